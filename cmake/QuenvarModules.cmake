@@ -1,0 +1,39 @@
+# Every folder under src/ is a static library made of the sources it holds, so a new class
+# needs no build edit. Folders that belong to the core link no Qt Widgets, which keeps
+# widgets out of them.
+set(QUENVAR_CORE_QT Qt6::Core Qt6::Network Qt6::Concurrent)
+set(QUENVAR_ALL_QT Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Concurrent Qt6::Bluetooth
+    Qt6::Positioning Qt6::Multimedia Qt6::Svg)
+
+set_property(GLOBAL PROPERTY QUENVAR_MODULE_TARGETS "")
+
+# quenvar_module(<folder under src> [CORE] [LIBS extra...])
+function(quenvar_module folder)
+  cmake_parse_arguments(M "CORE" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       "${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp" "${CMAKE_SOURCE_DIR}/src/${folder}/*.h")
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  set(cpp ${sources})
+  list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+  if(NOT cpp)
+    return()
+  endif()
+  string(REPLACE "/" "_" name "quenvar_${folder}")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  if(M_CORE)
+    target_link_libraries(${name} PUBLIC ${QUENVAR_CORE_QT} ${M_LIBS})
+  else()
+    target_link_libraries(${name} PUBLIC ${QUENVAR_ALL_QT} ${M_LIBS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY QUENVAR_MODULE_TARGETS ${name})
+endfunction()
+
+# One target that links every module; the group lets modules call each other in any order.
+function(quenvar_collect_modules)
+  get_property(targets GLOBAL PROPERTY QUENVAR_MODULE_TARGETS)
+  add_library(quenvar_all INTERFACE)
+  list(JOIN targets "," joined)
+  target_link_libraries(quenvar_all INTERFACE "$<LINK_GROUP:RESCAN,${joined}>" ${QUENVAR_ALL_QT}
+                        PkgConfig::PLIST SQLite::SQLite3)
+endfunction()

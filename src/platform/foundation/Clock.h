@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+
+#include <functional>
+
+// The one source of "now" for the app. Tests fix it; everything that reads today's date asks it.
+class Clock
+{
+public:
+    static QDateTime now();
+    static QDate today();
+
+    static void setFixed(const QDateTime& now);
+    static void setSource(std::function<QDateTime()> source);
+    static void reset();
+};

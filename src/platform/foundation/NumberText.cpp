@@ -1,0 +1,240 @@
+#include "platform/foundation/NumberText.h"
+
+#include "platform/foundation/NullMarker.h"
+
+#include <QLocale>
+
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+#include <vector>
+
+namespace NumberText {
+
+namespace {
+
+struct Scan {
+    int pos = 0;
+    bool negative = false;
+};
+
+int skipBlanks(const QString& t, int i)
+{
+    while (i < t.size() && (t[i] == u' ' || t[i] == u'\t' || t[i] == u'\n' || t[i] == u'\r'
+                            || t[i] == u'\f' || t[i] == u'\v'))
+        ++i;
+    return i;
+}
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+template <typename T>
+T leadingInteger(const QString& t)
+{
+    int i = skipBlanks(t, 0);
+    bool negative = false;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+        negative = t[i] == u'-';
+        ++i;
+    }
+    // Accumulate negatively so the minimum is reachable; saturate on overflow.
+    T value = 0;
+    const T lowest = std::numeric_limits<T>::min();
+    bool overflow = false;
+    for (; i < t.size() && isDigit(t[i]); ++i) {
+        const int digit = t[i].unicode() - u'0';
+        if (value < (lowest + digit) / 10) {
+            overflow = true;
+            continue;
+        }
+        value = value * 10 - digit;
+    }
+    if (overflow)
+        return negative ? lowest : std::numeric_limits<T>::max();
+    if (negative)
+        return value;
+    return value == lowest ? std::numeric_limits<T>::max() : -value;
+}
+
+locale_t cLocale()
+{
+    static locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    return c;
+}
+
+QString vformat(const char* fmt, va_list args)
+{
+    locale_t previous = uselocale(cLocale());
+    va_list copy;
+    va_copy(copy, args);
+    char small[128];
+    int n = std::vsnprintf(small, sizeof small, fmt, copy);
+    va_end(copy);
+    QString out;
+    if (n >= 0 && n < int(sizeof small)) {
+        out = QString::fromUtf8(small, n);
+    } else if (n >= 0) {
+        std::vector<char> big(size_t(n) + 1);
+        std::vsnprintf(big.data(), big.size(), fmt, args);
+        out = QString::fromUtf8(big.data(), n);
+    }
+    uselocale(previous);
+    return out;
+}
+
+} // namespace
+
+int intValue(const QString& text) { return leadingInteger<int>(text); }
+
+qint64 integerValue(const QString& text) { return leadingInteger<qint64>(text); }
+
+double doubleValue(const QString& text)
+{
+    const int start = skipBlanks(text, 0);
+    int i = start;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    int digits = 0;
+    while (i < text.size() && isDigit(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        while (i < text.size() && isDigit(text[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0.0;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        int j = i + 1;
+        if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
+            ++j;
+        if (j < text.size() && isDigit(text[j])) {
+            while (j < text.size() && isDigit(text[j]))
+                ++j;
+            i = j;
+        }
+    }
+    const QByteArray number = text.mid(start, i - start).toLatin1();
+    return strtod_l(number.constData(), nullptr, cLocale());
+}
+
+float floatValue(const QString& text) { return float(doubleValue(text)); }
+
+bool boolValue(const QString& text)
+{
+    int i = skipBlanks(text, 0);
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    while (i < text.size() && text[i] == u'0')
+        ++i;
+    if (i >= text.size())
+        return false;
+    const QChar c = text[i];
+    return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
+}
+
+namespace {
+QString asText(const QVariant& v)
+{
+    if (!v.isValid() || NullMarker::is(v))
+        return QString();
+    return describe(v);
+}
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Bool: case QMetaType::Long:
+    case QMetaType::Short: case QMetaType::ULong: case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+int intValue(const QVariant& v)
+{
+    if (isNumber(v))
+        return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float
+                   ? int(v.toDouble()) : int(v.toLongLong());
+    return intValue(asText(v));
+}
+
+qint64 integerValue(const QVariant& v)
+{
+    if (isNumber(v))
+        return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float
+                   ? qint64(v.toDouble()) : v.toLongLong();
+    return integerValue(asText(v));
+}
+
+double doubleValue(const QVariant& v)
+{
+    if (isNumber(v))
+        return v.toDouble();
+    return doubleValue(asText(v));
+}
+
+float floatValue(const QVariant& v) { return float(doubleValue(v)); }
+
+bool boolValue(const QVariant& v)
+{
+    if (isNumber(v))
+        return v.toDouble() != 0.0;
+    return boolValue(asText(v));
+}
+
+QString format(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    QString out = vformat(fmt, args);
+    va_end(args);
+    return out;
+}
+
+QString oneDecimal(double v) { return format("%.1f", v); }
+QString noDecimals(double v) { return format("%.f", v); }
+QString sixDecimals(double v) { return format("%f", v); }
+QString integer(qint64 v) { return format("%lld", static_cast<long long>(v)); }
+
+QString describe(const QVariant& v)
+{
+    if (!v.isValid())
+        return QStringLiteral("(null)");
+    if (NullMarker::is(v))
+        return QStringLiteral("<null>");
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (d == double(qint64(d)) && std::abs(d) < 1e15)
+            return integer(qint64(d));
+        return QLocale::c().toString(d, 'g', QLocale::FloatingPointShortest);
+    }
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Long: case QMetaType::Short:
+        return integer(v.toLongLong());
+    case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::ULong: case QMetaType::UShort:
+        return QString::number(v.toULongLong());
+    default:
+        return v.toString();
+    }
+}
+
+void installCLocale()
+{
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale::c());
+}
+
+} // namespace NumberText

@@ -1,0 +1,215 @@
+#include "platform/foundation/PropertyList.h"
+
+#include "platform/foundation/NullMarker.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
+#include <QTimeZone>
+
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace PropertyList {
+
+namespace {
+
+// Plist dates count seconds from 2001-01-01 00:00:00 UTC.
+const qint64 kReferenceEpoch = 978307200;
+
+struct PlistDeleter {
+    void operator()(void* p) const { if (p) plist_free(static_cast<plist_t>(p)); }
+};
+using PlistPtr = std::unique_ptr<void, PlistDeleter>;
+
+plist_t toNode(const QVariant& v, QString* error)
+{
+    auto fail = [error](const QString& why) -> plist_t {
+        if (error)
+            *error = why;
+        return nullptr;
+    };
+    if (!v.isValid())
+        return fail(QStringLiteral("a property list cannot hold nothing"));
+    if (NullMarker::is(v))
+        return fail(QStringLiteral("a property list cannot hold the null marker"));
+    switch (v.typeId()) {
+    case QMetaType::QVariantMap: {
+        PlistPtr dict(plist_new_dict());
+        const QVariantMap map = v.toMap();
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            plist_t child = toNode(it.value(), error);
+            if (!child)
+                return nullptr;
+            plist_dict_set_item(dict.get(), it.key().toUtf8().constData(), child);
+        }
+        return dict.release();
+    }
+    case QMetaType::QVariantHash: {
+        QVariantMap map;
+        const QVariantHash hash = v.toHash();
+        for (auto it = hash.constBegin(); it != hash.constEnd(); ++it)
+            map.insert(it.key(), it.value());
+        return toNode(map, error);
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        PlistPtr array(plist_new_array());
+        for (const QVariant& item : v.toList()) {
+            plist_t child = toNode(item, error);
+            if (!child)
+                return nullptr;
+            plist_array_append_item(array.get(), child);
+        }
+        return array.release();
+    }
+    case QMetaType::QString:
+        return plist_new_string(v.toString().toUtf8().constData());
+    case QMetaType::Bool:
+        return plist_new_bool(v.toBool() ? 1 : 0);
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Long: case QMetaType::Short:
+    case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::ULong: case QMetaType::UShort:
+        return plist_new_uint(static_cast<uint64_t>(v.toLongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return plist_new_real(v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        return plist_new_data(bytes.constData(), uint64_t(bytes.size()));
+    }
+    case QMetaType::QDateTime:
+    case QMetaType::QDate: {
+        const QDateTime dt = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+        const qint64 ms = dt.toMSecsSinceEpoch() - kReferenceEpoch * 1000;
+        const qint64 sec = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+        return plist_new_date(int32_t(sec), int32_t((ms - sec * 1000) * 1000));
+    }
+    default:
+        return fail(QStringLiteral("a property list cannot hold a value of type %1")
+                        .arg(QString::fromLatin1(v.typeName())));
+    }
+}
+
+QVariant fromNode(plist_t node)
+{
+    switch (plist_get_node_type(node)) {
+    case PLIST_DICT: {
+        QVariantMap map;
+        plist_dict_iter it = nullptr;
+        plist_dict_new_iter(node, &it);
+        for (;;) {
+            char* key = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(node, it, &key, &value);
+            if (!key)
+                break;
+            map.insert(QString::fromUtf8(key), fromNode(value));
+            std::free(key);
+        }
+        std::free(it);
+        return map;
+    }
+    case PLIST_ARRAY: {
+        QVariantList list;
+        const uint32_t n = plist_array_get_size(node);
+        for (uint32_t i = 0; i < n; ++i)
+            list.append(fromNode(plist_array_get_item(node, i)));
+        return list;
+    }
+    case PLIST_STRING: {
+        uint64_t length = 0;
+        const char* s = plist_get_string_ptr(node, &length);
+        return QString::fromUtf8(s, qsizetype(length));
+    }
+    case PLIST_BOOLEAN: {
+        uint8_t b = 0;
+        plist_get_bool_val(node, &b);
+        return bool(b);
+    }
+    case PLIST_UINT: {
+        uint64_t u = 0;
+        plist_get_uint_val(node, &u);
+        return qint64(u);
+    }
+    case PLIST_REAL: {
+        double d = 0;
+        plist_get_real_val(node, &d);
+        return d;
+    }
+    case PLIST_DATA: {
+        uint64_t length = 0;
+        const char* p = plist_get_data_ptr(node, &length);
+        return QByteArray(p, qsizetype(length));
+    }
+    case PLIST_DATE: {
+        int32_t sec = 0, usec = 0;
+        plist_get_date_val(node, &sec, &usec);
+        return QDateTime::fromMSecsSinceEpoch((kReferenceEpoch + sec) * 1000 + usec / 1000);
+    }
+    case PLIST_UID: {
+        uint64_t u = 0;
+        plist_get_uid_val(node, &u);
+        return qint64(u);
+    }
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace
+
+QByteArray toXml(const QVariant& value, QString* error)
+{
+    PlistPtr root(toNode(value, error));
+    if (!root)
+        return QByteArray();
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root.get(), &xml, &length);
+    QByteArray out(xml, qsizetype(length));
+    plist_to_xml_free(xml);
+    return out;
+}
+
+QVariant fromData(const QByteArray& data, QString* error)
+{
+    plist_t root = nullptr;
+    if (!data.isEmpty())
+        plist_from_memory(data.constData(), uint32_t(data.size()), &root);
+    if (!root) {
+        if (error)
+            *error = QStringLiteral("not a property list");
+        return QVariant();
+    }
+    PlistPtr owner(root);
+    return fromNode(root);
+}
+
+bool write(const QString& path, const QVariant& value, QString* error)
+{
+    const QByteArray xml = toXml(value, error);
+    if (xml.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QVariant read(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return QVariant();
+    }
+    return fromData(file.readAll(), error);
+}
+
+} // namespace PropertyList

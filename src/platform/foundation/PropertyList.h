@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+// Property-list files, read and written as real plists (XML written; XML or binary read).
+// Dictionaries are QVariantMap, arrays QVariantList, texts QString, integers qint64, reals double,
+// booleans bool, data QByteArray and dates QDateTime.
+namespace PropertyList {
+
+// Writes atomically: a failed write leaves the old file as it was. Refuses (returns false and
+// writes nothing) a value holding the null marker, nothing, or a type a plist cannot hold.
+bool write(const QString& path, const QVariant& value, QString* error = nullptr);
+// An invalid QVariant when the file is missing or is not a property list.
+QVariant read(const QString& path, QString* error = nullptr);
+
+QByteArray toXml(const QVariant& value, QString* error = nullptr);
+QVariant fromData(const QByteArray& data, QString* error = nullptr);
+
+} // namespace PropertyList

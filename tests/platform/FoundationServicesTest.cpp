@@ -1,0 +1,103 @@
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NullMarker.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UserDefaults, KeepsValuesPerHomeAndRemovesOnNothing)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    EXPECT_FALSE(defaults.objectForKey(QStringLiteral("globalThemeColor")).isValid());
+    EXPECT_FALSE(defaults.boolForKey(QStringLiteral("DoReceivePush")));
+
+    defaults.setBool(true, QStringLiteral("DoReceivePush"));
+    defaults.setInteger(3, QStringLiteral("startViewControllerIndex"));
+    defaults.setObject(QStringLiteral("kcal"), QStringLiteral("heatQuantityUnit"));
+    defaults.setObject(QVariantMap{{QStringLiteral("a"), QStringLiteral("1")}}, QStringLiteral("map"));
+    defaults.synchronize();
+    EXPECT_TRUE(defaults.boolForKey(QStringLiteral("DoReceivePush")));
+    EXPECT_EQ(defaults.integerForKey(QStringLiteral("startViewControllerIndex")), 3);
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("heatQuantityUnit")), QStringLiteral("kcal"));
+    EXPECT_EQ(defaults.objectForKey(QStringLiteral("map")).toMap().value(QStringLiteral("a")), QStringLiteral("1"));
+
+    defaults.setObject(QVariant(), QStringLiteral("heatQuantityUnit"));
+    EXPECT_FALSE(defaults.contains(QStringLiteral("heatQuantityUnit")));
+
+    // A new home is a new phone: nothing carries over.
+    QTemporaryDir other;
+    AppHome::setPath(other.path());
+    EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("DoReceivePush")));
+    AppHome::setPath(TestEnvironment::homePath());
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("DoReceivePush")));
+}
+
+TEST(Clock, IsFixedByTestsAndResetAfterwards)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 3, 8), QTime(23, 59, 59)));
+    EXPECT_EQ(Clock::today(), QDate(2026, 3, 8));
+    Clock::reset();
+    EXPECT_EQ(Clock::today(), QDate::currentDate());
+}
+
+TEST(MainQueue, RunsPostedWorkLaterOnTheMainThread)
+{
+    bool ran = false;
+    MainQueue::post([&] { ran = true; });
+    EXPECT_FALSE(ran) << "never inside the caller's frame";
+
+    QThread* seenOn = nullptr;
+    QThread worker;
+    worker.start();
+    QObject context;
+    context.moveToThread(&worker);
+    QMetaObject::invokeMethod(&context, [&] { MainQueue::post([&] { seenOn = QThread::currentThread(); }); },
+                              Qt::BlockingQueuedConnection);
+    worker.quit();
+    worker.wait();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran && seenOn; }, 1000));
+    EXPECT_EQ(seenOn, QCoreApplication::instance()->thread());
+}
+
+TEST(Json, KeepsNullAsTheMarkerAndWholeNumbersAsIntegers)
+{
+    QString error;
+    const QVariantMap reply = Json::parse(R"({"code":200,"ratio":0.5,"msg":null,"list":[1,"2"]})", &error).toMap();
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(reply.value(QStringLiteral("code")).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(reply.value(QStringLiteral("ratio")).toDouble(), 0.5);
+    EXPECT_TRUE(NullMarker::is(reply.value(QStringLiteral("msg"))));
+    EXPECT_EQ(reply.value(QStringLiteral("list")).toList().size(), 2);
+
+    EXPECT_FALSE(Json::parse("{\"code\":", &error).isValid());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Json::parse(Json::serialize(reply)), QVariant(reply));
+}
+
+TEST(Reachability, ForcedValueIsReportedOnChange)
+{
+    Reachability* r = Reachability::shared();
+    QSignalSpy spy(r, &Reachability::reachabilityChanged);
+    r->setForced(false);
+    EXPECT_FALSE(Reachability::isReachable());
+    r->setForced(false);
+    r->setForced(true);
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.at(0).at(0).toBool(), false);
+    EXPECT_EQ(spy.at(1).at(0).toBool(), true);
+}
+
+} // namespace

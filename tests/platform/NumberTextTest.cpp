@@ -1,0 +1,119 @@
+#include "platform/foundation/NullMarker.h"
+#include "platform/foundation/NumberText.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <limits>
+
+namespace {
+
+struct ReadCase {
+    const char* text;
+    int intValue;
+    double doubleValue;
+    bool boolValue;
+};
+
+const ReadCase kReadCases[] = {
+    {"512.0", 512, 512.0, true},
+    {"abc", 0, 0.0, false},
+    {"", 0, 0.0, false},
+    {"  42kg", 42, 42.0, true},
+    {"-7.5", -7, -7.5, true},
+    {"+3", 3, 3.0, true},
+    {"0.9", 0, 0.9, false},
+    {"00012", 12, 12.0, true},
+    {"1e3", 1, 1000.0, true},
+    {"2e", 2, 2.0, true},
+    {".5", 0, 0.5, false},
+    {"-", 0, 0.0, false},
+    {"YES", 0, 0.0, true},
+    {"no", 0, 0.0, false},
+    {"true", 0, 0.0, true},
+    {"99999999999", std::numeric_limits<int>::max(), 99999999999.0, true},
+    {"-99999999999", std::numeric_limits<int>::min(), -99999999999.0, true},
+};
+
+TEST(NumberText, ReadsLeadingNumberLikeThePhonePlatform)
+{
+    for (const ReadCase& c : kReadCases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(NumberText::intValue(text), c.intValue) << c.text;
+        EXPECT_DOUBLE_EQ(NumberText::doubleValue(text), c.doubleValue) << c.text;
+        EXPECT_EQ(NumberText::boolValue(text), c.boolValue) << c.text;
+    }
+    EXPECT_FLOAT_EQ(NumberText::floatValue(QStringLiteral("62.35")), 62.35f);
+    EXPECT_EQ(NumberText::integerValue(QStringLiteral("8589934592x")), 8589934592LL);
+}
+
+TEST(NumberText, ReadsVariantsOfEveryKind)
+{
+    EXPECT_EQ(NumberText::intValue(QVariant(QStringLiteral("12.9"))), 12);
+    EXPECT_EQ(NumberText::intValue(QVariant(12.9)), 12);
+    EXPECT_EQ(NumberText::intValue(QVariant(qint64(7))), 7);
+    EXPECT_EQ(NumberText::intValue(NullMarker::value()), 0);
+    EXPECT_EQ(NumberText::intValue(QVariant()), 0);
+    EXPECT_DOUBLE_EQ(NumberText::doubleValue(QVariant(true)), 1.0);
+}
+
+struct FormatCase {
+    QString actual;
+    const char* expected;
+};
+
+TEST(NumberText, FormatsInTheCLocaleWithPrintfRounding)
+{
+    const FormatCase cases[] = {
+        {NumberText::oneDecimal(62.35f), "62.3"},   // the float is 62.3499984...
+        {NumberText::oneDecimal(62.35), "62.4"},    // the double is 62.3500000...01
+        {NumberText::oneDecimal(0.25), "0.2"},      // an exact tie rounds to even
+        {NumberText::oneDecimal(-0.04), "-0.0"},
+        {NumberText::noDecimals(2.5), "2"},
+        {NumberText::noDecimals(1449.6), "1450"},
+        {NumberText::sixDecimals(1.5), "1.500000"},
+        {NumberText::integer(-12), "-12"},
+        {NumberText::format("%d%%", 30), "30%"},
+        {NumberText::format("%.2f kg", 1.005), "1.00 kg"},
+    };
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(c.actual, QString::fromUtf8(c.expected));
+}
+
+TEST(NumberText, IgnoresAProcessLocaleWithADecimalComma)
+{
+    // Whatever locale the process is in, numbers keep the point.
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    const bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr
+                          || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") != nullptr;
+    EXPECT_EQ(NumberText::oneDecimal(1.5), QStringLiteral("1.5"));
+    EXPECT_DOUBLE_EQ(NumberText::doubleValue(QStringLiteral("1.5")), 1.5);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    if (!switched)
+        GTEST_SKIP() << "no comma locale installed; the C locale path was still checked";
+}
+
+TEST(NumberText, DescribesValuesLikeFormatObject)
+{
+    EXPECT_EQ(NumberText::describe(QVariant(qint64(5))), QStringLiteral("5"));
+    EXPECT_EQ(NumberText::describe(QVariant(62.0)), QStringLiteral("62"));
+    EXPECT_EQ(NumberText::describe(QVariant(0.1)), QStringLiteral("0.1"));
+    EXPECT_EQ(NumberText::describe(QVariant(QStringLiteral("x"))), QStringLiteral("x"));
+    EXPECT_EQ(NumberText::describe(NullMarker::value()), QStringLiteral("<null>"));
+    EXPECT_EQ(NumberText::describe(QVariant()), QStringLiteral("(null)"));
+}
+
+TEST(NullMarker, IsPresentButDistinctFromNothingAndFromTexts)
+{
+    EXPECT_TRUE(NullMarker::is(NullMarker::value()));
+    EXPECT_TRUE(NullMarker::value().isValid());
+    EXPECT_FALSE(NullMarker::is(QVariant()));
+    EXPECT_FALSE(NullMarker::is(QVariant(QStringLiteral("<null>"))));
+    EXPECT_FALSE(NullMarker::is(QVariant(0)));
+    EXPECT_EQ(NullMarker::value(), NullMarker::value());
+}
+
+} // namespace

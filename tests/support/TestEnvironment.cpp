@@ -1,0 +1,68 @@
+#include "support/TestEnvironment.h"
+
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/foundation/Reachability.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace TestEnvironment {
+
+namespace {
+QString& currentHome()
+{
+    static QString h;
+    return h;
+}
+} // namespace
+
+void prepareProcess()
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("TZ", "Asia/Shanghai", 1);
+    setenv("QUENVAR_NO_NETWORK_BACKEND", "1", 1);
+    tzset();
+}
+
+void afterApplication()
+{
+    NumberText::installCLocale();
+    QCoreApplication::setApplicationName(QStringLiteral("quenvar-tests"));
+}
+
+QString homePath()
+{
+    return currentHome();
+}
+
+void PerTestReset::OnTestStart(const ::testing::TestInfo&)
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    currentHome() = m_home->path();
+    qputenv("QUENVAR_HOME", m_home->path().toUtf8());
+    AppHome::setPath(m_home->path());
+    Clock::reset();
+    Reachability::shared()->setForced(true);
+}
+
+void PerTestReset::OnTestEnd(const ::testing::TestInfo&)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        w->close();
+        w->deleteLater();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    Clock::reset();
+    m_home.reset();
+    currentHome().clear();
+}
+
+} // namespace TestEnvironment
