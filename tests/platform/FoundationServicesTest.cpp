@@ -101,3 +101,23 @@ TEST(Reachability, ForcedValueIsReportedOnChange)
 }
 
 } // namespace
+
+#include "platform/foundation/AppSettings.h"
+
+namespace {
+
+TEST(AppSettings, CommandLineBeatsEnvironmentBeatsDefault)
+{
+    qputenv("QUENVAR_TEST_BASE", "http://env/api/");
+    EXPECT_EQ(AppSettings::value(QStringLiteral("api"), QStringLiteral("QUENVAR_TEST_BASE"), QStringLiteral("d")),
+              QStringLiteral("http://env/api/"));
+    AppSettings::parseArguments({QStringLiteral("quenvar"), QStringLiteral("--api"), QStringLiteral("http://cli/api/"),
+                                 QStringLiteral("--simulated-scale"), QStringLiteral("--weight=62.5")});
+    EXPECT_EQ(AppSettings::value(QStringLiteral("api"), QStringLiteral("QUENVAR_TEST_BASE")), QStringLiteral("http://cli/api/"));
+    EXPECT_EQ(AppSettings::value(QStringLiteral("simulated-scale")), QStringLiteral("1"));
+    EXPECT_EQ(AppSettings::value(QStringLiteral("weight")), QStringLiteral("62.5"));
+    EXPECT_EQ(AppSettings::value(QStringLiteral("absent"), QString(), QStringLiteral("d")), QStringLiteral("d"));
+    qunsetenv("QUENVAR_TEST_BASE");
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "support/TestEnvironment.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Reachability.h"
@@ -49,6 +50,7 @@ void PerTestReset::OnTestStart(const ::testing::TestInfo&)
     qputenv("QUENVAR_HOME", m_home->path().toUtf8());
     AppHome::setPath(m_home->path());
     Clock::reset();
+    AppSettings::clear();
     Reachability::shared()->setForced(true);
 }
 
