@@ -1,0 +1,27 @@
+#include "platform/kit/NavigationBarAppearance.h"
+
+namespace {
+struct Appearance {
+    QColor background = QColor(8, 152, 255);
+    QColor title = Qt::white;
+    QFont font = [] {
+        QFont f;
+        f.setPixelSize(18);
+        return f;
+    }();
+    int generation = 0;
+};
+Appearance& appearance()
+{
+    static Appearance a;
+    return a;
+}
+} // namespace
+
+QColor NavigationBarAppearance::backgroundColor() { return appearance().background; }
+void NavigationBarAppearance::setBackgroundColor(const QColor& c) { appearance().background = c; ++appearance().generation; }
+QColor NavigationBarAppearance::titleColor() { return appearance().title; }
+void NavigationBarAppearance::setTitleColor(const QColor& c) { appearance().title = c; ++appearance().generation; }
+QFont NavigationBarAppearance::titleFont() { return appearance().font; }
+void NavigationBarAppearance::setTitleFont(const QFont& f) { appearance().font = f; ++appearance().generation; }
+int NavigationBarAppearance::generation() { return appearance().generation; }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+// The look every navigation bar takes when it is built or restyled: the theme sets it.
+class NavigationBarAppearance
+{
+public:
+    static QColor backgroundColor();
+    static void setBackgroundColor(const QColor& color);
+    static QColor titleColor();
+    static void setTitleColor(const QColor& color);
+    static QFont titleFont();
+    static void setTitleFont(const QFont& font);
+    // Bumped on every change so bars can tell they are stale.
+    static int generation();
+};

@@ -1,0 +1,85 @@
+#include "platform/kit/TableViewCell.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+TableViewCell::TableViewCell(Style style, QWidget* parent)
+    : QWidget(parent), m_style(style), m_content(new QWidget(this)), m_text(new QLabel(m_content)),
+      m_detail(new QLabel(m_content)), m_image(new QLabel(m_content))
+{
+    setAttribute(Qt::WA_StyledBackground, true);
+    m_text->setObjectName(QStringLiteral("textLabel"));
+    m_detail->setObjectName(QStringLiteral("detailTextLabel"));
+    m_image->setObjectName(QStringLiteral("imageView"));
+    m_detail->setStyleSheet(QStringLiteral("color: #8e8e93;"));
+    if (m_style == Style::Value1)
+        m_detail->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void TableViewCell::setAccessoryType(Accessory accessory)
+{
+    m_accessory = accessory;
+    layoutLabels();
+    update();
+}
+
+void TableViewCell::layoutLabels()
+{
+    m_content->setGeometry(0, 0, width() - (m_accessory == Accessory::None ? 0 : 30), height());
+    const int w = m_content->width();
+    const int h = height();
+    int x = 15;
+    if (m_image->pixmap().isNull()) {
+        m_image->hide();
+    } else {
+        m_image->setGeometry(x, (h - 30) / 2, 30, 30);
+        m_image->setScaledContents(true);
+        m_image->show();
+        x += 40;
+    }
+    switch (m_style) {
+    case Style::Default:
+        m_text->setGeometry(x, 0, w - x - 10, h);
+        m_detail->hide();
+        break;
+    case Style::Value1:
+        m_text->setGeometry(x, 0, (w - x) / 2, h);
+        m_detail->setGeometry(x + (w - x) / 2, 0, (w - x) / 2 - 10, h);
+        break;
+    case Style::Subtitle:
+        m_text->setGeometry(x, 4, w - x - 10, h / 2 - 4);
+        m_detail->setGeometry(x, h / 2, w - x - 10, h / 2 - 4);
+        break;
+    }
+}
+
+void TableViewCell::resizeEvent(QResizeEvent*)
+{
+    layoutLabels();
+}
+
+void TableViewCell::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit tapped();
+}
+
+void TableViewCell::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QColor(200, 199, 204));
+    painter.drawLine(15, height() - 1, width(), height() - 1);
+    if (m_accessory == Accessory::DisclosureIndicator) {
+        painter.setPen(QPen(QColor(199, 199, 204), 2));
+        const int x = width() - 20, y = height() / 2;
+        painter.drawLine(x, y - 5, x + 5, y);
+        painter.drawLine(x + 5, y, x, y + 5);
+    } else if (m_accessory == Accessory::Checkmark) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        const int x = width() - 24, y = height() / 2;
+        painter.drawLine(x, y, x + 4, y + 4);
+        painter.drawLine(x + 4, y + 4, x + 12, y - 5);
+    }
+}

@@ -1,0 +1,171 @@
+#include "RecordingController.h"
+
+#include "platform/kit/NavigationBar.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/ScreenProfile.h"
+#include "platform/kit/TabBar.h"
+#include "platform/kit/TabBarController.h"
+#include "platform/kit/TabBarItem.h"
+#include "platform/kit/Window.h"
+
+#include "support/QtPrinters.h"
+#include "support/Ui.h"
+
+#include <QPointer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NavigationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window = new Window;
+        root = new RecordingController(QStringLiteral("root"), &log);
+        nav = new NavigationController(root);
+        window->setRootViewController(nav);
+        window->show();
+        TestUi::settle();
+    }
+
+    QStringList log;
+    Window* window = nullptr;
+    RecordingController* root = nullptr;
+    NavigationController* nav = nullptr;
+};
+
+TEST_F(NavigationTest, PushAndPopRunTheLifeCycleInThePhonesOrder)
+{
+    EXPECT_EQ(log, (QStringList{"root.didLoad", "root.willAppear", "root.didAppear"}));
+    log.clear();
+
+    QPointer<RecordingController> second = new RecordingController(QStringLiteral("second"), &log);
+    nav->pushViewController(second);
+    EXPECT_EQ(log, (QStringList{"second.didLoad", "root.willDisappear", "second.willAppear",
+                                "root.didDisappear", "second.didAppear"}));
+    EXPECT_EQ(nav->topViewController(), second.data());
+    EXPECT_EQ(second->navigationController(), nav);
+    log.clear();
+
+    nav->popViewController();
+    EXPECT_EQ(log, (QStringList{"second.willDisappear", "root.willAppear", "second.didDisappear",
+                                "root.didAppear"}));
+    TestUi::settle();
+    EXPECT_TRUE(second.isNull()) << "a popped screen is deleted";
+    EXPECT_EQ(nav->popViewController(), nullptr) << "the root is never popped";
+}
+
+TEST_F(NavigationTest, PopToRootDeletesEveryScreenAboveIt)
+{
+    QPointer<ViewController> a = new RecordingController(QStringLiteral("a"), &log);
+    QPointer<ViewController> b = new RecordingController(QStringLiteral("b"), &log);
+    nav->pushViewController(a);
+    nav->pushViewController(b);
+    log.clear();
+    nav->popToRootViewController();
+    EXPECT_EQ(log, (QStringList{"b.willDisappear", "root.willAppear", "b.didDisappear", "root.didAppear"}))
+        << "only the visible screen changes appearance";
+    TestUi::settle();
+    EXPECT_TRUE(a.isNull());
+    EXPECT_TRUE(b.isNull());
+    EXPECT_EQ(nav->count(), 1);
+}
+
+TEST_F(NavigationTest, BackButtonAndSwipeBackPop)
+{
+    auto* bar = nav->navigationBar();
+    EXPECT_FALSE(bar->backButton()->isVisible()) << "no back button on the root";
+    nav->pushViewController(new RecordingController(QStringLiteral("a"), &log));
+    ASSERT_TRUE(bar->backButton()->isVisible());
+    TestUi::tap(bar->backButton());
+    EXPECT_EQ(nav->count(), 1);
+
+    nav->pushViewController(new RecordingController(QStringLiteral("b"), &log));
+    nav->interactivePopGestureRecognizer()->setEnabled(false);
+    EXPECT_FALSE(nav->swipeBack());
+    nav->interactivePopGestureRecognizer()->setEnabled(true);
+    EXPECT_TRUE(nav->swipeBack());
+    EXPECT_FALSE(nav->swipeBack()) << "a swipe on the root never disturbs the stack";
+    EXPECT_EQ(nav->count(), 1);
+}
+
+TEST_F(NavigationTest, ReplacingTheRootDeletesTheOldOneAndItsStack)
+{
+    QPointer<NavigationController> oldNav = nav;
+    QPointer<ViewController> oldRoot = root;
+    log.clear();
+    auto* next = new RecordingController(QStringLiteral("next"), &log);
+    window->setRootViewController(next);
+    EXPECT_EQ(log, (QStringList{"root.willDisappear", "next.didLoad", "next.willAppear", "root.didDisappear",
+                                "next.didAppear"}));
+    TestUi::settle();
+    EXPECT_TRUE(oldNav.isNull());
+    EXPECT_TRUE(oldRoot.isNull());
+    EXPECT_EQ(window->rootViewController(), next);
+    EXPECT_EQ(window->size(), QSize(320, 568));
+}
+
+TEST_F(NavigationTest, PresentedScreenCoversAndIsDeletedOnDismiss)
+{
+    log.clear();
+    QPointer<ViewController> modal = new RecordingController(QStringLiteral("modal"), &log);
+    root->presentViewController(modal);
+    EXPECT_EQ(window->topViewController(), modal.data());
+    EXPECT_EQ(root->presentedViewController(), modal.data());
+    EXPECT_EQ(modal->geometry(), window->rect());
+    modal->dismissViewController();
+    EXPECT_EQ(log, (QStringList{"root.willDisappear", "modal.didLoad", "modal.willAppear", "root.didDisappear",
+                                "modal.didAppear", "modal.willDisappear", "root.willAppear",
+                                "modal.didDisappear", "root.didAppear"}));
+    TestUi::settle();
+    EXPECT_TRUE(modal.isNull());
+    EXPECT_EQ(window->topViewController(), nav);
+}
+
+TEST(TabBarControllerTest, SwitchesTabsAndHidesTheDockForPushedScreens)
+{
+    QStringList log;
+    Window window;
+    auto* tabs = new TabBarController;
+    auto* first = new NavigationController(new RecordingController(QStringLiteral("one"), &log));
+    auto* second = new NavigationController(new RecordingController(QStringLiteral("two"), &log));
+    first->tabBarItem()->setTitle(QStringLiteral("体检"));
+    second->tabBarItem()->setTitle(QStringLiteral("服务"));
+    tabs->setViewControllers({first, second});
+    window.setRootViewController(tabs);
+    window.show();
+    EXPECT_EQ(log, (QStringList{"one.didLoad", "one.willAppear", "one.didAppear"}));
+    log.clear();
+
+    TestUi::tap(tabs->tabBar()->buttonAt(1));
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(log, (QStringList{"one.willDisappear", "two.didLoad", "two.willAppear", "one.didDisappear",
+                                "two.didAppear"}));
+
+    auto* pushed = new RecordingController(QStringLiteral("pushed"), &log);
+    pushed->setHidesBottomBarWhenPushed(true);
+    second->pushViewController(pushed);
+    EXPECT_TRUE(tabs->isTabBarHidden());
+    EXPECT_FALSE(tabs->tabBar()->isVisible());
+    EXPECT_EQ(pushed->tabBarController(), tabs);
+    second->popViewController();
+    EXPECT_TRUE(tabs->tabBar()->isVisible());
+    TestUi::saveScreenshot(&window, QStringLiteral("kit_tabs"));
+}
+
+TEST(ScreenProfileTest, PageHeightFollowsTheFourInchTest)
+{
+    EXPECT_TRUE(ScreenProfile::isFourInch());
+    EXPECT_EQ(ScreenProfile::pageHeight(), 504);
+    ScreenProfile::setHeight(480);
+    EXPECT_FALSE(ScreenProfile::isFourInch());
+    EXPECT_EQ(ScreenProfile::pageHeight(), 416);
+    Window small;
+    EXPECT_EQ(small.size(), QSize(320, 480));
+    ScreenProfile::setHeight(568);
+}
+
+} // namespace

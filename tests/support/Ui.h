@@ -1,0 +1,36 @@
+#pragma once
+
+// Helpers to drive screens in tests: find widgets by objectName, tap, type, read, answer alerts
+// and save a picture of a screen.
+#include <QString>
+#include <QWidget>
+
+class AlertView;
+
+namespace TestUi {
+
+// The first descendant of `root` (or of any top-level window when root is null) with that name.
+QWidget* findWidget(QWidget* root, const QString& objectName);
+template <typename T = QWidget>
+T* find(QWidget* root, const QString& objectName)
+{
+    return qobject_cast<T*>(findWidget(root, objectName));
+}
+
+// A real mouse click at the widget's centre.
+void tap(QWidget* widget);
+void type(QWidget* widget, const QString& text);
+// The visible text of a label, button, line edit or text edit.
+QString text(QWidget* widget);
+
+AlertView* shownAlert();
+// Presses a button of the top alert; false when none is shown.
+bool answerAlert(int buttonIndex);
+
+// Runs queued work and deferred deletions.
+void settle();
+
+// Saves a PNG of the widget into the build tree's screenshots folder; returns its path.
+QString saveScreenshot(QWidget* widget, const QString& name);
+
+} // namespace TestUi
