@@ -39,6 +39,14 @@ struct WorkedRow
     QStringList expected;
 };
 
+void PrintTo(const Reading& r, std::ostream* os)
+{
+    *os << "sex " << r.sex << ", " << r.weight << " kg, " << r.height << " cm, age " << r.age
+        << ", " << r.resistance << " ohm";
+}
+
+void PrintTo(const WorkedRow& row, std::ostream* os) { PrintTo(row.reading, os); }
+
 class ImpedanceReferenceRows : public testing::TestWithParam<WorkedRow> {};
 
 TEST_P(ImpedanceReferenceRows, ReproduceEveryPrintedDigit)
@@ -64,5 +72,82 @@ INSTANTIATE_TEST_SUITE_P(
         // visceral fat between 0 and 1 passes unchanged
         WorkedRow{{"0", 48, "165", "22", 400},
                   {"13.6", "41.4", "0.4", "13.3", "2.5", "59.3", "1265.3", "50.3", "21.2"}}));
+
+TEST(QuenvarScaleAlgorithm, RawBodyFatAtOrBelowZeroGivesNineZeroTexts)
+{
+    const QStringList zeros(9, QStringLiteral("0"));
+    EXPECT_EQ(inKeyOrder(compute({"1", 25, "200", "0", 0})), zeros);    // far below zero
+    EXPECT_EQ(inKeyOrder(compute({"1", 53, "150", "24", 102})), zeros); // exactly zero
+    EXPECT_EQ(compute({"1", 25, "200", "0", 0}).size(), 9);
+}
+
+struct BodyFatBound
+{
+    Reading reading;
+    const char* rawBodyFat; // for the reader of a failure
+    QString expected;
+};
+
+void PrintTo(const BodyFatBound& b, std::ostream* os) { PrintTo(b.reading, os); }
+
+class BodyFatBounds : public testing::TestWithParam<BodyFatBound> {};
+
+TEST_P(BodyFatBounds, LiftLowAndCapHighValues)
+{
+    EXPECT_EQ(compute(GetParam().reading).value("bodyFat"), GetParam().expected)
+        << "raw body fat " << GetParam().rawBodyFat;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QuenvarScaleAlgorithm, BodyFatBounds,
+    testing::Values(BodyFatBound{{"1", 68, "170", "30", 105}, "0.012", "5.1"},
+                    BodyFatBound{{"1", 54, "150", "20", 194}, "5 exactly", "5.1"},
+                    BodyFatBound{{"1", 75.4f, "170", "30", 106}, "5.005", "5.0"},
+                    BodyFatBound{{"1", 141.5f, "150", "20", 325}, "70 exactly", "70.0"},
+                    BodyFatBound{{"1", 149.5f, "170", "30", 416}, "70.004", "70.0"}));
+
+TEST(QuenvarScaleAlgorithm, VisceralFatAtOrBelowZeroBecomesOne)
+{
+    // BMI about 11: the raw visceral fat is about -4.4.
+    const QVariantMap result = compute({"1", 40, "190", "30", 1000});
+    EXPECT_EQ(result.value("visfat"), QStringLiteral("1.0"));
+    // Subcutaneous fat is computed from the bounded value: 0.965 x 15.5 - 0.22 x 1.
+    EXPECT_EQ(result.value("subfat"), QStringLiteral("14.7"));
+}
+
+TEST(QuenvarScaleAlgorithm, OnlyThe50kHzImpedanceAndTheProfileCount)
+{
+    const Reading reading{"1", 70, "175", "30", 500};
+    const QVariantMap plain = compute(reading, 0);
+    EXPECT_EQ(compute(reading, 620), plain);
+
+    QVariantMap withBodyShape{{"sex", "1"}, {"height", "175"}, {"age", "30"},
+                              {"waistline", "80"}, {"hip", "95"}};
+    EXPECT_EQ(QuenvarScaleAlgorithm().getMeasurementDataWithWeight(70, 500, 0, withBodyShape), plain);
+}
+
+TEST(QuenvarScaleAlgorithm, EverySexButOneUsesTheFemaleFormulas)
+{
+    const QuenvarScaleAlgorithm algorithm;
+    const QVariantMap profile{{"height", "160"}, {"age", "30"}};
+    const QVariantMap female = algorithm.getFemaleDataWithWeight(55, 550, 0, profile);
+    ASSERT_NE(female, algorithm.getMaleDataWithWeight(55, 550, 0, profile));
+
+    for (const QVariant& sex : {QVariant(QStringLiteral("0")), QVariant(QStringLiteral("2")),
+                                QVariant(QString()), QVariant()}) {
+        QVariantMap user = profile;
+        if (sex.isValid())
+            user.insert("sex", sex);
+        EXPECT_EQ(algorithm.getMeasurementDataWithWeight(55, 550, 0, user), female)
+            << "sex " << sex.toString().toStdString();
+    }
+}
+
+TEST(QuenvarScaleAlgorithm, MissingHeightBoundsVisceralFatToThirty)
+{
+    const QVariantMap user{{"sex", "1"}, {"age", "30"}};
+    EXPECT_EQ(QuenvarScaleAlgorithm().getMeasurementDataWithWeight(70, 500, 0, user).value("visfat"),
+              QStringLiteral("30.0"));
+}
 
 } // namespace
