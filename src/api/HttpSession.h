@@ -1,0 +1,48 @@
+#pragma once
+
+#include "api/ClientError.h"
+#include "api/JsonReplyReader.h"
+#include "api/RequestTask.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkDiskCache;
+class QNetworkReply;
+class QNetworkRequest;
+
+// One HTTP session: a network access manager, optionally with a disk cache, that runs requests on
+// the main thread and hands their replies, read by the JSON reader, to callbacks that run on the
+// main thread as new tasks. Requests may be started from any thread.
+class HttpSession : public QObject
+{
+    Q_OBJECT
+public:
+    using AcceptedHandler = std::function<void(const JsonReplyReader::Reply&)>;
+    using FailureHandler = std::function<void(const ClientError&)>;
+    using Starter = std::function<QNetworkReply*(QNetworkAccessManager&)>;
+
+    explicit HttpSession(QObject* parent = nullptr);
+    ~HttpSession() override;
+
+    // A disk cache of `maximumBytes` in `directory`; an empty directory removes the cache.
+    void setDiskCache(const QString& directory, qint64 maximumBytes);
+
+    // `start` builds the reply on the main thread.
+    std::shared_ptr<RequestTask> send(Starter start, AcceptedHandler onAccepted, FailureHandler onFailure);
+
+    // The time-out of every request, 15 s unless a test shortens it.
+    static int timeoutMilliseconds();
+    static void setTimeoutMilliseconds(int milliseconds);
+    static constexpr int defaultTimeoutMilliseconds = 15000;
+
+private:
+    void startOnMainThread(const std::shared_ptr<RequestTask>& task, const Starter& start,
+                           AcceptedHandler onAccepted, FailureHandler onFailure);
+
+    QNetworkAccessManager* m_manager;
+    QNetworkDiskCache* m_cache = nullptr;
+};

@@ -1,0 +1,397 @@
+#include "api/QuenvarClient.h"
+
+#include "api/DeviceIdentity.h"
+#include "api/FormWriter.h"
+#include "api/HeadImageFile.h"
+#include "api/OldStyleStringDecoder.h"
+#include "api/PublicParameters.h"
+#include "api/ReplyEnvelope.h"
+#include "api/TransportSecurity.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/AppSettings.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NullMarker.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/foundation/Reachability.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <cmath>
+
+namespace {
+
+constexpr qint64 diskCacheBytes = 50 * 1024 * 1024;
+
+QNetworkRequest makeRequest(const QUrl& url, const QVariantMap& params)
+{
+    QNetworkRequest request(url);
+    if (TransportSecurity::carriesCredentials(params))
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    return request;
+}
+
+// A value as the family sign-up sends it: nothing and JSON null become the empty text.
+QVariant textOrEmpty(const QVariant& value)
+{
+    if (!value.isValid() || NullMarker::is(value))
+        return QStringLiteral("");
+    return value;
+}
+
+bool isJsonWritable(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Bool:
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        return true;
+    case QMetaType::Double: case QMetaType::Float:
+        return std::isfinite(value.toDouble());
+    case QMetaType::QStringList:
+        return true;
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        return std::all_of(list.begin(), list.end(), isJsonWritable);
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        return std::all_of(map.begin(), map.end(), isJsonWritable);
+    }
+    default:
+        return NullMarker::is(value);
+    }
+}
+
+} // namespace
+
+QuenvarClient::QuenvarClient(const QString& cacheName)
+    : m_cacheName(cacheName), m_session(new HttpSession(this))
+{
+    // A first use on a worker thread still gives a client that lives on the main thread.
+    if (QCoreApplication* app = QCoreApplication::instance(); app && thread() != app->thread())
+        moveToThread(app->thread());
+    placeDiskCache();
+    AppHome::addResetHandler([this] { placeDiskCache(); });
+}
+
+void QuenvarClient::placeDiskCache()
+{
+    m_session->setDiskCache(AppHome::filePath(QStringLiteral("Caches/") + m_cacheName), diskCacheBytes);
+}
+
+QuenvarClient* QuenvarClient::sharedClient()
+{
+    static QuenvarClient* instance = new QuenvarClient(QStringLiteral("QuenvarClient"));
+    return instance;
+}
+
+bool QuenvarClient::isReachable()
+{
+    return Reachability::isReachable();
+}
+
+QString QuenvarClient::defaultBaseUrl()
+{
+    return QStringLiteral("http://127.0.0.1:8080/api/");
+}
+
+QUrl QuenvarClient::baseUrl()
+{
+    QString text = AppSettings::value(QStringLiteral("api"), QStringLiteral("QUENVAR_API_BASE"), defaultBaseUrl());
+    // Without the trailing slash every relative path would replace the "api" segment.
+    if (!text.endsWith(u'/'))
+        text.append(u'/');
+    return QUrl(text);
+}
+
+QString QuenvarClient::replaceUnicode(const QString& message)
+{
+    if (message.isNull())
+        return ReplyEnvelope::networkFailureText();
+    QString quoted = message;
+    quoted.replace(QLatin1String("\\u"), QLatin1String("\\U"));
+    quoted.replace(QLatin1String("\""), QLatin1String("\\\""));
+    quoted = u'"' + quoted + u'"';
+    QString decoded = OldStyleStringDecoder::decodeQuoted(quoted);
+    if (decoded.isNull())
+        return QString();
+    decoded.replace(QLatin1String("\\r\\n"), QLatin1String("\n"));
+    return decoded;
+}
+
+std::shared_ptr<RequestTask> QuenvarClient::postWithUrl(const QString& path, QVariantMap& params,
+                                                        ClientCompletionBlock block)
+{
+    return send(Verb::Post, path, params, SuccessResult::DataOrWholeReply, std::move(block));
+}
+
+std::shared_ptr<RequestTask> QuenvarClient::getWithUrl(const QString& path, QVariantMap& params,
+                                                       ClientCompletionBlock block)
+{
+    return send(Verb::Get, path, params, SuccessResult::DataOrWholeReply, std::move(block));
+}
+
+std::shared_ptr<RequestTask> QuenvarClient::putWithUrl(const QString& path, QVariantMap& params,
+                                                       ClientCompletionBlock block)
+{
+    return send(Verb::Put, path, params, SuccessResult::DataOrWholeReply, std::move(block));
+}
+
+std::shared_ptr<RequestTask> QuenvarClient::send(Verb verb, const QString& path, QVariantMap& params,
+                                                 SuccessResult success, ClientCompletionBlock block)
+{
+    AddPublicParamsForDictionary(params);
+    const QByteArray encoded = FormWriter::encode(params);
+    QUrl url = TransportSecurity::securedUrl(baseUrl().resolved(QUrl(path)), params);
+    if (verb == Verb::Get && !encoded.isEmpty())
+        url.setQuery(QString::fromLatin1(encoded), QUrl::StrictMode);
+    const QNetworkRequest request = makeRequest(url, params);
+
+    auto start = [verb, request, encoded](QNetworkAccessManager& manager) -> QNetworkReply* {
+        QNetworkRequest formRequest = request;
+        formRequest.setHeader(QNetworkRequest::ContentTypeHeader,
+                              QByteArrayLiteral("application/x-www-form-urlencoded"));
+        switch (verb) {
+        case Verb::Get:
+            return manager.get(request);
+        case Verb::Post:
+            return manager.post(formRequest, encoded);
+        case Verb::Put:
+            return manager.put(formRequest, encoded);
+        }
+        return nullptr;
+    };
+    return m_session->send(
+        start, [success, block](const JsonReplyReader::Reply& reply) { deliverEnvelope(reply, success, block); },
+        [block](const ClientError& error) {
+            if (block)
+                block(QVariant(), error);
+        });
+}
+
+std::shared_ptr<RequestTask> QuenvarClient::sendMultipart(const QString& path, QVariantMap& params,
+                                                          ClientCompletionBlock block)
+{
+    sharedClient()->AddPublicParamsForDictionary(params);
+    const QUrl url = TransportSecurity::securedUrl(QUrl(baseUrl().toString() + path), params);
+    const QNetworkRequest request = makeRequest(url, params);
+    const QList<FormWriter::Pair> pairs = FormWriter::pairs(params);
+    // The file is read now; a missing file sends the text parts only.
+    const bool withFile = HeadImageFile::exists();
+    const QByteArray fileBytes = withFile ? HeadImageFile::bytes() : QByteArray();
+
+    auto start = [request, pairs, withFile, fileBytes](QNetworkAccessManager& manager) {
+        auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const FormWriter::Pair& pair : pairs) {
+            QHttpPart part;
+            part.setRawHeader("Content-Disposition",
+                              "form-data; name=\"" + pair.name.toUtf8() + '"');
+            part.setBody(FormWriter::textOf(pair.value).toUtf8());
+            multipart->append(part);
+        }
+        if (withFile) {
+            QHttpPart file;
+            file.setRawHeader("Content-Disposition", "form-data; name=\"avatar\"; filename=\""
+                                                         + HeadImageFile::fileName().toUtf8() + '"');
+            file.setHeader(QNetworkRequest::ContentTypeHeader, HeadImageFile::contentType());
+            file.setBody(fileBytes);
+            multipart->append(file);
+        }
+        QNetworkReply* reply = manager.post(request, multipart);
+        multipart->setParent(reply);
+        return reply;
+    };
+
+    // A one-off session for this request alone, living on the main thread until it ends.
+    auto* session = new HttpSession;
+    if (QCoreApplication* app = QCoreApplication::instance(); app && session->thread() != app->thread())
+        session->moveToThread(app->thread());
+    QPointer<HttpSession> oneOff(session);
+    return session->send(
+        start,
+        [block, oneOff](const JsonReplyReader::Reply& reply) {
+            if (oneOff)
+                oneOff->deleteLater();
+            deliverEnvelope(reply, SuccessResult::DataUnchanged, block);
+        },
+        [block, oneOff](const ClientError& error) {
+            if (oneOff)
+                oneOff->deleteLater();
+            if (block)
+                block(QVariant(), error);
+        });
+}
+
+void QuenvarClient::deliverEnvelope(const JsonReplyReader::Reply& reply, SuccessResult success,
+                                    const ClientCompletionBlock& block)
+{
+    if (!block)
+        return;
+    if (reply.httpStatus != 200) {
+        block(QVariant(), ClientError(ReplyEnvelope::networkFailureText(), 0));
+        return;
+    }
+    const ReplyEnvelope envelope(reply.body);
+    if (!envelope.isSuccess()) {
+        block(QVariant(), ClientError(envelope.refusalText(), 0));
+        return;
+    }
+    if (success == SuccessResult::DataUnchanged)
+        block(envelope.data(), std::nullopt);
+    else
+        block(envelope.hasUsableData() ? envelope.data() : envelope.reply(), std::nullopt);
+}
+
+QVariantMap& QuenvarClient::AddPublicParamsForDictionary(QVariantMap& parameters)
+{
+    PublicParameters::addTo(parameters);
+    return parameters;
+}
+
+QString QuenvarClient::getCurrentDeviceType()
+{
+    return PublicParameters::modelName(DeviceIdentity::current().machine);
+}
+
+QString QuenvarClient::getCurrentLanguage() const
+{
+    return DeviceIdentity::current().preferredLanguage;
+}
+
+QString QuenvarClient::ToJson(const QVariant& object) const
+{
+    const int type = object.typeId();
+    if ((type != QMetaType::QVariantMap && type != QMetaType::QVariantList && type != QMetaType::QStringList)
+        || !isJsonWritable(object)) {
+        return QString();
+    }
+    const QJsonValue json = Json::fromVariant(object);
+    const QJsonDocument document = json.isObject() ? QJsonDocument(json.toObject()) : QJsonDocument(json.toArray());
+    return QString::fromUtf8(document.toJson(QJsonDocument::Indented));
+}
+
+QString QuenvarClient::getUUID() const
+{
+    QString letters;
+    letters.reserve(10);
+    for (int i = 0; i < 10; ++i)
+        letters.append(QChar(u'A' + QRandomGenerator::system()->bounded(26)));
+    return letters + NumberText::noDecimals(std::round(Clock::now().toMSecsSinceEpoch() / 1000.0));
+}
+
+void QuenvarClient::Register(const QVariantMap& params, ClientCompletionBlock block)
+{
+    static const QList<QPair<QString, QString>> requestKeys = {
+        {QStringLiteral("login"), QStringLiteral("user_name")},
+        {QStringLiteral("password"), QStringLiteral("password")},
+        {QStringLiteral("account_name"), QStringLiteral("account_name")},
+        {QStringLiteral("birthday"), QStringLiteral("birthday")},
+        {QStringLiteral("gender"), QStringLiteral("gender")},
+        {QStringLiteral("height"), QStringLiteral("height")},
+        {QStringLiteral("waistline"), QStringLiteral("waistline")},
+        {QStringLiteral("hip"), QStringLiteral("hip")},
+        {QStringLiteral("avatar_have_flag"), QStringLiteral("avatar_have_flag")},
+    };
+    QVariantMap request;
+    for (const auto& [requestKey, callerKey] : requestKeys) {
+        if (params.contains(callerKey))
+            request.insert(requestKey, params.value(callerKey));
+    }
+    const QString path = QStringLiteral("v5/users/sign_up.json");
+    if (params.value(QStringLiteral("avatar_have_flag")) == QStringLiteral("1"))
+        sendMultipart(path, request, std::move(block));
+    else
+        postWithUrl(path, request, std::move(block));
+}
+
+void QuenvarClient::RegisterBToA(const QVariantMap& params, ClientCompletionBlock block)
+{
+    static const QList<QPair<QString, QString>> requestKeys = {
+        {QStringLiteral("login"), QStringLiteral("login")},
+        {QStringLiteral("password"), QStringLiteral("password")},
+        {QStringLiteral("terminal_user_session_key"), QStringLiteral("terminal_user_session_key")},
+        {QStringLiteral("gender"), QStringLiteral("gender")},
+        {QStringLiteral("height"), QStringLiteral("height")},
+        {QStringLiteral("birthday"), QStringLiteral("birthday")},
+        {QStringLiteral("nick_name"), QStringLiteral("nick_name")},
+        {QStringLiteral("account_name"), QStringLiteral("account_name")},
+        {QStringLiteral("waistline"), QStringLiteral("waistline")},
+        {QStringLiteral("hip"), QStringLiteral("hip")},
+        {QStringLiteral("user_profile_id"), QStringLiteral("infoServerid")},
+        {QStringLiteral("second_user_id"), QStringLiteral("serverID")},
+    };
+    QVariantMap request;
+    for (const auto& [requestKey, callerKey] : requestKeys)
+        request.insert(requestKey, textOrEmpty(params.value(callerKey)));
+    if (params.contains(QStringLiteral("avatar_have_flag")))
+        request.insert(QStringLiteral("avatar_have_flag"), params.value(QStringLiteral("avatar_have_flag")));
+    request.insert(QStringLiteral("avatar"), QStringLiteral(""));
+
+    if (HeadImageFile::holdsReadableImage())
+        sendMultipart(QStringLiteral("v5/users/second_user_sign_up.json"), request, std::move(block));
+    else
+        postWithUrl(QStringLiteral("v5/users/second_user_sign_up"), request, std::move(block));
+}
+
+void QuenvarClient::Load(const QVariantMap& params, ClientCompletionBlock block)
+{
+    QVariantMap request;
+    const QList<QPair<QString, QString>> requestKeys = {
+        {QStringLiteral("login"), QStringLiteral("user_name")},
+        {QStringLiteral("password"), QStringLiteral("password")},
+        {QStringLiteral("qq_openid"), QStringLiteral("qq_openid")},
+    };
+    for (const auto& [requestKey, callerKey] : requestKeys) {
+        if (params.contains(callerKey))
+            request.insert(requestKey, params.value(callerKey));
+    }
+    const QVariant openidFlag = params.value(QStringLiteral("openid_flag"));
+    if (openidFlag.isValid() && NumberText::intValue(openidFlag) == -1)
+        request.insert(QStringLiteral("openid_flag"), openidFlag);
+
+    AddPublicParamsForDictionary(request);
+    const QByteArray encoded = FormWriter::encode(request);
+    const QUrl url =
+        TransportSecurity::securedUrl(baseUrl().resolved(QUrl(QStringLiteral("v5/users/sign_in.json"))), request);
+    QNetworkRequest httpRequest = makeRequest(url, request);
+    httpRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+
+    m_session->send(
+        [httpRequest, encoded](QNetworkAccessManager& manager) { return manager.post(httpRequest, encoded); },
+        [block](const JsonReplyReader::Reply& reply) {
+            if (!block)
+                return;
+            if (reply.httpStatus != 200) {
+                block(QVariant(), ClientError(ReplyEnvelope::networkFailureText(), 0));
+                return;
+            }
+            const ReplyEnvelope envelope(reply.body);
+            if (!envelope.isSuccess()) {
+                // Callers tell refusals apart by the server's status code.
+                block(QVariant(), ClientError(envelope.refusalText(), qint64(envelope.status().code),
+                                              {{ClientError::localizedDescriptionKey(),
+                                                QStringLiteral("is a error test")}}));
+                return;
+            }
+            const QVariant data = envelope.data();
+            const QVariant user = data.typeId() == QMetaType::QVariantMap
+                                      ? data.toMap().value(QStringLiteral("user")) : QVariant();
+            block(user, std::nullopt);
+        },
+        [block](const ClientError& error) {
+            if (block)
+                block(QVariant(), error);
+        });
+}

@@ -1,0 +1,7 @@
+#include "api/QuenvarClientForZazAzozuv.h"
+
+QuenvarClientForZazAzozuv* QuenvarClientForZazAzozuv::sharedClient()
+{
+    static auto* instance = new QuenvarClientForZazAzozuv(QStringLiteral("QuenvarClientForZazAzozuv"));
+    return instance;
+}

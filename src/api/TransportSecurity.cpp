@@ -1,0 +1,39 @@
+#include "api/TransportSecurity.h"
+
+#include <QHostAddress>
+
+namespace {
+const QStringList credentialKeys = {QStringLiteral("terminal_user_session_key"), QStringLiteral("password"),
+                                    QStringLiteral("old_password")};
+} // namespace
+
+bool TransportSecurity::carriesCredentials(const QVariantMap& parameters)
+{
+    for (const QString& key : credentialKeys) {
+        if (!parameters.value(key).toString().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool TransportSecurity::isLoopback(const QUrl& url)
+{
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+QUrl TransportSecurity::securedUrl(const QUrl& url, const QVariantMap& parameters)
+{
+    if (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 || isLoopback(url)
+        || !carriesCredentials(parameters)) {
+        return url;
+    }
+    QUrl secured = url;
+    secured.setScheme(QStringLiteral("https"));
+    if (url.port() == 80)
+        secured.setPort(-1);
+    return secured;
+}
