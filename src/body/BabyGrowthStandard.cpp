@@ -11,6 +11,9 @@ struct ReferenceRow
     BabyGrowthStandard::Range girls;
 };
 
+// Month ages 0 to 12, 15 to 33 in steps of three, and 36.
+constexpr int kRowCount = 21;
+
 // The bands around the reference weight range: middle, then outer.
 struct ProgressRow
 {
@@ -21,7 +24,7 @@ struct ProgressRow
     BabyGrowthStandard::Range girlsOuter;
 };
 
-const ReferenceRow kWeight[] = {
+const ReferenceRow kWeight[kRowCount] = {
     {0, {2.9f, 3.7f}, {2.9f, 3.6f}},
     {1, {4.0f, 5.1f}, {3.7f, 4.7f}},
     {2, {5.1f, 6.4f}, {4.7f, 5.9f}},
@@ -45,7 +48,7 @@ const ReferenceRow kWeight[] = {
     {36, {13.1f, 16.4f}, {12.7f, 15.8f}},
 };
 
-const ReferenceRow kHeight[] = {
+const ReferenceRow kHeight[kRowCount] = {
     {0, {48.6f, 52.2f}, {48.0f, 51.4f}},
     {1, {52.7f, 56.9f}, {51.7f, 55.7f}},
     {2, {56.5f, 61.0f}, {55.3f, 59.6f}},
@@ -69,7 +72,7 @@ const ReferenceRow kHeight[] = {
     {36, {93.7f, 101.4f}, {92.5f, 100.1f}},
 };
 
-const ReferenceRow kHeadCircumference[] = {
+const ReferenceRow kHeadCircumference[kRowCount] = {
     {0, {33.3f, 35.7f}, {32.8f, 35.2f}},
     {1, {35.7f, 38.2f}, {35.0f, 37.4f}},
     {2, {37.6f, 40.2f}, {36.8f, 39.3f}},
@@ -116,18 +119,7 @@ const ProgressRow kWeightProgress[] = {
     {33, {11.4f, 17.7f}, {10.2f, 19.9f}, {10.9f, 17.1f}, {9.9f, 19.3f}},
 };
 
-// The last row, three years and over, also serves every month age that has no row of its own.
-template <size_t N>
-const ReferenceRow& referenceRow(const ReferenceRow (&table)[N], int monthAge)
-{
-    for (const ReferenceRow& row : table) {
-        if (row.monthAge == monthAge)
-            return row;
-    }
-    return table[N - 1];
-}
-
-const ReferenceRow (&tableOf(BabyGrowthStandard::Measure measure))[21]
+const ReferenceRow* tableOf(BabyGrowthStandard::Measure measure)
 {
     switch (measure) {
     case BabyGrowthStandard::Measure::Height:
@@ -138,6 +130,16 @@ const ReferenceRow (&tableOf(BabyGrowthStandard::Measure measure))[21]
         break;
     }
     return kWeight;
+}
+
+// The last row, three years and over, also serves every month age that has no row of its own.
+const ReferenceRow& referenceRow(const ReferenceRow* table, int monthAge)
+{
+    for (int i = 0; i < kRowCount; ++i) {
+        if (table[i].monthAge == monthAge)
+            return table[i];
+    }
+    return table[kRowCount - 1];
 }
 
 QString rangeText(const BabyGrowthStandard::Range& range)

@@ -1,6 +1,7 @@
 #include "body/HealthScalesAlgorithm.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NullMarker.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,8 @@ TEST_F(HealthScalesAlgorithmTest, MissingBirthdayIsNoProfileRatherThanAnAgeOfTwo
 {
     const QStringList zeroScale{"0", "3", "70.0", "0.0", "0", "0", "0.0", "0.0", "0", "0.0", "0.0"};
     QVariantMap record = recordOf({"1", 70, "175", 30, "80", "95"});
-    for (const QVariant& birthday : {QVariant(), QVariant(QString()), QVariant(QStringLiteral("-05-01"))}) {
+    for (const QVariant& birthday : {QVariant(), QVariant(QString()), NullMarker::value(),
+                                     QVariant(QStringLiteral("-05-01"))}) {
         if (birthday.isValid())
             record.insert("birthday", birthday);
         else
