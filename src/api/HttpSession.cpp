@@ -73,6 +73,13 @@ void HttpSession::startOnMainThread(const std::shared_ptr<RequestTask>& task, co
                 reply->deleteLater();
                 task->markFinished();
                 JsonReplyReader::Outcome outcome = JsonReplyReader::read(reply);
+                // Qt ends a timed-out transfer as if it had been cancelled; only the caller cancels.
+                if (outcome.failure && outcome.failure->domain() == ClientError::networkErrorDomain()
+                    && outcome.failure->code() == QNetworkReply::OperationCanceledError && !task->isCancelled()) {
+                    outcome.failure = ClientError(
+                        ClientError::networkErrorDomain(), QNetworkReply::TimeoutError,
+                        {{ClientError::localizedDescriptionKey(), QStringLiteral("The request timed out.")}});
+                }
                 // Callbacks always run as a task of their own, never inside the caller's frame.
                 MainQueue::post([outcome = std::move(outcome), onAccepted, onFailure] {
                     if (outcome.accepted) {

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+// One part of a multipart/form-data body.
+struct RecordedPart
+{
+    QString name;
+    QString fileName;  // empty for a text part
+    QByteArray contentType;
+    QByteArray content;
+
+    bool isFile() const { return !fileName.isEmpty(); }
+};
+
+// One request as the server saw it.
+struct RecordedRequest
+{
+    QByteArray verb;
+    QString path;  // decoded, without the query
+    QList<QPair<QString, QString>> query;
+    QList<QPair<QString, QString>> form;  // an x-www-form-urlencoded body
+    QList<RecordedPart> parts;            // a multipart body, in order
+    QHash<QByteArray, QByteArray> headers;  // names in lower case
+    QByteArray body;
+
+    QByteArray contentType() const { return headers.value("content-type"); }
+    bool isMultipart() const { return contentType().startsWith("multipart/form-data"); }
+    // Every field in order: query, then form, then text parts.
+    QList<QPair<QString, QString>> fields() const;
+    bool hasField(const QString& name) const;
+    // The first value of a field; a null QString when absent.
+    QString field(const QString& name) const;
+    QStringList fieldValues(const QString& name) const;
+    QStringList fieldNames() const;
+};
+
+// What the server answers.
+struct ScriptedReply
+{
+    int status = 200;
+    QByteArray contentType = "application/json";
+    QByteArray body;
+    int delayMilliseconds = 0;
+    QList<QPair<QByteArray, QByteArray>> headers;
+
+    // A JSON body from a variant (the null marker writes null).
+    static ScriptedReply json(const QVariant& value, int status = 200);
+    static ScriptedReply raw(int status, const QByteArray& contentType, const QByteArray& body);
+    // The usual envelope: {"status": {"code": code, "message": message}, "data": data}; an
+    // invalid `data` leaves "data" out, a null `message` leaves "message" out.
+    static ScriptedReply envelope(const QVariant& code, const QVariant& data = QVariant(),
+                                  const QString& message = QString());
+    ScriptedReply& after(int milliseconds);
+    ScriptedReply& withHeader(const QByteArray& name, const QByteArray& value);
+};
+
+// A real HTTP/1.1 server on 127.0.0.1 with an ephemeral port, answering each verb and path as
+// scripted and recording every request. Unscripted requests get 404. It runs on the thread that
+// made it, so tests spin the event loop while they wait.
+class TestHttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<ScriptedReply(const RecordedRequest&)>;
+
+    explicit TestHttpServer(QObject* parent = nullptr);
+    ~TestHttpServer() override;
+
+    quint16 port() const;
+    // "http://127.0.0.1:<port>/api/"
+    QString apiBase() const;
+    QString url(const QString& path) const;
+
+    // `path` is the full request path ("/api/v5/users/sign_in.json"); a later script of the same
+    // verb and path replaces the earlier one.
+    void on(const QByteArray& verb, const QString& path, const ScriptedReply& reply);
+    void on(const QByteArray& verb, const QString& path, Handler handler);
+
+    const QList<RecordedRequest>& requests() const { return m_requests; }
+    RecordedRequest lastRequest() const { return m_requests.value(m_requests.size() - 1); }
+    // Spins the event loop until `count` requests have arrived.
+    bool waitForRequests(int count, int timeoutMilliseconds = 5000);
+
+private:
+    struct Connection;
+    void onNewConnection();
+    void onReadyRead(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const RecordedRequest& request);
+
+    QTcpServer* m_server;
+    QHash<QString, Handler> m_scripts;
+    QList<RecordedRequest> m_requests;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+};
