@@ -120,4 +120,7 @@ void NavigationBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), NavigationBarAppearance::backgroundColor());
+    const QImage image = NavigationBarAppearance::backgroundImage();
+    if (!image.isNull())
+        painter.drawImage(rect(), image);
 }

@@ -3,6 +3,7 @@
 namespace {
 struct Appearance {
     QColor background = QColor(8, 152, 255);
+    QImage backgroundImage;
     QColor title = Qt::white;
     QFont font = [] {
         QFont f;
@@ -20,6 +21,8 @@ Appearance& appearance()
 
 QColor NavigationBarAppearance::backgroundColor() { return appearance().background; }
 void NavigationBarAppearance::setBackgroundColor(const QColor& c) { appearance().background = c; ++appearance().generation; }
+QImage NavigationBarAppearance::backgroundImage() { return appearance().backgroundImage; }
+void NavigationBarAppearance::setBackgroundImage(const QImage& image) { appearance().backgroundImage = image; ++appearance().generation; }
 QColor NavigationBarAppearance::titleColor() { return appearance().title; }
 void NavigationBarAppearance::setTitleColor(const QColor& c) { appearance().title = c; ++appearance().generation; }
 QFont NavigationBarAppearance::titleFont() { return appearance().font; }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 
 // The look every navigation bar takes when it is built or restyled: the theme sets it.
 class NavigationBarAppearance
@@ -9,6 +10,9 @@ class NavigationBarAppearance
 public:
     static QColor backgroundColor();
     static void setBackgroundColor(const QColor& color);
+    // Drawn stretched over the background colour when set.
+    static QImage backgroundImage();
+    static void setBackgroundImage(const QImage& image);
     static QColor titleColor();
     static void setTitleColor(const QColor& color);
     static QFont titleFont();

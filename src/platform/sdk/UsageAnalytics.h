@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Stands in for the usage-analytics client: it is started once with the app's key and told when
+// pages begin and end. Nothing is sent anywhere; the latest page events are kept for inspection.
+class UsageAnalytics
+{
+public:
+    struct PageEvent {
+        enum class Kind { Begin, End };
+        Kind kind;
+        QString page;
+        bool operator==(const PageEvent& o) const { return kind == o.kind && page == o.page; }
+    };
+
+    static void startWithAppkey(const QString& appKey, int reportPolicy, const QString& channelId);
+    static bool isStarted();
+    static QString appKey();
+
+    static void beginLogPageView(const QString& page);
+    static void endLogPageView(const QString& page);
+
+    // Oldest first; only the most recent events are kept, so a long session does not grow it.
+    static QList<PageEvent> recentPageEvents();
+    static void clearRecentPageEvents();
+    static constexpr int keptEvents = 256;
+};

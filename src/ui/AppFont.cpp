@@ -1,0 +1,81 @@
+#include "ui/AppFont.h"
+
+#include <QDir>
+#include <QFontDatabase>
+
+namespace {
+
+const char* const kSystemFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+enum class LoadState { NotTried, Loaded, Failed };
+LoadState g_state = LoadState::NotTried;
+
+QString registerFontFile(const QString& path)
+{
+    const int id = QFontDatabase::addApplicationFont(path);
+    if (id < 0)
+        return QString();
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    // A collection holds a proportional and a monospaced face: texts want the proportional one.
+    for (const QString& family : families)
+        if (!family.contains(QLatin1String("Mono")))
+            return family;
+    return families.value(0);
+}
+
+QString loadFirstAvailableFamily()
+{
+    const QDir bundled(QStringLiteral(":/fonts"));
+    const QStringList files =
+        bundled.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.ttc")},
+                          QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        const QString family = registerFontFile(bundled.filePath(file));
+        if (!family.isEmpty())
+            return family;
+    }
+    return registerFontFile(QString::fromLatin1(kSystemFontPath));
+}
+
+} // namespace
+
+QString AppFont::familyName()
+{
+    return QStringLiteral("DEz1ed");
+}
+
+bool AppFont::load()
+{
+    if (g_state == LoadState::NotTried) {
+        const QString family = loadFirstAvailableFamily();
+        if (family.isEmpty()) {
+            g_state = LoadState::Failed;
+        } else {
+            QFont::insertSubstitution(familyName(), family);
+            QFont::insertSubstitution(QStringLiteral("AppleColorEmoji"), QStringLiteral("Noto Color Emoji"));
+            g_state = LoadState::Loaded;
+        }
+    }
+    return g_state == LoadState::Loaded;
+}
+
+bool AppFont::isLoaded()
+{
+    return g_state == LoadState::Loaded;
+}
+
+QFont AppFont::font(qreal points)
+{
+    load();
+    QFont f(familyName());
+    f.setPixelSize(qMax(1, qRound(points)));
+    return f;
+}
+
+QFont AppFont::emojiFont(qreal points)
+{
+    load();
+    QFont f(QStringLiteral("AppleColorEmoji"));
+    f.setPixelSize(qMax(1, qRound(points)));
+    return f;
+}

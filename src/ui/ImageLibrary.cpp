@@ -1,0 +1,103 @@
+#include "ui/ImageLibrary.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const char* const kPlaceholderKey = "quenvarPlaceholder";
+
+QStringList candidatePaths(const QString& name)
+{
+    const QString base = QStringLiteral(":/images/");
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const bool hasExtension = dot > 0 && dot > name.lastIndexOf(QLatin1Char('/'));
+    if (hasExtension) {
+        const QString stem = name.left(dot);
+        const QString extension = name.mid(dot);
+        return {base + name, base + stem + QStringLiteral("@2x") + extension};
+    }
+    return {base + name, base + name + QStringLiteral(".png"), base + name + QStringLiteral("@2x.png")};
+}
+
+QImage load(const QString& name)
+{
+    static QHash<QString, QImage> cache;
+    const auto cached = cache.constFind(name);
+    if (cached != cache.constEnd())
+        return *cached;
+    QImage image;
+    for (const QString& path : candidatePaths(name)) {
+        if (!QFile::exists(path))
+            continue;
+        image = QImage(path);
+        if (image.isNull())
+            continue;
+        const QString stem = path.left(path.lastIndexOf(QLatin1Char('.')));
+        if (stem.endsWith(QLatin1String("@2x")))
+            image.setDevicePixelRatio(2.0);
+        break;
+    }
+    cache.insert(name, image);
+    return image;
+}
+
+QImage makePlaceholder()
+{
+    // A light grey tile with a simple landscape mark: clearly "a picture belongs here".
+    const int size = 80;
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(216, 216, 216));
+    p.drawRoundedRect(QRectF(0, 0, size, size), 12, 12);
+    p.setBrush(QColor(245, 245, 245));
+    p.drawEllipse(QPointF(56, 26), 8, 8);
+    QPainterPath hills;
+    hills.moveTo(12, 64);
+    hills.lineTo(32, 36);
+    hills.lineTo(46, 54);
+    hills.lineTo(54, 44);
+    hills.lineTo(68, 64);
+    hills.closeSubpath();
+    p.drawPath(hills);
+    p.end();
+    image.setDevicePixelRatio(2.0);
+    image.setText(QString::fromLatin1(kPlaceholderKey), QStringLiteral("1"));
+    return image;
+}
+
+} // namespace
+
+QImage ImageLibrary::imageNamed(const QString& name)
+{
+    if (name.isEmpty())
+        return QImage();
+    const QImage image = load(name);
+    return image.isNull() ? placeholder() : image;
+}
+
+bool ImageLibrary::contains(const QString& name)
+{
+    return !name.isEmpty() && !load(name).isNull();
+}
+
+QImage ImageLibrary::placeholder()
+{
+    static const QImage image = makePlaceholder();
+    return image;
+}
+
+bool ImageLibrary::isPlaceholder(const QImage& image)
+{
+    return !image.isNull() && image.text(QString::fromLatin1(kPlaceholderKey)) == QLatin1String("1");
+}
+
+QSizeF ImageLibrary::pointSize(const QImage& image)
+{
+    return image.isNull() ? QSizeF() : image.deviceIndependentSize();
+}

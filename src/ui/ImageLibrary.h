@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// The one loader of the app's bundled pictures. A name is found as given, with ".png" added, or
+// as its "@2x" file, which is drawn at half its pixel size. A name with no picture gives a
+// neutral placeholder so a screen never shows a hole and never fails; contains() tells the two
+// apart for code that must know.
+class ImageLibrary
+{
+public:
+    static QImage imageNamed(const QString& name);
+    static bool contains(const QString& name);
+
+    // The neutral picture shown for a missing name.
+    static QImage placeholder();
+    static bool isPlaceholder(const QImage& image);
+
+    // The size in points of a loaded picture.
+    static QSizeF pointSize(const QImage& image);
+};
