@@ -1,0 +1,379 @@
+#include "store/QuenvarDB.h"
+
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NullMarker.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/foundation/UserDefaults.h"
+#include "store/QuenvarDBManager.h"
+#include "store/StoreSchema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+
+namespace {
+
+const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
+const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QString quotedIdentifier(const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + escaped + u'"';
+}
+
+// Entries of Documents that outlive every account.
+const QSet<QString>& keptDocumentEntries()
+{
+    static const QSet<QString> kept{StoreSchema::databaseFileName,
+                                    QStringLiteral("moodDiaryDirectory"),
+                                    QStringLiteral("isFirstLoginIn"),
+                                    QStringLiteral("Default_HolidayDic"),
+                                    QStringLiteral("holiday.png"),
+                                    QStringLiteral("saveThirdPartyLoginInformation"),
+                                    QStringLiteral("identifyingCode")};
+    return kept;
+}
+
+bool isKeptDocumentEntry(const QString& name)
+{
+    if (keptDocumentEntries().contains(name))
+        return true;
+    // A hot journal belongs to the kept database; removing it could corrupt the file.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        if (name == StoreSchema::databaseFileName + QLatin1String(suffix))
+            return true;
+    }
+    return false;
+}
+
+const QStringList& keptTextSettings()
+{
+    static const QStringList keys{QStringLiteral("DefaultShowEmail"),
+                                  QStringLiteral("DefaultSession"),
+                                  QStringLiteral("globalThemeColor"),
+                                  QStringLiteral("weightingVoiceNormalTypeWeightIncrease"),
+                                  QStringLiteral("weightingVoiceNormalTypeWeightDecrease"),
+                                  QStringLiteral("weightingVoiceNormalTypeWeightUnchange"),
+                                  QStringLiteral("weightingVoiceBabyType"),
+                                  QStringLiteral("heatQuantityUnit")};
+    return keys;
+}
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QVariant defaulted(const QVariant& value, const QString& whenEmpty)
+{
+    const QVariant v = QuenvarDB::nilFilter(value);
+    return QuenvarDB::isDBNull(v) ? QVariant(whenEmpty) : v;
+}
+
+QDate readDay(const QString& day)
+{
+    return QDate::fromString(day, kDayFormat);
+}
+
+struct DayParts {
+    QString yearText;
+    QString monthText;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+DayParts splitDay(const QString& text)
+{
+    const QStringList parts = text.split(u'-');
+    DayParts p;
+    p.yearText = parts.value(0);
+    p.monthText = parts.value(1);
+    p.year = NumberText::intValue(p.yearText);
+    p.month = NumberText::intValue(p.monthText);
+    p.day = NumberText::intValue(text.mid(8));
+    return p;
+}
+
+QString twoDigitMonth(int month)
+{
+    return month < 10 ? u'0' + QString::number(month) : QString::number(month);
+}
+
+// Buckets within a month: the first day of the bucket holding `day`, the first day of the next
+// bucket, and whether that next start lies in the following month.
+QString monthBucketKey(const QString& text, const QList<int>& bucketStarts)
+{
+    const DayParts p = splitDay(text);
+    int index = 0;
+    while (index + 1 < bucketStarts.size() && p.day >= bucketStarts[index + 1])
+        ++index;
+    const bool nextMonth = index + 1 == bucketStarts.size();
+    const int start = bucketStarts[index];
+    const int nextStart = nextMonth ? bucketStarts.first() : bucketStarts[index + 1];
+
+    int year = p.year;
+    int month = p.month + (nextMonth ? 1 : 0);
+    if (month == 13) {
+        month = 1;
+        ++year;
+    }
+    return QStringLiteral("%1-%2-%3/%4-%5-%6")
+        .arg(p.yearText, p.monthText, twoDigitMonth(start))
+        .arg(year)
+        .arg(twoDigitMonth(month), twoDigitMonth(nextStart));
+}
+
+// Years, months and days from `from` to `to`, as a Gregorian calendar difference.
+struct CalendarDifference {
+    int years = 0;
+    int months = 0;
+    int days = 0;
+};
+
+CalendarDifference calendarDifference(const QDate& from, const QDate& to)
+{
+    if (to < from) {
+        CalendarDifference back = calendarDifference(to, from);
+        return {-back.years, -back.months, -back.days};
+    }
+    int months = (to.year() - from.year()) * 12 + (to.month() - from.month());
+    if (from.addMonths(months) > to)
+        --months;
+    CalendarDifference d;
+    d.years = months / 12;
+    d.months = months % 12;
+    d.days = int(from.addMonths(months).daysTo(to));
+    return d;
+}
+
+} // namespace
+
+QuenvarDB::QuenvarDB() : m_db(QuenvarDBManager::defaultDBManager()->dataBase()) {}
+
+void QuenvarDB::createDataBase()
+{
+    QSet<QString> present;
+    SqliteResultSet rs = m_db->executeQuery(QStringLiteral("select name from sqlite_master where type ='table' "));
+    while (rs.next())
+        present.insert(rs.stringForColumn(QStringLiteral("name")));
+    rs.close();
+
+    for (const StoreSchema::Table& table : StoreSchema::tables()) {
+        if (!present.contains(table.name))
+            m_db->executeUpdate(StoreSchema::createStatement(table));
+    }
+}
+
+void QuenvarDB::clearAllDataFromDB()
+{
+    // 1. Tables. Measurements never uploaded stay, detached from the local user ids that the
+    // next account will reuse; saving their person again re-attaches them (DBUser).
+    QStringList tables;
+    SqliteResultSet rs = m_db->executeQuery(QStringLiteral("select name from sqlite_master where type ='table' "));
+    while (rs.next())
+        tables.append(rs.stringForColumn(QStringLiteral("name")));
+    rs.close();
+    for (const QString& table : tables) {
+        if (table == QLatin1String("Data")) {
+            m_db->executeUpdate(QStringLiteral("DELETE FROM Data WHERE serverID IS NOT '0'"));
+            m_db->executeUpdate(QStringLiteral("UPDATE Data SET userid = '0'"));
+        } else {
+            m_db->executeUpdate(QStringLiteral("delete from ") + quotedIdentifier(table));
+        }
+    }
+    m_db->executeUpdate(QStringLiteral("DELETE FROM sqlite_sequence"));
+
+    // 2. Files directly inside Documents.
+    QDir documents(AppHome::documentsPath());
+    const QFileInfoList entries =
+        documents.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (isKeptDocumentEntry(entry.fileName()))
+            continue;
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+
+    // 3. Settings kept across accounts, read before anything is removed.
+    UserDefaults& defaults = UserDefaults::standard();
+    QList<QPair<QString, QString>> texts;
+    for (const QString& key : keptTextSettings()) {
+        const QVariant value = defaults.objectForKey(key);
+        if (value.typeId() == QMetaType::QString)
+            texts.append({key, value.toString()});
+        else if (isNumber(value))
+            texts.append({key, NumberText::describe(value)});
+    }
+    const bool receivePush = defaults.boolForKey(QStringLiteral("DoReceivePush"));
+    const QVariant startIndex = defaults.objectForKey(QStringLiteral("startViewControllerIndex"));
+
+    // 4. The whole domain goes.
+    for (const QString& key : defaults.allKeys())
+        defaults.removeObjectForKey(key);
+    defaults.synchronize();
+
+    // 5. The kept ones come back.
+    for (const auto& [key, text] : texts) {
+        defaults.setObject(text, key);
+        defaults.synchronize();
+    }
+    defaults.setBool(receivePush, QStringLiteral("DoReceivePush"));
+    defaults.synchronize();
+    if (startIndex.isValid()) {
+        defaults.setObject(startIndex, QStringLiteral("startViewControllerIndex"));
+        defaults.synchronize();
+    }
+
+    // 6. Start-up compares this with the running version before it shows the welcome pages.
+    defaults.setObject(runningAppVersion(), QStringLiteral("CFBundleShortVersionString"));
+    defaults.synchronize();
+}
+
+QString QuenvarDB::runningAppVersion()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral("3.1.1") : version;
+}
+
+QVariant QuenvarDB::nilFilter(const QVariant& value)
+{
+    return value.isValid() ? value : NullMarker::value();
+}
+
+bool QuenvarDB::isDBNull(const QVariant& value)
+{
+    return NullMarker::is(value);
+}
+
+QVariant QuenvarDB::valueToString(const QVariant& value) { return defaulted(value, QStringLiteral("")); }
+QVariant QuenvarDB::valueToString0(const QVariant& value) { return defaulted(value, QStringLiteral("0")); }
+QVariant QuenvarDB::valueToString1(const QVariant& value) { return defaulted(value, QStringLiteral("1")); }
+QVariant QuenvarDB::valueToString2(const QVariant& value) { return defaulted(value, QStringLiteral("2")); }
+
+QVariant QuenvarDB::getString(const QVariant& value)
+{
+    return value.isValid() ? value : QVariant(QStringLiteral(""));
+}
+
+QString QuenvarDB::GetDate()
+{
+    return QLocale::c().toString(Clock::now().toLocalTime(), kDateTimeFormat);
+}
+
+QString QuenvarDB::GetDateOnlyDay()
+{
+    return QLocale::c().toString(Clock::today(), kDayFormat);
+}
+
+QDateTime QuenvarDB::dateFromString(const QString& day)
+{
+    const QDate date = readDay(day);
+    return date.isValid() ? date.startOfDay() : QDateTime();
+}
+
+QDateTime QuenvarDB::valueToDate(const QVariant& value)
+{
+    if (!value.isValid() || isDBNull(value))
+        return QDateTime();
+    if (value.typeId() == QMetaType::QString)
+        return dateFromString(value.toString());
+    if (isNumber(value) && value.typeId() != QMetaType::Bool)
+        return QDateTime::fromMSecsSinceEpoch(qint64(value.toDouble() * 1000.0));
+    return QDateTime();
+}
+
+QString QuenvarDB::dateToValue(const QDateTime& moment)
+{
+    if (!moment.isValid())
+        return QStringLiteral("");
+    return NumberText::noDecimals(double(moment.toMSecsSinceEpoch()) / 1000.0);
+}
+
+int QuenvarDB::ageByTime(const QString& birthday)
+{
+    return Clock::today().year() - NumberText::intValue(birthday.section(u'-', 0, 0));
+}
+
+qint64 QuenvarDB::numberOfDaysForChart(const QString& startDay, const QString& endDay)
+{
+    // A missing start takes the end (0 days); a day that cannot be read counts nothing.
+    const QDate start = readDay(startDay.isNull() ? endDay : startDay);
+    const QDate end = readDay(endDay);
+    if (!start.isValid() || !end.isValid())
+        return 0;
+    return qMax<qint64>(0, start.daysTo(end));
+}
+
+QString QuenvarDB::theNextDayForChart(const QVariant& day)
+{
+    const QDateTime moment = valueToDate(day);
+    if (!moment.isValid())
+        return QString();
+    return QLocale::c().toString(moment.toLocalTime().date().addDays(1), kDayFormat);
+}
+
+QString QuenvarDB::theNextDayForChart_month(const QString& day)
+{
+    return monthBucketKey(day, {1, 6, 11, 16, 21, 26});
+}
+
+QString QuenvarDB::theNextDayForChart_season(const QString& day)
+{
+    return monthBucketKey(day, {1, 16});
+}
+
+QString QuenvarDB::theNextDayForChart_year(const QString& day)
+{
+    const DayParts p = splitDay(day);
+    int start = 1;
+    int next = 1;
+    int nextYear = p.year;
+    if (p.month >= 11) {
+        start = 11;
+        next = 1;
+        ++nextYear;
+    } else if (p.month >= 1) {
+        start = p.month % 2 == 1 ? p.month : p.month - 1;
+        next = start + 2;
+    }
+    return QStringLiteral("%1-%2-01/%3-%4-01")
+        .arg(p.yearText, twoDigitMonth(start))
+        .arg(nextYear)
+        .arg(twoDigitMonth(next));
+}
+
+int QuenvarDB::numberOfDaysFromTodayByTime(const QString& day)
+{
+    const QDate from = readDay(day);
+    if (!from.isValid())
+        return 0;
+    return calendarDifference(from, Clock::today()).days;
+}
+
+int QuenvarDB::monthByTime(const QString& startDay, const QString& endDay)
+{
+    const QDate start = readDay(startDay);
+    const QDate end = readDay(endDay);
+    if (!start.isValid() || !end.isValid())
+        return 0;
+    return calendarDifference(start, end).months;
+}

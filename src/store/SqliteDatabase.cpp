@@ -1,0 +1,143 @@
+#include "store/SqliteDatabase.h"
+
+#include "platform/foundation/NullMarker.h"
+#include "platform/foundation/NumberText.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (!value.isValid() || NullMarker::is(value))
+        return sqlite3_bind_null(statement, index) == SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(statement, index, sqlite3_int64(value.toULongLong())) == SQLITE_OK;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
+    case QMetaType::QByteArray: {
+        const QByteArray data = value.toByteArray();
+        return sqlite3_bind_blob64(statement, index, data.constData(), sqlite3_uint64(data.size()),
+                                   SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    default: {
+        const QByteArray text = (value.typeId() == QMetaType::QString ? value.toString()
+                                                                       : NumberText::describe(value))
+                                    .toUtf8();
+        return sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
+    }
+    }
+}
+
+} // namespace
+
+SqliteDatabase::SqliteDatabase(const QString& path) : m_path(path) {}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    close();
+}
+
+bool SqliteDatabase::open()
+{
+    if (m_handle)
+        return true;
+    sqlite3* handle = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(m_path.toUtf8().constData(), &handle, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(handle);
+        return false;
+    }
+    m_handle = handle;
+    return true;
+}
+
+void SqliteDatabase::close()
+{
+    // close_v2 defers the real close until open result sets are finalized.
+    if (m_handle)
+        sqlite3_close_v2(m_handle);
+    m_handle = nullptr;
+}
+
+sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QVariantList& arguments)
+{
+    if (!m_handle)
+        return nullptr;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_handle, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK
+        || !statement) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    if (sqlite3_bind_parameter_count(statement) != arguments.size()) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (!bindValue(statement, i + 1, arguments.at(i))) {
+            sqlite3_finalize(statement);
+            return nullptr;
+        }
+    }
+    return statement;
+}
+
+bool SqliteDatabase::executeUpdate(const QString& sql, const QVariantList& arguments)
+{
+    sqlite3_stmt* statement = prepare(sql, arguments);
+    if (!statement)
+        return false;
+    int rc = sqlite3_step(statement);
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE;
+}
+
+SqliteResultSet SqliteDatabase::executeQuery(const QString& sql, const QVariantList& arguments)
+{
+    return SqliteResultSet(prepare(sql, arguments));
+}
+
+qint64 SqliteDatabase::lastInsertRowId() const
+{
+    return m_handle ? sqlite3_last_insert_rowid(m_handle) : 0;
+}
+
+int SqliteDatabase::changes() const
+{
+    return m_handle ? sqlite3_changes(m_handle) : 0;
+}
+
+QString SqliteDatabase::lastErrorMessage() const
+{
+    return m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QStringLiteral("database not open");
+}
+
+bool SqliteDatabase::beginTransaction()
+{
+    return executeUpdate(QStringLiteral("BEGIN EXCLUSIVE TRANSACTION"));
+}
+
+bool SqliteDatabase::commit()
+{
+    return executeUpdate(QStringLiteral("COMMIT TRANSACTION"));
+}
+
+bool SqliteDatabase::rollback()
+{
+    return executeUpdate(QStringLiteral("ROLLBACK TRANSACTION"));
+}

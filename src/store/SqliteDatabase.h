@@ -1,0 +1,46 @@
+#pragma once
+
+#include "store/SqliteResultSet.h"
+
+#include <QString>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One connection to an SQLite file. Values reach SQL only through `?` markers bound in order:
+// nothing and the null marker bind as NULL, numbers as numbers, data as blobs, the rest as text.
+// Not thread-safe by itself; one thread at a time (see SqliteQueue).
+class SqliteDatabase
+{
+public:
+    explicit SqliteDatabase(const QString& path);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    // Opens the file, creating it when missing. True when open.
+    bool open();
+    void close();
+    bool isOpen() const { return m_handle != nullptr; }
+    const QString& path() const { return m_path; }
+
+    // A statement that returns no rows. False when it could not be prepared, bound or run.
+    bool executeUpdate(const QString& sql, const QVariantList& arguments = {});
+    // A query; an empty result set (next() is false) when it cannot be prepared or bound.
+    SqliteResultSet executeQuery(const QString& sql, const QVariantList& arguments = {});
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    QString lastErrorMessage() const;
+
+    bool beginTransaction();
+    bool commit();
+    bool rollback();
+
+private:
+    sqlite3_stmt* prepare(const QString& sql, const QVariantList& arguments);
+
+    QString m_path;
+    sqlite3* m_handle = nullptr;
+};

@@ -1,0 +1,137 @@
+#include "store/SqliteResultSet.h"
+
+#include "platform/foundation/NullMarker.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+SqliteResultSet::SqliteResultSet(sqlite3_stmt* statement) : m_statement(statement) {}
+
+SqliteResultSet::~SqliteResultSet()
+{
+    close();
+}
+
+SqliteResultSet::SqliteResultSet(SqliteResultSet&& other) noexcept
+    : m_statement(std::exchange(other.m_statement, nullptr)),
+      m_onRow(std::exchange(other.m_onRow, false)),
+      m_columnIndex(std::move(other.m_columnIndex))
+{
+}
+
+SqliteResultSet& SqliteResultSet::operator=(SqliteResultSet&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_statement = std::exchange(other.m_statement, nullptr);
+        m_onRow = std::exchange(other.m_onRow, false);
+        m_columnIndex = std::move(other.m_columnIndex);
+    }
+    return *this;
+}
+
+bool SqliteResultSet::next()
+{
+    if (!m_statement)
+        return false;
+    m_onRow = sqlite3_step(m_statement) == SQLITE_ROW;
+    return m_onRow;
+}
+
+void SqliteResultSet::close()
+{
+    if (m_statement)
+        sqlite3_finalize(m_statement);
+    m_statement = nullptr;
+    m_onRow = false;
+}
+
+int SqliteResultSet::columnCount() const
+{
+    return m_statement ? sqlite3_column_count(m_statement) : 0;
+}
+
+int SqliteResultSet::columnIndexForName(const QString& name) const
+{
+    if (!m_statement)
+        return -1;
+    if (m_columnIndex.isEmpty()) {
+        const int count = sqlite3_column_count(m_statement);
+        for (int i = 0; i < count; ++i)
+            m_columnIndex.insert(QString::fromUtf8(sqlite3_column_name(m_statement, i)).toLower(), i);
+    }
+    return m_columnIndex.value(name.toLower(), -1);
+}
+
+bool SqliteResultSet::hasRow(int index) const
+{
+    return m_statement && m_onRow && index >= 0 && index < sqlite3_column_count(m_statement);
+}
+
+QString SqliteResultSet::stringForColumn(const QString& name) const
+{
+    return stringForColumnIndex(columnIndexForName(name));
+}
+
+QString SqliteResultSet::stringForColumnIndex(int index) const
+{
+    if (!hasRow(index) || sqlite3_column_type(m_statement, index) == SQLITE_NULL)
+        return QString();
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
+    const int bytes = sqlite3_column_bytes(m_statement, index);
+    // An empty text is still a text, not nothing.
+    return text ? QString::fromUtf8(text, bytes) : QString(QLatin1String(""));
+}
+
+QByteArray SqliteResultSet::dataForColumn(const QString& name) const
+{
+    const int index = columnIndexForName(name);
+    if (!hasRow(index) || sqlite3_column_type(m_statement, index) == SQLITE_NULL)
+        return QByteArray();
+    const void* blob = sqlite3_column_blob(m_statement, index);
+    const int bytes = sqlite3_column_bytes(m_statement, index);
+    return QByteArray(static_cast<const char*>(blob), bytes);
+}
+
+qint64 SqliteResultSet::longLongForColumnIndex(int index) const
+{
+    return hasRow(index) ? sqlite3_column_int64(m_statement, index) : 0;
+}
+
+bool SqliteResultSet::columnIsNull(const QString& name) const
+{
+    const int index = columnIndexForName(name);
+    return !hasRow(index) || sqlite3_column_type(m_statement, index) == SQLITE_NULL;
+}
+
+QVariant SqliteResultSet::objectForColumnIndex(int index) const
+{
+    if (!hasRow(index))
+        return QVariant();
+    switch (sqlite3_column_type(m_statement, index)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_statement, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_statement, index));
+    case SQLITE_BLOB: {
+        const void* blob = sqlite3_column_blob(m_statement, index);
+        return QVariant(QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(m_statement, index)));
+    }
+    case SQLITE_NULL:
+        return NullMarker::value();
+    default:
+        return QVariant(stringForColumnIndex(index));
+    }
+}
+
+QVariantMap SqliteResultSet::resultDictionary() const
+{
+    QVariantMap row;
+    if (!m_statement || !m_onRow)
+        return row;
+    const int count = sqlite3_column_count(m_statement);
+    for (int i = 0; i < count; ++i)
+        row.insert(QString::fromUtf8(sqlite3_column_name(m_statement, i)), objectForColumnIndex(i));
+    return row;
+}

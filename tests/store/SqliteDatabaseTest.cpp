@@ -1,0 +1,158 @@
+#include "platform/foundation/NullMarker.h"
+#include "store/SqliteDatabase.h"
+#include "store/SqliteQueue.h"
+#include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+#include <atomic>
+#include <vector>
+
+namespace {
+
+class SqliteDatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(db.executeUpdate(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                                    "name VARCHAR(50), payload BLOB)")));
+    }
+
+    QString path = TestEnvironment::homePath() + QStringLiteral("/wrapper.sqlite");
+    SqliteDatabase db{path};
+};
+
+TEST_F(SqliteDatabaseTest, BoundValuesAreStoredExactlyAsGiven)
+{
+    const QString tricky = QStringLiteral("O'Brien \"quoted\"; DROP TABLE t; --");
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES (?)"), {tricky}));
+    SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT name FROM t WHERE name = ?"), {tricky});
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs.stringForColumn(QStringLiteral("NAME")), tricky);
+}
+
+TEST_F(SqliteDatabaseTest, ValuesOfEachKindRoundTrip)
+{
+    struct Case {
+        QVariant bound;
+        QVariant read;  // as resultDictionary gives it back from a text-affinity column
+    };
+    const std::vector<Case> cases{
+        {QVariant(), NullMarker::value()},
+        {NullMarker::value(), NullMarker::value()},
+        {QVariant(qint64(5)), QVariant(QStringLiteral("5"))},  // text affinity keeps numbers as text
+        {QVariant(60.5), QVariant(QStringLiteral("60.5"))},
+        {QVariant(QStringLiteral("")), QVariant(QStringLiteral(""))},
+        {QVariant(QStringLiteral("张三")), QVariant(QStringLiteral("张三"))},
+    };
+    for (const Case& c : cases) {
+        db.executeUpdate(QStringLiteral("DELETE FROM t"));
+        ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES (?)"), {c.bound}));
+        SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT name FROM t"));
+        ASSERT_TRUE(rs.next());
+        const QVariant read = rs.resultDictionary().value(QStringLiteral("name"));
+        EXPECT_EQ(read.metaType(), c.read.metaType()) << c.bound.typeName();
+        if (!NullMarker::is(c.read))
+            EXPECT_EQ(read, c.read);
+    }
+}
+
+TEST_F(SqliteDatabaseTest, NullAndEmptyTextAreTold)
+{
+    db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES (NULL)"));
+    db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES ('')"));
+    SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT name FROM t ORDER BY id"));
+    ASSERT_TRUE(rs.next());
+    EXPECT_TRUE(rs.stringForColumn(QStringLiteral("name")).isNull());
+    ASSERT_TRUE(rs.next());
+    EXPECT_FALSE(rs.stringForColumn(QStringLiteral("name")).isNull());
+    EXPECT_TRUE(rs.stringForColumn(QStringLiteral("name")).isEmpty());
+    EXPECT_TRUE(rs.stringForColumn(QStringLiteral("no_such_column")).isNull());
+    EXPECT_FALSE(rs.next());
+}
+
+TEST_F(SqliteDatabaseTest, BlobsAndRowIds)
+{
+    const QByteArray bytes("\x00\x01\xff payload", 11);
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(payload) VALUES (?)"), {bytes}));
+    EXPECT_EQ(db.lastInsertRowId(), 1);
+    SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT payload FROM t WHERE id = ?"), {1});
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs.dataForColumn(QStringLiteral("payload")), bytes);
+}
+
+TEST_F(SqliteDatabaseTest, FailuresAreQuiet)
+{
+    EXPECT_FALSE(db.executeUpdate(QStringLiteral("INSERT INTO missing VALUES (1)")));
+    // Too few or too many values for the markers: nothing runs.
+    EXPECT_FALSE(db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES (?)")));
+    EXPECT_FALSE(db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES (?)"), {1, 2}));
+    SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT * FROM missing"));
+    EXPECT_FALSE(rs.next());
+    EXPECT_EQ(rs.columnCount(), 0);
+    SqliteResultSet count = db.executeQuery(QStringLiteral("SELECT count(*) FROM t"));
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.intForColumnIndex(0), 0);
+}
+
+TEST(SqliteQueueTest, TransactionsCommitOrRollBack)
+{
+    SqliteQueue queue(TestEnvironment::homePath() + QStringLiteral("/queue.sqlite"));
+    queue.inDatabase([](SqliteDatabase& db) { db.executeUpdate(QStringLiteral("CREATE TABLE k (v TEXT)")); });
+    queue.inTransaction([](SqliteDatabase& db, bool&) {
+        db.executeUpdate(QStringLiteral("INSERT INTO k VALUES (?)"), {QStringLiteral("kept")});
+    });
+    queue.inTransaction([](SqliteDatabase& db, bool& rollback) {
+        db.executeUpdate(QStringLiteral("INSERT INTO k VALUES (?)"), {QStringLiteral("dropped")});
+        rollback = true;
+    });
+    queue.close();  // the next block opens the file again
+    QStringList values;
+    queue.inDatabase([&](SqliteDatabase& db) {
+        SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT v FROM k"));
+        while (rs.next())
+            values.append(rs.stringForColumn(QStringLiteral("v")));
+    });
+    EXPECT_EQ(values, QStringList{QStringLiteral("kept")});
+}
+
+TEST(SqliteQueueTest, BlocksFromManyThreadsRunOneAtATime)
+{
+    SqliteQueue queue(TestEnvironment::homePath() + QStringLiteral("/serial.sqlite"));
+    queue.inDatabase([](SqliteDatabase& db) { db.executeUpdate(QStringLiteral("CREATE TABLE n (v INTEGER)")); });
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    std::vector<QThread*> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.push_back(QThread::create([&] {
+            for (int i = 0; i < 25; ++i) {
+                queue.inTransaction([&](SqliteDatabase& db, bool&) {
+                    if (inside.fetch_add(1) != 0)
+                        overlapped = true;
+                    db.executeUpdate(QStringLiteral("INSERT INTO n VALUES (?)"), {i});
+                    inside.fetch_sub(1);
+                });
+            }
+        }));
+        threads.back()->start();
+    }
+    for (QThread* t : threads) {
+        t->wait();
+        delete t;
+    }
+    EXPECT_FALSE(overlapped);
+    int rows = 0;
+    queue.inDatabase([&](SqliteDatabase& db) {
+        SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT count(*) FROM n"));
+        rs.next();
+        rows = rs.intForColumnIndex(0);
+    });
+    EXPECT_EQ(rows, 100);
+}
+
+} // namespace
