@@ -2,6 +2,7 @@
 
 #include "api/DeviceIdentity.h"
 #include "platform/foundation/NumberText.h"
+#include "store/DBUser.h"
 
 #include <QHash>
 #include <QMutex>
@@ -109,5 +110,5 @@ QString PublicParameters::sessionKey()
         QMutexLocker lock(&sourceMutex);
         source = sessionKeySource();
     }
-    return source ? source() : QString();
+    return source ? source() : DBUser().getUserSession();
 }

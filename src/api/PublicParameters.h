@@ -21,8 +21,8 @@ public:
     // "<model>-<system version as %.1f>", or a null QString for an unknown machine.
     static QString cellphoneType(const QString& machine, const QString& systemVersion);
 
-    // Where the account owner's session key comes from; the local store installs its reader.
-    // An empty source (the default) means nobody has signed in.
+    // Where the account owner's session key comes from: by default the owner's row of the local
+    // store, read on the calling thread; tests put in their own. An empty source restores it.
     static void setSessionKeySource(std::function<QString()> source);
     static QString sessionKey();
 

@@ -13,7 +13,7 @@
 #include <memory>
 
 // Every client test runs the real client against a scripted server on loopback, as an iPhone 6
-// on 8.4 in Simplified Chinese with nobody signed in.
+// on 8.4 in Simplified Chinese, with the session key read from the (empty) local store.
 class ClientTest : public ::testing::Test
 {
 protected:
@@ -35,6 +35,7 @@ protected:
         server.reset();
     }
 
+    // Stands in for an owner row holding this session key.
     void signIn(const QString& sessionKey)
     {
         PublicParameters::setSessionKeySource([sessionKey] { return sessionKey; });

@@ -3,6 +3,8 @@
 
 #include "api/QuenvarClient.h"
 #include "api/PublicParameters.h"
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
 
 namespace {
 
@@ -140,4 +142,25 @@ TEST_F(ClientTest, GetCarriesThePublicParametersAndSessionKeyInTheQuery)
                                        "platform", "systemLaunguage", "terminal_user_session_key"}));
     EXPECT_EQ(request.field(QStringLiteral("terminal_user_session_key")), QStringLiteral("abc+/=&"));
     EXPECT_EQ(recorder.result(), QVariantList());
+}
+
+TEST_F(ClientTest, SessionKeyIsTheAccountOwnersFromTheLocalStore)
+{
+    QuenvarDB().createDataBase();
+    QVariantMap before;
+    QuenvarClient::sharedClient()->AddPublicParamsForDictionary(before);
+    EXPECT_FALSE(before.contains(QStringLiteral("terminal_user_session_key")));
+
+    DBUser owner;
+    owner.saveUserInfo({{QStringLiteral("id"), QStringLiteral("1")},
+                        {QStringLiteral("usertype"), QStringLiteral("0")},
+                        {QStringLiteral("nick_name"), QStringLiteral("owner")},
+                        {QStringLiteral("serverID"), QStringLiteral("11")},
+                        {QStringLiteral("terminal_user_session_key"), QStringLiteral("stored-key")}},
+                       0);
+    ASSERT_EQ(DBUser().getUserSession(), QStringLiteral("stored-key"));
+
+    QVariantMap after{{QStringLiteral("terminal_user_session_key"), QStringLiteral("caller")}};
+    QuenvarClient::sharedClient()->AddPublicParamsForDictionary(after);
+    EXPECT_EQ(after.value(QStringLiteral("terminal_user_session_key")), QStringLiteral("stored-key"));
 }
