@@ -1,0 +1,326 @@
+#include "store/DBData.h"
+
+#include "platform/foundation/NullMarker.h"
+#include "platform/foundation/NumberText.h"
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarDBManager.h"
+#include "store/StoreSchema.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kData = QStringLiteral("Data");
+
+// A date-time text "yyyy-MM-dd HH:mm:ss" as written back after reading; null when unreadable.
+QString normalisedDateTime(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return QString();
+    const QString text = value.toString();
+    if (text.size() != 19 || text.at(10) != u' ')
+        return QString();
+    const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
+    return day.isValid() && time.isValid() ? text : QString();
+}
+
+QString textOf(const QVariant& value)
+{
+    return NumberText::describe(QuenvarDB::valueToString(value));
+}
+
+} // namespace
+
+DBData::DBData() : m_db(QuenvarDBManager::defaultDBManager()->dataBase()) {}
+
+const QStringList& DBData::columns()
+{
+    static const QStringList names = StoreSchema::table(kData).columnNames();
+    return names;
+}
+
+void DBData::parseFromDictionary(const QVariantMap& record)
+{
+    m_userData = record;
+    m_fields.clear();
+    for (const QString& column : columns())
+        m_fields.insert(column, record.value(column));
+    for (const char* zeroWhenMissing : {"serverID", "resistance", "second_resistance"}) {
+        const QString column = QLatin1String(zeroWhenMissing);
+        m_fields.insert(column, QuenvarDB::valueToString0(record.value(column)));
+    }
+    m_fields.insert(QStringLiteral("score"),
+                    NumberText::oneDecimal(NumberText::doubleValue(record.value(QStringLiteral("score")))));
+}
+
+QVariantList DBData::parameters() const
+{
+    QVariantList values;
+    for (const QString& column : columns())
+        values.append(QuenvarDB::nilFilter(m_fields.value(column)));
+    return values;
+}
+
+bool DBData::isExitTheDATA(const QString& userId, const QVariant& date)
+{
+    const QString normalised = normalisedDateTime(date);
+    if (normalised.isNull())
+        return false;
+    SqliteResultSet rs = m_db->executeQuery(QStringLiteral("SELECT id FROM Data WHERE userid = ? and date = ?"),
+                                            {NumberText::integer(NumberText::intValue(userId)), normalised});
+    return rs.next();
+}
+
+int DBData::saveUserData(const QVariantMap& record, const QString& userId)
+{
+    if (isExitTheDATA(userId, record.value(QStringLiteral("date"))))
+        return 0;
+    if (isExitTheDATA(userId, record.value(QStringLiteral("local_updated_at"))))
+        return 0;
+    parseFromDictionary(record);
+    const QString markers = QStringLiteral("?,").repeated(columns().size() - 1) + u'?';
+    const QString sql = QStringLiteral("INSERT INTO Data(%1) VALUES (%2)").arg(columns().join(u','), markers);
+    // The caller scores the row with the id it gets: a failed insert must not name another row.
+    if (!m_db->executeUpdate(sql, parameters()))
+        return 0;
+    return int(m_db->lastInsertRowId());
+}
+
+void DBData::setColumnOfRow(const QString& column, const QVariant& value, const QString& dataId)
+{
+    m_db->executeUpdate(QStringLiteral("UPDATE Data SET %1 = ? WHERE id = ?").arg(column),
+                        {QuenvarDB::nilFilter(value), dataId});
+}
+
+void DBData::saveUserDataForScore(const QVariant& score, const QString& dataId)
+{
+    setColumnOfRow(QStringLiteral("score"), score, dataId);
+}
+
+void DBData::saveBodyAgeForScore(const QVariant& bodyAge, const QString& dataId)
+{
+    setColumnOfRow(QStringLiteral("bodyage"), bodyAge, dataId);
+}
+
+void DBData::updateUserDataFor0Score(const QString& dataId)
+{
+    const QStringList zeroed{"subfat", "visfat", "water", "bmr", "bodyage", "muscle",
+                             "bone", "score", "sinew", "protein", "body_shape", "fat_free_weight"};
+    QVariantList values;
+    for (int i = 0; i < zeroed.size(); ++i)
+        values.append(QStringLiteral("0"));
+    values.append(dataId);
+    m_db->executeUpdate(QStringLiteral("UPDATE Data SET %1 = ? WHERE id = ?").arg(zeroed.join(QStringLiteral(" = ?, "))),
+                        values);
+}
+
+void DBData::deleteDataWithDataTime(const QString& date, const QString& userId)
+{
+    m_db->executeUpdate(QStringLiteral("DELETE FROM Data WHERE date = ? AND userid = ?"), {date, userId});
+}
+
+void DBData::deleteDataWithId(const QString& serverId)
+{
+    m_db->executeUpdate(QStringLiteral("DELETE FROM Data WHERE serverID = ?"), {serverId});
+}
+
+void DBData::deleteDataWithTheLastDataTime(const QString& date, const QString& userId)
+{
+    // All three are text comparisons: serverID "0", "" and NULL stay, uploaded rows go.
+    m_db->executeUpdate(QStringLiteral("DELETE FROM Data WHERE date > ? AND serverID > 0 AND userid = ?"),
+                        {date, userId});
+}
+
+QVariantList DBData::WantToUpdateData()
+{
+    // Rows kept by the sign-out wipe wait, detached (userid "0"), until their person is back.
+    QVariantList rows;
+    SqliteResultSet rs = m_db->executeQuery(
+        QStringLiteral("SELECT * FROM Data WHERE serverID = '0' AND userid IS NOT '0' ORDER BY date ASC"));
+    while (rs.next())
+        rows.append(rs.resultDictionary());
+    return rows;
+}
+
+qint64 DBData::DoUpdateData(const QVariantList& entries)
+{
+    qint64 lastServerId = 0;
+    for (const QVariant& entry : entries) {
+        const QVariantMap map = entry.toMap();
+        const qint64 serverId = NumberText::integerValue(map.value(QStringLiteral("serverID")));
+        const qint64 rowId = NumberText::integerValue(map.value(QStringLiteral("id")));
+        m_db->executeUpdate(QStringLiteral("UPDATE Data SET serverID = ?, date = ? WHERE id = ?"),
+                            {serverId, QuenvarDB::nilFilter(map.value(QStringLiteral("date"))), rowId});
+        lastServerId = serverId;
+    }
+    return lastServerId;
+}
+
+bool DBData::ValidDayUData(const QString& day, const QString& userId)
+{
+    SqliteResultSet rs =
+        m_db->executeQuery(QStringLiteral("SELECT id FROM Data WHERE date = ? AND userid = ?"), {day, userId});
+    return rs.next();
+}
+
+void DBData::DoValidDayUData(const QString& day, const QString& userId)
+{
+    if (ValidDayUData(day, userId))
+        return;
+    SqliteResultSet rs = m_db->executeQuery(
+        QStringLiteral("SELECT id FROM Data WHERE userid = ? AND date > ? AND date < ? ORDER BY date DESC LIMIT 1"),
+        {userId, day, QuenvarDB::theNextDayForChart(day)});
+    if (!rs.next())
+        return;
+    const qint64 rowId = rs.longLongForColumnIndex(0);
+    rs.close();
+    m_db->executeUpdate(QStringLiteral("UPDATE Data SET date = ? WHERE id = ?"), {day, rowId});
+}
+
+QVariantMap DBData::findTheLastData(const QString& userId, int n)
+{
+    const QString sql = QStringLiteral("SELECT %1 FROM Data WHERE userid = ? ORDER BY date DESC LIMIT 1 OFFSET ?")
+                            .arg(columns().join(u','));
+    SqliteResultSet rs = m_db->executeQuery(sql, {userId, qMax(n, 1) - 1});
+    if (!rs.next())
+        return QVariantMap();
+    for (const QString& column : columns()) {
+        const QString text = rs.stringForColumn(column);
+        m_fields.insert(column, QuenvarDB::valueToString0(text.isNull() ? QVariant() : QVariant(text)));
+    }
+    m_fields.insert(QStringLiteral("userid"), userId);
+    rs.close();
+
+    m_userData.clear();
+    const QVariantList values = parameters();
+    for (int i = 0; i < columns().size(); ++i)
+        m_userData.insert(columns().at(i), values.at(i));
+    return m_userData;
+}
+
+QVariantList DBData::findAllUsersCloseWeight(double weight, int resistance, int multipleFlag,
+                                             int needScaleCalculation)
+{
+    const bool multiple = multipleFlag != 0;
+    const bool allWithin = needScaleCalculation != 0;
+
+    QVariantList candidates;
+    for (const QVariant& person : DBUser().getAllUsersWithoutBaby()) {
+        QVariantMap entry = person.toMap();
+        const QVariantMap last = findTheLastData(entry.value(QStringLiteral("id")).toString(), 1);
+        const float lastWeight = NumberText::floatValue(last.value(QStringLiteral("weight")));
+        const float lastResistance = NumberText::floatValue(last.value(QStringLiteral("resistance")));
+        const double gap = std::fabs(double(lastWeight) - weight);
+        entry.insert(QStringLiteral("weight"), NumberText::oneDecimal(lastWeight));
+        entry.insert(QStringLiteral("dif"), NumberText::oneDecimal(gap));
+        entry.insert(QStringLiteral("resistanceDif"),
+                     NumberText::oneDecimal(std::fabs(double(resistance) - double(lastResistance))));
+        if (!allWithin || gap < 3.0)
+            candidates.append(entry);
+    }
+
+    const QVariantList sorted = arraySort(candidates);
+    if (allWithin || sorted.isEmpty())
+        return sorted;
+
+    // The decision reads the gaps back from their one-decimal texts.
+    auto gapOf = [&](int i, const char* key) {
+        return NumberText::doubleValue(sorted.at(i).toMap().value(QLatin1String(key)));
+    };
+    const double g0 = gapOf(0, "dif");
+    const double r0 = gapOf(0, "resistanceDif");
+    if (sorted.size() == 1) {
+        const bool fits = g0 < 3.0 && (!multiple || r0 <= 50);
+        return fits ? sorted : QVariantList();
+    }
+    const double g1 = gapOf(1, "dif");
+    const double r1 = gapOf(1, "resistanceDif");
+    if (g0 < 3.0 && g1 >= 3.0)
+        return {sorted.first()};
+    if (multiple && g0 < 3.0 && g1 < 3.0 && r0 <= 50 && r1 > 50)
+        return {sorted.first()};
+    return sorted;
+}
+
+QVariantList DBData::arraySort(const QVariantList& entries)
+{
+    QVariantList sorted = entries;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QVariant& a, const QVariant& b) {
+        return NumberText::doubleValue(a.toMap().value(QStringLiteral("dif")))
+               < NumberText::doubleValue(b.toMap().value(QStringLiteral("dif")));
+    });
+    return sorted;
+}
+
+QVariantList DBData::findUserDataWithFieldForTable(const QString& startDay, const QString& endDay,
+                                                   const QString& column, const QString& userId)
+{
+    // One entry per day that has a row, newest day first, with the newest row's value.
+    QVariantList days;
+    QString lastDay;
+    for (const QVariant& row : findUserDataWithFieldForChartRows(startDay, endDay, column, userId)) {
+        const QVariantMap map = row.toMap();
+        const QString day = map.value(QStringLiteral("date")).toString().left(10);
+        if (day == lastDay)
+            continue;
+        lastDay = day;
+        days.append(QVariantMap{{QStringLiteral("value"), map.value(QStringLiteral("value"))},
+                                {QStringLiteral("date"), day}});
+    }
+    return days;
+}
+
+QStringList DBData::findUserDataWithFieldForChart(const QString& startDay, const QString& endDay,
+                                                  const QString& column, const QString& userId)
+{
+    QStringList values;
+    for (const QVariant& row : findUserDataWithFieldForChartRows(startDay, endDay, column, userId))
+        values.append(row.toMap().value(QStringLiteral("value")).toString());
+    return values;
+}
+
+QVariantList DBData::findUserDataWithFieldForChartRows(const QString& startDay, const QString& endDay,
+                                                       const QString& column, const QString& userId)
+{
+    // The column name reaches the SQL text, so only a column of this table is accepted.
+    QVariantList rows;
+    if (!columns().contains(column))
+        return rows;
+    SqliteResultSet rs = m_db->executeQuery(
+        QStringLiteral("SELECT %1, date FROM Data WHERE userid = ? AND date >= ? AND date < ? ORDER BY date DESC")
+            .arg(column),
+        {userId, startDay, QuenvarDB::theNextDayForChart(endDay)});
+    while (rs.next()) {
+        rows.append(QVariantMap{{QStringLiteral("value"), textOf(rs.stringForColumnIndex(0))},
+                                {QStringLiteral("date"), rs.stringForColumnIndex(1)}});
+    }
+    return rows;
+}
+
+QVariantList DBData::findUserDataForHistory(const QString& userId)
+{
+    static const QStringList keys{"weight", "water", "bmi", "bodyfat", "subfat", "visfat",
+                                  "bmr", "bodyage", "muscle", "bone", "date"};
+    QVariantList rows;
+    SqliteResultSet rs = m_db->executeQuery(
+        QStringLiteral("SELECT %1 FROM Data WHERE userid = ? ORDER BY date DESC LIMIT 50").arg(keys.join(u',')),
+        {userId});
+    while (rs.next()) {
+        QVariantMap row;
+        for (const QString& key : keys)
+            row.insert(key, textOf(rs.stringForColumn(key)));
+        rows.append(row);
+    }
+    return rows;
+}
+
+QString DBData::getTheFloat(const QString& number)
+{
+    return NumberText::oneDecimal(NumberText::doubleValue(number));
+}

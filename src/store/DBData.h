@@ -1,0 +1,69 @@
+#pragma once
+
+#include "store/SqliteDatabase.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <memory>
+
+// The measurement table `Data`: one row per measurement of every person on the phone, exchanged
+// as MeasurementRecord dictionaries keyed by the column names. The object also holds the fields
+// of the last record it parsed or read (by column name), used only within one operation.
+// Main thread only, on the shared connection.
+class DBData
+{
+public:
+    DBData();
+
+    static const QStringList& columns();  // the 29 columns, in table order
+
+    QVariant field(const QString& column) const { return m_fields.value(column); }
+    void setField(const QString& column, const QVariant& value) { m_fields.insert(column, value); }
+    const QVariantMap& UserData() const { return m_userData; }
+
+    void parseFromDictionary(const QVariantMap& record);
+    // The 29 field values in column order; an empty field binds as NULL.
+    QVariantList parameters() const;
+
+    // Writes.
+    bool isExitTheDATA(const QString& userId, const QVariant& date);
+    // The new row's id; 0 when the record is already stored for that user or the insert failed.
+    int saveUserData(const QVariantMap& record, const QString& userId);
+    void saveUserDataForScore(const QVariant& score, const QString& dataId);
+    void saveBodyAgeForScore(const QVariant& bodyAge, const QString& dataId);
+    void updateUserDataFor0Score(const QString& dataId);
+    // Only that user's rows of that exact time go.
+    void deleteDataWithDataTime(const QString& date, const QString& userId);
+    void deleteDataWithId(const QString& serverId);
+    void deleteDataWithTheLastDataTime(const QString& date, const QString& userId);
+    QVariantList WantToUpdateData();
+    qint64 DoUpdateData(const QVariantList& entries);
+    bool ValidDayUData(const QString& day, const QString& userId);
+    void DoValidDayUData(const QString& day, const QString& userId);
+
+    // Queries.
+    // The person's n-th newest measurement (n <= 1: the newest); empty when there is none.
+    QVariantMap findTheLastData(const QString& userId, int n);
+    QVariantList findAllUsersCloseWeight(double weight, int resistance, int multipleFlag,
+                                         int needScaleCalculation);
+    static QVariantList arraySort(const QVariantList& entries);
+    QVariantList findUserDataWithFieldForTable(const QString& startDay, const QString& endDay,
+                                               const QString& column, const QString& userId);
+    QStringList findUserDataWithFieldForChart(const QString& startDay, const QString& endDay,
+                                              const QString& column, const QString& userId);
+    QVariantList findUserDataForHistory(const QString& userId);
+    static QString getTheFloat(const QString& number);
+
+private:
+    QVariantList findUserDataWithFieldForChartRows(const QString& startDay, const QString& endDay,
+                                                   const QString& column, const QString& userId);
+    void setColumnOfRow(const QString& column, const QVariant& value, const QString& dataId);
+
+    std::shared_ptr<SqliteDatabase> m_db;
+    QVariantMap m_fields;
+    QVariantMap m_userData;
+};

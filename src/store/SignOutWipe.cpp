@@ -1,0 +1,42 @@
+#include "store/SignOutWipe.h"
+
+#include "platform/foundation/AppHome.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace QuenvarUserDefault {
+
+void ClearAll()
+{
+    for (const char* name : {"VistorUser", "currentUser", "currentUserInfo", "currentLoginUserInfo",
+                             "ExperiencerUser", "currentBUser"})
+        saveDictionaryToLoc(QLatin1String(name), std::nullopt);
+    deleteAllUsersDiaries();
+    QuenvarDB().clearAllDataFromDB();
+}
+
+void deleteAllUsersDiaries()
+{
+    QStringList doomed;
+    QDirIterator it(AppHome::documentFilePath(QStringLiteral("moodDiaryDirectory")),
+                    QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = it.fileName();
+        if (name == QLatin1String("currentUserAllDiries") || name == QLatin1String("uploadedFilePath"))
+            doomed.append(path);
+    }
+    for (const QString& path : doomed) {
+        const QFileInfo info(path);
+        if (info.isDir() && !info.isSymLink())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+    }
+}
+
+} // namespace QuenvarUserDefault

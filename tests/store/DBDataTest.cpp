@@ -1,0 +1,307 @@
+#include "store/DBData.h"
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
+#include "support/QtPrinters.h"
+#include "StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace StoreTestSupport;
+
+namespace {
+
+QVariantMap measurement(const QString& userId, const QString& date, const QString& weight = "60.0")
+{
+    return {{"userid", userId}, {"weight", weight}, {"valid", "1"}, {"user_serverID", "9" + userId},
+            {"date", date}, {"bodyfat", "20.1"}, {"bmi", "21.0"}, {"serverID", "0"}, {"score", "80"},
+            {"height", "170"}, {"gender", "1"}, {"birthday", "1990-01-01"}, {"usertype", "0"},
+            {"scale_type", "1"}, {"waistline", "80"}, {"hip", "90"}, {"resistance", "500"},
+            {"second_resistance", "0"}};
+}
+
+class DBDataTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QuenvarDB().createDataBase(); }
+
+    int save(const QVariantMap& record, const QString& userId) { return DBData().saveUserData(record, userId); }
+};
+
+TEST_F(DBDataTest, DuplicateRuleIsOnePersonAndOneTime)
+{
+    ASSERT_EQ(save(measurement("1", "2015-06-01 08:00:00"), "1"), 1);
+
+    struct Case {
+        const char* what;
+        QVariantMap record;
+        QString userId;
+        bool stored;
+    };
+    QVariantMap viaServerTime = measurement("1", "2015-06-02 09:00:00");
+    viaServerTime.insert("local_updated_at", "2015-06-01 08:00:00");
+    const std::vector<Case> cases{
+        {"same person, same time", measurement("1", "2015-06-01 08:00:00"), "1", false},
+        {"same time given with a trailing text after the id", measurement("1", "2015-06-01 08:00:00"), "1 ", false},
+        {"another person, same time", measurement("2", "2015-06-01 08:00:00"), "2", true},
+        {"same person, another second", measurement("1", "2015-06-01 08:00:01"), "1", true},
+        {"server time equals a stored time", viaServerTime, "1", false},
+    };
+    for (const Case& c : cases) {
+        const int before = rowCount("Data");
+        const int id = save(c.record, c.userId);
+        EXPECT_EQ(id != 0, c.stored) << c.what;
+        EXPECT_EQ(rowCount("Data"), before + (c.stored ? 1 : 0)) << c.what;
+    }
+}
+
+TEST_F(DBDataTest, UnreadableTimesAreNeverDuplicates)
+{
+    EXPECT_NE(save(measurement("1", "2015-06-01"), "1"), 0);
+    EXPECT_NE(save(measurement("1", "2015-06-01"), "1"), 0);
+    EXPECT_EQ(rowCount("Data"), 2);
+}
+
+TEST_F(DBDataTest, MissingValuesTakeTheirDefaults)
+{
+    QVariantMap record = measurement("1", "2015-06-01 08:00:00");
+    record.remove("serverID");
+    record.remove("resistance");
+    record.remove("second_resistance");
+    record.remove("hip");
+    record.insert("score", 85);
+    record.insert("weight", "O'Neil's 60");  // any text is stored as given
+    const int id = save(record, "1");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(column("Data", "serverID"), QStringList{"0"});
+    EXPECT_EQ(column("Data", "resistance"), QStringList{"0"});
+    EXPECT_EQ(column("Data", "second_resistance"), QStringList{"0"});
+    EXPECT_EQ(column("Data", "score"), QStringList{"85.0"});
+    EXPECT_TRUE(column("Data", "hip").first().isNull());
+    EXPECT_EQ(column("Data", "weight"), QStringList{"O'Neil's 60"});
+
+    // Read back, the NULL reads as "0".
+    const QVariantMap last = DBData().findTheLastData("1", 1);
+    EXPECT_EQ(last.value("hip"), QVariant("0"));
+    EXPECT_EQ(last.value("weight"), QVariant("O'Neil's 60"));
+    EXPECT_FALSE(last.contains("id"));
+    EXPECT_EQ(last.size(), 29);
+}
+
+TEST_F(DBDataTest, NthNewestMeasurement)
+{
+    save(measurement("1", "2015-06-02 08:00:00", "61.0"), "1");
+    save(measurement("1", "2015-06-03 08:00:00", "62.0"), "1");
+    save(measurement("1", "2015-06-01 08:00:00", "60.0"), "1");
+    save(measurement("2", "2015-06-04 08:00:00", "80.0"), "2");
+
+    const std::vector<std::pair<int, QString>> cases{{1, "62.0"}, {2, "61.0"}, {3, "60.0"}, {4, QString()},
+                                                     {0, "62.0"}, {-1, "62.0"}};
+    for (const auto& [n, weight] : cases) {
+        DBData data;
+        const QVariantMap record = data.findTheLastData("1", n);
+        if (weight.isNull()) {
+            EXPECT_TRUE(record.isEmpty()) << n;
+            continue;
+        }
+        EXPECT_EQ(record.value("weight"), QVariant(weight)) << n;
+        EXPECT_EQ(record.value("userid"), QVariant("1"));
+        EXPECT_EQ(data.UserData(), record);
+    }
+    EXPECT_TRUE(DBData().findTheLastData("3", 1).isEmpty());
+}
+
+TEST_F(DBDataTest, ScoresBodyAgeAndZeroing)
+{
+    const int id = save(measurement("1", "2015-06-01 08:00:00"), "1");
+    QVariantMap full = measurement("1", "2015-06-01 09:00:00");
+    for (const char* key : {"subfat", "visfat", "water", "bmr", "bodyage", "muscle", "bone", "sinew", "protein",
+                            "body_shape", "fat_free_weight"})
+        full.insert(key, "12.5");
+    const int second = save(full, "1");
+
+    DBData data;
+    data.saveUserDataForScore("91.5", QString::number(id));
+    data.saveBodyAgeForScore("33", QString::number(id));
+    data.updateUserDataFor0Score(QString::number(second));
+
+    EXPECT_EQ(column("Data", "score"), (QStringList{"91.5", "0"}));
+    EXPECT_EQ(column("Data", "bodyage"), (QStringList{"33", "0"}));
+    for (const char* zeroed : {"subfat", "visfat", "water", "bmr", "muscle", "bone", "sinew", "protein",
+                               "body_shape", "fat_free_weight"})
+        EXPECT_EQ(column("Data", zeroed).at(1), "0") << zeroed;
+    EXPECT_EQ(column("Data", "bodyfat").at(1), "20.1");
+}
+
+TEST_F(DBDataTest, DeletingByTimeTouchesOnlyThatPerson)
+{
+    save(measurement("1", "2015-06-01 08:00:00"), "1");
+    save(measurement("2", "2015-06-01 08:00:00"), "2");
+    DBData().deleteDataWithDataTime("2015-06-01 08:00:00", "1");
+    EXPECT_EQ(column("Data", "userid"), QStringList{"2"});
+}
+
+TEST_F(DBDataTest, DeletingNewerUploadedRowsKeepsWhatIsNotUploaded)
+{
+    auto saveWithServerId = [&](const QString& user, const QString& date, const QString& serverId) {
+        QVariantMap record = measurement(user, date);
+        record.insert("serverID", serverId);
+        save(record, user);
+    };
+    saveWithServerId("1", "2015-06-01 08:00:00", "11");  // the latest download itself
+    saveWithServerId("1", "2015-06-02 08:00:00", "12");  // newer, uploaded: goes
+    saveWithServerId("1", "2015-06-03 08:00:00", "0");   // newer, not uploaded: stays
+    saveWithServerId("2", "2015-06-04 08:00:00", "14");  // another person: stays
+    DBData().deleteDataWithTheLastDataTime("2015-06-01 08:00:00", "1");
+    EXPECT_EQ(column("Data", "serverID"), (QStringList{"11", "0", "14"}));
+}
+
+TEST_F(DBDataTest, UploadListAndServerIdWriteBack)
+{
+    save(measurement("1", "2015-06-03 08:00:00"), "1");
+    save(measurement("2", "2015-06-01 08:00:00"), "2");
+    QVariantMap uploaded = measurement("1", "2015-06-02 08:00:00");
+    uploaded.insert("serverID", "77");
+    save(uploaded, "1");
+
+    DBData data;
+    const QVariantList pending = data.WantToUpdateData();
+    ASSERT_EQ(pending.size(), 2);
+    EXPECT_EQ(pending[0].toMap().value("date"), QVariant("2015-06-01 08:00:00"));
+    EXPECT_EQ(pending[0].toMap().value("id"), QVariant(qint64(2)));
+    EXPECT_EQ(pending[1].toMap().value("date"), QVariant("2015-06-03 08:00:00"));
+
+    EXPECT_EQ(data.DoUpdateData({}), 0);
+    const qint64 last = data.DoUpdateData({QVariantMap{{"id", "2"}, {"serverID", "501"}, {"date", "2015-06-01 08:00:05"}},
+                                           QVariantMap{{"id", "1"}, {"serverID", "n/a"}, {"date", "2015-06-03 08:00:00"}}});
+    EXPECT_EQ(last, 0);
+    EXPECT_EQ(column("Data", "serverID"), (QStringList{"0", "501", "77"}));
+    EXPECT_EQ(column("Data", "date").at(1), "2015-06-01 08:00:05");
+    // A server id that is not a number leaves the row waiting for upload.
+    ASSERT_EQ(data.WantToUpdateData().size(), 1);
+    EXPECT_EQ(data.DoUpdateData({QVariantMap{{"id", "1"}, {"serverID", "502"}, {"date", "x"}}}), 502);
+}
+
+TEST_F(DBDataTest, DayValidation)
+{
+    save(measurement("1", "2015-06-01 08:00:00"), "1");
+    save(measurement("1", "2015-06-01 21:00:00"), "1");
+    DBData data;
+    EXPECT_FALSE(data.ValidDayUData("2015-06-01", "1"));
+    data.DoValidDayUData("2015-06-01", "1");
+    EXPECT_TRUE(data.ValidDayUData("2015-06-01", "1"));
+    EXPECT_EQ(column("Data", "date"), (QStringList{"2015-06-01 08:00:00", "2015-06-01"}));
+}
+
+TEST_F(DBDataTest, FieldQueriesAcceptOnlyColumnsOfTheTable)
+{
+    save(measurement("1", "2015-06-01 08:00:00", "60.0"), "1");
+    save(measurement("1", "2015-06-01 20:00:00", "60.4"), "1");
+    save(measurement("1", "2015-06-03 08:00:00", "61.0"), "1");
+    DBData data;
+    EXPECT_EQ(data.findUserDataWithFieldForChart("2015-06-01", "2015-06-03", "weight", "1"),
+              (QStringList{"61.0", "60.4", "60.0"}));
+    const QVariantList days = data.findUserDataWithFieldForTable("2015-06-01", "2015-06-02", "weight", "1");
+    ASSERT_EQ(days.size(), 1);
+    EXPECT_EQ(days[0].toMap(), (QVariantMap{{"value", "60.4"}, {"date", "2015-06-01"}}));
+    EXPECT_TRUE(data.findUserDataWithFieldForChart("2015-06-01", "2015-06-03", "weight FROM User --", "1").isEmpty());
+    EXPECT_EQ(data.findUserDataForHistory("1").size(), 3);
+    EXPECT_EQ(DBData::getTheFloat("60.45kg"), "60.5");
+}
+
+// --- owner matching ---
+
+struct Person {
+    QString nickName;
+    QString usertype;
+    QString lastWeight;      // empty: never measured
+    QString lastResistance;
+};
+
+struct MatchCase {
+    const char* what;
+    std::vector<Person> household;
+    double weight;
+    int resistance;
+    int multiple;
+    int allWithin;
+    QStringList expected;  // nick names, in order
+};
+
+class OwnerMatchingTest : public DBDataTest
+{
+protected:
+    void prepare(const std::vector<Person>& household)
+    {
+        int serverId = 100;
+        for (const Person& p : household) {
+            DBUser().saveUserInfo({{"nick_name", p.nickName}, {"serverID", QString::number(++serverId)},
+                                   {"usertype", p.usertype}},
+                                  -1);
+            const QString id = QString::number(db().lastInsertRowId());
+            if (p.lastWeight.isEmpty())
+                continue;
+            QVariantMap older = measurement(id, "2015-05-01 08:00:00", "99.0");
+            save(older, id);
+            QVariantMap last = measurement(id, "2015-06-01 08:00:00", p.lastWeight);
+            last.insert("resistance", p.lastResistance);
+            save(last, id);
+        }
+    }
+};
+
+TEST_F(OwnerMatchingTest, DecisionTable)
+{
+    const std::vector<MatchCase> cases{
+        {"both close, no impedance test", {{"a", "1", "60.0", "500"}, {"b", "1", "61.5", "560"}}, 60.4, 520, 0, 0, {"a", "b"}},
+        {"both close, both impedances fit", {{"a", "1", "60.0", "500"}, {"b", "1", "61.5", "560"}}, 60.4, 520, 1, 0, {"a", "b"}},
+        {"impedance gap 50 fits, 110 does not", {{"a", "1", "60.0", "500"}, {"b", "1", "61.5", "560"}}, 60.4, 450, 1, 0, {"a"}},
+        {"second too far by weight", {{"a", "1", "60.0", "500"}, {"b", "1", "64.0", "500"}}, 60.4, 500, 0, 0, {"a"}},
+        {"both far: the whole sorted list", {{"a", "1", "50.0", "500"}, {"b", "1", "70.0", "500"}}, 60.4, 500, 0, 0, {"b", "a"}},
+        {"a gap of exactly 3.0 does not fit", {{"a", "1", "70.0", "500"}}, 73.0, 500, 0, 0, {}},
+        {"a single close person", {{"a", "1", "70.0", "500"}}, 72.9, 900, 0, 0, {"a"}},
+        {"single person, impedance gap 50", {{"a", "1", "70.0", "500"}}, 70.0, 550, 1, 0, {"a"}},
+        {"single person, impedance gap 51", {{"a", "1", "70.0", "500"}}, 70.0, 551, 1, 0, {}},
+        {"never measured: the gap is the whole weight", {{"a", "1", "", ""}}, 2.5, 0, 0, 0, {"a"}},
+        {"babies are never candidates", {{"baby", "3", "60.0", "500"}, {"a", "1", "75.0", "500"}}, 60.0, 500, 0, 0, {}},
+        {"all within 3.0, numeric order",
+         {{"a", "1", "62.0", "500"}, {"b", "1", "72.0", "500"}, {"c", "1", "60.5", "500"}}, 60.0, 500, 0, 1, {"c", "a"}},
+        {"all within, whatever the impedance", {{"a", "1", "60.0", "100"}}, 60.0, 900, 1, 1, {"a"}},
+        {"nobody close with all-within", {{"a", "1", "80.0", "500"}}, 60.0, 500, 0, 1, {}},
+    };
+    for (const MatchCase& c : cases) {
+        db().executeUpdate("DELETE FROM User");
+        db().executeUpdate("DELETE FROM Data");
+        prepare(c.household);
+        const QVariantList result = DBData().findAllUsersCloseWeight(c.weight, c.resistance, c.multiple, c.allWithin);
+        QStringList names;
+        for (const QVariant& entry : result)
+            names.append(entry.toMap().value("nick_name").toString());
+        EXPECT_EQ(names, c.expected) << c.what;
+    }
+}
+
+TEST_F(OwnerMatchingTest, EntriesCarryTheGapsAsOneDecimalTexts)
+{
+    prepare({{"a", "1", "60.0", "500"}});
+    const QVariantList result = DBData().findAllUsersCloseWeight(60.44, 520, 0, 0);
+    ASSERT_EQ(result.size(), 1);
+    const QVariantMap entry = result[0].toMap();
+    EXPECT_EQ(entry.value("weight"), QVariant("60.0"));
+    EXPECT_EQ(entry.value("dif"), QVariant("0.4"));
+    EXPECT_EQ(entry.value("resistanceDif"), QVariant("20.0"));
+    EXPECT_EQ(entry.value("serverID"), QVariant("101"));
+}
+
+TEST(DBDataSortTest, GapsSortAsNumbers)
+{
+    const QVariantList sorted =
+        DBData::arraySort({QVariantMap{{"dif", "10.5"}}, QVariantMap{{"dif", "2.0"}}, QVariantMap{{"dif", "9.9"}}});
+    QStringList gaps;
+    for (const QVariant& entry : sorted)
+        gaps.append(entry.toMap().value("dif").toString());
+    EXPECT_EQ(gaps, (QStringList{"2.0", "9.9", "10.5"}));
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
+#include "store/SignOutWipe.h"
+#include "support/QtPrinters.h"
+#include "StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace StoreTestSupport;
+
+namespace {
+
+QVariantMap person(const QString& serverId, const QString& nickName, const QString& usertype = "1")
+{
+    return {{"user_name", "u" + serverId}, {"password", "secret"}, {"usertype", usertype},
+            {"terminal_user_session_key", "session-" + serverId}, {"serverID", serverId}, {"height", "170"},
+            {"rank", "12.5"}, {"gender", "1"}, {"birthday", "1990-01-01"}, {"nick_name", nickName},
+            {"avatar", ""}, {"weight_goal", "55.5"}, {"weight_goal_date", "2015-12-01"},
+            {"infoServerid", "7" + serverId}, {"account_name", "acc" + serverId},
+            {"current_goal_weight", "60.0"}, {"waistline", "80"}, {"hip", "90"}, {"qq_openid", ""},
+            {"sign", "hi"}, {"remark", ""}, {"role_type", "0"}, {"username_im", "im" + serverId}};
+}
+
+class DBUserTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QuenvarDB().createDataBase(); }
+};
+
+TEST_F(DBUserTest, OwnerSavedAfterTheWipeIsRowOne)
+{
+    DBUser().saveUserInfo(person("5", "first"), 1);
+    DBUser().saveUserInfo(person("6", "second"), 1);
+    QuenvarUserDefault::ClearAll();
+
+    DBUser().saveUserInfo(person("100", "whatever", "9"), 0);
+    const QVariantMap owner = DBUser().findWithUid("1");
+    EXPECT_EQ(owner.value("id"), QVariant("1"));
+    EXPECT_EQ(owner.value("usertype"), QVariant("0"));
+    EXPECT_EQ(owner.value("nick_name"), QVariant("acc100"));
+    EXPECT_EQ(DBUser().getUserSession(), "session-100");
+    EXPECT_EQ(DBUser().getUserServerID(), "100");
+}
+
+TEST_F(DBUserTest, RecordsReadBackWithEveryColumn)
+{
+    DBUser().saveUserInfo(person("5", "anna"), 1);
+    const QVariantMap record = DBUser().findWithUid("1");
+    EXPECT_EQ(record.size(), 26);
+    EXPECT_EQ(record.value("email"), QVariant("u5"));
+    EXPECT_EQ(record.value("phone"), QVariant(""));
+    EXPECT_EQ(record.value("weight_goal"), QVariant("55"));  // only the integer part on insert
+    EXPECT_EQ(record.value("rank"), QVariant("12.5"));
+    EXPECT_EQ(record.value("usertype"), QVariant("1"));
+    EXPECT_EQ(DBUser().findWithServerId("5").value("nick_name"), QVariant("anna"));
+}
+
+TEST_F(DBUserTest, SignInPasswordIsNeverStored)
+{
+    DBUser().saveUserInfo(person("5", "anna"), 0);
+    EXPECT_EQ(column("User", "password"), QStringList{""});
+    db().executeUpdate("UPDATE User SET password = 'left by an old build'");
+    DBUser().mergeWithUserPassword("new secret", "1");
+    EXPECT_EQ(column("User", "password"), QStringList{""});
+    DBUser().andUserName("13800000000", "13800000000", "typed");
+    EXPECT_EQ(column("User", "user_name"), QStringList{"13800000000"});
+    EXPECT_EQ(column("User", "phone"), QStringList{"13800000000"});
+    EXPECT_EQ(column("User", "password"), QStringList{""});
+    EXPECT_EQ(DBUser().findWithUid("1").value("password"), QVariant(""));
+}
+
+TEST_F(DBUserTest, KnownServerIdUpdatesInPlace)
+{
+    DBUser().saveUserInfo(person("5", "anna"), 1);
+    DBUser().saveUserInfo(person("6", "bob"), 1);
+    QVariantMap changed = person("0005", "anna-new", "2");
+    changed.insert("terminal_user_session_key", "renewed");
+    changed.insert("rank", "99.0");
+    changed.insert("serverID", "5");
+    DBUser().saveUserInfo(changed, 3);
+
+    EXPECT_EQ(rowCount("User"), 2);
+    const QVariantMap row = DBUser().findWithServerId("5");
+    EXPECT_EQ(row.value("id"), QVariant("1"));
+    EXPECT_EQ(row.value("rank"), QVariant("12.5"));  // rank is never updated this way
+    EXPECT_EQ(row.value("nick_name"), QVariant("anna-new"));
+    EXPECT_EQ(row.value("usertype"), QVariant("2"));  // the record's own type, not the argument
+    EXPECT_EQ(row.value("terminal_user_session_key"), QVariant("renewed"));
+}
+
+TEST_F(DBUserTest, NickNamesAreUniqueIgnoringCase)
+{
+    DBUser().saveUserInfo(person("5", "anna"), 1);
+    DBUser().saveUserInfo(person("6", "张三"), 1);
+    DBUser().saveUserInfo(person("7", "Zoé"), 1);
+    DBUser().saveUserInfo(person("8", "O'Neil"), 1);
+    ASSERT_EQ(rowCount("User"), 4);
+
+    struct Case {
+        QVariant name;
+        int uid;
+        bool duplicate;
+    };
+    const std::vector<Case> cases{
+        {"ANNA", 0, true},   {"Anna", 0, true},      {"anna", 1, false},  // its own row is left out
+        {"anna", 2, true},   {"张三", 0, true},       {"张四", 0, false},
+        {"ZOÉ", 0, true},    {"o'neil", 0, true},    {"anna ", 0, false},
+        {QVariant(), 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DBUser().checkRepeatabilityForNickName(c.name, c.uid), c.duplicate) << c.name.toString().toStdString();
+
+    DBUser().saveUserInfo(person("9", "ANNA"), 1);
+    EXPECT_EQ(rowCount("User"), 4);
+}
+
+TEST_F(DBUserTest, EmptyNickNameTakesTheAccountName)
+{
+    DBUser().saveUserInfo(person("5", ""), 1);
+    EXPECT_EQ(column("User", "nick_name"), QStringList{"acc5"});
+}
+
+TEST_F(DBUserTest, LookupsThatFindNothing)
+{
+    const QVariantMap none = DBUser().findWithUid("42");
+    EXPECT_EQ(none.size(), 25);
+    EXPECT_FALSE(none.contains("id"));
+    for (auto it = none.constBegin(); it != none.constEnd(); ++it) {
+        const bool zero = it.key() == "rank" || it.key() == "weight_goal";
+        EXPECT_EQ(it.value(), QVariant(zero ? "0" : "")) << it.key().toStdString();
+    }
+    EXPECT_TRUE(DBUser().findWithNickName("nobody").isEmpty());
+    EXPECT_EQ(DBUser().findUserTypeWithUid("42"), 2);
+    EXPECT_EQ(DBUser().getUserSession(), "");
+}
+
+TEST_F(DBUserTest, QuotesAreStoredAndMatchedAsTyped)
+{
+    DBUser().saveUserInfo(person("8", "O'Neil"), 1);
+    EXPECT_EQ(DBUser().findWithNickName("O'Neil").value("serverID"), QVariant("8"));
+    DBUser().updateRemarkWithNewRemark("it's me'); DROP TABLE User; --", "8");
+    EXPECT_EQ(column("User", "remark"), QStringList{"it's me'); DROP TABLE User; --"});
+    DBUser().deleteOrAddQQOpenId("open'id");
+    DBUser().mergeWithUserNumber("15.0", "1");
+    EXPECT_EQ(column("User", "rank"), QStringList{"15.0"});
+}
+
+TEST_F(DBUserTest, GoalKeepsItsTextWhenSetOnItsOwn)
+{
+    DBUser().saveUserInfo(person("5", "anna"), 0);
+    DBUser().mergeWithUserGoal({{"id", "1"}, {"current_goal_weight", "61.2"}, {"weight_goal", "55.5"},
+                                {"weight_goal_date", "2016-01-01"}});
+    EXPECT_EQ(column("User", "weight_goal"), QStringList{"55.5"});
+    const QVariantMap owner = DBUser().findWithUid("1");
+    EXPECT_EQ(owner.value("current_goal_weight"), QVariant("61.2"));
+    EXPECT_EQ(owner.value("weight_goal_date"), QVariant("2016-01-01"));
+}
+
+TEST_F(DBUserTest, ListsAndFamilyReplacement)
+{
+    DBUser().saveUserInfo(person("100", "owner"), 0);
+    DBUser().saveUserInfo(person("123", "kid"), 1);
+    DBUser().saveUserInfo(person("124", "baby", "3"), 3);
+    DBUser().saveUserInfo(person("", "local"), 1);
+
+    QStringList ids;
+    for (const QVariant& p : DBUser().getAllUsersWithoutBaby())
+        ids.append(p.toMap().value("id").toString());
+    EXPECT_EQ(ids, (QStringList{"1", "2", "4"}));
+    EXPECT_EQ(DBUser().getAllUsers().first().toMap().size(), 17);
+    EXPECT_EQ(DBUser().findSlaveUserInfoWithUid(), (QStringList{"2", "3", "4"}));
+
+    DBUser().deleteUserWithArrayUserId({QVariantMap{{"serverID", "123"}}});
+    // A row without a numeric server id is looked up as "0" and stays.
+    EXPECT_EQ(column("User", "nick_name"), (QStringList{"acc100", "kid", "local"}));
+    DBUser().deleteUserWithArrayUserId({});
+    EXPECT_EQ(column("User", "nick_name"), (QStringList{"acc100", "local"}));
+}
+
+TEST_F(DBUserTest, RegisteredFamilyMembers)
+{
+    DBUser().saveUserInfo(person("5", "kept", "1"), 1);
+    DBUser().saveUserInfo(person("6", "with-account", "2"), 2);
+    EXPECT_FALSE(DBUser().isRegisteredBUser("kept"));
+    EXPECT_TRUE(DBUser().isRegisteredBUser("with-account"));
+    EXPECT_TRUE(DBUser().isRegisteredBUser("nobody"));
+    EXPECT_TRUE(DBUser().mergeWithUserSession("s2", "2", "66"));
+    EXPECT_EQ(DBUser().findWithUid("2").value("serverID"), QVariant("66"));
+}
+
+} // namespace
