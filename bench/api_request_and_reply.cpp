@@ -1,0 +1,73 @@
+// The client's own work around a request: writing the form, reading the reply, decoding a message.
+#include "api/FormWriter.h"
+#include "api/JsonReplyReader.h"
+#include "api/QuenvarClient.h"
+#include "api/ReplyEnvelope.h"
+#include "platform/foundation/Json.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QVariantMap measurement(int i)
+{
+    QVariantMap m;
+    for (const char* key : {"weight", "bodyfat", "subfat", "visfat", "bmr", "bodyage", "muscle", "bone", "bmi",
+                            "water", "score", "resistance", "protein", "fat_free_weight"})
+        m.insert(QString::fromLatin1(key), QString::number(50.0 + i * 0.1, 'f', 1));
+    m.insert(QStringLiteral("date"), QStringLiteral("2015-07-01 08:00:00"));
+    m.insert(QStringLiteral("id"), QString::number(i));
+    return m;
+}
+
+QVariantMap measurementReply(int count)
+{
+    QVariantList list;
+    for (int i = 0; i < count; ++i)
+        list.append(measurement(i));
+    return {{QStringLiteral("status"), QVariantMap{{QStringLiteral("code"), 20000}}},
+            {QStringLiteral("data"), QVariantMap{{QStringLiteral("measurements"), list}}}};
+}
+
+} // namespace
+
+// A bulk upload of state.range(0) measurements: the JSON text plus the public parameters.
+static void BM_EncodeMeasurementUploadForm(benchmark::State& state)
+{
+    const QVariantList entries = measurementReply(int(state.range(0)))
+                                     .value(QStringLiteral("data")).toMap().value(QStringLiteral("measurements")).toList();
+    const QString json = QString::fromUtf8(Json::serialize(QVariantMap{{QStringLiteral("measurements"), entries}}));
+    const QVariantMap params{{QStringLiteral("json"), json},
+                             {QStringLiteral("app_id"), QStringLiteral("Quenvar_Bodyfat")},
+                             {QStringLiteral("terminal_user_session_key"), QStringLiteral("0123456789abcdef")}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormWriter::encode(params));
+    state.SetBytesProcessed(state.iterations() * json.size());
+}
+BENCHMARK(BM_EncodeMeasurementUploadForm)->Arg(1)->Arg(100)->Arg(1000);
+
+// Reading a downloaded history page and testing its envelope.
+static void BM_ReadMeasurementReply(benchmark::State& state)
+{
+    const QByteArray body = Json::serialize(measurementReply(int(state.range(0))));
+    for (auto _ : state) {
+        const JsonReplyReader::Outcome outcome = JsonReplyReader::read(200, "application/json", body);
+        const ReplyEnvelope envelope(outcome.accepted->body);
+        benchmark::DoNotOptimize(envelope.isSuccess());
+        benchmark::DoNotOptimize(envelope.data());
+    }
+    state.SetBytesProcessed(state.iterations() * body.size());
+}
+BENCHMARK(BM_ReadMeasurementReply)->Arg(10)->Arg(1000);
+
+static void BM_ReplaceUnicodeEscapedMessage(benchmark::State& state)
+{
+    QString message;
+    for (int i = 0; i < state.range(0); ++i)
+        message += QStringLiteral("\\u60a8\\u7684\\u8d26\\u53f7\\r\\n");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QuenvarClient::replaceUnicode(message));
+}
+BENCHMARK(BM_ReplaceUnicodeEscapedMessage)->Arg(1)->Arg(100);
+
+BENCHMARK_MAIN();
