@@ -50,6 +50,12 @@ QVariant textOrEmpty(const QVariant& value)
     return value;
 }
 
+// The sign-up screens mark a chosen head image with the text "1"; nothing else counts.
+bool isFlagOne(const QVariant& flag)
+{
+    return flag.typeId() == QMetaType::QString && flag.toString() == QLatin1String("1");
+}
+
 bool isJsonWritable(const QVariant& value)
 {
     switch (value.typeId()) {
@@ -260,6 +266,14 @@ QVariantMap& QuenvarClient::AddPublicParamsForDictionary(QVariantMap& parameters
     return parameters;
 }
 
+QVariantList& QuenvarClient::AddPublicParamsForArray(QVariantList& parameters)
+{
+    parameters.insert(0, QString::fromLatin1(PublicParameters::interfaceRevision));
+    parameters.insert(1, QString::fromLatin1(PublicParameters::appRevision));
+    parameters.insert(2, QString::fromLatin1(PublicParameters::appId));
+    return parameters;
+}
+
 QString QuenvarClient::getCurrentDeviceType()
 {
     return PublicParameters::modelName(DeviceIdentity::current().machine);
@@ -310,7 +324,7 @@ void QuenvarClient::Register(const QVariantMap& params, ClientCompletionBlock bl
             request.insert(requestKey, params.value(callerKey));
     }
     const QString path = QStringLiteral("v5/users/sign_up.json");
-    if (params.value(QStringLiteral("avatar_have_flag")) == QStringLiteral("1"))
+    if (isFlagOne(params.value(QStringLiteral("avatar_have_flag"))))
         sendMultipart(path, request, std::move(block));
     else
         postWithUrl(path, request, std::move(block));

@@ -35,6 +35,8 @@ public:
     std::shared_ptr<RequestTask> putWithUrl(const QString& path, QVariantMap& params, ClientCompletionBlock block);
 
     QVariantMap& AddPublicParamsForDictionary(QVariantMap& parameters);
+    // Puts the interface version, app version and app id in front of a positional list.
+    QVariantList& AddPublicParamsForArray(QVariantList& parameters);
     static QString getCurrentDeviceType();
     QString getCurrentLanguage() const;
 

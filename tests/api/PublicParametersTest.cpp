@@ -164,3 +164,11 @@ TEST_F(ClientTest, SessionKeyIsTheAccountOwnersFromTheLocalStore)
     QuenvarClient::sharedClient()->AddPublicParamsForDictionary(after);
     EXPECT_EQ(after.value(QStringLiteral("terminal_user_session_key")), QStringLiteral("stored-key"));
 }
+
+TEST(PublicParameters, PositionalListGetsTheVersionsAndAppIdInFront)
+{
+    QVariantList list{QStringLiteral("x")};
+    QuenvarClient::sharedClient()->AddPublicParamsForArray(list);
+    EXPECT_EQ(list, (QVariantList{QStringLiteral("1.2"), QStringLiteral("3.1.1"), QStringLiteral("Quenvar_Bodyfat"),
+                                  QStringLiteral("x")}));
+}

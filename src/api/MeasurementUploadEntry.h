@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+// One element of the measurement upload list, built from a MeasurementRecord: the record's
+// values under the server's names, plus the record's upload identifier.
+class MeasurementUploadEntry
+{
+public:
+    // The record keys the entry needs besides the optional "mac" and "scaleName".
+    static const QStringList& requiredRecordKeys();
+    // The first required key the record lacks; a null QString when it has them all.
+    static QString missingKey(const QVariantMap& record);
+
+    static QVariantMap fromRecord(const QVariantMap& record, const QString& uuid);
+};

@@ -1,0 +1,252 @@
+// Measurement endpoints of the shared client: the bulk upload, the downloads and the history.
+#include "api/QuenvarClient.h"
+
+#include "api/EndpointRefusal.h"
+#include "api/MeasurementUploadEntry.h"
+#include "api/MeasurementUploadIdentifiers.h"
+#include "api/PublicParameters.h"
+#include "api/StoredAccountState.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/AppSettings.h"
+#include "platform/foundation/NullMarker.h"
+#include "platform/foundation/NumberText.h"
+#include "store/QuenvarDB.h"
+
+#include <QFile>
+
+namespace {
+
+const QString sessionKeyName = QStringLiteral("terminal_user_session_key");
+
+void copyWhenPresent(const QVariantMap& from, const QString& fromKey, QVariantMap& to, const QString& toKey)
+{
+    if (from.contains(fromKey))
+        to.insert(toKey, from.value(fromKey));
+}
+
+// The stored session key; removed from `request` when there is none.
+void putSessionKey(QVariantMap& request)
+{
+    const QString key = PublicParameters::sessionKey();
+    if (key.isNull())
+        request.remove(sessionKeyName);
+    else
+        request.insert(sessionKeyName, key);
+}
+
+QString qqAppId()
+{
+    return AppSettings::value(QStringLiteral("qq-app-id"), QStringLiteral("QUENVAR_QQ_APP_ID"),
+                              QStringLiteral("8420375962"));
+}
+
+// A value as its "%@" text, so 1 and "1" read alike.
+bool textIs(const QVariant& value, QLatin1String text)
+{
+    return value.isValid() && NumberText::describe(value) == text;
+}
+
+bool isPresent(const QVariant& value)
+{
+    return value.isValid() && !NullMarker::is(value) && !NumberText::describe(value).isEmpty();
+}
+
+// "measurements" of an upload or download reply, read with the key path "measurement": the
+// server sends either an object holding the list or a list of objects holding one each.
+QVariantList serverMeasurements(const QVariant& data)
+{
+    const QVariant measurements = data.toMap().value(QStringLiteral("measurements"));
+    if (measurements.typeId() == QMetaType::QVariantMap)
+        return measurements.toMap().value(QStringLiteral("measurement")).toList();
+    QVariantList list;
+    for (const QVariant& item : measurements.toList())
+        list.append(item.toMap().value(QStringLiteral("measurement")));
+    return list;
+}
+
+} // namespace
+
+void QuenvarClient::Upload_MeasurementData(QVariantList& records, ClientCompletionBlock block)
+{
+    for (const QVariant& record : records) {
+        const QString missing = MeasurementUploadEntry::missingKey(record.toMap());
+        if (!missing.isNull()) {
+            EndpointRefusal::refuse(block, QStringLiteral("测量数据不完整，无法上传！"));
+            return;
+        }
+    }
+
+    const QVariantList uploaded = records;
+    for (QVariant& record : records) {
+        const QVariantMap source = record.toMap();
+        record = MeasurementUploadEntry::fromRecord(
+            source, MeasurementUploadIdentifiers::identifierFor(source, getUUID()));
+    }
+
+    QVariantMap request;
+    putSessionKey(request);
+    const QVariantMap qq = StoredAccountState::qqLoginInformation();
+    if (!qq.isEmpty()) {
+        copyWhenPresent(qq, QStringLiteral("saveQQLoginAccessToken"), request, QStringLiteral("access_token"));
+        copyWhenPresent(qq, QStringLiteral("saveQQLoginOpenId"), request, QStringLiteral("openid"));
+        request.insert(QStringLiteral("oauth_consumer_key"), qqAppId());
+    }
+    const QString json = ToJson(QVariantMap{{QStringLiteral("measurements"), records}});
+    if (!json.isNull())
+        request.insert(QStringLiteral("json"), json);
+
+    postWithUrl(QStringLiteral("v5/measurements/synchronize.json"), request,
+                [uploaded, block](const QVariant& result, const std::optional<ClientError>& error) {
+                    if (!error) {
+                        const QVariantList answered = serverMeasurements(result);
+                        for (int i = 0; i < answered.size() && i < uploaded.size(); ++i) {
+                            if (isPresent(answered.at(i).toMap().value(QStringLiteral("data_id"))))
+                                MeasurementUploadIdentifiers::forget(uploaded.at(i).toMap());
+                        }
+                    }
+                    if (block)
+                        block(result, error);
+                });
+}
+
+std::shared_ptr<RequestTask> QuenvarClient::GetMeasurement(const QVariantMap& params, ClientCompletionBlock block)
+{
+    const QVariant serverId = StoredAccountState::currentUser().value(QStringLiteral("serverID"));
+    if (!isPresent(serverId))
+        return EndpointRefusal::refuseTask(block, QStringLiteral("请先登录！"));
+    const bool last = textIs(params.value(QStringLiteral("last")), QLatin1String("1"));
+    const QString sinceKey = QStringLiteral("local_updated_at");
+    if (!last && !params.contains(sinceKey))
+        return EndpointRefusal::refuseTask(block, QStringLiteral("下载测量数据的条件不完整！"));
+
+    QVariantMap request;
+    copyWhenPresent(params, sessionKeyName, request, sessionKeyName);
+    request.insert(QStringLiteral("user_id"), serverId);
+    if (last)
+        request.insert(QStringLiteral("last"), QStringLiteral("1"));
+    else if (!textIs(params.value(sinceKey), QLatin1String("0")))
+        request.insert(sinceKey, params.value(sinceKey));
+    request.insert(QStringLiteral("new_revision"), QStringLiteral("iphone"));
+    return getWithUrl(QStringLiteral("v5/measurements.json"), request, std::move(block));
+}
+
+void QuenvarClient::ValidHistoryMeasurement(const QVariantMap& params, ClientCompletionBlock block)
+{
+    QVariantMap request = params;
+    getWithUrl(QStringLiteral("v5/measurements/get_history_dates.json"), request, std::move(block));
+}
+
+std::shared_ptr<RequestTask> QuenvarClient::GetHistoryMeasurementNew(const QVariantMap& params,
+                                                                     ClientCompletionBlock block)
+{
+    QVariantMap request = params;
+    return getWithUrl(QStringLiteral("v5/measurements/histories.json"), request, std::move(block));
+}
+
+void QuenvarClient::DeleteHistory(const QVariantMap& params, ClientCompletionBlock block)
+{
+    QVariantMap request = params;
+    putWithUrl(QStringLiteral("v5/measurements/delete_history.json"), request, std::move(block));
+}
+
+void QuenvarClient::getSingleMeasurementData(QVariantMap& params, ClientCompletionBlock block)
+{
+    putSessionKey(params);
+    putWithUrl(QStringLiteral("v5/measurements/single.json"), params, std::move(block));
+}
+
+void QuenvarClient::NEW_Upload_MeasurementData(const QVariantMap& record, ClientCompletionBlock block)
+{
+    static const QList<QPair<QString, QString>> copied = {
+        {QStringLiteral("user_id"), QStringLiteral("user_serverID")},
+        {QStringLiteral("weight"), QStringLiteral("weight")},
+        {QStringLiteral("bodyfat"), QStringLiteral("bodyfat")},
+        {QStringLiteral("subfat"), QStringLiteral("subfat")},
+        {QStringLiteral("visfat"), QStringLiteral("visfat")},
+        {QStringLiteral("bmr"), QStringLiteral("bmr")},
+        {QStringLiteral("bodyage"), QStringLiteral("bodyage")},
+        {QStringLiteral("muscle"), QStringLiteral("muscle")},
+        {QStringLiteral("bone"), QStringLiteral("bone")},
+        {QStringLiteral("bmi"), QStringLiteral("bmi")},
+        {QStringLiteral("water"), QStringLiteral("water")},
+        {QStringLiteral("local_updated_at"), QStringLiteral("date")},
+        {QStringLiteral("score"), QStringLiteral("score")},
+        {QStringLiteral("user_profile_id"), QStringLiteral("user_profile_id")},
+    };
+    QVariantMap entry;
+    for (const auto& [entryKey, recordKey] : copied)
+        entry.insert(entryKey, QuenvarDB::valueToString(record.value(recordKey)));
+    entry.insert(QStringLiteral("uuid"), MeasurementUploadIdentifiers::identifierFor(record, getUUID()));
+
+    QVariantMap request;
+    const QString json = ToJson(QVariantMap{{QStringLiteral("measurements"), QVariantList{entry}}});
+    if (!json.isNull())
+        request.insert(QStringLiteral("json"), json);
+    putSessionKey(request);
+    postWithUrl(QStringLiteral("v5/measurements/synchronize.json"), request,
+                [record, block](const QVariant& result, const std::optional<ClientError>& error) {
+                    if (!error) {
+                        const QVariantList answered = serverMeasurements(result);
+                        if (!answered.isEmpty()
+                            && isPresent(answered.first().toMap().value(QStringLiteral("data_id"))))
+                            MeasurementUploadIdentifiers::forget(record);
+                    }
+                    if (block)
+                        block(result, error);
+                });
+}
+
+void QuenvarClient::NEW_GetMeasurement(const QVariantMap& params, ClientCompletionBlock block)
+{
+    QVariantMap request;
+    copyWhenPresent(params, sessionKeyName, request, sessionKeyName);
+    copyWhenPresent(params, QStringLiteral("serverID"), request, QStringLiteral("user_id"));
+    const QVariant since = params.value(QStringLiteral("local_updated_at"));
+    if (textIs(params.value(QStringLiteral("last")), QLatin1String("1")))
+        request.insert(QStringLiteral("last"), QStringLiteral("1"));
+    else if (since.isValid() && !textIs(since, QLatin1String("0")))
+        request.insert(QStringLiteral("check_start_date"), since);
+    getWithUrl(QStringLiteral("v5/measurements.json"), request, std::move(block));
+}
+
+std::shared_ptr<RequestTask> QuenvarClient::GetHistoryMeasurement(const QVariantMap& params,
+                                                                  ClientCompletionBlock block)
+{
+    QVariantMap request;
+    copyWhenPresent(params, sessionKeyName, request, sessionKeyName);
+    copyWhenPresent(params, QStringLiteral("serverID"), request, QStringLiteral("user_id"));
+    copyWhenPresent(params, QStringLiteral("date"), request, QStringLiteral("current_date"));
+    return getWithUrl(QStringLiteral("v5/measurements/history.json"), request, std::move(block));
+}
+
+QVariantMap QuenvarClient::getParmasWithUserInfo(const QVariantMap& visitor, const QVariantMap& measurement,
+                                                 const QString& email)
+{
+    QVariantMap request;
+    request.insert(QStringLiteral("sex"), QuenvarDB::valueToString(visitor.value(QStringLiteral("gender"))));
+    request.insert(QStringLiteral("age"),
+                   NumberText::integer(QuenvarDB::ageByTime(visitor.value(QStringLiteral("birthday")).toString())));
+    request.insert(QStringLiteral("height"), QuenvarDB::valueToString(visitor.value(QStringLiteral("height"))));
+    // Centimetres and kilograms, the only units the app measures in.
+    request.insert(QStringLiteral("heightUnit"), QStringLiteral("1"));
+    request.insert(QStringLiteral("weightUnit"), QStringLiteral("1"));
+    static const QStringList values = {QStringLiteral("weight"), QStringLiteral("bmi"),    QStringLiteral("bodyfat"),
+                                       QStringLiteral("muscle"), QStringLiteral("visfat"), QStringLiteral("bmr"),
+                                       QStringLiteral("water"),  QStringLiteral("bone"),   QStringLiteral("bodyage"),
+                                       QStringLiteral("subfat")};
+    for (const QString& key : values)
+        request.insert(key, QuenvarDB::valueToString(measurement.value(key)));
+    request.insert(QStringLiteral("email"), email);
+
+    QFile scoreFile(AppHome::documentFilePath(QStringLiteral("scoreForReportViewController")));
+    const QString scoreText = scoreFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(scoreFile.readAll()) : QString();
+    request.insert(QStringLiteral("score"), NumberText::oneDecimal(NumberText::doubleValue(scoreText)));
+    return request;
+}
+
+void QuenvarClient::sendReportToVisitorWithUserInfo(const QVariantMap& visitor, const QVariantMap& measurement,
+                                                    const QString& email, ClientCompletionBlock block)
+{
+    QVariantMap request = getParmasWithUserInfo(visitor, measurement, email);
+    putWithUrl(QStringLiteral("v5/users/set_visit_datas"), request, std::move(block));
+}
