@@ -1,0 +1,21 @@
+#pragma once
+
+#include "community/Circle.h"
+#include "store/RelationTable.h"
+
+// The account's circles, one row per club id, written from server dictionaries or from the
+// circle records of the relation list (which name the member count "club_member_count").
+class DBCircle : private RelationTable
+{
+public:
+    DBCircle();
+
+    static Circle circleFromDictionary(const QVariantMap& dic);
+    static QVariantList paramsWithOutNullValue(const Circle& circle);
+    bool checkClubRepeatabilityWithclubId(const QVariant& clubId) const;
+    void saveCircleInfo(const QVariantMap& dic);
+    void updateCircleInfo(const QVariantMap& dic);
+    QList<Circle> getAllCircles() const;
+    void deleteCircleWithCircleId(const QString& clubId);
+    void deleteCircleWithArrayCircleId(const QVariantList& circles);
+};

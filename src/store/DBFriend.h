@@ -1,0 +1,22 @@
+#pragma once
+
+#include "people/Friend.h"
+#include "store/RelationTable.h"
+
+// The account's friends, one row per server user id, written from server dictionaries.
+class DBFriend : private RelationTable
+{
+public:
+    DBFriend();
+
+    static QVariantList paramsWithOutNullValue(const Friend& person);
+    bool checkFriendRepeatabilityWithclubId(const QVariant& userId) const;
+    void saveFriendInfo(const QVariantMap& dic);
+    void updateFriendInfo(const QVariantMap& dic);
+    QList<Friend> getAllFriends() const;
+    void deleteFriendWithFriendId(const QString& userId);
+    void updateRemarkWithNewRemark(const QString& remark, const QString& userId);
+    void updateSignWithNewSign(const QString& sign, const QString& userId);
+    // Keeps only the friends on the server's list.
+    void deleteFriendWithArrayFriendId(const QVariantList& friends);
+};

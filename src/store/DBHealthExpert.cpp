@@ -1,0 +1,72 @@
+#include "store/DBHealthExpert.h"
+
+#include "platform/foundation/NumberText.h"
+#include "store/QuenvarDB.h"
+
+namespace {
+
+const QStringList kColumns{"user_id", "account_name", "avatar", "role_type", "category_ico", "star_rating",
+                           "username_im"};
+
+QString text(const QVariant& value)
+{
+    return NumberText::describe(QuenvarDB::valueToString(value));
+}
+
+} // namespace
+
+DBHealthExpert::DBHealthExpert() : RelationTable(QStringLiteral("HealthExpert"), QStringLiteral("user_id"), kColumns) {}
+
+QVariantList DBHealthExpert::paramsWithOutNullValue(const HealthExpert& e)
+{
+    return {e.userId(), e.accountName(), e.avatar(), NumberText::integer(e.roleType()), e.categoryIco(),
+            NumberText::sixDecimals(e.starRating()), e.usernameIm()};
+}
+
+bool DBHealthExpert::checkExpertRepeatabilityWithExpertId(const QVariant& userId) const
+{
+    return exists(userId);
+}
+
+void DBHealthExpert::saveHealthExpertInfo(const QVariantMap& dic)
+{
+    const HealthExpert expert(dic);
+    save(expert.userId(), paramsWithOutNullValue(expert));
+}
+
+void DBHealthExpert::updateHealthExpertInfo(const QVariantMap& dic)
+{
+    const HealthExpert expert(dic);
+    update(expert.userId(), paramsWithOutNullValue(expert));
+}
+
+QList<HealthExpert> DBHealthExpert::getAllHealthExperts() const
+{
+    QList<HealthExpert> experts;
+    for (const QVariantMap& row : rows()) {
+        HealthExpert expert;
+        expert.setUserId(text(row.value(QStringLiteral("user_id"))));
+        expert.setAccountName(text(row.value(QStringLiteral("account_name"))));
+        expert.setAvatar(text(row.value(QStringLiteral("avatar"))));
+        expert.setCategoryIco(text(row.value(QStringLiteral("category_ico"))));
+        expert.setUsernameIm(text(row.value(QStringLiteral("username_im"))));
+        expert.setRoleType(NumberText::intValue(QuenvarDB::valueToString1(row.value(QStringLiteral("role_type")))));
+        expert.setStarRating(
+            NumberText::floatValue(QuenvarDB::valueToString1(row.value(QStringLiteral("star_rating")))));
+        experts.append(expert);
+    }
+    return experts;
+}
+
+void DBHealthExpert::deleteHealthExpertWithHealthExpertId(const QString& userId)
+{
+    remove(userId);
+}
+
+void DBHealthExpert::deleteHealthExpertWithArrayHealthExpertId(const QVariantList& experts)
+{
+    QSet<QString> kept;
+    for (const QVariant& dic : experts)
+        kept.insert(idKey(HealthExpert(dic.toMap()).userId()));
+    prune(kept);
+}

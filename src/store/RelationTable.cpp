@@ -1,0 +1,78 @@
+#include "store/RelationTable.h"
+
+#include "platform/foundation/NullMarker.h"
+#include "platform/foundation/NumberText.h"
+#include "store/QuenvarDBManager.h"
+
+RelationTable::RelationTable(const QString& table, const QString& keyColumn, const QStringList& columns)
+    : m_table(table), m_keyColumn(keyColumn), m_columns(columns),
+      m_db(QuenvarDBManager::defaultDBManager()->dataBase())
+{
+}
+
+bool RelationTable::exists(const QVariant& key) const
+{
+    if (!key.isValid() || NullMarker::is(key))
+        return false;
+    SqliteResultSet rs = m_db->executeQuery(QStringLiteral("select count(*) from %1 where %2 = ?").arg(m_table, m_keyColumn),
+                                            {NumberText::describe(key)});
+    return rs.next() && rs.longLongForColumnIndex(0) != 0;
+}
+
+void RelationTable::save(const QString& key, const QVariantList& values)
+{
+    if (exists(key)) {
+        update(key, values);
+        return;
+    }
+    const QString markers = QStringLiteral("?,").repeated(m_columns.size() - 1) + u'?';
+    m_db->executeUpdate(QStringLiteral("INSERT INTO %1(%2) VALUES (%3)").arg(m_table, m_columns.join(u','), markers),
+                        values);
+}
+
+void RelationTable::update(const QString& key, const QVariantList& values)
+{
+    m_db->executeUpdate(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                            .arg(m_table, m_columns.join(QStringLiteral(" = ?, ")), m_keyColumn),
+                        QVariantList(values) << key);
+}
+
+QList<QVariantMap> RelationTable::rows() const
+{
+    QList<QVariantMap> all;
+    SqliteResultSet rs = m_db->executeQuery(QStringLiteral("SELECT * FROM %1").arg(m_table));
+    while (rs.next()) {
+        QVariantMap row;
+        for (const QString& column : m_columns) {
+            const QString value = rs.stringForColumn(column);
+            row.insert(column, value.isNull() ? QVariant() : QVariant(value));
+        }
+        all.append(row);
+    }
+    return all;
+}
+
+void RelationTable::remove(const QString& key)
+{
+    m_db->executeUpdate(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_keyColumn), {key});
+}
+
+void RelationTable::prune(const QSet<QString>& kept)
+{
+    for (const QVariantMap& row : rows()) {
+        const QString key = idKey(row.value(m_keyColumn));
+        if (!kept.contains(key))
+            remove(key);
+    }
+}
+
+void RelationTable::setColumn(const QString& column, const QString& value, const QString& key)
+{
+    m_db->executeUpdate(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(m_table, column, m_keyColumn),
+                        {value, key});
+}
+
+QString RelationTable::idKey(const QVariant& id)
+{
+    return NumberText::integer(NumberText::intValue(id));
+}

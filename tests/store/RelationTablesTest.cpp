@@ -1,0 +1,135 @@
+#include "store/DBCircle.h"
+#include "store/DBFriend.h"
+#include "store/DBHealthExpert.h"
+#include "store/QuenvarDB.h"
+#include "store/ServerRecordConverters.h"
+#include "support/QtPrinters.h"
+#include "StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace StoreTestSupport;
+
+namespace {
+
+QVariantMap friendEntry(qint64 id, const QString& name)
+{
+    return {{"user_id", id}, {"user_name", name}, {"account_name", name + "-acc"}, {"height", qint64(172)},
+            {"gender", qint64(1)}, {"role_type", qint64(0)}, {"waistline", "81"}, {"sign", "run"},
+            {"username_im", "im" + QString::number(id)}};
+}
+
+class RelationTablesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QuenvarDB().createDataBase(); }
+};
+
+TEST_F(RelationTablesTest, SavingTheSameFriendTwiceKeepsOneRow)
+{
+    DBFriend table;
+    table.saveFriendInfo(friendEntry(7, "first"));
+    QVariantMap second = friendEntry(7, "second");
+    second.insert("remark", "it's O'Neil");
+    table.saveFriendInfo(second);
+
+    const QList<Friend> friends = table.getAllFriends();
+    ASSERT_EQ(friends.size(), 1);
+    EXPECT_EQ(friends[0].userName(), "second");
+    EXPECT_EQ(friends[0].remark(), "it's O'Neil");
+    EXPECT_EQ(friends[0].height(), 172);
+    EXPECT_EQ(friends[0].waistline(), 81);
+    EXPECT_EQ(friends[0].usernameIm(), "im7");
+    EXPECT_TRUE(table.checkFriendRepeatabilityWithclubId(qint64(7)));
+    EXPECT_FALSE(table.checkFriendRepeatabilityWithclubId(QVariant()));
+}
+
+TEST_F(RelationTablesTest, MissingValuesReadBackEmpty)
+{
+    DBFriend table;
+    table.saveFriendInfo({{"user_id", "8"}});
+    const Friend f = table.getAllFriends().value(0);
+    EXPECT_EQ(f.remark(), "");
+    EXPECT_EQ(f.height(), 0);
+    db().executeUpdate("UPDATE Friend SET height = NULL, remark = NULL");
+    EXPECT_EQ(table.getAllFriends().value(0).remark(), "");
+    EXPECT_EQ(table.getAllFriends().value(0).height(), 0);
+}
+
+TEST_F(RelationTablesTest, QuotedChangesOfOneColumn)
+{
+    DBFriend table;
+    table.saveFriendInfo(friendEntry(7, "a"));
+    table.saveFriendInfo(friendEntry(8, "b"));
+    table.updateRemarkWithNewRemark("Tom's brother", "7");
+    table.updateSignWithNewSign("'; DELETE FROM Friend; --", "8");
+    const QList<Friend> friends = table.getAllFriends();
+    ASSERT_EQ(friends.size(), 2);
+    EXPECT_EQ(friends[0].remark(), "Tom's brother");
+    EXPECT_EQ(friends[1].sign(), "'; DELETE FROM Friend; --");
+}
+
+TEST_F(RelationTablesTest, PruningKeepsExactlyTheListed)
+{
+    DBFriend table;
+    const QVariantList all{friendEntry(7, "a"), friendEntry(8, "b"), friendEntry(9, "c")};
+    for (const QVariant& f : all)
+        table.saveFriendInfo(f.toMap());
+
+    table.deleteFriendWithArrayFriendId(all);
+    EXPECT_EQ(rowCount("Friend"), 3);
+    table.deleteFriendWithArrayFriendId({friendEntry(8, "b")});
+    EXPECT_EQ(column("Friend", "user_id"), QStringList{"8"});
+    table.deleteFriendWithArrayFriendId({});
+    EXPECT_EQ(rowCount("Friend"), 0);
+}
+
+TEST_F(RelationTablesTest, ConvertedFriendRecordIsStoredUnderItsServerId)
+{
+    const QVariantMap record = QuenvarUserDefault::SetUserListToDic(friendEntry(42, "x"), "4");
+    DBFriend().saveFriendInfo(record);
+    EXPECT_EQ(column("Friend", "user_id"), QStringList{"42"});
+}
+
+TEST_F(RelationTablesTest, CircleKeepsItsMemberCountFromEitherKey)
+{
+    DBCircle table;
+    table.saveCircleInfo({{"club_id", qint64(12)}, {"club_name", "Run"}, {"member_count", qint64(25)},
+                          {"club_type", qint64(2)}, {"role_type", qint64(1)}});
+    // The relation list's circle record names the count differently.
+    const QVariantMap record = QuenvarUserDefault::SetUserListToDic(
+        {{"club_id", qint64(13)}, {"club_name", "Swim"}, {"member_count", qint64(40)}}, "6");
+    table.saveCircleInfo(record);
+
+    const QList<Circle> circles = table.getAllCircles();
+    ASSERT_EQ(circles.size(), 2);
+    EXPECT_EQ(circles[0].memberCount(), 25);
+    EXPECT_EQ(circles[0].clubType(), 2);
+    EXPECT_EQ(circles[0].roleType(), 1);
+    EXPECT_EQ(circles[1].clubName(), "Swim");
+    EXPECT_EQ(circles[1].memberCount(), 40);
+
+    db().executeUpdate("UPDATE Circle SET role_type = NULL, club_member_count = '12.9'");
+    EXPECT_EQ(table.getAllCircles()[0].roleType(), 2);
+    EXPECT_EQ(table.getAllCircles()[0].memberCount(), 12);
+
+    table.deleteCircleWithArrayCircleId({record});
+    EXPECT_EQ(column("Circle", "club_id"), QStringList{"13"});
+}
+
+TEST_F(RelationTablesTest, HealthExpertDefaults)
+{
+    DBHealthExpert table;
+    table.saveHealthExpertInfo({{"user_id", qint64(3)}, {"account_name", "Dr"}, {"star_rating", 4.5}});
+    EXPECT_EQ(column("HealthExpert", "star_rating"), QStringList{"4.500000"});
+    EXPECT_DOUBLE_EQ(table.getAllHealthExperts()[0].starRating(), 4.5);
+
+    db().executeUpdate("UPDATE HealthExpert SET star_rating = NULL, role_type = NULL");
+    const HealthExpert expert = table.getAllHealthExperts()[0];
+    EXPECT_DOUBLE_EQ(expert.starRating(), 1.0);
+    EXPECT_EQ(expert.roleType(), 1);
+    table.deleteHealthExpertWithHealthExpertId("3");
+    EXPECT_EQ(rowCount("HealthExpert"), 0);
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/UserDefaults.h"
+#include "store/DBData.h"
+#include "store/DBUser.h"
+#include "store/PostsCache.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+#include "store/SignOutWipe.h"
+#include "support/QtPrinters.h"
+#include "StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+using namespace StoreTestSupport;
+
+namespace {
+
+void touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+}
+
+QStringList documentEntries()
+{
+    QStringList names = QDir(AppHome::documentsPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+QStringList settingKeys()
+{
+    QStringList keys = UserDefaults::standard().allKeys();
+    keys.sort();
+    return keys;
+}
+
+class SignOutWipeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QuenvarDB().createDataBase(); }
+};
+
+TEST_F(SignOutWipeTest, FreshInstallKeepsOnlyThePushFlagAndTheVersion)
+{
+    QuenvarUserDefault::ClearAll();
+    EXPECT_EQ(settingKeys(), (QStringList{"CFBundleShortVersionString", "DoReceivePush"}));
+    EXPECT_FALSE(UserDefaults::standard().boolForKey("DoReceivePush"));
+    EXPECT_EQ(UserDefaults::standard().stringForKey("CFBundleShortVersionString"), QuenvarDB::runningAppVersion());
+    EXPECT_TRUE(QuenvarUserDefault::NeedToLoad());
+}
+
+TEST_F(SignOutWipeTest, SevenDocumentEntriesSurvive)
+{
+    const QStringList kept{"Default_HolidayDic", "holiday.png", "identifyingCode", "isFirstLoginIn",
+                           "moodDiaryDirectory", "quenvar3.1.1.sqlite", "saveThirdPartyLoginInformation"};
+    for (const QString& name : kept) {
+        if (name == "moodDiaryDirectory")
+            touch(AppHome::documentFilePath(name + "/7/entry-2015-06-01"));
+        else if (name != "quenvar3.1.1.sqlite")
+            touch(AppHome::documentFilePath(name));
+    }
+    QuenvarUserDefault::SaveMACAdress(QVariantList{QVariantMap{{"mac", "AA:BB"}}});
+    QuenvarUserDefault::SaveServerInfo(QVariantMap{{"password", "1234"}});
+    QuenvarUserDefault::SaveCurrentUser(QVariantMap{{"id", "1"}});
+    PostsCache::shareCache().setDic({{"page", 1}}, "BbsCache_3");
+    touch(AppHome::documentFilePath("1/WeightDataDownloadWeek"));
+    touch(AppHome::documentFilePath(".hidden"));
+
+    QuenvarUserDefault::ClearAll();
+
+    EXPECT_EQ(documentEntries(), kept);
+    EXPECT_TRUE(QFile::exists(AppHome::documentFilePath("moodDiaryDirectory/7/entry-2015-06-01")));
+    EXPECT_TRUE(PostsCache::shareCache().dicWithKey("BbsCache_3").isEmpty());
+    EXPECT_TRUE(QuenvarUserDefault::GetMACAdress().isEmpty());
+    EXPECT_FALSE(QuenvarUserDefault::passcodeExistsInKeychain());
+}
+
+TEST_F(SignOutWipeTest, MoodDiaryLosesOnlyItsIndexFiles)
+{
+    const QString diary = AppHome::documentFilePath("moodDiaryDirectory");
+    for (const char* file : {"3/currentUserAllDiries", "3/uploadedFilePath", "3/unUploadedFilePath", "3/2015-06-01",
+                             "4/deeper/uploadedFilePath", "4/deeper/note"})
+        touch(diary + "/" + file);
+
+    QuenvarUserDefault::ClearAll();
+
+    EXPECT_FALSE(QFile::exists(diary + "/3/currentUserAllDiries"));
+    EXPECT_FALSE(QFile::exists(diary + "/3/uploadedFilePath"));
+    EXPECT_FALSE(QFile::exists(diary + "/4/deeper/uploadedFilePath"));
+    EXPECT_TRUE(QFile::exists(diary + "/3/unUploadedFilePath"));
+    EXPECT_TRUE(QFile::exists(diary + "/3/2015-06-01"));
+    EXPECT_TRUE(QFile::exists(diary + "/4/deeper/note"));
+}
+
+TEST_F(SignOutWipeTest, TenSettingsSurvive)
+{
+    UserDefaults& d = UserDefaults::standard();
+    const QVariantMap kept{{"DefaultShowEmail", "me@example.com"}, {"DefaultSession", "abc"},
+                           {"globalThemeColor", "blue"}, {"weightingVoiceNormalTypeWeightIncrease", "up"},
+                           {"weightingVoiceNormalTypeWeightDecrease", "down"},
+                           {"weightingVoiceNormalTypeWeightUnchange", "same"}, {"weightingVoiceBabyType", "baby"}};
+    for (auto it = kept.constBegin(); it != kept.constEnd(); ++it)
+        d.setObject(it.value(), it.key());
+    d.setObject(2, "heatQuantityUnit");  // a number is kept as its text
+    d.setBool(true, "DoReceivePush");
+    d.setInteger(3, "startViewControllerIndex");
+    for (const char* gone : {"allowedDevice", "HaveGetTheLastMeasurement", "chartDataProcessDone5", "appLoadMore"})
+        d.setObject("x", gone);
+    d.synchronize();
+
+    QuenvarUserDefault::ClearAll();
+
+    QStringList expected = kept.keys();
+    expected << "heatQuantityUnit" << "DoReceivePush" << "startViewControllerIndex" << "CFBundleShortVersionString";
+    expected.sort();
+    EXPECT_EQ(settingKeys(), expected);
+    for (auto it = kept.constBegin(); it != kept.constEnd(); ++it)
+        EXPECT_EQ(d.stringForKey(it.key()), it.value().toString());
+    EXPECT_EQ(d.stringForKey("heatQuantityUnit"), "2");
+    EXPECT_TRUE(d.boolForKey("DoReceivePush"));
+    EXPECT_EQ(d.integerForKey("startViewControllerIndex"), 3);
+}
+
+TEST_F(SignOutWipeTest, TablesEmptyAndIdsStartAgain)
+{
+    DBUser().saveUserInfo({{"nick_name", "a"}, {"serverID", "5"}}, 1);
+    DBUser().saveUserInfo({{"nick_name", "b"}, {"serverID", "6"}}, 1);
+    db().executeUpdate("INSERT INTO Friend(user_id) VALUES ('1')");
+    db().executeUpdate("INSERT INTO Circle(club_id) VALUES ('1')");
+    db().executeUpdate("INSERT INTO HealthExpert(user_id) VALUES ('1')");
+    DBData().saveUserData({{"userid", "2"}, {"date", "2015-06-01 08:00:00"}, {"serverID", "31"}}, "2");
+
+    QuenvarUserDefault::ClearAll();
+
+    for (const char* table : {"User", "Data", "Friend", "Circle", "HealthExpert", "sqlite_sequence"})
+        EXPECT_EQ(rowCount(table), 0) << table;
+    DBUser().saveUserInfo({{"nick_name", "owner"}, {"serverID", "9"}, {"account_name", "owner"}}, 0);
+    EXPECT_EQ(column("User", "id"), QStringList{"1"});
+    for (const char* table : {"Friend", "Circle", "HealthExpert", "Data"}) {
+        db().executeUpdate(QString("INSERT INTO %1 DEFAULT VALUES").arg(table));
+        EXPECT_EQ(db().lastInsertRowId(), 1) << table;
+    }
+}
+
+TEST_F(SignOutWipeTest, MeasurementsNeverUploadedWaitForTheirPerson)
+{
+    DBUser().saveUserInfo({{"account_name", "owner"}, {"serverID", "100"}}, 0);
+    DBUser().saveUserInfo({{"nick_name", "kid"}, {"serverID", "200"}}, 1);
+    auto measure = [](const QString& userId, const QString& serverUser, const QString& date, const QString& serverId) {
+        DBData().saveUserData({{"userid", userId}, {"user_serverID", serverUser}, {"date", date},
+                               {"weight", "60.0"}, {"serverID", serverId}},
+                              userId);
+    };
+    measure("1", "100", "2015-06-01 08:00:00", "0");
+    measure("1", "100", "2015-06-02 08:00:00", "55");
+    measure("2", "200", "2015-06-03 08:00:00", "0");
+
+    QuenvarUserDefault::ClearAll();
+
+    // Kept, but nobody's until their person is back: another account uploads none of them.
+    EXPECT_EQ(rowCount("Data"), 2);
+    EXPECT_EQ(column("Data", "userid"), (QStringList{"0", "0"}));
+    EXPECT_TRUE(DBData().WantToUpdateData().isEmpty());
+    DBUser().saveUserInfo({{"account_name", "stranger"}, {"serverID", "300"}}, 0);
+    EXPECT_TRUE(DBData().findTheLastData("1", 1).isEmpty());
+    EXPECT_TRUE(DBData().WantToUpdateData().isEmpty());
+
+    // The same account signs in again: the family member comes back with a new local id.
+    QuenvarUserDefault::ClearAll();
+    DBUser().saveUserInfo({{"account_name", "owner"}, {"serverID", "100"}}, 0);
+    DBUser().saveUserInfo({{"nick_name", "kid"}, {"serverID", "200"}}, 1);
+    EXPECT_EQ(DBData().findTheLastData("1", 1).value("date"), QVariant("2015-06-01 08:00:00"));
+    EXPECT_EQ(DBData().findTheLastData("2", 1).value("date"), QVariant("2015-06-03 08:00:00"));
+    EXPECT_EQ(DBData().WantToUpdateData().size(), 2);
+}
+
+} // namespace
