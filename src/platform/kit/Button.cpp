@@ -1,0 +1,223 @@
+#include "platform/kit/Button.h"
+
+#include "platform/kit/ContentModeLayout.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+Button::Button(QWidget* parent) : QAbstractButton(parent)
+{
+    m_titleColors.insert(State::Normal, Qt::white);
+    connect(this, &QAbstractButton::pressed, this, [this] { setHighlighted(true); });
+    connect(this, &QAbstractButton::released, this, [this] { setHighlighted(false); });
+}
+
+void Button::setTitle(const QString& title, State state)
+{
+    m_titles.insert(state, title);
+    if (state == State::Normal)
+        QAbstractButton::setText(title);
+    update();
+}
+
+QString Button::title(State state) const { return m_titles.value(state); }
+
+void Button::setTitleColor(const QColor& color, State state)
+{
+    m_titleColors.insert(state, color);
+    update();
+}
+
+QColor Button::titleColor(State state) const { return m_titleColors.value(state); }
+
+void Button::setImage(const QImage& image, State state)
+{
+    m_images.insert(state, image);
+    update();
+}
+
+QImage Button::image(State state) const { return m_images.value(state); }
+
+void Button::setBackgroundImage(const QImage& image, State state)
+{
+    m_backgrounds.insert(state, image);
+    update();
+}
+
+QImage Button::backgroundImage(State state) const { return m_backgrounds.value(state); }
+
+Button::State Button::currentState() const
+{
+    if (!isEnabled())
+        return State::Disabled;
+    if (m_highlighted)
+        return State::Highlighted;
+    if (m_selected)
+        return State::Selected;
+    return State::Normal;
+}
+
+QString Button::currentTitle() const
+{
+    return m_titles.contains(currentState()) ? m_titles.value(currentState()) : m_titles.value(State::Normal);
+}
+
+QImage Button::currentImage() const
+{
+    const QImage image = m_images.value(currentState());
+    return image.isNull() ? m_images.value(State::Normal) : image;
+}
+
+QImage Button::currentBackgroundImage() const
+{
+    const QImage image = m_backgrounds.value(currentState());
+    return image.isNull() ? m_backgrounds.value(State::Normal) : image;
+}
+
+void Button::setTitleFont(const QFont& font)
+{
+    m_titleFont = font;
+    update();
+}
+
+void Button::setTitleAlignment(Qt::Alignment alignment)
+{
+    m_titleAlignment = alignment;
+    update();
+}
+
+void Button::setTitleNumberOfLines(int lines)
+{
+    m_titleLines = lines;
+    update();
+}
+
+void Button::setImageContentMode(ImageView::ContentMode mode)
+{
+    m_imageMode = mode;
+    update();
+}
+
+void Button::setBackgroundColor(const QColor& color)
+{
+    m_background = color;
+    update();
+}
+
+void Button::setBorderWidth(qreal width)
+{
+    m_borderWidth = width;
+    update();
+}
+
+void Button::setBorderColor(const QColor& color)
+{
+    m_borderColor = color;
+    update();
+}
+
+void Button::setCornerRadius(qreal radius)
+{
+    m_cornerRadius = radius;
+    update();
+}
+
+void Button::setHighlighted(bool highlighted)
+{
+    m_highlighted = highlighted;
+    update();
+}
+
+void Button::setSelectedState(bool selected)
+{
+    m_selected = selected;
+    update();
+}
+
+int Button::titleFlags() const
+{
+    return int(m_titleAlignment) | (m_titleLines == 1 ? Qt::TextSingleLine : Qt::TextWordWrap);
+}
+
+QSizeF Button::titleSize(qreal maxWidth) const
+{
+    const QString text = currentTitle();
+    if (text.isEmpty())
+        return QSizeF();
+    QFontMetricsF metrics(m_titleFont);
+    return metrics.boundingRect(QRectF(0, 0, qMax<qreal>(1, maxWidth), 10000), titleFlags(), text).size();
+}
+
+// By default the picture and the title sit side by side, centred together.
+QRectF Button::imageRectForContentRect(const QRectF& contentRect) const
+{
+    const QSizeF imageSize = currentImage().isNull() ? QSizeF() : currentImage().deviceIndependentSize();
+    const QSizeF text = titleSize(contentRect.width() - imageSize.width());
+    const qreal total = imageSize.width() + text.width();
+    const qreal x = contentRect.left() + (contentRect.width() - total) / 2;
+    return QRectF(x, contentRect.top() + (contentRect.height() - imageSize.height()) / 2, imageSize.width(),
+                  imageSize.height());
+}
+
+QRectF Button::titleRectForContentRect(const QRectF& contentRect) const
+{
+    const QSizeF imageSize = currentImage().isNull() ? QSizeF() : currentImage().deviceIndependentSize();
+    const QSizeF text = titleSize(contentRect.width() - imageSize.width());
+    if (imageSize.isEmpty())
+        return contentRect;
+    const qreal total = imageSize.width() + text.width();
+    const qreal x = contentRect.left() + (contentRect.width() - total) / 2 + imageSize.width();
+    return QRectF(x, contentRect.top(), text.width(), contentRect.height());
+}
+
+QSize Button::sizeHint() const
+{
+    const QSizeF imageSize = currentImage().isNull() ? QSizeF() : currentImage().deviceIndependentSize();
+    const QSizeF text = titleSize(10000);
+    return QSize(qCeil(imageSize.width() + text.width()), qCeil(qMax(imageSize.height(), text.height())));
+}
+
+void Button::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF bounds = rect();
+    QPainterPath shape;
+    shape.addRoundedRect(bounds, m_cornerRadius, m_cornerRadius);
+    painter.fillPath(shape, m_background);
+
+    const QImage background = currentBackgroundImage();
+    if (!background.isNull())
+        painter.drawImage(bounds, background);
+
+    const QImage picture = currentImage();
+    if (!picture.isNull()) {
+        const QRectF area = imageRectForContentRect(bounds);
+        painter.save();
+        painter.setClipRect(area);
+        painter.drawImage(ContentModeLayout::rectFor(m_imageMode, picture.deviceIndependentSize(), area), picture);
+        painter.restore();
+    }
+    const QString text = currentTitle();
+    if (!text.isEmpty()) {
+        QColor color = m_titleColors.value(currentState());
+        if (!color.isValid())
+            color = m_titleColors.value(State::Normal);
+        painter.setPen(color);
+        painter.setFont(m_titleFont);
+        painter.drawText(titleRectForContentRect(bounds), titleFlags(), text);
+    }
+    const bool ownHighlight = !m_images.value(State::Highlighted).isNull()
+                              || !m_backgrounds.value(State::Highlighted).isNull();
+    if (m_highlighted && m_adjustsImage && !ownHighlight && (!picture.isNull() || !background.isNull()))
+        painter.fillPath(shape, QColor(0, 0, 0, 80));
+    if (m_borderWidth > 0) {
+        const qreal inset = m_borderWidth / 2;
+        painter.setPen(QPen(m_borderColor, m_borderWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), qMax<qreal>(0, m_cornerRadius - inset),
+                                qMax<qreal>(0, m_cornerRadius - inset));
+    }
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/kit/ImageView.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QHash>
+#include <QImage>
+
+// A custom button as the phone draws it: per state a title, title colour, picture and background
+// picture; the picture beside the title unless a subclass places them; an optional flat
+// background, border and rounded corners. clicked() is the touch-up-inside event.
+class Button : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    enum class State { Normal, Highlighted, Selected, Disabled };
+
+    explicit Button(QWidget* parent = nullptr);
+
+    void setTitle(const QString& title, State state = State::Normal);
+    QString title(State state = State::Normal) const;
+    void setTitleColor(const QColor& color, State state = State::Normal);
+    QColor titleColor(State state = State::Normal) const;
+    void setImage(const QImage& image, State state = State::Normal);
+    QImage image(State state = State::Normal) const;
+    void setBackgroundImage(const QImage& image, State state = State::Normal);
+    QImage backgroundImage(State state = State::Normal) const;
+
+    // What the button shows now: the current state's value, else the normal one.
+    State currentState() const;
+    QString currentTitle() const;
+    QImage currentImage() const;
+    QImage currentBackgroundImage() const;
+
+    QFont titleFont() const { return m_titleFont; }
+    void setTitleFont(const QFont& font);
+    Qt::Alignment titleAlignment() const { return m_titleAlignment; }
+    void setTitleAlignment(Qt::Alignment alignment);
+    // 0 is unlimited (wrapping), 1 a single line.
+    int titleNumberOfLines() const { return m_titleLines; }
+    void setTitleNumberOfLines(int lines);
+    ImageView::ContentMode imageContentMode() const { return m_imageMode; }
+    void setImageContentMode(ImageView::ContentMode mode);
+    bool adjustsImageWhenHighlighted() const { return m_adjustsImage; }
+    void setAdjustsImageWhenHighlighted(bool adjusts) { m_adjustsImage = adjusts; }
+
+    QColor backgroundColor() const { return m_background; }
+    void setBackgroundColor(const QColor& color);
+    qreal borderWidth() const { return m_borderWidth; }
+    void setBorderWidth(qreal width);
+    QColor borderColor() const { return m_borderColor; }
+    void setBorderColor(const QColor& color);
+    qreal cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(qreal radius);
+
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    bool isHighlighted() const { return m_highlighted; }
+    // Called as a touch goes down and up; a subclass may refuse to show the highlight.
+    virtual void setHighlighted(bool highlighted);
+    bool isSelectedState() const { return m_selected; }
+    void setSelectedState(bool selected);
+
+    // Where the title and the picture go inside the content rectangle (the bounds).
+    virtual QRectF titleRectForContentRect(const QRectF& contentRect) const;
+    virtual QRectF imageRectForContentRect(const QRectF& contentRect) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QSizeF titleSize(qreal maxWidth) const;
+    int titleFlags() const;
+
+    QHash<State, QString> m_titles;
+    QHash<State, QColor> m_titleColors;
+    QHash<State, QImage> m_images;
+    QHash<State, QImage> m_backgrounds;
+    QFont m_titleFont;
+    Qt::Alignment m_titleAlignment = Qt::AlignCenter;
+    int m_titleLines = 1;
+    ImageView::ContentMode m_imageMode = ImageView::ContentMode::Center;
+    bool m_adjustsImage = true;
+    QColor m_background = Qt::transparent;
+    qreal m_borderWidth = 0;
+    QColor m_borderColor = Qt::black;
+    qreal m_cornerRadius = 0;
+    int m_tag = 0;
+    bool m_highlighted = false;
+    bool m_selected = false;
+};
+
+inline size_t qHash(Button::State state, size_t seed = 0) { return ::qHash(int(state), seed); }

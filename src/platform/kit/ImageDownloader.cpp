@@ -1,0 +1,124 @@
+#include "platform/kit/ImageDownloader.h"
+
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/MainQueue.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+constexpr int kMemoryCacheKilobytes = 32 * 1024;
+constexpr qint64 kDiskCacheBytes = 64LL * 1024 * 1024;
+constexpr int kTimeoutMs = 15000;
+// Pictures beyond this are refused rather than decoded: no head picture needs more.
+constexpr int kMaxPixels = 4096 * 4096;
+} // namespace
+
+ImageDownloader::ImageDownloader(QObject* parent) : QObject(parent)
+{
+    m_memory.setMaxCost(kMemoryCacheKilobytes);
+    resetNetwork();
+    AppHome::addResetHandler([this] { resetNetwork(); });
+}
+
+ImageDownloader* ImageDownloader::shared()
+{
+    static ImageDownloader* instance = new ImageDownloader;
+    return instance;
+}
+
+void ImageDownloader::resetNetwork()
+{
+    if (m_network)
+        m_network->deleteLater();
+    m_network = new QNetworkAccessManager(this);
+    auto* disk = new QNetworkDiskCache(m_network);
+    disk->setCacheDirectory(QDir(AppHome::path()).filePath(QStringLiteral("Caches/images")));
+    disk->setMaximumCacheSize(kDiskCacheBytes);
+    m_network->setCache(disk);
+    m_memory.clear();
+    m_failed.clear();
+    m_waiting.clear();
+}
+
+QImage ImageDownloader::cachedImage(const QUrl& url) const
+{
+    const QImage* image = m_memory.object(url);
+    return image ? *image : QImage();
+}
+
+void ImageDownloader::clearMemory()
+{
+    m_memory.clear();
+}
+
+void ImageDownloader::load(const QUrl& url, Options options, QObject* context, Completion completion)
+{
+    const QList<Waiter> waiter{{context, context != nullptr, std::move(completion)}};
+    if (!url.isValid() || url.isEmpty() || url.isRelative()) {
+        MainQueue::post([waiter] { deliver(waiter, QImage(), QStringLiteral("no picture address")); });
+        return;
+    }
+    if (m_failed.contains(url) && !(options & RetryFailed)) {
+        MainQueue::post([waiter] { deliver(waiter, QImage(), QStringLiteral("the address failed before")); });
+        return;
+    }
+    if (!(options & RefreshCached)) {
+        const QImage cached = cachedImage(url);
+        if (!cached.isNull()) {
+            MainQueue::post([waiter, cached] { deliver(waiter, cached, QString()); });
+            return;
+        }
+    }
+    const bool alreadyLoading = m_waiting.contains(url);
+    m_waiting[url].append(waiter.first());
+    if (!alreadyLoading)
+        start(url, options);
+}
+
+void ImageDownloader::start(const QUrl& url, Options options)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kTimeoutMs);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         (options & RefreshCached) ? QNetworkRequest::PreferNetwork : QNetworkRequest::PreferCache);
+    QNetworkReply* reply = m_network->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
+}
+
+void ImageDownloader::finish(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    const QUrl url = reply->request().url();
+    const QList<Waiter> waiters = m_waiting.take(url);
+    QImage image;
+    QString error;
+    if (reply->error() != QNetworkReply::NoError) {
+        error = reply->errorString();
+    } else {
+        QImageReader reader(reply);
+        const QSize size = reader.size();
+        if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels)
+            error = QStringLiteral("the picture is too large");
+        else if (!reader.read(&image))
+            error = reader.errorString();
+    }
+    if (image.isNull()) {
+        m_failed.insert(url);
+    } else {
+        m_failed.remove(url);
+        m_memory.insert(url, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
+    }
+    deliver(waiters, image, error);
+}
+
+void ImageDownloader::deliver(const QList<Waiter>& waiters, const QImage& image, const QString& error)
+{
+    for (const Waiter& waiter : waiters)
+        if ((!waiter.guarded || waiter.context) && waiter.completion)
+            waiter.completion(image, error);
+}

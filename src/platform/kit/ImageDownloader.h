@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Downloads pictures for image views and buttons, keeps recent ones in memory and responses on
+// disk under the app's home. Main thread only; completions arrive on the main thread and never
+// inside the caller's frame.
+class ImageDownloader : public QObject
+{
+    Q_OBJECT
+public:
+    enum Option {
+        None = 0,
+        RetryFailed = 1,     // try again an address that failed before
+        RefreshCached = 2,   // ask the server even when a cached copy exists
+    };
+    Q_DECLARE_FLAGS(Options, Option)
+
+    using Completion = std::function<void(const QImage& image, const QString& error)>;
+
+    static ImageDownloader* shared();
+
+    // With a context, the completion is dropped when the context is gone by then.
+    void load(const QUrl& url, Options options, QObject* context, Completion completion);
+
+    QImage cachedImage(const QUrl& url) const;
+    bool hasFailed(const QUrl& url) const { return m_failed.contains(url); }
+    void clearMemory();
+
+private:
+    explicit ImageDownloader(QObject* parent = nullptr);
+    struct Waiter {
+        QPointer<QObject> context;
+        bool guarded = false;  // a context was given: drop the completion once it is gone
+        Completion completion;
+    };
+    void resetNetwork();
+    void start(const QUrl& url, Options options);
+    void finish(QNetworkReply* reply);
+    static void deliver(const QList<Waiter>& waiters, const QImage& image, const QString& error);
+
+    QNetworkAccessManager* m_network = nullptr;
+    mutable QCache<QUrl, QImage> m_memory;
+    QSet<QUrl> m_failed;
+    QHash<QUrl, QList<Waiter>> m_waiting;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(ImageDownloader::Options)

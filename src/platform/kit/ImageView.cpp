@@ -1,0 +1,164 @@
+#include "platform/kit/ImageView.h"
+
+#include "platform/kit/ContentModeLayout.h"
+
+#include <QAbstractAnimation>
+#include <QPainter>
+#include <QPainterPath>
+
+ImageView::ImageView(QWidget* parent) : QWidget(parent)
+{
+    // Like the phone's image views, taps pass through unless a screen turns them on.
+    setUserInteractionEnabled(false);
+}
+
+ImageView::ImageView(const QImage& image, QWidget* parent) : ImageView(parent)
+{
+    setImage(image);
+    if (!image.isNull())
+        resize(image.deviceIndependentSize().toSize());
+}
+
+void ImageView::setImage(const QImage& image)
+{
+    m_image = image;
+    update();
+}
+
+void ImageView::setLayerContents(const QImage& image)
+{
+    m_layerContents = image;
+    update();
+}
+
+void ImageView::setContentMode(ContentMode mode)
+{
+    m_contentMode = mode;
+    update();
+}
+
+void ImageView::setBackgroundColor(const QColor& color)
+{
+    m_background = color;
+    update();
+}
+
+void ImageView::setCornerRadius(qreal radius)
+{
+    m_cornerRadius = radius;
+    update();
+}
+
+void ImageView::setMasksToBounds(bool masks)
+{
+    m_masksToBounds = masks;
+    update();
+}
+
+void ImageView::setBorderWidth(qreal width)
+{
+    m_borderWidth = width;
+    update();
+}
+
+void ImageView::setBorderColor(const QColor& color)
+{
+    m_borderColor = color;
+    update();
+}
+
+bool ImageView::isUserInteractionEnabled() const
+{
+    return !testAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ImageView::setUserInteractionEnabled(bool enabled)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+}
+
+void ImageView::setRotation(qreal degrees)
+{
+    m_rotation = degrees;
+    update();
+}
+
+void ImageView::addAnimation(QAbstractAnimation* animation)
+{
+    if (!animation)
+        return;
+    animation->setParent(this);
+    m_animations.append(animation);
+    animation->start();
+}
+
+void ImageView::removeAllAnimations()
+{
+    for (const auto& animation : m_animations)
+        if (animation) {
+            animation->stop();
+            animation->deleteLater();
+        }
+    m_animations.clear();
+    setRotation(0);
+}
+
+QList<QAbstractAnimation*> ImageView::animations() const
+{
+    QList<QAbstractAnimation*> list;
+    for (const auto& animation : m_animations)
+        if (animation)
+            list.append(animation);
+    return list;
+}
+
+void ImageView::setImageWithURL(const QUrl& url, const QImage& placeholder, ImageDownloader::Options options,
+                                LoadCompletion completion)
+{
+    m_url = url;
+    const int generation = ++m_loadGeneration;
+    setImage(placeholder);
+    QPointer<ImageView> self(this);
+    ImageDownloader::shared()->load(url, options, this,
+                                    [self, generation, completion](const QImage& image, const QString& error) {
+                                        if (!self || generation != self->m_loadGeneration)
+                                            return;
+                                        if (!image.isNull())
+                                            self->setImage(image);
+                                        if (completion)
+                                            completion(image, error);
+                                    });
+}
+
+void ImageView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF bounds = rect();
+    if (m_rotation != 0) {
+        painter.translate(bounds.center());
+        painter.rotate(m_rotation);
+        painter.translate(-bounds.center());
+    }
+    QPainterPath shape;
+    shape.addRoundedRect(bounds, m_cornerRadius, m_cornerRadius);
+    painter.fillPath(shape, m_background);
+
+    const QImage& shown = m_image.isNull() ? m_layerContents : m_image;
+    if (!shown.isNull()) {
+        painter.save();
+        if (m_masksToBounds)
+            painter.setClipPath(shape);
+        painter.drawImage(ContentModeLayout::rectFor(m_contentMode, shown.deviceIndependentSize(), bounds), shown);
+        painter.restore();
+    }
+    if (m_borderWidth > 0) {
+        const qreal inset = m_borderWidth / 2;
+        QPen pen(m_borderColor, m_borderWidth);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), qMax<qreal>(0, m_cornerRadius - inset),
+                                qMax<qreal>(0, m_cornerRadius - inset));
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/kit/ImageDownloader.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractAnimation;
+
+// Shows a picture in its frame, with the phone's content modes, rounded corners, a border and a
+// rotation that animations drive. It can load its picture from an address through the shared
+// image downloader.
+class ImageView : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class ContentMode { ScaleToFill, AspectFit, AspectFill, Center };
+
+    explicit ImageView(QWidget* parent = nullptr);
+    explicit ImageView(const QImage& image, QWidget* parent = nullptr);
+
+    QImage image() const { return m_image; }
+    void setImage(const QImage& image);
+    // Drawn when no image is set, without becoming the image (a layer's contents).
+    QImage layerContents() const { return m_layerContents; }
+    void setLayerContents(const QImage& image);
+
+    ContentMode contentMode() const { return m_contentMode; }
+    void setContentMode(ContentMode mode);
+    QColor backgroundColor() const { return m_background; }
+    void setBackgroundColor(const QColor& color);
+    qreal cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(qreal radius);
+    bool masksToBounds() const { return m_masksToBounds; }
+    void setMasksToBounds(bool masks);
+    qreal borderWidth() const { return m_borderWidth; }
+    void setBorderWidth(qreal width);
+    QColor borderColor() const { return m_borderColor; }
+    void setBorderColor(const QColor& color);
+    bool isUserInteractionEnabled() const;
+    void setUserInteractionEnabled(bool enabled);
+
+    // Degrees, clockwise, about the centre.
+    qreal rotation() const { return m_rotation; }
+    void setRotation(qreal degrees);
+    // The view owns the animations until they are removed.
+    void addAnimation(QAbstractAnimation* animation);
+    void removeAllAnimations();
+    QList<QAbstractAnimation*> animations() const;
+
+    // Shows the placeholder, then the downloaded picture. A later call replaces an earlier load;
+    // the completion gets the picture, or a null one with the reason.
+    using LoadCompletion = std::function<void(const QImage& image, const QString& error)>;
+    void setImageWithURL(const QUrl& url, const QImage& placeholder = QImage(),
+                         ImageDownloader::Options options = ImageDownloader::None,
+                         LoadCompletion completion = nullptr);
+    QUrl imageURL() const { return m_url; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_image;
+    QImage m_layerContents;
+    ContentMode m_contentMode = ContentMode::ScaleToFill;
+    QColor m_background = Qt::transparent;
+    qreal m_cornerRadius = 0;
+    bool m_masksToBounds = false;
+    qreal m_borderWidth = 0;
+    QColor m_borderColor = Qt::black;
+    qreal m_rotation = 0;
+    QList<QPointer<QAbstractAnimation>> m_animations;
+    QUrl m_url;
+    int m_loadGeneration = 0;
+};

@@ -1,0 +1,88 @@
+#include "platform/kit/ProgressHUD.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+namespace {
+constexpr int kSpokes = 12;
+}
+
+ProgressHUD::ProgressHUD(QWidget* view) : QWidget(view), m_timer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("progressHUD"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(view->rect());
+    view->installEventFilter(this);
+    m_timer->setInterval(80);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_step = (m_step + 1) % kSpokes;
+        update();
+    });
+    m_timer->start();
+}
+
+ProgressHUD* ProgressHUD::showHUDAddedTo(QWidget* view, bool)
+{
+    if (!view)
+        return nullptr;
+    auto* hud = new ProgressHUD(view);
+    hud->show();
+    hud->raise();
+    return hud;
+}
+
+ProgressHUD* ProgressHUD::HUDForView(QWidget* view)
+{
+    if (!view)
+        return nullptr;
+    const auto children = view->findChildren<ProgressHUD*>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        if (!(*it)->property("quenvarHiding").toBool())
+            return *it;
+    return nullptr;
+}
+
+bool ProgressHUD::hideHUDForView(QWidget* view, bool)
+{
+    ProgressHUD* hud = HUDForView(view);
+    if (!hud)
+        return false;
+    hud->setProperty("quenvarHiding", true);
+    hud->m_timer->stop();
+    hud->hide();
+    hud->setParent(nullptr);
+    hud->deleteLater();
+    return true;
+}
+
+bool ProgressHUD::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProgressHUD::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal side = qMin<qreal>(qMin(width(), height()), 74);
+    QRectF box(0, 0, side, side);
+    box.moveCenter(QRectF(rect()).center());
+    QPainterPath path;
+    path.addRoundedRect(box, 8, 8);
+    painter.fillPath(path, QColor(0, 0, 0, 204));
+
+    painter.translate(box.center());
+    const qreal outer = side * 0.26;
+    const qreal inner = side * 0.13;
+    for (int i = 0; i < kSpokes; ++i) {
+        const int age = (m_step - i + kSpokes) % kSpokes;
+        QColor spoke(255, 255, 255, 255 - age * 200 / kSpokes);
+        painter.setPen(QPen(spoke, qMax<qreal>(1.5, side * 0.04), Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(0, -inner), QPointF(0, -outer));
+        painter.rotate(360.0 / kSpokes);
+    }
+}

@@ -1,0 +1,50 @@
+#include "platform/kit/RoundProgressView.h"
+
+#include <QPainter>
+
+RoundProgressView::RoundProgressView(QWidget* parent) : QWidget(parent) {}
+
+void RoundProgressView::setProgress(qreal progress)
+{
+    m_progress = qBound<qreal>(0, progress, 1);
+    update();
+}
+
+void RoundProgressView::setTintColor(const QColor& color)
+{
+    m_tint = color;
+    update();
+}
+
+void RoundProgressView::setTrackTintColor(const QColor& color)
+{
+    m_track = color;
+    update();
+}
+
+void RoundProgressView::setBorderWidth(qreal width)
+{
+    m_borderWidth = width;
+    update();
+}
+
+void RoundProgressView::setLineWidth(qreal width)
+{
+    m_lineWidth = width;
+    update();
+}
+
+void RoundProgressView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal side = qMin(width(), height());
+    const qreal inset = m_lineWidth / 2 + m_borderWidth;
+    const QRectF ring((width() - side) / 2 + inset, (height() - side) / 2 + inset, side - 2 * inset, side - 2 * inset);
+    if (ring.isEmpty())
+        return;
+    painter.setPen(QPen(m_track, m_lineWidth));
+    painter.drawEllipse(ring);
+    painter.setPen(QPen(m_tint, m_lineWidth, Qt::SolidLine, Qt::FlatCap));
+    painter.drawArc(ring, 90 * 16, -qRound(m_progress * 360 * 16));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// A ring that fills clockwise from the top as progress goes from 0 to 1.
+class RoundProgressView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit RoundProgressView(QWidget* parent = nullptr);
+
+    qreal progress() const { return m_progress; }
+    void setProgress(qreal progress);
+    QColor tintColor() const { return m_tint; }
+    void setTintColor(const QColor& color);
+    QColor trackTintColor() const { return m_track; }
+    void setTrackTintColor(const QColor& color);
+    qreal borderWidth() const { return m_borderWidth; }
+    void setBorderWidth(qreal width);
+    qreal lineWidth() const { return m_lineWidth; }
+    void setLineWidth(qreal width);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal m_progress = 0;
+    QColor m_tint = QColor(8, 152, 255);
+    QColor m_track = QColor(0, 0, 0, 40);
+    qreal m_borderWidth = 0;
+    qreal m_lineWidth = 2;
+};

@@ -1,0 +1,385 @@
+#include "ui/CommonHelp.h"
+
+#include "app/AppDelegate.h"
+#include "body/ProfileAge.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/AttributedLabel.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/ImageView.h"
+#include "platform/kit/RoundProgressView.h"
+#include "platform/kit/ViewController.h"
+#include "platform/sdk/LocalNotificationCenter.h"
+#include "platform/sdk/PushClient.h"
+#include "ui/ImageLibrary.h"
+#include "ui/Localizable.h"
+#include "ui/SignOutHooks.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QVariantAnimation>
+
+namespace CommonHelp {
+
+namespace {
+
+const char* const kDayFormat = "yyyy-MM-dd";
+const char* const kSecondFormat = "yyyy-MM-dd HH:mm:ss";
+
+QString sessionKickedText()
+{
+    return QStringLiteral("您的账号已在另外一台设备上登录，请重新登录！");
+}
+
+void place(QWidget* widget, const QRectF& frame, QWidget* parent)
+{
+    widget->setGeometry(frame.toRect());
+    if (parent) {
+        widget->setParent(parent);
+        widget->raise();
+        widget->show();
+    }
+}
+
+void setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+// Parses in local time; a time the zone skips counts as no match.
+QDateTime parseLocal(const QString& text, const QString& format)
+{
+    const QDateTime parsed = QDateTime::fromString(text, format);
+    if (!parsed.isValid())
+        return QDateTime();
+    const QDateTime local(parsed.date(), parsed.time(), Qt::LocalTime);
+    if (!local.isValid() || local.date() != parsed.date() || local.time() != parsed.time())
+        return QDateTime();
+    return local;
+}
+
+QDateTime parseWithEarlyMorningFallback(const QString& text, const QString& format)
+{
+    const QDateTime first = parseLocal(text, format);
+    if (first.isValid())
+        return first;
+    const QDateTime second = parseLocal(text + QStringLiteral(" 02:00:00"), QString::fromLatin1(kSecondFormat));
+    return second.isValid() ? second.addSecs(-3600) : QDateTime();
+}
+
+void connectTap(Button* button, std::function<void()> action, QObject* target)
+{
+    if (!action)
+        return;
+    QObject* context = target ? target : button;
+    QObject::connect(button, &QAbstractButton::clicked, context, [action] { action(); });
+}
+
+} // namespace
+
+QWidget* createViewWithFrame(const QRectF& frame, const QColor& backgroundColor, QWidget* inView)
+{
+    auto* view = new QWidget;
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, backgroundColor);
+    view->setPalette(palette);
+    view->setAutoFillBackground(true);
+    place(view, frame, inView);
+    return view;
+}
+
+QLabel* createLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor, const QFont& font,
+                             QWidget* onView)
+{
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(title);
+    setTextColor(label, titleColor);
+    label->setFont(font);
+    label->setAutoFillBackground(false);
+    place(label, frame, onView);
+    return label;
+}
+
+AttributedLabel* createRichTextLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor,
+                                              const QFont& font, QWidget* onView)
+{
+    auto* label = new AttributedLabel;
+    label->setPlainText(title);
+    setTextColor(label, titleColor);
+    label->setFont(font);
+    label->setAutoFillBackground(false);
+    place(label, frame, onView);
+    return label;
+}
+
+ImageView* createImageViewWithFrame(const QRectF& frame, const QString& imageName, QWidget* onView)
+{
+    auto* imageView = new ImageView;
+    imageView->setImage(ImageLibrary::imageNamed(imageName));
+    place(imageView, frame, onView);
+    return imageView;
+}
+
+Button* createButtonWithFrameAndImageName(const QRectF& frame, const QString& imageName,
+                                          std::function<void()> action, QObject* target, QWidget* inView)
+{
+    auto* button = new Button;
+    button->setImage(ImageLibrary::imageNamed(imageName));
+    connectTap(button, std::move(action), target);
+    place(button, frame, inView);
+    return button;
+}
+
+Button* createButtonWithFrameAndTitle(const QRectF& frame, const QString& title, const QString& imageName,
+                                      std::function<void()> action, QObject* target, QWidget* inView)
+{
+    auto* button = new Button;
+    button->setTitle(title);
+    if (!imageName.isEmpty())
+        button->setBackgroundImage(ImageLibrary::imageNamed(imageName));
+    connectTap(button, std::move(action), target);
+    place(button, frame, inView);
+    return button;
+}
+
+RoundProgressView* createRoundProgressViewWithFrame(const QRectF& frame, QWidget* onView)
+{
+    auto* progress = new RoundProgressView;
+    progress->setTintColor(AppDelegate::sharedAppDelegate()->gloablTextColor());
+    progress->setBorderWidth(0);
+    progress->setLineWidth(3.0);
+    place(progress, frame, onView);
+    return progress;
+}
+
+void alertWithMessage(const QString& message)
+{
+    auto* alert = new AlertView(Localizable::text(QStringLiteral("warm_alert"), QString()), message,
+                                Localizable::text(QStringLiteral("ok"), QString()), {});
+    alert->show();
+}
+
+int getUserAgeWithBirthday(const QVariant& birthday)
+{
+    return ProfileAge::fromBirthday(birthday, Clock::today()).value_or(0);
+}
+
+float getUserStandardWeightWithHeight(float height, int sex)
+{
+    if (sex == 1)
+        return float((double(height) - 80) * 0.7);
+    return float((double(height) * 1.37 - 110) * 0.45);
+}
+
+ImageView* rotate360DegreeWithImageView(ImageView* imageView)
+{
+    if (!imageView)
+        return imageView;
+    auto* spin = new QVariantAnimation;
+    spin->setStartValue(0.0);
+    spin->setEndValue(90.0);
+    spin->setDuration(200);
+    spin->setLoopCount(10000);
+    // Cumulative: every repeat starts where the last one ended.
+    QPointer<ImageView> view(imageView);
+    QObject::connect(spin, &QVariantAnimation::valueChanged, imageView, [view, spin](const QVariant& value) {
+        if (view)
+            view->setRotation(std::fmod(spin->currentLoop() * 90.0 + value.toDouble(), 360.0));
+    });
+    imageView->addAnimation(spin);
+    return imageView;
+}
+
+QString getTodayDateStr()
+{
+    return Clock::now().toLocalTime().toString(QString::fromLatin1(kDayFormat));
+}
+
+QString stringFromDate(const QDateTime& date)
+{
+    return date.toLocalTime().toString(QString::fromLatin1(kDayFormat));
+}
+
+QString stringFromDateWithSecond(const QDateTime& date)
+{
+    return date.toLocalTime().toString(QString::fromLatin1(kSecondFormat));
+}
+
+QDateTime dateFromString(const QString& text)
+{
+    return parseWithEarlyMorningFallback(text, QString::fromLatin1(kDayFormat));
+}
+
+QDateTime dateFromStringWithSecond(const QString& text)
+{
+    return parseWithEarlyMorningFallback(text, QString::fromLatin1(kSecondFormat));
+}
+
+int compareString(const QString& first, const QString& second)
+{
+    const int order = QString::compare(first, second, Qt::CaseSensitive);
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+QString getStringWeightWithFloatWeight(double weight)
+{
+    QString text = NumberText::format("%.2f", weight);
+    const QStringList pieces = text.split(QLatin1Char('.'));
+    if (pieces.size() >= 2 && pieces.at(1).size() == 2 && pieces.at(1).endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
+}
+
+QString getHolidayImageUrlWithScreenHeight(double screenHeight, const QVariantList& holidayImages)
+{
+    const QString wanted = screenHeight == 480.0 ? QStringLiteral("960 * 640") : QStringLiteral("1136 * 640");
+    for (const QVariant& entry : holidayImages) {
+        const QVariantMap image = entry.toMap();
+        if (image.value(QStringLiteral("size")).toString() == wanted)
+            return image.value(QStringLiteral("file_url")).toString();
+    }
+    if (holidayImages.isEmpty())
+        return QString();
+    return holidayImages.first().toMap().value(QStringLiteral("file_url")).toString();
+}
+
+bool judgeTodayDateShowHolidayImageWithTodayDate(const QString& today, const QString& startDate,
+                                                 const QString& endDate)
+{
+    if (compareString(today, endDate) < 0 && compareString(today, startDate) > 0)
+        return true;
+    return today == startDate || today == endDate;
+}
+
+bool isMessageWithoutLatinLetters(const QString& message)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[^a-zA-Z]+$"));
+    return pattern.match(message).hasMatch();
+}
+
+void doSomethingWhenCancle()
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    if (!defaults.boolForKey(QStringLiteral("appLoadMore")))
+        return;
+    defaults.setBool(false, QStringLiteral("appLoadMore"));
+    defaults.synchronize();
+
+    PushClient::setAlias(QString(), tagsAliasCallback);
+    alertWithMessage(sessionKickedText());
+
+    // The wipe keeps "DefaultSession" otherwise: it must be gone first.
+    defaults.removeObjectForKey(QStringLiteral("DefaultSession"));
+    defaults.synchronize();
+    SignOutHooks::wipeSignedInState();
+    SignOutHooks::clearCurrentUser();
+    SignOutHooks::releaseScaleLink();
+    LocalNotificationCenter::cancelAllLocalNotifications();
+}
+
+void tagsAliasCallback(int, const QSet<QString>&, const QString&) {}
+
+void takePhotoWithType(int type, ViewController* controller, const std::optional<QList<PhotoAsset>>& selectedPhotos)
+{
+    if (type == 0)
+        takePhotoWithController(controller);
+    else if (type == 1 && selectedPhotos)
+        multSelectedPhotoLibraryWith(controller, *selectedPhotos);
+    else if (type == 1)
+        singlePhotoLibraryWith(controller);
+}
+
+void takePhotoWithController(ViewController* controller)
+{
+    if (!controller)
+        return;
+    if (ImagePickerController::cameraAuthorizationStatus() == ImagePickerController::CameraAuthorization::Denied) {
+        alertWithMessage(QStringLiteral("相机权限已被关闭\n请您到系统设置Telvoria中打开相机权限！"));
+        return;
+    }
+    if (!(isCameraAvailable() && isRearCameraAvailable() && doesCameraSupportTakingPhotos()))
+        return;
+    auto* picker = new ImagePickerController;
+    picker->setSourceType(ImagePickerController::SourceType::Camera);
+    picker->setMediaTypes({ImagePickerController::mediaTypeImage()});
+    picker->setDelegate(dynamic_cast<ImagePickerControllerDelegate*>(controller));
+    picker->setModalPresentationStyle(ImagePickerController::ModalPresentationStyle::OverCurrentContext);
+    controller->presentViewController(picker, true);
+}
+
+void singlePhotoLibraryWith(ViewController* controller)
+{
+    if (!controller || !isPhotoLibraryAvailable())
+        return;
+    auto* picker = new ImagePickerController;
+    picker->setSourceType(ImagePickerController::SourceType::PhotoLibrary);
+    picker->setMediaTypes({ImagePickerController::mediaTypeImage()});
+    picker->setDelegate(dynamic_cast<ImagePickerControllerDelegate*>(controller));
+    controller->presentViewController(picker, true);
+}
+
+void multSelectedPhotoLibraryWith(ViewController* controller, const QList<PhotoAsset>& selectedPhotos)
+{
+    if (!controller || !isPhotoLibraryAvailable())
+        return;
+    MultiPhotoPickerController* picker = MultiPhotoPickerController::sharedInstance();
+    picker->setDelegate(dynamic_cast<MultiPhotoPickerDelegate*>(controller));
+    picker->setMaximumNumberOfSelection(9);
+    picker->setShowsToolbarItems(false);
+    picker->setSelectedAssets(selectedPhotos);
+    picker->showFirstAlbum();
+    controller->presentViewController(picker, true);
+}
+
+bool isCameraAvailable()
+{
+    return ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::Camera);
+}
+
+bool isRearCameraAvailable()
+{
+    return ImagePickerController::isCameraDeviceAvailable(ImagePickerController::CameraDevice::Rear);
+}
+
+bool isFrontCameraAvailable()
+{
+    return ImagePickerController::isCameraDeviceAvailable(ImagePickerController::CameraDevice::Front);
+}
+
+bool doesCameraSupportTakingPhotos()
+{
+    return cameraSupportsMedia(ImagePickerController::mediaTypeImage(), ImagePickerController::SourceType::Camera);
+}
+
+bool isPhotoLibraryAvailable()
+{
+    return ImagePickerController::isSourceTypeAvailable(ImagePickerController::SourceType::PhotoLibrary);
+}
+
+bool canUserPickVideosFromPhotoLibrary()
+{
+    return cameraSupportsMedia(ImagePickerController::mediaTypeMovie(),
+                               ImagePickerController::SourceType::PhotoLibrary);
+}
+
+bool canUserPickPhotosFromPhotoLibrary()
+{
+    return cameraSupportsMedia(ImagePickerController::mediaTypeImage(),
+                               ImagePickerController::SourceType::PhotoLibrary);
+}
+
+bool cameraSupportsMedia(const QString& mediaType, ImagePickerController::SourceType sourceType)
+{
+    if (mediaType.isEmpty())
+        return false;
+    return ImagePickerController::availableMediaTypesForSourceType(sourceType).contains(mediaType);
+}
+
+} // namespace CommonHelp

@@ -1,0 +1,110 @@
+#include "ui/Localizable.h"
+
+#include <QFile>
+
+namespace {
+
+const QHash<QString, QString>& table()
+{
+    static const QHash<QString, QString> texts = [] {
+        QFile file(QStringLiteral(":/strings/Localizable.strings"));
+        if (!file.open(QIODevice::ReadOnly))
+            return QHash<QString, QString>();
+        return Localizable::parse(QString::fromUtf8(file.readAll()));
+    }();
+    return texts;
+}
+
+class Reader
+{
+public:
+    explicit Reader(const QString& source) : m_s(source) {}
+
+    bool atEnd() { skipBlanksAndComments(); return m_i >= m_s.size(); }
+
+    // A quoted text with \" \\ \n \t escapes; false when there is none here.
+    bool quoted(QString* out)
+    {
+        skipBlanksAndComments();
+        if (m_i >= m_s.size() || m_s[m_i] != u'"')
+            return false;
+        ++m_i;
+        out->clear();
+        // A text ends on its line: an unclosed quote spoils only its own entry.
+        while (m_i < m_s.size() && m_s[m_i] != u'\n') {
+            const QChar c = m_s[m_i++];
+            if (c == u'"')
+                return true;
+            if (c == u'\\' && m_i < m_s.size()) {
+                const QChar e = m_s[m_i++];
+                out->append(e == u'n' ? QChar(u'\n') : e == u't' ? QChar(u'\t') : e);
+            } else {
+                out->append(c);
+            }
+        }
+        return false;
+    }
+
+    bool symbol(QChar c)
+    {
+        skipBlanksAndComments();
+        if (m_i < m_s.size() && m_s[m_i] == c) {
+            ++m_i;
+            return true;
+        }
+        return false;
+    }
+
+    void skipLine()
+    {
+        while (m_i < m_s.size() && m_s[m_i] != u'\n')
+            ++m_i;
+    }
+
+private:
+    void skipBlanksAndComments()
+    {
+        for (;;) {
+            while (m_i < m_s.size() && m_s[m_i].isSpace())
+                ++m_i;
+            if (m_s.mid(m_i, 2) == QLatin1String("//")) {
+                skipLine();
+            } else if (m_s.mid(m_i, 2) == QLatin1String("/*")) {
+                const int end = m_s.indexOf(QLatin1String("*/"), m_i + 2);
+                m_i = end < 0 ? int(m_s.size()) : end + 2;
+            } else {
+                return;
+            }
+        }
+    }
+
+    const QString& m_s;
+    int m_i = 0;
+};
+
+} // namespace
+
+QString Localizable::text(const QString& key)
+{
+    return table().value(key, key);
+}
+
+QString Localizable::text(const QString& key, const QString& missing)
+{
+    return table().value(key, missing);
+}
+
+QHash<QString, QString> Localizable::parse(const QString& source)
+{
+    QHash<QString, QString> result;
+    Reader reader(source);
+    while (!reader.atEnd()) {
+        QString key;
+        QString value;
+        if (reader.quoted(&key) && reader.symbol(u'=') && reader.quoted(&value) && reader.symbol(u';'))
+            result.insert(key, value);
+        else
+            reader.skipLine();
+    }
+    return result;
+}

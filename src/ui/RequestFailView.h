@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPointer>
+#include <QRectF>
+#include <QWidget>
+
+class RequestFailViewDelegate
+{
+public:
+    virtual ~RequestFailViewDelegate() = default;
+    // Send the page's first request again.
+    virtual void requestAgain() {}
+};
+
+// The full-page "request failed" panel of the community lists, with a reload button.
+class RequestFailView : public QWidget
+{
+    Q_OBJECT
+public:
+    // The frame is not used: the panel always covers the page below the navigation bar.
+    explicit RequestFailView(const QRectF& frame = QRectF(), QWidget* parent = nullptr);
+
+    RequestFailViewDelegate* requestFailViewDelegate() const { return m_delegate; }
+    void setRequestFailViewDelegate(RequestFailViewDelegate* delegate) { m_delegate = delegate; }
+
+    void requestAgain();
+
+private:
+    void addSubViews();
+
+    RequestFailViewDelegate* m_delegate = nullptr;
+};

@@ -1,0 +1,44 @@
+#include "ui/SignOutHooks.h"
+
+#include "store/QuenvarUserDefault.h"
+#include "store/SignOutWipe.h"
+
+namespace {
+struct Hooks {
+    std::function<void()> wipe;
+    std::function<void()> clearCurrentUser;
+    std::function<void()> releaseScale;
+};
+Hooks& hooks()
+{
+    static Hooks h;
+    return h;
+}
+void run(const std::function<void()>& hook)
+{
+    if (hook)
+        hook();
+}
+} // namespace
+
+void SignOutHooks::setWipeSignedInState(std::function<void()> wipe) { hooks().wipe = std::move(wipe); }
+void SignOutHooks::setClearCurrentUser(std::function<void()> clear) { hooks().clearCurrentUser = std::move(clear); }
+void SignOutHooks::setReleaseScaleLink(std::function<void()> release) { hooks().releaseScale = std::move(release); }
+
+void SignOutHooks::wipeSignedInState()
+{
+    if (hooks().wipe)
+        hooks().wipe();
+    else
+        QuenvarUserDefault::ClearAll();
+}
+
+void SignOutHooks::clearCurrentUser()
+{
+    if (hooks().clearCurrentUser)
+        hooks().clearCurrentUser();
+    else
+        QuenvarUserDefault::SaveCurrentUser(std::nullopt);
+}
+
+void SignOutHooks::releaseScaleLink() { run(hooks().releaseScale); }
