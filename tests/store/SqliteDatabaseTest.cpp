@@ -57,8 +57,9 @@ TEST_F(SqliteDatabaseTest, ValuesOfEachKindRoundTrip)
         ASSERT_TRUE(rs.next());
         const QVariant read = rs.resultDictionary().value(QStringLiteral("name"));
         EXPECT_EQ(read.metaType(), c.read.metaType()) << c.bound.typeName();
-        if (!NullMarker::is(c.read))
+        if (!NullMarker::is(c.read)) {
             EXPECT_EQ(read, c.read);
+        }
     }
 }
 

@@ -1,0 +1,149 @@
+#include "store/ChartPeriodRebuild.h"
+
+#include "charts/DrawChartSingleton.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/foundation/UserDefaults.h"
+#include "store/ChartSeriesFiles.h"
+#include "store/ChartSeriesPoints.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+using Indicator = ChartSeriesFiles::Indicator;
+using Period = ChartSeriesFiles::Period;
+const Indicator kIndicators[] = {Indicator::Weight, Indicator::BMI, Indicator::Fat};
+const Period kPeriods[] = {Period::Week, Period::Month, Period::Season, Period::Year};
+
+// One worker: rebuilds never overlap and always read the week series their caller left.
+QThreadPool* rebuildWorker()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setObjectName(QStringLiteral("quenvar.chart"));
+        return p;
+    }();
+    return pool;
+}
+
+struct Outcome {
+    QVariantList series[3][4];  // [indicator][period], as read back from the files
+};
+
+Outcome rebuildFiles(const ChartSeriesFiles& files)
+{
+    const ChartPeriodRebuild::PeriodSeries built =
+        ChartPeriodRebuild::build(files.read(Indicator::Weight, Period::Week), files.read(Indicator::BMI, Period::Week),
+                                  files.read(Indicator::Fat, Period::Week));
+    for (int p = 0; p < 3; ++p) {
+        for (Indicator indicator : kIndicators) {
+            const QVariantList& series = built.series[p][int(indicator)];
+            files.save(indicator, kPeriods[p + 1],
+                       series.isEmpty() ? std::nullopt : std::optional<QVariantList>(series));
+        }
+    }
+    Outcome outcome;
+    for (Indicator indicator : kIndicators) {
+        for (Period period : kPeriods)
+            outcome.series[int(indicator)][int(period)] = files.read(indicator, period);
+    }
+    return outcome;
+}
+
+void handOver(const Outcome& outcome, const QString& doneKey)
+{
+    UserDefaults::standard().setBool(true, doneKey);
+    UserDefaults::standard().synchronize();
+
+    DrawChartSingleton* model = DrawChartSingleton::sharedDrawChartSingleton();
+    auto s = [&](Indicator indicator, Period period) { return outcome.series[int(indicator)][int(period)]; };
+    model->setWeightWeekArray(s(Indicator::Weight, Period::Week));
+    model->setWeightMonthArray(s(Indicator::Weight, Period::Month));
+    model->setWeightQuarterArray(s(Indicator::Weight, Period::Season));
+    model->setWeightYearArray(s(Indicator::Weight, Period::Year));
+    model->getMaxAndMinWeight();
+    model->setBMIWeekArray(s(Indicator::BMI, Period::Week));
+    model->setBMIMonthArray(s(Indicator::BMI, Period::Month));
+    model->setBMIQuarterArray(s(Indicator::BMI, Period::Season));
+    model->setBMIYearArray(s(Indicator::BMI, Period::Year));
+    model->getMaxAndMinBMI();
+    model->setFatRateWeekArray(s(Indicator::Fat, Period::Week));
+    model->setFatRateMonthArray(s(Indicator::Fat, Period::Month));
+    model->setFatRateQuarterArray(s(Indicator::Fat, Period::Season));
+    model->setFatRateYearArray(s(Indicator::Fat, Period::Year));
+    model->getMaxAndMinFatRate();
+}
+
+} // namespace
+
+QFuture<void> ChartPeriodRebuild::start()
+{
+    // Where and for whom are fixed now, on the caller's (main) thread.
+    const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
+    const QString doneKey = QStringLiteral("chartDataProcessDone")
+                            + NumberText::integer(NumberText::intValue(
+                                QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID"))));
+    QObject* mainThread = QCoreApplication::instance();
+    if (!mainThread) {
+        handOver(rebuildFiles(files), doneKey);
+        return QtFuture::makeReadyFuture();
+    }
+    return QtConcurrent::run(rebuildWorker(), [files] { return rebuildFiles(files); })
+        .then(mainThread, [doneKey](const Outcome& outcome) { handOver(outcome, doneKey); });
+}
+
+QString ChartPeriodRebuild::bucketKey(const QString& day, int dateType)
+{
+    switch (dateType) {
+    case Month:
+        return QuenvarDB::theNextDayForChart_month(day);
+    case Season:
+        return QuenvarDB::theNextDayForChart_season(day);
+    case Year:
+        return QuenvarDB::theNextDayForChart_year(day);
+    default:
+        return QString();
+    }
+}
+
+QVariantList ChartPeriodRebuild::mergeIntoPeriod(const QVariantMap& weekPoint, int dateType, const QVariantList& series)
+{
+    const QString date = ChartSeriesPoints::dateOf(weekPoint);
+    const QVariantMap point = ChartSeriesPoints::point(date, weekPoint.value(QStringLiteral("value")));
+    if (series.isEmpty())
+        return {point};
+    QVariantList merged = series;
+    const QString firstDate = ChartSeriesPoints::dateOf(series.first());
+    if (bucketKey(date, dateType) != bucketKey(firstDate, dateType)) {
+        merged.prepend(point);
+    } else if (QuenvarDB::numberOfDaysForChart(firstDate, date) >= 1
+               && NumberText::intValue(point.value(QStringLiteral("value"))) != 0) {
+        merged[0] = point;
+    }
+    return merged;
+}
+
+ChartPeriodRebuild::PeriodSeries ChartPeriodRebuild::build(const QVariantList& weightWeek, const QVariantList& bmiWeek,
+                                                           const QVariantList& fatWeek)
+{
+    PeriodSeries result;
+    const QVariantList* week[3] = {&weightWeek, &bmiWeek, &fatWeek};
+    for (int i = weightWeek.size() - 1; i >= 0; --i) {
+        const QString date = ChartSeriesPoints::dateOf(weightWeek.at(i));
+        for (int period = 0; period < 3; ++period) {
+            for (int indicator = 0; indicator < 3; ++indicator) {
+                // A shorter BMI or body-fat series counts as no data for that day.
+                const QVariantList& s = *week[indicator];
+                const QVariantMap point = i < s.size() ? s.at(i).toMap() : ChartSeriesPoints::filler(date);
+                QVariantList& target = result.series[period][indicator];
+                target = mergeIntoPeriod(point, period + 1, target);
+            }
+        }
+    }
+    return result;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFuture>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+// Rebuilds the month, season and year series of the current user from the week series. All
+// rebuilds run one after another on one worker; the finished series reach the chart model and
+// the "done" flag on the main thread.
+class ChartPeriodRebuild
+{
+public:
+    enum DateType { Month = 1, Season = 2, Year = 3 };
+
+    // Finishes once the chart model holds the rebuilt series.
+    static QFuture<void> start();
+
+    // The period series with one week point merged in, newest first. A point of a new bucket
+    // goes in front; in the same bucket a later day with a non-zero whole value replaces it.
+    static QVariantList mergeIntoPeriod(const QVariantMap& weekPoint, int dateType, const QVariantList& series);
+    static QString bucketKey(const QString& day, int dateType);
+
+    // The nine period series (month, season, year; weight, BMI, body fat) of three week series.
+    struct PeriodSeries {
+        QVariantList series[3][3];  // [period][indicator]
+    };
+    static PeriodSeries build(const QVariantList& weightWeek, const QVariantList& bmiWeek, const QVariantList& fatWeek);
+};

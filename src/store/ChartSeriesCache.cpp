@@ -1,0 +1,228 @@
+#include "store/ChartSeriesCache.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NullMarker.h"
+#include "platform/foundation/NumberText.h"
+#include "store/ChartSeriesFiles.h"
+#include "store/ChartSeriesPoints.h"
+#include "store/QuenvarDB.h"
+
+#include <QMap>
+
+namespace QuenvarUserDefault {
+
+namespace {
+
+using Indicator = ChartSeriesFiles::Indicator;
+using Period = ChartSeriesFiles::Period;
+const Indicator kIndicators[] = {Indicator::Weight, Indicator::BMI, Indicator::Fat};
+
+QVariantList readSeries(Indicator indicator, Period period)
+{
+    return ChartSeriesFiles::forCurrentUser().read(indicator, period);
+}
+
+void deletePeriod(Period period)
+{
+    const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
+    for (Indicator indicator : kIndicators)
+        files.save(indicator, period, std::nullopt);
+}
+
+// Three series of one period, one per indicator, kept aligned by index.
+struct SeriesSet {
+    QVariantList series[3];
+
+    static SeriesSet read(const ChartSeriesFiles& files, Period period)
+    {
+        SeriesSet set;
+        for (Indicator indicator : kIndicators)
+            set.series[int(indicator)] = files.read(indicator, period);
+        return set;
+    }
+    void save(const ChartSeriesFiles& files, Period period) const
+    {
+        for (Indicator indicator : kIndicators)
+            files.save(indicator, period, series[int(indicator)]);
+    }
+    void prepend(const QVariantMap& record)
+    {
+        for (Indicator indicator : kIndicators)
+            series[int(indicator)].prepend(ChartSeriesPoints::pointFromRecord(record, indicator));
+    }
+    void replaceFirst(const QVariantMap& record)
+    {
+        for (Indicator indicator : kIndicators) {
+            QVariantList& s = series[int(indicator)];
+            const QVariantMap point = ChartSeriesPoints::pointFromRecord(record, indicator);
+            if (s.isEmpty())
+                s.append(point);
+            else
+                s[0] = point;
+        }
+    }
+    static SeriesSet fromRecords(const QVariantList& records)
+    {
+        SeriesSet set;
+        for (const QVariant& record : records) {
+            for (Indicator indicator : kIndicators)
+                set.series[int(indicator)].append(ChartSeriesPoints::pointFromRecord(record.toMap(), indicator));
+        }
+        return set;
+    }
+};
+
+// Several records into stored series: a day's record replaces that day's point, other stored
+// days stay, and the result runs newest first.
+SeriesSet mergeRecords(const SeriesSet& stored, const QVariantList& records)
+{
+    struct Day {
+        QVariant points[3];
+    };
+    QMap<QString, Day> byDay;
+    const QVariantList& weights = stored.series[int(Indicator::Weight)];
+    for (int i = weights.size() - 1; i >= 0; --i) {
+        const QString date = ChartSeriesPoints::dateOf(weights.at(i));
+        Day day;
+        for (Indicator indicator : kIndicators) {
+            const QVariantList& s = stored.series[int(indicator)];
+            day.points[int(indicator)] = i < s.size() ? s.at(i) : ChartSeriesPoints::filler(date);
+        }
+        byDay.insert(date, day);
+    }
+    // Oldest record first, so the newest record of a day wins.
+    for (int i = records.size() - 1; i >= 0; --i) {
+        const QVariantMap record = records.at(i).toMap();
+        if (!ChartSeriesPoints::dayOf(record).isValid())
+            continue;
+        Day day;
+        for (Indicator indicator : kIndicators)
+            day.points[int(indicator)] = ChartSeriesPoints::pointFromRecord(record, indicator);
+        byDay.insert(ChartSeriesPoints::dateOf(record), day);
+    }
+    SeriesSet merged;
+    for (auto it = byDay.constEnd(); it != byDay.constBegin();) {
+        --it;
+        for (Indicator indicator : kIndicators)
+            merged.series[int(indicator)].append(it.value().points[int(indicator)]);
+    }
+    return merged;
+}
+
+// The plain merge of the month, season and year operations.
+void savePeriodRecords(Period period, const OptionalList& records, int count, bool emptyWhenCountZero)
+{
+    if (!records) {
+        deletePeriod(period);
+        return;
+    }
+    const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
+    SeriesSet set = SeriesSet::read(files, period);
+    if (set.series[int(Indicator::Weight)].isEmpty() || (emptyWhenCountZero && count == 0)) {
+        SeriesSet::fromRecords(*records).save(files, period);
+        return;
+    }
+    if (count != 1 || records->isEmpty())
+        return;
+    const QVariantMap record = records->first().toMap();
+    if (ChartSeriesPoints::dateOf(record) == ChartSeriesPoints::dateOf(set.series[int(Indicator::Weight)].first()))
+        set.replaceFirst(record);
+    else
+        set.prepend(record);
+    set.save(files, period);
+}
+
+} // namespace
+
+bool saveArrayToLocForSaveDoenload(const QString& fileName, const OptionalList& series)
+{
+    return ChartSeriesFiles::forCurrentUser().save(fileName, series);
+}
+
+QVariantList getArrayFromLocForDownload(const QString& fileName)
+{
+    return ChartSeriesFiles::forCurrentUser().read(fileName);
+}
+
+QVariantList GetWeightDataDownloaded_week() { return readSeries(Indicator::Weight, Period::Week); }
+QVariantList GetBMIDataDownloaded_week() { return readSeries(Indicator::BMI, Period::Week); }
+QVariantList GetFatDataDownloaded_week() { return readSeries(Indicator::Fat, Period::Week); }
+QVariantList GetWeightDataDownloaded_month() { return readSeries(Indicator::Weight, Period::Month); }
+QVariantList GetBMIDataDownloaded_month() { return readSeries(Indicator::BMI, Period::Month); }
+QVariantList GetFatDataDownloaded_month() { return readSeries(Indicator::Fat, Period::Month); }
+QVariantList GetWeightDataDownloaded_season() { return readSeries(Indicator::Weight, Period::Season); }
+QVariantList GetBMIDataDownloaded_season() { return readSeries(Indicator::BMI, Period::Season); }
+QVariantList GetFatDataDownloaded_season() { return readSeries(Indicator::Fat, Period::Season); }
+QVariantList GetWeightDataDownloaded_year() { return readSeries(Indicator::Weight, Period::Year); }
+QVariantList GetBMIDataDownloaded_year() { return readSeries(Indicator::BMI, Period::Year); }
+QVariantList GetFatDataDownloaded_year() { return readSeries(Indicator::Fat, Period::Year); }
+
+void SaveMeasurementForDownload_week(const OptionalList& records, int count)
+{
+    if (!records) {
+        deletePeriod(Period::Week);
+        return;
+    }
+    if (records->isEmpty())
+        return;
+    const QVariant firstDate = records->first().toMap().value(QStringLiteral("date"));
+    if (!firstDate.isValid() || NullMarker::is(firstDate) || NumberText::describe(firstDate) == QLatin1String("0"))
+        return;
+
+    const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
+    SeriesSet set = SeriesSet::read(files, Period::Week);
+    const QVariantList& weights = set.series[int(Indicator::Weight)];
+    if (weights.isEmpty()) {
+        set = SeriesSet::fromRecords(*records);
+    } else if (count == 1) {
+        const QVariantMap record = records->first().toMap();
+        const QString newest = ChartSeriesPoints::dateOf(weights.first());
+        const QString date = ChartSeriesPoints::dateOf(record);
+        if (date == newest)
+            set.replaceFirst(record);
+        else if (QuenvarDB::numberOfDaysForChart(newest, date) >= 1)
+            set.prepend(record);
+    } else {
+        set = mergeRecords(set, *records);
+    }
+    for (Indicator indicator : kIndicators)
+        set.series[int(indicator)] = fill0ForChartData(set.series[int(indicator)], 1, int(indicator) + 1);
+    set.save(files, Period::Week);
+}
+
+QVariantList fill0ForChartData(const QVariantList& weekSeries, int, int)
+{
+    return ChartSeriesPoints::fillToToday(weekSeries, Clock::today());
+}
+
+void SaveMeasurementForDownload_month(const OptionalList& records, int count)
+{
+    savePeriodRecords(Period::Month, records, count, false);
+}
+
+void SaveMeasurementForDownload_season(const OptionalList& records, int count)
+{
+    savePeriodRecords(Period::Season, records, count, false);
+}
+
+void SaveMeasurementForDownload_year(const OptionalList& records, int count)
+{
+    savePeriodRecords(Period::Year, records, count, true);
+}
+
+void SaveMeasurementForDownload_ForAll(const QVariantList& series)
+{
+    ChartSeriesFiles::forCurrentUser().save(Indicator::Weight, Period::Week, series);
+}
+
+void SaveMeasurementForDownload_ForAll_bmi(const QVariantList& series)
+{
+    ChartSeriesFiles::forCurrentUser().save(Indicator::BMI, Period::Week, series);
+}
+
+void SaveMeasurementForDownload_ForAll_fat(const QVariantList& series)
+{
+    ChartSeriesFiles::forCurrentUser().save(Indicator::Fat, Period::Week, series);
+}
+
+} // namespace QuenvarUserDefault

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "store/PropertyListFolder.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+// The twelve chart-series files of one household member, in Documents/<local user id>/. A series
+// is a list of {"date": "yyyy-MM-dd", "value": text} points, newest first.
+class ChartSeriesFiles
+{
+public:
+    enum class Indicator { Weight, BMI, Fat };
+    enum class Period { Week, Month, Season, Year };
+
+    // The folder of the current user; without a usable current user id the files are unreachable:
+    // reads give nothing and saves fail.
+    static ChartSeriesFiles forCurrentUser();
+    explicit ChartSeriesFiles(const QString& folder);
+
+    static QString fileName(Indicator indicator, Period period);
+    bool isUsable() const { return !m_folder.path().isEmpty(); }
+    const QString& folder() const { return m_folder.path(); }
+
+    // Empty for a missing, unreadable or empty file.
+    QVariantList read(const QString& name) const;
+    QVariantList read(Indicator indicator, Period period) const { return read(fileName(indicator, period)); }
+    // Writes the series (nullopt deletes the file). A last point not older than the one before it
+    // is dropped first.
+    bool save(const QString& name, const std::optional<QVariantList>& series) const;
+    bool save(Indicator indicator, Period period, const std::optional<QVariantList>& series) const
+    {
+        return save(fileName(indicator, period), series);
+    }
+
+private:
+    PropertyListFolder m_folder;
+};

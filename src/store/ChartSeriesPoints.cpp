@@ -1,0 +1,76 @@
+#include "store/ChartSeriesPoints.h"
+
+#include "platform/foundation/NumberText.h"
+#include "store/QuenvarDB.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+const QString kDate = QStringLiteral("date");
+const QString kValue = QStringLiteral("value");
+}
+
+QVariantMap ChartSeriesPoints::point(const QString& date, const QVariant& value)
+{
+    return {{kValue, value}, {kDate, date}};
+}
+
+QVariantMap ChartSeriesPoints::filler(const QString& date)
+{
+    return point(date, QStringLiteral("0"));
+}
+
+QVariantMap ChartSeriesPoints::pointFromRecord(const QVariantMap& record, ChartSeriesFiles::Indicator indicator)
+{
+    static const char* const keys[] = {"weight", "bmi", "bodyfat"};
+    return point(dateOf(record), QuenvarDB::valueToString0(record.value(QLatin1String(keys[int(indicator)]))));
+}
+
+QString ChartSeriesPoints::dateOf(const QVariant& pointOrRecord)
+{
+    return NumberText::describe(QuenvarDB::valueToString(pointOrRecord.toMap().value(kDate)));
+}
+
+QDate ChartSeriesPoints::dayOf(const QVariant& pointOrRecord)
+{
+    const QString date = dateOf(pointOrRecord);
+    return date.size() == 10 ? QDate::fromString(date, QStringLiteral("yyyy-MM-dd")) : QDate();
+}
+
+QVariantList ChartSeriesPoints::fillToToday(const QVariantList& series, const QDate& today)
+{
+    int next = series.size() - 1;  // walks from the oldest point towards the newest
+    while (next >= 0 && !dayOf(series.at(next)).isValid())
+        --next;
+    if (next < 0)
+        return QVariantList();
+
+    QDate cursor = dayOf(series.at(next));
+    QVariantList oldestFirst{series.at(next--)};
+    auto takeNewerOfTheSameDay = [&] {
+        while (next >= 0 && dayOf(series.at(next)) == cursor)
+            oldestFirst.last() = series.at(next--);
+    };
+    takeNewerOfTheSameDay();
+
+    const qint64 days = std::max<qint64>(0, cursor.daysTo(today));
+    for (qint64 step = 0; step < days; ++step) {
+        cursor = cursor.addDays(1);
+        // Points the walk has passed (out of order) or cannot place are dropped.
+        while (next >= 0) {
+            const QDate day = dayOf(series.at(next));
+            if (day.isValid() && day >= cursor)
+                break;
+            --next;
+        }
+        if (next >= 0 && dayOf(series.at(next)) == cursor)
+            oldestFirst.append(series.at(next--));
+        else
+            oldestFirst.append(filler(QLocale::c().toString(cursor, QStringLiteral("yyyy-MM-dd"))));
+        takeNewerOfTheSameDay();
+    }
+    std::reverse(oldestFirst.begin(), oldestFirst.end());
+    return oldestFirst;
+}

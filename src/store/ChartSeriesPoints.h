@@ -1,0 +1,29 @@
+#pragma once
+
+#include "store/ChartSeriesFiles.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+// Points of the chart series and the daily fill of a week series.
+class ChartSeriesPoints
+{
+public:
+    static QVariantMap point(const QString& date, const QVariant& value);
+    // {"value": "0", "date": date}: a day without data.
+    static QVariantMap filler(const QString& date);
+    // The record's weight, BMI or body-fat value for its date; a missing value is "0".
+    static QVariantMap pointFromRecord(const QVariantMap& record, ChartSeriesFiles::Indicator indicator);
+
+    static QString dateOf(const QVariant& pointOrRecord);
+    // The day of a "yyyy-MM-dd" date; invalid for any other text.
+    static QDate dayOf(const QVariant& pointOrRecord);
+
+    // One point per day from the oldest readable day to `today`, newest first. A stored point is
+    // kept on its own day; of two points of one day the newer (earlier in the list) wins; points
+    // dated after today, out of order or unreadable are dropped; other days get a filler.
+    static QVariantList fillToToday(const QVariantList& series, const QDate& today);
+};

@@ -1,0 +1,275 @@
+#include "charts/DrawChartSingleton.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/UserDefaults.h"
+#include "store/ChartPeriodRebuild.h"
+#include "store/ChartSeriesCache.h"
+#include "store/ChartSeriesMaintenance.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <vector>
+
+namespace U = QuenvarUserDefault;
+using Model = DrawChartSingleton;
+
+namespace {
+
+QVariantList series(const QStringList& points)
+{
+    QVariantList list;
+    for (const QString& p : points)
+        list.append(QVariantMap{{"date", p.section('=', 0, 0)}, {"value", p.section('=', 1)}});
+    return list;
+}
+
+QStringList compact(const QVariantList& list)
+{
+    QStringList points;
+    for (const QVariant& p : list)
+        points.append(p.toMap().value("date").toString() + "=" + p.toMap().value("value").toString());
+    return points;
+}
+
+// A week series of every day from `first` to `last`, newest first, with the given values.
+QStringList days(const QDate& first, const QDate& last, const std::function<QString(const QDate&)>& value)
+{
+    QStringList points;
+    for (QDate d = last; d >= first; d = d.addDays(-1))
+        points.append(d.toString("yyyy-MM-dd") + "=" + value(d));
+    return points;
+}
+
+bool waitFor(const QFuture<void>& future)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!future.isFinished() && timer.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return future.isFinished();
+}
+
+QStringList monthOf(const QStringList& week)
+{
+    return compact(ChartPeriodRebuild::build(series(week), series(week), series(week)).series[0][0]);
+}
+
+struct RebuildCase {
+    const char* what;
+    QStringList week;
+    QStringList month, season, year;
+};
+
+TEST(ChartPeriodRebuildTest, EachBucketKeepsItsLatestNonZeroDay)
+{
+    const std::vector<RebuildCase> cases{
+        {"early non-zero, zero, later non-zero", {"2015-03-07=69.8", "2015-03-03=0", "2015-03-01=70.1"},
+         {"2015-03-07=69.8", "2015-03-01=70.1"}, {"2015-03-07=69.8"}, {"2015-03-07=69.8"}},
+        {"a bucket of zeros keeps its earliest day", {"2015-03-05=0", "2015-03-04=0", "2015-03-03=0"},
+         {"2015-03-03=0"}, {"2015-03-03=0"}, {"2015-03-03=0"}},
+        {"a later zero does not replace", {"2015-03-04=0", "2015-03-03=60.2", "2015-03-02=0"},
+         {"2015-03-03=60.2"}, {"2015-03-03=60.2"}, {"2015-03-03=60.2"}},
+        {"a value below one never replaces", {"2015-03-04=0.5", "2015-03-03=0"}, {"2015-03-03=0"},
+         {"2015-03-03=0"}, {"2015-03-03=0"}},
+        {"across a month end",
+         {"2015-03-02=2", "2015-03-01=1", "2015-02-28=28", "2015-02-27=27", "2015-02-26=26"},
+         {"2015-03-02=2", "2015-02-28=28"}, {"2015-03-02=2", "2015-02-28=28"}, {"2015-03-02=2", "2015-02-28=28"}},
+        {"across a year end", {"2016-01-01=1", "2015-12-31=31", "2015-12-30=30"}, {"2016-01-01=1", "2015-12-31=31"},
+         {"2016-01-01=1", "2015-12-31=31"}, {"2016-01-01=1", "2015-12-31=31"}},
+        {"no week series", {}, {}, {}, {}},
+    };
+    for (const RebuildCase& c : cases) {
+        const ChartPeriodRebuild::PeriodSeries built =
+            ChartPeriodRebuild::build(series(c.week), series(c.week), series(c.week));
+        for (int indicator = 0; indicator < 3; ++indicator) {
+            EXPECT_EQ(compact(built.series[0][indicator]), c.month) << c.what;
+            EXPECT_EQ(compact(built.series[1][indicator]), c.season) << c.what;
+            EXPECT_EQ(compact(built.series[2][indicator]), c.year) << c.what;
+        }
+    }
+}
+
+TEST(ChartPeriodRebuildTest, EveryBucketOfTheSpanIsPresent)
+{
+    // 26 Feb to 2 Mar: month buckets from the 26th and the 1st, season from the 16th and the 1st,
+    // year buckets January-February and March-April.
+    const QStringList week = days(QDate(2015, 2, 26), QDate(2015, 3, 2), [](const QDate& d) {
+        return QString::number(60 + d.day() % 10);
+    });
+    const ChartPeriodRebuild::PeriodSeries built = ChartPeriodRebuild::build(series(week), series(week), series(week));
+    EXPECT_EQ(compact(built.series[0][0]), (QStringList{"2015-03-02=62", "2015-02-28=68"}));
+    EXPECT_EQ(compact(built.series[1][0]), (QStringList{"2015-03-02=62", "2015-02-28=68"}));
+    EXPECT_EQ(compact(built.series[2][0]), (QStringList{"2015-03-02=62", "2015-02-28=68"}));
+
+    // A whole month gives one month point per five days.
+    const QStringList june = days(QDate(2015, 6, 1), QDate(2015, 6, 30), [](const QDate&) { return QString("60"); });
+    QStringList starts;
+    for (const QString& p : monthOf(june))
+        starts.append(p.left(10));
+    EXPECT_EQ(starts, (QStringList{"2015-06-30", "2015-06-25", "2015-06-20", "2015-06-15", "2015-06-10", "2015-06-05"}));
+}
+
+TEST(ChartPeriodRebuildTest, MergingOnePointIntoAPeriodSeries)
+{
+    const QVariantList existing = series({"2015-06-07=60.0"});
+    auto merged = [&](const QString& point, int dateType) {
+        return compact(U::getTypeDataFromWeek(series({point}).first().toMap(), dateType, existing, 1));
+    };
+    EXPECT_EQ(compact(U::getTypeDataFromWeek(series({"2015-06-07=60.0"}).first().toMap(), 1, {}, 1)),
+              QStringList{"2015-06-07=60.0"});
+    EXPECT_EQ(merged("2015-06-09=61.0", ChartPeriodRebuild::Month), QStringList{"2015-06-09=61.0"});
+    EXPECT_EQ(merged("2015-06-07=61.0", ChartPeriodRebuild::Month), QStringList{"2015-06-07=60.0"});  // same day
+    EXPECT_EQ(merged("2015-06-11=61.0", ChartPeriodRebuild::Month), (QStringList{"2015-06-11=61.0", "2015-06-07=60.0"}));
+    EXPECT_EQ(merged("2015-06-15=61.0", ChartPeriodRebuild::Season), QStringList{"2015-06-15=61.0"});
+    EXPECT_EQ(merged("2015-06-16=61.0", ChartPeriodRebuild::Season), (QStringList{"2015-06-16=61.0", "2015-06-07=60.0"}));
+    // An earlier day of the same bucket never replaces its point.
+    EXPECT_EQ(merged("2015-05-01=61.0", ChartPeriodRebuild::Year), QStringList{"2015-06-07=60.0"});
+    EXPECT_EQ(merged("2015-07-01=61.0", ChartPeriodRebuild::Year), (QStringList{"2015-07-01=61.0", "2015-06-07=60.0"}));
+}
+
+class ChartMaintenanceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        U::SaveCurrentUser(QVariantMap{{"id", "1"}, {"serverID", "5"}});
+        Clock::setFixed(QDateTime(QDate(2015, 3, 7), QTime(12, 0)));
+    }
+
+    void storeWeek(const QStringList& weights, const QStringList& bmis, const QStringList& fats)
+    {
+        U::SaveMeasurementForDownload_ForAll(series(weights));
+        U::SaveMeasurementForDownload_ForAll_bmi(series(bmis));
+        U::SaveMeasurementForDownload_ForAll_fat(series(fats));
+    }
+};
+
+TEST_F(ChartMaintenanceTest, RebuildSavesHandsOverAndMarksDone)
+{
+    storeWeek({"2015-03-07=69.8", "2015-03-03=0", "2015-03-01=70.1"}, {"2015-03-07=24.1", "2015-03-03=0", "2015-03-01=24.3"},
+              {"2015-03-07=20.5", "2015-03-03=0", "2015-03-01=21.0"});
+    const QFuture<void> rebuild = U::getDataFromWeek();
+    ASSERT_TRUE(waitFor(rebuild));
+
+    EXPECT_TRUE(UserDefaults::standard().boolForKey("chartDataProcessDone5"));
+    EXPECT_EQ(compact(U::GetWeightDataDownloaded_month()), (QStringList{"2015-03-07=69.8", "2015-03-01=70.1"}));
+    EXPECT_EQ(compact(U::GetBMIDataDownloaded_season()), QStringList{"2015-03-07=24.1"});
+    EXPECT_EQ(compact(U::GetFatDataDownloaded_year()), QStringList{"2015-03-07=20.5"});
+
+    Model* model = Model::sharedDrawChartSingleton();
+    EXPECT_EQ(compact(model->series(Model::Indicator::Weight, Model::Period::Month)),
+              (QStringList{"2015-03-07=69.8", "2015-03-01=70.1"}));
+    EXPECT_EQ(model->series(Model::Indicator::Weight, Model::Period::Week).size(), 3);
+    EXPECT_EQ(compact(model->series(Model::Indicator::FatRate, Model::Period::Quarter)), QStringList{"2015-03-07=20.5"});
+    // Days without data do not pull the extremes down.
+    EXPECT_DOUBLE_EQ(model->maximum(Model::Indicator::Weight, Model::Period::Week), 70.1);
+    EXPECT_DOUBLE_EQ(model->minimum(Model::Indicator::Weight, Model::Period::Week), 69.8);
+    EXPECT_DOUBLE_EQ(model->minimum(Model::Indicator::BMI, Model::Period::Month), 24.1);
+}
+
+TEST_F(ChartMaintenanceTest, RebuildsOneAfterAnotherGiveTheSameSeries)
+{
+    const QStringList week = days(QDate(2014, 3, 8), QDate(2015, 3, 7), [](const QDate& d) {
+        return d.day() % 3 == 0 ? QString("0") : QString::number(60 + d.dayOfYear() % 7) + ".5";
+    });
+    storeWeek(week, week, week);
+    ASSERT_TRUE(waitFor(U::getDataFromWeek()));
+    const QStringList first = compact(U::GetWeightDataDownloaded_month());
+
+    // Started back to back, they still run one at a time and end in the same files.
+    std::vector<QFuture<void>> rebuilds;
+    for (int i = 0; i < 4; ++i)
+        rebuilds.push_back(U::getDataFromWeek());
+    for (const QFuture<void>& r : rebuilds)
+        ASSERT_TRUE(waitFor(r));
+    EXPECT_EQ(compact(U::GetWeightDataDownloaded_month()), first);
+    EXPECT_EQ(U::GetWeightDataDownloaded_month().size(), 73);
+    EXPECT_EQ(U::GetWeightDataDownloaded_season().size(), 25);
+    EXPECT_EQ(U::GetWeightDataDownloaded_year().size(), 7);
+}
+
+TEST_F(ChartMaintenanceTest, RebuildWithoutWeekSeriesDeletesThePeriods)
+{
+    U::SaveMeasurementForDownload_month(QVariantList{QVariantMap{{"date", "2015-03-01"}, {"weight", "1"}}}, 1);
+    ASSERT_TRUE(waitFor(U::getDataFromWeek()));
+    EXPECT_TRUE(U::GetWeightDataDownloaded_month().isEmpty());
+    EXPECT_FALSE(QFile::exists(AppHome::documentFilePath("1/WeightDataDownloadMonth")));
+    EXPECT_TRUE(UserDefaults::standard().boolForKey("chartDataProcessDone5"));
+    EXPECT_TRUE(Model::sharedDrawChartSingleton()->series(Model::Indicator::BMI, Model::Period::Year).isEmpty());
+}
+
+TEST_F(ChartMaintenanceTest, FrontInsertsPutTheLastRecordFirst)
+{
+    storeWeek({"2015-03-04=60"}, {"2015-03-04=20"}, {"2015-03-04=10"});
+    U::SaveMeasurementForDownload_week_ForCheck(
+        QVariantList{QVariantMap{{"date", "2015-03-05"}, {"weight", "0"}, {"bmi", "0"}, {"bodyfat", "0"}},
+                     QVariantMap{{"date", "2015-03-06"}, {"weight", "0"}, {"bmi", "0"}, {"bodyfat", "0"}}},
+        2);
+    EXPECT_EQ(compact(U::GetWeightDataDownloaded_week()), (QStringList{"2015-03-06=0", "2015-03-05=0", "2015-03-04=60"}));
+    EXPECT_EQ(compact(U::GetFatDataDownloaded_week()), (QStringList{"2015-03-06=0", "2015-03-05=0", "2015-03-04=10"}));
+
+    U::SaveMeasurementForDownload_year_ForCheck(QVariantList{QVariantMap{{"date", "2015-03-01"}, {"weight", "0"}}}, 1);
+    EXPECT_EQ(compact(U::GetWeightDataDownloaded_year()), QStringList{"2015-03-01=0"});
+}
+
+TEST_F(ChartMaintenanceTest, LatestMeasurement)
+{
+    const QVariantList latest{QVariantMap{{"date", "2015-03-05"}, {"weight", "61"}, {"bmi", "21"}, {"bodyfat", "11"}}};
+    U::SaveMeasurementForDownload_week_last(latest);
+    EXPECT_EQ(compact(U::GetWeightDataDownloaded_week()), QStringList{"2015-03-05=61"});
+    EXPECT_EQ(compact(U::GetBMIDataDownloaded_week()), QStringList{"2015-03-05=21"});
+
+    // A stored series keeps a recent one out and takes an older one as its oldest point.
+    storeWeek({"2015-03-07=60", "2015-03-06=59"}, {"2015-03-07=20", "2015-03-06=19"}, {"2015-03-07=10", "2015-03-06=9"});
+    U::SaveMeasurementForDownload_week_last(
+        QVariantList{QVariantMap{{"date", "2015-03-07"}, {"weight", "62"}, {"bmi", "22"}, {"bodyfat", "12"}}});
+    EXPECT_EQ(compact(U::GetWeightDataDownloaded_week()), (QStringList{"2015-03-07=60", "2015-03-06=59"}));
+    U::SaveMeasurementForDownload_week_last(
+        QVariantList{QVariantMap{{"date", "2015-03-01"}, {"weight", "58"}, {"bmi", "18"}, {"bodyfat", "8"}}});
+    EXPECT_EQ(compact(U::GetWeightDataDownloaded_week()), (QStringList{"2015-03-07=60", "2015-03-06=59", "2015-03-01=58"}));
+}
+
+TEST_F(ChartMaintenanceTest, DayEdits)
+{
+    storeWeek({"2015-03-07=60", "2015-03-06=59"}, {"2015-03-07=20"}, {"2015-03-07=10", "2015-03-06=9"});
+    const QVariantMap zeros{{"weight", "0"}, {"bmi", "0"}, {"bodyfat", "0"}};
+
+    U::updateTheChartDataForIndex(2, "2015-03-05", zeros, false);  // index == length: nothing
+    EXPECT_EQ(compact(U::GetWeightDataDownloaded_week()), (QStringList{"2015-03-07=60", "2015-03-06=59"}));
+
+    U::updateTheChartDataForIndex(0, "2015-03-07", {{"weight", "61"}, {"bmi", "21"}, {"bodyfat", "11"}}, false);
+    EXPECT_EQ(compact(U::GetWeightDataDownloaded_week()).first(), "2015-03-07=61");
+    EXPECT_EQ(compact(U::GetBMIDataDownloaded_week()).first(), "2015-03-07=21");
+    EXPECT_EQ(compact(U::GetFatDataDownloaded_week()).first(), "2015-03-07=11");
+
+    // The BMI series is too short: the weight point changes, BMI and body fat do not.
+    U::updateTheChartDataForIndex(1, "2015-03-06", zeros, false);
+    EXPECT_EQ(compact(U::GetWeightDataDownloaded_week()).last(), "2015-03-06=0");
+    EXPECT_EQ(compact(U::GetFatDataDownloaded_week()).last(), "2015-03-06=9");
+}
+
+TEST_F(ChartMaintenanceTest, NewestAndOldestDay)
+{
+    EXPECT_EQ(U::getTheLastDate(), "0");
+    EXPECT_EQ(U::getTheFirstDate(), "0");
+    storeWeek({"2015-03-07=60", "2015-03-06=59", "2015-03-05=58"}, {}, {});
+    EXPECT_EQ(U::getTheLastDate(), "2015-03-07");
+    EXPECT_EQ(U::getTheFirstDate(), "2015-03-05");
+}
+
+TEST_F(ChartMaintenanceTest, BlockReplace)
+{
+    storeWeek({"2015-03-07=60", "2015-03-06=59"}, {"2015-03-07=20"}, {});
+    U::SaveMeasurementForDownload_week_ForCheck_new(series({"2015-03-07=62"}), series({"2015-03-07=22"}),
+                                                    series({"2015-03-07=12"}));
+    EXPECT_EQ(compact(U::GetWeightDataDownloaded_week()), (QStringList{"2015-03-07=62", "2015-03-06=59"}));
+    EXPECT_EQ(compact(U::GetBMIDataDownloaded_week()), QStringList{"2015-03-07=22"});
+    EXPECT_EQ(compact(U::GetFatDataDownloaded_week()), QStringList{"2015-03-07=12"});
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/Clock.h"
+#include "store/ChartSeriesCache.h"
+#include "store/ChartSeriesFiles.h"
+#include "support/QtPrinters.h"
+#include "ScopedTimeZone.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <vector>
+
+namespace U = QuenvarUserDefault;
+
+namespace {
+
+// A series written compactly as "date=value" texts, newest first.
+QVariantList series(const QStringList& points)
+{
+    QVariantList list;
+    for (const QString& p : points)
+        list.append(QVariantMap{{"date", p.section('=', 0, 0)}, {"value", p.section('=', 1)}});
+    return list;
+}
+
+QStringList compact(const QVariantList& list)
+{
+    QStringList points;
+    for (const QVariant& p : list)
+        points.append(p.toMap().value("date").toString() + "=" + p.toMap().value("value").toString());
+    return points;
+}
+
+QVariantMap record(const QString& date, const QString& weight)
+{
+    return {{"date", date}, {"weight", weight}, {"bmi", "2" + weight.left(1)}, {"bodyfat", "1" + weight.left(1)}};
+}
+
+class ChartSeriesCacheTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        U::SaveCurrentUser(QVariantMap{{"id", "1"}, {"serverID", "5"}});
+        Clock::setFixed(QDateTime(QDate(2015, 6, 10), QTime(12, 0)));
+    }
+
+    void storeWeek(const QStringList& weights)
+    {
+        U::SaveMeasurementForDownload_ForAll(series(weights));
+        U::SaveMeasurementForDownload_ForAll_bmi(series(weights));
+        U::SaveMeasurementForDownload_ForAll_fat(series(weights));
+    }
+};
+
+TEST_F(ChartSeriesCacheTest, FilesLiveInTheCurrentUsersFolder)
+{
+    U::SaveMeasurementForDownload_week(QVariantList{record("2015-06-10", "60.0")}, 1);
+    for (const char* name : {"WeightDataDownloadWeek", "BMIDataDownloadWeek", "FatDataDownloadWeek"})
+        EXPECT_TRUE(QFile::exists(AppHome::documentFilePath(QString("1/") + name))) << name;
+    EXPECT_EQ(compact(U::GetBMIDataDownloaded_week()), QStringList{"2015-06-10=26"});
+    EXPECT_EQ(compact(U::GetFatDataDownloaded_week()), QStringList{"2015-06-10=16"});
+
+    // Another member has series of his own.
+    U::SaveCurrentUser(QVariantMap{{"id", "2"}});
+    EXPECT_TRUE(U::GetWeightDataDownloaded_week().isEmpty());
+}
+
+TEST_F(ChartSeriesCacheTest, NoUsableUserReachesNoFile)
+{
+    for (const char* id : {"", "..", "../escape", "a/b"}) {
+        U::SaveCurrentUser(QVariantMap{{"id", id}});
+        EXPECT_FALSE(U::saveArrayToLocForSaveDoenload("WeightDataDownloadWeek", series({"2015-06-10=60"}))) << id;
+        EXPECT_TRUE(U::getArrayFromLocForDownload("WeightDataDownloadWeek").isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(AppHome::path() + "/escape"));
+}
+
+TEST_F(ChartSeriesCacheTest, SavingDropsALastPointThatIsNotOlder)
+{
+    struct Case {
+        QStringList given;
+        QStringList stored;
+    };
+    const std::vector<Case> cases{
+        {{"2015-06-09=1", "2015-06-09=2"}, {"2015-06-09=1"}},
+        {{"2015-06-09=1", "2015-06-08=2"}, {"2015-06-09=1", "2015-06-08=2"}},
+        {{"2015-06-08=1", "2015-06-09=2"}, {"2015-06-08=1"}},
+        {{"2015-06-09=1"}, {"2015-06-09=1"}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(U::saveArrayToLocForSaveDoenload("WeightDataDownloadMonth", series(c.given)));
+        EXPECT_EQ(compact(U::GetWeightDataDownloaded_month()), c.stored);
+    }
+    EXPECT_TRUE(U::saveArrayToLocForSaveDoenload("WeightDataDownloadMonth", std::nullopt));
+    EXPECT_FALSE(QFile::exists(AppHome::documentFilePath("1/WeightDataDownloadMonth")));
+}
+
+TEST_F(ChartSeriesCacheTest, FirstDownloadIsFilledDayByDay)
+{
+    U::SaveMeasurementForDownload_week(
+        QVariantList{record("2015-06-08", "61.0"), record("2015-06-05", "62.0"), record("2015-06-04", "63.0")}, 3);
+    EXPECT_EQ(compact(U::GetWeightDataDownloaded_week()),
+              (QStringList{"2015-06-10=0", "2015-06-09=0", "2015-06-08=61.0", "2015-06-07=0", "2015-06-06=0",
+                           "2015-06-05=62.0", "2015-06-04=63.0"}));
+    EXPECT_EQ(U::GetBMIDataDownloaded_week().size(), 7);
+    EXPECT_EQ(U::GetFatDataDownloaded_week().size(), 7);
+}
+
+TEST_F(ChartSeriesCacheTest, OneNewMeasurement)
+{
+    struct Case {
+        const char* what;
+        QVariantMap record;
+        QStringList expected;
+    };
+    const QStringList stored{"2015-06-07=60.0", "2015-06-06=59.0"};
+    const std::vector<Case> cases{
+        {"today, newest stored three days ago", record("2015-06-10", "61.0"),
+         {"2015-06-10=61.0", "2015-06-09=0", "2015-06-08=0", "2015-06-07=60.0", "2015-06-06=59.0"}},
+        {"the newest stored day itself", record("2015-06-07", "61.0"),
+         {"2015-06-10=0", "2015-06-09=0", "2015-06-08=0", "2015-06-07=61.0", "2015-06-06=59.0"}},
+        {"an earlier day changes no point", record("2015-06-06", "61.0"),
+         {"2015-06-10=0", "2015-06-09=0", "2015-06-08=0", "2015-06-07=60.0", "2015-06-06=59.0"}},
+    };
+    for (const Case& c : cases) {
+        storeWeek(stored);
+        U::SaveMeasurementForDownload_week(QVariantList{c.record}, 1);
+        EXPECT_EQ(compact(U::GetWeightDataDownloaded_week()), c.expected) << c.what;
+        EXPECT_EQ(U::GetBMIDataDownloaded_week().size(), c.expected.size()) << c.what;
+    }
+}
+
+TEST_F(ChartSeriesCacheTest, RecordsThatChangeNothing)
+{
+    storeWeek({"2015-06-10=60.0"});
+    for (const char* date : {"0"}) {
+        U::SaveMeasurementForDownload_week(QVariantList{record(date, "70.0")}, 1);
+        EXPECT_EQ(compact(U::GetWeightDataDownloaded_week()), QStringList{"2015-06-10=60.0"});
+    }
+    U::SaveMeasurementForDownload_week(QVariantList{QVariantMap{{"weight", "70.0"}}}, 1);
+    U::SaveMeasurementForDownload_week(QVariantList{}, 0);
+    EXPECT_EQ(compact(U::GetWeightDataDownloaded_week()), QStringList{"2015-06-10=60.0"});
+
+    U::SaveMeasurementForDownload_week(std::nullopt, 0);
+    EXPECT_TRUE(U::GetWeightDataDownloaded_week().isEmpty());
+    EXPECT_TRUE(U::GetBMIDataDownloaded_week().isEmpty());
+    EXPECT_TRUE(U::GetFatDataDownloaded_week().isEmpty());
+}
+
+TEST_F(ChartSeriesCacheTest, SeveralRecordsMergeIntoStoredDays)
+{
+    storeWeek({"2015-06-08=60.0", "2015-06-07=59.0", "2015-06-06=58.0"});
+    U::SaveMeasurementForDownload_week(
+        QVariantList{record("2015-06-10", "63.0"), record("2015-06-07", "62.0"), record("2015-06-07", "61.0")}, 3);
+    EXPECT_EQ(compact(U::GetWeightDataDownloaded_week()),
+              (QStringList{"2015-06-10=63.0", "2015-06-09=0", "2015-06-08=60.0", "2015-06-07=62.0", "2015-06-06=58.0"}));
+}
+
+TEST_F(ChartSeriesCacheTest, FillKeepsEveryDayItCanPlace)
+{
+    struct Case {
+        const char* what;
+        QStringList given;
+        QStringList expected;
+    };
+    Clock::setFixed(QDateTime(QDate(2015, 6, 4), QTime(12, 0)));
+    const std::vector<Case> cases{
+        {"a day after today is dropped", {"2015-06-05=9", "2015-06-03=3"}, {"2015-06-04=0", "2015-06-03=3"}},
+        {"two points of one day: the newer one stays, the later days too",
+         {"2015-06-04=4", "2015-06-02=2b", "2015-06-02=2a", "2015-06-01=1"},
+         {"2015-06-04=4", "2015-06-03=0", "2015-06-02=2b", "2015-06-01=1"}},
+        {"a point out of order is dropped alone", {"2015-06-04=4", "2015-06-01=x", "2015-06-02=2", "2015-06-01=1"},
+         {"2015-06-04=4", "2015-06-03=0", "2015-06-02=2", "2015-06-01=1"}},
+        {"an unreadable date is dropped alone", {"2015-06-04=4", "2015-6-3=x", "2015-06-02=2"},
+         {"2015-06-04=4", "2015-06-03=0", "2015-06-02=2"}},
+        {"nothing readable", {"yesterday=1"}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(compact(U::fill0ForChartData(series(c.given), 1, 1)), c.expected) << c.what;
+}
+
+TEST_F(ChartSeriesCacheTest, FillCountsCalendarDaysAcrossDaylightSavingAndYearEnd)
+{
+    {
+        ScopedTimeZone zone("America/New_York");
+        Clock::setFixed(QDateTime(QDate(2015, 3, 9), QTime(12, 0)));
+        EXPECT_EQ(compact(U::fill0ForChartData(series({"2015-03-07=1"}), 1, 1)),
+                  (QStringList{"2015-03-09=0", "2015-03-08=0", "2015-03-07=1"}));
+        Clock::setFixed(QDateTime(QDate(2015, 11, 2), QTime(12, 0)));
+        EXPECT_EQ(compact(U::fill0ForChartData(series({"2015-10-31=1"}), 1, 1)),
+                  (QStringList{"2015-11-02=0", "2015-11-01=0", "2015-10-31=1"}));
+    }
+    Clock::setFixed(QDateTime(QDate(2016, 1, 1), QTime(12, 0)));
+    EXPECT_EQ(compact(U::fill0ForChartData(series({"2015-12-30=1"}), 1, 1)),
+              (QStringList{"2016-01-01=0", "2015-12-31=0", "2015-12-30=1"}));
+}
+
+TEST_F(ChartSeriesCacheTest, PeriodOperations)
+{
+    U::SaveMeasurementForDownload_month(QVariantList{record("2015-06-06", "60.0"), record("2015-06-01", "61.0")}, 2);
+    EXPECT_EQ(compact(U::GetWeightDataDownloaded_month()), (QStringList{"2015-06-06=60.0", "2015-06-01=61.0"}));
+    U::SaveMeasurementForDownload_month(QVariantList{record("2015-06-06", "59.0")}, 1);
+    EXPECT_EQ(compact(U::GetWeightDataDownloaded_month()), (QStringList{"2015-06-06=59.0", "2015-06-01=61.0"}));
+    U::SaveMeasurementForDownload_month(QVariantList{record("2015-06-11", "58.0")}, 1);
+    EXPECT_EQ(U::GetWeightDataDownloaded_month().size(), 3);
+    U::SaveMeasurementForDownload_month(QVariantList{record("2015-06-16", "57.0")}, 2);
+    EXPECT_EQ(U::GetWeightDataDownloaded_month().size(), 3);
+
+    U::SaveMeasurementForDownload_year(QVariantList{record("2015-05-01", "60.0")}, 1);
+    U::SaveMeasurementForDownload_year(QVariantList{record("2015-03-01", "61.0")}, 0);
+    EXPECT_EQ(compact(U::GetWeightDataDownloaded_year()), QStringList{"2015-03-01=61.0"});
+
+    U::SaveMeasurementForDownload_season(QVariantList{record("2015-06-01", "60.0")}, 1);
+    for (auto erase : {U::SaveMeasurementForDownload_month, U::SaveMeasurementForDownload_season,
+                       U::SaveMeasurementForDownload_year})
+        erase(std::nullopt, 0);
+    EXPECT_TRUE(QDir(AppHome::documentFilePath("1")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ChartSeriesCacheTest, EmptyArrayFileReadsAsNothing)
+{
+    QDir().mkpath(AppHome::documentFilePath("1"));
+    QFile file(AppHome::documentFilePath("1/WeightDataDownloadWeek"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>");
+    file.close();
+    EXPECT_TRUE(U::GetWeightDataDownloaded_week().isEmpty());
+}
+
+} // namespace
