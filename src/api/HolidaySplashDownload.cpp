@@ -1,0 +1,85 @@
+#include "api/HolidaySplashDownload.h"
+
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/MainQueue.h"
+#include "store/QuenvarUserDefault.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+std::atomic<int> timeout{HolidaySplashDownload::defaultTimeoutMilliseconds};
+
+QNetworkAccessManager& manager()
+{
+    static auto* instance = new QNetworkAccessManager(QCoreApplication::instance());
+    return *instance;
+}
+
+void recordOutcome(const QString& fileUrl)
+{
+    QVariantMap record = QuenvarUserDefault::getHolidayImageAndShowTime();
+    record.insert(QStringLiteral("file_url"), fileUrl);
+    QuenvarUserDefault::saveHolidayImageAndShowTime(record);
+}
+
+void startOnMainThread(const QString& url)
+{
+    QNetworkRequest request{QUrl(url)};
+    request.setTransferTimeout(timeout);
+    QDir().mkpath(AppHome::documentsPath());
+    auto file = std::make_shared<QSaveFile>(AppHome::documentFilePath(HolidaySplashDownload::fileName()));
+    const bool opened = file->open(QIODevice::WriteOnly);
+
+    QNetworkReply* reply = manager().get(request);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, file] {
+        if (file->isOpen())
+            file->write(reply->readAll());
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, file, url, opened] {
+        reply->deleteLater();
+        if (file->isOpen())
+            file->write(reply->readAll());
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool downloaded = opened && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+        if (downloaded && file->commit()) {
+            recordOutcome(url);
+        } else {
+            file->cancelWriting();
+            recordOutcome(QStringLiteral(""));
+        }
+    });
+}
+
+} // namespace
+
+void HolidaySplashDownload::start(const QString& url)
+{
+    if (MainQueue::isMainThread())
+        startOnMainThread(url);
+    else
+        MainQueue::post([url] { startOnMainThread(url); });
+}
+
+QString HolidaySplashDownload::fileName()
+{
+    return QStringLiteral("holiday.png");
+}
+
+int HolidaySplashDownload::timeoutMilliseconds()
+{
+    return timeout;
+}
+
+void HolidaySplashDownload::setTimeoutMilliseconds(int milliseconds)
+{
+    timeout = milliseconds;
+}

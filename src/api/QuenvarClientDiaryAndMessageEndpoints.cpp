@@ -1,0 +1,94 @@
+// Mood-diary, feedback, version, SMS-code and holiday-picture endpoints of the shared client.
+#include "api/QuenvarClient.h"
+
+#include "api/EndpointRefusal.h"
+#include "api/HolidaySplashDownload.h"
+#include "api/PublicParameters.h"
+
+namespace {
+
+const QString sessionKeyName = QStringLiteral("terminal_user_session_key");
+
+void putSessionKey(QVariantMap& request)
+{
+    const QString key = PublicParameters::sessionKey();
+    if (key.isNull())
+        request.remove(sessionKeyName);
+    else
+        request.insert(sessionKeyName, key);
+}
+
+} // namespace
+
+void QuenvarClient::uploadDiary(const QVariant& diaries, ClientCompletionBlock block)
+{
+    const QString json = ToJson(diaries);
+    if (json.isNull()) {
+        EndpointRefusal::refuse(block, QStringLiteral("日记内容有误，无法上传！"));
+        return;
+    }
+    QVariantMap request{{QStringLiteral("json"), json}};
+    putSessionKey(request);
+    postWithUrl(QStringLiteral("v5/diaries.json"), request, std::move(block));
+}
+
+void QuenvarClient::updateDiary(const QVariant& diaries, ClientCompletionBlock block)
+{
+    const QString json = ToJson(diaries);
+    if (json.isNull()) {
+        EndpointRefusal::refuse(block, QStringLiteral("日记内容有误，无法上传！"));
+        return;
+    }
+    QVariantMap request{{QStringLiteral("json"), json}};
+    putSessionKey(request);
+    postWithUrl(QStringLiteral("v5/diaries/update_diary.json"), request, std::move(block));
+}
+
+void QuenvarClient::downloadAllMoodDiary(QVariantMap& params, ClientCompletionBlock block)
+{
+    putSessionKey(params);
+    putWithUrl(QStringLiteral("v5/diaries/list.json"), params, std::move(block));
+}
+
+void QuenvarClient::deleteDiary(QVariantMap& params, ClientCompletionBlock block)
+{
+    putSessionKey(params);
+    putWithUrl(QStringLiteral("v5/diaries/delete.json"), params, std::move(block));
+}
+
+void QuenvarClient::Feedback(const QVariantMap& params, ClientCompletionBlock block)
+{
+    QVariantMap request;
+    for (const QString& key : {QStringLiteral("content"), sessionKeyName}) {
+        if (params.contains(key))
+            request.insert(key, params.value(key));
+    }
+    postWithUrl(QStringLiteral("v5/feedbacks"), request, std::move(block));
+}
+
+void QuenvarClient::GetNewVersion(const QVariantMap&, ClientCompletionBlock block)
+{
+    QVariantMap request;
+    getWithUrl(QStringLiteral("v5/apps/check_revision.json"), request, std::move(block));
+}
+
+void QuenvarClient::SendMessage(const QVariantMap& params, ClientCompletionBlock block)
+{
+    QVariantMap request = params;
+    getWithUrl(QStringLiteral("v5/users/identifying_code.json"), request, std::move(block));
+}
+
+void QuenvarClient::saveMobComSms(QVariantMap& params, ClientCompletionBlock block)
+{
+    postWithUrl(QStringLiteral("v5/users/save_mob_com_sms.json"), params, std::move(block));
+}
+
+void QuenvarClient::updateHolidayImage(QVariantMap& params, ClientCompletionBlock block)
+{
+    getWithUrl(QStringLiteral("v5/commons/get_holiday_images.json"), params, std::move(block));
+}
+
+void QuenvarClient::downImageWithSplash(const QString& url)
+{
+    HolidaySplashDownload::start(url);
+}

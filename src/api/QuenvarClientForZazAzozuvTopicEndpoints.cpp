@@ -1,0 +1,82 @@
+// Community endpoints on topics, reviews, likes, the upload token, messages and notices.
+#include "api/QuenvarClientForZazAzozuv.h"
+
+void QuenvarClientForZazAzozuv::zazAzozuv_health_main(QVariantMap& params, ClientCompletionBlock block)
+{
+    getWithUrl(QStringLiteral("v5/healths/health_main.json"), params, std::move(block));
+}
+
+void QuenvarClientForZazAzozuv::zazAzozuv_topic_index(QVariantMap& params, ClientCompletionBlock block)
+{
+    getWithUrl(QStringLiteral("v5/healths/topic_index.json"), params, std::move(block));
+}
+
+void QuenvarClientForZazAzozuv::zazAzozuv_topic_list(QVariantMap& params, ClientCompletionBlock block)
+{
+    getWithUrl(QStringLiteral("v5/healths/topic_list.json"), params, std::move(block));
+}
+
+void QuenvarClientForZazAzozuv::zazAzozuv_club_expert_index(QVariantMap& params, ClientCompletionBlock block)
+{
+    getWithUrl(QStringLiteral("v5/healths/club_expert_index.json"), params, std::move(block));
+}
+
+void QuenvarClientForZazAzozuv::zazAzozuv_topic_detail(QVariantMap& params, ClientCompletionBlock block)
+{
+    getWithUrl(QStringLiteral("v5/healths/topic_detail.json"), params, std::move(block));
+}
+
+void QuenvarClientForZazAzozuv::zazAzozuv_topic_save(QVariantMap& params, ClientCompletionBlock block)
+{
+    postWithUrl(QStringLiteral("v5/healths/topic_save.json"), params, std::move(block));
+}
+
+void QuenvarClientForZazAzozuv::zazAzozuv_re_topic_save(QVariantMap& params, ClientCompletionBlock block)
+{
+    postWithUrl(QStringLiteral("v5/healths/re_topic_save.json"), params, std::move(block));
+}
+
+void QuenvarClientForZazAzozuv::zazAzozuv_topic_del(QVariantMap& params, ClientCompletionBlock block)
+{
+    postWithUrl(QStringLiteral("v5/healths/topic_del.json"), params, std::move(block));
+}
+
+void QuenvarClientForZazAzozuv::zazAzozuv_topic_like(QVariantMap& params, ClientCompletionBlock block)
+{
+    postWithUrl(QStringLiteral("v5/healths/topic_like.json"), params, std::move(block));
+}
+
+void QuenvarClientForZazAzozuv::zazAzozuv_topic_collect(QVariantMap& params, ClientCompletionBlock block)
+{
+    postWithUrl(QStringLiteral("v5/healths/topic_collect.json"), params, std::move(block));
+}
+
+void QuenvarClientForZazAzozuv::zazAzozuv_uptoken(QVariantMap& params, ClientCompletionBlock block)
+{
+    getWithUrl(QStringLiteral("v5/files/uptoken.json"), params, std::move(block));
+}
+
+void QuenvarClientForZazAzozuv::zazAzozuv_remind_whoSee(QVariantMap& params, ClientCompletionBlock block)
+{
+    getWithUrl(QStringLiteral("v5/healths/user_remind_list.json"), params, std::move(block));
+}
+
+void QuenvarClientForZazAzozuv::zazAzozuv_message_list(QVariantMap& params, ClientCompletionBlock block)
+{
+    getWithUrl(QStringLiteral("v5/healths/message_list.json"), params, std::move(block));
+}
+
+void QuenvarClientForZazAzozuv::zazAzozuv_my_notice_list(QVariantMap& params, ClientCompletionBlock block)
+{
+    getWithUrl(QStringLiteral("v5/healths/my_notice_list.json"), params, std::move(block));
+}
+
+void QuenvarClientForZazAzozuv::zazAzozuv_message_status_update(QVariantMap& params, ClientCompletionBlock block)
+{
+    postWithUrl(QStringLiteral("v5/healths/message_status_update.json"), params, std::move(block));
+}
+
+void QuenvarClientForZazAzozuv::zazAzozuv_message_view(QVariantMap& params, ClientCompletionBlock block)
+{
+    getWithUrl(QStringLiteral("v5/healths/message_view.json"), params, std::move(block));
+}

@@ -1,0 +1,291 @@
+// The measurement upload's "json" field and identifiers, and the download's "last" and time rules.
+#include "EndpointTestFixture.h"
+
+#include "api/QuenvarClient.h"
+#include "platform/foundation/PropertyList.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QString uploadPath = QStringLiteral("/api/v5/measurements/synchronize.json");
+const QString downloadPath = QStringLiteral("/api/v5/measurements.json");
+
+// A saved measurement as the measuring screen hands it to the upload.
+QVariantMap record(const QString& id, const QString& weight)
+{
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("user_serverID"), QStringLiteral("42")},
+            {QStringLiteral("weight"), weight},
+            {QStringLiteral("bodyfat"), QStringLiteral("21.3")},
+            {QStringLiteral("subfat"), QStringLiteral("18.2")},
+            {QStringLiteral("visfat"), QStringLiteral("7.0")},
+            {QStringLiteral("bmr"), QStringLiteral("152.1")},
+            {QStringLiteral("bodyage"), QStringLiteral("31.0")},
+            {QStringLiteral("muscle"), QStringLiteral("45.2")},
+            {QStringLiteral("bone"), QStringLiteral("28.0")},
+            {QStringLiteral("bmi"), QStringLiteral("22.1")},
+            {QStringLiteral("water"), QStringLiteral("55.0")},
+            {QStringLiteral("date"), QStringLiteral("2015-07-04 08:30:00")},
+            {QStringLiteral("score"), QStringLiteral("86.0")},
+            {QStringLiteral("resistance"), QStringLiteral("512")},
+            {QStringLiteral("second_resistance"), QStringLiteral("498")},
+            {QStringLiteral("sinew"), QStringLiteral("48.0")},
+            {QStringLiteral("protein"), QStringLiteral("17.5")},
+            {QStringLiteral("body_shape"), QStringLiteral("5")},
+            {QStringLiteral("fat_free_weight"), QStringLiteral("53.1")},
+            {QStringLiteral("scale_type"), QStringLiteral("4")},
+            {QStringLiteral("height"), QStringLiteral("175")},
+            {QStringLiteral("gender"), QStringLiteral("1")},
+            {QStringLiteral("birthday"), QStringLiteral("1985-02-03")},
+            {QStringLiteral("category_type"), QStringLiteral("0")},
+            {QStringLiteral("waistline"), QStringLiteral("80")},
+            {QStringLiteral("hip"), QStringLiteral("92")},
+            {QStringLiteral("usertype"), QStringLiteral("0")},
+            {QStringLiteral("serverID"), QStringLiteral("0")}};
+}
+
+QVariantList uploadedEntries(const RecordedRequest& request)
+{
+    return Json::parse(request.field(QStringLiteral("json")).toUtf8())
+        .toMap().value(QStringLiteral("measurements")).toList();
+}
+
+ScriptedReply answeredWithIds(const QStringList& ids)
+{
+    QVariantList measurements;
+    for (const QString& id : ids)
+        measurements.append(QVariantMap{{QStringLiteral("data_id"), id},
+                                        {QStringLiteral("local_updated_at"), QStringLiteral("2015-07-04 08:30:00")},
+                                        {QStringLiteral("user_id"), QStringLiteral("42")}});
+    return ScriptedReply::envelope(
+        20000, QVariantMap{{QStringLiteral("measurements"), QVariantMap{{QStringLiteral("measurement"), measurements}}}});
+}
+
+} // namespace
+
+class MeasurementUploadTest : public EndpointTest
+{
+protected:
+    RecordedRequest upload(QVariantList& records)
+    {
+        ClientCompletionRecorder recorder;
+        QuenvarClient::sharedClient()->Upload_MeasurementData(records, recorder.block());
+        EXPECT_TRUE(recorder.wait());
+        return server->lastRequest();
+    }
+};
+
+TEST_F(MeasurementUploadTest, JsonMapsEveryRecordInOrderWithMacOnlyWhenPresent)
+{
+    server->on("POST", uploadPath, answeredWithIds({QStringLiteral("9001"), QStringLiteral("9002")}));
+    QVariantMap withMac = record(QStringLiteral("7"), QStringLiteral("70.5"));
+    withMac.insert(QStringLiteral("mac"), QStringLiteral("C8:FD:19:00:11:22"));
+    withMac.insert(QStringLiteral("scaleName"), QStringLiteral("客厅"));
+    QVariantList records{withMac, record(QStringLiteral("8"), QStringLiteral("68.0"))};
+
+    const RecordedRequest request = upload(records);
+    EXPECT_EQ(request.field(QStringLiteral("terminal_user_session_key")), sessionKey());
+    const QVariantList entries = uploadedEntries(request);
+    ASSERT_EQ(entries.size(), 2);
+
+    const QVariantMap first = entries.at(0).toMap();
+    const QVariantMap second = entries.at(1).toMap();
+    const QVariantMap expected{{QStringLiteral("id"), QStringLiteral("7")},
+                               {QStringLiteral("user_id"), QStringLiteral("42")},
+                               {QStringLiteral("weight"), QStringLiteral("70.5")},
+                               {QStringLiteral("bodyfat"), QStringLiteral("21.3")},
+                               {QStringLiteral("subfat"), QStringLiteral("18.2")},
+                               {QStringLiteral("visfat"), QStringLiteral("7.0")},
+                               {QStringLiteral("bmr"), QStringLiteral("152.1")},
+                               {QStringLiteral("bodyage"), QStringLiteral("31.0")},
+                               {QStringLiteral("muscle"), QStringLiteral("45.2")},
+                               {QStringLiteral("bone"), QStringLiteral("28.0")},
+                               {QStringLiteral("bmi"), QStringLiteral("22.1")},
+                               {QStringLiteral("water"), QStringLiteral("55.0")},
+                               {QStringLiteral("local_updated_at"), QStringLiteral("2015-07-04 08:30:00")},
+                               {QStringLiteral("score"), QStringLiteral("86.0")},
+                               {QStringLiteral("resistance"), QStringLiteral("512")},
+                               {QStringLiteral("second_resistance"), QStringLiteral("498")},
+                               {QStringLiteral("sinew"), QStringLiteral("48.0")},
+                               {QStringLiteral("protein"), QStringLiteral("17.5")},
+                               {QStringLiteral("body_shape"), QStringLiteral("5")},
+                               {QStringLiteral("fat_free_weight"), QStringLiteral("53.1")},
+                               {QStringLiteral("new_revision"), QStringLiteral("iphone")},
+                               {QStringLiteral("mac"), QStringLiteral("C8:FD:19:00:11:22")},
+                               {QStringLiteral("scale_type"), QStringLiteral("4")},
+                               {QStringLiteral("height"), QStringLiteral("175")},
+                               {QStringLiteral("gender"), QStringLiteral("1")},
+                               {QStringLiteral("birthday"), QStringLiteral("1985-02-03")},
+                               {QStringLiteral("category_type"), QStringLiteral("0")},
+                               {QStringLiteral("waistline"), QStringLiteral("80")},
+                               {QStringLiteral("hip"), QStringLiteral("92")},
+                               {QStringLiteral("scale_name"), QStringLiteral("客厅")},
+                               {QStringLiteral("uuid"), first.value(QStringLiteral("uuid"))}};
+    EXPECT_EQ(text(first), text(expected));
+
+    EXPECT_EQ(second.value(QStringLiteral("id")), QStringLiteral("8"));
+    EXPECT_EQ(second.value(QStringLiteral("weight")), QStringLiteral("68.0"));
+    EXPECT_FALSE(second.contains(QStringLiteral("mac")));
+    EXPECT_EQ(second.value(QStringLiteral("scale_name")), QStringLiteral(""));
+    EXPECT_FALSE(second.contains(QStringLiteral("usertype")));
+
+    const QRegularExpression uuidForm(QStringLiteral("^[A-Z]{10}[0-9]+$"));
+    EXPECT_TRUE(uuidForm.match(first.value(QStringLiteral("uuid")).toString()).hasMatch());
+    EXPECT_NE(first.value(QStringLiteral("uuid")), second.value(QStringLiteral("uuid")));
+
+    // Pretty-printed, each object's members in ascending order, the entries in the caller's.
+    const QString json = request.field(QStringLiteral("json"));
+    EXPECT_TRUE(json.contains(u'\n'));
+    EXPECT_LT(json.indexOf(QStringLiteral("\"bmi\"")), json.indexOf(QStringLiteral("\"bodyage\"")));
+    EXPECT_LT(json.indexOf(QStringLiteral("\"70.5\"")), json.indexOf(QStringLiteral("\"68.0\"")));
+
+    // The caller's list now holds what was uploaded.
+    EXPECT_EQ(text(records), text(QVariantList{first, second}));
+}
+
+TEST_F(MeasurementUploadTest, SendsTheQQTrioOnlyWhileAQQSignInIsStored)
+{
+    server->on("POST", uploadPath, answeredWithIds({QStringLiteral("9001")}));
+    QVariantList records{record(QStringLiteral("7"), QStringLiteral("70.5"))};
+    RecordedRequest request = upload(records);
+    EXPECT_EQ(ownFields(request).size(), 1);  // json alone
+
+    // The QQ sign-in as the sign-in screens store it.
+    const QString path = StoredAccountState::qqLoginInformationPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(PropertyList::write(path, QVariantMap{{QStringLiteral("saveQQLoginAccessToken"), QStringLiteral("qq-token")},
+                                                      {QStringLiteral("saveQQLoginOpenId"), QStringLiteral("qq-open-id")},
+                                                      {QStringLiteral("saveQQLoginNickName"), QStringLiteral("小明")}}));
+    records = {record(QStringLiteral("8"), QStringLiteral("70.5"))};
+    request = upload(records);
+    EXPECT_EQ(request.field(QStringLiteral("access_token")), QStringLiteral("qq-token"));
+    EXPECT_EQ(request.field(QStringLiteral("openid")), QStringLiteral("qq-open-id"));
+    EXPECT_EQ(request.field(QStringLiteral("oauth_consumer_key")), QStringLiteral("8420375962"));
+    EXPECT_EQ(ownFields(request).size(), 4);  // json and the trio
+
+    ASSERT_TRUE(QFile::remove(path));
+    records = {record(QStringLiteral("9"), QStringLiteral("70.5"))};
+    EXPECT_FALSE(upload(records).hasField(QStringLiteral("access_token")));
+}
+
+TEST_F(MeasurementUploadTest, ARetryAfterALostReplyNamesTheSameMeasurement)
+{
+    const QVariantMap weighing = record(QStringLiteral("7"), QStringLiteral("70.5"));
+    auto uuidOfUpload = [&](const QVariantMap& saved, const ScriptedReply& reply) {
+        server->on("POST", uploadPath, reply);
+        QVariantList records{saved};
+        return uploadedEntries(upload(records)).value(0).toMap().value(QStringLiteral("uuid")).toString();
+    };
+
+    const QString first = uuidOfUpload(weighing, ScriptedReply::raw(502, "text/html", "<html>bad gateway</html>"));
+    const QString refused = uuidOfUpload(weighing, ScriptedReply::envelope(50000, QVariant(), QStringLiteral("稍后再试")));
+    const QString answered = uuidOfUpload(weighing, answeredWithIds({QStringLiteral("9001")}));
+    EXPECT_EQ(refused, first);
+    EXPECT_EQ(answered, first);
+
+    // Once the server has given it an id the identifier is let go; another measurement that
+    // reuses the row id is a measurement of its own.
+    QVariantMap reusedRow = weighing;
+    reusedRow.insert(QStringLiteral("date"), QStringLiteral("2015-07-05 07:00:00"));
+    EXPECT_NE(uuidOfUpload(weighing, answeredWithIds({QStringLiteral("9002")})), first);
+    EXPECT_NE(uuidOfUpload(reusedRow, answeredWithIds({QStringLiteral("9003")})), first);
+}
+
+TEST_F(MeasurementUploadTest, ARecordLackingAValueRefusesTheListAndLeavesItAlone)
+{
+    QVariantMap incomplete = record(QStringLiteral("8"), QStringLiteral("68.0"));
+    incomplete.remove(QStringLiteral("category_type"));
+    QVariantList records{record(QStringLiteral("7"), QStringLiteral("70.5")), incomplete};
+    const QVariantList before = records;
+
+    ClientCompletionRecorder recorder;
+    QuenvarClient::sharedClient()->Upload_MeasurementData(records, recorder.block());
+    ASSERT_TRUE(recorder.wait());
+    ASSERT_TRUE(recorder.error().has_value());
+    EXPECT_EQ(recorder.error()->domain(), QStringLiteral("测量数据不完整，无法上传！"));
+    EXPECT_TRUE(server->requests().isEmpty());
+    EXPECT_EQ(text(records), text(before));
+}
+
+TEST_F(EndpointTest, MeasurementDownloadAsksForTheLatestTheChangesOrEverything)
+{
+    const QVariantMap common{{QStringLiteral("serverID"), QStringLiteral("9")},
+                             {QStringLiteral("user_id"), QStringLiteral("9")},
+                             {QStringLiteral("infoServerid"), QStringLiteral("3")}};
+    const struct
+    {
+        const char* name;
+        QVariantMap own;
+        QVariantMap sent;  // besides "user_id" and "new_revision"
+    } cases[] = {
+        {"the latest", {{QStringLiteral("last"), QStringLiteral("1")}, {QStringLiteral("local_updated_at"), QStringLiteral("0")}},
+         {{QStringLiteral("last"), QStringLiteral("1")}}},
+        {"everything", {{QStringLiteral("local_updated_at"), QStringLiteral("0")}}, {}},
+        {"the changes since a time, as the chart check asks",
+         {{QStringLiteral("check_start_date"), QStringLiteral("2015-07-01 00:00:00")},
+          {QStringLiteral("local_updated_at"), QStringLiteral("2015-07-01 00:00:00")}},
+         {{QStringLiteral("local_updated_at"), QStringLiteral("2015-07-01 00:00:00")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->on("GET", downloadPath, ScriptedReply::envelope(20000, QVariantMap{{QStringLiteral("measurements"), QVariantMap()}}));
+        QVariantMap params = common;
+        params.insert(c.own);
+        ClientCompletionRecorder recorder;
+        const std::shared_ptr<RequestTask> task = QuenvarClient::sharedClient()->GetMeasurement(params, recorder.block());
+        EXPECT_TRUE(task);
+        ASSERT_TRUE(recorder.wait());
+
+        QVariantMap expected = c.sent;
+        // Always the current user, whatever id the caller sends.
+        expected.insert(QStringLiteral("user_id"), QStringLiteral("42"));
+        expected.insert(QStringLiteral("new_revision"), QStringLiteral("iphone"));
+        const RecordedRequest request = server->lastRequest();
+        EXPECT_EQ(ownFields(request), fieldsOf(expected));
+        EXPECT_EQ(request.query.size(), request.fields().size());
+    }
+}
+
+TEST_F(EndpointTest, MeasurementDownloadSendsTheCallersSessionKeyWhenNoneIsStored)
+{
+    signIn(QString());
+    server->on("GET", downloadPath, ScriptedReply::envelope(20000));
+    ClientCompletionRecorder recorder;
+    QuenvarClient::sharedClient()->GetMeasurement({{QStringLiteral("last"), QStringLiteral("1")},
+                                                   {QStringLiteral("terminal_user_session_key"), QStringLiteral("callers-key")}},
+                                                  recorder.block());
+    ASSERT_TRUE(recorder.wait());
+    EXPECT_EQ(server->lastRequest().field(QStringLiteral("terminal_user_session_key")), QStringLiteral("callers-key"));
+}
+
+TEST_F(EndpointTest, MeasurementDownloadRefusesWhatItCannotAskFor)
+{
+    const struct
+    {
+        const char* name;
+        QVariantMap currentUser;
+        QVariantMap params;
+        QString message;
+    } cases[] = {
+        {"no current user", {}, {{QStringLiteral("last"), QStringLiteral("1")}}, QStringLiteral("请先登录！")},
+        {"a current user not on the server yet", {{QStringLiteral("serverID"), QStringLiteral("")}},
+         {{QStringLiteral("last"), QStringLiteral("1")}}, QStringLiteral("请先登录！")},
+        {"neither the latest nor a time", {{QStringLiteral("serverID"), QStringLiteral("42")}},
+         {{QStringLiteral("last"), QStringLiteral("0")}}, QStringLiteral("下载测量数据的条件不完整！")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setCurrentUser(c.currentUser);
+        ClientCompletionRecorder recorder;
+        const std::shared_ptr<RequestTask> task = QuenvarClient::sharedClient()->GetMeasurement(c.params, recorder.block());
+        ASSERT_TRUE(task);
+        task->cancel();  // callers may cancel what they were given
+        ASSERT_TRUE(recorder.wait());
+        ASSERT_TRUE(recorder.error().has_value());
+        EXPECT_EQ(recorder.error()->domain(), c.message);
+    }
+    EXPECT_TRUE(server->requests().isEmpty());
+}
