@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+#include <memory>
+
+class ScaleUserSource;
+
+// Body composition of an impedance reading, for whoever is on the phone now (the visitor while
+// one is stored, else the current user). Gives the reading slots 3 to 13: body fat, subcutaneous
+// fat, visceral fat, water, metabolic rate, "1", muscle, bone, protein, lean mass, and the
+// second impedance.
+class ScaleBodyComposition
+{
+public:
+    explicit ScaleBodyComposition(std::shared_ptr<ScaleUserSource> users);
+
+    QStringList slotsFor(float weight, int impedance, int secondImpedance) const;
+
+private:
+    std::shared_ptr<ScaleUserSource> m_users;
+};

@@ -1,0 +1,266 @@
+#include "scale/ScaleReplyParser.h"
+
+#include "platform/foundation/NumberText.h"
+
+namespace {
+
+constexpr int kStoredRecord = 0x14;
+constexpr int kAcknowledge = 0x12;
+constexpr int kModeAnswer = 0x16;
+constexpr int kMeasurementNew = 0x10;
+constexpr int kStoredRecordNew = 0x23;
+constexpr int kClockAnswerNew = 0x21;
+constexpr int kFinalWeight = 0x11;
+// A stored record of the 0x15/0x16 family carries its fields up to byte 14.
+constexpr int kStoredRecordNewSize = 16;
+
+template <typename B>
+int word(const B& b, int at)
+{
+    return (b[at] << 8) | b[at + 1];
+}
+
+template <typename B>
+QString tenthsText(const B& b, int at)
+{
+    return NumberText::oneDecimal(word(b, at) / 10.0);
+}
+
+ScaleReplyOutcome parsed(int scaleTypet, QStringList list)
+{
+    ScaleReplyOutcome out;
+    out.kind = ScaleReplyOutcome::Kind::Parsed;
+    out.scaleTypet = scaleTypet;
+    out.readingList = std::move(list);
+    return out;
+}
+
+} // namespace
+
+ScaleReplyParser::ScaleReplyParser(const ScaleBodyComposition& composition) : m_composition(composition)
+{
+}
+
+bool ScaleReplyParser::readBytes(const QStringList& frame, Bytes& bytes)
+{
+    bytes.resize(frame.size());
+    for (qsizetype i = 0; i < frame.size(); ++i) {
+        bool ok = false;
+        const int v = frame.at(i).toInt(&ok);
+        if (!ok || v < 0 || v > 255)
+            return false;
+        bytes[i] = v;
+    }
+    return true;
+}
+
+bool ScaleReplyParser::hasValidLengthAndChecksum(const Bytes& b)
+{
+    const int family = b[2];
+    const bool weightOnly = family == 0x20 || family == 0x21;
+    // Weight-only scales carry their state where the others carry the length.
+    if (weightOnly ? b.size() != 6 : b[1] != b.size())
+        return false;
+    int sum = 0;
+    for (qsizetype i = 0; i + 1 < b.size(); ++i)
+        sum += b[i];
+    return (sum & 0xFF) == b.back();
+}
+
+ScaleReplyOutcome ScaleReplyParser::parse(const QStringList& frame, const QStringList& readingList) const
+{
+    Bytes b;
+    if (frame.size() < 5 || !readBytes(frame, b))
+        return {};
+    switch (b[2]) {
+    case 0x01: case 0x11: case 0x12: case 0x15: case 0x16: case 0x20: case 0x21: case 0x81:
+        break;
+    default:
+        return {};
+    }
+    if (!hasValidLengthAndChecksum(b))
+        return {};
+
+    switch (b[2]) {
+    case 0x81: {
+        ScaleReplyOutcome out;
+        out.kind = ScaleReplyOutcome::Kind::LowBattery;
+        return out;
+    }
+    case 0x01:
+    case 0x11:
+        return parseClassic(b, readingList);
+    case 0x20:
+    case 0x21:
+        return parseWeightOnly(b, readingList);
+    case 0x12:
+        return parseImpedance(b, frame, readingList);
+    default:
+        return parseImpedanceNew(b, frame, readingList);
+    }
+}
+
+ScaleReplyOutcome ScaleReplyParser::parseClassic(const Bytes& b, const QStringList& readingList) const
+{
+    const bool family11 = b[2] == 0x11;
+    const int scaleTypet = family11 ? 2 : 1;
+    const ScaleListenerEvent announce{ScaleListenerCall::GetBLEData, std::nullopt, family11 ? 511 : 501};
+
+    if (b.size() != 20) {
+        int event = 0;
+        if (b[0] == kAcknowledge)
+            event = 5;
+        else if (family11 && b[0] == kModeAnswer && b[3] >= 1 && b[3] <= 3)
+            event = 600 + b[3];
+        else
+            return {};
+        ScaleReplyOutcome out = parsed(scaleTypet, readingList);
+        out.events = {announce, {ScaleListenerCall::GetBLEData, readingList, event}};
+        return out;
+    }
+
+    QStringList list = readingList;
+    const int state = b[5];
+    int event = state;
+    if (b[0] == kStoredRecord) {
+        if (family11) {
+            event = state > 0 ? 3 : 4;
+            if (state > 0)
+                list.clear();
+        } else if (state == 2) {
+            event = 3;
+        } else if (state == 0) {
+            event = 4;
+        } else if (state != 1) {
+            return {};  // a state this family does not define
+        }
+        if (list.isEmpty())
+            list << QStringLiteral("500");
+    } else if (state > 2) {
+        return {};
+    }
+
+    if (event == 1) {
+        const QString impedance = NumberText::integer(word(b, 6));
+        if (list.isEmpty())
+            list << impedance;
+        list[0] = impedance;
+    } else if (event == 0) {
+        list.clear();
+        if (family11)
+            list << QStringLiteral("500");
+    } else {
+        // Slot 0 keeps the impedance of the live frames; a reading without one gets "500", so
+        // every other value stays in its slot.
+        if (list.size() > 1)
+            list = QStringList{list.first()};
+        if (list.isEmpty())
+            list << QStringLiteral("500");
+        list << NumberText::integer(b[2]) << tenthsText(b, 3) << tenthsText(b, 6) << tenthsText(b, 8)
+             << NumberText::integer(b[10]) << tenthsText(b, 11) << tenthsText(b, 13) << NumberText::integer(b[15])
+             << tenthsText(b, 16) << NumberText::integer(b[18]);
+    }
+
+    const int delivered = family11 && event == 2 ? 10 : event;
+    ScaleReplyOutcome out = parsed(scaleTypet, list);
+    out.events = {announce, {ScaleListenerCall::GetBLEData, list, delivered}};
+    out.result = delivered;
+    return out;
+}
+
+ScaleReplyOutcome ScaleReplyParser::parseWeightOnly(const Bytes& b, const QStringList& readingList) const
+{
+    const int scaleTypet = b[2] == 0x20 ? 3 : 7;
+    const int state = b[1];
+    QStringList list = readingList;
+    int event = -1;
+    if (state == 0) {
+        event = 0;  // the last weight is handed on again
+    } else if (state == 1) {
+        event = b[0] == kFinalWeight ? 2 : 1;
+        list = QStringList{tenthsText(b, 3)};
+    }
+    ScaleReplyOutcome out = parsed(scaleTypet, list);
+    out.events = {{ScaleListenerCall::GetBLEData20, list, event}};
+    out.result = event;
+    return out;
+}
+
+QStringList ScaleReplyParser::impedanceReading(const Bytes& b, QStringList list) const
+{
+    if (list.size() > 1)
+        list = QStringList{list.first()};
+    if (list.isEmpty())
+        list << QStringLiteral("50");
+    list << NumberText::integer(b[2]) << tenthsText(b, 3);
+    list[0] = NumberText::oneDecimal(word(b, 6));
+    list << m_composition.slotsFor(NumberText::floatValue(list.at(2)), NumberText::intValue(list.at(0)), word(b, 8));
+    return list;
+}
+
+ScaleReplyOutcome ScaleReplyParser::parseImpedance(const Bytes& b, const QStringList& frame,
+                                                   const QStringList& readingList) const
+{
+    constexpr int scaleTypet = 4;
+    if (b.size() != 11) {
+        if (b[0] != kAcknowledge)
+            return {};
+        ScaleReplyOutcome out = parsed(scaleTypet, readingList);
+        out.events = {{ScaleListenerCall::getBLEData12, frame, 5}};
+        return out;
+    }
+
+    QStringList list = readingList;
+    const int state = b[5];
+    int event = state;
+    if (b[0] == kStoredRecord) {
+        event = state > 0 ? 3 : 4;
+        if (state > 0)
+            list.clear();
+        if (list.isEmpty())
+            list << QStringLiteral("50");
+    } else if (state > 2) {
+        return {};
+    }
+
+    if (event == 0)
+        list = QStringList{QStringLiteral("50")};
+    else
+        list = impedanceReading(b, list);
+
+    ScaleReplyOutcome out = parsed(scaleTypet, list);
+    out.events = {{ScaleListenerCall::getBLEData12, list, event}};
+    out.result = event;
+    return out;
+}
+
+ScaleReplyOutcome ScaleReplyParser::parseImpedanceNew(const Bytes& b, const QStringList& frame,
+                                                      const QStringList& readingList) const
+{
+    const int scaleTypet = b[2] == 0x15 ? 10 : 11;
+    if (b[0] == kMeasurementNew) {
+        const int state = b[5];
+        if (b.size() != 11 || state > 2)
+            return {};
+        const QStringList list = state == 0 ? QStringList{QStringLiteral("50")} : impedanceReading(b, readingList);
+        ScaleReplyOutcome out = parsed(scaleTypet, list);
+        out.events = {{ScaleListenerCall::getBLEData12New, list, state}};
+        out.result = state;
+        return out;
+    }
+
+    int event = 0;
+    if (b[0] == kAcknowledge)
+        event = 5;
+    else if (b[0] == kClockAnswerNew)
+        event = 6;
+    else if (b[0] == kStoredRecordNew && b[3] == 0)
+        event = 4;
+    else if (b[0] == kStoredRecordNew && b.size() >= kStoredRecordNewSize)
+        event = 3;
+    else
+        return {};
+    ScaleReplyOutcome out = parsed(scaleTypet, readingList);
+    out.events = {{ScaleListenerCall::getBLEData12New, frame, event}};
+    return out;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "scale/ScaleBodyComposition.h"
+#include "scale/ScaleReply.h"
+
+#include <QVarLengthArray>
+
+// Turns reply frames (one decimal text per byte) into readings and events, by scale family.
+//
+// Every frame is checked whole before anything is read: at least 5 bytes, a known family,
+// its length (byte 1, or exactly 6 bytes for the weight-only families), the checksum, the
+// layout its type needs, and a state the family defines. Anything else is dropped unread.
+class ScaleReplyParser
+{
+public:
+    explicit ScaleReplyParser(const ScaleBodyComposition& composition);
+
+    ScaleReplyOutcome parse(const QStringList& frame, const QStringList& readingList) const;
+
+private:
+    using Bytes = QVarLengthArray<int, 24>;
+
+    static bool readBytes(const QStringList& frame, Bytes& bytes);
+    static bool hasValidLengthAndChecksum(const Bytes& bytes);
+
+    ScaleReplyOutcome parseClassic(const Bytes& b, const QStringList& readingList) const;
+    ScaleReplyOutcome parseWeightOnly(const Bytes& b, const QStringList& readingList) const;
+    ScaleReplyOutcome parseImpedance(const Bytes& b, const QStringList& frame, const QStringList& readingList) const;
+    ScaleReplyOutcome parseImpedanceNew(const Bytes& b, const QStringList& frame,
+                                        const QStringList& readingList) const;
+    // Slots 0 to 13 of an impedance reading, built on the list's slot 0.
+    QStringList impedanceReading(const Bytes& b, QStringList list) const;
+
+    const ScaleBodyComposition& m_composition;
+};
