@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class BleCentral;
+class QObject;
+
+// Where the app's Bluetooth LE central comes from: Qt Bluetooth by default, or a simulated scale
+// chosen on the command line (--simulated-scale MODEL, --sim-weight KG, --sim-impedance OHMS,
+// --sim-address AA:BB:CC:DD:EE:FF, --sim-family 0x16) or with QUENVAR_SIM_SCALE,
+// QUENVAR_SIM_WEIGHT, QUENVAR_SIM_IMPEDANCE, QUENVAR_SIM_ADDRESS and QUENVAR_SIM_FAMILY.
+class BleBackend
+{
+public:
+    using Factory = std::function<BleCentral*(QObject* parent)>;
+
+    static BleCentral* createCentral(QObject* parent);
+    // An empty factory restores Qt Bluetooth.
+    static void setFactory(Factory factory);
+
+    // Picks the backend from the settings. False, with the reason in `error`, when a simulated
+    // scale is asked for with a value that cannot be used; the backend is then left unchanged.
+    static bool installFromSettings(QString* error = nullptr);
+};

@@ -1,0 +1,150 @@
+#include "platform/ble/QtBleCentral.h"
+
+#include "platform/ble/QtBlePeripheral.h"
+
+#include <QTimer>
+#include <QtEndian>
+
+QtBleCentral::QtBleCentral(QObject* parent) : BleCentral(parent)
+{
+    m_localDevice = new QBluetoothLocalDevice(this);
+    connect(m_localDevice, &QBluetoothLocalDevice::hostModeStateChanged, this, &QtBleCentral::refreshState);
+
+    m_agent = new QBluetoothDeviceDiscoveryAgent(this);
+    m_agent->setLowEnergyDiscoveryTimeout(0);  // scan until told to stop
+    connect(m_agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this, &QtBleCentral::report);
+    connect(m_agent, &QBluetoothDeviceDiscoveryAgent::deviceUpdated, this,
+            [this](const QBluetoothDeviceInfo& info, QBluetoothDeviceInfo::Fields) { report(info); });
+    connect(m_agent, &QBluetoothDeviceDiscoveryAgent::errorOccurred, this,
+            [this](QBluetoothDeviceDiscoveryAgent::Error error) {
+                if (error == QBluetoothDeviceDiscoveryAgent::InvalidBluetoothAdapterError
+                    || error == QBluetoothDeviceDiscoveryAgent::UnsupportedDiscoveryMethod)
+                    setState(BleCentralState::Unsupported);
+                else if (error == QBluetoothDeviceDiscoveryAgent::PoweredOffError)
+                    setState(BleCentralState::PoweredOff);
+            });
+
+    // Like the phone's central: Unknown now, the real state a moment later.
+    QTimer::singleShot(0, this, &QtBleCentral::refreshState);
+}
+
+void QtBleCentral::refreshState()
+{
+    if (!m_localDevice->isValid())
+        setState(BleCentralState::Unsupported);
+    else if (m_localDevice->hostMode() == QBluetoothLocalDevice::HostPoweredOff)
+        setState(BleCentralState::PoweredOff);
+    else
+        setState(BleCentralState::PoweredOn);
+}
+
+void QtBleCentral::setState(BleCentralState state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    if (state != BleCentralState::PoweredOn)
+        m_agent->stop();
+    emit stateChanged(state);
+}
+
+QByteArray QtBleCentral::rawManufacturerData(const QBluetoothDeviceInfo& info)
+{
+    const QList<quint16> ids = info.manufacturerIds();
+    if (ids.isEmpty())
+        return {};
+    const quint16 id = ids.first();
+    QByteArray raw(2, '\0');
+    qToLittleEndian(id, raw.data());
+    return raw + info.manufacturerData(id);
+}
+
+BleAdvertisement QtBleCentral::advertisementOf(const QBluetoothDeviceInfo& info)
+{
+    BleAdvertisement ad;
+    if (!info.name().isEmpty())
+        ad.localName = info.name();
+    if (!info.manufacturerIds().isEmpty())
+        ad.manufacturerData = rawManufacturerData(info);
+    ad.serviceUuids = info.serviceUuids();
+    return ad;
+}
+
+QtBlePeripheral* QtBleCentral::peripheralFor(const QBluetoothDeviceInfo& info)
+{
+    const QString id = QtBlePeripheral::identifierOf(info);
+    QtBlePeripheral* p = m_peripherals.value(id, nullptr);
+    if (p) {
+        p->updateInfo(info);
+        return p;
+    }
+    p = new QtBlePeripheral(info, this);
+    connect(p, &QtBlePeripheral::linkConnected, this, [this, p] { emit peripheralConnected(p); });
+    connect(p, &QtBlePeripheral::linkFailed, this,
+            [this, p](const QString& error) { emit peripheralFailedToConnect(p, error); });
+    connect(p, &QtBlePeripheral::linkLost, this,
+            [this, p](const QString& error) { emit peripheralDisconnected(p, error); });
+    m_peripherals.insert(id, p);
+    return p;
+}
+
+void QtBleCentral::report(const QBluetoothDeviceInfo& info)
+{
+    if (!(info.coreConfigurations() & QBluetoothDeviceInfo::LowEnergyCoreConfiguration))
+        return;
+    if (!m_filter.isEmpty()) {
+        bool matches = false;
+        for (const QBluetoothUuid& u : info.serviceUuids())
+            matches = matches || m_filter.contains(u);
+        if (!matches)
+            return;
+    }
+    const QString id = QtBlePeripheral::identifierOf(info);
+    if (!m_allowDuplicates && m_seenThisScan.contains(id))
+        return;
+    m_seenThisScan.insert(id);
+    emit peripheralDiscovered(peripheralFor(info), advertisementOf(info), int(info.rssi()));
+}
+
+void QtBleCentral::scanForPeripherals(const QList<QBluetoothUuid>& services, bool allowDuplicates)
+{
+    m_filter = services;
+    m_allowDuplicates = allowDuplicates;
+    m_seenThisScan.clear();
+    if (m_state != BleCentralState::PoweredOn)
+        return;
+    if (m_agent->isActive())
+        m_agent->stop();
+    m_agent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
+}
+
+void QtBleCentral::stopScan()
+{
+    if (m_agent->isActive())
+        m_agent->stop();
+}
+
+bool QtBleCentral::isScanning() const
+{
+    return m_agent->isActive();
+}
+
+void QtBleCentral::connectPeripheral(BlePeripheral* peripheral)
+{
+    for (QtBlePeripheral* p : std::as_const(m_peripherals)) {
+        if (p == peripheral) {
+            p->connectToDevice();
+            return;
+        }
+    }
+}
+
+void QtBleCentral::cancelPeripheralConnection(BlePeripheral* peripheral)
+{
+    for (QtBlePeripheral* p : std::as_const(m_peripherals)) {
+        if (p == peripheral) {
+            p->disconnectFromDevice();
+            return;
+        }
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/ble/BleCentral.h"
+
+#include <QBluetoothDeviceDiscoveryAgent>
+#include <QBluetoothDeviceInfo>
+#include <QBluetoothLocalDevice>
+#include <QHash>
+#include <QSet>
+
+class QtBlePeripheral;
+
+// The central on Qt Bluetooth. Qt reports one name per device and strips the company id from
+// manufacturer data; the reports rebuild the raw advertisement from what it gives.
+class QtBleCentral : public BleCentral
+{
+    Q_OBJECT
+public:
+    explicit QtBleCentral(QObject* parent = nullptr);
+
+    BleCentralState state() const override { return m_state; }
+    void scanForPeripherals(const QList<QBluetoothUuid>& services, bool allowDuplicates) override;
+    void stopScan() override;
+    bool isScanning() const override;
+    void connectPeripheral(BlePeripheral* peripheral) override;
+    void cancelPeripheralConnection(BlePeripheral* peripheral) override;
+
+    // Company id little-endian, then the payload, as the advertisement carried it.
+    static QByteArray rawManufacturerData(const QBluetoothDeviceInfo& info);
+    static BleAdvertisement advertisementOf(const QBluetoothDeviceInfo& info);
+
+private:
+    void refreshState();
+    void setState(BleCentralState state);
+    void report(const QBluetoothDeviceInfo& info);
+    QtBlePeripheral* peripheralFor(const QBluetoothDeviceInfo& info);
+
+    BleCentralState m_state = BleCentralState::Unknown;
+    QBluetoothLocalDevice* m_localDevice = nullptr;
+    QBluetoothDeviceDiscoveryAgent* m_agent = nullptr;
+    QHash<QString, QtBlePeripheral*> m_peripherals;
+    QSet<QString> m_seenThisScan;
+    QList<QBluetoothUuid> m_filter;
+    bool m_allowDuplicates = false;
+};

@@ -1,0 +1,168 @@
+#include "platform/ble/QtBlePeripheral.h"
+
+#include "platform/ble/BleCharacteristic.h"
+#include "platform/ble/BleService.h"
+
+#include <QLowEnergyDescriptor>
+#include <QTimer>
+
+QtBlePeripheral::QtBlePeripheral(const QBluetoothDeviceInfo& info, QObject* parent)
+    : BlePeripheral(parent), m_info(info)
+{
+}
+
+QString QtBlePeripheral::identifierOf(const QBluetoothDeviceInfo& info)
+{
+    // Linux knows the address; other systems hide it behind a device uuid.
+    return info.address().isNull() ? info.deviceUuid().toString() : info.address().toString();
+}
+
+QString QtBlePeripheral::name() const
+{
+    return m_info.name();
+}
+
+QString QtBlePeripheral::identifier() const
+{
+    return identifierOf(m_info);
+}
+
+void QtBlePeripheral::connectToDevice()
+{
+    if (m_controller)
+        m_controller->deleteLater();
+    m_controller = QLowEnergyController::createCentral(m_info, this);
+    m_reachedConnected = false;
+    m_cancelled = false;
+    m_lastError.clear();
+    connect(m_controller, &QLowEnergyController::stateChanged, this, &QtBlePeripheral::onControllerState);
+    connect(m_controller, &QLowEnergyController::errorOccurred, this,
+            [this](QLowEnergyController::Error) { m_lastError = m_controller->errorString(); });
+    connect(m_controller, &QLowEnergyController::discoveryFinished, this, [this] {
+        QList<BleService*> found;
+        for (const QBluetoothUuid& uuid : m_controller->services()) {
+            if (!m_serviceFilter.isEmpty() && !m_serviceFilter.contains(uuid))
+                continue;
+            BleService* existing = serviceWithUuid(uuid);
+            found.append(existing ? existing : new BleService(uuid, this));
+        }
+        replaceServices(found);
+        emit servicesDiscovered(QString());
+    });
+    m_controller->connectToDevice();
+}
+
+bool QtBlePeripheral::disconnectFromDevice()
+{
+    if (!m_controller || m_controller->state() == QLowEnergyController::UnconnectedState)
+        return false;
+    m_cancelled = true;
+    m_controller->disconnectFromDevice();
+    return true;
+}
+
+void QtBlePeripheral::onControllerState(QLowEnergyController::ControllerState state)
+{
+    if (state == QLowEnergyController::ConnectedState && !m_reachedConnected) {
+        m_reachedConnected = true;
+        emit linkConnected();
+    } else if (state == QLowEnergyController::UnconnectedState) {
+        qDeleteAll(m_serviceObjects);
+        m_serviceObjects.clear();
+        if (m_reachedConnected || m_cancelled)
+            emit linkLost(m_lastError);
+        else
+            emit linkFailed(m_lastError);
+        m_reachedConnected = false;
+        m_cancelled = false;
+    }
+}
+
+void QtBlePeripheral::discoverServices(const QList<QBluetoothUuid>& filter)
+{
+    if (!m_controller || m_controller->state() != QLowEnergyController::ConnectedState) {
+        QTimer::singleShot(0, this, [this] { emit servicesDiscovered(QStringLiteral("Not connected.")); });
+        return;
+    }
+    m_serviceFilter = filter;
+    m_controller->discoverServices();
+}
+
+QLowEnergyService* QtBlePeripheral::serviceObject(BleService* service) const
+{
+    return m_serviceObjects.value(service, nullptr);
+}
+
+void QtBlePeripheral::discoverCharacteristics(BleService* service, const QList<QBluetoothUuid>& filter)
+{
+    if (!m_controller || !service)
+        return;
+    QLowEnergyService* qs = serviceObject(service);
+    if (!qs) {
+        qs = m_controller->createServiceObject(service->uuid(), this);
+        if (!qs) {
+            QTimer::singleShot(0, this, [this, service] {
+                emit characteristicsDiscovered(service, QStringLiteral("Unknown service."));
+            });
+            return;
+        }
+        m_serviceObjects.insert(service, qs);
+        QPointer<BleService> target(service);
+        connect(qs, &QLowEnergyService::stateChanged, this, [this, qs, target, filter](QLowEnergyService::ServiceState s) {
+            if (s != QLowEnergyService::RemoteServiceDiscovered || !target)
+                return;
+            for (const QLowEnergyCharacteristic& c : qs->characteristics()) {
+                if ((filter.isEmpty() || filter.contains(c.uuid())) && !target->characteristic(c.uuid()))
+                    target->addCharacteristic(c.uuid(), int(c.properties()));
+            }
+            emit characteristicsDiscovered(target, QString());
+        });
+        connect(qs, &QLowEnergyService::errorOccurred, this, [this, target](QLowEnergyService::ServiceError e) {
+            if (target && e == QLowEnergyService::UnknownError)
+                emit characteristicsDiscovered(target, QStringLiteral("Service discovery failed."));
+        });
+        connect(qs, &QLowEnergyService::characteristicChanged, this,
+                [this, target](const QLowEnergyCharacteristic& c, const QByteArray& value) {
+                    if (!target)
+                        return;
+                    if (BleCharacteristic* own = target->characteristic(c.uuid()))
+                        emit valueUpdated(own, value, QString());
+                });
+    }
+    qs->discoverDetails();
+}
+
+QLowEnergyCharacteristic QtBlePeripheral::qtCharacteristic(BleCharacteristic* characteristic) const
+{
+    QLowEnergyService* qs = serviceObject(characteristic->service());
+    return qs ? qs->characteristic(characteristic->uuid()) : QLowEnergyCharacteristic();
+}
+
+void QtBlePeripheral::setNotifyValue(bool enabled, BleCharacteristic* characteristic)
+{
+    if (!characteristic)
+        return;
+    QLowEnergyService* qs = serviceObject(characteristic->service());
+    const QLowEnergyCharacteristic c = qtCharacteristic(characteristic);
+    if (!qs || !c.isValid())
+        return;
+    const QLowEnergyDescriptor cccd = c.descriptor(QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration);
+    if (!cccd.isValid())
+        return;
+    qs->writeDescriptor(cccd, enabled ? QLowEnergyCharacteristic::CCCDEnableNotification
+                                      : QLowEnergyCharacteristic::CCCDDisable);
+    characteristic->setNotifying(enabled);
+}
+
+void QtBlePeripheral::writeValue(const QByteArray& value, BleCharacteristic* characteristic, BleWriteType type)
+{
+    if (!characteristic)
+        return;
+    QLowEnergyService* qs = serviceObject(characteristic->service());
+    const QLowEnergyCharacteristic c = qtCharacteristic(characteristic);
+    if (!qs || !c.isValid())
+        return;
+    qs->writeCharacteristic(c, value, type == BleWriteType::WithoutResponse
+                                          ? QLowEnergyService::WriteWithoutResponse
+                                          : QLowEnergyService::WriteWithResponse);
+}

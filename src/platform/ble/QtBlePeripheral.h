@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/ble/BlePeripheral.h"
+
+#include <QBluetoothDeviceInfo>
+#include <QHash>
+#include <QLowEnergyController>
+#include <QLowEnergyService>
+#include <QPointer>
+
+// A peripheral reached through Qt Bluetooth (BlueZ on Linux): one controller per connection,
+// one service object per discovered service.
+class QtBlePeripheral : public BlePeripheral
+{
+    Q_OBJECT
+public:
+    QtBlePeripheral(const QBluetoothDeviceInfo& info, QObject* parent);
+
+    QString name() const override;
+    QString identifier() const override;
+    static QString identifierOf(const QBluetoothDeviceInfo& info);
+    void updateInfo(const QBluetoothDeviceInfo& info) { m_info = info; }
+
+    void discoverServices(const QList<QBluetoothUuid>& filter) override;
+    void discoverCharacteristics(BleService* service, const QList<QBluetoothUuid>& filter) override;
+    void setNotifyValue(bool enabled, BleCharacteristic* characteristic) override;
+    void writeValue(const QByteArray& value, BleCharacteristic* characteristic, BleWriteType type) override;
+
+    // Used by the central.
+    void connectToDevice();
+    // True when a connection or an attempt was under way.
+    bool disconnectFromDevice();
+
+signals:
+    void linkConnected();
+    void linkFailed(const QString& error);
+    void linkLost(const QString& error);
+
+private:
+    void onControllerState(QLowEnergyController::ControllerState state);
+    QLowEnergyService* serviceObject(BleService* service) const;
+    QLowEnergyCharacteristic qtCharacteristic(BleCharacteristic* characteristic) const;
+
+    QBluetoothDeviceInfo m_info;
+    QPointer<QLowEnergyController> m_controller;
+    QList<QBluetoothUuid> m_serviceFilter;
+    QHash<BleService*, QLowEnergyService*> m_serviceObjects;
+    bool m_reachedConnected = false;
+    bool m_cancelled = false;
+    QString m_lastError;
+};

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "platform/ble/BleTypes.h"
+#include "platform/ble/SimulatedScaleFrames.h"
+#include "platform/ble/SimulatedScaleModel.h"
+
+#include <QBluetoothUuid>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QQueue>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+// A body-fat scale of the project's own, speaking the scale's side of the protocol for every
+// reply family: it advertises like its model, answers command frames, sends live and final
+// readings and its stored records, and can be told to break the frames it sends.
+class SimulatedScale : public QObject
+{
+    Q_OBJECT
+public:
+    struct StoredRecord
+    {
+        float weight = 0;
+        int impedance = 0;
+        int secondImpedance = 0;
+        QDateTime time;  // the 0x15/0x16 family reports it
+    };
+
+    struct Write
+    {
+        QBluetoothUuid characteristic;
+        QByteArray value;
+        BleWriteType type;
+    };
+
+    enum class FrameFault { None, BadChecksum, Truncated, WrongLength };
+
+    explicit SimulatedScale(const SimulatedScaleModel& model, QObject* parent = nullptr);
+
+    SimulatedScaleModel model() const { return m_model; }
+    quint8 family() const { return m_family; }
+    // Families the model leaves open (0x15 or 0x16, for example) can be chosen.
+    void setFamily(quint8 family) { m_family = family; }
+
+    QString address() const { return m_address; }
+    void setAddress(const QString& address) { m_address = address; }
+    QString peripheralName() const;
+    void setPeripheralName(const QString& name) { m_nameOverride = name; }
+    BleAdvertisement advertisement() const;
+    // Replaces what the model would advertise, for broken or unusual advertisements.
+    void setAdvertisementOverride(const std::optional<BleAdvertisement>& advertisement);
+    int rssi() const { return m_rssi; }
+    void setRssi(int rssi) { m_rssi = rssi; }
+
+    float weight() const { return m_weight; }
+    void setWeight(float kilograms) { m_weight = kilograms; }
+    int impedance() const { return m_impedance; }
+    void setImpedance(int ohms) { m_impedance = ohms; }
+    int secondImpedance() const { return m_secondImpedance; }
+    void setSecondImpedance(int ohms) { m_secondImpedance = ohms; }
+    // 0x15/0x16 family: weights in hundredths instead of tenths.
+    void setTwoDecimals(bool twoDecimals) { m_twoDecimals = twoDecimals; }
+
+    void addStoredRecord(const StoredRecord& record) { m_stored.append(record); }
+    QList<StoredRecord> storedRecords() const { return m_stored; }
+
+    // Time between two frames the scale sends (0: one per event-loop turn).
+    void setFrameInterval(int milliseconds) { m_sendTimer.setInterval(milliseconds); }
+    // Weigh on its own this long after every connection; a negative delay never.
+    void setAutoWeighDelay(int milliseconds) { m_autoWeighDelay = milliseconds; }
+
+    // The next `count` frames the scale queues go out broken in the given way.
+    void breakNextFrames(FrameFault fault, int count = 1);
+
+    // Someone steps on: wake frame, live readings, then the final reading as the family sends it.
+    void weigh();
+    // Sends any bytes as a reply, on the stored-readings characteristic when `storedChannel`.
+    void sendRaw(const QByteArray& frame, bool storedChannel = false);
+    void sendLowBattery();
+
+    // What the app wrote to the scale, in order.
+    QList<Write> writes() const { return m_writes; }
+    void clearWrites() { m_writes.clear(); }
+    bool isConnected() const { return m_connected; }
+    // The user last sent with a user-information command: height, age, sex.
+    QList<int> lastUser() const { return m_user; }
+
+    // GATT layout: service uuid with its characteristics and their property bits.
+    struct GattCharacteristic
+    {
+        QBluetoothUuid uuid;
+        int properties;
+    };
+    struct GattService
+    {
+        QBluetoothUuid uuid;
+        QList<GattCharacteristic> characteristics;
+    };
+    static QList<GattService> gatt();
+    static QBluetoothUuid serviceUuid() { return QBluetoothUuid(quint16(0xFFE0)); }
+    static QBluetoothUuid replyUuid() { return QBluetoothUuid(quint16(0xFFE1)); }
+    static QBluetoothUuid storedReplyUuid() { return QBluetoothUuid(quint16(0xFFE2)); }
+    static QBluetoothUuid commandUuid() { return QBluetoothUuid(quint16(0xFFE3)); }
+    static QBluetoothUuid storedCommandUuid() { return QBluetoothUuid(quint16(0xFFE4)); }
+
+    // Called by the simulated central.
+    void didConnect();
+    void didDisconnect();
+    void notificationsChanged(const QBluetoothUuid& characteristic, bool enabled);
+    void receiveWrite(const QBluetoothUuid& characteristic, const QByteArray& value, BleWriteType type);
+
+signals:
+    void notified(const QBluetoothUuid& characteristic, const QByteArray& value);
+
+private:
+    enum class Phase { Idle, Live, WaitingForUser };
+
+    bool isClassic() const { return m_family == 0x01 || m_family == 0x11; }
+    bool isWeightOnly() const { return m_family == 0x20 || m_family == 0x21; }
+    bool isNewFamily() const { return m_family == 0x15 || m_family == 0x16; }
+
+    void startSession();
+    void handleCommand(const QByteArray& frame);
+    void sendClassicFinal();
+    void sendNextStoredRecord();
+    void sendStoredRecordsNew();
+    int tenths(float kilograms) const;
+    int scaleWeight(float kilograms) const;
+    SimulatedScaleFrames::Composition estimate(float kilograms) const;
+
+    void enqueue(const QByteArray& frame, bool storedChannel = false);
+    void enqueueMarker(std::function<void()> action);
+    void sendNext();
+    QByteArray applyFault(QByteArray frame);
+
+    struct Outgoing
+    {
+        QByteArray frame;
+        bool storedChannel = false;
+        std::function<void()> action;
+    };
+
+    SimulatedScaleModel m_model;
+    quint8 m_family;
+    QString m_address = QStringLiteral("C8:FD:19:A1:B2:C3");
+    QString m_nameOverride;
+    std::optional<BleAdvertisement> m_advertisementOverride;
+    int m_rssi = -58;
+    float m_weight = 65.3f;
+    int m_impedance = 512;
+    int m_secondImpedance = 486;
+    bool m_twoDecimals = false;
+    QList<StoredRecord> m_stored;
+    int m_storedSent = 0;
+    int m_autoWeighDelay = -1;
+    FrameFault m_fault = FrameFault::None;
+    int m_faultCount = 0;
+
+    bool m_connected = false;
+    bool m_sessionStarted = false;
+    Phase m_phase = Phase::Idle;
+    int m_mode = 1;  // 1 normal, 2 baby step 1, 3 baby step 2
+    QList<int> m_user;
+    QList<Write> m_writes;
+    QQueue<Outgoing> m_outgoing;
+    QTimer m_sendTimer;
+};
