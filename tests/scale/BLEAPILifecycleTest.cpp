@@ -1,0 +1,235 @@
+#include "ScaleLinkFixture.h"
+
+#include "platform/ble/BleCharacteristic.h"
+#include "platform/ble/SimulatedBlePeripheral.h"
+#include "platform/foundation/UserDefaults.h"
+#include "scale/QuenvarPeripheral.h"
+
+#include "support/QtPrinters.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+bool openYourBle()
+{
+    return UserDefaults::standard().boolForKey(QStringLiteral("Default_OpenYourBLE"));
+}
+
+using BLEAPILifecycleTest = ScaleLinkFixture;
+
+} // namespace
+
+TEST_F(BLEAPILifecycleTest, FirstConnectFindsBluetoothUndeterminedThenScansOnceItIsOn)
+{
+    link->setBleDelegateForBindDevice(listener.get());
+    link->setCurrentView(true);
+    EXPECT_EQ(link->connectBLE(), 1);
+    EXPECT_EQ(listener->calls, QStringList({"GetBLEData -100", "GetBLEData -200", "closedBLE"}));
+    EXPECT_FALSE(openYourBle());
+    EXPECT_EQ(central->scanRequests(), 1);
+    EXPECT_FALSE(central->isScanning());
+
+    listener->calls.clear();
+    ASSERT_TRUE(waitFor([&] { return central->isScanning(); }));
+    EXPECT_EQ(listener->calls, QStringList({"GetBLEData -300", "GetBLEData -100", "GetBLEData -300", "openBLE"}));
+    EXPECT_TRUE(openYourBle());
+    EXPECT_EQ(link->state(), 1);
+    EXPECT_EQ(central->scanFilter(), QList<QBluetoothUuid>{QBluetoothUuid(quint16(0xFFE0))});
+    EXPECT_TRUE(central->scanAllowsDuplicates());
+}
+
+TEST_F(BLEAPILifecycleTest, PowerStatesAsReportedByConnect)
+{
+    link->setBleDelegateForBindDevice(listener.get());
+    startScanning();
+    struct Case { BleCentralState state; QStringList calls; bool written; bool open; };
+    const Case cases[] = {
+        {BleCentralState::PoweredOff, {"GetBLEData -100", "GetBLEData -200", "closedBLE"}, true, false},
+        {BleCentralState::Unauthorized, {"GetBLEData -100", "GetBLEData -200", "closedBLE"}, true, false},
+        {BleCentralState::Resetting, {"GetBLEData -100", "GetBLEData -200", "closedBLE"}, true, false},
+        {BleCentralState::Unsupported, {"GetBLEData -100", "unSupported"}, false, false},
+        {BleCentralState::PoweredOn, {"GetBLEData -100", "GetBLEData -300", "openBLE"}, true, true},
+    };
+    for (const Case& c : cases) {
+        central->setPowerState(c.state);
+        UserDefaults::standard().removeObjectForKey(QStringLiteral("Default_OpenYourBLE"));
+        listener->calls.clear();
+        EXPECT_EQ(link->connectBLE(), 1);
+        EXPECT_EQ(listener->calls, c.calls);
+        EXPECT_EQ(UserDefaults::standard().contains(QStringLiteral("Default_OpenYourBLE")), c.written);
+        EXPECT_EQ(openYourBle(), c.open);
+    }
+}
+
+TEST_F(BLEAPILifecycleTest, StateChangesReportPowerAndReconnectOnlyWhileNotConnected)
+{
+    startScanning();
+    listener->calls.clear();
+    central->setPowerState(BleCentralState::PoweredOff);
+    EXPECT_EQ(listener->calls, QStringList({"GetBLEData -200"}));
+
+    listener->calls.clear();
+    central->setPowerState(BleCentralState::PoweredOn);
+    EXPECT_EQ(listener->calls, QStringList({"GetBLEData -300", "GetBLEData -100", "GetBLEData -300"}))
+        << "connectBLE runs again";
+    EXPECT_TRUE(central->isScanning());
+
+    SimulatedScale* scale = addScale("KM72P");
+    connectTo(scale);
+    listener->calls.clear();
+    central->setPowerState(BleCentralState::PoweredOn);
+    EXPECT_EQ(listener->calls, QStringList({"GetBLEData -300"}));
+}
+
+TEST_F(BLEAPILifecycleTest, ConnectingTheChosenScaleSwitchesOnBothReplies)
+{
+    SimulatedScale* scale = addScale("KM86W");
+    connectTo(scale);
+    EXPECT_TRUE(listener->calls.contains("GetBLEData20 -1"));
+    QuenvarPeripheral* p = link->currentPeripheral();
+    EXPECT_EQ(p->uartService()->uuid(), QBluetoothUuid(quint16(0xFFE0)));
+    EXPECT_EQ(p->txCharacteristicForSave()->uuid(), QBluetoothUuid(quint16(0xFFE4)));
+    EXPECT_TRUE(scale->isConnected());
+}
+
+TEST_F(BLEAPILifecycleTest, ConnectWhileConnectedKeepsTheConnection)
+{
+    SimulatedScale* scale = addScale("KM72P");
+    connectTo(scale);
+    const int scans = central->scanRequests();
+    EXPECT_EQ(link->connectBLE(), 2);
+    EXPECT_EQ(link->state(), 2);
+    QTest::qWait(20);
+    EXPECT_TRUE(scale->isConnected());
+    EXPECT_EQ(central->scanRequests(), scans);
+}
+
+TEST_F(BLEAPILifecycleTest, ClosedGateDropsEvenAnUpConnection)
+{
+    SimulatedScale* scale = addScale("KM72P");
+    connectTo(scale);
+    link->setCurrentView(false);
+    EXPECT_EQ(link->connectBLE(), 0);
+    EXPECT_EQ(link->state(), 0);
+    ASSERT_TRUE(waitFor([&] { return listener->calls.contains("GetBLEData -101"); }));
+    EXPECT_FALSE(scale->isConnected());
+    // The reconnection that follows finds the gate closed and stays idle.
+    QTest::qWait(80);
+    EXPECT_FALSE(central->isScanning());
+    EXPECT_EQ(link->state(), 0);
+}
+
+TEST_F(BLEAPILifecycleTest, DisconnectWhileIdleStopsTheAnimationTwice)
+{
+    link->setBleDelegateForBindDevice(listener.get());
+    link->disconnectBLE();
+    EXPECT_EQ(listener->calls, QStringList({"GetBLEData -100", "GetBLEData -100"}));
+}
+
+TEST_F(BLEAPILifecycleTest, DisconnectStopsTheScanOrTheConnection)
+{
+    startScanning();
+    listener->calls.clear();
+    link->disconnectBLE();
+    EXPECT_EQ(listener->calls, QStringList({"GetBLEData -100", "GetBLEData -300", "GetBLEData -100"}));
+    EXPECT_FALSE(central->isScanning());
+    EXPECT_EQ(link->state(), 0);
+
+    SimulatedScale* scale = addScale("KM72P");
+    connectTo(scale);
+    listener->calls.clear();
+    link->disconnectBLE();
+    link->setCurrentView(false);
+    EXPECT_EQ(listener->calls, QStringList({"GetBLEData -100", "GetBLEData -300"}));
+    ASSERT_TRUE(waitFor([&] { return !scale->isConnected(); }));
+    EXPECT_EQ(link->state(), 0);
+}
+
+TEST_F(BLEAPILifecycleTest, LosingTheChosenScaleReconnectsAfterTheDelay)
+{
+    EXPECT_EQ(BLEAPI().reconnectDelay(), 3000);
+    link->setReconnectDelay(150);
+    SimulatedScale* scale = addScale("KM72P");
+    connectTo(scale);
+
+    listener->calls.clear();
+    QElapsedTimer clock;
+    clock.start();
+    central->dropConnection(scale);
+    ASSERT_TRUE(waitFor([&] { return listener->calls.contains("GetBLEData -101"); }));
+    EXPECT_EQ(link->state(), 0);
+    ASSERT_TRUE(link->myTimer());
+    EXPECT_EQ(link->myTimer()->interval(), 150);
+    EXPECT_FALSE(central->isScanning());
+
+    ASSERT_TRUE(waitFor([&] { return central->isScanning(); }));
+    EXPECT_GE(clock.elapsed(), 140);
+    central->advertiseNow();
+    ASSERT_TRUE(waitFor([&] { return link->state() == 2; }));
+    EXPECT_TRUE(scale->isConnected());
+}
+
+TEST_F(BLEAPILifecycleTest, ReconnectsThreeSecondsAfterLosingTheScale)
+{
+    link->setReconnectDelay(BLEAPI().reconnectDelay());
+    SimulatedScale* scale = addScale("KM72P");
+    connectTo(scale);
+    central->dropConnection(scale);
+    ASSERT_TRUE(waitFor([&] { return link->state() == 0; }));
+    QTest::qWait(2700);
+    EXPECT_FALSE(central->isScanning());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return central->isScanning(); }, 1000));
+}
+
+TEST_F(BLEAPILifecycleTest, FailedConnectionAlertsReturnsToIdleAndRetries)
+{
+    SimulatedScale* scale = addScale("KM72P");
+    bind(scale->address(), "1");
+    choose(scale->address());
+    central->failNextConnections(1);
+    startScanning();
+    central->advertiseNow();
+    ASSERT_TRUE(waitFor([&] { return !alerts->shown.isEmpty(); }));
+    EXPECT_EQ(alerts->shown.first(), QStringLiteral("设备连接失败!如果出现“蓝牙配对请求”，请直接点击“配对”哦!"));
+    EXPECT_EQ(link->state(), 0);
+    EXPECT_FALSE(central->isScanning());
+
+    ASSERT_TRUE(waitFor([&] { return central->isScanning(); })) << "tried again after the delay";
+    central->advertiseNow();
+    ASSERT_TRUE(waitFor([&] { return link->state() == 2; }));
+}
+
+TEST_F(BLEAPILifecycleTest, AnotherPeripheralsConnectionOnlyMovesTheState)
+{
+    SimulatedScale* chosen = addScale("KM72P");
+    SimulatedScale* other = addScale("KM72P", "11:22:33:44:55:66");
+    connectTo(chosen);
+    QTest::qWait(20);  // the chosen scale's greeting
+    link->BLEData() = QStringList{"512", "1"};
+    listener->calls.clear();
+
+    central->connectPeripheral(central->peripheralFor(other));
+    ASSERT_TRUE(waitFor([&] { return other->isConnected(); }));
+    EXPECT_EQ(link->state(), 2);
+    EXPECT_TRUE(link->BLEData().isEmpty());
+    EXPECT_TRUE(listener->calls.isEmpty()) << "no -1 for a scale that was not chosen";
+    EXPECT_TRUE(central->peripheralFor(other)->services().isEmpty()) << "no discovery either";
+
+    central->dropConnection(other);
+    ASSERT_TRUE(waitFor([&] { return link->state() == 0; }));
+    QTest::qWait(80);
+    EXPECT_TRUE(listener->calls.isEmpty()) << "no -101 and no reconnection: " << listener->calls.join(u';').toStdString();
+    EXPECT_FALSE(central->isScanning());
+}
+
+TEST_F(BLEAPILifecycleTest, ReleasedListenerIsNeverCalled)
+{
+    link->setBleDelegateForBindDevice(listener.get());
+    startScanning();
+    listener.reset();
+    EXPECT_EQ(link->bleapiDelegate(), nullptr);
+    EXPECT_EQ(link->bleDelegateForBindDevice(), nullptr);
+    link->connectBLE();
+    link->disconnectBLE();
+}
