@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/sdk/ChatError.h"
+#include "platform/sdk/ChatMessage.h"
+
+#include <QList>
+#include <QVariantMap>
+
+#include <optional>
+
+// A listener of the chat client. Every call arrives on the main thread, as a task of its own.
+class ChatClientDelegate
+{
+public:
+    virtual ~ChatClientDelegate() = default;
+
+    virtual void didReceiveMessage(const ChatMessage&) {}
+    virtual void didUnreadMessagesCountChanged() {}
+    // A sign-in ended, asked for or automatic.
+    virtual void didLoginWithInfo(const QVariantMap& loginInfo, const std::optional<ChatError>& error) {}
+    // The messages that waited for the account while it was signed out have arrived.
+    virtual void didFinishedReceiveOfflineMessages(const QList<ChatMessage>& offlineMessages) {}
+};

@@ -1,0 +1,183 @@
+#include "platform/sdk/ChatClientService.h"
+
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/Json.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+namespace {
+
+const int kIterations = 10000;
+
+QString storePath()
+{
+    return AppHome::filePath(QStringLiteral("chat/service.json"));
+}
+
+QByteArray randomBytes(int count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), count / 4);
+    return bytes;
+}
+
+QByteArray derive(const QString& secret, const QByteArray& salt)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, secret.toUtf8(), salt, kIterations, 32);
+}
+
+QVariantMap hashed(const QString& secret)
+{
+    const QByteArray salt = randomBytes(16);
+    return {{QStringLiteral("salt"), QString::fromLatin1(salt.toBase64())},
+            {QStringLiteral("hash"), QString::fromLatin1(derive(secret, salt).toBase64())}};
+}
+
+bool fits(const QVariantMap& stored, const QString& secret)
+{
+    const QByteArray salt = QByteArray::fromBase64(stored.value(QStringLiteral("salt")).toString().toLatin1());
+    const QByteArray expected = QByteArray::fromBase64(stored.value(QStringLiteral("hash")).toString().toLatin1());
+    if (salt.isEmpty() || expected.isEmpty())
+        return false;
+    const QByteArray actual = derive(secret, salt);
+    unsigned char difference = 0;
+    for (int i = 0; i < actual.size() && i < expected.size(); ++i)
+        difference |= static_cast<unsigned char>(actual[i] ^ expected[i]);
+    return difference == 0 && actual.size() == expected.size();
+}
+
+QVariantMap section(const QVariantMap& state, const char* name)
+{
+    return state.value(QLatin1String(name)).toMap();
+}
+
+} // namespace
+
+QVariantMap ChatClientService::load() const
+{
+    QFile file(storePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return Json::parse(file.readAll()).toMap();
+}
+
+void ChatClientService::save(const QVariantMap& state)
+{
+    QDir().mkpath(QFileInfo(storePath()).absolutePath());
+    QSaveFile file(storePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(Json::serialize(state));
+    file.commit();
+}
+
+std::optional<ChatError> ChatClientService::registerAccount(const QString& username, const QString& password)
+{
+    if (username.isEmpty() || password.isEmpty())
+        return ChatError{ChatError::InvalidAccount, QStringLiteral("user name or password is empty")};
+    QVariantMap state = load();
+    QVariantMap accounts = section(state, "accounts");
+    if (accounts.contains(username))
+        return ChatError{ChatError::UserAlreadyExists, QStringLiteral("user already exists")};
+    accounts.insert(username, hashed(password));
+    state.insert(QStringLiteral("accounts"), accounts);
+    save(state);
+    return std::nullopt;
+}
+
+std::optional<ChatError> ChatClientService::authenticate(const QString& username, const QString& password) const
+{
+    const QVariantMap accounts = section(load(), "accounts");
+    if (!accounts.contains(username))
+        return ChatError{ChatError::UserNotFound, QStringLiteral("user not found")};
+    if (!fits(accounts.value(username).toMap(), password))
+        return ChatError{ChatError::WrongPassword, QStringLiteral("wrong password")};
+    return std::nullopt;
+}
+
+bool ChatClientService::hasAccount(const QString& username) const
+{
+    return section(load(), "accounts").contains(username);
+}
+
+QString ChatClientService::issueAutoLoginToken(const QString& username)
+{
+    const QString token = QString::fromLatin1(randomBytes(24).toBase64());
+    QVariantMap state = load();
+    QVariantMap tokens = section(state, "tokens");
+    tokens.insert(username, hashed(token));
+    state.insert(QStringLiteral("tokens"), tokens);
+    save(state);
+    return token;
+}
+
+bool ChatClientService::acceptsAutoLoginToken(const QString& username, const QString& token) const
+{
+    if (token.isEmpty())
+        return false;
+    const QVariantMap tokens = section(load(), "tokens");
+    return tokens.contains(username) && fits(tokens.value(username).toMap(), token);
+}
+
+void ChatClientService::addGroupMember(const ChatGroup& group, const QString& username)
+{
+    QVariantMap state = load();
+    QVariantMap groups = section(state, "groups");
+    QVariantMap entry = groups.value(group.groupId).toMap();
+    QStringList members = entry.value(QStringLiteral("members")).toStringList();
+    if (!members.contains(username))
+        members.append(username);
+    entry.insert(QStringLiteral("subject"), group.groupSubject);
+    entry.insert(QStringLiteral("members"), members);
+    groups.insert(group.groupId, entry);
+    state.insert(QStringLiteral("groups"), groups);
+    save(state);
+}
+
+QList<ChatGroup> ChatClientService::groupsOf(const QString& username) const
+{
+    QList<ChatGroup> list;
+    const QVariantMap groups = section(load(), "groups");
+    for (auto it = groups.constBegin(); it != groups.constEnd(); ++it) {
+        const QVariantMap entry = it.value().toMap();
+        if (entry.value(QStringLiteral("members")).toStringList().contains(username))
+            list.append({it.key(), entry.value(QStringLiteral("subject")).toString()});
+    }
+    return list;
+}
+
+QStringList ChatClientService::membersOf(const QString& groupId) const
+{
+    return section(load(), "groups").value(groupId).toMap().value(QStringLiteral("members")).toStringList();
+}
+
+void ChatClientService::keepForLater(const QString& username, const ChatMessage& message)
+{
+    QVariantMap state = load();
+    QVariantMap mailboxes = section(state, "mailboxes");
+    QVariantList box = mailboxes.value(username).toList();
+    box.append(message.toMap());
+    mailboxes.insert(username, box);
+    state.insert(QStringLiteral("mailboxes"), mailboxes);
+    save(state);
+}
+
+QList<ChatMessage> ChatClientService::takeWaitingMessages(const QString& username)
+{
+    QVariantMap state = load();
+    QVariantMap mailboxes = section(state, "mailboxes");
+    if (!mailboxes.contains(username))
+        return {};
+    QList<ChatMessage> messages;
+    for (const QVariant& entry : mailboxes.take(username).toList())
+        messages.append(ChatMessage::fromMap(entry.toMap()));
+    state.insert(QStringLiteral("mailboxes"), mailboxes);
+    save(state);
+    return messages;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/sdk/ChatError.h"
+#include "platform/sdk/ChatGroup.h"
+#include "platform/sdk/ChatMessage.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// The instant-messaging service behind the chat client's stand-in: the accounts (passwords as
+// salted hashes), the groups and their members, and the messages waiting for an account that is
+// signed out. It lives in one file under the app's home.
+class ChatClientService
+{
+public:
+    std::optional<ChatError> registerAccount(const QString& username, const QString& password);
+    std::optional<ChatError> authenticate(const QString& username, const QString& password) const;
+    bool hasAccount(const QString& username) const;
+
+    // A token that signs the account in again without its password; a new one replaces the old.
+    QString issueAutoLoginToken(const QString& username);
+    bool acceptsAutoLoginToken(const QString& username, const QString& token) const;
+
+    void addGroupMember(const ChatGroup& group, const QString& username);
+    QList<ChatGroup> groupsOf(const QString& username) const;
+    QStringList membersOf(const QString& groupId) const;
+
+    void keepForLater(const QString& username, const ChatMessage& message);
+    QList<ChatMessage> takeWaitingMessages(const QString& username);
+
+private:
+    QVariantMap load() const;
+    void save(const QVariantMap& state);
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// A failure of the instant-messaging service, by its code.
+struct ChatError {
+    // The password does not fit the account.
+    static constexpr int WrongPassword = 1003;
+    // The service cannot be reached.
+    static constexpr int ServerNotReachable = 1004;
+    // No account has that user name: the caller may register it.
+    static constexpr int UserNotFound = 1005;
+    // Registering a user name that already has an account.
+    static constexpr int UserAlreadyExists = 1007;
+    // Asked of a client that is not signed in.
+    static constexpr int NotSignedIn = 1008;
+    // A user name or password the service does not take (empty).
+    static constexpr int InvalidAccount = 1009;
+
+    int code = 0;
+    QString description;
+};
