@@ -1,0 +1,63 @@
+#include "account/AccountDestinations.h"
+
+#include "account/PlaceholderViewController.h"
+
+#include <QVariant>
+
+namespace {
+
+struct Factories {
+    AccountDestinations::Factory main;
+    AccountDestinations::Factory circleHome;
+    AccountDestinations::BindDeviceFactory bindDevice;
+    AccountDestinations::Factory registration;
+    AccountDestinations::Factory qqProfile;
+};
+
+Factories& factories()
+{
+    static Factories f;
+    return f;
+}
+
+ViewController* make(const AccountDestinations::Factory& factory, const char* screenName)
+{
+    return factory ? factory() : new PlaceholderViewController(QLatin1String(screenName));
+}
+
+} // namespace
+
+ViewController* AccountDestinations::mainScreen()
+{
+    return make(factories().main, "MainViewController");
+}
+
+ViewController* AccountDestinations::circleManagerHome()
+{
+    return make(factories().circleHome, "CircleTheMainViewController");
+}
+
+ViewController* AccountDestinations::bindDevicePage(int fromControllerType)
+{
+    if (factories().bindDevice)
+        return factories().bindDevice(fromControllerType);
+    auto* page = new PlaceholderViewController(QStringLiteral("BindDeviceViewController"));
+    page->setProperty("fromControllerType", fromControllerType);
+    return page;
+}
+
+ViewController* AccountDestinations::registerPage()
+{
+    return make(factories().registration, "RegisterViewController");
+}
+
+ViewController* AccountDestinations::newQQUserProfilePage()
+{
+    return make(factories().qqProfile, "FillInUserInfoForQQLoginViewController");
+}
+
+void AccountDestinations::setMainScreenFactory(Factory factory) { factories().main = std::move(factory); }
+void AccountDestinations::setCircleManagerHomeFactory(Factory factory) { factories().circleHome = std::move(factory); }
+void AccountDestinations::setBindDevicePageFactory(BindDeviceFactory factory) { factories().bindDevice = std::move(factory); }
+void AccountDestinations::setRegisterPageFactory(Factory factory) { factories().registration = std::move(factory); }
+void AccountDestinations::setNewQQUserProfilePageFactory(Factory factory) { factories().qqProfile = std::move(factory); }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class ViewController;
+
+// The screens of other parts of the app that the sign-in roads open. Each comes from a factory
+// the app installs once that screen exists; until then a placeholder named after the screen
+// stands in. An empty factory restores the placeholder.
+class AccountDestinations
+{
+public:
+    using Factory = std::function<ViewController*()>;
+    using BindDeviceFactory = std::function<ViewController*(int fromControllerType)>;
+
+    // The five-tab container (MainViewController).
+    static ViewController* mainScreen();
+    // The circle manager's home (CircleTheMainViewController).
+    static ViewController* circleManagerHome();
+    // The bind-a-scale page (BindDeviceViewController); 1 is the sign-in road.
+    static ViewController* bindDevicePage(int fromControllerType);
+    // The registration page (RegisterViewController).
+    static ViewController* registerPage();
+    // The new QQ user's profile (FillInUserInfoForQQLoginViewController).
+    static ViewController* newQQUserProfilePage();
+
+    static void setMainScreenFactory(Factory factory);
+    static void setCircleManagerHomeFactory(Factory factory);
+    static void setBindDevicePageFactory(BindDeviceFactory factory);
+    static void setRegisterPageFactory(Factory factory);
+    static void setNewQQUserProfilePageFactory(Factory factory);
+};

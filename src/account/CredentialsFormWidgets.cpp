@@ -1,0 +1,76 @@
+#include "account/CredentialsFormWidgets.h"
+
+#include "account/AccountTextField.h"
+#include "app/AppDelegate.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/ImageView.h"
+#include "ui/AppFont.h"
+#include "ui/ImageHelpers.h"
+#include "ui/ImageLibrary.h"
+
+QColor CredentialsFormWidgets::themeColor()
+{
+    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    return theme.isValid() ? theme : cursorBlue();
+}
+
+QColor CredentialsFormWidgets::cursorBlue()
+{
+    return QColor(8, 152, 255);
+}
+
+QColor CredentialsFormWidgets::placeholderColor()
+{
+    return QColor(186, 184, 236);
+}
+
+QImage CredentialsFormWidgets::tinted(const QString& imageName, Tint tint)
+{
+    const QImage image = ImageLibrary::imageNamed(imageName);
+    return tint == Tint::Luminosity ? ImageHelpers::imageWithLuminosityColor(image, themeColor())
+                                    : ImageHelpers::imageWithTintColor(image, themeColor());
+}
+
+ImageView* CredentialsFormWidgets::fieldBox(const QRectF& frame, const QString& imageName, Tint tint, QWidget* parent)
+{
+    auto* box = new ImageView(tinted(imageName, tint), parent);
+    box->setGeometry(frame.toRect());
+    box->setUserInteractionEnabled(true);
+    box->show();
+    return box;
+}
+
+AccountTextField* CredentialsFormWidgets::textField(const QRectF& frame, const QString& placeholder, int fontSize,
+                                                    QWidget* box)
+{
+    auto* field = new AccountTextField(box);
+    field->setGeometry(frame.toRect());
+    field->setPlaceholder(placeholder);
+    field->setFont(AppFont::font(fontSize));
+    field->setCursorColor(cursorBlue());
+    field->show();
+    return field;
+}
+
+Button* CredentialsFormWidgets::themeButton(const QRectF& frame, const QString& title, int fontSize, qreal cornerRadius,
+                                            QWidget* parent)
+{
+    auto* button = new Button(parent);
+    button->setGeometry(frame.toRect());
+    button->setTitle(title);
+    button->setTitleColor(Qt::white);
+    button->setTitleFont(AppFont::font(fontSize));
+    button->setBackgroundColor(themeColor());
+    button->setCornerRadius(cornerRadius);
+    button->show();
+    return button;
+}
+
+ImageView* CredentialsFormWidgets::codeMark(const QRectF& codeBoxFrame, QWidget* parent)
+{
+    auto* mark = new ImageView(parent);
+    mark->setObjectName(QStringLiteral("identifyCodeVerifySign"));
+    mark->setGeometry(qRound(codeBoxFrame.right() + 10), qRound(codeBoxFrame.top() + 11), 22, 22);
+    mark->show();
+    return mark;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+class AccountTextField;
+class Button;
+class ImageView;
+class QWidget;
+
+// The pieces the credentials forms are made of: box pictures tinted with the theme colour
+// that hold a text field, theme-coloured buttons and the verdict mark of a code row.
+class CredentialsFormWidgets
+{
+public:
+    enum class Tint { Luminosity, Flat };
+
+    static QColor themeColor();
+    static QColor cursorBlue();       // (8, 152, 255)
+    static QColor placeholderColor();  // (186, 184, 236)
+
+    // Passes touches on to its field.
+    static ImageView* fieldBox(const QRectF& frame, const QString& imageName, Tint tint, QWidget* parent);
+    static AccountTextField* textField(const QRectF& frame, const QString& placeholder, int fontSize, QWidget* box);
+    static Button* themeButton(const QRectF& frame, const QString& title, int fontSize, qreal cornerRadius,
+                               QWidget* parent);
+    // An empty 22 x 22 mark.
+    static ImageView* codeMark(const QRectF& codeBoxFrame, QWidget* parent);
+    static QImage tinted(const QString& imageName, Tint tint);
+};

@@ -1,0 +1,188 @@
+#include "account/RegisterWithQQInformationViewController.h"
+
+#include "account/AccountTextField.h"
+#include "account/CredentialsFormWidgets.h"
+#include "account/FormScrollView.h"
+#include "account/ServerErrorText.h"
+#include "account/SignInScreenRoute.h"
+#include "account/ThirdPartyLogin.h"
+#include "account/VerificationCodeFlow.h"
+#include "api/QuenvarClient.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/ImageView.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/ScreenProfile.h"
+#include "store/DBUser.h"
+#include "store/QuenvarUserDefault.h"
+#include "ui/BarButtonItemFactory.h"
+#include "ui/CommonHelp.h"
+#include "ui/ImageLibrary.h"
+#include "ui/LoadAnimationView.h"
+
+using Widgets = CredentialsFormWidgets;
+
+namespace {
+constexpr int kSlideMilliseconds = 250;
+}
+
+RegisterWithQQInformationViewController::RegisterWithQQInformationViewController(QWidget* parent)
+    : QuenvarBaseViewController(parent)
+{
+    setObjectName(QStringLiteral("RegisterWithQQInformationViewController"));
+}
+
+void RegisterWithQQInformationViewController::viewDidLoad()
+{
+    QuenvarBaseViewController::viewDidLoad();
+    setAutoFillBackground(true);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, QColor(250, 250, 250));
+    setPalette(colors);
+    setTitle(QStringLiteral("快速注册"));
+    navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
+        QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
+
+    const int H = ScreenProfile::height();
+    m_form = new FormScrollView(this);
+    m_form->setObjectName(QStringLiteral("formView"));
+    m_form->setGeometry(0, 0, 320, ScreenProfile::pageHeight());
+    connect(m_form, &FormScrollView::tapped, this, &RegisterWithQQInformationViewController::endEditing);
+    QWidget* content = m_form->contentView();
+
+    const QImage logo = Widgets::tinted(QStringLiteral("common_logo.png"), Widgets::Tint::Luminosity);
+    const QSizeF logoSize = ImageLibrary::pointSize(logo);
+    auto* logoView = new ImageView(logo, content);
+    logoView->setObjectName(QStringLiteral("logoImageView"));
+    const QRectF logoFrame(160 - logoSize.width() / 2, 0.12 * H - logoSize.height() / 2, logoSize.width(), logoSize.height());
+    logoView->setGeometry(logoFrame.toRect());
+
+    const QRectF accountFrame(23, logoFrame.bottom() + 30, 274, 44);
+    ImageView* accountBox = Widgets::fieldBox(accountFrame, QStringLiteral("register_account.png"),
+                                              Widgets::Tint::Luminosity, content);
+    m_accountTextField = Widgets::textField(QRectF(44, 0, 230, 44), QStringLiteral("手机号"), 15, accountBox);
+    m_accountTextField->setObjectName(QStringLiteral("accountTextField"));
+    m_accountTextField->setCursorColor(Widgets::themeColor());
+    m_accountTextField->setInputMethodHints(Qt::ImhDigitsOnly);
+
+    // The code row: a bordered field, the verdict mark and the code button.
+    const QRectF codeFrame(23, accountFrame.bottom() + 20, 100, 44);
+    m_identifyingCodeTextField = Widgets::textField(codeFrame, QStringLiteral("输入验证码"), 15, content);
+    m_identifyingCodeTextField->setObjectName(QStringLiteral("identifyingCodeTextField"));
+    m_identifyingCodeTextField->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; border: 1px solid %1; border-radius: 5px; }")
+            .arg(Widgets::themeColor().name()));
+    m_identifyingCodeTextField->setCursorColor(Widgets::themeColor());
+    m_identifyingCodeTextField->setAlignment(Qt::AlignCenter);
+    m_identifyingCodeTextField->setInputMethodHints(Qt::ImhDigitsOnly);
+    ImageView* mark = Widgets::codeMark(codeFrame, content);
+    m_getIdentifyingCodeButton = Widgets::themeButton(QRectF(200, codeFrame.top(), 100, 44),
+                                                      VerificationCodeFlow::idleTitle(), 15, 10, content);
+    m_getIdentifyingCodeButton->setObjectName(QStringLiteral("getIdentifyingCodeButton"));
+
+    const QRectF passwordFrame(23, codeFrame.bottom() + 20, 274, 44);
+    ImageView* passwordBox = Widgets::fieldBox(passwordFrame, QStringLiteral("register_pwd.png"),
+                                               Widgets::Tint::Luminosity, content);
+    m_passwordTextField = Widgets::textField(QRectF(44, 0, 230, 44), QStringLiteral("密码:6-16位数字/字母"), 15, passwordBox);
+    m_passwordTextField->setObjectName(QStringLiteral("passwordTextField"));
+    m_passwordTextField->setCursorColor(Widgets::themeColor());
+    m_passwordTextField->setSecureTextEntry(true);
+    connect(m_passwordTextField, &AccountTextField::beganEditing, this, [this] {
+        // Lifts the form so the password row clears the keyboard.
+        m_form->setContentOffset(QPoint(0, ScreenProfile::isFourInch() ? 20 : 100), kSlideMilliseconds);
+    });
+
+    Button* confirm = Widgets::themeButton(QRectF(23, passwordFrame.bottom() + 50, 274, 40), QStringLiteral("确定"), 17, 10,
+                                           content);
+    confirm->setObjectName(QStringLiteral("confirmButton"));
+    connect(confirm, &QAbstractButton::clicked, this, &RegisterWithQQInformationViewController::confirmRegister);
+
+    m_codeFlow = new VerificationCodeFlow(VerificationCodeFlow::qqPhoneBindingStyle(), this, m_accountTextField,
+                                          m_identifyingCodeTextField, m_getIdentifyingCodeButton, mark);
+}
+
+void RegisterWithQQInformationViewController::back()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void RegisterWithQQInformationViewController::endEditing()
+{
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+    m_form->setContentOffset(QPoint(0, 0), kSlideMilliseconds);
+}
+
+void RegisterWithQQInformationViewController::confirmRegister()
+{
+    const QString phone = m_accountTextField->text();
+    const QString code = m_identifyingCodeTextField->text();
+    if (phone.isEmpty()) {
+        CommonHelp::alertWithMessage(QStringLiteral("用户名不能为空！"));
+        return;
+    }
+    if (code.isEmpty()) {
+        CommonHelp::alertWithMessage(QStringLiteral("请输入验证码！"));
+        return;
+    }
+    // The code must be the one sent to the number in the field.
+    if (!m_codeFlow->acceptsCode(code, phone)) {
+        CommonHelp::alertWithMessage(QStringLiteral("验证码错误！"));
+        return;
+    }
+    if (m_codeFlow->isBusy())
+        return;
+    if (!QuenvarClient::isReachable()) {
+        CommonHelp::alertWithMessage(QStringLiteral("请保持网络畅通！"));
+        return;
+    }
+
+    if (!m_loadAnimationView)
+        m_loadAnimationView = new LoadAnimationView(QRectF(130, ScreenProfile::height() / 2.0 - 30, 60, 60));
+    LoadAnimationView::createLoadAnimationViewOnView(this, m_loadAnimationView);
+    m_loadAnimationView->startAnimating();
+    m_codeFlow->setBusy(true);
+
+    DBUser users;
+    const QVariantMap owner = users.findWithUid(QStringLiteral("1"));
+    QVariantMap params{{QStringLiteral("user_id"), owner.value(QStringLiteral("serverID"))},
+                       {QStringLiteral("login"), phone},
+                       {QStringLiteral("password"), m_passwordTextField->text()},
+                       {QStringLiteral("qq_openid"),
+                        ThirdPartyLogin::getQQLoginInformation().value(QStringLiteral("saveQQLoginOpenId"))},
+                       {QStringLiteral("terminal_user_session_key"), users.getUserSession()}};
+    QPointer<RegisterWithQQInformationViewController> self(this);
+    QuenvarClient::sharedClient()->bindPhone(params, [self, phone](const QVariant&, const std::optional<ClientError>& error) {
+        if (self)
+            self->bindReplied(error, phone);
+    });
+}
+
+void RegisterWithQQInformationViewController::bindReplied(const std::optional<ClientError>& error, const QString& login)
+{
+    if (error) {
+        if (ServerErrorText::isSessionKicked(error)) {
+            m_loadAnimationView->stopAnimating();
+            SignInScreenRoute::signOutAfterSessionKicked(this);
+            return;
+        }
+        CommonHelp::alertWithMessage(ServerErrorText::shownText(error));
+        m_loadAnimationView->stopAnimating();
+        m_codeFlow->setBusy(false);
+        return;
+    }
+
+    // The phone keeps the account's new name, not its password.
+    DBUser().andUserName(login, login, QString());
+    const QVariantMap current = QuenvarUserDefault::GetCurrentUser();
+    if (!current.isEmpty() && NumberText::intValue(current.value(QStringLiteral("usertype"))) == 0) {
+        QVariantMap renamed = current;
+        renamed.insert(QStringLiteral("user_name"), login);
+        QuenvarUserDefault::SaveCurrentUser(renamed);
+    }
+    back();
+    m_loadAnimationView->stopAnimating();
+    m_codeFlow->setBusy(false);
+}

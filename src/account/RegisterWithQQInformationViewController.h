@@ -1,0 +1,43 @@
+#pragma once
+
+#include "api/ClientError.h"
+#include "app/QuenvarBaseViewController.h"
+
+#include <QPointer>
+
+#include <optional>
+
+class AccountTextField;
+class Button;
+class FormScrollView;
+class LoadAnimationView;
+class VerificationCodeFlow;
+
+// Gives an account made from a QQ sign-in a phone number, proven by a code, and a password,
+// so that it can also sign in with them.
+class RegisterWithQQInformationViewController : public QuenvarBaseViewController
+{
+    Q_OBJECT
+public:
+    explicit RegisterWithQQInformationViewController(QWidget* parent = nullptr);
+
+    void viewDidLoad() override;
+
+    void confirmRegister();
+    void back();
+    void endEditing();
+
+    VerificationCodeFlow* codeFlow() const { return m_codeFlow; }
+    FormScrollView* formView() const { return m_form; }
+
+private:
+    void bindReplied(const std::optional<ClientError>& error, const QString& login);
+
+    FormScrollView* m_form = nullptr;
+    AccountTextField* m_accountTextField = nullptr;
+    AccountTextField* m_identifyingCodeTextField = nullptr;
+    AccountTextField* m_passwordTextField = nullptr;
+    Button* m_getIdentifyingCodeButton = nullptr;
+    VerificationCodeFlow* m_codeFlow = nullptr;
+    QPointer<LoadAnimationView> m_loadAnimationView;
+};

@@ -1,0 +1,34 @@
+#include "account/SignInScreenRoute.h"
+
+#include "account/ChoiceViewController.h"
+#include "app/QuenvarBaseUINavigationController.h"
+#include "platform/kit/Window.h"
+#include "ui/CommonHelp.h"
+
+Window* SignInScreenRoute::windowOf(QWidget* screen)
+{
+    if (screen) {
+        if (auto* window = qobject_cast<Window*>(screen->window()))
+            return window;
+    }
+    return Window::keyWindow();
+}
+
+void SignInScreenRoute::replaceRoot(QWidget* screen, ViewController* controller)
+{
+    if (Window* window = windowOf(screen))
+        window->setRootViewController(controller);
+    else
+        delete controller;
+}
+
+void SignInScreenRoute::showNewSignInScreen(QWidget* screen)
+{
+    replaceRoot(screen, new QuenvarBaseUINavigationController(new ChoiceViewController));
+}
+
+void SignInScreenRoute::signOutAfterSessionKicked(QWidget* screen)
+{
+    CommonHelp::doSomethingWhenCancle();
+    showNewSignInScreen(screen);
+}

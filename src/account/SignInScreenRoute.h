@@ -1,0 +1,20 @@
+#pragma once
+
+class QWidget;
+class ViewController;
+class Window;
+
+// Where the credentials screens send the user when the phone is signed out under them.
+class SignInScreenRoute
+{
+public:
+    // The window the screen is shown in, else the key window.
+    static Window* windowOf(QWidget* screen);
+    // Makes the controller the root of the screen's window (the old root goes).
+    static void replaceRoot(QWidget* screen, ViewController* controller);
+    // A new sign-in screen in a navigation stack of its own becomes the window's root.
+    static void showNewSignInScreen(QWidget* screen);
+    // The answer to a session taken over on another device: the forced sign-out, then a new
+    // sign-in screen.
+    static void signOutAfterSessionKicked(QWidget* screen);
+};

@@ -1,0 +1,75 @@
+#include "platform/sdk/QQClient.h"
+
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/MainQueue.h"
+
+QQClient::QQClient()
+{
+    AppHome::addResetHandler([this] { reset(); });
+}
+
+QQClient* QQClient::shared()
+{
+    static QQClient* client = new QQClient;
+    return client;
+}
+
+void QQClient::reset()
+{
+    m_delegate = nullptr;
+    m_accessToken.clear();
+    m_openId.clear();
+    m_expirationDate = QDateTime();
+    m_permissions.clear();
+    m_authorizeRequests = 0;
+    m_userInfoRequests = 0;
+    m_profile.clear();
+}
+
+bool QQClient::authorize(const QStringList& permissions)
+{
+    m_permissions = permissions;
+    ++m_authorizeRequests;
+    return true;
+}
+
+bool QQClient::getUserInfo()
+{
+    if (m_accessToken.isEmpty())
+        return false;
+    ++m_userInfoRequests;
+    const QQApiResponse response{0, m_profile};
+    deliver([response](QQSessionDelegate* delegate) { delegate->getUserInfoResponse(response); });
+    return true;
+}
+
+void QQClient::completeAuthorization(const QString& accessToken, const QString& openId,
+                                     const QDateTime& expirationDate)
+{
+    m_accessToken = accessToken;
+    m_openId = openId;
+    m_expirationDate = expirationDate;
+    deliver([](QQSessionDelegate* delegate) { delegate->tencentDidLogin(); });
+}
+
+void QQClient::refuseAuthorization(bool cancelled)
+{
+    deliver([cancelled](QQSessionDelegate* delegate) { delegate->tencentDidNotLogin(cancelled); });
+}
+
+void QQClient::reportNoNetwork()
+{
+    deliver([](QQSessionDelegate* delegate) { delegate->tencentDidNotNetWork(); });
+}
+
+void QQClient::deliver(std::function<void(QQSessionDelegate*)> call)
+{
+    QQSessionDelegate* target = m_delegate;
+    if (!target)
+        return;
+    MainQueue::post([this, target, call] {
+        // The screen may have stepped down (or gone) while the task waited.
+        if (m_delegate == target)
+            call(target);
+    });
+}
