@@ -113,19 +113,26 @@ QString ChartPeriodRebuild::bucketKey(const QString& day, int dateType)
 
 QVariantList ChartPeriodRebuild::mergeIntoPeriod(const QVariantMap& weekPoint, int dateType, const QVariantList& series)
 {
+    QVariantList merged = series;
+    mergeInPlace(weekPoint, dateType, merged);
+    return merged;
+}
+
+void ChartPeriodRebuild::mergeInPlace(const QVariantMap& weekPoint, int dateType, QVariantList& series)
+{
     const QString date = ChartSeriesPoints::dateOf(weekPoint);
     const QVariantMap point = ChartSeriesPoints::point(date, weekPoint.value(QStringLiteral("value")));
-    if (series.isEmpty())
-        return {point};
-    QVariantList merged = series;
+    if (series.isEmpty()) {
+        series.append(point);
+        return;
+    }
     const QString firstDate = ChartSeriesPoints::dateOf(series.first());
     if (bucketKey(date, dateType) != bucketKey(firstDate, dateType)) {
-        merged.prepend(point);
+        series.prepend(point);
     } else if (QuenvarDB::numberOfDaysForChart(firstDate, date) >= 1
                && NumberText::intValue(point.value(QStringLiteral("value"))) != 0) {
-        merged[0] = point;
+        series[0] = point;
     }
-    return merged;
 }
 
 ChartPeriodRebuild::PeriodSeries ChartPeriodRebuild::build(const QVariantList& weightWeek, const QVariantList& bmiWeek,
@@ -140,8 +147,7 @@ ChartPeriodRebuild::PeriodSeries ChartPeriodRebuild::build(const QVariantList& w
                 // A shorter BMI or body-fat series counts as no data for that day.
                 const QVariantList& s = *week[indicator];
                 const QVariantMap point = i < s.size() ? s.at(i).toMap() : ChartSeriesPoints::filler(date);
-                QVariantList& target = result.series[period][indicator];
-                target = mergeIntoPeriod(point, period + 1, target);
+                mergeInPlace(point, period + 1, result.series[period][indicator]);
             }
         }
     }

@@ -26,4 +26,7 @@ public:
         QVariantList series[3][3];  // [period][indicator]
     };
     static PeriodSeries build(const QVariantList& weightWeek, const QVariantList& bmiWeek, const QVariantList& fatWeek);
+
+private:
+    static void mergeInPlace(const QVariantMap& weekPoint, int dateType, QVariantList& series);
 };

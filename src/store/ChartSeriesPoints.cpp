@@ -35,8 +35,7 @@ QString ChartSeriesPoints::dateOf(const QVariant& pointOrRecord)
 
 QDate ChartSeriesPoints::dayOf(const QVariant& pointOrRecord)
 {
-    const QString date = dateOf(pointOrRecord);
-    return date.size() == 10 ? QDate::fromString(date, QStringLiteral("yyyy-MM-dd")) : QDate();
+    return QuenvarDB::dayFromText(dateOf(pointOrRecord));
 }
 
 QVariantList ChartSeriesPoints::fillToToday(const QVariantList& series, const QDate& today)

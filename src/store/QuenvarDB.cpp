@@ -88,7 +88,7 @@ QVariant defaulted(const QVariant& value, const QString& whenEmpty)
 
 QDate readDay(const QString& day)
 {
-    return QDate::fromString(day, kDayFormat);
+    return QuenvarDB::dayFromText(day);
 }
 
 struct DayParts {
@@ -282,6 +282,26 @@ QString QuenvarDB::GetDate()
 QString QuenvarDB::GetDateOnlyDay()
 {
     return QLocale::c().toString(Clock::today(), kDayFormat);
+}
+
+QDate QuenvarDB::dayFromText(const QString& day)
+{
+    // Strictly "yyyy-MM-dd"; read by hand because the chart rebuild reads tens of thousands.
+    if (day.size() != 10 || day.at(4) != u'-' || day.at(7) != u'-')
+        return QDate();
+    int fields[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int f = 0; f < 3; ++f) {
+        for (int i = starts[f]; i < starts[f] + lengths[f]; ++i) {
+            const QChar c = day.at(i);
+            if (c < u'0' || c > u'9')
+                return QDate();
+            fields[f] = fields[f] * 10 + (c.unicode() - u'0');
+        }
+    }
+    const QDate date(fields[0], fields[1], fields[2]);
+    return date.isValid() ? date : QDate();
 }
 
 QDateTime QuenvarDB::dateFromString(const QString& day)
