@@ -12,6 +12,8 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
+
 namespace {
 
 using Indicator = ChartSeriesFiles::Indicator;
@@ -35,13 +37,22 @@ struct Outcome {
     QVariantList series[3][4];  // [indicator][period], as read back from the files
 };
 
-Outcome rebuildFiles(const ChartSeriesFiles& files)
+// Bumped by a sign-out: rebuilds of the account that left write and hand over nothing.
+std::atomic<int>& generation()
+{
+    static std::atomic<int> g{0};
+    return g;
+}
+
+Outcome rebuildFiles(const ChartSeriesFiles& files, int startedIn)
 {
     const ChartPeriodRebuild::PeriodSeries built =
         ChartPeriodRebuild::build(files.read(Indicator::Weight, Period::Week), files.read(Indicator::BMI, Period::Week),
                                   files.read(Indicator::Fat, Period::Week));
     for (int p = 0; p < 3; ++p) {
         for (Indicator indicator : kIndicators) {
+            if (generation() != startedIn)
+                return Outcome();
             const QVariantList& series = built.series[p][int(indicator)];
             files.save(indicator, kPeriods[p + 1],
                        series.isEmpty() ? std::nullopt : std::optional<QVariantList>(series));
@@ -55,8 +66,10 @@ Outcome rebuildFiles(const ChartSeriesFiles& files)
     return outcome;
 }
 
-void handOver(const Outcome& outcome, const QString& doneKey)
+void handOver(const Outcome& outcome, const QString& doneKey, int startedIn)
 {
+    if (generation() != startedIn)
+        return;
     UserDefaults::standard().setBool(true, doneKey);
     UserDefaults::standard().synchronize();
 
@@ -88,13 +101,20 @@ QFuture<void> ChartPeriodRebuild::start()
     const QString doneKey = QStringLiteral("chartDataProcessDone")
                             + NumberText::integer(NumberText::intValue(
                                 QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID"))));
+    const int startedIn = generation();
     QObject* mainThread = QCoreApplication::instance();
     if (!mainThread) {
-        handOver(rebuildFiles(files), doneKey);
+        handOver(rebuildFiles(files, startedIn), doneKey, startedIn);
         return QtFuture::makeReadyFuture();
     }
-    return QtConcurrent::run(rebuildWorker(), [files] { return rebuildFiles(files); })
-        .then(mainThread, [doneKey](const Outcome& outcome) { handOver(outcome, doneKey); });
+    return QtConcurrent::run(rebuildWorker(), [files, startedIn] { return rebuildFiles(files, startedIn); })
+        .then(mainThread, [doneKey, startedIn](const Outcome& outcome) { handOver(outcome, doneKey, startedIn); });
+}
+
+void ChartPeriodRebuild::discardPending()
+{
+    ++generation();
+    rebuildWorker()->waitForDone();
 }
 
 QString ChartPeriodRebuild::bucketKey(const QString& day, int dateType)

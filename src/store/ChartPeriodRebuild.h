@@ -15,6 +15,8 @@ public:
 
     // Finishes once the chart model holds the rebuilt series.
     static QFuture<void> start();
+    // Rebuilds already started save and hand over nothing; returns once none is running.
+    static void discardPending();
 
     // The period series with one week point merged in, newest first. A point of a new bucket
     // goes in front; in the same bucket a later day with a non-zero whole value replaces it.

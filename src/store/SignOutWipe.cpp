@@ -1,6 +1,7 @@
 #include "store/SignOutWipe.h"
 
 #include "platform/foundation/AppHome.h"
+#include "store/ChartPeriodRebuild.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 
@@ -12,6 +13,8 @@ namespace QuenvarUserDefault {
 
 void ClearAll()
 {
+    // A rebuild still running would write the leaving account's charts after the wipe.
+    ChartPeriodRebuild::discardPending();
     for (const char* name : {"VistorUser", "currentUser", "currentUserInfo", "currentLoginUserInfo",
                              "ExperiencerUser", "currentBUser"})
         saveDictionaryToLoc(QLatin1String(name), std::nullopt);

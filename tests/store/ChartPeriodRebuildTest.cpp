@@ -5,6 +5,7 @@
 #include "store/ChartPeriodRebuild.h"
 #include "store/ChartSeriesCache.h"
 #include "store/ChartSeriesMaintenance.h"
+#include "store/SignOutWipe.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,19 @@ TEST_F(ChartMaintenanceTest, RebuildsOneAfterAnotherGiveTheSameSeries)
     EXPECT_EQ(U::GetWeightDataDownloaded_month().size(), 73);
     EXPECT_EQ(U::GetWeightDataDownloaded_season().size(), 25);
     EXPECT_EQ(U::GetWeightDataDownloaded_year().size(), 7);
+}
+
+TEST_F(ChartMaintenanceTest, SignOutDiscardsARebuildStillRunning)
+{
+    const QStringList week = days(QDate(2005, 3, 8), QDate(2015, 3, 7), [](const QDate&) { return QString("60"); });
+    storeWeek(week, week, week);
+    const QFuture<void> rebuild = U::getDataFromWeek();
+    QuenvarUserDefault::ClearAll();
+    ASSERT_TRUE(waitFor(rebuild));
+
+    // Nothing of the account that left comes back after the wipe.
+    EXPECT_FALSE(QFile::exists(AppHome::documentFilePath("1")));
+    EXPECT_FALSE(UserDefaults::standard().contains("chartDataProcessDone5"));
 }
 
 TEST_F(ChartMaintenanceTest, RebuildWithoutWeekSeriesDeletesThePeriods)
