@@ -1,0 +1,62 @@
+#include "app/ChatMessageNotification.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/sdk/ChatClient.h"
+#include "platform/sdk/LocalNotificationCenter.h"
+
+#include <QTimeZone>
+
+QString ChatMessageNotification::textForMessage(const ChatMessage& message)
+{
+    if (message.messageBodies.isEmpty())
+        return QString();
+    const ChatMessageBody& body = message.messageBodies.first();
+    switch (body.kind) {
+    case ChatMessageBody::Kind::Text:
+        return body.text;
+    case ChatMessageBody::Kind::Image:
+        return QStringLiteral("[图片]");
+    case ChatMessageBody::Kind::Video:
+        return QStringLiteral("[视频]");
+    case ChatMessageBody::Kind::Location:
+        return QStringLiteral("[位置]");
+    case ChatMessageBody::Kind::Voice:
+        return QStringLiteral("[音频]");
+    case ChatMessageBody::Kind::File:
+        break;
+    }
+    return QString();
+}
+
+QString ChatMessageNotification::titleForMessage(const ChatMessage& message, const QList<ChatGroup>& joinedGroups)
+{
+    QString title = message.from;
+    if (title == QLatin1String("admin"))
+        title = QStringLiteral("[Telvoria]");
+    if (message.isGroup) {
+        for (const ChatGroup& group : joinedGroups) {
+            if (group.groupId == message.conversationChatter) {
+                title = QStringLiteral("%1(%2)").arg(message.groupSenderName, group.groupSubject);
+                break;
+            }
+        }
+    }
+    return title;
+}
+
+LocalNotification ChatMessageNotification::notificationForMessage(const ChatMessage& message,
+                                                                  const QList<ChatGroup>& joinedGroups)
+{
+    LocalNotification notification;
+    notification.fireDate = Clock::now();
+    notification.timeZone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    notification.alertBody = titleForMessage(message, joinedGroups) + u':' + textForMessage(message);
+    notification.alertAction = QStringLiteral("打开");
+    return notification;
+}
+
+void ChatMessageNotification::showNotificationWithMessage(const ChatMessage& message)
+{
+    LocalNotificationCenter::scheduleLocalNotification(
+        notificationForMessage(message, ChatClient::sharedClient()->groupList()));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class ChatClient;
+
+// Signs the account in to the chat service with its chat name and password. An unknown name is
+// registered and then signed in again, once per attempt, so a service that keeps answering
+// "unknown" cannot keep the two going round.
+class ChatSignIn : public QObject
+{
+    Q_OBJECT
+public:
+    // The shared chat client unless another is given.
+    explicit ChatSignIn(QObject* parent = nullptr, ChatClient* client = nullptr);
+
+    // With the stored "username_im" and "password_im"; nothing when either is missing.
+    void signInWithStoredAccount();
+    void chatLoginWithUsername(const QString& username, const QString& password);
+    void chatAsyncRegister(const QString& username, const QString& password);
+
+private:
+    struct Attempt {
+        bool registered = false;
+    };
+    void login(const QString& username, const QString& password, std::shared_ptr<Attempt> attempt);
+    void registerThenLogin(const QString& username, const QString& password, std::shared_ptr<Attempt> attempt);
+    void finishSignIn();
+
+    ChatClient* m_client;
+};

@@ -1,0 +1,54 @@
+#include "app/DockItem.h"
+
+#include "app/PictureTint.h"
+#include "app/ThemeTable.h"
+#include "platform/foundation/UserDefaults.h"
+#include "ui/AppFont.h"
+#include "ui/ImageLibrary.h"
+#include "ui/StringHelpers.h"
+
+DockItem::DockItem(QWidget* parent) : Button(parent)
+{
+    setTitleAlignment(Qt::AlignCenter);
+    setTitleFont(AppFont::font(11));
+    setImageContentMode(ImageView::ContentMode::Center);
+    setAdjustsImageWhenHighlighted(false);
+    setTitleColor(QColor(153, 153, 153), State::Normal);
+    setTitleColorWhenSelected();
+}
+
+void DockItem::setImage(const QImage& image, State state)
+{
+    Button::setImage(image, state);
+    if (state == State::Selected)
+        m_selectedImage = image;
+}
+
+QImage DockItem::selectedImageNamed(const QString& imageName, const QColor& color, bool luminosity)
+{
+    const QImage image =
+        ImageLibrary::imageNamed(StringHelpers::fileNameAppend(imageName, QStringLiteral("_selected")));
+    return luminosity ? PictureTint::luminosity(image, color) : PictureTint::flat(image, color);
+}
+
+void DockItem::setTitleColorWhenSelected()
+{
+    const QString theme = UserDefaults::standard().stringForKey(ThemeTable::storageKey());
+    if (const auto color = ThemeTable::colorForName(theme))
+        setTitleColor(*color, State::Selected);
+}
+
+void DockItem::setHighlighted(bool)
+{
+}
+
+QRectF DockItem::titleRectForContentRect(const QRectF& contentRect) const
+{
+    const qreal top = contentRect.height() * 0.6 + 2;
+    return QRectF(0, top, contentRect.width(), contentRect.height() - top);
+}
+
+QRectF DockItem::imageRectForContentRect(const QRectF& contentRect) const
+{
+    return QRectF(0, 9, contentRect.width(), contentRect.height() * 0.6);
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "app/DockDelegate.h"
+#include "app/MyViewControllerDelegate.h"
+#include "app/QuenvarBaseViewController.h"
+#include "app/ReachableExplainView.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/sdk/ChatClientDelegate.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSet>
+
+class ChatSignIn;
+class Dock;
+class ImageView;
+class NoticePoll;
+class QLabel;
+class QuenvarBaseUINavigationController;
+
+// The root screen of a signed-in account: five tabs, each a navigation stack, under a dock of
+// its own. Only the selected stack is on screen; the dock shows while that stack shows its root.
+// Every change of tab releases the scale link. Besides its tabs it signs in to the chat service
+// when the community tab opens, turns chat messages into local notifications while the app is
+// not in front, polls the notice list for the unread marks and explains a missing network once.
+class MainViewController : public QuenvarBaseViewController,
+                           public DockDelegate,
+                           public MyViewControllerDelegate,
+                           public NavigationControllerDelegate,
+                           public ChatClientDelegate
+{
+    Q_OBJECT
+public:
+    explicit MainViewController(QWidget* parent = nullptr);
+    ~MainViewController() override;
+
+    // The container that is the key window's root, or null when the root is another screen.
+    static MainViewController* shownContainer();
+    // Pushes the page onto the shown container's selected stack. Without a container the page
+    // is discarded and the answer is NO.
+    static bool pushOntoSelectedTab(ViewController* page, bool animated = true);
+
+    void viewDidLoad() override;
+
+    // Wraps the screen in a tab stack of its own, with this container as the stack's delegate.
+    void addChildViewController(ViewController* screen);
+    void createChildViewControllers();
+    void addDock();
+    void setNavigationTheme();
+    void setTabBarItemIcon();
+
+    void dockItemClick(int index) override;
+    void clickDockItemOne() override;
+    void jumpToDetectionViewController();
+    void back();
+
+    QuenvarBaseUINavigationController* selectedViewController() const { return m_selectedViewController; }
+    void setSelectedViewController(QuenvarBaseUINavigationController* stack) { m_selectedViewController = stack; }
+    int currentViewIndex() const { return m_currentViewIndex; }
+    QList<QuenvarBaseUINavigationController*> tabStacks() const;
+    // The root screen of a tab.
+    ViewController* tabRoot(int index) const;
+    Dock* dock() const { return m_dock; }
+
+    // Offline banner.
+    void addisReachableView();
+    void showReachableExplainView();
+    void dismissReachableView();
+    ReachableExplainView* reachableExplainView() const { return m_reachableExplainView; }
+
+    // Chat.
+    void chatLoginWithUsername(const QString& username, const QString& password);
+    void chatAsyncRegister(const QString& username, const QString& password);
+    void registerNotifications();
+    void unregisterNotifications();
+    void showNotificationWithMessage(const ChatMessage& message);
+
+    // Unread marks.
+    void getSystemMessage();
+    int requestFromServerCount() const;
+    ImageView* systemMessageMark() const { return m_systemMessage_tabBar; }
+    ImageView* privateMessageMark() const { return m_privateMesssage_tabBar; }
+
+    // Navigation stacks.
+    void willShowViewController(NavigationController* navigationController, ViewController* viewController,
+                                bool animated) override;
+
+    // Chat client listener.
+    void didReceiveMessage(const ChatMessage& message) override;
+
+protected:
+    QList<ViewController*> visibleChildViewControllers() const override;
+
+private:
+    void showTab(int index);
+    void updateDockVisibility();
+    void applyNoticeList(const QVariantMap& data);
+    void signOutAfterLostSession();
+    void createMessageMarks();
+
+    Dock* m_dock = nullptr;
+    QList<QuenvarBaseUINavigationController*> m_stacks;
+    QSet<NavigationController*> m_stacksShown;
+    QPointer<QuenvarBaseUINavigationController> m_selectedViewController;
+    int m_currentViewIndex = 0;
+
+    ChatSignIn* m_chatSignIn;
+    NoticePoll* m_noticePoll;
+    ImageView* m_systemMessage_tabBar = nullptr;
+    QLabel* m_systemMessage_item = nullptr;
+    ImageView* m_privateMesssage_tabBar = nullptr;
+    QLabel* m_privateMesssage_item = nullptr;
+    QPointer<ReachableExplainView> m_reachableExplainView;
+};
