@@ -5,6 +5,7 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMutex>
 
 namespace {
@@ -46,23 +47,38 @@ QString MeasurementUploadIdentifiers::recordKey(const QVariantMap& record)
            + NumberText::describe(record.value(QStringLiteral("date")));
 }
 
-QString MeasurementUploadIdentifiers::identifierFor(const QVariantMap& record, const QString& fresh)
+QStringList MeasurementUploadIdentifiers::identifiersFor(const QVariantList& records,
+                                                         const std::function<QString()>& draw)
 {
     QMutexLocker lock(&fileMutex);
     QVariantMap identifiers = readAll();
-    const QString key = recordKey(record);
-    const QString kept = identifiers.value(key).toString();
-    if (!kept.isEmpty())
-        return kept;
-    identifiers.insert(key, fresh);
-    writeAll(identifiers);
-    return fresh;
+    bool drawn = false;
+    QStringList answer;
+    answer.reserve(records.size());
+    for (const QVariant& record : records) {
+        const QString key = recordKey(record.toMap());
+        QString identifier = identifiers.value(key).toString();
+        if (identifier.isEmpty()) {
+            identifier = draw();
+            identifiers.insert(key, identifier);
+            drawn = true;
+        }
+        answer.append(identifier);
+    }
+    if (drawn)
+        writeAll(identifiers);
+    return answer;
 }
 
-void MeasurementUploadIdentifiers::forget(const QVariantMap& record)
+void MeasurementUploadIdentifiers::forget(const QVariantList& records)
 {
+    if (records.isEmpty())
+        return;
     QMutexLocker lock(&fileMutex);
     QVariantMap identifiers = readAll();
-    if (identifiers.remove(recordKey(record)) > 0)
+    bool removed = false;
+    for (const QVariant& record : records)
+        removed = identifiers.remove(recordKey(record.toMap())) > 0 || removed;
+    if (removed)
         writeAll(identifiers);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <QVariantMap>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
 
 // The "uuid" each local measurement is uploaded under. It is drawn at the record's first upload
 // and kept (in the property-list file "MeasurementUploadIdentifiers" in Documents) until the
@@ -10,10 +13,11 @@
 class MeasurementUploadIdentifiers
 {
 public:
-    // The kept identifier of the record, or `fresh` once kept for it.
-    static QString identifierFor(const QVariantMap& record, const QString& fresh);
-    // Called once the server has given the record an id.
-    static void forget(const QVariantMap& record);
+    // The kept identifier of each record, in order; a record without one gets `draw()`, which is
+    // then kept for it.
+    static QStringList identifiersFor(const QVariantList& records, const std::function<QString()>& draw);
+    // Called once the server has given these records their ids.
+    static void forget(const QVariantList& records);
 
     static QString fileName();
 

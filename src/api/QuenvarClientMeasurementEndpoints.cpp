@@ -77,11 +77,10 @@ void QuenvarClient::Upload_MeasurementData(QVariantList& records, ClientCompleti
     }
 
     const QVariantList uploaded = records;
-    for (QVariant& record : records) {
-        const QVariantMap source = record.toMap();
-        record = MeasurementUploadEntry::fromRecord(
-            source, MeasurementUploadIdentifiers::identifierFor(source, getUUID()));
-    }
+    const QStringList identifiers =
+        MeasurementUploadIdentifiers::identifiersFor(uploaded, [this] { return getUUID(); });
+    for (int i = 0; i < records.size(); ++i)
+        records[i] = MeasurementUploadEntry::fromRecord(uploaded.at(i).toMap(), identifiers.at(i));
 
     QVariantMap request;
     putSessionKey(request);
@@ -99,10 +98,12 @@ void QuenvarClient::Upload_MeasurementData(QVariantList& records, ClientCompleti
                 [uploaded, block](const QVariant& result, const std::optional<ClientError>& error) {
                     if (!error) {
                         const QVariantList answered = serverMeasurements(result);
+                        QVariantList withServerIds;
                         for (int i = 0; i < answered.size() && i < uploaded.size(); ++i) {
                             if (isPresent(answered.at(i).toMap().value(QStringLiteral("data_id"))))
-                                MeasurementUploadIdentifiers::forget(uploaded.at(i).toMap());
+                                withServerIds.append(uploaded.at(i));
                         }
+                        MeasurementUploadIdentifiers::forget(withServerIds);
                     }
                     if (block)
                         block(result, error);
@@ -176,7 +177,8 @@ void QuenvarClient::NEW_Upload_MeasurementData(const QVariantMap& record, Client
     QVariantMap entry;
     for (const auto& [entryKey, recordKey] : copied)
         entry.insert(entryKey, QuenvarDB::valueToString(record.value(recordKey)));
-    entry.insert(QStringLiteral("uuid"), MeasurementUploadIdentifiers::identifierFor(record, getUUID()));
+    entry.insert(QStringLiteral("uuid"),
+                 MeasurementUploadIdentifiers::identifiersFor({record}, [this] { return getUUID(); }).value(0));
 
     QVariantMap request;
     const QString json = ToJson(QVariantMap{{QStringLiteral("measurements"), QVariantList{entry}}});
@@ -189,7 +191,7 @@ void QuenvarClient::NEW_Upload_MeasurementData(const QVariantMap& record, Client
                         const QVariantList answered = serverMeasurements(result);
                         if (!answered.isEmpty()
                             && isPresent(answered.first().toMap().value(QStringLiteral("data_id"))))
-                            MeasurementUploadIdentifiers::forget(record);
+                            MeasurementUploadIdentifiers::forget({record});
                     }
                     if (block)
                         block(result, error);

@@ -2,9 +2,12 @@
 #include "EndpointTestFixture.h"
 
 #include "api/QuenvarClient.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -288,4 +291,74 @@ TEST_F(EndpointTest, MeasurementDownloadRefusesWhatItCannotAskFor)
         EXPECT_EQ(recorder.error()->domain(), c.message);
     }
     EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(EndpointTest, TheSingleRecordUploadSendsItsShortEntryUnderAKeptIdentifier)
+{
+    server->on("POST", uploadPath, ScriptedReply::raw(502, "text/html", "<html>bad gateway</html>"));
+    QVariantMap saved = record(QStringLiteral("7"), QStringLiteral("70.5"));
+    saved.insert(QStringLiteral("user_profile_id"), QStringLiteral("12"));
+    QString identifiers[2];
+    for (QString& identifier : identifiers) {
+        ClientCompletionRecorder recorder;
+        QuenvarClient::sharedClient()->NEW_Upload_MeasurementData(saved, recorder.block());
+        ASSERT_TRUE(recorder.wait());
+        const QVariantList entries = uploadedEntries(server->lastRequest());
+        ASSERT_EQ(entries.size(), 1);
+        QVariantMap entry = entries.first().toMap();
+        identifier = entry.take(QStringLiteral("uuid")).toString();
+        EXPECT_EQ(text(entry), text(QVariantMap{{QStringLiteral("user_id"), QStringLiteral("42")},
+                                                {QStringLiteral("weight"), QStringLiteral("70.5")},
+                                                {QStringLiteral("bodyfat"), QStringLiteral("21.3")},
+                                                {QStringLiteral("subfat"), QStringLiteral("18.2")},
+                                                {QStringLiteral("visfat"), QStringLiteral("7.0")},
+                                                {QStringLiteral("bmr"), QStringLiteral("152.1")},
+                                                {QStringLiteral("bodyage"), QStringLiteral("31.0")},
+                                                {QStringLiteral("muscle"), QStringLiteral("45.2")},
+                                                {QStringLiteral("bone"), QStringLiteral("28.0")},
+                                                {QStringLiteral("bmi"), QStringLiteral("22.1")},
+                                                {QStringLiteral("water"), QStringLiteral("55.0")},
+                                                {QStringLiteral("local_updated_at"), QStringLiteral("2015-07-04 08:30:00")},
+                                                {QStringLiteral("score"), QStringLiteral("86.0")},
+                                                {QStringLiteral("user_profile_id"), QStringLiteral("12")}}));
+    }
+    EXPECT_FALSE(identifiers[0].isEmpty());
+    EXPECT_EQ(identifiers[1], identifiers[0]);
+}
+
+TEST_F(EndpointTest, TheVisitorReportCarriesTheProfileTheValuesAndTheStoredScore)
+{
+    Clock::setFixed(QDateTime(QDate(2015, 7, 4), QTime(9, 0)));
+    QDir().mkpath(AppHome::documentsPath());
+    QFile score(AppHome::documentFilePath(QStringLiteral("scoreForReportViewController")));
+    ASSERT_TRUE(score.open(QIODevice::WriteOnly));
+    score.write("86.26");
+    score.close();
+    server->on("PUT", QStringLiteral("/api/v5/users/set_visit_datas"), ScriptedReply::envelope(20000));
+
+    const QVariantMap visitor{{QStringLiteral("gender"), QStringLiteral("0")},
+                              {QStringLiteral("birthday"), QStringLiteral("1990-12-31")},
+                              {QStringLiteral("height"), QStringLiteral("165")}};
+    ClientCompletionRecorder recorder;
+    QuenvarClient::sharedClient()->sendReportToVisitorWithUserInfo(visitor, record(QStringLiteral("0"), QStringLiteral("55.0")),
+                                                                   QStringLiteral("guest@example.com"), recorder.block());
+    ASSERT_TRUE(recorder.wait());
+    EXPECT_EQ(ownFields(server->lastRequest()),
+              fieldsOf({{QStringLiteral("sex"), QStringLiteral("0")},
+                        {QStringLiteral("age"), QStringLiteral("25")},
+                        {QStringLiteral("height"), QStringLiteral("165")},
+                        {QStringLiteral("heightUnit"), QStringLiteral("1")},
+                        {QStringLiteral("weightUnit"), QStringLiteral("1")},
+                        {QStringLiteral("weight"), QStringLiteral("55.0")},
+                        {QStringLiteral("bmi"), QStringLiteral("22.1")},
+                        {QStringLiteral("bodyfat"), QStringLiteral("21.3")},
+                        {QStringLiteral("muscle"), QStringLiteral("45.2")},
+                        {QStringLiteral("visfat"), QStringLiteral("7.0")},
+                        {QStringLiteral("bmr"), QStringLiteral("152.1")},
+                        {QStringLiteral("water"), QStringLiteral("55.0")},
+                        {QStringLiteral("bone"), QStringLiteral("28.0")},
+                        {QStringLiteral("bodyage"), QStringLiteral("31.0")},
+                        {QStringLiteral("subfat"), QStringLiteral("18.2")},
+                        {QStringLiteral("email"), QStringLiteral("guest@example.com")},
+                        {QStringLiteral("score"), QStringLiteral("86.3")}}));
 }
