@@ -1,8 +1,8 @@
 #include "api/CloudUploadRoad.h"
 
-#include "api/PublicParameters.h"
 #include "api/QuenvarClientForDietAndSport.h"
 #include "api/QuenvarClientForZazAzozuv.h"
+#include "api/StoredSessionKey.h"
 #include "api/UploadPicture.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/sdk/CloudStorageUploader.h"
@@ -67,9 +67,7 @@ void CloudUploadRoad::uploadSubmissionPicture(const QString& uploadType, const Q
                                               SubmissionCompletion done)
 {
     QVariantMap request{{QStringLiteral("upload_type"), uploadType}};
-    const QString sessionKey = PublicParameters::sessionKey();
-    if (!sessionKey.isNull())
-        request.insert(QStringLiteral("terminal_user_session_key"), sessionKey);
+    StoredSessionKey::writeInto(request);
 
     QPointer<CloudUploadRoad> self(this);
     QuenvarClientForDietAndSport::sharedClient()->getQiNiuUploadToken(

@@ -3,20 +3,11 @@
 
 #include "api/EndpointRefusal.h"
 #include "api/HolidaySplashDownload.h"
-#include "api/PublicParameters.h"
+#include "api/StoredSessionKey.h"
 
 namespace {
 
 const QString sessionKeyName = QStringLiteral("terminal_user_session_key");
-
-void putSessionKey(QVariantMap& request)
-{
-    const QString key = PublicParameters::sessionKey();
-    if (key.isNull())
-        request.remove(sessionKeyName);
-    else
-        request.insert(sessionKeyName, key);
-}
 
 } // namespace
 
@@ -28,7 +19,7 @@ void QuenvarClient::uploadDiary(const QVariant& diaries, ClientCompletionBlock b
         return;
     }
     QVariantMap request{{QStringLiteral("json"), json}};
-    putSessionKey(request);
+    StoredSessionKey::writeInto(request);
     postWithUrl(QStringLiteral("v5/diaries.json"), request, std::move(block));
 }
 
@@ -40,19 +31,19 @@ void QuenvarClient::updateDiary(const QVariant& diaries, ClientCompletionBlock b
         return;
     }
     QVariantMap request{{QStringLiteral("json"), json}};
-    putSessionKey(request);
+    StoredSessionKey::writeInto(request);
     postWithUrl(QStringLiteral("v5/diaries/update_diary.json"), request, std::move(block));
 }
 
 void QuenvarClient::downloadAllMoodDiary(QVariantMap& params, ClientCompletionBlock block)
 {
-    putSessionKey(params);
+    StoredSessionKey::writeInto(params);
     putWithUrl(QStringLiteral("v5/diaries/list.json"), params, std::move(block));
 }
 
 void QuenvarClient::deleteDiary(QVariantMap& params, ClientCompletionBlock block)
 {
-    putSessionKey(params);
+    StoredSessionKey::writeInto(params);
     putWithUrl(QStringLiteral("v5/diaries/delete.json"), params, std::move(block));
 }
 

@@ -4,7 +4,7 @@
 #include "api/EndpointRefusal.h"
 #include "api/MeasurementUploadEntry.h"
 #include "api/MeasurementUploadIdentifiers.h"
-#include "api/PublicParameters.h"
+#include "api/StoredSessionKey.h"
 #include "api/StoredAccountState.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
@@ -22,16 +22,6 @@ void copyWhenPresent(const QVariantMap& from, const QString& fromKey, QVariantMa
 {
     if (from.contains(fromKey))
         to.insert(toKey, from.value(fromKey));
-}
-
-// The stored session key; removed from `request` when there is none.
-void putSessionKey(QVariantMap& request)
-{
-    const QString key = PublicParameters::sessionKey();
-    if (key.isNull())
-        request.remove(sessionKeyName);
-    else
-        request.insert(sessionKeyName, key);
 }
 
 QString qqAppId()
@@ -83,7 +73,7 @@ void QuenvarClient::Upload_MeasurementData(QVariantList& records, ClientCompleti
         records[i] = MeasurementUploadEntry::fromRecord(uploaded.at(i).toMap(), identifiers.at(i));
 
     QVariantMap request;
-    putSessionKey(request);
+    StoredSessionKey::writeInto(request);
     const QVariantMap qq = StoredAccountState::qqLoginInformation();
     if (!qq.isEmpty()) {
         copyWhenPresent(qq, QStringLiteral("saveQQLoginAccessToken"), request, QStringLiteral("access_token"));
@@ -152,7 +142,7 @@ void QuenvarClient::DeleteHistory(const QVariantMap& params, ClientCompletionBlo
 
 void QuenvarClient::getSingleMeasurementData(QVariantMap& params, ClientCompletionBlock block)
 {
-    putSessionKey(params);
+    StoredSessionKey::writeInto(params);
     putWithUrl(QStringLiteral("v5/measurements/single.json"), params, std::move(block));
 }
 
@@ -184,7 +174,7 @@ void QuenvarClient::NEW_Upload_MeasurementData(const QVariantMap& record, Client
     const QString json = ToJson(QVariantMap{{QStringLiteral("measurements"), QVariantList{entry}}});
     if (!json.isNull())
         request.insert(QStringLiteral("json"), json);
-    putSessionKey(request);
+    StoredSessionKey::writeInto(request);
     postWithUrl(QStringLiteral("v5/measurements/synchronize.json"), request,
                 [record, block](const QVariant& result, const std::optional<ClientError>& error) {
                     if (!error) {
