@@ -21,4 +21,5 @@ void PlaceholderViewController::viewDidLoad()
     label->setFont(AppFont::font(17));
     label->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153); background: transparent;"));
     label->setGeometry(0, 150, 320, 40);
+    label->show();
 }
