@@ -1,6 +1,8 @@
 #include "account/AccountDestinations.h"
 
-#include "account/PlaceholderViewController.h"
+#include "app/QuenvarBaseUINavigationController.h"  // before the container, which holds stacks by QPointer
+#include "app/MainViewController.h"
+#include "app/PlaceholderViewController.h"
 
 #include <QVariant>
 
@@ -20,16 +22,24 @@ Factories& factories()
     return f;
 }
 
+// Named after the screen it stands for, so the road can be followed.
+PlaceholderViewController* placeholder(const char* screenName)
+{
+    auto* screen = new PlaceholderViewController(QLatin1String(screenName));
+    screen->setObjectName(QLatin1String(screenName));
+    return screen;
+}
+
 ViewController* make(const AccountDestinations::Factory& factory, const char* screenName)
 {
-    return factory ? factory() : new PlaceholderViewController(QLatin1String(screenName));
+    return factory ? factory() : placeholder(screenName);
 }
 
 } // namespace
 
 ViewController* AccountDestinations::mainScreen()
 {
-    return make(factories().main, "MainViewController");
+    return factories().main ? factories().main() : new MainViewController;
 }
 
 ViewController* AccountDestinations::circleManagerHome()
@@ -41,7 +51,7 @@ ViewController* AccountDestinations::bindDevicePage(int fromControllerType)
 {
     if (factories().bindDevice)
         return factories().bindDevice(fromControllerType);
-    auto* page = new PlaceholderViewController(QStringLiteral("BindDeviceViewController"));
+    PlaceholderViewController* page = placeholder("BindDeviceViewController");
     page->setProperty("fromControllerType", fromControllerType);
     return page;
 }

@@ -7,8 +7,9 @@
 class ViewController;
 
 // The screens of other parts of the app that the sign-in roads open. Each comes from a factory
-// the app installs once that screen exists; until then a placeholder named after the screen
-// stands in. An empty factory restores the placeholder.
+// the app may install; by default the main container itself, and for screens that do not exist
+// yet a placeholder carrying the screen's name as its objectName. An empty factory restores the
+// default.
 class AccountDestinations
 {
 public:

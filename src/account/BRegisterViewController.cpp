@@ -16,6 +16,7 @@
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/ServerRecordConverters.h"
+#include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
@@ -54,6 +55,7 @@ void BRegisterViewController::viewDidLoad()
     m_backScrollView->setObjectName(QStringLiteral("backScrollView"));
     m_backScrollView->setGeometry(0, 0, 320, ScreenProfile::pageHeight());
     connect(m_backScrollView, &FormScrollView::tapped, this, &BRegisterViewController::fingerTouched);
+    m_backScrollView->show();
     QWidget* content = m_backScrollView->contentView();
 
     ImageView* description = CommonHelp::createImageViewWithFrame(
@@ -102,6 +104,10 @@ void BRegisterViewController::viewDidLoad()
         QRectF(85, y(426, 360), 149, 43), QString(), [this] { conformButtonClicked(); }, this, content);
     confirm->setObjectName(QStringLiteral("conformButton"));
     confirm->setImage(Widgets::tinted(QStringLiteral("register_inform_button.png"), Widgets::Tint::Luminosity));
+    // The picture is a plain face; the word goes on top of it.
+    confirm->setTitle(QStringLiteral("确定"));
+    confirm->setTitleColor(Qt::white);
+    confirm->setTitleFont(AppFont::font(17));
 
     m_codeFlow = new VerificationCodeFlow(VerificationCodeFlow::familyMemberStyle(), this, m_accountTextField,
                                           m_identifyCodeTextField, m_getIdentifyCode, m_identifyCodeVerifySign);

@@ -41,6 +41,7 @@ Button* filledButton(const QRect& frame, const QString& title, const QColor& bac
     button->setTitleFont(AppFont::font(17));
     button->setBackgroundColor(background);
     button->setCornerRadius(10);
+    button->show();
     return button;
 }
 } // namespace
@@ -68,6 +69,7 @@ void BindAccountToQQViewController::viewDidLoad()
     background->setObjectName(QStringLiteral("backgroundImageView"));
     background->setGeometry(0, 0, 320, H);
     background->setUserInteractionEnabled(true);
+    background->show();
 
     if (m_fromType != 1) {
         Button* back = CommonHelp::createButtonWithFrameAndImageName(QRectF(25, 20, 20, 20), QString(),

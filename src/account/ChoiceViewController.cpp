@@ -106,6 +106,7 @@ void ChoiceViewController::buildViews()
     m_backgroundImageView->setObjectName(QStringLiteral("backgroundImageView"));
     m_backgroundImageView->setGeometry(0, 0, 320, H);
     m_backgroundImageView->setUserInteractionEnabled(true);
+    m_backgroundImageView->show();
     QWidget* back = m_backgroundImageView;
 
     const QImage logo = ImageLibrary::imageNamed(QStringLiteral("common_logo.png"));
@@ -129,6 +130,7 @@ void ChoiceViewController::buildViews()
         textField->setHidesPlaceholderWhileEditing(true);
         textField->setCursorColor(kBlue);
         connect(textField, &QLineEdit::returnPressed, this, &ChoiceViewController::resignFields);
+        textField->show();
         return textField;
     };
     m_userNameBackView = fieldBox("userNameBackView", QStringLiteral("choice_account"), 0.27 * H);

@@ -43,6 +43,7 @@ void ForgetPasswordViewController::viewDidLoad()
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
     m_scrollView->setGeometry(0, 0, 320, ScreenProfile::pageHeight());
     connect(m_scrollView, &FormScrollView::tapped, this, &ForgetPasswordViewController::fingerTouched);
+    m_scrollView->show();
     addTextFields();
 }
 

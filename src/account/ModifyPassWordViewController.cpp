@@ -16,6 +16,7 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/StatusBar.h"
 #include "store/DBUser.h"
+#include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
@@ -76,6 +77,7 @@ void ModifyPassWordViewController::addLogo()
     auto* logo = new ImageView(Widgets::tinted(QStringLiteral("common_logo.png"), Widgets::Tint::Flat), this);
     logo->setObjectName(QStringLiteral("logo"));
     logo->setGeometry(QRectF(105.5, 0.05 * H, 100, 66).toRect());
+    logo->show();
 }
 
 void ModifyPassWordViewController::addTextFields()
@@ -102,6 +104,10 @@ void ModifyPassWordViewController::addTextFields()
                                                                      [this] { conformButtonClicked(); }, this, this);
     confirm->setObjectName(QStringLiteral("conformButton"));
     confirm->setImage(Widgets::tinted(QStringLiteral("register_inform_button.png"), Widgets::Tint::Luminosity));
+    // The picture is a plain face; the word goes on top of it.
+    confirm->setTitle(QStringLiteral("确定"));
+    confirm->setTitleColor(Qt::white);
+    confirm->setTitleFont(AppFont::font(17));
 }
 
 void ModifyPassWordViewController::fingerTouched()

@@ -49,6 +49,7 @@ void RegisterWithQQInformationViewController::viewDidLoad()
     m_form->setObjectName(QStringLiteral("formView"));
     m_form->setGeometry(0, 0, 320, ScreenProfile::pageHeight());
     connect(m_form, &FormScrollView::tapped, this, &RegisterWithQQInformationViewController::endEditing);
+    m_form->show();
     QWidget* content = m_form->contentView();
 
     const QImage logo = Widgets::tinted(QStringLiteral("common_logo.png"), Widgets::Tint::Luminosity);
@@ -57,6 +58,7 @@ void RegisterWithQQInformationViewController::viewDidLoad()
     logoView->setObjectName(QStringLiteral("logoImageView"));
     const QRectF logoFrame(160 - logoSize.width() / 2, 0.12 * H - logoSize.height() / 2, logoSize.width(), logoSize.height());
     logoView->setGeometry(logoFrame.toRect());
+    logoView->show();
 
     const QRectF accountFrame(23, logoFrame.bottom() + 30, 274, 44);
     ImageView* accountBox = Widgets::fieldBox(accountFrame, QStringLiteral("register_account.png"),

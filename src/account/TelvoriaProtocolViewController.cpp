@@ -37,6 +37,7 @@ void TelvoriaProtocolViewController::viewDidLoad()
     m_textView->viewport()->setAutoFillBackground(false);
     m_textView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_textView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textView->show();
 }
 
 void TelvoriaProtocolViewController::back()

@@ -66,7 +66,6 @@ VerificationCodeFlow::Style VerificationCodeFlow::familyMemberStyle()
 {
     Style style;
     style.sendType = QStringLiteral("1");
-    style.unsetAccountHint = AccountTexts::text(QStringLiteral("BRegisterViewController_nophone"));
     style.invalidAccountMessage = AccountTexts::text(QStringLiteral("BRegisterViewController_errorphone"));
     style.sdkCountdownFormat = AccountTexts::text(QStringLiteral("RegisterViewController_seconds"));
     style.localCountdownFormat = AccountTexts::text(QStringLiteral("BRegisterViewController_codetime"));
@@ -155,10 +154,6 @@ void VerificationCodeFlow::getVerificationCodeClicked()
     if (isBusy() || !m_accountField)
         return;
     const QString account = m_accountField->text();
-    if (!m_style.unsetAccountHint.isEmpty() && account.isNull()) {
-        m_accountField->setText(m_style.unsetAccountHint);
-        return;
-    }
     if (!m_style.emptyAccountMessage.isEmpty() && account.isEmpty()) {
         CommonHelp::alertWithMessage(m_style.emptyAccountMessage);
         return;

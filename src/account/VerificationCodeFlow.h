@@ -27,7 +27,6 @@ public:
     struct Style {
         QString sendType;                // "send_type" of every request
         bool acceptsEmail = false;       // e-mail accounts get codes made here, without limit
-        QString unsetAccountHint;        // written into an account field that never held text
         QString emptyAccountMessage;     // none: an empty account fails the number test
         QString invalidAccountMessage;
         QString sdkCountdownFormat;      // first countdown text after a texted code

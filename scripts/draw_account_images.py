@@ -1,0 +1,228 @@
+#!/usr/bin/env python3
+"""Draws the flat pictures of the sign-in and credentials screens into resources/images (the @2x
+variants, sizes below in points). Standard library only: shapes are signed-distance fields,
+anti-aliased over one pixel. Run it again after changing a picture:
+    python3 scripts/draw_account_images.py
+Box pictures are drawn in greys: the screens tint them with the theme colour."""
+
+import math
+import os
+import struct
+import zlib
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "images")
+
+BLUE = (8, 152, 255)
+GREY = (150, 150, 150)
+LIGHT = (210, 210, 210)
+WHITE = (255, 255, 255)
+GREEN = (76, 190, 100)
+RED = (235, 80, 80)
+SOFT_BLUE = (150, 180, 225)
+
+
+class Canvas:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]  # premultiplied
+
+    def shape(self, sdf, color, alpha=1.0, box=None):
+        r, g, b = (c / 255.0 for c in color)
+        x0, y0, x1, y1 = box if box else (0, 0, self.w, self.h)
+        for y in range(max(0, int(y0) - 2), min(self.h, int(y1) + 3)):
+            for x in range(max(0, int(x0) - 2), min(self.w, int(x1) + 3)):
+                cov = min(1.0, max(0.0, 0.5 - sdf(x + 0.5, y + 0.5))) * alpha
+                if cov <= 0:
+                    continue
+                p = self.px[y * self.w + x]
+                k = 1.0 - cov
+                p[0] = r * cov + p[0] * k
+                p[1] = g * cov + p[1] * k
+                p[2] = b * cov + p[2] * k
+                p[3] = cov + p[3] * k
+
+    def fill_rows(self, color_at):
+        for y in range(self.h):
+            r, g, b = (c / 255.0 for c in color_at(y))
+            for x in range(self.w):
+                self.px[y * self.w + x] = [r, g, b, 1.0]
+
+    def save(self, name):
+        rows = []
+        for y in range(self.h):
+            row = bytearray([0])
+            for x in range(self.w):
+                r, g, b, a = self.px[y * self.w + x]
+                if a > 0:
+                    r, g, b = r / a, g / a, b / a
+                row += bytes(int(round(min(1, max(0, v)) * 255)) for v in (r, g, b, a))
+            rows.append(bytes(row))
+
+        def chunk(tag, data):
+            return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
+        png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
+        with open(os.path.join(OUT, name), "wb") as f:
+            f.write(png)
+
+
+# Signed distances (negative inside), in pixels.
+def circle(cx, cy, r):
+    return lambda x, y: math.hypot(x - cx, y - cy) - r
+
+
+def rounded_rect(x0, y0, x1, y1, radius):
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    hx, hy = (x1 - x0) / 2 - radius, (y1 - y0) / 2 - radius
+
+    def sdf(x, y):
+        qx, qy = abs(x - cx) - hx, abs(y - cy) - hy
+        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - radius
+    return sdf
+
+
+def outline(sdf, width):
+    return lambda x, y: abs(sdf(x, y) + width / 2) - width / 2
+
+
+def segment(ax, ay, bx, by, width):
+    def sdf(x, y):
+        px, py, vx, vy = x - ax, y - ay, bx - ax, by - ay
+        t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
+        return math.hypot(px - vx * t, py - vy * t) - width / 2
+    return sdf
+
+
+def union(*sdfs):
+    return lambda x, y: min(s(x, y) for s in sdfs)
+
+
+def subtract(a, b):
+    return lambda x, y: max(a(x, y), -b(x, y))
+
+
+def above(sdf, limit):
+    return lambda x, y: max(sdf(x, y), y - limit)
+
+
+# Glyphs inside a square of side s whose top left is (ox, oy).
+def person(ox, oy, s):
+    head = circle(ox + s / 2, oy + s * 0.32, s * 0.17)
+    body = above(circle(ox + s / 2, oy + s * 0.95, s * 0.36), oy + s * 0.82)
+    return union(head, body)
+
+
+def lock(ox, oy, s):
+    body = rounded_rect(ox + s * 0.22, oy + s * 0.45, ox + s * 0.78, oy + s * 0.85, s * 0.06)
+    shackle = above(outline(circle(ox + s / 2, oy + s * 0.45, s * 0.2), s * 0.08), oy + s * 0.45)
+    keyhole = circle(ox + s / 2, oy + s * 0.63, s * 0.05)
+    return subtract(union(body, shackle), keyhole)
+
+
+def phone(ox, oy, s):
+    body = outline(rounded_rect(ox + s * 0.32, oy + s * 0.18, ox + s * 0.68, oy + s * 0.82, s * 0.06), s * 0.06)
+    button = circle(ox + s / 2, oy + s * 0.73, s * 0.035)
+    return union(body, button)
+
+
+def key(ox, oy, s):
+    bow = outline(circle(ox + s * 0.35, oy + s * 0.5, s * 0.14), s * 0.07)
+    blade = segment(ox + s * 0.49, oy + s * 0.5, ox + s * 0.8, oy + s * 0.5, s * 0.07)
+    tooth = segment(ox + s * 0.72, oy + s * 0.5, ox + s * 0.72, oy + s * 0.62, s * 0.07)
+    return union(bow, blade, tooth)
+
+
+def field_box(name, w, h, glyph, glyph_width, frame=GREY, alpha=1.0):
+    """A rounded frame of w x h points with a glyph in its left part."""
+    c = Canvas(w * 2, h * 2)
+    c.shape(outline(rounded_rect(1, 1, w * 2 - 1, h * 2 - 1, 12), 2), frame, alpha)
+    if glyph:
+        s = min(glyph_width, h) * 2
+        c.shape(glyph((glyph_width * 2 - s) / 2, (h * 2 - s) / 2, s), frame, alpha, (0, 0, glyph_width * 2, h * 2))
+        c.shape(segment(glyph_width * 2, 16, glyph_width * 2, h * 2 - 16, 2), frame, alpha * 0.6)
+    c.save(name)
+
+
+def background(name, h):
+    top, bottom = (232, 244, 255), (255, 255, 255)
+    c = Canvas(640, h * 2)
+    c.fill_rows(lambda y: tuple(round(t + (b - t) * y / (h * 2)) for t, b in zip(top, bottom)))
+    for cx, cy, r, a in ((560, 140, 180, 0.18), (60, h * 2 - 120, 220, 0.12), (420, h * 2 - 40, 120, 0.10)):
+        c.shape(circle(cx, cy, r), WHITE, a, (cx - r, cy - r, cx + r, cy + r))
+    c.save(name)
+
+
+def logo():
+    """A bathroom scale seen from above: 100 x 66 points."""
+    c = Canvas(200, 132)
+    c.shape(rounded_rect(44, 6, 156, 126, 24), BLUE)
+    c.shape(rounded_rect(70, 24, 130, 52, 8), WHITE)
+    c.shape(segment(100, 30, 112, 44, 4), BLUE, 1.0, (96, 26, 116, 48))
+    for cx in (70, 130):
+        c.shape(circle(cx, 100, 9), WHITE, 0.85, (cx - 10, 90, cx + 10, 110))
+    c.save("common_logo@2x.png")
+
+
+def qq_sign():
+    """A small penguin, 20 x 20 points, white."""
+    c = Canvas(40, 40)
+    c.shape(union(circle(20, 13, 8), rounded_rect(10, 14, 30, 36, 9)), WHITE)
+    c.shape(circle(17, 12, 1.6), (255, 102, 102))
+    c.shape(circle(23, 12, 1.6), (255, 102, 102))
+    c.save("common_QQLoginSign@2x.png")
+
+
+def verdict(name, color, right):
+    c = Canvas(44, 44)
+    c.shape(circle(22, 22, 21), color)
+    if right:
+        mark = union(segment(12, 23, 19, 30, 4.5), segment(19, 30, 32, 15, 4.5))
+    else:
+        mark = union(segment(14, 14, 30, 30, 4.5), segment(30, 14, 14, 30, 4.5))
+    c.shape(mark, WHITE)
+    c.save(name)
+
+
+def inform_button():
+    """The confirm button's face, 149 x 43 points; the screens write the title on it."""
+    c = Canvas(298, 86)
+    c.shape(rounded_rect(0, 0, 298, 86, 16), (120, 120, 120))
+    c.shape(rounded_rect(4, 4, 294, 40, 14), WHITE, 0.18, (0, 0, 298, 44))
+    c.save("register_inform_button@2x.png")
+
+
+def member_description():
+    """The explanation above the family-member form: two people and a phone, 320 x 145 points."""
+    c = Canvas(640, 290)
+    c.shape(rounded_rect(20, 20, 620, 270, 24), (240, 246, 255))
+    c.shape(person(110, 60, 170), (150, 190, 235), 1.0, (110, 60, 280, 230))
+    c.shape(person(230, 100, 130), (120, 170, 230), 1.0, (230, 100, 360, 230))
+    c.shape(segment(390, 145, 450, 145, 6), (120, 170, 230), 1.0, (380, 135, 460, 155))
+    c.shape(segment(430, 125, 450, 145, 6), (120, 170, 230), 1.0, (420, 115, 460, 155))
+    c.shape(segment(430, 165, 450, 145, 6), (120, 170, 230), 1.0, (420, 135, 460, 175))
+    c.shape(phone(460, 60, 170), (120, 170, 230), 1.0, (460, 60, 630, 230))
+    c.save("my_BRegister_description@2x.png")
+
+
+def main():
+    background("choice_background@2x.png", 480)
+    background("choice_background-568h@2x.png", 568)
+    logo()
+    qq_sign()
+    field_box("choice_account@2x.png", 240, 40, person, 40, SOFT_BLUE)
+    field_box("choice_pwd@2x.png", 240, 40, lock, 40, SOFT_BLUE)
+    field_box("register_account@2x.png", 274, 44, phone, 44)
+    field_box("register_identifyCode@2x.png", 99, 44, None, 0)
+    field_box("register_pwd@2x.png", 274, 44, lock, 40)
+    field_box("register_username@2x.png", 274, 44, person, 40)
+    field_box("my_modifypassword_old@2x.png", 274, 44, key, 40)
+    field_box("my_modifypassword_new@2x.png", 273, 44, lock, 40)
+    inform_button()
+    verdict("common_identifyCodeVerifyCorrect@2x.png", GREEN, True)
+    verdict("common_identifyCodeVerifyWrong@2x.png", RED, False)
+    member_description()
+
+
+if __name__ == "__main__":
+    main()
