@@ -6,6 +6,7 @@
 #include "app/VermlockViewController.h"
 #include "app/VermlockViewControllerDelegate.h"
 #include "platform/foundation/Clock.h"
+#include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationItem.h"
@@ -301,6 +302,31 @@ TEST_F(PasscodeScreenTest, LockedScreenWearsTheThemeAndOffersToForget)
     EXPECT_EQ(screen->forgetButton()->geometry(), QRect(200, 167, 120, 30));
     EXPECT_EQ(screen->contentView()->geometry(), QRect(0, 20, 320, 568));
     TestUi::saveScreenshot(&window, "passcode_enter");
+}
+
+TEST_F(PasscodeScreenTest, TextFieldModeCompletesFromTheBarButton)
+{
+    QuenvarUserDefault::SaveServerInfo(QVariantMap{{"password", "24680"}});
+    screen = new VermlockViewController(VermlockActionEnter);
+    screen->setDelegate(&delegate);
+    screen->setSimple(false);
+    auto* stack = new QuenvarBaseUINavigationController(screen);
+    window.setRootViewController(stack);
+    window.show();
+    TestUi::settle();
+
+    BarButtonItem* done = screen->navigationItem()->rightBarButtonItem();
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->title(), "完成");
+    EXPECT_FALSE(done->isEnabled());
+    EXPECT_TRUE(screen->passcodeTextField()->isVisibleTo(screen));
+
+    enter("24680");
+    EXPECT_TRUE(done->isEnabled());
+    EXPECT_TRUE(delegate.calls.isEmpty()) << "no length completes a free-length entry";
+    done->trigger();
+    TestUi::settle();
+    EXPECT_EQ(delegate.calls, QStringList{"enter"});
 }
 
 TEST_F(PasscodeScreenTest, ShortScreensGetTheShortLayout)
