@@ -85,6 +85,7 @@ TEST_F(LockViewControllerTest, SwitchShowsWhetherAPasscodeIsStored)
         openLock();
         EXPECT_EQ(lock->simpleSwitch()->isOn(), c.on) << c.what;
         EXPECT_EQ(lock->passcodeExistsInKeychain(), c.on) << c.what;
+        EXPECT_EQ(stack->topViewController(), lock.data()) << c.what << ": showing the state is not a change";
     }
     EXPECT_EQ(lock->title(), "密码锁");
     TestUi::saveScreenshot(&window, "passcode_lock_setting");
