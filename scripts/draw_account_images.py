@@ -156,11 +156,10 @@ def background(name, h):
 def logo():
     """A bathroom scale seen from above: 100 x 66 points."""
     c = Canvas(200, 132)
-    c.shape(rounded_rect(44, 6, 156, 126, 24), BLUE)
-    c.shape(rounded_rect(70, 24, 130, 52, 8), WHITE)
+    # Display and feet are holes, so the picture keeps its shape when tinted flat.
+    holes = union(rounded_rect(70, 24, 130, 52, 8), circle(70, 100, 9), circle(130, 100, 9))
+    c.shape(subtract(rounded_rect(44, 6, 156, 126, 24), holes), BLUE)
     c.shape(segment(100, 30, 112, 44, 4), BLUE, 1.0, (96, 26, 116, 48))
-    for cx in (70, 130):
-        c.shape(circle(cx, 100, 9), WHITE, 0.85, (cx - 10, 90, cx + 10, 110))
     c.save("common_logo@2x.png")
 
 

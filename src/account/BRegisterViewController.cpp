@@ -103,8 +103,9 @@ void BRegisterViewController::viewDidLoad()
     Button* confirm = CommonHelp::createButtonWithFrameAndImageName(
         QRectF(85, y(426, 360), 149, 43), QString(), [this] { conformButtonClicked(); }, this, content);
     confirm->setObjectName(QStringLiteral("conformButton"));
-    confirm->setImage(Widgets::tinted(QStringLiteral("register_inform_button.png"), Widgets::Tint::Luminosity));
-    // The picture is a plain face; the word goes on top of it.
+    // The picture is a plain face filling the button; the word goes on top of it.
+    confirm->setImage(QImage());
+    confirm->setBackgroundImage(Widgets::tinted(QStringLiteral("register_inform_button.png"), Widgets::Tint::Luminosity));
     confirm->setTitle(QStringLiteral("确定"));
     confirm->setTitleColor(Qt::white);
     confirm->setTitleFont(AppFont::font(17));

@@ -103,8 +103,9 @@ void ModifyPassWordViewController::addTextFields()
                                                                      QStringLiteral("register_inform_button.png"),
                                                                      [this] { conformButtonClicked(); }, this, this);
     confirm->setObjectName(QStringLiteral("conformButton"));
-    confirm->setImage(Widgets::tinted(QStringLiteral("register_inform_button.png"), Widgets::Tint::Luminosity));
-    // The picture is a plain face; the word goes on top of it.
+    // The picture is a plain face filling the button; the word goes on top of it.
+    confirm->setImage(QImage());
+    confirm->setBackgroundImage(Widgets::tinted(QStringLiteral("register_inform_button.png"), Widgets::Tint::Luminosity));
     confirm->setTitle(QStringLiteral("确定"));
     confirm->setTitleColor(Qt::white);
     confirm->setTitleFont(AppFont::font(17));

@@ -1,6 +1,7 @@
 // The verification-code row as the password-reset page runs it: the two roads, the limit, the
 // countdown, the SMS time-out and the check of the typed code.
 #include "AccountScreenFixture.h"
+#include "CodeRowDriver.h"
 
 #include "account/ChoiceViewController.h"
 #include "account/ForgetPasswordViewController.h"
@@ -57,28 +58,10 @@ protected:
         return found;
     }
 
-    // Taps the code button for the number and waits until the flow has settled.
-    void askForCode(const QString& number)
-    {
-        account->setText(number);
-        TestUi::tap(button);
-        waitUntil([&] { return !flow->isBusy() && !flow->sendDelayTimer()->isActive() && !flow->isWaitingForSms(); });
-        TestUi::settle();
-    }
-
-    void typeCode(const QString& text)
-    {
-        code->clear();
-        TestUi::type(code, text);
-        waitUntil([&] { return code->isEnabled() || flow->isVerified(); }, 2000);
-        TestUi::settle();
-    }
-
-    void finishCountdown()
-    {
-        while (flow->countdownTimer()->isActive())
-            flow->tickDown();
-    }
+    void askForCode(const QString& number) { row().askForCode(number); }
+    void typeCode(const QString& text) { row().typeCode(text); }
+    void finishCountdown() { row().finishCountdown(); }
+    CodeRowDriver row() { return CodeRowDriver(flow, account, code, button); }
 
     int countedCodes(const QString& phone) const
     {
