@@ -22,6 +22,9 @@
 #include <QRegularExpression>
 #include <QVariantAnimation>
 
+#include <cmath>
+#include <optional>
+
 namespace CommonHelp {
 
 namespace {
@@ -52,25 +55,50 @@ void setTextColor(QWidget* widget, const QColor& color)
     widget->setPalette(palette);
 }
 
-// Parses in local time; a time the zone skips counts as no match.
-QDateTime parseLocal(const QString& text, const QString& format)
+struct DayAndTime {
+    QDate day;
+    QTime time;
+};
+
+// The fields of a "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss" text, read without any time zone.
+std::optional<DayAndTime> readFields(const QString& text, bool withSeconds)
 {
-    const QDateTime parsed = QDateTime::fromString(text, format);
-    if (!parsed.isValid())
-        return QDateTime();
-    const QDateTime local(parsed.date(), parsed.time(), Qt::LocalTime);
-    if (!local.isValid() || local.date() != parsed.date() || local.time() != parsed.time())
-        return QDateTime();
-    return local;
+    const QDate day = QDate::fromString(text.left(10), QString::fromLatin1(kDayFormat));
+    if (!day.isValid())
+        return std::nullopt;
+    if (!withSeconds)
+        return text.size() == 10 ? std::optional<DayAndTime>({day, QTime(0, 0)}) : std::nullopt;
+    if (text.size() != 19 || text.at(10) != QLatin1Char(' '))
+        return std::nullopt;
+    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
+    return time.isValid() ? std::optional<DayAndTime>({day, time}) : std::nullopt;
 }
 
-QDateTime parseWithEarlyMorningFallback(const QString& text, const QString& format)
+// A time the zone skips counts as no match.
+QDateTime inZone(const DayAndTime& fields, const QTimeZone& zone)
 {
-    const QDateTime first = parseLocal(text, format);
-    if (first.isValid())
-        return first;
-    const QDateTime second = parseLocal(text + QStringLiteral(" 02:00:00"), QString::fromLatin1(kSecondFormat));
-    return second.isValid() ? second.addSecs(-3600) : QDateTime();
+    const QDateTime moment(fields.day, fields.time, zone);
+    if (!moment.isValid() || moment.date() != fields.day || moment.time() != fields.time)
+        return QDateTime();
+    return moment;
+}
+
+QDateTime parseWithEarlyMorningFallback(const QString& text, bool withSeconds, const QTimeZone& zone)
+{
+    QDateTime result;
+    if (const auto fields = readFields(text, withSeconds))
+        result = inZone(*fields, zone);
+    if (!result.isValid()) {
+        // A day whose midnight the zone skips: 02:00 less an hour.
+        if (const auto fields = readFields(text + QStringLiteral(" 02:00:00"), true)) {
+            const QDateTime early = inZone(*fields, zone);
+            if (early.isValid())
+                result = early.addSecs(-3600);
+        }
+    }
+    if (result.isValid() && zone == QTimeZone::systemTimeZone())
+        return result.toLocalTime();
+    return result;
 }
 
 void connectTap(Button* button, std::function<void()> action, QObject* target)
@@ -212,14 +240,14 @@ QString stringFromDateWithSecond(const QDateTime& date)
     return date.toLocalTime().toString(QString::fromLatin1(kSecondFormat));
 }
 
-QDateTime dateFromString(const QString& text)
+QDateTime dateFromString(const QString& text, const QTimeZone& zone)
 {
-    return parseWithEarlyMorningFallback(text, QString::fromLatin1(kDayFormat));
+    return parseWithEarlyMorningFallback(text, false, zone);
 }
 
-QDateTime dateFromStringWithSecond(const QString& text)
+QDateTime dateFromStringWithSecond(const QString& text, const QTimeZone& zone)
 {
-    return parseWithEarlyMorningFallback(text, QString::fromLatin1(kSecondFormat));
+    return parseWithEarlyMorningFallback(text, true, zone);
 }
 
 int compareString(const QString& first, const QString& second)

@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QSet>
 #include <QString>
+#include <QTimeZone>
 #include <QVariant>
 
 #include <functional>
@@ -60,9 +61,9 @@ QString getTodayDateStr();
 QString stringFromDate(const QDateTime& date);
 QString stringFromDateWithSecond(const QDateTime& date);
 // Invalid when the text is not a day ("yyyy-MM-dd") or time stamp ("yyyy-MM-dd HH:mm:ss"); a
-// day whose midnight the time zone skips gives 01:00 of that day.
-QDateTime dateFromString(const QString& text);
-QDateTime dateFromStringWithSecond(const QString& text);
+// day whose midnight the time zone skips gives 01:00 of that day. The zone is the device's.
+QDateTime dateFromString(const QString& text, const QTimeZone& zone = QTimeZone::systemTimeZone());
+QDateTime dateFromStringWithSecond(const QString& text, const QTimeZone& zone = QTimeZone::systemTimeZone());
 // Plain text order: -1, 0 or 1.
 int compareString(const QString& first, const QString& second);
 

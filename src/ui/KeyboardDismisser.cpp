@@ -27,7 +27,7 @@ KeyboardDismisser* KeyboardDismisser::setupForDismissKeyboard(QWidget* screen)
 
 void KeyboardDismisser::focusChanged(QWidget* now)
 {
-    const bool keyboardShown = now && takesKeyboard(now) && m_screen && m_screen->isAncestorOf(now);
+    const bool keyboardShown = now && now->hasFocus() && takesKeyboard(now) && m_screen && m_screen->isAncestorOf(now);
     if (keyboardShown == m_armed)
         return;
     m_armed = keyboardShown;
@@ -43,6 +43,8 @@ void KeyboardDismisser::tapAnywhereToDismissKeyboard()
     QWidget* focused = QApplication::focusWidget();
     if (focused && m_screen && m_screen->isAncestorOf(focused))
         focused->clearFocus();
+    // Clearing focus reports no new focus widget: follow it here.
+    focusChanged(focused);
 }
 
 bool KeyboardDismisser::eventFilter(QObject* watched, QEvent* event)

@@ -1,16 +1,33 @@
 #include "ui/Localizable.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
 
+QHash<QString, QString> readTable(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return Localizable::parse(QString::fromUtf8(file.readAll()));
+}
+
+// Localizable.strings first; the other tables of the folder add the keys it lacks.
 const QHash<QString, QString>& table()
 {
     static const QHash<QString, QString> texts = [] {
-        QFile file(QStringLiteral(":/strings/Localizable.strings"));
-        if (!file.open(QIODevice::ReadOnly))
-            return QHash<QString, QString>();
-        return Localizable::parse(QString::fromUtf8(file.readAll()));
+        const QDir folder(QStringLiteral(":/strings"));
+        QHash<QString, QString> all = readTable(folder.filePath(QStringLiteral("Localizable.strings")));
+        for (const QString& name : folder.entryList({QStringLiteral("*.strings")}, QDir::Files, QDir::Name)) {
+            if (name == QLatin1String("Localizable.strings"))
+                continue;
+            const QHash<QString, QString> more = readTable(folder.filePath(name));
+            for (auto it = more.constBegin(); it != more.constEnd(); ++it)
+                if (!all.contains(it.key()))
+                    all.insert(it.key(), it.value());
+        }
+        return all;
     }();
     return texts;
 }

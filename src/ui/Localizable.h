@@ -3,8 +3,9 @@
 #include <QHash>
 #include <QString>
 
-// The app's texts behind localisation keys, read once from the bundle's key-to-text table
-// (":/strings/Localizable.strings", lines of "key" = "text";).
+// The app's texts behind localisation keys, read once from the bundle's key-to-text tables
+// (":/strings/*.strings", lines of "key" = "text";). Localizable.strings wins for a key that
+// several tables hold.
 class Localizable
 {
 public:

@@ -21,9 +21,9 @@ void RequestFailView::addSubViews()
                                                        QStringLiteral("咦？网络出错了，请检查网络连接"),
                                                        QColor(140, 140, 140), AppFont::font(14), this);
     message->setObjectName(QStringLiteral("requestFailMessage"));
-    QRect frame = message->geometry();
-    frame.moveCenter(QRectF(geometry()).center().toPoint());
-    frame.moveTop(qRound(height() / 2.0 - 45));
+    QRectF centred(0, 0, 320, 90);
+    centred.moveCenter(QRectF(geometry()).center());
+    const QRect frame = centred.toRect();
     message->setGeometry(frame);
     message->setAlignment(Qt::AlignCenter);
 

@@ -1,0 +1,108 @@
+#include "platform/kit/ImageDownloader.h"
+#include "platform/kit/ImageView.h"
+
+#include "support/QtPrinters.h"
+#include "support/TestHttpServer.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray png(const QColor& color)
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool waitUntil(const std::function<bool()>& done, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+TEST(ImageDownloaderTest, FailedAddressesAreRetriedOnlyWhenAsked)
+{
+    TestHttpServer server;
+    const QUrl url(server.url("/late.png"));
+    ImageDownloader* downloader = ImageDownloader::shared();
+
+    QString error;
+    bool done = false;
+    downloader->load(url, ImageDownloader::None, nullptr, [&](const QImage& image, const QString& e) {
+        EXPECT_TRUE(image.isNull());
+        error = e;
+        done = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(downloader->hasFailed(url));
+
+    server.on("GET", "/late.png", ScriptedReply::raw(200, "image/png", png(Qt::red)));
+    done = false;
+    downloader->load(url, ImageDownloader::None, nullptr, [&](const QImage&, const QString&) { done = true; });
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(server.requests().size(), 1) << "a failed address is not asked again";
+
+    QImage loaded;
+    downloader->load(url, ImageDownloader::RetryFailed, nullptr, [&](const QImage& image, const QString&) {
+        loaded = image;
+    });
+    ASSERT_TRUE(waitUntil([&] { return !loaded.isNull(); }));
+    EXPECT_EQ(loaded.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_FALSE(downloader->hasFailed(url));
+}
+
+TEST(ImageDownloaderTest, SameAddressIsFetchedOnceThenServedFromMemory)
+{
+    TestHttpServer server;
+    server.on("GET", "/a.png", ScriptedReply::raw(200, "image/png", png(Qt::blue)).after(100));
+    const QUrl url(server.url("/a.png"));
+    int answers = 0;
+    for (int i = 0; i < 3; ++i)
+        ImageDownloader::shared()->load(url, ImageDownloader::None, nullptr, [&](const QImage& image, const QString&) {
+            EXPECT_FALSE(image.isNull());
+            ++answers;
+        });
+    ASSERT_TRUE(waitUntil([&] { return answers == 3; }));
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_FALSE(ImageDownloader::shared()->cachedImage(url).isNull());
+}
+
+TEST(ImageDownloaderTest, LaterLoadOfAViewWinsAndBadDataIsAFailure)
+{
+    TestHttpServer server;
+    server.on("GET", "/slow.png", ScriptedReply::raw(200, "image/png", png(Qt::red)).after(300));
+    server.on("GET", "/fast.png", ScriptedReply::raw(200, "image/png", png(Qt::green)));
+    server.on("GET", "/text.png", ScriptedReply::raw(200, "image/png", "not a picture"));
+
+    ImageView view;
+    view.setImageWithURL(QUrl(server.url("/slow.png")));
+    view.setImageWithURL(QUrl(server.url("/fast.png")));
+    ASSERT_TRUE(server.waitForRequests(2));
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 600)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(view.image().pixelColor(0, 0), QColor(Qt::green));
+
+    QString error;
+    ImageView other;
+    other.setImageWithURL(QUrl(server.url("/text.png")), QImage(), ImageDownloader::None,
+                          [&](const QImage&, const QString& e) { error = e; });
+    ASSERT_TRUE(waitUntil([&] { return !error.isEmpty(); }));
+    EXPECT_TRUE(other.image().isNull());
+}
+
+} // namespace

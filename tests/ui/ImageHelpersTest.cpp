@@ -1,0 +1,229 @@
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/ImageView.h"
+#include "platform/kit/ScreenProfile.h"
+#include "ui/BarButtonItemFactory.h"
+#include "ui/ButtonHelpers.h"
+#include "ui/HeadPortraitImageView.h"
+#include "ui/ImageHelpers.h"
+#include "ui/ImageLibrary.h"
+#include "ui/KeyboardDismisser.h"
+#include "ui/LabelHelpers.h"
+#include "ui/StringHelpers.h"
+
+#include "support/QtPrinters.h"
+#include "support/Ui.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A 20 x 20 icon: a grey disc (dark left half, light right half) on a transparent ground.
+QImage shadedDisc()
+{
+    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setPen(Qt::NoPen);
+    p.setClipRect(0, 0, 10, 20);
+    p.setBrush(QColor(60, 60, 60));
+    p.drawEllipse(QRectF(2, 2, 16, 16));
+    p.setClipRect(10, 0, 10, 20);
+    p.setBrush(QColor(200, 200, 200));
+    p.drawEllipse(QRectF(2, 2, 16, 16));
+    return image;
+}
+
+TEST(TintTest, DestinationInGivesAFlatShapeInTheColour)
+{
+    const QImage tinted = ImageHelpers::imageWithTintColor(shadedDisc(), Qt::red);
+    EXPECT_EQ(tinted.pixelColor(6, 10), QColor(Qt::red));
+    EXPECT_EQ(tinted.pixelColor(14, 10), QColor(Qt::red)) << "shading is gone";
+    EXPECT_EQ(tinted.pixelColor(0, 0).alpha(), 0) << "transparent where the icon is not";
+}
+
+TEST(TintTest, LuminosityKeepsTheIconsBrightnessInTheColour)
+{
+    const QColor theme(8, 152, 255);
+    const QImage tinted = ImageHelpers::imageWithLuminosityColor(shadedDisc(), theme);
+    const QColor dark = tinted.pixelColor(6, 10);
+    const QColor light = tinted.pixelColor(14, 10);
+    auto lum = [](const QColor& c) { return 0.3 * c.red() + 0.59 * c.green() + 0.11 * c.blue(); };
+    EXPECT_NEAR(lum(dark), 60, 2) << "the dark half keeps its luminosity";
+    EXPECT_NEAR(lum(light), 200, 2);
+    EXPECT_GT(dark.blue(), dark.red()) << "in the theme's hue";
+    EXPECT_GT(light.blue(), light.red());
+    EXPECT_EQ(tinted.pixelColor(0, 0).alpha(), 0);
+}
+
+TEST(TintTest, OverlayShadesTheColourByTheIcon)
+{
+    const QImage tinted = ImageHelpers::imageWithGradientTintColor(shadedDisc(), QColor(8, 152, 255));
+    EXPECT_LT(tinted.pixelColor(6, 10).lightness(), tinted.pixelColor(14, 10).lightness());
+    EXPECT_EQ(tinted.pixelColor(0, 0).alpha(), 0);
+}
+
+TEST(ImageLibraryTest, FindsDoubleSizePicturesByPlainNameAndNeverFails)
+{
+    const QImage male = ImageLibrary::imageNamed("common_headPortrait_male");
+    ASSERT_FALSE(male.isNull());
+    EXPECT_FALSE(ImageLibrary::isPlaceholder(male));
+    EXPECT_EQ(male.devicePixelRatio(), 2.0);
+    EXPECT_EQ(ImageLibrary::pointSize(male), QSizeF(75, 75));
+    EXPECT_TRUE(ImageLibrary::contains("zazAzozuv_common_requestFail.png"));
+
+    EXPECT_FALSE(ImageLibrary::contains("no_such_picture.png"));
+    EXPECT_TRUE(ImageLibrary::isPlaceholder(ImageLibrary::imageNamed("no_such_picture.png")));
+    EXPECT_TRUE(ImageLibrary::imageNamed(QString()).isNull()) << "no name, no picture";
+}
+
+TEST(ImageLibraryTest, FullscreenVariantFollowsTheScreen)
+{
+    ScreenProfile::setHeight(480);
+    EXPECT_FALSE(ImageLibrary::isPlaceholder(ImageHelpers::fullscreenImageWithImageName("common_load_Default.png")));
+    ScreenProfile::setHeight(568);
+    // No 4-inch variant of this picture is bundled: the neutral picture stands in.
+    EXPECT_TRUE(ImageLibrary::isPlaceholder(ImageHelpers::fullscreenImageWithImageName("common_load_Default.png")));
+}
+
+TEST(ImageHelpersTest, ColourImageIsOnePointOfTheColour)
+{
+    const QImage image = ImageHelpers::createImageWithColor(QColor(155, 83, 156));
+    EXPECT_EQ(image.size(), QSize(1, 1));
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(155, 83, 156));
+}
+
+TEST(StringHelpersTest, FileNameSuffixGoesBeforeTheExtension)
+{
+    EXPECT_EQ(StringHelpers::fileNameAppend("b.png", "_highlighted"), "b_highlighted.png");
+    EXPECT_EQ(StringHelpers::fileNameAppend("welcome_1.png", "-568h@2x"), "welcome_1-568h@2x.png");
+    EXPECT_EQ(StringHelpers::fileNameAppend("a.b.png", "_x"), "a.b_x.png");
+    EXPECT_EQ(StringHelpers::fileNameAppend("plain", "_x"), "plain_x");
+}
+
+TEST(StringHelpersTest, EmojiAndChineseTests)
+{
+    EXPECT_TRUE(StringHelpers::stringContainsEmoji(QString(QChar(0x00A9))));
+    EXPECT_TRUE(StringHelpers::stringContainsEmoji(QStringLiteral("好😊")));
+    EXPECT_TRUE(StringHelpers::stringContainsEmoji(QStringLiteral("1\u20E3")));
+    EXPECT_FALSE(StringHelpers::stringContainsEmoji(QStringLiteral("今天称重了")));
+    EXPECT_FALSE(StringHelpers::stringContainsEmoji(QString()));
+
+    EXPECT_TRUE(StringHelpers::isChinese(QStringLiteral("体重")));
+    EXPECT_FALSE(StringHelpers::isChinese(QString()));
+    EXPECT_FALSE(StringHelpers::isChinese(QStringLiteral("体重1")));
+}
+
+TEST(ButtonBackgroundTest, NormalAndHighlightedPicturesAndTheirSize)
+{
+    Button button;
+    const QSizeF size = ButtonHelpers::setAllBackGroundWithImageName(&button, "navigationBar_leftItem.png");
+    EXPECT_EQ(size, QSizeF(24, 30));
+    EXPECT_FALSE(button.backgroundImage(Button::State::Normal).isNull());
+    EXPECT_FALSE(button.backgroundImage(Button::State::Highlighted).isNull());
+
+    Button other;
+    EXPECT_EQ(ButtonHelpers::setAllBackGroundWithImageName(&other, "missing.png"), QSizeF(0, 0));
+    EXPECT_TRUE(other.backgroundImage().isNull());
+}
+
+TEST(BarButtonTest, ItemShowsAButtonAsLargeAsItsPicture)
+{
+    QObject screen;
+    int taps = 0;
+    BarButtonItem* item = BarButtonItemFactory::barButtonItemWithImageName("navigationBar_leftItem.png", &screen,
+                                                                          [&] { ++taps; });
+    auto* button = qobject_cast<Button*>(item->customView());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->size(), QSize(24, 30));
+    TestUi::tap(button);
+    EXPECT_EQ(taps, 1);
+    delete button;
+}
+
+TEST(HeadPortraitImageViewTest, RoundWithRimAndPictureAsLayerContents)
+{
+    QWidget parent;
+    const QImage head = ImageLibrary::imageNamed("common_headPortrait_female");
+    ImageView* view = HeadPortraitImageView::headPortraitImageViewWithImage(head, QRectF(10, 10, 60, 60), &parent);
+    EXPECT_EQ(view->parentWidget(), &parent);
+    EXPECT_EQ(view->cornerRadius(), 30);
+    EXPECT_TRUE(view->masksToBounds());
+    EXPECT_EQ(view->borderWidth(), 1.5);
+    EXPECT_EQ(view->borderColor(), QColor::fromRgbF(1, 1, 1, 0.8));
+    EXPECT_EQ(view->contentMode(), ImageView::ContentMode::AspectFill);
+    EXPECT_TRUE(view->image().isNull());
+    EXPECT_EQ(view->layerContents(), head);
+}
+
+// The fragments of the label's rich text that carry a colour or a font of their own.
+QString styledWords(QLabel* label)
+{
+    QTextDocument document;
+    document.setHtml(label->text());
+    QStringList runs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.hasProperty(QTextFormat::ForegroundBrush) || format.hasProperty(QTextFormat::FontFamilies)
+                || format.hasProperty(QTextFormat::FontPixelSize))
+                runs << it.fragment().text();
+        }
+    return runs.join('|');
+}
+
+TEST(LabelRangeTest, EachCallStartsAgainFromThePlainText)
+{
+    QLabel label(QStringLiteral("本次得分 86 分"));
+    LabelHelpers::setColor(&label, Qt::red, {5, 2});
+    EXPECT_EQ(styledWords(&label), "86");
+    EXPECT_TRUE(label.text().contains("#ffff0000"));
+
+    QFont big;
+    big.setPixelSize(30);
+    LabelHelpers::setFont(&label, big, {0, 4});
+    EXPECT_EQ(styledWords(&label), "本次得分");
+    EXPECT_FALSE(label.text().contains("#ffff0000")) << "the earlier colour is lost";
+    EXPECT_EQ(LabelHelpers::plainText(&label), "本次得分 86 分");
+
+    LabelHelpers::setColorAndFont(&label, Qt::blue, big, {5, 100});
+    EXPECT_EQ(styledWords(&label), "86 分") << "a range past the end stops at the text's end";
+
+    QLabel markup(QStringLiteral("<b>1</b> & 2"));
+    markup.setTextFormat(Qt::PlainText);
+    LabelHelpers::setColor(&markup, Qt::red, {0, 3});
+    QTextDocument shown;
+    shown.setHtml(markup.text());
+    EXPECT_EQ(shown.toPlainText(), "<b>1</b> & 2") << "the words are shown, not read as markup";
+}
+
+TEST(KeyboardDismisserTest, TapOutsideTheFieldEndsEditingWhileTheKeyboardIsUp)
+{
+    QWidget screen;
+    screen.resize(320, 480);
+    auto* field = new QLineEdit(&screen);
+    field->setGeometry(10, 10, 200, 30);
+    KeyboardDismisser* dismisser = KeyboardDismisser::setupForDismissKeyboard(&screen);
+    EXPECT_FALSE(dismisser->isArmed());
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+
+    field->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_TRUE(dismisser->isArmed());
+
+    QTest::mouseClick(&screen, Qt::LeftButton, Qt::NoModifier, QPoint(160, 300));
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_FALSE(dismisser->isArmed());
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#include "app/ThemeTable.h"
+#include "ui/Localizable.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LocalizableTest, ReadsTheTableFormat)
+{
+    const auto table = Localizable::parse(QStringLiteral(
+        "/* block\n comment */\n"
+        "\"a\" = \"一\";\n"
+        "// line comment\n"
+        "\"quote\" = \"say \\\"hi\\\"\\nbye\";\n"
+        "\"broken\" = \"no end\n"
+        "\"b\"=\"二\";"));
+    EXPECT_EQ(table.value("a"), "一");
+    EXPECT_EQ(table.value("quote"), "say \"hi\"\nbye");
+    EXPECT_EQ(table.value("b"), "二") << "a broken line does not take the next one with it";
+    EXPECT_FALSE(table.contains("broken"));
+}
+
+TEST(LocalizableTest, BundledTablesHaveTheSharedKeys)
+{
+    EXPECT_EQ(Localizable::text("warm_alert"), "温馨提示");
+    EXPECT_EQ(Localizable::text("ok"), "确定");
+    EXPECT_EQ(Localizable::text("no_such_key"), "no_such_key");
+    EXPECT_EQ(Localizable::text("no_such_key", QString()), "");
+    for (const auto& theme : ThemeTable::themes())
+        EXPECT_NE(Localizable::text(theme.titleKey), theme.titleKey) << theme.titleKey.toStdString();
+}
+
+} // namespace
