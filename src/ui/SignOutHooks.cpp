@@ -1,5 +1,6 @@
 #include "ui/SignOutHooks.h"
 
+#include "scale/BLEAPI.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/SignOutWipe.h"
 
@@ -13,11 +14,6 @@ Hooks& hooks()
 {
     static Hooks h;
     return h;
-}
-void run(const std::function<void()>& hook)
-{
-    if (hook)
-        hook();
 }
 } // namespace
 
@@ -41,4 +37,10 @@ void SignOutHooks::clearCurrentUser()
         QuenvarUserDefault::SaveCurrentUser(std::nullopt);
 }
 
-void SignOutHooks::releaseScaleLink() { run(hooks().releaseScale); }
+void SignOutHooks::releaseScaleLink()
+{
+    if (hooks().releaseScale)
+        hooks().releaseScale();
+    else
+        BLEAPI::defaultBLEAPI()->disconnectBLE();
+}

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-// What the forced sign-out needs of the local store and the scale link. The store's steps run
-// by default (QuenvarUserDefault::ClearAll, QuenvarUserDefault::SaveCurrentUser with nothing);
-// releasing the scale (BLEAPI::defaultBLEAPI()->disconnectBLE()) is installed by main. Tests
-// replace any of them; an empty function restores the default.
+// What the forced sign-out needs of the local store and the scale link: by default the store's
+// wipe (QuenvarUserDefault::ClearAll), clearing the current user (SaveCurrentUser with nothing)
+// and releasing the scale (BLEAPI::defaultBLEAPI()->disconnectBLE()). Tests replace any of
+// them to watch the order; an empty function restores the default.
 class SignOutHooks
 {
 public:

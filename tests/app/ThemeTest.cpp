@@ -22,6 +22,8 @@ struct ThemeCase {
     QColor color;
 };
 
+void PrintTo(const ThemeCase& c, std::ostream* os) { *os << c.name; }
+
 class ThemeColourTest : public ::testing::TestWithParam<ThemeCase>
 {
 };

@@ -24,6 +24,8 @@ struct WeightCase {
     const char* text;
 };
 
+void PrintTo(const WeightCase& c, std::ostream* os) { *os << c.weight; }
+
 class WeightTextTest : public ::testing::TestWithParam<WeightCase>
 {
 };
@@ -42,6 +44,8 @@ struct WindowCase {
     const char* today;
     bool shown;
 };
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.today; }
 
 class HolidayWindowTest : public ::testing::TestWithParam<WindowCase>
 {

@@ -48,6 +48,8 @@ struct SizeCase {
     int head;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << "type " << c.type; }
+
 class HeadPortraitSizeTest : public ::testing::TestWithParam<SizeCase>
 {
 };
@@ -163,6 +165,8 @@ struct PanelCase {
     int pictureTop;
     int buttonTop;
 };
+
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.screen << " high"; }
 
 class RequestFailViewTest : public ::testing::TestWithParam<PanelCase>
 {
