@@ -72,11 +72,11 @@ protected:
     }
 
     QList<quint32> randoms;
-    ForgetPasswordViewController* page = nullptr;
-    VerificationCodeFlow* flow = nullptr;
-    QLineEdit* account = nullptr;
-    QLineEdit* code = nullptr;
-    Button* button = nullptr;
+    QPointer<ForgetPasswordViewController> page;
+    QPointer<VerificationCodeFlow> flow;
+    QPointer<QLineEdit> account;
+    QPointer<QLineEdit> code;
+    QPointer<Button> button;
 };
 
 TEST_F(VerificationCodeFlowTest, FirstCodeIsTextedAndCheckedByTheSmsClient)
@@ -174,6 +174,7 @@ TEST_F(VerificationCodeFlowTest, CountdownRunsFromSixtyToZeroThenOffersARetry)
     page = pushOnStack(new ForgetPasswordViewController);
     flow = page->codeFlow();
     account = TestUi::find<QLineEdit>(page, "accountTextField");
+    code = TestUi::find<QLineEdit>(page, "verificationTextField");
     button = TestUi::find<Button>(page, "getVerificationCode");
 
     askForCode(kPhone);
