@@ -7,66 +7,79 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 struct Rgb {
-    double r, g, b;
+    float r, g, b;
 };
 
-double lum(const Rgb& c)
+float lum(const Rgb& c)
 {
-    return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
 }
 
 Rgb clipColor(Rgb c)
 {
-    const double l = lum(c);
-    const double n = std::min({c.r, c.g, c.b});
-    const double x = std::max({c.r, c.g, c.b});
-    auto scale = [&](double factor) {
+    const float l = lum(c);
+    const float n = std::min({c.r, c.g, c.b});
+    const float x = std::max({c.r, c.g, c.b});
+    auto scale = [&](float factor) {
         c.r = l + (c.r - l) * factor;
         c.g = l + (c.g - l) * factor;
         c.b = l + (c.b - l) * factor;
     };
-    if (n < 0.0)
+    if (n < 0.0f)
         scale(l / (l - n));
-    if (x > 1.0)
-        scale((1.0 - l) / (x - l));
+    if (x > 1.0f)
+        scale((1.0f - l) / (x - l));
     return c;
 }
 
-Rgb setLum(Rgb c, double l)
+Rgb setLum(Rgb c, float l)
 {
-    const double d = l - lum(c);
+    const float d = l - lum(c);
     return clipColor({c.r + d, c.g + d, c.b + d});
 }
 
-// QPainter has no luminosity mode: the backdrop's hue and saturation with the source's
-// luminosity, composited source-over (the separable-blend formula of PDF and SVG).
-void drawLuminosity(QImage& backdrop, const QImage& source)
+// QPainter has no luminosity mode. Over the flat colour: the colour's hue and saturation with
+// the picture's luminosity, composited source-over (the non-separable blend of PDF and SVG),
+// then cut to the picture's own transparency.
+QImage luminosityTint(const QImage& source, const QColor& color)
 {
     const QImage src = source.convertToFormat(QImage::Format_ARGB32);
-    QImage dst = backdrop.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < dst.height() && y < src.height(); ++y) {
+    QImage result(src.size(), QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    const float ab = color.isValid() ? float(color.alphaF()) : 0.0f;
+    const Rgb cb{float(color.redF()), float(color.greenF()), float(color.blueF())};
+    // Over one flat colour the blend depends on the luminosity alone: look it up.
+    constexpr int kSteps = 1024;
+    std::vector<Rgb> blendByLum(kSteps + 1);
+    for (int i = 0; i <= kSteps; ++i)
+        blendByLum[i] = setLum(cb, float(i) / kSteps);
+    for (int y = 0; y < src.height(); ++y) {
         const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        QRgb* d = reinterpret_cast<QRgb*>(dst.scanLine(y));
-        for (int x = 0; x < dst.width() && x < src.width(); ++x) {
-            const double as = qAlpha(s[x]) / 255.0;
-            const double ab = qAlpha(d[x]) / 255.0;
-            const Rgb cs{qRed(s[x]) / 255.0, qGreen(s[x]) / 255.0, qBlue(s[x]) / 255.0};
-            const Rgb cb{qRed(d[x]) / 255.0, qGreen(d[x]) / 255.0, qBlue(d[x]) / 255.0};
-            const Rgb blended = setLum(cb, lum(cs));
-            const double ao = as + ab - as * ab;
-            auto channel = [&](double s, double b, double m) {
-                const double premultiplied = as * (1 - ab) * s + ab * (1 - as) * b + as * ab * m;
-                return ao > 0 ? std::clamp(premultiplied / ao, 0.0, 1.0) : 0.0;
+        QRgb* d = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < src.width(); ++x) {
+            const int alpha = qAlpha(s[x]);
+            if (alpha == 0)
+                continue;
+            const float as = alpha / 255.0f;
+            const Rgb cs{qRed(s[x]) / 255.0f, qGreen(s[x]) / 255.0f, qBlue(s[x]) / 255.0f};
+            const Rgb& m = blendByLum[qBound(0, qRound(lum(cs) * kSteps), kSteps)];
+            const float ao = as + ab - as * ab;
+            // Premultiplied source-over result, then destination-in with the picture's alpha.
+            auto channel = [&](float sc, float bc, float mc) {
+                const float premultiplied = as * (1 - ab) * sc + ab * (1 - as) * bc + as * ab * mc;
+                return qRound(std::clamp(premultiplied * as, 0.0f, 1.0f) * 255);
             };
-            d[x] = qRgba(qRound(channel(cs.r, cb.r, blended.r) * 255), qRound(channel(cs.g, cb.g, blended.g) * 255),
-                         qRound(channel(cs.b, cb.b, blended.b) * 255), qRound(ao * 255));
+            const int a = qRound(std::clamp(ao * as, 0.0f, 1.0f) * 255);
+            d[x] = qRgba(std::min(channel(cs.r, cb.r, m.r), a), std::min(channel(cs.g, cb.g, m.g), a),
+                         std::min(channel(cs.b, cb.b, m.b), a), a);
         }
     }
-    backdrop = dst.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return result;
 }
 
 } // namespace
@@ -105,26 +118,27 @@ QImage ImageHelpers::imageWithTintColor(const QImage& image, const QColor& color
     if (image.isNull())
         return QImage();
     const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (mode == BlendMode::Luminosity) {
+        QImage result = luminosityTint(source, color);
+        result.setDevicePixelRatio(image.devicePixelRatio());
+        return result;
+    }
     QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
     result.fill(color.isValid() ? color : QColor(Qt::transparent));
-
-    if (mode == BlendMode::Luminosity) {
-        drawLuminosity(result, source);
-    } else {
-        QPainter painter(&result);
-        switch (mode) {
-        case BlendMode::Normal: painter.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
-        case BlendMode::DestinationIn: painter.setCompositionMode(QPainter::CompositionMode_DestinationIn); break;
-        case BlendMode::Overlay: painter.setCompositionMode(QPainter::CompositionMode_Overlay); break;
-        case BlendMode::Luminosity: break;
-        }
-        painter.drawImage(0, 0, source);
+    QPainter painter(&result);
+    switch (mode) {
+    case BlendMode::Normal: painter.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+    case BlendMode::DestinationIn: painter.setCompositionMode(QPainter::CompositionMode_DestinationIn); break;
+    case BlendMode::Overlay: painter.setCompositionMode(QPainter::CompositionMode_Overlay); break;
+    case BlendMode::Luminosity: break;
     }
+    painter.drawImage(0, 0, source);
     if (mode != BlendMode::DestinationIn) {
-        QPainter painter(&result);
+        // Keeps the picture's transparency.
         painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         painter.drawImage(0, 0, source);
     }
+    painter.end();
     result.setDevicePixelRatio(image.devicePixelRatio());
     return result;
 }

@@ -1,0 +1,45 @@
+#include "ui/ImageHelpers.h"
+
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A shaded round icon of `side` pixels, like the double-size icons screens tint.
+QImage icon(int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient shade(side / 2.0, side / 2.0, side / 2.0);
+    shade.setColorAt(0, QColor(230, 230, 230));
+    shade.setColorAt(1, QColor(40, 40, 40));
+    p.setBrush(shade);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(0, 0, side, side));
+    return image;
+}
+
+void tint(benchmark::State& state, ImageHelpers::BlendMode mode)
+{
+    const QImage image = icon(int(state.range(0)));
+    const QColor theme(8, 152, 255);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ImageHelpers::imageWithTintColor(image, theme, mode));
+    state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+
+void BM_TintDestinationIn(benchmark::State& state) { tint(state, ImageHelpers::BlendMode::DestinationIn); }
+void BM_TintOverlay(benchmark::State& state) { tint(state, ImageHelpers::BlendMode::Overlay); }
+void BM_TintLuminosity(benchmark::State& state) { tint(state, ImageHelpers::BlendMode::Luminosity); }
+
+} // namespace
+
+// A tab icon, a row icon and a large page picture.
+BENCHMARK(BM_TintDestinationIn)->Arg(60)->Arg(250);
+BENCHMARK(BM_TintOverlay)->Arg(60)->Arg(250);
+BENCHMARK(BM_TintLuminosity)->Arg(60)->Arg(250)->Arg(640);
+
+BENCHMARK_MAIN();
