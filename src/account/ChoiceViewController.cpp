@@ -174,7 +174,7 @@ void ChoiceViewController::buildViews()
     CommonHelp::createViewWithFrame(QRectF(160, rowTop + 15 - 8, 1, 15), kBottomRow, back);
     m_registerBtn = rowButton("registerBtn", QStringLiteral("注册"), 161, &ChoiceViewController::pushToRegister);
 
-    m_keyboardDismisser = KeyboardDismisser::setupForDismissKeyboard(this);
+    KeyboardDismisser::setupForDismissKeyboard(this);
 }
 
 void ChoiceViewController::viewWillAppear(bool animated)

@@ -13,7 +13,6 @@ class AccountTextField;
 class Button;
 class HeightSampleStore;
 class ImageView;
-class KeyboardDismisser;
 class LoadAnimationView;
 
 // The sign-in screen: account and password, QQ sign-in, the forgotten-password and register
@@ -74,7 +73,6 @@ private:
     Button* m_QQLoginBtn = nullptr;
     Button* m_forgetBtn = nullptr;
     Button* m_registerBtn = nullptr;
-    KeyboardDismisser* m_keyboardDismisser = nullptr;
     HeightSampleStore* m_healthStore = nullptr;
 
     bool m_isTouchedLogin = false;

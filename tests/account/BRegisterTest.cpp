@@ -91,6 +91,7 @@ protected:
 
 TEST_F(BRegisterTest, FormChecksNumberNameCodeAndItsMatchInThatOrder)
 {
+    TestUi::saveScreenshot(window.get(), "family_member_account");
     const struct
     {
         QString account, name, code;

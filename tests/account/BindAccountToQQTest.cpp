@@ -41,6 +41,7 @@ protected:
 TEST_F(BindAccountToQQTest, BackButtonOnlyWhenPushedBySignInScreen)
 {
     openFromSignInScreen();
+    TestUi::saveScreenshot(window.get(), "qq_account_binding");
     EXPECT_NE(TestUi::find(page, "backButton"), nullptr);
     EXPECT_TRUE(navigation->isNavigationBarHidden());
     TestUi::tap(TestUi::find<Button>(page, "backButton"));

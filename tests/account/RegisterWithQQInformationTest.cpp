@@ -46,6 +46,7 @@ protected:
 
 TEST_F(RegisterWithQQInformationTest, ChecksBeforeSending)
 {
+    TestUi::saveScreenshot(window.get(), "qq_phone_binding");
     EXPECT_EQ(page->title(), "快速注册");
     EXPECT_TRUE(password->isSecureTextEntry());
     row.askForCode("");
