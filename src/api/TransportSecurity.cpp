@@ -3,8 +3,9 @@
 #include <QHostAddress>
 
 namespace {
+// "code" is the SMS verification code the phone made and asks the server to send.
 const QStringList credentialKeys = {QStringLiteral("terminal_user_session_key"), QStringLiteral("password"),
-                                    QStringLiteral("old_password")};
+                                    QStringLiteral("old_password"), QStringLiteral("code")};
 } // namespace
 
 bool TransportSecurity::carriesCredentials(const QVariantMap& parameters)

@@ -3,9 +3,9 @@
 #include <QUrl>
 #include <QVariantMap>
 
-// Keeps credentials off plain HTTP: a request that carries the session key or a password goes
-// over HTTPS unless the server is on this machine, and its reply is never written to the disk
-// cache.
+// Keeps credentials off plain HTTP: a request that carries the session key, a password or an SMS
+// verification code goes over HTTPS unless the server is on this machine, and its reply is never
+// written to the disk cache.
 class TransportSecurity
 {
 public:

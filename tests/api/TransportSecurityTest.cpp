@@ -32,6 +32,7 @@ TEST(TransportSecurity, UpgradesCredentialsToHttpsUnlessTheServerIsLocal)
     const QVariantMap password{{QStringLiteral("password"), QStringLiteral("p")}};
     const QVariantMap emptyKey{{QStringLiteral("terminal_user_session_key"), QStringLiteral("")}};
     const QVariantMap plain{{QStringLiteral("page"), QStringLiteral("1")}};
+    const QVariantMap smsCode{{QStringLiteral("login"), QStringLiteral("13800000000")}, {QStringLiteral("code"), QStringLiteral("4821")}};
     const struct
     {
         const char* url;
@@ -43,6 +44,7 @@ TEST(TransportSecurity, UpgradesCredentialsToHttpsUnlessTheServerIsLocal)
         {"http://api.example.org:8080/api/v5/a.json", session, "https://api.example.org:8080/api/v5/a.json"},
         {"http://10.0.0.5/api/v5/a.json", session, "https://10.0.0.5/api/v5/a.json"},
         {"http://api.example.org/api/v5/a.json", plain, "http://api.example.org/api/v5/a.json"},
+        {"http://api.example.org/api/v5/a.json", smsCode, "https://api.example.org/api/v5/a.json"},
         {"http://api.example.org/api/v5/a.json", emptyKey, "http://api.example.org/api/v5/a.json"},
         {"https://api.example.org/api/v5/a.json", session, "https://api.example.org/api/v5/a.json"},
         {"http://127.0.0.1:8080/api/v5/a.json", session, "http://127.0.0.1:8080/api/v5/a.json"},
