@@ -13,8 +13,8 @@
 #include "scale/ScaleAlerts.h"
 #include "scale/ScaleHex.h"
 #include "scale/ScaleModelTable.h"
-#include "scale/ScaleTexts.h"
 #include "scale/ScaleUserSource.h"
+#include "ui/Localizable.h"
 
 namespace {
 const QString kOpenYourBLE = QStringLiteral("Default_OpenYourBLE");
@@ -93,6 +93,13 @@ void BLEAPI::removeanimationformain()
     sendLinkEvent(std::nullopt, kStopAnimation);
 }
 
+void BLEAPI::rememberBluetoothOn(bool on)
+{
+    // The measuring screen reads it to decide on its Bluetooth-off prompt.
+    UserDefaults::standard().setBool(on, kOpenYourBLE);
+    UserDefaults::standard().synchronize();
+}
+
 void BLEAPI::startScan()
 {
     m_cm->scanForPeripherals({QuenvarPeripheral::uartServiceUUID()}, true);
@@ -103,25 +110,21 @@ int BLEAPI::connectBLE()
     removeanimationformain();
     ensureCentral();
 
-    UserDefaults& defaults = UserDefaults::standard();
-    BLEAPIDelegateForBindDevice* bind = m_bindDelegate.get();
     switch (m_cm->state()) {
     case BleCentralState::PoweredOn:
-        defaults.setBool(true, kOpenYourBLE);
-        defaults.synchronize();
+        rememberBluetoothOn(true);
         sendLinkEvent(std::nullopt, kBluetoothOn);
-        if ((bind = m_bindDelegate.get()))
+        if (BLEAPIDelegateForBindDevice* bind = m_bindDelegate.get())
             bind->openBLE();
         break;
     case BleCentralState::Unsupported:
-        if (bind)
+        if (BLEAPIDelegateForBindDevice* bind = m_bindDelegate.get())
             bind->unSupported();
         break;
     default:
-        defaults.setBool(false, kOpenYourBLE);
-        defaults.synchronize();
+        rememberBluetoothOn(false);
         sendLinkEvent(std::nullopt, kBluetoothOff);
-        if ((bind = m_bindDelegate.get()))
+        if (BLEAPIDelegateForBindDevice* bind = m_bindDelegate.get())
             bind->closedBLE();
         break;
     }
@@ -154,14 +157,11 @@ void BLEAPI::disconnectBLE()
     removeanimationformain();
     ensureCentral();
 
-    UserDefaults& defaults = UserDefaults::standard();
     if (m_cm->state() == BleCentralState::PoweredOn) {
-        defaults.setBool(true, kOpenYourBLE);
-        defaults.synchronize();
+        rememberBluetoothOn(true);
         sendLinkEvent(std::nullopt, kBluetoothOn);
     } else if (m_cm->state() == BleCentralState::PoweredOff) {
-        defaults.setBool(false, kOpenYourBLE);
-        defaults.synchronize();
+        rememberBluetoothOn(false);
         sendLinkEvent(std::nullopt, kBluetoothOff);
     }
 
@@ -338,10 +338,8 @@ int BLEAPI::didReceiveData(const QStringList& data)
     case ScaleReplyOutcome::Kind::Dropped:
         return -1;
     case ScaleReplyOutcome::Kind::LowBattery:
-        if (m_loweng == 0 || !m_services.alerts()->isVisible(m_loweng)) {
-            m_loweng = m_services.alerts()->showAlert(ScaleTexts::text("warm_alert"), ScaleTexts::text("BLEAPI_lowPower"),
-                                                      ScaleTexts::text("ok"));
-        }
+        if (m_loweng == 0 || !m_services.alerts()->isVisible(m_loweng))
+            m_loweng = alert(Localizable::text(QStringLiteral("BLEAPI_lowPower")));
         return -1;
     case ScaleReplyOutcome::Kind::Parsed:
         break;
@@ -376,14 +374,15 @@ void BLEAPI::deliver(const ScaleListenerEvent& event)
 
 // ---- commands ----
 
-void BLEAPI::alert(const QString& message)
+int BLEAPI::alert(const QString& message)
 {
-    m_services.alerts()->showAlert(ScaleTexts::text("warm_alert"), message, ScaleTexts::text("ok"));
+    return m_services.alerts()->showAlert(Localizable::text(QStringLiteral("warm_alert")), message,
+                                          Localizable::text(QStringLiteral("ok")));
 }
 
 void BLEAPI::alertMissingUserInfo()
 {
-    alert(ScaleTexts::text("BLEAPI_noUserinfo"));
+    alert(Localizable::text(QStringLiteral("BLEAPI_noUserinfo")));
 }
 
 ScaleCommandFrames BLEAPI::frames() const

@@ -111,13 +111,14 @@ public:
 
 private:
     void ensureCentral();
+    void rememberBluetoothOn(bool on);
     void startScan();
     void connectTo(BlePeripheral* peripheral);
     void scheduleReconnect();
     bool isCurrent(BlePeripheral* peripheral) const;
     void sendLinkEvent(const std::optional<QStringList>& data, int event);
     void deliver(const ScaleListenerEvent& event);
-    void alert(const QString& message);
+    int alert(const QString& message);
     void alertMissingUserInfo();
     ScaleCommandFrames frames() const;
     void send(const std::optional<ScaleCommand>& command);

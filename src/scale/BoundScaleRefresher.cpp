@@ -35,17 +35,17 @@ void BoundScaleRefresher::refresh(const QVariantMap& entry, int index)
     m_requestFromServerCount = 1;
 
     QVariantMap request = entry;
-    request.insert(QStringLiteral("actual_device_type"),
-                   CommonHelp::getScaleNameWithServerScaleType(NumberText::intValue(entry.value(QStringLiteral("scale_type")))));
+    const int scaleType = NumberText::intValue(entry.value(QStringLiteral("scale_type")));
+    request.insert(QStringLiteral("actual_device_type"), CommonHelp::getScaleNameWithServerScaleType(scaleType));
     request.insert(QStringLiteral("terminal_user_session_key"), m_services.users()->getUserSession());
     request.insert(QStringLiteral("user_id"), m_services.users()->getUserServerID());
 
     const QString mac = entry.value(QStringLiteral("mac")).toString();
     QPointer<BoundScaleRefresher> self(this);
-    m_services.devices()->saveDevice(request, [self, mac](const QVariant& data, const QString& error) {
+    m_services.devices()->saveDevice(request, [self, mac](const QVariant& data, const std::optional<QString>& error) {
         if (!self)
             return;
-        if (error.isEmpty() && data.typeId() == QMetaType::QVariantMap && !data.toMap().isEmpty())
+        if (!error && data.typeId() == QMetaType::QVariantMap && !data.toMap().isEmpty())
             self->store(mac, data.toMap());
         self->m_requestFromServerCount = 0;
     });
@@ -53,12 +53,14 @@ void BoundScaleRefresher::refresh(const QVariantMap& entry, int index)
 
 void BoundScaleRefresher::store(const QString& requestedMac, const QVariantMap& record)
 {
+    auto wholeNumber = [&](const char* key) {
+        return NumberText::integer(NumberText::intValue(record.value(QString::fromLatin1(key))));
+    };
     const QVariantMap entry{
         {QStringLiteral("mac"), textOf(record, "mac").toUpper()},
         {QStringLiteral("created_at"), textOf(record, "created_at")},
-        {QStringLiteral("scale_type"), NumberText::integer(NumberText::intValue(record.value(QStringLiteral("scale_type"))))},
-        {QStringLiteral("actual_scale_type"),
-         NumberText::integer(NumberText::intValue(record.value(QStringLiteral("actual_scale_type"))))},
+        {QStringLiteral("scale_type"), wholeNumber("scale_type")},
+        {QStringLiteral("actual_scale_type"), wholeNumber("actual_scale_type")},
         {QStringLiteral("demo"), textOf(record, "demo")},
     };
     std::optional<QVariantList> list = m_services.boundScales()->GetMACAdress();

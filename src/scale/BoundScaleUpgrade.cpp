@@ -25,8 +25,9 @@ BoundScaleUpgrade::Result BoundScaleUpgrade::apply(const QVariantList& boundScal
         const QVariantMap entry = item.toMap();
         if (entry.value(kMac).toString() != address)
             continue;
-        if (intOf(entry, kScaleType) != -2)
-            result.modelCode = NumberText::intValue(CommonHelp::getLocalScaleTypeWithServerScaleType(intOf(entry, kScaleType)));
+        const int boundType = intOf(entry, kScaleType);
+        if (boundType != -2)
+            result.modelCode = NumberText::intValue(CommonHelp::getLocalScaleTypeWithServerScaleType(boundType));
         result.isBound = true;
         break;
     }

@@ -5,13 +5,14 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 // The server calls the scale link makes: saving a bound scale's record.
 class ScaleDeviceService
 {
 public:
-    // The reply's data, or an error text to show (then the data is invalid).
-    using Completion = std::function<void(const QVariant& data, const QString& error)>;
+    // The reply's data, or the error's text when the request failed.
+    using Completion = std::function<void(const QVariant& data, const std::optional<QString>& error)>;
 
     virtual ~ScaleDeviceService() = default;
 

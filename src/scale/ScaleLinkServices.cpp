@@ -1,10 +1,10 @@
 #include "scale/ScaleLinkServices.h"
 
 #include "platform/ble/BleBackend.h"
-#include "scale/PropertyListBoundScaleStore.h"
-#include "scale/PropertyListScaleUserSource.h"
-#include "scale/SilentScaleAlerts.h"
-#include "scale/UnconnectedScaleDeviceService.h"
+#include "scale/AlertViewScaleAlerts.h"
+#include "scale/ClientScaleDeviceService.h"
+#include "scale/StoreBoundScaleStore.h"
+#include "scale/StoreScaleUserSource.h"
 
 ScaleLinkServices& ScaleLinkServices::setBoundScales(std::shared_ptr<BoundScaleStore> store)
 {
@@ -39,28 +39,28 @@ ScaleLinkServices& ScaleLinkServices::setCentralFactory(CentralFactory factory)
 std::shared_ptr<BoundScaleStore> ScaleLinkServices::boundScales() const
 {
     if (!m_boundScales)
-        m_boundScales = std::make_shared<PropertyListBoundScaleStore>();
+        m_boundScales = std::make_shared<StoreBoundScaleStore>();
     return m_boundScales;
 }
 
 std::shared_ptr<ScaleUserSource> ScaleLinkServices::users() const
 {
     if (!m_users)
-        m_users = std::make_shared<PropertyListScaleUserSource>();
+        m_users = std::make_shared<StoreScaleUserSource>();
     return m_users;
 }
 
 std::shared_ptr<ScaleDeviceService> ScaleLinkServices::devices() const
 {
     if (!m_devices)
-        m_devices = std::make_shared<UnconnectedScaleDeviceService>();
+        m_devices = std::make_shared<ClientScaleDeviceService>();
     return m_devices;
 }
 
 std::shared_ptr<ScaleAlerts> ScaleLinkServices::alerts() const
 {
     if (!m_alerts)
-        m_alerts = std::make_shared<SilentScaleAlerts>();
+        m_alerts = std::make_shared<AlertViewScaleAlerts>();
     return m_alerts;
 }
 

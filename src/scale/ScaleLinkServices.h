@@ -10,9 +10,9 @@ class ScaleAlerts;
 class ScaleDeviceService;
 class ScaleUserSource;
 
-// What the scale link needs from the rest of the app. Anything left unset falls back to a
-// default over the app's files (bound scales, users), a server stand-in that always fails,
-// silent alerts, and the installed Bluetooth backend.
+// What the scale link needs from the rest of the app. Anything left unset takes the app's own:
+// the property-list store and the database for bound scales and users, the API client, alert
+// views, and the installed Bluetooth backend.
 class ScaleLinkServices
 {
 public:

@@ -135,7 +135,7 @@ TEST_F(BLEAPICommandsTest, MissingOrUnreadableUserInformationRaisesTheAlertAndSe
     QTest::qWait(20);
     EXPECT_TRUE(scale->writes().isEmpty());
     ASSERT_EQ(alerts->shown.size(), 4);
-    EXPECT_FALSE(alerts->shown.first().isEmpty());
+    EXPECT_EQ(alerts->shown.first(), QStringLiteral("请先完善个人资料，再上秤测量"));
 }
 
 TEST_F(BLEAPICommandsTest, NothingIsWrittenWithoutAScale)

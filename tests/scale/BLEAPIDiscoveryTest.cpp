@@ -5,7 +5,7 @@
 #include "scale/ScaleModelTable.h"
 
 #include "platform/foundation/NullMarker.h"
-#include "scale/PropertyListBoundScaleStore.h"
+#include "store/QuenvarUserDefault.h"
 
 #include "support/QtPrinters.h"
 
@@ -83,9 +83,10 @@ TEST_F(BLEAPIDiscoveryTest, ReportsThatCannotBeUsedAreIgnored)
     SimulatedScale* foreign = addScale("KM93P");
     foreign->setPeripheralName(QStringLiteral("KM93P1"));
     SimulatedScale* noLocalName = addScale("KM86W", kOther);
-    BleAdvertisement ad = noLocalName->advertisement();
-    ad.localName.reset();
-    noLocalName->setAdvertisementOverride(ad);
+    BleAdvertisement withoutName;
+    withoutName.serviceUuids = noLocalName->advertisement().serviceUuids;
+    withoutName.manufacturerData = noLocalName->advertisement().manufacturerData;
+    noLocalName->setAdvertisementOverride(withoutName);
     link->setBleDelegateForBindDevice(listener.get());
     startScanning();
     advertise();
@@ -246,7 +247,7 @@ TEST_F(BLEAPIDiscoveryTest, AnswerReplacesTheEntryWithTheSameAddressWhereverItIs
     // Meanwhile another scale is bound in front of it.
     QVariantList list = boundScales();
     list.prepend(QVariantMap{{"mac", kOther}, {"created_at", "x"}, {"scale_type", "4"}, {"actual_scale_type", "4"}, {"demo", ""}});
-    ASSERT_TRUE(PropertyListBoundScaleStore().SaveMACAdress(list));
+    QuenvarUserDefault::SaveMACAdress(list);
 
     devices->answer(QVariantMap{{"mac", scale->address()}, {"created_at", "t"}, {"scale_type", "3"},
                                 {"actual_scale_type", "3"}, {"demo", NullMarker::value()}});
@@ -263,8 +264,8 @@ TEST_F(BLEAPIDiscoveryTest, AnswerForAnEntryUnboundMeanwhileAddsNothing)
     bind(scale->address(), "-2");
     startScanning();
     advertise();
-    ASSERT_TRUE(PropertyListBoundScaleStore().SaveMACAdress(
-        QVariantList{QVariantMap{{"mac", kOther}, {"scale_type", "4"}, {"actual_scale_type", "4"}}}));
+    QuenvarUserDefault::SaveMACAdress(
+        QVariantList{QVariantMap{{"mac", kOther}, {"scale_type", "4"}, {"actual_scale_type", "4"}}});
     devices->answer(QVariantMap{{"mac", scale->address()}, {"scale_type", "3"}, {"actual_scale_type", "3"}});
     ASSERT_EQ(boundScales().size(), 1);
     EXPECT_EQ(entry(0)["mac"], kOther);

@@ -186,7 +186,7 @@ TEST_F(BLEAPIRepliesTest, LowBatteryShowsOneAlertAtATime)
     scale->sendLowBattery();
     QTest::qWait(30);
     ASSERT_EQ(alerts->shown.size(), 1);
-    EXPECT_FALSE(alerts->shown.first().isEmpty());
+    EXPECT_EQ(alerts->shown.first(), QStringLiteral("体重秤电量不足，请及时更换电池"));
     EXPECT_TRUE(listener->calls.isEmpty());
 
     alerts->visible = false;

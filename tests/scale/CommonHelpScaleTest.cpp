@@ -1,7 +1,7 @@
 #include "scale/CommonHelpScale.h"
 
 #include "platform/foundation/UserDefaults.h"
-#include "scale/PropertyListBoundScaleStore.h"
+#include "store/QuenvarUserDefault.h"
 
 #include "support/QtPrinters.h"
 
@@ -74,9 +74,9 @@ TEST(CommonHelpScaleTest, AddressFromManufacturerDataByLength)
 TEST(CommonHelpScaleTest, SelectedScaleIsTheBoundEntryOfAllowedDevice)
 {
     EXPECT_FALSE(CommonHelp::getSelectedDeviceAllowedToConnect());
-    ASSERT_TRUE(PropertyListBoundScaleStore().SaveMACAdress(QVariantList{
+    QuenvarUserDefault::SaveMACAdress(QVariantList{
         QVariantMap{{"mac", "11:22:33:44:55:66"}, {"scale_type", "3"}, {"demo", ""}},
-        QVariantMap{{"mac", "C8:FD:19:A1:B2:C3"}, {"scale_type", "10"}, {"demo", "卧室"}}}));
+        QVariantMap{{"mac", "C8:FD:19:A1:B2:C3"}, {"scale_type", "10"}, {"demo", "卧室"}}});
     EXPECT_FALSE(CommonHelp::getSelectedDeviceAllowedToConnect());
 
     UserDefaults::standard().setObject(QStringLiteral("c8:fd:19:a1:b2:c3"), QStringLiteral("allowedDevice"));

@@ -2,7 +2,7 @@
 
 #include "platform/ble/BleCharacteristic.h"
 #include "platform/foundation/UserDefaults.h"
-#include "scale/PropertyListBoundScaleStore.h"
+#include "store/QuenvarUserDefault.h"
 #include "scale/CommonHelpScale.h"
 #include "scale/QuenvarPeripheral.h"
 #include "scale/ScaleModelTable.h"
@@ -16,7 +16,6 @@ void ScaleLinkFixture::SetUp()
     services.setUsers(users)
         .setDevices(devices)
         .setAlerts(alerts)
-        .setBoundScales(std::make_shared<PropertyListBoundScaleStore>())
         .setCentralFactory([this](QObject* parent) -> BleCentral* {
             central->setParent(parent);
             return central;
@@ -52,7 +51,7 @@ void ScaleLinkFixture::bind(const QString& address, const QString& scaleType, co
                         {"scale_type", scaleType},
                         {"actual_scale_type", actualScaleType.isEmpty() ? scaleType : actualScaleType},
                         {"demo", demo}};
-    ASSERT_TRUE(PropertyListBoundScaleStore().SaveMACAdress(list));
+    QuenvarUserDefault::SaveMACAdress(list);
 }
 
 void ScaleLinkFixture::choose(const QString& address)
@@ -62,7 +61,7 @@ void ScaleLinkFixture::choose(const QString& address)
 
 QVariantList ScaleLinkFixture::boundScales() const
 {
-    return PropertyListBoundScaleStore().GetMACAdress().value_or(QVariantList());
+    return QuenvarUserDefault::GetMACAdress();
 }
 
 bool ScaleLinkFixture::waitFor(const std::function<bool()>& predicate)

@@ -1,15 +1,5 @@
 #include "ScaleTestDoubles.h"
 
-QStringList RecordingListener::readings() const
-{
-    QStringList result;
-    for (const QString& line : calls) {
-        if (!line.startsWith(QLatin1String("GetBLEData ")) || !line.contains(u'['))
-            result << line;
-    }
-    return result;
-}
-
 std::optional<QStringList> RecordingListener::lastData(int event) const
 {
     for (qsizetype i = calls.size() - 1; i >= 0; --i) {
@@ -43,7 +33,7 @@ QVariantMap FakeScaleUsers::adult(const QString& birthday, int height, int gende
             {QStringLiteral("waistline"), QStringLiteral("80")}, {QStringLiteral("hip"), QStringLiteral("95")}};
 }
 
-void FakeDeviceService::answer(const QVariant& data, const QString& error)
+void FakeDeviceService::answer(const QVariant& data, const std::optional<QString>& error)
 {
     if (pending.isEmpty())
         return;

@@ -29,8 +29,6 @@ public:
     void openBLE() override { calls << QStringLiteral("openBLE"); }
     void bindDevice(const QVariantMap& found) override { foundScales << found; calls << QStringLiteral("bindDevice"); }
 
-    // Lines whose call is one of the reading operations (not link events).
-    QStringList readings() const;
     // The data of the last line with this event.
     std::optional<QStringList> lastData(int event) const;
 
@@ -72,7 +70,7 @@ public:
         requests << parameters;
         pending << completion;
     }
-    void answer(const QVariant& data, const QString& error = QString());
+    void answer(const QVariant& data, const std::optional<QString>& error = std::nullopt);
 
     bool reachable = true;
     QList<QVariantMap> requests;

@@ -108,15 +108,16 @@ void QtBlePeripheral::discoverCharacteristics(BleService* service, const QList<Q
         }
         m_serviceObjects.insert(service, qs);
         QPointer<BleService> target(service);
-        connect(qs, &QLowEnergyService::stateChanged, this, [this, qs, target, filter](QLowEnergyService::ServiceState s) {
-            if (s != QLowEnergyService::RemoteServiceDiscovered || !target)
-                return;
-            for (const QLowEnergyCharacteristic& c : qs->characteristics()) {
-                if ((filter.isEmpty() || filter.contains(c.uuid())) && !target->characteristic(c.uuid()))
-                    target->addCharacteristic(c.uuid(), int(c.properties()));
-            }
-            emit characteristicsDiscovered(target, QString());
-        });
+        connect(qs, &QLowEnergyService::stateChanged, this,
+                [this, qs, target, filter](QLowEnergyService::ServiceState s) {
+                    if (s != QLowEnergyService::RemoteServiceDiscovered || !target)
+                        return;
+                    for (const QLowEnergyCharacteristic& c : qs->characteristics()) {
+                        if ((filter.isEmpty() || filter.contains(c.uuid())) && !target->characteristic(c.uuid()))
+                            target->addCharacteristic(c.uuid(), int(c.properties()));
+                    }
+                    emit characteristicsDiscovered(target, QString());
+                });
         connect(qs, &QLowEnergyService::errorOccurred, this, [this, target](QLowEnergyService::ServiceError e) {
             if (target && e == QLowEnergyService::UnknownError)
                 emit characteristicsDiscovered(target, QStringLiteral("Service discovery failed."));

@@ -2,12 +2,11 @@
 
 #include "scale/BoundScaleStore.h"
 
-// The bound scales in the property-list file "Allowed_macaddress" in Documents.
-class PropertyListBoundScaleStore : public BoundScaleStore
+// The bound scales as the app's property-list store keeps them ("Allowed_macaddress").
+class StoreBoundScaleStore : public BoundScaleStore
 {
 public:
     std::optional<QVariantList> GetMACAdress() const override;
+    // The store reports no failure.
     bool SaveMACAdress(const std::optional<QVariantList>& list) override;
-
-    static QString filePath();
 };

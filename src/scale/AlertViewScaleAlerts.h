@@ -2,13 +2,19 @@
 
 #include "scale/ScaleAlerts.h"
 
-// Shows nothing; the app replaces it with its own alerts. Each alert counts as dismissed at once.
-class SilentScaleAlerts : public ScaleAlerts
+#include <QHash>
+#include <QPointer>
+
+class AlertView;
+
+// The link's alerts as the app's alert views.
+class AlertViewScaleAlerts : public ScaleAlerts
 {
 public:
     int showAlert(const QString& title, const QString& message, const QString& button) override;
     bool isVisible(int handle) const override;
 
 private:
+    QHash<int, QPointer<AlertView>> m_alerts;
     int m_next = 0;
 };
