@@ -1,43 +1,47 @@
+#include "account/ChoiceViewController.h"
+#include "app/AppDelegate.h"
+#include "app/ApplicationLifeCycle.h"
+#include "app/SignInScreenFactory.h"
+#include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/NumberText.h"
-#include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
-#include "platform/kit/Window.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QVBoxLayout>
-
-namespace {
-
-// Stands in for the first screen until the start-up sequence is built.
-class PlaceholderScreen : public ViewController
-{
-public:
-    PlaceholderScreen()
-    {
-        setTitle(QStringLiteral("智能人体秤"));
-        auto* layout = new QVBoxLayout(this);
-        auto* label = new QLabel(QStringLiteral("Quenvar"), this);
-        label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label);
-    }
-};
-
-} // namespace
+#include <QTextStream>
+#include <QTimer>
+#include <QUrl>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quenvar"));
+    QApplication::setApplicationVersion(QStringLiteral("3.1.1"));
     QApplication::setOrganizationName(QStringLiteral("Quenvar"));
     NumberText::installCLocale();
     AppSettings::parseArguments(QApplication::arguments());
     if (AppSettings::value(QStringLiteral("screen"), QStringLiteral("QUENVAR_SCREEN")) == QLatin1String("480"))
         ScreenProfile::setHeight(480);
 
-    Window window;
-    window.setRootViewController(new NavigationController(new PlaceholderScreen));
-    window.show();
+    QString backendError;
+    if (!BleBackend::installFromSettings(&backendError))
+        QTextStream(stderr) << "quenvar: " << backendError << " (using the Bluetooth adapter instead)\n";
+
+    SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
+
+    AppDelegate* delegate = AppDelegate::sharedAppDelegate();
+    delegate->applicationDidFinishLaunchingWithOptions();
+    ApplicationLifeCycle lifeCycle;
+    lifeCycle.attach();
+
+    // A link from another app (QQ, QQ Health, WeChat, Weibo) given as --open-url URL.
+    const QString link = AppSettings::value(QStringLiteral("open-url"));
+    if (!link.isEmpty()) {
+        const QUrl url(link, QUrl::TolerantMode);
+        if (url.isValid() && !url.scheme().isEmpty())
+            QTimer::singleShot(0, delegate, [delegate, url] { delegate->handleOpenURL(url); });
+        else
+            QTextStream(stderr) << "quenvar: --open-url needs a whole link with its scheme, not \"" << link << "\"\n";
+    }
     return app.exec();
 }

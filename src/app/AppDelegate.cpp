@@ -1,13 +1,46 @@
 #include "app/AppDelegate.h"
 
+#include "app/AppScaleLink.h"
+#include "app/ApplicationState.h"
+#include "app/HealthStoreHeightSamples.h"
+#include "app/HolidaySplashRefresh.h"
+#include "app/MainViewController.h"
+#include "app/OutsideClientKeys.h"
+#include "app/PasscodeGate.h"
+#include "app/QQHandOverFlow.h"
+#include "app/RootScreenChoice.h"
 #include "app/ThemeTable.h"
+#include "app/VersionCheck.h"
+#include "account/AccountDestinations.h"
+#include "account/HeightSampleStore.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/health/HealthStore.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/Application.h"
 #include "platform/kit/NavigationBarAppearance.h"
 #include "platform/kit/StatusBar.h"
+#include "platform/kit/Window.h"
+#include "platform/sdk/ChatClient.h"
+#include "platform/sdk/LocalNotificationCenter.h"
+#include "platform/sdk/PushClient.h"
+#include "platform/sdk/QQClient.h"
+#include "platform/sdk/QQOpenUrlHandler.h"
+#include "platform/sdk/SmsCodeClient.h"
+#include "platform/sdk/UsageAnalytics.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
 #include "ui/ImageHelpers.h"
+#include "ui/Localizable.h"
 
-AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {}
+AppDelegate::AppDelegate(QObject* parent)
+    : QObject(parent), m_versionCheck(new VersionCheck(this)), m_qqHandOverFlow(new QQHandOverFlow(this))
+{
+}
+
+AppDelegate::~AppDelegate() = default;
 
 AppDelegate* AppDelegate::sharedAppDelegate()
 {
@@ -35,4 +68,262 @@ void AppDelegate::setNavigationTheme()
     NavigationBarAppearance::setTitleColor(QColor(255, 255, 255));
     if (AppFont::load())
         NavigationBarAppearance::setTitleFont(AppFont::font(18));
+}
+
+// ---- Start-up ----
+
+bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& launchOptions)
+{
+    QuenvarDB().createDataBase();
+    QuenvarUserDefault::SaveVistorData(std::nullopt);
+    QuenvarUserDefault::SaveVistorUser(std::nullopt);
+    setNavigationTheme();
+
+    UserDefaults& defaults = UserDefaults::standard();
+    if (defaults.stringForKey(QStringLiteral("heatQuantityUnit")).isEmpty()) {
+        defaults.setObject(QStringLiteral("kcal"), QStringLiteral("heatQuantityUnit"));
+        defaults.synchronize();
+    }
+
+    registerOutsideClients();
+
+    delete m_window;
+    auto* window = new Window;
+    m_window = window;
+    setYoumustupdate(QStringLiteral("-1"));
+    AppScaleLink::setCurrentView(false);
+    setUpMessagingClient(launchOptions);
+    setUpHealthStoreForTabBarControllers();
+
+    defaults.setBool(false, QStringLiteral("DoShowCurrentDevice"));
+    defaults.synchronize();
+    if (defaults.boolForKey(QStringLiteral("DoReceivePush")))
+        setUpPushClient(launchOptions);
+    UsageAnalytics::startWithAppkey(OutsideClientKeys::analyticsAppKey(), 1, QString());
+
+    LocalNotificationCenter::setDeliveryHandler(
+        [](const LocalNotification& notification) { sharedAppDelegate()->applicationDidReceiveLocalNotification(notification); });
+    PasscodeGate::shared()->setContinueStart([] { sharedAppDelegate()->startNormalProcess(); });
+    if (QuenvarUserDefault::passcodeExistsInKeychain())
+        PasscodeGate::shared()->showAsRoot(window);
+    else
+        startNormalProcess();
+
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, QColor(250, 250, 250));
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    window->show();
+    return true;
+}
+
+void AppDelegate::registerOutsideClients()
+{
+    WeChatClient::registerApp(OutsideClientKeys::weChatAppId(), QStringLiteral("智能人体秤"));
+    WeiboClient::registerApp(OutsideClientKeys::weiboAppKey());
+    m_qqAuthClient = QQClient::shared();
+    m_qqAuthClient->setAppId(OutsideClientKeys::qqAppId());
+    m_qqAuthClient->setSessionDelegate(this);
+    SmsCodeClient::registerApp(OutsideClientKeys::smsAppKey(), OutsideClientKeys::smsAppSecret());
+}
+
+void AppDelegate::startNormalProcess()
+{
+    setRootViewController(RootScreenChoice::chooseAtStart());
+}
+
+void AppDelegate::goToMain()
+{
+    setRootViewController(AccountDestinations::mainScreen());
+}
+
+Window* AppDelegate::window() const
+{
+    return qobject_cast<Window*>(m_window.data());
+}
+
+void AppDelegate::setRootViewController(ViewController* root)
+{
+    Window* window = this->window() ? this->window() : Window::keyWindow();
+    if (window)
+        window->setRootViewController(root);
+    else
+        delete root;
+}
+
+void AppDelegate::setUpHealthStoreForTabBarControllers()
+{
+    if (HeightSampleStore::shared() == m_heightSamples.get())
+        HeightSampleStore::setShared(nullptr);
+    m_healthStore = std::make_unique<HealthStore>();
+    m_heightSamples = std::make_unique<HealthStoreHeightSamples>(m_healthStore.get());
+    HeightSampleStore::setShared(m_heightSamples.get());
+}
+
+QString AppDelegate::youmustupdate() const { return m_versionCheck->youmustupdate(); }
+void AppDelegate::setYoumustupdate(const QString& flag) { m_versionCheck->setYoumustupdate(flag); }
+QString AppDelegate::version_url() const { return m_versionCheck->versionUrl(); }
+
+// ---- Life cycle ----
+
+void AppDelegate::applicationWillResignActive()
+{
+    AppScaleLink::disconnect();
+    ChatClient::sharedClient()->applicationWillResignActive();
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    ChatClient::sharedClient()->applicationDidEnterBackground();
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    ChatClient::sharedClient()->applicationWillEnterForeground();
+    if (QuenvarUserDefault::passcodeExistsInKeychain())
+        PasscodeGate::shared()->presentOverRoot(window() ? window() : Window::keyWindow());
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    ChatClient::sharedClient()->applicationDidBecomeActive();
+    Application::setApplicationIconBadgeNumber(0);
+    AppScaleLink::connect();
+    getNewVersion();
+    getHolidayInfo();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    ChatClient::sharedClient()->applicationWillTerminate();
+}
+
+void AppDelegate::getNewVersion()
+{
+    m_versionCheck->getNewVersion();
+}
+
+void AppDelegate::showNewVersionMessageWithUpdateValue(int value, const QString& message)
+{
+    m_versionCheck->showNewVersionMessageWithUpdateValue(value, message);
+}
+
+void AppDelegate::alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex)
+{
+    if (alertView && alertView == m_qqHandOverFlow->exchangeQQLoginAlertView()) {
+        m_qqHandOverFlow->exchangeAlertClicked(buttonIndex);
+        return;
+    }
+    if (alertView && m_versionCheck->isUpdateButtonTitle(alertView->buttonTitles().value(buttonIndex)))
+        m_versionCheck->acceptUpdate();
+}
+
+void AppDelegate::getHolidayInfo()
+{
+    HolidaySplashRefresh::getHolidayInfo();
+}
+
+// ---- Notifications ----
+
+void AppDelegate::registerRemoteNotification()
+{
+    Application::setApplicationIconBadgeNumber(0);
+    Application::registerForRemoteNotifications();
+    Application::registerUserNotificationSettings(Application::allNotificationTypes);
+}
+
+void AppDelegate::setUpMessagingClient(const QVariantMap& launchOptions)
+{
+    registerRemoteNotification();
+    ChatClient* client = ChatClient::sharedClient();
+    client->registerSDKWithAppKey(OutsideClientKeys::messagingAppKey(), OutsideClientKeys::messagingPushCertificateName());
+    client->setIsAutoFetchBuddyList(true);
+    client->applicationDidFinishLaunchingWithOptions(launchOptions);
+}
+
+void AppDelegate::setUpPushClient(const QVariantMap& launchOptions)
+{
+    PushClient::registerForRemoteNotificationTypes(Application::allNotificationTypes);
+    PushClient::setupWithOption(launchOptions);
+}
+
+void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken)
+{
+    PushClient::registerDeviceToken(deviceToken);
+    ChatClient::sharedClient()->didRegisterForRemoteNotificationsWithDeviceToken(deviceToken);
+}
+
+void AppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError(const QString& error)
+{
+    ChatClient::sharedClient()->didFailToRegisterForRemoteNotificationsWithError(error);
+}
+
+void AppDelegate::applicationDidReceiveRemoteNotification(const QVariantMap& payload)
+{
+    PushClient::handleRemoteNotification(payload);
+    ChatClient::sharedClient()->didReceiveRemoteNotification(payload);
+}
+
+void AppDelegate::applicationDidReceiveRemoteNotificationFetchCompletionHandler(
+    const QVariantMap& payload, const PushMessageRouter::FetchCompletion& completionHandler)
+{
+    PushMessageRouter::didReceiveRemoteNotification(payload, ApplicationState::isActive(), completionHandler);
+}
+
+void AppDelegate::applicationDidReceiveLocalNotification(const LocalNotification& notification)
+{
+    if (PushMessageRouter::didReceiveLocalNotification(notification))
+        ChatClient::sharedClient()->didReceiveLocalNotification(notification.toMap());
+}
+
+// ---- Links from other apps ----
+
+bool AppDelegate::applicationHandleOpenURL(const QUrl& url)
+{
+    if (QQOpenUrlHandler::canHandleOpenURL(url))
+        return QQOpenUrlHandler::handleOpenURL(url);
+    WeChatClient::handleOpenURL(url, this);
+    return true;
+}
+
+bool AppDelegate::applicationOpenURL(const QUrl& url, const QString&, const QVariant&)
+{
+    if (QQOpenUrlHandler::canHandleOpenURL(url))
+        QQOpenUrlHandler::handleOpenURL(url);
+    m_qqHandOverFlow->handOverCheck(url);
+    if (!WeChatClient::handleOpenURL(url, this))
+        WeiboClient::handleOpenURL(url, this);
+    return true;
+}
+
+bool AppDelegate::handleOpenURL(const QUrl& url)
+{
+    return applicationOpenURL(url);
+}
+
+void AppDelegate::tencentDidLogin()
+{
+    m_qqHandOverFlow->tencentDidLogin();
+}
+
+void AppDelegate::getUserInfoResponse(const QQApiResponse& response)
+{
+    m_qqHandOverFlow->getUserInfoResponse(response);
+}
+
+void AppDelegate::onResp(const WeChatResponse&) {}
+
+void AppDelegate::didReceiveWeiboResponse(const WeiboResponse& response)
+{
+    if (response.kind != WeiboResponse::Kind::Authorize)
+        return;
+    auto describe = [](const QVariantMap& map) { return QString::fromUtf8(Json::serialize(map)); };
+    // The token is a secret: the alert only says whether one came.
+    const QString token = response.accessToken.isEmpty() ? QString() : QStringLiteral("******");
+    const QString message = Localizable::text(QStringLiteral("AppDelegate_respFromWeiBo_message"))
+                                .arg(NumberText::integer(response.statusCode), response.userID, token,
+                                     describe(response.userInfo), describe(response.requestUserInfo));
+    (new AlertView(Localizable::text(QStringLiteral("AppDelegate_respFromWeiBo_title")), message,
+                   Localizable::text(QStringLiteral("ok")), {}))
+        ->show();
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+// Turns Qt's application states into the app delegate's life-cycle calls: leaving the active
+// state resigns, going out of sight enters the background, coming back into sight enters the
+// foreground, becoming active again activates; quitting terminates.
+class ApplicationLifeCycle : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Event { WillResignActive, DidEnterBackground, WillEnterForeground, DidBecomeActive };
+
+    explicit ApplicationLifeCycle(QObject* parent = nullptr);
+
+    // Follows the application from now on; an app that is already active is told so once.
+    void attach();
+
+    // The calls for one change of state, in order.
+    static QList<Event> eventsForTransition(Qt::ApplicationState from, Qt::ApplicationState to);
+
+private:
+    void stateChanged(Qt::ApplicationState state);
+    static void deliver(Event event);
+
+    Qt::ApplicationState m_state = Qt::ApplicationInactive;
+};

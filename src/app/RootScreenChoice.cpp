@@ -1,0 +1,134 @@
+#include "app/RootScreenChoice.h"
+
+#include "account/AccountDestinations.h"
+#include "app/HolidayImageViewController.h"
+#include "app/QuenvarBaseUINavigationController.h"
+#include "app/SignInScreenFactory.h"
+#include "app/WelcomeViewController.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/StatusBar.h"
+#include "platform/sdk/LocalNotificationCenter.h"
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+#include "ui/CommonHelp.h"
+
+namespace {
+constexpr int kCircleManager = 2;
+
+NavigationController* stackAround(ViewController* root, bool plain)
+{
+    if (plain)
+        return new NavigationController(root);
+    return new QuenvarBaseUINavigationController(root);
+}
+} // namespace
+
+QString RootScreenChoice::versionKey()
+{
+    return QStringLiteral("CFBundleShortVersionString");
+}
+
+QString RootScreenChoice::storedVersion()
+{
+    return UserDefaults::standard().stringForKey(versionKey());
+}
+
+QString RootScreenChoice::appVersion()
+{
+    return QuenvarDB::runningAppVersion();
+}
+
+bool RootScreenChoice::isNewAppVersion()
+{
+    const QVariant stored = UserDefaults::standard().objectForKey(versionKey());
+    return !stored.isValid() || stored.toString() != appVersion();
+}
+
+void RootScreenChoice::recordWelcomeForThisVersion()
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setBool(true, QStringLiteral("DoReceivePush"));
+    defaults.synchronize();
+    defaults.setObject(appVersion(), versionKey());
+    defaults.synchronize();
+}
+
+QString RootScreenChoice::dueHolidaySplashUrl()
+{
+    const QVariantMap record = QuenvarUserDefault::getHolidayImageAndShowTime();
+    if (record.isEmpty())
+        return QString();
+    const QString fileUrl = record.value(QStringLiteral("file_url")).toString();
+    if (fileUrl.isEmpty())
+        return QString();
+    const bool inWindow = CommonHelp::judgeTodayDateShowHolidayImageWithTodayDate(
+        CommonHelp::getTodayDateStr(), record.value(QStringLiteral("start_date")).toString(),
+        record.value(QStringLiteral("end_date")).toString());
+    return inWindow ? fileUrl : QString();
+}
+
+bool RootScreenChoice::isSignedIn()
+{
+    return !QuenvarUserDefault::GetCurrentUser().isEmpty() && !QuenvarUserDefault::NeedToLoad();
+}
+
+bool RootScreenChoice::isCircleManager(const QVariantMap& user)
+{
+    return NumberText::intValue(user.value(QStringLiteral("role_type"))) == kCircleManager;
+}
+
+void RootScreenChoice::restoreAccountOwner()
+{
+    QuenvarUserDefault::SaveCurrentUser(DBUser().findWithUid(QStringLiteral("1")));
+}
+
+ViewController* RootScreenChoice::signInRoot(bool plainNavigation)
+{
+    LocalNotificationCenter::cancelAllLocalNotifications();
+    return stackAround(SignInScreenFactory::make(), plainNavigation);
+}
+
+ViewController* RootScreenChoice::signedInRoot(bool plainNavigation)
+{
+    if (isCircleManager(QuenvarUserDefault::GetCurrentUser()))
+        return stackAround(AccountDestinations::circleManagerHome(), plainNavigation);
+    return AccountDestinations::mainScreen();
+}
+
+ViewController* RootScreenChoice::chooseAtStart()
+{
+    const QString splashUrl = dueHolidaySplashUrl();
+    if (!splashUrl.isEmpty()) {
+        auto* splash = new HolidayImageViewController;
+        splash->setUrlStr(splashUrl);
+        return splash;
+    }
+    if (isNewAppVersion()) {
+        recordWelcomeForThisVersion();
+        return new WelcomeViewController;
+    }
+
+    StatusBar::setHidden(false);
+    const QVariantMap current = QuenvarUserDefault::GetCurrentUser();
+    if (current.isEmpty())
+        return signInRoot();
+    if (!isCircleManager(current))
+        restoreAccountOwner();
+    if (QuenvarUserDefault::NeedToLoad())
+        return signInRoot();
+    return signedInRoot();
+}
+
+ViewController* RootScreenChoice::chooseAfterSplash(bool newAppVersion)
+{
+    if (newAppVersion) {
+        recordWelcomeForThisVersion();
+        return new WelcomeViewController;
+    }
+    StatusBar::setHidden(false);
+    if (!isSignedIn())
+        return signInRoot(true);
+    return signedInRoot(true);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+// Keeps the account of a sign-in that the app shell makes itself (the welcome pages' session
+// sign-in, the QQ hand-over) the way every sign-in does. The measuring scale ("allowedDevice")
+// is kept upper-cased like the bound-scale list, so the two always match.
+class StartupSignInStore
+{
+public:
+    // Returns the owner record as stored.
+    static QVariantMap keep(const QVariantMap& record, const QString& shownAccount);
+};

@@ -1,0 +1,227 @@
+#include "platform/health/HealthStore.h"
+
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/MainQueue.h"
+
+#include <sqlite3.h>
+
+#include <QVariant>
+
+#include <memory>
+
+namespace {
+
+bool& available()
+{
+    static bool a = true;
+    return a;
+}
+
+// UTC with milliseconds: the text order is the time order.
+QString dateText(const QDateTime& date)
+{
+    return date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+}
+
+QDateTime dateFromText(const QString& text)
+{
+    return QDateTime::fromString(text, Qt::ISODateWithMs).toLocalTime();
+}
+
+// One open connection to the store's file, with the schema in place.
+class Connection
+{
+public:
+    explicit Connection(const QString& path)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            != SQLITE_OK) {
+            m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            return;
+        }
+        exec("CREATE TABLE IF NOT EXISTS samples (uuid TEXT PRIMARY KEY, type TEXT NOT NULL, value REAL NOT NULL,"
+             " unit TEXT NOT NULL, start_date TEXT NOT NULL, end_date TEXT NOT NULL, source TEXT NOT NULL)");
+        exec("CREATE TABLE IF NOT EXISTS authorization (type TEXT PRIMARY KEY, share INTEGER NOT NULL,"
+             " read INTEGER NOT NULL)");
+    }
+    ~Connection() { sqlite3_close(m_db); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool isOpen() const { return m_db != nullptr; }
+    QString error() const { return m_error; }
+
+    // Runs a statement with its values bound in order; the rows go to `row`.
+    bool run(const char* sql, const QVariantList& values, const std::function<void(sqlite3_stmt*)>& row = nullptr)
+    {
+        if (!m_db)
+            return false;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+            m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            return false;
+        }
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(statement, sqlite3_finalize);
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant& v = values.at(i);
+            if (v.typeId() == QMetaType::Double) {
+                sqlite3_bind_double(statement, i + 1, v.toDouble());
+            } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+                sqlite3_bind_int64(statement, i + 1, v.toLongLong());
+            } else {
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+        }
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            if (row)
+                row(statement);
+        }
+        if (rc != SQLITE_DONE) {
+            m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            return false;
+        }
+        return true;
+    }
+
+    int changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+
+private:
+    void exec(const char* sql) { run(sql, {}); }
+
+    sqlite3* m_db = nullptr;
+    QString m_error;
+};
+
+QString columnText(sqlite3_stmt* statement, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+}
+
+HealthQuantitySample sampleFromRow(sqlite3_stmt* statement)
+{
+    HealthQuantitySample sample;
+    sample.uuid = columnText(statement, 0);
+    HealthQuantitySample::typeFromIdentifier(columnText(statement, 1), &sample.type);
+    sample.value = sqlite3_column_double(statement, 2);
+    sample.unit = columnText(statement, 3);
+    sample.startDate = dateFromText(columnText(statement, 4));
+    sample.endDate = dateFromText(columnText(statement, 5));
+    sample.source = columnText(statement, 6);
+    return sample;
+}
+
+void deliver(const HealthStore::Completion& completion, bool success, const QString& error)
+{
+    if (completion)
+        MainQueue::post([completion, success, error] { completion(success, error); });
+}
+
+} // namespace
+
+HealthStore::HealthStore(const QString& path) : m_path(path) {}
+
+bool HealthStore::isHealthDataAvailable() { return available(); }
+void HealthStore::setHealthDataAvailable(bool isAvailable) { available() = isAvailable; }
+QString HealthStore::fileName() { return QStringLiteral("healthStore.sqlite"); }
+
+QString HealthStore::path() const
+{
+    return m_path.isEmpty() ? AppHome::filePath(fileName()) : m_path;
+}
+
+void HealthStore::requestAuthorizationToShareTypes(const QList<HealthQuantityType>& share,
+                                                   const QList<HealthQuantityType>& read, Completion completion)
+{
+    Connection db(path());
+    bool ok = db.isOpen();
+    // A grant is kept; a later request never takes one back.
+    for (HealthQuantityType type : share)
+        ok = ok && db.run("INSERT INTO authorization (type, share, read) VALUES (?, 1, 0)"
+                          " ON CONFLICT(type) DO UPDATE SET share = 1",
+                          {HealthQuantitySample::identifier(type)});
+    for (HealthQuantityType type : read)
+        ok = ok && db.run("INSERT INTO authorization (type, share, read) VALUES (?, 0, 1)"
+                          " ON CONFLICT(type) DO UPDATE SET read = 1",
+                          {HealthQuantitySample::identifier(type)});
+    deliver(completion, ok, ok ? QString() : db.error());
+}
+
+bool HealthStore::isAuthorizedToShare(HealthQuantityType type) const
+{
+    Connection db(path());
+    bool shared = false;
+    db.run("SELECT share FROM authorization WHERE type = ?", {HealthQuantitySample::identifier(type)},
+           [&shared](sqlite3_stmt* row) { shared = sqlite3_column_int(row, 0) != 0; });
+    return shared;
+}
+
+void HealthStore::saveObject(const HealthQuantitySample& sample, Completion completion)
+{
+    if (!available()) {
+        deliver(completion, false, QStringLiteral("Health data is not available on this device"));
+        return;
+    }
+    if (!isAuthorizedToShare(sample.type)) {
+        deliver(completion, false, QStringLiteral("Not authorized to share %1").arg(HealthQuantitySample::identifier(sample.type)));
+        return;
+    }
+    if (sample.uuid.isEmpty() || !sample.startDate.isValid() || !sample.endDate.isValid()
+        || sample.endDate < sample.startDate) {
+        deliver(completion, false, QStringLiteral("The sample has no identity or no valid time span"));
+        return;
+    }
+    Connection db(path());
+    const bool ok = db.run("INSERT OR REPLACE INTO samples (uuid, type, value, unit, start_date, end_date, source)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?)",
+                           {sample.uuid, HealthQuantitySample::identifier(sample.type), sample.value, sample.unit,
+                            dateText(sample.startDate), dateText(sample.endDate), sample.source});
+    deliver(completion, ok, ok ? QString() : db.error());
+}
+
+void HealthStore::deleteObject(const HealthQuantitySample& sample, Completion completion)
+{
+    Connection db(path());
+    const bool ok = db.run("DELETE FROM samples WHERE uuid = ? AND source = ?",
+                           {sample.uuid, HealthQuantitySample::appSource()});
+    if (!ok) {
+        deliver(completion, false, db.error());
+        return;
+    }
+    const bool deleted = db.changes() > 0;
+    deliver(completion, deleted, deleted ? QString() : QStringLiteral("No such sample of this app"));
+}
+
+QList<HealthQuantitySample> HealthStore::samplesOfType(HealthQuantityType type,
+                                                       const std::optional<DateWindow>& window) const
+{
+    Connection db(path());
+    QList<HealthQuantitySample> samples;
+    auto collect = [&samples](sqlite3_stmt* row) { samples.append(sampleFromRow(row)); };
+    const QString identifier = HealthQuantitySample::identifier(type);
+    if (window) {
+        db.run("SELECT uuid, type, value, unit, start_date, end_date, source FROM samples WHERE type = ?"
+               " AND start_date >= ? AND end_date <= ? ORDER BY end_date DESC",
+               {identifier, dateText(window->start), dateText(window->end)}, collect);
+    } else {
+        db.run("SELECT uuid, type, value, unit, start_date, end_date, source FROM samples WHERE type = ?"
+               " ORDER BY end_date DESC",
+               {identifier}, collect);
+    }
+    return samples;
+}
+
+void HealthStore::mostRecentQuantitySampleOfType(HealthQuantityType type, const std::optional<DateWindow>& window,
+                                                 SampleCompletion completion)
+{
+    if (!completion)
+        return;
+    const QList<HealthQuantitySample> samples = samplesOfType(type, window);
+    std::optional<HealthQuantitySample> newest;
+    if (!samples.isEmpty())
+        newest = samples.first();
+    MainQueue::post([completion, newest] { completion(newest, QString()); });
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/health/HealthQuantitySample.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Stands in for the phone's health store: quantity samples kept in a SQLite file under the
+// app's home ("healthStore.sqlite"). Writing a kind of sample needs the permission to share it,
+// which a request grants at once. Completions arrive on the main thread as tasks of their own;
+// the error is a text, empty on success. Main thread only.
+class HealthStore
+{
+public:
+    using Completion = std::function<void(bool success, const QString& error)>;
+    using SampleCompletion =
+        std::function<void(const std::optional<HealthQuantitySample>& sample, const QString& error)>;
+
+    // Samples whose span lies within [start, end].
+    struct DateWindow {
+        QDateTime start;
+        QDateTime end;
+    };
+
+    // An empty path follows the app's home, also when the home moves.
+    explicit HealthStore(const QString& path = QString());
+
+    // Whether this device keeps health data; tests switch it off to take the other road.
+    static bool isHealthDataAvailable();
+    static void setHealthDataAvailable(bool available);
+    static QString fileName();  // "healthStore.sqlite"
+
+    void requestAuthorizationToShareTypes(const QList<HealthQuantityType>& share,
+                                          const QList<HealthQuantityType>& read, Completion completion);
+    bool isAuthorizedToShare(HealthQuantityType type) const;
+
+    void saveObject(const HealthQuantitySample& sample, Completion completion);
+    // Only the app's own samples can be deleted.
+    void deleteObject(const HealthQuantitySample& sample, Completion completion);
+    // The sample with the newest end date, within the window when one is given.
+    void mostRecentQuantitySampleOfType(HealthQuantityType type, const std::optional<DateWindow>& window,
+                                        SampleCompletion completion);
+
+    // The samples of a kind, newest end date first.
+    QList<HealthQuantitySample> samplesOfType(HealthQuantityType type,
+                                              const std::optional<DateWindow>& window = std::nullopt) const;
+
+private:
+    QString path() const;
+
+    QString m_path;
+};
