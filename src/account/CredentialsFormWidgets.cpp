@@ -26,14 +26,9 @@ QColor CredentialsFormWidgets::placeholderColor()
 
 QImage CredentialsFormWidgets::tinted(const QString& imageName, Tint tint)
 {
-    // Tinted pixel for pixel: the helpers would draw a "@2x" picture over only a quarter of itself.
-    QImage image = ImageLibrary::imageNamed(imageName);
-    const qreal ratio = image.devicePixelRatio();
-    image.setDevicePixelRatio(1);
-    QImage result = tint == Tint::Luminosity ? ImageHelpers::imageWithLuminosityColor(image, themeColor())
-                                             : ImageHelpers::imageWithTintColor(image, themeColor());
-    result.setDevicePixelRatio(ratio);
-    return result;
+    const QImage image = ImageLibrary::imageNamed(imageName);
+    return tint == Tint::Luminosity ? ImageHelpers::imageWithLuminosityColor(image, themeColor())
+                                    : ImageHelpers::imageWithTintColor(image, themeColor());
 }
 
 ImageView* CredentialsFormWidgets::fieldBox(const QRectF& frame, const QString& imageName, Tint tint, QWidget* parent)

@@ -1,6 +1,6 @@
 #include "app/DockItem.h"
 
-#include "app/PictureTint.h"
+#include "ui/ImageHelpers.h"
 #include "app/ThemeTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "ui/AppFont.h"
@@ -28,7 +28,7 @@ QImage DockItem::selectedImageNamed(const QString& imageName, const QColor& colo
 {
     const QImage image =
         ImageLibrary::imageNamed(StringHelpers::fileNameAppend(imageName, QStringLiteral("_selected")));
-    return luminosity ? PictureTint::luminosity(image, color) : PictureTint::flat(image, color);
+    return luminosity ? ImageHelpers::imageWithLuminosityColor(image, color) : ImageHelpers::imageWithTintColor(image, color);
 }
 
 void DockItem::setTitleColorWhenSelected()

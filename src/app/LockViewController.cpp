@@ -1,7 +1,7 @@
 #include "app/LockViewController.h"
 
 #include "app/AppDelegate.h"
-#include "app/PictureTint.h"
+#include "ui/ImageHelpers.h"
 #include "app/VermlockViewController.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/ImageView.h"
@@ -49,7 +49,7 @@ void LockViewController::addView()
     ImageView* lock =
         CommonHelp::createImageViewWithFrame(QRectF(113, 50, 93, 124), QStringLiteral("passwordLock"), this);
     lock->setObjectName(QStringLiteral("passwordLock"));
-    lock->setImage(PictureTint::luminosity(lock->image(), theme));
+    lock->setImage(ImageHelpers::imageWithLuminosityColor(lock->image(), theme));
     CommonHelp::createImageViewWithFrame(QRectF(21, 204, 277, 53), QStringLiteral("passwordLock_description"), this)
         ->setObjectName(QStringLiteral("passwordLockDescription"));
 

@@ -2,6 +2,7 @@
 
 #include "app/DockDelegate.h"
 #include "app/MyViewControllerDelegate.h"
+#include "app/QuenvarBaseUINavigationController.h"
 #include "app/QuenvarBaseViewController.h"
 #include "app/ReachableExplainView.h"
 #include "platform/kit/NavigationController.h"
@@ -16,7 +17,6 @@ class Dock;
 class ImageView;
 class NoticePoll;
 class QLabel;
-class QuenvarBaseUINavigationController;
 
 // The root screen of a signed-in account: five tabs, each a navigation stack, under a dock of
 // its own. Only the selected stack is on screen; the dock shows while that stack shows its root.

@@ -1,7 +1,7 @@
 #include "app/ReachableExplainView.h"
 
 #include "app/AppDelegate.h"
-#include "app/PictureTint.h"
+#include "ui/ImageHelpers.h"
 #include "platform/kit/ImageView.h"
 #include "ui/CommonHelp.h"
 
@@ -21,7 +21,7 @@ ReachableExplainView::ReachableExplainView(QWidget* parent) : QWidget(parent)
     m_picture = CommonHelp::createImageViewWithFrame(QRectF(0, height(), 320, kPictureHeight),
                                                      QStringLiteral("detection_wifi_unlinked_explain.png"), this);
     m_picture->setObjectName(QStringLiteral("reachableExplainPicture"));
-    m_picture->setImage(PictureTint::luminosity(m_picture->image(),
+    m_picture->setImage(ImageHelpers::imageWithLuminosityColor(m_picture->image(),
                                                                AppDelegate::sharedAppDelegate()->gloablTextColor()));
     // Touches on the picture count as touches on the cover.
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);

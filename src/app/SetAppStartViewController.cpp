@@ -1,7 +1,7 @@
 #include "app/SetAppStartViewController.h"
 
 #include "app/AppDelegate.h"
-#include "app/PictureTint.h"
+#include "ui/ImageHelpers.h"
 #include "app/StartTabIndex.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
@@ -97,7 +97,7 @@ TableViewCell* SetAppStartViewController::cellForRow(TableView*, const IndexPath
     cell->setStyleSheet(QStringLiteral("background: transparent;"));
     const QImage image =
         ImageLibrary::imageNamed(QStringLiteral("setStart_") + row.value(kImage).toString());
-    cell->imageView()->setPixmap(QPixmap::fromImage(PictureTint::luminosity(image, theme)));
+    cell->imageView()->setPixmap(QPixmap::fromImage(ImageHelpers::imageWithLuminosityColor(image, theme)));
     cell->textLabel()->setText(row.value(kTitle).toString());
     cell->textLabel()->setFont(AppFont::font(13));
 
@@ -106,7 +106,7 @@ TableViewCell* SetAppStartViewController::cellForRow(TableView*, const IndexPath
     accessory->setObjectName(QStringLiteral("accessoryView"));
     if (NumberText::intValue(row.value(kSelectFlag)) == 1) {
         const QImage mark = ImageLibrary::imageNamed(QStringLiteral("setStart_choose.png"));
-        accessory->setImage(PictureTint::luminosity(mark, theme));
+        accessory->setImage(ImageHelpers::imageWithLuminosityColor(mark, theme));
         const QSizeF size = ImageLibrary::pointSize(mark);
         accessory->setGeometry(QRectF(320 - 15 - size.width(), (44 - size.height()) / 2, size.width(), size.height())
                                    .toRect());

@@ -117,7 +117,9 @@ QImage ImageHelpers::imageWithTintColor(const QImage& image, const QColor& color
 {
     if (image.isNull())
         return QImage();
-    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Work pixel for pixel: a "@2x" picture drawn at its own ratio would cover a quarter of itself.
+    QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    source.setDevicePixelRatio(1.0);
     if (mode == BlendMode::Luminosity) {
         QImage result = luminosityTint(source, color);
         result.setDevicePixelRatio(image.devicePixelRatio());

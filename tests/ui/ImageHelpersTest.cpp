@@ -71,6 +71,20 @@ TEST(TintTest, OverlayShadesTheColourByTheIcon)
     EXPECT_EQ(tinted.pixelColor(0, 0).alpha(), 0);
 }
 
+TEST(TintTest, DoubleSizePicturesAreTintedOverTheirWholeArea)
+{
+    QImage disc = shadedDisc();
+    disc.setDevicePixelRatio(2.0);
+    const QImage pictures[] = {ImageHelpers::imageWithTintColor(disc, Qt::red),
+                               ImageHelpers::imageWithGradientTintColor(disc, Qt::red),
+                               ImageHelpers::imageWithLuminosityColor(disc, Qt::red)};
+    for (const QImage& tinted : pictures) {
+        EXPECT_EQ(tinted.devicePixelRatio(), 2.0);
+        EXPECT_EQ(tinted.pixelColor(0, 0).alpha(), 0) << "the corner stays transparent";
+        EXPECT_EQ(tinted.pixelColor(14, 14).alpha(), 255) << "the lower right of the disc is drawn too";
+    }
+}
+
 TEST(ImageLibraryTest, FindsDoubleSizePicturesByPlainNameAndNeverFails)
 {
     const QImage male = ImageLibrary::imageNamed("common_headPortrait_male");
