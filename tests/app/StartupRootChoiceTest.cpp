@@ -1,0 +1,175 @@
+#include "app/HolidayImageViewController.h"
+#include "app/VermlockViewController.h"
+#include "app/WelcomeViewController.h"
+#include "platform/sdk/LocalNotificationCenter.h"
+#include "store/PasscodeRecord.h"
+
+#include "StartupFixture.h"
+
+#include <functional>
+
+namespace {
+
+// One start: the stored state before it, the root it must pick, and what it must leave stored.
+struct RootCase {
+    const char* name;
+    std::function<void()> arrange;
+    const char* expectedRoot;
+    std::function<void()> verify;
+};
+
+void storeThisVersion() { StartupTest::setDefault("CFBundleShortVersionString", "3.1.1"); }
+
+void cacheHolidayFrom(const char* start, const char* end)
+{
+    QuenvarUserDefault::saveHolidayImageAndShowTime(
+        QVariantMap{{"start_date", start}, {"end_date", end}, {"file_url", "http://pictures/holiday.png"}});
+}
+
+// A household member was chosen in the last run.
+void familyMemberIsCurrent(int roleType)
+{
+    StartupTest::saveOwner(roleType);
+    QuenvarUserDefault::SaveCurrentUser(QVariantMap{{"id", "2"},          {"usertype", "1"},       {"serverID", "2048"},
+                                                    {"nick_name", "bob"}, {"birthday", "2010-01-01"},
+                                                    {"role_type", QString::number(roleType)}});
+}
+
+void scheduleReminder()
+{
+    LocalNotification reminder;
+    reminder.fireDate = QDateTime(QDate(2024, 2, 11), QTime(8, 0));
+    reminder.alertBody = "称重时间到了";
+    LocalNotificationCenter::scheduleLocalNotification(reminder);
+}
+
+const RootCase kRootCases[] = {
+    {"PasscodeStored",
+     [] {
+         storeThisVersion();
+         familyMemberIsCurrent(0);
+         QuenvarUserDefault::SaveServerInfo(QVariantMap{{"password", "1234"}});
+     },
+     "VermlockViewController",
+     [] {
+         // Nothing of the normal start ran: the member chosen last stays current.
+         EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("id"), "2");
+     }},
+    {"HolidayWindowContainingTodayWinsOverWelcomePages",
+     [] {
+         StartupTest::setDefault("CFBundleShortVersionString", "3.0.0");
+         StartupTest::setDefault("DoReceivePush", false);
+         cacheHolidayFrom("2024-02-09", "2024-02-10");
+     },
+     "HolidayImageViewController",
+     [] {
+         auto* splash = qobject_cast<HolidayImageViewController*>(StartupTest::root());
+         ASSERT_TRUE(splash);
+         EXPECT_EQ(splash->urlStr(), "http://pictures/holiday.png");
+         EXPECT_EQ(StartupTest::defaults().stringForKey("CFBundleShortVersionString"), "3.0.0");
+         EXPECT_FALSE(StartupTest::defaults().boolForKey("DoReceivePush"));
+     }},
+    {"HolidayWindowOverIsIgnoredAndKept",
+     [] {
+         storeThisVersion();
+         cacheHolidayFrom("2024-01-01", "2024-02-09");
+     },
+     "stack(signInScreen)",
+     [] { EXPECT_EQ(QuenvarUserDefault::getHolidayImageAndShowTime().value("end_date"), "2024-02-09"); }},
+    {"NewVersionShowsWelcomePages",
+     [] {
+         StartupTest::setDefault("CFBundleShortVersionString", "3.0.9");
+         StartupTest::setDefault("DoReceivePush", false);
+         familyMemberIsCurrent(0);
+     },
+     "WelcomeViewController",
+     [] {
+         EXPECT_EQ(StartupTest::defaults().stringForKey("CFBundleShortVersionString"), "3.1.1");
+         EXPECT_TRUE(StartupTest::defaults().boolForKey("DoReceivePush"));
+     }},
+    {"FirstStartShowsWelcomePages",
+     [] {},
+     "WelcomeViewController",
+     [] {
+         EXPECT_EQ(StartupTest::defaults().stringForKey("CFBundleShortVersionString"), "3.1.1");
+         EXPECT_TRUE(StartupTest::defaults().boolForKey("DoReceivePush"));
+     }},
+    {"SignedInRestoresOwnerInFiveTabContainer",
+     [] {
+         storeThisVersion();
+         familyMemberIsCurrent(0);
+     },
+     "mainScreen",
+     [] {
+         const QVariantMap current = QuenvarUserDefault::GetCurrentUser();
+         EXPECT_EQ(current.value("id"), "1");
+         EXPECT_EQ(current.value("serverID"), "1024");
+     }},
+    {"SignedInCircleManagerKeepsRecordOnCircleHome",
+     [] {
+         storeThisVersion();
+         familyMemberIsCurrent(2);
+     },
+     "stack(circleManagerHome)",
+     [] { EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("id"), "2"); }},
+    {"NotSignedInCancelsRemindersOnSignInScreen",
+     [] {
+         storeThisVersion();
+         scheduleReminder();
+     },
+     "stack(signInScreen)",
+     [] { EXPECT_TRUE(LocalNotificationCenter::scheduledLocalNotifications().isEmpty()); }},
+    {"OwnerRowMissingCountsAsSignedOut",
+     [] {
+         storeThisVersion();
+         scheduleReminder();
+         QuenvarUserDefault::SaveCurrentUser(QVariantMap{{"id", "2"}, {"usertype", "1"}, {"role_type", "0"}});
+     },
+     "stack(signInScreen)",
+     [] { EXPECT_TRUE(LocalNotificationCenter::scheduledLocalNotifications().isEmpty()); }},
+};
+
+class StartupRootChoiceTest : public StartupTest, public ::testing::WithParamInterface<RootCase>
+{
+};
+
+TEST_P(StartupRootChoiceTest, PicksTheFirstScreen)
+{
+    const RootCase& c = GetParam();
+    c.arrange();
+
+    launch();
+
+    EXPECT_EQ(rootDescription(), QLatin1String(c.expectedRoot));
+    c.verify();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StartupRootChoiceTest, ::testing::ValuesIn(kRootCases),
+                         [](const ::testing::TestParamInfo<RootCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, CorrectPasscodeContinuesWithTheNormalStart)
+{
+    setDefault("CFBundleShortVersionString", "3.1.1");
+    signInAsOwner();
+    QuenvarUserDefault::SaveServerInfo(QVariantMap{{"password", "1234"}});
+    launch();
+    ASSERT_EQ(rootDescription(), "VermlockViewController");
+
+    PasscodeGate::shared()->VermlockViewControllerDidEnterPasscode(qobject_cast<VermlockViewController*>(root()));
+    TestUi::settle();
+
+    EXPECT_EQ(rootDescription(), "mainScreen");
+}
+
+TEST_F(StartupTest, SignedInStartShowsTheStatusBarAgain)
+{
+    setDefault("CFBundleShortVersionString", "3.1.1");
+    signInAsOwner();
+    StatusBar::setHidden(true);
+
+    launch();
+
+    EXPECT_FALSE(StatusBar::isHidden());
+}
+
+} // namespace

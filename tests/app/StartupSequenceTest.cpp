@@ -1,0 +1,239 @@
+#include "app/ApplicationLifeCycle.h"
+#include "app/OutsideClientKeys.h"
+#include "app/VermlockViewController.h"
+#include "account/HeightSampleStore.h"
+#include "platform/health/HealthStore.h"
+#include "platform/sdk/ChatClient.h"
+#include "platform/sdk/PushClient.h"
+#include "platform/sdk/QQClient.h"
+#include "platform/sdk/SmsCodeClient.h"
+#include "platform/sdk/UsageAnalytics.h"
+#include "platform/sdk/WeChatClient.h"
+#include "platform/sdk/WeiboClient.h"
+
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/NullMarker.h"
+
+#include "StartupFixture.h"
+
+#include <QFile>
+
+namespace {
+
+struct UnitCase {
+    const char* name;
+    QVariant stored;  // invalid: nothing stored
+    const char* expected;
+};
+
+class StartupEnergyUnitTest : public StartupTest, public ::testing::WithParamInterface<UnitCase>
+{
+};
+
+TEST_P(StartupEnergyUnitTest, MissingOrEmptyUnitBecomesKcal)
+{
+    setDefault("CFBundleShortVersionString", "3.1.1");
+    if (GetParam().stored.isValid())
+        setDefault("heatQuantityUnit", GetParam().stored);
+
+    launch();
+
+    EXPECT_EQ(defaults().stringForKey("heatQuantityUnit"), QLatin1String(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, StartupEnergyUnitTest,
+                         ::testing::Values(UnitCase{"Missing", QVariant(), "kcal"}, UnitCase{"Empty", QString(""), "kcal"},
+                                           UnitCase{"Kilojoules", QString("kj"), "kj"},
+                                           UnitCase{"Kilocalories", QString("kcal"), "kcal"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, EveryStartHidesTheCurrentDevicePromptAndEndsVisitorMode)
+{
+    setDefault("DoShowCurrentDevice", true);
+    QuenvarUserDefault::SaveVistorUser(QVariantMap{{"nick_name", "guest"}, {"height", "160"}});
+    QuenvarUserDefault::SaveVistorData(QVariantMap{{"weight", "60.0"}});
+
+    launch();
+
+    EXPECT_TRUE(defaults().contains("DoShowCurrentDevice"));
+    EXPECT_FALSE(defaults().boolForKey("DoShowCurrentDevice"));
+    EXPECT_TRUE(QuenvarUserDefault::GetVistorUser().isEmpty());
+    EXPECT_TRUE(QuenvarUserDefault::GetVistorData().isEmpty());
+}
+
+TEST_F(StartupTest, StartReleasesTheScaleLinkFromEveryScreenAndShowsTheWindow)
+{
+    launch();
+
+    EXPECT_EQ(scaleCalls, QStringList{"currentView:0"});
+    ASSERT_TRUE(app()->window());
+    EXPECT_TRUE(app()->window()->isVisible());
+    EXPECT_EQ(app()->window()->palette().color(QPalette::Window), QColor(250, 250, 250));
+    EXPECT_EQ(app()->youmustupdate(), "-1");
+    EXPECT_TRUE(QFile::exists(AppHome::documentFilePath("quenvar3.1.1.sqlite")));
+}
+
+TEST_F(StartupTest, OutsideClientsAreRegisteredWithThePlaceholderKeys)
+{
+    launch();
+
+    EXPECT_EQ(WeChatClient::appId(), OutsideClientKeys::weChatAppId());
+    EXPECT_EQ(WeChatClient::appDescription(), "智能人体秤");
+    EXPECT_EQ(WeiboClient::appKey(), OutsideClientKeys::weiboAppKey());
+    EXPECT_EQ(SmsCodeClient::appKey(), OutsideClientKeys::smsAppKey());
+    EXPECT_EQ(app()->qqAuthClient(), QQClient::shared());
+    EXPECT_EQ(QQClient::shared()->appId(), OutsideClientKeys::qqAppId());
+    EXPECT_EQ(QQClient::shared()->sessionDelegate(), static_cast<QQSessionDelegate*>(app()));
+    EXPECT_TRUE(UsageAnalytics::isStarted());
+    EXPECT_EQ(UsageAnalytics::appKey(), OutsideClientKeys::analyticsAppKey());
+
+    ChatClient* chat = ChatClient::sharedClient();
+    EXPECT_EQ(chat->appKey(), "quenvar#quenvar");
+    EXPECT_EQ(chat->apnsCertName(), "quenvarPush");
+    EXPECT_TRUE(chat->isAutoFetchBuddyList());
+    EXPECT_TRUE(chat->receivedApplicationEvents().contains("applicationDidFinishLaunchingWithOptions"));
+    EXPECT_TRUE(Application::isRegisteredForRemoteNotifications());
+    EXPECT_EQ(Application::registeredNotificationTypes(), 7);
+}
+
+TEST_F(StartupTest, KeysComeFromTheSettingsWhenGiven)
+{
+    AppSettings::set("qq-app-id", "1111111111");
+    AppSettings::set("wechat-app-id", "wxffffffffffffffff");
+    AppSettings::set("messaging-app-key", "acme#scalesapp1");
+
+    launch();
+
+    EXPECT_EQ(QQClient::shared()->appId(), "1111111111");
+    EXPECT_EQ(WeChatClient::appId(), "wxffffffffffffffff");
+    EXPECT_EQ(ChatClient::sharedClient()->appKey(), "acme#scalesapp1");
+}
+
+TEST_F(StartupTest, PushClientIsSetUpOnlyWhenPushMessagesAreOn)
+{
+    setDefault("CFBundleShortVersionString", "3.1.1");
+    setDefault("DoReceivePush", false);
+    launch();
+    EXPECT_FALSE(PushClient::isSetUp());
+
+    setDefault("DoReceivePush", true);
+    launch();
+    EXPECT_TRUE(PushClient::isSetUp());
+    EXPECT_EQ(PushClient::registeredTypes(), 7);
+}
+
+TEST_F(StartupTest, HealthStoreIsCreatedOnceAndTakesTheSignInHeight)
+{
+    launch();
+
+    ASSERT_TRUE(app()->healthStore());
+    HeightSampleStore* heights = HeightSampleStore::shared();
+    ASSERT_TRUE(heights);
+    app()->healthStore()->requestAuthorizationToShareTypes({HealthQuantityType::Height}, {}, nullptr);
+    heights->saveHeightSample(1.72, Clock::now());
+    TestUi::settle();
+
+    const QList<HealthQuantitySample> samples = app()->healthStore()->samplesOfType(HealthQuantityType::Height);
+    ASSERT_EQ(samples.size(), 1);
+    EXPECT_DOUBLE_EQ(samples.first().value, 1.72);
+    EXPECT_EQ(samples.first().unit, "m");
+}
+
+// ---- Life cycle ----
+
+TEST_F(StartupTest, ResigningReleasesTheScaleAndTellsTheMessagingClient)
+{
+    launch();
+    scaleCalls.clear();
+
+    app()->applicationWillResignActive();
+
+    EXPECT_EQ(scaleCalls, QStringList{"disconnect"});
+    EXPECT_EQ(ChatClient::sharedClient()->receivedApplicationEvents().last(), "applicationWillResignActive");
+}
+
+TEST_F(StartupTest, BecomingActiveConnectsClearsTheBadgeAndAsksTheServer)
+{
+    launch();
+    scaleCalls.clear();
+    Application::setApplicationIconBadgeNumber(5);
+    server->on("GET", "/api/v5/apps/check_revision.json",
+               ScriptedReply::envelope(200, QVariantMap{{"app", QVariantMap{{"message_flag", "0"}, {"download_url", NullMarker::value()}}}}));
+    server->on("GET", "/api/v5/commons/get_holiday_images.json",
+               ScriptedReply::envelope(200, QVariantMap{{"holiday_images", QVariantList{}}}));
+
+    app()->applicationDidBecomeActive();
+
+    EXPECT_EQ(Application::applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(scaleCalls, QStringList{"connect"});
+    EXPECT_EQ(ChatClient::sharedClient()->receivedApplicationEvents().last(), "applicationDidBecomeActive");
+    ASSERT_TRUE(server->waitForRequests(2));
+    QStringList paths = requestedPaths(*server);
+    paths.sort();
+    EXPECT_EQ(paths, (QStringList{"/api/v5/apps/check_revision.json", "/api/v5/commons/get_holiday_images.json"}));
+}
+
+TEST_F(StartupTest, OfflineActivationAsksNothing)
+{
+    launch();
+    Reachability::shared()->setForced(false);
+
+    app()->applicationDidBecomeActive();
+    spin();
+
+    EXPECT_TRUE(server->requests().isEmpty());
+    EXPECT_TRUE(AlertView::shownAlerts().isEmpty());
+}
+
+TEST_F(StartupTest, ForegroundWithPasscodePresentsThePasscodeScreenOverTheShownScreen)
+{
+    setDefault("CFBundleShortVersionString", "3.1.1");
+    signInAsOwner();
+    launch();
+    ASSERT_EQ(rootDescription(), "mainScreen");
+    ViewController* shown = root();
+    QuenvarUserDefault::SaveServerInfo(QVariantMap{{"password", "1234"}});
+
+    app()->applicationWillEnterForeground();
+    TestUi::settle();
+
+    EXPECT_EQ(root(), shown);
+    EXPECT_TRUE(qobject_cast<VermlockViewController*>(shown->presentedViewController()));
+    EXPECT_EQ(ChatClient::sharedClient()->receivedApplicationEvents().last(), "applicationWillEnterForeground");
+}
+
+TEST_F(StartupTest, ForegroundWithoutPasscodePresentsNothing)
+{
+    setDefault("CFBundleShortVersionString", "3.1.1");
+    signInAsOwner();
+    launch();
+
+    app()->applicationWillEnterForeground();
+    TestUi::settle();
+
+    EXPECT_FALSE(root()->presentedViewController());
+}
+
+TEST(StartupLifeCycleTransitions, QtStatesBecomeTheDelegateCalls)
+{
+    using E = ApplicationLifeCycle::Event;
+    struct Case {
+        Qt::ApplicationState from, to;
+        QList<E> events;
+    };
+    const Case cases[] = {
+        {Qt::ApplicationActive, Qt::ApplicationInactive, {E::WillResignActive}},
+        {Qt::ApplicationInactive, Qt::ApplicationActive, {E::DidBecomeActive}},
+        {Qt::ApplicationActive, Qt::ApplicationHidden, {E::WillResignActive, E::DidEnterBackground}},
+        {Qt::ApplicationActive, Qt::ApplicationSuspended, {E::WillResignActive, E::DidEnterBackground}},
+        {Qt::ApplicationInactive, Qt::ApplicationHidden, {E::DidEnterBackground}},
+        {Qt::ApplicationHidden, Qt::ApplicationActive, {E::WillEnterForeground, E::DidBecomeActive}},
+        {Qt::ApplicationSuspended, Qt::ApplicationInactive, {E::WillEnterForeground}},
+        {Qt::ApplicationHidden, Qt::ApplicationSuspended, {}},
+        {Qt::ApplicationActive, Qt::ApplicationActive, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ApplicationLifeCycle::eventsForTransition(c.from, c.to), c.events) << c.from << " -> " << c.to;
+}
+
+} // namespace
