@@ -158,9 +158,9 @@ TEST_F(StartupTest, BecomingActiveConnectsClearsTheBadgeAndAsksTheServer)
     scaleCalls.clear();
     Application::setApplicationIconBadgeNumber(5);
     server->on("GET", "/api/v5/apps/check_revision.json",
-               ScriptedReply::envelope(200, QVariantMap{{"app", QVariantMap{{"message_flag", "0"}, {"download_url", NullMarker::value()}}}}));
+               ScriptedReply::envelope(20000, QVariantMap{{"app", QVariantMap{{"message_flag", "0"}, {"download_url", NullMarker::value()}}}}));
     server->on("GET", "/api/v5/commons/get_holiday_images.json",
-               ScriptedReply::envelope(200, QVariantMap{{"holiday_images", QVariantList{}}}));
+               ScriptedReply::envelope(20000, QVariantMap{{"holiday_images", QVariantList{}}}));
 
     app()->applicationDidBecomeActive();
 
@@ -168,6 +168,7 @@ TEST_F(StartupTest, BecomingActiveConnectsClearsTheBadgeAndAsksTheServer)
     EXPECT_EQ(scaleCalls, QStringList{"connect"});
     EXPECT_EQ(ChatClient::sharedClient()->receivedApplicationEvents().last(), "applicationDidBecomeActive");
     ASSERT_TRUE(server->waitForRequests(2));
+    EXPECT_TRUE(waitUntil([] { return app()->youmustupdate() == "0"; }));
     QStringList paths = requestedPaths(*server);
     paths.sort();
     EXPECT_EQ(paths, (QStringList{"/api/v5/apps/check_revision.json", "/api/v5/commons/get_holiday_images.json"}));
