@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/QuenvarBaseViewController.h"
+#include "platform/kit/PageScrollView.h"
+
+class PageControl;
+
+// How to bind a scale: five full-screen pictures paged sideways, with page dots and a back
+// button. It hides the status bar and the navigation bar and turns swipe-back off; the screen
+// below sets them again as it needs them.
+class BindDeviceExplainViewController : public QuenvarBaseViewController, public PageScrollViewDelegate
+{
+    Q_OBJECT
+public:
+    explicit BindDeviceExplainViewController(QWidget* parent = nullptr);
+
+    static constexpr int numberOfPages = 5;
+
+    void viewDidLoad() override;
+    void scrollViewDidEndDecelerating(PageScrollView* scrollView) override;
+    void back();
+
+    PageScrollView* scrollView() const { return m_scrollView; }
+    PageControl* pageController() const { return m_pageController; }
+
+private:
+    void addScrollView();
+    void addImageViewAtIndex(int index);
+    void addPageController();
+    void addBackButton();
+
+    PageScrollView* m_scrollView = nullptr;
+    PageControl* m_pageController = nullptr;
+};

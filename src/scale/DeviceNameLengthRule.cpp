@@ -1,0 +1,26 @@
+#include "scale/DeviceNameLengthRule.h"
+
+#include <QLineEdit>
+
+DeviceNameLengthRule::DeviceNameLengthRule(QLineEdit* field) : QObject(field), m_before(field->text())
+{
+    connect(field, &QLineEdit::textEdited, this, [this, field](const QString& edited) {
+        const QString kept = afterEdit(m_before, edited);
+        if (kept != edited)
+            field->setText(kept);
+        m_before = kept;
+    });
+}
+
+QString DeviceNameLengthRule::afterEdit(const QString& before, const QString& after)
+{
+    return before.size() <= maximumLength ? after : cut(before);
+}
+
+QString DeviceNameLengthRule::cut(const QString& text)
+{
+    if (text.size() <= maximumLength)
+        return text;
+    const int length = text.at(maximumLength - 1).isHighSurrogate() ? maximumLength - 1 : maximumLength;
+    return text.left(length);
+}

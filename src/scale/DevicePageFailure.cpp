@@ -1,0 +1,34 @@
+#include "scale/DevicePageFailure.h"
+
+#include "account/SignInScreenRoute.h"
+#include "api/ReplyEnvelope.h"
+#include "ui/CommonHelp.h"
+
+#include <QRegularExpression>
+
+QString DevicePageFailure::offlineText()
+{
+    return QStringLiteral("请保持网络畅通！");
+}
+
+QString DevicePageFailure::badNetworkText()
+{
+    return QStringLiteral("亲，网络不给力哦！");
+}
+
+QString DevicePageFailure::shownText(const QString& message)
+{
+    static const QRegularExpression showable(QStringLiteral("^[^A-z]+$"));
+    return showable.match(message).hasMatch() ? message : badNetworkText();
+}
+
+bool DevicePageFailure::handle(QWidget* page, const std::optional<ClientError>& error)
+{
+    const QString domain = error ? error->domain() : QString();
+    if (domain == SessionKickedMessage) {
+        SignInScreenRoute::signOutAfterSessionKicked(page);
+        return true;
+    }
+    CommonHelp::alertWithMessage(shownText(domain));
+    return false;
+}
