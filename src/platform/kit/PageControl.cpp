@@ -48,13 +48,15 @@ void PageControl::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    // The dots keep their size and stay centred, also in a view smaller than the row.
-    const qreal rowWidth = m_pages * dotDiameter + (m_pages - 1) * dotSpacing;
+    // A view lower than a dot draws round dots of its height rather than clipped ones; the row
+    // stays centred, also in a view narrower than the row.
+    const qreal diameter = std::min<qreal>(dotDiameter, height());
+    const qreal rowWidth = m_pages * diameter + (m_pages - 1) * dotSpacing;
     qreal x = (width() - rowWidth) / 2.0;
-    const qreal y = (height() - dotDiameter) / 2.0;
+    const qreal y = (height() - diameter) / 2.0;
     for (int i = 0; i < m_pages; ++i) {
         painter.setBrush(i == m_current ? m_currentDotColor : m_dotColor);
-        painter.drawEllipse(QRectF(x, y, dotDiameter, dotDiameter));
-        x += dotDiameter + dotSpacing;
+        painter.drawEllipse(QRectF(x, y, diameter, diameter));
+        x += diameter + dotSpacing;
     }
 }
