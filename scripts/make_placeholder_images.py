@@ -5,12 +5,11 @@ Every picture is drawn at twice its size in points and saved under its "@2x" nam
 app's image loader finds from the plain name. Run it again after adding a picture below:
     python3 scripts/make_placeholder_images.py
 """
-import math
 import os
 import struct
-import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "images")
+from flat_drawing import OUT, write_png
+
 SAMPLES = 4  # per axis, for smooth edges
 
 
@@ -43,14 +42,7 @@ class Canvas:
         for row in self.px:
             rows += b"\x00" + b"".join(
                 struct.pack("BBBB", *(round(c * 255) for c in (r, g, b)), round(a * 255)) for r, g, b, a in row)
-
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
-        png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-        with open(os.path.join(OUT, name), "wb") as f:
-            f.write(png)
+        write_png(name, self.w, self.h, rows)
 
 
 # Shapes: functions (x, y) -> inside?
