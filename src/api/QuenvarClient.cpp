@@ -158,6 +158,15 @@ std::shared_ptr<RequestTask> QuenvarClient::putWithUrl(const QString& path, QVar
 std::shared_ptr<RequestTask> QuenvarClient::send(Verb verb, const QString& path, QVariantMap& params,
                                                  SuccessResult success, ClientCompletionBlock block)
 {
+    return sendForm(verb, path, params,
+                    [success, block](const JsonReplyReader::Reply& reply) { deliverEnvelope(reply, success, block); },
+                    block);
+}
+
+std::shared_ptr<RequestTask> QuenvarClient::sendForm(Verb verb, const QString& path, QVariantMap& params,
+                                                     HttpSession::AcceptedHandler onReply,
+                                                     const ClientCompletionBlock& block)
+{
     AddPublicParamsForDictionary(params);
     const QByteArray encoded = FormWriter::encode(params);
     QUrl url = TransportSecurity::securedUrl(baseUrl().resolved(QUrl(path)), params);
@@ -179,12 +188,15 @@ std::shared_ptr<RequestTask> QuenvarClient::send(Verb verb, const QString& path,
         }
         return nullptr;
     };
-    return m_session->send(
-        start, [success, block](const JsonReplyReader::Reply& reply) { deliverEnvelope(reply, success, block); },
-        [block](const ClientError& error) {
-            if (block)
-                block(QVariant(), error);
-        });
+    return m_session->send(start, std::move(onReply), failureTo(block));
+}
+
+HttpSession::FailureHandler QuenvarClient::failureTo(const ClientCompletionBlock& block)
+{
+    return [block](const ClientError& error) {
+        if (block)
+            block(QVariant(), error);
+    };
 }
 
 std::shared_ptr<RequestTask> QuenvarClient::sendMultipart(const QString& path, QVariantMap& params,
@@ -232,11 +244,10 @@ std::shared_ptr<RequestTask> QuenvarClient::sendMultipart(const QString& path, Q
                 oneOff->deleteLater();
             deliverEnvelope(reply, SuccessResult::DataUnchanged, block);
         },
-        [block, oneOff](const ClientError& error) {
+        [fail = failureTo(block), oneOff](const ClientError& error) {
             if (oneOff)
                 oneOff->deleteLater();
-            if (block)
-                block(QVariant(), error);
+            fail(error);
         });
 }
 
@@ -375,15 +386,8 @@ void QuenvarClient::Load(const QVariantMap& params, ClientCompletionBlock block)
     if (openidFlag.isValid() && NumberText::intValue(openidFlag) == -1)
         request.insert(QStringLiteral("openid_flag"), openidFlag);
 
-    AddPublicParamsForDictionary(request);
-    const QByteArray encoded = FormWriter::encode(request);
-    const QUrl url =
-        TransportSecurity::securedUrl(baseUrl().resolved(QUrl(QStringLiteral("v5/users/sign_in.json"))), request);
-    QNetworkRequest httpRequest = makeRequest(url, request);
-    httpRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-
-    m_session->send(
-        [httpRequest, encoded](QNetworkAccessManager& manager) { return manager.post(httpRequest, encoded); },
+    sendForm(
+        Verb::Post, QStringLiteral("v5/users/sign_in.json"), request,
         [block](const JsonReplyReader::Reply& reply) {
             if (!block)
                 return;
@@ -404,8 +408,5 @@ void QuenvarClient::Load(const QVariantMap& params, ClientCompletionBlock block)
                                       ? data.toMap().value(QStringLiteral("user")) : QVariant();
             block(user, std::nullopt);
         },
-        [block](const ClientError& error) {
-            if (block)
-                block(QVariant(), error);
-        });
+        block);
 }

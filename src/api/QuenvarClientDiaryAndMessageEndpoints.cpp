@@ -11,28 +11,31 @@ const QString sessionKeyName = QStringLiteral("terminal_user_session_key");
 
 } // namespace
 
-void QuenvarClient::uploadDiary(const QVariant& diaries, ClientCompletionBlock block)
+namespace {
+
+// New and edited diaries travel alike, as one JSON text.
+void postDiaries(QuenvarClient& client, const QString& path, const QVariant& diaries, ClientCompletionBlock block)
 {
-    const QString json = ToJson(diaries);
+    const QString json = client.ToJson(diaries);
     if (json.isNull()) {
         EndpointRefusal::refuse(block, QStringLiteral("日记内容有误，无法上传！"));
         return;
     }
     QVariantMap request{{QStringLiteral("json"), json}};
     StoredSessionKey::writeInto(request);
-    postWithUrl(QStringLiteral("v5/diaries.json"), request, std::move(block));
+    client.postWithUrl(path, request, std::move(block));
+}
+
+} // namespace
+
+void QuenvarClient::uploadDiary(const QVariant& diaries, ClientCompletionBlock block)
+{
+    postDiaries(*this, QStringLiteral("v5/diaries.json"), diaries, std::move(block));
 }
 
 void QuenvarClient::updateDiary(const QVariant& diaries, ClientCompletionBlock block)
 {
-    const QString json = ToJson(diaries);
-    if (json.isNull()) {
-        EndpointRefusal::refuse(block, QStringLiteral("日记内容有误，无法上传！"));
-        return;
-    }
-    QVariantMap request{{QStringLiteral("json"), json}};
-    StoredSessionKey::writeInto(request);
-    postWithUrl(QStringLiteral("v5/diaries/update_diary.json"), request, std::move(block));
+    postDiaries(*this, QStringLiteral("v5/diaries/update_diary.json"), diaries, std::move(block));
 }
 
 void QuenvarClient::downloadAllMoodDiary(QVariantMap& params, ClientCompletionBlock block)
