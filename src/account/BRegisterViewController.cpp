@@ -100,15 +100,7 @@ void BRegisterViewController::viewDidLoad()
     m_userNameTextField = Widgets::textField(QRectF(40, 0, 234, 44), QString(), 15, userNameBox);
     setUp(m_userNameTextField, "userNameTextField", "BRegisterViewController_username");
 
-    Button* confirm = CommonHelp::createButtonWithFrameAndImageName(
-        QRectF(85, y(426, 360), 149, 43), QString(), [this] { conformButtonClicked(); }, this, content);
-    confirm->setObjectName(QStringLiteral("conformButton"));
-    // The picture is a plain face filling the button; the word goes on top of it.
-    confirm->setImage(QImage());
-    confirm->setBackgroundImage(Widgets::tinted(QStringLiteral("register_inform_button.png"), Widgets::Tint::Luminosity));
-    confirm->setTitle(QStringLiteral("确定"));
-    confirm->setTitleColor(Qt::white);
-    confirm->setTitleFont(AppFont::font(17));
+    Widgets::informButton(QRectF(85, y(426, 360), 149, 43), [this] { conformButtonClicked(); }, this, content);
 
     m_codeFlow = new VerificationCodeFlow(VerificationCodeFlow::familyMemberStyle(), this, m_accountTextField,
                                           m_identifyCodeTextField, m_getIdentifyCode, m_identifyCodeVerifySign);

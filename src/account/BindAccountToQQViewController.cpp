@@ -198,13 +198,9 @@ void BindAccountToQQViewController::signInReplied(const QVariant& result, const 
     options.shownAccount = m_userNameTextField->text();
     const QVariantMap owner = SignedInAccountStore::store(record, options);
 
-    const QVariantList list = QuenvarUserDefault::getIsFirstLoginIn();
-    const QVariant serverId = owner.value(QStringLiteral("serverID"));
-    const FirstLoginRouting::Decision decision =
-        FirstLoginRouting::decide(list, serverId, SignedInAccountStore::hasBoundScales(record), std::nullopt);
-    if (decision.appendsEntry)
-        FirstLoginRouting::saveLoginFlag(list, serverId);
-    if (decision.next == FirstLoginRouting::Next::BindDevice) {
+    if (FirstLoginRouting::routeSignedIn(owner.value(QStringLiteral("serverID")),
+                                         SignedInAccountStore::hasBoundScales(record), std::nullopt)
+        == FirstLoginRouting::Next::BindDevice) {
         if (NavigationController* navigation = navigationController())
             navigation->pushViewController(AccountDestinations::bindDevicePage(1), true);
     } else {

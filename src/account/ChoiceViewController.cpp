@@ -264,13 +264,9 @@ void ChoiceViewController::signInReplied(const QVariant& result, const std::opti
     const QVariantMap owner = SignedInAccountStore::store(record, options);
     stopOverlay();
 
-    const QVariantList list = QuenvarUserDefault::getIsFirstLoginIn();
-    const QVariant serverId = owner.value(QStringLiteral("serverID"));
-    const FirstLoginRouting::Decision decision = FirstLoginRouting::decide(
-        list, serverId, SignedInAccountStore::hasBoundScales(record), NumberText::intValue(owner.value(QStringLiteral("role_type"))));
-    if (decision.appendsEntry)
-        FirstLoginRouting::saveLoginFlag(list, serverId);
-    switch (decision.next) {
+    switch (FirstLoginRouting::routeSignedIn(owner.value(QStringLiteral("serverID")),
+                                             SignedInAccountStore::hasBoundScales(record),
+                                             NumberText::intValue(owner.value(QStringLiteral("role_type"))))) {
     case FirstLoginRouting::Next::MainScreen:
         goToMain();
         break;
@@ -394,13 +390,9 @@ void ChoiceViewController::getUserInfoResponse(const QQApiResponse& response)
     options.shownAccount = m_userNameTextField->text();
     const QVariantMap owner = SignedInAccountStore::store(m_QQLoginSuccessResults, options);
 
-    const QVariantList list = QuenvarUserDefault::getIsFirstLoginIn();
-    const QVariant serverId = owner.value(QStringLiteral("serverID"));
-    const FirstLoginRouting::Decision decision =
-        FirstLoginRouting::decide(list, serverId, SignedInAccountStore::hasBoundScales(m_QQLoginSuccessResults), std::nullopt);
-    if (decision.appendsEntry)
-        FirstLoginRouting::saveLoginFlag(list, serverId);
-    if (decision.next == FirstLoginRouting::Next::BindDevice)
+    if (FirstLoginRouting::routeSignedIn(owner.value(QStringLiteral("serverID")),
+                                         SignedInAccountStore::hasBoundScales(m_QQLoginSuccessResults), std::nullopt)
+        == FirstLoginRouting::Next::BindDevice)
         goToBindDevice();
     else
         goToMain();

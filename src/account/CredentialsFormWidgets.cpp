@@ -5,6 +5,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "ui/AppFont.h"
+#include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 
@@ -63,6 +64,18 @@ Button* CredentialsFormWidgets::themeButton(const QRectF& frame, const QString& 
     button->setBackgroundColor(themeColor());
     button->setCornerRadius(cornerRadius);
     button->show();
+    return button;
+}
+
+Button* CredentialsFormWidgets::informButton(const QRectF& frame, std::function<void()> action, QObject* target,
+                                             QWidget* parent)
+{
+    Button* button = CommonHelp::createButtonWithFrameAndImageName(frame, QString(), std::move(action), target, parent);
+    button->setObjectName(QStringLiteral("conformButton"));
+    button->setBackgroundImage(tinted(QStringLiteral("register_inform_button.png"), Tint::Luminosity));
+    button->setTitle(QStringLiteral("确定"));
+    button->setTitleColor(Qt::white);
+    button->setTitleFont(AppFont::font(17));
     return button;
 }
 

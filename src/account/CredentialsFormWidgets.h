@@ -5,9 +5,12 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+
 class AccountTextField;
 class Button;
 class ImageView;
+class QObject;
 class QWidget;
 
 // The pieces the credentials forms are made of: box pictures tinted with the theme colour
@@ -26,6 +29,10 @@ public:
     static AccountTextField* textField(const QRectF& frame, const QString& placeholder, int fontSize, QWidget* box);
     static Button* themeButton(const QRectF& frame, const QString& title, int fontSize, qreal cornerRadius,
                                QWidget* parent);
+    // The confirm button of the family-member and password forms: the plain inform face, tinted,
+    // with the word on top.
+    static Button* informButton(const QRectF& frame, std::function<void()> action, QObject* target,
+                                QWidget* parent);
     // An empty 22 x 22 mark.
     static ImageView* codeMark(const QRectF& codeBoxFrame, QWidget* parent);
     static QImage tinted(const QString& imageName, Tint tint);

@@ -35,6 +35,16 @@ QVariantMap FirstLoginRouting::entryFor(const QVariant& serverId)
             {QStringLiteral("loginIn_flag"), QStringLiteral("1")}};
 }
 
+FirstLoginRouting::Next FirstLoginRouting::routeSignedIn(const QVariant& serverId, bool hasBoundScales,
+                                                         std::optional<int> role)
+{
+    const QVariantList list = QuenvarUserDefault::getIsFirstLoginIn();
+    const Decision decision = decide(list, serverId, hasBoundScales, role);
+    if (decision.appendsEntry)
+        saveLoginFlag(list, serverId);
+    return decision.next;
+}
+
 void FirstLoginRouting::saveLoginFlag(QVariantList list, const QVariant& serverId)
 {
     list.append(entryFor(serverId));

@@ -32,6 +32,9 @@ public:
 
     // {"user_id": "%d" of the server id's integer value, "loginIn_flag": "1"}.
     static QVariantMap entryFor(const QVariant& serverId);
+    // Decides from the saved list, appends the account's entry when the decision says so, and
+    // answers where the account goes.
+    static Next routeSignedIn(const QVariant& serverId, bool hasBoundScales, std::optional<int> role);
     // Appends the account's entry to the list and saves the whole list.
     static void saveLoginFlag(QVariantList list, const QVariant& serverId);
 };

@@ -99,16 +99,7 @@ void ModifyPassWordViewController::addTextFields()
     m_newPwdTextField = passwordRow("newPwdTextField", QStringLiteral("my_modifypassword_new"), 0.4 * H, 273,
                                     "ModifyPassWordViewController_newPassword");
 
-    Button* confirm = CommonHelp::createButtonWithFrameAndImageName(QRectF(85, H - 164, 149, 43),
-                                                                     QStringLiteral("register_inform_button.png"),
-                                                                     [this] { conformButtonClicked(); }, this, this);
-    confirm->setObjectName(QStringLiteral("conformButton"));
-    // The picture is a plain face filling the button; the word goes on top of it.
-    confirm->setImage(QImage());
-    confirm->setBackgroundImage(Widgets::tinted(QStringLiteral("register_inform_button.png"), Widgets::Tint::Luminosity));
-    confirm->setTitle(QStringLiteral("确定"));
-    confirm->setTitleColor(Qt::white);
-    confirm->setTitleFont(AppFont::font(17));
+    Widgets::informButton(QRectF(85, H - 164, 149, 43), [this] { conformButtonClicked(); }, this, this);
 }
 
 void ModifyPassWordViewController::fingerTouched()

@@ -45,20 +45,27 @@ quint32 nextRandom()
     return randomSource() ? randomSource()() : QRandomGenerator::system()->generate();
 }
 
-} // namespace
-
-VerificationCodeFlow::Style VerificationCodeFlow::passwordResetStyle()
+// The screens whose texts are written in rather than looked up in the string tables.
+VerificationCodeFlow::Style writtenInTextStyle(const QString& sendType, const QString& invalidAccountMessage)
 {
-    Style style;
-    style.sendType = QStringLiteral("0");
-    style.acceptsEmail = true;
+    VerificationCodeFlow::Style style;
+    style.sendType = sendType;
     style.emptyAccountMessage = QStringLiteral("请先输入账号！");
-    style.invalidAccountMessage = QStringLiteral("请输入正确的账号！");
+    style.invalidAccountMessage = invalidAccountMessage;
     style.sdkCountdownFormat = kSecondsFormat;
     style.localCountdownFormat = kSecondsFormat;
     style.tickFormat = kSecondsFormat;
     style.retryTitle = kRetryTitle;
     style.localOfflineMessage = kOfflineMessage;
+    return style;
+}
+
+} // namespace
+
+VerificationCodeFlow::Style VerificationCodeFlow::passwordResetStyle()
+{
+    Style style = writtenInTextStyle(QStringLiteral("0"), QStringLiteral("请输入正确的账号！"));
+    style.acceptsEmail = true;
     return style;
 }
 
@@ -78,16 +85,7 @@ VerificationCodeFlow::Style VerificationCodeFlow::familyMemberStyle()
 
 VerificationCodeFlow::Style VerificationCodeFlow::qqPhoneBindingStyle()
 {
-    Style style;
-    style.sendType = QStringLiteral("1");
-    style.emptyAccountMessage = QStringLiteral("请先输入账号！");
-    style.invalidAccountMessage = QStringLiteral("请输入正确的手机号码！");
-    style.sdkCountdownFormat = kSecondsFormat;
-    style.localCountdownFormat = kSecondsFormat;
-    style.tickFormat = kSecondsFormat;
-    style.retryTitle = kRetryTitle;
-    style.localOfflineMessage = kOfflineMessage;
-    return style;
+    return writtenInTextStyle(QStringLiteral("1"), QStringLiteral("请输入正确的手机号码！"));
 }
 
 VerificationCodeFlow::Timings VerificationCodeFlow::timings()

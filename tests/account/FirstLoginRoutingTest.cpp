@@ -79,4 +79,14 @@ TEST(FirstLoginRoutingTest, SavingAppendsTheAccountsEntry)
               (QVariantList{entry("7", "1"), entry("1024", "1"), entry("1024", "1")}));
 }
 
+TEST(FirstLoginRoutingTest, RoutingSavesTheEntryOnlyWhenTheDecisionAppendsOne)
+{
+    QuenvarUserDefault::saveIsFirstLoginIn(QVariantList{entry("7", "1")});
+    EXPECT_EQ(FirstLoginRouting::routeSignedIn("1024", false, std::nullopt), Next::BindDevice);
+    EXPECT_EQ(QuenvarUserDefault::getIsFirstLoginIn(), (QVariantList{entry("7", "1"), entry("1024", "1")}));
+
+    EXPECT_EQ(FirstLoginRouting::routeSignedIn("1024", false, std::nullopt), Next::MainScreen);
+    EXPECT_EQ(QuenvarUserDefault::getIsFirstLoginIn(), (QVariantList{entry("7", "1"), entry("1024", "1")}));
+}
+
 } // namespace
