@@ -177,7 +177,7 @@ public:
     }
 
     // The owner's row and the current-user file, as after a sign-in.
-    static QVariantMap saveOwner(int roleType = 0, const QString& qqOpenId = QString())
+    static QVariantMap saveOwner(int roleType = 0, const QString& qqOpenId = QStringLiteral(""))
     {
         QVariantMap owner{{"user_name", "13800138000"}, {"serverID", "1024"},   {"account_name", "alice"},
                           {"nick_name", "alice"},       {"birthday", "1990-01-01"}, {"height", "170"},
@@ -186,7 +186,7 @@ public:
         DBUser().saveUserInfo(owner, 0);
         return DBUser().findWithUid("1");
     }
-    static void signInAsOwner(int roleType = 0, const QString& qqOpenId = QString())
+    static void signInAsOwner(int roleType = 0, const QString& qqOpenId = QStringLiteral(""))
     {
         QuenvarUserDefault::SaveCurrentUser(saveOwner(roleType, qqOpenId));
     }
