@@ -166,7 +166,12 @@ QStringList DBUser::findSlaveUserInfoWithUid()
 
 QString DBUser::getUserSession()
 {
-    return text(findWithUid(QStringLiteral("1")).value(QStringLiteral("terminal_user_session_key")));
+    const QString ownerId = QStringLiteral("1");
+    const QVariantMap owner = findWithUid(ownerId);
+    // No owner, no session: requests then leave the key out instead of sending it empty.
+    if (text(owner.value(kId)) != ownerId)
+        return QString();
+    return text(owner.value(QStringLiteral("terminal_user_session_key")));
 }
 
 QString DBUser::getUserServerID()

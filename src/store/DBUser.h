@@ -36,6 +36,7 @@ public:
     // Empty when no row has exactly that nick name.
     QVariantMap findWithNickName(const QString& nickName);
     QStringList findSlaveUserInfoWithUid();
+    // The account owner's session key; a null QString when there is no owner.
     QString getUserSession();
     QString getUserServerID();
     QVariantList getAllUsers();

@@ -3,6 +3,7 @@
 
 #include "api/QuenvarClient.h"
 #include "api/PublicParameters.h"
+#include "api/StoredSessionKey.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 
@@ -163,6 +164,16 @@ TEST_F(ClientTest, SessionKeyIsTheAccountOwnersFromTheLocalStore)
     QVariantMap after{{QStringLiteral("terminal_user_session_key"), QStringLiteral("caller")}};
     QuenvarClient::sharedClient()->AddPublicParamsForDictionary(after);
     EXPECT_EQ(after.value(QStringLiteral("terminal_user_session_key")), QStringLiteral("stored-key"));
+}
+
+TEST_F(ClientTest, WithoutAnAccountOwnerRequestsThatNameTheSessionLeaveItOut)
+{
+    QuenvarDB().createDataBase();
+    EXPECT_TRUE(PublicParameters::sessionKey().isNull());
+
+    QVariantMap plan{{QStringLiteral("terminal_user_session_key"), QStringLiteral("caller")}};
+    StoredSessionKey::writeInto(plan);
+    EXPECT_FALSE(plan.contains(QStringLiteral("terminal_user_session_key")));
 }
 
 TEST(PublicParameters, PositionalListGetsTheVersionsAndAppIdInFront)

@@ -134,6 +134,7 @@ TEST_F(DBUserTest, LookupsThatFindNothing)
     EXPECT_TRUE(DBUser().findWithNickName("nobody").isEmpty());
     EXPECT_EQ(DBUser().findUserTypeWithUid("42"), 2);
     EXPECT_EQ(DBUser().getUserSession(), "");
+    EXPECT_TRUE(DBUser().getUserSession().isNull());
 }
 
 TEST_F(DBUserTest, QuotesAreStoredAndMatchedAsTyped)
