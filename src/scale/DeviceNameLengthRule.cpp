@@ -4,12 +4,14 @@
 
 DeviceNameLengthRule::DeviceNameLengthRule(QLineEdit* field) : QObject(field), m_before(field->text())
 {
+    // A user's edit is announced before the change itself, so m_before still holds the text the
+    // edit started from; every change, the program's included, then updates it.
     connect(field, &QLineEdit::textEdited, this, [this, field](const QString& edited) {
         const QString kept = afterEdit(m_before, edited);
         if (kept != edited)
             field->setText(kept);
-        m_before = kept;
     });
+    connect(field, &QLineEdit::textChanged, this, [this, field] { m_before = field->text(); });
 }
 
 QString DeviceNameLengthRule::afterEdit(const QString& before, const QString& after)
