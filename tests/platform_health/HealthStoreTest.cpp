@@ -1,0 +1,212 @@
+#include "platform/foundation/AppHome.h"
+#include "platform/health/HealthStore.h"
+
+#include "support/QtPrinters.h"
+#include "support/Ui.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const QDateTime kMorning(QDate(2024, 2, 10), QTime(8, 0));
+
+// The outcome of one completion, and whether it came only after the call returned.
+struct Outcome {
+    int calls = 0;
+    bool success = false;
+    QString error;
+    bool insideCall = false;
+};
+
+class HealthStoreTest : public ::testing::Test
+{
+public:
+    void TearDown() override { HealthStore::setHealthDataAvailable(true); }
+
+    Outcome save(HealthStore& store, const HealthQuantitySample& sample)
+    {
+        return run([&](HealthStore::Completion done) { store.saveObject(sample, done); });
+    }
+    Outcome remove(HealthStore& store, const HealthQuantitySample& sample)
+    {
+        return run([&](HealthStore::Completion done) { store.deleteObject(sample, done); });
+    }
+    void allow(HealthStore& store, const QList<HealthQuantityType>& types)
+    {
+        EXPECT_TRUE(run([&](HealthStore::Completion done) { store.requestAuthorizationToShareTypes(types, {}, done); }).success);
+    }
+    std::optional<HealthQuantitySample> newest(HealthStore& store, HealthQuantityType type,
+                                               const std::optional<HealthStore::DateWindow>& window = std::nullopt)
+    {
+        std::optional<HealthQuantitySample> found;
+        bool answered = false;
+        store.mostRecentQuantitySampleOfType(type, window, [&](const auto& sample, const QString&) {
+            found = sample;
+            answered = true;
+        });
+        EXPECT_FALSE(answered) << "answered inside the call";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 2000));
+        return found;
+    }
+
+    static HealthQuantitySample weight(double kg, const QDateTime& at)
+    {
+        return HealthQuantitySample::make(HealthQuantityType::BodyMass, kg, "kg", at, at);
+    }
+
+private:
+    Outcome run(const std::function<void(HealthStore::Completion)>& call)
+    {
+        Outcome outcome;
+        bool returned = false;
+        call([&](bool success, const QString& error) {
+            ++outcome.calls;
+            outcome.success = success;
+            outcome.error = error;
+            outcome.insideCall = !returned;
+        });
+        returned = true;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.calls > 0; }, 2000));
+        TestUi::settle();
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_FALSE(outcome.insideCall);
+        return outcome;
+    }
+};
+
+TEST_F(HealthStoreTest, WritingNeedsThePermissionToShareThatKind)
+{
+    HealthStore store;
+    const Outcome refused = save(store, weight(70.5, kMorning));
+    EXPECT_FALSE(refused.success);
+    EXPECT_FALSE(refused.error.isEmpty());
+    EXPECT_TRUE(store.samplesOfType(HealthQuantityType::BodyMass).isEmpty());
+
+    allow(store, {HealthQuantityType::BodyMass});
+    EXPECT_TRUE(store.isAuthorizedToShare(HealthQuantityType::BodyMass));
+    EXPECT_FALSE(store.isAuthorizedToShare(HealthQuantityType::BodyFatPercentage));
+    EXPECT_TRUE(save(store, weight(70.5, kMorning)).success);
+    EXPECT_FALSE(save(store, HealthQuantitySample::make(HealthQuantityType::BodyFatPercentage, 0.2, "%", kMorning,
+                                                        kMorning))
+                     .success);
+}
+
+TEST_F(HealthStoreTest, SamplesAreKeptInTheHomeAcrossStores)
+{
+    {
+        HealthStore store;
+        allow(store, {HealthQuantityType::BodyMass});
+        ASSERT_TRUE(save(store, weight(70.5, kMorning)).success);
+    }
+    EXPECT_TRUE(QFile::exists(AppHome::filePath(HealthStore::fileName())));
+
+    HealthStore reopened;
+    const QList<HealthQuantitySample> samples = reopened.samplesOfType(HealthQuantityType::BodyMass);
+    ASSERT_EQ(samples.size(), 1);
+    EXPECT_DOUBLE_EQ(samples.first().value, 70.5);
+    EXPECT_EQ(samples.first().unit, "kg");
+    EXPECT_EQ(samples.first().startDate, kMorning);
+    EXPECT_EQ(samples.first().source, "quenvar");
+    EXPECT_TRUE(reopened.isAuthorizedToShare(HealthQuantityType::BodyMass));
+}
+
+TEST_F(HealthStoreTest, NewestSampleIsFoundByEndDateWithinTheWindow)
+{
+    HealthStore store;
+    allow(store, {HealthQuantityType::BasalEnergyBurned, HealthQuantityType::BodyMass});
+    auto energy = [](double kcal, const QDateTime& at) {
+        return HealthQuantitySample::make(HealthQuantityType::BasalEnergyBurned, kcal, "kcal", at, at);
+    };
+    // Saved out of order, across midnight.
+    ASSERT_TRUE(save(store, energy(1500, kMorning.addDays(-1))).success);
+    ASSERT_TRUE(save(store, energy(1520, kMorning.addSecs(3600))).success);
+    ASSERT_TRUE(save(store, energy(1510, kMorning)).success);
+    ASSERT_TRUE(save(store, weight(70, kMorning.addDays(1))).success);
+
+    const auto latest = newest(store, HealthQuantityType::BasalEnergyBurned);
+    ASSERT_TRUE(latest);
+    EXPECT_DOUBLE_EQ(latest->value, 1520);
+
+    const HealthStore::DateWindow yesterday{QDateTime(QDate(2024, 2, 9), QTime(0, 0)),
+                                            QDateTime(QDate(2024, 2, 9), QTime(23, 59, 59))};
+    const auto thatDay = newest(store, HealthQuantityType::BasalEnergyBurned, yesterday);
+    ASSERT_TRUE(thatDay);
+    EXPECT_DOUBLE_EQ(thatDay->value, 1500);
+
+    EXPECT_FALSE(newest(store, HealthQuantityType::Height));
+}
+
+TEST_F(HealthStoreTest, DeletingRemovesOnlyThatSampleOfThisApp)
+{
+    HealthStore store;
+    allow(store, {HealthQuantityType::BodyMass});
+    const HealthQuantitySample kept = weight(70, kMorning);
+    HealthQuantitySample removed = weight(71, kMorning.addSecs(60));
+    HealthQuantitySample foreign = weight(72, kMorning.addSecs(120));
+    foreign.source = "another.app";
+    for (const auto& sample : {kept, removed, foreign})
+        ASSERT_TRUE(save(store, sample).success);
+
+    EXPECT_TRUE(remove(store, removed).success);
+    EXPECT_FALSE(remove(store, removed).success);
+    EXPECT_FALSE(remove(store, foreign).success);
+
+    QList<double> left;
+    for (const auto& sample : store.samplesOfType(HealthQuantityType::BodyMass))
+        left << sample.value;
+    EXPECT_EQ(left, (QList<double>{72, 70}));
+}
+
+TEST_F(HealthStoreTest, BadSamplesAndUnavailableDataAreRefused)
+{
+    HealthStore store;
+    allow(store, {HealthQuantityType::BodyMass});
+
+    HealthQuantitySample backwards = weight(70, kMorning);
+    backwards.endDate = kMorning.addSecs(-1);
+    EXPECT_FALSE(save(store, backwards).success);
+    HealthQuantitySample anonymous = weight(70, kMorning);
+    anonymous.uuid.clear();
+    EXPECT_FALSE(save(store, anonymous).success);
+
+    HealthStore::setHealthDataAvailable(false);
+    EXPECT_FALSE(HealthStore::isHealthDataAvailable());
+    EXPECT_FALSE(save(store, weight(70, kMorning)).success);
+    EXPECT_TRUE(store.samplesOfType(HealthQuantityType::BodyMass).isEmpty());
+}
+
+TEST_F(HealthStoreTest, SavingTheSameSampleTwiceKeepsOne)
+{
+    HealthStore store;
+    allow(store, {HealthQuantityType::BodyMass});
+    HealthQuantitySample sample = weight(70, kMorning);
+    ASSERT_TRUE(save(store, sample).success);
+    sample.value = 69.8;
+    ASSERT_TRUE(save(store, sample).success);
+
+    const QList<HealthQuantitySample> samples = store.samplesOfType(HealthQuantityType::BodyMass);
+    ASSERT_EQ(samples.size(), 1);
+    EXPECT_DOUBLE_EQ(samples.first().value, 69.8);
+}
+
+TEST(HealthQuantitySampleTest, IdentifiersRoundTrip)
+{
+    for (HealthQuantityType type : {HealthQuantityType::Height, HealthQuantityType::BodyMass,
+                                    HealthQuantityType::BodyFatPercentage, HealthQuantityType::LeanBodyMass,
+                                    HealthQuantityType::BodyMassIndex, HealthQuantityType::BasalEnergyBurned}) {
+        HealthQuantityType back = HealthQuantityType::Height;
+        ASSERT_TRUE(HealthQuantitySample::typeFromIdentifier(HealthQuantitySample::identifier(type), &back));
+        EXPECT_EQ(back, type);
+    }
+    HealthQuantityType unknown;
+    EXPECT_FALSE(HealthQuantitySample::typeFromIdentifier("stepCount", &unknown));
+    EXPECT_NE(HealthQuantitySample::make(HealthQuantityType::Height, 1.7, "m", kMorning, kMorning).uuid,
+              HealthQuantitySample::make(HealthQuantityType::Height, 1.7, "m", kMorning, kMorning).uuid);
+}
+
+} // namespace
