@@ -7,6 +7,7 @@
 #include "store/ChartSeriesMaintenance.h"
 #include "store/SignOutWipe.h"
 #include "support/QtPrinters.h"
+#include "ChartSeriesText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,21 +22,8 @@ using Model = DrawChartSingleton;
 
 namespace {
 
-QVariantList series(const QStringList& points)
-{
-    QVariantList list;
-    for (const QString& p : points)
-        list.append(QVariantMap{{"date", p.section('=', 0, 0)}, {"value", p.section('=', 1)}});
-    return list;
-}
-
-QStringList compact(const QVariantList& list)
-{
-    QStringList points;
-    for (const QVariant& p : list)
-        points.append(p.toMap().value("date").toString() + "=" + p.toMap().value("value").toString());
-    return points;
-}
+using ChartSeriesText::compact;
+using ChartSeriesText::series;
 
 // A week series of every day from `first` to `last`, newest first, with the given values.
 QStringList days(const QDate& first, const QDate& last, const std::function<QString(const QDate&)>& value)

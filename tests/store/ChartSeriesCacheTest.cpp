@@ -3,6 +3,7 @@
 #include "store/ChartSeriesCache.h"
 #include "store/ChartSeriesFiles.h"
 #include "support/QtPrinters.h"
+#include "ChartSeriesText.h"
 #include "ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
@@ -16,22 +17,8 @@ namespace U = QuenvarUserDefault;
 
 namespace {
 
-// A series written compactly as "date=value" texts, newest first.
-QVariantList series(const QStringList& points)
-{
-    QVariantList list;
-    for (const QString& p : points)
-        list.append(QVariantMap{{"date", p.section('=', 0, 0)}, {"value", p.section('=', 1)}});
-    return list;
-}
-
-QStringList compact(const QVariantList& list)
-{
-    QStringList points;
-    for (const QVariant& p : list)
-        points.append(p.toMap().value("date").toString() + "=" + p.toMap().value("value").toString());
-    return points;
-}
+using ChartSeriesText::compact;
+using ChartSeriesText::series;
 
 QVariantMap record(const QString& date, const QString& weight)
 {

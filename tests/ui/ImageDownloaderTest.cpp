@@ -3,33 +3,17 @@
 
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
-
-#include <QBuffer>
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "DownloadTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using DownloadTestHelpers::waitUntil;
+
 QByteArray png(const QColor& color)
 {
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-bool waitUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
+    return DownloadTestHelpers::pngOf(color, 8);
 }
 
 TEST(ImageDownloaderTest, FailedAddressesAreRetriedOnlyWhenAsked)

@@ -13,35 +13,16 @@
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 #include "support/Ui.h"
+#include "DownloadTestHelpers.h"
 
-#include <QBuffer>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray pngOf(const QColor& color, int side)
-{
-    QImage image(side, side, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-bool waitUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using DownloadTestHelpers::pngOf;
+using DownloadTestHelpers::waitUntil;
 
 struct SizeCase {
     int type;
