@@ -1,3 +1,4 @@
+#include "account/ChoiceViewController.h"
 #include "app/HolidayImageViewController.h"
 #include "app/VermlockViewController.h"
 #include "app/WelcomeViewController.h"
@@ -170,6 +171,26 @@ TEST_F(StartupTest, SignedInStartShowsTheStatusBarAgain)
     launch();
 
     EXPECT_FALSE(StatusBar::isHidden());
+}
+
+} // namespace
+
+namespace {
+
+// As the program starts it: the real sign-in screen on a start after the welcome pages.
+TEST_F(StartupTest, SecondStartOpensTheSignInScreen)
+{
+    SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
+    launch();
+    ASSERT_EQ(rootDescription(), "WelcomeViewController");
+    TestUi::saveScreenshot(app()->window(), "startup_first_start");
+
+    launch();
+
+    auto* stack = qobject_cast<NavigationController*>(root());
+    ASSERT_TRUE(stack);
+    EXPECT_TRUE(qobject_cast<ChoiceViewController*>(stack->rootViewController()));
+    TestUi::saveScreenshot(app()->window(), "startup_second_start");
 }
 
 } // namespace
