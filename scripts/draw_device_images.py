@@ -190,10 +190,8 @@ def device_sign():
 def explain_page(index, points_high):
     W, H = 640, points_high * 2
     c = Canvas(W, H, PALE)
-    # Which step: five dots, this one in blue.
-    for i in range(5):
-        x = W / 2 + (i - 2) * 44
-        c.shape(circle(x, 150, 12 if i == index else 9), BLUE if i == index else LIGHT, box_around(x, 150, 13))
+    # A band along the top, under the page's white back arrow.
+    c.shape(lambda x, y: y - 128, BLUE, (0, 0, W, 128))
     cy = H * 0.46
     if index == 0:
         # Switch the scale on: its display lights up.
