@@ -75,7 +75,7 @@ void DeviceCell::setOneDevice(const QVariantMap& entry)
     m_scaleNameLabel->setText(name);
     const QSizeF size = QFontMetricsF(m_scaleNameLabel->font()).size(Qt::TextSingleLine, name);
     m_scaleNameLabel->setGeometry(QRectF(QPointF(90, 25), size).toAlignedRect());
-    m_editSignImageView->setGeometry(QRectF(90 + size.width() + 2, 25, 14, 14).toRect());
+    m_editSignImageView->setGeometry(m_scaleNameLabel->geometry().right() + 1 + 2, 25, 14, 14);
 
     m_bindingTimeLabel->setText(entry.value(QStringLiteral("created_at")).toString());
 
