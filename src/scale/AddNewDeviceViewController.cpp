@@ -75,9 +75,10 @@ void AddNewDeviceViewController::viewDidLoad()
     const QSizeF bluetoothSize = ImageLibrary::pointSize(bluetooth);
     auto* bluetoothIcon = new ImageView(ImageHelpers::imageWithLuminosityColor(bluetooth, theme), this);
     bluetoothIcon->setObjectName(QStringLiteral("bleIcon"));
-    bluetoothIcon->setGeometry(QRectF(QPointF(160 - bluetoothSize.width() / 2, 0.3 * H - bluetoothSize.height() - 4),
-                                      bluetoothSize)
-                                   .toRect());
+    // A badge on the scale's top right corner.
+    bluetoothIcon->setGeometry(
+        QRectF(QPointF(215 - bluetoothSize.width() * 0.7, 0.04 * H - bluetoothSize.height() * 0.3), bluetoothSize)
+            .toRect());
     bluetoothIcon->show();
 
     QWidget* panel = CommonHelp::createViewWithFrame(QRectF(0, 0.3 * H, 320, 185), QColor(250, 250, 250), this);
