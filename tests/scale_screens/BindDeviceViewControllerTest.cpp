@@ -571,6 +571,30 @@ TEST_F(BindDevicePageTest, ThreeHalosPulseAroundTheSearchPicture)
     EXPECT_EQ(skip->geometry(), QRect(35, 284 + 144, 250, 35));
 }
 
+TEST_F(BindDevicePageTest, LayoutFollowsTheScreenHeight)
+{
+    struct Case {
+        int height;
+        int firstLineTop;
+        QRect skip;
+    };
+    for (const Case& c : {Case{568, 57, QRect(35, 428, 250, 35)}, Case{480, 29, QRect(35, 384, 250, 25)}}) {
+        ScreenProfile::setHeight(c.height);
+        window = std::make_unique<Window>();
+        page = openBindPage(2);
+
+        EXPECT_EQ(page->geometry(), QRect(0, 0, 320, c.height)) << "no navigation bar";
+        EXPECT_EQ(BindDeviceViewController::searchCentre(), QPointF(160, c.height / 2));
+        const QStringList lines{"helloLabel", "secondLabel", "thirdLabel"};
+        for (int i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(TestUi::find(page, lines.at(i))->y(), c.firstLineTop + 30 * i) << c.height;
+        EXPECT_EQ(TestUi::find(page, "notBindButton")->geometry(), c.skip) << c.height;
+        QWidget* help = TestUi::find(page, "bindExplainButton");
+        EXPECT_EQ(help->y(), c.skip.bottom() + 1 + 5) << "under the skip button";
+        TestUi::saveScreenshot(window.get(), QStringLiteral("bind_device_%1").arg(c.height));
+    }
+}
+
 TEST_F(BindDevicePageTest, Screenshots)
 {
     answerTypeLookUps({{kSecond, 3}});

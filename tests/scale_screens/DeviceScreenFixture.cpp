@@ -5,6 +5,7 @@
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
+#include "platform/kit/ScreenProfile.h"
 #include "scale/BindDeviceViewController.h"
 #include "scale/ScaleLinkServices.h"
 #include "store/DBUser.h"
@@ -58,6 +59,7 @@ void DeviceScreenFixture::TearDown()
     window.reset();
     TestUi::settle();
     AccountDestinations::setMainScreenFactory({});
+    ScreenProfile::setHeight(568);
     server.reset();
 }
 

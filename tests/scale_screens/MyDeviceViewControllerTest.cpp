@@ -31,12 +31,6 @@ const QString kC = QStringLiteral("11:22:33:44:55:66");
 class MyDevicePageTest : public DeviceScreenFixture
 {
 protected:
-    void TearDown() override
-    {
-        ScreenProfile::setHeight(568);
-        DeviceScreenFixture::TearDown();
-    }
-
     MyDeviceViewController* openPage()
     {
         showOpener();
