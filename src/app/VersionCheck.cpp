@@ -8,7 +8,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Application.h"
-#include "platform/kit/Window.h"
 #include "store/QuenvarDBManager.h"
 #include "store/SignOutWipe.h"
 #include "ui/Localizable.h"
@@ -98,6 +97,5 @@ void VersionCheck::acceptUpdate()
         Application::openURL(url);
 
     // The store is empty now: the account's screens must not stay on show.
-    if (Window* window = Window::keyWindow())
-        window->setRootViewController(RootScreenChoice::signInRoot());
+    AppDelegate::sharedAppDelegate()->setRootViewController(RootScreenChoice::signInRoot());
 }
