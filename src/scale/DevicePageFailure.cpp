@@ -4,8 +4,6 @@
 #include "api/ReplyEnvelope.h"
 #include "ui/CommonHelp.h"
 
-#include <QRegularExpression>
-
 QString DevicePageFailure::offlineText()
 {
     return QStringLiteral("请保持网络畅通！");
@@ -18,8 +16,7 @@ QString DevicePageFailure::badNetworkText()
 
 QString DevicePageFailure::shownText(const QString& message)
 {
-    static const QRegularExpression showable(QStringLiteral("^[^A-z]+$"));
-    return showable.match(message).hasMatch() ? message : badNetworkText();
+    return CommonHelp::isMessageWithoutLatinLetters(message) ? message : badNetworkText();
 }
 
 bool DevicePageFailure::handle(QWidget* page, const std::optional<ClientError>& error)
