@@ -8,11 +8,8 @@ Pictures the pages tint are drawn in greys: the scale sign on the bind page keep
 under the theme colour, the my-device scale icon and the Bluetooth icon keep their brightness."""
 
 import math
-import os
-import struct
-import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "images")
+from flat_drawing import Canvas as FlatCanvas, circle, outline, rounded_rect, segment, subtract, union
 
 BLUE = (8, 152, 255)
 DARK = (64, 64, 64)
@@ -25,85 +22,16 @@ WHITE = (255, 255, 255)
 GREEN = (76, 190, 100)
 
 
-class Canvas:
-    def __init__(self, w, h, fill=None):
-        self.w, self.h = w, h
-        start = [c / 255.0 for c in fill] + [1.0] if fill else [0.0, 0.0, 0.0, 0.0]
-        self.px = [list(start) for _ in range(w * h)]  # premultiplied
+class Canvas(FlatCanvas):
+    """The shared canvas with the box before the alpha, as the drawings below pass them."""
 
-    def shape(self, sdf, color, box, alpha=1.0):
-        r, g, b = (c / 255.0 for c in color)
-        x0, y0, x1, y1 = box
-        for y in range(max(0, int(y0) - 2), min(self.h, int(y1) + 3)):
-            for x in range(max(0, int(x0) - 2), min(self.w, int(x1) + 3)):
-                cov = min(1.0, max(0.0, 0.5 - sdf(x + 0.5, y + 0.5))) * alpha
-                if cov <= 0:
-                    continue
-                p = self.px[y * self.w + x]
-                k = 1.0 - cov
-                p[0] = r * cov + p[0] * k
-                p[1] = g * cov + p[1] * k
-                p[2] = b * cov + p[2] * k
-                p[3] = cov + p[3] * k
-
-    def save(self, name):
-        rows = []
-        for y in range(self.h):
-            row = bytearray([0])
-            for x in range(self.w):
-                r, g, b, a = self.px[y * self.w + x]
-                if a > 0:
-                    r, g, b = r / a, g / a, b / a
-                row += bytes(int(round(min(1, max(0, v)) * 255)) for v in (r, g, b, a))
-            rows.append(bytes(row))
-
-        def chunk(tag, data):
-            return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
-        png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
-        with open(os.path.join(OUT, name), "wb") as f:
-            f.write(png)
-
-
-# Signed distances (negative inside), in pixels.
-def circle(cx, cy, r):
-    return lambda x, y: math.hypot(x - cx, y - cy) - r
-
-
-def rounded_rect(x0, y0, x1, y1, radius):
-    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
-    hx, hy = (x1 - x0) / 2 - radius, (y1 - y0) / 2 - radius
-
-    def sdf(x, y):
-        qx, qy = abs(x - cx) - hx, abs(y - cy) - hy
-        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - radius
-    return sdf
-
-
-def outline(sdf, width):
-    return lambda x, y: abs(sdf(x, y) + width / 2) - width / 2
-
-
-def segment(ax, ay, bx, by, width):
-    def sdf(x, y):
-        px, py, vx, vy = x - ax, y - ay, bx - ax, by - ay
-        t = max(0.0, min(1.0, (px * vx + py * vy) / (vx * vx + vy * vy)))
-        return math.hypot(px - vx * t, py - vy * t) - width / 2
-    return sdf
+    def shape(self, sdf, color, box=None, alpha=1.0):
+        super().shape(sdf, color, alpha=alpha, box=box)
 
 
 def polyline(points, width):
     parts = [segment(a[0], a[1], b[0], b[1], width) for a, b in zip(points, points[1:])]
     return union(*parts)
-
-
-def union(*sdfs):
-    return lambda x, y: min(s(x, y) for s in sdfs)
-
-
-def subtract(a, b):
-    return lambda x, y: max(a(x, y), -b(x, y))
 
 
 def arc(cx, cy, r, width, start, end):
