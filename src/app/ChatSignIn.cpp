@@ -1,6 +1,6 @@
 #include "app/ChatSignIn.h"
 
-#include "platform/foundation/UserDefaults.h"
+#include "account/ChatAccountCredentials.h"
 #include "platform/sdk/ChatClient.h"
 #include "store/QuenvarUserDefault.h"
 
@@ -13,9 +13,8 @@ ChatSignIn::ChatSignIn(QObject* parent, ChatClient* client)
 
 void ChatSignIn::signInWithStoredAccount()
 {
-    const UserDefaults& defaults = UserDefaults::standard();
-    const QString username = defaults.stringForKey(QStringLiteral("username_im"));
-    const QString password = defaults.stringForKey(QStringLiteral("password_im"));
+    const QString username = ChatAccountCredentials::username();
+    const QString password = ChatAccountCredentials::password();
     if (username.isEmpty() || password.isEmpty())
         return;
     chatLoginWithUsername(username, password);

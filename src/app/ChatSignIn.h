@@ -17,7 +17,8 @@ public:
     // The shared chat client unless another is given.
     explicit ChatSignIn(QObject* parent = nullptr, ChatClient* client = nullptr);
 
-    // With the stored "username_im" and "password_im"; nothing when either is missing.
+    // With the account's stored chat name and password (ChatAccountCredentials); nothing when
+    // either is missing.
     void signInWithStoredAccount();
     void chatLoginWithUsername(const QString& username, const QString& password);
     void chatAsyncRegister(const QString& username, const QString& password);

@@ -1,5 +1,7 @@
 #include "MainViewControllerFixture.h"
 
+#include "account/ChatAccountCredentials.h"
+#include "account/SignedInAccountStore.h"
 #include "api/ReplyEnvelope.h"
 #include "app/ChatMessageNotification.h"
 #include "app/ChatSignIn.h"
@@ -68,8 +70,7 @@ protected:
 
     static void storeChatAccount(const QString& name, const QString& password)
     {
-        UserDefaults::standard().setObject(name, "username_im");
-        UserDefaults::standard().setObject(password, "password_im");
+        ChatAccountCredentials::save(name, password);
     }
 
     static void registerOnService(const QString& name, const QString& password)
@@ -115,6 +116,35 @@ TEST_F(ContainerChatTest, NoSignInWithoutTheWholeStoredAccount)
     TestUi::settle();
     EXPECT_FALSE(chat->isLoggedIn());
     EXPECT_FALSE(chat->service().hasAccount("im_alice"));
+}
+
+TEST_F(ContainerChatTest, TheChatAccountKeptByASignInIsTheOneSignedIn)
+{
+    registerOnService("im1024", "im-secret");
+    const QVariantMap record{{"id", 1024},
+                             {"terminal_user_session_key", "s"},
+                             {"username_im", "im1024"},
+                             {"password_im", "im-secret"},
+                             {"user_profile", QVariantMap{{"id", 77}, {"account_name", "Alice"}}}};
+    SignedInAccountStore::store(record, {});
+    storeStartIndex("2");
+    showContainer();
+    TestUi::settle();
+
+    EXPECT_TRUE(chat->isLoggedIn());
+    EXPECT_EQ(chat->loginUsername(), "im1024");
+}
+
+TEST_F(ContainerChatTest, ChatAccountLeftAmongThePreferencesIsNotUsed)
+{
+    registerOnService("im_alice", "im-secret");
+    UserDefaults::standard().setObject("im_alice", "username_im");
+    UserDefaults::standard().setObject("im-secret", "password_im");
+    storeStartIndex("2");
+    showContainer();
+    TestUi::settle();
+
+    EXPECT_FALSE(chat->isLoggedIn()) << "the account lives in its private file only";
 }
 
 // A service that never knows the name, even right after registering it.
