@@ -51,10 +51,11 @@ QVariantMap SignedInAccountStore::store(const QVariantMap& record, const Options
     if (options.savesHeightSample)
         saveHeightIntoHealthStore(heightInMetres(owner));
 
-    QuenvarUserDefault::SaveMACAdress(boundScales(record));
-    const QVariantList devices = devicesOf(record);
-    if (!devices.isEmpty()) {
-        defaults.setObject(textOf(devices.last().toMap().value(QStringLiteral("mac"))), QStringLiteral("allowedDevice"));
+    // The measuring scale is taken from the upper-cased list so the two always match.
+    const QVariantList scales = boundScales(record);
+    QuenvarUserDefault::SaveMACAdress(scales);
+    if (!scales.isEmpty()) {
+        defaults.setObject(textOf(scales.last().toMap().value(QStringLiteral("mac"))), QStringLiteral("allowedDevice"));
         defaults.synchronize();
     }
 

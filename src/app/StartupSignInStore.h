@@ -4,8 +4,7 @@
 #include <QVariantMap>
 
 // Keeps the account of a sign-in that the app shell makes itself (the welcome pages' session
-// sign-in, the QQ hand-over) the way every sign-in does. The measuring scale ("allowedDevice")
-// is kept upper-cased like the bound-scale list, so the two always match.
+// sign-in, the QQ hand-over) the way every sign-in does.
 class StartupSignInStore
 {
 public:

@@ -82,7 +82,7 @@ TEST_F(BindAccountToQQTest, SignsInWithTheStoredOpenIdAndKeepsQQ)
     EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("serverID"), QVariant("1024"));
     EXPECT_EQ(ThirdPartyLogin::getQQLoginInformation().value("saveQQLoginOpenId"), QVariant("OPENID-9"));
     EXPECT_EQ(UserDefaults::standard().stringForKey("DefaultShowEmail"), "13800138000");
-    EXPECT_EQ(UserDefaults::standard().stringForKey("allowedDevice"), "aa:bb:01");
+    EXPECT_EQ(UserDefaults::standard().stringForKey("allowedDevice"), "AA:BB:01");
     EXPECT_TRUE(UserDefaults::standard().boolForKey("appNotToNewestVersion"));
     EXPECT_EQ(ChatAccountCredentials::username(), "im1024");
     EXPECT_EQ(PushClient::alias(), "1024");

@@ -163,7 +163,7 @@ TEST_F(ChoiceViewControllerTest, SuccessStoresTheOwnerButNeverThePassword)
     EXPECT_EQ(scales.at(0).toMap().value("mac"), QVariant("AA:BB:CC:DD:EE:01"));
     EXPECT_EQ(scales.at(1).toMap().value("mac"), QVariant("AA:BB:CC:DD:EE:0F"));
     EXPECT_EQ(scales.at(1).toMap().value("scale_type"), QVariant("2"));
-    EXPECT_EQ(defaults().stringForKey("allowedDevice"), "aa:bb:cc:dd:ee:0f") << "the last scale, as sent";
+    EXPECT_EQ(defaults().stringForKey("allowedDevice"), "AA:BB:CC:DD:EE:0F") << "the last scale, as listed";
 
     EXPECT_TRUE(defaults().boolForKey("appLoadMore"));
     EXPECT_EQ(defaults().stringForKey("DefaultSession"), "s3ss10n-k3y");
