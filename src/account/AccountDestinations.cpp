@@ -3,6 +3,7 @@
 #include "app/QuenvarBaseUINavigationController.h"  // before the container, which holds stacks by QPointer
 #include "app/MainViewController.h"
 #include "app/PlaceholderViewController.h"
+#include "scale/BindDeviceViewController.h"
 
 #include <QVariant>
 
@@ -51,8 +52,8 @@ ViewController* AccountDestinations::bindDevicePage(int fromControllerType)
 {
     if (factories().bindDevice)
         return factories().bindDevice(fromControllerType);
-    PlaceholderViewController* page = placeholder("BindDeviceViewController");
-    page->setProperty("fromControllerType", fromControllerType);
+    auto* page = new BindDeviceViewController;
+    page->setFromControllerType(fromControllerType);
     return page;
 }
 

@@ -31,6 +31,8 @@ class QLabel;
 class BindDeviceViewController : public QuenvarBaseViewController, public BLEAPIDelegateForBindDevice
 {
     Q_OBJECT
+    // Readable by name, as the stand-in pages of other roads carry it.
+    Q_PROPERTY(int fromControllerType READ fromControllerType WRITE setFromControllerType)
 public:
     explicit BindDeviceViewController(QWidget* parent = nullptr);
     ~BindDeviceViewController() override;
