@@ -1,5 +1,6 @@
 // The stored QQ sign-in: its file, its formats, the profile merge and the expiry rule.
 #include "account/ThirdPartyLogin.h"
+#include "api/StoredAccountState.h"
 #include "platform/foundation/AppHome.h"
 #include "store/QuenvarDB.h"
 #include "store/SignOutWipe.h"
@@ -95,6 +96,31 @@ TEST(ThirdPartyLoginTest, ExpiresOnlyOnceTheSecondHasPassed)
     EXPECT_TRUE(expired("1699999999"));
     EXPECT_TRUE(expired("not a number"));
     EXPECT_TRUE(ThirdPartyLogin::isQQLoginExpired({}, now));
+}
+
+// The API reads the same file on its own (it may not depend on the screens' library); both
+// sides must see one QQ sign-in, and none once it is removed.
+TEST(ThirdPartyLoginTest, TheApiReadsTheQQSignInThatIsStoredHere)
+{
+    StoredAccountState::setQQLoginInformationSource({});
+    EXPECT_TRUE(StoredAccountState::qqLoginInformation().isEmpty());
+
+    const QVariantMap stored = ThirdPartyLogin::mergedWithQQProfile(
+        ThirdPartyLogin::tokenInformation("qq-token", "qq-open-id", at(1767225600, 900)),
+        {{"nickname", "小明"}, {"gender", "男"}, {"figureurl_qq_2", "http://q/p.png"}});
+    ThirdPartyLogin::saveQQLoginInformation(stored);
+
+    EXPECT_EQ(QFileInfo(StoredAccountState::qqLoginInformationPath()).canonicalFilePath(),
+              QFileInfo(QDir(folder()).filePath("saveQQLoginInformation")).canonicalFilePath());
+    const QVariantMap seen = StoredAccountState::qqLoginInformation();
+    EXPECT_EQ(seen, ThirdPartyLogin::getQQLoginInformation());
+    EXPECT_EQ(seen, stored);
+    EXPECT_EQ(seen.value(kToken), QVariant("qq-token"));
+    EXPECT_EQ(seen.value(kOpenId), QVariant("qq-open-id"));
+    EXPECT_EQ(seen.value(kExpiry), QVariant("1767225600"));
+
+    ThirdPartyLogin::removeQQLoginInformation();
+    EXPECT_TRUE(StoredAccountState::qqLoginInformation().isEmpty());
 }
 
 } // namespace
