@@ -24,6 +24,8 @@ public:
     // The API server's base address ("--api", QUENVAR_API_BASE); its path ends in "/api/".
     static QUrl baseUrl();
     static QString defaultBaseUrl();
+    // The app's QQ app id ("--qq-app-id", QUENVAR_QQ_APP_ID), shared by the QQ client and QQ Health.
+    static QString qqAppId();
 
     // Decodes a server message (backslash-u escapes and the other escapes of old-style property
     // lists, "\r\n" written out as text). A null QString in gives the network-failure text; a

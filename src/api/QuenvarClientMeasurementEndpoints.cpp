@@ -24,12 +24,6 @@ void copyWhenPresent(const QVariantMap& from, const QString& fromKey, QVariantMa
         to.insert(toKey, from.value(fromKey));
 }
 
-QString qqAppId()
-{
-    return AppSettings::value(QStringLiteral("qq-app-id"), QStringLiteral("QUENVAR_QQ_APP_ID"),
-                              QStringLiteral("8420375962"));
-}
-
 // A value as its "%@" text, so 1 and "1" read alike.
 bool textIs(const QVariant& value, QLatin1String text)
 {
@@ -56,6 +50,12 @@ QVariantList serverMeasurements(const QVariant& data)
 
 } // namespace
 
+QString QuenvarClient::qqAppId()
+{
+    return AppSettings::value(QStringLiteral("qq-app-id"), QStringLiteral("QUENVAR_QQ_APP_ID"),
+                              QStringLiteral("8420375962"));
+}
+
 void QuenvarClient::Upload_MeasurementData(QVariantList& records, ClientCompletionBlock block)
 {
     for (const QVariant& record : records) {
@@ -78,7 +78,7 @@ void QuenvarClient::Upload_MeasurementData(QVariantList& records, ClientCompleti
     if (!qq.isEmpty()) {
         copyWhenPresent(qq, QStringLiteral("saveQQLoginAccessToken"), request, QStringLiteral("access_token"));
         copyWhenPresent(qq, QStringLiteral("saveQQLoginOpenId"), request, QStringLiteral("openid"));
-        request.insert(QStringLiteral("oauth_consumer_key"), qqAppId());
+        request.insert(QStringLiteral("oauth_consumer_key"), QuenvarClient::qqAppId());
     }
     const QString json = ToJson(QVariantMap{{QStringLiteral("measurements"), records}});
     if (!json.isNull())

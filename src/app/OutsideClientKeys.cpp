@@ -1,5 +1,6 @@
 #include "app/OutsideClientKeys.h"
 
+#include "api/QuenvarClient.h"
 #include "platform/foundation/AppSettings.h"
 
 QString OutsideClientKeys::weChatAppId()
@@ -16,9 +17,7 @@ QString OutsideClientKeys::weiboAppKey()
 
 QString OutsideClientKeys::qqAppId()
 {
-    // The same setting the QQ Health sync endpoint reads.
-    return AppSettings::value(QStringLiteral("qq-app-id"), QStringLiteral("QUENVAR_QQ_APP_ID"),
-                              QStringLiteral("8420375962"));
+    return QuenvarClient::qqAppId();
 }
 
 QString OutsideClientKeys::smsAppKey()
