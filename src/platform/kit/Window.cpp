@@ -160,8 +160,3 @@ void Window::showEvent(QShowEvent* event)
         }
     }
 }
-
-void Window::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-}
