@@ -2,6 +2,8 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationLifeCycle.h"
 #include "app/SignInScreenFactory.h"
+#include "app/TabRootFactory.h"
+#include "measure/DetectionViewController.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/NumberText.h"
@@ -28,6 +30,7 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "quenvar: " << backendError << " (using the Bluetooth adapter instead)\n";
 
     SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
+    TabRootFactory::setFactory(0, [](MainViewController*) { return new DetectionViewController; });
 
     AppDelegate* delegate = AppDelegate::sharedAppDelegate();
     delegate->applicationDidFinishLaunchingWithOptions();
