@@ -4,6 +4,7 @@
 #include "api/EndpointRefusal.h"
 #include "api/MeasurementUploadEntry.h"
 #include "api/MeasurementUploadIdentifiers.h"
+#include "api/ServerMeasurementList.h"
 #include "api/StoredSessionKey.h"
 #include "api/StoredAccountState.h"
 #include "platform/foundation/AppHome.h"
@@ -33,19 +34,6 @@ bool textIs(const QVariant& value, QLatin1String text)
 bool isPresent(const QVariant& value)
 {
     return value.isValid() && !NullMarker::is(value) && !NumberText::describe(value).isEmpty();
-}
-
-// "measurements" of an upload or download reply, read with the key path "measurement": the
-// server sends either an object holding the list or a list of objects holding one each.
-QVariantList serverMeasurements(const QVariant& data)
-{
-    const QVariant measurements = data.toMap().value(QStringLiteral("measurements"));
-    if (measurements.typeId() == QMetaType::QVariantMap)
-        return measurements.toMap().value(QStringLiteral("measurement")).toList();
-    QVariantList list;
-    for (const QVariant& item : measurements.toList())
-        list.append(item.toMap().value(QStringLiteral("measurement")));
-    return list;
 }
 
 } // namespace
@@ -87,7 +75,7 @@ void QuenvarClient::Upload_MeasurementData(QVariantList& records, ClientCompleti
     postWithUrl(QStringLiteral("v5/measurements/synchronize.json"), request,
                 [uploaded, block](const QVariant& result, const std::optional<ClientError>& error) {
                     if (!error) {
-                        const QVariantList answered = serverMeasurements(result);
+                        const QVariantList answered = ServerMeasurementList::of(result);
                         QVariantList withServerIds;
                         for (int i = 0; i < answered.size() && i < uploaded.size(); ++i) {
                             if (isPresent(answered.at(i).toMap().value(QStringLiteral("data_id"))))
@@ -178,7 +166,7 @@ void QuenvarClient::NEW_Upload_MeasurementData(const QVariantMap& record, Client
     postWithUrl(QStringLiteral("v5/measurements/synchronize.json"), request,
                 [record, block](const QVariant& result, const std::optional<ClientError>& error) {
                     if (!error) {
-                        const QVariantList answered = serverMeasurements(result);
+                        const QVariantList answered = ServerMeasurementList::of(result);
                         if (!answered.isEmpty()
                             && isPresent(answered.first().toMap().value(QStringLiteral("data_id"))))
                             MeasurementUploadIdentifiers::forget({record});

@@ -1,0 +1,236 @@
+#include "measure/ChartCacheCheck.h"
+
+#include "account/ServerErrorText.h"
+#include "api/QuenvarClient.h"
+#include "api/ServerMeasurementList.h"
+#include "measure/ChartCheckGuard.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/foundation/UserDefaults.h"
+#include "store/ChartSeriesCache.h"
+#include "store/ChartSeriesMaintenance.h"
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+#include "ui/CommonHelp.h"
+
+#include <thread>
+
+namespace {
+
+using Period = ChartCacheCheck::Period;
+
+QVariantMap zeroPoint(const QString& date)
+{
+    return {{QStringLiteral("weight"), QStringLiteral("0")},
+            {QStringLiteral("bmi"), QStringLiteral("0")},
+            {QStringLiteral("bodyfat"), QStringLiteral("0")},
+            {QStringLiteral("date"), date}};
+}
+
+QString newestDate(const QVariantList& series)
+{
+    return series.isEmpty() ? QString() : series.first().toMap().value(QStringLiteral("date")).toString();
+}
+
+QString stepOf(const QString& day, Period period)
+{
+    switch (period) {
+    case Period::Month:
+        return QuenvarDB::theNextDayForChart_month(day);
+    case Period::Season:
+        return QuenvarDB::theNextDayForChart_season(day);
+    case Period::Year:
+        return QuenvarDB::theNextDayForChart_year(day);
+    }
+    return QString();
+}
+
+int currentServerId()
+{
+    return NumberText::intValue(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID")));
+}
+
+QString todayText() { return QLocale::c().toString(Clock::today(), QStringLiteral("yyyy-MM-dd")); }
+
+// One check, on the main thread, from the moment it holds the guard; `end` releases it.
+class Check : public std::enable_shared_from_this<Check>
+{
+public:
+    Check(std::shared_ptr<ChartCheckGuard> guard, ChartCacheCheck::Screen screen)
+        : m_guard(std::move(guard)), m_screen(std::move(screen))
+    {
+    }
+
+    void run()
+    {
+        const QString newest = newestDate(QuenvarUserDefault::GetWeightDataDownloaded_week());
+        if (newest.isEmpty())
+            return end();
+        const QString key = ChartCacheCheck::filledOfflineKey(currentServerId());
+        const QString filledSince = UserDefaults::standard().stringForKey(key);
+        const bool missing = QuenvarDB::numberOfDaysForChart(newest, todayText()) > 0;
+        if (!missing && filledSince.isEmpty())
+            return end();
+        download(!filledSince.isEmpty() && filledSince < newest ? filledSince : newest);
+    }
+
+private:
+    void download(const QString& since)
+    {
+        const QString key = ChartCacheCheck::filledOfflineKey(currentServerId());
+        if (!QuenvarClient::isReachable()) {
+            fillWithoutServer(key, since);
+            return end();
+        }
+        const QVariantMap user = QuenvarUserDefault::GetCurrentUserInfo();
+        if (NumberText::intValue(user.value(QStringLiteral("serverID"))) == 0)
+            return end();
+        const QVariantMap params{
+            {QStringLiteral("serverID"), user.value(QStringLiteral("serverID"))},
+            {QStringLiteral("terminal_user_session_key"), DBUser().getUserSession()},
+            {QStringLiteral("infoServerid"), user.value(QStringLiteral("infoServerid"))},
+            {QStringLiteral("check_start_date"), since},
+            {QStringLiteral("local_updated_at"), since}};
+        auto self = shared_from_this();
+        QuenvarClient::sharedClient()->GetMeasurement(
+            params, [self, key, since](const QVariant& result, const std::optional<ClientError>& error) {
+                self->answer(result, error, key, since);
+            });
+    }
+
+    void answer(const QVariant& result, const std::optional<ClientError>& error, const QString& key,
+                const QString& since)
+    {
+        if (error) {
+            if (ServerErrorText::isSessionKicked(error)) {
+                if (m_screen.sessionKicked)
+                    m_screen.sessionKicked();
+            } else {
+                fillWithoutServer(key, since);
+            }
+            return end();
+        }
+        // The server has spoken for every day since `since`.
+        UserDefaults::standard().removeObjectForKey(key);
+        const QVariantList measurements = ServerMeasurementList::of(result);
+        if (measurements.isEmpty()) {
+            ChartCacheCheck::fillForCheckWithO();
+            return end();
+        }
+        QVariantList points;
+        for (const QVariant& item : measurements) {
+            const QVariantMap m = item.toMap();
+            points.append(QVariantMap{
+                {QStringLiteral("weight"),
+                 CommonHelp::getStringWeightWithFloatWeight(NumberText::floatValue(m.value(QStringLiteral("weight"))))},
+                {QStringLiteral("bmi"), NumberText::oneDecimal(NumberText::floatValue(m.value(QStringLiteral("bmi"))))},
+                {QStringLiteral("bodyfat"),
+                 NumberText::oneDecimal(NumberText::floatValue(m.value(QStringLiteral("bodyfat"))))},
+                // The series are by day; the server's time of the measurement is more than that.
+                {QStringLiteral("date"), m.value(QStringLiteral("local_updated_at")).toString().left(10)}});
+        }
+        // A single point is merged by its day too: it may be older than the newest cached day.
+        const int count = points.size() == 1 ? 0 : int(points.size());
+        QuenvarUserDefault::SaveMeasurementForDownload_week(points, count);
+        QuenvarUserDefault::getDataFromWeek();
+        end();
+    }
+
+    void fillWithoutServer(const QString& key, const QString& since)
+    {
+        ChartCacheCheck::fillForCheckWithO();
+        UserDefaults::standard().setObject(since, key);
+    }
+
+    void end()
+    {
+        m_guard->release();
+        if (m_screen.finished)
+            m_screen.finished();
+    }
+
+    std::shared_ptr<ChartCheckGuard> m_guard;
+    ChartCacheCheck::Screen m_screen;
+};
+
+} // namespace
+
+QString ChartCacheCheck::filledOfflineKey(int serverId)
+{
+    return QStringLiteral("chartDataFilledWithoutServer") + NumberText::integer(serverId);
+}
+
+void ChartCacheCheck::checkTheChartDataFromDoc(const std::shared_ptr<ChartCheckGuard>& guard, Screen screen)
+{
+    std::thread([guard, screen] {
+        guard->acquire();
+        MainQueue::post([guard, screen] { std::make_shared<Check>(guard, screen)->run(); });
+    }).detach();
+}
+
+QStringList ChartCacheCheck::weekGapDates(const QString& newest, const QDate& today)
+{
+    QStringList dates;
+    const qint64 n = QuenvarDB::numberOfDaysForChart(newest, QLocale::c().toString(today, QStringLiteral("yyyy-MM-dd")));
+    QString day = newest;
+    for (qint64 i = 0; i < n; ++i) {
+        day = QuenvarDB::theNextDayForChart(day);
+        dates.append(day);
+    }
+    return dates;
+}
+
+QStringList ChartCacheCheck::periodGapDates(const QString& newest, const QDate& today, Period period)
+{
+    const QString todayBucket = stepOf(QLocale::c().toString(today, QStringLiteral("yyyy-MM-dd")), period);
+    const QString todayStart = todayBucket.section(QLatin1Char('/'), 0, 0);
+    if (newest.isEmpty())
+        return {todayStart};
+    QStringList dates;
+    QString current = newest;
+    for (;;) {
+        const QString bucket = stepOf(current, period);
+        if (bucket == todayBucket)
+            break;
+        const QString next = bucket.section(QLatin1Char('/'), 1, 1);
+        // Past today's bucket, or no step forward (a date after today, an unreadable one): stop.
+        if (next.isEmpty() || next > todayStart || next <= current)
+            break;
+        dates.append(next);
+        current = next;
+    }
+    return dates;
+}
+
+void ChartCacheCheck::fillForCheckWithO()
+{
+    const QVariantList week = QuenvarUserDefault::GetWeightDataDownloaded_week();
+    if (week.isEmpty())
+        return;
+    const QDate today = Clock::today();
+    QVariantList weekPoints;
+    for (const QString& day : weekGapDates(newestDate(week), today))
+        weekPoints.append(zeroPoint(day));
+    if (!weekPoints.isEmpty())
+        QuenvarUserDefault::SaveMeasurementForDownload_week_ForCheck(weekPoints, int(weekPoints.size()));
+
+    struct Saver {
+        Period period;
+        QVariantList (*read)();
+        void (*save)(const QVariantList&, int);
+    };
+    const Saver savers[] = {
+        {Period::Month, QuenvarUserDefault::GetWeightDataDownloaded_month,
+         QuenvarUserDefault::SaveMeasurementForDownload_month_ForCheck},
+        {Period::Season, QuenvarUserDefault::GetWeightDataDownloaded_season,
+         QuenvarUserDefault::SaveMeasurementForDownload_season_ForCheck},
+        {Period::Year, QuenvarUserDefault::GetWeightDataDownloaded_year,
+         QuenvarUserDefault::SaveMeasurementForDownload_year_ForCheck},
+    };
+    for (const Saver& saver : savers) {
+        for (const QString& day : periodGapDates(newestDate(saver.read()), today, saver.period))
+            saver.save({zeroPoint(day)}, 1);
+    }
+}

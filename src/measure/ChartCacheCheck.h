@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class ChartCheckGuard;
+
+// Keeps the current user's chart series complete up to today: the days after the newest cached
+// week point are asked from the server and merged in; when nothing can be downloaded or nothing
+// came, every period is extended to today with zero points (gaps on the charts). Days filled so
+// while the server could not be asked are remembered and asked again at the next check.
+//
+// A check starts on a thread of its own, which waits there while another check runs; its work
+// on the series files and the database then runs on the main thread, where every other writer
+// of them runs too.
+class ChartCacheCheck
+{
+public:
+    enum class Period { Month, Season, Year };
+
+    struct Screen {
+        // The forced sign-out and a new sign-in screen as the window's root.
+        std::function<void()> sessionKicked;
+        // After the check ended and released the guard.
+        std::function<void()> finished;
+    };
+
+    static void checkTheChartDataFromDoc(const std::shared_ptr<ChartCheckGuard>& guard, Screen screen);
+
+    // Extends every period's series to today with zero points.
+    static void fillForCheckWithO();
+
+    // The days after `newest` up to today, oldest first.
+    static QStringList weekGapDates(const QString& newest, const QDate& today);
+    // The bucket starts after the bucket of `newest` up to today's bucket, oldest first; today's
+    // bucket start alone when the period has no series (a null `newest`).
+    static QStringList periodGapDates(const QString& newest, const QDate& today, Period period);
+
+    // The user default that keeps the oldest day filled without the server's word, per user.
+    static QString filledOfflineKey(int serverId);
+};

@@ -1,0 +1,233 @@
+#include "measure/LatestMeasurementDownload.h"
+
+#include "account/ServerErrorText.h"
+#include "api/QuenvarClient.h"
+#include "body/CommonHelpBody.h"
+#include "measure/CurrentUser.h"
+#include "measure/WeighingState.h"
+#include "platform/foundation/NullMarker.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/foundation/UserDefaults.h"
+#include "store/ChartSeriesMaintenance.h"
+#include "store/DBData.h"
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+#include "ui/CommonHelp.h"
+
+namespace {
+
+using NumberText::floatValue;
+
+QString text(const QVariant& value)
+{
+    return value.isValid() && !NullMarker::is(value) ? NumberText::describe(value) : QString(QLatin1String(""));
+}
+
+void setGetting(bool getting)
+{
+    UserDefaults::standard().setBool(getting, LatestMeasurementDownload::gettingKey());
+    UserDefaults::standard().synchronize();
+}
+
+void setDone(const QString& serverId)
+{
+    UserDefaults::standard().setObject(serverId, LatestMeasurementDownload::doneKey());
+    UserDefaults::standard().synchronize();
+}
+
+// The newest measurement of the reply; empty when the user has none on the server.
+QVariantMap newestOf(const QVariant& result)
+{
+    return result.toMap().value(QStringLiteral("measurements")).toMap();
+}
+
+struct Applied {
+    int rowId = 0;
+    QString rank;  // null: the reply carried no usable ranking
+};
+
+// Stores the measurement, its rank and the current-user file's rank; drops the user's uploaded
+// rows dated after it. Marks are the caller's.
+Applied storeNewest(const QVariantMap& m, const QString& userId, const QString& rank)
+{
+    Applied applied;
+    applied.rank = rank;
+    DBUser users;
+    if (!rank.isNull())
+        users.mergeWithUserNumber(rank, userId);
+    DBData data;
+    applied.rowId = data.saveUserData(LatestMeasurementDownload::recordFromServer(m, userId), userId);
+    data.deleteDataWithTheLastDataTime(text(m.value(QStringLiteral("local_updated_at"))), userId);
+    return applied;
+}
+
+void saveRankInCurrentUserFile(const QString& rank)
+{
+    if (rank.isNull())
+        return;
+    QVariantMap current = QuenvarUserDefault::GetCurrentUser();
+    current.insert(QStringLiteral("rank"), rank);
+    QuenvarUserDefault::SaveCurrentUser(current);
+}
+
+// The score of the downloaded measurement itself, from its own profile values.
+QString scoreOf(const QVariantMap& m)
+{
+    return NumberText::oneDecimal(CommonHelp::getScore(
+        floatValue(m.value(QStringLiteral("weight"))), floatValue(m.value(QStringLiteral("height"))),
+        NumberText::intValue(m.value(QStringLiteral("gender"))), floatValue(m.value(QStringLiteral("bodyfat")))));
+}
+
+void addWeekPoint(const QVariantMap& record, const QVariantMap& m)
+{
+    QuenvarUserDefault::SaveMeasurementForDownload_week_last(
+        {QVariantMap{{QStringLiteral("weight"), record.value(QStringLiteral("weight"))},
+                     {QStringLiteral("bmi"), record.value(QStringLiteral("bmi"))},
+                     {QStringLiteral("bodyfat"), record.value(QStringLiteral("bodyfat"))},
+                     {QStringLiteral("date"), text(m.value(QStringLiteral("local_updated_at"))).left(10)}}});
+}
+
+} // namespace
+
+QString LatestMeasurementDownload::doneKey() { return QStringLiteral("HaveGetTheLastMeasurement"); }
+QString LatestMeasurementDownload::gettingKey() { return QStringLiteral("isGettingCurrentUserLastMeasurement"); }
+
+QVariantMap LatestMeasurementDownload::recordFromServer(const QVariantMap& m, const QString& userId)
+{
+    auto same = [&m](const char* key) { return text(m.value(QLatin1String(key))); };
+    QVariantMap r;
+    r.insert(QStringLiteral("bodyfat"), NumberText::oneDecimal(floatValue(m.value(QStringLiteral("bodyfat")))));
+    r.insert(QStringLiteral("weight"),
+             CommonHelp::getStringWeightWithFloatWeight(floatValue(m.value(QStringLiteral("weight")))));
+    r.insert(QStringLiteral("bmi"), NumberText::oneDecimal(floatValue(m.value(QStringLiteral("bmi")))));
+    r.insert(QStringLiteral("weight_unit"), same("weight_unit"));
+    for (const char* key : {"subfat", "visfat", "water", "bmr", "bodyage", "muscle", "bone"})
+        r.insert(QLatin1String(key), same(key));
+    r.insert(QStringLiteral("date"), same("local_updated_at"));
+    r.insert(QStringLiteral("userid"), userId);
+    r.insert(QStringLiteral("serverID"), same("data_id"));
+    r.insert(QStringLiteral("user_serverID"), same("user_id"));
+    r.insert(QStringLiteral("score"), same("score"));
+    for (const char* key : {"height", "gender", "birthday"})
+        r.insert(QLatin1String(key), same(key));
+    // A baby's measurement comes back as category "1"; its row keeps the baby's usertype.
+    const QString category = same("category_type");
+    r.insert(QStringLiteral("usertype"), NumberText::intValue(category) == 1 ? QStringLiteral("3") : category);
+    for (const char* key : {"scale_type", "waistline", "hip"})
+        r.insert(QLatin1String(key), same(key));
+    for (const char* key : {"resistance", "second_resistance"})
+        r.insert(QLatin1String(key), NumberText::integer(NumberText::intValue(m.value(QLatin1String(key)))));
+    for (const char* key : {"sinew", "protein", "body_shape", "fat_free_weight"})
+        r.insert(QLatin1String(key), same(key));
+    return r;
+}
+
+QVariantMap LatestMeasurementDownload::requestFor(const QVariantMap& currentUser, const QString& sessionKey)
+{
+    return {{QStringLiteral("serverID"), currentUser.value(QStringLiteral("serverID"))},
+            {QStringLiteral("terminal_user_session_key"), sessionKey},
+            {QStringLiteral("infoServerid"), currentUser.value(QStringLiteral("infoServerid"))},
+            {QStringLiteral("last"), QStringLiteral("1")}};
+}
+
+void LatestMeasurementDownload::TheLastDataFromServer(Screen screen)
+{
+    const QVariantMap user = QuenvarUserDefault::GetCurrentUserInfo();
+    if (user.isEmpty())
+        return;
+    const QString userId = CurrentUser::getUserID();
+    setGetting(true);
+    QuenvarClient::sharedClient()->GetMeasurement(
+        requestFor(user, DBUser().getUserSession()),
+        [screen, user, userId](const QVariant& result, const std::optional<ClientError>& error) {
+            setGetting(false);
+            if (QuenvarUserDefault::NeedToLoad())
+                return;
+            const int age = QuenvarDB::ageByTime(
+                CurrentUser::getCurrentUserInfo().value(QStringLiteral("birthday")).toString());
+            if (error) {
+                if (ServerErrorText::isSessionKicked(error)) {
+                    if (screen.sessionKicked)
+                        screen.sessionKicked();
+                    return;
+                }
+                WeighingState::lastFetchedServerID() = QStringLiteral("0");
+                if (screen.showRanking)
+                    screen.showRanking({0, age, 0, RankingText::NetworkFailure});
+                return;
+            }
+            const QVariantMap m = newestOf(result);
+            if (m.isEmpty()) {
+                if (screen.showRanking)
+                    screen.showRanking({0, 100, 100, RankingText::Ranking});
+                return;
+            }
+            const QVariantMap data = result.toMap();
+            const Applied applied = storeNewest(
+                m, userId,
+                RankingText::percentText(data.value(QStringLiteral("left_nums")), data.value(QStringLiteral("total_nums"))));
+            if (screen.setScaleType)
+                screen.setScaleType(text(m.value(QStringLiteral("scale_type"))));
+            const QString serverId = text(user.value(QStringLiteral("serverID")));
+            WeighingState::lastFetchedServerID() = serverId;
+            setDone(serverId);
+            saveRankInCurrentUserFile(applied.rank);
+            if (screen.redrawFromStored)
+                screen.redrawFromStored(userId);
+            if (applied.rowId != 0)
+                DBData().saveUserDataForScore(scoreOf(m), NumberText::integer(applied.rowId));
+            if (screen.showRanking) {
+                // Without a ranking in the reply the stored one stays on show.
+                const QVariant rank = applied.rank.isNull()
+                                          ? CurrentUser::getCurrentUserInfo().value(QStringLiteral("rank"))
+                                          : QVariant(applied.rank);
+                screen.showRanking({NumberText::doubleValue(rank), age,
+                                    NumberText::doubleValue(m.value(QStringLiteral("bodyfat"))),
+                                    RankingText::Ranking});
+            }
+            addWeekPoint(recordFromServer(m, userId), m);
+        });
+}
+
+void LatestMeasurementDownload::getCurrentUserLastMeasurementData(std::function<void()> sessionKicked)
+{
+    const QVariantMap user = QuenvarUserDefault::GetCurrentUser();
+    const int done = NumberText::intValue(UserDefaults::standard().stringForKey(doneKey()));
+    const int serverId = NumberText::intValue(user.value(QStringLiteral("serverID")));
+    if (QuenvarUserDefault::IsVistorInfo() || !QuenvarClient::isReachable() || done == serverId || user.isEmpty())
+        return;
+    QString userId = text(user.value(QStringLiteral("id")));
+    if (userId.isEmpty())
+        userId = text(DBUser().findWithNickName(user.value(QStringLiteral("nick_name")).toString())
+                          .value(QStringLiteral("id")));
+    if (userId.isEmpty())
+        return;
+
+    setGetting(true);
+    QuenvarClient::sharedClient()->GetMeasurement(
+        requestFor(user, DBUser().getUserSession()),
+        [sessionKicked, userId, serverId](const QVariant& result, const std::optional<ClientError>& error) {
+            setGetting(false);
+            if (QuenvarUserDefault::NeedToLoad())
+                return;
+            if (error) {
+                if (ServerErrorText::isSessionKicked(error) && sessionKicked)
+                    sessionKicked();
+                return;
+            }
+            const QVariantMap m = newestOf(result);
+            if (m.isEmpty())
+                return;
+            const QVariantMap data = result.toMap();
+            const Applied applied =
+                storeNewest(m, userId,
+                            RankingText::percentTextInDouble(data.value(QStringLiteral("left_nums")),
+                                                             data.value(QStringLiteral("total_nums"))));
+            setDone(NumberText::integer(serverId));
+            saveRankInCurrentUserFile(applied.rank);
+            if (applied.rowId != 0)
+                DBData().saveUserDataForScore(scoreOf(m), NumberText::integer(applied.rowId));
+            addWeekPoint(recordFromServer(m, userId), m);
+        });
+}

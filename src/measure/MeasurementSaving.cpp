@@ -1,0 +1,168 @@
+#include "measure/MeasurementSaving.h"
+
+#include "body/CommonHelpBody.h"
+#include "body/ProfileAge.h"
+#include "body/ScaleTool.h"
+#include "measure/CurrentUser.h"
+#include "measure/HealthStoreWriter.h"
+#include "measure/MeasurementHistoryCache.h"
+#include "measure/WeighingState.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NumberText.h"
+#include "store/ChartSeriesCache.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+
+namespace {
+
+using NumberText::floatValue;
+using NumberText::oneDecimal;
+
+QString textOf(const QVariantMap& map, const char* key) { return map.value(QLatin1String(key)).toString(); }
+
+} // namespace
+
+MeasurementSaving::MeasurementSaving(WeighingState& state, HealthStoreWriter& health, Screen screen)
+    : m_state(state), m_health(health), m_screen(std::move(screen))
+{
+}
+
+bool MeasurementSaving::isFullListKind(const QString& scaleType, const QString& bleName)
+{
+    static const QStringList kinds = {QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                                      QStringLiteral("9"), QStringLiteral("10")};
+    return kinds.contains(scaleType) || bleName == QLatin1String("Quenvar-KM74")
+           || bleName == QLatin1String("Quenvar-KM72P1");
+}
+
+bool MeasurementSaving::isManualEntry(const QStringList& values) { return values.value(0) == QLatin1String("-1"); }
+
+QString MeasurementSaving::missingDataMessage() { return QStringLiteral("测量数据丢失，请重新测量！"); }
+
+QVariantMap MeasurementSaving::buildRecord(const QStringList& values, const QString& date, const QVariantMap& user,
+                                           const QString& scaleType, const QString& bleName, const QString& mac)
+{
+    const bool fullList = isFullListKind(scaleType, bleName);
+    const float weight = floatValue(values.value(2));
+    const float fat = floatValue(values.value(3));
+    const float height = floatValue(user.value(QStringLiteral("height")));
+    const int sex = NumberText::intValue(user.value(QStringLiteral("gender")));
+
+    QVariantMap r;
+    r.insert(QStringLiteral("resistance"), values.value(0));
+    r.insert(QStringLiteral("weight"), values.value(2));
+    r.insert(QStringLiteral("valid"), QStringLiteral("1"));
+    r.insert(QStringLiteral("date"), date);
+    r.insert(QStringLiteral("bodyfat"), values.value(3));
+    r.insert(QStringLiteral("subfat"), values.value(4));
+    r.insert(QStringLiteral("visfat"), NumberText::integer(NumberText::intValue(values.value(5))));
+    r.insert(QStringLiteral("water"), values.value(6));
+    r.insert(QStringLiteral("bmr"), fullList ? oneDecimal(floatValue(values.value(7)) / 10.0f)
+                                             : CommonHelp::getNewBMR(fat, weight));
+    const QString score = oneDecimal(float(CommonHelp::getScore(weight, height, sex, fat)));
+    // Age and body age of the person measured, whoever is on the screen.
+    const int age = ProfileAge::fromBirthday(user.value(QStringLiteral("birthday")), Clock::today()).value_or(0);
+    r.insert(QStringLiteral("bodyage"),
+             CommonHelp::getbodyAgeWithScore(score, age, NumberText::intValue(user.value(QStringLiteral("usertype")))));
+    r.insert(QStringLiteral("muscle"), values.value(9));
+    r.insert(QStringLiteral("bone"), fullList ? oneDecimal(floatValue(values.value(10)) * 10.0f) : values.value(10));
+    const float metres = height / 100.0f;
+    const QString bmi = metres > 0 ? oneDecimal(weight / (metres * metres)) : QStringLiteral("0.0");
+    r.insert(QStringLiteral("bmi"), bmi);
+
+    const float boneKg = floatValue(r.value(QStringLiteral("bone"))) * 0.1f;
+    const float water = floatValue(values.value(6));
+    r.insert(QStringLiteral("protein"),
+             fullList ? values.value(11) : oneDecimal(float(CommonHelp::getProteinWithWeight(weight, fat, boneKg, water))));
+    r.insert(QStringLiteral("fat_free_weight"),
+             fullList ? values.value(12) : oneDecimal(float(CommonHelp::getFatFreeWeightWithWeight(weight, fat))));
+    r.insert(QStringLiteral("second_resistance"), fullList ? values.value(13) : QStringLiteral("0"));
+    r.insert(QStringLiteral("sinew"), oneDecimal(float(CommonHelp::getSinewWithWeight(weight, fat, boneKg))));
+    r.insert(QStringLiteral("body_shape"),
+             NumberText::integer(ScaleTool::judgeFatRateLevelWithSex(sex, floatValue(bmi), fat)));
+    r.insert(QStringLiteral("user_serverID"),
+             NumberText::integer(NumberText::intValue(user.value(QStringLiteral("serverID")))));
+    r.insert(QStringLiteral("score"), score);
+    for (const char* key : {"gender", "birthday", "height"})
+        r.insert(QLatin1String(key), user.value(QLatin1String(key)).toString());
+    r.insert(QStringLiteral("scale_type"), scaleType);
+    r.insert(QStringLiteral("scaleName"), bleName);
+    for (const char* key : {"waistline", "hip"})
+        r.insert(QLatin1String(key), user.value(QLatin1String(key)).toString());
+    if (!mac.isNull())
+        r.insert(QStringLiteral("mac"), mac);
+    r.insert(QStringLiteral("usertype"), textOf(user, "usertype"));
+    return r;
+}
+
+void MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::optional<QDateTime>& saveDate,
+                                        const QVariantMap& userInfo, bool needPlayVoice)
+{
+    // A manual entry is saved for the profile typed with it; a profile left behind by an entry
+    // never turns a scale reading into one.
+    QVariantMap user = userInfo;
+    if (isManualEntry(values)) {
+        m_state._scale_type = QStringLiteral("-1");
+        m_state._scale_ble_name = QStringLiteral("MANUALINPUT");
+        const QVariantMap typed = QuenvarUserDefault::GetManualEntryUserInfo();
+        if (!typed.isEmpty()) {
+            user = typed;
+            QuenvarUserDefault::SaveManualEntryUserInfo(std::nullopt);
+        }
+    }
+
+    const int required = isFullListKind(m_state._scale_type, m_state._scale_ble_name) ? 14 : 11;
+    if (values.size() < required) {
+        if (m_screen.alert)
+            m_screen.alert(missingDataMessage());
+        return;
+    }
+
+    const QString date = saveDate ? QLocale::c().toString(saveDate->toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                  : QuenvarDB::GetDate();
+    QVariantMap record =
+        buildRecord(values, date, user, m_state._scale_type, m_state._scale_ble_name, m_state._scale_mac);
+    m_state._score = record.value(QStringLiteral("score")).toString();
+
+    if (!user.contains(QStringLiteral("serverID"))) {
+        QuenvarUserDefault::SaveVistorData(record);
+        if (m_screen.refresh)
+            m_screen.refresh(user, needPlayVoice);
+        return;
+    }
+
+    const QString userId = user.value(QStringLiteral("id")).toString();
+    record.insert(QStringLiteral("userid"), userId);
+    record.insert(QStringLiteral("serverID"), QStringLiteral("0"));
+    const int rowId = m_state._dbData.saveUserData(record, userId);
+    // Already stored (same person, same time): a second cache row or upload would double it.
+    if (rowId == 0)
+        return;
+    // Dated readings keep their own date, in the store and in the health samples alike.
+    m_health.saveAllToHealthKit(values, user, saveDate ? *saveDate : Clock::now());
+    record.insert(QStringLiteral("local_updated_at"), date);
+    record.insert(QStringLiteral("category_type"),
+                  NumberText::intValue(user.value(QStringLiteral("usertype"))) == 3 ? QStringLiteral("1")
+                                                                                     : QStringLiteral("0"));
+
+    const bool shown = CurrentUser::isShownUser(user);
+    if (shown && m_screen.refresh)
+        m_screen.refresh(user, needPlayVoice);
+    MeasurementHistoryCache::toSaveTheDataToTheLocalProvideForTheUseOfHistory(
+        {record}, {QVariantMap{{QStringLiteral("data_id"), QStringLiteral("0")}}});
+    record.insert(QStringLiteral("id"), NumberText::integer(rowId));
+    record.insert(QStringLiteral("terminal_user_session_key"), m_state._userDB.getUserSession());
+
+    if (m_screen.startChartCheck)
+        m_screen.startChartCheck();
+    if (shown) {
+        QuenvarUserDefault::SaveMeasurementForDownload_week(
+            QVariantList{QVariantMap{{QStringLiteral("weight"), record.value(QStringLiteral("weight"))},
+                                     {QStringLiteral("bmi"), record.value(QStringLiteral("bmi"))},
+                                     {QStringLiteral("bodyfat"), record.value(QStringLiteral("bodyfat"))},
+                                     {QStringLiteral("date"), date.left(10)}}},
+            1);
+        if (!saveDate && m_screen.upload)
+            m_screen.upload({record});
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class HealthStoreWriter;
+class WeighingState;
+
+// Turns an accepted reading into a MeasurementRecord and saves it: health store, the database
+// (or the visitor's file), the screen, the history cache, the chart check, the week series and
+// the upload, in that order.
+//
+// Reading slots: 0 impedance at 50 kHz ("0" weight-only scales, "-1" manual entry), 1 not read,
+// 2 weight kg, 3 body fat %, 4 subcutaneous fat %, 5 visceral fat level, 6 water %, 7 basal
+// metabolic rate kcal (full-list kinds), 8 not read, 9 muscle %, 10 bone (kg for full-list kinds,
+// else tenths of kg), 11 protein %, 12 lean mass kg, 13 impedance at 500 kHz (full-list kinds).
+class MeasurementSaving
+{
+public:
+    // What the saving asks of the screen.
+    struct Screen {
+        std::function<void(const QString& message)> alert;
+        // Redraws the rings from the person's newest stored measurements.
+        std::function<void(const QVariantMap& user, bool needPlayVoice)> refresh;
+        std::function<void()> startChartCheck;
+        std::function<void(const QVariantList& records)> upload;
+    };
+
+    MeasurementSaving(WeighingState& state, HealthStoreWriter& health, Screen screen);
+
+    // `saveDate`: the moment the scale stored the reading (dated and chosen stored readings);
+    // none for live readings and manual entries.
+    void savaMeasuremrnt(const QStringList& values, const std::optional<QDateTime>& saveDate,
+                         const QVariantMap& userInfo, bool needPlayVoice);
+
+    // Kinds whose list carries their own basal rate (kcal), bone (kg), protein, lean mass and
+    // second impedance: 14 slots.
+    static bool isFullListKind(const QString& scaleType, const QString& bleName);
+    static bool isManualEntry(const QStringList& values);
+    static QString missingDataMessage();
+
+    // The record's keys from "resistance" to "usertype", computed for the measured person.
+    static QVariantMap buildRecord(const QStringList& values, const QString& date, const QVariantMap& user,
+                                   const QString& scaleType, const QString& bleName, const QString& mac);
+
+private:
+    WeighingState& m_state;
+    HealthStoreWriter& m_health;
+    Screen m_screen;
+};

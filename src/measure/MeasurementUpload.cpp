@@ -1,0 +1,104 @@
+#include "measure/MeasurementUpload.h"
+
+#include "account/ServerErrorText.h"
+#include "api/QuenvarClient.h"
+#include "api/ServerMeasurementList.h"
+#include "measure/CurrentUser.h"
+#include "measure/MeasurementHistoryCache.h"
+#include "platform/foundation/NumberText.h"
+#include "store/DBData.h"
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+
+#include <memory>
+
+namespace {
+
+int shownUserAge()
+{
+    return QuenvarDB::ageByTime(CurrentUser::getCurrentUserInfo().value(QStringLiteral("birthday")).toString());
+}
+
+} // namespace
+
+MeasurementUpload::MeasurementUpload(Screen screen) : m_screen(std::move(screen)) {}
+
+QVariantList MeasurementUpload::unsentRecords()
+{
+    QVariantList rows = DBData().WantToUpdateData();
+    for (QVariant& row : rows) {
+        QVariantMap record = row.toMap();
+        const bool baby = record.value(QStringLiteral("usertype")).toString() == QLatin1String("3");
+        record.insert(QStringLiteral("category_type"), baby ? QStringLiteral("1") : QStringLiteral("0"));
+        row = record;
+    }
+    return rows;
+}
+
+void MeasurementUpload::syncMeasurement()
+{
+    const QVariantList rows = unsentRecords();
+    if (!rows.isEmpty())
+        PostMToServer(rows);
+}
+
+void MeasurementUpload::PostMToServer(const QVariantList& records)
+{
+    const Screen screen = m_screen;
+    if (!QuenvarClient::isReachable()) {
+        if (screen.showRanking)
+            screen.showRanking({0, shownUserAge(), 0, RankingText::NetworkFailure});
+        return;
+    }
+    // The client turns the list into its request form; the reply is read against that form.
+    auto sent = std::make_shared<QVariantList>(records);
+    QuenvarClient::sharedClient()->Upload_MeasurementData(
+        *sent, [sent, screen](const QVariant& result, const std::optional<ClientError>& error) {
+            if (QuenvarUserDefault::NeedToLoad()) {
+                // Signed out meanwhile: the rows stay unsent for the next resend.
+            } else if (!error) {
+                MeasurementUpload(screen).applyReply(*sent, result);
+            } else if (ServerErrorText::isSessionKicked(error)) {
+                if (screen.sessionKicked)
+                    screen.sessionKicked();
+            } else if (screen.showRanking) {
+                screen.showRanking({0, 0, 0, RankingText::NetworkFailure});
+            }
+            if (screen.replyHandled)
+                screen.replyHandled();
+        });
+}
+
+void MeasurementUpload::applyReply(const QVariantList& sent, const QVariant& result)
+{
+    const QVariantList answered = ServerMeasurementList::of(result);
+    // Answers pair with the records by position; an answer without a record has nothing to say.
+    const int paired = int(std::min(answered.size(), sent.size()));
+    MeasurementHistoryCache::toSaveTheDataToTheLocalProvideForTheUseOfHistory(sent.mid(0, paired),
+                                                                              answered.mid(0, paired));
+    QVariantList updates;
+    for (int i = 0; i < paired; ++i) {
+        const QVariantMap answer = answered.at(i).toMap();
+        updates.append(QVariantMap{{QStringLiteral("serverID"), answer.value(QStringLiteral("data_id"))},
+                                   {QStringLiteral("id"), sent.at(i).toMap().value(QStringLiteral("id"))},
+                                   {QStringLiteral("date"), answer.value(QStringLiteral("local_updated_at"))}});
+    }
+    DBData().DoUpdateData(updates);
+
+    if (paired == 0)
+        return;
+    const QVariantMap first = answered.first().toMap();
+    if (NumberText::intValue(first.value(QStringLiteral("user_id")))
+        != NumberText::intValue(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID"))))
+        return;
+    const QString rank =
+        RankingText::percentText(first.value(QStringLiteral("left_nums")), first.value(QStringLiteral("total_nums")));
+    if (rank.isNull())
+        return;
+    DBUser().mergeWithUserNumber(rank, CurrentUser::getUserID());
+    if (m_screen.showRanking)
+        m_screen.showRanking({NumberText::doubleValue(rank), shownUserAge(),
+                              NumberText::doubleValue(sent.first().toMap().value(QStringLiteral("bodyfat"))),
+                              RankingText::Ranking});
+}

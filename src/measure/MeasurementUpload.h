@@ -1,0 +1,40 @@
+#pragma once
+
+#include "measure/RankingText.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+
+// Sends saved measurements to the server and applies the reply: the server's ids and times go
+// into the Data rows and the history cache, and the current user's ranking is stored and shown.
+// Rows the server has not confirmed keep "serverID" "0" and go again with the next resend.
+class MeasurementUpload
+{
+public:
+    // What the upload asks of the measuring screen; the calls may come after the screen is gone,
+    // so the screen hands functions that check for that.
+    struct Screen {
+        std::function<void(const RankingText& text)> showRanking;
+        // The forced sign-out and a new sign-in screen as the window's root.
+        std::function<void()> sessionKicked;
+        // After a reply was handled, whatever it said.
+        std::function<void()> replyHandled;
+    };
+
+    explicit MeasurementUpload(Screen screen);
+
+    // One request for the whole list.
+    void PostMToServer(const QVariantList& records);
+    // Sends every row never uploaded, of every household member, in one request.
+    void syncMeasurement();
+
+    // The unsent rows, oldest first, each with "category_type" ("1" for a baby's row).
+    static QVariantList unsentRecords();
+
+private:
+    void applyReply(const QVariantList& sent, const QVariant& result);
+
+    Screen m_screen;
+};

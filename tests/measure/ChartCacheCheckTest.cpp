@@ -1,0 +1,197 @@
+// The chart check: zero points up to today without the server, the missed range from the server,
+// one check at a time.
+#include "IntakeFixture.h"
+
+#include "api/ReplyEnvelope.h"
+#include "measure/ChartCacheCheck.h"
+#include "measure/ChartCheckGuard.h"
+#include "platform/foundation/UserDefaults.h"
+#include "store/ChartSeriesCache.h"
+#include "store/ChartSeriesFiles.h"
+
+#include <vector>
+
+namespace {
+
+using Indicator = ChartSeriesFiles::Indicator;
+using Period = ChartSeriesFiles::Period;
+
+const QString downloadPath = QStringLiteral("/api/v5/measurements.json");
+
+QVariantList series(const QStringList& datesNewestFirst)
+{
+    QVariantList points;
+    for (const QString& date : datesNewestFirst)
+        points.append(QVariantMap{{"date", date}, {"value", "60.5"}});
+    return points;
+}
+
+QStringList dates(const QVariantList& points)
+{
+    QStringList out;
+    for (const QVariant& p : points)
+        out.append(p.toMap().value("date").toString());
+    return out;
+}
+
+QVariantMap serverMeasurement(const QString& time, const QString& weight)
+{
+    return {{"weight", weight}, {"bmi", "22.04"}, {"bodyfat", "19.96"}, {"local_updated_at", time}};
+}
+
+} // namespace
+
+class ChartCacheCheckTest : public IntakeTest
+{
+protected:
+    void SetUp() override
+    {
+        IntakeTest::SetUp();
+        Clock::setFixed(QDateTime(QDate(2015, 3, 4), QTime(9, 0)));
+    }
+
+    void seed(Period period, const QStringList& datesNewestFirst)
+    {
+        const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
+        for (Indicator indicator : {Indicator::Weight, Indicator::BMI, Indicator::Fat})
+            files.save(indicator, period, series(datesNewestFirst));
+    }
+
+    QStringList datesOf(Period period, Indicator indicator = Indicator::Weight)
+    {
+        return dates(ChartSeriesFiles::forCurrentUser().read(indicator, period));
+    }
+
+    // Runs one check to its end.
+    void check()
+    {
+        bool ended = false;
+        ChartCacheCheck::checkTheChartDataFromDoc(guard, {[this] { ++kicked; }, [&ended] { ended = true; }});
+        ASSERT_TRUE(waitFor([&] { return ended; }));
+        settle();
+        EXPECT_TRUE(guard->isFree());
+    }
+
+    std::shared_ptr<ChartCheckGuard> guard = std::make_shared<ChartCheckGuard>();
+    int kicked = 0;
+};
+
+TEST_F(ChartCacheCheckTest, WithoutNetworkEveryPeriodGetsZeroPointsUpToToday)
+{
+    seed(Period::Week, {"2015-03-01", "2015-02-28"});
+    seed(Period::Month, {"2015-02-21"});
+    seed(Period::Season, {"2015-02-16"});
+    seed(Period::Year, {"2014-11-01"});
+    setOffline();
+    check();
+
+    struct Case {
+        Period period;
+        QStringList newest;
+    };
+    const std::vector<Case> cases{
+        {Period::Week, {"2015-03-04", "2015-03-03", "2015-03-02", "2015-03-01"}},
+        {Period::Month, {"2015-03-01", "2015-02-26", "2015-02-21"}},
+        {Period::Season, {"2015-03-01", "2015-02-16"}},
+        {Period::Year, {"2015-03-01", "2015-01-01", "2014-11-01"}},
+    };
+    for (const Case& c : cases) {
+        for (Indicator indicator : {Indicator::Weight, Indicator::BMI, Indicator::Fat})
+            EXPECT_EQ(datesOf(c.period, indicator).mid(0, c.newest.size()), c.newest) << int(c.period);
+    }
+    EXPECT_EQ(ChartSeriesFiles::forCurrentUser().read(Indicator::Fat, Period::Week).first().toMap().value("value"), "0");
+    EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(ChartCacheCheckTest, MissingOrCurrentPeriodsAndDatesPastToday)
+{
+    seed(Period::Week, {"2015-03-02"});
+    // No month series; a season already in today's bucket; a year series dated in the future.
+    seed(Period::Season, {"2015-03-01"});
+    seed(Period::Year, {"2015-05-01"});
+    setOffline();
+    check();
+
+    EXPECT_EQ(datesOf(Period::Week).mid(0, 3), (QStringList{"2015-03-04", "2015-03-03", "2015-03-02"}));
+    EXPECT_EQ(datesOf(Period::Month), QStringList{"2015-03-01"});
+    EXPECT_EQ(datesOf(Period::Season), QStringList{"2015-03-01"});
+    EXPECT_EQ(datesOf(Period::Year), QStringList{"2015-05-01"}) << "the stepping stops past today";
+}
+
+TEST_F(ChartCacheCheckTest, NothingToAskNoRequest)
+{
+    check();  // no week series at all
+    EXPECT_TRUE(datesOf(Period::Month).isEmpty());
+    seed(Period::Week, {"2015-03-04"});
+    check();
+    EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(ChartCacheCheckTest, ReplyIsMergedWithoutZeroPoints)
+{
+    seed(Period::Week, {"2015-03-01"});
+    seed(Period::Month, {"2015-02-21"});
+    server->on("GET", downloadPath,
+               ScriptedReply::envelope(
+                   20000, QVariantMap{{"measurements",
+                                       QVariantList{QVariantMap{{"measurement", serverMeasurement("2015-03-02 08:00:00", "60.50")}},
+                                                    QVariantMap{{"measurement", serverMeasurement("2015-03-03 08:00:00", "61.00")}}}}}));
+    check();
+
+    ASSERT_EQ(server->requests().size(), 1);
+    const RecordedRequest request = server->lastRequest();
+    EXPECT_EQ(request.field("local_updated_at"), "2015-03-01");
+    EXPECT_FALSE(request.hasField("check_start_date"));
+    EXPECT_EQ(request.field("user_id"), "42");
+
+    const QVariantList week = ChartSeriesFiles::forCurrentUser().read(Indicator::Weight, Period::Week);
+    QStringList values;
+    for (const QVariant& p : week)
+        values.append(p.toMap().value("value").toString());
+    EXPECT_TRUE(values.contains("60.5"));
+    EXPECT_TRUE(values.contains("61.0"));
+    EXPECT_TRUE(waitFor([] { return UserDefaults::standard().boolForKey("chartDataProcessDone42"); }))
+        << "the other periods are rebuilt";
+}
+
+TEST_F(ChartCacheCheckTest, DaysFilledOfflineAreAskedAgainWhenTheServerAnswers)
+{
+    seed(Period::Week, {"2015-03-01"});
+    setOffline();
+    check();
+    EXPECT_EQ(datesOf(Period::Week).first(), "2015-03-04");
+
+    Reachability::shared()->setForced(true);
+    server->on("GET", downloadPath, ScriptedReply::raw(500, "text/html", "down"));
+    check();
+    EXPECT_EQ(server->lastRequest().field("local_updated_at"), "2015-03-01");
+
+    server->on("GET", downloadPath,
+               ScriptedReply::envelope(20000, QVariantMap{{"measurements",
+                                                           QVariantList{QVariantMap{{"measurement", serverMeasurement("2015-03-02 07:00:00", "59.00")}}}}}));
+    check();
+    EXPECT_EQ(server->lastRequest().field("local_updated_at"), "2015-03-01");
+    const QVariantList week = ChartSeriesFiles::forCurrentUser().read(Indicator::Weight, Period::Week);
+    const auto day = std::find_if(week.begin(), week.end(),
+                                  [](const QVariant& p) { return p.toMap().value("date") == "2015-03-02"; });
+    ASSERT_NE(day, week.end());
+    EXPECT_EQ(day->toMap().value("value").toString(), "59.0");
+
+    check();  // answered: nothing more to ask
+    EXPECT_EQ(server->requests().size(), 2);
+}
+
+TEST_F(ChartCacheCheckTest, ChecksRunOneAfterAnotherWhateverWayTheyEnd)
+{
+    seed(Period::Week, {"2015-03-01"});
+    server->on("GET", downloadPath, ScriptedReply::envelope(40001, QVariant(), SessionKickedMessage).after(100));
+    QList<int> requestsAtEnd;
+    ChartCacheCheck::Screen screen{[this] { ++kicked; }, [&] { requestsAtEnd.append(server->requests().size()); }};
+    ChartCacheCheck::checkTheChartDataFromDoc(guard, screen);
+    ChartCacheCheck::checkTheChartDataFromDoc(guard, screen);
+    ASSERT_TRUE(waitFor([&] { return requestsAtEnd.size() == 2; }));
+    EXPECT_EQ(kicked, 2);
+    EXPECT_EQ(requestsAtEnd, (QList<int>{1, 2})) << "the second asked only after the first had its reply";
+    EXPECT_EQ(datesOf(Period::Week), QStringList{"2015-03-01"}) << "a kicked session changes no series";
+    EXPECT_TRUE(guard->isFree());
+}

@@ -1,0 +1,179 @@
+// Fetching the current user's newest measurement: the stored row, the rank, the later uploaded
+// rows that go, the marks, and the failures.
+#include "IntakeFixture.h"
+
+#include "api/ReplyEnvelope.h"
+#include "body/CommonHelpBody.h"
+#include "measure/LatestMeasurementDownload.h"
+#include "platform/foundation/NumberText.h"
+#include "measure/WeighingState.h"
+#include "platform/foundation/UserDefaults.h"
+#include "store/ChartSeriesCache.h"
+
+namespace {
+
+const QString downloadPath = QStringLiteral("/api/v5/measurements.json");
+
+QVariantMap newest(const QVariant& weight = "60.00")
+{
+    return {{"weight", weight}, {"bodyfat", "20.04"}, {"bmi", "21.96"}, {"water", "55.0"}, {"weight_unit", "kg"},
+            {"subfat", "15.0"}, {"visfat", "7"}, {"bmr", "140.0"}, {"bodyage", "30"}, {"muscle", "40.0"},
+            {"bone", "25.0"}, {"local_updated_at", "2015-03-02 08:15:00"}, {"data_id", "9001"},
+            {"user_id", "42"}, {"score", "1.0"}, {"height", "175"}, {"gender", "1"}, {"birthday", "1985-02-03"},
+            {"category_type", "0"}, {"scale_type", "4"}, {"waistline", "80"}, {"hip", "92"},
+            {"resistance", "502.6"}, {"second_resistance", "455"}, {"sinew", "46.0"}, {"protein", "18.0"},
+            {"body_shape", "5"}, {"fat_free_weight", "48.0"}};
+}
+
+ScriptedReply replyWith(const QVariant& m, const QVariant& left = 45, const QVariant& total = 60)
+{
+    return ScriptedReply::envelope(20000, QVariantMap{{"measurements", m}, {"left_nums", left}, {"total_nums", total}});
+}
+
+QVariantMap localRow(const QString& date, const QString& serverId)
+{
+    return {{"userid", "1"}, {"weight", "61.0"}, {"date", date}, {"serverID", serverId}, {"user_serverID", "42"}};
+}
+
+} // namespace
+
+class LatestMeasurementDownloadTest : public IntakeTest
+{
+protected:
+    void SetUp() override
+    {
+        IntakeTest::SetUp();
+        // The week series needs a folder of the current user with a series in it.
+        QuenvarUserDefault::SaveMeasurementForDownload_week(
+            QVariantList{QVariantMap{{"weight", "61"}, {"bmi", "22"}, {"bodyfat", "20"}, {"date", "2015-02-27"}}}, 1);
+        WeighingState::lastFetchedServerID() = QStringLiteral("0");
+        screen.showRanking = [this](const RankingText& text) { shown.append(text); };
+        screen.redrawFromStored = [this](const QString& id) { redrawn.append(id); };
+        screen.setScaleType = [this](const QString& type) { scaleType = type; };
+        screen.sessionKicked = [this] { ++kicked; };
+    }
+
+    void fetch(int requests)
+    {
+        LatestMeasurementDownload::TheLastDataFromServer(screen);
+        EXPECT_TRUE(UserDefaults::standard().boolForKey(LatestMeasurementDownload::gettingKey()));
+        ASSERT_TRUE(server->waitForRequests(requests));
+        ASSERT_TRUE(waitFor([] { return !UserDefaults::standard().boolForKey(LatestMeasurementDownload::gettingKey()); }));
+    }
+
+    QString mark() { return UserDefaults::standard().stringForKey(LatestMeasurementDownload::doneKey()); }
+
+    LatestMeasurementDownload::Screen screen;
+    QList<RankingText> shown;
+    QStringList redrawn;
+    QString scaleType;
+    int kicked = 0;
+};
+
+TEST_F(LatestMeasurementDownloadTest, NewestMeasurementBecomesOneUploadedRow)
+{
+    DBData().saveUserData(localRow("2015-03-03 09:00:00", "77"), "1");  // uploaded, later: goes
+    DBData().saveUserData(localRow("2015-03-04 09:00:00", "0"), "1");   // unsent: stays
+    server->on("GET", downloadPath, replyWith(newest()));
+    fetch(1);
+
+    const RecordedRequest request = server->lastRequest();
+    EXPECT_EQ(request.field("last"), "1");
+    EXPECT_EQ(request.field("user_id"), "42");
+    EXPECT_EQ(request.field("terminal_user_session_key"), "session-42");
+
+    const QVariantList rows = dataRows("1");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0).toMap().value("serverID").toString(), "0");
+    const QVariantMap stored = rows.at(1).toMap();
+    EXPECT_EQ(stored.value("date").toString(), "2015-03-02 08:15:00");
+    EXPECT_EQ(stored.value("serverID").toString(), "9001");
+    EXPECT_EQ(stored.value("weight").toString(), "60.0");
+    EXPECT_EQ(stored.value("bodyfat").toString(), "20.0");
+    EXPECT_EQ(stored.value("resistance").toString(), "502");
+    EXPECT_EQ(stored.value("score").toString(), NumberText::oneDecimal(CommonHelp::getScore(60, 175, 1, 20.04f)))
+        << "the measurement's own score, not the server's";
+
+    EXPECT_EQ(user("1").value("rank").toString(), "75.0");
+    EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("rank").toString(), "75.0");
+    EXPECT_EQ(mark(), "42");
+    EXPECT_EQ(WeighingState::lastFetchedServerID(), "42");
+    EXPECT_EQ(scaleType, "4");
+    EXPECT_EQ(redrawn, QStringList{"1"});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first(), (RankingText{75.0, 30, 20.04, RankingText::Ranking}));
+    const QVariantList week = QuenvarUserDefault::GetWeightDataDownloaded_week();
+    EXPECT_TRUE(std::any_of(week.begin(), week.end(),
+                            [](const QVariant& p) { return p.toMap().value("date") == "2015-03-02"; }));
+}
+
+TEST_F(LatestMeasurementDownloadTest, WeightTextAndTwoFetchesOfOneMeasurement)
+{
+    server->on("GET", downloadPath, replyWith(newest("60.25")));
+    fetch(1);
+    WeighingState::lastFetchedServerID() = QStringLiteral("0");
+    fetch(2);
+    const QVariantList rows = dataRows("1");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().toMap().value("weight").toString(), "60.25");
+}
+
+TEST_F(LatestMeasurementDownloadTest, BabysMeasurementKeepsTheBabysUsertype)
+{
+    makeCurrent("3");
+    QVariantMap baby = newest();
+    baby.insert("category_type", "1");
+    baby.insert("user_id", "44");
+    server->on("GET", downloadPath, replyWith(baby));
+    fetch(1);
+    EXPECT_EQ(dataRows("3").value(0).toMap().value("usertype").toString(), "3");
+}
+
+TEST_F(LatestMeasurementDownloadTest, NoMeasurementOrFailureSetsNoMark)
+{
+    server->on("GET", downloadPath, replyWith(QVariant::fromValue(nullptr)));
+    fetch(1);
+    EXPECT_TRUE(mark().isEmpty());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first(), (RankingText{0, 100, 100, RankingText::Ranking}));
+
+    WeighingState::lastFetchedServerID() = QStringLiteral("42");
+    shown.clear();
+    server->on("GET", downloadPath, ScriptedReply::raw(500, "text/html", "down"));
+    fetch(2);
+    EXPECT_TRUE(mark().isEmpty());
+    EXPECT_EQ(WeighingState::lastFetchedServerID(), "0");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first(), (RankingText{0, 30, 0, RankingText::NetworkFailure}));
+
+    server->on("GET", downloadPath, ScriptedReply::envelope(40001, QVariant(), SessionKickedMessage));
+    fetch(3);
+    EXPECT_EQ(kicked, 1);
+    EXPECT_TRUE(dataRows("1").isEmpty());
+}
+
+TEST_F(LatestMeasurementDownloadTest, ZeroTotalStoresNoRank)
+{
+    server->on("GET", downloadPath, replyWith(newest(), 0, 0));
+    fetch(1);
+    EXPECT_EQ(user("1").value("rank").toString(), "12.5");
+    EXPECT_EQ(dataRows("1").size(), 1);
+}
+
+TEST_F(LatestMeasurementDownloadTest, ClassOperationAsksOncePerUser)
+{
+    server->on("GET", downloadPath, replyWith(newest()));
+    LatestMeasurementDownload::getCurrentUserLastMeasurementData({});
+    ASSERT_TRUE(server->waitForRequests(1));
+    ASSERT_TRUE(waitFor([] { return !UserDefaults::standard().boolForKey(LatestMeasurementDownload::gettingKey()); }));
+    EXPECT_EQ(mark(), "42");
+    EXPECT_EQ(user("1").value("rank").toString(), "75.0");
+    EXPECT_EQ(dataRows("1").size(), 1);
+
+    LatestMeasurementDownload::getCurrentUserLastMeasurementData({});  // marked: no request
+    QuenvarUserDefault::SaveVistorUser(QVariantMap{{"nick_name", "guest"}});
+    UserDefaults::standard().removeObjectForKey(LatestMeasurementDownload::doneKey());
+    LatestMeasurementDownload::getCurrentUserLastMeasurementData({});  // a visitor: no request
+    settle();
+    EXPECT_EQ(server->requests().size(), 1);
+}

@@ -1,0 +1,200 @@
+// Uploading measurements: the request, pairing the reply with the rows, the ranking, the resend
+// of unsent rows and the failures.
+#include "IntakeFixture.h"
+
+#include "api/ReplyEnvelope.h"
+#include "measure/MeasurementHistoryCache.h"
+#include "measure/MeasurementUpload.h"
+#include "platform/foundation/Json.h"
+#include "store/StoreTestSupport.h"
+
+#include <vector>
+
+namespace {
+
+const QString uploadPath = QStringLiteral("/api/v5/measurements/synchronize.json");
+
+QVariantMap row(const QString& userId, const QString& userServerId, const QString& date, const QString& usertype = "0")
+{
+    return {{"userid", userId}, {"user_serverID", userServerId}, {"weight", "60.0"}, {"bodyfat", "18.9"},
+            {"subfat", "15.0"}, {"visfat", "7"}, {"bmr", "140.0"}, {"bodyage", "30"}, {"muscle", "40.0"},
+            {"bone", "25.0"}, {"bmi", "21.0"}, {"water", "55.0"}, {"date", date}, {"score", "88.0"},
+            {"resistance", "500"}, {"second_resistance", "0"}, {"sinew", "46.0"}, {"protein", "18.0"},
+            {"body_shape", "5"}, {"fat_free_weight", "48.7"}, {"scale_type", "1"}, {"height", "175"},
+            {"gender", "1"}, {"birthday", "1985-02-03"}, {"waistline", "80"}, {"hip", "92"},
+            {"usertype", usertype}, {"serverID", "0"}, {"valid", "1"}};
+}
+
+QString store(const QVariantMap& record)
+{
+    return QString::number(DBData().saveUserData(record, record.value("userid").toString()));
+}
+
+QVariantMap answer(const QString& dataId, const QString& time, const QString& userId = "42",
+                   const QVariant& left = 300, const QVariant& total = 1200)
+{
+    return {{"data_id", dataId}, {"local_updated_at", time}, {"user_id", userId}, {"left_nums", left},
+            {"total_nums", total}};
+}
+
+ScriptedReply replyWith(const QVariantList& answers)
+{
+    QVariantList measurements;
+    for (const QVariant& a : answers)
+        measurements.append(QVariantMap{{"measurement", a}});
+    return ScriptedReply::envelope(20000, QVariantMap{{"measurements", measurements}});
+}
+
+QVariantList sentEntries(const RecordedRequest& request)
+{
+    return Json::parse(request.field("json").toUtf8()).toMap().value("measurements").toList();
+}
+
+} // namespace
+
+class MeasurementUploadTest : public IntakeTest
+{
+protected:
+    void SetUp() override
+    {
+        IntakeTest::SetUp();
+        upload = std::make_unique<MeasurementUpload>(MeasurementUpload::Screen{
+            [this](const RankingText& text) { shown.append(text); }, [this] { ++kicked; }, [this] { ++handled; }});
+    }
+
+    // Runs the resend and waits for its reply to be applied.
+    void resendAndWait(int replies = 1)
+    {
+        upload->syncMeasurement();
+        ASSERT_TRUE(waitFor([&] { return handled == replies; }));
+    }
+
+    std::unique_ptr<MeasurementUpload> upload;
+    QList<RankingText> shown;
+    int kicked = 0;
+    int handled = 0;
+};
+
+TEST_F(MeasurementUploadTest, ResendSendsEveryUnsentRowInOneRequestAndPairsTheReplyByPosition)
+{
+    const QString first = store(row("1", "42", "2015-05-30 07:00:00"));
+    const QString second = store(row("3", "44", "2015-05-31 07:00:00", "3"));
+    store(row("2", "43", "2015-05-29 07:00:00"));
+    DBData().DoUpdateData({QVariantMap{{"id", "3"}, {"serverID", "900"}, {"date", "2015-05-29 07:00:00"}}});
+    server->on("POST", uploadPath,
+               replyWith({answer("511", "2015-05-30 07:00:01"), answer("512", "2015-05-31 07:00:02")}));
+
+    resendAndWait();
+
+    ASSERT_EQ(server->requests().size(), 1);
+    const RecordedRequest request = server->lastRequest();
+    EXPECT_EQ(request.field("terminal_user_session_key"), "session-42");
+    const QVariantList entries = sentEntries(request);
+    ASSERT_EQ(entries.size(), 2) << "the uploaded row stays out";
+    struct Case {
+        int index;
+        const char* key;
+        QString value;
+    };
+    const std::vector<Case> cases{
+        {0, "id", first},      {0, "user_id", "42"},  {0, "category_type", "0"}, {0, "scale_name", ""},
+        {1, "id", second},     {1, "user_id", "44"},  {1, "category_type", "1"},
+        {0, "local_updated_at", "2015-05-30 07:00:00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(entries.at(c.index).toMap().value(c.key).toString(), c.value) << c.index << " " << c.key;
+    EXPECT_FALSE(entries.first().toMap().contains("mac")) << "the Data table keeps no address";
+
+    const QVariantMap owners = DBData().findTheLastData("1", 1);
+    EXPECT_EQ(owners.value("serverID").toString(), "511");
+    EXPECT_EQ(owners.value("date").toString(), "2015-05-30 07:00:01");
+    EXPECT_EQ(DBData().findTheLastData("3", 1).value("serverID").toString(), "512");
+    EXPECT_EQ(MeasurementHistoryCache::daysOfUser(44).value("2015-05-31").toList().value(0).toStringList().value(0),
+              "512");
+    EXPECT_TRUE(DBData().WantToUpdateData().isEmpty());
+}
+
+TEST_F(MeasurementUploadTest, RankOfTheCurrentUser)
+{
+    struct Case {
+        const char* what;
+        QVariant left;
+        QVariant total;
+        QString ownerOfFirst;
+        QString storedRank;  // the owner's User row afterwards
+        bool shownRanking;
+    };
+    const std::vector<Case> cases{
+        {"300 of 1200", 300, 1200, "42", "25.0", true},
+        {"a total of 0 makes no ranking", 0, 0, "42", "12.5", false},
+        {"a missing total makes no ranking", 5, QVariant(), "42", "12.5", false},
+        {"first answer of another user", 300, 1200, "43", "12.5", false},
+    };
+    int second = 0;
+    for (const Case& c : cases) {
+        DBUser().mergeWithUserNumber("12.5", "1");
+        shown.clear();
+        const QString time = QStringLiteral("2015-05-30 07:00:%1").arg(++second, 2, 10, QLatin1Char('0'));
+        store(row("1", "42", time));
+        QVariantMap a = answer(QString::number(600 + second), time, c.ownerOfFirst, c.left, c.total);
+        if (!c.total.isValid())
+            a.remove("total_nums");
+        server->on("POST", uploadPath, replyWith({a}));
+        resendAndWait(second);
+
+        EXPECT_EQ(user("1").value("rank").toString(), c.storedRank) << c.what;
+        ASSERT_EQ(shown.size(), c.shownRanking ? 1 : 0) << c.what;
+        if (c.shownRanking) {
+            EXPECT_EQ(shown.first(), (RankingText{25.0, 30, 18.9, RankingText::Ranking})) << c.what;
+        }
+    }
+}
+
+TEST_F(MeasurementUploadTest, LongerReplyIsPairedUpToTheRowsSent)
+{
+    store(row("1", "42", "2015-05-30 07:00:00"));
+    server->on("POST", uploadPath,
+               replyWith({answer("700", "2015-05-30 07:00:00"), answer("701", "2015-05-30 08:00:00")}));
+    resendAndWait();
+
+    EXPECT_EQ(DBData().findTheLastData("1", 1).value("serverID").toString(), "700");
+    EXPECT_FALSE(StoreTestSupport::column("Data", "serverID").contains("701"));
+    EXPECT_EQ(MeasurementHistoryCache::daysOfUser(42).value("2015-05-30").toList().size(), 1);
+}
+
+TEST_F(MeasurementUploadTest, FailuresLeaveTheRowsUnsent)
+{
+    store(row("1", "42", "2015-05-30 07:00:00"));
+
+    setOffline();
+    upload->syncMeasurement();
+    settle();
+    EXPECT_TRUE(server->requests().isEmpty());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first(), (RankingText{0, 30, 0, RankingText::NetworkFailure}));
+
+    Reachability::shared()->setForced(true);
+    shown.clear();
+    server->on("POST", uploadPath, ScriptedReply::envelope(40001, QVariant(), SessionKickedMessage));
+    resendAndWait(1);
+    EXPECT_EQ(kicked, 1);
+    EXPECT_TRUE(shown.isEmpty());
+
+    server->on("POST", uploadPath, ScriptedReply::raw(500, "text/html", "down"));
+    resendAndWait(2);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first(), (RankingText{0, 0, 0, RankingText::NetworkFailure}));
+
+    // A reply that arrives after the sign-out is dropped.
+    server->on("POST", uploadPath, replyWith({answer("800", "2015-05-30 07:00:00")}));
+    QuenvarUserDefault::SaveCurrentUser(std::nullopt);
+    resendAndWait(3);
+    EXPECT_EQ(DBData().WantToUpdateData().size(), 1);
+}
+
+TEST_F(MeasurementUploadTest, NothingUnsentSendsNothing)
+{
+    upload->syncMeasurement();
+    settle();
+    EXPECT_TRUE(server->requests().isEmpty());
+}
