@@ -95,7 +95,7 @@ QVariantMap MeasurementSaving::buildRecord(const QStringList& values, const QStr
     return r;
 }
 
-void MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::optional<QDateTime>& saveDate,
+bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::optional<QDateTime>& saveDate,
                                         const QVariantMap& userInfo, bool needPlayVoice)
 {
     // A manual entry is saved for the profile typed with it; a profile left behind by an entry
@@ -115,7 +115,7 @@ void MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
     if (values.size() < required) {
         if (m_screen.alert)
             m_screen.alert(missingDataMessage());
-        return;
+        return false;
     }
 
     const QString date = saveDate ? QLocale::c().toString(saveDate->toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
@@ -128,7 +128,7 @@ void MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
         QuenvarUserDefault::SaveVistorData(record);
         if (m_screen.refresh)
             m_screen.refresh(user, needPlayVoice);
-        return;
+        return true;
     }
 
     const QString userId = user.value(QStringLiteral("id")).toString();
@@ -137,7 +137,7 @@ void MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
     const int rowId = m_state._dbData.saveUserData(record, userId);
     // Already stored (same person, same time): a second cache row or upload would double it.
     if (rowId == 0)
-        return;
+        return false;
     // Dated readings keep their own date, in the store and in the health samples alike.
     m_health.saveAllToHealthKit(values, user, saveDate ? *saveDate : Clock::now());
     record.insert(QStringLiteral("local_updated_at"), date);
@@ -165,4 +165,5 @@ void MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
         if (!saveDate && m_screen.upload)
             m_screen.upload({record});
     }
+    return true;
 }

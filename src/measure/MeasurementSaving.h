@@ -35,8 +35,8 @@ public:
     MeasurementSaving(WeighingState& state, HealthStoreWriter& health, Screen screen);
 
     // `saveDate`: the moment the scale stored the reading (dated and chosen stored readings);
-    // none for live readings and manual entries.
-    void savaMeasuremrnt(const QStringList& values, const std::optional<QDateTime>& saveDate,
+    // none for live readings and manual entries. True when the reading was stored.
+    bool savaMeasuremrnt(const QStringList& values, const std::optional<QDateTime>& saveDate,
                          const QVariantMap& userInfo, bool needPlayVoice);
 
     // Kinds whose list carries their own basal rate (kcal), bone (kg), protein, lean mass and

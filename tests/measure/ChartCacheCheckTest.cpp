@@ -1,6 +1,6 @@
 // The chart check: zero points up to today without the server, the missed range from the server,
 // one check at a time.
-#include "IntakeFixture.h"
+#include "HouseholdFixture.h"
 
 #include "api/ReplyEnvelope.h"
 #include "measure/ChartCacheCheck.h"
@@ -41,12 +41,12 @@ QVariantMap serverMeasurement(const QString& time, const QString& weight)
 
 } // namespace
 
-class ChartCacheCheckTest : public IntakeTest
+class ChartCacheCheckTest : public HouseholdTest
 {
 protected:
     void SetUp() override
     {
-        IntakeTest::SetUp();
+        HouseholdTest::SetUp();
         Clock::setFixed(QDateTime(QDate(2015, 3, 4), QTime(9, 0)));
     }
 

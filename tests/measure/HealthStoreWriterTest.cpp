@@ -1,16 +1,16 @@
 // The owner's five health samples, the one basal sample per day, and who gets none.
-#include "IntakeFixture.h"
+#include "HouseholdFixture.h"
 
 #include "measure/HealthStoreWriter.h"
 
 #include <vector>
 
-class HealthStoreWriterTest : public IntakeTest
+class HealthStoreWriterTest : public HouseholdTest
 {
 protected:
     void SetUp() override
     {
-        IntakeTest::SetUp();
+        HouseholdTest::SetUp();
         writer = std::make_unique<HealthStoreWriter>(&store);
         writer->requestAuthorization();
         settle();

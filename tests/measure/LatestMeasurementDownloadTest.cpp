@@ -1,6 +1,6 @@
 // Fetching the current user's newest measurement: the stored row, the rank, the later uploaded
 // rows that go, the marks, and the failures.
-#include "IntakeFixture.h"
+#include "HouseholdFixture.h"
 
 #include "api/ReplyEnvelope.h"
 #include "body/CommonHelpBody.h"
@@ -37,12 +37,12 @@ QVariantMap localRow(const QString& date, const QString& serverId)
 
 } // namespace
 
-class LatestMeasurementDownloadTest : public IntakeTest
+class LatestMeasurementDownloadTest : public HouseholdTest
 {
 protected:
     void SetUp() override
     {
-        IntakeTest::SetUp();
+        HouseholdTest::SetUp();
         // The week series needs a folder of the current user with a series in it.
         QuenvarUserDefault::SaveMeasurementForDownload_week(
             QVariantList{QVariantMap{{"weight", "61"}, {"bmi", "22"}, {"bodyfat", "20"}, {"date", "2015-02-27"}}}, 1);

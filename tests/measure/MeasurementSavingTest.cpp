@@ -1,6 +1,6 @@
 // Saving a reading: the record of each scale kind, the refusal of short lists, where each
 // person's reading goes, duplicates, manual entries and babies.
-#include "IntakeFixture.h"
+#include "HouseholdFixture.h"
 
 #include "measure/HealthStoreWriter.h"
 #include "measure/MeasurementHistoryCache.h"
@@ -27,12 +27,12 @@ QStringList fullList()
 
 } // namespace
 
-class MeasurementSavingTest : public IntakeTest
+class MeasurementSavingTest : public HouseholdTest
 {
 protected:
     void SetUp() override
     {
-        IntakeTest::SetUp();
+        HouseholdTest::SetUp();
         health = std::make_unique<HealthStoreWriter>(&store);
         health->requestAuthorization();
         settle();
@@ -44,10 +44,11 @@ protected:
         saving = std::make_unique<MeasurementSaving>(state, *health, screen);
     }
 
-    void save(const QStringList& values, const QVariantMap& who, std::optional<QDateTime> date = std::nullopt)
+    bool save(const QStringList& values, const QVariantMap& who, std::optional<QDateTime> date = std::nullopt)
     {
-        saving->savaMeasuremrnt(values, date, who, true);
+        const bool stored = saving->savaMeasuremrnt(values, date, who, true);
         settle();
+        return stored;
     }
 
     int cachedRows(int serverId)
@@ -126,7 +127,7 @@ TEST_F(MeasurementSavingTest, TooShortListsAreRefusedAndNothingIsWritten)
         alerts.clear();
         state._scale_type = c.scaleType;
         state._scale_ble_name = c.name;
-        save(fullList().mid(0, c.slotCount), user("1"));
+        EXPECT_FALSE(save(fullList().mid(0, c.slotCount), user("1"))) << c.what;
         EXPECT_EQ(alerts, QStringList{"测量数据丢失，请重新测量！"}) << c.what;
     }
     EXPECT_TRUE(dataRows("1").isEmpty());
@@ -192,8 +193,8 @@ TEST_F(MeasurementSavingTest, VisitorReadingOnlyReplacesTheVisitorsFile)
 
 TEST_F(MeasurementSavingTest, DuplicateStopsAfterTheRefusedInsert)
 {
-    save(shortList(), user("1"));
-    save(shortList("66.0"), user("1"));  // the same second
+    EXPECT_TRUE(save(shortList(), user("1")));
+    EXPECT_FALSE(save(shortList("66.0"), user("1"))) << "the same second";
 
     EXPECT_EQ(dataRows("1").size(), 1);
     EXPECT_EQ(cachedRows(42), 1);

@@ -1,6 +1,6 @@
 // Uploading measurements: the request, pairing the reply with the rows, the ranking, the resend
 // of unsent rows and the failures.
-#include "IntakeFixture.h"
+#include "HouseholdFixture.h"
 
 #include "api/ReplyEnvelope.h"
 #include "measure/MeasurementHistoryCache.h"
@@ -52,12 +52,12 @@ QVariantList sentEntries(const RecordedRequest& request)
 
 } // namespace
 
-class MeasurementUploadTest : public IntakeTest
+class MeasurementUploadTest : public HouseholdTest
 {
 protected:
     void SetUp() override
     {
-        IntakeTest::SetUp();
+        HouseholdTest::SetUp();
         upload = std::make_unique<MeasurementUpload>(MeasurementUpload::Screen{
             [this](const RankingText& text) { shown.append(text); }, [this] { ++kicked; }, [this] { ++handled; }});
     }

@@ -24,7 +24,7 @@
 // A household of three on the phone (the owner, local id 1 and server id 42; a family member,
 // id 2 and server id 43; a baby, id 3 and server id 44), the owner as current user, a scripted
 // server and a clock fixed at 2015-06-01 08:30:12.
-class IntakeTest : public ::testing::Test
+class HouseholdTest : public ::testing::Test
 {
 protected:
     void SetUp() override
