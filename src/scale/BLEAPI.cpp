@@ -341,6 +341,7 @@ int BLEAPI::didReceiveData(const QStringList& data)
         if (m_loweng == 0 || !m_services.alerts()->isVisible(m_loweng))
             m_loweng = alert(Localizable::text(QStringLiteral("BLEAPI_lowPower")));
         return -1;
+    case ScaleReplyOutcome::Kind::Unread:
     case ScaleReplyOutcome::Kind::Parsed:
         break;
     }

@@ -21,10 +21,12 @@ struct ScaleListenerEvent
 };
 
 // What one reply frame does to the link: the new reading list and scale type, and the events
-// to send, in order. A dropped frame changes nothing and sends nothing.
+// to send, in order. A dropped frame changes nothing and sends nothing; an unread one (sound as
+// a whole, but not a frame its family's parser reads) sets the scale type and sends only the
+// family's announcement, if it has one.
 struct ScaleReplyOutcome
 {
-    enum class Kind { Dropped, LowBattery, Parsed };
+    enum class Kind { Dropped, LowBattery, Unread, Parsed };
 
     Kind kind = Kind::Dropped;
     int scaleTypet = 0;

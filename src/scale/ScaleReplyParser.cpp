@@ -26,13 +26,27 @@ QString tenthsText(const B& b, int at)
     return NumberText::oneDecimal(word(b, at) / 10.0);
 }
 
-ScaleReplyOutcome parsed(int scaleTypet, QStringList list)
+ScaleReplyOutcome parsed(QStringList list)
 {
     ScaleReplyOutcome out;
     out.kind = ScaleReplyOutcome::Kind::Parsed;
-    out.scaleTypet = scaleTypet;
     out.readingList = std::move(list);
     return out;
+}
+
+// The scale type each family byte sets; 0 for a byte no family uses.
+int scaleTypeOf(int family)
+{
+    switch (family) {
+    case 0x01: return 1;
+    case 0x11: return 2;
+    case 0x20: return 3;
+    case 0x12: return 4;
+    case 0x21: return 7;
+    case 0x15: return 10;
+    case 0x16: return 11;
+    default: return 0;
+    }
 }
 
 } // namespace
@@ -72,39 +86,46 @@ ScaleReplyOutcome ScaleReplyParser::parse(const QStringList& frame, const QStrin
     Bytes b;
     if (frame.size() < 5 || !readBytes(frame, b))
         return {};
-    switch (b[2]) {
-    case 0x01: case 0x11: case 0x12: case 0x15: case 0x16: case 0x20: case 0x21: case 0x81:
-        break;
-    default:
-        return {};
-    }
-    if (!hasValidLengthAndChecksum(b))
+    const int family = b[2];
+    const int scaleTypet = scaleTypeOf(family);
+    if ((scaleTypet == 0 && family != 0x81) || !hasValidLengthAndChecksum(b))
         return {};
 
-    switch (b[2]) {
-    case 0x81: {
-        ScaleReplyOutcome out;
+    ScaleReplyOutcome out;
+    switch (family) {
+    case 0x81:
         out.kind = ScaleReplyOutcome::Kind::LowBattery;
         return out;
-    }
     case 0x01:
     case 0x11:
-        return parseClassic(b, readingList);
+        out = parseClassic(b, readingList);
+        break;
     case 0x20:
     case 0x21:
-        return parseWeightOnly(b, readingList);
+        out = parseWeightOnly(b, readingList);
+        break;
     case 0x12:
-        return parseImpedance(b, frame, readingList);
+        out = parseImpedance(b, frame, readingList);
+        break;
     default:
-        return parseImpedanceNew(b, frame, readingList);
+        out = parseImpedanceNew(b, frame, readingList);
+        break;
     }
+    // A sound frame its parser cannot read still tells the scale's family.
+    if (out.kind == ScaleReplyOutcome::Kind::Dropped) {
+        out = ScaleReplyOutcome{};
+        out.kind = ScaleReplyOutcome::Kind::Unread;
+        out.readingList = readingList;
+    }
+    out.scaleTypet = scaleTypet;
+    if (family == 0x01 || family == 0x11)
+        out.events.prepend({ScaleListenerCall::GetBLEData, std::nullopt, family == 0x11 ? 511 : 501});
+    return out;
 }
 
 ScaleReplyOutcome ScaleReplyParser::parseClassic(const Bytes& b, const QStringList& readingList) const
 {
     const bool family11 = b[2] == 0x11;
-    const int scaleTypet = family11 ? 2 : 1;
-    const ScaleListenerEvent announce{ScaleListenerCall::GetBLEData, std::nullopt, family11 ? 511 : 501};
 
     if (b.size() != 20) {
         int event = 0;
@@ -114,8 +135,8 @@ ScaleReplyOutcome ScaleReplyParser::parseClassic(const Bytes& b, const QStringLi
             event = 600 + b[3];
         else
             return {};
-        ScaleReplyOutcome out = parsed(scaleTypet, readingList);
-        out.events = {announce, {ScaleListenerCall::GetBLEData, readingList, event}};
+        ScaleReplyOutcome out = parsed(readingList);
+        out.events = {{ScaleListenerCall::GetBLEData, readingList, event}};
         return out;
     }
 
@@ -162,15 +183,14 @@ ScaleReplyOutcome ScaleReplyParser::parseClassic(const Bytes& b, const QStringLi
     }
 
     const int delivered = family11 && event == 2 ? 10 : event;
-    ScaleReplyOutcome out = parsed(scaleTypet, list);
-    out.events = {announce, {ScaleListenerCall::GetBLEData, list, delivered}};
+    ScaleReplyOutcome out = parsed(list);
+    out.events = {{ScaleListenerCall::GetBLEData, list, delivered}};
     out.result = delivered;
     return out;
 }
 
 ScaleReplyOutcome ScaleReplyParser::parseWeightOnly(const Bytes& b, const QStringList& readingList) const
 {
-    const int scaleTypet = b[2] == 0x20 ? 3 : 7;
     const int state = b[1];
     QStringList list = readingList;
     int event = -1;
@@ -180,7 +200,7 @@ ScaleReplyOutcome ScaleReplyParser::parseWeightOnly(const Bytes& b, const QStrin
         event = b[0] == kFinalWeight ? 2 : 1;
         list = QStringList{tenthsText(b, 3)};
     }
-    ScaleReplyOutcome out = parsed(scaleTypet, list);
+    ScaleReplyOutcome out = parsed(list);
     out.events = {{ScaleListenerCall::GetBLEData20, list, event}};
     out.result = event;
     return out;
@@ -201,11 +221,10 @@ QStringList ScaleReplyParser::impedanceReading(const Bytes& b, QStringList list)
 ScaleReplyOutcome ScaleReplyParser::parseImpedance(const Bytes& b, const QStringList& frame,
                                                    const QStringList& readingList) const
 {
-    constexpr int scaleTypet = 4;
     if (b.size() != 11) {
         if (b[0] != kAcknowledge)
             return {};
-        ScaleReplyOutcome out = parsed(scaleTypet, readingList);
+        ScaleReplyOutcome out = parsed(readingList);
         out.events = {{ScaleListenerCall::getBLEData12, frame, 5}};
         return out;
     }
@@ -228,7 +247,7 @@ ScaleReplyOutcome ScaleReplyParser::parseImpedance(const Bytes& b, const QString
     else
         list = impedanceReading(b, list);
 
-    ScaleReplyOutcome out = parsed(scaleTypet, list);
+    ScaleReplyOutcome out = parsed(list);
     out.events = {{ScaleListenerCall::getBLEData12, list, event}};
     out.result = event;
     return out;
@@ -237,13 +256,14 @@ ScaleReplyOutcome ScaleReplyParser::parseImpedance(const Bytes& b, const QString
 ScaleReplyOutcome ScaleReplyParser::parseImpedanceNew(const Bytes& b, const QStringList& frame,
                                                       const QStringList& readingList) const
 {
-    const int scaleTypet = b[2] == 0x15 ? 10 : 11;
     if (b[0] == kMeasurementNew) {
+        if (b.size() != 11)
+            return {};
         const int state = b[5];
-        if (b.size() != 11 || state > 2)
+        if (state > 2)
             return {};
         const QStringList list = state == 0 ? QStringList{QStringLiteral("50")} : impedanceReading(b, readingList);
-        ScaleReplyOutcome out = parsed(scaleTypet, list);
+        ScaleReplyOutcome out = parsed(list);
         out.events = {{ScaleListenerCall::getBLEData12New, list, state}};
         out.result = state;
         return out;
@@ -260,7 +280,7 @@ ScaleReplyOutcome ScaleReplyParser::parseImpedanceNew(const Bytes& b, const QStr
         event = 3;
     else
         return {};
-    ScaleReplyOutcome out = parsed(scaleTypet, readingList);
+    ScaleReplyOutcome out = parsed(readingList);
     out.events = {{ScaleListenerCall::getBLEData12New, frame, event}};
     return out;
 }

@@ -8,8 +8,10 @@
 // Turns reply frames (one decimal text per byte) into readings and events, by scale family.
 //
 // Every frame is checked whole before anything is read: at least 5 bytes, a known family,
-// its length (byte 1, or exactly 6 bytes for the weight-only families), the checksum, the
-// layout its type needs, and a state the family defines. Anything else is dropped unread.
+// its length (byte 1, or exactly 6 bytes for the weight-only families) and the checksum; a
+// frame that fails is dropped. A sound frame then sets the scale type (the 0x01 and 0x11
+// families announce it with 501 or 511) even when its family's parser finds a layout or state
+// it does not read. The parsers test a frame's size before every read.
 class ScaleReplyParser
 {
 public:

@@ -177,6 +177,14 @@ TEST_F(BLEAPIRepliesTest, BrokenFramesChangeNothingAndReachNobody)
     scale->sendRaw(finalOfFamily11);
     ASSERT_TRUE(waitFor([&] { return !listener->calls.isEmpty(); }));
     EXPECT_EQ(link->scaleTypet(), 2);
+
+    // A sound frame of a type the 0x15 family does not define tells the family, nothing more.
+    listener->calls.clear();
+    link->BLEData() = QStringList{"512"};
+    EXPECT_EQ(link->didReceiveData({"51", "7", "21", "0", "0", "0", "79"}), -1);
+    EXPECT_EQ(link->scaleTypet(), 10);
+    EXPECT_EQ(link->BLEData(), QStringList({"512"}));
+    EXPECT_TRUE(listener->calls.isEmpty());
 }
 
 TEST_F(BLEAPIRepliesTest, LowBatteryShowsOneAlertAtATime)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 // Sets the length byte (unless the family keeps its state there) and appends the checksum.
@@ -154,15 +156,36 @@ TEST_F(ScaleReplyParserTest, FinalReadingWithoutLiveFrameKeepsEverySlotInPlace)
     EXPECT_EQ(out.readingList.value(2), QStringLiteral("65.3"));
 }
 
-TEST_F(ScaleReplyParserTest, StatesNoFamilyDefinesAreDroppedNotPassedOnAsEvents)
+TEST_F(ScaleReplyParserTest, SoundFramesNoParserReadsOnlySetTheFamily)
 {
+    // Each frame has a correct length byte and checksum, but a state, size or type its family's
+    // parser does not read: it sets the scale type, the 0x01/0x11 families announce themselves,
+    // and nothing else is delivered or changed.
     const QStringList before{"512"};
-    for (const QStringList& frame : {classic(0x10, 0x01, 653, 3, 0), classic(0x10, 0x11, 653, 10, 0),
-                                     classic(0x10, 0x11, 653, 5, 0), classic(0x14, 0x01, 653, 4, 0),
-                                     impedance(0x10, 0x12, 653, 3, 512, 480), impedance(0x10, 0x15, 653, 6, 512, 480)}) {
-        const ScaleReplyOutcome out = parse(frame, before);
-        EXPECT_EQ(out.kind, ScaleReplyOutcome::Kind::Dropped) << frame.join(u' ').toStdString();
-        EXPECT_TRUE(out.events.isEmpty());
+    struct Case { const char* what; QStringList frame; int scaleTypet; QStringList events; };
+    const Case cases[] = {
+        {"0x01 state 3", classic(0x10, 0x01, 653, 3, 0), 1, {"GetBLEData 501"}},
+        {"0x11 state 10", classic(0x10, 0x11, 653, 10, 0), 2, {"GetBLEData 511"}},
+        {"0x11 state 5", classic(0x10, 0x11, 653, 5, 0), 2, {"GetBLEData 511"}},
+        {"0x01 stored record, state 4", classic(0x14, 0x01, 653, 4, 0), 1, {"GetBLEData 501"}},
+        {"0x01 eight bytes", sealed({0x10, 0, 0x01, 0x02, 0x8D, 1, 0x01}), 1, {"GetBLEData 501"}},
+        {"0x01 mode answer", sealed({0x16, 0, 0x01, 1}), 1, {"GetBLEData 501"}},
+        {"0x11 mode answer 4", sealed({0x16, 0, 0x11, 4}), 2, {"GetBLEData 511"}},
+        {"0x12 state 3", impedance(0x10, 0x12, 653, 3, 512, 480), 4, {}},
+        {"0x12 short, not an acknowledgement", sealed({0x13, 0, 0x12, 0, 0, 0, 0, 0, 0, 0, 0}), 4, {}},
+        {"0x15 state 6", impedance(0x10, 0x15, 653, 6, 512, 480), 10, {}},
+        {"0x15 unknown type", sealed({0x33, 0, 0x15, 0, 0, 0}), 10, {}},
+        {"0x15 measurement of five bytes", {"16", "5", "21", "0", "42"}, 10, {}},
+        {"0x15 measurement of eight bytes", sealed({0x10, 0, 0x15, 0x02, 0x8D, 1, 0x02}), 10, {}},
+        {"0x16 record too short for its fields", sealed({0x23, 0, 0x16, 1, 1, 0x80, 0x51}), 11, {}},
+    };
+    for (const Case& c : cases) {
+        const ScaleReplyOutcome out = parse(c.frame, before);
+        EXPECT_EQ(out.kind, ScaleReplyOutcome::Kind::Unread) << c.what;
+        EXPECT_EQ(out.scaleTypet, c.scaleTypet) << c.what;
+        EXPECT_EQ(lines(out), c.events) << c.what;
+        EXPECT_EQ(out.readingList, before) << c.what;
+        EXPECT_EQ(out.result, -1) << c.what;
     }
 }
 
@@ -172,9 +195,6 @@ TEST_F(ScaleReplyParserTest, ShortClassicFramesByType)
     EXPECT_EQ(lines(parse(sealed({0x12, 0, 0x01, 0}), list)), QStringList({"GetBLEData 501", "GetBLEData 5 [512]"}));
     EXPECT_EQ(lines(parse(sealed({0x16, 0, 0x11, 1}), list)), QStringList({"GetBLEData 511", "GetBLEData 601 [512]"}));
     EXPECT_EQ(lines(parse(sealed({0x16, 0, 0x11, 3}), list)), QStringList({"GetBLEData 511", "GetBLEData 603 [512]"}));
-    EXPECT_EQ(parse(sealed({0x16, 0, 0x11, 4}), list).kind, ScaleReplyOutcome::Kind::Dropped);
-    EXPECT_EQ(parse(sealed({0x16, 0, 0x01, 1}), list).kind, ScaleReplyOutcome::Kind::Dropped);
-    EXPECT_EQ(parse(sealed({0x10, 0, 0x01, 1}), list).kind, ScaleReplyOutcome::Kind::Dropped);
 }
 
 TEST_F(ScaleReplyParserTest, WeightOnlyFrames)
@@ -278,7 +298,6 @@ TEST_F(ScaleReplyParserTest, Family12StoredRecordsAndShortFrames)
 
     QStringList ack = sealed({0x12, 0, 0x12, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(lines(parse(ack, earlier)), QStringList({"getBLEData12 5 [" + ack.join(u',') + "]"}));
-    EXPECT_EQ(parse(sealed({0x13, 0, 0x12, 0, 0, 0, 0, 0, 0, 0, 0}), earlier).kind, ScaleReplyOutcome::Kind::Dropped);
 }
 
 TEST_F(ScaleReplyParserTest, Family15FramesAreHandedOnAsTheyCame)
@@ -292,10 +311,6 @@ TEST_F(ScaleReplyParserTest, Family15FramesAreHandedOnAsTheyCame)
     EXPECT_EQ(lines(parse(clock)), QStringList({"getBLEData12New 6 [" + clock.join(u',') + "]"}));
     EXPECT_EQ(lines(parse(ack)), QStringList({"getBLEData12New 5 [" + ack.join(u',') + "]"}));
     EXPECT_EQ(parse(record).scaleTypet, 11);
-
-    // A record too short for its fields, and a measurement frame of the wrong size, are dropped.
-    EXPECT_EQ(parse(sealed({0x23, 0, 0x15, 1, 1, 0x80, 0x51})).kind, ScaleReplyOutcome::Kind::Dropped);
-    EXPECT_EQ(parse(sealed({0x10, 0, 0x15, 0x02, 0x8D, 1, 0x02, 0})).kind, ScaleReplyOutcome::Kind::Dropped);
 }
 
 TEST_F(ScaleReplyParserTest, BrokenFramesAreDroppedWhole)
@@ -331,4 +346,53 @@ TEST_F(ScaleReplyParserTest, ChecksumIsTheLowByteOfTheSum)
     ASSERT_GT(sum, 0x1FF);
     EXPECT_EQ(frame.last().toInt(), sum & 0xFF);
     EXPECT_EQ(parse(frame).kind, ScaleReplyOutcome::Kind::Parsed);
+}
+
+// Random frames of every family, each sealed with a correct length byte and checksum, and each
+// also broken at its checksum. A parser that reads past a frame's end trips the bounds checks of
+// the sanitizer build (scripts/test.sh --sanitize); here every outcome must also keep the rules:
+// a sound frame always sets its family, a broken one changes nothing.
+TEST_F(ScaleReplyParserTest, RandomFramesOfEveryFamilyAreReadWithinTheirBounds)
+{
+    std::mt19937 random(20240601);
+    auto byte = [&random] { return int(random() % 256); };
+    const int families[] = {0x01, 0x11, 0x12, 0x15, 0x16, 0x20, 0x21, 0x81};
+    const int types[] = {0x10, 0x11, 0x12, 0x14, 0x16, 0x21, 0x23};
+    const QStringList earlier{"512", "18", "65.3"};
+    int delivered = 0;
+    for (int family : families) {
+        const bool weightOnly = family == 0x20 || family == 0x21;
+        for (int size = 5; size <= 24; ++size) {
+            if (weightOnly && size != 6)
+                continue;
+            for (int round = 0; round < 40; ++round) {
+                QList<int> bytes;
+                bytes << (round < 35 ? types[round % 7] : byte()) << byte() << family;
+                while (bytes.size() < size - 1)
+                    bytes << (round % 2 ? byte() : byte() % 4);  // small values reach the states
+                const QStringList frame = sealed(bytes, !weightOnly);
+                const std::string what = frame.join(u' ').toStdString();
+
+                const ScaleReplyOutcome out = parse(frame, earlier);
+                ASSERT_NE(out.kind, ScaleReplyOutcome::Kind::Dropped) << what;
+                if (family == 0x81)
+                    continue;
+                EXPECT_GT(out.scaleTypet, 0) << what;
+                const bool announces = family == 0x01 || family == 0x11;
+                ASSERT_EQ(!out.events.isEmpty() && out.events.first().event == (family == 0x11 ? 511 : 501), announces)
+                    << what;
+                if (out.kind == ScaleReplyOutcome::Kind::Unread)
+                    EXPECT_EQ(out.readingList, earlier) << what;
+                else
+                    delivered += 1;
+
+                QStringList broken = frame;
+                broken.last() = QString::number((broken.last().toInt() + 1) & 0xFF);
+                const ScaleReplyOutcome dropped = parse(broken, earlier);
+                EXPECT_EQ(dropped.kind, ScaleReplyOutcome::Kind::Dropped) << what;
+                EXPECT_TRUE(dropped.events.isEmpty()) << what;
+            }
+        }
+    }
+    EXPECT_GT(delivered, 100) << "the frames no longer reach the parsers' reading paths";
 }
