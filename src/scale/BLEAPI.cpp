@@ -154,6 +154,7 @@ int BLEAPI::connectBLE()
 
 void BLEAPI::disconnectBLE()
 {
+    m_failureAlerted = false;
     removeanimationformain();
     ensureCentral();
 
@@ -219,6 +220,7 @@ void BLEAPI::didConnectPeripheral(BlePeripheral* peripheral)
     m_state = 2;
     if (!isCurrent(peripheral))
         return;
+    m_failureAlerted = false;
     m_currentPeripheral->didConnect();
     if (BLEAPIDelegate* listener = m_bleapiDelegate.get())
         listener->GetBLEData20(std::nullopt, kConnected);
@@ -226,7 +228,10 @@ void BLEAPI::didConnectPeripheral(BlePeripheral* peripheral)
 
 void BLEAPI::didFailToConnectPeripheral(BlePeripheral* peripheral)
 {
-    alert(QStringLiteral("设备连接失败!如果出现“蓝牙配对请求”，请直接点击“配对”哦!"));
+    if (!m_failureAlerted) {
+        m_failureAlerted = true;
+        alert(QStringLiteral("设备连接失败!如果出现“蓝牙配对请求”，请直接点击“配对”哦!"));
+    }
     // Back to idle, and try again like after a lost connection.
     m_state = 0;
     if (isCurrent(peripheral))

@@ -50,7 +50,13 @@ public:
     void setBleDelegateForNewDevice(BLEAPIDelegateForAddNewDevice* delegate) { m_newDeviceDelegate.set(delegate); }
 
     // The gate: true while a screen that may connect is showing.
-    void setCurrentView(bool showing) { m_ido = showing; }
+    // A screen leaving also ends a run of failed connections.
+    void setCurrentView(bool showing)
+    {
+        m_ido = showing;
+        if (!showing)
+            m_failureAlerted = false;
+    }
     bool ido() const { return m_ido; }
 
     // Reports the power state and, with the gate open, scans; with it closed, drops the link.
@@ -139,6 +145,9 @@ private:
     ScaleListenerPointer<BLEAPIDelegate> m_bleapiDelegate;
     QStringList m_BLEData;
     QPointer<QTimer> m_myTimer;
+    // One alert per run of failed connections: set by the first, cleared by a connection or a
+    // release, while the retries go on quietly.
+    bool m_failureAlerted = false;
     BleCentral* m_cm = nullptr;
     int m_state = 0;
     QPointer<QuenvarPeripheral> m_currentPeripheral;

@@ -200,6 +200,46 @@ TEST_F(BLEAPILifecycleTest, FailedConnectionAlertsReturnsToIdleAndRetries)
     ASSERT_TRUE(waitFor([&] { return link->state() == 2; }));
 }
 
+TEST_F(BLEAPILifecycleTest, OneAlertPerRunOfFailedConnections)
+{
+    SimulatedScale* scale = addScale("KM72P");
+    bind(scale->address(), "1");
+    choose(scale->address());
+    // Each failed attempt sends the link back to scanning after the delay.
+    auto failTimes = [&](int count) {
+        central->failNextConnections(count);
+        for (int i = 0; i < count; ++i) {
+            if (!waitFor([&] { return central->isScanning(); }))
+                return false;
+            const int requests = central->connectRequests();
+            central->advertiseNow();
+            if (!waitFor([&] { return central->connectRequests() > requests && central->isScanning(); }))
+                return false;
+        }
+        return true;
+    };
+
+    startScanning();
+    ASSERT_TRUE(failTimes(4));
+    EXPECT_EQ(alerts->shown.size(), 1) << "the retries go on quietly";
+
+    ASSERT_TRUE(waitFor([&] { return central->isScanning(); }));
+    central->advertiseNow();
+    ASSERT_TRUE(waitFor([&] { return link->state() == 2; }));
+    central->dropConnection(scale);
+    ASSERT_TRUE(failTimes(2));
+    EXPECT_EQ(alerts->shown.size(), 2) << "a connection ended the run; a new failure is told";
+
+    // Leaving the screen ends the run too.
+    link->setCurrentView(false);
+    link->disconnectBLE();
+    QTest::qWait(80);  // the retry already scheduled finds no screen and stops
+    EXPECT_FALSE(central->isScanning());
+    startScanning();
+    ASSERT_TRUE(failTimes(1));
+    EXPECT_EQ(alerts->shown.size(), 3);
+}
+
 TEST_F(BLEAPILifecycleTest, AnotherPeripheralsConnectionOnlyMovesTheState)
 {
     SimulatedScale* chosen = addScale("KM72P");
