@@ -1,0 +1,325 @@
+#include "AccountRoutes.h"
+
+#include "Credentials.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+
+namespace {
+
+const QString kLogin = QStringLiteral("login");
+const QString kPassword = QStringLiteral("password");
+const QString kOpenId = QStringLiteral("qq_openid");
+const QString kUserId = QStringLiteral("user_id");
+
+qint64 idOf(const QVariantMap& row)
+{
+    return row.value(QStringLiteral("id")).toLongLong();
+}
+
+ApiReply signInRefusal(const QString& text)
+{
+    return ApiReply::refusal(ApiReply::SignInRefused, text);
+}
+
+ApiReply forbidden()
+{
+    return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
+}
+
+} // namespace
+
+void AccountRoutes::addRoutes(RouteTable& routes)
+{
+    route(routes, "POST", QStringLiteral("v5/users/sign_up.json"), &AccountRoutes::signUp);
+    route(routes, "POST", QStringLiteral("v5/users/sign_in.json"), &AccountRoutes::signIn);
+    route(routes, "POST", QStringLiteral("v5/users/session_sign_in.json"), &AccountRoutes::sessionSignIn);
+    route(routes, "PUT", QStringLiteral("v5/users/update_password.json"), &AccountRoutes::changePassword);
+    route(routes, "PUT", QStringLiteral("v5/users/reset_password.json"), &AccountRoutes::resetPassword);
+    // The plain road of a family member's sign-up has no ".json".
+    route(routes, "POST", QStringLiteral("v5/users/second_user_sign_up.json"), &AccountRoutes::memberSignUp);
+    route(routes, "POST", QStringLiteral("v5/users/second_user_sign_up"), &AccountRoutes::memberSignUp);
+    route(routes, "PUT", QStringLiteral("v5/users/delete_second_level_users.json"), &AccountRoutes::deleteMember);
+    route(routes, "POST", QStringLiteral("v5/user_profiles/save.json"), &AccountRoutes::saveProfile);
+    route(routes, "PUT", QStringLiteral("v5/user_profiles/reset_goal.json"), &AccountRoutes::resetGoal);
+    route(routes, "GET", QStringLiteral("v5/user_profiles.json"), &AccountRoutes::familyList);
+    route(routes, "POST", QStringLiteral("v5/users/sign_up_for_qq.json"), &AccountRoutes::qqSignUp);
+    route(routes, "POST", QStringLiteral("v5/users/bind_qq.json"), &AccountRoutes::bindQQ);
+    route(routes, "POST", QStringLiteral("v5/users/bind_phone.json"), &AccountRoutes::bindPhone);
+}
+
+ApiReply AccountRoutes::signedIn(qint64 accountId)
+{
+    QString key;
+    if (!m_context.database.transaction([&] {
+            key = m_context.sessions.startSession(accountId);
+            return !key.isEmpty();
+        }))
+        return failed();
+    return ApiReply::success(QJsonObject{{QStringLiteral("user"), m_records.userJson(accountId, key)}});
+}
+
+bool AccountRoutes::keepAvatar(qint64 userId, const ApiRequest& request)
+{
+    const UploadedFile* avatar = request.file(QStringLiteral("avatar"));
+    if (!avatar || avatar->content.isEmpty())
+        return true;
+    const QByteArray type = avatar->contentType.isEmpty() ? QByteArray("image/jpeg") : avatar->contentType;
+    const QString key = m_context.files.store(avatar->content, type, QStringLiteral("avatars/"));
+    return !key.isNull() && m_records.setAvatar(userId, m_context.publicBaseUrl + QStringLiteral("files/") + key);
+}
+
+ApiReply AccountRoutes::signUp(const ApiRequest& request)
+{
+    if (auto refusal = missing(request, {kLogin, kPassword}))
+        return *refusal;
+    const QString login = request.value(kLogin);
+    if (!m_records.userByLogin(login).isEmpty())
+        return ApiReply::refusal(ApiReply::AlreadyTaken, RefusalText::accountTaken);
+    qint64 accountId = 0;
+    const bool created = m_context.database.transaction([&] {
+        accountId = m_records.createUser(login, request.value(kPassword), QString(), 0, request);
+        return accountId > 0 && keepAvatar(accountId, request);
+    });
+    if (!created)
+        return failed();
+    m_context.log.line(QStringLiteral("  new account %1 for %2").arg(accountId).arg(login));
+    return signedIn(accountId);
+}
+
+ApiReply AccountRoutes::signIn(const ApiRequest& request)
+{
+    const QString login = request.value(kLogin);
+    const QString openId = request.value(kOpenId);
+    if (login.isEmpty()) {
+        if (openId.isEmpty())
+            return *missing(request, {kLogin});
+        const QVariantMap user = m_records.userByOpenId(openId);
+        // An identity no account holds: the phone goes on to bind one or to make one.
+        if (user.isEmpty())
+            return ApiReply::success(QJsonObject{{QStringLiteral("user"), QJsonObject{{QStringLiteral("openid_flag"), -1}}}});
+        return signedIn(idOf(user));
+    }
+    if (auto refusal = missing(request, {kPassword}))
+        return *refusal;
+    const QVariantMap user = m_records.userByLogin(login);
+    if (user.isEmpty())
+        return signInRefusal(RefusalText::unknownAccount);
+    if (!Credentials::verifyPassword(request.value(kPassword), user.value(QStringLiteral("password_hash")).toString()))
+        return signInRefusal(RefusalText::wrongPassword);
+
+    // Binding a QQ identity to an existing account signs in with both.
+    if (!openId.isEmpty() && request.value(QStringLiteral("openid_flag")) == QLatin1String("-1")) {
+        const QVariantMap holder = m_records.userByOpenId(openId);
+        if (!holder.isEmpty() && idOf(holder) != idOf(user))
+            return signInRefusal(RefusalText::qqTaken);
+        if (!m_context.database.execute(QStringLiteral("UPDATE users SET qq_openid = ? WHERE id = ?"), {openId, idOf(user)}))
+            return failed();
+    }
+    return signedIn(idOf(user));
+}
+
+ApiReply AccountRoutes::sessionSignIn(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    return ApiReply::success(QJsonObject{{QStringLiteral("user"), m_records.userJson(session.accountId, session.key)}});
+}
+
+ApiReply AccountRoutes::changePassword(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("old_password"), kPassword}))
+        return *refusal;
+    const QVariantMap user = m_records.userRow(session.accountId);
+    if (!Credentials::verifyPassword(request.value(QStringLiteral("old_password")),
+                                     user.value(QStringLiteral("password_hash")).toString()))
+        return ApiReply::refusal(ApiReply::WrongPassword, RefusalText::wrongOldPassword);
+    if (!m_context.database.execute(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
+                                    {Credentials::hashPassword(request.value(kPassword)), session.accountId}))
+        return failed();
+    return ApiReply::success();
+}
+
+ApiReply AccountRoutes::resetPassword(const ApiRequest& request)
+{
+    const QString code = QStringLiteral("code");
+    if (auto refusal = missing(request, {kLogin, kPassword, code}))
+        return *refusal;
+    const QVariantMap user = m_records.userByLogin(request.value(kLogin));
+    if (user.isEmpty())
+        return ApiReply::refusal(ApiReply::UnknownAccount, RefusalText::unknownAccount);
+    const QVariantMap sent = m_context.database.row(
+        QStringLiteral("SELECT code, created_at FROM sms_codes WHERE login = ? AND send_type = '0'"), {request.value(kLogin)});
+    const qint64 age = QDateTime::currentSecsSinceEpoch() - sent.value(QStringLiteral("created_at")).toLongLong();
+    if (sent.isEmpty() || sent.value(code).toString() != request.value(code) || age > codeLifetimeSeconds)
+        return ApiReply::refusal(ApiReply::WrongCode, RefusalText::wrongCode);
+    const bool reset = m_context.database.transaction([&] {
+        return m_context.database.execute(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
+                                          {Credentials::hashPassword(request.value(kPassword)), idOf(user)})
+               && m_context.database.execute(
+                   QStringLiteral("DELETE FROM sms_codes WHERE login = ? AND send_type = '0'"), {request.value(kLogin)});
+    });
+    return reset ? ApiReply::success() : failed();
+}
+
+ApiReply AccountRoutes::memberSignUp(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (auto refusal = missing(request, {kLogin, kPassword}))
+        return *refusal;
+    const QString login = request.value(kLogin);
+    if (!m_records.userByLogin(login).isEmpty())
+        return ApiReply::refusal(ApiReply::AlreadyTaken, RefusalText::accountTaken);
+    const qint64 memberId = request.value(QStringLiteral("second_user_id")).toLongLong();
+    if (memberId > 0 && (memberId == session.accountId || !m_records.belongsToAccount(session.accountId, memberId)))
+        return forbidden();
+
+    qint64 userId = memberId;
+    const bool done = m_context.database.transaction([&] {
+        if (userId == 0)
+            userId = m_records.createUser(login, request.value(kPassword), QString(), session.accountId, request);
+        else if (!m_context.database.execute(QStringLiteral("UPDATE users SET login = ?, password_hash = ? WHERE id = ?"),
+                                             {login, Credentials::hashPassword(request.value(kPassword)), userId})
+                 || !m_records.updateProfile(userId, request))
+            return false;
+        return userId > 0 && keepAvatar(userId, request);
+    });
+    if (!done)
+        return failed();
+    m_context.log.line(QStringLiteral("  family member %1 is now the account %2").arg(userId).arg(login));
+    return ApiReply::success(QJsonObject{{QStringLiteral("user"), m_records.userJson(userId)}});
+}
+
+ApiReply AccountRoutes::deleteMember(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (auto refusal = missing(request, {kUserId}))
+        return *refusal;
+    const qint64 memberId = request.value(kUserId).toLongLong();
+    if (memberId == session.accountId || !m_records.belongsToAccount(session.accountId, memberId))
+        return forbidden();
+    if (!m_context.database.execute(QStringLiteral("DELETE FROM users WHERE id = ?"), {memberId}))
+        return failed();
+    return ApiReply::success();
+}
+
+ApiReply AccountRoutes::saveProfile(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("gender"), QStringLiteral("height"), QStringLiteral("birthday")}))
+        return *refusal;
+    qint64 userId = request.value(kUserId).toLongLong();
+    if (userId > 0 && !m_records.belongsToAccount(session.accountId, userId))
+        return forbidden();
+    const bool saved = m_context.database.transaction([&] {
+        if (userId == 0)
+            userId = m_records.createUser(QString(), QString(), QString(), session.accountId, request);
+        else if (!m_records.updateProfile(userId, request))
+            return false;
+        return userId > 0 && keepAvatar(userId, request);
+    });
+    if (!saved)
+        return failed();
+    QJsonObject data = m_records.userJson(userId, userId == session.accountId ? session.key : QString());
+    data.insert(QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), userId},
+                                                    {QStringLiteral("user_name"), data.value(QStringLiteral("user_name"))}});
+    return ApiReply::success(data);
+}
+
+ApiReply AccountRoutes::resetGoal(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    const qint64 userId = request.has(kUserId) ? request.value(kUserId).toLongLong() : session.accountId;
+    if (!m_records.belongsToAccount(session.accountId, userId))
+        return forbidden();
+    return m_records.updateProfile(userId, request) ? ApiReply::success() : failed();
+}
+
+ApiReply AccountRoutes::familyList(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    QJsonArray family{QJsonObject{{QStringLiteral("name"), QStringLiteral("我的家人")}}};
+    for (const QVariantMap& member : m_context.database.rows(
+             QStringLiteral("SELECT id FROM users WHERE owner_id = ? ORDER BY id"), {session.accountId})) {
+        const qint64 memberId = idOf(member);
+        QJsonObject entry = m_records.profileJson(memberId);
+        entry.remove(QStringLiteral("user"));
+        entry.insert(QStringLiteral("user_id"), memberId);
+        entry.insert(QStringLiteral("username"), m_records.userJson(memberId).value(QStringLiteral("user_name")));
+        entry.insert(QStringLiteral("remark"), QStringLiteral(""));
+        family.append(entry);
+    }
+    const auto heading = [](const char* name) { return QJsonArray{QJsonObject{{QStringLiteral("name"), QString::fromUtf8(name)}}}; };
+    return ApiReply::success(QJsonObject{
+        {QStringLiteral("group_names"), QJsonArray{family, heading("我的好友"), heading("我的专家"), heading("我的圈子")}}});
+}
+
+ApiReply AccountRoutes::qqSignUp(const ApiRequest& request)
+{
+    if (auto refusal = missing(request, {kOpenId}))
+        return *refusal;
+    const QString openId = request.value(kOpenId);
+    const QString login = request.value(kLogin);
+    if (!m_records.userByOpenId(openId).isEmpty())
+        return ApiReply::refusal(ApiReply::AlreadyTaken, RefusalText::qqTaken);
+    if (!login.isEmpty() && !m_records.userByLogin(login).isEmpty())
+        return ApiReply::refusal(ApiReply::AlreadyTaken, RefusalText::accountTaken);
+    qint64 accountId = 0;
+    const bool created = m_context.database.transaction([&] {
+        accountId = m_records.createUser(login, request.value(kPassword), openId, 0, request);
+        return accountId > 0 && keepAvatar(accountId, request);
+    });
+    if (!created)
+        return failed();
+    m_context.log.line(QStringLiteral("  new QQ account %1").arg(accountId));
+    return signedIn(accountId);
+}
+
+ApiReply AccountRoutes::bindQQ(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (request.value(QStringLiteral("bind_flag")) == QLatin1String("-1")) {
+        return m_context.database.execute(QStringLiteral("UPDATE users SET qq_openid = NULL WHERE id = ?"), {session.accountId})
+                   ? ApiReply::success() : failed();
+    }
+    if (auto refusal = missing(request, {kOpenId}))
+        return *refusal;
+    const QVariantMap holder = m_records.userByOpenId(request.value(kOpenId));
+    if (!holder.isEmpty() && idOf(holder) != session.accountId)
+        return ApiReply::refusal(ApiReply::AlreadyTaken, RefusalText::qqTaken);
+    return m_context.database.execute(QStringLiteral("UPDATE users SET qq_openid = ? WHERE id = ?"),
+                                      {request.value(kOpenId), session.accountId})
+               ? ApiReply::success() : failed();
+}
+
+ApiReply AccountRoutes::bindPhone(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (auto refusal = missing(request, {kLogin, kPassword}))
+        return *refusal;
+    const QVariantMap holder = m_records.userByLogin(request.value(kLogin));
+    if (!holder.isEmpty() && idOf(holder) != session.accountId)
+        return ApiReply::refusal(ApiReply::AlreadyTaken, RefusalText::accountTaken);
+    return m_context.database.execute(QStringLiteral("UPDATE users SET login = ?, password_hash = ? WHERE id = ?"),
+                                      {request.value(kLogin), Credentials::hashPassword(request.value(kPassword)),
+                                       session.accountId})
+               ? ApiReply::success() : failed();
+}

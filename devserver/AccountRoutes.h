@@ -1,0 +1,37 @@
+#pragma once
+
+#include "AccountRecords.h"
+#include "EndpointGroup.h"
+
+// Sign-up, sign-in (password, QQ and session key), passwords, family members and profiles.
+class AccountRoutes : public EndpointGroup
+{
+public:
+    explicit AccountRoutes(DevServerContext& context) : EndpointGroup(context), m_records(context) {}
+    void addRoutes(RouteTable& routes) override;
+
+    ApiReply signUp(const ApiRequest& request);
+    ApiReply signIn(const ApiRequest& request);
+    ApiReply sessionSignIn(const ApiRequest& request);
+    ApiReply changePassword(const ApiRequest& request);
+    ApiReply resetPassword(const ApiRequest& request);
+    ApiReply memberSignUp(const ApiRequest& request);
+    ApiReply deleteMember(const ApiRequest& request);
+    ApiReply saveProfile(const ApiRequest& request);
+    ApiReply resetGoal(const ApiRequest& request);
+    ApiReply familyList(const ApiRequest& request);
+    ApiReply qqSignUp(const ApiRequest& request);
+    ApiReply bindQQ(const ApiRequest& request);
+    ApiReply bindPhone(const ApiRequest& request);
+
+    // How long a code stays good for a password reset.
+    static constexpr int codeLifetimeSeconds = 30 * 60;
+
+private:
+    // A signed-in reply: {"user": the account with a new session key}.
+    ApiReply signedIn(qint64 accountId);
+    // Stores the request's "avatar" file part as the user's head image; true when there is none.
+    bool keepAvatar(qint64 userId, const ApiRequest& request);
+
+    AccountRecords m_records;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QString>
+
+// What a handler answers. API replies are the envelope the client reads,
+// {"status": {"code", "message", "no"}, "data"}, sent with HTTP 200 whatever the code; the file
+// store's replies are raw bodies with their own status.
+class ApiReply
+{
+public:
+    // Codes of the envelope. 20000 is the only success; sign-in refusals carry 50000, which
+    // one screen tests for.
+    enum Code : int {
+        Success = 20000,
+        MissingField = 40001,
+        MalformedRequest = 40002,
+        NotFound = 40004,
+        UnknownAccount = 40401,
+        WrongVerb = 40005,
+        NotSignedIn = 40100,
+        SessionKicked = 40101,
+        Forbidden = 40300,
+        WrongPassword = 40301,
+        WrongCode = 40302,
+        AlreadyTaken = 40900,
+        SignInRefused = 50000,
+        ServerFault = 50001,
+    };
+
+    static ApiReply success(const QJsonValue& data = QJsonValue(QJsonValue::Undefined));
+    static ApiReply refusal(int code, const QString& message);
+    // A body outside the envelope (the file store, a picture).
+    static ApiReply raw(int httpStatus, const QByteArray& contentType, const QByteArray& body);
+
+    bool isSuccess() const { return m_code == Success; }
+    int code() const { return m_code; }
+    const QString& message() const { return m_message; }
+    int httpStatus() const { return m_httpStatus; }
+    const QByteArray& contentType() const { return m_contentType; }
+    QByteArray body() const;
+    // The "data" of an envelope reply.
+    const QJsonValue& data() const { return m_data; }
+
+    ApiReply& withHttpStatus(int status);
+
+private:
+    int m_code = Success;
+    QString m_message;
+    QJsonValue m_data = QJsonValue(QJsonValue::Undefined);
+    int m_httpStatus = 200;
+    QByteArray m_contentType = "application/json; charset=utf-8";
+    QByteArray m_rawBody;
+    bool m_isRaw = false;
+};
+
+// The texts the server refuses with. None holds a Latin letter, so the screens show them.
+namespace RefusalText {
+inline const QString missingField = QStringLiteral("请求缺少必要的参数！");
+inline const QString malformed = QStringLiteral("请求格式有误！");
+inline const QString notFound = QStringLiteral("请求的接口不存在！");
+inline const QString wrongVerb = QStringLiteral("请求方式有误！");
+inline const QString notSignedIn = QStringLiteral("请先登录！");
+// The client's own text for a session replaced by a sign-in on another device.
+inline const QString sessionKicked = QStringLiteral("您的账号已在另外一台设备上登录，请重新登录！");
+inline const QString forbidden = QStringLiteral("无权操作该用户！");
+inline const QString unknownAccount = QStringLiteral("该账号不存在！");
+inline const QString wrongPassword = QStringLiteral("密码错误！");
+inline const QString wrongOldPassword = QStringLiteral("原密码错误！");
+inline const QString wrongCode = QStringLiteral("验证码错误！");
+inline const QString accountTaken = QStringLiteral("该手机号已被注册！");
+inline const QString qqTaken = QStringLiteral("该账号已绑定其他账号！");
+inline const QString serverFault = QStringLiteral("服务器出错了，请稍后再试！");
+} // namespace RefusalText

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "EndpointGroup.h"
+
+// What the app asks on becoming active and while the container shows: the newest version (this
+// one: nothing to update), the holiday pictures (none) and the notice list (empty).
+class AppInfoRoutes : public EndpointGroup
+{
+public:
+    explicit AppInfoRoutes(DevServerContext& context) : EndpointGroup(context) {}
+    void addRoutes(RouteTable& routes) override;
+
+    ApiReply checkRevision(const ApiRequest& request);
+    ApiReply holidayImages(const ApiRequest& request);
+    ApiReply noticeList(const ApiRequest& request);
+};

@@ -1,0 +1,124 @@
+#include "DevServer.h"
+
+#include "AccountRoutes.h"
+#include "AppInfoRoutes.h"
+#include "CloudFileRoutes.h"
+#include "Credentials.h"
+#include "DeviceRoutes.h"
+#include "MeasurementRoutes.h"
+#include "VerificationCodeRoutes.h"
+
+#include <QDir>
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QMetaEnum>
+
+#include <exception>
+
+namespace {
+
+QByteArray verbOf(QHttpServerRequest::Method method)
+{
+    return QByteArray(QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method))).toUpper();
+}
+
+QByteArray headerOf(const QHttpServerRequest& request, const QByteArray& name)
+{
+    for (const auto& [key, value] : request.headers()) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+DevServer::DevServer(const QString& dataFolder, QObject* parent)
+    : QAbstractHttpServer(parent),
+      m_database(dataFolder),
+      m_sessions(m_database),
+      m_files(m_database, QDir(dataFolder).filePath(QStringLiteral("files"))),
+      m_context{m_database, m_sessions, m_files, m_log, QByteArray(), QString()}
+{
+    // Later endpoint groups are added here.
+    m_groups.push_back(std::make_unique<AccountRoutes>(m_context));
+    m_groups.push_back(std::make_unique<VerificationCodeRoutes>(m_context));
+    m_groups.push_back(std::make_unique<DeviceRoutes>(m_context));
+    m_groups.push_back(std::make_unique<MeasurementRoutes>(m_context));
+    m_groups.push_back(std::make_unique<AppInfoRoutes>(m_context));
+    m_groups.push_back(std::make_unique<CloudFileRoutes>(m_context));
+    for (const auto& group : m_groups)
+        group->addRoutes(m_routes);
+}
+
+DevServer::~DevServer() = default;
+
+bool DevServer::openData(const QString& publicBaseUrl, QString* error)
+{
+    if (!m_database.open(error))
+        return false;
+    m_context.secretKey = Credentials::loadOrCreateKey(m_database.folder(), error);
+    m_context.publicBaseUrl = publicBaseUrl;
+    return !m_context.secretKey.isEmpty();
+}
+
+quint16 DevServer::start(quint16 port, QString* error)
+{
+    if (!openData(QString(), error))
+        return 0;
+    const quint16 chosen = listen(QHostAddress::LocalHost, port);
+    if (chosen == 0) {
+        if (error)
+            *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port);
+        return 0;
+    }
+    m_context.publicBaseUrl = QStringLiteral("http://127.0.0.1:%1/").arg(chosen);
+    return chosen;
+}
+
+ApiReply DevServer::dispatch(const ApiRequest& request)
+{
+    try {
+        return m_routes.dispatch(request);
+    } catch (const std::exception& fault) {
+        m_log.line(QStringLiteral("  handler fault: %1").arg(QString::fromLocal8Bit(fault.what())));
+    } catch (...) {
+        m_log.line(QStringLiteral("  handler fault"));
+    }
+    return ApiReply::refusal(ApiReply::ServerFault, RefusalText::serverFault);
+}
+
+ApiReply DevServer::answer(const QByteArray& verb, const QByteArray& target, const QByteArray& contentType,
+                           const QByteArray& body)
+{
+    const ApiRequest::Parsed parsed = ApiRequest::parse(verb, target, contentType, body);
+    ApiReply reply = parsed.request
+                         ? dispatch(*parsed.request)
+                         : ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed).withHttpStatus(400);
+    const QString path = parsed.request ? parsed.request->path : QString::fromUtf8(target.split('?').first());
+    QString line = QStringLiteral("%1 %2 -> %3").arg(QString::fromLatin1(verb), path).arg(reply.code());
+    if (!parsed.error.isEmpty())
+        line += QStringLiteral(" (%1)").arg(parsed.error);
+    m_log.line(line);
+    return reply;
+}
+
+bool DevServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    const QUrl url = request.url();
+    QByteArray target = url.path(QUrl::FullyEncoded).toUtf8();
+    if (url.hasQuery())
+        target += '?' + url.query(QUrl::FullyEncoded).toUtf8();
+    const ApiReply reply = answer(verbOf(request.method()), target, headerOf(request, "content-type"), request.body());
+    makeResponder(request, socket)
+        .write(reply.body(), reply.contentType(), QHttpServerResponder::StatusCode(reply.httpStatus()));
+    return true;
+}
+
+void DevServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    const ApiReply reply = ApiReply::refusal(ApiReply::NotFound, RefusalText::notFound).withHttpStatus(404);
+    makeResponder(request, socket)
+        .write(reply.body(), reply.contentType(), QHttpServerResponder::StatusCode(reply.httpStatus()));
+}

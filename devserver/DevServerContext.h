@@ -1,0 +1,21 @@
+#pragma once
+
+#include "DevServerDatabase.h"
+#include "DevServerLog.h"
+#include "FileStore.h"
+#include "Sessions.h"
+
+#include <QByteArray>
+#include <QString>
+
+// What every endpoint group works with: the database, the session rules, the stored files, the
+// log, the data folder's key and the address the server is reached at ("http://127.0.0.1:N/").
+struct DevServerContext
+{
+    DevServerDatabase& database;
+    Sessions& sessions;
+    FileStore& files;
+    DevServerLog& log;
+    QByteArray secretKey;
+    QString publicBaseUrl;
+};

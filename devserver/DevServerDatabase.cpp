@@ -1,0 +1,116 @@
+#include "DevServerDatabase.h"
+
+#include "platform/foundation/NullMarker.h"
+
+#include <QDir>
+
+namespace {
+
+const char* const schema[] = {
+    // Accounts and the family members kept under them ("owner_id"). A member has no login
+    // until it becomes an account of its own.
+    "CREATE TABLE IF NOT EXISTS users ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT, login TEXT UNIQUE, password_hash TEXT, qq_openid TEXT UNIQUE,"
+    " owner_id INTEGER REFERENCES users(id) ON DELETE CASCADE, role_type INTEGER NOT NULL DEFAULT 0,"
+    " remark TEXT NOT NULL DEFAULT '', created_at TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS profiles ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL UNIQUE REFERENCES users(id) ON DELETE CASCADE,"
+    " account_name TEXT NOT NULL DEFAULT '', nick_name TEXT NOT NULL DEFAULT '', gender TEXT NOT NULL DEFAULT '0',"
+    " height TEXT NOT NULL DEFAULT '0', birthday TEXT NOT NULL DEFAULT '', waistline TEXT NOT NULL DEFAULT '0',"
+    " hip TEXT NOT NULL DEFAULT '0', avatar TEXT NOT NULL DEFAULT '', weight_goal TEXT NOT NULL DEFAULT '0',"
+    " weight_goal_date TEXT NOT NULL DEFAULT '', current_goal_weight TEXT NOT NULL DEFAULT '0',"
+    " sign TEXT NOT NULL DEFAULT '', category_type TEXT NOT NULL DEFAULT '0')",
+    // Session keys are kept as hashes; a replaced key stays known so its holder learns why.
+    "CREATE TABLE IF NOT EXISTS sessions ("
+    " key_hash TEXT PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+    " current INTEGER NOT NULL, created_at TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS sms_codes ("
+    " login TEXT NOT NULL, send_type TEXT NOT NULL, code TEXT NOT NULL, created_at INTEGER NOT NULL,"
+    " PRIMARY KEY (login, send_type))",
+    "CREATE TABLE IF NOT EXISTS devices ("
+    " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE, mac TEXT NOT NULL, scale_type INTEGER NOT NULL,"
+    " actual_scale_type INTEGER NOT NULL, demo TEXT NOT NULL DEFAULT '', created_at TEXT NOT NULL,"
+    " PRIMARY KEY (user_id, mac))",
+    // One uploaded measurement: its owner, the account that uploaded it, the client's "uuid"
+    // (a retried upload names the same measurement again) and the entry as sent.
+    "CREATE TABLE IF NOT EXISTS measurements ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL, account_id INTEGER NOT NULL,"
+    " uuid TEXT UNIQUE, local_updated_at TEXT NOT NULL, entry TEXT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS measurements_by_user ON measurements (user_id, local_updated_at)",
+    "CREATE TABLE IF NOT EXISTS upload_tokens ("
+    " token_hash TEXT PRIMARY KEY, user_id INTEGER NOT NULL, expires_at INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS files ("
+    " key TEXT PRIMARY KEY, content_type TEXT NOT NULL, size INTEGER NOT NULL, created_at TEXT NOT NULL)",
+};
+
+QVariant plain(const QVariant& value)
+{
+    return NullMarker::is(value) ? QVariant() : value;
+}
+
+} // namespace
+
+DevServerDatabase::DevServerDatabase(const QString& folder)
+    : m_folder(folder), m_database(QDir(folder).filePath(QStringLiteral("devserver.sqlite")))
+{
+}
+
+bool DevServerDatabase::open(QString* error)
+{
+    if (!QDir().mkpath(m_folder)) {
+        if (error)
+            *error = QStringLiteral("cannot create the data folder %1").arg(m_folder);
+        return false;
+    }
+    if (!m_database.open()) {
+        if (error)
+            *error = QStringLiteral("cannot open %1: %2").arg(m_database.path(), m_database.lastErrorMessage());
+        return false;
+    }
+    // Write-ahead journal: a committed write survives the process being killed.
+    m_database.executeQuery(QStringLiteral("PRAGMA journal_mode=WAL")).next();
+    execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    execute(QStringLiteral("PRAGMA foreign_keys=ON"));
+    for (const char* statement : schema) {
+        if (!execute(QString::fromLatin1(statement))) {
+            if (error)
+                *error = QStringLiteral("cannot create the schema: %1").arg(lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DevServerDatabase::execute(const QString& sql, const QVariantList& arguments)
+{
+    return m_database.executeUpdate(sql, arguments);
+}
+
+QList<QVariantMap> DevServerDatabase::rows(const QString& sql, const QVariantList& arguments)
+{
+    QList<QVariantMap> out;
+    SqliteResultSet result = m_database.executeQuery(sql, arguments);
+    while (result.next()) {
+        QVariantMap row = result.resultDictionary();
+        for (auto it = row.begin(); it != row.end(); ++it)
+            it.value() = plain(it.value());
+        out.append(row);
+    }
+    return out;
+}
+
+QVariantMap DevServerDatabase::row(const QString& sql, const QVariantList& arguments)
+{
+    const QList<QVariantMap> found = rows(sql, arguments);
+    return found.isEmpty() ? QVariantMap() : found.first();
+}
+
+bool DevServerDatabase::transaction(const std::function<bool()>& work)
+{
+    if (!m_database.beginTransaction())
+        return false;
+    if (work() && m_database.commit())
+        return true;
+    m_database.rollback();
+    return false;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "store/SqliteDatabase.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+
+// The dev server's one SQLite file ("devserver.sqlite" in its data folder) and its schema. Every
+// value reaches SQL through bound markers. A write that a handler has acknowledged is committed:
+// the journal is write-ahead and every statement outside a transaction commits on its own.
+class DevServerDatabase
+{
+public:
+    explicit DevServerDatabase(const QString& folder);
+
+    // Opens the file and creates the missing tables; false with a reason when it cannot.
+    bool open(QString* error);
+    QString folder() const { return m_folder; }
+
+    bool execute(const QString& sql, const QVariantList& arguments = {});
+    // Rows as column-to-value maps; SQL NULL reads as an invalid QVariant.
+    QList<QVariantMap> rows(const QString& sql, const QVariantList& arguments = {});
+    // The first row, or an empty map.
+    QVariantMap row(const QString& sql, const QVariantList& arguments = {});
+    qint64 lastInsertId() const { return m_database.lastInsertRowId(); }
+    int changes() const { return m_database.changes(); }
+    QString lastError() const { return m_database.lastErrorMessage(); }
+
+    // Runs `work` in one transaction, committed when it answers true and rolled back otherwise.
+    bool transaction(const std::function<bool()>& work);
+
+private:
+    QString m_folder;
+    SqliteDatabase m_database;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The dev server's log: one line per request and the codes a development server would have
+// texted. Lines go to the standard error stream unless a test installs its own sink. It never
+// holds a password, a session key or a token.
+class DevServerLog
+{
+public:
+    using Sink = std::function<void(const QString& line)>;
+
+    void line(const QString& text) const;
+    void setSink(Sink sink) { m_sink = std::move(sink); }
+
+private:
+    Sink m_sink;
+};

@@ -1,0 +1,57 @@
+#include "FileStore.h"
+
+#include "Credentials.h"
+#include "DevServerDatabase.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+FileStore::FileStore(DevServerDatabase& database, const QString& folder) : m_database(database), m_folder(folder) {}
+
+bool FileStore::isSafeKey(const QString& key)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9_.-]*(/[A-Za-z0-9_-][A-Za-z0-9_.-]*)*$"));
+    return pattern.match(key).hasMatch() && !key.contains(QLatin1String(".."));
+}
+
+QString FileStore::pathOf(const QString& key) const
+{
+    return QDir(m_folder).filePath(key);
+}
+
+QString FileStore::store(const QByteArray& content, const QByteArray& contentType, const QString& keyPrefix)
+{
+    const QString extension = contentType == "image/png" ? QStringLiteral(".png")
+                              : contentType == "image/jpeg" ? QStringLiteral(".jpg") : QString();
+    const QString key = keyPrefix + Credentials::newToken() + extension;
+    const QString path = pathOf(key);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return QString();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        return QString();
+    if (!m_database.execute(QStringLiteral("INSERT INTO files (key, content_type, size, created_at) VALUES (?, ?, ?, ?)"),
+                            {key, QString::fromLatin1(contentType), qint64(content.size()),
+                             QDateTime::currentDateTime().toString(Qt::ISODate)})) {
+        QFile::remove(path);
+        return QString();
+    }
+    return key;
+}
+
+std::optional<FileStore::Object> FileStore::load(const QString& key) const
+{
+    if (!isSafeKey(key))
+        return std::nullopt;
+    const QVariantMap row = m_database.row(QStringLiteral("SELECT content_type FROM files WHERE key = ?"), {key});
+    if (row.isEmpty())
+        return std::nullopt;
+    QFile file(pathOf(key));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return Object{row.value(QStringLiteral("content_type")).toString().toLatin1(), file.readAll()};
+}

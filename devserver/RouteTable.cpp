@@ -1,0 +1,36 @@
+#include "RouteTable.h"
+
+QString RouteTable::keyOf(const QByteArray& verb, const QString& path)
+{
+    return QString::fromLatin1(verb) + u' ' + path;
+}
+
+void RouteTable::add(const QByteArray& verb, const QString& path, Handler handler)
+{
+    m_routes.insert(keyOf(verb, path), std::move(handler));
+    m_verbsByPath[path].append(verb);
+}
+
+void RouteTable::addPrefix(const QByteArray& verb, const QString& prefix, Handler handler)
+{
+    m_prefixes.append({verb, prefix, std::move(handler)});
+}
+
+bool RouteTable::contains(const QByteArray& verb, const QString& path) const
+{
+    return m_routes.contains(keyOf(verb, path));
+}
+
+ApiReply RouteTable::dispatch(const ApiRequest& request) const
+{
+    const auto route = m_routes.constFind(keyOf(request.verb, request.path));
+    if (route != m_routes.constEnd())
+        return route.value()(request);
+    if (m_verbsByPath.contains(request.path))
+        return ApiReply::refusal(ApiReply::WrongVerb, RefusalText::wrongVerb).withHttpStatus(405);
+    for (const auto& [verb, prefix, handler] : m_prefixes) {
+        if (verb == request.verb && request.path.startsWith(prefix))
+            return handler(request);
+    }
+    return ApiReply::refusal(ApiReply::NotFound, RefusalText::notFound).withHttpStatus(404);
+}

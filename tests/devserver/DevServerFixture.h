@@ -1,0 +1,96 @@
+#pragma once
+
+#include "DevServer.h"
+
+#include "api/ReplyEnvelope.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/NullMarker.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A dev server on a fresh data folder, answering requests directly (no socket), and the
+// envelope as the app's own reader sees it.
+class DevServerTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        openServer();
+    }
+
+    void openServer()
+    {
+        server = std::make_unique<DevServer>(folder.path());
+        server->log().setSink([this](const QString& line) { logLines << line; });
+        QString error;
+        ASSERT_TRUE(server->openData(QStringLiteral("http://127.0.0.1:9/"), &error)) << error.toStdString();
+    }
+
+    // Drops the server and opens the same folder again, as a restarted process would.
+    void restartServer()
+    {
+        server.reset();
+        openServer();
+    }
+
+    static QByteArray form(const QList<QPair<QString, QString>>& fields)
+    {
+        QByteArray body;
+        for (const auto& [name, value] : fields) {
+            if (!body.isEmpty())
+                body += '&';
+            body += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+        }
+        return body;
+    }
+
+    ApiReply post(const QString& path, const QList<QPair<QString, QString>>& fields, const QByteArray& verb = "POST")
+    {
+        return server->answer(verb, "/api/" + path.toUtf8(), "application/x-www-form-urlencoded", form(fields));
+    }
+    ApiReply put(const QString& path, const QList<QPair<QString, QString>>& fields) { return post(path, fields, "PUT"); }
+    ApiReply get(const QString& path, const QList<QPair<QString, QString>>& fields)
+    {
+        return server->answer("GET", "/api/" + path.toUtf8() + '?' + form(fields), QByteArray(), QByteArray());
+    }
+
+    // The reply read back the way the app reads it.
+    static QVariantMap json(const ApiReply& reply) { return Json::parse(reply.body()).toMap(); }
+    static ReplyEnvelope envelope(const ApiReply& reply) { return ReplyEnvelope(Json::parse(reply.body())); }
+    static QVariantMap data(const ApiReply& reply) { return json(reply).value(QStringLiteral("data")).toMap(); }
+
+    // Signs up a new account; its session key.
+    QString signUp(const QString& login, const QString& password = QStringLiteral("secret1"))
+    {
+        const ApiReply reply = post(QStringLiteral("v5/users/sign_up.json"),
+                                    {{"login", login}, {"password", password}, {"account_name", QStringLiteral("小明")},
+                                     {"gender", "1"}, {"height", "172"}, {"birthday", "1990-05-06"},
+                                     {"waistline", "80"}, {"hip", "90"}, {"avatar_have_flag", "0"}});
+        EXPECT_EQ(reply.code(), ApiReply::Success) << reply.body().toStdString();
+        return sessionKeyOf(reply);
+    }
+    static QString sessionKeyOf(const ApiReply& reply)
+    {
+        return data(reply).value(QStringLiteral("user")).toMap().value(QStringLiteral("terminal_user_session_key")).toString();
+    }
+    static qint64 userIdOf(const ApiReply& reply)
+    {
+        return data(reply).value(QStringLiteral("user")).toMap().value(QStringLiteral("id")).toLongLong();
+    }
+    ApiReply signIn(const QString& login, const QString& password)
+    {
+        return post(QStringLiteral("v5/users/sign_in.json"), {{"login", login}, {"password", password}});
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<DevServer> server;
+    QStringList logLines;
+};

@@ -1,0 +1,204 @@
+// Scales, measurements, the cloud store's stand-in, and what survives a restart.
+#include "DevServerFixture.h"
+
+#include <QJsonArray>
+
+namespace {
+
+using Fields = QList<QPair<QString, QString>>;
+
+QString measurementsJson(const QList<QJsonObject>& entries)
+{
+    QJsonArray list;
+    for (const QJsonObject& entry : entries)
+        list.append(entry);
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{"measurements", list}}).toJson(QJsonDocument::Indented));
+}
+
+QJsonObject entry(qint64 userId, const char* when, const char* weight, const char* uuid, const char* bodyfat = "20.0")
+{
+    return {{"id", "7"}, {"user_id", QString::number(userId)}, {"weight", weight}, {"bodyfat", bodyfat},
+            {"local_updated_at", when}, {"uuid", uuid}, {"new_revision", "iphone"}, {"resistance", "480"}};
+}
+
+} // namespace
+
+class SignedInDevServerTest : public DevServerTest
+{
+public:
+    void SetUp() override
+    {
+        DevServerTest::SetUp();
+        key = signUp(QStringLiteral("13800000001"));
+        userId = userIdOf(post(QStringLiteral("v5/users/session_sign_in.json"), {{"terminal_user_session_key", key}}));
+        ASSERT_GT(userId, 0);
+    }
+
+    Fields withKey(Fields fields) const
+    {
+        fields.append({"terminal_user_session_key", key});
+        return fields;
+    }
+    QVariantList devices()
+    {
+        return data(post(QStringLiteral("v5/users/session_sign_in.json"), withKey({})))
+            .value(QStringLiteral("user")).toMap().value(QStringLiteral("devices")).toList();
+    }
+    ApiReply upload(const QList<QJsonObject>& entries)
+    {
+        return post(QStringLiteral("v5/measurements/synchronize.json"), withKey({{"json", measurementsJson(entries)}}));
+    }
+    static QVariantList answered(const ApiReply& reply)
+    {
+        QVariantList out;
+        for (const QVariant& item : data(reply).value(QStringLiteral("measurements")).toList())
+            out << item.toMap().value(QStringLiteral("measurement"));
+        return out;
+    }
+
+    QString key;
+    qint64 userId = 0;
+};
+
+TEST_F(SignedInDevServerTest, BindingRenamingAndUnbindingAScale)
+{
+    const ApiReply typeBefore = get(QStringLiteral("v5/commons/get_scale_type_for_mac.json"), withKey({{"mac", "c8:fd:19:a1:b2:c3"}}));
+    EXPECT_TRUE(NullMarker::is(data(typeBefore).value(QStringLiteral("scale_type"))));
+
+    const ApiReply saved = post(QStringLiteral("v5/commons/save_device.json"),
+                                withKey({{"user_id", QString::number(userId)}, {"mac", "c8:fd:19:a1:b2:c3"},
+                                         {"scale_type", "10"}, {"actual_device_type", "KM86S"}, {"demo", ""}}));
+    ASSERT_TRUE(envelope(saved).isSuccess());
+    EXPECT_EQ(data(saved).value(QStringLiteral("mac")).toString(), QStringLiteral("C8:FD:19:A1:B2:C3"));
+    EXPECT_EQ(data(saved).value(QStringLiteral("scale_type")).toInt(), 10);
+    EXPECT_EQ(data(saved).value(QStringLiteral("actual_scale_type")).toInt(), 10);
+
+    post(QStringLiteral("v5/commons/save_device.json"),
+         withKey({{"mac", "C8:FD:19:A1:B2:C3"}, {"scale_type", "10"}, {"actual_device_type", "10"}, {"demo", "卧室"}}));
+    const QVariantList bound = devices();
+    ASSERT_EQ(bound.size(), 1);
+    EXPECT_EQ(bound.at(0).toMap().value(QStringLiteral("demo")).toString(), QStringLiteral("卧室"));
+    EXPECT_EQ(data(get(QStringLiteral("v5/commons/get_scale_type_for_mac.json"), withKey({{"mac", "C8:FD:19:A1:B2:C3"}})))
+                  .value(QStringLiteral("scale_type")).toInt(),
+              10);
+
+    EXPECT_EQ(post(QStringLiteral("v5/commons/save_device.json"), withKey({{"mac", "AA"}, {"scale_type", "ten"}})).code(),
+              ApiReply::MalformedRequest);
+    EXPECT_TRUE(envelope(put(QStringLiteral("v5/commons/delete_device.json"), withKey({{"mac", "c8:fd:19:a1:b2:c3"}}))).isSuccess());
+    EXPECT_TRUE(devices().isEmpty());
+}
+
+TEST_F(SignedInDevServerTest, UploadAnswersServerIdsOnceEvenWhenRetried)
+{
+    const ApiReply first = upload({entry(userId, "2024-02-10 08:00:00", "62.5", "AAAAAAAAAA1707523200"),
+                                   entry(userId, "2024-02-11 08:00:00", "62.1", "BBBBBBBBBB1707609600")});
+    ASSERT_TRUE(envelope(first).isSuccess()) << first.body().toStdString();
+    const QVariantList ids = answered(first);
+    ASSERT_EQ(ids.size(), 2);
+    EXPECT_NE(ids.at(0).toMap().value("data_id"), ids.at(1).toMap().value("data_id"));
+    EXPECT_EQ(ids.at(0).toMap().value("local_updated_at").toString(), QStringLiteral("2024-02-10 08:00:00"));
+    EXPECT_EQ(ids.at(0).toMap().value("user_id").toLongLong(), userId);
+    EXPECT_EQ(ids.at(0).toMap().value("total_nums").toInt(), 1);
+    EXPECT_TRUE(ids.at(0).toMap().contains("left_nums"));
+
+    // The reply was lost and the phone sends the second one again with a new one.
+    const QVariantList retried = answered(upload({entry(userId, "2024-02-11 08:00:00", "62.1", "BBBBBBBBBB1707609600"),
+                                                  entry(userId, "2024-02-12 08:00:00", "61.9", "CCCCCCCCCC1707696000")}));
+    ASSERT_EQ(retried.size(), 2);
+    EXPECT_EQ(retried.at(0).toMap().value("data_id"), ids.at(1).toMap().value("data_id"));
+
+    const QVariantList all = data(get(QStringLiteral("v5/measurements.json"),
+                                      withKey({{"user_id", QString::number(userId)}, {"new_revision", "iphone"}})))
+                                 .value(QStringLiteral("measurements")).toList();
+    EXPECT_EQ(all.size(), 3);
+}
+
+TEST_F(SignedInDevServerTest, DownloadGivesTheNewestOrTheChangesSinceATime)
+{
+    upload({entry(userId, "2024-02-11 08:00:00", "62.1", "B1"), entry(userId, "2024-02-10 08:00:00", "62.5", "A1")});
+    const auto download = [&](const Fields& fields) {
+        Fields request = withKey(fields);
+        request.append({"user_id", QString::number(userId)});
+        return data(get(QStringLiteral("v5/measurements.json"), request));
+    };
+    const QVariantMap newest = download({{"last", "1"}}).value(QStringLiteral("measurements")).toMap();
+    EXPECT_EQ(newest.value("weight").toString(), QStringLiteral("62.1"));
+    EXPECT_EQ(newest.value("resistance").toString(), QStringLiteral("480"));
+    EXPECT_FALSE(newest.contains("id"));
+
+    const QVariantMap since = download({{"local_updated_at", "2024-02-10 12:00:00"}});
+    EXPECT_EQ(since.value(QStringLiteral("data_nums")).toInt(), 1);
+    EXPECT_EQ(since.value(QStringLiteral("measurements")).toList().value(0).toMap().value("measurement").toMap()
+                  .value("weight").toString(),
+              QStringLiteral("62.1"));
+
+    // A user without measurements has a null newest one.
+    const QString otherKey = signUp(QStringLiteral("13800000002"));
+    const qint64 otherId = userIdOf(post(QStringLiteral("v5/users/session_sign_in.json"), {{"terminal_user_session_key", otherKey}}));
+    const QVariantMap none = data(get(QStringLiteral("v5/measurements.json"),
+                                      {{"terminal_user_session_key", otherKey}, {"user_id", QString::number(otherId)}, {"last", "1"}}));
+    EXPECT_TRUE(NullMarker::is(none.value(QStringLiteral("measurements"))));
+    // Nobody reads another account's measurements.
+    EXPECT_EQ(get(QStringLiteral("v5/measurements.json"),
+                  {{"terminal_user_session_key", otherKey}, {"user_id", QString::number(userId)}, {"last", "1"}}).code(),
+              ApiReply::Forbidden);
+}
+
+TEST_F(SignedInDevServerTest, AnUploadWithOneBadEntryStoresNothing)
+{
+    const struct { const char* name; QString json; int code; } cases[] = {
+        {"json is not JSON", QStringLiteral("{\"measurements\": ["), ApiReply::MalformedRequest},
+        {"no list", QStringLiteral("{\"measurements\": {}}"), ApiReply::MalformedRequest},
+        {"entry without a time", measurementsJson({entry(userId, "", "60.0", "X1")}), ApiReply::MalformedRequest},
+        {"another account's user", measurementsJson({entry(userId, "2024-02-10 08:00:00", "60.0", "X2"),
+                                                     entry(userId + 1000, "2024-02-10 08:00:00", "60.0", "X3")}),
+         ApiReply::Forbidden},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(post(QStringLiteral("v5/measurements/synchronize.json"), withKey({{"json", c.json}})).code(), c.code);
+    }
+    const QVariantMap stored = data(get(QStringLiteral("v5/measurements.json"), withKey({{"user_id", QString::number(userId)}})));
+    EXPECT_EQ(stored.value(QStringLiteral("data_nums")).toInt(), 0);
+}
+
+TEST_F(SignedInDevServerTest, PicturesGoToTheStoreWithATokenAndComeBackUnderTheHostUrl)
+{
+    const QVariantMap token = data(put(QStringLiteral("v5/commons/get_upload_token.json"), withKey({{"upload_type", "food"}})));
+    const QString hostUrl = token.value(QStringLiteral("host_url")).toString();
+    EXPECT_EQ(hostUrl, QStringLiteral("http://127.0.0.1:9/files/"));
+    const auto put = [&](const QString& uploadToken) {
+        const QByteArray body = "--q\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\n" + uploadToken.toUtf8()
+                                + "\r\n--q\r\nContent-Disposition: form-data; name=\"file\"; filename=\"file\"\r\n"
+                                  "Content-Type: image/jpeg\r\n\r\nJPEGDATA\r\n--q--\r\n";
+        return server->answer("POST", "/upload", "multipart/form-data; boundary=q", body);
+    };
+    EXPECT_EQ(put(QStringLiteral("forged")).httpStatus(), 401);
+    const ApiReply stored = put(token.value(QStringLiteral("upload_token")).toString());
+    ASSERT_EQ(stored.httpStatus(), 200);
+    const QString objectKey = Json::parse(stored.body()).toMap().value(QStringLiteral("key")).toString();
+    ASSERT_FALSE(objectKey.isEmpty());
+    const ApiReply file = server->answer("GET", QUrl(hostUrl + objectKey).path().toUtf8(), QByteArray(), QByteArray());
+    EXPECT_EQ(file.body(), "JPEGDATA");
+
+    // The community token serves the same store.
+    const QString uptoken = data(get(QStringLiteral("v5/files/uptoken.json"), withKey({}))).value(QStringLiteral("uptoken")).toString();
+    EXPECT_EQ(put(uptoken).httpStatus(), 200);
+}
+
+TEST_F(SignedInDevServerTest, ARestartedServerKeepsWhatItAcknowledged)
+{
+    post(QStringLiteral("v5/commons/save_device.json"), withKey({{"mac", "C8:FD:19:A1:B2:C3"}, {"scale_type", "10"}}));
+    const QVariantList ids = answered(upload({entry(userId, "2024-02-10 08:00:00", "62.5", "R1")}));
+    ASSERT_EQ(ids.size(), 1);
+
+    restartServer();
+
+    // The same session key, the bound scale, the measurement and its id.
+    EXPECT_EQ(devices().size(), 1);
+    const QVariantMap newest = data(get(QStringLiteral("v5/measurements.json"),
+                                        withKey({{"user_id", QString::number(userId)}, {"last", "1"}})))
+                                   .value(QStringLiteral("measurements")).toMap();
+    EXPECT_EQ(newest.value("data_id"), ids.at(0).toMap().value("data_id"));
+    EXPECT_TRUE(envelope(signIn(QStringLiteral("13800000001"), QStringLiteral("secret1"))).isSuccess());
+}
