@@ -1,6 +1,53 @@
 #!/usr/bin/env bash
-# Sets up and builds everything, then starts the app. Arguments go to the app
-# (for example --simulated-scale, --api http://127.0.0.1:8080/api/).
+# Sets up and builds everything, starts the dev server (the API on 127.0.0.1) and the app against
+# it with the simulated scale. Without a display the app runs offscreen.
+#   --fresh-data   start the dev server on an empty data folder (default: keep build/devserver-data)
+# Every other argument goes to the app (for example --sim-weight 62.5, --screen 480); an --api of
+# your own runs the app against that server instead of starting the dev server.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
-exec "$BUILD_DIR/src/quenvar" "$@"
+
+FRESH=0
+APP_ARGS=()
+OWN_API=0
+OWN_SCALE=0
+for arg in "$@"; do
+  case "$arg" in
+    --fresh-data) FRESH=1 ;;
+    --api|--api=*) OWN_API=1; APP_ARGS+=("$arg") ;;
+    --simulated-scale|--simulated-scale=*) OWN_SCALE=1; APP_ARGS+=("$arg") ;;
+    *) APP_ARGS+=("$arg") ;;
+  esac
+done
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  export QT_QPA_PLATFORM=offscreen
+  echo "No display: the app runs offscreen."
+fi
+
+CONTROL="${QUENVAR_SIM_CONTROL:-$BUILD_DIR/sim-scale.control}"
+: > "$CONTROL"
+EXTRA=(--sim-control "$CONTROL")
+[ "$OWN_SCALE" -eq 1 ] || EXTRA+=(--simulated-scale KM86S)
+
+if [ "$OWN_API" -eq 0 ]; then
+  DATA="${QUENVAR_DEVSERVER_DATA:-$BUILD_DIR/devserver-data}"
+  [ "$FRESH" -eq 1 ] && rm -rf "$DATA"
+  PORT_FILE="$(mktemp)"
+  "$BUILD_DIR/devserver/quenvar-devserver" --data "$DATA" --port "${QUENVAR_DEVSERVER_PORT:-0}" > "$PORT_FILE" &
+  SERVER_PID=$!
+  trap 'kill "$SERVER_PID" 2>/dev/null || true; rm -f "$PORT_FILE" "$BUILD_DIR/devserver.port"' EXIT
+  for _ in $(seq 1 100); do
+    [ -s "$PORT_FILE" ] && break
+    kill -0 "$SERVER_PID" 2>/dev/null || { echo "The dev server did not start." >&2; exit 1; }
+    sleep 0.1
+  done
+  PORT="$(head -n 1 "$PORT_FILE")"
+  [ -n "$PORT" ] || { echo "The dev server did not report its port." >&2; exit 1; }
+  echo "$PORT" > "$BUILD_DIR/devserver.port"  # for scripts/register.sh
+  EXTRA+=(--api "http://127.0.0.1:$PORT/api/" --cloud-upload "http://127.0.0.1:$PORT/upload")
+  echo "Dev server on http://127.0.0.1:$PORT/ (data in $DATA); SMS codes appear in this log."
+fi
+echo "Step on the simulated scale again with: scripts/step-on.sh KG [OHMS]"
+
+"$BUILD_DIR/src/quenvar" "${EXTRA[@]}" "${APP_ARGS[@]}"

@@ -7,7 +7,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${QUENVAR_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache curl
   qt6-base-dev qt6-base-dev-tools qt6-connectivity-dev qt6-positioning-dev qt6-multimedia-dev
   qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev qt6-l10n-tools qt6-qpa-plugins
   libsqlite3-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev

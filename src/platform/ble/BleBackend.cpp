@@ -3,6 +3,7 @@
 #include "platform/ble/QtBleCentral.h"
 #include "platform/ble/SimulatedBleCentral.h"
 #include "platform/ble/SimulatedScale.h"
+#include "platform/ble/SimulatedScaleControl.h"
 #include "platform/ble/SimulatedScaleModel.h"
 #include "platform/foundation/AppSettings.h"
 
@@ -21,6 +22,7 @@ struct SimulatedScaleSettings
     int impedance;
     QString address;
     std::optional<quint8> family;
+    QString controlFile;
 };
 
 bool fail(QString* error, const QString& reason)
@@ -90,7 +92,8 @@ bool BleBackend::installFromSettings(QString* error)
         family = quint8(value);
     }
 
-    const SimulatedScaleSettings settings{*model, weight, impedance, address, family};
+    const QString controlFile = AppSettings::value(QStringLiteral("sim-control"), QStringLiteral("QUENVAR_SIM_CONTROL"));
+    const SimulatedScaleSettings settings{*model, weight, impedance, address, family, controlFile};
     setFactory([settings](QObject* parent) -> BleCentral* {
         auto* central = new SimulatedBleCentral(parent);
         auto* scale = new SimulatedScale(settings.model);
@@ -102,6 +105,8 @@ bool BleBackend::installFromSettings(QString* error)
         // Paced like a real scale, so the screens can follow.
         scale->setFrameInterval(250);
         scale->setAutoWeighDelay(1500);
+        if (!settings.controlFile.isEmpty())
+            new SimulatedScaleControl(scale, settings.controlFile);
         central->addScale(scale);
         central->setAdvertisingInterval(200);
         return central;

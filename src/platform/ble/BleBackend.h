@@ -9,8 +9,9 @@ class QObject;
 
 // Where the app's Bluetooth LE central comes from: Qt Bluetooth by default, or a simulated scale
 // chosen on the command line (--simulated-scale MODEL, --sim-weight KG, --sim-impedance OHMS,
-// --sim-address AA:BB:CC:DD:EE:FF, --sim-family 0x16) or with QUENVAR_SIM_SCALE,
-// QUENVAR_SIM_WEIGHT, QUENVAR_SIM_IMPEDANCE, QUENVAR_SIM_ADDRESS and QUENVAR_SIM_FAMILY.
+// --sim-address AA:BB:CC:DD:EE:FF, --sim-family 0x16, --sim-control FILE to step on again while
+// the app runs) or with QUENVAR_SIM_SCALE, QUENVAR_SIM_WEIGHT, QUENVAR_SIM_IMPEDANCE,
+// QUENVAR_SIM_ADDRESS, QUENVAR_SIM_FAMILY and QUENVAR_SIM_CONTROL.
 class BleBackend
 {
 public:

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QRandomGenerator>
+#include <QTextStream>
 
 namespace {
 
@@ -62,6 +63,8 @@ void SmsCodeClient::getVerificationCodeBySMSWithPhone(const QString& phone, cons
         s.phone = phone;
         s.zone = zone;
         s.code = QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(10000), 4, 10, QLatin1Char('0'));
+        // Nothing reaches a phone: the log is where a developer reads the texted code.
+        QTextStream(stderr) << "SMS to +" << zone << ' ' << phone << ": verification code " << s.code << '\n';
     }
     answerSend([completion, error] {
         if (completion)

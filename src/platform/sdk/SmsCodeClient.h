@@ -8,7 +8,8 @@
 // Stands in for the SMS verification-code client: it texts a four-digit code to a phone in a
 // country zone and later tells whether a typed code is the one it sent. Both answers arrive on
 // the main thread as tasks of their own. It reaches no SMS gateway: the code it would have sent
-// is kept for inspection, and the outcome of later sends can be scripted or held back.
+// is kept for inspection and written to the standard error stream, and the outcome of later
+// sends can be scripted or held back.
 class SmsCodeClient
 {
 public:

@@ -1,0 +1,53 @@
+#include "platform/ble/SimulatedScaleControl.h"
+
+#include "platform/ble/SimulatedScale.h"
+#include <QLocale>
+
+#include <QFile>
+#include <QTextStream>
+
+SimulatedScaleControl::SimulatedScaleControl(SimulatedScale* scale, const QString& path)
+    : QObject(scale), m_scale(scale), m_path(path)
+{
+    m_timer.setInterval(pollMilliseconds);
+    connect(&m_timer, &QTimer::timeout, this, &SimulatedScaleControl::poll);
+    m_timer.start();
+    poll();
+}
+
+std::optional<SimulatedScaleControl::Step> SimulatedScaleControl::parse(const QString& text)
+{
+    const QStringList words = text.simplified().split(u' ', Qt::SkipEmptyParts);
+    if (words.size() < 2)
+        return std::nullopt;
+    bool weightOk = false;
+    bool impedanceOk = false;
+    const double weight = QLocale::c().toDouble(words.at(0), &weightOk);
+    const int impedance = QLocale::c().toInt(words.at(1), &impedanceOk);
+    if (!weightOk || !impedanceOk || weight < 0.1 || weight > 6553.5 || impedance < 0 || impedance > 65535)
+        return std::nullopt;
+    return Step{float(weight), impedance};
+}
+
+void SimulatedScaleControl::poll()
+{
+    QFile file(m_path);
+    const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.read(4096)) : QString();
+    const bool first = !m_started;
+    m_started = true;
+    if (text == m_lastText)
+        return;
+    m_lastText = text;
+    if (first || text.trimmed().isEmpty())
+        return;
+    const std::optional<Step> step = parse(text);
+    if (!step) {
+        QTextStream(stderr) << "quenvar: the scale control file " << m_path << " holds \"" << text.trimmed()
+                            << "\", not \"KG OHMS\"\n";
+        return;
+    }
+    m_scale->setWeight(step->weight);
+    m_scale->setImpedance(step->impedance);
+    if (m_scale->isConnected())
+        m_scale->weigh();
+}
