@@ -8,6 +8,8 @@
 #include "platform/sdk/QQClient.h"
 #include "platform/sdk/SmsCodeClient.h"
 #include "platform/sdk/UsageAnalytics.h"
+
+#include <QTest>
 #include "platform/sdk/WeChatClient.h"
 #include "platform/sdk/WeiboClient.h"
 
@@ -131,9 +133,12 @@ TEST_F(StartupTest, HealthStoreIsCreatedOnceAndTakesTheSignInHeight)
     ASSERT_TRUE(heights);
     app()->healthStore()->requestAuthorizationToShareTypes({HealthQuantityType::Height}, {}, nullptr);
     heights->saveHeightSample(1.72, Clock::now());
-    TestUi::settle();
-
-    const QList<HealthQuantitySample> samples = app()->healthStore()->samplesOfType(HealthQuantityType::Height);
+    // The store writes on its own queue.
+    QList<HealthQuantitySample> samples;
+    QTest::qWaitFor([&] {
+        samples = app()->healthStore()->samplesOfType(HealthQuantityType::Height);
+        return !samples.isEmpty();
+    }, 2000);
     ASSERT_EQ(samples.size(), 1);
     EXPECT_DOUBLE_EQ(samples.first().value, 1.72);
     EXPECT_EQ(samples.first().unit, "m");

@@ -13,7 +13,7 @@ protected:
         HouseholdTest::SetUp();
         writer = std::make_unique<HealthStoreWriter>(&store);
         writer->requestAuthorization();
-        settle();
+        drain(store);
     }
 
     QList<HealthQuantitySample> samples(HealthQuantityType type) { return store.samplesOfType(type); }
@@ -28,7 +28,7 @@ TEST_F(HealthStoreWriterTest, OwnersMeasurementGivesFiveSamples)
 {
     const QDateTime now = Clock::now();
     writer->saveAllToHealthKit({"500", "1", "70.0", "20.0"}, owner(), now);
-    settle();
+    drain(store);
 
     struct Case {
         HealthQuantityType type;
@@ -59,7 +59,7 @@ TEST_F(HealthStoreWriterTest, BodyFatAtTheBoundsWritesNeitherFatNorLeanMass)
 {
     for (const char* fat : {"5.0", "75.0"}) {
         writer->saveAllToHealthKit({"500", "1", "70.0", fat}, owner(), Clock::now());
-        settle();
+        drain(store);
     }
     EXPECT_TRUE(samples(HealthQuantityType::BodyFatPercentage).isEmpty());
     EXPECT_TRUE(samples(HealthQuantityType::LeanBodyMass).isEmpty());
@@ -77,9 +77,9 @@ TEST_F(HealthStoreWriterTest, OneBasalSamplePerDayTheNewestValue)
                                                 QDateTime(QDate(2015, 6, 2), QTime(0, 0)),
                                                 QDateTime(QDate(2015, 6, 2), QTime(1, 0))),
                      nullptr);
-    settle();
+    drain(store);
     writer->saveAllToHealthKit({"500", "1", "71.0", "20.0"}, owner(), Clock::now().addSecs(120));
-    settle();
+    drain(store);
 
     const auto window = HealthStoreWriter::dayWindowOf(QDate(2015, 6, 1));
     const QList<HealthQuantitySample> basal =
@@ -96,7 +96,7 @@ TEST_F(HealthStoreWriterTest, OnlyTheOwnerOutsideVisitorModeGetsSamples)
     QuenvarUserDefault::SaveVistorUser(std::nullopt);
     HealthStore::setHealthDataAvailable(false);
     writer->saveAllToHealthKit({"500", "1", "70.0", "20.0"}, owner(), Clock::now());
-    settle();
+    drain(store);
     EXPECT_TRUE(samples(HealthQuantityType::BodyMass).isEmpty());
 }
 
@@ -104,7 +104,7 @@ TEST_F(HealthStoreWriterTest, DatedReadingGivesSamplesOfItsOwnDate)
 {
     const QDateTime taken(QDate(2015, 5, 28), QTime(6, 45));
     writer->saveAllToHealthKit({"500", "1", "70.0", "20.0"}, owner(), taken);
-    settle();
+    drain(store);
     EXPECT_EQ(samples(HealthQuantityType::BodyMass).value(0).endDate, taken);
     EXPECT_EQ(samples(HealthQuantityType::BasalEnergyBurned).value(0).startDate, QDateTime(QDate(2015, 5, 28), QTime(0, 0)));
 }

@@ -79,6 +79,19 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 
+    // Waits until the health store has done what it was asked, also what its answers ask next
+    // (a lookup, then a deletion, then a save).
+    static void drain(HealthStore& store)
+    {
+        for (int hop = 0; hop < 4; ++hop) {
+            bool answered = false;
+            store.mostRecentQuantitySampleOfType(HealthQuantityType::Height, std::nullopt,
+                                                 [&answered](const auto&, const QString&) { answered = true; });
+            EXPECT_TRUE(waitFor([&] { return answered; }));
+            settle();
+        }
+    }
+
     static QVariantList dataRows(const QString& localId)
     {
         QVariantList rows;

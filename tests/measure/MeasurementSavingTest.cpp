@@ -35,7 +35,7 @@ protected:
         HouseholdTest::SetUp();
         health = std::make_unique<HealthStoreWriter>(&store);
         health->requestAuthorization();
-        settle();
+        drain(store);
         MeasurementSaving::Screen screen;
         screen.alert = [this](const QString& message) { alerts.append(message); };
         screen.refresh = [this](const QVariantMap& user, bool) { refreshed.append(user.value("id").toString()); };
@@ -47,7 +47,7 @@ protected:
     bool save(const QStringList& values, const QVariantMap& who, std::optional<QDateTime> date = std::nullopt)
     {
         const bool stored = saving->savaMeasuremrnt(values, date, who, true);
-        settle();
+        drain(store);
         return stored;
     }
 

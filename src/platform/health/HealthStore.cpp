@@ -5,16 +5,30 @@
 
 #include <sqlite3.h>
 
+#include <QThreadPool>
 #include <QVariant>
 
+#include <atomic>
 #include <memory>
 
 namespace {
 
-bool& available()
+std::atomic<bool>& available()
 {
-    static bool a = true;
+    static std::atomic<bool> a{true};
     return a;
+}
+
+// The store's own queue: every call's work runs there, one after another, in call order.
+void onStoreQueue(std::function<void()> work)
+{
+    static QThreadPool* queue = [] {
+        auto* pool = new QThreadPool;
+        pool->setMaxThreadCount(1);
+        pool->setExpiryTimeout(-1);
+        return pool;
+    }();
+    queue->start(std::move(work));
 }
 
 // UTC with milliseconds: the text order is the time order.
@@ -41,6 +55,8 @@ public:
             m_db = nullptr;
             return;
         }
+        // The store's queue writes while the main thread may read.
+        sqlite3_busy_timeout(m_db, 5000);
         exec("CREATE TABLE IF NOT EXISTS samples (uuid TEXT PRIMARY KEY, type TEXT NOT NULL, value REAL NOT NULL,"
              " unit TEXT NOT NULL, start_date TEXT NOT NULL, end_date TEXT NOT NULL, source TEXT NOT NULL)");
         exec("CREATE TABLE IF NOT EXISTS authorization (type TEXT PRIMARY KEY, share INTEGER NOT NULL,"
@@ -136,69 +152,35 @@ QString HealthStore::path() const
 void HealthStore::requestAuthorizationToShareTypes(const QList<HealthQuantityType>& share,
                                                    const QList<HealthQuantityType>& read, Completion completion)
 {
-    Connection db(path());
-    bool ok = db.isOpen();
-    // A grant is kept; a later request never takes one back.
-    for (HealthQuantityType type : share)
-        ok = ok && db.run("INSERT INTO authorization (type, share, read) VALUES (?, 1, 0)"
-                          " ON CONFLICT(type) DO UPDATE SET share = 1",
-                          {HealthQuantitySample::identifier(type)});
-    for (HealthQuantityType type : read)
-        ok = ok && db.run("INSERT INTO authorization (type, share, read) VALUES (?, 0, 1)"
-                          " ON CONFLICT(type) DO UPDATE SET read = 1",
-                          {HealthQuantitySample::identifier(type)});
-    deliver(completion, ok, ok ? QString() : db.error());
+    onStoreQueue([path = path(), share, read, completion] {
+        Connection db(path);
+        bool ok = db.isOpen();
+        // A grant is kept; a later request never takes one back.
+        for (HealthQuantityType type : share)
+            ok = ok && db.run("INSERT INTO authorization (type, share, read) VALUES (?, 1, 0)"
+                              " ON CONFLICT(type) DO UPDATE SET share = 1",
+                              {HealthQuantitySample::identifier(type)});
+        for (HealthQuantityType type : read)
+            ok = ok && db.run("INSERT INTO authorization (type, share, read) VALUES (?, 0, 1)"
+                              " ON CONFLICT(type) DO UPDATE SET read = 1",
+                              {HealthQuantitySample::identifier(type)});
+        deliver(completion, ok, ok ? QString() : db.error());
+    });
 }
 
-bool HealthStore::isAuthorizedToShare(HealthQuantityType type) const
+namespace {
+
+bool sharedIn(Connection& db, HealthQuantityType type)
 {
-    Connection db(path());
     bool shared = false;
     db.run("SELECT share FROM authorization WHERE type = ?", {HealthQuantitySample::identifier(type)},
            [&shared](sqlite3_stmt* row) { shared = sqlite3_column_int(row, 0) != 0; });
     return shared;
 }
 
-void HealthStore::saveObject(const HealthQuantitySample& sample, Completion completion)
+QList<HealthQuantitySample> samplesIn(Connection& db, HealthQuantityType type,
+                                      const std::optional<HealthStore::DateWindow>& window)
 {
-    if (!available()) {
-        deliver(completion, false, QStringLiteral("Health data is not available on this device"));
-        return;
-    }
-    if (!isAuthorizedToShare(sample.type)) {
-        deliver(completion, false, QStringLiteral("Not authorized to share %1").arg(HealthQuantitySample::identifier(sample.type)));
-        return;
-    }
-    if (sample.uuid.isEmpty() || !sample.startDate.isValid() || !sample.endDate.isValid()
-        || sample.endDate < sample.startDate) {
-        deliver(completion, false, QStringLiteral("The sample has no identity or no valid time span"));
-        return;
-    }
-    Connection db(path());
-    const bool ok = db.run("INSERT OR REPLACE INTO samples (uuid, type, value, unit, start_date, end_date, source)"
-                           " VALUES (?, ?, ?, ?, ?, ?, ?)",
-                           {sample.uuid, HealthQuantitySample::identifier(sample.type), sample.value, sample.unit,
-                            dateText(sample.startDate), dateText(sample.endDate), sample.source});
-    deliver(completion, ok, ok ? QString() : db.error());
-}
-
-void HealthStore::deleteObject(const HealthQuantitySample& sample, Completion completion)
-{
-    Connection db(path());
-    const bool ok = db.run("DELETE FROM samples WHERE uuid = ? AND source = ?",
-                           {sample.uuid, HealthQuantitySample::appSource()});
-    if (!ok) {
-        deliver(completion, false, db.error());
-        return;
-    }
-    const bool deleted = db.changes() > 0;
-    deliver(completion, deleted, deleted ? QString() : QStringLiteral("No such sample of this app"));
-}
-
-QList<HealthQuantitySample> HealthStore::samplesOfType(HealthQuantityType type,
-                                                       const std::optional<DateWindow>& window) const
-{
-    Connection db(path());
     QList<HealthQuantitySample> samples;
     auto collect = [&samples](sqlite3_stmt* row) { samples.append(sampleFromRow(row)); };
     const QString identifier = HealthQuantitySample::identifier(type);
@@ -214,14 +196,73 @@ QList<HealthQuantitySample> HealthStore::samplesOfType(HealthQuantityType type,
     return samples;
 }
 
+} // namespace
+
+bool HealthStore::isAuthorizedToShare(HealthQuantityType type) const
+{
+    Connection db(path());
+    return sharedIn(db, type);
+}
+
+void HealthStore::saveObject(const HealthQuantitySample& sample, Completion completion)
+{
+    onStoreQueue([path = path(), sample, completion] {
+        if (!available()) {
+            deliver(completion, false, QStringLiteral("Health data is not available on this device"));
+            return;
+        }
+        Connection db(path);
+        if (!sharedIn(db, sample.type)) {
+            deliver(completion, false,
+                    QStringLiteral("Not authorized to share %1").arg(HealthQuantitySample::identifier(sample.type)));
+            return;
+        }
+        if (sample.uuid.isEmpty() || !sample.startDate.isValid() || !sample.endDate.isValid()
+            || sample.endDate < sample.startDate) {
+            deliver(completion, false, QStringLiteral("The sample has no identity or no valid time span"));
+            return;
+        }
+        const bool ok = db.run("INSERT OR REPLACE INTO samples (uuid, type, value, unit, start_date, end_date, source)"
+                               " VALUES (?, ?, ?, ?, ?, ?, ?)",
+                               {sample.uuid, HealthQuantitySample::identifier(sample.type), sample.value, sample.unit,
+                                dateText(sample.startDate), dateText(sample.endDate), sample.source});
+        deliver(completion, ok, ok ? QString() : db.error());
+    });
+}
+
+void HealthStore::deleteObject(const HealthQuantitySample& sample, Completion completion)
+{
+    onStoreQueue([path = path(), sample, completion] {
+        Connection db(path);
+        const bool ok = db.run("DELETE FROM samples WHERE uuid = ? AND source = ?",
+                               {sample.uuid, HealthQuantitySample::appSource()});
+        if (!ok) {
+            deliver(completion, false, db.error());
+            return;
+        }
+        const bool deleted = db.changes() > 0;
+        deliver(completion, deleted, deleted ? QString() : QStringLiteral("No such sample of this app"));
+    });
+}
+
+QList<HealthQuantitySample> HealthStore::samplesOfType(HealthQuantityType type,
+                                                       const std::optional<DateWindow>& window) const
+{
+    Connection db(path());
+    return samplesIn(db, type, window);
+}
+
 void HealthStore::mostRecentQuantitySampleOfType(HealthQuantityType type, const std::optional<DateWindow>& window,
                                                  SampleCompletion completion)
 {
     if (!completion)
         return;
-    const QList<HealthQuantitySample> samples = samplesOfType(type, window);
-    std::optional<HealthQuantitySample> newest;
-    if (!samples.isEmpty())
-        newest = samples.first();
-    MainQueue::post([completion, newest] { completion(newest, QString()); });
+    onStoreQueue([path = path(), type, window, completion] {
+        Connection db(path);
+        const QList<HealthQuantitySample> samples = samplesIn(db, type, window);
+        std::optional<HealthQuantitySample> newest;
+        if (!samples.isEmpty())
+            newest = samples.first();
+        MainQueue::post([completion, newest] { completion(newest, QString()); });
+    });
 }

@@ -11,8 +11,10 @@
 
 // Stands in for the phone's health store: quantity samples kept in a SQLite file under the
 // app's home ("healthStore.sqlite"). Writing a kind of sample needs the permission to share it,
-// which a request grants at once. Completions arrive on the main thread as tasks of their own;
-// the error is a text, empty on success. Main thread only.
+// which a request grants at once. Requests, saves, deletes and the newest-sample query run on the
+// store's own queue, one after another in call order; their completions are handed back to the
+// main thread as tasks of their own; the error is a text, empty on success. isAuthorizedToShare()
+// and samplesOfType() read the file at once. Called on the main thread.
 class HealthStore
 {
 public:
