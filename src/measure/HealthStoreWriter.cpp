@@ -81,8 +81,10 @@ void HealthStoreWriter::saveAllToHealthKit(const QStringList& values, const QVar
     saveBodyFatIntoHealthStore(fat, takenAt);
     // The app's own formula for every scale kind, also when the scale sent a rate.
     saveBMRIntoHealthStore(NumberText::doubleValue(CommonHelp::getNewBMR(fat, weight)), takenAt);
+    // Without a height there is no index to write.
     const double metres = NumberText::doubleValue(userInfo.value(QStringLiteral("height"))) / 100;
-    saveBMIIntoHealthStore(NumberText::doubleValue(NumberText::oneDecimal(weight / (metres * metres))), takenAt);
+    if (metres > 0)
+        saveBMIIntoHealthStore(NumberText::doubleValue(NumberText::oneDecimal(weight / (metres * metres))), takenAt);
     if (isBodyFatMeasured(fat))
         saveLBMIntoHealthStore(weight * (1 - fat / 100), takenAt);
 }
