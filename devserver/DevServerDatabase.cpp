@@ -37,6 +37,9 @@ const char* const schema[] = {
     " id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL, account_id INTEGER NOT NULL,"
     " uuid TEXT UNIQUE, local_updated_at TEXT NOT NULL, entry TEXT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS measurements_by_user ON measurements (user_id, local_updated_at)",
+    // Each user's newest body fat, which the upload reply ranks against.
+    "CREATE TABLE IF NOT EXISTS rankings (user_id INTEGER PRIMARY KEY, bodyfat REAL NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS rankings_by_bodyfat ON rankings (bodyfat)",
     "CREATE TABLE IF NOT EXISTS upload_tokens ("
     " token_hash TEXT PRIMARY KEY, user_id INTEGER NOT NULL, expires_at INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS files ("

@@ -43,9 +43,8 @@ QJsonObject MeasurementRoutes::measurementJson(const QVariantMap& row)
 QJsonObject MeasurementRoutes::ranking(const QJsonObject& entry)
 {
     const QVariantMap counts = m_context.database.row(
-        QStringLiteral("SELECT COUNT(DISTINCT user_id) AS total, "
-                       "COUNT(DISTINCT CASE WHEN CAST(json_extract(entry, '$.bodyfat') AS REAL) > ? THEN user_id END) AS beaten "
-                       "FROM measurements"),
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM rankings) AS total, "
+                       "(SELECT COUNT(*) FROM rankings WHERE bodyfat > ?) AS beaten"),
         {textOf(entry.value(QStringLiteral("bodyfat"))).toDouble()});
     return QJsonObject{{QStringLiteral("left_nums"), counts.value(QStringLiteral("beaten")).toLongLong()},
                        {QStringLiteral("total_nums"), counts.value(QStringLiteral("total")).toLongLong()}};
@@ -92,6 +91,15 @@ ApiReply MeasurementRoutes::synchronize(const ApiRequest& request)
                      textOf(entry.value(kWhen)), QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact))}))
                 return false;
             ids.append(m_context.database.lastInsertId());
+        }
+        // The newest measurement of each user of the upload is the one that ranks.
+        for (const QJsonObject& entry : entries) {
+            if (!m_context.database.execute(
+                    QStringLiteral("INSERT OR REPLACE INTO rankings (user_id, bodyfat) "
+                                   "SELECT user_id, CAST(json_extract(entry, '$.bodyfat') AS REAL) FROM measurements "
+                                   "WHERE user_id = ? ORDER BY local_updated_at DESC, id DESC LIMIT 1"),
+                    {textOf(entry.value(kUserId)).toLongLong()}))
+                return false;
         }
         return true;
     });
