@@ -1,0 +1,71 @@
+// Stepping on the simulated scale again through its control file.
+#include "platform/ble/SimulatedScale.h"
+#include "platform/ble/SimulatedScaleControl.h"
+#include "platform/ble/SimulatedScaleModel.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void write(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+} // namespace
+
+TEST(SimulatedScaleControl, ReadsWeightAndImpedanceOrNothing)
+{
+    const struct { const char* text; bool usable; float weight; int impedance; } cases[] = {
+        {"62.5 480 1700000000000", true, 62.5f, 480},
+        {"  70 500\n", true, 70.0f, 500},
+        {"0.1 0", true, 0.1f, 0},
+        {"62,5 480", false, 0, 0},      // decimal comma
+        {"62.5", false, 0, 0},          // no impedance
+        {"0 480", false, 0, 0},         // no weight
+        {"6553.6 480", false, 0, 0},    // beyond what a frame carries
+        {"62.5 65536", false, 0, 0},
+        {"62.5 -1", false, 0, 0},
+        {"heavy 480", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto step = SimulatedScaleControl::parse(QString::fromLatin1(c.text));
+        ASSERT_EQ(step.has_value(), c.usable);
+        if (step) {
+            EXPECT_FLOAT_EQ(step->weight, c.weight);
+            EXPECT_EQ(step->impedance, c.impedance);
+        }
+    }
+}
+
+TEST(SimulatedScaleControl, EveryNewTextIsAStepButNotWhatTheFileHeldAtStart)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("scale.control"));
+    write(path, "90.0 300 old-stamp\n");
+    SimulatedScale scale(*SimulatedScaleModel::named(QStringLiteral("KM86S")));
+    scale.setWeight(60.0f);
+    scale.setImpedance(500);
+    SimulatedScaleControl control(&scale, path);
+    EXPECT_FLOAT_EQ(scale.weight(), 60.0f);  // a leftover of an earlier run
+
+    write(path, "62.5 480 stamp-1\n");
+    control.poll();
+    EXPECT_FLOAT_EQ(scale.weight(), 62.5f);
+    EXPECT_EQ(scale.impedance(), 480);
+
+    write(path, "not a step\n");
+    control.poll();
+    EXPECT_FLOAT_EQ(scale.weight(), 62.5f);
+
+    scale.setWeight(1.0f);
+    write(path, "62.5 480 stamp-2\n");  // the same values again are another step
+    control.poll();
+    EXPECT_FLOAT_EQ(scale.weight(), 62.5f);
+}

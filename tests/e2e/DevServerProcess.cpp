@@ -1,0 +1,55 @@
+#include "DevServerProcess.h"
+
+#include <QDeadlineTimer>
+
+DevServerProcess::DevServerProcess(const QString& dataFolder) : m_dataFolder(dataFolder) {}
+
+DevServerProcess::~DevServerProcess()
+{
+    kill();
+}
+
+bool DevServerProcess::start(quint16 port)
+{
+    m_process.setProgram(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM));
+    m_process.setArguments({QStringLiteral("--data"), m_dataFolder, QStringLiteral("--port"), QString::number(port)});
+    m_process.start();
+    if (!m_process.waitForStarted(10000))
+        return false;
+    QDeadlineTimer deadline(10000);
+    while (!m_process.canReadLine() && !deadline.hasExpired()) {
+        if (m_process.state() != QProcess::Running || !m_process.waitForReadyRead(int(deadline.remainingTime())))
+            break;
+    }
+    if (!m_process.canReadLine())
+        return false;
+    bool ok = false;
+    m_port = quint16(m_process.readLine().trimmed().toUInt(&ok));
+    return ok && m_port != 0;
+}
+
+void DevServerProcess::kill()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_log += m_process.readAllStandardError();
+    m_process.kill();
+    m_process.waitForFinished(10000);
+    m_log += m_process.readAllStandardError();
+}
+
+QString DevServerProcess::apiBase() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/api/").arg(m_port);
+}
+
+QString DevServerProcess::uploadUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/upload").arg(m_port);
+}
+
+QString DevServerProcess::log()
+{
+    m_log += m_process.readAllStandardError();
+    return QString::fromUtf8(m_log);
+}

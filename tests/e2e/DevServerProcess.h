@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+
+// The real dev server program on 127.0.0.1, started on a data folder. It can be killed and
+// started again on the same port and folder, as a crashed or restarted server would be.
+class DevServerProcess
+{
+public:
+    explicit DevServerProcess(const QString& dataFolder);
+    ~DevServerProcess();
+
+    // Starts the program (`port` 0: a free one) and waits for the port it prints. False on failure.
+    bool start(quint16 port = 0);
+    // Kills it at once: nothing gets a chance to be flushed.
+    void kill();
+    bool restart() { kill(); return start(m_port); }
+
+    quint16 port() const { return m_port; }
+    QString apiBase() const;    // "http://127.0.0.1:N/api/"
+    QString uploadUrl() const;  // "http://127.0.0.1:N/upload"
+    // What it logged so far.
+    QString log();
+
+private:
+    QString m_dataFolder;
+    QProcess m_process;
+    quint16 m_port = 0;
+    QByteArray m_log;
+};

@@ -1,0 +1,218 @@
+// The app against the real dev server program: a new user registers, signs in, binds the
+// simulated scale and lands in the container, also after the app and the server restart.
+#include "DevServerProcess.h"
+
+#include "account/ChoiceViewController.h"
+#include "api/QuenvarClient.h"
+#include "api/ReplyEnvelope.h"
+#include "app/AppDelegate.h"
+#include "app/MainViewController.h"
+#include "app/RootScreenChoice.h"
+#include "app/SignInScreenFactory.h"
+#include "platform/ble/SimulatedBleCentral.h"
+#include "platform/ble/SimulatedScale.h"
+#include "platform/ble/SimulatedScaleModel.h"
+#include "platform/foundation/AppSettings.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/Window.h"
+#include "scale/BLEAPI.h"
+#include "scale/BindDeviceViewController.h"
+#include "scale/ScaleLinkServices.h"
+#include "store/DBUser.h"
+
+#include "support/ClientCompletionRecorder.h"
+#include "support/QtPrinters.h"
+#include "support/Ui.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kPhone = QStringLiteral("13800138000");
+const QString kPassword = QStringLiteral("pass-1234");
+const QString kScaleAddress = QStringLiteral("C8:FD:19:A1:B2:C3");
+
+} // namespace
+
+class SignUpToContainerTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        server = std::make_unique<DevServerProcess>(data.path());
+        ASSERT_TRUE(server->start()) << server->log().toStdString();
+        AppSettings::set(QStringLiteral("api"), server->apiBase());
+        AppSettings::set(QStringLiteral("cloud-upload"), server->uploadUrl());
+
+        // The scale link over a simulated central with one KM86S scale beside the phone.
+        ScaleLinkServices::installed().setCentralFactory(
+            [](QObject* parent) -> BleCentral* { return new SimulatedBleCentral(parent); });
+        BLEAPI::defaultBLEAPI()->disconnectBLE();  // makes the central
+        central = qobject_cast<SimulatedBleCentral*>(BLEAPI::defaultBLEAPI()->cm());
+        ASSERT_NE(central, nullptr);
+        TestUi::settle();
+        central->setPowerState(BleCentralState::PoweredOn);
+        central->setAdvertisingInterval(100);
+        scale = new SimulatedScale(*SimulatedScaleModel::named(QStringLiteral("KM86S")));
+        scale->setAddress(kScaleAddress);
+        central->addScale(scale);
+
+        SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
+        RootScreenChoice::recordWelcomeForThisVersion();
+    }
+
+    void TearDown() override
+    {
+        for (AlertView* alert : AlertView::shownAlerts())
+            alert->dismiss();
+        TestUi::settle();
+        SignInScreenFactory::setFactory(nullptr);
+    }
+
+    // The app's start-up over the test's home, as a new start of the program runs it.
+    static void launch()
+    {
+        ASSERT_TRUE(AppDelegate::sharedAppDelegate()->applicationDidFinishLaunchingWithOptions());
+        TestUi::settle();
+    }
+
+    static ViewController* root()
+    {
+        Window* window = AppDelegate::sharedAppDelegate()->window();
+        return window ? window->rootViewController() : nullptr;
+    }
+    static bool rootIsContainer() { return qobject_cast<MainViewController*>(root()) != nullptr; }
+    static bool waitUntil(const std::function<bool()>& condition, int milliseconds = 10000)
+    {
+        return QTest::qWaitFor(condition, milliseconds);
+    }
+    static QString alertMessage()
+    {
+        const QList<AlertView*> alerts = AlertView::shownAlerts();
+        return alerts.isEmpty() ? QString() : alerts.last()->message();
+    }
+
+    // Registration through the client, as the registration page sends it after the SMS code.
+    void registerAccount()
+    {
+        ClientCompletionRecorder approval;
+        QuenvarClient::sharedClient()->SendMessage(
+            {{"login", kPhone}, {"mob_type", "1"}, {"send_type", "1"}}, approval.block());
+        ASSERT_TRUE(approval.wait());
+        ASSERT_FALSE(approval.error()) << approval.error()->domain().toStdString();
+
+        ClientCompletionRecorder registration;
+        QuenvarClient::sharedClient()->Register({{"user_name", kPhone}, {"password", kPassword},
+                                                 {"account_name", QStringLiteral("小明")}, {"birthday", "1990-05-06"},
+                                                 {"height", "172"}, {"gender", "1"}, {"waistline", "80"},
+                                                 {"hip", "90"}, {"avatar_have_flag", "0"}},
+                                                registration.block());
+        ASSERT_TRUE(registration.wait());
+        ASSERT_FALSE(registration.error()) << registration.error()->domain().toStdString();
+        ASSERT_FALSE(registration.result().toMap().value("user").toMap().value("terminal_user_session_key").toString().isEmpty());
+    }
+
+    static void signInOnScreen(const QString& password)
+    {
+        auto* account = TestUi::find<QLineEdit>(nullptr, QStringLiteral("userNameTextField"));
+        auto* secret = TestUi::find<QLineEdit>(nullptr, QStringLiteral("passwordTextField"));
+        ASSERT_TRUE(account && secret);
+        account->clear();
+        TestUi::type(account, kPhone);
+        TestUi::type(secret, password);
+        TestUi::tap(TestUi::findWidget(nullptr, QStringLiteral("loginBtn")));
+    }
+
+    // The bind page's button for the simulated scale, once the page has seen it.
+    static QWidget* scaleButton()
+    {
+        QWidget* button = TestUi::findWidget(nullptr, QStringLiteral("deviceButton%1").arg(BindDeviceViewController::firstButtonTag));
+        return button && button->isVisible() ? button : nullptr;
+    }
+
+    // What the server says of the session the app keeps.
+    static ClientCompletionRecorder* sessionSignIn(ClientCompletionRecorder& recorder)
+    {
+        QVariantMap params{{"terminal_user_session_key", DBUser().getUserSession()}};
+        QuenvarClient::sharedClient()->LoadWithSession(params, recorder.block());
+        return recorder.wait() ? &recorder : nullptr;
+    }
+
+    QTemporaryDir data;
+    std::unique_ptr<DevServerProcess> server;
+    SimulatedBleCentral* central = nullptr;
+    SimulatedScale* scale = nullptr;
+};
+
+TEST_F(SignUpToContainerTest, NewUserSignsInBindsTheScaleAndStartsAgainInTheContainer)
+{
+    registerAccount();
+    // The server goes down and comes back: the account it acknowledged is still there.
+    ASSERT_TRUE(server->restart()) << server->log().toStdString();
+
+    launch();
+    ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, QStringLiteral("loginBtn")) != nullptr; }));
+    TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), "e2e_sign_in");
+    signInOnScreen(kPassword);
+
+    // A new account has no scale: the bind page searches and finds the simulated one.
+    ASSERT_TRUE(waitUntil([] { return scaleButton() != nullptr; })) << alertMessage().toStdString();
+    TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), "e2e_bind_scale");
+    TestUi::tap(scaleButton());
+    ASSERT_TRUE(waitUntil(rootIsContainer)) << alertMessage().toStdString();
+    TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), "e2e_container");
+
+    ASSERT_TRUE(server->restart()) << server->log().toStdString();
+    launch();
+    EXPECT_TRUE(rootIsContainer());
+    EXPECT_EQ(TestUi::findWidget(nullptr, QStringLiteral("loginBtn")), nullptr);
+
+    // The session the app kept and the bound scale survived the server's restart.
+    ClientCompletionRecorder recorder;
+    ASSERT_TRUE(sessionSignIn(recorder));
+    ASSERT_FALSE(recorder.error()) << recorder.error()->domain().toStdString();
+    const QVariantList devices = recorder.result().toMap().value("user").toMap().value("devices").toList();
+    ASSERT_EQ(devices.size(), 1);
+    EXPECT_EQ(devices.at(0).toMap().value("mac").toString(), kScaleAddress);
+}
+
+TEST_F(SignUpToContainerTest, WrongPasswordShowsTheServersReason)
+{
+    registerAccount();
+    launch();
+    ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, QStringLiteral("loginBtn")) != nullptr; }));
+    signInOnScreen(QStringLiteral("not-the-password"));
+    ASSERT_TRUE(waitUntil([] { return !alertMessage().isEmpty(); }));
+    EXPECT_EQ(alertMessage(), QStringLiteral("密码错误！"));
+    TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), "e2e_wrong_password");
+    EXPECT_FALSE(rootIsContainer());
+}
+
+TEST_F(SignUpToContainerTest, SignInElsewhereSendsTheAppBackToSignInWithTheKickedAlert)
+{
+    registerAccount();
+    launch();
+    ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, QStringLiteral("loginBtn")) != nullptr; }));
+    signInOnScreen(kPassword);
+    ASSERT_TRUE(waitUntil([] { return scaleButton() != nullptr; }));
+
+    // Another phone signs in to the same account: the key this app holds is retired.
+    ClientCompletionRecorder elsewhere;
+    QuenvarClient::sharedClient()->Load({{"user_name", kPhone}, {"password", kPassword}}, elsewhere.block());
+    ASSERT_TRUE(elsewhere.wait());
+    ASSERT_FALSE(elsewhere.error());
+
+    TestUi::tap(scaleButton());
+    ASSERT_TRUE(waitUntil([] { return alertMessage() == SessionKickedMessage; })) << alertMessage().toStdString();
+    EXPECT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, QStringLiteral("loginBtn")) != nullptr; }));
+    EXPECT_FALSE(rootIsContainer());
+    TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), "e2e_kicked");
+}
