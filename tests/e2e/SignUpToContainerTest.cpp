@@ -9,8 +9,11 @@
 #include "app/MainViewController.h"
 #include "app/RootScreenChoice.h"
 #include "app/SignInScreenFactory.h"
+#include "app/TabRootFactory.h"
+#include "measure/DetectionViewController.h"
 #include "platform/ble/SimulatedBleCentral.h"
 #include "platform/ble/SimulatedScale.h"
+#include "platform/ble/SimulatedScaleControl.h"
 #include "platform/ble/SimulatedScaleModel.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/AlertView.h"
@@ -25,7 +28,9 @@
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,7 +70,9 @@ public:
         scale->setAddress(kScaleAddress);
         central->addScale(scale);
 
+        // The screens the program installs (src/main.cpp).
         SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
+        TabRootFactory::setFactory(0, [](MainViewController*) { return new DetectionViewController; });
         RootScreenChoice::recordWelcomeForThisVersion();
     }
 
@@ -75,6 +82,7 @@ public:
             alert->dismiss();
         TestUi::settle();
         SignInScreenFactory::setFactory(nullptr);
+        TabRootFactory::reset();
     }
 
     // The app's start-up over the test's home, as a new start of the program runs it.
@@ -215,4 +223,29 @@ TEST_F(SignUpToContainerTest, SignInElsewhereSendsTheAppBackToSignInWithTheKicke
     EXPECT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, QStringLiteral("loginBtn")) != nullptr; }));
     EXPECT_FALSE(rootIsContainer());
     TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), "e2e_kicked");
+}
+
+TEST_F(SignUpToContainerTest, SteppingOnAgainThroughTheControlFileWeighsOnTheConnectedScale)
+{
+    const QString controlPath = data.filePath(QStringLiteral("scale.control"));
+    auto* control = new SimulatedScaleControl(scale, controlPath);
+    registerAccount();
+    launch();
+    ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, QStringLiteral("loginBtn")) != nullptr; }));
+    signInOnScreen(kPassword);
+    ASSERT_TRUE(waitUntil([] { return scaleButton() != nullptr; }));
+    TestUi::tap(scaleButton());
+    ASSERT_TRUE(waitUntil(rootIsContainer)) << alertMessage().toStdString();
+    // The measuring tab connects the bound scale.
+    ASSERT_TRUE(waitUntil([this] { return scale->isConnected(); }));
+
+    QSignalSpy frames(scale, &SimulatedScale::notified);
+    QFile file(controlPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("71.4 455 step-1\n");
+    file.close();
+    control->poll();
+    EXPECT_FLOAT_EQ(scale->weight(), 71.4f);
+    EXPECT_EQ(scale->impedance(), 455);
+    EXPECT_TRUE(waitUntil([&] { return frames.count() > 0; }, 5000));
 }
