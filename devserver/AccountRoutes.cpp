@@ -152,11 +152,21 @@ ApiReply AccountRoutes::resetPassword(const ApiRequest& request)
     const QVariantMap user = m_records.userByLogin(request.value(kLogin));
     if (user.isEmpty())
         return ApiReply::refusal(ApiReply::UnknownAccount, RefusalText::unknownAccount);
+    const QVariantList codeKey{request.value(kLogin)};
     const QVariantMap sent = m_context.database.row(
-        QStringLiteral("SELECT code, created_at FROM sms_codes WHERE login = ? AND send_type = '0'"), {request.value(kLogin)});
+        QStringLiteral("SELECT code, created_at FROM sms_codes WHERE login = ? AND send_type = '0'"), codeKey);
     const qint64 age = QDateTime::currentSecsSinceEpoch() - sent.value(QStringLiteral("created_at")).toLongLong();
-    if (sent.isEmpty() || sent.value(code).toString() != request.value(code) || age > codeLifetimeSeconds)
+    if (sent.isEmpty() || age > codeLifetimeSeconds)
         return ApiReply::refusal(ApiReply::WrongCode, RefusalText::wrongCode);
+    if (sent.value(code).toString() != request.value(code)) {
+        // Four digits are guessed quickly: a code dies after a few wrong tries.
+        m_context.database.execute(
+            QStringLiteral("UPDATE sms_codes SET wrong_tries = wrong_tries + 1 WHERE login = ? AND send_type = '0'"), codeKey);
+        m_context.database.execute(
+            QStringLiteral("DELETE FROM sms_codes WHERE login = ? AND send_type = '0' AND wrong_tries >= ?"),
+            {request.value(kLogin), codeTries});
+        return ApiReply::refusal(ApiReply::WrongCode, RefusalText::wrongCode);
+    }
     const bool reset = m_context.database.transaction([&] {
         return m_context.database.execute(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
                                           {Credentials::hashPassword(request.value(kPassword)), idOf(user)})

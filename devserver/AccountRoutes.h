@@ -24,8 +24,9 @@ public:
     ApiReply bindQQ(const ApiRequest& request);
     ApiReply bindPhone(const ApiRequest& request);
 
-    // How long a code stays good for a password reset.
+    // How long a code stays good for a password reset, and how many wrong guesses it survives.
     static constexpr int codeLifetimeSeconds = 30 * 60;
+    static constexpr int codeTries = 5;
 
 private:
     // A signed-in reply: {"user": the account with a new session key}.

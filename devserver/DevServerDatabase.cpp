@@ -26,7 +26,7 @@ const char* const schema[] = {
     " current INTEGER NOT NULL, created_at TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS sms_codes ("
     " login TEXT NOT NULL, send_type TEXT NOT NULL, code TEXT NOT NULL, created_at INTEGER NOT NULL,"
-    " PRIMARY KEY (login, send_type))",
+    " wrong_tries INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (login, send_type))",
     "CREATE TABLE IF NOT EXISTS devices ("
     " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE, mac TEXT NOT NULL, scale_type INTEGER NOT NULL,"
     " actual_scale_type INTEGER NOT NULL, demo TEXT NOT NULL DEFAULT '', created_at TEXT NOT NULL,"
@@ -81,6 +81,9 @@ bool DevServerDatabase::open(QString* error)
             return false;
         }
     }
+    // A data folder made before codes counted their wrong tries gets the column.
+    if (rows(QStringLiteral("SELECT name FROM pragma_table_info('sms_codes') WHERE name = 'wrong_tries'")).isEmpty())
+        execute(QStringLiteral("ALTER TABLE sms_codes ADD COLUMN wrong_tries INTEGER NOT NULL DEFAULT 0"));
     return true;
 }
 

@@ -23,8 +23,12 @@ QString FileStore::pathOf(const QString& key) const
     return QDir(m_folder).filePath(key);
 }
 
-QString FileStore::store(const QByteArray& content, const QByteArray& contentType, const QString& keyPrefix)
+QString FileStore::store(const QByteArray& content, const QByteArray& declaredType, const QString& keyPrefix)
 {
+    // Served back as a picture or as plain bytes, never as a page a browser would run.
+    static const QList<QByteArray> pictures = {"image/jpeg", "image/png", "image/gif", "image/bmp"};
+    const QByteArray contentType = pictures.contains(declaredType.toLower()) ? declaredType.toLower()
+                                                                              : QByteArray("application/octet-stream");
     const QString extension = contentType == "image/png" ? QStringLiteral(".png")
                               : contentType == "image/jpeg" ? QStringLiteral(".jpg") : QString();
     const QString key = keyPrefix + Credentials::newToken() + extension;

@@ -14,8 +14,9 @@ class FileStore
 public:
     FileStore(DevServerDatabase& database, const QString& folder);
 
-    // The key of the stored object; a null QString when it could not be written.
-    QString store(const QByteArray& content, const QByteArray& contentType, const QString& keyPrefix);
+    // The key of the stored object; a null QString when it could not be written. A type other
+    // than a picture's is kept as "application/octet-stream".
+    QString store(const QByteArray& content, const QByteArray& declaredType, const QString& keyPrefix);
 
     struct Object
     {

@@ -1,6 +1,8 @@
 // Accounts on the dev server: sign-up, sign-in and the session rules, passwords, codes, family.
 #include "DevServerFixture.h"
 
+#include "AccountRoutes.h"
+
 #include "store/ServerRecordConverters.h"
 #include "store/SqliteDatabase.h"
 
@@ -117,6 +119,14 @@ TEST_F(DevServerTest, PasswordResetTakesOnlyTheCodeTextedToThatNumber)
     // A code the phone's SMS client confirmed is recorded the same way.
     post(QStringLiteral("v5/users/save_mob_com_sms.json"), {{"login", "13800000001"}, {"code", "0815"}, {"send_type", "0"}});
     EXPECT_TRUE(envelope(reset(QStringLiteral("0815"))).isSuccess());
+
+    // Guessing: after the fifth wrong code even the right one is refused until a new one is sent.
+    post(QStringLiteral("v5/users/save_mob_com_sms.json"), {{"login", "13800000001"}, {"code", "2468"}, {"send_type", "0"}});
+    for (int guess = 0; guess < AccountRoutes::codeTries; ++guess)
+        EXPECT_EQ(reset(QStringLiteral("000%1").arg(guess)).code(), ApiReply::WrongCode);
+    EXPECT_EQ(reset(QStringLiteral("2468")).code(), ApiReply::WrongCode);
+    post(QStringLiteral("v5/users/save_mob_com_sms.json"), {{"login", "13800000001"}, {"code", "1357"}, {"send_type", "0"}});
+    EXPECT_TRUE(envelope(reset(QStringLiteral("1357"))).isSuccess());
 }
 
 TEST_F(DevServerTest, CodeRequestsNeedAFreeNumberToRegisterAndAKnownOneToReset)

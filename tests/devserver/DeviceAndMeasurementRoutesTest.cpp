@@ -181,9 +181,18 @@ TEST_F(SignedInDevServerTest, PicturesGoToTheStoreWithATokenAndComeBackUnderTheH
     const ApiReply file = server->answer("GET", QUrl(hostUrl + objectKey).path().toUtf8(), QByteArray(), QByteArray());
     EXPECT_EQ(file.body(), "JPEGDATA");
 
-    // The community token serves the same store.
+    EXPECT_EQ(file.contentType(), "image/jpeg");
+
+    // The community token serves the same store; a page comes back as bytes, not as a page.
     const QString uptoken = data(get(QStringLiteral("v5/files/uptoken.json"), withKey({}))).value(QStringLiteral("uptoken")).toString();
-    EXPECT_EQ(put(uptoken).httpStatus(), 200);
+    const QByteArray page = "--q\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\n" + uptoken.toUtf8()
+                            + "\r\n--q\r\nContent-Disposition: form-data; name=\"file\"; filename=\"x.html\"\r\n"
+                              "Content-Type: text/html\r\n\r\n<script>alert(1)</script>\r\n--q--\r\n";
+    const ApiReply storedPage = server->answer("POST", "/upload", "multipart/form-data; boundary=q", page);
+    ASSERT_EQ(storedPage.httpStatus(), 200);
+    const QString pageKey = Json::parse(storedPage.body()).toMap().value(QStringLiteral("key")).toString();
+    EXPECT_EQ(server->answer("GET", "/files/" + pageKey.toUtf8(), QByteArray(), QByteArray()).contentType(),
+              "application/octet-stream");
 }
 
 TEST_F(SignedInDevServerTest, ARestartedServerKeepsWhatItAcknowledged)
