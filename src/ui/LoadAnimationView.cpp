@@ -53,6 +53,8 @@ LoadAnimationView* LoadAnimationView::createLoadAnimationViewOnBackView()
     QWidget* back = CommonHelp::createViewWithFrame(QRectF(0, 64, 320, pageHeight), QColor(0, 0, 0, 51),
                                                     Window::keyWindow());
     back->setObjectName(QStringLiteral("loadAnimationBackView"));
+    if (Window* window = Window::keyWindow())
+        window->addOverlay(back);
     ViewAnimation::setAlpha(back, 0);
     return createLoadAnimationViewOnView(back);
 }

@@ -143,6 +143,8 @@ void AlertView::show()
     setStyleSheet(QStringLiteral("#alertView, #actionSheet { background: rgba(0, 0, 0, 100); }"));
     build();
     shown().append(this);
+    if (window)
+        window->addOverlay(this);
     QWidget::show();
     raise();
     if (m_textField)

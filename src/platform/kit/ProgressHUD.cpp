@@ -1,5 +1,7 @@
 #include "platform/kit/ProgressHUD.h"
 
+#include "platform/kit/Window.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,6 +30,8 @@ ProgressHUD* ProgressHUD::showHUDAddedTo(QWidget* view, bool)
     if (!view)
         return nullptr;
     auto* hud = new ProgressHUD(view);
+    if (auto* window = qobject_cast<Window*>(view))
+        window->addOverlay(hud);
     hud->show();
     hud->raise();
     return hud;

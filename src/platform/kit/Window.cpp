@@ -3,6 +3,9 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ViewController.h"
 
+#include <QChildEvent>
+#include <QEvent>
+
 namespace {
 QList<QPointer<Window>>& windows()
 {
@@ -60,6 +63,7 @@ void Window::setRootViewController(ViewController* controller)
             controller->beginAppearanceTransition(true, false);
         controller->show();
         controller->raise();
+        keepOverlaysOnTop();
     }
     if (old) {
         old->hide();
@@ -79,9 +83,9 @@ ViewController* Window::topViewController() const
     return m_root;
 }
 
-Window* Window::windowOf(ViewController* controller)
+Window* Window::windowOf(QWidget* widget)
 {
-    for (QWidget* w = controller; w; w = w->parentWidget())
+    for (QWidget* w = widget; w; w = w->parentWidget())
         if (auto* window = qobject_cast<Window*>(w))
             return window;
     return keyWindow();
@@ -102,6 +106,7 @@ void Window::presentOver(ViewController* presenter, ViewController* presented, b
         presented->beginAppearanceTransition(true, animated);
     presented->show();
     presented->raise();
+    window->keepOverlaysOnTop();
     if (onScreen) {
         presenter->endAppearanceTransition();
         presented->endAppearanceTransition();
@@ -112,24 +117,101 @@ void Window::dismissFrom(ViewController* presenter, ViewController* presented, b
 {
     Window* window = windowOf(presented);
     const bool onScreen = window && window->isVisible();
-    if (onScreen) {
+    // A screen left over from a replaced root gets no appearance calls: it is on its way out.
+    const bool presentedShown = onScreen && window->m_presented.contains(presented);
+    const bool presenterShown = onScreen && window->holds(presenter);
+    if (presentedShown)
         presented->beginAppearanceTransition(false, animated);
+    if (presenterShown)
         presenter->beginAppearanceTransition(true, animated);
-    }
     presented->hide();
     if (window)
         window->m_presented.removeAll(presented);
-    if (onScreen) {
+    if (presentedShown)
         presented->endAppearanceTransition();
+    if (presenterShown)
         presenter->endAppearanceTransition();
-    }
     presented->deleteLater();
 }
 
 void Window::bringToFront(QWidget* view)
 {
-    if (view && view->parentWidget() == this)
+    if (view && view->parentWidget() == this) {
         view->raise();
+        keepOverlaysOnTop();
+    }
+}
+
+bool Window::holds(const ViewController* controller) const
+{
+    const QWidget* screen = controller;
+    while (screen && screen->parentWidget() != this)
+        screen = screen->parentWidget();
+    if (!screen)
+        return false;
+    if (screen == m_root.data())
+        return true;
+    for (const auto& p : m_presented)
+        if (p.data() == screen)
+            return true;
+    return false;
+}
+
+void Window::addOverlay(QWidget* view)
+{
+    if (!view)
+        return;
+    m_overlays.removeAll(view);
+    m_overlays.removeAll(nullptr);
+    if (view->parentWidget() != this)
+        view->setParent(this);
+    view->removeEventFilter(this);
+    m_overlays.append(view);
+    keepOverlaysOnTop();
+}
+
+bool Window::isOverlay(const QWidget* view) const
+{
+    for (const auto& o : m_overlays)
+        if (o.data() == view)
+            return true;
+    return false;
+}
+
+void Window::keepOverlaysOnTop()
+{
+    if (m_raisingOverlays)
+        return;
+    m_raisingOverlays = true;
+    m_overlays.removeAll(nullptr);
+    for (const auto& o : std::as_const(m_overlays))
+        if (o)
+            o->raise();
+    m_raisingOverlays = false;
+}
+
+bool Window::event(QEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
+        auto* child = static_cast<QChildEvent*>(event)->child();
+        if (event->type() == QEvent::ChildRemoved) {
+            m_overlays.removeIf([child](const QPointer<QWidget>& o) { return !o || o.data() == child; });
+            child->removeEventFilter(this);
+        } else if (child->isWidgetType() && !isOverlay(static_cast<QWidget*>(child))) {
+            // Any widget put on the window lands on top; raising it later must not cover the
+            // overlays either.
+            child->installEventFilter(this);
+            keepOverlaysOnTop();
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ZOrderChange && watched->parent() == this && !m_raisingOverlays)
+        keepOverlaysOnTop();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Window::layoutScreens()

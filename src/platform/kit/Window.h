@@ -7,7 +7,8 @@
 #include "platform/kit/ViewController.h"
 
 // The app's one top-level window, 320 points wide and as high as the screen profile. The root
-// screen is replaced wholesale; modal screens and alerts lie over it.
+// screen is replaced wholesale; modal screens lie over it. Overlays (alerts, action sheets, hints,
+// busy views) form a layer above every screen: a new root or a presented screen never covers them.
 class Window : public QWidget
 {
     Q_OBJECT
@@ -28,16 +29,30 @@ public:
     static void presentOver(ViewController* presenter, ViewController* presented, bool animated);
     static void dismissFrom(ViewController* presenter, ViewController* presented, bool animated);
 
+    // Raises a screen that is a direct child of the window; it still stays under the overlays.
     void bringToFront(QWidget* view);
 
+    // Puts the view into the overlay layer, above the overlays already there. It stays there until
+    // it is deleted or given another parent.
+    void addOverlay(QWidget* view);
+    bool isOverlay(const QWidget* view) const;
+    // The window the widget lies in, or the key window.
+    static Window* windowOf(QWidget* widget);
+
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    static Window* windowOf(ViewController* controller);
     void layoutScreens();
+    void keepOverlaysOnTop();
+    // The root or a presented screen, or a screen inside one; false for a replaced root.
+    bool holds(const ViewController* controller) const;
 
     QPointer<ViewController> m_root;
     QList<QPointer<ViewController>> m_presented;
+    QList<QPointer<QWidget>> m_overlays;
+    bool m_raisingOverlays = false;
 };
