@@ -125,6 +125,23 @@ TEST_F(NavigationTest, PresentedScreenCoversAndIsDeletedOnDismiss)
     EXPECT_EQ(window->topViewController(), nav);
 }
 
+TEST_F(NavigationTest, DismissingAScreenLeftFromAReplacedRootWakesNoOne)
+{
+    // The passcode screen on return to the foreground, then a sign-out replaces the root under it.
+    QPointer<ViewController> modal = new RecordingController(QStringLiteral("modal"), &log);
+    root->presentViewController(modal);
+    auto* next = new RecordingController(QStringLiteral("next"), &log);
+    window->setRootViewController(next);
+    log.clear();
+
+    ASSERT_FALSE(modal.isNull()) << "still alive until the event loop runs";
+    modal->dismissViewController();
+    EXPECT_EQ(log, QStringList{}) << "neither the replaced root nor the dismissed screen gets appearance calls";
+    EXPECT_EQ(window->topViewController(), next);
+    TestUi::settle();
+    EXPECT_TRUE(modal.isNull());
+}
+
 TEST(TabBarControllerTest, SwitchesTabsAndHidesTheDockForPushedScreens)
 {
     QStringList log;
