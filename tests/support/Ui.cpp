@@ -9,8 +9,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QWindow>
+
+#include <gtest/gtest.h>
 
 #ifndef QUENVAR_SCREENSHOT_DIR
 #define QUENVAR_SCREENSHOT_DIR "screenshots"
@@ -32,12 +36,76 @@ QWidget* findWidget(QWidget* root, const QString& objectName)
     return nullptr;
 }
 
-void tap(QWidget* widget)
+namespace {
+
+QString describe(QWidget* widget)
 {
-    if (!widget)
-        return;
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    QString name = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        name += QStringLiteral(" \"%1\"").arg(widget->objectName());
+    const QString shown = text(widget);
+    if (!shown.isEmpty())
+        name += QStringLiteral(" showing \"%1\"").arg(shown.left(40));
+    return name;
+}
+
+// Why a finger cannot reach the widget: the hidden one among it and its parents.
+QString hiddenReason(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w->isWindow())
+            break;
+        if (w->isHidden())
+            return w == widget ? QStringLiteral("it is hidden")
+                               : QStringLiteral("its parent %1 is hidden").arg(describe(w));
+    }
+    return QStringLiteral("its window is not shown");
+}
+
+// The nearest parent whose area does not hold the widget's centre.
+QWidget* clippingParent(QWidget* widget)
+{
+    const QPoint centre = widget->rect().center();
+    QWidget* parent = widget->parentWidget();
+    while (parent && parent->rect().contains(widget->mapTo(parent, centre)) && parent->parentWidget())
+        parent = parent->parentWidget();
+    return parent;
+}
+
+} // namespace
+
+bool tap(QWidget* widget)
+{
+    if (!widget) {
+        ADD_FAILURE() << "tap: there is no widget to tap";
+        return false;
+    }
+    if (!widget->isVisible()) {
+        ADD_FAILURE() << "tap: " << describe(widget).toStdString() << " cannot be tapped: "
+                      << hiddenReason(widget).toStdString();
+        return false;
+    }
+    QWidget* top = widget->window();
+    const QPoint point = widget->mapTo(top, widget->rect().center());
+    QWidget* hit = top->childAt(point);
+    if (!hit)
+        hit = top;
+    if (hit != widget && !widget->isAncestorOf(hit)) {
+        if (hit->isAncestorOf(widget))
+            ADD_FAILURE() << "tap: the centre of " << describe(widget).toStdString() << " lies outside "
+                          << describe(clippingParent(widget)).toStdString();
+        else
+            ADD_FAILURE() << "tap: " << describe(widget).toStdString() << " is covered at its centre by "
+                          << describe(hit).toStdString();
+        return false;
+    }
+    // Through the window, so Qt picks the receiver as it does for a real press.
+    if (QWindow* handle = top->windowHandle())
+        QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, point);
+    else
+        QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(top, point));
     QCoreApplication::processEvents();
+    return true;
 }
 
 void type(QWidget* widget, const QString& text)
@@ -84,8 +152,14 @@ bool answerAlert(int buttonIndex)
     AlertView* alert = AlertView::topAlert();
     if (!alert)
         return false;
-    alert->pressButton(buttonIndex);
-    return true;
+    QAbstractButton* button = alert->buttonAt(buttonIndex);
+    if (!button) {
+        ADD_FAILURE() << "answerAlert: the alert \"" << alert->title().toStdString() << "\" has no button "
+                      << buttonIndex << " (it has " << alert->buttonTitles().join(QStringLiteral(", ")).toStdString()
+                      << ")";
+        return false;
+    }
+    return tap(button);
 }
 
 void settle()

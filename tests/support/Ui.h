@@ -17,14 +17,16 @@ T* find(QWidget* root, const QString& objectName)
     return qobject_cast<T*>(findWidget(root, objectName));
 }
 
-// A real mouse click at the widget's centre.
-void tap(QWidget* widget);
+// A finger's tap at the widget's centre: delivered to whatever visible widget is on top there.
+// Fails the running test (and returns false) when the widget is hidden or covered there.
+bool tap(QWidget* widget);
 void type(QWidget* widget, const QString& text);
 // The visible text of a label, button, line edit or text edit.
 QString text(QWidget* widget);
 
 AlertView* shownAlert();
-// Presses a button of the top alert; false when none is shown.
+// Taps a button of the top alert; false when none is shown (or the button cannot be tapped,
+// which fails the test).
 bool answerAlert(int buttonIndex);
 
 // Runs queued work and deferred deletions.
