@@ -339,6 +339,7 @@ TEST_F(VerificationCodeFlowTest, ATakenOverSessionOnALaterRequestSignsOut)
     ASSERT_NE(stack, nullptr);
     EXPECT_NE(qobject_cast<ChoiceViewController*>(stack->rootViewController()), nullptr);
     EXPECT_EQ(alertMessages(), QStringList{"您的账号已在另外一台设备上登录，请重新登录！"});
+    EXPECT_TRUE(TestUi::answerAlert(0)) << "the notice lies above the new sign-in screen";
 }
 
 TEST_F(VerificationCodeFlowTest, TapsWhileARequestIsOutAreIgnored)

@@ -414,6 +414,7 @@ TEST_P(LinksQQSignInFailureTest, FailedSignInLeavesTheSignInScreenNotTheEmptiedA
     } else {
         ASSERT_TRUE(AlertView::topAlert());
         EXPECT_EQ(AlertView::topAlert()->message(), GetParam().shown);
+        EXPECT_TRUE(TestUi::answerAlert(0)) << "the failure lies above the new sign-in screen";
     }
 }
 

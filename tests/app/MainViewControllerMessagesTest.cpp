@@ -313,6 +313,8 @@ TEST_F(NoticePollTest, LostSessionSignsOutAndShowsTheSignInScreen)
     EXPECT_EQ(AlertView::topAlert()->message(), SessionKickedMessage);
     TestUi::settle();
     EXPECT_TRUE(container.isNull());
+    EXPECT_TRUE(TestUi::answerAlert(0)) << "the notice lies above the new sign-in screen";
+    EXPECT_TRUE(AlertView::shownAlerts().isEmpty());
 }
 
 TEST_F(NoticePollTest, NoPollWithoutNetwork)

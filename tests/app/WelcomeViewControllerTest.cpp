@@ -239,6 +239,7 @@ TEST_P(WelcomeFailureTest, FailedSignInEndsOnTheSignInScreen)
     } else {
         ASSERT_TRUE(AlertView::topAlert());
         EXPECT_EQ(AlertView::topAlert()->message(), GetParam().shown);
+        EXPECT_TRUE(TestUi::answerAlert(0)) << "the failure lies above the new sign-in screen";
     }
     // Every press wiped the phone first.
     EXPECT_TRUE(QuenvarUserDefault::GetCurrentUser().isEmpty());

@@ -190,6 +190,8 @@ TEST(FactoryTest, ButtonsCallTheirActionOnlyWhileTheTargetLives)
     Button* withImage = CommonHelp::createButtonWithFrameAndImageName(
         QRectF(0, 0, 60, 30), "navigationBar_leftItem.png", [&] { ++taps; }, target, &parent);
     EXPECT_FALSE(withImage->image().isNull());
+    parent.resize(320, 100);
+    parent.show();
     TestUi::tap(withImage);
     EXPECT_EQ(taps, 1);
     delete target;
@@ -200,6 +202,7 @@ TEST(FactoryTest, ButtonsCallTheirActionOnlyWhileTheTargetLives)
                                                                QString(), [&] { ++taps; }, &parent, &parent);
     EXPECT_EQ(titled->title(), "确定");
     EXPECT_TRUE(titled->backgroundImage().isNull()) << "an empty name gives no background";
+    titled->show();
     TestUi::tap(titled);
     EXPECT_EQ(taps, 2);
 }

@@ -158,6 +158,7 @@ TEST(BarButtonTest, ItemShowsAButtonAsLargeAsItsPicture)
     auto* button = qobject_cast<Button*>(item->customView());
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->size(), QSize(24, 30));
+    button->show();  // as the navigation bar shows it
     TestUi::tap(button);
     EXPECT_EQ(taps, 1);
     delete button;
