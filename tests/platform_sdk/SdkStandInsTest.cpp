@@ -1,7 +1,13 @@
 #include "platform/foundation/AppHome.h"
+#include "platform/health/HealthStore.h"
+#include "platform/kit/Application.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "platform/sdk/PushClient.h"
+#include "platform/sdk/QQClient.h"
+#include "platform/sdk/SmsCodeClient.h"
 #include "platform/sdk/UsageAnalytics.h"
+#include "platform/sdk/WeChatClient.h"
+#include "platform/sdk/WeiboClient.h"
 
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
@@ -81,6 +87,57 @@ TEST(UsageAnalyticsTest, KeepsOnlyTheRecentPageEvents)
     ASSERT_EQ(events.size(), UsageAnalytics::keptEvents);
     EXPECT_EQ(events.first().page, "Page10");
     EXPECT_EQ(events.last().page, QStringLiteral("Page%1").arg(UsageAnalytics::keptEvents + 9));
+}
+
+// Every test program runs many tests in one process when run by hand or by a debugger: what one
+// test told a stand-in must not reach the next.
+TEST(TestFixtureTest, StartsEveryStandInAfresh)
+{
+    static bool delivered = false;
+    delivered = false;
+    PushClient::registerForRemoteNotificationTypes(7);
+    PushClient::setupWithOption({});
+    PushClient::registerDeviceToken("token");
+    PushClient::setAlias(QStringLiteral("1024"), nullptr);
+    UsageAnalytics::startWithAppkey(QStringLiteral("key"), 1, QString());
+    UsageAnalytics::beginLogPageView(QStringLiteral("Page"));
+    WeChatClient::registerApp(QStringLiteral("wx123"), QStringLiteral("Quenvar"));
+    WeiboClient::registerApp(QStringLiteral("456"));
+    Application::setApplicationIconBadgeNumber(3);
+    Application::registerForRemoteNotifications();
+    Application::setUrlOpener([](const QUrl&) { return true; });
+    LocalNotificationCenter::scheduleLocalNotification(reminder("remindOne", QTime(7, 0)));
+    LocalNotificationCenter::setDeliveryHandler([](const LocalNotification&) { delivered = true; });
+    SmsCodeClient::getVerificationCodeBySMSWithPhone(QStringLiteral("13800000000"), QStringLiteral("86"), nullptr);
+    QQClient::shared()->authorize({QStringLiteral("get_user_info")});
+    HealthStore::setHealthDataAvailable(false);
+    TestUi::settle();
+
+    const ::testing::TestInfo& info = *::testing::UnitTest::GetInstance()->current_test_info();
+    TestEnvironment::PerTestReset next;
+    next.OnTestStart(info);
+
+    EXPECT_FALSE(PushClient::isSetUp());
+    EXPECT_EQ(PushClient::registeredTypes(), 0);
+    EXPECT_EQ(PushClient::deviceToken(), "");
+    EXPECT_EQ(PushClient::alias(), "");
+    EXPECT_EQ(PushClient::aliasRequests(), 0);
+    EXPECT_FALSE(UsageAnalytics::isStarted());
+    EXPECT_TRUE(UsageAnalytics::recentPageEvents().isEmpty());
+    EXPECT_EQ(WeChatClient::appId(), "");
+    EXPECT_EQ(WeiboClient::appKey(), "");
+    EXPECT_EQ(Application::applicationIconBadgeNumber(), 0);
+    EXPECT_FALSE(Application::isRegisteredForRemoteNotifications());
+    EXPECT_TRUE(LocalNotificationCenter::scheduledLocalNotifications().isEmpty());
+    EXPECT_EQ(SmsCodeClient::sendRequests(), 0);
+    EXPECT_EQ(SmsCodeClient::lastPhone(), "");
+    EXPECT_EQ(QQClient::shared()->authorizeRequests(), 0);
+    EXPECT_TRUE(HealthStore::isHealthDataAvailable());
+    LocalNotificationCenter::presentLocalNotificationNow(reminder("now", QTime(8, 0)));
+    TestUi::settle();
+    EXPECT_FALSE(delivered) << "the last test's delivery handler is gone";
+
+    next.OnTestEnd(info);
 }
 
 } // namespace

@@ -5,6 +5,13 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/health/HealthStore.h"
+#include "platform/kit/Application.h"
+#include "platform/sdk/LocalNotificationCenter.h"
+#include "platform/sdk/PushClient.h"
+#include "platform/sdk/UsageAnalytics.h"
+#include "platform/sdk/WeChatClient.h"
+#include "platform/sdk/WeiboClient.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -52,6 +59,20 @@ void PerTestReset::OnTestStart(const ::testing::TestInfo&)
     Clock::reset();
     AppSettings::clear();
     Reachability::shared()->setForced(true);
+    resetStandIns();
+}
+
+void PerTestReset::resetStandIns()
+{
+    // The chat, QQ, SMS and notification stand-ins keep their state with the home and start
+    // afresh with the new one above; the others are told here.
+    PushClient::reset();
+    UsageAnalytics::reset();
+    WeChatClient::reset();
+    WeiboClient::reset();
+    Application::reset();
+    LocalNotificationCenter::setDeliveryHandler(nullptr);
+    HealthStore::setHealthDataAvailable(true);
 }
 
 void PerTestReset::OnTestEnd(const ::testing::TestInfo&)

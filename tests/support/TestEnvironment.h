@@ -17,8 +17,9 @@ void afterApplication();
 // The temporary home of the running test.
 QString homePath();
 
-// Gives each test its own home, the real clock and a reachable network; afterwards closes every
-// window and runs pending deletions so no widget outlives its test.
+// Gives each test its own home, the real clock, a reachable network and stand-ins (push, QQ,
+// chat, analytics...) that remember nothing of earlier tests; afterwards closes every window
+// and runs pending deletions so no widget outlives its test.
 class PerTestReset : public ::testing::EmptyTestEventListener
 {
 public:
@@ -26,6 +27,8 @@ public:
     void OnTestEnd(const ::testing::TestInfo&) override;
 
 private:
+    static void resetStandIns();
+
     std::unique_ptr<QTemporaryDir> m_home;
 };
 

@@ -35,3 +35,8 @@ void Application::setUrlOpener(UrlOpener opener)
 {
     state().opener = std::move(opener);
 }
+
+void Application::reset()
+{
+    state() = State();
+}

@@ -25,4 +25,7 @@ public:
     using UrlOpener = std::function<bool(const QUrl& url)>;
     static bool openURL(const QUrl& url);
     static void setUrlOpener(UrlOpener opener);
+
+    // Forgets everything it was told, as on a fresh install (test fixtures start from here).
+    static void reset();
 };

@@ -35,3 +35,4 @@ int PushClient::registeredTypes() { return state().types; }
 QByteArray PushClient::deviceToken() { return state().token; }
 QString PushClient::alias() { return state().alias; }
 int PushClient::aliasRequests() { return state().aliasRequests; }
+void PushClient::reset() { state() = State(); }

@@ -26,4 +26,7 @@ public:
     static QByteArray deviceToken();
     static QString alias();
     static int aliasRequests();
+
+    // Forgets everything it was told, as on a fresh install (test fixtures start from here).
+    static void reset();
 };

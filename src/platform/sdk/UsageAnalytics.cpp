@@ -38,3 +38,4 @@ void UsageAnalytics::endLogPageView(const QString& page) { record(PageEvent::Kin
 
 QList<UsageAnalytics::PageEvent> UsageAnalytics::recentPageEvents() { return state().events; }
 void UsageAnalytics::clearRecentPageEvents() { state().events.clear(); }
+void UsageAnalytics::reset() { state() = State(); }

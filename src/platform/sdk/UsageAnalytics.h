@@ -26,4 +26,7 @@ public:
     static QList<PageEvent> recentPageEvents();
     static void clearRecentPageEvents();
     static constexpr int keptEvents = 256;
+
+    // Forgets everything it was told, as on a fresh install (test fixtures start from here).
+    static void reset();
 };

@@ -46,3 +46,4 @@ bool WeChatClient::handleOpenURL(const QUrl& url, WeChatResponseDelegate* delega
 }
 
 int WeChatClient::handledLinks() { return state().handled; }
+void WeChatClient::reset() { state() = State(); }

@@ -36,4 +36,7 @@ public:
 
     // How many links were taken so far.
     static int handledLinks();
+
+    // Forgets everything it was told, as on a fresh install (test fixtures start from here).
+    static void reset();
 };

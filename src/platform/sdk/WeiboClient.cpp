@@ -66,3 +66,4 @@ bool WeiboClient::handleOpenURL(const QUrl& url, WeiboResponseDelegate* delegate
 }
 
 int WeiboClient::handledLinks() { return state().handled; }
+void WeiboClient::reset() { state() = State(); }

@@ -41,4 +41,7 @@ public:
     static WeiboResponse responseFromLink(const QUrl& url);
 
     static int handledLinks();
+
+    // Forgets everything it was told, as on a fresh install (test fixtures start from here).
+    static void reset();
 };
