@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the flat pictures of the bind-a-scale, help, my-device and add-a-device pages into
 resources/images (the @2x variants; sizes below in points). Standard library only: shapes are
-signed-distance fields, anti-aliased over one pixel, each drawn inside its bounding box.
+signed-distance fields, anti-aliased over one pixel, each drawn inside its bounding box; the help
+pages' words are filled from the system's WenQuanYi font (flat_text).
 Run it again after changing a picture:
     python3 scripts/draw_device_images.py
 Pictures the pages tint are drawn in greys: the scale sign on the bind page keeps its shading
@@ -10,16 +11,17 @@ under the theme colour, the my-device scale icon and the Bluetooth icon keep the
 import math
 
 from flat_drawing import Canvas as FlatCanvas, circle, outline, rounded_rect, segment, subtract, union
+from flat_text import draw_text
 
 BLUE = (8, 152, 255)
 DARK = (64, 64, 64)
 NIGHT = (26, 26, 26)
 GREY = (150, 150, 150)
 MID = (128, 128, 128)      # becomes the theme colour itself under the overlay tint
-LIGHT = (210, 210, 210)
 PALE = (240, 240, 240)
 WHITE = (255, 255, 255)
 GREEN = (76, 190, 100)
+CAPTION = (110, 110, 110)
 
 
 class Canvas(FlatCanvas):
@@ -115,6 +117,15 @@ def device_sign():
 
 
 # ---- The help pages ----
+STEPS = [
+    ("第一步：打开体重秤", "轻踩秤面，屏幕亮起即已开机"),
+    ("第二步：打开手机蓝牙", "在手机的设置中打开蓝牙"),
+    ("第三步：打开绑定设备页面", "页面会自动搜索附近的体重秤"),
+    ("第四步：点击搜索到的体重秤", "体重秤出现在页面上时，点击它"),
+    ("第五步：绑定成功", "站上体重秤，测量数据自动保存"),
+]
+
+
 def explain_page(index, points_high):
     W, H = 640, points_high * 2
     c = Canvas(W, H, PALE)
@@ -159,10 +170,10 @@ def explain_page(index, points_high):
             x = W / 2 - 30 + i * 15
             c.shape(circle(x, cy + 30, 5), BLUE, box_around(x, cy + 30, 6))
         draw_check(c, W / 2, cy - 160, 70)
-    # Lines standing for the caption.
-    for i, width in enumerate((360, 280)):
-        y = H * 0.78 + i * 44
-        c.shape(rounded_rect(W / 2 - width / 2, y, W / 2 + width / 2, y + 18, 9), LIGHT, (W / 2 - width / 2, y, W / 2 + width / 2, y + 18))
+    # The step in words, above the page indicator.
+    title, detail = STEPS[index]
+    draw_text(c, title, W / 2, H * 0.79, 36, DARK)
+    draw_text(c, detail, W / 2, H * 0.79 + 50, 28, CAPTION)
     suffix = "-568h@2x.png" if points_high == 568 else "@2x.png"
     c.save("bindDevice_explain_%d%s" % (index, suffix))
 

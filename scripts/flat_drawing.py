@@ -50,6 +50,20 @@ class Canvas:
             p[2] = b * cov + p[2] * k
             p[3] = cov + p[3] * k
 
+    def fill_coverage(self, coverage, color, alpha=1.0):
+        """Composes `color` over the pixels of `coverage`, an iterable of (x, y, coverage)."""
+        r, g, b = (c / 255.0 for c in color)
+        for x, y, cov in coverage:
+            cov *= alpha
+            if cov <= 0 or not (0 <= x < self.w and 0 <= y < self.h):
+                continue
+            p = self.px[y * self.w + x]
+            k = 1.0 - cov
+            p[0] = r * cov + p[0] * k
+            p[1] = g * cov + p[1] * k
+            p[2] = b * cov + p[2] * k
+            p[3] = cov + p[3] * k
+
     def erase(self, sdf):
         for p, cov in self._coverage(sdf, None):
             for i in range(4):

@@ -102,6 +102,50 @@ TEST_F(BindDeviceExplainTest, FiveFullScreenPicturesForEachScreenHeight)
     }
 }
 
+// The lines of dark strokes in the band between 75 % and 90 % of the picture's height: each
+// is a run of rows holding ink, counted with the ink pixels it holds.
+QList<int> inkLines(const QImage& picture)
+{
+    QList<int> lines;
+    bool inLine = false;
+    for (int y = int(picture.height() * 0.75); y < int(picture.height() * 0.90); ++y) {
+        int ink = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            ink += qGray(picture.pixel(x, y)) < 140 ? 1 : 0;
+        if (ink > 0 && !inLine)
+            lines.append(0);
+        if (ink > 0)
+            lines.last() += ink;
+        inLine = ink > 0;
+    }
+    return lines;
+}
+
+TEST_F(BindDeviceExplainTest, EachPictureSaysItsStepInTwoLinesOfWords)
+{
+    for (const int height : {568, 480}) {
+        open(height);
+        QList<QImage> captions;
+        for (int i = 0; i < 5; ++i) {
+            const QImage picture =
+                TestUi::find<ImageView>(page, QStringLiteral("explainPage%1").arg(i))->image().convertToFormat(
+                    QImage::Format_RGB32);
+            const QList<int> lines = inkLines(picture);
+            ASSERT_EQ(lines.size(), 2) << height << " page " << i << ": a step and its detail, not grey bars";
+            for (int ink : lines)
+                EXPECT_GT(ink, 1500) << height << " page " << i << ": strokes of a line of characters";
+            captions.append(picture.copy(0, int(picture.height() * 0.75), picture.width(),
+                                         int(picture.height() * 0.15)));
+        }
+        for (int i = 0; i < 5; ++i)
+            for (int j = i + 1; j < 5; ++j)
+                EXPECT_NE(captions.at(i), captions.at(j)) << height << ": pages " << i << " and " << j
+                                                          << " say different things";
+        window.reset();
+        TestUi::settle();
+    }
+}
+
 TEST_F(BindDeviceExplainTest, TheDotsMoveOnlyWhenTheScrollingComesToRest)
 {
     open(568);
