@@ -1,5 +1,4 @@
 #include "app/ApplicationLifeCycle.h"
-#include "app/OutsideClientKeys.h"
 #include "app/VermlockViewController.h"
 #include "account/HeightSampleStore.h"
 #include "platform/health/HealthStore.h"
@@ -19,6 +18,7 @@
 #include "StartupFixture.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -79,18 +79,33 @@ TEST_F(StartupTest, OutsideClientsAreRegisteredWithThePlaceholderKeys)
 {
     launch();
 
-    EXPECT_EQ(WeChatClient::appId(), OutsideClientKeys::weChatAppId());
+    // Each client got the app's own key, and the key has the shape its service hands out.
+    struct Registered {
+        const char* client;
+        QString key;
+        const char* expected;
+        const char* shape;
+    };
+    const Registered registered[] = {
+        {"WeChat", WeChatClient::appId(), "wx0a1b2c3d4e5f6a7b", "wx[0-9a-f]{16}"},
+        {"Weibo", WeiboClient::appKey(), "3619802574", "[0-9]{10}"},
+        {"QQ", QQClient::shared()->appId(), "8420375962", "[0-9]{10}"},
+        {"SMS", SmsCodeClient::appKey(), "5e0a7c3b19d4", "[0-9a-f]{12}"},
+        {"analytics", UsageAnalytics::appKey(), "5a1b2c3d4e5f60718293a4b5", "[0-9a-f]{24}"},
+        {"messaging", ChatClient::sharedClient()->appKey(), "quenvar#quenvar", "[a-z]+#[a-z]+"},
+    };
+    for (const Registered& r : registered) {
+        SCOPED_TRACE(r.client);
+        EXPECT_EQ(r.key, r.expected);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1$").arg(r.shape)).match(r.key).hasMatch()) << r.shape;
+    }
+    EXPECT_EQ(ChatClient::sharedClient()->appKey().size(), 15);
     EXPECT_EQ(WeChatClient::appDescription(), "智能人体秤");
-    EXPECT_EQ(WeiboClient::appKey(), OutsideClientKeys::weiboAppKey());
-    EXPECT_EQ(SmsCodeClient::appKey(), OutsideClientKeys::smsAppKey());
     EXPECT_EQ(app()->qqAuthClient(), QQClient::shared());
-    EXPECT_EQ(QQClient::shared()->appId(), OutsideClientKeys::qqAppId());
     EXPECT_EQ(QQClient::shared()->sessionDelegate(), static_cast<QQSessionDelegate*>(app()));
     EXPECT_TRUE(UsageAnalytics::isStarted());
-    EXPECT_EQ(UsageAnalytics::appKey(), OutsideClientKeys::analyticsAppKey());
 
     ChatClient* chat = ChatClient::sharedClient();
-    EXPECT_EQ(chat->appKey(), "quenvar#quenvar");
     EXPECT_EQ(chat->apnsCertName(), "quenvarPush");
     EXPECT_TRUE(chat->isAutoFetchBuddyList());
     EXPECT_TRUE(chat->receivedApplicationEvents().contains("applicationDidFinishLaunchingWithOptions"));

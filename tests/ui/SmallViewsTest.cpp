@@ -112,11 +112,33 @@ TEST(HeadPortraitViewTest, UnreachableAvatarKeepsThePlaceholder)
     EXPECT_EQ(view.headPortrait()->image(), ImageLibrary::imageNamed("common_load_Default.png"));
 }
 
-TEST(HeadPortraitViewTest, Screenshot)
+// Colours as a picture shows them after scaling: each channel within a small margin.
+bool looksLike(const QColor& seen, const QColor& expected, int margin = 40)
+{
+    return qAbs(seen.red() - expected.red()) <= margin && qAbs(seen.green() - expected.green()) <= margin
+           && qAbs(seen.blue() - expected.blue()) <= margin;
+}
+
+// The bounding box of the dark (text) pixels inside `area` of the picture.
+QRect inkBox(const QImage& picture, const QRect& area)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(picture.pixel(x, y)) < 70)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST(HeadPortraitViewTest, DrawsARoundHeadWithTheCategoryIconOnItsRim)
 {
     QWidget panel;
     panel.resize(320, 100);
     panel.setStyleSheet("background: white");
+    // Types 0 and 1 show the default heads; 2 and 3 a square photo, which must come out round.
+    QImage photo(120, 120, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    QList<HeadPortraitView*> views;
     int x = 10;
     for (int type = 0; type < 4; ++type) {
         auto* view = new HeadPortraitView(QRectF(x, 5, 0, 0), &panel);
@@ -124,12 +146,32 @@ TEST(HeadPortraitViewTest, Screenshot)
         User user;
         user.setGender(type % 2);
         view->setUser(user);
+        if (type >= 2)
+            view->headPortrait()->setImage(photo);
         view->categoryIcon()->setImage(ImageLibrary::imageNamed("individuation_violet.png"));
+        views << view;
         x += HeadPortraitView::headSizeForType(type) + 20;
     }
     panel.show();
     TestUi::settle();
+    const QImage shot = panel.grab().toImage();
     TestUi::saveScreenshot(&panel, "head_portrait_view");
+
+    const QImage icon = ImageLibrary::imageNamed("individuation_violet.png").scaled(18, 18);
+    for (HeadPortraitView* view : views) {
+        SCOPED_TRACE(view->headPortraitType());
+        const int s = HeadPortraitView::headSizeForType(view->headPortraitType());
+        const QImage head = view->headPortrait()->image().scaled(s, s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const auto seenAt = [&](qreal fx, qreal fy) {
+            return shot.pixelColor(view->pos() + QPoint(qRound(fx * s), qRound(fy * s)));
+        };
+        EXPECT_TRUE(looksLike(seenAt(0.5, 0.3), head.pixelColor(s / 2, qRound(0.3 * s)))) << "the face";
+        EXPECT_TRUE(looksLike(seenAt(0.07, 0.07), Qt::white)) << "a round head: its square's corner is the panel";
+        EXPECT_TRUE(looksLike(seenAt(0.93, 0.07), Qt::white));
+        const QPoint iconDisc = view->pos() + view->categoryIcon()->geometry().topLeft() + QPoint(4, 9);
+        EXPECT_TRUE(looksLike(shot.pixelColor(iconDisc), icon.pixelColor(4, 9))) << "the icon lies over the head";
+        EXPECT_TRUE(view->categoryIcon()->geometry().contains(QPoint(qRound(0.85 * s), qRound(0.85 * s))));
+    }
 }
 
 class ReloadRecorder : public RequestFailViewDelegate
@@ -219,7 +261,7 @@ TEST(ChoiceButtonTest, ArticleButtonTitleBesideThePicture)
     EXPECT_FALSE(button.isHighlighted());
 }
 
-TEST(ChoiceButtonTest, Screenshot)
+TEST(ChoiceButtonTest, TabsShowTheirPictureOverTheTitleAndArticlesTheTitleBesideThePicture)
 {
     QWidget panel;
     panel.resize(320, 130);
@@ -238,7 +280,30 @@ TEST(ChoiceButtonTest, Screenshot)
     article->articleImage()->setImage(ImageLibrary::imageNamed("common_load_Default.png"));
     panel.show();
     TestUi::settle();
+    const QImage shot = panel.grab().toImage();
     TestUi::saveScreenshot(&panel, "choice_buttons");
+
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(titles.at(i).toStdString());
+        // The picture, fitted into the 30-point-high band from y 9, centred in the tab.
+        const QImage picture = ImageLibrary::imageNamed(pictures.at(i)).scaled(30, 30);
+        EXPECT_TRUE(looksLike(shot.pixelColor(i * 80 + 25 + 5, 24), picture.pixelColor(5, 15)));
+        // The title's black strokes: under the picture's middle, centred in the tab.
+        const QRect title = inkBox(shot, QRect(i * 80, 0, 80, 50));
+        ASSERT_FALSE(title.isEmpty());
+        EXPECT_GT(title.top(), 28);
+        EXPECT_LE(title.bottom(), 48);
+        EXPECT_NEAR(title.center().x(), i * 80 + 40, 3);
+    }
+
+    // The article's title wraps into two lines right of its picture and inside its frame.
+    const QRect text = inkBox(shot, QRect(11, 61, 298, 58));
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_GE(text.left(), 10 + 56);
+    EXPECT_LT(text.right(), 310);
+    EXPECT_GT(text.height(), 20) << "two lines";
+    EXPECT_FALSE(looksLike(shot.pixelColor(35, 90), Qt::white, 10)) << "the article picture";
+    EXPECT_TRUE(looksLike(shot.pixelColor(10, 90), QColor(223, 223, 223), 20)) << "the frame";
 }
 
 } // namespace
