@@ -3,6 +3,8 @@
 #include "DevServerProcess.h"
 
 #include "account/ChoiceViewController.h"
+#include "account/ForgetPasswordViewController.h"
+#include "account/VerificationCodeFlow.h"
 #include "api/QuenvarClient.h"
 #include "api/ReplyEnvelope.h"
 #include "app/AppDelegate.h"
@@ -19,11 +21,13 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/Window.h"
+#include "platform/sdk/SmsCodeClient.h"
 #include "scale/BLEAPI.h"
 #include "scale/BindDeviceViewController.h"
 #include "scale/ScaleLinkServices.h"
 #include "store/DBUser.h"
 
+#include "account/CodeRowDriver.h"
 #include "support/ClientCompletionRecorder.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
@@ -248,4 +252,40 @@ TEST_F(SignUpToContainerTest, SteppingOnAgainThroughTheControlFileWeighsOnTheCon
     EXPECT_FLOAT_EQ(scale->weight(), 71.4f);
     EXPECT_EQ(scale->impedance(), 455);
     EXPECT_TRUE(waitUntil([&] { return frames.count() > 0; }, 5000));
+}
+
+TEST_F(SignUpToContainerTest, ForgottenPasswordIsResetWithTheTextedCodeAndThenSignsIn)
+{
+    VerificationCodeFlow::setTimings({0, 3600 * 1000, 15000});
+    registerAccount();
+    launch();
+    ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, QStringLiteral("forgetBtn")) != nullptr; }));
+    TestUi::tap(TestUi::findWidget(nullptr, QStringLiteral("forgetBtn")));
+    QPointer<ForgetPasswordViewController> page;
+    ASSERT_TRUE(waitUntil([&] {
+        page = TestUi::find<ForgetPasswordViewController>(nullptr, QStringLiteral("ForgetPasswordViewController"));
+        return page && page->isVisible();
+    }));
+
+    // The server approves the number; the phone's SMS client texts the code and checks it.
+    CodeRowDriver row(page->codeFlow(), TestUi::find<QLineEdit>(page, QStringLiteral("accountTextField")),
+                      TestUi::find<QLineEdit>(page, QStringLiteral("verificationTextField")),
+                      TestUi::find<Button>(page, QStringLiteral("getVerificationCode")));
+    row.askForCode(kPhone);
+    ASSERT_FALSE(SmsCodeClient::lastCode().isEmpty()) << alertMessage().toStdString();
+    row.typeCode(SmsCodeClient::lastCode());
+    ASSERT_TRUE(page->codeFlow()->isVerified());
+    // The confirmed code reaches the server before the user has typed the new password.
+    ASSERT_TRUE(waitUntil([this] { return server->log().contains(QStringLiteral("save_mob_com_sms.json -> 20000")); }));
+
+    TestUi::type(TestUi::find<QLineEdit>(page, QStringLiteral("passwordTextField")), QStringLiteral("new-pass-99"));
+    TestUi::tap(TestUi::find<Button>(page, QStringLiteral("conformButton")));
+    ASSERT_TRUE(waitUntil([this] { return server->log().contains(QStringLiteral("reset_password.json -> 20000")); }))
+        << server->log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !page || !page->isVisible(); })) << alertMessage().toStdString();
+    for (AlertView* alert : AlertView::shownAlerts())
+        alert->dismiss();
+
+    signInOnScreen(QStringLiteral("new-pass-99"));
+    EXPECT_TRUE(waitUntil([] { return scaleButton() != nullptr; })) << alertMessage().toStdString();
 }
