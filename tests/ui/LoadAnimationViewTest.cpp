@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -117,12 +118,12 @@ TEST_P(BackViewTest, DimsThePageBelowTheBarAndFadesAway)
     EXPECT_EQ(QRectF(view->geometry()).center(), QPointF(160, 64 + (GetParam() - 64) / 2));
 
     view->startAnimatingOnBackView();
-    waitMs(400);
-    EXPECT_EQ(ViewAnimation::alpha(back), 1.0);
+    // The fade runs on the event loop; a loaded machine may need longer than its duration.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ViewAnimation::alpha(back) == 1.0; }, 5000));
     EXPECT_TRUE(view->isAnimating());
 
     view->stopAnimatingOnBackView();
-    waitMs(400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !back || back->isHidden(); }, 5000));
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->isHidden());
     EXPECT_EQ(ViewAnimation::alpha(back), 0.0);
