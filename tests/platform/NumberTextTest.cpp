@@ -59,6 +59,36 @@ TEST(NumberText, ReadsVariantsOfEveryKind)
     EXPECT_DOUBLE_EQ(NumberText::doubleValue(QVariant(true)), 1.0);
 }
 
+TEST(NumberText, NumbersOutOfRangeSaturateLikeTexts)
+{
+    // A reply may carry any double ({"status":{"code":1e300}}); like a text of too many digits
+    // it reads as the nearest value the type holds.
+    constexpr int intMax = std::numeric_limits<int>::max();
+    constexpr int intMin = std::numeric_limits<int>::min();
+    constexpr qint64 longMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 longMin = std::numeric_limits<qint64>::min();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case { double value; int asInt; qint64 asInteger; };
+    const Case cases[] = {
+        {1e300, intMax, longMax},
+        {-1e300, intMin, longMin},
+        {inf, intMax, longMax},
+        {-inf, intMin, longMin},
+        {std::numeric_limits<double>::quiet_NaN(), 0, 0},
+        {4294967296.5, intMax, 4294967296LL},
+        {-2147483649.0, intMin, -2147483649LL},
+        {9.3e18, intMax, longMax},
+        {-9.3e18, intMin, longMin},
+        {2147483646.9, 2147483646, 2147483646LL},
+        {-12.9, -12, -12},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NumberText::intValue(QVariant(c.value)), c.asInt) << c.value;
+        EXPECT_EQ(NumberText::integerValue(QVariant(c.value)), c.asInteger) << c.value;
+    }
+    EXPECT_EQ(NumberText::intValue(QStringLiteral("99999999999")), intMax) << "the text reading it matches";
+}
+
 struct FormatCase {
     QString actual;
     const char* expected;
@@ -101,6 +131,9 @@ TEST(NumberText, DescribesValuesLikeFormatObject)
     EXPECT_EQ(NumberText::describe(QVariant(qint64(5))), QStringLiteral("5"));
     EXPECT_EQ(NumberText::describe(QVariant(62.0)), QStringLiteral("62"));
     EXPECT_EQ(NumberText::describe(QVariant(0.1)), QStringLiteral("0.1"));
+    EXPECT_EQ(NumberText::describe(QVariant(1e300)), QStringLiteral("1e+300"));
+    EXPECT_EQ(NumberText::describe(QVariant(-9.3e18)), QStringLiteral("-9.3e+18"));
+    EXPECT_EQ(NumberText::describe(QVariant(std::numeric_limits<double>::quiet_NaN())), QStringLiteral("nan"));
     EXPECT_EQ(NumberText::describe(QVariant(QStringLiteral("x"))), QStringLiteral("x"));
     EXPECT_EQ(NumberText::describe(NullMarker::value()), QStringLiteral("<null>"));
     EXPECT_EQ(NumberText::describe(QVariant()), QStringLiteral("(null)"));

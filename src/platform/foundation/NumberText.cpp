@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <clocale>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,20 @@ int skipBlanks(const QString& t, int i)
 }
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A double outside T's range (a server may send 1e300) saturates like a text does; converting
+// it directly is undefined.
+template <typename T>
+T saturated(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d <= double(std::numeric_limits<T>::min()))
+        return std::numeric_limits<T>::min();
+    if (d >= double(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
+    return T(d);
+}
 
 template <typename T>
 T leadingInteger(const QString& t)
@@ -164,7 +179,7 @@ int intValue(const QVariant& v)
 {
     if (isNumber(v))
         return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float
-                   ? int(v.toDouble()) : int(v.toLongLong());
+                   ? saturated<int>(v.toDouble()) : int(v.toLongLong());
     return intValue(asText(v));
 }
 
@@ -172,7 +187,7 @@ qint64 integerValue(const QVariant& v)
 {
     if (isNumber(v))
         return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float
-                   ? qint64(v.toDouble()) : v.toLongLong();
+                   ? saturated<qint64>(v.toDouble()) : v.toLongLong();
     return integerValue(asText(v));
 }
 
@@ -218,7 +233,7 @@ QString describe(const QVariant& v)
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = v.toDouble();
-        if (d == double(qint64(d)) && std::abs(d) < 1e15)
+        if (std::abs(d) < 1e15 && d == double(qint64(d)))
             return integer(qint64(d));
         return QLocale::c().toString(d, 'g', QLocale::FloatingPointShortest);
     }
