@@ -69,4 +69,47 @@ TEST(PropertyList, ReadsNothingFromMissingOrCorruptFiles)
     EXPECT_FALSE(PropertyList::fromData(QByteArray()).isValid());
 }
 
+TEST(PropertyList, RefusesBinaryInputUnreadWithAClearError)
+{
+    // A binary plist whose one dictionary key is the UTF-16 text "a", U+0000, "b": libplist's
+    // binary reader aborts the process on it. Nothing writes binary plists, so none is read.
+    const unsigned char keyWithZero[] = {
+        'b', 'p', 'l', 'i', 's', 't', '0', '0', 0xD1, 1, 2, 0x63, 0, 'a', 0, 0, 0, 'b', 0x51, 'x', 8, 11, 18,
+        0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20};
+    const QString path = AppHome::documentFilePath(QStringLiteral("crafted.plist"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(keyWithZero), sizeof keyWithZero);
+    file.close();
+
+    QString error;
+    EXPECT_FALSE(PropertyList::read(path, &error).isValid());
+    EXPECT_EQ(error, QStringLiteral("a binary property list is not read"));
+    EXPECT_TRUE(QFile::exists(path)) << "the file is left for the user, not deleted";
+
+    // An XML text holding U+0000 is no property list either.
+    error.clear();
+    EXPECT_FALSE(PropertyList::fromData("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                        "<key>a&#0;b</key><string>x</string></dict></plist>", &error).isValid());
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(PropertyList, RefusesTextsHoldingUPlus0000InsteadOfCuttingThemShort)
+{
+    const QString path = AppHome::documentFilePath(QStringLiteral("zero.plist"));
+    ASSERT_TRUE(PropertyList::write(path, nestedRecord()));
+    const QString withZero = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
+    const QVariant refused[] = {
+        QVariantMap{{QStringLiteral("name"), withZero}},
+        QVariantMap{{withZero, QStringLiteral("value")}},
+        QVariantList{QStringLiteral("ok"), withZero},
+    };
+    for (const QVariant& value : refused) {
+        QString error;
+        EXPECT_FALSE(PropertyList::write(path, value, &error)) << value.toString().toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("U+0000"))) << error.toStdString();
+    }
+    EXPECT_EQ(PropertyList::read(path), QVariant(nestedRecord())) << "the old file is kept";
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace PropertyList {
@@ -40,6 +41,8 @@ plist_t toNode(const QVariant& v, QString* error)
         PlistPtr dict(plist_new_dict());
         const QVariantMap map = v.toMap();
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            if (it.key().contains(QChar(0)))
+                return fail(QStringLiteral("a property list key cannot hold U+0000"));
             plist_t child = toNode(it.value(), error);
             if (!child)
                 return nullptr;
@@ -66,6 +69,9 @@ plist_t toNode(const QVariant& v, QString* error)
         return array.release();
     }
     case QMetaType::QString:
+        // libplist takes C strings: a U+0000 would silently end the text there.
+        if (v.toString().contains(QChar(0)))
+            return fail(QStringLiteral("a property list text cannot hold U+0000"));
         return plist_new_string(v.toString().toUtf8().constData());
     case QMetaType::Bool:
         return plist_new_bool(v.toBool() ? 1 : 0);
@@ -175,9 +181,16 @@ QByteArray toXml(const QVariant& value, QString* error)
 
 QVariant fromData(const QByteArray& data, QString* error)
 {
+    // The app writes XML only. libplist's binary reader aborts the process on some corrupt
+    // files (a dictionary key holding U+0000), so binary input is refused unread.
+    if (data.startsWith("bplist")) {
+        if (error)
+            *error = QStringLiteral("a binary property list is not read");
+        return QVariant();
+    }
     plist_t root = nullptr;
-    if (!data.isEmpty())
-        plist_from_memory(data.constData(), uint32_t(data.size()), &root);
+    if (!data.isEmpty() && data.size() <= std::numeric_limits<uint32_t>::max())
+        plist_from_xml(data.constData(), uint32_t(data.size()), &root);
     if (!root) {
         if (error)
             *error = QStringLiteral("not a property list");
