@@ -35,7 +35,9 @@ const QSet<QString>& keptDocumentEntries()
                                     QStringLiteral("Default_HolidayDic"),
                                     QStringLiteral("holiday.png"),
                                     QStringLiteral("saveThirdPartyLoginInformation"),
-                                    QStringLiteral("identifyingCode")};
+                                    QStringLiteral("identifyingCode"),
+                                    // upload identifiers of the measurements the wipe keeps
+                                    QStringLiteral("MeasurementUploadIdentifiers")};
     return kept;
 }
 

@@ -5,6 +5,8 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/PropertyList.h"
+#include "store/QuenvarDB.h"
+#include "store/SignOutWipe.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,6 +197,25 @@ TEST_F(MeasurementUploadTest, ARetryAfterALostReplyNamesTheSameMeasurement)
     reusedRow.insert(QStringLiteral("date"), QStringLiteral("2015-07-05 07:00:00"));
     EXPECT_NE(uuidOfUpload(weighing, answeredWithIds({QStringLiteral("9002")})), first);
     EXPECT_NE(uuidOfUpload(reusedRow, answeredWithIds({QStringLiteral("9003")})), first);
+}
+
+TEST_F(MeasurementUploadTest, AnUnansweredMeasurementKeepsItsIdentifierThroughTheSignOutWipe)
+{
+    // The wipe keeps never-uploaded rows; after the next sign-in such a row must go up under the
+    // identifier it was first sent with, or the server may record it twice.
+    QuenvarDB().createDataBase();
+    const QVariantMap weighing = record(QStringLiteral("7"), QStringLiteral("70.5"));
+    auto uuidOfFailedUpload = [&] {
+        server->on("POST", uploadPath, ScriptedReply::raw(502, "text/html", "<html>bad gateway</html>"));
+        QVariantList records{weighing};
+        return uploadedEntries(upload(records)).value(0).toMap().value(QStringLiteral("uuid")).toString();
+    };
+    const QString before = uuidOfFailedUpload();
+    ASSERT_FALSE(before.isEmpty());
+
+    QuenvarUserDefault::ClearAll();
+
+    EXPECT_EQ(uuidOfFailedUpload(), before);
 }
 
 TEST_F(MeasurementUploadTest, ARecordLackingAValueRefusesTheListAndLeavesItAlone)

@@ -55,10 +55,11 @@ TEST_F(SignOutWipeTest, FreshInstallKeepsOnlyThePushFlagAndTheVersion)
     EXPECT_TRUE(QuenvarUserDefault::NeedToLoad());
 }
 
-TEST_F(SignOutWipeTest, SevenDocumentEntriesSurvive)
+TEST_F(SignOutWipeTest, EightDocumentEntriesSurvive)
 {
-    const QStringList kept{"Default_HolidayDic", "holiday.png", "identifyingCode", "isFirstLoginIn",
-                           "moodDiaryDirectory", "quenvar3.1.1.sqlite", "saveThirdPartyLoginInformation"};
+    const QStringList kept{"Default_HolidayDic", "MeasurementUploadIdentifiers", "holiday.png", "identifyingCode",
+                           "isFirstLoginIn", "moodDiaryDirectory", "quenvar3.1.1.sqlite",
+                           "saveThirdPartyLoginInformation"};
     for (const QString& name : kept) {
         if (name == "moodDiaryDirectory")
             touch(AppHome::documentFilePath(name + "/7/entry-2015-06-01"));
