@@ -3,9 +3,12 @@
 #include <QHostAddress>
 
 namespace {
-// "code" is the SMS verification code the phone made and asks the server to send.
+// "code" is the SMS verification code the phone made and asks the server to send. A QQ open id
+// signs in on its own (the reply holds a session key), and a QQ access token acts for the user.
 const QStringList credentialKeys = {QStringLiteral("terminal_user_session_key"), QStringLiteral("password"),
-                                    QStringLiteral("old_password"), QStringLiteral("code")};
+                                    QStringLiteral("old_password"), QStringLiteral("code"),
+                                    QStringLiteral("qq_openid"), QStringLiteral("openid"),
+                                    QStringLiteral("access_token"), QStringLiteral("accesstoken")};
 } // namespace
 
 bool TransportSecurity::carriesCredentials(const QVariantMap& parameters)

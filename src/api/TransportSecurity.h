@@ -3,8 +3,8 @@
 #include <QUrl>
 #include <QVariantMap>
 
-// Keeps credentials off plain HTTP: a request that carries the session key, a password or an SMS
-// verification code goes over HTTPS unless the server is on this machine, and its reply is never
+// Keeps credentials off plain HTTP: a request that carries the session key, a password, an SMS
+// verification code or a QQ open id or access token goes over HTTPS unless the server is on this machine, and its reply is never
 // written to the disk cache.
 class TransportSecurity
 {

@@ -33,6 +33,9 @@ TEST(TransportSecurity, UpgradesCredentialsToHttpsUnlessTheServerIsLocal)
     const QVariantMap emptyKey{{QStringLiteral("terminal_user_session_key"), QStringLiteral("")}};
     const QVariantMap plain{{QStringLiteral("page"), QStringLiteral("1")}};
     const QVariantMap smsCode{{QStringLiteral("login"), QStringLiteral("13800000000")}, {QStringLiteral("code"), QStringLiteral("4821")}};
+    const QVariantMap qqSignIn{{QStringLiteral("login"), QStringLiteral("")}, {QStringLiteral("qq_openid"), QStringLiteral("5F3A")}};
+    const QVariantMap qqToken{{QStringLiteral("access_token"), QStringLiteral("T0K")}, {QStringLiteral("openid"), QStringLiteral("")}};
+    const QVariantMap qqOpenId{{QStringLiteral("openid"), QStringLiteral("5F3A")}};
     const struct
     {
         const char* url;
@@ -45,6 +48,10 @@ TEST(TransportSecurity, UpgradesCredentialsToHttpsUnlessTheServerIsLocal)
         {"http://10.0.0.5/api/v5/a.json", session, "https://10.0.0.5/api/v5/a.json"},
         {"http://api.example.org/api/v5/a.json", plain, "http://api.example.org/api/v5/a.json"},
         {"http://api.example.org/api/v5/a.json", smsCode, "https://api.example.org/api/v5/a.json"},
+        {"http://api.example.org/api/v5/a.json", qqSignIn, "https://api.example.org/api/v5/a.json"},
+        {"http://api.example.org/api/v5/a.json", qqToken, "https://api.example.org/api/v5/a.json"},
+        {"http://api.example.org/api/v5/a.json", qqOpenId, "https://api.example.org/api/v5/a.json"},
+        {"http://127.0.0.1:8080/api/v5/a.json", qqSignIn, "http://127.0.0.1:8080/api/v5/a.json"},
         {"http://api.example.org/api/v5/a.json", emptyKey, "http://api.example.org/api/v5/a.json"},
         {"https://api.example.org/api/v5/a.json", session, "https://api.example.org/api/v5/a.json"},
         {"http://127.0.0.1:8080/api/v5/a.json", session, "http://127.0.0.1:8080/api/v5/a.json"},
