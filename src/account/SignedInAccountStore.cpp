@@ -102,5 +102,8 @@ void SignedInAccountStore::saveHeightIntoHealthStore(double metres)
         return;
     if (NumberText::intValue(QuenvarUserDefault::getusertype()) != 0)
         return;
+    // A profile without a height holds 0; the health store would take it as a measured height.
+    if (!(metres > 0))
+        return;
     store->saveHeightSample(metres, Clock::now());
 }

@@ -239,6 +239,29 @@ TEST_F(ChoiceViewControllerTest, FirstScreenAfterSigningIn)
     }
 }
 
+TEST_F(ChoiceViewControllerTest, AHeightOfZeroOrLessIsNeverWrittenToTheHealthStore)
+{
+    // 0.4 cm rounds to 0.00 m.
+    for (const QVariant& height : {QVariant(0), QVariant(-172), QVariant(""), QVariant("0.4"), QVariant(165)}) {
+        SCOPED_TRACE(height.toString().toStdString());
+        health.heights.clear();
+        QVariantMap record = signInRecord({device("aa")});
+        QVariantMap profile = record.value("user_profile").toMap();
+        profile.insert("height", height);
+        record.insert("user_profile", profile);
+        answerSignIn(ScriptedReply::envelope(20000, QVariantMap{{"user", record}}));
+        showSignInScreen();
+        QPointer<ChoiceViewController> signInScreen = screen;
+
+        signIn("13800138000", "secret");
+        ASSERT_TRUE(waitUntil([&] { return !signInScreen || !signInScreen->isTouchedLogin(); }));
+        if (height == QVariant(165))
+            EXPECT_EQ(health.heights, QList<double>{1.65});
+        else
+            EXPECT_TRUE(health.heights.isEmpty());
+    }
+}
+
 TEST_F(ChoiceViewControllerTest, RefusalsShowTheServersWordsOnlyWithoutLatinLetters)
 {
     const QString badNetWork = Localizable::text("badNetWork");
