@@ -5,6 +5,7 @@
 #include "app/TabRootFactory.h"
 #include "measure/DetectionViewController.h"
 #include "platform/ble/BleBackend.h"
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/ScreenProfile.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv)
 {
+    AppHome::keepNewFilesPrivate();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quenvar"));
     QApplication::setApplicationVersion(QStringLiteral("3.1.1"));

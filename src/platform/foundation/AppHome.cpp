@@ -1,7 +1,12 @@
 #include "platform/foundation/AppHome.h"
 
 #include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QSet>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -16,7 +21,31 @@ std::vector<std::function<void()>>& handlers()
     static std::vector<std::function<void()>> h;
     return h;
 }
+// A private folder: created 0700, and narrowed to it when an older run left it open (checked
+// once per folder: the paths are asked for on every file access).
+void makePrivateFolder(const QString& path)
+{
+    QDir().mkpath(path);
+    static QMutex mutex;
+    static QSet<QString> checked;
+    QMutexLocker lock(&mutex);
+    if (checked.contains(path))
+        return;
+    constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if ((QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser)) != ownerOnly)
+        QFile::setPermissions(path, ownerOnly);
+    checked.insert(path);
+}
 } // namespace
+
+void AppHome::keepNewFilesPrivate()
+{
+    static const bool done = [] {
+        ::umask(S_IRWXG | S_IRWXO);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
 
 QString AppHome::path()
 {
@@ -27,14 +56,15 @@ QString AppHome::path()
         p = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (p.isEmpty())
         p = QDir::homePath() + QStringLiteral("/.quenvar");
-    QDir().mkpath(p);
+    keepNewFilesPrivate();
+    makePrivateFolder(p);
     return p;
 }
 
 QString AppHome::documentsPath()
 {
     const QString p = path() + QStringLiteral("/Documents");
-    QDir().mkpath(p);
+    makePrivateFolder(p);
     return p;
 }
 
@@ -51,7 +81,8 @@ QString AppHome::filePath(const QString& name)
 void AppHome::setPath(const QString& p)
 {
     overridePath() = p;
-    QDir().mkpath(p);
+    keepNewFilesPrivate();
+    makePrivateFolder(p);
     for (const auto& h : handlers())
         h();
 }

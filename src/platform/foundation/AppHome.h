@@ -4,7 +4,8 @@
 
 #include <functional>
 
-// The app's home folder ($QUENVAR_HOME, else Qt's app data location) and its Documents folder.
+// The app's home folder ($QUENVAR_HOME, else Qt's app data location) and its Documents folder,
+// both owner-only (0700).
 // Tests move the home per test; services that cache a path register a reset handler.
 class AppHome
 {
@@ -14,6 +15,11 @@ public:
     // A file directly in Documents, or in the home.
     static QString documentFilePath(const QString& name);
     static QString filePath(const QString& name);
+
+    // Everything the app writes holds private data. From the first call on, whoever creates a
+    // file (Qt, SQLite, QSettings) creates it owner-only from its first byte, and a folder 0700.
+    // Resolving the home calls it; the app also calls it first thing.
+    static void keepNewFilesPrivate();
 
     // Moves the home (creating it) and runs every reset handler.
     static void setPath(const QString& path);
