@@ -1,6 +1,7 @@
 #include "api/HolidaySplashDownload.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/DownloadRules.h"
 #include "platform/foundation/MainQueue.h"
 #include "store/QuenvarUserDefault.h"
 
@@ -33,13 +34,20 @@ void recordOutcome(const QString& fileUrl)
 
 void startOnMainThread(const QString& url)
 {
-    QNetworkRequest request{QUrl(url)};
+    const QUrl address(url);
+    if (!DownloadRules::isDownloadable(address)) {
+        recordOutcome(QStringLiteral(""));
+        return;
+    }
+    QNetworkRequest request{address};
     request.setTransferTimeout(timeout);
     QDir().mkpath(AppHome::documentsPath());
     auto file = std::make_shared<QSaveFile>(AppHome::documentFilePath(HolidaySplashDownload::fileName()));
-    const bool opened = file->open(QIODevice::WriteOnly);
+    // Owner-only also where an older run left the picture readable to everyone.
+    const bool opened = file->open(QIODevice::WriteOnly) && file->setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 
     QNetworkReply* reply = manager().get(request);
+    DownloadRules::capSize(reply, HolidaySplashDownload::maximumBytes);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, file] {
         if (file->isOpen())
             file->write(reply->readAll());

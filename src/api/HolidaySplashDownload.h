@@ -4,7 +4,8 @@
 
 // Fetches the holiday splash picture into "holiday.png" in Documents and records the outcome in
 // the holiday record's "file_url": the address the file now holds, or "" when the download
-// failed. The file is replaced only by a complete picture.
+// failed. The file is replaced only by a complete picture. Only http and https addresses are
+// fetched, and no picture over `maximumBytes`.
 class HolidaySplashDownload
 {
 public:
@@ -17,4 +18,7 @@ public:
     static int timeoutMilliseconds();
     static void setTimeoutMilliseconds(int milliseconds);
     static constexpr int defaultTimeoutMilliseconds = 5000;
+
+    // A full-screen picture is far smaller.
+    static constexpr qint64 maximumBytes = 8LL * 1024 * 1024;
 };

@@ -118,6 +118,39 @@ TEST_F(HolidaySplashRefreshTest, FailedDownloadLeavesNoSplashAndIsTriedAgain)
     spin();
 }
 
+TEST_F(HolidaySplashRefreshTest, OnlyAWebPictureWithinTheCapReplacesTheCachedOne)
+{
+    // The server's address could name a private local file; it must never be copied.
+    const QString secret = AppHome::documentFilePath("chatAccount");
+    QFile secretFile(secret);
+    ASSERT_TRUE(secretFile.open(QIODevice::WriteOnly));
+    secretFile.write("im1024:im-secret");
+    secretFile.close();
+    const QString cached = AppHome::documentFilePath(HolidaySplashDownload::fileName());
+    QFile oldPicture(cached);
+    ASSERT_TRUE(oldPicture.open(QIODevice::WriteOnly));
+    oldPicture.write(pngOf(Qt::green));
+    oldPicture.close();
+    ASSERT_TRUE(QFile::setPermissions(cached, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    server->on("GET", "/pictures/huge.png",
+               ScriptedReply::raw(200, "image/png", QByteArray(HolidaySplashDownload::maximumBytes + 1, 'x')));
+
+    for (const QString& url : {QUrl::fromLocalFile(secret).toString(), QStringLiteral("file:") + secret,
+                               QStringLiteral("ftp://example.org/p.png"), server->url("/pictures/huge.png")}) {
+        SCOPED_TRACE(url.toStdString());
+        QuenvarUserDefault::saveHolidayImageAndShowTime(QVariantMap{{"file_url", "pending"}});
+        HolidaySplashDownload::start(url);
+        ASSERT_TRUE(waitForFileUrl(""));
+        EXPECT_EQ(QImage(cached).pixelColor(3, 3), QColor(Qt::green)) << "the cached picture is kept";
+    }
+
+    HolidaySplashDownload::start(server->url("/pictures/tall.png"));
+    ASSERT_TRUE(waitForFileUrl(server->url("/pictures/tall.png")));
+    EXPECT_EQ(QImage(cached).pixelColor(3, 3), QColor(Qt::red));
+    EXPECT_EQ(QFile::permissions(cached) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+}
+
 TEST_F(HolidaySplashRefreshTest, EmptyAnswerOrNoNetworkChangeNothing)
 {
     const QVariantMap kept{{"start_date", "2024-01-01"}, {"end_date", "2024-01-03"}, {"file_url", "http://old/p.png"}};

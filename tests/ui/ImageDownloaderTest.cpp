@@ -2,6 +2,7 @@
 #include "platform/kit/ImageView.h"
 
 #include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
 #include "support/TestHttpServer.h"
 #include "DownloadTestHelpers.h"
 
@@ -46,6 +47,31 @@ TEST(ImageDownloaderTest, FailedAddressesAreRetriedOnlyWhenAsked)
     ASSERT_TRUE(waitUntil([&] { return !loaded.isNull(); }));
     EXPECT_EQ(loaded.pixelColor(0, 0), QColor(Qt::red));
     EXPECT_FALSE(downloader->hasFailed(url));
+}
+
+TEST(ImageDownloaderTest, OnlyWebPicturesWithinTheSizeCapAreLoaded)
+{
+    // A server-given address must not read a local file, however it is spelled.
+    const QString local = TestEnvironment::homePath() + QStringLiteral("/private.png");
+    ASSERT_TRUE(QImage::fromData(png(Qt::red)).save(local));
+    TestHttpServer server;
+    server.on("GET", "/huge.png", ScriptedReply::raw(200, "image/png", png(Qt::red) + QByteArray(9 * 1024 * 1024, '\0')));
+    const QUrl refused[] = {QUrl::fromLocalFile(local), QUrl(QStringLiteral("FILE://") + local),
+                            QUrl(QStringLiteral("qrc:/images/logo.png")), QUrl(QStringLiteral("ftp://example.org/a.png")),
+                            QUrl(server.url("/huge.png"))};
+    for (const QUrl& url : refused) {
+        bool done = false;
+        QImage image;
+        QString error;
+        ImageDownloader::shared()->load(url, ImageDownloader::None, nullptr, [&](const QImage& i, const QString& e) {
+            image = i;
+            error = e;
+            done = true;
+        });
+        ASSERT_TRUE(waitUntil([&] { return done; })) << url.toString().toStdString();
+        EXPECT_TRUE(image.isNull()) << url.toString().toStdString();
+        EXPECT_FALSE(error.isEmpty()) << url.toString().toStdString();
+    }
 }
 
 TEST(ImageDownloaderTest, SameAddressIsFetchedOnceThenServedFromMemory)

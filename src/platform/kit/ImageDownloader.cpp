@@ -1,6 +1,7 @@
 #include "platform/kit/ImageDownloader.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/DownloadRules.h"
 #include "platform/foundation/MainQueue.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@ constexpr qint64 kDiskCacheBytes = 64LL * 1024 * 1024;
 constexpr int kTimeoutMs = 15000;
 // Pictures beyond this are refused rather than decoded: no head picture needs more.
 constexpr int kMaxPixels = 4096 * 4096;
+constexpr qint64 kMaxBytes = 8LL * 1024 * 1024;
 } // namespace
 
 ImageDownloader::ImageDownloader(QObject* parent) : QObject(parent)
@@ -63,6 +65,10 @@ void ImageDownloader::load(const QUrl& url, Options options, QObject* context, C
         MainQueue::post([waiter] { deliver(waiter, QImage(), QStringLiteral("no picture address")); });
         return;
     }
+    if (!DownloadRules::isDownloadable(url)) {
+        MainQueue::post([waiter] { deliver(waiter, QImage(), QStringLiteral("only http and https pictures are loaded")); });
+        return;
+    }
     if (m_failed.contains(url) && !(options & RetryFailed)) {
         MainQueue::post([waiter] { deliver(waiter, QImage(), QStringLiteral("the address failed before")); });
         return;
@@ -87,6 +93,7 @@ void ImageDownloader::start(const QUrl& url, Options options)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          (options & RefreshCached) ? QNetworkRequest::PreferNetwork : QNetworkRequest::PreferCache);
     QNetworkReply* reply = m_network->get(request);
+    DownloadRules::capSize(reply, kMaxBytes);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
 }
 
@@ -97,7 +104,9 @@ void ImageDownloader::finish(QNetworkReply* reply)
     const QList<Waiter> waiters = m_waiting.take(url);
     QImage image;
     QString error;
-    if (reply->error() != QNetworkReply::NoError) {
+    if (DownloadRules::wasTooLarge(reply)) {
+        error = QStringLiteral("the picture is too large");
+    } else if (reply->error() != QNetworkReply::NoError) {
         error = reply->errorString();
     } else {
         QImageReader reader(reply);
