@@ -88,6 +88,8 @@ TEST_F(BLEAPIRepliesTest, ClassicStoredRecordsExchange)
     scale->addStoredRecord({61.2f, 0, 0, {}});
     scale->addStoredRecord({70.4f, 0, 0, {}});
     listener->onEvent = [&](int event) {
+        if (event == 3)
+            link->didSendOverForSavedData();
         if (event == 5 || event == 3)
             link->didSendUserInfoForSavedData(kUser);
         if (event == 4)
@@ -95,6 +97,7 @@ TEST_F(BLEAPIRepliesTest, ClassicStoredRecordsExchange)
     };
     connectTo(scale);
     ASSERT_TRUE(waitFor([&] { return scale->storedRecords().isEmpty(); })) << "records read and cleared";
+    ASSERT_TRUE(waitFor([&] { return listener->lastData(4).has_value(); }));
 
     QStringList events;
     for (const QString& line : listener->calls) {

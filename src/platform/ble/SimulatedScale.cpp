@@ -191,11 +191,14 @@ void SimulatedScale::sendClassicFinal()
 void SimulatedScale::sendNextStoredRecord()
 {
     using F = SimulatedScaleFrames;
-    if (m_storedSent >= m_stored.size()) {
+    if (m_stored.isEmpty()) {
         enqueue(isClassic() ? F::classic(0x14, m_family, 0, 0, 0) : F::impedance(0x14, m_family, 0, 0, 0, 0));
         return;
     }
-    const StoredRecord r = m_stored.at(m_storedSent++);
+    // Asked again before the end command, the scale sends the same record, computed with the
+    // user it was sent last; the end command takes it off.
+    const StoredRecord r = m_stored.first();
+    m_storedSent = 1;
     if (isClassic()) {
         const SimulatedScaleFrames::Composition c = estimate(r.weight);
         const quint8 state = m_family == 0x01 ? 2 : 1;

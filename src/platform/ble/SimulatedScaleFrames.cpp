@@ -72,7 +72,7 @@ QByteArray SimulatedScaleFrames::storedRecordNew(quint8 family, int number, int 
 {
     QByteArray b;
     b.append(char(0x23)).append(char(0)).append(char(family));
-    b.append(char(number)).append(char(count));
+    b.append(char(count)).append(char(number));
     for (int i = 0; i < 4; ++i)
         b.append(char((seconds >> (8 * i)) & 0xFF));
     appendWord(b, weight);

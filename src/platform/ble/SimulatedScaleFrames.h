@@ -37,7 +37,8 @@ public:
     static QByteArray weightOnly(quint8 type, quint8 family, quint8 state, int weightTenths);
     // A short frame: type, length, family, then `payload`.
     static QByteArray shortFrame(quint8 type, quint8 family, const QByteArray& payload = {});
-    // Stored record of the 0x15/0x16 family; `seconds` since 2000-01-01, little-endian.
+    // Stored record of the 0x15/0x16 family: the series' total in byte 3, this record's number in
+    // byte 4; `seconds` since 2000-01-01, little-endian.
     static QByteArray storedRecordNew(quint8 family, int number, int count, quint32 seconds,
                                       int weight, int impedance, int secondImpedance);
 
