@@ -37,6 +37,11 @@ QStringList ScaleBodyComposition::slotsFor(float weight, int impedance, int seco
         {QStringLiteral("hip"), field("hip")},
     };
     const QVariantMap r = QuenvarScaleAlgorithm().getMeasurementDataWithWeight(weight, impedance, impedance, info);
+    return readingSlots(r) << second;
+}
+
+QStringList ScaleBodyComposition::readingSlots(const QVariantMap& r)
+{
     auto value = [&](const char* key) { return r.value(QString::fromLatin1(key)).toString(); };
 
     float visceral = NumberText::floatValue(r.value(QStringLiteral("visfat")));
@@ -46,5 +51,5 @@ QStringList ScaleBodyComposition::slotsFor(float weight, int impedance, int seco
     return {value("bodyFat"), value("subfat"),         NumberText::oneDecimal(visceral),
             value("water"),   value("bmr"),            QStringLiteral("1"),
             value("skeletalMuscle"), value("bone"),     value("protein"),
-            value("lbm"),     second};
+            value("lbm")};
 }

@@ -17,6 +17,10 @@ public:
 
     QStringList slotsFor(float weight, int impedance, int secondImpedance) const;
 
+    // Slots 3 to 12 from the impedance algorithm's result: its values in reading order, the
+    // visceral fat raised to 1.0 when it is not above, and "1" in the slot saving does not read.
+    static QStringList readingSlots(const QVariantMap& result);
+
 private:
     std::shared_ptr<ScaleUserSource> m_users;
 };
