@@ -1,12 +1,64 @@
 #include "measure/DetectionViewController.h"
 
-#include "scale/BLEAPI.h"
+#include "account/SignInScreenRoute.h"
+#include "app/AppDelegate.h"
+#include "measure/CurrentUser.h"
+#include "measure/HealthStoreWriter.h"
+#include "measure/MeasurementSaving.h"
+#include "measure/MeasurementUpload.h"
+#include "measure/ReadingIntake.h"
+#include "measure/ReadingValidation.h"
+#include "measure/SavedDataChoice.h"
+#include "measure/SavedDataChooserPanel.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/ImageView.h"
+#include "platform/kit/ScreenProfile.h"
+#include "platform/kit/Window.h"
+#include "store/QuenvarUserDefault.h"
+#include "ui/AppFont.h"
+#include "ui/CommonHelp.h"
+#include "ui/Localizable.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+const QString kSynchronising = QStringLiteral("数据正在同步中。。。");
+const QString kOnlyOneSaved = QStringLiteral("读取到存储数据，已智能分配!");
+constexpr int kToastMilliseconds = 4000;
+
+QString text(const char* key)
+{
+    return Localizable::text(QString::fromLatin1(key));
+}
+} // namespace
 
 DetectionViewController::DetectionViewController(BLEAPI* ble, QWidget* parent)
     : QuenvarBaseViewController(parent), m_ble(ble ? ble : BLEAPI::defaultBLEAPI())
 {
     setObjectName(QStringLiteral("DetectionViewController"));
     setTitle(QStringLiteral("体检"));
+    m_state._ble = m_ble;
+
+    QPointer<DetectionViewController> self(this);
+    m_health = std::make_unique<HealthStoreWriter>(AppDelegate::sharedAppDelegate()->healthStore());
+    MeasurementSaving::Screen saving;
+    saving.alert = [](const QString& message) { CommonHelp::alertWithMessage(message); };
+    saving.upload = [self](const QVariantList& records) {
+        if (self)
+            self->m_upload->PostMToServer(records);
+    };
+    m_saving = std::make_unique<MeasurementSaving>(m_state, *m_health, saving);
+    MeasurementUpload::Screen upload;
+    upload.sessionKicked = [self] {
+        if (self)
+            self->sessionKicked();
+    };
+    m_upload = std::make_unique<MeasurementUpload>(upload);
+
+    m_intake = new ReadingIntake(m_state, *this, this);
     m_ble->setBleapiDelegate(this);
 }
 
@@ -14,12 +66,56 @@ DetectionViewController::~DetectionViewController()
 {
     if (m_ble && m_ble->bleapiDelegate() == this)
         m_ble->setBleapiDelegate(nullptr);
+    if (m_chooseSavedDataBackView)
+        delete m_chooseSavedDataBackView;
 }
 
 void DetectionViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    setStyleSheet(QStringLiteral("background-color: white;"));
+    setStyleSheet(QStringLiteral("DetectionViewController { background-color: white; }"));
+    m_state.resetOnLoad();
+    m_health->requestAuthorization();
+    buildIntakeViews();
+}
+
+void DetectionViewController::buildIntakeViews()
+{
+    m_waitingSign = CommonHelp::createImageViewWithFrame(QRectF(140, 180, 40, 40), QStringLiteral("detection_bluetooth.png"), this);
+    m_waitingSign->setObjectName(QStringLiteral("waitingSign"));
+    m_waitingSign->hide();
+    _isBLEOnImageView = CommonHelp::createImageViewWithFrame(QRectF(10, 10, 24, 24), QStringLiteral("detection_bluetoothOff.png"), this);
+    _isBLEOnImageView->setObjectName(QStringLiteral("isBLEOnImageView"));
+    _isBLEOnImageView->hide();
+
+    const QFont font = AppFont::font(13);
+    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    auto promptLine = [&](const char* name, qreal y) {
+        QLabel* label = CommonHelp::createLabelWithFrame(QRectF(40, y, 320, 30), QString(), theme, font, this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->hide();
+        return label;
+    };
+    const bool tall = ScreenProfile::isFourInch();
+    _rankingLabelUp = promptLine("rankingLabelUp", tall ? 0.60 * 568 : 0.58 * 480);
+    _rankingLabel = promptLine("rankingLabel", tall ? 0.63 * 568 : 0.61 * 480);
+    _rankingLabelDown = promptLine("rankingLabelDown", tall ? 0.66 * 568 : 0.64 * 480);
+    _rankingLabelDown2 = promptLine("rankingLabelDown2", tall ? 0.72 * 568 : 0.70 * 480);
+
+    _babyStandardBackImageView = CommonHelp::createViewWithFrame(QRectF(20, tall ? 0.62 * 568 : 0.60 * 480, 280, 80),
+                                                                 Qt::transparent, this);
+    _babyStandardBackImageView->setObjectName(QStringLiteral("babyStandardBackImageView"));
+    _babyStandardBackImageView->hide();
+
+    m_deviceToast = CommonHelp::createLabelWithFrame(QRectF(20, 10, 280, 30), QString(), Qt::white, AppFont::font(13), this);
+    m_deviceToast->setObjectName(QStringLiteral("deviceToast"));
+    m_deviceToast->setAlignment(Qt::AlignCenter);
+    m_deviceToast->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 153); border-radius: 5px;"));
+    m_deviceToast->hide();
+    m_toastTimer = new QTimer(this);
+    m_toastTimer->setSingleShot(true);
+    m_toastTimer->setInterval(kToastMilliseconds);
+    connect(m_toastTimer, &QTimer::timeout, m_deviceToast, &QWidget::hide);
 }
 
 void DetectionViewController::viewWillAppear(bool animated)
@@ -27,6 +123,8 @@ void DetectionViewController::viewWillAppear(bool animated)
     QuenvarBaseViewController::viewWillAppear(animated);
     m_ble->setBleapiDelegate(this);
     m_ble->setCurrentView(true);
+    const bool baby = NumberText::intValue(QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("usertype"))) == 3;
+    m_state.resetOnAppearance(baby, QuenvarUserDefault::IsVistorInfo());
     TryToConnectBLE();
 }
 
@@ -35,17 +133,231 @@ void DetectionViewController::viewWillDisappear(bool animated)
     QuenvarBaseViewController::viewWillDisappear(animated);
     if (m_ble->bleapiDelegate() == this)
         m_ble->setBleapiDelegate(nullptr);
+    m_state.stopModeTimers();
     m_ble->setCurrentView(false);
     m_ble->disconnectBLE();
 }
 
 void DetectionViewController::TryToConnectBLE()
 {
+    removeani();
     m_ble->connectBLE();
 }
 
-void DetectionViewController::GetBLEData(const std::optional<QStringList>&, int) {}
-void DetectionViewController::GetBLEData20(const std::optional<QStringList>&, int) {}
-void DetectionViewController::getBLEData12(const QStringList&, int) {}
-void DetectionViewController::getBLEData12New(const QStringList&, int) {}
+void DetectionViewController::GetBLEData(const std::optional<QStringList>& data, int type)
+{
+    m_intake->GetBLEData(data, type);
+}
+
+void DetectionViewController::GetBLEData20(const std::optional<QStringList>& data, int type)
+{
+    m_intake->GetBLEData20(data, type);
+}
+
+void DetectionViewController::getBLEData12(const QStringList& data, int type)
+{
+    m_intake->getBLEData12(data, type);
+}
+
+void DetectionViewController::getBLEData12New(const QStringList& data, int type)
+{
+    m_intake->getBLEData12New(data, type);
+}
+
 void DetectionViewController::notifyDiscoverDeviceWithBindedFlag(int) {}
+
+// ---------------------------------------------------------------------------------------------
+// What the intake shows.
+
+void DetectionViewController::setupInitialWeight()
+{
+    if (m_waiting)
+        return;
+    m_waiting = true;
+    if (m_waitingSign)
+        m_waitingSign->show();
+}
+
+void DetectionViewController::removeani()
+{
+    m_waiting = false;
+    if (m_waitingSign)
+        m_waitingSign->hide();
+}
+
+void DetectionViewController::messageWhenGettingSavedData()
+{
+    m_state._isGettingSvedData = true;
+    if (m_chooseSavedDataBackView)
+        return;
+    QWidget* window = Window::keyWindow();
+    if (!window)
+        window = this->window();
+    auto* layer = new QWidget(window);
+    layer->setObjectName(QStringLiteral("chooseSavedDataBackView"));
+    layer->setGeometry(0, 0, window->width(), window->height());
+    layer->setAttribute(Qt::WA_StyledBackground);
+    layer->setStyleSheet(QStringLiteral("#chooseSavedDataBackView { background: rgba(50, 50, 50, 178); }"));
+    QLabel* label = CommonHelp::createLabelWithFrame(QRectF(0, 0, layer->width(), layer->height()), kSynchronising,
+                                                     Qt::white, AppFont::font(16), layer);
+    label->setObjectName(QStringLiteral("synchronisingLabel"));
+    label->setAlignment(Qt::AlignCenter);
+    layer->show();
+    layer->raise();
+    m_chooseSavedDataBackView = layer;
+}
+
+void DetectionViewController::messageForHaveSavedTheOnlyOne()
+{
+    m_state._isGettingSvedData = false;
+    if (!m_deviceToast)
+        return;
+    m_deviceToast->setText(kOnlyOneSaved);
+    m_deviceToast->show();
+    m_deviceToast->raise();
+    if (!m_toastTimer->isActive())
+        m_toastTimer->start();
+}
+
+void DetectionViewController::removeChooseSavedDataBackView()
+{
+    // A tap inside the chooser may be what closes it: the layer goes once that tap is over.
+    if (QWidget* layer = m_chooseSavedDataBackView) {
+        layer->hide();
+        layer->deleteLater();
+    }
+    m_chooseSavedDataBackView = nullptr;
+    m_chooserPanel = nullptr;
+}
+
+void DetectionViewController::showChooseSavedDataViewWithOnlyOneDataFlag(bool onlyOne)
+{
+    m_state._isGettingSvedData = false;
+    removeani();
+    SavedDataChoice(m_state._allSavedData, m_state._selectedMeasurementDataIndexPaths).open(onlyOne);
+    if (!m_chooseSavedDataBackView) {
+        messageWhenGettingSavedData();
+        m_state._isGettingSvedData = false;
+        if (QLabel* label = m_chooseSavedDataBackView->findChild<QLabel*>(QStringLiteral("synchronisingLabel")))
+            label->hide();
+    }
+    auto* panel = new SavedDataChooserPanel(m_state._allSavedData, m_state._selectedMeasurementDataIndexPaths,
+                                            m_state._allUsersCloseWeight, m_chooseSavedDataBackView);
+    QPointer<DetectionViewController> self(this);
+    QPointer<SavedDataChooserPanel> shown(panel);
+    panel->onChooseUser = [self, shown](int row) {
+        if (!self)
+            return;
+        self->m_intake->chooseUserAtRow(row);
+        if (shown)
+            shown->reloadReadings();
+    };
+    panel->onExit = [self] {
+        if (self)
+            self->m_intake->exitAndDeleteMeasurementData();
+    };
+    panel->show();
+    panel->raise();
+    m_chooserPanel = panel;
+}
+
+void DetectionViewController::showBluetoothOffSign(bool off)
+{
+    if (_isBLEOnImageView)
+        _isBLEOnImageView->setVisible(off);
+}
+
+void DetectionViewController::showBabyPrompt(BabyPrompt prompt)
+{
+    if (!_rankingLabelUp)
+        return;
+    const bool referenceViews = prompt == BabyPrompt::ReferenceViews;
+    _babyStandardBackImageView->setVisible(referenceViews);
+    for (QLabel* line : {_rankingLabelUp, _rankingLabel, _rankingLabelDown, _rankingLabelDown2})
+        line->setVisible(!referenceViews);
+    if (referenceViews)
+        return;
+    const bool tall = ScreenProfile::isFourInch();
+    const qreal x = prompt == BabyPrompt::ThreeYearsOrMore ? 20 : 40;
+    _rankingLabelDown->setGeometry(int(x), int(tall ? 0.66 * 568 : 0.64 * 480), 320, 30);
+    _rankingLabelDown2->setGeometry(int(x), int(tall ? 0.72 * 568 : 0.70 * 480), 320, 30);
+    _rankingLabelUp->setText(text("DetectionViewController_alertFromTelvi"));
+    _rankingLabel->clear();
+    switch (prompt) {
+    case BabyPrompt::FirstStep:
+        _rankingLabelDown->setText(text("DetectionViewController_babyScaleAgain"));
+        _rankingLabelDown2->clear();
+        break;
+    case BabyPrompt::TooLight:
+        _rankingLabelDown->setText(text("DetectionViewController_littleWeight"));
+        _rankingLabelDown2->setText(text("DetectionViewController_scaleAgain"));
+        break;
+    case BabyPrompt::ThreeYearsOrMore:
+        _rankingLabelDown->setText(text("DetectionViewController_babyHave3"));
+        _rankingLabelDown2->setText(text("DetectionViewController_changeToNormalForBaby"));
+        break;
+    case BabyPrompt::ReferenceViews:
+        break;
+    }
+}
+
+// The screen's sounds belong to its result display; without an audio device nothing plays.
+void DetectionViewController::playBabyFirstStepSound() {}
+void DetectionViewController::playVoiceWhenMeasureDownWithWeight(double, double) {}
+
+void DetectionViewController::alertWithMessage(const QString& message)
+{
+    CommonHelp::alertWithMessage(message);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Validation and saving.
+
+QVariantMap DetectionViewController::getCurrentUserInfo()
+{
+    return CurrentUser::getCurrentUserInfo();
+}
+
+bool DetectionViewController::isValidData(const QStringList& values, const QVariantMap& userInfo)
+{
+    const QVariantMap newest = m_state._dbData.findTheLastData(userInfo.value(QStringLiteral("id")).toString(), 1);
+    switch (ReadingValidation::check(values, userInfo, newest, m_state._user_mode, Clock::today())) {
+    case ReadingValidation::Verdict::SaveNow:
+        return true;
+    case ReadingValidation::Verdict::SaveWithChildNotice:
+        (new AlertView(text("warm_alert"), text("DetectionViewController_noFatFor10"), QString(), {text("ok")}))->show();
+        return true;
+    case ReadingValidation::Verdict::AskToConfirm:
+        break;
+    }
+    // The answer saves the reading it asked about, whatever was weighed meanwhile.
+    QPointer<DetectionViewController> self(this);
+    auto* alert = new AlertView(text("warm_alert"), text("DetectionViewController_doSaveData"), text("cancel"),
+                                {text("ok")}, [self, values, userInfo](int index) {
+                                    if (self && index == 1)
+                                        self->savaMeasuremrnt(values, std::nullopt, userInfo, true);
+                                });
+    alert->setObjectName(QStringLiteral("dataValidityAlertView"));
+    alert->show();
+    return false;
+}
+
+bool DetectionViewController::savaMeasuremrnt(const QStringList& values, const std::optional<QDateTime>& saveDate,
+                                              const QVariantMap& userInfo, bool needPlayVoice)
+{
+    const bool complete =
+        values.size() >= (MeasurementSaving::isFullListKind(m_state._scale_type, m_state._scale_ble_name) ? 14 : 11)
+        || MeasurementSaving::isManualEntry(values);
+    m_saving->savaMeasuremrnt(values, saveDate, userInfo, needPlayVoice);
+    return complete;
+}
+
+void DetectionViewController::syncMeasurement()
+{
+    m_upload->syncMeasurement();
+}
+
+void DetectionViewController::sessionKicked()
+{
+    SignInScreenRoute::signOutAfterSessionKicked(this);
+}

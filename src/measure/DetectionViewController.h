@@ -1,15 +1,31 @@
 #pragma once
 
 #include "app/QuenvarBaseViewController.h"
+#include "measure/ReadingIntakeHost.h"
+#include "measure/SavedDataChooserPanel.h"
+#include "measure/WeighingState.h"
 #include "scale/BLEAPI.h"
 #include "scale/BLEAPIDelegate.h"
 
 #include <QPointer>
 
+#include <memory>
+
+class HealthStoreWriter;
+class MeasurementSaving;
+class MeasurementUpload;
+class ImageView;
+class QLabel;
+class QTimer;
+class ReadingIntake;
+
 
 // The measuring screen, the first tab. It is the scale link's listener: every reading and link
-// event of the connected scale arrives here and is handed to the intake.
-class DetectionViewController : public QuenvarBaseViewController, public BLEAPIDelegate
+// event of the connected scale goes to the intake, which asks the screen for what it shows (the
+// waiting sign, the stored-readings cover and chooser, the baby prompts) and for the saving.
+class DetectionViewController : public QuenvarBaseViewController,
+                                public BLEAPIDelegate,
+                                public ReadingIntakeHost
 {
     Q_OBJECT
 public:
@@ -29,10 +45,56 @@ public:
     void notifyDiscoverDeviceWithBindedFlag(int flag) override;
 
     BLEAPI* ble() const { return m_ble; }
+    WeighingState& weighingState() { return m_state; }
+    ReadingIntake* intake() const { return m_intake; }
 
     // Stops the waiting animation and asks the link to connect to the chosen scale.
     void TryToConnectBLE();
 
+    // ReadingIntakeHost.
+    void setupInitialWeight() override;
+    void removeani() override;
+    void messageWhenGettingSavedData() override;
+    void messageForHaveSavedTheOnlyOne() override;
+    bool hasChooseSavedDataBackView() const override { return !m_chooseSavedDataBackView.isNull(); }
+    void removeChooseSavedDataBackView() override;
+    void showChooseSavedDataViewWithOnlyOneDataFlag(bool onlyOne) override;
+    void showBluetoothOffSign(bool off) override;
+    void showBabyPrompt(BabyPrompt prompt) override;
+    void playBabyFirstStepSound() override;
+    void playVoiceWhenMeasureDownWithWeight(double weight, double lastWeight) override;
+    void alertWithMessage(const QString& message) override;
+    QVariantMap getCurrentUserInfo() override;
+    bool isValidData(const QStringList& values, const QVariantMap& userInfo) override;
+    bool savaMeasuremrnt(const QStringList& values, const std::optional<QDateTime>& saveDate,
+                         const QVariantMap& userInfo, bool needPlayVoice) override;
+    void syncMeasurement() override;
+
+    // The dimming layer over the window that carries the stored-readings cover and chooser.
+    QWidget* chooseSavedDataBackView() const { return m_chooseSavedDataBackView; }
+    SavedDataChooserPanel* chooserPanel() const { return m_chooserPanel; }
+
 private:
+    void buildIntakeViews();
+    void sessionKicked();
+
     QPointer<BLEAPI> m_ble;
+    WeighingState m_state;
+    std::unique_ptr<HealthStoreWriter> m_health;
+    std::unique_ptr<MeasurementSaving> m_saving;
+    std::unique_ptr<MeasurementUpload> m_upload;
+    ReadingIntake* m_intake;
+
+    bool m_waiting = false;
+    QPointer<QWidget> m_chooseSavedDataBackView;
+    QPointer<SavedDataChooserPanel> m_chooserPanel;
+    ImageView* m_waitingSign = nullptr;
+    ImageView* _isBLEOnImageView = nullptr;
+    QLabel* m_deviceToast = nullptr;
+    QTimer* m_toastTimer = nullptr;
+    QLabel* _rankingLabelUp = nullptr;
+    QLabel* _rankingLabel = nullptr;
+    QLabel* _rankingLabelDown = nullptr;
+    QLabel* _rankingLabelDown2 = nullptr;
+    QWidget* _babyStandardBackImageView = nullptr;
 };

@@ -1,0 +1,17 @@
+#include "community/ZazAzozuvTool.h"
+
+#include "platform/foundation/NumberText.h"
+#include "store/PropertyListFolder.h"
+
+namespace {
+const QString kRemarks = QStringLiteral("familyOrFriendRemark");
+}
+
+QString ZazAzozuvTool::getRemarkWithUserId(const QVariant& userId, const QString& name)
+{
+    if (!userId.isValid() || userId.toString().isEmpty())
+        return name;
+    const QVariantMap remarks = PropertyListFolder::documents().readDictionary(kRemarks);
+    const QString remark = remarks.value(kRemarks + NumberText::integer(NumberText::intValue(userId))).toString();
+    return remark.isEmpty() ? name : remark;
+}

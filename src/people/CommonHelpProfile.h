@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+// Profile helpers of the household's people.
+namespace CommonHelp {
+
+// The name a person is shown by: the remark the account gave, else the nick name, else the
+// account name.
+QString getNickName(const QVariantMap& user);
+
+} // namespace CommonHelp
