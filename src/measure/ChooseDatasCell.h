@@ -17,6 +17,10 @@ public:
     QVariantMap oneMeasurement() const { return m_oneMeasurement; }
     void setOneMeasurement(const QVariantMap& entry);
 
+protected:
+    // The chooser's lists have no separator lines.
+    void paintEvent(QPaintEvent*) override {}
+
 private:
     QVariantMap m_oneMeasurement;
     ImageView* m_tick;

@@ -21,6 +21,10 @@ public:
     // jpg, else the default portrait of their sex.
     static void showHeadImage(ImageView* view, const QVariantMap& user);
 
+protected:
+    // The chooser's lists have no separator lines.
+    void paintEvent(QPaintEvent*) override {}
+
 private:
     QVariantMap m_oneUser;
     ImageView* m_head;

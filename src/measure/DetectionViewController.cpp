@@ -13,7 +13,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/AlertView.h"
+#include "api/QuenvarClient.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Window.h"
 #include "store/QuenvarUserDefault.h"
@@ -125,6 +127,7 @@ void DetectionViewController::viewWillAppear(bool animated)
     m_ble->setCurrentView(true);
     const bool baby = NumberText::intValue(QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("usertype"))) == 3;
     m_state.resetOnAppearance(baby, QuenvarUserDefault::IsVistorInfo());
+    getTheLastWeight();
     TryToConnectBLE();
 }
 
@@ -142,6 +145,38 @@ void DetectionViewController::TryToConnectBLE()
 {
     removeani();
     m_ble->connectBLE();
+}
+
+void DetectionViewController::getTheLastWeight()
+{
+    m_lastReading = LastReadingOnAppearance::getTheLastWeight(m_state._dbData, WeighingState::lastFetchedServerID(),
+                                                              QuenvarClient::isReachable());
+    m_state._thelastMeasurement = m_lastReading.lastMeasurement;
+}
+
+namespace {
+std::function<ViewController*()>& manualEntryFactory()
+{
+    static std::function<ViewController*()> factory;
+    return factory;
+}
+} // namespace
+
+void DetectionViewController::setManualEntryScreenFactory(std::function<ViewController*()> factory)
+{
+    manualEntryFactory() = std::move(factory);
+}
+
+void DetectionViewController::pushToManualEntry()
+{
+    if (QuenvarUserDefault::IsVistorInfo()) {
+        CommonHelp::alertWithMessage(QStringLiteral("访客不能手动录入！"));
+        return;
+    }
+    if (!manualEntryFactory() || !navigationController())
+        return;
+    if (ViewController* entry = manualEntryFactory()())
+        navigationController()->pushViewController(entry, true);
 }
 
 void DetectionViewController::GetBLEData(const std::optional<QStringList>& data, int type)

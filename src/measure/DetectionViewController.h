@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/QuenvarBaseViewController.h"
+#include "measure/LastReadingOnAppearance.h"
 #include "measure/ReadingIntakeHost.h"
 #include "measure/SavedDataChooserPanel.h"
 #include "measure/WeighingState.h"
@@ -51,6 +52,13 @@ public:
     // Stops the waiting animation and asks the link to connect to the chosen scale.
     void TryToConnectBLE();
 
+    // The latest reading, shown each time the screen comes into view.
+    void getTheLastWeight();
+    const LastReadingOnAppearance& lastReadingShown() const { return m_lastReading; }
+    // The manual-entry shortcut; a visitor cannot enter a weighing by hand.
+    void pushToManualEntry();
+    static void setManualEntryScreenFactory(std::function<ViewController*()> factory);
+
     // ReadingIntakeHost.
     void setupInitialWeight() override;
     void removeani() override;
@@ -85,6 +93,7 @@ private:
     std::unique_ptr<MeasurementUpload> m_upload;
     ReadingIntake* m_intake;
 
+    LastReadingOnAppearance m_lastReading;
     bool m_waiting = false;
     QPointer<QWidget> m_chooseSavedDataBackView;
     QPointer<SavedDataChooserPanel> m_chooserPanel;

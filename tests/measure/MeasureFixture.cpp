@@ -19,7 +19,7 @@ void MeasureFixture::SetUp()
     QuenvarDB().createDataBase();
     owner = addMember({{"serverID", "1024"},
                        {"nick_name", "王小明"},
-                       {"account_name", "13800000000"},
+                       {"account_name", "王小明"},
                        {"terminal_user_session_key", "s3ss10n"},
                        {"birthday", "1990-05-01"},
                        {"height", "175"},

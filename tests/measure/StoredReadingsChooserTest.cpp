@@ -1,0 +1,142 @@
+#include "MeasureFixture.h"
+
+#include "measure/ChooseDatasCell.h"
+#include "measure/ChooseUserCell.h"
+#include "measure/DetectionViewController.h"
+#include "measure/SavedDataChooserPanel.h"
+#include "platform/foundation/Clock.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/Button.h"
+#include "store/DBData.h"
+
+#include <QLabel>
+#include <QTimeZone>
+
+namespace {
+
+const QDateTime kBase(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::systemTimeZone());
+
+} // namespace
+
+// The measuring screen with a 0x15 scale whose memory holds three readings nobody on the phone
+// is close to: after the last one the chooser lies over the window.
+class StoredReadingsChooserTest : public MeasureFixture
+{
+protected:
+    void SetUp() override
+    {
+        Clock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(10, 0)));
+        MeasureFixture::SetUp();
+        mum = addMember({{"nick_name", "妈妈"}, {"serverID", "2001"}, {"usertype", "1"}, {"birthday", "1960-05-05"},
+                         {"height", "160"}, {"gender", "0"}},
+                        1);
+        DBData().saveUserData({{"date", "2024-06-01 08:00:00"}, {"weight", "55.0"}, {"resistance", "500"},
+                               {"userid", mum.value("id")}},
+                              mum.value("id").toString());
+        SimulatedScale* scale = addScale("KM86W");
+        scale->addStoredRecord({80.1f, 510, 480, kBase.addDays(1).addSecs(8 * 3600)});
+        scale->addStoredRecord({80.2f, 520, 480, kBase.addDays(2).addSecs(9 * 3600)});
+        scale->addStoredRecord({80.3f, 530, 480, kBase.addDays(3).addSecs(10 * 3600 + 5)});
+        connectTo(scale);
+        ASSERT_TRUE(waitFor([&] { return screen->chooserPanel() != nullptr; }));
+        panel = screen->chooserPanel();
+    }
+
+    void TearDown() override
+    {
+        MeasureFixture::TearDown();
+        Clock::reset();
+    }
+
+    ChooseDatasCell* readingRow(int row) const
+    {
+        return static_cast<ChooseDatasCell*>(panel->readingsList()->cellForRow({0, row}));
+    }
+    ChooseUserCell* userRow(int row) const
+    {
+        return static_cast<ChooseUserCell*>(panel->usersList()->cellForRow({0, row}));
+    }
+    QStringList shownReadings() const
+    {
+        QStringList rows;
+        for (int row = 0; row < panel->readingsList()->numberOfRows(0); ++row) {
+            ChooseDatasCell* cell = readingRow(row);
+            rows << (cell->findChild<ImageView*>("tickImageView")->property("ticked").toBool() ? "x " : "- ")
+                        + TestUi::text(cell->findChild<QLabel*>("weightLabel")) + " "
+                        + TestUi::text(cell->findChild<QLabel*>("dateLabel"));
+        }
+        return rows;
+    }
+    QStringList savedDates(const QVariantMap& person) const
+    {
+        QStringList dates;
+        DBData data;
+        for (int n = 1;; ++n) {
+            const QVariantMap row = data.findTheLastData(person.value("id").toString(), n);
+            if (row.isEmpty())
+                return dates;
+            dates << row.value("date").toString();
+        }
+    }
+
+    QVariantMap mum;
+    QPointer<SavedDataChooserPanel> panel;
+};
+
+TEST_F(StoredReadingsChooserTest, ListsTheSeriesNewestFirstWithEveryoneButBabies)
+{
+    EXPECT_EQ(shownReadings(), QStringList({"- 80.3kg 01-04 10:00:05", "- 80.2kg 01-03 09:00:00",
+                                            "- 80.1kg 01-02 08:00:00"}));
+    ASSERT_EQ(panel->usersList()->numberOfRows(0), 2);
+    EXPECT_EQ(TestUi::text(userRow(0)->findChild<QLabel*>("nameLabel")), QStringLiteral("王小明"));
+    EXPECT_EQ(TestUi::text(userRow(1)->findChild<QLabel*>("nameLabel")), QStringLiteral("妈妈"));
+    EXPECT_FALSE(panel->chooseAllButton()->isSelectedState());
+    TestUi::saveScreenshot(window.get(), "stored_readings_chooser_three");
+}
+
+// Ticking, select-all and a tap on a person: the ticked readings are saved for her with their
+// own dates, highest row first, and leave the list; the chooser stays while readings remain.
+TEST_F(StoredReadingsChooserTest, TickedReadingsGoToTheTappedPerson)
+{
+    TestUi::tap(userRow(1));
+    ASSERT_NE(AlertView::topAlert(), nullptr);
+    EXPECT_EQ(AlertView::topAlert()->message(), QStringLiteral("请先选择数据！"));
+    AlertView::topAlert()->dismiss();
+    EXPECT_EQ(savedDates(mum), QStringList{"2024-06-01 08:00:00"});
+
+    TestUi::tap(panel->chooseAllButton());
+    EXPECT_TRUE(panel->chooseAllButton()->isSelectedState());
+    EXPECT_EQ(shownReadings().join("|").count("x "), 3);
+    TestUi::tap(readingRow(1));
+    EXPECT_FALSE(panel->chooseAllButton()->isSelectedState()) << "one reading unticked";
+    EXPECT_EQ(shownReadings(), QStringList({"x 80.3kg 01-04 10:00:05", "- 80.2kg 01-03 09:00:00",
+                                            "x 80.1kg 01-02 08:00:00"}));
+
+    TestUi::tap(userRow(1));
+    TestUi::settle();
+    EXPECT_EQ(savedDates(mum), QStringList({"2024-06-01 08:00:00", "2000-01-04 10:00:05", "2000-01-02 08:00:00"}))
+        << "saved with their own dates";
+    ASSERT_FALSE(panel.isNull()) << "one reading is still waiting";
+    EXPECT_EQ(shownReadings(), QStringList{"- 80.2kg 01-03 09:00:00"});
+    EXPECT_TRUE(savedDates(owner).isEmpty());
+
+    TestUi::tap(readingRow(0));
+    TestUi::tap(userRow(0));
+    TestUi::settle();
+    EXPECT_EQ(savedDates(owner), QStringList{"2000-01-03 09:00:00"});
+    EXPECT_TRUE(panel.isNull()) << "the last reading assigned closes the chooser";
+    EXPECT_EQ(screen->chooseSavedDataBackView(), nullptr);
+}
+
+// Only the exit drops readings; nothing is saved then.
+TEST_F(StoredReadingsChooserTest, ExitDropsTheReadingsUnsaved)
+{
+    TestUi::tap(readingRow(0));
+    TestUi::tap(panel->findChild<Button*>("exitAndDeleteButton"));
+    TestUi::settle();
+    EXPECT_TRUE(panel.isNull());
+    EXPECT_EQ(screen->chooseSavedDataBackView(), nullptr);
+    EXPECT_TRUE(screen->weighingState()._allSavedData.isEmpty());
+    EXPECT_EQ(savedDates(mum), QStringList{"2024-06-01 08:00:00"});
+    EXPECT_TRUE(savedDates(owner).isEmpty());
+}
