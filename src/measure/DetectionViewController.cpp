@@ -3,9 +3,7 @@
 #include "account/SignInScreenRoute.h"
 #include "app/AppDelegate.h"
 #include "measure/CurrentUser.h"
-#include "measure/HealthStoreWriter.h"
-#include "measure/MeasurementSaving.h"
-#include "measure/MeasurementUpload.h"
+#include "measure/MeasuringScreenIntake.h"
 #include "measure/ReadingIntake.h"
 #include "measure/ReadingValidation.h"
 #include "measure/SavedDataChoice.h"
@@ -45,20 +43,21 @@ DetectionViewController::DetectionViewController(BLEAPI* ble, QWidget* parent)
     m_state._ble = m_ble;
 
     QPointer<DetectionViewController> self(this);
-    m_health = std::make_unique<HealthStoreWriter>(AppDelegate::sharedAppDelegate()->healthStore());
-    MeasurementSaving::Screen saving;
-    saving.alert = [](const QString& message) { CommonHelp::alertWithMessage(message); };
-    saving.upload = [self](const QVariantList& records) {
+    MeasuringScreenIntake::Screen screen;
+    screen.alert = [](const QString& message) { CommonHelp::alertWithMessage(message); };
+    screen.showRings = [self](const RingRefresh& rings, bool) {
         if (self)
-            self->m_upload->PostMToServer(records);
+            self->m_rings = rings;
     };
-    m_saving = std::make_unique<MeasurementSaving>(m_state, *m_health, saving);
-    MeasurementUpload::Screen upload;
-    upload.sessionKicked = [self] {
+    screen.showRanking = [self](const RankingText& ranking) {
+        if (self)
+            self->m_ranking = ranking;
+    };
+    screen.sessionKicked = [self] {
         if (self)
             self->sessionKicked();
     };
-    m_upload = std::make_unique<MeasurementUpload>(upload);
+    m_screenIntake = std::make_unique<MeasuringScreenIntake>(m_state, AppDelegate::sharedAppDelegate()->healthStore(), screen);
 
     m_intake = new ReadingIntake(m_state, *this, this);
     m_ble->setBleapiDelegate(this);
@@ -77,7 +76,7 @@ void DetectionViewController::viewDidLoad()
     QuenvarBaseViewController::viewDidLoad();
     setStyleSheet(QStringLiteral("DetectionViewController { background-color: white; }"));
     m_state.resetOnLoad();
-    m_health->requestAuthorization();
+    m_screenIntake->requestHealthAuthorization();
     buildIntakeViews();
 }
 
@@ -128,6 +127,7 @@ void DetectionViewController::viewWillAppear(bool animated)
     const bool baby = NumberText::intValue(QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("usertype"))) == 3;
     m_state.resetOnAppearance(baby, QuenvarUserDefault::IsVistorInfo());
     getTheLastWeight();
+    m_screenIntake->viewWillAppear();
     TryToConnectBLE();
 }
 
@@ -152,6 +152,9 @@ void DetectionViewController::getTheLastWeight()
     m_lastReading = LastReadingOnAppearance::getTheLastWeight(m_state._dbData, WeighingState::lastFetchedServerID(),
                                                               QuenvarClient::isReachable());
     m_state._thelastMeasurement = m_lastReading.lastMeasurement;
+    m_rings = m_lastReading.rings;
+    if (m_lastReading.status)
+        m_ranking = *m_lastReading.status;
 }
 
 namespace {
@@ -380,16 +383,12 @@ bool DetectionViewController::isValidData(const QStringList& values, const QVari
 bool DetectionViewController::savaMeasuremrnt(const QStringList& values, const std::optional<QDateTime>& saveDate,
                                               const QVariantMap& userInfo, bool needPlayVoice)
 {
-    const bool complete =
-        values.size() >= (MeasurementSaving::isFullListKind(m_state._scale_type, m_state._scale_ble_name) ? 14 : 11)
-        || MeasurementSaving::isManualEntry(values);
-    m_saving->savaMeasuremrnt(values, saveDate, userInfo, needPlayVoice);
-    return complete;
+    return m_screenIntake->savaMeasuremrnt(values, saveDate, userInfo, needPlayVoice);
 }
 
 void DetectionViewController::syncMeasurement()
 {
-    m_upload->syncMeasurement();
+    m_screenIntake->syncMeasurement();
 }
 
 void DetectionViewController::sessionKicked()

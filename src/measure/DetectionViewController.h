@@ -12,9 +12,7 @@
 
 #include <memory>
 
-class HealthStoreWriter;
-class MeasurementSaving;
-class MeasurementUpload;
+class MeasuringScreenIntake;
 class ImageView;
 class QLabel;
 class QTimer;
@@ -55,6 +53,9 @@ public:
     // The latest reading, shown each time the screen comes into view.
     void getTheLastWeight();
     const LastReadingOnAppearance& lastReadingShown() const { return m_lastReading; }
+    // What the rings and the ranking line were last asked to show (drawn by the screen's rings).
+    const RingRefresh& ringsShown() const { return m_rings; }
+    const RankingText& rankingShown() const { return m_ranking; }
     // The manual-entry shortcut; a visitor cannot enter a weighing by hand.
     void pushToManualEntry();
     static void setManualEntryScreenFactory(std::function<ViewController*()> factory);
@@ -88,12 +89,12 @@ private:
 
     QPointer<BLEAPI> m_ble;
     WeighingState m_state;
-    std::unique_ptr<HealthStoreWriter> m_health;
-    std::unique_ptr<MeasurementSaving> m_saving;
-    std::unique_ptr<MeasurementUpload> m_upload;
+    std::unique_ptr<MeasuringScreenIntake> m_screenIntake;
     ReadingIntake* m_intake;
 
     LastReadingOnAppearance m_lastReading;
+    RingRefresh m_rings;
+    RankingText m_ranking;
     bool m_waiting = false;
     QPointer<QWidget> m_chooseSavedDataBackView;
     QPointer<SavedDataChooserPanel> m_chooserPanel;

@@ -1,6 +1,11 @@
 #include "MeasureFixture.h"
 
 #include "measure/DetectionViewController.h"
+#include "platform/ble/SimulatedScaleFrames.h"
+#include "platform/kit/AlertView.h"
+#include "store/DBData.h"
+
+#include <QTest>
 
 // The screen is the link's listener while it is on show, and only then may the link connect.
 TEST_F(MeasureFixture, ShownScreenListensAndConnectsHiddenScreenLetsTheScaleGo)
@@ -14,4 +19,55 @@ TEST_F(MeasureFixture, ShownScreenListensAndConnectsHiddenScreenLetsTheScaleGo)
     EXPECT_EQ(link->bleapiDelegate(), nullptr);
     EXPECT_FALSE(link->ido());
     EXPECT_TRUE(waitFor([&] { return !scale->isConnected(); }));
+}
+
+namespace {
+
+QStringList savedWeights(const QVariantMap& person)
+{
+    QStringList weights;
+    DBData data;
+    for (int n = 1;; ++n) {
+        const QVariantMap row = data.findTheLastData(person.value("id").toString(), n);
+        if (row.isEmpty())
+            return weights;
+        weights << row.value("weight").toString();
+    }
+}
+
+} // namespace
+
+// A weighing on the screen ends in one stored measurement, however often the scale repeats its
+// final frame.
+TEST_F(MeasureFixture, WeighingOnTheScreenStoresOneMeasurement)
+{
+    SimulatedScale* scale = addScale(QStringLiteral("KM86S"));
+    connectTo(scale);
+    QTest::qWait(100);
+    scale->weigh();
+    ASSERT_TRUE(waitFor([&] { return savedWeights(owner).size() == 1; }));
+    scale->sendRaw(SimulatedScaleFrames::impedance(0x10, 0x12, 653, 1, 512, 486));
+    QTest::qWait(200);
+    EXPECT_EQ(savedWeights(owner), QStringList{"65.3"});
+    EXPECT_EQ(DBData().findTheLastData(owner.value("id").toString(), 1).value("scale_type"), QVariant("4"));
+}
+
+// More than 3 kg from the last weight: the reading waits for the user's word; "ok" stores the
+// reading that was asked about, "cancel" nothing.
+TEST_F(MeasureFixture, WeightJumpWaitsForConfirmation)
+{
+    DBData().saveUserData({{"date", "2024-01-01 08:00:00"}, {"weight", "60.0"}, {"userid", owner.value("id")}},
+                          owner.value("id").toString());
+    SimulatedScale* scale = addScale(QStringLiteral("KM86S"));
+    connectTo(scale);
+    QTest::qWait(100);
+    for (int answer : {0, 1}) {
+        scale->weigh();
+        ASSERT_TRUE(waitFor([&] { return AlertView::topAlert() != nullptr; }));
+        EXPECT_EQ(AlertView::topAlert()->buttonTitles().size(), 2);
+        EXPECT_EQ(savedWeights(owner), QStringList{"60.0"});
+        TestUi::answerAlert(answer);
+        TestUi::settle();
+    }
+    EXPECT_EQ(savedWeights(owner), QStringList({"65.3", "60.0"}));
 }

@@ -14,7 +14,11 @@
 
 namespace {
 
-const QDateTime kBase(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::systemTimeZone());
+// The scale's clock counts from 2000-01-01 in the phone's zone.
+QDateTime base()
+{
+    return QDateTime(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::systemTimeZone());
+}
 
 } // namespace
 
@@ -34,9 +38,9 @@ protected:
                                {"userid", mum.value("id")}},
                               mum.value("id").toString());
         SimulatedScale* scale = addScale("KM86W");
-        scale->addStoredRecord({80.1f, 510, 480, kBase.addDays(1).addSecs(8 * 3600)});
-        scale->addStoredRecord({80.2f, 520, 480, kBase.addDays(2).addSecs(9 * 3600)});
-        scale->addStoredRecord({80.3f, 530, 480, kBase.addDays(3).addSecs(10 * 3600 + 5)});
+        scale->addStoredRecord({80.1f, 510, 480, base().addDays(1).addSecs(8 * 3600)});
+        scale->addStoredRecord({80.2f, 520, 480, base().addDays(2).addSecs(9 * 3600)});
+        scale->addStoredRecord({80.3f, 530, 480, base().addDays(3).addSecs(10 * 3600 + 5)});
         connectTo(scale);
         ASSERT_TRUE(waitFor([&] { return screen->chooserPanel() != nullptr; }));
         panel = screen->chooserPanel();
@@ -107,6 +111,7 @@ TEST_F(StoredReadingsChooserTest, TickedReadingsGoToTheTappedPerson)
     TestUi::tap(panel->chooseAllButton());
     EXPECT_TRUE(panel->chooseAllButton()->isSelectedState());
     EXPECT_EQ(shownReadings().join("|").count("x "), 3);
+    TestUi::saveScreenshot(window.get(), "stored_readings_chooser_all_ticked");
     TestUi::tap(readingRow(1));
     EXPECT_FALSE(panel->chooseAllButton()->isSelectedState()) << "one reading unticked";
     EXPECT_EQ(shownReadings(), QStringList({"x 80.3kg 01-04 10:00:05", "- 80.2kg 01-03 09:00:00",
