@@ -133,6 +133,23 @@ TEST_P(BackViewTest, DimsThePageBelowTheBarAndFadesAway)
 
 INSTANTIATE_TEST_SUITE_P(Screens, BackViewTest, ::testing::Values(480, 568));
 
+TEST(LoadAnimationViewTest, BackViewStaysAboveAScreenShownWhileItWaits)
+{
+    Window window;
+    window.setRootViewController(new QuenvarBaseViewController);
+    window.show();
+    LoadAnimationView* view = LoadAnimationView::createLoadAnimationViewOnBackView();
+    QPointer<QWidget> back = view->parentWidget();
+    view->startAnimatingOnBackView();
+    window.rootViewController()->presentViewController(new QuenvarBaseViewController);
+    window.setRootViewController(new QuenvarBaseViewController);
+    TestUi::settle();
+
+    ASSERT_TRUE(back);
+    QWidget* hit = window.childAt(back->geometry().center());
+    EXPECT_TRUE(hit == back || back->isAncestorOf(hit)) << "taps on the page still meet the dimmed back view";
+}
+
 class SampleScreen : public QuenvarBaseViewController
 {
 public:
