@@ -59,7 +59,7 @@ TEST_F(TelvoriaProtocolTest, BackClosesThePresentedStack)
 
     auto* back = qobject_cast<QAbstractButton*>(page->navigationItem()->leftBarButtonItem()->customView());
     ASSERT_NE(back, nullptr);
-    back->click();
+    TestUi::tap(back);
     EXPECT_TRUE(waitUntil([&] { return presented.isNull(); }));
     EXPECT_EQ(window->topViewController(), navigation);
 }

@@ -29,9 +29,16 @@ public:
         setDefault("DefaultSession", session);
     }
 
+    // The user pages to the last picture, where the start button is, and taps it.
     void pressStart()
     {
-        welcome->startExperienceButton()->click();
+        while (welcome->scrollView()->contentOffset().x() < 960) {
+            const qreal before = welcome->scrollView()->contentOffset().x();
+            swipe(200);
+            if (welcome->scrollView()->contentOffset().x() == before)
+                break;
+        }
+        TestUi::tap(welcome->startExperienceButton());
         TestUi::settle();
     }
 

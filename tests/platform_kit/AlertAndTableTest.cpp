@@ -56,14 +56,13 @@ TEST(AlertViewTest, TextInputIsReadableInTheHandler)
     Window window;
     window.show();
     QString typed;
-    auto* alert = new AlertView(QStringLiteral("修改名称"), QString(), QStringLiteral("取消"),
-                                {QStringLiteral("确定")}, nullptr);
+    AlertView* alert = nullptr;
+    alert = new AlertView(QStringLiteral("修改名称"), QString(), QStringLiteral("取消"), {QStringLiteral("确定")},
+                          [&](int) { typed = alert->textField()->text(); });
     alert->setInputStyle(AlertView::InputStyle::PlainText);
-    QLineEdit* field = alert->textField();
     alert->show();
-    TestUi::type(field, QStringLiteral("体重秤"));
-    alert->pressButton(1);
-    typed = field->text();
+    TestUi::type(alert->textField(), QStringLiteral("体重秤"));
+    EXPECT_TRUE(TestUi::answerAlert(1));
     EXPECT_EQ(typed, QStringLiteral("体重秤"));
 }
 

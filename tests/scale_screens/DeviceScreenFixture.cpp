@@ -12,7 +12,10 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <memory>
 
 const QColor DeviceScreenFixture::kTheme(209, 70, 131);
 
@@ -130,6 +133,9 @@ BindDeviceViewController* DeviceScreenFixture::openBindPage(int fromControllerTy
         showOpener();
     auto* page = new BindDeviceViewController;
     page->setFromControllerType(fromControllerType);
+    // Scales land on random spots and may cover each other once the page stops redrawing them;
+    // a fixed sequence keeps every run's buttons where a finger can reach them.
+    page->setRandomSource([random = std::make_shared<QRandomGenerator>(20240506u)] { return random->generate(); });
     navigation->pushViewController(page, false);
     TestUi::settle();
     EXPECT_TRUE(waitUntil([&] { return central->isScanning(); })) << "the page makes the link search";

@@ -413,7 +413,7 @@ TEST_F(MyDevicePageTest, HelpAndBackButtons)
     auto* help = qobject_cast<Button*>(page->navigationItem()->rightBarButtonItem()->customView());
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->title(), "帮助");
-    help->click();
+    TestUi::tap(help);
     TestUi::settle();
     EXPECT_NE(qobject_cast<BindDeviceExplainViewController*>(topScreen()), nullptr);
     navigation->popViewController(false);
