@@ -75,8 +75,6 @@ void SetAppStartViewController::addTableView()
     m_tableView->setGeometry(0, 20, 320, 88);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
-    m_tableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tableView->setStyleSheet(QStringLiteral("background: white;"));
     m_tableView->reloadData();
     m_tableView->show();

@@ -142,7 +142,7 @@ void MyDeviceViewController::addTableView()
 {
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setSeparatorsHidden(true);
-    m_tableView->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: rgb(250, 250, 250); }"));
+    m_tableView->setStyleSheet(QStringLiteral("TableView { background: rgb(250, 250, 250); }"));
     m_tableView->setGeometry(0, tableTop(), 320, ScreenProfile::isFourInch() ? 454 : 366);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -140,6 +142,63 @@ QString text(QWidget* widget)
     if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
         return edit->toPlainText();
     return QString();
+}
+
+namespace {
+
+qint64 nextTimestamp(int step)
+{
+    static qint64 stamp = 1000;
+    stamp += step;
+    return stamp;
+}
+
+void sendMouse(QWidget* receiver, QWidget* widget, QEvent::Type type, const QPoint& point, Qt::MouseButtons buttons,
+               int msAfterPrevious)
+{
+    if (!receiver)
+        return;
+    const QPoint local = receiver->mapFrom(widget, point);
+    QMouseEvent event(type, local, receiver->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+    event.setTimestamp(quint64(nextTimestamp(msAfterPrevious)));
+    QCoreApplication::sendEvent(receiver, &event);
+}
+
+QWidget* widgetUnder(QWidget* widget, const QPoint& point)
+{
+    QWidget* child = widget->childAt(point);
+    return child ? child : widget;
+}
+
+} // namespace
+
+void drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps, int msPerStep)
+{
+    if (!widget)
+        return;
+    // Like the window's implicit grab, every event of the drag goes to the widget first pressed.
+    QPointer<QWidget> receiver = widgetUnder(widget, from);
+    sendMouse(receiver, widget, QEvent::MouseButtonPress, from, Qt::LeftButton, msPerStep);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint point = from + (to - from) * i / steps;
+        sendMouse(receiver, widget, QEvent::MouseMove, point, Qt::LeftButton, msPerStep);
+        // Scroll views follow the finger frame by frame, as on the phone.
+        QTest::qWait(msPerStep);
+    }
+    sendMouse(receiver, widget, QEvent::MouseButtonRelease, to, Qt::NoButton, msPerStep);
+    QCoreApplication::processEvents();
+}
+
+void longPress(QWidget* widget, const QPoint& point, int milliseconds)
+{
+    if (!widget)
+        return;
+    QPointer<QWidget> receiver = widgetUnder(widget, point);
+    sendMouse(receiver, widget, QEvent::MouseButtonPress, point, Qt::LeftButton, 16);
+    QTest::qWait(milliseconds);
+    sendMouse(receiver, widget, QEvent::MouseButtonRelease, point, Qt::NoButton, milliseconds);
+    QCoreApplication::processEvents();
 }
 
 AlertView* shownAlert()

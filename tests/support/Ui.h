@@ -24,6 +24,13 @@ void type(QWidget* widget, const QString& text);
 // The visible text of a label, button, line edit or text edit.
 QString text(QWidget* widget);
 
+// A finger pressed at `from` (in the widget), moved in steps to `to` and lifted; the widget under
+// the finger gets the events, as the window would send them. Each step takes msPerStep of real
+// time, which sets the speed of the flick.
+void drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps = 10, int msPerStep = 16);
+// A finger held still at the point for the given time, then lifted.
+void longPress(QWidget* widget, const QPoint& point, int milliseconds);
+
 AlertView* shownAlert();
 // Taps a button of the top alert; false when none is shown (or the button cannot be tapped,
 // which fails the test).

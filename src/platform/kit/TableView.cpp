@@ -3,169 +3,590 @@
 #include "platform/kit/TableViewCell.h"
 
 #include <QLabel>
-#include <QScrollBar>
+#include <QPushButton>
 
-TableView::TableView(Style style, QWidget* parent)
-    : QScrollArea(parent), m_style(style), m_container(new QWidget)
+#include <algorithm>
+
+namespace {
+constexpr int kTitledHeaderHeight = 28;
+constexpr int kGroupedGap = 20;
+constexpr int kMinimumDeleteWidth = 74;
+} // namespace
+
+TableView::TableView(Style style, QWidget* parent) : ScrollView(parent), m_style(style)
 {
     setObjectName(QStringLiteral("tableView"));
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidget(m_container);
-    setWidgetResizable(false);
-    if (m_style == Style::Grouped)
-        m_container->setStyleSheet(QStringLiteral("background: #efeff4;"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(m_style == Style::Grouped ? QStringLiteral("TableView { background: #efeff4; }")
+                                            : QStringLiteral("TableView { background: white; }"));
+    m_longPressTimer.setSingleShot(true);
+    m_longPressTimer.setInterval(longPressMilliseconds);
+    connect(&m_longPressTimer, &QTimer::timeout, this, [this] { longPressTimedOut(); });
+}
+
+TableView::~TableView()
+{
+    for (const auto& pool : std::as_const(m_reusePool))
+        qDeleteAll(pool);
+}
+
+void TableView::setDelegate(TableViewDelegate* delegate)
+{
+    m_delegate = delegate;
+    setScrollDelegate(delegate);
 }
 
 int TableView::numberOfRows(int section) const
 {
-    return section >= 0 && section < m_rows.size() ? int(m_rows.at(section).size()) : 0;
+    return section >= 0 && section < m_sections.size() ? int(m_sections.at(section).rowOffsets.size()) - 1 : 0;
 }
 
-TableViewCell* TableView::cellForRow(const IndexPath& ip) const
+TableViewCell* TableView::cellForRow(const IndexPath& indexPath) const
 {
-    if (ip.section < 0 || ip.section >= m_rows.size() || ip.row < 0 || ip.row >= m_rows.at(ip.section).size())
-        return nullptr;
-    return m_rows.at(ip.section).at(ip.row);
+    return m_visible.value(indexPath, nullptr);
 }
 
 QList<TableViewCell*> TableView::visibleCells() const
 {
-    QList<TableViewCell*> cells;
-    for (const auto& section : m_rows)
-        cells += section;
-    return cells;
+    return m_visible.values();
+}
+
+QList<IndexPath> TableView::indexPathsForVisibleRows() const
+{
+    return m_visible.keys();
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const
+{
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it)
+        if (it.value() == cell)
+            return it.key();
+    return std::nullopt;
+}
+
+std::optional<IndexPath> TableView::indexPathForRowAtPoint(const QPoint& point) const
+{
+    for (int s = 0; s < m_sections.size(); ++s) {
+        const SectionLayout& section = m_sections.at(s);
+        const int y = point.y() - section.rowsTop();
+        if (y < 0 || y >= section.rowOffsets.last())
+            continue;
+        const auto it = std::upper_bound(section.rowOffsets.begin(), section.rowOffsets.end(), y);
+        return IndexPath{s, int(it - section.rowOffsets.begin()) - 1};
+    }
+    return std::nullopt;
+}
+
+QRect TableView::rectForRow(const IndexPath& ip) const
+{
+    if (ip.row < 0 || ip.row >= numberOfRows(ip.section))
+        return QRect();
+    const SectionLayout& section = m_sections.at(ip.section);
+    const int top = section.rowsTop() + section.rowOffsets.at(ip.row);
+    return QRect(0, top, width(), section.rowOffsets.at(ip.row + 1) - section.rowOffsets.at(ip.row));
+}
+
+void TableView::scrollToRow(const IndexPath& indexPath, ScrollPosition position, bool animated)
+{
+    const QRect row = rectForRow(indexPath);
+    if (row.isNull())
+        return;
+    switch (position) {
+    case ScrollPosition::None:
+        scrollRectToVisible(row, animated);
+        break;
+    case ScrollPosition::Top:
+        setContentOffset(QPointF(0, row.top()), animated);
+        break;
+    case ScrollPosition::Middle:
+        setContentOffset(QPointF(0, row.center().y() - height() / 2), animated);
+        break;
+    case ScrollPosition::Bottom:
+        setContentOffset(QPointF(0, row.bottom() + 1 - height()), animated);
+        break;
+    }
+}
+
+int TableView::headerHeightFor(int section, bool hasView) const
+{
+    const int asked = m_delegate ? m_delegate->heightForHeader(const_cast<TableView*>(this), section) : -1;
+    if (asked >= 0)
+        return asked;
+    if (hasView)
+        return kTitledHeaderHeight;
+    return m_style == Style::Grouped ? kGroupedGap : 0;
+}
+
+void TableView::computeLayout()
+{
+    m_sections.clear();
+    int y = m_tableHeader ? m_tableHeader->height() : 0;
+    const int sections = m_dataSource ? m_dataSource->numberOfSections(this) : 0;
+    m_sections.reserve(sections);
+    for (int s = 0; s < sections; ++s) {
+        SectionLayout section;
+        section.top = y;
+        const bool titled = !m_dataSource->titleForHeader(this, s).isEmpty();
+        section.headerHeight = headerHeightFor(s, titled);
+        section.footerHeight = m_delegate ? std::max(0, m_delegate->heightForFooter(this, s)) : 0;
+        const int rows = std::max(0, m_dataSource->numberOfRows(this, s));
+        section.rowOffsets.resize(rows + 1);
+        int offset = 0;
+        for (int r = 0; r < rows; ++r) {
+            section.rowOffsets[r] = offset;
+            const int h = m_delegate ? m_delegate->heightForRow(this, {s, r}) : -1;
+            offset += h < 0 ? m_rowHeight : h;
+        }
+        section.rowOffsets[rows] = offset;
+        y = section.bottom();
+        m_sections.append(section);
+    }
+    if (m_tableFooter)
+        y += m_tableFooter->height();
+    setContentSize(QSize(width(), y));
 }
 
 void TableView::reloadData()
 {
-    for (const auto& section : m_rows)
-        for (TableViewCell* cell : section)
-            cell->deleteLater();
-    qDeleteAll(m_sectionHeaders);
-    qDeleteAll(m_sectionFooters);
-    m_rows.clear();
-    m_sectionHeaders.clear();
-    m_sectionFooters.clear();
-    if (!m_dataSource) {
-        layoutContents();
-        return;
-    }
-    const int sections = m_dataSource->numberOfSections(this);
-    for (int s = 0; s < sections; ++s) {
-        QWidget* header = m_delegate ? m_delegate->viewForHeader(this, s) : nullptr;
-        const QString title = m_dataSource->titleForHeader(this, s);
-        if (!header && !title.isEmpty()) {
-            auto* label = new QLabel(QStringLiteral("  ") + title);
-            label->setStyleSheet(QStringLiteral("color: #6d6d72; background: #efeff4;"));
-            header = label;
-        }
-        if (header)
-            header->setParent(m_container);
-        m_sectionHeaders.append(header);
-        QWidget* footer = m_delegate ? m_delegate->viewForFooter(this, s) : nullptr;
-        if (footer)
-            footer->setParent(m_container);
-        m_sectionFooters.append(footer);
-
-        QList<TableViewCell*> cells;
-        const int rows = m_dataSource->numberOfRows(this, s);
-        for (int r = 0; r < rows; ++r) {
-            const IndexPath ip{s, r};
-            TableViewCell* cell = m_dataSource->cellForRow(this, ip);
-            if (!cell)
-                cell = new TableViewCell;
-            cell->setParent(m_container);
-            cell->m_indexPath = ip;
-            cell->setObjectName(cell->objectName().isEmpty() ? QStringLiteral("cell_%1_%2").arg(s).arg(r)
-                                                             : cell->objectName());
-            connect(cell, &TableViewCell::tapped, this, [this, cell] {
-                if (cell->isSelectable())
-                    selectRow(cell->indexPath());
-            });
-            cell->show();
-            cells.append(cell);
-        }
-        m_rows.append(cells);
-    }
-    layoutContents();
+    hideDeleteConfirmation();
+    const QList<TableViewCell*> cells = m_visible.values();
+    m_visible.clear();
+    for (TableViewCell* cell : cells)
+        recycle(cell);
+    for (const QPointer<QWidget>& view : std::as_const(m_visibleHeaders))
+        delete view.data();
+    for (const QPointer<QWidget>& view : std::as_const(m_visibleFooters))
+        delete view.data();
+    m_visibleHeaders.clear();
+    m_visibleFooters.clear();
+    m_selected.reset();
+    computeLayout();
+    m_laidOut = true;
+    // Rows that shrank away leave the offset past the end; a drag or a bounce settles by itself.
+    if (!isDragging() && !isDecelerating())
+        setContentOffset(contentOffset());
+    placeTableHeaderAndFooter();
+    layoutVisible();
 }
 
-void TableView::layoutContents()
+void TableView::insertRows(const QList<IndexPath>& indexPaths)
 {
-    const int w = viewport()->width();
-    int y = 0;
-    if (m_header) {
-        m_header->setParent(m_container);
-        m_header->setGeometry(0, 0, w, m_header->height());
-        m_header->show();
-        y += m_header->height();
-    }
-    for (int s = 0; s < m_rows.size(); ++s) {
-        int headerHeight = m_delegate ? m_delegate->heightForHeader(this, s) : -1;
-        QWidget* header = m_sectionHeaders.value(s);
-        if (headerHeight < 0)
-            headerHeight = header ? 28 : (m_style == Style::Grouped ? 20 : 0);
-        if (header) {
-            header->setGeometry(0, y, w, headerHeight);
-            header->show();
+    QList<IndexPath> sorted = indexPaths;
+    std::sort(sorted.begin(), sorted.end());
+    for (const IndexPath& inserted : std::as_const(sorted)) {
+        QMap<IndexPath, TableViewCell*> moved;
+        for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
+            IndexPath ip = it.key();
+            if (ip.section == inserted.section && ip.row >= inserted.row)
+                ++ip.row;
+            moved.insert(ip, it.value());
         }
-        y += headerHeight;
-        for (TableViewCell* cell : m_rows.at(s)) {
-            int h = m_delegate ? m_delegate->heightForRow(this, cell->indexPath()) : -1;
-            if (h < 0)
-                h = m_rowHeight;
-            cell->setGeometry(0, y, w, h);
-            y += h;
-        }
-        const int footerHeight = m_delegate ? m_delegate->heightForFooter(this, s) : 0;
-        if (QWidget* footer = m_sectionFooters.value(s)) {
-            footer->setGeometry(0, y, w, footerHeight);
-            footer->show();
-        }
-        y += footerHeight;
+        m_visible = moved;
+        if (m_selected && m_selected->section == inserted.section && m_selected->row >= inserted.row)
+            ++m_selected->row;
     }
-    if (m_footer) {
-        m_footer->setParent(m_container);
-        m_footer->setGeometry(0, y, w, m_footer->height());
-        m_footer->show();
-        y += m_footer->height();
+    hideDeleteConfirmation();
+    computeLayout();
+    placeTableHeaderAndFooter();
+    layoutVisible();
+}
+
+void TableView::deleteRows(const QList<IndexPath>& indexPaths)
+{
+    QList<IndexPath> sorted = indexPaths;
+    std::sort(sorted.begin(), sorted.end());
+    hideDeleteConfirmation();
+    for (auto deleted = sorted.crbegin(); deleted != sorted.crend(); ++deleted) {
+        if (TableViewCell* cell = m_visible.take(*deleted))
+            recycle(cell);
+        QMap<IndexPath, TableViewCell*> moved;
+        for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
+            IndexPath ip = it.key();
+            if (ip.section == deleted->section && ip.row > deleted->row)
+                --ip.row;
+            moved.insert(ip, it.value());
+        }
+        m_visible = moved;
+        if (m_selected == *deleted)
+            m_selected.reset();
+        else if (m_selected && m_selected->section == deleted->section && m_selected->row > deleted->row)
+            --m_selected->row;
     }
-    m_container->resize(w, y);
+    computeLayout();
+    if (!isDragging() && !isDecelerating())
+        setContentOffset(contentOffset());
+    placeTableHeaderAndFooter();
+    layoutVisible();
+}
+
+void TableView::reloadRows(const QList<IndexPath>& indexPaths)
+{
+    for (const IndexPath& ip : indexPaths) {
+        if (TableViewCell* cell = m_visible.take(ip)) {
+            if (m_swipeOpen && ip == m_swipeRow)
+                hideDeleteConfirmation();
+            recycle(cell);
+        }
+    }
+    computeLayout();
+    layoutVisible();
+}
+
+TableViewCell* TableView::dequeueReusableCell(const QString& identifier)
+{
+    auto it = m_reusePool.find(identifier);
+    if (it == m_reusePool.end() || it->isEmpty())
+        return nullptr;
+    TableViewCell* cell = it->takeLast();
+    cell->prepareForReuse();
+    return cell;
+}
+
+void TableView::recycle(TableViewCell* cell)
+{
+    cell->hide();
+    cell->setSelected(false);
+    if (cell->reuseIdentifier().isEmpty()) {
+        cell->deleteLater();
+        return;
+    }
+    m_reusePool[cell->reuseIdentifier()].append(cell);
+}
+
+TableViewCell* TableView::buildCell(const IndexPath& ip)
+{
+    TableViewCell* cell = m_dataSource->cellForRow(this, ip);
+    if (!cell)
+        cell = new TableViewCell;
+    if (cell->parentWidget() != contentView())
+        cell->setParent(contentView());
+    if (cell->objectName().isEmpty() || cell->m_autoNamed) {
+        cell->setObjectName(QStringLiteral("cell_%1_%2").arg(ip.section).arg(ip.row));
+        cell->m_autoNamed = true;
+    }
+    if (cell->m_table != this) {
+        cell->m_table = this;
+        connect(cell, &TableViewCell::tapped, this, [this, cell] { cellTapped(cell); });
+    }
+    cell->m_indexPath = ip;
+    cell->m_separatorHidden = m_separatorsHidden;
+    applySelection(cell);
+    return cell;
+}
+
+QWidget* TableView::buildHeader(int section)
+{
+    QWidget* header = m_delegate ? m_delegate->viewForHeader(this, section) : nullptr;
+    if (!header) {
+        const QString title = m_dataSource->titleForHeader(this, section);
+        if (title.isEmpty())
+            return nullptr;
+        auto* label = new QLabel(QStringLiteral("  ") + title);
+        label->setObjectName(QStringLiteral("sectionHeader_%1").arg(section));
+        label->setStyleSheet(QStringLiteral("color: #6d6d72; background: #efeff4;"));
+        header = label;
+    }
+    header->setParent(contentView());
+    return header;
+}
+
+void TableView::layoutVisible()
+{
+    if (!m_laidOut || !m_dataSource)
+        return;
+    const int top = int(contentOffset().y());
+    const int bottom = top + height();
+    const int w = width();
+
+    // Which rows, headers and footers meet the visible band.
+    QList<IndexPath> wanted;
+    QList<int> headers;
+    QList<int> footers;
+    for (int s = 0; s < m_sections.size(); ++s) {
+        const SectionLayout& section = m_sections.at(s);
+        if (section.bottom() <= top || section.top >= bottom)
+            continue;
+        if (section.headerHeight > 0 && section.top < bottom && section.rowsTop() > top)
+            headers << s;
+        const int rowsEnd = section.rowsTop() + section.rowOffsets.last();
+        if (section.footerHeight > 0 && rowsEnd < bottom && rowsEnd + section.footerHeight > top)
+            footers << s;
+        const auto& offsets = section.rowOffsets;
+        const int from = std::max(0, int(std::upper_bound(offsets.begin(), offsets.end(), top - section.rowsTop())
+                                         - offsets.begin()) - 1);
+        for (int r = from; r < offsets.size() - 1; ++r) {
+            const int rowTop = section.rowsTop() + offsets.at(r);
+            if (rowTop >= bottom)
+                break;
+            if (rowTop + offsets.at(r + 1) - offsets.at(r) > top)
+                wanted << IndexPath{s, r};
+        }
+    }
+
+    for (auto it = m_visible.begin(); it != m_visible.end();) {
+        if (!std::binary_search(wanted.cbegin(), wanted.cend(), it.key())) {
+            if (m_swipeOpen && it.key() == m_swipeRow)
+                hideDeleteConfirmation();
+            recycle(it.value());
+            it = m_visible.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const IndexPath& ip : std::as_const(wanted)) {
+        TableViewCell* cell = m_visible.value(ip, nullptr);
+        if (!cell) {
+            cell = buildCell(ip);
+            m_visible.insert(ip, cell);
+        }
+        const QRect row = rectForRow(ip);
+        const int shift = m_swipeOpen || m_swipeShift ? (ip == m_swipeRow ? m_swipeShift : 0) : 0;
+        cell->setGeometry(shift, row.top(), w, row.height());
+        cell->show();
+    }
+
+    const auto placeSectionViews = [&](QMap<int, QPointer<QWidget>>& shown, const QList<int>& want, bool isHeader) {
+        for (auto it = shown.begin(); it != shown.end();) {
+            if (!want.contains(it.key())) {
+                delete it.value().data();
+                it = shown.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (int s : want) {
+            const SectionLayout& section = m_sections.at(s);
+            if (!shown.contains(s)) {
+                QWidget* view = isHeader ? buildHeader(s) : (m_delegate ? m_delegate->viewForFooter(this, s) : nullptr);
+                if (view && !isHeader)
+                    view->setParent(contentView());
+                shown.insert(s, view);
+            }
+            if (QWidget* view = shown.value(s)) {
+                const int y = isHeader ? section.top : section.rowsTop() + section.rowOffsets.last();
+                view->setGeometry(0, y, w, isHeader ? section.headerHeight : section.footerHeight);
+                view->show();
+            }
+        }
+    };
+    placeSectionViews(m_visibleHeaders, headers, true);
+    placeSectionViews(m_visibleFooters, footers, false);
+    if (m_deleteButton && m_deleteButton->isVisible()) {
+        if (TableViewCell* swiped = m_visible.value(m_swipeRow, nullptr))
+            m_deleteButton->stackUnder(swiped);
+    }
+}
+
+void TableView::placeTableHeaderAndFooter()
+{
+    const int w = width();
+    if (m_tableHeader) {
+        m_tableHeader->setParent(contentView());
+        m_tableHeader->setGeometry(0, 0, w, m_tableHeader->height());
+        m_tableHeader->show();
+    }
+    if (m_tableFooter) {
+        m_tableFooter->setParent(contentView());
+        m_tableFooter->setGeometry(0, contentSize().height() - m_tableFooter->height(), w, m_tableFooter->height());
+        m_tableFooter->show();
+    }
+}
+
+void TableView::contentOffsetDidChange()
+{
+    if (isDragging() && m_swipeOpen)
+        hideDeleteConfirmation();
+    layoutVisible();
+}
+
+void TableView::showEvent(QShowEvent* event)
+{
+    ScrollView::showEvent(event);
+    // Like the phone, a table shown before anyone asked for its data loads it then.
+    if (!m_laidOut && m_dataSource)
+        reloadData();
+}
+
+void TableView::resizeEvent(QResizeEvent* event)
+{
+    ScrollView::resizeEvent(event);
+    if (!m_laidOut)
+        return;
+    computeLayout();
+    placeTableHeaderAndFooter();
+    layoutVisible();
+}
+
+void TableView::applySelection(TableViewCell* cell)
+{
+    cell->setSelected(m_selected && *m_selected == cell->m_indexPath);
+}
+
+void TableView::cellTapped(TableViewCell* cell)
+{
+    if (m_swipeOpen) {
+        // The first tap after a swipe only puts the row back.
+        hideDeleteConfirmation();
+        return;
+    }
+    const auto ip = indexPathForCell(cell);
+    if (ip && cell->isSelectable())
+        selectRow(*ip);
 }
 
 void TableView::selectRow(const IndexPath& ip)
 {
-    if (cellForRow(ip) && m_delegate)
+    if (ip.row < 0 || ip.row >= numberOfRows(ip.section))
+        return;
+    m_selected = ip;
+    for (TableViewCell* cell : std::as_const(m_visible))
+        applySelection(cell);
+    emit rowSelected(ip);
+    if (m_delegate)
         m_delegate->didSelectRow(this, ip);
+}
+
+void TableView::deselectRow(const IndexPath& ip)
+{
+    if (m_selected != ip)
+        return;
+    m_selected.reset();
+    if (TableViewCell* cell = cellForRow(ip))
+        cell->setSelected(false);
 }
 
 bool TableView::deleteRow(const IndexPath& ip)
 {
-    if (!cellForRow(ip) || !m_dataSource || !m_dataSource->canEditRow(this, ip))
+    if (ip.row < 0 || ip.row >= numberOfRows(ip.section) || !m_dataSource || !m_dataSource->canEditRow(this, ip))
         return false;
+    hideDeleteConfirmation();
     m_dataSource->commitDelete(this, ip);
     return true;
 }
 
 void TableView::setTableHeaderView(QWidget* view)
 {
-    if (m_header && m_header != view)
-        m_header->deleteLater();
-    m_header = view;
-    layoutContents();
+    if (m_tableHeader && m_tableHeader != view)
+        m_tableHeader->deleteLater();
+    m_tableHeader = view;
+    if (m_laidOut) {
+        computeLayout();
+        layoutVisible();
+    }
+    placeTableHeaderAndFooter();
 }
 
 void TableView::setTableFooterView(QWidget* view)
 {
-    if (m_footer && m_footer != view)
-        m_footer->deleteLater();
-    m_footer = view;
-    layoutContents();
+    if (m_tableFooter && m_tableFooter != view)
+        m_tableFooter->deleteLater();
+    m_tableFooter = view;
+    if (m_laidOut) {
+        computeLayout();
+        layoutVisible();
+    }
+    placeTableHeaderAndFooter();
 }
 
-void TableView::resizeEvent(QResizeEvent* event)
+// Swipe to delete.
+
+bool TableView::takesCustomDrag(Axis axis, const QPoint& point) const
 {
-    QScrollArea::resizeEvent(event);
-    layoutContents();
+    if (axis != Axis::Horizontal || !m_dataSource)
+        return false;
+    const auto ip = indexPathForRowAtPoint(point + contentOffset().toPoint());
+    return ip && m_dataSource->canEditRow(const_cast<TableView*>(this), *ip);
+}
+
+void TableView::customDragBegan(const QPoint& point)
+{
+    const auto ip = indexPathForRowAtPoint(point + contentOffset().toPoint());
+    if (!ip)
+        return;
+    if (m_swipeOpen && *ip != m_swipeRow)
+        hideDeleteConfirmation();
+    m_swipeRow = *ip;
+    if (!m_deleteButton) {
+        m_deleteButton = new QPushButton(contentView());
+        m_deleteButton->setObjectName(QStringLiteral("deleteConfirmationButton"));
+        m_deleteButton->setFlat(true);
+        m_deleteButton->setStyleSheet(
+            QStringLiteral("QPushButton { background: rgb(255, 59, 48); color: white; border: none; font-size: 15px; }"));
+        connect(m_deleteButton, &QPushButton::clicked, this, [this] {
+            const IndexPath row = m_swipeRow;
+            hideDeleteConfirmation();
+            deleteRow(row);
+        });
+    }
+    QString title = m_delegate ? m_delegate->titleForDeleteConfirmationButton(this, m_swipeRow) : QString();
+    if (title.isEmpty())
+        title = QStringLiteral("删除");
+    m_deleteButton->setText(title);
+    const QRect row = rectForRow(m_swipeRow);
+    const int buttonWidth = std::max(kMinimumDeleteWidth, m_deleteButton->fontMetrics().horizontalAdvance(title) + 30);
+    m_deleteButton->setGeometry(width() - buttonWidth, row.top(), buttonWidth, row.height());
+    m_deleteButton->show();
+    if (TableViewCell* cell = cellForRow(m_swipeRow))
+        cell->raise();
+    m_swipeStartShift = m_swipeShift;
+    m_swipeStartX = point.x();
+}
+
+void TableView::customDragMoved(const QPoint& point)
+{
+    if (!m_deleteButton || !m_deleteButton->isVisible())
+        return;
+    setSwipeShift(std::clamp(m_swipeStartShift + point.x() - m_swipeStartX, -m_deleteButton->width(), 0));
+}
+
+void TableView::customDragEnded(const QPoint& point)
+{
+    if (!m_deleteButton || !m_deleteButton->isVisible())
+        return;
+    customDragMoved(point);
+    if (m_swipeShift <= -m_deleteButton->width() / 2) {
+        m_swipeOpen = true;
+        setSwipeShift(-m_deleteButton->width());
+    } else {
+        hideDeleteConfirmation();
+    }
+}
+
+void TableView::setSwipeShift(int shift)
+{
+    m_swipeShift = shift;
+    if (TableViewCell* cell = cellForRow(m_swipeRow))
+        cell->move(shift, cell->y());
+}
+
+void TableView::hideDeleteConfirmation()
+{
+    if (m_swipeShift != 0)
+        setSwipeShift(0);
+    m_swipeOpen = false;
+    if (m_deleteButton)
+        m_deleteButton->hide();
+}
+
+// Long press.
+
+void TableView::pressBegan(const QPoint& point)
+{
+    m_longPressFired = false;
+    m_pressedRow = indexPathForRowAtPoint(point + contentOffset().toPoint());
+    if (m_pressedRow && m_delegate)
+        m_longPressTimer.start();
+}
+
+void TableView::pressEnded()
+{
+    m_longPressTimer.stop();
+}
+
+void TableView::longPressTimedOut()
+{
+    if (!m_pressedRow || !m_delegate)
+        return;
+    m_longPressFired = true;
+    m_delegate->didLongPressRow(this, *m_pressedRow);
 }

@@ -17,6 +17,20 @@ TableViewCell::TableViewCell(Style style, QWidget* parent)
         m_detail->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
+TableViewCell::TableViewCell(Style style, const QString& reuseIdentifier, QWidget* parent)
+    : TableViewCell(style, parent)
+{
+    m_reuseIdentifier = reuseIdentifier;
+}
+
+void TableViewCell::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
 void TableViewCell::setAccessoryType(Accessory accessory)
 {
     m_accessory = accessory;
@@ -69,8 +83,12 @@ void TableViewCell::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(QColor(200, 199, 204));
-    painter.drawLine(15, height() - 1, width(), height() - 1);
+    if (m_selected)
+        painter.fillRect(rect(), QColor(217, 217, 217));
+    if (!m_separatorHidden) {
+        painter.setPen(QColor(200, 199, 204));
+        painter.drawLine(15, height() - 1, width(), height() - 1);
+    }
     if (m_accessory == Accessory::DisclosureIndicator) {
         painter.setPen(QPen(QColor(199, 199, 204), 2));
         const int x = width() - 20, y = height() / 2;

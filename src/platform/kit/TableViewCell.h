@@ -2,12 +2,16 @@
 
 #include "platform/kit/IndexPath.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
 
+class TableView;
+
 // A row of a table: a text, a detail text, an image and an accessory, or any widgets placed on
-// contentView().
+// contentView(). A cell with a reuse identifier is kept by its table when it scrolls out of view
+// and handed out again for another row; prepareForReuse() then clears what was row-specific.
 class TableViewCell : public QWidget
 {
     Q_OBJECT
@@ -16,6 +20,12 @@ public:
     enum class Accessory { None, DisclosureIndicator, Checkmark };
 
     explicit TableViewCell(Style style = Style::Default, QWidget* parent = nullptr);
+    TableViewCell(Style style, const QString& reuseIdentifier, QWidget* parent = nullptr);
+
+    QString reuseIdentifier() const { return m_reuseIdentifier; }
+    virtual void prepareForReuse() {}
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
 
     QWidget* contentView() const { return m_content; }
     QLabel* textLabel() const { return m_text; }
@@ -39,6 +49,12 @@ protected:
 private:
     friend class TableView;
     void layoutLabels();
+
+    QString m_reuseIdentifier;
+    QPointer<TableView> m_table;
+    bool m_selected = false;
+    bool m_separatorHidden = false;
+    bool m_autoNamed = false;
 
     Style m_style;
     QWidget* m_content;

@@ -1,0 +1,500 @@
+#include "platform/kit/ScrollView.h"
+
+#include "platform/kit/PullRefreshControl.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollEvent>
+#include <QScrollPrepareEvent>
+#include <QScroller>
+#include <QScrollerProperties>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+// How far a press must move before it is a drag rather than a tap.
+constexpr int kDragThreshold = 8;
+constexpr int kWheelStep = 40;
+constexpr int kAnimationMs = 250;
+} // namespace
+
+// One filter on the application sees every press inside any scroll view before the widget under
+// the finger does, like the phone's scroll views that look at touches before their content.
+// A press passes through (so buttons and rows still take taps); once it moves far enough, the
+// innermost scroll view that can move along that axis takes the drag and the pressed widget is
+// told to let go.
+class ScrollGestureFilter : public QObject
+{
+public:
+    static void ensureInstalled()
+    {
+        static ScrollGestureFilter* filter = nullptr;
+        if (!filter && qApp) {
+            filter = new ScrollGestureFilter(qApp);
+            qApp->installEventFilter(filter);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            return press(watched, static_cast<QMouseEvent*>(event));
+        case QEvent::MouseMove:
+            return move(static_cast<QMouseEvent*>(event));
+        case QEvent::MouseButtonRelease:
+            return release(static_cast<QMouseEvent*>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    enum class State { Idle, Pressed, Dragging, PassThrough, Swallow };
+
+    explicit ScrollGestureFilter(QObject* parent) : QObject(parent) {}
+
+    bool press(QObject* watched, QMouseEvent* event)
+    {
+        if (m_state != State::Idle || event->button() != Qt::LeftButton || !watched->isWidgetType())
+            return false;
+        auto* receiver = static_cast<QWidget*>(watched);
+        m_chain.clear();
+        for (QWidget* w = receiver; w; w = w->parentWidget()) {
+            if (auto* view = qobject_cast<ScrollView*>(w))
+                m_chain.append(view);
+            if (w->isWindow())
+                break;
+        }
+        if (m_chain.isEmpty())
+            return false;
+        m_receiver = receiver;
+        m_pressGlobal = event->globalPosition().toPoint();
+        m_pressTime = event->timestamp();
+        // A press on a moving list stops it and is not a tap on what slides by.
+        for (const QPointer<ScrollView>& view : std::as_const(m_chain)) {
+            if (view && view->isDecelerating()) {
+                view->scroller()->stop();
+                m_state = State::Swallow;
+                return true;
+            }
+        }
+        m_state = State::Pressed;
+        for (const QPointer<ScrollView>& view : std::as_const(m_chain))
+            if (view)
+                view->pressBegan(view->mapFromGlobal(m_pressGlobal));
+        return false;
+    }
+
+    bool move(QMouseEvent* event)
+    {
+        const QPoint global = event->globalPosition().toPoint();
+        switch (m_state) {
+        case State::Idle:
+        case State::PassThrough:
+            return false;
+        case State::Swallow:
+            return true;
+        case State::Dragging:
+            if (m_owner)
+                m_custom ? m_owner->customDragMoved(m_owner->mapFromGlobal(global))
+                         : m_owner->dragMoved(m_owner->mapFromGlobal(global), event->timestamp());
+            return true;
+        case State::Pressed:
+            break;
+        }
+        const QPoint delta = global - m_pressGlobal;
+        if (delta.manhattanLength() < kDragThreshold)
+            return false;
+        if (pressConsumed()) {
+            m_state = State::Swallow;
+            return true;
+        }
+        const auto axis = std::abs(delta.x()) > std::abs(delta.y()) ? ScrollView::Axis::Horizontal
+                                                                    : ScrollView::Axis::Vertical;
+        endPress();
+        for (const QPointer<ScrollView>& view : std::as_const(m_chain)) {
+            if (!view)
+                continue;
+            const QPoint start = view->mapFromGlobal(m_pressGlobal);
+            if (view->takesCustomDrag(axis, start)) {
+                m_owner = view;
+                m_custom = true;
+                cancelPressedWidget();
+                m_state = State::Dragging;
+                view->customDragBegan(start);
+                view->customDragMoved(view->mapFromGlobal(global));
+                return true;
+            }
+            if (view->beginDrag(axis, start, m_pressTime)) {
+                m_owner = view;
+                m_custom = false;
+                cancelPressedWidget();
+                m_state = State::Dragging;
+                view->dragMoved(view->mapFromGlobal(global), event->timestamp());
+                return true;
+            }
+        }
+        m_state = State::PassThrough;
+        return false;
+    }
+
+    bool release(QMouseEvent* event)
+    {
+        if (event->button() != Qt::LeftButton)
+            return m_state == State::Dragging || m_state == State::Swallow;
+        const State state = m_state;
+        m_state = State::Idle;
+        switch (state) {
+        case State::Idle:
+            return false;
+        case State::PassThrough:
+            m_chain.clear();
+            return false;
+        case State::Swallow:
+            m_chain.clear();
+            return true;
+        case State::Dragging:
+            if (m_owner) {
+                const QPoint point = m_owner->mapFromGlobal(event->globalPosition().toPoint());
+                m_custom ? m_owner->customDragEnded(point) : m_owner->dragEnded(point, event->timestamp());
+            }
+            m_owner = nullptr;
+            m_chain.clear();
+            return true;
+        case State::Pressed:
+            break;
+        }
+        const bool consumed = pressConsumed();
+        endPress();
+        m_chain.clear();
+        return consumed;
+    }
+
+    bool pressConsumed() const
+    {
+        return std::any_of(m_chain.begin(), m_chain.end(),
+                           [](const QPointer<ScrollView>& view) { return view && view->pressConsumed(); });
+    }
+
+    void endPress()
+    {
+        for (const QPointer<ScrollView>& view : std::as_const(m_chain))
+            if (view)
+                view->pressEnded();
+    }
+
+    // The pressed widget (a button, say) gets a release far away, so it lets go without a click.
+    void cancelPressedWidget()
+    {
+        if (!m_receiver)
+            return;
+        const QPointF far(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
+        QMouseEvent cancel(QEvent::MouseButtonRelease, far, far, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        m_state = State::Idle;  // let the cancel through this filter
+        QCoreApplication::sendEvent(m_receiver, &cancel);
+        m_state = State::Pressed;
+    }
+
+    State m_state = State::Idle;
+    QList<QPointer<ScrollView>> m_chain;  // innermost first
+    QPointer<QWidget> m_receiver;
+    QPointer<ScrollView> m_owner;
+    bool m_custom = false;
+    QPoint m_pressGlobal;
+    qint64 m_pressTime = 0;
+};
+
+ScrollView::ScrollView(QWidget* parent) : QWidget(parent), m_content(new QWidget(this))
+{
+    m_content->setObjectName(QStringLiteral("contentView"));
+    ScrollGestureFilter::ensureInstalled();
+    QScroller* kinetic = QScroller::scroller(this);
+    QScrollerProperties properties = kinetic->scrollerProperties();
+    // The filter decides when a drag starts; the scroller follows from the first pixel.
+    properties.setScrollMetric(QScrollerProperties::DragStartDistance, 0.0005);
+    properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
+    properties.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 0.35);
+    properties.setScrollMetric(QScrollerProperties::OvershootDragDistanceFactor, 0.5);
+    properties.setScrollMetric(QScrollerProperties::OvershootScrollTime, 0.3);
+    properties.setScrollMetric(QScrollerProperties::SnapTime, 0.3);
+    kinetic->setScrollerProperties(properties);
+    connect(kinetic, &QScroller::stateChanged, this, [this](QScroller::State state) { scrollerStateChanged(state); });
+}
+
+ScrollView::~ScrollView() = default;
+
+QScroller* ScrollView::scroller() const
+{
+    return QScroller::scroller(const_cast<ScrollView*>(this));
+}
+
+bool ScrollView::isDecelerating() const
+{
+    return !m_dragging && scroller()->state() == QScroller::Scrolling;
+}
+
+void ScrollView::setContentSize(const QSize& size)
+{
+    m_contentSize = size;
+    placeContent();
+    if (scroller()->state() != QScroller::Inactive)
+        scroller()->resendPrepareEvent();
+}
+
+void ScrollView::setContentInset(const QMargins& inset)
+{
+    m_inset = inset;
+    if (scroller()->state() != QScroller::Inactive) {
+        scroller()->resendPrepareEvent();
+        return;
+    }
+    const QPointF min = minimumContentOffset();
+    const QPointF max = maximumContentOffset();
+    const QPointF clamped(std::clamp(m_offset.x(), min.x(), max.x()), std::clamp(m_offset.y(), min.y(), max.y()));
+    if (clamped != m_offset)
+        setContentOffset(clamped, isVisible());
+}
+
+QPointF ScrollView::minimumContentOffset() const
+{
+    return QPointF(-m_inset.left(), -m_inset.top());
+}
+
+QPointF ScrollView::maximumContentOffset() const
+{
+    const QPointF min = minimumContentOffset();
+    return QPointF(std::max(min.x(), qreal(m_contentSize.width() + m_inset.right() - width())),
+                   std::max(min.y(), qreal(m_contentSize.height() + m_inset.bottom() - height())));
+}
+
+void ScrollView::setContentOffset(const QPointF& offset, bool animated)
+{
+    const QPointF min = minimumContentOffset();
+    const QPointF max = maximumContentOffset();
+    const QPointF target(std::clamp(offset.x(), min.x(), max.x()), std::clamp(offset.y(), min.y(), max.y()));
+    if (animated) {
+        // The scroller starts from the offset it is told about in the prepare event.
+        scroller()->scrollTo(target, kAnimationMs);
+        return;
+    }
+    scroller()->stop();
+    applyOffset(target);
+}
+
+void ScrollView::scrollRectToVisible(const QRect& rect, bool animated)
+{
+    QPointF target = m_offset;
+    if (rect.bottom() + 1 > target.y() + height())
+        target.setY(rect.bottom() + 1 - height());
+    if (rect.top() < target.y())
+        target.setY(rect.top());
+    if (rect.right() + 1 > target.x() + width())
+        target.setX(rect.right() + 1 - width());
+    if (rect.left() < target.x())
+        target.setX(rect.left());
+    setContentOffset(target, animated);
+}
+
+void ScrollView::setPagingEnabled(bool paging)
+{
+    m_paging = paging;
+    scroller()->setSnapPositionsX(QList<qreal>());
+    scroller()->setSnapPositionsY(QList<qreal>());
+    if (paging) {
+        scroller()->setSnapPositionsX(0, std::max(1, width()));
+        scroller()->setSnapPositionsY(0, std::max(1, height()));
+    }
+}
+
+void ScrollView::applyOffset(const QPointF& offset)
+{
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
+    placeContent();
+    contentOffsetDidChange();
+    emit didScroll();
+    if (m_scrollDelegate)
+        m_scrollDelegate->scrollViewDidScroll(this);
+    const QPointF min = minimumContentOffset();
+    const QPointF max = maximumContentOffset();
+    if (m_header)
+        m_header->pulled(min.y() - m_offset.y());
+    if (m_footer)
+        m_footer->pulled(m_offset.y() - max.y());
+}
+
+void ScrollView::placeContent()
+{
+    m_content->setGeometry(qRound(-m_offset.x()), qRound(-m_offset.y()), std::max(m_contentSize.width(), width()),
+                           std::max(m_contentSize.height(), height()));
+    placePullControls();
+}
+
+void ScrollView::placePullControls()
+{
+    if (m_header) {
+        m_header->setGeometry(0, qRound(-m_offset.y()) - m_header->height(), width(), m_header->height());
+        m_header->raise();
+    }
+    if (m_footer) {
+        m_footer->setGeometry(0, qRound(m_contentSize.height() - m_offset.y()), width(), m_footer->height());
+        m_footer->setVisible(m_contentSize.height() > 0);
+        m_footer->raise();
+    }
+}
+
+void ScrollView::setRefreshHeader(PullRefreshControl* header)
+{
+    if (m_header && m_header != header)
+        m_header->deleteLater();
+    m_header = header;
+    if (header) {
+        header->setParent(this);
+        header->show();
+        m_alwaysBounceVertical = true;
+    }
+    placePullControls();
+}
+
+void ScrollView::setLoadMoreFooter(PullRefreshControl* footer)
+{
+    if (m_footer && m_footer != footer)
+        m_footer->deleteLater();
+    m_footer = footer;
+    if (footer) {
+        footer->setParent(this);
+        m_alwaysBounceVertical = true;
+    }
+    placePullControls();
+}
+
+bool ScrollView::canBeginDrag(Axis axis, const QPoint&) const
+{
+    if (!m_scrollEnabled)
+        return false;
+    const QPointF range = maximumContentOffset() - minimumContentOffset();
+    if (axis == Axis::Horizontal)
+        return range.x() > 0;
+    return range.y() > 0 || (m_alwaysBounceVertical && m_bounces);
+}
+
+bool ScrollView::beginDrag(Axis axis, const QPoint& pressPoint, qint64 pressTime)
+{
+    if (!canBeginDrag(axis, pressPoint))
+        return false;
+    m_dragAxis = axis;
+    QScroller* kinetic = scroller();
+    QScrollerProperties properties = kinetic->scrollerProperties();
+    const auto policy = [&](Axis along) {
+        if (!m_bounces)
+            return QScrollerProperties::OvershootAlwaysOff;
+        if (along == Axis::Vertical && m_alwaysBounceVertical)
+            return QScrollerProperties::OvershootAlwaysOn;
+        return QScrollerProperties::OvershootWhenScrollable;
+    };
+    properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                               QVariant::fromValue(policy(Axis::Horizontal)));
+    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                               QVariant::fromValue(policy(Axis::Vertical)));
+    kinetic->setScrollerProperties(properties);
+    if (m_paging)
+        setPagingEnabled(true);  // the page size follows the current view size
+    // The scroller lets every press through (it returns false) and says in its state whether it
+    // took it.
+    kinetic->handleInput(QScroller::InputPress, pressPoint, pressTime);
+    if (kinetic->state() != QScroller::Pressed)
+        return false;
+    m_dragging = true;
+    if (m_scrollDelegate)
+        m_scrollDelegate->scrollViewWillBeginDragging(this);
+    return true;
+}
+
+void ScrollView::dragMoved(const QPoint& point, qint64 time)
+{
+    scroller()->handleInput(QScroller::InputMove, point, time);
+}
+
+void ScrollView::dragEnded(const QPoint& point, qint64 time)
+{
+    const QPointF min = minimumContentOffset();
+    const QPointF max = maximumContentOffset();
+    const qreal pulledDown = min.y() - m_offset.y();
+    const qreal pulledUp = m_offset.y() - max.y();
+    if (m_header)
+        m_header->released(pulledDown);
+    if (m_footer)
+        m_footer->released(pulledUp);
+    scroller()->handleInput(QScroller::InputRelease, point, time);
+    m_dragging = false;
+    if (m_scrollDelegate)
+        m_scrollDelegate->scrollViewDidEndDragging(this, scroller()->state() == QScroller::Scrolling);
+}
+
+void ScrollView::scrollerStateChanged(int state)
+{
+    if (state == QScroller::Inactive && !m_dragging) {
+        if (m_scrollDelegate)
+            m_scrollDelegate->scrollViewDidEndDecelerating(this);
+    }
+}
+
+bool ScrollView::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ScrollPrepare: {
+        auto* prepare = static_cast<QScrollPrepareEvent*>(event);
+        const QPointF min = minimumContentOffset();
+        const QPointF max = maximumContentOffset();
+        prepare->setViewportSize(size());
+        prepare->setContentPosRange(QRectF(min, max));
+        prepare->setContentPos(
+            QPointF(std::clamp(m_offset.x(), min.x(), max.x()), std::clamp(m_offset.y(), min.y(), max.y())));
+        prepare->accept();
+        return true;
+    }
+    case QEvent::Scroll: {
+        auto* scroll = static_cast<QScrollEvent*>(event);
+        QPointF offset = scroll->contentPos() + scroll->overshootDistance();
+        if (m_dragging) {
+            // A drag moves the content along its own axis only.
+            if (m_dragAxis == Axis::Vertical)
+                offset.setX(m_offset.x());
+            else
+                offset.setY(m_offset.y());
+        }
+        applyOffset(offset);
+        return true;
+    }
+    default:
+        return QWidget::event(event);
+    }
+}
+
+void ScrollView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeContent();
+}
+
+void ScrollView::wheelEvent(QWheelEvent* event)
+{
+    if (!m_scrollEnabled) {
+        event->ignore();
+        return;
+    }
+    const QPoint steps = event->angleDelta() / 120;
+    setContentOffset(m_offset - QPointF(steps.x() * kWheelStep, steps.y() * kWheelStep));
+    event->accept();
+}
+
+void ScrollView::mousePressEvent(QMouseEvent* event)
+{
+    // Controls take their own presses; one on the bare content ends up here.
+    event->accept();
+    emit tapped();
+}

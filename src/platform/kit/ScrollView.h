@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QMargins>
+#include <QPointF>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+#include "platform/kit/PullRefreshControl.h"
+
+class QScroller;
+class ScrollView;
+
+// Told as the content moves, as a drag starts and ends, and when a flick has come to rest.
+class ScrollViewDelegate
+{
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView*) {}
+    virtual void scrollViewWillBeginDragging(ScrollView*) {}
+    virtual void scrollViewDidEndDragging(ScrollView*, bool willDecelerate) {}
+    virtual void scrollViewDidEndDecelerating(ScrollView*) {}
+};
+
+// A view whose content, placed on contentView(), is larger than the view and is dragged with the
+// finger (or mouse). A released drag keeps going and slows down (QScroller); beyond the edges the
+// content follows the finger half way and springs back. contentOffset() is the content point at
+// the view's top-left corner; it goes negative while the content is pulled down past its top.
+// With paging on, a flick comes to rest on a whole page (the view's size).
+class ScrollView : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Axis { Horizontal, Vertical };
+
+    explicit ScrollView(QWidget* parent = nullptr);
+    ~ScrollView() override;
+
+    QWidget* contentView() const { return m_content; }
+    QSize contentSize() const { return m_contentSize; }
+    void setContentSize(const QSize& size);
+    // Extra room around the content that the offset may rest in (a refreshing header sits there).
+    QMargins contentInset() const { return m_inset; }
+    void setContentInset(const QMargins& inset);
+
+    QPointF contentOffset() const { return m_offset; }
+    // Clamped to the scrollable range; animated moves report scrolling as they go.
+    void setContentOffset(const QPointF& offset, bool animated = false);
+    // The smallest move that brings the rectangle (in content points) into view.
+    void scrollRectToVisible(const QRect& rect, bool animated = false);
+    QPointF minimumContentOffset() const;
+    QPointF maximumContentOffset() const;
+
+    bool isPagingEnabled() const { return m_paging; }
+    void setPagingEnabled(bool paging);
+    bool isScrollEnabled() const { return m_scrollEnabled; }
+    void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
+    bool bounces() const { return m_bounces; }
+    void setBounces(bool bounces) { m_bounces = bounces; }
+    // Lets a short content be pulled vertically all the same (needed for pull-to-refresh).
+    bool alwaysBounceVertical() const { return m_alwaysBounceVertical; }
+    void setAlwaysBounceVertical(bool bounce) { m_alwaysBounceVertical = bounce; }
+
+    bool isDragging() const { return m_dragging; }
+    bool isDecelerating() const;
+
+    // Not owned.
+    void setScrollDelegate(ScrollViewDelegate* delegate) { m_scrollDelegate = delegate; }
+    ScrollViewDelegate* scrollDelegate() const { return m_scrollDelegate; }
+
+    // The header above the content that a pull down starts, and the footer below it that a pull
+    // up starts; the view owns them.
+    void setRefreshHeader(PullRefreshControl* header);
+    PullRefreshControl* refreshHeader() const { return m_header; }
+    void setLoadMoreFooter(PullRefreshControl* footer);
+    PullRefreshControl* loadMoreFooter() const { return m_footer; }
+
+    QScroller* scroller() const;
+
+signals:
+    void didScroll();
+    // A tap on the view's own background (not on a control of the content).
+    void tapped();
+
+protected:
+    // Hooks for views that build their content as it comes into view.
+    virtual void contentOffsetDidChange() {}
+    // Whether a drag along the axis that started at the point (in this view) belongs to this view.
+    virtual bool canBeginDrag(Axis axis, const QPoint& point) const;
+    // Horizontal drags this view takes for itself rather than scrolling (a row swipe).
+    virtual void customDragBegan(const QPoint&) {}
+    virtual void customDragMoved(const QPoint&) {}
+    virtual void customDragEnded(const QPoint&) {}
+    virtual bool takesCustomDrag(Axis, const QPoint&) const { return false; }
+    // A press that may turn into a tap or a long press; the position is in this view.
+    virtual void pressBegan(const QPoint&) {}
+    virtual void pressEnded() {}
+    // True when the press in progress already acted (a long press): its release must not tap.
+    virtual bool pressConsumed() const { return false; }
+
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    friend class ScrollGestureFilter;
+    friend class PullRefreshControl;
+
+    bool beginDrag(Axis axis, const QPoint& pressPoint, qint64 pressTime);
+    void dragMoved(const QPoint& point, qint64 time);
+    void dragEnded(const QPoint& point, qint64 time);
+    void applyOffset(const QPointF& offset);
+    void placeContent();
+    void placePullControls();
+    void scrollerStateChanged(int state);
+
+    QWidget* m_content;
+    QSize m_contentSize;
+    QMargins m_inset;
+    QPointF m_offset;
+    bool m_paging = false;
+    bool m_scrollEnabled = true;
+    bool m_bounces = true;
+    bool m_alwaysBounceVertical = false;
+    bool m_dragging = false;
+    bool m_customDrag = false;
+    Axis m_dragAxis = Axis::Vertical;
+    ScrollViewDelegate* m_scrollDelegate = nullptr;
+    QPointer<PullRefreshControl> m_header;
+    QPointer<PullRefreshControl> m_footer;
+};

@@ -1,0 +1,407 @@
+#include "platform/kit/PullRefreshControl.h"
+#include "platform/kit/ScreenProfile.h"
+#include "platform/kit/TableView.h"
+#include "platform/kit/TableViewCell.h"
+
+#include "support/QtPrinters.h"
+#include "support/Ui.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScroller>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A list of numbered rows that counts how often the table asks for a row and how many cells it
+// had to make, with the table on a phone-sized page.
+class NumberedRows : public TableViewDataSource, public TableViewDelegate
+{
+public:
+    QList<QStringList> sections{{}};
+    QStringList sectionTitles;
+    int asked = 0;
+    int made = 0;
+    bool editable = true;
+    QList<IndexPath> selected;
+    QList<IndexPath> deleted;
+    QList<IndexPath> longPressed;
+    QString deleteTitle;
+    int scrolled = 0;
+
+    void fill(int rows, int from = 0)
+    {
+        for (int i = from; i < from + rows; ++i)
+            sections[0] << QStringLiteral("row %1").arg(i);
+    }
+
+    int numberOfSections(TableView*) override { return int(sections.size()); }
+    int numberOfRows(TableView*, int s) override { return int(sections.at(s).size()); }
+    QString titleForHeader(TableView*, int s) override { return sectionTitles.value(s); }
+    TableViewCell* cellForRow(TableView* table, const IndexPath& ip) override
+    {
+        ++asked;
+        TableViewCell* cell = table->dequeueReusableCell(QStringLiteral("row"));
+        if (!cell) {
+            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("row"));
+            ++made;
+        }
+        cell->textLabel()->setText(sections.at(ip.section).at(ip.row));
+        return cell;
+    }
+    bool canEditRow(TableView*, const IndexPath&) override { return editable; }
+    void commitDelete(TableView* table, const IndexPath& ip) override
+    {
+        deleted << ip;
+        sections[ip.section].removeAt(ip.row);
+        table->deleteRows({ip});
+    }
+    void didSelectRow(TableView*, const IndexPath& ip) override { selected << ip; }
+    QString titleForDeleteConfirmationButton(TableView*, const IndexPath&) override { return deleteTitle; }
+    void didLongPressRow(TableView*, const IndexPath& ip) override { longPressed << ip; }
+    void scrollViewDidScroll(ScrollView*) override { ++scrolled; }
+};
+
+class TableRowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        page.resize(320, 504);
+        table = new TableView(TableView::Style::Plain, &page);
+        table->setGeometry(0, 0, 320, 504);
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        page.show();
+    }
+
+    void waitUntilStill()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(table->scroller()->state() == QScroller::Inactive, 5000);
+    }
+
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (TableViewCell* cell : table->visibleCells())
+            texts << cell->textLabel()->text();
+        return texts;
+    }
+
+    // The row of every cell in view is the row its text names.
+    void expectCellsShowTheirRows() const
+    {
+        for (const IndexPath& ip : table->indexPathsForVisibleRows())
+            EXPECT_EQ(table->cellForRow(ip)->textLabel()->text(), rows.sections.at(ip.section).at(ip.row));
+    }
+
+    QWidget page;
+    NumberedRows rows;
+    TableView* table = nullptr;
+};
+
+constexpr int kRowsInView = 504 / 44 + 1;  // a partly shown row at the bottom
+
+TEST_F(TableRowsTest, TenThousandRowsBuildOnlyTheRowsInViewWhileScrollingToTheEnd)
+{
+    rows.fill(10000);
+    table->reloadData();
+    EXPECT_EQ(table->numberOfRows(0), 10000);
+    EXPECT_EQ(table->contentSize().height(), 10000 * 44);
+    EXPECT_EQ(rows.asked, kRowsInView);
+    EXPECT_EQ(shownTexts().first(), "row 0");
+
+    int mostCells = 0;
+    for (int y = 0; y <= 10000 * 44; y += 137) {
+        table->setContentOffset(QPointF(0, y));
+        mostCells = std::max(mostCells, int(table->visibleCells().size()));
+    }
+    EXPECT_LE(mostCells, kRowsInView + 1);
+    EXPECT_LE(rows.made, kRowsInView + 2) << "cells that scroll out are used again";
+    EXPECT_EQ(table->contentOffset().y(), 10000 * 44 - 504) << "the offset stops at the end";
+    EXPECT_EQ(shownTexts().last(), "row 9999");
+    expectCellsShowTheirRows();
+    EXPECT_EQ(table->cellForRow({0, 0}), nullptr) << "a row out of view has no cell";
+}
+
+TEST_F(TableRowsTest, AppendingAPageAsksOnlyForRowsComingIntoView)
+{
+    rows.fill(20);
+    table->reloadData();
+    table->setContentOffset(QPointF(0, 20 * 44 - 504));
+    const int madeBefore = rows.made;
+
+    // A reload asks again for the rows in view only, with cells from the pool.
+    rows.asked = 0;
+    rows.fill(20, 20);
+    table->reloadData();
+    EXPECT_EQ(rows.asked, int(table->visibleCells().size()));
+    EXPECT_EQ(rows.made, madeBefore);
+
+    // Inserting the next page below the view asks for nothing until it scrolls in.
+    rows.asked = 0;
+    QList<IndexPath> page;
+    rows.fill(20, 40);
+    for (int r = 40; r < 60; ++r)
+        page << IndexPath{0, r};
+    table->insertRows(page);
+    EXPECT_EQ(rows.asked, 0);
+    EXPECT_EQ(table->numberOfRows(0), 60);
+    table->setContentOffset(table->contentOffset() + QPointF(0, 44));
+    EXPECT_EQ(rows.asked, 1);
+    expectCellsShowTheirRows();
+}
+
+TEST_F(TableRowsTest, SingleRowInsertDeleteAndReloadKeepTheOtherCells)
+{
+    rows.fill(5);
+    table->reloadData();
+    TableViewCell* first = table->cellForRow({0, 0});
+    TableViewCell* third = table->cellForRow({0, 2});
+
+    rows.asked = 0;
+    rows.sections[0].insert(0, QStringLiteral("new"));
+    table->insertRows({{0, 0}});
+    EXPECT_EQ(rows.asked, 1);
+    EXPECT_EQ(table->cellForRow({0, 1}), first) << "the old first row moved down";
+    EXPECT_EQ(table->cellForRow({0, 1})->y(), 44);
+    EXPECT_EQ(table->cellForRow({0, 3}), third);
+
+    rows.asked = 0;
+    rows.sections[0].removeAt(1);
+    table->deleteRows({{0, 1}});
+    EXPECT_EQ(rows.asked, 0);
+    EXPECT_EQ(table->numberOfRows(0), 5);
+    EXPECT_EQ(table->cellForRow({0, 2}), third);
+    EXPECT_EQ(table->cellForRow({0, 2})->y(), 88);
+
+    rows.sections[0][2] = QStringLiteral("changed");
+    table->reloadRows({{0, 2}});
+    EXPECT_EQ(rows.asked, 1);
+    EXPECT_EQ(table->cellForRow({0, 2})->textLabel()->text(), "changed");
+    EXPECT_EQ(table->cellForRow({0, 3})->textLabel()->text(), "row 3");
+    expectCellsShowTheirRows();
+}
+
+TEST_F(TableRowsTest, DraggedListFollowsTheFingerAndKeepsGoingAfterAFlick)
+{
+    rows.fill(200);
+    table->reloadData();
+    rows.scrolled = 0;
+    TestUi::drag(table, QPoint(160, 400), QPoint(160, 200), 10, 16);
+    const qreal released = table->contentOffset().y();
+    EXPECT_GE(released, 150) << "the content followed the finger up";
+    EXPECT_EQ(table->contentOffset().x(), 0);
+    EXPECT_GT(rows.scrolled, 0);
+    waitUntilStill();
+    EXPECT_GT(table->contentOffset().y(), released + 44) << "the flick carried on";
+    EXPECT_TRUE(rows.selected.isEmpty()) << "a drag is not a tap";
+    expectCellsShowTheirRows();
+}
+
+TEST_F(TableRowsTest, TapSelectsAndHighlightsTheRow)
+{
+    rows.fill(30);
+    table->reloadData();
+    TestUi::tap(table->cellForRow({0, 3}));
+    EXPECT_EQ(rows.selected, (QList<IndexPath>{IndexPath{0, 3}}));
+    EXPECT_TRUE(table->cellForRow({0, 3})->isSelected());
+    EXPECT_FALSE(table->cellForRow({0, 2})->isSelected());
+
+    // The highlight follows the row, not the reused cell.
+    table->setContentOffset(QPointF(0, 600));
+    for (TableViewCell* cell : table->visibleCells())
+        EXPECT_FALSE(cell->isSelected()) << cell->textLabel()->text().toStdString();
+    table->setContentOffset(QPointF(0, 0));
+    EXPECT_TRUE(table->cellForRow({0, 3})->isSelected());
+    table->deselectRow({0, 3});
+    EXPECT_FALSE(table->cellForRow({0, 3})->isSelected());
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
+}
+
+TEST_F(TableRowsTest, TapOnAMovingListStopsItWithoutSelecting)
+{
+    rows.fill(300);
+    table->reloadData();
+    TestUi::drag(table, QPoint(160, 450), QPoint(160, 100), 5, 10);
+    ASSERT_TRUE(table->isDecelerating());
+    TestUi::tap(table->visibleCells().first());
+    EXPECT_FALSE(table->isDecelerating());
+    EXPECT_TRUE(rows.selected.isEmpty());
+}
+
+TEST_F(TableRowsTest, SwipeRevealsTheTitledDeleteButtonAndItsTapReportsTheRow)
+{
+    rows.fill(10);
+    rows.deleteTitle = QStringLiteral("解除绑定");
+    table->reloadData();
+    TestUi::drag(table, QPoint(250, 44 * 2 + 20), QPoint(100, 44 * 2 + 24));
+    ASSERT_EQ(table->swipedRow(), std::optional(IndexPath{0, 2}));
+    QPushButton* button = table->deleteConfirmationButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), "解除绑定");
+    EXPECT_EQ(table->cellForRow({0, 2})->x(), -button->width()) << "the row slid aside";
+    EXPECT_EQ(table->contentOffset(), QPointF(0, 0)) << "a sideways drag does not scroll";
+
+    TestUi::tap(button);
+    EXPECT_EQ(rows.deleted, (QList<IndexPath>{IndexPath{0, 2}}));
+    EXPECT_EQ(table->swipedRow(), std::nullopt);
+    EXPECT_EQ(table->numberOfRows(0), 9);
+    EXPECT_EQ(table->cellForRow({0, 2})->textLabel()->text(), "row 3");
+    EXPECT_EQ(table->cellForRow({0, 2})->x(), 0);
+    EXPECT_TRUE(rows.selected.isEmpty());
+}
+
+TEST_F(TableRowsTest, SwipeThatDoesNotRevealOrIsUndoneDeletesNothing)
+{
+    rows.fill(10);
+    table->reloadData();
+
+    // A short swipe springs back.
+    TestUi::drag(table, QPoint(250, 20), QPoint(225, 22), 3);
+    EXPECT_EQ(table->swipedRow(), std::nullopt);
+    EXPECT_EQ(table->cellForRow({0, 0})->x(), 0);
+
+    // A tap elsewhere while the button shows only puts the row back.
+    TestUi::drag(table, QPoint(250, 20), QPoint(100, 22));
+    ASSERT_TRUE(table->swipedRow());
+    TestUi::tap(table->cellForRow({0, 5}));
+    EXPECT_EQ(table->swipedRow(), std::nullopt);
+    EXPECT_EQ(table->cellForRow({0, 0})->x(), 0);
+    EXPECT_TRUE(rows.selected.isEmpty());
+    EXPECT_TRUE(rows.deleted.isEmpty());
+
+    // Rows the data source keeps cannot be swiped.
+    rows.editable = false;
+    TestUi::drag(table, QPoint(250, 20), QPoint(100, 22));
+    EXPECT_EQ(table->swipedRow(), std::nullopt);
+    EXPECT_EQ(table->cellForRow({0, 0})->x(), 0);
+}
+
+TEST_F(TableRowsTest, LongPressReportsTheRowAndIsNotATap)
+{
+    rows.fill(10);
+    table->reloadData();
+    TestUi::longPress(table, QPoint(100, 44 * 4 + 10), TableView::longPressMilliseconds + 150);
+    EXPECT_EQ(rows.longPressed, (QList<IndexPath>{IndexPath{0, 4}}));
+    EXPECT_TRUE(rows.selected.isEmpty());
+
+    TestUi::tap(table->cellForRow({0, 4}));
+    EXPECT_EQ(rows.longPressed.size(), 1) << "a quick tap is no long press";
+    EXPECT_EQ(rows.selected.size(), 1);
+}
+
+TEST_F(TableRowsTest, PullDownRefreshesOncePerPull)
+{
+    rows.fill(3);
+    int refreshes = 0;
+    table->setRefreshHeader(new PullRefreshControl(PullRefreshControl::Edge::Top, [&] { ++refreshes; }));
+    table->reloadData();
+    PullRefreshControl* header = table->refreshHeader();
+    EXPECT_EQ(header->text(), "下拉刷新");
+
+    TestUi::drag(table, QPoint(160, 100), QPoint(160, 180), 8);
+    waitUntilStill();
+    EXPECT_EQ(refreshes, 0) << "a pull that does not show the whole header does nothing";
+    EXPECT_EQ(table->contentOffset().y(), 0);
+
+    TestUi::drag(table, QPoint(160, 100), QPoint(160, 400), 15);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(header->isRefreshing());
+    EXPECT_EQ(header->text(), "正在刷新…");
+    waitUntilStill();
+    EXPECT_EQ(table->contentOffset().y(), -PullRefreshControl::controlHeight) << "the header stays in view";
+    EXPECT_TRUE(header->isVisible());
+
+    TestUi::drag(table, QPoint(160, 100), QPoint(160, 400), 15);
+    EXPECT_EQ(refreshes, 1) << "no second refresh while one runs";
+
+    header->endRefreshing();
+    waitUntilStill();
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    TestUi::drag(table, QPoint(160, 100), QPoint(160, 400), 15);
+    EXPECT_EQ(refreshes, 2);
+}
+
+TEST_F(TableRowsTest, PullUpPastTheLastRowLoadsMoreOncePerPull)
+{
+    rows.fill(30);
+    int loads = 0;
+    table->setLoadMoreFooter(new PullRefreshControl(PullRefreshControl::Edge::Bottom, [&] { ++loads; }));
+    table->reloadData();
+    PullRefreshControl* footer = table->loadMoreFooter();
+
+    // Scrolling to the end is not yet a pull.
+    table->setContentOffset(QPointF(0, 30 * 44 - 504));
+    EXPECT_EQ(loads, 0);
+    TestUi::drag(table, QPoint(160, 450), QPoint(160, 150), 15);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(footer->text(), "正在加载…");
+    TestUi::drag(table, QPoint(160, 450), QPoint(160, 150), 15);
+    EXPECT_EQ(loads, 1) << "no second load while one runs";
+    waitUntilStill();
+
+    // The page arrives; the next pull past its end loads again.
+    rows.fill(20, 30);
+    table->reloadData();
+    footer->endRefreshing();
+    table->setContentOffset(QPointF(0, 50 * 44 - 504));
+    TestUi::drag(table, QPoint(160, 450), QPoint(160, 150), 15);
+    EXPECT_EQ(loads, 2);
+
+    footer->endRefreshingWithNoMoreData();
+    EXPECT_EQ(footer->text(), "没有更多数据了");
+    waitUntilStill();
+    TestUi::drag(table, QPoint(160, 450), QPoint(160, 150), 15);
+    EXPECT_EQ(loads, 2) << "everything is loaded";
+}
+
+TEST_F(TableRowsTest, SectionHeadersSitAboveTheirRowsAndScrollAway)
+{
+    rows.sections = {{"a0", "a1"}, {"b0", "b1", "b2"}};
+    rows.sectionTitles = {"A", "B"};
+    table->reloadData();
+    auto* headerB = TestUi::find<QLabel>(table, "sectionHeader_1");
+    ASSERT_NE(headerB, nullptr);
+    EXPECT_EQ(TestUi::text(headerB).trimmed(), "B");
+    EXPECT_EQ(headerB->y(), 28 + 2 * 44);
+    EXPECT_EQ(table->rectForRow({1, 0}).top(), 28 + 2 * 44 + 28);
+    EXPECT_EQ(table->indexPathForRowAtPoint(QPoint(10, 28 + 2 * 44 + 30)), std::optional(IndexPath{1, 0}));
+    EXPECT_EQ(table->indexPathForRowAtPoint(QPoint(10, 28 + 2 * 44 + 5)), std::nullopt) << "a header is no row";
+}
+
+TEST_F(TableRowsTest, DemoOnBothScreenHeights)
+{
+    for (const int height : {568, 480}) {
+        ScreenProfile::setHeight(height);
+        QWidget screen;
+        screen.resize(320, ScreenProfile::pageHeight());
+        auto* demo = new TableView(TableView::Style::Plain, &screen);
+        demo->setGeometry(0, 0, 320, ScreenProfile::pageHeight());
+        NumberedRows data;
+        data.sections = {{}, {}};
+        data.sectionTitles = {QStringLiteral("今天"), QStringLiteral("昨天")};
+        for (int i = 0; i < 6; ++i)
+            data.sections[0] << QStringLiteral("体重 %1 kg").arg(60 + i);
+        for (int i = 0; i < 10; ++i)
+            data.sections[1] << QStringLiteral("体重 %1 kg").arg(70 + i);
+        demo->setDataSource(&data);
+        demo->setDelegate(&data);
+        demo->setRefreshHeader(new PullRefreshControl(PullRefreshControl::Edge::Top));
+        demo->reloadData();
+        screen.show();
+        demo->refreshHeader()->beginRefreshing();
+        QTRY_VERIFY(demo->scroller()->state() == QScroller::Inactive);
+        demo->selectRow({0, 1});
+        TestUi::drag(demo, QPoint(250, 50 + 28 + 44 * 2 + 20), QPoint(100, 50 + 28 + 44 * 2 + 20));
+        EXPECT_TRUE(demo->swipedRow());
+        TestUi::saveScreenshot(&screen, QStringLiteral("kit_table_view_%1").arg(height));
+        EXPECT_LE(demo->visibleCells().size(), ScreenProfile::pageHeight() / 44 + 1);
+    }
+    ScreenProfile::setHeight(568);
+}
+
+} // namespace
