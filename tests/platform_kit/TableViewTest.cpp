@@ -227,7 +227,9 @@ TEST_F(TableRowsTest, TapOnAMovingListStopsItWithoutSelecting)
     table->reloadData();
     TestUi::drag(table, QPoint(160, 450), QPoint(160, 100), 5, 10);
     ASSERT_TRUE(table->isDecelerating());
-    TestUi::tap(table->visibleCells().first());
+    const auto middle = table->indexPathForRowAtPoint(QPoint(160, 252) + table->contentOffset().toPoint());
+    ASSERT_TRUE(middle);
+    TestUi::tap(table->cellForRow(*middle));
     EXPECT_FALSE(table->isDecelerating());
     EXPECT_TRUE(rows.selected.isEmpty());
 }
