@@ -79,6 +79,14 @@ public:
                          const QVariantMap& userInfo, bool needPlayVoice) override;
     void syncMeasurement() override;
 
+    // Upload, downloads and the rings after saving (DetectionViewControllerSaving.cpp).
+    void PostMToServer(const QVariantList& records);
+    void uodateMeasurement(const QVariantMap& user, bool needPlayVoice);
+    void uodateMeasurementFirst(const QString& userId);
+    void TheLastDataFromServer();
+    void checkTheChartDataFromDoc();
+    QString getUserID();
+
     // The dimming layer over the window that carries the stored-readings cover and chooser.
     QWidget* chooseSavedDataBackView() const { return m_chooseSavedDataBackView; }
     SavedDataChooserPanel* chooserPanel() const { return m_chooserPanel; }
