@@ -7,6 +7,8 @@
 #include "platform/foundation/Reachability.h"
 #include "platform/health/HealthStore.h"
 #include "platform/kit/Application.h"
+#include "platform/kit/SoundPlayer.h"
+#include "platform/kit/Transition.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "platform/sdk/PushClient.h"
 #include "platform/sdk/UsageAnalytics.h"
@@ -59,6 +61,8 @@ void PerTestReset::OnTestStart(const ::testing::TestInfo&)
     Clock::reset();
     AppSettings::clear();
     Reachability::shared()->setForced(true);
+    // Screens reach their end state at once; no test waits for an animation.
+    Transition::setAnimationsEnabled(false);
     resetStandIns();
 }
 
@@ -73,6 +77,7 @@ void PerTestReset::resetStandIns()
     Application::reset();
     LocalNotificationCenter::setDeliveryHandler(nullptr);
     HealthStore::setHealthDataAvailable(true);
+    SoundPlayer::setShared(nullptr);
 }
 
 void PerTestReset::OnTestEnd(const ::testing::TestInfo&)

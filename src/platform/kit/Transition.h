@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+
+// The phone's screen transitions and timed property changes, as Qt animations. Tests switch
+// animations off: every duration becomes zero and the end state is reached before the call
+// returns.
+class Transition
+{
+public:
+    enum class Kind {
+        Push,     // the incoming screen slides in from the right over the outgoing one
+        Pop,      // the outgoing screen slides off to the right, uncovering the incoming one
+        Present,  // the incoming screen rises from the bottom
+        Dismiss,  // the outgoing screen sinks to the bottom
+        Fade      // the incoming screen fades in over the outgoing one
+    };
+
+    static constexpr int standardDuration = 350;  // milliseconds, screen changes
+    static constexpr int shortDuration = 250;     // milliseconds, panels and sheets
+
+    static bool animationsEnabled();
+    static void setAnimationsEnabled(bool enabled);
+    // The duration to use: zero while animations are off.
+    static int duration(int milliseconds);
+
+    // Moves both screens (siblings of one parent) and puts them back in place at the end:
+    // the incoming one at the outgoing one's frame, the outgoing one hidden.
+    static void run(Kind kind, QWidget* incoming, QWidget* outgoing,
+                                   std::function<void()> completion = nullptr,
+                                   int milliseconds = standardDuration);
+
+    // Animates a property of `target` to `endValue`; the completion runs only while the target
+    // exists.
+    static void animate(QObject* target, const QByteArray& property, const QVariant& endValue,
+                                       int milliseconds, std::function<void()> completion = nullptr);
+};

@@ -1,0 +1,136 @@
+#include "platform/kit/QtSoundPlayer.h"
+#include "platform/kit/SoundPlayer.h"
+#include "platform/kit/WavFileInfo.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray le32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray le16(quint16 v)
+{
+    QByteArray b(2, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+// A PCM WAV of silence; `extraChunk` goes between the format and the data.
+QByteArray wav(int sampleRate, int channels, int milliseconds, const QByteArray& extraChunk = {})
+{
+    const quint32 byteRate = quint32(sampleRate * channels * 2);
+    const QByteArray data(int(byteRate * quint32(milliseconds) / 1000), '\0');
+    QByteArray fmt = "fmt " + le32(16) + le16(1) + le16(quint16(channels)) + le32(quint32(sampleRate))
+                     + le32(byteRate) + le16(quint16(channels * 2)) + le16(16);
+    QByteArray body = "WAVE" + fmt + extraChunk + "data" + le32(quint32(data.size())) + data;
+    return "RIFF" + le32(quint32(body.size())) + body;
+}
+
+QString writeFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = QDir(TestEnvironment::homePath()).filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+TEST(WavFileInfoTest, ReadsTheLengthFromTheHeaderOrSaysWhyItCannot)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool valid;
+        qint64 milliseconds;
+    };
+    QByteArray cutShort = wav(8000, 1, 500);
+    cutShort.chop(4000);  // the header still claims 500 ms
+    const QByteArray oddChunk = QByteArray("LIST") + le32(3) + QByteArray("abc") + QByteArray(1, '\0');
+    const QList<Case> cases{
+        {"mono 16 kHz", wav(16000, 1, 250), true, 250},
+        {"stereo 44.1 kHz", wav(44100, 2, 1200), true, 1200},
+        {"a padded odd-sized chunk before the data", wav(8000, 1, 400, oddChunk), true, 400},
+        {"data shorter than its header claims", cutShort, true, 250},
+        {"not a WAV at all", QByteArray("ID3\x03 some mp3"), false, 0},
+        {"no data chunk", wav(8000, 1, 100).left(36), false, 0},
+        {"empty", QByteArray(), false, 0},
+    };
+    for (const Case& c : cases) {
+        const WavFileInfo info = WavFileInfo::fromData(c.bytes);
+        EXPECT_EQ(info.valid, c.valid) << c.what;
+        EXPECT_EQ(info.durationMilliseconds, c.milliseconds) << c.what;
+        EXPECT_EQ(info.error.isEmpty(), c.valid) << c.what << ": " << info.error.toStdString();
+    }
+}
+
+TEST(QtSoundPlayerTest, CompletesSilentlyAfterTheSoundsLengthWithoutAnAudioDevice)
+{
+    QtSoundPlayer player([] { return false; });
+    const QString path = writeFile(QStringLiteral("ding.wav"), wav(8000, 1, 300));
+    int completions = 0;
+    QElapsedTimer clock;
+    clock.start();
+    player.play(path, [&] { ++completions; });
+    EXPECT_EQ(completions, 0) << "the completion never runs inside play()";
+    EXPECT_EQ(player.playingCount(), 1);
+    for (int waited = 0; waited < 3000 && completions == 0; waited += 20)
+        QTest::qWait(20);
+    EXPECT_EQ(completions, 1);
+    EXPECT_GE(clock.elapsed(), 250) << "a silent sound still takes its time, so sequences keep their pace";
+    EXPECT_EQ(player.playingCount(), 0);
+    EXPECT_EQ(player.silentCompletions(), 1);
+}
+
+TEST(QtSoundPlayerTest, AMissingOrBrokenFileStillCompletes)
+{
+    for (const bool device : {false, true}) {
+        QtSoundPlayer player([device] { return device; });
+        const QString broken = writeFile(QStringLiteral("broken.wav"), QByteArray("not a sound"));
+        int completions = 0;
+        player.play(QDir(TestEnvironment::homePath()).filePath(QStringLiteral("absent.wav")), [&] { ++completions; });
+        player.play(broken, [&] { ++completions; });
+        for (int waited = 0; waited < 8000 && completions < 2; waited += 20)
+            QTest::qWait(20);
+        EXPECT_EQ(completions, 2) << (device ? "with" : "without") << " a device";
+        EXPECT_EQ(player.playingCount(), 0);
+    }
+}
+
+class RecordingSoundPlayer : public SoundPlayer
+{
+public:
+    void play(const QString& path, Completion completion) override
+    {
+        played << path;
+        if (completion)
+            completion();
+    }
+    QStringList played;
+};
+
+TEST(SoundPlayerTest, TheSharedPlayerCanBeReplacedAndRestored)
+{
+    SoundPlayer* real = SoundPlayer::shared();
+    ASSERT_NE(real, nullptr);
+    RecordingSoundPlayer fake;
+    SoundPlayer::setShared(&fake);
+    SoundPlayer::shared()->play(QStringLiteral("result.wav"));
+    EXPECT_EQ(fake.played, QStringList{"result.wav"});
+    SoundPlayer::setShared(nullptr);
+    EXPECT_EQ(SoundPlayer::shared(), real);
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include "platform/kit/PanGestureRecognizer.h"
+#include "platform/kit/Transition.h"
+#include "platform/kit/ViewAnimation.h"
+
+#include "support/Finger.h"
+#include "support/QtPrinters.h"
+#include "support/Ui.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Stage {
+    QWidget window;
+    QWidget* outgoing;
+    QWidget* incoming;
+    Stage()
+    {
+        window.resize(320, 568);
+        outgoing = new QWidget(&window);
+        outgoing->setGeometry(window.rect());
+        incoming = new QWidget(&window);
+        incoming->hide();
+        window.show();
+    }
+};
+
+TEST(TransitionTest, EveryKindEndsWithTheIncomingScreenInPlaceAndTheOutgoingHidden)
+{
+    using Kind = Transition::Kind;
+    for (const Kind kind : {Kind::Push, Kind::Pop, Kind::Present, Kind::Dismiss, Kind::Fade}) {
+        Stage stage;
+        bool done = false;
+        Transition::run(kind, stage.incoming, stage.outgoing, [&] { done = true; });
+        EXPECT_TRUE(done) << "with animations off the transition ends before the call returns";
+        EXPECT_EQ(stage.incoming->geometry(), stage.window.rect()) << int(kind);
+        EXPECT_TRUE(stage.incoming->isVisible()) << int(kind);
+        EXPECT_FALSE(stage.outgoing->isVisible()) << int(kind);
+        EXPECT_EQ(stage.outgoing->pos(), QPoint(0, 0)) << "the outgoing screen is put back for later use";
+        EXPECT_EQ(ViewAnimation::alpha(stage.incoming), 1.0);
+    }
+}
+
+TEST(TransitionTest, PushSlidesTheIncomingScreenInFromTheRightOverTime)
+{
+    Transition::setAnimationsEnabled(true);
+    Stage stage;
+    bool done = false;
+    Transition::run(Transition::Kind::Push, stage.incoming, stage.outgoing, [&] { done = true; });
+    EXPECT_FALSE(done);
+    QTest::qWait(60);
+    EXPECT_GT(stage.incoming->x(), 0) << "midway the incoming screen is still right of its place";
+    EXPECT_LT(stage.outgoing->x(), 0) << "and the outgoing one has moved left";
+    for (int waited = 0; waited < 3000 && !done; waited += 20)
+        QTest::qWait(20);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(stage.incoming->pos(), QPoint(0, 0));
+    EXPECT_EQ(Transition::duration(200), 200);
+    Transition::setAnimationsEnabled(false);
+    EXPECT_EQ(Transition::duration(200), 0);
+}
+
+TEST(PanGestureRecognizerTest, ADragIsAPanWithATranslationAndAQuickOneIsASwipe)
+{
+    QWidget surface;
+    surface.resize(320, 400);
+    surface.show();
+    PanGestureRecognizer pan(&surface);
+    QStringList events;
+    QObject::connect(&pan, &PanGestureRecognizer::began, [&] { events << "began"; });
+    QObject::connect(&pan, &PanGestureRecognizer::changed, [&] { events << "changed"; });
+    QObject::connect(&pan, &PanGestureRecognizer::ended, [&] { events << "ended"; });
+    QList<PanGestureRecognizer::Direction> swipes;
+    QObject::connect(&pan, &PanGestureRecognizer::swiped, [&](PanGestureRecognizer::Direction d) { swipes << d; });
+
+    Finger::drag(&surface, QPoint(250, 200), QPoint(100, 210));
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.first(), "began");
+    EXPECT_EQ(events.last(), "ended");
+    EXPECT_EQ(events.count("began"), 1);
+    EXPECT_EQ(pan.translation(), QPointF(-150, 10));
+    EXPECT_EQ(swipes, QList<PanGestureRecognizer::Direction>{PanGestureRecognizer::Direction::Left});
+
+    struct Case {
+        QPoint to;
+        PanGestureRecognizer::Direction swipe;  // None: a pan that is no swipe
+    };
+    const QList<Case> cases{
+        {QPoint(200, 300), PanGestureRecognizer::Direction::Down},
+        {QPoint(200, 120), PanGestureRecognizer::Direction::Up},
+        {QPoint(260, 200), PanGestureRecognizer::Direction::Right},
+        {QPoint(230, 200), PanGestureRecognizer::Direction::None},  // too short
+        {QPoint(270, 260), PanGestureRecognizer::Direction::None},  // diagonal
+    };
+    for (const Case& c : cases) {
+        swipes.clear();
+        Finger::drag(&surface, QPoint(200, 200), c.to);
+        const auto expected = c.swipe == PanGestureRecognizer::Direction::None
+                                  ? QList<PanGestureRecognizer::Direction>{}
+                                  : QList<PanGestureRecognizer::Direction>{c.swipe};
+        EXPECT_EQ(swipes, expected) << "to " << c.to.x() << "," << c.to.y();
+    }
+}
+
+// Counts the releases it is given, as a cell or a picture that acts on a tap would.
+class TapSurface : public QWidget
+{
+public:
+    int taps = 0;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override { ++taps; }
+};
+
+TEST(PanGestureRecognizerTest, ATapStaysATapForTheWidgetBeneath)
+{
+    TapSurface surface;
+    surface.resize(200, 100);
+    surface.show();
+    PanGestureRecognizer pan(&surface);
+    QSignalSpy began(&pan, &PanGestureRecognizer::began);
+    Finger::drag(&surface, QPoint(50, 50), QPoint(54, 52));  // inside the slop
+    EXPECT_EQ(began.count(), 0);
+    EXPECT_EQ(surface.taps, 1);
+    Finger::drag(&surface, QPoint(20, 50), QPoint(180, 50));
+    EXPECT_EQ(began.count(), 1);
+    EXPECT_EQ(surface.taps, 1) << "the end of a drag is not taken for a tap";
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "support/Finger.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace Finger {
+
+namespace {
+struct Target {
+    QWindow* window = nullptr;
+    QPoint point;
+};
+
+Target targetOf(QWidget* widget, const QPoint& point)
+{
+    QWidget* top = widget->window();
+    if (!top->windowHandle())
+        top->show();
+    return {top->windowHandle(), widget->mapTo(top, point)};
+}
+} // namespace
+
+void tapAt(QWidget* widget, const QPoint& point)
+{
+    const Target t = targetOf(widget, point);
+    QTest::mouseClick(t.window, Qt::LeftButton, Qt::NoModifier, t.point);
+    QCoreApplication::processEvents();
+}
+
+void press(QWidget* widget, const QPoint& point)
+{
+    const Target t = targetOf(widget, point);
+    QTest::mousePress(t.window, Qt::LeftButton, Qt::NoModifier, t.point);
+}
+
+void moveTo(QWidget* widget, const QPoint& point)
+{
+    const Target t = targetOf(widget, point);
+    QTest::mouseMove(t.window, t.point, 5);
+}
+
+void release(QWidget* widget, const QPoint& point)
+{
+    const Target t = targetOf(widget, point);
+    QTest::mouseRelease(t.window, Qt::LeftButton, Qt::NoModifier, t.point);
+    QCoreApplication::processEvents();
+}
+
+void drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps)
+{
+    press(widget, from);
+    for (int i = 1; i <= steps; ++i)
+        moveTo(widget, from + (to - from) * i / steps);
+    release(widget, to);
+}
+
+void longPress(QWidget* widget, const QPoint& point, int milliseconds)
+{
+    press(widget, point);
+    QTest::qWait(milliseconds);
+    release(widget, point);
+}
+
+} // namespace Finger

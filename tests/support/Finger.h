@@ -1,0 +1,21 @@
+#pragma once
+
+// A finger on a shown window: presses, moves and releases sent through the window, so Qt picks
+// the receiver under the point as it does for real input (a cover over a button takes the tap).
+#include <QPoint>
+
+class QWidget;
+
+namespace Finger {
+
+// `point` is in `widget`'s coordinates.
+void tapAt(QWidget* widget, const QPoint& point);
+void press(QWidget* widget, const QPoint& point);
+void moveTo(QWidget* widget, const QPoint& point);
+void release(QWidget* widget, const QPoint& point);
+// Press at `from`, move in `steps` even steps (a few milliseconds apart) to `to`, release there.
+void drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps = 6);
+// Press, hold for `milliseconds` while the event loop runs, release.
+void longPress(QWidget* widget, const QPoint& point, int milliseconds);
+
+} // namespace Finger
