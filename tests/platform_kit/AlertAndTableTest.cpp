@@ -1,4 +1,5 @@
 #include "platform/kit/AlertView.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TableViewCell.h"
 #include "platform/kit/Window.h"
@@ -64,6 +65,62 @@ TEST(AlertViewTest, TextInputIsReadableInTheHandler)
     TestUi::type(alert->textField(), QStringLiteral("体重秤"));
     EXPECT_TRUE(TestUi::answerAlert(1));
     EXPECT_EQ(typed, QStringLiteral("体重秤"));
+}
+
+// Whether any pixel of the widget's picture is near the colour (text drawn in it).
+bool drawsColour(QWidget* widget, const QColor& colour)
+{
+    const QImage shot = widget->grab().toImage();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) < 40 && qAbs(c.green() - colour.green()) < 40
+                && qAbs(c.blue() - colour.blue()) < 40)
+                return true;
+        }
+    return false;
+}
+
+TEST(AlertViewTest, LooksLikeThePhonesSheetWithARedDestructiveButton)
+{
+    for (const int screen : {568, 480}) {
+        ScreenProfile::setHeight(screen);
+        Window window;
+        window.show();
+        AlertView* sheet = AlertView::actionSheet(QStringLiteral("更换头像"), QStringLiteral("取消"),
+                                                  QStringLiteral("删除头像"), {QStringLiteral("拍照")});
+        sheet->show();
+        const QColor red(255, 59, 48);
+        const QColor blue(0, 122, 255);
+        EXPECT_TRUE(drawsColour(sheet->buttonAt(0), red)) << "the destructive button is red";
+        EXPECT_FALSE(drawsColour(sheet->buttonAt(1), red));
+        EXPECT_TRUE(drawsColour(sheet->buttonAt(1), blue)) << "the others are blue";
+        EXPECT_TRUE(drawsColour(sheet->buttonAt(2), blue));
+        QWidget* cancelCard = TestUi::findWidget(sheet, QStringLiteral("actionSheetCancelPanel"));
+        ASSERT_NE(cancelCard, nullptr) << "cancel stands apart";
+        EXPECT_EQ(sheet->buttonAt(2)->parentWidget(), cancelCard);
+        EXPECT_EQ(cancelCard->geometry().bottom(), screen - 8 - 1);
+        EXPECT_LT(TestUi::findWidget(sheet, QStringLiteral("alertPanel"))->geometry().bottom(), cancelCard->y());
+        TestUi::saveScreenshot(&window, QStringLiteral("kit_action_sheet_styled_%1").arg(screen));
+        sheet->pressButton(2);
+
+        auto* alert = new AlertView(QStringLiteral("温馨提示"), QStringLiteral("确定要退出登录吗？"),
+                                    QStringLiteral("取消"), {QStringLiteral("确定")});
+        alert->show();
+        QWidget* card = TestUi::findWidget(alert, QStringLiteral("alertPanel"));
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->width(), 270);
+        EXPECT_EQ(card->geometry().center().x(), window.rect().center().x());
+        EXPECT_EQ(alert->buttonAt(0)->y(), alert->buttonAt(1)->y()) << "two buttons side by side";
+        const QImage shot = window.grab().toImage();
+        EXPECT_LT(shot.pixelColor(card->mapTo(&window, QPoint(0, 0))).lightness(), 200)
+            << "the card's corner is rounded off, the dim cover shows";
+        EXPECT_GT(shot.pixelColor(card->mapTo(&window, QPoint(card->width() / 2, 4))).lightness(), 240);
+        EXPECT_TRUE(drawsColour(alert->buttonAt(1), blue));
+        TestUi::saveScreenshot(&window, QStringLiteral("kit_alert_styled_%1").arg(screen));
+        alert->pressButton(0);
+    }
+    ScreenProfile::setHeight(568);
 }
 
 class FruitTable : public TableViewDataSource, public TableViewDelegate

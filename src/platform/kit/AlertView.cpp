@@ -3,10 +3,13 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Window.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 QList<QPointer<AlertView>>& shown()
@@ -76,59 +79,178 @@ QPushButton* AlertView::buttonAt(int index) const
     return m_buttons.value(index);
 }
 
+namespace {
+const QColor kButtonBlue(0, 122, 255);
+const QColor kDestructiveRed(255, 59, 48);
+constexpr int kAlertWidth = 270;
+constexpr int kSheetMargin = 8;
+constexpr int kAlertButtonHeight = 44;
+constexpr int kSheetButtonHeight = 50;
+
+// A hairline between buttons, as the phone draws it.
+QFrame* separator(QWidget* parent, bool vertical)
+{
+    auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("alertSeparator"));
+    if (vertical)
+        line->setFixedWidth(1);
+    else
+        line->setFixedHeight(1);
+    return line;
+}
+
+QWidget* card(QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    panel->setAttribute(Qt::WA_StyledBackground, true);
+    panel->setProperty("alertCard", true);
+    return panel;
+}
+} // namespace
+
 void AlertView::build()
 {
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("alertPanel"));
-    panel->setAttribute(Qt::WA_StyledBackground, true);
-    panel->setStyleSheet(QStringLiteral("#alertPanel { background: white; border-radius: 8px; }"));
-    auto* layout = new QVBoxLayout(panel);
+    // Flat phone buttons on a rounded white card, never the desktop's raised buttons.
+    setStyleSheet(QStringLiteral(
+        "#alertView, #actionSheet { background: rgba(0, 0, 0, 100); }"
+        "QWidget[alertCard=\"true\"] { background: rgba(255, 255, 255, 245); border-radius: 12px; }"
+        "#alertSeparator { background: rgba(0, 0, 0, 40); border: none; }"
+        "#alertTitle { color: black; }"
+        "#alertMessage { color: black; }"
+        "#actionSheetTitle { color: rgb(143, 143, 143); }"
+        "QPushButton { border: none; background: transparent; color: %1; font-size: 17px; }"
+        "QPushButton:pressed { background: rgba(0, 0, 0, 25); }"
+        "QPushButton[destructive=\"true\"] { color: %2; }"
+        "QPushButton[preferred=\"true\"] { font-weight: bold; }"
+        "QLineEdit { border: 1px solid rgb(200, 200, 200); border-radius: 4px; padding: 4px; background: white; }")
+                      .arg(kButtonBlue.name(), kDestructiveRed.name()));
+
+    const QStringList titles = buttonTitles();
+    const int cancelIndex = cancelButtonIndex();
+    auto makeButton = [this](int index, const QString& title, QWidget* parent, int height) {
+        auto* button = new QPushButton(title, parent);
+        button->setObjectName(QStringLiteral("alertButton%1").arg(index));
+        button->setFixedHeight(height);
+        button->setCursor(Qt::PointingHandCursor);
+        connect(button, &QPushButton::clicked, this, [this, index] { pressButton(index); });
+        m_buttons.append(button);
+        return button;
+    };
+
+    if (m_style == Style::Alert) {
+        QWidget* panel = card(this);
+        panel->setObjectName(QStringLiteral("alertPanel"));
+        auto* layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto* texts = new QVBoxLayout;
+        texts->setContentsMargins(16, 20, 16, 20);
+        texts->setSpacing(6);
+        if (!m_title.isEmpty()) {
+            auto* label = new QLabel(m_title, panel);
+            label->setObjectName(QStringLiteral("alertTitle"));
+            label->setAlignment(Qt::AlignCenter);
+            label->setWordWrap(true);
+            QFont f = label->font();
+            f.setBold(true);
+            f.setPixelSize(17);
+            label->setFont(f);
+            texts->addWidget(label);
+        }
+        if (!m_message.isEmpty()) {
+            auto* label = new QLabel(m_message, panel);
+            label->setObjectName(QStringLiteral("alertMessage"));
+            label->setAlignment(Qt::AlignCenter);
+            label->setWordWrap(true);
+            QFont f = label->font();
+            f.setPixelSize(13);
+            label->setFont(f);
+            texts->addWidget(label);
+        }
+        if (m_textField) {
+            m_textField->setParent(panel);
+            texts->addWidget(m_textField);
+        }
+        layout->addLayout(texts);
+        if (titles.size() == 2) {
+            layout->addWidget(separator(panel, false));
+            auto* row = new QHBoxLayout;
+            row->setSpacing(0);
+            row->addWidget(makeButton(0, titles.at(0), panel, kAlertButtonHeight));
+            row->addWidget(separator(panel, true));
+            row->addWidget(makeButton(1, titles.at(1), panel, kAlertButtonHeight));
+            layout->addLayout(row);
+        } else {
+            for (int i = 0; i < titles.size(); ++i) {
+                layout->addWidget(separator(panel, false));
+                layout->addWidget(makeButton(i, titles.at(i), panel, kAlertButtonHeight));
+            }
+        }
+        // The cancel button of a two-button alert is the bold one, as on the phone.
+        if (cancelIndex >= 0 && titles.size() == 2)
+            m_buttons.at(cancelIndex)->setProperty("preferred", true);
+        panel->setFixedWidth(kAlertWidth);
+        panel->adjustSize();
+        panel->move((width() - kAlertWidth) / 2, (height() - panel->height()) / 2);
+        return;
+    }
+
+    // Action sheet: the choices in one card, the cancel button in its own card below.
+    const int cardWidth = ScreenProfile::width - 2 * kSheetMargin;
+    QWidget* choices = card(this);
+    choices->setObjectName(QStringLiteral("alertPanel"));
+    auto* layout = new QVBoxLayout(choices);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     if (!m_title.isEmpty()) {
-        auto* label = new QLabel(m_title, panel);
-        label->setObjectName(QStringLiteral("alertTitle"));
+        auto* label = new QLabel(m_title, choices);
+        label->setObjectName(QStringLiteral("actionSheetTitle"));
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
+        label->setContentsMargins(16, 14, 16, 14);
         QFont f = label->font();
-        f.setBold(true);
+        f.setPixelSize(13);
         label->setFont(f);
         layout->addWidget(label);
     }
-    if (!m_message.isEmpty()) {
-        auto* label = new QLabel(m_message, panel);
-        label->setObjectName(QStringLiteral("alertMessage"));
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        layout->addWidget(label);
-    }
-    if (m_textField) {
-        m_textField->setParent(panel);
-        layout->addWidget(m_textField);
-    }
-    const QStringList titles = buttonTitles();
-    auto* row = new QHBoxLayout;
+    bool first = m_title.isEmpty();
     for (int i = 0; i < titles.size(); ++i) {
-        auto* button = new QPushButton(titles.at(i), panel);
-        button->setObjectName(QStringLiteral("alertButton%1").arg(i));
-        connect(button, &QPushButton::clicked, this, [this, i] { pressButton(i); });
-        m_buttons.append(button);
-        if (m_style == Style::Alert && titles.size() == 2)
-            row->addWidget(button);
-        else
-            layout->addWidget(button);
+        if (i == cancelIndex)
+            continue;
+        if (!first)
+            layout->addWidget(separator(choices, false));
+        first = false;
+        QPushButton* button = makeButton(i, titles.at(i), choices, kSheetButtonHeight);
+        if (i == 0 && !m_destructive.isEmpty())
+            button->setProperty("destructive", true);
     }
-    if (row->count())
-        layout->addLayout(row);
-    else
-        delete row;
-
-    const int w = m_style == Style::Alert ? 270 : ScreenProfile::width;
-    panel->setFixedWidth(w);
-    panel->adjustSize();
-    const QSize area = size();
-    if (m_style == Style::Alert)
-        panel->move((area.width() - w) / 2, (area.height() - panel->height()) / 2);
-    else
-        panel->move(0, area.height() - panel->height());
+    // Buttons were made in index order; put the cancel one where its index says.
+    QWidget* cancelCard = nullptr;
+    if (cancelIndex >= 0) {
+        cancelCard = card(this);
+        cancelCard->setObjectName(QStringLiteral("actionSheetCancelPanel"));
+        auto* cancelLayout = new QVBoxLayout(cancelCard);
+        cancelLayout->setContentsMargins(0, 0, 0, 0);
+        QPushButton* cancel = makeButton(cancelIndex, titles.at(cancelIndex), cancelCard, kSheetButtonHeight);
+        cancel->setProperty("preferred", true);
+        cancelLayout->addWidget(cancel);
+        cancelCard->setFixedWidth(cardWidth);
+        cancelCard->adjustSize();
+    }
+    for (QPushButton* button : std::as_const(m_buttons))
+        if (button->parentWidget() == choices)
+            layout->addWidget(button);
+    std::sort(m_buttons.begin(), m_buttons.end(), [](QPushButton* a, QPushButton* b) {
+        return a->objectName().mid(11).toInt() < b->objectName().mid(11).toInt();
+    });
+    choices->setFixedWidth(cardWidth);
+    choices->adjustSize();
+    int bottom = height() - kSheetMargin;
+    if (cancelCard) {
+        cancelCard->move(kSheetMargin, bottom - cancelCard->height());
+        bottom = cancelCard->y() - kSheetMargin;
+    }
+    choices->move(kSheetMargin, bottom - choices->height());
 }
 
 void AlertView::show()
@@ -140,7 +262,6 @@ void AlertView::show()
     } else {
         resize(ScreenProfile::width, ScreenProfile::height());
     }
-    setStyleSheet(QStringLiteral("#alertView, #actionSheet { background: rgba(0, 0, 0, 100); }"));
     build();
     shown().append(this);
     if (window)

@@ -1,0 +1,140 @@
+#include "platform/kit/BackdropView.h"
+
+#include "platform/kit/TopLayer.h"
+#include "platform/kit/Transition.h"
+#include "platform/kit/ViewAnimation.h"
+
+#include <QGraphicsEffect>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+QList<QPointer<BackdropView>>& shown()
+{
+    static QList<QPointer<BackdropView>> list;
+    return list;
+}
+} // namespace
+
+BackdropView::BackdropView(QWidget* card, CardPosition position) : m_card(card), m_position(position)
+{
+    setObjectName(QStringLiteral("backdropView"));
+    if (card) {
+        card->setParent(this);
+        card->show();
+    }
+}
+
+void BackdropView::setDimColor(const QColor& color)
+{
+    m_dim = color;
+    update();
+}
+
+QRect BackdropView::cardRestingFrame() const
+{
+    if (!m_card)
+        return QRect();
+    const QSize size = m_card->size();
+    switch (m_position) {
+    case CardPosition::Centre:
+        return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    case CardPosition::Bottom:
+        return QRect(QPoint((width() - size.width()) / 2, height() - size.height()), size);
+    case CardPosition::AsPlaced:
+        break;
+    }
+    return m_card->geometry();
+}
+
+void BackdropView::show()
+{
+    TopLayer::place(this);
+    shown().removeAll(nullptr);
+    shown().append(this);
+    QWidget::show();
+    if (!m_card)
+        return;
+    const QRect rest = cardRestingFrame();
+    if (m_position == CardPosition::Bottom) {
+        m_card->setGeometry(rest.translated(0, rest.height()));
+        Transition::animate(m_card, "geometry", rest, liftDuration);
+    } else {
+        m_card->setGeometry(rest);
+        ViewAnimation::setAlpha(m_card, 0);
+        Transition::animate(m_card->graphicsEffect(), "opacity", 1.0, liftDuration);
+    }
+}
+
+void BackdropView::dismiss(bool animated, std::function<void()> completion)
+{
+    if (m_dismissing)
+        return;
+    m_dismissing = true;
+    shown().removeAll(this);
+    QPointer<BackdropView> self(this);
+    auto finish = [self, completion] {
+        if (!self)
+            return;
+        self->hide();
+        emit self->dismissed();
+        self->deleteLater();
+        if (completion)
+            completion();
+    };
+    if (!animated || !m_card) {
+        finish();
+        return;
+    }
+    if (m_position == CardPosition::Bottom)
+        Transition::animate(m_card, "geometry", m_card->geometry().translated(0, m_card->height()), liftDuration, finish);
+    else {
+        ViewAnimation::setAlpha(m_card, ViewAnimation::alpha(m_card));
+        Transition::animate(m_card->graphicsEffect(), "opacity", 0.0, liftDuration, finish);
+    }
+}
+
+QList<BackdropView*> BackdropView::shownBackdrops()
+{
+    QList<BackdropView*> list;
+    for (const auto& b : shown())
+        if (b)
+            list.append(b);
+    return list;
+}
+
+void BackdropView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), m_dim);
+}
+
+// Presses and moves are taken here so nothing beneath ever sees them.
+void BackdropView::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedOutside = !(m_card && m_card->geometry().contains(event->position().toPoint()));
+    event->accept();
+}
+
+void BackdropView::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void BackdropView::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    const bool outside = !(m_card && m_card->geometry().contains(event->position().toPoint()));
+    if (!m_pressedOutside || !outside || m_dismissing)
+        return;
+    m_pressedOutside = false;
+    emit tappedOutside();
+    if (m_dismissOnTap)
+        dismiss();
+}
+
+void BackdropView::resizeEvent(QResizeEvent*)
+{
+    if (m_card && m_position != CardPosition::AsPlaced && !m_dismissing)
+        m_card->setGeometry(cardRestingFrame());
+}

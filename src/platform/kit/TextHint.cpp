@@ -1,0 +1,60 @@
+#include "platform/kit/TextHint.h"
+
+#include "platform/kit/TopLayer.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+QPointer<TextHint>& currentHint()
+{
+    static QPointer<TextHint> hint;
+    return hint;
+}
+constexpr int kMaxWidth = 260;
+} // namespace
+
+TextHint::TextHint(const QString& text)
+{
+    setObjectName(QStringLiteral("textHint"));
+    setText(text);
+    setWordWrap(true);
+    setAlignment(Qt::AlignCenter);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("#textHint { background: rgba(0, 0, 0, 190); color: white; border-radius: 6px;"
+                                 " padding: 10px 14px; }"));
+}
+
+TextHint* TextHint::show(const QString& text)
+{
+    // A new hint replaces the one on screen rather than piling up over it.
+    if (TextHint* old = currentHint()) {
+        old->hide();
+        old->deleteLater();
+    }
+    auto* hint = new TextHint(text);
+    TopLayer::place(hint);
+    QWidget* area = hint->parentWidget();
+    const QSize bounds = area ? area->size() : hint->size();
+    hint->setMaximumWidth(kMaxWidth);
+    hint->adjustSize();
+    hint->move((bounds.width() - hint->width()) / 2, (bounds.height() - hint->height()) / 2);
+    hint->QLabel::show();
+    hint->raise();
+    currentHint() = hint;
+    QPointer<TextHint> guard(hint);
+    QTimer::singleShot(showDuration, hint, [guard] {
+        if (!guard)
+            return;
+        guard->hide();
+        guard->deleteLater();
+    });
+    return hint;
+}
+
+TextHint* TextHint::current()
+{
+    TextHint* hint = currentHint();
+    return hint && hint->isVisible() ? hint : nullptr;
+}

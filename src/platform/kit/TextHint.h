@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QLabel>
+
+// A short text in a dark rounded box, centred on the window above every screen, gone after two
+// seconds. It takes no taps.
+class TextHint : public QLabel
+{
+    Q_OBJECT
+public:
+    static TextHint* show(const QString& text);
+    // The hint on screen now, or null.
+    static TextHint* current();
+
+    static constexpr int showDuration = 2000;  // milliseconds
+
+private:
+    explicit TextHint(const QString& text);
+};
