@@ -6,7 +6,7 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
-#include "platform/kit/AttributedLabel.h"
+#include "platform/kit/LinkLabel.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/RoundProgressView.h"
@@ -135,11 +135,11 @@ QLabel* createLabelWithFrame(const QRectF& frame, const QString& title, const QC
     return label;
 }
 
-AttributedLabel* createRichTextLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor,
-                                              const QFont& font, QWidget* onView)
+LinkLabel* createRichTextLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor,
+                                        const QFont& font, QWidget* onView)
 {
-    auto* label = new AttributedLabel;
-    label->setPlainText(title);
+    auto* label = new LinkLabel;
+    label->setText(title);
     setTextColor(label, titleColor);
     label->setFont(font);
     label->setAutoFillBackground(false);

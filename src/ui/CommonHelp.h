@@ -16,7 +16,7 @@
 #include <functional>
 #include <optional>
 
-class AttributedLabel;
+class LinkLabel;
 class Button;
 class ImageView;
 class QLabel;
@@ -35,8 +35,8 @@ namespace CommonHelp {
 QWidget* createViewWithFrame(const QRectF& frame, const QColor& backgroundColor, QWidget* inView);
 QLabel* createLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor, const QFont& font,
                              QWidget* onView);
-AttributedLabel* createRichTextLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor,
-                                              const QFont& font, QWidget* onView);
+LinkLabel* createRichTextLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor,
+                                        const QFont& font, QWidget* onView);
 ImageView* createImageViewWithFrame(const QRectF& frame, const QString& imageName, QWidget* onView);
 // The action runs on a tap while `target` lives.
 Button* createButtonWithFrameAndImageName(const QRectF& frame, const QString& imageName,

@@ -1,6 +1,6 @@
 #include "ui/LabelHelpers.h"
 
-#include "platform/kit/AttributedLabel.h"
+#include "platform/kit/LinkLabel.h"
 
 #include <QLabel>
 
@@ -43,12 +43,19 @@ void apply(QLabel* label, const QColor* color, const QFont* font, LabelHelpers::
                          + escaped(plain.mid(start, end - start)) + QStringLiteral("</span>")
                          + escaped(plain.mid(end));
     label->setProperty(kPlainTextProperty, plain);
-    if (auto* attributed = qobject_cast<AttributedLabel*>(label)) {
-        attributed->setAttributedText(html);
-    } else {
-        label->setTextFormat(Qt::RichText);
-        label->setText(html);
-    }
+    label->setTextFormat(Qt::RichText);
+    label->setText(html);
+}
+
+void apply(LinkLabel* label, const QColor* color, const QFont* font, LabelHelpers::Range range)
+{
+    if (!label)
+        return;
+    label->clearStyles();
+    if (color)
+        label->addColor(*color, range.location, range.length);
+    if (font)
+        label->addFont(*font, range.location, range.length);
 }
 
 } // namespace
@@ -57,8 +64,6 @@ QString LabelHelpers::plainText(const QLabel* label)
 {
     if (!label)
         return QString();
-    if (const auto* attributed = qobject_cast<const AttributedLabel*>(label))
-        return attributed->plainText();
     const QVariant stored = label->property(kPlainTextProperty);
     if (stored.isValid() && label->textFormat() == Qt::RichText)
         return stored.toString();
@@ -76,6 +81,26 @@ void LabelHelpers::setFont(QLabel* label, const QFont& font, Range range)
 }
 
 void LabelHelpers::setColorAndFont(QLabel* label, const QColor& color, const QFont& font, Range range)
+{
+    apply(label, &color, &font, range);
+}
+
+QString LabelHelpers::plainText(const LinkLabel* label)
+{
+    return label ? label->text() : QString();
+}
+
+void LabelHelpers::setColor(LinkLabel* label, const QColor& color, Range range)
+{
+    apply(label, &color, nullptr, range);
+}
+
+void LabelHelpers::setFont(LinkLabel* label, const QFont& font, Range range)
+{
+    apply(label, nullptr, &font, range);
+}
+
+void LabelHelpers::setColorAndFont(LinkLabel* label, const QColor& color, const QFont& font, Range range)
 {
     apply(label, &color, &font, range);
 }

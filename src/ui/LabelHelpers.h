@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 
+class LinkLabel;
 class QLabel;
 
 // Styles one range of a label's text. Each call starts again from the plain text, so a range
@@ -19,7 +20,12 @@ public:
     static void setColor(QLabel* label, const QColor& color, Range range);
     static void setFont(QLabel* label, const QFont& font, Range range);
     static void setColorAndFont(QLabel* label, const QColor& color, const QFont& font, Range range);
+    // The same on a link label, whose links and pictures stay.
+    static void setColor(LinkLabel* label, const QColor& color, Range range);
+    static void setFont(LinkLabel* label, const QFont& font, Range range);
+    static void setColorAndFont(LinkLabel* label, const QColor& color, const QFont& font, Range range);
 
     // The label's words without markup.
     static QString plainText(const QLabel* label);
+    static QString plainText(const LinkLabel* label);
 };

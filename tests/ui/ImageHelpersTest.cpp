@@ -1,6 +1,7 @@
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/LinkLabel.h"
 #include "platform/kit/ScreenProfile.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/ButtonHelpers.h"
@@ -218,6 +219,27 @@ TEST(LabelRangeTest, EachCallStartsAgainFromThePlainText)
     QTextDocument shown;
     shown.setHtml(markup.text());
     EXPECT_EQ(shown.toPlainText(), "<b>1</b> & 2") << "the words are shown, not read as markup";
+}
+
+TEST(LabelRangeTest, OnALinkLabelEachCallStartsAgainAndLinksStay)
+{
+    LinkLabel label;
+    label.resize(300, 40);
+    label.setText(QStringLiteral("本次得分 86 分 详情"));
+    label.addLink(QUrl(QStringLiteral("quenvar://score")), 10, 2);
+    LabelHelpers::setColor(&label, Qt::red, {5, 2});
+    QFont big;
+    big.setPixelSize(30);
+    LabelHelpers::setFont(&label, big, {0, 4});
+    EXPECT_EQ(LabelHelpers::plainText(&label), "本次得分 86 分 详情");
+    EXPECT_EQ(label.links().size(), 1) << "styling keeps the links";
+    const QImage shot = label.grab().toImage();
+    bool red = false;
+    for (int y = 0; y < shot.height() && !red; ++y)
+        for (int x = 0; x < shot.width() && !red; ++x)
+            red = shot.pixelColor(x, y).red() > 200 && shot.pixelColor(x, y).green() < 80;
+    EXPECT_FALSE(red) << "the earlier colour is lost";
+    EXPECT_GT(label.characterRect(1).width(), label.characterRect(12).width() + 5) << "the new font is used";
 }
 
 TEST(KeyboardDismisserTest, TapOutsideTheFieldEndsEditingWhileTheKeyboardIsUp)
