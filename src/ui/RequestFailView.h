@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QPointer>
+#include "platform/kit/LoadFailureView.h"
+
 #include <QRectF>
-#include <QWidget>
 
 class RequestFailViewDelegate
 {
@@ -12,8 +12,9 @@ public:
     virtual void requestAgain() {}
 };
 
-// The full-page "request failed" panel of the community lists, with a reload button.
-class RequestFailView : public QWidget
+// The full-page "request failed" panel of the community lists, with a reload button: the kit's
+// failure panel in the app's font and picture.
+class RequestFailView : public LoadFailureView
 {
     Q_OBJECT
 public:
@@ -26,7 +27,5 @@ public:
     void requestAgain();
 
 private:
-    void addSubViews();
-
     RequestFailViewDelegate* m_delegate = nullptr;
 };

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <QWidget>
+
+class LoadFailureView;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTextBrowser;
+class WebPageBrowser;
+class WebPageView;
+
+// Told about a web page view's loads. Every call is optional.
+class WebPageViewDelegate
+{
+public:
+    virtual ~WebPageViewDelegate() = default;
+    // Asked before a page (the first one or a tapped link) is fetched; false keeps the page.
+    virtual bool shouldStartLoadWithRequest(WebPageView*, const QUrl&) { return true; }
+    virtual void webViewDidStartLoad(WebPageView*) {}
+    virtual void webViewDidFinishLoad(WebPageView*) {}
+    virtual void didFailLoadWithError(WebPageView*, const QString&) {}
+};
+
+// A web page, fetched with QNetworkAccessManager and shown by a QTextBrowser, pictures included
+// as they arrive. Only http and https addresses are fetched, for pages, links and pictures alike;
+// other links are refused (and reported), and local files are never read. While a page loads a
+// spinner turns; a failed load stops it and shows the failure panel, whose reload button tries
+// the page again.
+class WebPageView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WebPageView(QWidget* parent = nullptr);
+    ~WebPageView() override;
+
+    // False, fetching nothing, for an address that is not http or https.
+    bool loadRequest(const QUrl& url);
+    void reload();
+    void stopLoading();
+    bool isLoading() const;
+    QUrl url() const { return m_url; }
+    QString title() const;
+
+    // Not owned.
+    void setDelegate(WebPageViewDelegate* delegate) { m_delegate = delegate; }
+    // The manager the view fetches with (its own unless given; not owned when given).
+    void setNetworkAccessManager(QNetworkAccessManager* manager);
+
+    QTextBrowser* browser() const;
+    LoadFailureView* failureView() const { return m_failure; }
+    // Puts another failure panel (the app's own look) in place of the kit's; takes ownership.
+    void setFailureView(LoadFailureView* view);
+    bool isSpinning() const;
+
+    static bool isWebAddress(const QUrl& url);
+    static constexpr int timeoutMilliseconds = 30000;
+
+signals:
+    void linkRefused(const QUrl& url);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class WebPageBrowser;
+
+    void start(const QUrl& url);
+    void pageArrived(QNetworkReply* reply);
+    void fail(const QString& error);
+    void linkTapped(const QUrl& link);
+    QVariant picture(const QUrl& address);
+    void pictureArrived(QNetworkReply* reply, const QUrl& address);
+    void setSpinning(bool spinning);
+
+    WebPageBrowser* m_browser;
+    LoadFailureView* m_failure;
+    QPointer<QNetworkAccessManager> m_network;
+    QNetworkAccessManager* m_ownNetwork = nullptr;
+    QPointer<QNetworkReply> m_page;
+    QList<QPointer<QNetworkReply>> m_pictureReplies;
+    QHash<QUrl, QVariant> m_pictures;
+    QSet<QUrl> m_requestedPictures;
+    WebPageViewDelegate* m_delegate = nullptr;
+    QUrl m_url;
+    QWidget* m_spinnerHost = nullptr;
+};

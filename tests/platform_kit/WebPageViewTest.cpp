@@ -1,0 +1,190 @@
+#include "platform/kit/Button.h"
+#include "platform/kit/LoadFailureView.h"
+#include "platform/kit/ScreenProfile.h"
+#include "platform/kit/WebPageView.h"
+
+#include "support/Finger.h"
+#include "support/QtPrinters.h"
+#include "support/TestHttpServer.h"
+#include "support/Ui.h"
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LoadRecorder : public WebPageViewDelegate
+{
+public:
+    QStringList events;
+    bool allow = true;
+    bool shouldStartLoadWithRequest(WebPageView*, const QUrl& url) override
+    {
+        events << QStringLiteral("should ") + url.path();
+        return allow;
+    }
+    void webViewDidStartLoad(WebPageView*) override { events << QStringLiteral("start"); }
+    void webViewDidFinishLoad(WebPageView*) override { events << QStringLiteral("finish"); }
+    void didFailLoadWithError(WebPageView*, const QString& error) override { events << QStringLiteral("fail ") + error; }
+};
+
+QByteArray png(const QColor& colour)
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+ScriptedReply html(const QString& body)
+{
+    return ScriptedReply::raw(200, "text/html; charset=utf-8", body.toUtf8());
+}
+
+class WebPageViewTest : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        ScreenProfile::setHeight(GetParam());
+        view.resize(320, ScreenProfile::pageHeight());
+        view.setDelegate(&recorder);
+        view.show();
+    }
+    void TearDown() override { ScreenProfile::setHeight(568); }
+
+    bool waitFor(const std::function<bool()>& done, int ms = 5000)
+    {
+        for (int waited = 0; waited < ms && !done(); waited += 10)
+            QTest::qWait(10);
+        return done();
+    }
+
+    // Where the words of a link are shown, in the browser's viewport.
+    QPoint linkPoint(const QString& words)
+    {
+        QTextBrowser* browser = view.browser();
+        QTextCursor found = browser->document()->find(words);
+        EXPECT_FALSE(found.isNull()) << words.toStdString();
+        QTextCursor middle(browser->document());
+        middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
+        return browser->cursorRect(middle).center();
+    }
+
+    TestHttpServer server;
+    LoadRecorder recorder;
+    WebPageView view;
+};
+
+TEST_P(WebPageViewTest, ShowsThePageWithItsPicturesAndStopsTheSpinner)
+{
+    server.on("GET", "/article/1", html(QStringLiteral(
+        "<html><head><title>健康小知识</title></head><body><h3>每天喝水</h3>"
+        "<p>成年人每天需要约两升水。</p><img src=\"/pic/water.png\" width=\"100\" height=\"60\"></body></html>")));
+    server.on("GET", "/pic/water.png", ScriptedReply::raw(200, "image/png", png(Qt::blue)));
+    ASSERT_TRUE(view.loadRequest(QUrl(server.url(QStringLiteral("/article/1")))));
+    EXPECT_TRUE(view.isSpinning()) << "the spinner turns while the page loads";
+    ASSERT_TRUE(waitFor([&] { return recorder.events.contains(QStringLiteral("finish")); }));
+    EXPECT_FALSE(view.isSpinning());
+    EXPECT_FALSE(view.failureView()->isVisible());
+    EXPECT_TRUE(view.browser()->toPlainText().contains(QStringLiteral("成年人每天需要约两升水")));
+    EXPECT_EQ(view.title(), QStringLiteral("健康小知识"));
+
+    ASSERT_TRUE(waitFor([&] { return server.requests().size() == 2; })) << "the picture is fetched by the view";
+    EXPECT_EQ(server.lastRequest().path, QStringLiteral("/pic/water.png"));
+    ASSERT_TRUE(waitFor([&] {
+        const QImage shot = view.grab().toImage();
+        for (int y = 0; y < shot.height(); y += 4)
+            for (int x = 0; x < shot.width(); x += 4)
+                if (QColor(shot.pixel(x, y)) == QColor(Qt::blue))
+                    return true;
+        return false;
+    })) << "the arrived picture is drawn in the page";
+    TestUi::saveScreenshot(&view, QStringLiteral("kit_web_page_%1").arg(GetParam()));
+    EXPECT_EQ(recorder.events.first(), QStringLiteral("should /article/1"));
+}
+
+TEST_P(WebPageViewTest, AFailedLoadShowsTheFailurePanelAndItsReloadTriesAgain)
+{
+    ASSERT_TRUE(view.loadRequest(QUrl(server.url(QStringLiteral("/missing")))));
+    ASSERT_TRUE(waitFor([&] { return view.failureView()->isVisible(); })) << "a 404 shows the failure panel";
+    EXPECT_FALSE(view.isSpinning()) << "and stops the spinner";
+    EXPECT_TRUE(recorder.events.contains(QStringLiteral("fail HTTP 404")));
+    EXPECT_EQ(view.failureView()->geometry(), view.rect());
+    TestUi::saveScreenshot(&view, QStringLiteral("kit_web_page_failed_%1").arg(GetParam()));
+
+    server.on("GET", "/missing", html(QStringLiteral("<p>找到了</p>")));
+    TestUi::tap(view.failureView()->reloadButton());
+    ASSERT_TRUE(waitFor([&] { return recorder.events.contains(QStringLiteral("finish")); }));
+    EXPECT_FALSE(view.failureView()->isVisible());
+    EXPECT_TRUE(view.browser()->toPlainText().contains(QStringLiteral("找到了")));
+}
+
+TEST_P(WebPageViewTest, OnlyWebLinksAreFollowed)
+{
+    server.on("GET", "/start", html(QStringLiteral(
+        "<p><a href=\"file:///etc/passwd\">本地文件</a></p><p><a href=\"quenvar://open\">应用链接</a></p>"
+        "<p><a href=\"javascript:alert(1)\">脚本</a></p><p><a href=\"/next\">下一页</a></p>"
+        "<p><img src=\"file:///etc/hostname\"></p>")));
+    server.on("GET", "/next", html(QStringLiteral("<p>第二页</p>")));
+    QSignalSpy refused(&view, &WebPageView::linkRefused);
+    ASSERT_TRUE(view.loadRequest(QUrl(server.url(QStringLiteral("/start")))));
+    ASSERT_TRUE(waitFor([&] { return recorder.events.contains(QStringLiteral("finish")); }));
+    recorder.events.clear();
+
+    for (const QString& words : {QStringLiteral("本地文件"), QStringLiteral("应用链接"), QStringLiteral("脚本")})
+        Finger::tapAt(view.browser()->viewport(), linkPoint(words));
+    QTest::qWait(50);
+    ASSERT_EQ(refused.count(), 3);
+    EXPECT_EQ(refused.at(0).at(0).toUrl(), QUrl(QStringLiteral("file:///etc/passwd")));
+    EXPECT_EQ(recorder.events, QStringList()) << "a refused link is not even offered to the delegate";
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(view.browser()->toPlainText().contains(QStringLiteral("本地文件"))) << "the page stays";
+
+    Finger::tapAt(view.browser()->viewport(), linkPoint(QStringLiteral("下一页")));
+    ASSERT_TRUE(waitFor([&] { return recorder.events.contains(QStringLiteral("finish")); }));
+    EXPECT_EQ(recorder.events.first(), QStringLiteral("should /next"));
+    EXPECT_TRUE(view.browser()->toPlainText().contains(QStringLiteral("第二页")));
+    EXPECT_EQ(view.url(), QUrl(server.url(QStringLiteral("/next"))));
+
+    EXPECT_FALSE(view.loadRequest(QUrl(QStringLiteral("ftp://127.0.0.1/file"))));
+    EXPECT_FALSE(view.loadRequest(QUrl::fromLocalFile(QStringLiteral("/etc/passwd"))));
+    EXPECT_EQ(server.requests().size(), 2);
+}
+
+TEST_P(WebPageViewTest, TheDelegateCanKeepThePage)
+{
+    recorder.allow = false;
+    EXPECT_FALSE(view.loadRequest(QUrl(server.url(QStringLiteral("/article/1")))));
+    QTest::qWait(50);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_FALSE(view.isSpinning());
+}
+
+TEST_P(WebPageViewTest, AnotherFailurePanelTakesTheKitsPlace)
+{
+    auto* own = new LoadFailureView;
+    own->setObjectName(QStringLiteral("ownFailure"));
+    view.setFailureView(own);
+    EXPECT_EQ(view.failureView(), own);
+    view.loadRequest(QUrl(server.url(QStringLiteral("/gone"))));
+    ASSERT_TRUE(waitFor([&] { return own->isVisible(); }));
+    EXPECT_EQ(TestUi::findWidget(&view, QStringLiteral("loadFailureView")), nullptr) << "the kit's panel is gone";
+    server.on("GET", "/gone", html(QStringLiteral("<p>回来了</p>")));
+    TestUi::tap(own->reloadButton());
+    ASSERT_TRUE(waitFor([&] { return recorder.events.contains(QStringLiteral("finish")); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, WebPageViewTest, ::testing::Values(568, 480));
+
+} // namespace
