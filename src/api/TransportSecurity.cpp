@@ -1,6 +1,6 @@
 #include "api/TransportSecurity.h"
 
-#include <QHostAddress>
+#include "platform/foundation/LoopbackAddress.h"
 
 namespace {
 // "code" is the SMS verification code the phone made and asks the server to send. A QQ open id
@@ -22,11 +22,7 @@ bool TransportSecurity::carriesCredentials(const QVariantMap& parameters)
 
 bool TransportSecurity::isLoopback(const QUrl& url)
 {
-    const QString host = url.host();
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    return LoopbackAddress::isLoopback(url);
 }
 
 QUrl TransportSecurity::securedUrl(const QUrl& url, const QVariantMap& parameters)

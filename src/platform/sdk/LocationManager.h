@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QGeoCoordinate>
+#include <QGeoPositionInfo>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class LocationManager;
+class QGeoPositionInfoSource;
+
+// Hears a location manager. Both calls arrive on the main thread.
+class LocationManagerDelegate
+{
+public:
+    virtual ~LocationManagerDelegate() = default;
+    virtual void didUpdateLocations(LocationManager*, const QList<QGeoPositionInfo>&) {}
+    virtual void didFailWithError(LocationManager*, const QString&) {}
+};
+
+// The phone's location manager over Qt Positioning. The source is the "sim-location" setting
+// ("latitude,longitude": that fixed place), else the system's default source; without either,
+// starting fails at once with an error (the screens' no-location path). Tests give their own
+// source (an NMEA buffer) through setSourceFactory.
+class LocationManager : public QObject
+{
+    Q_OBJECT
+public:
+    using SourceFactory = std::function<QGeoPositionInfoSource*(QObject* parent)>;
+
+    explicit LocationManager(QObject* parent = nullptr);
+    ~LocationManager() override;
+
+    // Not owned.
+    void setDelegate(LocationManagerDelegate* delegate) { m_delegate = delegate; }
+    void startUpdatingLocation();
+    void stopUpdatingLocation();
+    bool isUpdating() const { return m_updating; }
+
+    // The fixed place of the "sim-location" setting; invalid when unset or unreadable.
+    static QGeoCoordinate simulatedLocation();
+    // Null restores the default.
+    static void setSourceFactory(SourceFactory factory);
+
+    // What managers were asked to do, in order: "start" and "stop" (for tests).
+    static QStringList recordedCalls();
+
+private:
+    void positionArrived(const QGeoPositionInfo& info);
+    void failed(const QString& error);
+    QGeoPositionInfoSource* source();
+
+    LocationManagerDelegate* m_delegate = nullptr;
+    QPointer<QGeoPositionInfoSource> m_source;
+    bool m_sourceMade = false;
+    bool m_updating = false;
+};

@@ -1,0 +1,140 @@
+#include "platform/sdk/WeatherService.h"
+
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/AppSettings.h"
+#include "platform/foundation/LoopbackAddress.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrlQuery>
+
+namespace {
+QList<QUrl>& recorded()
+{
+    static QList<QUrl> list;
+    static const bool reset = [] {
+        AppHome::addResetHandler([] { list.clear(); });
+        return true;
+    }();
+    Q_UNUSED(reset);
+    return list;
+}
+
+QUrl withoutKey(QUrl url)
+{
+    QUrlQuery query(url);
+    if (query.hasQueryItem(QStringLiteral("ak"))) {
+        query.removeAllQueryItems(QStringLiteral("ak"));
+        query.addQueryItem(QStringLiteral("ak"), QStringLiteral("(hidden)"));
+    }
+    url.setQuery(query);
+    return url;
+}
+} // namespace
+
+WeatherService::WeatherService(QNetworkAccessManager* network, QObject* parent) : QObject(parent), m_network(network)
+{
+}
+
+QNetworkAccessManager* WeatherService::network()
+{
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    return m_network;
+}
+
+QUrl WeatherService::serviceBase()
+{
+    return QUrl(AppSettings::value(QStringLiteral("weather-api"), QStringLiteral("QUENVAR_WEATHER_API")));
+}
+
+QString WeatherService::accessKey()
+{
+    return AppSettings::value(QStringLiteral("weather-key"), QStringLiteral("QUENVAR_WEATHER_KEY"));
+}
+
+QUrl WeatherService::requestUrl(const QUrl& base, const QGeoCoordinate& location, const QString& key, QString* why)
+{
+    auto refuse = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return QUrl();
+    };
+    if (!base.isValid() || base.host().isEmpty())
+        return refuse(QStringLiteral("no weather service address"));
+    if (key.isEmpty())
+        return refuse(QStringLiteral("no weather service key"));
+    const QString scheme = base.scheme().toLower();
+    if (scheme != QLatin1String("https") && !(scheme == QLatin1String("http") && LoopbackAddress::isLoopback(base)))
+        return refuse(QStringLiteral("the weather service key only goes over https"));
+    if (!location.isValid())
+        return refuse(QStringLiteral("no location"));
+    QUrl url = base;
+    QString path = url.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    url.setPath(path + QStringLiteral("telematics/v3/weather"));
+    // Built by hand to keep the parameters in this order and the comma unescaped.
+    const QString query = QStringLiteral("location=%1,%2&output=json&ak=%3")
+                              .arg(location.longitude(), 0, 'f', 6)
+                              .arg(location.latitude(), 0, 'f', 6)
+                              .arg(QString::fromLatin1(QUrl::toPercentEncoding(key)));
+    url.setQuery(query);
+    return url;
+}
+
+QString WeatherService::weatherTextFromReply(const QByteArray& body)
+{
+    const QJsonObject root = QJsonDocument::fromJson(body).object();
+    const QJsonArray results = root.value(QStringLiteral("results")).toArray();
+    if (results.isEmpty())
+        return QString();
+    const QJsonArray days = results.first().toObject().value(QStringLiteral("weather_data")).toArray();
+    if (days.isEmpty())
+        return QString();
+    return days.first().toObject().value(QStringLiteral("weather")).toString();
+}
+
+void WeatherService::weatherAtLocation(const QGeoCoordinate& location, Completion completion)
+{
+    QString why;
+    const QUrl url = requestUrl(serviceBase(), location, accessKey(), &why);
+    if (url.isEmpty()) {
+        if (completion)
+            QMetaObject::invokeMethod(
+                this, [completion, why] { completion(QString(), why); }, Qt::QueuedConnection);
+        return;
+    }
+    recorded().append(withoutKey(url));
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(timeoutMilliseconds);
+    QNetworkReply* reply = network()->get(request);
+    connect(reply, &QNetworkReply::finished, this, [reply, completion] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError || status >= 400) {
+            // The error text names the address, key included: say only what went wrong.
+            const QString error = status >= 400 ? QStringLiteral("HTTP %1").arg(status)
+                                                : QStringLiteral("network error %1").arg(int(reply->error()));
+            if (completion)
+                completion(QString(), error);
+            return;
+        }
+        if (completion)
+            completion(weatherTextFromReply(reply->readAll()), QString());
+    });
+}
+
+QList<QUrl> WeatherService::recordedRequests()
+{
+    return recorded();
+}

@@ -1,0 +1,310 @@
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/AppSettings.h"
+#include "platform/sdk/LocationManager.h"
+#include "platform/sdk/ReverseGeocoder.h"
+#include "platform/sdk/ShareClient.h"
+#include "platform/sdk/WeatherService.h"
+
+#include "support/QtPrinters.h"
+#include "support/TestHttpServer.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QNmeaPositionInfoSource>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& done, int ms = 5000)
+{
+    for (int waited = 0; waited < ms && !done(); waited += 10)
+        QTest::qWait(10);
+    return done();
+}
+
+// ---- share -------------------------------------------------------------------------------
+
+TEST(ShareClientTest, RecordsEachShareUnderTheHomeAndAnswersWithTheScriptedCode)
+{
+    QImage picture(20, 10, QImage::Format_ARGB32);
+    picture.fill(Qt::magenta);
+    ShareClient::scriptResults({0, -2});
+    QList<int> answers;
+    ShareClient::send({ShareTarget::WeChatTimeline, 1, QString(), QString(), picture}, [&](int code) { answers << code; });
+    ShareClient::send({ShareTarget::QQFriend, 1, QStringLiteral("我的报告"), QString(), picture},
+                      [&](int code) { answers << code; });
+    EXPECT_TRUE(answers.isEmpty()) << "the answer comes after the call returns";
+    ASSERT_TRUE(waitFor([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers, (QList<int>{0, -2}));
+
+    const QList<RecordedShare> shares = ShareClient::recordedShares();
+    ASSERT_EQ(shares.size(), 2);
+    EXPECT_EQ(shares.at(0).target, ShareTarget::WeChatTimeline);
+    EXPECT_EQ(shares.at(1).target, ShareTarget::QQFriend);
+    EXPECT_EQ(shares.at(1).title, QStringLiteral("我的报告"));
+    EXPECT_EQ(shares.at(1).resultCode, -2);
+    EXPECT_TRUE(shares.at(0).imagePath.startsWith(AppHome::path()));
+    EXPECT_EQ(QImage(shares.at(0).imagePath).pixelColor(3, 3), QColor(Qt::magenta));
+
+    AppSettings::set(QStringLiteral("share-result"), QStringLiteral("-1"));
+    ShareClient::send({ShareTarget::Weibo, 1, QString(), QString(), picture}, [&](int code) { answers << code; });
+    ASSERT_TRUE(waitFor([&] { return answers.size() == 3; }));
+    EXPECT_EQ(answers.last(), -1) << "without a script the setting decides";
+}
+
+TEST(ShareClientTest, AnAppThatIsNotInstalledRefusesAndRecordsNothing)
+{
+    EXPECT_TRUE(ShareClient::isWeChatInstalled()) << "installed unless a setting says otherwise";
+    AppSettings::set(QStringLiteral("wechat-installed"), QStringLiteral("0"));
+    AppSettings::set(QStringLiteral("qq-installed"), QStringLiteral("1"));
+    EXPECT_FALSE(ShareClient::isInstalled(ShareTarget::WeChatSession));
+    EXPECT_FALSE(ShareClient::isInstalled(ShareTarget::WeChatTimeline));
+    EXPECT_TRUE(ShareClient::isInstalled(ShareTarget::QQFriend));
+    int answer = 99;
+    ShareClient::send({ShareTarget::WeChatSession, 1, QString(), QString(), QImage()}, [&](int code) { answer = code; });
+    ASSERT_TRUE(waitFor([&] { return answer != 99; }));
+    EXPECT_EQ(answer, ShareClient::resultNotInstalled);
+    EXPECT_TRUE(ShareClient::recordedShares().isEmpty());
+}
+
+TEST(ShareClientTest, ABrokenRecordLineLosesOnlyThatLine)
+{
+    int answers = 0;
+    ShareClient::send({ShareTarget::Weibo, 1, QString(), QStringLiteral("一"), QImage()}, [&](int) { ++answers; });
+    {
+        QFile file(ShareClient::recordPath());
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("{\"target\": \"weibo\", \"te");  // cut short by a crash
+        file.write("\n");
+    }
+    ShareClient::send({ShareTarget::Weibo, 1, QString(), QStringLiteral("二"), QImage()}, [&](int) { ++answers; });
+    ASSERT_TRUE(waitFor([&] { return answers == 2; }));
+    const QList<RecordedShare> shares = ShareClient::recordedShares();
+    ASSERT_EQ(shares.size(), 2);
+    EXPECT_EQ(shares.at(1).text, QStringLiteral("二"));
+}
+
+// ---- location ----------------------------------------------------------------------------
+
+QByteArray nmea(const QByteArray& body)
+{
+    quint8 sum = 0;
+    for (const char c : body)
+        sum ^= quint8(c);
+    return "$" + body + "*" + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
+}
+
+class RecordingLocationDelegate : public LocationManagerDelegate
+{
+public:
+    QList<QGeoCoordinate> places;
+    QStringList errors;
+    std::function<void(LocationManager*)> onUpdate;
+    void didUpdateLocations(LocationManager* manager, const QList<QGeoPositionInfo>& locations) override
+    {
+        places << locations.first().coordinate();
+        if (onUpdate)
+            onUpdate(manager);
+    }
+    void didFailWithError(LocationManager*, const QString& error) override { errors << error; }
+};
+
+class LocationManagerTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { LocationManager::setSourceFactory(nullptr); }
+};
+
+TEST_F(LocationManagerTest, TakesTheFirstFixOfAnNmeaSourceAndStops)
+{
+    // Tiananmen Square: 39°54.900' N, 116°24.240' E.
+    const QByteArray sentences = nmea("GPRMC,081836.00,A,3954.900,N,11624.240,E,0.0,0.0,130926,,,A")
+                                 + nmea("GPRMC,081837.00,A,3954.910,N,11624.250,E,0.0,0.0,130926,,,A");
+    LocationManager::setSourceFactory([sentences](QObject* parent) {
+        auto* source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, parent);
+        auto* buffer = new QBuffer(source);
+        buffer->setData(sentences);
+        buffer->open(QIODevice::ReadOnly);
+        source->setDevice(buffer);
+        return source;
+    });
+    LocationManager manager;
+    RecordingLocationDelegate delegate;
+    delegate.onUpdate = [](LocationManager* m) { m->stopUpdatingLocation(); };
+    manager.setDelegate(&delegate);
+    manager.startUpdatingLocation();
+    ASSERT_TRUE(waitFor([&] { return !delegate.places.isEmpty(); }));
+    QTest::qWait(1500);  // the second sentence's time passes
+    ASSERT_EQ(delegate.places.size(), 1) << "no fix arrives after the stop";
+    EXPECT_NEAR(delegate.places.first().latitude(), 39.915, 1e-6);
+    EXPECT_NEAR(delegate.places.first().longitude(), 116.404, 1e-6);
+    EXPECT_EQ(LocationManager::recordedCalls(), (QStringList{"start", "stop"}));
+}
+
+TEST_F(LocationManagerTest, TheSimulatedLocationSettingIsTheFix)
+{
+    struct Case {
+        QString setting;
+        bool valid;
+    };
+    const QList<Case> cases{{"39.915,116.404", true}, {" 31.2304 , 121.4737 ", true}, {"abc", false},
+                            {"39.9", false}, {"95,10", false}, {"", false}};
+    for (const Case& c : cases) {
+        AppSettings::set(QStringLiteral("sim-location"), c.setting);
+        EXPECT_EQ(LocationManager::simulatedLocation().isValid(), c.valid) << c.setting.toStdString();
+    }
+    AppSettings::set(QStringLiteral("sim-location"), QStringLiteral("39.915,116.404"));
+    LocationManager manager;
+    RecordingLocationDelegate delegate;
+    manager.setDelegate(&delegate);
+    manager.startUpdatingLocation();
+    EXPECT_TRUE(delegate.places.isEmpty()) << "never inside the start call";
+    ASSERT_TRUE(waitFor([&] { return !delegate.places.isEmpty(); }));
+    EXPECT_EQ(delegate.places.first(), QGeoCoordinate(39.915, 116.404));
+}
+
+TEST_F(LocationManagerTest, NoSourceIsReportedAsAFailureAfterTheStart)
+{
+    LocationManager::setSourceFactory([](QObject*) { return nullptr; });
+    LocationManager manager;
+    RecordingLocationDelegate delegate;
+    manager.setDelegate(&delegate);
+    manager.startUpdatingLocation();
+    EXPECT_TRUE(delegate.errors.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return !delegate.errors.isEmpty(); }));
+    EXPECT_TRUE(delegate.places.isEmpty());
+    EXPECT_FALSE(manager.isUpdating());
+}
+
+// ---- reverse geocoding ---------------------------------------------------------------------
+
+TEST(ReverseGeocoderTest, AnswersLaterWithTheScriptedOrConfiguredPlace)
+{
+    const QGeoCoordinate place(39.915, 116.404);
+    QList<QPair<QString, QString>> answers;  // name, error
+    auto record = [&](const QList<Placemark>& found, const QString& error) {
+        answers << qMakePair(found.isEmpty() ? QString() : found.first().name, error);
+    };
+    ReverseGeocoder::scriptAnswers({QStringLiteral("北京市东城区天安门广场"), QString()});
+    ReverseGeocoder::reverseGeocodeLocation(place, record);
+    ReverseGeocoder::reverseGeocodeLocation(place, record);
+    ReverseGeocoder::reverseGeocodeLocation(place, record);  // script used up, no setting
+    AppSettings::set(QStringLiteral("sim-placemark"), QStringLiteral("上海市"));
+    ReverseGeocoder::reverseGeocodeLocation(place, record);
+    ReverseGeocoder::reverseGeocodeLocation(QGeoCoordinate(), record);
+    EXPECT_TRUE(answers.isEmpty()) << "answers come after the call returns";
+    ASSERT_TRUE(waitFor([&] { return answers.size() == 5; }));
+    EXPECT_EQ(answers.at(0), qMakePair(QStringLiteral("北京市东城区天安门广场"), QString()));
+    EXPECT_EQ(answers.at(1).first, QString());
+    EXPECT_FALSE(answers.at(1).second.isEmpty()) << "nothing found is an error";
+    EXPECT_FALSE(answers.at(2).second.isEmpty());
+    EXPECT_EQ(answers.at(3).first, QStringLiteral("上海市"));
+    EXPECT_FALSE(answers.at(4).second.isEmpty());
+    EXPECT_EQ(ReverseGeocoder::recordedCalls().size(), 5);
+    EXPECT_EQ(ReverseGeocoder::recordedCalls().first(), place);
+}
+
+// ---- weather -----------------------------------------------------------------------------
+
+TEST(WeatherServiceTest, TheKeyOnlyTravelsOverHttpsOrToThisMachine)
+{
+    const QGeoCoordinate beijing(39.915, 116.404);
+    const QString key = QStringLiteral("0123456789abcdef0123456789abcdef");
+    struct Case {
+        QString base;
+        QString key;
+        QString url;  // empty: refused
+    };
+    const QList<Case> cases{
+        {"https://weather.example.cn/", key,
+         "https://weather.example.cn/telematics/v3/weather?location=116.404000,39.915000&output=json&ak=" + key},
+        {"https://weather.example.cn/api", key,
+         "https://weather.example.cn/api/telematics/v3/weather?location=116.404000,39.915000&output=json&ak=" + key},
+        {"http://127.0.0.1:8080/", key,
+         "http://127.0.0.1:8080/telematics/v3/weather?location=116.404000,39.915000&output=json&ak=" + key},
+        {"http://weather.example.cn/", key, ""},
+        {"ftp://weather.example.cn/", key, ""},
+        {"https://weather.example.cn/", "", ""},
+        {"", key, ""},
+    };
+    for (const Case& c : cases) {
+        QString why;
+        const QUrl url = WeatherService::requestUrl(QUrl(c.base), beijing, c.key, &why);
+        EXPECT_EQ(url.toString(QUrl::FullyEncoded), c.url) << c.base.toStdString();
+        EXPECT_EQ(why.isEmpty(), !c.url.isEmpty()) << c.base.toStdString();
+        EXPECT_FALSE(why.contains(key)) << "the reason never shows the key";
+    }
+}
+
+TEST(WeatherServiceTest, ReadsTheWeatherTextFromTheReplyOrNothing)
+{
+    const QList<QPair<QByteArray, QString>> cases{
+        {R"({"results":[{"weather_data":[{"weather":"多云转晴"},{"weather":"晴"}]}]})", "多云转晴"},
+        {R"({"results":[{"weather_data":[]}]})", ""},
+        {R"({"results":[]})", ""},
+        {R"({"error":-3})", ""},
+        {"<html>502 Bad Gateway</html>", ""},
+        {R"({"results":[{"weather_data":[{"weather":7}]}]})", ""},
+    };
+    for (const auto& [body, text] : cases)
+        EXPECT_EQ(WeatherService::weatherTextFromReply(body), text) << body.toStdString();
+}
+
+TEST(WeatherServiceTest, AsksTheConfiguredServiceAndNeverRecordsTheKey)
+{
+    TestHttpServer server;
+    server.on("GET", "/telematics/v3/weather",
+              ScriptedReply::raw(200, "application/json",
+                                 R"({"results":[{"weather_data":[{"weather":"雷阵雨伴有冰雹"}]}]})"));
+    const QString key = QStringLiteral("fedcba9876543210fedcba9876543210");
+    AppSettings::set(QStringLiteral("weather-api"), server.url(QStringLiteral("/")));
+    AppSettings::set(QStringLiteral("weather-key"), key);
+    WeatherService service;
+    QString text;
+    QString error = QStringLiteral("(none yet)");
+    service.weatherAtLocation(QGeoCoordinate(39.915, 116.404), [&](const QString& t, const QString& e) {
+        text = t;
+        error = e;
+    });
+    ASSERT_TRUE(waitFor([&] { return error != QStringLiteral("(none yet)"); }));
+    EXPECT_EQ(text, QStringLiteral("雷阵雨伴有冰雹"));
+    EXPECT_EQ(error, QString());
+    const RecordedRequest sent = server.lastRequest();
+    QStringList names;
+    for (const auto& [name, value] : sent.query)
+        names << name;
+    EXPECT_EQ(names, (QStringList{"location", "output", "ak"}));
+    EXPECT_EQ(sent.field(QStringLiteral("location")), QStringLiteral("116.404000,39.915000"));
+    EXPECT_EQ(sent.field(QStringLiteral("ak")), key);
+    ASSERT_EQ(WeatherService::recordedRequests().size(), 1);
+    EXPECT_FALSE(WeatherService::recordedRequests().first().toString().contains(key));
+
+    server.on("GET", "/telematics/v3/weather", ScriptedReply::raw(500, "text/plain", "down"));
+    error = QStringLiteral("(none yet)");
+    service.weatherAtLocation(QGeoCoordinate(39.915, 116.404), [&](const QString& t, const QString& e) {
+        text = t;
+        error = e;
+    });
+    ASSERT_TRUE(waitFor([&] { return error != QStringLiteral("(none yet)"); }));
+    EXPECT_EQ(error, QStringLiteral("HTTP 500"));
+    EXPECT_TRUE(text.isEmpty());
+}
+
+TEST(WeatherServiceTest, WithoutAKeyNothingIsSent)
+{
+    TestHttpServer server;
+    AppSettings::set(QStringLiteral("weather-api"), server.url(QStringLiteral("/")));
+    WeatherService service;
+    QString error;
+    service.weatherAtLocation(QGeoCoordinate(39.915, 116.404), [&](const QString&, const QString& e) { error = e; });
+    EXPECT_TRUE(error.isEmpty()) << "the refusal comes after the call returns";
+    ASSERT_TRUE(waitFor([&] { return !error.isEmpty(); }));
+    QTest::qWait(50);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(WeatherService::recordedRequests().isEmpty());
+}
+
+} // namespace
