@@ -8,6 +8,7 @@
 #include "platform/kit/ViewAnimation.h"
 #include "platform/kit/Window.h"
 
+#include "support/DownloadTestHelpers.h"
 #include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
@@ -126,17 +127,13 @@ TEST_P(PanelsTest, BottomCardLiftsInAQuarterSecondAndSinksOnDismiss)
     QWidget* card = backdrop->card();
     EXPECT_GT(card->y(), GetParam() - 200) << "the card starts below its place";
     const QRect rest = backdrop->cardRestingFrame();
-    for (int waited = 0; waited < 2000 && card->geometry() != rest; waited += 20)
-        QTest::qWait(20);
-    EXPECT_EQ(card->geometry(), rest);
+    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return card->geometry() == rest; }, 2000));
 
     bool done = false;
     QPointer<BackdropView> guard(backdrop);
     backdrop->dismiss(true, [&] { done = true; });
     EXPECT_TRUE(BackdropView::shownBackdrops().isEmpty()) << "a dismissing backdrop no longer counts as shown";
-    for (int waited = 0; waited < 2000 && !done; waited += 20)
-        QTest::qWait(20);
-    EXPECT_TRUE(done);
+    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return done; }, 2000));
     TestUi::settle();
     EXPECT_TRUE(guard.isNull());
 }

@@ -7,13 +7,13 @@
 #include "platform/kit/TextHint.h"
 #include "platform/kit/Window.h"
 
+#include "support/DownloadTestHelpers.h"
 #include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 #include "support/TestHttpServer.h"
 #include "support/Ui.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -32,14 +32,8 @@ QImage filled(const QColor& colour)
     return image;
 }
 
-QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using DownloadTestHelpers::pngOf;
+using DownloadTestHelpers::waitUntil;
 
 // A picture grid's answers: a small picture at once, the large one from the server.
 class Pictures : public PhotoBrowserDataSource
@@ -73,13 +67,6 @@ protected:
     }
     void TearDown() override { ScreenProfile::setHeight(568); }
 
-    bool waitFor(const std::function<bool()>& done)
-    {
-        for (int waited = 0; waited < 5000 && !done(); waited += 10)
-            QTest::qWait(10);
-        return done();
-    }
-
     Window* window = nullptr;
     QWidget* grid = nullptr;
     Pictures pictures;
@@ -100,7 +87,7 @@ TEST_P(PhotoBrowserTest, OpensOnTheTappedPictureAndCountsPages)
 
     // A drag to the right goes back one page.
     Finger::drag(browser->pages(), QPoint(60, 200), QPoint(260, 200));
-    ASSERT_TRUE(waitFor([&] { return browser->currentIndex() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return browser->currentIndex() == 1; }));
     EXPECT_EQ(browser->indexLabel()->text(), QStringLiteral("2/3"));
 
     QSignalSpy closed(browser, &PhotoBrowser::closed);
@@ -111,13 +98,13 @@ TEST_P(PhotoBrowserTest, OpensOnTheTappedPictureAndCountsPages)
 TEST_P(PhotoBrowserTest, OnePictureHasNoCounterAndTheLargeOneReplacesThePlaceholder)
 {
     TestHttpServer server;
-    server.on("GET", "/large/0.png", ScriptedReply::raw(200, "image/png", png(filled(Qt::yellow))));
+    server.on("GET", "/large/0.png", ScriptedReply::raw(200, "image/png", pngOf(Qt::yellow, 30)));
     pictures.base = server.url(QString());
     auto* browser = new PhotoBrowser(grid, 1, QRect(0, 0, 120, 120), 0);
     browser->setDataSource(&pictures);
     browser->show();
     EXPECT_FALSE(browser->indexLabel()->isVisible());
-    ASSERT_TRUE(waitFor([&] { return browser->imageAt(0).pixelColor(0, 0) == QColor(Qt::yellow); }));
+    ASSERT_TRUE(waitUntil([&] { return browser->imageAt(0).pixelColor(0, 0) == QColor(Qt::yellow); }));
 }
 
 TEST_P(PhotoBrowserTest, SaveWritesTheShownPictureIntoTheAlbumAndSaysSo)

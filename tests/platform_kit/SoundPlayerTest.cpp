@@ -2,6 +2,7 @@
 #include "platform/kit/SoundPlayer.h"
 #include "platform/kit/WavFileInfo.h"
 
+#include "support/DownloadTestHelpers.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -86,9 +87,7 @@ TEST(QtSoundPlayerTest, CompletesSilentlyAfterTheSoundsLengthWithoutAnAudioDevic
     player.play(path, [&] { ++completions; });
     EXPECT_EQ(completions, 0) << "the completion never runs inside play()";
     EXPECT_EQ(player.playingCount(), 1);
-    for (int waited = 0; waited < 3000 && completions == 0; waited += 20)
-        QTest::qWait(20);
-    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return completions == 1; }));
     EXPECT_GE(clock.elapsed(), 250) << "a silent sound still takes its time, so sequences keep their pace";
     EXPECT_EQ(player.playingCount(), 0);
     EXPECT_EQ(player.silentCompletions(), 1);
@@ -102,9 +101,8 @@ TEST(QtSoundPlayerTest, AMissingOrBrokenFileStillCompletes)
         int completions = 0;
         player.play(QDir(TestEnvironment::homePath()).filePath(QStringLiteral("absent.wav")), [&] { ++completions; });
         player.play(broken, [&] { ++completions; });
-        for (int waited = 0; waited < 8000 && completions < 2; waited += 20)
-            QTest::qWait(20);
-        EXPECT_EQ(completions, 2) << (device ? "with" : "without") << " a device";
+        EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return completions == 2; }, 8000))
+            << (device ? "with" : "without") << " a device";
         EXPECT_EQ(player.playingCount(), 0);
     }
 }

@@ -2,6 +2,7 @@
 #include "platform/kit/Transition.h"
 #include "platform/kit/ViewAnimation.h"
 
+#include "support/DownloadTestHelpers.h"
 #include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
@@ -54,9 +55,7 @@ TEST(TransitionTest, PushSlidesTheIncomingScreenInFromTheRightOverTime)
     QTest::qWait(60);
     EXPECT_GT(stage.incoming->x(), 0) << "midway the incoming screen is still right of its place";
     EXPECT_LT(stage.outgoing->x(), 0) << "and the outgoing one has moved left";
-    for (int waited = 0; waited < 3000 && !done; waited += 20)
-        QTest::qWait(20);
-    EXPECT_TRUE(done);
+    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return done; }, 3000));
     EXPECT_EQ(stage.incoming->pos(), QPoint(0, 0));
     EXPECT_EQ(Transition::duration(200), 200);
     Transition::setAnimationsEnabled(false);

@@ -3,12 +3,12 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/WebPageView.h"
 
+#include "support/DownloadTestHelpers.h"
 #include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 #include "support/Ui.h"
 
-#include <QBuffer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -35,16 +35,8 @@ public:
     void didFailLoadWithError(WebPageView*, const QString& error) override { events << QStringLiteral("fail ") + error; }
 };
 
-QByteArray png(const QColor& colour)
-{
-    QImage image(8, 8, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using DownloadTestHelpers::pngOf;
+using DownloadTestHelpers::waitUntil;
 
 ScriptedReply html(const QString& body)
 {
@@ -62,13 +54,6 @@ protected:
         view.show();
     }
     void TearDown() override { ScreenProfile::setHeight(568); }
-
-    bool waitFor(const std::function<bool()>& done, int ms = 5000)
-    {
-        for (int waited = 0; waited < ms && !done(); waited += 10)
-            QTest::qWait(10);
-        return done();
-    }
 
     // Where the words of a link are shown, in the browser's viewport.
     QPoint linkPoint(const QString& words)
@@ -91,18 +76,18 @@ TEST_P(WebPageViewTest, ShowsThePageWithItsPicturesAndStopsTheSpinner)
     server.on("GET", "/article/1", html(QStringLiteral(
         "<html><head><title>健康小知识</title></head><body><h3>每天喝水</h3>"
         "<p>成年人每天需要约两升水。</p><img src=\"/pic/water.png\" width=\"100\" height=\"60\"></body></html>")));
-    server.on("GET", "/pic/water.png", ScriptedReply::raw(200, "image/png", png(Qt::blue)));
+    server.on("GET", "/pic/water.png", ScriptedReply::raw(200, "image/png", pngOf(Qt::blue, 8)));
     ASSERT_TRUE(view.loadRequest(QUrl(server.url(QStringLiteral("/article/1")))));
     EXPECT_TRUE(view.isSpinning()) << "the spinner turns while the page loads";
-    ASSERT_TRUE(waitFor([&] { return recorder.events.contains(QStringLiteral("finish")); }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.contains(QStringLiteral("finish")); }));
     EXPECT_FALSE(view.isSpinning());
     EXPECT_FALSE(view.failureView()->isVisible());
     EXPECT_TRUE(view.browser()->toPlainText().contains(QStringLiteral("成年人每天需要约两升水")));
     EXPECT_EQ(view.title(), QStringLiteral("健康小知识"));
 
-    ASSERT_TRUE(waitFor([&] { return server.requests().size() == 2; })) << "the picture is fetched by the view";
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; })) << "the picture is fetched by the view";
     EXPECT_EQ(server.lastRequest().path, QStringLiteral("/pic/water.png"));
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         const QImage shot = view.grab().toImage();
         for (int y = 0; y < shot.height(); y += 4)
             for (int x = 0; x < shot.width(); x += 4)
@@ -117,7 +102,7 @@ TEST_P(WebPageViewTest, ShowsThePageWithItsPicturesAndStopsTheSpinner)
 TEST_P(WebPageViewTest, AFailedLoadShowsTheFailurePanelAndItsReloadTriesAgain)
 {
     ASSERT_TRUE(view.loadRequest(QUrl(server.url(QStringLiteral("/missing")))));
-    ASSERT_TRUE(waitFor([&] { return view.failureView()->isVisible(); })) << "a 404 shows the failure panel";
+    ASSERT_TRUE(waitUntil([&] { return view.failureView()->isVisible(); })) << "a 404 shows the failure panel";
     EXPECT_FALSE(view.isSpinning()) << "and stops the spinner";
     EXPECT_TRUE(recorder.events.contains(QStringLiteral("fail HTTP 404")));
     EXPECT_EQ(view.failureView()->geometry(), view.rect());
@@ -125,7 +110,7 @@ TEST_P(WebPageViewTest, AFailedLoadShowsTheFailurePanelAndItsReloadTriesAgain)
 
     server.on("GET", "/missing", html(QStringLiteral("<p>找到了</p>")));
     TestUi::tap(view.failureView()->reloadButton());
-    ASSERT_TRUE(waitFor([&] { return recorder.events.contains(QStringLiteral("finish")); }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.contains(QStringLiteral("finish")); }));
     EXPECT_FALSE(view.failureView()->isVisible());
     EXPECT_TRUE(view.browser()->toPlainText().contains(QStringLiteral("找到了")));
 }
@@ -139,7 +124,7 @@ TEST_P(WebPageViewTest, OnlyWebLinksAreFollowed)
     server.on("GET", "/next", html(QStringLiteral("<p>第二页</p>")));
     QSignalSpy refused(&view, &WebPageView::linkRefused);
     ASSERT_TRUE(view.loadRequest(QUrl(server.url(QStringLiteral("/start")))));
-    ASSERT_TRUE(waitFor([&] { return recorder.events.contains(QStringLiteral("finish")); }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.contains(QStringLiteral("finish")); }));
     recorder.events.clear();
 
     for (const QString& words : {QStringLiteral("本地文件"), QStringLiteral("应用链接"), QStringLiteral("脚本")})
@@ -152,7 +137,7 @@ TEST_P(WebPageViewTest, OnlyWebLinksAreFollowed)
     EXPECT_TRUE(view.browser()->toPlainText().contains(QStringLiteral("本地文件"))) << "the page stays";
 
     Finger::tapAt(view.browser()->viewport(), linkPoint(QStringLiteral("下一页")));
-    ASSERT_TRUE(waitFor([&] { return recorder.events.contains(QStringLiteral("finish")); }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.contains(QStringLiteral("finish")); }));
     EXPECT_EQ(recorder.events.first(), QStringLiteral("should /next"));
     EXPECT_TRUE(view.browser()->toPlainText().contains(QStringLiteral("第二页")));
     EXPECT_EQ(view.url(), QUrl(server.url(QStringLiteral("/next"))));
@@ -178,11 +163,11 @@ TEST_P(WebPageViewTest, AnotherFailurePanelTakesTheKitsPlace)
     view.setFailureView(own);
     EXPECT_EQ(view.failureView(), own);
     view.loadRequest(QUrl(server.url(QStringLiteral("/gone"))));
-    ASSERT_TRUE(waitFor([&] { return own->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return own->isVisible(); }));
     EXPECT_EQ(TestUi::findWidget(&view, QStringLiteral("loadFailureView")), nullptr) << "the kit's panel is gone";
     server.on("GET", "/gone", html(QStringLiteral("<p>回来了</p>")));
     TestUi::tap(own->reloadButton());
-    ASSERT_TRUE(waitFor([&] { return recorder.events.contains(QStringLiteral("finish")); }));
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.contains(QStringLiteral("finish")); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreens, WebPageViewTest, ::testing::Values(568, 480));

@@ -5,6 +5,7 @@
 #include "platform/sdk/ShareClient.h"
 #include "platform/sdk/WeatherService.h"
 
+#include "support/DownloadTestHelpers.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
@@ -18,12 +19,7 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    for (int waited = 0; waited < ms && !done(); waited += 10)
-        QTest::qWait(10);
-    return done();
-}
+using DownloadTestHelpers::waitUntil;
 
 // ---- share -------------------------------------------------------------------------------
 
@@ -37,7 +33,7 @@ TEST(ShareClientTest, RecordsEachShareUnderTheHomeAndAnswersWithTheScriptedCode)
     ShareClient::send({ShareTarget::QQFriend, 1, QStringLiteral("我的报告"), QString(), picture},
                       [&](int code) { answers << code; });
     EXPECT_TRUE(answers.isEmpty()) << "the answer comes after the call returns";
-    ASSERT_TRUE(waitFor([&] { return answers.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
     EXPECT_EQ(answers, (QList<int>{0, -2}));
 
     const QList<RecordedShare> shares = ShareClient::recordedShares();
@@ -51,7 +47,7 @@ TEST(ShareClientTest, RecordsEachShareUnderTheHomeAndAnswersWithTheScriptedCode)
 
     AppSettings::set(QStringLiteral("share-result"), QStringLiteral("-1"));
     ShareClient::send({ShareTarget::Weibo, 1, QString(), QString(), picture}, [&](int code) { answers << code; });
-    ASSERT_TRUE(waitFor([&] { return answers.size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 3; }));
     EXPECT_EQ(answers.last(), -1) << "without a script the setting decides";
 }
 
@@ -65,7 +61,7 @@ TEST(ShareClientTest, AnAppThatIsNotInstalledRefusesAndRecordsNothing)
     EXPECT_TRUE(ShareClient::isInstalled(ShareTarget::QQFriend));
     int answer = 99;
     ShareClient::send({ShareTarget::WeChatSession, 1, QString(), QString(), QImage()}, [&](int code) { answer = code; });
-    ASSERT_TRUE(waitFor([&] { return answer != 99; }));
+    ASSERT_TRUE(waitUntil([&] { return answer != 99; }));
     EXPECT_EQ(answer, ShareClient::resultNotInstalled);
     EXPECT_TRUE(ShareClient::recordedShares().isEmpty());
 }
@@ -81,7 +77,7 @@ TEST(ShareClientTest, ABrokenRecordLineLosesOnlyThatLine)
         file.write("\n");
     }
     ShareClient::send({ShareTarget::Weibo, 1, QString(), QStringLiteral("二"), QImage()}, [&](int) { ++answers; });
-    ASSERT_TRUE(waitFor([&] { return answers == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return answers == 2; }));
     const QList<RecordedShare> shares = ShareClient::recordedShares();
     ASSERT_EQ(shares.size(), 2);
     EXPECT_EQ(shares.at(1).text, QStringLiteral("二"));
@@ -136,7 +132,7 @@ TEST_F(LocationManagerTest, TakesTheFirstFixOfAnNmeaSourceAndStops)
     delegate.onUpdate = [](LocationManager* m) { m->stopUpdatingLocation(); };
     manager.setDelegate(&delegate);
     manager.startUpdatingLocation();
-    ASSERT_TRUE(waitFor([&] { return !delegate.places.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !delegate.places.isEmpty(); }));
     QTest::qWait(1500);  // the second sentence's time passes
     ASSERT_EQ(delegate.places.size(), 1) << "no fix arrives after the stop";
     EXPECT_NEAR(delegate.places.first().latitude(), 39.915, 1e-6);
@@ -162,7 +158,7 @@ TEST_F(LocationManagerTest, TheSimulatedLocationSettingIsTheFix)
     manager.setDelegate(&delegate);
     manager.startUpdatingLocation();
     EXPECT_TRUE(delegate.places.isEmpty()) << "never inside the start call";
-    ASSERT_TRUE(waitFor([&] { return !delegate.places.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !delegate.places.isEmpty(); }));
     EXPECT_EQ(delegate.places.first(), QGeoCoordinate(39.915, 116.404));
 }
 
@@ -174,7 +170,7 @@ TEST_F(LocationManagerTest, NoSourceIsReportedAsAFailureAfterTheStart)
     manager.setDelegate(&delegate);
     manager.startUpdatingLocation();
     EXPECT_TRUE(delegate.errors.isEmpty());
-    ASSERT_TRUE(waitFor([&] { return !delegate.errors.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !delegate.errors.isEmpty(); }));
     EXPECT_TRUE(delegate.places.isEmpty());
     EXPECT_FALSE(manager.isUpdating());
 }
@@ -196,7 +192,7 @@ TEST(ReverseGeocoderTest, AnswersLaterWithTheScriptedOrConfiguredPlace)
     ReverseGeocoder::reverseGeocodeLocation(place, record);
     ReverseGeocoder::reverseGeocodeLocation(QGeoCoordinate(), record);
     EXPECT_TRUE(answers.isEmpty()) << "answers come after the call returns";
-    ASSERT_TRUE(waitFor([&] { return answers.size() == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 5; }));
     EXPECT_EQ(answers.at(0), qMakePair(QStringLiteral("北京市东城区天安门广场"), QString()));
     EXPECT_EQ(answers.at(1).first, QString());
     EXPECT_FALSE(answers.at(1).second.isEmpty()) << "nothing found is an error";
@@ -269,7 +265,7 @@ TEST(WeatherServiceTest, AsksTheConfiguredServiceAndNeverRecordsTheKey)
         text = t;
         error = e;
     });
-    ASSERT_TRUE(waitFor([&] { return error != QStringLiteral("(none yet)"); }));
+    ASSERT_TRUE(waitUntil([&] { return error != QStringLiteral("(none yet)"); }));
     EXPECT_EQ(text, QStringLiteral("雷阵雨伴有冰雹"));
     EXPECT_EQ(error, QString());
     const RecordedRequest sent = server.lastRequest();
@@ -288,7 +284,7 @@ TEST(WeatherServiceTest, AsksTheConfiguredServiceAndNeverRecordsTheKey)
         text = t;
         error = e;
     });
-    ASSERT_TRUE(waitFor([&] { return error != QStringLiteral("(none yet)"); }));
+    ASSERT_TRUE(waitUntil([&] { return error != QStringLiteral("(none yet)"); }));
     EXPECT_EQ(error, QStringLiteral("HTTP 500"));
     EXPECT_TRUE(text.isEmpty());
 }
@@ -301,7 +297,7 @@ TEST(WeatherServiceTest, WithoutAKeyNothingIsSent)
     QString error;
     service.weatherAtLocation(QGeoCoordinate(39.915, 116.404), [&](const QString&, const QString& e) { error = e; });
     EXPECT_TRUE(error.isEmpty()) << "the refusal comes after the call returns";
-    ASSERT_TRUE(waitFor([&] { return !error.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !error.isEmpty(); }));
     QTest::qWait(50);
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(WeatherService::recordedRequests().isEmpty());

@@ -4,7 +4,7 @@
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 #include "support/TestHttpServer.h"
-#include "DownloadTestHelpers.h"
+#include "support/DownloadTestHelpers.h"
 
 #include <gtest/gtest.h>
 

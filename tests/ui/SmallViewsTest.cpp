@@ -13,7 +13,7 @@
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 #include "support/Ui.h"
-#include "DownloadTestHelpers.h"
+#include "support/DownloadTestHelpers.h"
 
 #include <QLabel>
 

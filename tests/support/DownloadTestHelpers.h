@@ -9,7 +9,8 @@
 
 #include <functional>
 
-// Pictures served by the test server, and waiting for their downloads.
+// Pictures served by the test server, and waiting for what happens later (downloads, answers,
+// animations).
 namespace DownloadTestHelpers {
 
 // A square picture of one colour, as PNG bytes.
