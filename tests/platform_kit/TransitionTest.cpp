@@ -8,6 +8,8 @@
 #include "support/Ui.h"
 
 #include <QSignalSpy>
+
+#include <algorithm>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -52,9 +54,14 @@ TEST(TransitionTest, PushSlidesTheIncomingScreenInFromTheRightOverTime)
     bool done = false;
     Transition::run(Transition::Kind::Push, stage.incoming, stage.outgoing, [&] { done = true; });
     EXPECT_FALSE(done);
-    QTest::qWait(60);
-    EXPECT_GT(stage.incoming->x(), 0) << "midway the incoming screen is still right of its place";
-    EXPECT_LT(stage.outgoing->x(), 0) << "and the outgoing one has moved left";
+    EXPECT_EQ(stage.incoming->x(), 320) << "the incoming screen starts just off the right edge";
+    EXPECT_EQ(stage.outgoing->x(), 0);
+    QList<int> seen;
+    while (!done && seen.size() < 1000) {
+        seen << stage.incoming->x();
+        QTest::qWait(5);
+    }
+    EXPECT_TRUE(std::is_sorted(seen.rbegin(), seen.rend())) << "it only ever moves left";
     EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return done; }, 3000));
     EXPECT_EQ(stage.incoming->pos(), QPoint(0, 0));
     EXPECT_EQ(Transition::duration(200), 200);
