@@ -102,6 +102,22 @@ TEST_P(PanelsTest, BackdropTakesTapsOffThePageAndTheBarsBeneath)
     EXPECT_EQ(page->pageTaps, 2);
 }
 
+TEST_P(PanelsTest, BackdropAndHintStayAboveScreensShownAfterThem)
+{
+    auto* backdrop = new BackdropView(makeCard(QSize(320, 180)), BackdropView::CardPosition::Bottom);
+    backdrop->show();
+    TextHint* hint = TextHint::show(QStringLiteral("已发送"));
+    auto* later = new TapCountingPage;
+    page->presentViewController(later);
+    TestUi::settle();
+    Finger::tapAt(window, later->button->mapTo(window, later->button->rect().center()));
+    EXPECT_EQ(later->pageTaps, 0) << "the backdrop still covers the screen presented after it";
+    // The hint takes no taps, so its place in the stack is read from the window's children.
+    const QObjectList stack = window->children();
+    EXPECT_GT(stack.indexOf(hint), stack.indexOf(backdrop));
+    EXPECT_GT(stack.indexOf(hint), stack.indexOf(later)) << "the hint lies above the new screen";
+}
+
 TEST_P(PanelsTest, TapsOnTheCardReachTheCardAndDoNotCountAsOutside)
 {
     auto* card = new QPushButton(QStringLiteral("确定"));

@@ -1,7 +1,7 @@
 #include "platform/kit/AlertView.h"
 
 #include "platform/kit/ScreenProfile.h"
-#include "platform/kit/Window.h"
+#include "platform/kit/TopLayer.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -255,17 +255,9 @@ void AlertView::build()
 
 void AlertView::show()
 {
-    Window* window = Window::keyWindow();
-    if (window) {
-        setParent(window);
-        setGeometry(window->rect());
-    } else {
-        resize(ScreenProfile::width, ScreenProfile::height());
-    }
+    TopLayer::place(this);
     build();
     shown().append(this);
-    if (window)
-        window->addOverlay(this);
     QWidget::show();
     raise();
     if (m_textField)

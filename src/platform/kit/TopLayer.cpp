@@ -16,7 +16,7 @@ bool place(QWidget* view)
     }
     view->setParent(window);
     view->setGeometry(window->rect());
-    view->raise();
+    window->addOverlay(view);
     return true;
 }
 
