@@ -1,5 +1,6 @@
 #include "MeasureFixture.h"
 
+#include "app/AppDelegate.h"
 #include "app/QuenvarBaseUINavigationController.h"
 #include "measure/DetectionViewController.h"
 #include "platform/ble/BleCharacteristic.h"
@@ -28,6 +29,8 @@ void MeasureFixture::SetUp()
                        {"hip", "95"}},
                       0);
     makeCurrent(owner);
+    UserDefaults::standard().setObject(QStringLiteral("charmingRed.png"), QStringLiteral("globalThemeColor"));
+    AppDelegate::sharedAppDelegate()->setNavigationTheme();
 
     central = new SimulatedBleCentral;
     ScaleLinkServices services;
