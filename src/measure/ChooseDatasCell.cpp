@@ -10,7 +10,7 @@
 
 #include <QLabel>
 
-ChooseDatasCell::ChooseDatasCell(QWidget* parent) : TableViewCell(Style::Default, parent)
+ChooseDatasCell::ChooseDatasCell(QWidget* parent) : TableViewCell(Style::Default, QStringLiteral("ChooseDatasCell"), parent)
 {
     setObjectName(QStringLiteral("ChooseDatasCell"));
     setStyleSheet(QStringLiteral("ChooseDatasCell { background: transparent; }"));

@@ -9,7 +9,7 @@
 
 #include <QLabel>
 
-ChooseUserCell::ChooseUserCell(QWidget* parent) : TableViewCell(Style::Default, parent)
+ChooseUserCell::ChooseUserCell(QWidget* parent) : TableViewCell(Style::Default, QStringLiteral("ChooseUserCell"), parent)
 {
     setObjectName(QStringLiteral("ChooseUserCell"));
     setStyleSheet(QStringLiteral("ChooseUserCell { background: transparent; }"));

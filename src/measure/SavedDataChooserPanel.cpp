@@ -110,11 +110,15 @@ int SavedDataChooserPanel::heightForRow(TableView* table, const IndexPath&)
 TableViewCell* SavedDataChooserPanel::cellForRow(TableView* table, const IndexPath& indexPath)
 {
     if (table == m_left) {
-        auto* cell = new ChooseDatasCell;
+        auto* cell = static_cast<ChooseDatasCell*>(table->dequeueReusableCell(QStringLiteral("ChooseDatasCell")));
+        if (!cell)
+            cell = new ChooseDatasCell;
         cell->setOneMeasurement(m_readings.value(indexPath.row).toMap());
         return cell;
     }
-    auto* cell = new ChooseUserCell;
+    auto* cell = static_cast<ChooseUserCell*>(table->dequeueReusableCell(QStringLiteral("ChooseUserCell")));
+    if (!cell)
+        cell = new ChooseUserCell;
     cell->setOneUser(m_users.value(indexPath.row).toMap());
     return cell;
 }
