@@ -15,7 +15,7 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
-#include "platform/kit/Window.h"
+#include "platform/kit/TopLayer.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
@@ -228,12 +228,12 @@ void DetectionViewController::messageWhenGettingSavedData()
     m_state._isGettingSvedData = true;
     if (m_chooseSavedDataBackView)
         return;
-    QWidget* window = Window::keyWindow();
-    if (!window)
-        window = this->window();
-    auto* layer = new QWidget(window);
+    auto* layer = new QWidget;
     layer->setObjectName(QStringLiteral("chooseSavedDataBackView"));
-    layer->setGeometry(0, 0, window->width(), window->height());
+    if (!TopLayer::place(layer)) {
+        layer->setParent(window());
+        layer->setGeometry(window()->rect());
+    }
     layer->setAttribute(Qt::WA_StyledBackground);
     layer->setStyleSheet(QStringLiteral("#chooseSavedDataBackView { background: rgba(50, 50, 50, 178); }"));
     QLabel* label = CommonHelp::createLabelWithFrame(QRectF(0, 0, layer->width(), layer->height()), kSynchronising,

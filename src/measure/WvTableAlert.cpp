@@ -6,7 +6,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/ScreenProfile.h"
-#include "platform/kit/Window.h"
+#include "platform/kit/TopLayer.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
@@ -147,9 +147,7 @@ void WvTableAlert::show()
 
 void WvTableAlert::createBackgroundView()
 {
-    QWidget* window = Window::keyWindow();
-    setParent(window);
-    setGeometry(0, 0, ScreenProfile::width, ScreenProfile::height());
+    TopLayer::place(this);
     m_cellSelected = false;
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#WvTableAlert { background: rgba(0, 0, 0, 64); }"));
