@@ -151,35 +151,35 @@ void IndicatorJudging::judgeBMI()
     add(inBand, QStringLiteral("BMI"), value);
 }
 
+bool IndicatorJudging::judgeTwoDigitBand(const QString& key, const QString& value, const ReportBand& band,
+                                         QString& valueText, QString& lowerText, QString& upperText)
+{
+    valueText = value;
+    bool inBand = false;
+    if (!tooLongForTwoDigits(value)) {
+        valueText = twoDigitForm(value);
+        lowerText = band.lower;
+        upperText = band.upper;
+        inBand = isWithin(valueText, band.lower, band.upper);
+    }
+    add(inBand, key, value);
+    return inBand;
+}
+
 void IndicatorJudging::judgeFatRate()
 {
     const QString value = m_inputs.value(ReportInputs::BodyFat);
-    m_texts.fatRate = value;
-    bool inBand = false;
-    if (!tooLongForTwoDigits(value)) {
-        const ReportBand band = ReportBands::fatRate(m_male);
-        m_texts.fatRate = twoDigitForm(value);
-        m_texts.fatRateStandardMin = band.lower;
-        m_texts.fatRateStandardMax = band.upper;
+    judgeTwoDigitBand(QStringLiteral("fatRate"), value, ReportBands::fatRate(m_male), m_texts.fatRate,
+                      m_texts.fatRateStandardMin, m_texts.fatRateStandardMax);
+    if (!m_texts.fatRateStandardMin.isNull())
         m_texts.fatRatePartFatMax = ReportBands::fatRatePartFatMax(m_male);
-        inBand = isWithin(m_texts.fatRate, band.lower, band.upper);
-    }
-    add(inBand, QStringLiteral("fatRate"), value);
 }
 
 void IndicatorJudging::judgeSkeletalMuscle()
 {
-    const QString value = m_inputs.value(ReportInputs::Muscle);
-    m_texts.skeletalMuscle = value;
-    bool inBand = false;
-    if (!tooLongForTwoDigits(value)) {
-        const ReportBand band = ReportBands::skeletalMuscle(m_male);
-        m_texts.skeletalMuscle = twoDigitForm(value);
-        m_texts.skeletalMuscleStandardMin = band.lower;
-        m_texts.skeletalMuscleStandardMax = band.upper;
-        inBand = isWithin(m_texts.skeletalMuscle, band.lower, band.upper);
-    }
-    add(inBand, QStringLiteral("skeletalMuscle"), value);
+    judgeTwoDigitBand(QStringLiteral("skeletalMuscle"), m_inputs.value(ReportInputs::Muscle),
+                      ReportBands::skeletalMuscle(m_male), m_texts.skeletalMuscle,
+                      m_texts.skeletalMuscleStandardMin, m_texts.skeletalMuscleStandardMax);
 }
 
 void IndicatorJudging::judgeVisceralFatLevel()
@@ -257,17 +257,11 @@ void IndicatorJudging::judgeBodyAge()
 
 void IndicatorJudging::judgeSubcutaneousFatRate()
 {
-    const QString value = m_inputs.value(ReportInputs::SubcutaneousFat);
-    m_texts.subcutaneousFatRate = value;
-    bool inBand = false;
-    if (!tooLongForTwoDigits(value)) {
-        m_texts.subcutaneousFatRate = twoDigitForm(value);
-        m_texts.subcutaneousFatRateStandardMin = m_male ? QStringLiteral("08.6") : NumberText::oneDecimal(18.5);
-        m_texts.subcutaneousFatRateStandardMax = NumberText::oneDecimal(m_male ? 16.7 : 26.7);
-        inBand = isWithin(m_texts.subcutaneousFatRate, m_texts.subcutaneousFatRateStandardMin,
-                          m_texts.subcutaneousFatRateStandardMax);
-    }
-    add(inBand, QStringLiteral("subcutaneousFatRate"), value);
+    const ReportBand bounds = m_male ? ReportBand{QStringLiteral("08.6"), NumberText::oneDecimal(16.7)}
+                                     : band(18.5, 26.7);
+    judgeTwoDigitBand(QStringLiteral("subcutaneousFatRate"), m_inputs.value(ReportInputs::SubcutaneousFat), bounds,
+                      m_texts.subcutaneousFatRate, m_texts.subcutaneousFatRateStandardMin,
+                      m_texts.subcutaneousFatRateStandardMax);
 }
 
 void IndicatorJudging::judgeWaistHipRatioStep()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/ReportBands.h"
 #include "reports/ReportInputs.h"
 
 #include <QList>
@@ -82,6 +83,9 @@ private:
     void judgeBodyType();
     void judgeAdvanced();
 
+    // A text over four characters is out unread and leaves the bounds unset.
+    bool judgeTwoDigitBand(const QString& key, const QString& value, const ReportBand& band,
+                           QString& valueText, QString& lowerText, QString& upperText);
     void add(bool inBand, const QString& key, const QString& value);
     double number(ReportInputs::ValueSlot slot) const;
 
