@@ -20,6 +20,19 @@ void ReadingIntakeFixture::SetUp()
     MeasureFixture::SetUp();
     WeighingState::finalReadingCount() = 0;
     m_framesSeen = 0;
+    // Tables of cases start each case afresh on the same fixture.
+    state._allSavedData.clear();
+    state._allUsersCloseWeight.clear();
+    state._measurementForAutoSelect.clear();
+    state._selectedMeasurementDataIndexPaths.clear();
+    state._hasGetAllUsersMeasurement = false;
+    state._numberOfAllUsersForSavedData = 0;
+    state._isGettingSvedData = false;
+    state._decimalDigitFlag = 0;
+    state._babyWeight = 0;
+    state._newbabyWeight = 0;
+    state._user_mode = QStringLiteral("0");
+    state.resetOnLoad();
     state._ble = link.get();
     host = std::make_unique<RecordingHost>(state);
     intake = std::make_unique<ReadingIntake>(state, *host);

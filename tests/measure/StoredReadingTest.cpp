@@ -257,3 +257,54 @@ TEST_F(ReadingIntakeFixture, DatedRecordNumberedAboveItsTotalIsIgnored)
     EXPECT_TRUE(host->saves.isEmpty());
     EXPECT_TRUE(state._allSavedData.isEmpty());
 }
+
+// Dated records are matched by weight and impedance: a single member 2.0 kg away but 60 ohm off
+// does not own the record; of two members within 3.0 kg the closer owns it only when his
+// impedance fits (at most 50 off) and the other's does not. A 0x01 scale's match counts every
+// member within an unrounded 3.0 kg.
+TEST_F(ReadingIntakeFixture, DatedRecordsMatchByWeightAndImpedance)
+{
+    struct Case
+    {
+        const char* what;
+        QString ownerWeight, ownerImpedance;
+        QString mumWeight, mumImpedance;  // empty: no second member
+        QString owner;                    // nick name of the owner found; empty: the record waits
+    };
+    const std::vector<Case> cases{
+        {"one member, impedance 60 off", "63.0", "560", {}, {}, {}},
+        {"one member, impedance 50 off", "63.0", "550", {}, {}, "王小明"},
+        {"closer fits, other does not", "64.0", "530", "63.0", "580", "王小明"},
+        {"both fit by impedance", "64.0", "530", "63.0", "540", {}},
+    };
+    const QDateTime base(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::systemTimeZone());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        wipeHousehold();
+        measured(owner, c.ownerWeight, "2024-06-01 08:00:00", c.ownerImpedance);
+        if (!c.mumWeight.isEmpty())
+            measured(addMember(person("妈妈", "2001"), 1), c.mumWeight, "2024-06-01 08:00:00", c.mumImpedance);
+        connectScale("KM86W", [&](SimulatedScale* s) { s->addStoredRecord({65.0f, 500, 480, base}); });
+        ASSERT_TRUE(waitFor([&] { return !host->saves.isEmpty() || !host->chooserOpenings.isEmpty(); }));
+        if (c.owner.isEmpty()) {
+            EXPECT_TRUE(host->saves.isEmpty());
+            EXPECT_EQ(state._allSavedData.size(), 1);
+        } else {
+            ASSERT_EQ(host->saves.size(), 1);
+            EXPECT_EQ(host->saves.first().user.value("nick_name"), QVariant(c.owner));
+        }
+    }
+}
+
+TEST_F(ReadingIntakeFixture, ScaleComputedMatchCountsTheUnroundedGap)
+{
+    measured(owner, "58.54");
+    SimulatedScale* scale = connectScale("KM86R", [](SimulatedScale* s) { s->addStoredRecord({61.5f, 0, 0, {}}); });
+    ASSERT_TRUE(waitForSaves(1)) << "2.96 kg is within 3.0";
+    EXPECT_EQ(host->saves.first().user.value("id"), owner.value("id"));
+    EXPECT_TRUE(host->saves.first().voice) << "the current user";
+    EXPECT_TRUE(host->alerts.isEmpty());
+    Q_UNUSED(scale);
+}
