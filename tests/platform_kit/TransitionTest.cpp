@@ -1,6 +1,8 @@
+#include "platform/kit/NavigationController.h"
 #include "platform/kit/PanGestureRecognizer.h"
 #include "platform/kit/Transition.h"
 #include "platform/kit/ViewAnimation.h"
+#include "platform/kit/Window.h"
 
 #include "support/DownloadTestHelpers.h"
 #include "support/Finger.h"
@@ -67,6 +69,47 @@ TEST(TransitionTest, PushSlidesTheIncomingScreenInFromTheRightOverTime)
     EXPECT_EQ(Transition::duration(200), 200);
     Transition::setAnimationsEnabled(false);
     EXPECT_EQ(Transition::duration(200), 0);
+}
+
+// Screens change at once for the life cycle; the slide is a picture of the old screen moving.
+TEST(TransitionTest, NavigationAndModalScreensSlideWhenAskedToAnimate)
+{
+    Transition::setAnimationsEnabled(true);
+    Window window;
+    auto* root = new ViewController;
+    auto* nav = new NavigationController(root);
+    window.setRootViewController(nav);
+    window.show();
+    TestUi::settle();
+    auto picture = [&](QWidget* in) { return TestUi::findWidget(in, QStringLiteral("transitionPicture")); };
+
+    auto* second = new ViewController;
+    nav->pushViewController(second, true);
+    EXPECT_TRUE(second->isAppeared()) << "the life cycle does not wait for the slide";
+    EXPECT_FALSE(root->isVisible());
+    EXPECT_EQ(second->x(), 320) << "the new screen comes in from the right";
+    ASSERT_NE(picture(nav), nullptr) << "a picture of the old screen stays beneath while it slides";
+    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return picture(nav) == nullptr; }, 3000));
+    EXPECT_EQ(second->x(), 0);
+
+    nav->popViewController(true);
+    EXPECT_TRUE(root->isAppeared());
+    QWidget* leaving = picture(nav);
+    ASSERT_NE(leaving, nullptr) << "the popped screen's picture slides off";
+    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return picture(nav) == nullptr; }, 3000));
+    EXPECT_EQ(root->x(), 0);
+
+    auto* modal = new ViewController;
+    root->presentViewController(modal, true);
+    EXPECT_EQ(modal->y(), window.height()) << "a presented screen rises from the bottom";
+    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return modal->y() == 0; }, 3000));
+    root->dismissViewController(true);
+    ASSERT_NE(picture(&window), nullptr) << "and its picture sinks on dismissal";
+    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return picture(&window) == nullptr; }, 3000));
+
+    Transition::setAnimationsEnabled(false);
+    nav->pushViewController(new ViewController, true);
+    EXPECT_EQ(picture(nav), nullptr) << "with animations off nothing moves";
 }
 
 TEST(PanGestureRecognizerTest, ADragIsAPanWithATranslationAndAQuickOneIsASwipe)

@@ -3,6 +3,7 @@
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/Transition.h"
 
 #include <QMouseEvent>
 
@@ -137,6 +138,9 @@ void NavigationController::showTop(ViewController* previous, bool animated)
             previous->beginAppearanceTransition(false, animated);
         if (onScreen && top)
             top->beginAppearanceTransition(true, animated);
+        // A screen still in the stack was covered (a push); one that left it was popped.
+        const bool pushed = m_stack.contains(previous);
+        QWidget* picture = animated && onScreen ? Transition::pictureOf(previous) : nullptr;
         if (previous)
             previous->hide();
         if (top) {
@@ -144,6 +148,8 @@ void NavigationController::showTop(ViewController* previous, bool animated)
             top->show();
             top->raise();
         }
+        if (picture)
+            Transition::runWithPicture(pushed ? Transition::Kind::Push : Transition::Kind::Pop, top, picture);
         if (onScreen && previous)
             previous->endAppearanceTransition();
         if (onScreen && top)

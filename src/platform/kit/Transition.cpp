@@ -3,6 +3,7 @@
 #include "platform/kit/ViewAnimation.h"
 
 #include <QGraphicsEffect>
+#include <QLabel>
 #include <QParallelAnimationGroup>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -104,6 +105,28 @@ void Transition::run(Kind kind, QWidget* incoming, QWidget* outgoing,
     });
     group->start(QAbstractAnimation::DeleteWhenStopped);
 
+}
+
+QWidget* Transition::pictureOf(QWidget* outgoing)
+{
+    if (!enabledFlag() || !outgoing || !outgoing->isVisible() || !outgoing->parentWidget())
+        return nullptr;
+    auto* picture = new QLabel(outgoing->parentWidget());
+    picture->setObjectName(QStringLiteral("transitionPicture"));
+    picture->setPixmap(outgoing->grab());
+    picture->setGeometry(outgoing->geometry());
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->show();
+    picture->raise();
+    return picture;
+}
+
+void Transition::runWithPicture(Kind kind, QWidget* incoming, QWidget* picture, int milliseconds)
+{
+    if (!picture && (kind == Kind::Pop || kind == Kind::Dismiss))
+        return;  // nothing to see leave
+    QPointer<QWidget> guard(picture);
+    run(kind, incoming, picture, [guard] { delete guard.data(); }, milliseconds);
 }
 
 void Transition::animate(QObject* target, const QByteArray& property, const QVariant& endValue,

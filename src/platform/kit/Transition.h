@@ -35,6 +35,14 @@ public:
                                    std::function<void()> completion = nullptr,
                                    int milliseconds = standardDuration);
 
+    // For changes made at once (the life cycle does not wait for animations): a still picture
+    // of `outgoing`, laid over it in its parent, that can play the outgoing part after the screen
+    // itself is hidden or deleted. Null while animations are off or the screen is not shown.
+    static QWidget* pictureOf(QWidget* outgoing);
+    // Runs `kind` with the picture as the outgoing screen and deletes the picture at the end.
+    static void runWithPicture(Kind kind, QWidget* incoming, QWidget* picture,
+                               int milliseconds = standardDuration);
+
     // Animates a property of `target` to `endValue`; the completion runs only while the target
     // exists.
     static void animate(QObject* target, const QByteArray& property, const QVariant& endValue,

@@ -1,6 +1,7 @@
 #include "platform/kit/Window.h"
 
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/Transition.h"
 #include "platform/kit/ViewController.h"
 
 #include <QChildEvent>
@@ -106,6 +107,8 @@ void Window::presentOver(ViewController* presenter, ViewController* presented, b
         presented->beginAppearanceTransition(true, animated);
     presented->show();
     presented->raise();
+    if (animated && onScreen && Transition::animationsEnabled())
+        Transition::run(Transition::Kind::Present, presented, nullptr);
     window->keepOverlaysOnTop();
     if (onScreen) {
         presenter->endAppearanceTransition();
@@ -124,7 +127,10 @@ void Window::dismissFrom(ViewController* presenter, ViewController* presented, b
         presented->beginAppearanceTransition(false, animated);
     if (presenterShown)
         presenter->beginAppearanceTransition(true, animated);
+    QWidget* picture = animated && presentedShown ? Transition::pictureOf(presented) : nullptr;
     presented->hide();
+    if (picture)
+        Transition::runWithPicture(Transition::Kind::Dismiss, nullptr, picture);
     if (window)
         window->m_presented.removeAll(presented);
     if (presentedShown)
