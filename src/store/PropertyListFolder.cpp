@@ -24,17 +24,17 @@ QString PropertyListFolder::filePath(const QString& name) const
 
 bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>& content) const
 {
-    QDir().mkpath(m_path);
     const QString file = filePath(name);
+    if (!content) {
+        QFile::remove(file);
+        return true;
+    }
+    QDir().mkpath(m_path);
     if (!QFile::exists(file)) {
         QFile created(file);
         if (!created.open(QIODevice::WriteOnly))
             return false;
         created.setPermissions(kPrivate);
-    }
-    if (!content) {
-        QFile::remove(file);
-        return true;
     }
     if (!PropertyList::write(file, *content))
         return false;

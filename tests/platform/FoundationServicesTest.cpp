@@ -7,14 +7,21 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "support/QtPrinters.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -45,12 +52,81 @@ TEST(UserDefaults, KeepsValuesPerHomeAndRemovesOnNothing)
     EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("DoReceivePush")));
 }
 
+// Start-up and the sign-in screen set the same preferences on every launch; the file is written
+// (and synced to disk) only when a value really changes.
+TEST(UserDefaults, SynchronizeWritesTheFileOnlyForAChange)
+{
+    const QString file = AppHome::filePath(QStringLiteral("preferences.ini"));
+    auto identity = [&] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(file).constData(), &info) == 0 ? qint64(info.st_ino) : -1;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(UserDefaults&)> set;
+        bool written;
+    };
+    const std::vector<Case> cases{
+        {"the same flag", [](UserDefaults& d) { d.setBool(true, QStringLiteral("DoReceivePush")); }, false},
+        {"the same text", [](UserDefaults& d) { d.setObject(QStringLiteral("kcal"), QStringLiteral("heatQuantityUnit")); }, false},
+        {"removing an absent key", [](UserDefaults& d) { d.removeObjectForKey(QStringLiteral("DefaultSession")); }, false},
+        {"another flag", [](UserDefaults& d) { d.setBool(false, QStringLiteral("DoReceivePush")); }, true},
+        {"another text", [](UserDefaults& d) { d.setObject(QStringLiteral("kJ"), QStringLiteral("heatQuantityUnit")); }, true},
+        {"a new key", [](UserDefaults& d) { d.setInteger(2, QStringLiteral("startViewControllerIndex")); }, true},
+    };
+    for (const Case& c : cases) {
+        {
+            UserDefaults& defaults = UserDefaults::standard();
+            defaults.removeObjectForKey(QStringLiteral("startViewControllerIndex"));
+            defaults.setBool(true, QStringLiteral("DoReceivePush"));
+            defaults.setObject(QStringLiteral("kcal"), QStringLiteral("heatQuantityUnit"));
+            defaults.synchronize();
+        }
+        AppHome::setPath(TestEnvironment::homePath());  // a new launch reads the file again
+        const qint64 before = identity();
+        ASSERT_NE(before, -1);
+        c.set(UserDefaults::standard());
+        UserDefaults::standard().synchronize();
+        EXPECT_EQ(identity() != before, c.written) << c.what;
+    }
+    EXPECT_EQ(UserDefaults::standard().integerForKey(QStringLiteral("startViewControllerIndex")), 2);
+    AppHome::setPath(TestEnvironment::homePath());
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("DoReceivePush")));
+    EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("heatQuantityUnit")), QStringLiteral("kcal"));
+}
+
 TEST(Clock, IsFixedByTestsAndResetAfterwards)
 {
     Clock::setFixed(QDateTime(QDate(2026, 3, 8), QTime(23, 59, 59)));
     EXPECT_EQ(Clock::today(), QDate(2026, 3, 8));
     Clock::reset();
     EXPECT_EQ(Clock::today(), QDate::currentDate());
+}
+
+// The system clock's day is kept between calls; a change of zone must still show at once. The
+// two zones are 25 hours apart, so their dates always differ.
+TEST(Clock, TodayFollowsAChangeOfZoneAtOnce)
+{
+    auto todayMatchesTheSystem = [] {
+        const QDate before = QDate::currentDate();
+        const QDate today = Clock::today();
+        return today == before || today == QDate::currentDate();  // a midnight may pass between
+    };
+    QDate east;
+    {
+        const ScopedTimeZone zone("Pacific/Kiritimati");
+        EXPECT_TRUE(todayMatchesTheSystem());
+        east = Clock::today();
+    }
+    const ScopedTimeZone zone("Pacific/Pago_Pago");
+    EXPECT_TRUE(todayMatchesTheSystem());
+    EXPECT_LT(Clock::today(), east);
+
+    // A fixed clock in between leaves nothing behind.
+    Clock::setFixed(QDateTime(QDate(2026, 3, 8), QTime(12, 0)));
+    EXPECT_EQ(Clock::today(), QDate(2026, 3, 8));
+    Clock::reset();
+    EXPECT_TRUE(todayMatchesTheSystem());
 }
 
 TEST(MainQueue, RunsPostedWorkLaterOnTheMainThread)

@@ -4,7 +4,7 @@
 #include "store/ChartSeriesFiles.h"
 #include "support/QtPrinters.h"
 #include "ChartSeriesText.h"
-#include "ScopedTimeZone.h"
+#include "support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "platform/foundation/NullMarker.h"
 #include "store/QuenvarDB.h"
 #include "support/QtPrinters.h"
-#include "ScopedTimeZone.h"
+#include "support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,8 @@
 #include <functional>
 
 // The one source of "now" for the app. Tests fix it; everything that reads today's date asks it.
+// The system clock's today() is worked out again only when its day ends, TZ changes or a
+// minute has passed, not on every call.
 class Clock
 {
 public:

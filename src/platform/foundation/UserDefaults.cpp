@@ -71,17 +71,37 @@ QStringList UserDefaults::allKeys() const
     return settings().allKeys();
 }
 
+bool UserDefaults::holds(const QString& key, const QVariant& value) const
+{
+    const QVariant current = settings().value(key);
+    if (!current.isValid())
+        return false;
+    if (current.metaType() == value.metaType())
+        return current == value;
+    // Read back from the file a flag is the text "true" or "false".
+    if (current.typeId() == QMetaType::QString && value.typeId() == QMetaType::Bool)
+        return current.toString() == QLatin1String(value.toBool() ? "true" : "false");
+    return false;
+}
+
+void UserDefaults::store(const QVariant& value, const QString& key)
+{
+    // The same value again leaves the file alone, so synchronize() writes nothing.
+    if (!holds(key, value))
+        settings().setValue(key, value);
+}
+
 void UserDefaults::setObject(const QVariant& value, const QString& key)
 {
     // Setting nothing removes the key, as the phone platform did.
     if (!value.isValid() || NullMarker::is(value))
         settings().remove(key);
     else
-        settings().setValue(key, value);
+        store(value, key);
 }
 
-void UserDefaults::setBool(bool value, const QString& key) { settings().setValue(key, value); }
-void UserDefaults::setInteger(qint64 value, const QString& key) { settings().setValue(key, value); }
-void UserDefaults::setDouble(double value, const QString& key) { settings().setValue(key, value); }
+void UserDefaults::setBool(bool value, const QString& key) { store(value, key); }
+void UserDefaults::setInteger(qint64 value, const QString& key) { store(value, key); }
+void UserDefaults::setDouble(double value, const QString& key) { store(value, key); }
 void UserDefaults::removeObjectForKey(const QString& key) { settings().remove(key); }
 void UserDefaults::synchronize() { settings().sync(); }

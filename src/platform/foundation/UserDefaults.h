@@ -28,6 +28,7 @@ public:
     void setInteger(qint64 value, const QString& key);
     void setDouble(double value, const QString& key);
     void removeObjectForKey(const QString& key);
+    // Writes the file when something changed since the last time.
     void synchronize();
 
     ~UserDefaults();
@@ -35,5 +36,7 @@ public:
 private:
     UserDefaults();
     QSettings& settings() const;
+    bool holds(const QString& key, const QVariant& value) const;
+    void store(const QVariant& value, const QString& key);
     mutable std::unique_ptr<QSettings> m_settings;
 };
