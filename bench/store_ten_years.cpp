@@ -1,6 +1,7 @@
 // Ten years of daily measurements for one person: writing them to the measurement table and
-// reading them back, and rebuilding the month, season and year charts from the week series
-// those ten years fill.
+// reading them back, each against the same work done with the SQLite C API alone, and rebuilding
+// the month, season and year charts from the week series those ten years fill.
+// The databases live in a RAM-backed folder when there is one, so no disk wait is counted.
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
@@ -10,22 +11,37 @@
 #include "store/DBData.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "store/StoreSchema.h"
+#include "store/StoreTransaction.h"
+#include "support/RatioReport.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 const QDate kToday(2015, 6, 30);
 const int kDays = 3652;
 
+std::unique_ptr<QTemporaryDir> temporaryDir()
+{
+    const QString ram = QStringLiteral("/dev/shm");
+    if (QDir(ram).exists())
+        return std::make_unique<QTemporaryDir>(ram + QStringLiteral("/quenvar-bench-XXXXXX"));
+    return std::make_unique<QTemporaryDir>();
+}
+
 std::unique_ptr<QTemporaryDir> freshHome()
 {
-    auto home = std::make_unique<QTemporaryDir>();
+    auto home = temporaryDir();
     AppHome::setPath(home->path());
     QuenvarDB().createDataBase();
     QuenvarUserDefault::SaveCurrentUser(QVariantMap{{"id", "1"}, {"serverID", "5"}});
@@ -41,15 +57,44 @@ QVariantMap measurementOf(const QDate& day)
             {"usertype", "0"}, {"scale_type", "1"}, {"resistance", "500"}};
 }
 
+// Oldest first, as they were measured. Built before timing, like the raw rows below.
+const QVariantList& tenYears()
+{
+    static const QVariantList records = [] {
+        QVariantList all;
+        for (int i = kDays - 1; i >= 0; --i)
+            all.append(measurementOf(kToday.addDays(-i)));
+        return all;
+    }();
+    return records;
+}
+
 void insertTenYears()
 {
     DBData data;
-    for (int i = kDays - 1; i >= 0; --i)
-        data.saveUserData(measurementOf(kToday.addDays(-i)), "1");
+    for (const QVariant& record : tenYears())
+        data.saveUserData(record.toMap(), "1");
 }
 
-void BM_InsertTenYearsOfDailyMeasurements(benchmark::State& state)
+// As a download stores a list of measurements: one transaction.
+void BM_StoreInsertTenYears(benchmark::State& state)
 {
+    tenYears();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto home = freshHome();
+        state.ResumeTiming();
+        const StoreTransaction batch;
+        insertTenYears();
+    }
+    state.SetItemsProcessed(state.iterations() * kDays);
+}
+BENCHMARK(BM_StoreInsertTenYears)->Unit(benchmark::kMillisecond);
+
+// As weighings arrive: every save commits by itself. For comparison; no goal.
+void BM_StoreInsertTenYearsOneCommitEach(benchmark::State& state)
+{
+    tenYears();
     for (auto _ : state) {
         state.PauseTiming();
         auto home = freshHome();
@@ -58,12 +103,15 @@ void BM_InsertTenYearsOfDailyMeasurements(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kDays);
 }
-BENCHMARK(BM_InsertTenYearsOfDailyMeasurements)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreInsertTenYearsOneCommitEach)->Unit(benchmark::kMillisecond);
 
-void BM_ReadBackTenYearsOfDailyMeasurements(benchmark::State& state)
+void BM_StoreReadBackTenYears(benchmark::State& state)
 {
     auto home = freshHome();
-    insertTenYears();
+    {
+        const StoreTransaction batch;
+        insertTenYears();
+    }
     for (auto _ : state) {
         const QVariantList rows = DBData().WantToUpdateData();
         if (rows.size() != kDays)
@@ -72,7 +120,102 @@ void BM_ReadBackTenYearsOfDailyMeasurements(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kDays);
 }
-BENCHMARK(BM_ReadBackTenYearsOfDailyMeasurements)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreReadBackTenYears)->Unit(benchmark::kMillisecond);
+
+// ---- The same with the SQLite C API alone ----
+
+// The rows as the C API takes them: the 29 column texts of each, in table order.
+std::vector<std::vector<std::string>> rawRows()
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const QVariant& record : tenYears()) {
+        const QVariantMap m = record.toMap();
+        std::vector<std::string> row;
+        for (const QString& column : DBData::columns())
+            row.push_back(m.value(column).toString().toStdString());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// A database with the store's tables and index, opened as the store opens its own.
+sqlite3* rawDatabase(const QTemporaryDir& dir)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QDir(dir.path()).filePath(QStringLiteral("raw.sqlite")).toUtf8().constData(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    for (const StoreSchema::Table& table : StoreSchema::tables())
+        sqlite3_exec(db, StoreSchema::createStatement(table).toUtf8().constData(), nullptr, nullptr, nullptr);
+    for (const StoreSchema::Index& index : StoreSchema::indexes())
+        sqlite3_exec(db, StoreSchema::createStatement(index).toUtf8().constData(), nullptr, nullptr, nullptr);
+    return db;
+}
+
+void rawInsert(sqlite3* db, const std::vector<std::vector<std::string>>& rows)
+{
+    const std::string sql = QStringLiteral("INSERT INTO Data(%1) VALUES (%2)")
+                                .arg(DBData::columns().join(u','),
+                                     QStringLiteral("?,").repeated(DBData::columns().size() - 1) + u'?')
+                                .toStdString();
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (const std::vector<std::string>& row : rows) {
+        for (size_t c = 0; c < row.size(); ++c)
+            sqlite3_bind_text(insert, int(c) + 1, row[c].data(), int(row[c].size()), SQLITE_STATIC);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(insert);
+}
+
+void BM_RawInsertTenYears(benchmark::State& state)
+{
+    const auto rows = rawRows();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dir = temporaryDir();
+        sqlite3* db = rawDatabase(*dir);
+        state.ResumeTiming();
+        rawInsert(db, rows);
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kDays);
+}
+BENCHMARK(BM_RawInsertTenYears)->Unit(benchmark::kMillisecond);
+
+// The store's own query, every column of every row read as text.
+void BM_RawReadBackTenYears(benchmark::State& state)
+{
+    auto dir = temporaryDir();
+    sqlite3* db = rawDatabase(*dir);
+    rawInsert(db, rawRows());
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Data WHERE serverID = '0' AND userid IS NOT '0' ORDER BY date ASC", -1,
+                       &query, nullptr);
+    for (auto _ : state) {
+        int rows = 0;
+        size_t bytes = 0;
+        while (sqlite3_step(query) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < sqlite3_column_count(query); ++c) {
+                benchmark::DoNotOptimize(sqlite3_column_text(query, c));
+                bytes += size_t(sqlite3_column_bytes(query, c));
+            }
+        }
+        sqlite3_reset(query);
+        if (rows != kDays)
+            state.SkipWithError("not every row came back");
+        benchmark::DoNotOptimize(bytes);
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kDays);
+}
+BENCHMARK(BM_RawReadBackTenYears)->Unit(benchmark::kMillisecond);
 
 // The week series of ten years, as the chart screen's full download leaves it.
 void storeTenYearWeekSeries()
@@ -125,7 +268,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReport report({{"BM_StoreInsertTenYears", "BM_RawInsertTenYears", 3.0},
+                        {"BM_StoreInsertTenYearsOneCommitEach", "BM_RawInsertTenYears", 0},
+                        {"BM_StoreReadBackTenYears", "BM_RawReadBackTenYears", 2.0}});
+    benchmark::RunSpecifiedBenchmarks(&report);
+    report.printRatios();
     benchmark::Shutdown();
     return 0;
 }

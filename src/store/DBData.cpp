@@ -6,6 +6,7 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
 #include "store/StoreSchema.h"
+#include "store/StoreTransaction.h"
 
 #include <QDate>
 #include <QTime>
@@ -18,16 +19,25 @@ namespace {
 const QString kData = QStringLiteral("Data");
 
 // A date-time text "yyyy-MM-dd HH:mm:ss" as written back after reading; null when unreadable.
+// Read by hand: every save reads two.
 QString normalisedDateTime(const QVariant& value)
 {
     if (value.typeId() != QMetaType::QString)
         return QString();
     const QString text = value.toString();
-    if (text.size() != 19 || text.at(10) != u' ')
+    if (text.size() != 19 || text.at(10) != u' ' || text.at(13) != u':' || text.at(16) != u':')
         return QString();
-    const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
-    return day.isValid() && time.isValid() ? text : QString();
+    int parts[3] = {0, 0, 0};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = 11 + 3 * p; i < 13 + 3 * p; ++i) {
+            const QChar c = text.at(i);
+            if (c < u'0' || c > u'9')
+                return QString();
+            parts[p] = parts[p] * 10 + (c.unicode() - u'0');
+        }
+    }
+    const bool valid = QuenvarDB::dayFromText(text.left(10)).isValid() && QTime(parts[0], parts[1], parts[2]).isValid();
+    return valid ? text : QString();
 }
 
 QString textOf(const QVariant& value)
@@ -45,25 +55,75 @@ const QStringList& DBData::columns()
     return names;
 }
 
+// The columns as (name, place in the table) in name order, the order of a QVariantMap.
+const std::vector<std::pair<QString, int>>& DBData::columnsByName()
+{
+    static const std::vector<std::pair<QString, int>> sorted = [] {
+        std::vector<std::pair<QString, int>> byName;
+        for (int i = 0; i < columns().size(); ++i)
+            byName.emplace_back(columns().at(i), i);
+        std::sort(byName.begin(), byName.end());
+        return byName;
+    }();
+    return sorted;
+}
+
 void DBData::parseFromDictionary(const QVariantMap& record)
 {
+    // The fields are made from the record when first asked; a save only needs parameters().
     m_userData = record;
     m_fields.clear();
-    for (const QString& column : columns())
-        m_fields.insert(column, record.value(column));
-    for (const char* zeroWhenMissing : {"serverID", "resistance", "second_resistance"}) {
-        const QString column = QLatin1String(zeroWhenMissing);
-        m_fields.insert(column, QuenvarDB::valueToString0(record.value(column)));
+    m_fieldsFromUserData = true;
+}
+
+QVariantList DBData::fieldsInColumnOrder(const QVariantMap& record)
+{
+    QVariantList values(columns().size());
+    // Walks the record and the columns together, both in name order: no look-up per column.
+    auto given = record.constBegin();
+    for (const auto& [column, place] : columnsByName()) {
+        while (given != record.constEnd() && given.key() < column)
+            ++given;
+        QVariant value = given != record.constEnd() && given.key() == column ? given.value() : QVariant();
+        if (column == QLatin1String("serverID") || column == QLatin1String("resistance")
+            || column == QLatin1String("second_resistance"))
+            value = QuenvarDB::valueToString0(value);
+        else if (column == QLatin1String("score"))
+            value = NumberText::oneDecimal(NumberText::doubleValue(value));
+        values[place] = value;
     }
-    m_fields.insert(QStringLiteral("score"),
-                    NumberText::oneDecimal(NumberText::doubleValue(record.value(QStringLiteral("score")))));
+    return values;
+}
+
+const QVariantMap& DBData::fields() const
+{
+    if (m_fieldsFromUserData) {
+        m_fieldsFromUserData = false;
+        const QVariantList values = fieldsInColumnOrder(m_userData);
+        for (const auto& [column, place] : columnsByName())
+            m_fields.insert(m_fields.cend(), column, values.at(place));
+    }
+    return m_fields;
+}
+
+void DBData::setField(const QString& column, const QVariant& value)
+{
+    fields();
+    m_fields.insert(column, value);
 }
 
 QVariantList DBData::parameters() const
 {
     QVariantList values;
-    for (const QString& column : columns())
-        values.append(QuenvarDB::nilFilter(m_fields.value(column)));
+    if (m_fieldsFromUserData) {
+        values = fieldsInColumnOrder(m_userData);
+    } else {
+        values.resize(columns().size());
+        for (const auto& [column, place] : columnsByName())
+            values[place] = m_fields.value(column);
+    }
+    for (QVariant& value : values)
+        value = QuenvarDB::nilFilter(value);
     return values;
 }
 
@@ -84,8 +144,8 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     if (isExitTheDATA(userId, record.value(QStringLiteral("local_updated_at"))))
         return 0;
     parseFromDictionary(record);
-    const QString markers = QStringLiteral("?,").repeated(columns().size() - 1) + u'?';
-    const QString sql = QStringLiteral("INSERT INTO Data(%1) VALUES (%2)").arg(columns().join(u','), markers);
+    static const QString sql = QStringLiteral("INSERT INTO Data(%1) VALUES (%2)")
+                                   .arg(columns().join(u','), QStringLiteral("?,").repeated(columns().size() - 1) + u'?');
     // The caller scores the row with the id it gets: a failed insert must not name another row.
     if (!m_db->executeUpdate(sql, parameters()))
         return 0;
@@ -150,6 +210,7 @@ QVariantList DBData::WantToUpdateData()
 
 qint64 DBData::DoUpdateData(const QVariantList& entries)
 {
+    const StoreTransaction batch(m_db);
     qint64 lastServerId = 0;
     for (const QVariant& entry : entries) {
         const QVariantMap map = entry.toMap();
@@ -190,6 +251,7 @@ QVariantMap DBData::findTheLastData(const QString& userId, int n)
     SqliteResultSet rs = m_db->executeQuery(sql, {userId, qMax(n, 1) - 1});
     if (!rs.next())
         return QVariantMap();
+    fields();  // every column is replaced; fields of an earlier parse must not come back
     for (const QString& column : columns()) {
         const QString text = rs.stringForColumn(column);
         m_fields.insert(column, QuenvarDB::valueToString0(text.isNull() ? QVariant() : QVariant(text)));

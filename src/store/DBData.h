@@ -9,6 +9,8 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 // The measurement table `Data`: one row per measurement of every person on the phone, exchanged
 // as MeasurementRecord dictionaries keyed by the column names. The object also holds the fields
@@ -21,8 +23,8 @@ public:
 
     static const QStringList& columns();  // the 29 columns, in table order
 
-    QVariant field(const QString& column) const { return m_fields.value(column); }
-    void setField(const QString& column, const QVariant& value) { m_fields.insert(column, value); }
+    QVariant field(const QString& column) const { return fields().value(column); }
+    void setField(const QString& column, const QVariant& value);
     const QVariantMap& UserData() const { return m_userData; }
 
     void parseFromDictionary(const QVariantMap& record);
@@ -59,11 +61,16 @@ public:
     static QString getTheFloat(const QString& number);
 
 private:
+    static const std::vector<std::pair<QString, int>>& columnsByName();
+    // The record's 29 values in column order, with the defaults the table keeps.
+    static QVariantList fieldsInColumnOrder(const QVariantMap& record);
+    const QVariantMap& fields() const;
     QVariantList findUserDataWithFieldForChartRows(const QString& startDay, const QString& endDay,
                                                    const QString& column, const QString& userId);
     void setColumnOfRow(const QString& column, const QVariant& value, const QString& dataId);
 
     std::shared_ptr<SqliteDatabase> m_db;
-    QVariantMap m_fields;
+    mutable QVariantMap m_fields;
+    mutable bool m_fieldsFromUserData = false;
     QVariantMap m_userData;
 };

@@ -7,6 +7,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "store/QuenvarDBManager.h"
 #include "store/StoreSchema.h"
+#include "store/StoreTransaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -172,15 +173,26 @@ QuenvarDB::QuenvarDB() : m_db(QuenvarDBManager::defaultDBManager()->dataBase()) 
 void QuenvarDB::createDataBase()
 {
     QSet<QString> present;
-    SqliteResultSet rs = m_db->executeQuery(QStringLiteral("select name from sqlite_master where type ='table' "));
+    SqliteResultSet rs = m_db->executeQuery(QStringLiteral("select name from sqlite_master where type in ('table', 'index')"));
     while (rs.next())
         present.insert(rs.stringForColumn(QStringLiteral("name")));
     rs.close();
 
+    QStringList missing;
     for (const StoreSchema::Table& table : StoreSchema::tables()) {
         if (!present.contains(table.name))
-            m_db->executeUpdate(StoreSchema::createStatement(table));
+            missing.append(StoreSchema::createStatement(table));
     }
+    // A database stored before the index existed gains it here; its tables stay as they are.
+    for (const StoreSchema::Index& index : StoreSchema::indexes()) {
+        if (!present.contains(index.name))
+            missing.append(StoreSchema::createStatement(index));
+    }
+    if (missing.isEmpty())
+        return;
+    const StoreTransaction batch(m_db);
+    for (const QString& sql : missing)
+        m_db->executeUpdate(sql);
 }
 
 void QuenvarDB::clearAllDataFromDB()
@@ -192,15 +204,22 @@ void QuenvarDB::clearAllDataFromDB()
     while (rs.next())
         tables.append(rs.stringForColumn(QStringLiteral("name")));
     rs.close();
+    QStringList wipe;
     for (const QString& table : tables) {
         if (table == QLatin1String("Data")) {
-            m_db->executeUpdate(QStringLiteral("DELETE FROM Data WHERE serverID IS NOT '0'"));
-            m_db->executeUpdate(QStringLiteral("UPDATE Data SET userid = '0'"));
+            wipe << QStringLiteral("DELETE FROM Data WHERE serverID IS NOT '0'")
+                 << QStringLiteral("UPDATE Data SET userid = '0' WHERE userid IS NOT '0'");
         } else {
-            m_db->executeUpdate(QStringLiteral("delete from ") + quotedIdentifier(table));
+            wipe << QStringLiteral("delete from ") + quotedIdentifier(table);
         }
     }
-    m_db->executeUpdate(QStringLiteral("DELETE FROM sqlite_sequence"));
+    wipe << QStringLiteral("DELETE FROM sqlite_sequence");
+    // Most launches of the sign-in screen find nothing to wipe: then nothing is written.
+    if (hasRowsToWipe(tables)) {
+        const StoreTransaction batch(m_db);
+        for (const QString& sql : std::as_const(wipe))
+            m_db->executeUpdate(sql);
+    }
 
     // 2. Files directly inside Documents.
     QDir documents(AppHome::documentsPath());
@@ -228,26 +247,39 @@ void QuenvarDB::clearAllDataFromDB()
     const bool receivePush = defaults.boolForKey(QStringLiteral("DoReceivePush"));
     const QVariant startIndex = defaults.objectForKey(QStringLiteral("startViewControllerIndex"));
 
-    // 4. The whole domain goes.
-    for (const QString& key : defaults.allKeys())
-        defaults.removeObjectForKey(key);
-    defaults.synchronize();
-
-    // 5. The kept ones come back.
-    for (const auto& [key, text] : texts) {
+    // 4. Every other key goes; 5. the kept ones come back; 6. start-up compares the version with
+    // the running one before it shows the welcome pages. Written once, and not at all when the
+    // settings already are just that.
+    QSet<QString> keep{QStringLiteral("DoReceivePush"), QStringLiteral("CFBundleShortVersionString")};
+    for (const auto& text : std::as_const(texts))
+        keep.insert(text.first);
+    if (startIndex.isValid())
+        keep.insert(QStringLiteral("startViewControllerIndex"));
+    for (const QString& key : defaults.allKeys()) {
+        if (!keep.contains(key))
+            defaults.removeObjectForKey(key);
+    }
+    for (const auto& [key, text] : texts)
         defaults.setObject(text, key);
-        defaults.synchronize();
-    }
     defaults.setBool(receivePush, QStringLiteral("DoReceivePush"));
-    defaults.synchronize();
-    if (startIndex.isValid()) {
+    if (startIndex.isValid())
         defaults.setObject(startIndex, QStringLiteral("startViewControllerIndex"));
-        defaults.synchronize();
-    }
-
-    // 6. Start-up compares this with the running version before it shows the welcome pages.
     defaults.setObject(runningAppVersion(), QStringLiteral("CFBundleShortVersionString"));
     defaults.synchronize();
+}
+
+bool QuenvarDB::hasRowsToWipe(const QStringList& tables)
+{
+    for (const QString& table : tables) {
+        const QString rows = table == QLatin1String("Data")
+                                 ? QStringLiteral("SELECT 1 FROM Data WHERE serverID IS NOT '0' OR userid IS NOT '0'")
+                                 : QStringLiteral("SELECT 1 FROM ") + quotedIdentifier(table);
+        SqliteResultSet rs = m_db->executeQuery(rows + QStringLiteral(" LIMIT 1"));
+        // A table that cannot be read is wiped anyway.
+        if (rs.next() || rs.columnCount() == 0)
+            return true;
+    }
+    return false;
 }
 
 QString QuenvarDB::runningAppVersion()

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -52,5 +53,7 @@ public:
     static int monthByTime(const QString& startDay, const QString& endDay);
 
 private:
+    bool hasRowsToWipe(const QStringList& tables);
+
     std::shared_ptr<SqliteDatabase> m_db;
 };

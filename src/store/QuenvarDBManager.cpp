@@ -70,8 +70,14 @@ void QuenvarDBManager::connect()
     if (!m_dataBase)
         m_dataBase = std::make_shared<SqliteDatabase>(m_name);
     if (m_dataBase->open()) {
-        // The owner's session key lives in this file: readable by the user only.
+        // The owner's session key lives in this file: readable by the user only. SQLite gives
+        // the log files beside it the same permissions.
         QFile::setPermissions(m_name, QFile::ReadOwner | QFile::WriteOwner);
+        // A commit goes to the write-ahead log without waiting for the disk: once saved, a
+        // measurement survives a crash of the app, as the log is in the system's cache at once;
+        // only a power loss or system crash can take back the last commits, never corrupt the file.
+        m_dataBase->executeUpdate(QStringLiteral("PRAGMA journal_mode=WAL"));
+        m_dataBase->executeUpdate(QStringLiteral("PRAGMA synchronous=NORMAL"));
     }
 }
 

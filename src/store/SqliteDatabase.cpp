@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
+#include "store/SqliteStatementCache.h"
 
 #include <sqlite3.h>
 
@@ -32,9 +33,17 @@ bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
                                    SQLITE_TRANSIENT) == SQLITE_OK;
     }
     default: {
-        const QByteArray text = (value.typeId() == QMetaType::QString ? value.toString()
-                                                                       : NumberText::describe(value))
-                                    .toUtf8();
+        const QString string = value.typeId() == QMetaType::QString ? value.toString() : NumberText::describe(value);
+        // Most values are short plain ASCII: no UTF-8 copy on the heap for those.
+        char ascii[128];
+        if (string.size() <= qsizetype(sizeof ascii)) {
+            qsizetype i = 0;
+            for (; i < string.size() && string.at(i).unicode() < 0x80; ++i)
+                ascii[i] = char(string.at(i).unicode());
+            if (i == string.size())
+                return sqlite3_bind_text(statement, index, ascii, int(i), SQLITE_TRANSIENT) == SQLITE_OK;
+        }
+        const QByteArray text = string.toUtf8();
         return sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
                                    SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
     }
@@ -61,12 +70,15 @@ bool SqliteDatabase::open()
         return false;
     }
     m_handle = handle;
+    m_statements = std::make_shared<SqliteStatementCache>();
     return true;
 }
 
 void SqliteDatabase::close()
 {
-    // close_v2 defers the real close until open result sets are finalized.
+    // Idle statements go first; a result set still open finalizes its own statement, and
+    // close_v2 defers the real close until it has.
+    m_statements.reset();
     if (m_handle)
         sqlite3_close_v2(m_handle);
     m_handle = nullptr;
@@ -76,21 +88,21 @@ sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QVariantList& ar
 {
     if (!m_handle)
         return nullptr;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_handle, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK
-        || !statement) {
-        sqlite3_finalize(statement);
-        return nullptr;
-    }
-    if (sqlite3_bind_parameter_count(statement) != arguments.size()) {
-        sqlite3_finalize(statement);
-        return nullptr;
-    }
-    for (int i = 0; i < arguments.size(); ++i) {
-        if (!bindValue(statement, i + 1, arguments.at(i))) {
+    sqlite3_stmt* statement = m_statements->take(sql);
+    if (!statement) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK
+            || !statement) {
             sqlite3_finalize(statement);
             return nullptr;
         }
+    }
+    bool bound = sqlite3_bind_parameter_count(statement) == arguments.size();
+    for (int i = 0; bound && i < arguments.size(); ++i)
+        bound = bindValue(statement, i + 1, arguments.at(i));
+    if (!bound) {
+        m_statements->giveBack(sql, statement);
+        return nullptr;
     }
     return statement;
 }
@@ -103,13 +115,16 @@ bool SqliteDatabase::executeUpdate(const QString& sql, const QVariantList& argum
     int rc = sqlite3_step(statement);
     while (rc == SQLITE_ROW)
         rc = sqlite3_step(statement);
-    sqlite3_finalize(statement);
+    m_statements->giveBack(sql, statement);
     return rc == SQLITE_DONE;
 }
 
 SqliteResultSet SqliteDatabase::executeQuery(const QString& sql, const QVariantList& arguments)
 {
-    return SqliteResultSet(prepare(sql, arguments));
+    sqlite3_stmt* statement = prepare(sql, arguments);
+    if (!statement)
+        return SqliteResultSet();
+    return SqliteResultSet(statement, m_statements, sql);
 }
 
 qint64 SqliteDatabase::lastInsertRowId() const
@@ -140,4 +155,9 @@ bool SqliteDatabase::commit()
 bool SqliteDatabase::rollback()
 {
     return executeUpdate(QStringLiteral("ROLLBACK TRANSACTION"));
+}
+
+bool SqliteDatabase::inTransaction() const
+{
+    return m_handle && !sqlite3_get_autocommit(m_handle);
 }

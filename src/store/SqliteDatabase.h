@@ -5,11 +5,16 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+
+class SqliteStatementCache;
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 // One connection to an SQLite file. Values reach SQL only through `?` markers bound in order:
 // nothing and the null marker bind as NULL, numbers as numbers, data as blobs, the rest as text.
+// Statements are prepared once per SQL text and kept for the next use.
 // Not thread-safe by itself; one thread at a time (see SqliteQueue).
 class SqliteDatabase
 {
@@ -37,10 +42,13 @@ public:
     bool beginTransaction();
     bool commit();
     bool rollback();
+    // True between BEGIN and its COMMIT or ROLLBACK.
+    bool inTransaction() const;
 
 private:
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& arguments);
 
     QString m_path;
     sqlite3* m_handle = nullptr;
+    std::shared_ptr<SqliteStatementCache> m_statements;
 };

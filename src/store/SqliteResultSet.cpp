@@ -1,12 +1,19 @@
 #include "store/SqliteResultSet.h"
 
 #include "platform/foundation/NullMarker.h"
+#include "store/SqliteStatementCache.h"
 
 #include <sqlite3.h>
 
-#include <utility>
+#include <algorithm>
 
 SqliteResultSet::SqliteResultSet(sqlite3_stmt* statement) : m_statement(statement) {}
+
+SqliteResultSet::SqliteResultSet(sqlite3_stmt* statement, std::weak_ptr<SqliteStatementCache> cache,
+                                 const QString& sql)
+    : m_statement(statement), m_cache(std::move(cache)), m_sql(sql)
+{
+}
 
 SqliteResultSet::~SqliteResultSet()
 {
@@ -15,8 +22,12 @@ SqliteResultSet::~SqliteResultSet()
 
 SqliteResultSet::SqliteResultSet(SqliteResultSet&& other) noexcept
     : m_statement(std::exchange(other.m_statement, nullptr)),
+      m_cache(std::move(other.m_cache)),
+      m_sql(std::move(other.m_sql)),
       m_onRow(std::exchange(other.m_onRow, false)),
-      m_columnIndex(std::move(other.m_columnIndex))
+      m_columnIndex(std::move(other.m_columnIndex)),
+      m_sortedColumns(std::move(other.m_sortedColumns)),
+      m_lastTexts(std::move(other.m_lastTexts))
 {
 }
 
@@ -25,8 +36,12 @@ SqliteResultSet& SqliteResultSet::operator=(SqliteResultSet&& other) noexcept
     if (this != &other) {
         close();
         m_statement = std::exchange(other.m_statement, nullptr);
+        m_cache = std::move(other.m_cache);
+        m_sql = std::move(other.m_sql);
         m_onRow = std::exchange(other.m_onRow, false);
         m_columnIndex = std::move(other.m_columnIndex);
+        m_sortedColumns = std::move(other.m_sortedColumns);
+        m_lastTexts = std::move(other.m_lastTexts);
     }
     return *this;
 }
@@ -41,9 +56,14 @@ bool SqliteResultSet::next()
 
 void SqliteResultSet::close()
 {
-    if (m_statement)
-        sqlite3_finalize(m_statement);
+    if (m_statement) {
+        if (const std::shared_ptr<SqliteStatementCache> cache = m_cache.lock())
+            cache->giveBack(m_sql, m_statement);
+        else
+            sqlite3_finalize(m_statement);
+    }
     m_statement = nullptr;
+    m_cache.reset();
     m_onRow = false;
 }
 
@@ -125,13 +145,43 @@ QVariant SqliteResultSet::objectForColumnIndex(int index) const
     }
 }
 
+QString SqliteResultSet::repeatedTextForColumnIndex(int index) const
+{
+    if (m_lastTexts.size() <= size_t(index))
+        m_lastTexts.resize(size_t(index) + 1);
+    QString& last = m_lastTexts[size_t(index)];
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
+    const int bytes = sqlite3_column_bytes(m_statement, index);
+    if (!text)
+        return stringForColumnIndex(index);
+    // Compared without decoding; only plain ASCII counts as the same, to stay exact.
+    bool same = !last.isNull() && last.size() == bytes;
+    for (int i = 0; same && i < bytes; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        same = c < 0x80 && last.at(i).unicode() == c;
+    }
+    if (!same)
+        last = QString::fromUtf8(text, bytes);
+    return last;
+}
+
 QVariantMap SqliteResultSet::resultDictionary() const
 {
     QVariantMap row;
     if (!m_statement || !m_onRow)
         return row;
-    const int count = sqlite3_column_count(m_statement);
-    for (int i = 0; i < count; ++i)
-        row.insert(QString::fromUtf8(sqlite3_column_name(m_statement, i)), objectForColumnIndex(i));
+    if (m_sortedColumns.empty()) {
+        const int count = sqlite3_column_count(m_statement);
+        for (int i = 0; i < count; ++i)
+            m_sortedColumns.emplace_back(QString::fromUtf8(sqlite3_column_name(m_statement, i)), i);
+        // A name given twice keeps its last column, as inserting in column order did.
+        std::stable_sort(m_sortedColumns.begin(), m_sortedColumns.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    // In key order every insert lands at the end of the map.
+    for (const auto& [name, index] : m_sortedColumns) {
+        const bool text = sqlite3_column_type(m_statement, index) == SQLITE_TEXT;
+        row.insert(row.cend(), name, text ? QVariant(repeatedTextForColumnIndex(index)) : objectForColumnIndex(index));
+    }
     return row;
 }

@@ -6,7 +6,12 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 struct sqlite3_stmt;
+class SqliteStatementCache;
 
 // The rows of one query. Owns its statement; move-only. Reads never fail loudly: a missing
 // column or an SQL NULL reads as a null QString / empty data.
@@ -15,6 +20,8 @@ class SqliteResultSet
 public:
     SqliteResultSet() = default;
     explicit SqliteResultSet(sqlite3_stmt* statement);
+    // A statement of that cache goes back to it on close(), while the cache lives.
+    SqliteResultSet(sqlite3_stmt* statement, std::weak_ptr<SqliteStatementCache> cache, const QString& sql);
     ~SqliteResultSet();
     SqliteResultSet(SqliteResultSet&& other) noexcept;
     SqliteResultSet& operator=(SqliteResultSet&& other) noexcept;
@@ -42,8 +49,16 @@ public:
 
 private:
     bool hasRow(int index) const;
+    // The text of the column, sharing the last row's QString when the value is the same: rows
+    // repeat most of their values, and a dictionary per row is mostly allocations otherwise.
+    QString repeatedTextForColumnIndex(int index) const;
 
     sqlite3_stmt* m_statement = nullptr;
+    std::weak_ptr<SqliteStatementCache> m_cache;
+    QString m_sql;
     bool m_onRow = false;
     mutable QHash<QString, int> m_columnIndex;
+    // Column names with their index, in name order, read once for every row's dictionary.
+    mutable std::vector<std::pair<QString, int>> m_sortedColumns;
+    mutable std::vector<QString> m_lastTexts;
 };

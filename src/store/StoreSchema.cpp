@@ -88,3 +88,16 @@ QString StoreSchema::createStatement(const Table& table)
                                                    : column.name + u' ' + column.declaredType);
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, items.join(QStringLiteral(", ")));
 }
+
+const QList<StoreSchema::Index>& StoreSchema::indexes()
+{
+    // Every save looks a person's measurement up by time first; without it that scans the table.
+    static const QList<Index> all{{QStringLiteral("Data_userid_date"), QStringLiteral("Data"), {"userid", "date"}}};
+    return all;
+}
+
+QString StoreSchema::createStatement(const Index& index)
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        .arg(index.name, index.table, index.columns.join(QStringLiteral(", ")));
+}

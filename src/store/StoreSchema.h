@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// The five tables of the main database, in the order they are created. Never altered once made:
-// a table is created in this shape or left as it is.
+// The five tables of the main database, in the order they are created, and the indexes over them.
+// A table is never altered once made: created in this shape or left as it is. An index changes no
+// table, so one missing from a stored database is simply added.
 class StoreSchema
 {
 public:
@@ -18,10 +19,17 @@ public:
         QList<Column> columns;  // after "id"
         QStringList columnNames() const;
     };
+    struct Index {
+        QString name;
+        QString table;
+        QStringList columns;
+    };
 
     static const QList<Table>& tables();
     static const Table& table(const QString& name);
     static QString createStatement(const Table& table);
+    static const QList<Index>& indexes();
+    static QString createStatement(const Index& index);
 
     static const QString databaseFileName;          // "quenvar3.1.1.sqlite"
     static const QString previousDatabaseFileName;  // "quenvar.sqlite"

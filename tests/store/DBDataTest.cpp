@@ -41,12 +41,18 @@ TEST_F(DBDataTest, DuplicateRuleIsOnePersonAndOneTime)
     };
     QVariantMap viaServerTime = measurement("1", "2015-06-02 09:00:00");
     viaServerTime.insert("local_updated_at", "2015-06-01 08:00:00");
+    QVariantMap onlyServerTimeReadable = measurement("1", "2015-06-03");
+    onlyServerTimeReadable.insert("local_updated_at", "2015-06-01 08:00:00");
+    QVariantMap otherServerTime = measurement("1", "2015-06-04 09:00:00");
+    otherServerTime.insert("local_updated_at", "2015-06-05 08:00:00");
     const std::vector<Case> cases{
         {"same person, same time", measurement("1", "2015-06-01 08:00:00"), "1", false},
         {"same time given with a trailing text after the id", measurement("1", "2015-06-01 08:00:00"), "1 ", false},
         {"another person, same time", measurement("2", "2015-06-01 08:00:00"), "2", true},
         {"same person, another second", measurement("1", "2015-06-01 08:00:01"), "1", true},
         {"server time equals a stored time", viaServerTime, "1", false},
+        {"unreadable time, server time stored", onlyServerTimeReadable, "1", false},
+        {"neither time stored", otherServerTime, "1", true},
     };
     for (const Case& c : cases) {
         const int before = rowCount("Data");

@@ -1,6 +1,8 @@
 #include "platform/foundation/AppHome.h"
+#include "store/DBData.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
+#include "store/StoreSchema.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 #include "StoreTestSupport.h"
@@ -23,6 +25,23 @@ QStringList declaredColumns(const QString& table)
     while (rs.next())
         columns.append(rs.stringForColumn(QStringLiteral("name")) + u' ' + rs.stringForColumn(QStringLiteral("type")));
     return columns;
+}
+
+// Every index as "name ON table(columns)".
+QStringList indexes()
+{
+    QStringList found;
+    SqliteResultSet rs = db().executeQuery(
+        QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' ORDER BY name"));
+    while (rs.next()) {
+        const QString name = rs.stringForColumnIndex(0);
+        QStringList columns;
+        SqliteResultSet info = db().executeQuery(QStringLiteral("PRAGMA index_info(%1)").arg(name));
+        while (info.next())
+            columns.append(info.stringForColumn(QStringLiteral("name")));
+        found.append(QStringLiteral("%1 ON %2(%3)").arg(name, rs.stringForColumnIndex(1), columns.join(QStringLiteral(", "))));
+    }
+    return found;
 }
 
 QString createSql(const QString& table)
@@ -85,10 +104,31 @@ TEST(QuenvarDBSchemaTest, FreshStartCreatesExactlyTheFiveTables)
 
     EXPECT_TRUE(createSql(QStringLiteral("User"))
                     .startsWith(QStringLiteral("CREATE TABLE User (id INTEGER PRIMARY KEY AUTOINCREMENT  NOT NULL, ")));
-    // No unique constraint, index or default anywhere.
-    SqliteResultSet indexes = db().executeQuery(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'"));
-    ASSERT_TRUE(indexes.next());
-    EXPECT_EQ(indexes.intForColumnIndex(0), 0);
+    // No unique constraint or default anywhere; one index, for looking a person's times up.
+    EXPECT_EQ(indexes(), QStringList{"Data_userid_date ON Data(userid, date)"});
+}
+
+TEST(QuenvarDBSchemaTest, DatabaseStoredBeforeTheIndexOpensAndGainsIt)
+{
+    // The file as an older version left it: the five tables, a measurement, no index.
+    {
+        SqliteDatabase old(AppHome::documentFilePath(QStringLiteral("quenvar3.1.1.sqlite")));
+        ASSERT_TRUE(old.open());
+        for (const StoreSchema::Table& table : StoreSchema::tables())
+            ASSERT_TRUE(old.executeUpdate(StoreSchema::createStatement(table)));
+        ASSERT_TRUE(old.executeUpdate(
+            QStringLiteral("INSERT INTO Data(userid, date, weight, serverID) VALUES ('1', '2015-06-01 08:00:00', '60.0', '0')")));
+    }
+    restartApp();
+    const QString dataSql = createSql(QStringLiteral("Data"));
+    QuenvarDB().createDataBase();
+
+    EXPECT_EQ(indexes(), QStringList{"Data_userid_date ON Data(userid, date)"});
+    EXPECT_EQ(createSql(QStringLiteral("Data")), dataSql);
+    EXPECT_EQ(column(QStringLiteral("Data"), QStringLiteral("weight")), QStringList{"60.0"});
+    // The stored measurement is found through it.
+    EXPECT_EQ(DBData().saveUserData({{"userid", "1"}, {"date", "2015-06-01 08:00:00"}}, "1"), 0);
+    EXPECT_EQ(rowCount(QStringLiteral("Data")), 1);
 }
 
 TEST(QuenvarDBSchemaTest, SecondStartLeavesTablesAndRowsAsTheyAre)

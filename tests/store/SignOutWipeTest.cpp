@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 using namespace StoreTestSupport;
 
 namespace {
@@ -26,9 +28,12 @@ void touch(const QString& path)
     file.write("x");
 }
 
+// The database's write-ahead log files come and go with the open database: they count as it.
 QStringList documentEntries()
 {
     QStringList names = QDir(AppHome::documentsPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.removeAll(QStringLiteral("quenvar3.1.1.sqlite-wal"));
+    names.removeAll(QStringLiteral("quenvar3.1.1.sqlite-shm"));
     names.sort();
     return names;
 }
@@ -80,6 +85,46 @@ TEST_F(SignOutWipeTest, EightDocumentEntriesSurvive)
     EXPECT_TRUE(PostsCache::shareCache().dicWithKey("BbsCache_3").isEmpty());
     EXPECT_TRUE(QuenvarUserDefault::GetMACAdress().isEmpty());
     EXPECT_FALSE(QuenvarUserDefault::passcodeExistsInKeychain());
+}
+
+// The sign-in screen wipes on every launch; when the last wipe left nothing, nothing is written:
+// no commit to the database and no new preferences file.
+TEST_F(SignOutWipeTest, WipeWithNothingLeftWritesNothing)
+{
+    DBUser().saveUserInfo({{"account_name", "owner"}, {"serverID", "100"}}, 0);
+    DBData().saveUserData({{"userid", "1"}, {"date", "2015-06-01 08:00:00"}, {"serverID", "0"}}, "1");
+    UserDefaults::standard().setObject("blue", "globalThemeColor");
+    UserDefaults::standard().setObject("x", "allowedDevice");
+    UserDefaults::standard().synchronize();
+    QuenvarUserDefault::ClearAll();
+
+    auto fileState = [](const QString& path) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+            return QString();
+        return QStringLiteral("%1/%2/%3").arg(info.st_ino).arg(info.st_size).arg(info.st_mtim.tv_nsec);
+    };
+    AppHome::setPath(AppHome::path());  // the next launch
+    EXPECT_EQ(rowCount("Data"), 1);
+    const QString log = AppHome::documentFilePath("quenvar3.1.1.sqlite-wal");
+    const QString preferences = AppHome::filePath("preferences.ini");
+    const QString logBefore = fileState(log);
+    const QString preferencesBefore = fileState(preferences);
+    ASSERT_FALSE(logBefore.isEmpty());
+    ASSERT_FALSE(preferencesBefore.isEmpty());
+
+    QuenvarUserDefault::ClearAll();
+
+    EXPECT_EQ(fileState(log), logBefore);
+    EXPECT_EQ(fileState(preferences), preferencesBefore);
+    EXPECT_EQ(column("Data", "userid"), QStringList{"0"});
+    EXPECT_EQ(UserDefaults::standard().stringForKey("globalThemeColor"), "blue");
+
+    // Anything left is still wiped.
+    db().executeUpdate("INSERT INTO Friend(user_id) VALUES ('1')");
+    QuenvarUserDefault::ClearAll();
+    EXPECT_EQ(rowCount("Friend"), 0);
+    EXPECT_NE(fileState(log), logBefore);
 }
 
 TEST_F(SignOutWipeTest, MoodDiaryLosesOnlyItsIndexFiles)

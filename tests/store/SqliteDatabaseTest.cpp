@@ -101,6 +101,60 @@ TEST_F(SqliteDatabaseTest, FailuresAreQuiet)
     EXPECT_EQ(count.intForColumnIndex(0), 0);
 }
 
+// Statements are prepared once and reused; each use must still start afresh and stay apart.
+TEST_F(SqliteDatabaseTest, ReusedStatementsStartAfreshAndStayApart)
+{
+    for (const char* name : {"a", "b", "c"})
+        db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES (?)"), {QLatin1String(name)});
+    const QString from = QStringLiteral("SELECT name FROM t WHERE id >= ? ORDER BY id");
+    auto nextName = [](SqliteResultSet& rs) { return rs.next() ? rs.stringForColumnIndex(0) : QString(); };
+
+    // Two open result sets of the same text walk their own rows.
+    SqliteResultSet first = db.executeQuery(from, {1});
+    EXPECT_EQ(nextName(first), "a");
+    SqliteResultSet second = db.executeQuery(from, {2});
+    EXPECT_EQ(nextName(second), "b");
+    EXPECT_EQ(nextName(first), "b");
+    EXPECT_EQ(nextName(second), "c");
+    first.close();
+    second.close();
+
+    // Left in the middle, the next run begins at its own first row with its own values.
+    SqliteResultSet left = db.executeQuery(from, {1});
+    EXPECT_EQ(nextName(left), "a");
+    left.close();
+    SqliteResultSet again = db.executeQuery(from, {3});
+    EXPECT_EQ(nextName(again), "c");
+    EXPECT_EQ(nextName(again), QString());
+    again.close();
+
+    // A table changed under a kept statement is read in its new shape.
+    const QString all = QStringLiteral("SELECT * FROM t WHERE id = 1");
+    SqliteResultSet before = db.executeQuery(all);
+    ASSERT_TRUE(before.next());
+    EXPECT_FALSE(before.resultDictionary().contains(QStringLiteral("extra")));
+    before.close();
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("ALTER TABLE t ADD COLUMN extra TEXT DEFAULT 'x'")));
+    SqliteResultSet after = db.executeQuery(all);
+    ASSERT_TRUE(after.next());
+    EXPECT_EQ(after.resultDictionary().value(QStringLiteral("extra")), QVariant(QStringLiteral("x")));
+}
+
+TEST_F(SqliteDatabaseTest, ResultSetOutlivingItsConnectionStaysReadable)
+{
+    db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES ('kept')"));
+    SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT name FROM t"));
+    ASSERT_TRUE(rs.next());
+    db.close();
+    EXPECT_EQ(rs.stringForColumnIndex(0), "kept");
+    rs.close();
+
+    ASSERT_TRUE(db.open());
+    SqliteResultSet reopened = db.executeQuery(QStringLiteral("SELECT name FROM t"));
+    ASSERT_TRUE(reopened.next());
+    EXPECT_EQ(reopened.stringForColumnIndex(0), "kept");
+}
+
 TEST(SqliteQueueTest, TransactionsCommitOrRollBack)
 {
     SqliteQueue queue(TestEnvironment::homePath() + QStringLiteral("/queue.sqlite"));

@@ -1,0 +1,63 @@
+#pragma once
+
+// Prints, after the usual table, how many times slower each measured case ran than its baseline
+// from the same run, and whether that meets its goal.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+class RatioReport : public benchmark::ConsoleReporter
+{
+public:
+    struct Pair {
+        std::string measured;  // benchmark names as the table shows them
+        std::string baseline;
+        double goal;           // at most this many times the baseline; 0: no goal
+    };
+
+    explicit RatioReport(std::vector<Pair> pairs) : m_pairs(std::move(pairs)) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            // With repetitions the median stands for the case; else its one run.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median)
+                m_seconds[run.run_name.str()] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Returns false when a goal is missed.
+    bool printRatios() const
+    {
+        bool met = true;
+        std::printf("\n%-58s %10s %8s\n", "measured / baseline (same run, real time)", "ratio", "goal");
+        for (const Pair& pair : m_pairs) {
+            const auto measured = m_seconds.find(pair.measured);
+            const auto baseline = m_seconds.find(pair.baseline);
+            if (measured == m_seconds.end() || baseline == m_seconds.end() || baseline->second <= 0)
+                continue;
+            const double ratio = measured->second / baseline->second;
+            const bool ok = pair.goal <= 0 || ratio <= pair.goal;
+            met = met && ok;
+            const std::string name = pair.measured + " / " + pair.baseline;
+            if (pair.goal > 0)
+                std::printf("%-58s %10.2f %7.1fx %s\n", name.c_str(), ratio, pair.goal, ok ? "met" : "MISSED");
+            else
+                std::printf("%-58s %10.2f %8s\n", name.c_str(), ratio, "-");
+        }
+        std::fflush(stdout);
+        return met;
+    }
+
+private:
+    std::vector<Pair> m_pairs;
+    std::map<std::string, double> m_seconds;
+};
