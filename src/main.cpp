@@ -1,6 +1,7 @@
 #include "account/ChoiceViewController.h"
 #include "app/AppDelegate.h"
 #include "app/ApplicationLifeCycle.h"
+#include "app/FirstWindowQuit.h"
 #include "app/SignInScreenFactory.h"
 #include "app/TabRootFactory.h"
 #include "measure/DetectionViewController.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
 
     SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
     TabRootFactory::setFactory(0, [](MainViewController*) { return new DetectionViewController; });
+    if (AppSettings::isSet(QStringLiteral("quit-at-first-window"), QStringLiteral("QUENVAR_QUIT_AT_FIRST_WINDOW")))
+        FirstWindowQuit::install();
 
     AppDelegate* delegate = AppDelegate::sharedAppDelegate();
     delegate->applicationDidFinishLaunchingWithOptions();

@@ -70,7 +70,9 @@ void WelcomeViewController::addImageViewAtIndex(int index)
     page->setObjectName(QStringLiteral("welcomePage%1").arg(index + 1));
     page->setUserInteractionEnabled(true);
     page->setGeometry(kPageWidth * index, 0, kPageWidth, pageHeight());
-    page->setImage(ImageHelpers::fullscreenImageWithImageName(QStringLiteral("welcome_%1.png").arg(index + 1)));
+    // Four full-screen pictures: each is decoded when its page first comes into sight.
+    const QString name = QStringLiteral("welcome_%1.png").arg(index + 1);
+    page->setDeferredImage([name] { return ImageHelpers::fullscreenImageWithImageName(name); });
     page->show();
     if (index == pageCount - 1)
         addStartExperienceButtonOnView(page);

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <utility>
+
 ImageView::ImageView(QWidget* parent) : QWidget(parent)
 {
     // Like the phone's image views, taps pass through unless a screen turns them on.
@@ -19,10 +21,41 @@ ImageView::ImageView(const QImage& image, QWidget* parent) : ImageView(parent)
         resize(image.deviceIndependentSize().toSize());
 }
 
+QImage ImageView::image() const
+{
+    if (m_decode)
+        m_image = std::exchange(m_decode, nullptr)();
+    return m_image;
+}
+
 void ImageView::setImage(const QImage& image)
 {
+    m_decode = nullptr;
     m_image = image;
     update();
+}
+
+void ImageView::setDeferredImage(std::function<QImage()> decode)
+{
+    m_image = QImage();
+    m_decode = std::move(decode);
+    update();
+}
+
+const QImage& ImageView::scaledFor(const QImage& image, const QRectF& target, qreal pixelRatio)
+{
+    const QSize pixels = (target.size() * pixelRatio).toSize();
+    const bool whole = target.toRect() == target;
+    // Only a whole-pixel frame smaller than the picture: a drawn image of exactly its size is
+    // copied as it is, any other is scaled again by the painter anyway.
+    if (!whole || pixels.isEmpty() || image.width() <= pixels.width() || image.height() <= pixels.height())
+        return image;
+    if (m_scaledFrom != image.cacheKey() || m_scaled.size() != pixels) {
+        m_scaled = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled.setDevicePixelRatio(pixelRatio);
+        m_scaledFrom = image.cacheKey();
+    }
+    return m_scaled;
 }
 
 void ImageView::setLayerContents(const QImage& image)
@@ -145,12 +178,15 @@ void ImageView::paintEvent(QPaintEvent*)
     shape.addRoundedRect(bounds, m_cornerRadius, m_cornerRadius);
     painter.fillPath(shape, m_background);
 
-    const QImage& shown = m_image.isNull() ? m_layerContents : m_image;
+    const QImage picture = image();
+    const QImage& shown = picture.isNull() ? m_layerContents : picture;
     if (!shown.isNull()) {
         painter.save();
         if (m_masksToBounds)
             painter.setClipPath(shape);
-        painter.drawImage(ContentModeLayout::rectFor(m_contentMode, shown.deviceIndependentSize(), bounds), shown);
+        const QRectF target = ContentModeLayout::rectFor(m_contentMode, shown.deviceIndependentSize(), bounds);
+        const bool plain = painter.transform().type() <= QTransform::TxTranslate;
+        painter.drawImage(target, plain ? scaledFor(shown, target, devicePixelRatioF()) : shown);
         painter.restore();
     }
     if (m_borderWidth > 0) {

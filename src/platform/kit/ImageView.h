@@ -25,8 +25,11 @@ public:
     explicit ImageView(QWidget* parent = nullptr);
     explicit ImageView(const QImage& image, QWidget* parent = nullptr);
 
-    QImage image() const { return m_image; }
+    QImage image() const;
     void setImage(const QImage& image);
+    // The picture comes from `decode`, run when the view is first painted or image() is asked:
+    // a large picture off the screen costs no time and memory until it is shown.
+    void setDeferredImage(std::function<QImage()> decode);
     // Drawn when no image is set, without becoming the image (a layer's contents).
     QImage layerContents() const { return m_layerContents; }
     void setLayerContents(const QImage& image);
@@ -66,7 +69,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage m_image;
+    // The picture at the size it is drawn, made once: smooth scaling on every paint is slow.
+    const QImage& scaledFor(const QImage& image, const QRectF& target, qreal pixelRatio);
+
+    mutable QImage m_image;
+    mutable std::function<QImage()> m_decode;
+    QImage m_scaled;
+    qint64 m_scaledFrom = 0;
     QImage m_layerContents;
     ContentMode m_contentMode = ContentMode::ScaleToFill;
     QColor m_background = Qt::transparent;
