@@ -1,18 +1,40 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+#include <ctime>
 
 // For measuring start-up: when the first window has been shown and painted, prints
-// "first-window <CLOCK_MONOTONIC nanoseconds>" on standard output and quits.
+// "first-window <CLOCK_MONOTONIC nanoseconds>" on standard output and quits. Header-only, so the
+// bare-window baseline of the start-up benchmark uses it without linking the app.
 class FirstWindowQuit : public QObject
 {
-    Q_OBJECT
 public:
     // Watches every window of the application from now on.
-    static void install();
+    static void install() { qApp->installEventFilter(new FirstWindowQuit(qApp)); }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (m_seen || event->type() != QEvent::Expose || !window || !window->isVisible())
+            return false;
+        m_seen = true;
+        // The window paints while it handles this event; the time is taken once it has.
+        QTimer::singleShot(0, qApp, [] {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("first-window %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+        return false;
+    }
 
 private:
     using QObject::QObject;
