@@ -153,6 +153,57 @@ TEST_F(LinkLabelTest, ALinkCutOffByTheLineLimitCannotBeTappedThroughTheEllipsis)
     EXPECT_EQ(links.count(), 0);
 }
 
+TEST_F(LinkLabelTest, LineBreakModesCutTheTextWhereTheyShould)
+{
+    const QString text = QStringLiteral("开头的文字") + QString(40, QChar(0x4E2D)) + QStringLiteral("结尾的文字");
+    label.setText(text);
+    label.setNumberOfLines(1);
+    label.addLink(QUrl(QStringLiteral("quenvar://end")), int(text.size()) - 2, 2);
+
+    label.setLineBreakMode(LinkLabel::LineBreakMode::MiddleTruncation);
+    QString shown = label.displayedText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("开头"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("文字")));
+    EXPECT_EQ(shown.count(QStringLiteral("\u2026")), 1);
+    EXPECT_EQ(label.lineCount(), 1);
+    // The link at the end is still there after the ellipsis and still reports its own range.
+    label.show();
+    QSignalSpy links(&label, &LinkLabel::linkTapped);
+    Finger::tapAt(&label, centreOf(int(text.size()) - 1));
+    ASSERT_EQ(links.count(), 1);
+    EXPECT_EQ(links.at(0).at(0).value<TextLink>().location, int(text.size()) - 2);
+
+    label.setLineBreakMode(LinkLabel::LineBreakMode::TailTruncation);
+    shown = label.displayedText();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("\u2026")));
+    EXPECT_TRUE(label.characterRect(int(text.size()) - 1).isNull()) << "the end is cut away";
+
+    label.setLineBreakMode(LinkLabel::LineBreakMode::CharacterWrap);
+    shown = label.displayedText();
+    EXPECT_FALSE(shown.contains(QStringLiteral("\u2026")));
+    EXPECT_TRUE(text.startsWith(shown));
+    EXPECT_TRUE(label.isTruncated());
+}
+
+TEST_F(LinkLabelTest, AnAppendedPictureWithDataReportsItsDataWhenTapped)
+{
+    label.setText(QStringLiteral("谢谢"));
+    QImage smile(16, 16, QImage::Format_ARGB32);
+    smile.fill(Qt::yellow);
+    label.appendImage(smile, QSizeF(20, 20), QStringLiteral("[微笑]"));
+    label.appendImage(smile, QSizeF(20, 20));  // only a picture
+    label.show();
+    EXPECT_EQ(label.text().size(), 4);
+    QSignalSpy links(&label, &LinkLabel::linkTapped);
+    QSignalSpy taps(&label, &LinkLabel::tapped);
+    Finger::tapAt(&label, centreOf(2));
+    ASSERT_EQ(links.count(), 1);
+    EXPECT_EQ(links.at(0).at(0).value<TextLink>().data.toString(), QStringLiteral("[微笑]"));
+    Finger::tapAt(&label, centreOf(3));
+    EXPECT_EQ(links.count(), 1);
+    EXPECT_EQ(taps.count(), 1) << "a picture without data is part of the text";
+}
+
 TEST_F(LinkLabelTest, APictureTakesItsCharactersPlaceInTheLine)
 {
     label.setText(QStringLiteral("好\uFFFC棒"));
