@@ -1,0 +1,199 @@
+#include "platform/kit/MonthCalendarView.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/kit/ScreenProfile.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+const QColor kWeekdayText(142, 142, 147);
+const QColor kDayText(0, 0, 0);
+const QColor kTodayText(255, 59, 48);
+const QColor kSelection(8, 152, 255);
+const QColor kBadgeText(255, 149, 0);
+
+int columnLeft(int column, int width)
+{
+    return column * width / 7;
+}
+} // namespace
+
+// One day of the shown month: its number, a ring when selected, its mark and its badge.
+class CalendarDayCell : public QWidget
+{
+public:
+    CalendarDayCell(MonthCalendarView* calendar, const QDate& date) : QWidget(calendar), m_calendar(calendar), m_date(date)
+    {
+        setObjectName(QStringLiteral("day_%1").arg(date.day()));
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_calendar->dayTapped(m_date);
+    }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const int side = std::min(width(), height()) - 8;
+        const QRectF circle((width() - side) / 2.0, 2, side, side);
+        const bool selected = m_calendar->selectedDate() == m_date;
+        if (selected) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(kSelection);
+            painter.drawEllipse(circle);
+        }
+        QFont font = painter.font();
+        font.setPixelSize(15);
+        painter.setFont(font);
+        painter.setPen(selected ? Qt::white : (m_date == Clock::today() ? kTodayText : kDayText));
+        painter.drawText(circle, Qt::AlignCenter, QString::number(m_date.day()));
+        const QColor mark = m_calendar->markOn(m_date);
+        if (mark.isValid()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(mark);
+            painter.drawEllipse(QPointF(width() / 2.0, height() - 4), 2.5, 2.5);
+        }
+        const QString badge = m_calendar->badgeOn(m_date);
+        if (!badge.isEmpty()) {
+            font.setPixelSize(9);
+            painter.setFont(font);
+            painter.setPen(kBadgeText);
+            painter.drawText(QRect(width() / 2 + 4, 0, width() / 2 - 4, 12), Qt::AlignLeft | Qt::AlignTop, badge);
+        }
+    }
+
+private:
+    MonthCalendarView* m_calendar;
+    QDate m_date;
+};
+
+MonthCalendarView::MonthCalendarView(QWidget* parent) : QWidget(parent), m_grid(Clock::today())
+{
+    setObjectName(QStringLiteral("monthCalendarView"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("MonthCalendarView { background: white; }"));
+    resize(ScreenProfile::width, 0);
+    rebuild();
+}
+
+void MonthCalendarView::setMonth(const QDate& day)
+{
+    if (!day.isValid())
+        return;
+    m_grid = MonthGrid(day);
+    rebuild();
+    emit monthChanged(m_grid.firstDay());
+}
+
+void MonthCalendarView::showNextMonth()
+{
+    setMonth(m_grid.firstDay().addMonths(1));
+}
+
+void MonthCalendarView::showPreviousMonth()
+{
+    setMonth(m_grid.firstDay().addMonths(-1));
+}
+
+void MonthCalendarView::setRowHeight(int height)
+{
+    m_rowHeight = height;
+    rebuild();
+}
+
+int MonthCalendarView::fittingHeight() const
+{
+    return weekdayRowHeight + m_grid.rowCount() * m_rowHeight;
+}
+
+void MonthCalendarView::setMark(const QDate& date, const QColor& color)
+{
+    color.isValid() ? void(m_marks.insert(date, color)) : void(m_marks.remove(date));
+    if (QWidget* cell = dayCell(date.day()); cell && m_grid.cellOf(date))
+        cell->update();
+}
+
+void MonthCalendarView::setBadge(const QDate& date, const QString& text)
+{
+    text.isEmpty() ? void(m_badges.remove(date)) : void(m_badges.insert(date, text));
+    if (QWidget* cell = dayCell(date.day()); cell && m_grid.cellOf(date))
+        cell->update();
+}
+
+void MonthCalendarView::clearMarks()
+{
+    m_marks.clear();
+    m_badges.clear();
+    update();
+    for (QWidget* cell : std::as_const(m_cells))
+        cell->update();
+}
+
+void MonthCalendarView::setSelectedDate(const QDate& date)
+{
+    m_selected = date;
+    for (QWidget* cell : std::as_const(m_cells))
+        cell->update();
+}
+
+QWidget* MonthCalendarView::dayCell(int day) const
+{
+    return day >= 1 && day <= m_cells.size() ? m_cells.at(day - 1) : nullptr;
+}
+
+void MonthCalendarView::dayTapped(const QDate& date)
+{
+    setSelectedDate(date);
+    emit daySelected(date);
+}
+
+void MonthCalendarView::rebuild()
+{
+    qDeleteAll(m_cells);
+    m_cells.clear();
+    for (int day = 1; day <= m_grid.dayCount(); ++day) {
+        auto* cell = new CalendarDayCell(this, m_grid.firstDay().addDays(day - 1));
+        cell->show();
+        m_cells.append(cell);
+    }
+    resize(width(), fittingHeight());
+    layoutCells();
+    update();
+}
+
+void MonthCalendarView::layoutCells()
+{
+    for (int day = 1; day <= m_cells.size(); ++day) {
+        const auto cell = m_grid.cellOf(m_grid.firstDay().addDays(day - 1));
+        const int left = columnLeft(cell->second, width());
+        m_cells.at(day - 1)->setGeometry(left, weekdayRowHeight + cell->first * m_rowHeight,
+                                         columnLeft(cell->second + 1, width()) - left, m_rowHeight);
+    }
+}
+
+void MonthCalendarView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutCells();
+}
+
+void MonthCalendarView::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    painter.setFont(font);
+    painter.setPen(kWeekdayText);
+    static const QStringList names{"日", "一", "二", "三", "四", "五", "六"};
+    for (int c = 0; c < 7; ++c)
+        painter.drawText(QRect(columnLeft(c, width()), 0, columnLeft(c + 1, width()) - columnLeft(c, width()),
+                               weekdayRowHeight),
+                         Qt::AlignCenter, names.at(c));
+}

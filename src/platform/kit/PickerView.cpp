@@ -1,0 +1,215 @@
+#include "platform/kit/PickerView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScroller>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QColor kBandLine(200, 199, 204);
+const QColor kChosenText(0, 0, 0);
+const QColor kOtherText(160, 160, 165);
+} // namespace
+
+PickerColumn::PickerColumn(PickerView* picker, int component)
+    : ScrollView(picker), m_picker(picker), m_component(component)
+{
+    setObjectName(QStringLiteral("pickerColumn_%1").arg(component));
+    // The column draws its rows itself; an empty content view would only cover them.
+    contentView()->hide();
+    connect(scroller(), &QScroller::stateChanged, this, [this](QScroller::State state) {
+        if (state == QScroller::Inactive && !isDragging())
+            cameToRest();
+    });
+}
+
+int PickerColumn::bandTop() const
+{
+    return (height() - PickerView::rowHeight) / 2;
+}
+
+// Row r rests in the band at offset r * rowHeight; the content has room for the last row to reach
+// the band and the first to stay in it.
+qreal PickerColumn::offsetForRow(int row) const
+{
+    return row * PickerView::rowHeight;
+}
+
+int PickerColumn::rowAtOffset() const
+{
+    if (m_rows == 0)
+        return 0;
+    const int row = int(std::lround(contentOffset().y() / PickerView::rowHeight));
+    return std::clamp(row, 0, m_rows - 1);
+}
+
+void PickerColumn::reload()
+{
+    m_rows = m_picker->numberOfRows(m_component);
+    setContentSize(QSize(width(), std::max(0, m_rows - 1) * PickerView::rowHeight + height()));
+    // Every row is a resting place.
+    scroller()->setSnapPositionsY(0, PickerView::rowHeight);
+    m_selected = std::clamp(m_selected, 0, std::max(0, m_rows - 1));
+    setContentOffset(QPointF(0, offsetForRow(m_selected)));
+    update();
+}
+
+void PickerColumn::selectRow(int row, bool animated)
+{
+    if (m_rows == 0)
+        return;
+    m_selected = std::clamp(row, 0, m_rows - 1);
+    setContentOffset(QPointF(0, offsetForRow(m_selected)), animated);
+}
+
+void PickerColumn::cameToRest()
+{
+    const int row = rowAtOffset();
+    if (!qFuzzyCompare(contentOffset().y() + 1, offsetForRow(row) + 1))
+        setContentOffset(QPointF(0, offsetForRow(row)));
+    if (row == m_selected)
+        return;
+    m_selected = row;
+    m_picker->columnCameToRest(m_component, row);
+}
+
+void PickerColumn::contentOffsetDidChange()
+{
+    update();
+}
+
+void PickerColumn::resizeEvent(QResizeEvent* event)
+{
+    ScrollView::resizeEvent(event);
+    reload();
+}
+
+void PickerColumn::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A tap on a row above or below the band turns the column to it.
+    const qreal y = event->position().y() - bandTop() + contentOffset().y();
+    const int row = int(std::floor(y / PickerView::rowHeight));
+    if (m_rows > 0)
+        setContentOffset(QPointF(0, offsetForRow(std::clamp(row, 0, m_rows - 1))), true);
+    event->accept();
+}
+
+void PickerColumn::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0 && m_rows > 0)
+        setContentOffset(QPointF(0, offsetForRow(std::clamp(m_selected - steps, 0, m_rows - 1))), true);
+    event->accept();
+}
+
+void PickerColumn::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const int h = PickerView::rowHeight;
+    const int offset = qRound(contentOffset().y());
+    const int top = bandTop();
+    const int first = std::max(0, (offset - top) / h - 1);
+    const int chosen = rowAtOffset();
+    QFont font = painter.font();
+    for (int row = first; row < m_rows; ++row) {
+        const int y = top + row * h - offset;
+        if (y > height())
+            break;
+        font.setPixelSize(row == chosen ? 20 : 17);
+        painter.setFont(font);
+        painter.setPen(row == chosen ? kChosenText : kOtherText);
+        painter.drawText(QRect(0, y, width(), h), Qt::AlignCenter, m_picker->titleForRow(row, m_component));
+    }
+    painter.setPen(kBandLine);
+    painter.drawLine(0, bandTop(), width(), bandTop());
+    painter.drawLine(0, bandTop() + h, width(), bandTop() + h);
+}
+
+PickerView::PickerView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pickerView"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("PickerView { background: white; }"));
+    resize(320, 216);
+}
+
+int PickerView::numberOfRows(int component) const
+{
+    return m_dataSource ? std::max(0, m_dataSource->numberOfRows(const_cast<PickerView*>(this), component)) : 0;
+}
+
+QString PickerView::titleForRow(int row, int component)
+{
+    return m_delegate ? m_delegate->titleForRow(this, row, component) : QString();
+}
+
+void PickerView::reloadAllComponents()
+{
+    const int count = m_dataSource ? m_dataSource->numberOfComponents(this) : 0;
+    while (m_columns.size() > count)
+        delete m_columns.takeLast();
+    while (m_columns.size() < count) {
+        auto* column = new PickerColumn(this, int(m_columns.size()));
+        column->show();
+        m_columns.append(column);
+    }
+    layoutColumns();
+    for (PickerColumn* column : std::as_const(m_columns))
+        column->reload();
+}
+
+void PickerView::reloadComponent(int component)
+{
+    if (PickerColumn* c = column(component))
+        c->reload();
+}
+
+int PickerView::selectedRow(int component) const
+{
+    const PickerColumn* c = column(component);
+    return c ? c->selectedRow() : -1;
+}
+
+void PickerView::selectRow(int row, int component, bool animated)
+{
+    if (PickerColumn* c = column(component))
+        c->selectRow(row, animated);
+}
+
+void PickerView::columnCameToRest(int component, int row)
+{
+    emit rowSelected(row, component);
+    if (m_delegate)
+        m_delegate->didSelectRow(this, row, component);
+}
+
+void PickerView::layoutColumns()
+{
+    if (m_columns.isEmpty())
+        return;
+    QList<int> widths;
+    int fixed = 0;
+    int flexible = 0;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const int w = m_delegate ? m_delegate->widthForComponent(this, c) : -1;
+        widths << w;
+        w < 0 ? ++flexible : fixed += w;
+    }
+    const int share = flexible ? std::max(0, width() - fixed) / flexible : 0;
+    int x = 0;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const int w = widths.at(c) < 0 ? share : widths.at(c);
+        m_columns.at(c)->setGeometry(x, 0, w, height());
+        x += w;
+    }
+}
+
+void PickerView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutColumns();
+}

@@ -1,0 +1,189 @@
+#include "platform/kit/DatePicker.h"
+#include "platform/kit/PickerView.h"
+#include "platform/kit/ScreenProfile.h"
+
+#include "support/QtPrinters.h"
+#include "support/Ui.h"
+
+#include <QScroller>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Numbers : public PickerViewDataSource, public PickerViewDelegate
+{
+public:
+    int rows = 30;
+    QList<std::pair<int, int>> chosen;  // row, component
+
+    int numberOfComponents(PickerView*) override { return 2; }
+    int numberOfRows(PickerView*, int) override { return rows; }
+    QString titleForRow(PickerView*, int row, int component) override
+    {
+        return QStringLiteral("%1-%2").arg(component).arg(row);
+    }
+    void didSelectRow(PickerView*, int row, int component) override { chosen << std::make_pair(row, component); }
+};
+
+void waitUntilStill(PickerColumn* column)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(column->scroller()->state() == QScroller::Inactive, 5000);
+}
+
+// A tap on the row `rows` below (or above, when negative) the middle band.
+void tapRowsAway(PickerColumn* column, int rows)
+{
+    const QPoint point(column->width() / 2, column->height() / 2 + rows * PickerView::rowHeight);
+    QTest::mouseClick(column, Qt::LeftButton, Qt::NoModifier, point);
+    waitUntilStill(column);
+}
+
+bool restsOnARow(PickerColumn* column)
+{
+    const qreal y = column->contentOffset().y();
+    return qFuzzyCompare(y / PickerView::rowHeight + 1, std::round(y / PickerView::rowHeight) + 1);
+}
+
+TEST(PickerViewTest, WheelComesToRestOnARowAfterADragAndReportsIt)
+{
+    QWidget page;
+    page.resize(320, 300);
+    Numbers numbers;
+    auto* picker = new PickerView(&page);
+    picker->setDataSource(&numbers);
+    picker->setDelegate(&numbers);
+    picker->reloadAllComponents();
+    page.show();
+    ASSERT_EQ(picker->numberOfComponents(), 2);
+    PickerColumn* column = picker->column(1);
+    EXPECT_EQ(column->width(), 160);
+
+    for (const int distance : {50, 97, 130}) {
+        const int before = picker->selectedRow(1);
+        TestUi::drag(column, QPoint(80, 160), QPoint(80, 160 - distance), 10, 30);
+        waitUntilStill(column);
+        EXPECT_TRUE(restsOnARow(column)) << distance << " offset " << column->contentOffset().y();
+        EXPECT_GT(picker->selectedRow(1), before) << distance;
+        EXPECT_EQ(column->rowAtOffset(), picker->selectedRow(1));
+        ASSERT_FALSE(numbers.chosen.isEmpty());
+        EXPECT_EQ(numbers.chosen.last(), std::make_pair(picker->selectedRow(1), 1));
+    }
+    EXPECT_EQ(picker->selectedRow(0), 0) << "the other column did not turn";
+
+    // A hard flick past the end rests on the last row.
+    TestUi::drag(column, QPoint(80, 280), QPoint(80, 0), 5, 10);
+    waitUntilStill(column);
+    EXPECT_EQ(picker->selectedRow(1), numbers.rows - 1);
+    EXPECT_TRUE(restsOnARow(column));
+}
+
+TEST(PickerViewTest, RowsSetInCodeShowWithoutReportingAndClampToTheColumn)
+{
+    QWidget page;
+    page.resize(320, 216);
+    Numbers numbers;
+    auto* picker = new PickerView(&page);
+    picker->setDataSource(&numbers);
+    picker->setDelegate(&numbers);
+    picker->reloadAllComponents();
+    page.show();
+
+    picker->selectRow(12, 0);
+    EXPECT_EQ(picker->selectedRow(0), 12);
+    EXPECT_EQ(picker->column(0)->rowAtOffset(), 12);
+    picker->selectRow(99, 0);
+    EXPECT_EQ(picker->selectedRow(0), numbers.rows - 1);
+    EXPECT_TRUE(numbers.chosen.isEmpty());
+
+    // A column that loses rows keeps a row it still has.
+    numbers.rows = 5;
+    picker->reloadComponent(0);
+    EXPECT_EQ(picker->selectedRow(0), 4);
+    EXPECT_EQ(picker->numberOfRows(0), 5);
+
+    tapRowsAway(picker->column(0), -2);
+    EXPECT_EQ(picker->selectedRow(0), 2);
+    EXPECT_EQ(numbers.chosen, (QList<std::pair<int, int>>{{2, 0}}));
+}
+
+TEST(DatePickerTest, DayColumnFollowsTheMonthAndTheRangeHolds)
+{
+    QWidget page;
+    page.resize(320, 216);
+    auto* picker = new DatePicker(DatePicker::Mode::Date, &page);
+    picker->setMinimumDate(QDate(2000, 1, 1));
+    picker->setMaximumDate(QDate(2024, 6, 15));
+    picker->setDate(QDate(2024, 1, 31));
+    page.show();
+    QSignalSpy changed(picker, &DatePicker::valueChanged);
+    PickerView* wheels = picker->pickerView();
+    EXPECT_EQ(wheels->titleForRow(wheels->selectedRow(0), 0), "2024年");
+    EXPECT_EQ(wheels->titleForRow(wheels->selectedRow(1), 1), "1月");
+    EXPECT_EQ(wheels->titleForRow(wheels->selectedRow(2), 2), "31日");
+
+    // 31 January turned to February lands on the 29th of that leap year.
+    tapRowsAway(wheels->column(1), 1);
+    EXPECT_EQ(picker->date(), QDate(2024, 2, 29));
+    EXPECT_EQ(wheels->numberOfRows(2), 29);
+    EXPECT_EQ(wheels->selectedRow(2), 28);
+    EXPECT_EQ(changed.count(), 1);
+
+    // Past the latest day the wheels spring back to it.
+    picker->setDate(QDate(2024, 6, 10));
+    tapRowsAway(wheels->column(1), 1);
+    waitUntilStill(wheels->column(1));
+    EXPECT_EQ(picker->date(), QDate(2024, 6, 15));
+    EXPECT_EQ(wheels->selectedRow(1), 5);
+    EXPECT_EQ(wheels->selectedRow(2), 14);
+    EXPECT_EQ(wheels->numberOfRows(0), 25) << "2000 to 2024";
+
+    picker->setDate(QDate(1990, 5, 5));
+    EXPECT_EQ(picker->date(), QDate(2000, 1, 1));
+}
+
+TEST(DatePickerTest, TimeModeTurnsHoursAndMinutes)
+{
+    QWidget page;
+    page.resize(320, 216);
+    auto* picker = new DatePicker(DatePicker::Mode::Time, &page);
+    picker->setTime(QTime(8, 30, 45));
+    page.show();
+    PickerView* wheels = picker->pickerView();
+    ASSERT_EQ(wheels->numberOfComponents(), 2);
+    EXPECT_EQ(wheels->numberOfRows(0), 24);
+    EXPECT_EQ(wheels->numberOfRows(1), 60);
+    EXPECT_EQ(wheels->titleForRow(wheels->selectedRow(0), 0), "08");
+    EXPECT_EQ(wheels->titleForRow(wheels->selectedRow(1), 1), "30");
+    EXPECT_EQ(picker->time(), QTime(8, 30)) << "seconds are not shown, so not kept";
+
+    QSignalSpy changed(picker, &DatePicker::valueChanged);
+    tapRowsAway(wheels->column(1), 2);
+    tapRowsAway(wheels->column(0), -1);
+    EXPECT_EQ(picker->time(), QTime(7, 32));
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST(DatePickerTest, DemoOnBothScreenHeights)
+{
+    for (const int height : {568, 480}) {
+        ScreenProfile::setHeight(height);
+        QWidget screen;
+        screen.resize(320, ScreenProfile::pageHeight());
+        screen.setStyleSheet(QStringLiteral("QWidget { background: #efeff4; }"));
+        auto* date = new DatePicker(DatePicker::Mode::Date, &screen);
+        date->setDate(QDate(2024, 9, 18));
+        date->move(0, ScreenProfile::pageHeight() - 2 * 216);
+        auto* time = new DatePicker(DatePicker::Mode::Time, &screen);
+        time->setTime(QTime(21, 5));
+        time->move(0, ScreenProfile::pageHeight() - 216);
+        screen.show();
+        TestUi::saveScreenshot(&screen, QStringLiteral("kit_date_picker_%1").arg(height));
+        EXPECT_EQ(time->geometry().bottom() + 1, ScreenProfile::pageHeight());
+    }
+    ScreenProfile::setHeight(568);
+}
+
+} // namespace
