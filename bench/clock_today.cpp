@@ -1,0 +1,51 @@
+// Today's date from the app's clock, against reading the system clock alone and against the
+// zone look-up every call used to make (QDate::currentDate()).
+#include "platform/foundation/Clock.h"
+#include "support/RatioReport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDateTime>
+
+namespace {
+
+void BM_ClockToday(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Clock::today());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ClockToday);
+
+// The baseline: the system clock read and nothing else.
+void BM_ReadSystemClock(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QDateTime::currentMSecsSinceEpoch());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReadSystemClock);
+
+// What a call cost before: the local date with a time-zone look-up.
+void BM_LocalDateWithZoneLookUp(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QDate::currentDate());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LocalDateWithZoneLookUp);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReport report({{"BM_ClockToday", "BM_ReadSystemClock", 0},
+                        {"BM_LocalDateWithZoneLookUp", "BM_ReadSystemClock", 0}});
+    benchmark::RunSpecifiedBenchmarks(&report);
+    report.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}
