@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the flat pictures of the analysis report into resources/images (the @2x variants; sizes
+"""Draws the flat pictures of the analysis report and the deep assessment into resources/images (the @2x variants; sizes
 below in points): row icons, reminder pills, section marks and header, the expand arrows, the
 explanation panel's background and its grade bars. Standard library only.
     python3 scripts/draw_report_images.py
@@ -84,6 +84,13 @@ def main():
                         ("boneMass", "G"), ("bodyAge", "A"), ("subcutaneousFatRate", "P"), ("waistHipRatio", "R"),
                         ("protein", "N"), ("muscleMass", "U"), ("toFatWeight", "L"), ("bodyType", "T")]:
         icon("analysisReport_%s@2x.png" % key, letter)
+    c = Canvas(75 * S, 40 * S)
+    c.shape(rounded_rect(0, 0, 75 * S, 40 * S, 6 * S), MID)
+    c.save("deepinReport_weight_btn_bg@2x.png")
+    c = Canvas(100 * S, 100 * S)
+    c.shape(ring(50 * S, 50 * S, 45 * S, 6 * S), MID)
+    c.shape(circle(50 * S, 50 * S, 38 * S), MID, alpha=0.15)
+    c.save("deepinReport_muscle_status_bg@2x.png")
     c = Canvas(15 * S, 15 * S)
     c.shape(circle(7.5 * S, 7.5 * S, 7 * S), MID)
     draw_text(c, "!", 7.5 * S, 12 * S, 11 * S, WHITE)

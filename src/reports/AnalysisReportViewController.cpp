@@ -26,8 +26,7 @@ namespace {
 
 QColor themeColor()
 {
-    AppDelegate* app = AppDelegate::sharedAppDelegate();
-    return app ? app->gloablTextColor() : QColor(0, 0, 0);
+    return AppDelegate::sharedAppDelegate()->gloablTextColor();
 }
 
 QLabel* label(const QRectF& frame, const QString& text, const QColor& color, qreal size, QWidget* parent)

@@ -38,6 +38,13 @@ int scoreLevel(double score)
     return 0;
 }
 
+QString controlText(const QString& value, const QString& unit)
+{
+    if (value.isNull())
+        return QStringLiteral("无需控制");
+    return (NumberText::doubleValue(value) > 0 ? QStringLiteral("+") : QString()) + value + unit;
+}
+
 int bodyTypeCell(int bodyType)
 {
     static const int cells[] = {0, 8, 6, 4, 3, 2, 1, 7, 5};

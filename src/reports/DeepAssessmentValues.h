@@ -26,6 +26,9 @@ void setControlWeight(ResultDic& result, int gender, double height, double weigh
 // characters.
 int threeLevel(const QString& value, const QString& lower, const QString& upper);
 
+// A control weight as shown: "无需控制" without one, a plus sign before a gain ("+4.1kg").
+QString controlText(const QString& value, const QString& unit);
+
 // The cell of the body-type grid (row by row from the top left) that shows a body type; any
 // other number shows in cell 0.
 int bodyTypeCell(int bodyType);

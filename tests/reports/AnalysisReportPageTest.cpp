@@ -39,6 +39,7 @@ protected:
     AnalysisReportViewController* open(ReportFixture fixture, int age, int screenHeight = 568)
     {
         ScreenProfile::setHeight(screenHeight);
+        useSkyBlueTheme();
         fixture.set(ReportInputs::Birthday, birthdayAged(age));
         const ReportInputs inputs = fixture.inputs().normalised();
         window = std::make_unique<Window>();

@@ -31,3 +31,6 @@ struct ReportFixture
     }
     ReportInputs inputs() const { return {values, user, score}; }
 };
+
+// The app's sky-blue theme, as a signed-in user sees the pages.
+void useSkyBlueTheme();

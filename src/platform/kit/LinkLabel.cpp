@@ -263,7 +263,9 @@ std::unique_ptr<LinkLabel::Layout> LinkLabel::buildLayout(const QString& shown, 
     layout->shown = shown;
     layout->ellipsisAt = ellipsisAt;
     layout->tailStart = tailStart;
+    // A line feed starts a new line, as on the phone; QTextLayout only breaks at U+2028.
     QString laidOut = shown;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
     for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it) {
         const int at = layout->shownIndex(it.key());
         if (at >= 0)

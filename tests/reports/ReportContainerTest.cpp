@@ -1,0 +1,167 @@
+#include "app/QuenvarBaseUINavigationController.h"
+#include "app/QuenvarBaseViewController.h"
+#include "platform/foundation/Clock.h"
+#include "platform/kit/LinkLabel.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/ScreenProfile.h"
+#include "platform/kit/SegmentedControl.h"
+#include "platform/kit/Window.h"
+#include "reports/AnalysisDeepinReportViewController.h"
+#include "reports/AnalysisReportBaseViewController.h"
+#include "reports/AnalysisReportViewController.h"
+#include "ReportFixtures.h"
+
+#include "support/QtPrinters.h"
+#include "support/Ui.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(ReportContainerRuleTest, DeepAssessmentNeedsAWholeBodyScaleAndAnAdult)
+{
+    const struct {
+        const char* type;
+        int age;
+        bool offered;
+    } cases[] = {{"1", 18, true},  {"2", 30, true},   {"6", 18, true},   {"2.0", 40, true}, {"3", 30, false},
+                 {"2", 17, false}, {"5", 30, false},  {"10", 30, false}, {"-1", 30, false}, {"", 30, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AnalysisReportBaseViewController::offersDeepAssessment(c.type, c.age), c.offered)
+            << c.type << " " << c.age;
+}
+
+class ReportContainerTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        TestUi::settle();
+        ScreenProfile::setHeight(568);
+    }
+
+    // Pushed from a screen above the tab's root, as the diary and the plan do.
+    void open(ReportFixture fixture, int age, int screenHeight = 568)
+    {
+        ScreenProfile::setHeight(screenHeight);
+        useSkyBlueTheme();
+        fixture.set(ReportInputs::Birthday, QStringLiteral("%1-01-01").arg(Clock::today().year() - age));
+        window = std::make_unique<Window>();
+        root = new QuenvarBaseViewController;
+        navigation = new QuenvarBaseUINavigationController(root);
+        window->setRootViewController(navigation);
+        window->show();
+        TestUi::settle();
+        between = new QuenvarBaseViewController;
+        navigation->pushViewController(between, false);
+        container = new AnalysisReportBaseViewController;
+        container->setSingleMeasurementDataFromDiary(fixture.values);
+        container->setSingleMeasurementUserInfoFromDiary(fixture.user);
+        container->setSingleMeasurementScoreFromDiary(fixture.score);
+        navigation->pushViewController(container, false);
+        TestUi::settle();
+    }
+
+    void chooseSegment(int index)
+    {
+        SegmentedControl* segments = container->segmentControl();
+        QTest::mouseClick(segments, Qt::LeftButton, {}, segments->segmentRect(index).center());
+        TestUi::settle();
+    }
+
+    std::unique_ptr<Window> window;
+    QPointer<QuenvarBaseUINavigationController> navigation;
+    QPointer<QuenvarBaseViewController> root;
+    QPointer<QuenvarBaseViewController> between;
+    QPointer<AnalysisReportBaseViewController> container;
+};
+
+TEST_F(ReportContainerTest, SegmentsSwitchBetweenTheSameTwoPages)
+{
+    ReportFixture fixture;
+    fixture.set(ReportInputs::ScaleType, "2").set(ReportInputs::Weight, "80").set(ReportInputs::BodyFat, "25");
+    open(fixture, 30);
+
+    SegmentedControl* segments = container->segmentControl();
+    ASSERT_TRUE(segments);
+    EXPECT_EQ(container->navigationItem()->titleView(), segments);
+    EXPECT_EQ(segments->titleForSegment(0), "分析报告");
+    EXPECT_EQ(segments->titleForSegment(1), "深度评估");
+    EXPECT_EQ(segments->selectedSegmentIndex(), 0);
+    auto* report = qobject_cast<AnalysisReportViewController*>(container->currentSelectedController());
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_EQ(report->judging()->texts().weight, "080.00") << "the page gets the normalised values";
+
+    chooseSegment(1);
+    auto* deep = qobject_cast<AnalysisDeepinReportViewController*>(container->currentSelectedController());
+    ASSERT_TRUE(deep);
+    EXPECT_TRUE(deep->isVisible());
+    EXPECT_FALSE(report->isVisible());
+    EXPECT_EQ(TestUi::find<LinkLabel>(deep, "weightControlBtn")->text(), "-5.3kg");
+    EXPECT_EQ(TestUi::find<LinkLabel>(deep, "fatControlBtn")->text(), "-8.0kg");
+    EXPECT_EQ(TestUi::find<LinkLabel>(deep, "muscleControlBtn")->text(), "+2.7kg");
+    EXPECT_EQ(TestUi::find<LinkLabel>(deep, "fatWeightBtn")->text(), "20.0kg");
+    EXPECT_EQ(TestUi::find<LinkLabel>(deep, "weightBtn")->text(), "体重\n80.0kg");
+    EXPECT_EQ(TestUi::find<LinkLabel>(deep, "weightBtn")->lineCount(), 2) << "the line feed starts the figure's line";
+    EXPECT_EQ(TestUi::find<LinkLabel>(deep, "muscletypeBtn")->text(), "肌肉比率标准");
+
+    chooseSegment(0);
+    EXPECT_EQ(container->currentSelectedController(), report) << "the report page is kept, not rebuilt";
+    EXPECT_TRUE(report->isVisible());
+}
+
+TEST_F(ReportContainerTest, NoDeepAssessmentForAWeightOnlyScaleOrATeen)
+{
+    ReportFixture weightOnly;
+    weightOnly.set(ReportInputs::ScaleType, "3");
+    open(weightOnly, 30);
+    EXPECT_FALSE(container->segmentControl());
+    EXPECT_EQ(container->navigationItem()->titleView(), nullptr);
+    EXPECT_EQ(container->title(), "分析报告");
+
+    ReportFixture teen;
+    teen.set(ReportInputs::ScaleType, "2");
+    open(teen, 17);
+    EXPECT_FALSE(container->segmentControl());
+    EXPECT_TRUE(qobject_cast<AnalysisReportViewController*>(container->currentSelectedController()));
+}
+
+TEST_F(ReportContainerTest, BackReturnsToTheTabsFirstScreen)
+{
+    ReportFixture fixture;
+    open(fixture, 30);
+    container->back();
+    TestUi::settle();
+    EXPECT_EQ(navigation->viewControllers(), QList<ViewController*>{root.data()});
+}
+
+TEST_F(ReportContainerTest, NoControlNeededShowsSoOnEveryControl)
+{
+    ReportFixture fixture;
+    fixture.set(ReportInputs::ScaleType, "1");
+    open(fixture, 30);
+    chooseSegment(1);
+    for (const char* name : {"weightControlBtn", "fatControlBtn", "muscleControlBtn"})
+        EXPECT_EQ(TestUi::find<LinkLabel>(container->currentSelectedController(), name)->text(), "无需控制") << name;
+    EXPECT_EQ(TestUi::find<LinkLabel>(container->currentSelectedController(), "fatWeightBtn")->text(), "10.5kg");
+}
+
+TEST_F(ReportContainerTest, DeepPageScreenshots)
+{
+    ReportFixture fixture;
+    fixture.set(ReportInputs::ScaleType, "2").set(ReportInputs::Weight, "80").set(ReportInputs::BodyFat, "25");
+    for (int height : {568, 480}) {
+        open(fixture, 30, height);
+        chooseSegment(1);
+        TestUi::saveScreenshot(window.get(), QStringLiteral("deep_assessment_%1").arg(height));
+    }
+}
+
+} // namespace
