@@ -1,6 +1,7 @@
 #include "measure/BabyModelManager.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/NumberText.h"
 #include "store/PropertyListFolder.h"
 
 #include <QDir>
@@ -8,6 +9,16 @@
 
 namespace {
 const QString kFolder = QStringLiteral("babySavedClothesShoesWeight");
+const QString kLocalPrefix = QStringLiteral("local-");
+}
+
+QString BabyModelManager::fileKeyForBaby(const QVariantMap& baby)
+{
+    const qint64 serverId = NumberText::integerValue(baby.value(QStringLiteral("serverID")));
+    if (serverId > 0)
+        return NumberText::integer(serverId);
+    const qint64 localId = NumberText::integerValue(baby.value(QStringLiteral("id")));
+    return localId > 0 ? kLocalPrefix + NumberText::integer(localId) : QString();
 }
 
 QString BabyModelManager::getCurrentBabyClothesAndShoesWeightDirectory() const
@@ -17,11 +28,12 @@ QString BabyModelManager::getCurrentBabyClothesAndShoesWeightDirectory() const
     return path;
 }
 
-bool BabyModelManager::isFileName(const QString& serverId)
+bool BabyModelManager::isFileName(const QString& key)
 {
-    if (serverId.isEmpty())
+    const QString digits = key.startsWith(kLocalPrefix) ? key.mid(kLocalPrefix.size()) : key;
+    if (digits.isEmpty())
         return false;
-    for (QChar c : serverId) {
+    for (QChar c : digits) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     }

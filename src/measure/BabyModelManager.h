@@ -14,12 +14,16 @@ public:
     // Creates the folder first; a failure is ignored.
     QString getCurrentBabyClothesAndShoesWeightDirectory() const;
 
+    // The file of a baby: its server id, or for a baby the server does not know yet (id 0 or
+    // none) its local id, so that two such babies never share one file.
+    static QString fileKeyForBaby(const QVariantMap& baby);
+
     // Nothing when the file is missing or unreadable, or the id is no server id.
     std::optional<QVariantMap> getBabyClothesAndShoesWeightWithCurrentBabyServerID(const QString& serverId) const;
     // Replaces the baby's file atomically; a failure is ignored.
     void savedBabyClothesAndShoesWeightWithWeightDictionary(const QVariantMap& weights, const QString& serverId) const;
 
 private:
-    // The id names a file: only a plain server id (digits) may.
+    // The id names a file: only a plain server id (digits) or a local key may.
     static bool isFileName(const QString& serverId);
 };

@@ -533,7 +533,7 @@ std::optional<QString> ReadingIntake::babyStep(float readingWeight, bool scaleRe
 {
     const QVariantMap baby = QuenvarUserDefault::GetCurrentUserInfo();
     const std::optional<QVariantMap> clothes = BabyModelManager().getBabyClothesAndShoesWeightWithCurrentBabyServerID(
-        NumberText::integer(NumberText::integerValue(baby.value(QStringLiteral("serverID")))));
+        BabyModelManager::fileKeyForBaby(baby));
     const int monthAge = CommonHelp::getBabyMonthAgeWithBirthday(baby.value(QStringLiteral("birthday")).toString(),
                                                                  CommonHelp::getTodayDateStr());
     const BabyTwoStepRule::Result result =
