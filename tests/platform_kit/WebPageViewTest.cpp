@@ -115,6 +115,15 @@ TEST_P(WebPageViewTest, AFailedLoadShowsTheFailurePanelAndItsReloadTriesAgain)
     EXPECT_TRUE(view.browser()->toPlainText().contains(QStringLiteral("找到了")));
 }
 
+TEST_P(WebPageViewTest, APageOverTheSizeCapFailsLikeAnyFailedLoad)
+{
+    server.on("GET", "/huge", html(QString(int(WebPageView::maximumBytes / 3) + 10, QChar(0x6587))));
+    view.loadRequest(QUrl(server.url(QStringLiteral("/huge"))));
+    ASSERT_TRUE(waitUntil([&] { return view.failureView()->isVisible(); }, 10000));
+    EXPECT_TRUE(recorder.events.contains(QStringLiteral("fail the page is too large")));
+    EXPECT_FALSE(view.isSpinning());
+}
+
 TEST_P(WebPageViewTest, OnlyWebLinksAreFollowed)
 {
     server.on("GET", "/start", html(QStringLiteral(

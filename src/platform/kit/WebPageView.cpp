@@ -1,5 +1,6 @@
 #include "platform/kit/WebPageView.h"
 
+#include "platform/foundation/DownloadRules.h"
 #include "platform/kit/LoadFailureView.h"
 #include "platform/kit/ProgressHUD.h"
 
@@ -54,8 +55,7 @@ WebPageView::~WebPageView()
 
 bool WebPageView::isWebAddress(const QUrl& url)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return DownloadRules::isDownloadable(url);
 }
 
 void WebPageView::setNetworkAccessManager(QNetworkAccessManager* manager)
@@ -165,6 +165,7 @@ void WebPageView::start(const QUrl& url)
     request.setTransferTimeout(timeoutMilliseconds);
     m_page = m_network->get(request);
     QNetworkReply* reply = m_page;
+    DownloadRules::capSize(reply, maximumBytes);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { pageArrived(reply); });
     m_failure->hide();
     setSpinning(true);
@@ -179,6 +180,10 @@ void WebPageView::pageArrived(QNetworkReply* reply)
         return;
     m_page = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (DownloadRules::wasTooLarge(reply)) {
+        fail(QStringLiteral("the page is too large"));
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError || status >= 400) {
         fail(status >= 400 ? QStringLiteral("HTTP %1").arg(status) : reply->errorString());
         return;
@@ -239,6 +244,7 @@ QVariant WebPageView::picture(const QUrl& address)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(timeoutMilliseconds);
     QNetworkReply* reply = m_network->get(request);
+    DownloadRules::capSize(reply, maximumBytes);
     m_pictureReplies.append(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, address] { pictureArrived(reply, address); });
     return QVariant();

@@ -27,9 +27,9 @@ public:
 
 // A web page, fetched with QNetworkAccessManager and shown by a QTextBrowser, pictures included
 // as they arrive. Only http and https addresses are fetched, for pages, links and pictures alike;
-// other links are refused (and reported), and local files are never read. While a page loads a
-// spinner turns; a failed load stops it and shows the failure panel, whose reload button tries
-// the page again.
+// other links are refused (and reported), and local files are never read. Pages and pictures
+// over 8 MB are not taken in. While a page loads a spinner turns; a failed load stops it and
+// shows the failure panel, whose reload button tries the page again.
 class WebPageView : public QWidget
 {
     Q_OBJECT
@@ -58,6 +58,8 @@ public:
 
     static bool isWebAddress(const QUrl& url);
     static constexpr int timeoutMilliseconds = 30000;
+    // A page or picture beyond this is not taken in.
+    static constexpr qint64 maximumBytes = 8LL * 1024 * 1024;
 
 signals:
     void linkRefused(const QUrl& url);
