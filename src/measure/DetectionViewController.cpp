@@ -3,6 +3,8 @@
 #include "account/SignInScreenRoute.h"
 #include "app/AppDelegate.h"
 #include "measure/CurrentUser.h"
+#include "measure/HealthyScalesIndexExplainViewController.h"
+#include "measure/ManualEntryViewController.h"
 #include "measure/MeasuringScreenIntake.h"
 #include "measure/ReadingIntake.h"
 #include "measure/ReadingValidation.h"
@@ -176,10 +178,16 @@ void DetectionViewController::pushToManualEntry()
         CommonHelp::alertWithMessage(QStringLiteral("访客不能手动录入！"));
         return;
     }
-    if (!manualEntryFactory() || !navigationController())
+    if (!navigationController())
         return;
-    if (ViewController* entry = manualEntryFactory()())
+    if (ViewController* entry = manualEntryFactory() ? manualEntryFactory()() : new ManualEntryViewController)
         navigationController()->pushViewController(entry, true);
+}
+
+void DetectionViewController::pushToHealthyScaleExplain()
+{
+    if (navigationController())
+        navigationController()->pushViewController(new HealthyScalesIndexExplainViewController, true);
 }
 
 void DetectionViewController::GetBLEData(const std::optional<QStringList>& data, int type)

@@ -59,6 +59,8 @@ public:
     // The manual-entry shortcut; a visitor cannot enter a weighing by hand.
     void pushToManualEntry();
     static void setManualEntryScreenFactory(std::function<ViewController*()> factory);
+    // The estimate signs open the page that explains estimated values.
+    void pushToHealthyScaleExplain();
 
     // ReadingIntakeHost.
     void setupInitialWeight() override;

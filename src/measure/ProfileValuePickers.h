@@ -1,0 +1,114 @@
+#pragma once
+
+#include "body/ProfilePickerRules.h"
+#include "platform/kit/DatePicker.h"
+#include "platform/kit/PickerView.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class DatePicker;
+class QLabel;
+class ViewController;
+
+// The birthday, height and waist-hip overlays and the sex selector of the two profile forms
+// (manual entry and visitor). The form owns one and reads the chosen values back from it; the
+// members differ only in the date overlay's buttons, the height column and what is closed before
+// an overlay opens.
+class ProfileValuePickers : public QObject, private PickerViewDataSource, private PickerViewDelegate
+{
+    Q_OBJECT
+public:
+    struct Member
+    {
+        // Titled red and blue buttons on the date overlay (manual entry); else picture buttons.
+        bool titledDateButtons = false;
+        std::function<ProfilePickerRules::HeightMember()> heightMember;
+        // Runs before an overlay opens (the manual-entry form closes its keyboard).
+        std::function<void()> beforeOpening;
+    };
+
+    ProfileValuePickers(ViewController* form, Member member);
+
+    // The rows' value labels, shown in black once a value is chosen.
+    void setValueLabels(QLabel* birthday, QLabel* height, QLabel* waistHip);
+    // The two sex pictures and their labels, placed in `area` of the form.
+    void createSexSelector(const QRect& area);
+
+    void tapBirthday() { createDatePicker(); }
+    void tapHeight() { createHeightPicker(); }
+    void tapWaistHipRatio() { createRatioPicker(); }
+
+    void createDatePicker();
+    void createHeightPicker();
+    void createRatioPicker();
+
+    void cancelBirthday();
+    void cancelHeight();
+    void cancelRatio();
+    void confirmBirthday();
+    void confirmHeight();
+    void buttonOkDownRatio();
+
+    void maleImageViewTouched();
+    void femaleImageViewTouched();
+
+    // A row's value in black, in place of its grey placeholder.
+    static void showValue(QLabel* label, const QString& text);
+
+    // The form's chosen values.
+    QString _birthday;
+    QString _height;
+    int _waist = 0;
+    int _hip = 0;
+    QString _ratio;
+    // 1 male, 0 female, 2 none chosen yet.
+    int sex = 2;
+
+    QWidget* datePickerBackView() const { return _datePickerBackView; }
+    QWidget* heightPickerBackView() const { return _heightPickerBackView; }
+    QWidget* waistHipRatioPickerBackView() const { return _waistHipRatioPickerBackView; }
+    DatePicker* datePicker() const { return _datePicker; }
+    PickerView* heightPicker() const { return _heightPicker; }
+    PickerView* ratioPicker1() const { return _ratioPicker1; }
+    PickerView* ratioPicker2() const { return _ratioPicker2; }
+
+private:
+    int numberOfComponents(PickerView* picker) override;
+    int numberOfRows(PickerView* picker, int component) override;
+    QString titleForRow(PickerView* picker, int row, int component) override;
+    int widthForComponent(PickerView* picker, int component) override;
+    void didSelectRow(PickerView* picker, int row, int component) override;
+
+    QWidget* createOverlay(const QString& name, std::function<void()> cancel, std::function<void()> confirm,
+                           bool titledButtons);
+    void closeOverlay(QPointer<QWidget>& overlay);
+    void setNavigationBarHidden(bool hidden);
+    ProfilePickerRules::ValueColumn columnOf(PickerView* picker) const;
+    int tagOf(PickerView* picker) const;
+    void selectSex(int chosen);
+
+    ViewController* m_form;
+    Member m_member;
+    QPointer<QLabel> _birthdayLabel;
+    QPointer<QLabel> _heightLabel;
+    QPointer<QLabel> _waistHipLabel;
+    QPointer<QLabel> _maleSelectedLabel;
+    QPointer<QLabel> _femaleSelectedLabel;
+
+    QPointer<QWidget> _datePickerBackView;
+    QPointer<QWidget> _heightPickerBackView;
+    QPointer<QWidget> _waistHipRatioPickerBackView;
+    QPointer<DatePicker> _datePicker;
+    QPointer<PickerView> _heightPicker;
+    QPointer<PickerView> _ratioPicker1;
+    QPointer<PickerView> _ratioPicker2;
+
+    ProfilePickerRules::ValueColumn m_heightColumn;
+    int _selected_row = 0;
+    int _selected_row1 = 0;
+    int _selected_row2 = 0;
+};

@@ -1,0 +1,539 @@
+// The manual-entry and visitor forms with their pickers, and the page on estimated values, as a
+// finger uses them.
+#include "MeasureFixture.h"
+
+#include "app/QuenvarBaseUINavigationController.h"
+#include "app/QuenvarBaseViewController.h"
+#include "measure/BabyModelManager.h"
+#include "measure/DetectionViewController.h"
+#include "measure/HealthyScalesIndexExplainViewController.h"
+#include "measure/ManualEntryViewController.h"
+#include "measure/ProfileValuePickers.h"
+#include "measure/VisitorViewController.h"
+#include "platform/foundation/AppSettings.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/Application.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/DatePicker.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/PickerView.h"
+#include "platform/kit/ScreenProfile.h"
+#include "platform/kit/ScrollView.h"
+#include "store/DBData.h"
+#include "store/DBUser.h"
+#include "store/QuenvarUserDefault.h"
+
+#include "support/TestHttpServer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QWheelEvent>
+#include <QScroller>
+
+namespace {
+
+const QString kPending = QStringLiteral("ManualEntryMeasurement");
+const QString kProfilePath = QStringLiteral("/api/v5/user_profiles/save.json");
+
+// Turns a picker's value column with the mouse wheel until it rests on the row `rows` away, as a
+// hand corrects a wheel that stops a notch short.
+void turn(PickerView* picker, int rows)
+{
+    PickerColumn* column = picker->column(0);
+    const int target = column->selectedRow() + rows;
+    for (int attempt = 0; attempt < 4 && column->selectedRow() != target; ++attempt) {
+        const int steps = target - column->selectedRow();
+        const QPointF centre(column->width() / 2.0, column->height() / 2.0);
+        if (std::abs(steps) <= 2) {
+            QTest::mouseClick(column, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(column->width() / 2, column->height() / 2 + steps * PickerView::rowHeight));
+        } else {
+            QWheelEvent wheel(centre, column->mapToGlobal(centre), QPoint(), QPoint(0, -120 * steps), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(column, &wheel);
+        }
+        QTest::qWaitFor([&] { return column->scroller()->state() == QScroller::Inactive; }, 3000);
+        QTest::qWait(50);
+    }
+    ASSERT_EQ(column->selectedRow(), target);
+}
+
+QString alertMessage()
+{
+    AlertView* alert = AlertView::topAlert();
+    return alert ? alert->message() : QString();
+}
+
+void dismissAlerts()
+{
+    while (AlertView* alert = AlertView::topAlert())
+        alert->dismiss();
+    TestUi::settle();
+}
+
+class ProfileFormsTest : public MeasureFixture
+{
+protected:
+    void SetUp() override
+    {
+        MeasureFixture::SetUp();
+        Clock::setFixed(QDateTime(QDate(2026, 6, 15), QTime(9, 0)));
+        server = std::make_unique<TestHttpServer>();
+        AppSettings::set(QStringLiteral("api"), server->apiBase());
+    }
+    void TearDown() override
+    {
+        MeasureFixture::TearDown();
+        Reachability::shared()->setForced(std::nullopt);
+        ScreenProfile::setHeight(568);
+        Application::setUrlOpener({});
+        Clock::reset();
+        server.reset();
+    }
+
+    // A plain screen at the root, the form pushed on it.
+    template <typename Form>
+    Form* push(Form* form)
+    {
+        root = new QuenvarBaseViewController;
+        navigation = new QuenvarBaseUINavigationController(root);
+        window->setRootViewController(navigation);
+        window->show();
+        navigation->pushViewController(form, false);
+        TestUi::settle();
+        return form;
+    }
+
+    ManualEntryViewController* openManualEntry() { return push(new ManualEntryViewController); }
+
+    QString label(QWidget* form, const char* name) { return TestUi::text(TestUi::find(form, name)); }
+
+    void typeWeight(QWidget* form, const QString& weight)
+    {
+        auto* field = TestUi::find<QLineEdit>(form, "_weightTextField");
+        field->clear();
+        TestUi::type(field, weight);
+        waitUntilStill(form);
+    }
+
+    // A finger waits for the form to stop scrolling before it taps again.
+    static void waitUntilStill(QWidget* form)
+    {
+        auto* scroll = TestUi::find<ScrollView>(form, "_scrollView");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !scroll->isDecelerating(); }, 3000));
+    }
+
+    void confirm(QWidget* form) { TestUi::tap(TestUi::find(form, "sureButton")); }
+
+    bool isShown(QWidget* form) { return navigation->topViewController() == form; }
+
+    std::unique_ptr<TestHttpServer> server;
+    QPointer<QuenvarBaseViewController> root;
+};
+
+// ---- Estimated-index page ----
+
+TEST_F(ProfileFormsTest, ExplainPageOpensEachShopAndStays)
+{
+    AppSettings::set("shop-jd", "https://jd.example/scale");
+    AppSettings::set("shop-yhd", "https://yhd.example/shop");
+    AppSettings::set("shop-taobao", "https://taobao.example/shop");
+    QList<QUrl> opened;
+    Application::setUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return false;  // the system cannot open it: nothing is shown
+    });
+    showScreen();
+    screen->pushToHealthyScaleExplain();
+    TestUi::settle();
+    auto* page = qobject_cast<HealthyScalesIndexExplainViewController*>(navigation->topViewController());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->title(), QString());
+    TestUi::saveScreenshot(window.get(), "estimated_index_explain");
+
+    for (const char* button : {"jingDongButton", "yiHaoDianButton", "taoBaoButton"})
+        TestUi::tap(TestUi::find(page, button));
+    EXPECT_EQ(opened, QList<QUrl>({QUrl("https://jd.example/scale"), QUrl("https://yhd.example/shop"),
+                                   QUrl("https://taobao.example/shop")}));
+    EXPECT_EQ(navigation->topViewController(), page);
+    EXPECT_EQ(AlertView::topAlert(), nullptr);
+}
+
+TEST_F(ProfileFormsTest, ExplainPageShopRowDropsOnTallScreens)
+{
+    const struct
+    {
+        int height;
+        int labelY;
+        int buttonY;
+    } screens[] = {{568, 370, 407}, {480, 330, 355}};
+    for (const auto& s : screens) {
+        ScreenProfile::setHeight(s.height);
+        auto* page = push(new HealthyScalesIndexExplainViewController);
+        EXPECT_EQ(TestUi::find(page, "buyLabel")->y(), s.labelY) << s.height;
+        EXPECT_EQ(TestUi::find(page, "jingDongButton")->y(), s.buttonY) << s.height;
+    }
+}
+
+// ---- Manual entry ----
+
+TEST_F(ProfileFormsTest, ManualEntryLeavesTheEntryForTheMeasuringScreen)
+{
+    showScreen();
+    screen->pushToManualEntry();
+    TestUi::settle();
+    auto* entry = qobject_cast<ManualEntryViewController*>(navigation->topViewController());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->title(), QStringLiteral("手动录入"));
+    EXPECT_EQ(label(entry, "birthdayLabel"), "1990-05-01");
+    EXPECT_EQ(label(entry, "heightLabel"), "175 cm");
+    EXPECT_EQ(label(entry, "waistHipLabel"), "80cm / 95cm");
+    EXPECT_TRUE(TestUi::find(entry, "maleLabel")->property("selected").toBool());
+    TestUi::saveScreenshot(window.get(), "manual_entry");
+
+    // Unticked: the profile stays as it was and nothing is sent.
+    TestUi::tap(TestUi::find(entry, "approvalImageView"));
+    EXPECT_FALSE(entry->isSyncTicked());
+    typeWeight(entry, "72.4");
+    confirm(entry);
+    TestUi::settle();
+
+    EXPECT_EQ(navigation->topViewController(), screen) << "went back";
+    EXPECT_FALSE(UserDefaults::standard().contains(kPending)) << "the measuring screen took the entry";
+    const QVariantMap saved = DBData().findTheLastData(owner.value("id").toString(), 1);
+    EXPECT_EQ(saved.value("weight"), "72.4");
+    EXPECT_EQ(saved.value("scale_type"), "-1");
+    for (const RecordedRequest& request : server->requests())
+        EXPECT_NE(request.path, kProfilePath);
+    EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("height"), "175");
+}
+
+TEST_F(ProfileFormsTest, ManualEntryRefusalsStoreNothing)
+{
+    auto* entry = openManualEntry();
+    const struct
+    {
+        const char* weight;
+        const char* message;
+    } cases[] = {{"", "输入的体重范围只能在1-150 千克之间！"},
+                 {"0.9", "输入的体重范围只能在1-150 千克之间！"},
+                 {"150.1", "输入的体重范围只能在1-150 千克之间！"}};
+    for (const auto& c : cases) {
+        typeWeight(entry, c.weight);
+        confirm(entry);
+        EXPECT_EQ(alertMessage(), QString::fromUtf8(c.message)) << c.weight;
+        dismissAlerts();
+    }
+    EXPECT_FALSE(UserDefaults::standard().contains(kPending));
+    EXPECT_TRUE(QuenvarUserDefault::GetManualEntryUserInfo().isEmpty());
+    EXPECT_TRUE(isShown(entry));
+}
+
+TEST_F(ProfileFormsTest, ManualEntryNeedsAWaistUnlessStored)
+{
+    makeCurrent(addMember({{"serverID", "3000"}, {"nick_name", "阿芳"}, {"birthday", "1985-02-02"}, {"height", "160"},
+                           {"gender", "0"}, {"waistline", "0"}, {"hip", "0"}},
+                          1));
+    auto* entry = openManualEntry();
+    EXPECT_EQ(label(entry, "waistHipLabel"), QStringLiteral("腰臀比(可选)"));
+    EXPECT_TRUE(TestUi::find(entry, "femaleLabel")->property("selected").toBool());
+    typeWeight(entry, "55");
+    confirm(entry);
+    EXPECT_EQ(alertMessage(), QStringLiteral("手动录入功能，腰臀比不能为空！"));
+    dismissAlerts();
+
+    TestUi::tap(TestUi::find(entry, "waistHipRow"));
+    ASSERT_NE(entry->pickers()->waistHipRatioPickerBackView(), nullptr);
+    TestUi::tap(TestUi::find(entry->pickers()->waistHipRatioPickerBackView(), "pickerConfirmButton"));
+    EXPECT_EQ(label(entry, "waistHipLabel"), "80cm / 80cm");
+    TestUi::tap(TestUi::find(entry, "approvalImageView"));
+    confirm(entry);
+    TestUi::settle();
+    const QStringList pending = UserDefaults::standard().objectForKey(kPending).toStringList();
+    ASSERT_EQ(pending.size(), 11);
+    EXPECT_EQ(pending.mid(0, 3), QStringList({"-1", "-1", "55.0"}));
+    EXPECT_EQ(QuenvarUserDefault::GetManualEntryUserInfo().value("waistline"), "80");
+    EXPECT_EQ(QuenvarUserDefault::GetManualEntryUserInfo().value("gender"), "0");
+}
+
+TEST_F(ProfileFormsTest, BabyWeightIsNetOfSavedClothes)
+{
+    const QVariantMap baby = addMember({{"serverID", "4000"}, {"nick_name", "宝宝"}, {"birthday", "2025-03-01"},
+                                        {"height", "70"}, {"gender", "1"}, {"usertype", "3"}},
+                                       3);
+    makeCurrent(baby);
+    BabyModelManager().savedBabyClothesAndShoesWeightWithWeightDictionary(
+        {{"babyClothesWeight", "0.2"}, {"babyTrousersWeight", "0.2"}, {"babyShoesWeight", "0.1"}}, "4000");
+    auto* entry = openManualEntry();
+    TestUi::saveScreenshot(window.get(), "manual_entry_baby");
+
+    // No waist for a baby: the row does not respond.
+    TestUi::tap(TestUi::find(entry, "waistHipLabel"));
+    EXPECT_EQ(entry->pickers()->waistHipRatioPickerBackView(), nullptr);
+
+    TestUi::tap(TestUi::find(entry, "approvalImageView"));  // no upload in this test
+    typeWeight(entry, "2.3");
+    confirm(entry);
+    EXPECT_EQ(alertMessage(), QStringLiteral("您输入的体重减去衣物重量后，数值过小"));
+    dismissAlerts();
+
+    typeWeight(entry, "2.4");
+    confirm(entry);
+    EXPECT_EQ(AlertView::topAlert(), nullptr);
+    EXPECT_EQ(UserDefaults::standard().objectForKey(kPending).toStringList(),
+              QStringList({"-1", "-1", "1.9", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(QuenvarUserDefault::GetManualEntryUserInfo().value("waistline"), "0");
+    EXPECT_TRUE(isShown(entry)) << "a baby's confirm stays on the form";
+}
+
+TEST_F(ProfileFormsTest, SyncedProfileReachesServerAndStore)
+{
+    server->on("POST", kProfilePath,
+               ScriptedReply::envelope(20000, QVariantMap{{"user_profile", QVariantMap{{"weight_goal", "65.0"},
+                                                                                       {"weight_goal_date", "2026-09-01"}}}}));
+    auto* entry = openManualEntry();
+    ASSERT_TRUE(entry->isSyncTicked());
+    TestUi::tap(TestUi::find(entry, "femaleImageView"));
+    typeWeight(entry, "70");
+    confirm(entry);
+    ASSERT_TRUE(waitFor([&] { return isShown(root); }));
+
+    ASSERT_EQ(server->requests().size(), 1);
+    const QVariantMap current = QuenvarUserDefault::GetCurrentUser();
+    EXPECT_EQ(current.value("gender"), "0");
+    EXPECT_EQ(current.value("weight_goal"), "65.0");
+    EXPECT_EQ(current.value("weight_goal_date"), "2026-09-01");
+    EXPECT_EQ(DBUser().findWithServerId("1024").value("gender"), "0");
+    EXPECT_TRUE(UserDefaults::standard().contains(kPending));
+}
+
+TEST_F(ProfileFormsTest, FailedSyncsKeepTheEntryAndGoBack)
+{
+    const struct
+    {
+        bool online;
+        const char* message;
+    } cases[] = {{false, "网络不通，未同步用户资料!"}, {true, "网络繁忙，未同步用户资料!"}};
+    server->on("POST", kProfilePath, ScriptedReply::envelope(50000, QVariant(), "server says no"));
+    const QVariantMap before = QuenvarUserDefault::GetCurrentUser();
+    for (const auto& c : cases) {
+        UserDefaults::standard().removeObjectForKey(kPending);
+        Reachability::shared()->setForced(c.online);
+        auto* entry = openManualEntry();
+        typeWeight(entry, "70");
+        confirm(entry);
+        ASSERT_TRUE(waitFor([&] { return isShown(root); })) << c.message;
+        EXPECT_EQ(alertMessage(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(UserDefaults::standard().contains(kPending));
+        EXPECT_EQ(QuenvarUserDefault::GetCurrentUser(), before);
+        dismissAlerts();
+    }
+}
+
+TEST_F(ProfileFormsTest, MemberWithOwnAccountNeverSyncs)
+{
+    makeCurrent(addMember({{"serverID", "5000"}, {"nick_name", "小李"}, {"birthday", "1992-01-01"}, {"height", "168"},
+                           {"gender", "1"}, {"waistline", "78"}, {"hip", "92"}, {"usertype", "2"}},
+                          2));
+    auto* entry = openManualEntry();
+    EXPECT_FALSE(entry->isSyncTicked());
+    EXPECT_FALSE(TestUi::find(entry, "approvalImageView")->isEnabled());
+    typeWeight(entry, "64");
+    confirm(entry);
+    TestUi::settle();
+    EXPECT_TRUE(isShown(root));
+    EXPECT_TRUE(server->requests().isEmpty());
+    EXPECT_TRUE(UserDefaults::standard().contains(kPending));
+}
+
+// ---- Pickers ----
+
+TEST_F(ProfileFormsTest, RefusedWaistHipKeepsTheAcceptedPair)
+{
+    auto* entry = openManualEntry();
+    ProfileValuePickers* pickers = entry->pickers();
+    // 39 / 80 and 121 / 80 lie just outside half to one and a half.
+    const struct
+    {
+        bool waist;
+        int rows;
+    } refused[] = {{true, -41}, {true, 41}};
+    for (const auto& r : refused) {
+        TestUi::tap(TestUi::find(entry, "waistHipRow"));
+        QWidget* overlay = pickers->waistHipRatioPickerBackView();
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_TRUE(navigation->isNavigationBarHidden());
+        EXPECT_EQ(pickers->ratioPicker1()->titleForRow(pickers->ratioPicker1()->selectedRow(0), 0), "80");
+        EXPECT_EQ(pickers->ratioPicker2()->titleForRow(pickers->ratioPicker2()->selectedRow(0), 0), "80");
+        turn(r.waist ? pickers->ratioPicker1() : pickers->ratioPicker2(), r.rows);
+        if (r.waist)
+            TestUi::saveScreenshot(window.get(), "waist_hip_picker");
+        TestUi::tap(TestUi::find(overlay, "pickerConfirmButton"));
+        EXPECT_EQ(alertMessage(), QStringLiteral("您设置的腰臀围超出了范围，请重新设置。"));
+        dismissAlerts();
+        EXPECT_EQ(pickers->waistHipRatioPickerBackView(), overlay) << "stays open";
+        TestUi::tap(TestUi::find(overlay, "pickerCancelButton"));
+        TestUi::settle();
+        EXPECT_EQ(pickers->waistHipRatioPickerBackView(), nullptr);
+        EXPECT_FALSE(navigation->isNavigationBarHidden());
+        EXPECT_EQ(label(entry, "waistHipLabel"), "80cm / 95cm");
+        EXPECT_EQ(pickers->_waist, 80);
+        EXPECT_EQ(pickers->_hip, 95);
+    }
+
+    // The edges themselves are kept: 40 / 80 and 120 / 80.
+    for (int waistRows : {-40, 40}) {
+        TestUi::tap(TestUi::find(entry, "waistHipRow"));
+        turn(pickers->ratioPicker1(), waistRows);
+        TestUi::tap(TestUi::find(pickers->waistHipRatioPickerBackView(), "pickerConfirmButton"));
+        TestUi::settle();
+        EXPECT_EQ(AlertView::topAlert(), nullptr);
+        EXPECT_EQ(pickers->_waist, 80 + waistRows);
+        EXPECT_EQ(pickers->_hip, 80);
+    }
+    EXPECT_EQ(label(entry, "waistHipLabel"), "120cm / 80cm");
+}
+
+TEST_F(ProfileFormsTest, HeightPickerOpensOnItsDefaultEveryTime)
+{
+    const QVariantMap baby = addMember({{"serverID", "4000"}, {"nick_name", "宝宝"}, {"birthday", "2025-03-01"},
+                                        {"height", "70"}, {"gender", "1"}, {"usertype", "3"}},
+                                       3);
+    const struct
+    {
+        std::function<ViewController*()> open;
+        const char* first;
+        const char* last;
+        const char* shown;
+    } forms[] = {
+        {[] { return new ManualEntryViewController; }, "81", "220", "170"},
+        {[] { return new VisitorViewController; }, "100", "220", "170"},
+        {[&] {
+             makeCurrent(baby);
+             return new ManualEntryViewController;
+         },
+         "30", "120", "80"},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.first);
+        ViewController* form = push(f.open());
+        auto* pickers = form->findChild<ProfileValuePickers*>();
+        TestUi::tap(TestUi::find(form, "heightRow"));
+        PickerView* picker = pickers->heightPicker();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->titleForRow(0, 0), f.first);
+        EXPECT_EQ(picker->titleForRow(picker->numberOfRows(0) - 1, 0), f.last);
+        EXPECT_EQ(picker->titleForRow(picker->selectedRow(0), 0), f.shown);
+        EXPECT_EQ(picker->titleForRow(0, 1), "CM");
+        turn(picker, 5);
+        // The unit column chooses nothing.
+        picker->column(1)->setFocus();
+        TestUi::tap(TestUi::find(pickers->heightPickerBackView(), "pickerConfirmButton"));
+        TestUi::settle();
+        const int chosen = QString::fromLatin1(f.shown).toInt() + 5;
+        EXPECT_EQ(label(form, "heightLabel"), QStringLiteral("%1 cm").arg(chosen));
+
+        TestUi::tap(TestUi::find(form, "heightRow"));
+        picker = pickers->heightPicker();
+        EXPECT_EQ(picker->titleForRow(picker->selectedRow(0), 0), f.shown) << "reopens on the default";
+        if (QString::fromLatin1(f.first) == "100")
+            TestUi::saveScreenshot(window.get(), "height_picker");
+        TestUi::tap(TestUi::find(pickers->heightPickerBackView(), "pickerConfirmButton"));
+        TestUi::settle();
+        EXPECT_EQ(pickers->_height, QString::fromLatin1(f.shown));
+    }
+}
+
+TEST_F(ProfileFormsTest, BirthdayPickerBoundsAndAgeNotices)
+{
+    auto* visitor = push(new VisitorViewController);
+    ProfileValuePickers* pickers = visitor->pickers();
+    TestUi::tap(TestUi::find(visitor, "birthdayRow"));
+    DatePicker* picker = pickers->datePicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->date(), QDate(1990, 1, 1));
+    EXPECT_EQ(picker->minimumDate(), QDate(1946, 1, 1));
+    EXPECT_EQ(picker->maximumDate(), QDate(2026, 6, 15));
+    TestUi::saveScreenshot(window.get(), "birthday_picker_visitor");
+
+    const struct
+    {
+        QDate date;
+        const char* notice;
+    } cases[] = {{QDate(2021, 12, 31), "年龄小于10岁的儿童无法测量体脂肪率等指标!"},
+                 {QDate(2015, 1, 1), "年龄小于18岁无法测量肌肉量、骨量、体年龄、内脏脂肪指标!"},
+                 {QDate(2008, 12, 31), nullptr}};
+    for (const auto& c : cases) {
+        if (!pickers->datePicker())
+            TestUi::tap(TestUi::find(visitor, "birthdayRow"));
+        pickers->datePicker()->setDate(c.date);
+        TestUi::tap(TestUi::find(pickers->datePickerBackView(), "pickerConfirmButton"));
+        TestUi::settle();
+        EXPECT_EQ(alertMessage(), c.notice ? QString::fromUtf8(c.notice) : QString()) << c.date.toString().toStdString();
+        if (c.notice)
+            EXPECT_EQ(AlertView::topAlert()->title(), QStringLiteral("温馨提示"));
+        dismissAlerts();
+        EXPECT_EQ(pickers->_birthday, c.date.toString("yyyy-MM-dd")) << "kept whatever the notice";
+        EXPECT_EQ(label(visitor, "birthdayLabel"), c.date.toString("yyyy-MM-dd"));
+    }
+}
+
+// ---- Visitor ----
+
+TEST_F(ProfileFormsTest, VisitorChecksThenReplacesThePreviousVisitor)
+{
+    QuenvarUserDefault::SaveVistorUser(QVariantMap{{"nick_name", "访客"}, {"birthday", "1980-01-01"}});
+    QuenvarUserDefault::SaveVistorData(QVariantMap{{"weight", "88.0"}});
+    auto* visitor = push(new VisitorViewController);
+    EXPECT_EQ(visitor->title(), QStringLiteral("访客"));
+    EXPECT_FALSE(TestUi::find(visitor, "maleLabel")->property("selected").toBool());
+    EXPECT_FALSE(TestUi::find(visitor, "femaleLabel")->property("selected").toBool());
+    TestUi::saveScreenshot(window.get(), "visitor");
+
+    confirm(visitor);
+    EXPECT_EQ(alertMessage(), QStringLiteral("生日不能为空!"));
+    dismissAlerts();
+
+    TestUi::tap(TestUi::find(visitor, "birthdayRow"));
+    visitor->pickers()->datePicker()->setDate(QDate(2021, 5, 6));  // five years old
+    TestUi::tap(TestUi::find(visitor->pickers()->datePickerBackView(), "pickerConfirmButton"));
+    dismissAlerts();
+    confirm(visitor);
+    EXPECT_EQ(alertMessage(), QStringLiteral("身高不能为空!"));
+    dismissAlerts();
+
+    TestUi::tap(TestUi::find(visitor, "heightRow"));
+    TestUi::tap(TestUi::find(visitor->pickers()->heightPickerBackView(), "pickerConfirmButton"));
+    confirm(visitor);
+    EXPECT_EQ(alertMessage(), QStringLiteral("性别不能为空!"));
+    dismissAlerts();
+    EXPECT_EQ(QuenvarUserDefault::GetVistorData().value("weight"), "88.0") << "nothing stored yet";
+
+    TestUi::tap(TestUi::find(visitor, "femaleLabelButton"));
+    EXPECT_TRUE(TestUi::find(visitor, "femaleLabel")->property("selected").toBool());
+    confirm(visitor);
+    TestUi::settle();
+    EXPECT_TRUE(isShown(root));
+    EXPECT_EQ(QuenvarUserDefault::GetVistorUser().value("birthday"), "2021-05-06");
+    EXPECT_EQ(QuenvarUserDefault::GetVistorUser().value("height"), "170");
+    EXPECT_EQ(QuenvarUserDefault::GetVistorUser().value("gender"), "0");
+    EXPECT_EQ(QuenvarUserDefault::GetVistorUser().value("waistline"), "0");
+    EXPECT_FALSE(QuenvarUserDefault::GetVistorUser().contains("serverID"));
+    EXPECT_TRUE(QuenvarUserDefault::IsVistorInfo());
+    EXPECT_TRUE(QuenvarUserDefault::GetVistorData().isEmpty()) << "the previous visitor's result is gone";
+}
+
+TEST_F(ProfileFormsTest, VisitorBackWithoutConfirmStoresNothing)
+{
+    auto* visitor = push(new VisitorViewController);
+    TestUi::tap(TestUi::find(visitor, "maleImageView"));
+    visitor->back();
+    TestUi::settle();
+    EXPECT_FALSE(QuenvarUserDefault::IsVistorInfo());
+}
+
+} // namespace
