@@ -232,6 +232,9 @@ void ManualEntryViewController::viewDidLoad()
     Button* sure = CommonHelp::createButtonWithFrameAndImageName(
         QRectF(40, int(0.80 * H), 240, 40), QString(), [this] { sureButtonClicked(); }, this, content);
     sure->setObjectName(QStringLiteral("sureButton"));
+    sure->setTitle(QStringLiteral("确定"));
+    sure->setTitleColor(Qt::white);
+    sure->setTitleFont(AppFont::font(18));
     sure->setBackgroundImage(tinted(QStringLiteral("register_conform.png"), themeColor()));
 }
 

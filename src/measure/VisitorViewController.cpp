@@ -93,6 +93,9 @@ void VisitorViewController::viewDidLoad()
     Button* sure = CommonHelp::createButtonWithFrameAndImageName(
         QRectF(40, int(0.74 * H), 240, 40), QString(), [this] { sureButtonClicked(); }, this, this);
     sure->setObjectName(QStringLiteral("sureButton"));
+    sure->setTitle(QStringLiteral("确定"));
+    sure->setTitleColor(Qt::white);
+    sure->setTitleFont(AppFont::font(18));
     sure->setBackgroundImage(
         ImageHelpers::imageWithTintColor(ImageLibrary::imageNamed(QStringLiteral("register_conform.png")), themeColor()));
 }
