@@ -1,14 +1,37 @@
 #include "charts/DrawChartSingleton.h"
 
 #include "platform/foundation/NumberText.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <cmath>
-#include <limits>
+
+namespace {
+
+float pointValue(const QVariant& point)
+{
+    return NumberText::floatValue(point.toMap().value(QStringLiteral("value")));
+}
+
+QString pointDate(const QVariant& point)
+{
+    const QVariant date = point.toMap().value(QStringLiteral("date"));
+    return date.isValid() ? date.toString() : QString();
+}
+
+// A value above this is a measurement for the newest and oldest valid point.
+constexpr float kValidAbove = 1.0f;
+
+} // namespace
 
 DrawChartSingleton* DrawChartSingleton::sharedDrawChartSingleton()
 {
     static DrawChartSingleton* model = new DrawChartSingleton;
     return model;
+}
+
+int DrawChartSingleton::chosenPeriod()
+{
+    return NumberText::intValue(UserDefaults::standard().stringForKey(QStringLiteral("chartViewChoiceKey")));
 }
 
 void DrawChartSingleton::set(Indicator indicator, Period period, const QVariantList& points)
@@ -23,28 +46,89 @@ const QVariantList& DrawChartSingleton::series(Indicator indicator, Period perio
 
 double DrawChartSingleton::maximum(Indicator indicator, Period period) const
 {
-    return m_max[int(indicator)][int(period)];
+    return m_bounds[int(indicator)][int(period)].max;
 }
 
 double DrawChartSingleton::minimum(Indicator indicator, Period period) const
 {
-    return m_min[int(indicator)][int(period)];
+    return m_bounds[int(indicator)][int(period)].min;
 }
 
-void DrawChartSingleton::findExtremes(Indicator indicator)
+void DrawChartSingleton::reset()
 {
-    for (int p = 0; p < kPeriods; ++p) {
-        double high = -std::numeric_limits<double>::infinity();
-        double low = std::numeric_limits<double>::infinity();
-        for (const QVariant& point : m_series[int(indicator)][p]) {
-            const double value = NumberText::doubleValue(point.toMap().value(QStringLiteral("value")));
-            if (std::fabs(value) < 0.1)
-                continue;
-            high = std::max(high, value);
-            low = std::min(low, value);
+    *this = DrawChartSingleton();
+}
+
+const QVariantList* DrawChartSingleton::chosenSeries(Indicator indicator) const
+{
+    const int period = chosenPeriod();
+    if (period < 0 || period >= kPeriods)
+        return nullptr;
+    return &m_series[int(indicator)][period];
+}
+
+double DrawChartSingleton::newestValid(Indicator indicator)
+{
+    const QVariantList* points = chosenSeries(indicator);
+    if (!points)
+        return 0.0;
+    for (const QVariant& point : *points) {
+        const float value = pointValue(point);
+        if (value > kValidAbove) {
+            m_newestDate[int(indicator)] = pointDate(point);
+            return value;
         }
-        const bool any = low <= high;
-        m_max[int(indicator)][p] = any ? high : 0;
-        m_min[int(indicator)][p] = any ? low : 0;
     }
+    return 0.0;
+}
+
+double DrawChartSingleton::oldestValid(Indicator indicator)
+{
+    const QVariantList* points = chosenSeries(indicator);
+    if (!points)
+        return 0.0;
+    for (qsizetype i = points->size() - 1; i >= 0; --i) {
+        const float value = pointValue(points->at(i));
+        if (value > kValidAbove) {
+            m_oldestDate[int(indicator)] = pointDate(points->at(i));
+            return value;
+        }
+    }
+    return 0.0;
+}
+
+DrawChartSingleton::Bounds DrawChartSingleton::boundsOf(const QVariantList& series)
+{
+    bool any = false;
+    double max = 0.0;
+    double min = 0.0;
+    for (const QVariant& point : series) {
+        const float value = pointValue(point);
+        if (std::fabs(value) < 0.1f)
+            continue;  // no measurement
+        if (!any) {
+            max = min = value;
+            any = true;
+        } else if (value > max) {
+            max = value;
+        } else if (value < min) {
+            min = value;
+        }
+    }
+    // Without a value the scale would otherwise grow from whatever the last series left.
+    if (!any)
+        return Bounds{5.0, 0.0};
+    double half = max - (max + min) / 2;
+    if (std::fabs(half) < 0.1)
+        half = 5.0;
+    Bounds bounds{max + half, min - half};
+    if (bounds.min < 0.0)
+        bounds.min = 0.0;
+    return bounds;
+}
+
+void DrawChartSingleton::computeBounds(Indicator indicator)
+{
+    for (int p = 0; p < kPeriods; ++p)
+        m_bounds[int(indicator)][p] = boundsOf(m_series[int(indicator)][p]);
 }

@@ -115,6 +115,7 @@ void ChartPeriodRebuild::discardPending()
 {
     ++generation();
     rebuildWorker()->waitForDone();
+    DrawChartSingleton::sharedDrawChartSingleton()->reset();
 }
 
 QString ChartPeriodRebuild::bucketKey(const QString& day, int dateType)

@@ -155,10 +155,10 @@ TEST_F(ChartMaintenanceTest, RebuildSavesHandsOverAndMarksDone)
               (QStringList{"2015-03-07=69.8", "2015-03-01=70.1"}));
     EXPECT_EQ(model->series(Model::Indicator::Weight, Model::Period::Week).size(), 3);
     EXPECT_EQ(compact(model->series(Model::Indicator::FatRate, Model::Period::Quarter)), QStringList{"2015-03-07=20.5"});
-    // Days without data do not pull the extremes down.
-    EXPECT_DOUBLE_EQ(model->maximum(Model::Indicator::Weight, Model::Period::Week), 70.1);
-    EXPECT_DOUBLE_EQ(model->minimum(Model::Indicator::Weight, Model::Period::Week), 69.8);
-    EXPECT_DOUBLE_EQ(model->minimum(Model::Indicator::BMI, Model::Period::Month), 24.1);
+    // Days without data do not pull the bounds down: 69.8 to 70.1 widens by half its range.
+    EXPECT_NEAR(model->maximum(Model::Indicator::Weight, Model::Period::Week), 70.25, 1e-4);
+    EXPECT_NEAR(model->minimum(Model::Indicator::Weight, Model::Period::Week), 69.65, 1e-4);
+    EXPECT_NEAR(model->minimum(Model::Indicator::BMI, Model::Period::Month), 24.1 - 5.0, 1e-4);
 }
 
 TEST_F(ChartMaintenanceTest, RebuildsOneAfterAnotherGiveTheSameSeries)
