@@ -2,6 +2,7 @@
 
 #include "charts/DrawChartSingleton.h"
 #include "platform/foundation/UserDefaults.h"
+#include "store/ChartSeriesText.h"
 
 #include <QDate>
 #include <QStringList>
@@ -12,13 +13,7 @@
 // Chart series for the tests, written as "date=value" texts, newest first.
 namespace ChartPointsFixture {
 
-inline QVariantList series(const QStringList& points)
-{
-    QVariantList list;
-    for (const QString& p : points)
-        list.append(QVariantMap{{"date", p.section('=', 0, 0)}, {"value", p.section('=', 1)}});
-    return list;
-}
+using ChartSeriesText::series;
 
 // One point per day from `newest` back over `days` days, every value `value`.
 inline QVariantList days(const QDate& newest, int count, const QString& value = "60")
