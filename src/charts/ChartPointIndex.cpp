@@ -1,6 +1,7 @@
 #include "charts/ChartPointIndex.h"
 
 #include "charts/ChartDateWindows.h"
+#include "platform/foundation/NumberText.h"
 
 #include <cmath>
 
@@ -57,6 +58,34 @@ int getIndexWithPoint(double x, const QVariantList& page, int period)
         return index >= 0 && index < page.size() ? index : 0;
     }
     return 0;
+}
+
+QVector<PlacedPoint> placePoints(const QVariantList& page, int period, double max, double min)
+{
+    QVector<PlacedPoint> points;
+    for (int i = 0; i < page.size(); ++i) {
+        const double value = NumberText::floatValue(page.at(i).toMap().value(QStringLiteral("value")));
+        if (value < 0.1)
+            continue;
+        points.append(PlacedPoint{i, pointX(page, period, i), 98.0 * (max - value) / (max - min)});
+    }
+    return points;
+}
+
+WeekDays weekDayLabels(const QVariantList& page)
+{
+    WeekDays days;
+    if (page.isEmpty())
+        return days;
+    days.firstDate = page.first().toMap().value(QStringLiteral("date")).toString();
+    const QDate newest = ChartDateWindows::dateFromString(days.firstDate);
+    for (int s = 0; s < 6; ++s) {
+        const QString date = s == 0 ? days.firstDate : ChartDateWindows::stringFromDate(newest.addDays(-s));
+        days.dayTexts.append(date.mid(8));
+        if (s == 5)
+            days.lastDate = date;
+    }
+    return days;
 }
 
 } // namespace ChartPointIndex

@@ -68,3 +68,29 @@ TEST(ChartPointIndexTest, TappedPointGivesTheEntryItShows)
             EXPECT_EQ(I::getIndexWithPoint(I::pointX(page, c.period, i), page, c.period), i) << c.name;
     }
 }
+
+TEST(ChartPointIndexTest, MeasuredEntriesArePlacedOnTheirSlotsAndScale)
+{
+    // Month page from the 18th (offset 2); scale 55 to 75 puts 65 in the middle of 98 points.
+    const QVariantList page = ChartPointsFixture::series({"2015-05-18=65", "2015-05-13=0.05", "2015-05-08=75", "2015-05-03=55"});
+    const QVector<I::PlacedPoint> points = I::placePoints(page, 1, 75, 55);
+    ASSERT_EQ(points.size(), 3);  // the near-zero bucket has no point
+    EXPECT_EQ(points.at(0).index, 0);
+    EXPECT_DOUBLE_EQ(points.at(0).x, 168);
+    EXPECT_DOUBLE_EQ(points.at(0).y, 49);
+    EXPECT_EQ(points.at(1).index, 2);
+    EXPECT_DOUBLE_EQ(points.at(1).x, 56);
+    EXPECT_DOUBLE_EQ(points.at(1).y, 0);
+    EXPECT_DOUBLE_EQ(points.at(2).x, 0);
+    EXPECT_DOUBLE_EQ(points.at(2).y, 98);
+}
+
+TEST(ChartPointIndexTest, WeekDayLabelsCountBackFromTheNewestEntry)
+{
+    // Two entries only, across a month end: the labels still name six days.
+    const I::WeekDays days = I::weekDayLabels(dated({"2015-03-02", "2015-03-01"}));
+    EXPECT_EQ(days.dayTexts, (QStringList{"02", "01", "28", "27", "26", "25"}));
+    EXPECT_EQ(days.firstDate, "2015-03-02");
+    EXPECT_EQ(days.lastDate, "2015-02-25");
+    EXPECT_TRUE(I::weekDayLabels({}).dayTexts.isEmpty());
+}
