@@ -3,6 +3,7 @@
 #include "MeasureFixture.h"
 
 #include "app/QuenvarBaseUINavigationController.h"
+#include "api/ReplyEnvelope.h"
 #include "app/QuenvarBaseViewController.h"
 #include "measure/BabyModelManager.h"
 #include "measure/DetectionViewController.h"
@@ -332,6 +333,47 @@ TEST_F(ProfileFormsTest, FailedSyncsKeepTheEntryAndGoBack)
         EXPECT_EQ(QuenvarUserDefault::GetCurrentUser(), before);
         dismissAlerts();
     }
+}
+
+// A second confirm while the profile is on its way sends nothing more.
+TEST_F(ProfileFormsTest, OneProfileUploadAtATime)
+{
+    server->on("POST", kProfilePath, ScriptedReply::envelope(20000, QVariantMap{{"user_profile", QVariantMap()}}).after(400));
+    auto* entry = openManualEntry();
+    typeWeight(entry, "70");
+    confirm(entry);
+    confirm(entry);
+    ASSERT_TRUE(waitFor([&] { return isShown(root); }));
+    TestUi::settle();
+    EXPECT_EQ(server->requests().size(), 1);
+}
+
+TEST_F(ProfileFormsTest, SessionTakenOverSignsOut)
+{
+    UserDefaults::standard().setBool(true, QStringLiteral("appLoadMore"));
+    server->on("POST", kProfilePath, ScriptedReply::envelope(40001, QVariant(), SessionKickedMessage));
+    auto* entry = openManualEntry();
+    typeWeight(entry, "70");
+    confirm(entry);
+    ASSERT_TRUE(waitFor([&] {
+        auto* stack = qobject_cast<NavigationController*>(window->rootViewController());
+        return stack && stack->topViewController()
+               && stack->topViewController()->objectName() == QStringLiteral("ChoiceViewController");
+    }));
+    EXPECT_EQ(alertMessage(), SessionKickedMessage);
+}
+
+// Back from a page pushed over the form, the sex is the stored one again.
+TEST_F(ProfileFormsTest, ReappearingResetsTheSex)
+{
+    auto* entry = openManualEntry();
+    TestUi::tap(TestUi::find(entry, "femaleImageView"));
+    EXPECT_EQ(entry->pickers()->sex, 0);
+    navigation->pushViewController(new QuenvarBaseViewController, false);
+    navigation->popViewController(false);
+    TestUi::settle();
+    EXPECT_EQ(entry->pickers()->sex, 1);
+    EXPECT_TRUE(TestUi::find(entry, "maleLabel")->property("selected").toBool());
 }
 
 TEST_F(ProfileFormsTest, MemberWithOwnAccountNeverSyncs)
