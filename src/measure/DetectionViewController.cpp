@@ -8,6 +8,10 @@
 #include "measure/MeasuringScreenIntake.h"
 #include "measure/ReadingIntake.h"
 #include "measure/ReadingValidation.h"
+#include "measure/ResultCircleView.h"
+#include "measure/ValueTexts.h"
+#include "body/CommonHelpBody.h"
+#include "platform/kit/SoundPlayer.h"
 #include "measure/SavedDataChoice.h"
 #include "measure/SavedDataChooserPanel.h"
 #include "platform/foundation/Clock.h"
@@ -47,9 +51,13 @@ DetectionViewController::DetectionViewController(BLEAPI* ble, QWidget* parent)
     QPointer<DetectionViewController> self(this);
     MeasuringScreenIntake::Screen screen;
     screen.alert = [](const QString& message) { CommonHelp::alertWithMessage(message); };
-    screen.showRings = [self](const RingRefresh& rings, bool) {
-        if (self)
-            self->m_rings = rings;
+    screen.showRings = [self](const RingRefresh& rings, bool needPlayVoice) {
+        if (!self)
+            return;
+        self->m_rings = rings;
+        if (needPlayVoice)
+            self->playVoiceWhenMeasureDownWithWeight(rings.weight, rings.lastWeight);
+        self->drawRings(true);
     };
     screen.showRanking = [self](const RankingText& ranking) {
         if (self)
@@ -84,6 +92,10 @@ void DetectionViewController::viewDidLoad()
 
 void DetectionViewController::buildIntakeViews()
 {
+    m_resultCircle = new ResultCircleView(ScreenProfile::isFourInch(), this);
+    m_resultCircle->lower();
+    m_resultCircle->show();
+
     m_waitingSign = CommonHelp::createImageViewWithFrame(QRectF(140, 180, 40, 40), QStringLiteral("detection_bluetooth.png"), this);
     m_waitingSign->setObjectName(QStringLiteral("waitingSign"));
     m_waitingSign->hide();
@@ -136,6 +148,8 @@ void DetectionViewController::viewWillAppear(bool animated)
 void DetectionViewController::viewWillDisappear(bool animated)
 {
     QuenvarBaseViewController::viewWillDisappear(animated);
+    if (m_resultCircle)
+        m_resultCircle->stopCounting();
     if (m_ble->bleapiDelegate() == this)
         m_ble->setBleapiDelegate(nullptr);
     m_state.stopModeTimers();
@@ -157,6 +171,30 @@ void DetectionViewController::getTheLastWeight()
     m_rings = m_lastReading.rings;
     if (m_lastReading.status)
         m_ranking = *m_lastReading.status;
+    drawRings(false);
+}
+
+void DetectionViewController::drawRings(bool animated)
+{
+    if (!m_resultCircle)
+        return;
+    // A visitor is never a baby.
+    const bool baby = !QuenvarUserDefault::IsVistorInfo()
+                      && NumberText::intValue(QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("usertype"))) == 3;
+    ResultCircleView::Values v;
+    v.baby = baby;
+    v.babyWeight = m_rings.weight;
+    if (!baby) {
+        v.bmiScore = CommonHelp::getBMIScoreWithWeight(m_rings.weight, m_rings.height);
+        v.weightScore = CommonHelp::getWeightScoreWithWeight(m_rings.weight, m_rings.height, m_rings.sex);
+        v.fatRateScore = CommonHelp::getFatRateScoreWithFatRate(m_rings.fatRate, m_rings.sex);
+        v.water = m_rings.water;
+    }
+    if (animated)
+        m_resultCircle->showAnimated(v);
+    else
+        m_resultCircle->showStill(v);
+    m_state._score = m_resultCircle->figure().score;
 }
 
 namespace {
@@ -349,7 +387,14 @@ void DetectionViewController::showBabyPrompt(BabyPrompt prompt)
 
 // The screen's sounds belong to its result display; without an audio device nothing plays.
 void DetectionViewController::playBabyFirstStepSound() {}
-void DetectionViewController::playVoiceWhenMeasureDownWithWeight(double, double) {}
+void DetectionViewController::playVoiceWhenMeasureDownWithWeight(double weight, double lastWeight)
+{
+    const bool baby = !QuenvarUserDefault::IsVistorInfo()
+                      && NumberText::intValue(QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("usertype"))) == 3;
+    const QString name = ResultSound::nameFor(baby, weight, lastWeight);
+    if (!name.isNull())
+        SoundPlayer::shared()->play(QStringLiteral(":/sounds/") + name + QStringLiteral(".wav"));
+}
 
 void DetectionViewController::alertWithMessage(const QString& message)
 {

@@ -13,6 +13,7 @@
 #include <memory>
 
 class MeasuringScreenIntake;
+class ResultCircleView;
 class ImageView;
 class QLabel;
 class QTimer;
@@ -56,6 +57,7 @@ public:
     // What the rings and the ranking line were last asked to show (drawn by the screen's rings).
     const RingRefresh& ringsShown() const { return m_rings; }
     const RankingText& rankingShown() const { return m_ranking; }
+    ResultCircleView* resultCircle() const { return m_resultCircle; }
     // The manual-entry shortcut; a visitor cannot enter a weighing by hand.
     void pushToManualEntry();
     static void setManualEntryScreenFactory(std::function<ViewController*()> factory);
@@ -95,6 +97,8 @@ public:
 
 private:
     void buildIntakeViews();
+    // The rings and score for what m_rings holds, drawn at once or growing.
+    void drawRings(bool animated);
     void sessionKicked();
 
     QPointer<BLEAPI> m_ble;
@@ -109,6 +113,7 @@ private:
     QPointer<QWidget> m_chooseSavedDataBackView;
     QPointer<SavedDataChooserPanel> m_chooserPanel;
     ImageView* m_waitingSign = nullptr;
+    ResultCircleView* m_resultCircle = nullptr;
     ImageView* _isBLEOnImageView = nullptr;
     QLabel* m_deviceToast = nullptr;
     QTimer* m_toastTimer = nullptr;

@@ -1,0 +1,224 @@
+#include "measure/ResultCircleView.h"
+
+#include "app/AppDelegate.h"
+#include "measure/ScoreCount.h"
+#include "platform/kit/RoundProgressView.h"
+#include "ui/AppFont.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace {
+
+int& ringMilliseconds()
+{
+    static int ms = 2000;
+    return ms;
+}
+
+const QColor kRingColours[3] = {QColor(104, 196, 240), QColor(237, 200, 85), QColor(212, 103, 149)};
+
+} // namespace
+
+void ResultCircleView::setRingAnimationMilliseconds(int milliseconds)
+{
+    ringMilliseconds() = milliseconds;
+}
+
+ResultCircleView::ResultCircleView(bool fourInch, QWidget* parent)
+    : QWidget(parent),
+      m_fourInch(fourInch),
+      m_circleTop(fourInch ? 0.05 * 568 : 0.03 * 480),
+      m_bigCircle(fourInch ? 193 : 165),
+      m_smallCircle(fourInch ? 126 : 107),
+      m_everyCircleWidth(fourInch ? 28 : 24),
+      m_lineWidth(fourInch ? 12 : 10)
+{
+    setObjectName(QStringLiteral("resultCircleView"));
+    setGeometry(0, 0, 320, int(std::ceil(m_circleTop + m_bigCircle)) + 2);
+    setAttribute(Qt::WA_TranslucentBackground);
+    for (int i = 0; i < 3; ++i) {
+        auto* ring = new RoundProgressView(this);
+        ring->setTintColor(kRingColours[i]);
+        ring->setTrackTintColor(Qt::transparent);
+        ring->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_rings[i] = ring;
+        auto* growth = new QVariantAnimation(this);
+        connect(growth, &QVariantAnimation::valueChanged, ring,
+                [ring](const QVariant& value) { ring->setProgress(value.toReal()); });
+        m_growth[i] = growth;
+    }
+    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    auto label = [this, &theme](const char* name, int width) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->resize(width, 50);
+        QPalette palette = l->palette();
+        palette.setColor(QPalette::WindowText, theme);
+        l->setPalette(palette);
+        l->installEventFilter(this);
+        l->hide();
+        return l;
+    };
+    m_left = label("leftScoreLabel", int(m_smallCircle));
+    m_right = label("rightScoreLabel", int(m_smallCircle / 2));
+    m_noScore = new QLabel(QStringLiteral("暂无评分"), this);
+    m_noScore->setObjectName(QStringLiteral("noScoreView"));
+    m_noScore->setAlignment(Qt::AlignCenter);
+    m_noScore->setFont(AppFont::font(16));
+    m_noScore->setGeometry(117, int(m_circleTop + (m_bigCircle - 52) / 2), 86, 52);
+    m_noScore->hide();
+    m_babyFigure = new QLabel(QStringLiteral("宝宝"), this);
+    m_babyFigure->setObjectName(QStringLiteral("babyBodyImageView"));
+    m_babyFigure->setAlignment(Qt::AlignCenter);
+    m_babyFigure->setFont(AppFont::font(fourInch ? 56 : 46));
+    m_babyFigure->setGeometry(fourInch ? QRect(130, 68, 62, 108) : QRect(135, 53, 54, 84));
+    m_babyFigure->hide();
+    m_countTimer = new QTimer(this);
+    m_countTimer->setInterval(ScoreCount::intervalMs);
+    connect(m_countTimer, &QTimer::timeout, this, &ResultCircleView::tick);
+}
+
+ResultCircleView::~ResultCircleView() = default;
+
+qreal ResultCircleView::ringProgress(int ring) const
+{
+    return !m_rings.at(size_t(ring))->isHidden() ? m_rings.at(size_t(ring))->progress() : 0;
+}
+
+bool ResultCircleView::counting() const
+{
+    return m_countTimer->isActive();
+}
+
+void ResultCircleView::placeRings(bool animated)
+{
+    const QPointF centre(160, m_circleTop + m_bigCircle / 2);
+    for (int i = 0; i < 3; ++i) {
+        double side, width;
+        if (animated) {
+            // Bands of one line width that touch, from the small circle outwards.
+            const double radius = (m_smallCircle + m_lineWidth) / 2 + i * m_lineWidth;
+            width = m_lineWidth;
+            side = 2 * radius + width;
+        } else {
+            const double sides[3] = {m_smallCircle + m_everyCircleWidth, m_smallCircle + 2 * m_everyCircleWidth - 5,
+                                     m_smallCircle + 3 * m_everyCircleWidth - 10};
+            side = sides[i];
+            width = m_everyCircleWidth;
+        }
+        m_rings[i]->setLineWidth(width);
+        m_rings[i]->setGeometry(QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side).toRect());
+    }
+}
+
+void ResultCircleView::showStill(const Values& v)
+{
+    stopCounting();
+    for (QVariantAnimation* growth : m_growth)
+        growth->stop();
+    placeRings(false);
+    const double values[3] = {v.weightScore, v.water, v.fatRateScore};
+    for (int i = 0; i < 3; ++i) {
+        m_rings[i]->setVisible(!v.baby);
+        // Whole slices of a hundred.
+        m_rings[i]->setProgress(std::floor(values[i]) / 100);
+    }
+    showFigure(v.baby ? ScoreFigure::forBaby(v.babyWeight)
+                      : ScoreFigure::forScores(v.bmiScore, v.weightScore, v.fatRateScore),
+               false);
+}
+
+void ResultCircleView::showAnimated(const Values& v)
+{
+    placeRings(true);
+    const double values[3] = {v.weightScore, v.water, v.fatRateScore};
+    for (int i = 0; i < 3; ++i) {
+        m_growth[i]->stop();
+        m_rings[i]->setVisible(!v.baby);
+        if (v.baby)
+            continue;
+        m_rings[i]->setProgress(0);
+        m_growth[i]->setStartValue(0.0);
+        m_growth[i]->setEndValue(values[i] / 100);
+        m_growth[i]->setDuration(ringMilliseconds());
+        if (ringMilliseconds() == 0)
+            m_rings[i]->setProgress(values[i] / 100);
+        else
+            m_growth[i]->start();
+    }
+    showFigure(v.baby ? ScoreFigure::forBaby(v.babyWeight)
+                      : ScoreFigure::forScores(v.bmiScore, v.weightScore, v.fatRateScore),
+               true);
+}
+
+void ResultCircleView::showFigure(const ScoreFigure& f, bool count)
+{
+    m_figure = f;
+    const double centreY = m_circleTop + m_bigCircle / 2;
+    m_left->setFont(AppFont::font(f.leftFontSize(m_fourInch)));
+    m_right->setFont(AppFont::font(f.rightFontSize(m_fourInch)));
+    m_left->move((f.leftCentre(centreY) - QPointF(m_left->width() / 2.0, 25)).toPoint());
+    m_right->move((f.rightCentre(centreY) - QPointF(m_right->width() / 2.0, 25)).toPoint());
+    m_left->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_right->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const bool labels = f.labelsShown();
+    m_noScore->setVisible(f.middle == ScoreFigure::Middle::NoScore);
+    m_babyFigure->setVisible(f.middle == ScoreFigure::Middle::BabyWithoutWeight);
+    m_left->setVisible(labels);
+    m_right->setVisible(labels);
+    m_left->setText(labels ? f.left : QString());
+    m_right->setText(labels ? f.right : QString());
+    if (!labels)
+        return;
+    m_left->raise();
+    m_right->raise();
+    if (count && !m_countTimer->isActive()) {
+        m_count = std::make_unique<ScoreCount>(f.left, f.right);
+        m_countTimer->start();
+    }
+}
+
+void ResultCircleView::tick()
+{
+    if (!m_count)
+        return stopCounting();
+    const bool more = m_count->tick();
+    m_left->setText(m_count->leftText());
+    m_right->setText(m_count->rightText());
+    if (!more)
+        stopCounting();
+}
+
+void ResultCircleView::stopCounting()
+{
+    m_countTimer->stop();
+    m_count.reset();
+}
+
+bool ResultCircleView::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_left || watched == m_right) && event->type() == QEvent::MouseButtonRelease)
+        emit scoreTapped();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ResultCircleView::paintEvent(QPaintEvent*)
+{
+    // The big circle: a pale disc with a thin rim around the rings.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF circle(160 - m_bigCircle / 2, m_circleTop, m_bigCircle, m_bigCircle);
+    painter.setPen(QPen(QColor(225, 225, 225), 2));
+    painter.setBrush(QColor(246, 246, 246));
+    painter.drawEllipse(circle.adjusted(1, 1, -1, -1));
+    painter.setBrush(Qt::white);
+    painter.setPen(Qt::NoPen);
+    const double inner = m_smallCircle;
+    painter.drawEllipse(QRectF(160 - inner / 2, m_circleTop + (m_bigCircle - inner) / 2, inner, inner));
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "measure/ScoreFigure.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QLabel;
+class QTimer;
+class QVariantAnimation;
+class RoundProgressView;
+class ScoreCount;
+
+// The result circle of the measuring screen: three rings (weight score, water, fat-rate score)
+// and the health score, or a baby's weight, in its middle. It covers the top of the screen
+// and places its parts in screen points.
+class ResultCircleView : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Values
+    {
+        double weightScore = 0, water = 0, fatRateScore = 0, bmiScore = 0;
+        double babyWeight = 0;
+        bool baby = false;
+    };
+
+    explicit ResultCircleView(bool fourInch, QWidget* parent = nullptr);
+    ~ResultCircleView() override;
+
+    // Drawn at once (a stored measurement) or with growing rings and a counting score.
+    void showStill(const Values& values);
+    void showAnimated(const Values& values);
+    // Out of view the count stops where it is.
+    void stopCounting();
+
+    const ScoreFigure& figure() const { return m_figure; }
+    QLabel* leftScoreLabel() const { return m_left; }
+    QLabel* rightScoreLabel() const { return m_right; }
+    // How far each ring is drawn, 0 to 1: weight, water, fat rate.
+    qreal ringProgress(int ring) const;
+    bool counting() const;
+
+    // Ring growth time; tests set 0.
+    static void setRingAnimationMilliseconds(int milliseconds);
+
+signals:
+    void scoreTapped();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeRings(bool animated);
+    void showFigure(const ScoreFigure& figure, bool counting);
+    void tick();
+
+    bool m_fourInch;
+    double m_circleTop, m_bigCircle, m_smallCircle, m_everyCircleWidth, m_lineWidth;
+    std::array<RoundProgressView*, 3> m_rings{};
+    std::array<QVariantAnimation*, 3> m_growth{};
+    QLabel* m_left = nullptr;
+    QLabel* m_right = nullptr;
+    QLabel* m_noScore = nullptr;
+    QLabel* m_babyFigure = nullptr;
+    QTimer* m_countTimer = nullptr;
+    std::unique_ptr<ScoreCount> m_count;
+    ScoreFigure m_figure;
+};
