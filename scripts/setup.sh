@@ -4,7 +4,16 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD_DIR="${QUENVAR_BUILD_DIR:-$ROOT/build}"
+# QUENVAR_SANITIZE=1 builds with the address and undefined-behaviour sanitizers, in a folder of
+# its own so the plain build stays as it is.
+SANITIZE="${QUENVAR_SANITIZE:-0}"
+if [ "$SANITIZE" = 1 ]; then
+  BUILD_DIR="${QUENVAR_BUILD_DIR:-$ROOT/build-sanitize}"
+  SANITIZE_FLAG=ON
+else
+  BUILD_DIR="${QUENVAR_BUILD_DIR:-$ROOT/build}"
+  SANITIZE_FLAG=OFF
+fi
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache curl
@@ -27,5 +36,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 JOBS="${QUENVAR_JOBS:-$(nproc)}"
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENVAR_SANITIZE="$SANITIZE_FLAG" >/dev/null
 cmake --build "$BUILD_DIR" --parallel "$JOBS"
