@@ -1,4 +1,5 @@
 #include "DeviceScreenFixture.h"
+#include "support/Finger.h"
 
 #include "account/ChoiceViewController.h"
 #include "api/ReplyEnvelope.h"
@@ -67,6 +68,8 @@ protected:
     }
     void tapScale(const QString& mac)
     {
+        // A scale found a moment ago may still be growing into place over its neighbour.
+        waitUntil([&] { return TestUi::isTappable(buttonFor(mac)); });
         TestUi::tap(buttonFor(mac));
         TestUi::settle();
     }
@@ -378,8 +381,13 @@ TEST_F(BindDevicePageTest, ASecondTapWhileASaveRunsIsIgnored)
     advertise();
 
     tapScale(kFirst);
-    tapScale(kSecond);
-    tapScale(kFirst);
+    // Later taps land wherever the finger is, the busy overlay included.
+    for (const QString& mac : {kSecond, kFirst}) {
+        BindDeviceButton* b = buttonFor(mac);
+        ASSERT_TRUE(b);
+        Finger::tapAt(window.get(), b->mapTo(window.get(), b->rect().center()));
+        TestUi::settle();
+    }
     ASSERT_TRUE(waitUntil([&] { return topScreen() == opener.data(); }));
 
     EXPECT_EQ(requestsTo(kSavePath).size(), 1);

@@ -76,6 +76,15 @@ QWidget* clippingParent(QWidget* widget)
 
 } // namespace
 
+bool isTappable(QWidget* widget)
+{
+    if (!widget || !widget->isVisible())
+        return false;
+    QWidget* top = widget->window();
+    QWidget* hit = top->childAt(widget->mapTo(top, widget->rect().center()));
+    return hit ? (hit == widget || widget->isAncestorOf(hit)) : widget == top;
+}
+
 bool tap(QWidget* widget)
 {
     if (!widget) {

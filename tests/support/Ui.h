@@ -20,6 +20,8 @@ T* find(QWidget* root, const QString& objectName)
 // A finger's tap at the widget's centre: delivered to whatever visible widget is on top there.
 // Fails the running test (and returns false) when the widget is hidden or covered there.
 bool tap(QWidget* widget);
+// Whether a tap at the widget's centre would reach it now (shown and not covered); never fails a test.
+bool isTappable(QWidget* widget);
 void type(QWidget* widget, const QString& text);
 // The visible text of a label, button, line edit or text edit.
 QString text(QWidget* widget);
