@@ -12,29 +12,42 @@ std::optional<QVariantMap> unlessEmpty(const QVariantMap& record)
 }
 } // namespace
 
+const StoreScaleUserSource::Users& StoreScaleUserSource::users() const
+{
+    const quint64 generation = QuenvarUserDefault::filesGeneration();
+    if (m_readAt != generation) {
+        m_users.current = unlessEmpty(QuenvarUserDefault::GetCurrentUser());
+        m_users.visitor = unlessEmpty(QuenvarUserDefault::GetVistorUser());
+        m_users.experience = QuenvarUserDefault::IsExperienceInfo();
+        m_users.needsUserInfo = QuenvarUserDefault::NeedToGetUserInfo();
+        m_readAt = generation;
+    }
+    return m_users;
+}
+
 std::optional<QVariantMap> StoreScaleUserSource::GetCurrentUser() const
 {
-    return unlessEmpty(QuenvarUserDefault::GetCurrentUser());
+    return users().current;
 }
 
 std::optional<QVariantMap> StoreScaleUserSource::GetVistorUser() const
 {
-    return unlessEmpty(QuenvarUserDefault::GetVistorUser());
+    return users().visitor;
 }
 
 bool StoreScaleUserSource::IsVistorInfo() const
 {
-    return QuenvarUserDefault::IsVistorInfo();
+    return users().visitor.has_value();
 }
 
 bool StoreScaleUserSource::IsExperienceInfo() const
 {
-    return QuenvarUserDefault::IsExperienceInfo();
+    return users().experience;
 }
 
 bool StoreScaleUserSource::NeedToGetUserInfo() const
 {
-    return QuenvarUserDefault::NeedToGetUserInfo();
+    return users().needsUserInfo;
 }
 
 QString StoreScaleUserSource::getUserSession() const

@@ -6,6 +6,7 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/QuenvarDBManager.h"
+#include "store/QuenvarUserDefault.h"
 #include "store/StoreSchema.h"
 #include "store/StoreTransaction.h"
 
@@ -221,7 +222,8 @@ void QuenvarDB::clearAllDataFromDB()
             m_db->executeUpdate(sql);
     }
 
-    // 2. Files directly inside Documents.
+    // 2. Files directly inside Documents. Readers keeping property lists read them again.
+    QuenvarUserDefault::filesChanged();
     QDir documents(AppHome::documentsPath());
     const QFileInfoList entries =
         documents.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

@@ -1,5 +1,6 @@
 #include "store/QuenvarUserDefault.h"
 
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
@@ -9,6 +10,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <atomic>
+#include <mutex>
 
 namespace QuenvarUserDefault {
 
@@ -59,16 +63,36 @@ QVariantMap stampedPasscodeRecord()
     return record;
 }
 
+std::atomic<quint64>& generation()
+{
+    static std::atomic<quint64> count{0};
+    return count;
+}
+
 } // namespace
+
+quint64 filesGeneration()
+{
+    static std::once_flag resetHandlerInstalled;
+    std::call_once(resetHandlerInstalled, [] { AppHome::addResetHandler([] { filesChanged(); }); });
+    return generation().load();
+}
+
+void filesChanged()
+{
+    ++generation();
+}
 
 bool saveDictionaryToLoc(const QString& fileName, const OptionalMap& dictionary)
 {
+    filesChanged();
     return PropertyListFolder::documents().save(fileName, dictionary ? std::optional<QVariant>(*dictionary)
                                                                      : std::nullopt);
 }
 
 bool saveArrayToLoc(const QString& fileName, const OptionalList& array)
 {
+    filesChanged();
     return PropertyListFolder::documents().save(fileName, array ? std::optional<QVariant>(*array) : std::nullopt);
 }
 

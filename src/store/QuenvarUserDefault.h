@@ -20,6 +20,10 @@ using OptionalList = std::optional<QVariantList>;
 // Files.
 bool saveDictionaryToLoc(const QString& fileName, const OptionalMap& dictionary);
 bool saveArrayToLoc(const QString& fileName, const OptionalList& array);
+// Changes whenever a file of the store may have changed (a save, the wipe, a new home): readers
+// that keep what they read compare it instead of reading the files again.
+quint64 filesGeneration();
+void filesChanged();
 QVariantMap getDictionaryFromLoc(const QString& fileName);
 QVariantList getArrayFromLoc(const QString& fileName);
 
