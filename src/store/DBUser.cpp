@@ -4,6 +4,7 @@
 #include "platform/foundation/NumberText.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
+#include "store/StoreTransaction.h"
 #include "store/StoreSchema.h"
 
 #include <QSet>
@@ -351,6 +352,7 @@ void DBUser::deleteUserWithArrayUserId(const QVariantList& family)
     QSet<QString> kept;
     for (const QVariant& member : family)
         kept.insert(serverIdKey(member.toMap().value(kServerId)));
+    const StoreTransaction batch(m_db);
     for (const QVariant& row : getAllUsers()) {
         const QVariantMap person = row.toMap();
         if (NumberText::intValue(person.value(kId)) == 1)

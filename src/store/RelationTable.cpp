@@ -3,6 +3,7 @@
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "store/QuenvarDBManager.h"
+#include "store/StoreTransaction.h"
 
 RelationTable::RelationTable(const QString& table, const QString& keyColumn, const QStringList& columns)
     : m_table(table), m_keyColumn(keyColumn), m_columns(columns),
@@ -59,6 +60,7 @@ void RelationTable::remove(const QString& key)
 
 void RelationTable::prune(const QSet<QString>& kept)
 {
+    const StoreTransaction batch(m_db);
     for (const QVariantMap& row : rows()) {
         const QString key = idKey(row.value(m_keyColumn));
         if (!kept.contains(key))
