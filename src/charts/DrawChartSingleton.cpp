@@ -54,6 +54,16 @@ double DrawChartSingleton::minimum(Indicator indicator, Period period) const
     return m_bounds[int(indicator)][int(period)].min;
 }
 
+void DrawChartSingleton::fill(const IndicatorSeries& weight, const IndicatorSeries& bmi, const IndicatorSeries& fatRate)
+{
+    const IndicatorSeries* given[kIndicators] = {&weight, &bmi, &fatRate};
+    for (int i = 0; i < kIndicators; ++i) {
+        for (int p = 0; p < kPeriods; ++p)
+            m_series[i][p] = (*given[i])[p];
+        computeBounds(Indicator(i));
+    }
+}
+
 void DrawChartSingleton::reset()
 {
     *this = DrawChartSingleton();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+
+#include <array>
 #include <QVariantList>
 
 // The shared model of the weight, BMI and body-fat trend series, each newest first (a list of
@@ -36,6 +38,11 @@ public:
     const QVariantList& weightMonthArray() const { return series(Indicator::Weight, Period::Month); }
     const QVariantList& weightQuarterArray() const { return series(Indicator::Weight, Period::Quarter); }
     const QVariantList& weightYearArray() const { return series(Indicator::Weight, Period::Year); }
+
+    // A whole fill: each indicator's week, month, quarter and year series, then its bounds, in the
+    // order weight, BMI, fat rate.
+    using IndicatorSeries = std::array<QVariantList, 4>;
+    void fill(const IndicatorSeries& weight, const IndicatorSeries& bmi, const IndicatorSeries& fatRate);
 
     // Recompute the y-scale bounds of the indicator's four series.
     void getMaxAndMinWeight() { computeBounds(Indicator::Weight); }

@@ -73,23 +73,13 @@ void handOver(const Outcome& outcome, const QString& doneKey, int startedIn)
     UserDefaults::standard().setBool(true, doneKey);
     UserDefaults::standard().synchronize();
 
-    DrawChartSingleton* model = DrawChartSingleton::sharedDrawChartSingleton();
-    auto s = [&](Indicator indicator, Period period) { return outcome.series[int(indicator)][int(period)]; };
-    model->setWeightWeekArray(s(Indicator::Weight, Period::Week));
-    model->setWeightMonthArray(s(Indicator::Weight, Period::Month));
-    model->setWeightQuarterArray(s(Indicator::Weight, Period::Season));
-    model->setWeightYearArray(s(Indicator::Weight, Period::Year));
-    model->getMaxAndMinWeight();
-    model->setBMIWeekArray(s(Indicator::BMI, Period::Week));
-    model->setBMIMonthArray(s(Indicator::BMI, Period::Month));
-    model->setBMIQuarterArray(s(Indicator::BMI, Period::Season));
-    model->setBMIYearArray(s(Indicator::BMI, Period::Year));
-    model->getMaxAndMinBMI();
-    model->setFatRateWeekArray(s(Indicator::Fat, Period::Week));
-    model->setFatRateMonthArray(s(Indicator::Fat, Period::Month));
-    model->setFatRateQuarterArray(s(Indicator::Fat, Period::Season));
-    model->setFatRateYearArray(s(Indicator::Fat, Period::Year));
-    model->getMaxAndMinFatRate();
+    auto periods = [&](Indicator indicator) {
+        const QVariantList* series = outcome.series[int(indicator)];
+        return DrawChartSingleton::IndicatorSeries{series[int(Period::Week)], series[int(Period::Month)],
+                                                   series[int(Period::Season)], series[int(Period::Year)]};
+    };
+    DrawChartSingleton::sharedDrawChartSingleton()->fill(periods(Indicator::Weight), periods(Indicator::BMI),
+                                                         periods(Indicator::Fat));
 }
 
 } // namespace
