@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the flat pictures of the analysis report and the deep assessment into resources/images (the @2x variants; sizes
 below in points): row icons, reminder pills, section marks and header, the expand arrows, the
-explanation panel's background and its grade bars. Standard library only.
+explanation panel's background and its grade bars, the service tab's tiles. Standard library only.
     python3 scripts/draw_report_images.py
 Row icons are drawn in a mid grey: the page tints them with the theme colour by luminosity."""
 
@@ -91,6 +91,15 @@ def main():
     c.shape(ring(50 * S, 50 * S, 45 * S, 6 * S), MID)
     c.shape(circle(50 * S, 50 * S, 38 * S), MID, alpha=0.15)
     c.save("deepinReport_muscle_status_bg@2x.png")
+    # The service tab's buttons: a coloured tile with the service's first character.
+    for name, sign, color in [("analysisReport", "析", (8, 152, 255)), ("chart", "势", (89, 184, 23)),
+                              ("history", "史", (255, 163, 61)), ("fitnessMethod", "21", (235, 70, 60)),
+                              ("moodDiary", "心", (151, 88, 160)), ("dietAndSport", "食", (36, 176, 201)),
+                              ("setGoal", "标", (232, 190, 60))]:
+        c = Canvas(80 * S, 80 * S)
+        c.shape(rounded_rect(4 * S, 4 * S, 76 * S, 76 * S, 16 * S), color)
+        draw_text(c, sign, 40 * S, 52 * S, 34 * S, WHITE)
+        c.save("Analysis_%s@2x.png" % name)
     c = Canvas(15 * S, 15 * S)
     c.shape(circle(7.5 * S, 7.5 * S, 7 * S), MID)
     draw_text(c, "!", 7.5 * S, 12 * S, 11 * S, WHITE)

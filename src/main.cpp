@@ -10,6 +10,7 @@
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/ScreenProfile.h"
+#include "reports/AnalysisViewController.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
 
     SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
     TabRootFactory::setFactory(0, [](MainViewController*) { return new DetectionViewController; });
+    TabRootFactory::setFactory(1, [](MainViewController*) { return new AnalysisViewController; });
     if (AppSettings::isSet(QStringLiteral("quit-at-first-window"), QStringLiteral("QUENVAR_QUIT_AT_FIRST_WINDOW")))
         FirstWindowQuit::install();
 
