@@ -12,6 +12,7 @@
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/Localizable.h"
 #include "ReportFixtures.h"
 
 #include "support/QtPrinters.h"
@@ -25,6 +26,13 @@
 #include <memory>
 
 namespace {
+
+// An alert text given as "key:" and a localisation key is the strings table's text for it.
+QString expected(const char* alert)
+{
+    const QString text = QString::fromUtf8(alert);
+    return text.startsWith(QLatin1String("key:")) ? Localizable::text(text.mid(4)) : text;
+}
 
 class AnalysisTabTest : public ::testing::Test
 {
@@ -152,16 +160,16 @@ TEST_P(AnalysisReportGateTest, RefusesOrOpens)
     if (c.bodyfat)
         measure(QString::fromLatin1(c.bodyfat), c.age);
     open();
-    EXPECT_EQ(tapAndReadAlert("analysisReportButton"), QString::fromUtf8(c.alert));
+    EXPECT_EQ(tapAndReadAlert("analysisReportButton"), expected(c.alert));
     EXPECT_EQ(qobject_cast<AnalysisReportBaseViewController*>(topScreen()) != nullptr, QByteArray(c.alert).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Gates, AnalysisReportGateTest,
-                         ::testing::Values(GateCase{"3", "25.0", 30, "宝宝暂不提供分析报告。"},
-                                           GateCase{"0", nullptr, 30, "还没有测量数据，先上秤测量一次吧。"},
+                         ::testing::Values(GateCase{"3", "25.0", 30, "key:AnalysisViewController_babynoreport"},
+                                           GateCase{"0", nullptr, 30, "key:AnalysisViewController_nodatanoreport"},
                                            GateCase{"0", "25.0", 10, "测量用户年龄小于10岁，暂不提供查看分析报告。"},
-                                           GateCase{"0", "5.0", 30, "这次测量的数据异常，无法生成分析报告。"},
-                                           GateCase{"0", "75.0", 30, "这次测量的数据异常，无法生成分析报告。"},
+                                           GateCase{"0", "5.0", 30, "key:AnalysisViewController_errordatanoreport"},
+                                           GateCase{"0", "75.0", 30, "key:AnalysisViewController_errordatanoreport"},
                                            GateCase{"1", "5.1", 11, ""},
                                            GateCase{"2", "74.9", 30, ""}));
 
@@ -179,7 +187,7 @@ TEST_F(AnalysisTabTest, OwnerOnlyAndBabyGates)
     signIn("3");
     measure("25.0");
     open();
-    EXPECT_EQ(tapAndReadAlert("setGoalButton"), "宝宝暂不能设置目标。");
+    EXPECT_EQ(tapAndReadAlert("setGoalButton"), expected("key:AnalysisViewController_babynogoal"));
     EXPECT_EQ(tapAndReadAlert("fitnessMethodButton"), "主用户才有21天变型记功能哦！");
     EXPECT_EQ(tapAndReadAlert("dietAndSportsButton"), "主用户才有饮食与运动功能哦！");
     EXPECT_EQ(tapAndReadAlert("chartButton"), "");
@@ -190,7 +198,7 @@ TEST_F(AnalysisTabTest, HistoryWithoutALocalMeasurementOrRankIsRefused)
 {
     signIn("0", "0");
     open();
-    EXPECT_EQ(tapAndReadAlert("historyButton"), "还没有测量数据，无法查看历史数据。");
+    EXPECT_EQ(tapAndReadAlert("historyButton"), expected("key:AnalysisViewController_nodatanohistory"));
 }
 
 TEST_F(AnalysisTabTest, HistoryOpensWithARankAlone)
