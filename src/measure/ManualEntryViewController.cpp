@@ -3,7 +3,6 @@
 #include "account/SignInScreenRoute.h"
 #include "api/QuenvarClient.h"
 #include "api/ReplyEnvelope.h"
-#include "app/AppDelegate.h"
 #include "body/HealthScalesAlgorithm.h"
 #include "body/ManualEntryCheck.h"
 #include "body/WaistHipRatioRule.h"
@@ -43,11 +42,6 @@ std::function<ViewController*()>& waistHipExplainFactory()
     return factory;
 }
 
-QColor themeColor()
-{
-    AppDelegate* app = AppDelegate::sharedAppDelegate();
-    return app ? app->gloablTextColor() : QColor(8, 152, 255);
-}
 
 QImage tinted(const QString& name, const QColor& color)
 {
@@ -205,11 +199,7 @@ void ManualEntryViewController::viewDidLoad()
     connect(_weightTextField, &QLineEdit::returnPressed, this, [this] { textFieldShouldReturn(); });
     CommonHelp::createViewWithFrame(QRectF(30, weightY + 40, 260, 1), QColor(220, 220, 220), content);
 
-    m_pickers->createSexSelector(QRect(40, int(0.56 * H), 240, 90));
-    // The selector lives in the scrolling content.
-    for (const char* name : {"maleImageView", "femaleImageView", "maleLabel", "femaleLabel", "femaleLabelButton"})
-        if (auto* part = findChild<QWidget*>(QString::fromLatin1(name)))
-            part->setParent(content), part->show();
+    m_pickers->createSexSelector(content, QRect(40, int(0.56 * H), 240, 90));
 
     const int syncY = int(0.74 * H);
     m_syncBox = CommonHelp::createButtonWithFrameAndImageName(QRectF(90, syncY, 20, 20),
@@ -218,9 +208,9 @@ void ManualEntryViewController::viewDidLoad()
     m_syncBox->setObjectName(QStringLiteral("approvalImageView"));
     _checkImageView = CommonHelp::createImageViewWithFrame(QRectF(90, syncY, 20, 20), QString(), content);
     _checkImageView->setObjectName(QStringLiteral("_checkImageView"));
-    _checkImageView->setImage(tinted(QStringLiteral("register_check.png"), themeColor()));
+    _checkImageView->setImage(tinted(QStringLiteral("register_check.png"), ProfileValuePickers::themeColor()));
     _checkImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    CommonHelp::createLabelWithFrame(QRectF(116, syncY, 140, 20), QStringLiteral("同步到个人资料"), themeColor(),
+    CommonHelp::createLabelWithFrame(QRectF(116, syncY, 140, 20), QStringLiteral("同步到个人资料"), ProfileValuePickers::themeColor(),
                                      AppFont::font(15), content);
     // A family member with an account of his own keeps his profile himself.
     if (NumberText::intValue(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("usertype"))) == 2) {
@@ -235,7 +225,7 @@ void ManualEntryViewController::viewDidLoad()
     sure->setTitle(QStringLiteral("确定"));
     sure->setTitleColor(Qt::white);
     sure->setTitleFont(AppFont::font(18));
-    sure->setBackgroundImage(tinted(QStringLiteral("register_conform.png"), themeColor()));
+    sure->setBackgroundImage(tinted(QStringLiteral("register_conform.png"), ProfileValuePickers::themeColor()));
 }
 
 void ManualEntryViewController::viewWillAppear(bool animated)

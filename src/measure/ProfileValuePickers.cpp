@@ -1,5 +1,6 @@
 #include "measure/ProfileValuePickers.h"
 
+#include "app/AppDelegate.h"
 #include "body/WaistHipRatioRule.h"
 #include "platform/foundation/Clock.h"
 #include "platform/kit/AlertView.h"
@@ -24,6 +25,12 @@ QFont valueFont()
 }
 
 } // namespace
+
+QColor ProfileValuePickers::themeColor()
+{
+    AppDelegate* app = AppDelegate::sharedAppDelegate();
+    return app ? app->gloablTextColor() : QColor(8, 152, 255);
+}
 
 ProfileValuePickers::ProfileValuePickers(ViewController* form, Member member)
     : QObject(form), m_form(form), m_member(std::move(member))
@@ -283,7 +290,7 @@ void ProfileValuePickers::didSelectRow(PickerView* picker, int row, int componen
 
 // Sex.
 
-void ProfileValuePickers::createSexSelector(const QRect& area)
+void ProfileValuePickers::createSexSelector(QWidget* parent, const QRect& area)
 {
     const int half = area.width() / 2;
     const struct
@@ -304,11 +311,11 @@ void ProfileValuePickers::createSexSelector(const QRect& area)
         const auto touched = choice.touched;
         const QRectF picture(choice.x + (half - 50) / 2, area.y(), 50, 50);
         Button* button = CommonHelp::createButtonWithFrameAndImageName(
-            picture, QString::fromLatin1(choice.picture), [this, touched] { (this->*touched)(); }, this, m_form);
+            picture, QString::fromLatin1(choice.picture), [this, touched] { (this->*touched)(); }, this, parent);
         button->setObjectName(QString::fromLatin1(choice.name));
         QLabel* label = CommonHelp::createLabelWithFrame(QRectF(choice.x + (half - 40) / 2, area.y() + 54, 40, 32),
                                                          QString::fromUtf8(choice.text), Qt::black, AppFont::font(22),
-                                                         m_form);
+                                                         parent);
         label->setAlignment(Qt::AlignCenter);
         label->setAutoFillBackground(true);
         label->setObjectName(QStringLiteral("%1Label").arg(QString::fromLatin1(choice.name).chopped(9)));
@@ -317,7 +324,7 @@ void ProfileValuePickers::createSexSelector(const QRect& area)
     // The female label takes taps as well.
     QRectF femaleText = _femaleSelectedLabel->geometry();
     Button* femaleTextButton = CommonHelp::createButtonWithFrameAndImageName(
-        femaleText, QString(), [this] { femaleImageViewTouched(); }, this, m_form);
+        femaleText, QString(), [this] { femaleImageViewTouched(); }, this, parent);
     femaleTextButton->setObjectName(QStringLiteral("femaleLabelButton"));
 }
 

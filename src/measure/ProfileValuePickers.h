@@ -35,8 +35,11 @@ public:
 
     // The rows' value labels, shown in black once a value is chosen.
     void setValueLabels(QLabel* birthday, QLabel* height, QLabel* waistHip);
-    // The two sex pictures and their labels, placed in `area` of the form.
-    void createSexSelector(const QRect& area);
+    // The two sex pictures and their labels, placed in `area` of `parent` (the form or its
+    // scrolling content).
+    void createSexSelector(QWidget* parent, const QRect& area);
+    // The theme colour the forms tint their icons, tick and confirm button with.
+    static QColor themeColor();
 
     void tapBirthday() { createDatePicker(); }
     void tapHeight() { createHeightPicker(); }

@@ -1,6 +1,5 @@
 #include "measure/VisitorViewController.h"
 
-#include "app/AppDelegate.h"
 #include "body/VisitorProfile.h"
 #include "measure/ManualEntryViewController.h"
 #include "measure/ProfileValuePickers.h"
@@ -17,16 +16,6 @@
 #include "ui/ImageLibrary.h"
 
 #include <QLabel>
-
-namespace {
-
-QColor themeColor()
-{
-    AppDelegate* app = AppDelegate::sharedAppDelegate();
-    return app ? app->gloablTextColor() : QColor(8, 152, 255);
-}
-
-} // namespace
 
 VisitorViewController::VisitorViewController(QWidget* parent) : QuenvarBaseViewController(parent)
 {
@@ -72,7 +61,7 @@ void VisitorViewController::viewDidLoad()
                                                                QString::fromLatin1(row.icon), this);
         if (i == 0)
             icon->setImage(ImageHelpers::imageWithTintColor(ImageLibrary::imageNamed(QString::fromLatin1(row.icon)),
-                                                            themeColor()));
+                                                            ProfileValuePickers::themeColor()));
         labels[i] = CommonHelp::createLabelWithFrame(QRectF(70, y, 200, 40), QString::fromUtf8(row.placeholder),
                                                      QColor(170, 170, 170), AppFont::font(17), this);
         labels[i]->setObjectName(name + QStringLiteral("Label"));
@@ -88,7 +77,7 @@ void VisitorViewController::viewDidLoad()
         [this] { waistHipRatioExplainButtonClick2(); }, this, this);
     explainMark->setObjectName(QStringLiteral("waistHipRatioExplainButton"));
 
-    m_pickers->createSexSelector(QRect(40, int(0.52 * H), 240, 90));
+    m_pickers->createSexSelector(this, QRect(40, int(0.52 * H), 240, 90));
 
     Button* sure = CommonHelp::createButtonWithFrameAndImageName(
         QRectF(40, int(0.74 * H), 240, 40), QString(), [this] { sureButtonClicked(); }, this, this);
@@ -97,7 +86,7 @@ void VisitorViewController::viewDidLoad()
     sure->setTitleColor(Qt::white);
     sure->setTitleFont(AppFont::font(18));
     sure->setBackgroundImage(
-        ImageHelpers::imageWithTintColor(ImageLibrary::imageNamed(QStringLiteral("register_conform.png")), themeColor()));
+        ImageHelpers::imageWithTintColor(ImageLibrary::imageNamed(QStringLiteral("register_conform.png")), ProfileValuePickers::themeColor()));
 }
 
 void VisitorViewController::back()
