@@ -9,6 +9,12 @@
 #include "measure/ReadingIntake.h"
 #include "measure/ReadingValidation.h"
 #include "measure/ResultCircleView.h"
+#include "measure/DevicePrompt.h"
+#include "measure/PromptTimers.h"
+#include "scale/BindDeviceViewController.h"
+#include "scale/CommonHelpScale.h"
+#include "platform/foundation/UserDefaults.h"
+#include "measure/BoundScaleStripLayout.h"
 #include "measure/ValueTexts.h"
 #include "body/CommonHelpBody.h"
 #include "platform/kit/SoundPlayer.h"
@@ -28,12 +34,11 @@
 #include "ui/Localizable.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
 const QString kSynchronising = QStringLiteral("数据正在同步中。。。");
-const QString kOnlyOneSaved = QStringLiteral("读取到存储数据，已智能分配!");
-constexpr int kToastMilliseconds = 4000;
 
 QString text(const char* key)
 {
@@ -122,15 +127,60 @@ void DetectionViewController::buildIntakeViews()
     _babyStandardBackImageView->setObjectName(QStringLiteral("babyStandardBackImageView"));
     _babyStandardBackImageView->hide();
 
-    m_deviceToast = CommonHelp::createLabelWithFrame(QRectF(20, 10, 280, 30), QString(), Qt::white, AppFont::font(13), this);
-    m_deviceToast->setObjectName(QStringLiteral("deviceToast"));
-    m_deviceToast->setAlignment(Qt::AlignCenter);
-    m_deviceToast->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 153); border-radius: 5px;"));
-    m_deviceToast->hide();
-    m_toastTimer = new QTimer(this);
-    m_toastTimer->setSingleShot(true);
-    m_toastTimer->setInterval(kToastMilliseconds);
-    connect(m_toastTimer, &QTimer::timeout, m_deviceToast, &QWidget::hide);
+    buildPromptBar();
+}
+
+void DetectionViewController::buildPromptBar()
+{
+    m_prompt = std::make_unique<DevicePrompt>(std::make_unique<QtPromptTimers>());
+    m_prompt->changed = [this] { showPrompt(); };
+    // Just above the top of the screen while hidden.
+    m_promptBar = new QPushButton(this);
+    m_promptBar->setObjectName(QStringLiteral("isSelectedDeviceView"));
+    m_promptBar->setFlat(true);
+    m_promptBar->setGeometry(0, -30, 320, 30);
+    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    m_promptBar->setStyleSheet(QStringLiteral("QPushButton#isSelectedDeviceView { border: none; background: rgba(%1, %2, %3, 128); }")
+                                   .arg(theme.red()).arg(theme.green()).arg(theme.blue()));
+    m_promptText = CommonHelp::createLabelWithFrame(QRectF(5, 0, 285, 27), QString(), Qt::white, AppFont::font(13), m_promptBar);
+    m_promptText->setObjectName(QStringLiteral("isSelectedDeviceTotast"));
+    m_promptText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_promptText->setStyleSheet(QStringLiteral("color: white;"));
+    m_promptClose = new QPushButton(QStringLiteral("✕"), m_promptBar);
+    m_promptClose->setObjectName(QStringLiteral("manualDismissIsSelectedDeviceView"));
+    m_promptClose->setFlat(true);
+    m_promptClose->setStyleSheet(QStringLiteral("color: white; border: none;"));
+    m_promptClose->setGeometry(260, 0, 60, 30);
+    m_promptClose->hide();
+    connect(m_promptClose, &QPushButton::clicked, this, [this] { m_prompt->close(); });
+    connect(m_promptBar, &QPushButton::clicked, this, &DetectionViewController::tapPromptBar);
+    m_promptBar->show();
+}
+
+void DetectionViewController::showPrompt()
+{
+    m_promptText->setText(m_prompt->text());
+    m_promptClose->setVisible(m_prompt->closeButtonShown());
+    m_promptBar->move(0, m_prompt->shown() ? 0 : -30);
+    if (m_prompt->shown())
+        m_promptBar->raise();
+}
+
+void DetectionViewController::tapPromptBar()
+{
+    if (m_prompt->tap() != DevicePrompt::TapAction::OpenBindPage || !navigationController())
+        return;
+    auto* bind = new BindDeviceViewController;
+    bind->setFromControllerType(2);
+    navigationController()->pushViewController(bind, true);
+}
+
+void DetectionViewController::showCurrentDevices()
+{
+    QString name;
+    if (const std::optional<QVariantMap> selected = CommonHelp::getSelectedDeviceAllowedToConnect())
+        name = BoundScaleStripLayout::title(*selected);
+    m_prompt->showCurrentDevice(m_state._isBLEOn, name);
 }
 
 void DetectionViewController::viewWillAppear(bool animated)
@@ -140,6 +190,11 @@ void DetectionViewController::viewWillAppear(bool animated)
     m_ble->setCurrentView(true);
     const bool baby = NumberText::intValue(QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("usertype"))) == 3;
     m_state.resetOnAppearance(baby, QuenvarUserDefault::IsVistorInfo());
+    if (m_prompt) {
+        if (!UserDefaults::standard().boolForKey(QStringLiteral("DoShowCurrentDevice")))
+            showCurrentDevices();
+        m_prompt->appeared(!QuenvarUserDefault::GetMACAdress().isEmpty(), m_state._isBLEOn);
+    }
     getTheLastWeight();
     m_screenIntake->viewWillAppear();
     TryToConnectBLE();
@@ -150,6 +205,9 @@ void DetectionViewController::viewWillDisappear(bool animated)
     QuenvarBaseViewController::viewWillDisappear(animated);
     if (m_resultCircle)
         m_resultCircle->stopCounting();
+    if (m_prompt)
+        m_prompt->disappeared();
+    UserDefaults::standard().setBool(true, QStringLiteral("DoShowCurrentDevice"));
     if (m_ble->bleapiDelegate() == this)
         m_ble->setBleapiDelegate(nullptr);
     m_state.stopModeTimers();
@@ -248,13 +306,19 @@ void DetectionViewController::getBLEData12New(const QStringList& data, int type)
     m_intake->getBLEData12New(data, type);
 }
 
-void DetectionViewController::notifyDiscoverDeviceWithBindedFlag(int) {}
+void DetectionViewController::notifyDiscoverDeviceWithBindedFlag(int flag)
+{
+    if (m_prompt)
+        m_prompt->discovered(flag, m_waiting);
+}
 
 // ---------------------------------------------------------------------------------------------
 // What the intake shows.
 
 void DetectionViewController::setupInitialWeight()
 {
+    if (m_prompt)
+        m_prompt->close();
     if (m_waiting)
         return;
     m_waiting = true;
@@ -294,13 +358,8 @@ void DetectionViewController::messageWhenGettingSavedData()
 void DetectionViewController::messageForHaveSavedTheOnlyOne()
 {
     m_state._isGettingSvedData = false;
-    if (!m_deviceToast)
-        return;
-    m_deviceToast->setText(kOnlyOneSaved);
-    m_deviceToast->show();
-    m_deviceToast->raise();
-    if (!m_toastTimer->isActive())
-        m_toastTimer->start();
+    if (m_prompt)
+        m_prompt->savedForTheOnlyOne();
 }
 
 void DetectionViewController::removeChooseSavedDataBackView()

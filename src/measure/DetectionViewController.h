@@ -14,6 +14,8 @@
 
 class MeasuringScreenIntake;
 class ResultCircleView;
+class DevicePrompt;
+class QPushButton;
 class ImageView;
 class QLabel;
 class QTimer;
@@ -58,6 +60,8 @@ public:
     const RingRefresh& ringsShown() const { return m_rings; }
     const RankingText& rankingShown() const { return m_ranking; }
     ResultCircleView* resultCircle() const { return m_resultCircle; }
+    DevicePrompt* devicePrompt() const { return m_prompt.get(); }
+    QPushButton* devicePromptBar() const { return m_promptBar; }
     // The manual-entry shortcut; a visitor cannot enter a weighing by hand.
     void pushToManualEntry();
     static void setManualEntryScreenFactory(std::function<ViewController*()> factory);
@@ -99,6 +103,10 @@ private:
     void buildIntakeViews();
     // The rings and score for what m_rings holds, drawn at once or growing.
     void drawRings(bool animated);
+    void buildPromptBar();
+    void showPrompt();
+    void tapPromptBar();
+    void showCurrentDevices();
     void sessionKicked();
 
     QPointer<BLEAPI> m_ble;
@@ -115,8 +123,10 @@ private:
     ImageView* m_waitingSign = nullptr;
     ResultCircleView* m_resultCircle = nullptr;
     ImageView* _isBLEOnImageView = nullptr;
-    QLabel* m_deviceToast = nullptr;
-    QTimer* m_toastTimer = nullptr;
+    std::unique_ptr<DevicePrompt> m_prompt;
+    QPushButton* m_promptBar = nullptr;
+    QLabel* m_promptText = nullptr;
+    QPushButton* m_promptClose = nullptr;
     QLabel* _rankingLabelUp = nullptr;
     QLabel* _rankingLabel = nullptr;
     QLabel* _rankingLabelDown = nullptr;

@@ -24,6 +24,12 @@ void DevicePrompt::disappeared()
     m_wantToConnectNewFindDevice = true;
 }
 
+void DevicePrompt::notify()
+{
+    if (changed)
+        changed();
+}
+
 void DevicePrompt::slideIn(const QString& text)
 {
     m_text = text;
@@ -49,6 +55,7 @@ void DevicePrompt::showCurrentDevice(bool bluetoothOn, const QString& selectedNa
         slideIn(QStringLiteral("您当前选择设备为“") + selectedName + QStringLiteral("”！"));
         hideLater(messageShown);
     }
+    notify();
 }
 
 void DevicePrompt::discovered(int flag, bool weighing)
@@ -68,6 +75,7 @@ void DevicePrompt::discovered(int flag, bool weighing)
     }
     m_closeShown = false;
     hideLater(messageShown);
+    notify();
 }
 
 void DevicePrompt::connecting()
@@ -78,6 +86,7 @@ void DevicePrompt::connecting()
     m_meaning = TapMeaning::OpenStrip;
     m_closeShown = false;
     m_timers->startPending(notFoundDelay, [this] { notFound(); });
+    notify();
 }
 
 void DevicePrompt::notFound()
@@ -86,6 +95,7 @@ void DevicePrompt::notFound()
     m_text = QStringLiteral("未搜索到设备");
     m_timers->stopPending();
     m_timers->startPending(notFoundShown, [this] { hideByTimer(); });
+    notify();
 }
 
 void DevicePrompt::savedForTheOnlyOne()
@@ -94,6 +104,7 @@ void DevicePrompt::savedForTheOnlyOne()
     m_meaning = TapMeaning::OpenStrip;
     m_closeShown = false;
     hideLater(messageShown);
+    notify();
 }
 
 void DevicePrompt::hideByTimer()
@@ -101,6 +112,7 @@ void DevicePrompt::hideByTimer()
     m_shown = false;
     m_closeShown = false;
     m_timers->stopPending();
+    notify();
 }
 
 void DevicePrompt::close()
@@ -108,6 +120,7 @@ void DevicePrompt::close()
     m_shown = false;
     m_meaning = TapMeaning::Nothing;
     m_closeShown = false;
+    notify();
 }
 
 DevicePrompt::TapAction DevicePrompt::tap()
@@ -118,6 +131,7 @@ DevicePrompt::TapAction DevicePrompt::tap()
         return TapAction::OpenBindPage;
     case TapMeaning::OpenStrip:
         m_meaning = TapMeaning::Nothing;
+        notify();
         return TapAction::OpenStrip;
     case TapMeaning::Nothing:
         break;

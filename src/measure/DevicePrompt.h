@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class PromptTimers;
@@ -49,7 +50,11 @@ public:
     void close();
     TapAction tap();
 
+    // Runs after every change of what the bar shows, timers included.
+    std::function<void()> changed;
+
 private:
+    void notify();
     void slideIn(const QString& text);
     void hideLater(double seconds);
 
