@@ -1,6 +1,6 @@
 #include "account/BRegisterViewController.h"
 
-#include "account/AccountTextField.h"
+#include "platform/kit/TextField.h"
 #include "account/AccountTexts.h"
 #include "account/CredentialsFormWidgets.h"
 #include "account/FormScrollView.h"
@@ -62,11 +62,11 @@ void BRegisterViewController::viewDidLoad()
         QRectF(2, 0, 320, 145), QStringLiteral("my_BRegister_description.png"), content);
     description->setObjectName(QStringLiteral("registerDescription"));
 
-    const auto setUp = [this](AccountTextField* field, const char* name, const char* placeholderKey) {
+    const auto setUp = [this](TextField* field, const char* name, const char* placeholderKey) {
         field->setObjectName(QLatin1String(name));
         field->setPlaceholder(text(placeholderKey), Widgets::placeholderColor());
         field->setHidesPlaceholderWhileEditing(true);
-        connect(field, &AccountTextField::beganEditing, this, [this, field] { fieldBeganEditing(field); });
+        connect(field, &TextField::beganEditing, this, [this, field] { fieldBeganEditing(field); });
         connect(field, &QLineEdit::returnPressed, this, [this] { m_accountTextField->clearFocus(); });
     };
 
@@ -106,7 +106,7 @@ void BRegisterViewController::viewDidLoad()
                                           m_identifyCodeTextField, m_getIdentifyCode, m_identifyCodeVerifySign);
 }
 
-void BRegisterViewController::fieldBeganEditing(AccountTextField* field)
+void BRegisterViewController::fieldBeganEditing(TextField* field)
 {
     const bool fourInch = ScreenProfile::isFourInch();
     int offset = -1;

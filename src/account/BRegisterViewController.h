@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class AccountTextField;
+class TextField;
 class Button;
 class FormScrollView;
 class ImageView;
@@ -39,16 +39,16 @@ public:
     FormScrollView* scrollView() const { return m_backScrollView; }
 
 private:
-    void fieldBeganEditing(AccountTextField* field);
+    void fieldBeganEditing(TextField* field);
     void registerReplied(const QVariant& result, const std::optional<ClientError>& error);
     void alert(const char* key);
 
     QVariantMap m_params;
     FormScrollView* m_backScrollView = nullptr;
-    AccountTextField* m_accountTextField = nullptr;
-    AccountTextField* m_identifyCodeTextField = nullptr;
-    AccountTextField* m_passwordTextField = nullptr;
-    AccountTextField* m_userNameTextField = nullptr;
+    TextField* m_accountTextField = nullptr;
+    TextField* m_identifyCodeTextField = nullptr;
+    TextField* m_passwordTextField = nullptr;
+    TextField* m_userNameTextField = nullptr;
     Button* m_getIdentifyCode = nullptr;
     ImageView* m_identifyCodeVerifySign = nullptr;
     VerificationCodeFlow* m_codeFlow = nullptr;

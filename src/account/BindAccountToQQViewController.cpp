@@ -1,7 +1,7 @@
 #include "account/BindAccountToQQViewController.h"
 
 #include "account/AccountDestinations.h"
-#include "account/AccountTextField.h"
+#include "platform/kit/TextField.h"
 #include "account/AccountWipe.h"
 #include "account/CredentialsFormWidgets.h"
 #include "account/FirstLoginRouting.h"
@@ -94,7 +94,7 @@ void BindAccountToQQViewController::viewDidLoad()
     const auto row = [&](const QString& image, double top, const QString& placeholder) {
         ImageView* box = CommonHelp::createImageViewWithFrame(QRectF(40, top, 240, 40), image, background);
         box->setUserInteractionEnabled(true);
-        AccountTextField* field = Widgets::textField(QRectF(40, 0, 200, 40), placeholder, 17, box);
+        TextField* field = Widgets::textField(QRectF(40, 0, 200, 40), placeholder, 17, box);
         field->setCursorColor(Widgets::cursorBlue());
         return field;
     };

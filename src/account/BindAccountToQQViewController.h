@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class AccountTextField;
+class TextField;
 class Button;
 class LoadAnimationView;
 
@@ -39,6 +39,6 @@ private:
     int m_fromType = 0;
     int m_requestFromServerCount = 0;
     QPointer<LoadAnimationView> m_loadAnimationView;
-    AccountTextField* m_userNameTextField = nullptr;
-    AccountTextField* m_passwordTextField = nullptr;
+    TextField* m_userNameTextField = nullptr;
+    TextField* m_passwordTextField = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "account/ChoiceViewController.h"
 
 #include "account/AccountDestinations.h"
-#include "account/AccountTextField.h"
+#include "platform/kit/TextField.h"
 #include "account/AccountTexts.h"
 #include "account/AccountWipe.h"
 #include "account/BindAccountToQQViewController.h"
@@ -123,7 +123,7 @@ void ChoiceViewController::buildViews()
         return box;
     };
     const auto field = [&](const char* name, ImageView* box, const char* placeholderKey) {
-        auto* textField = new AccountTextField(box);
+        auto* textField = new TextField(box);
         textField->setObjectName(QLatin1String(name));
         textField->setGeometry(40, 0, 200, 40);
         textField->setPlaceholder(text(placeholderKey), kPlaceholder);

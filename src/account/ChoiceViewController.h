@@ -9,7 +9,7 @@
 
 #include <optional>
 
-class AccountTextField;
+class TextField;
 class Button;
 class HeightSampleStore;
 class ImageView;
@@ -48,8 +48,8 @@ public:
     void tencentDidNotNetWork() override;
     void getUserInfoResponse(const QQApiResponse& response) override;
 
-    AccountTextField* userNameTextField() const { return m_userNameTextField; }
-    AccountTextField* passwordTextField() const { return m_passwordTextField; }
+    TextField* userNameTextField() const { return m_userNameTextField; }
+    TextField* passwordTextField() const { return m_passwordTextField; }
     bool isTouchedLogin() const { return m_isTouchedLogin; }
     HeightSampleStore* healthStore() const { return m_healthStore; }
     // The overlay every sign-in screen shares while it waits for the server.
@@ -67,8 +67,8 @@ private:
     ImageView* m_backgroundImageView = nullptr;
     ImageView* m_userNameBackView = nullptr;
     ImageView* m_passWordBackView = nullptr;
-    AccountTextField* m_userNameTextField = nullptr;
-    AccountTextField* m_passwordTextField = nullptr;
+    TextField* m_userNameTextField = nullptr;
+    TextField* m_passwordTextField = nullptr;
     Button* m_loginBtn = nullptr;
     Button* m_QQLoginBtn = nullptr;
     Button* m_forgetBtn = nullptr;

@@ -1,6 +1,6 @@
 #include "account/CredentialsFormWidgets.h"
 
-#include "account/AccountTextField.h"
+#include "platform/kit/TextField.h"
 #include "app/AppDelegate.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
@@ -41,10 +41,10 @@ ImageView* CredentialsFormWidgets::fieldBox(const QRectF& frame, const QString& 
     return box;
 }
 
-AccountTextField* CredentialsFormWidgets::textField(const QRectF& frame, const QString& placeholder, int fontSize,
+TextField* CredentialsFormWidgets::textField(const QRectF& frame, const QString& placeholder, int fontSize,
                                                     QWidget* box)
 {
-    auto* field = new AccountTextField(box);
+    auto* field = new TextField(box);
     field->setGeometry(frame.toRect());
     field->setPlaceholder(placeholder);
     field->setFont(AppFont::font(fontSize));

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class AccountTextField;
+class TextField;
 class Button;
 class ImageView;
 class QObject;
@@ -26,7 +26,7 @@ public:
 
     // Passes touches on to its field.
     static ImageView* fieldBox(const QRectF& frame, const QString& imageName, Tint tint, QWidget* parent);
-    static AccountTextField* textField(const QRectF& frame, const QString& placeholder, int fontSize, QWidget* box);
+    static TextField* textField(const QRectF& frame, const QString& placeholder, int fontSize, QWidget* box);
     static Button* themeButton(const QRectF& frame, const QString& title, int fontSize, qreal cornerRadius,
                                QWidget* parent);
     // The confirm button of the family-member and password forms: the plain inform face, tinted,

@@ -1,6 +1,6 @@
 #include "account/ForgetPasswordViewController.h"
 
-#include "account/AccountTextField.h"
+#include "platform/kit/TextField.h"
 #include "account/CredentialsFormWidgets.h"
 #include "account/FormScrollView.h"
 #include "account/ServerErrorText.h"

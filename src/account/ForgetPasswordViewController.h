@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class AccountTextField;
+class TextField;
 class AlertView;
 class Button;
 class FormScrollView;
@@ -38,9 +38,9 @@ private:
     void resetPasswordReplied(const std::optional<ClientError>& error);
 
     FormScrollView* m_scrollView = nullptr;
-    AccountTextField* m_accountTextField = nullptr;
-    AccountTextField* m_verificationTextField = nullptr;
-    AccountTextField* m_passwordTextField = nullptr;
+    TextField* m_accountTextField = nullptr;
+    TextField* m_verificationTextField = nullptr;
+    TextField* m_passwordTextField = nullptr;
     Button* m_getVerificationCode = nullptr;
     ImageView* m_identifyCodeVerifySign = nullptr;
     Button* m_conformButton = nullptr;

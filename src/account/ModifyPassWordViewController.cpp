@@ -1,6 +1,6 @@
 #include "account/ModifyPassWordViewController.h"
 
-#include "account/AccountTextField.h"
+#include "platform/kit/TextField.h"
 #include "account/AccountTexts.h"
 #include "account/CredentialsFormWidgets.h"
 #include "account/ServerErrorText.h"
@@ -85,7 +85,7 @@ void ModifyPassWordViewController::addTextFields()
     const int H = ScreenProfile::height();
     const auto passwordRow = [&](const char* name, const QString& image, double y, double width, const char* key) {
         ImageView* box = Widgets::fieldBox(QRectF(23, y, width, 44), image, Widgets::Tint::Flat, this);
-        AccountTextField* field = Widgets::textField(QRectF(40, 0, width - 40, 44), text(key), 17, box);
+        TextField* field = Widgets::textField(QRectF(40, 0, width - 40, 44), text(key), 17, box);
         field->setObjectName(QLatin1String(name));
         field->setPlaceholder(text(key), Widgets::placeholderColor());
         field->setHidesPlaceholderWhileEditing(true);

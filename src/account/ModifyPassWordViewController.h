@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class AccountTextField;
+class TextField;
 class AlertView;
 class LoadAnimationView;
 
@@ -36,8 +36,8 @@ private:
     void addTextFields();
     void changeReplied(const std::optional<ClientError>& error);
 
-    AccountTextField* m_oldPwdTextField = nullptr;
-    AccountTextField* m_newPwdTextField = nullptr;
+    TextField* m_oldPwdTextField = nullptr;
+    TextField* m_newPwdTextField = nullptr;
     QPointer<LoadAnimationView> m_loadAnimation;
     QPointer<AlertView> m_alertWarring;
     bool m_Mpassword_click = false;

@@ -1,6 +1,6 @@
 #include "account/RegisterWithQQInformationViewController.h"
 
-#include "account/AccountTextField.h"
+#include "platform/kit/TextField.h"
 #include "account/CredentialsFormWidgets.h"
 #include "account/FormScrollView.h"
 #include "account/ServerErrorText.h"
@@ -90,7 +90,7 @@ void RegisterWithQQInformationViewController::viewDidLoad()
     m_passwordTextField->setObjectName(QStringLiteral("passwordTextField"));
     m_passwordTextField->setCursorColor(Widgets::themeColor());
     m_passwordTextField->setSecureTextEntry(true);
-    connect(m_passwordTextField, &AccountTextField::beganEditing, this, [this] {
+    connect(m_passwordTextField, &TextField::beganEditing, this, [this] {
         // Lifts the form so the password row clears the keyboard.
         m_form->setContentOffset(QPoint(0, ScreenProfile::isFourInch() ? 20 : 100), kSlideMilliseconds);
     });

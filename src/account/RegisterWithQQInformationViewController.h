@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class AccountTextField;
+class TextField;
 class Button;
 class FormScrollView;
 class LoadAnimationView;
@@ -34,9 +34,9 @@ private:
     void bindReplied(const std::optional<ClientError>& error, const QString& login);
 
     FormScrollView* m_form = nullptr;
-    AccountTextField* m_accountTextField = nullptr;
-    AccountTextField* m_identifyingCodeTextField = nullptr;
-    AccountTextField* m_passwordTextField = nullptr;
+    TextField* m_accountTextField = nullptr;
+    TextField* m_identifyingCodeTextField = nullptr;
+    TextField* m_passwordTextField = nullptr;
     Button* m_getIdentifyingCodeButton = nullptr;
     VerificationCodeFlow* m_codeFlow = nullptr;
     QPointer<LoadAnimationView> m_loadAnimationView;

@@ -2,7 +2,7 @@
 #include "AccountScreenFixture.h"
 #include "CodeRowDriver.h"
 
-#include "account/AccountTextField.h"
+#include "platform/kit/TextField.h"
 #include "account/AccountTexts.h"
 #include "account/BRegisterViewController.h"
 #include "account/ChoiceViewController.h"
@@ -62,8 +62,8 @@ protected:
         row = CodeRowDriver(page->codeFlow(), TestUi::find<QLineEdit>(page, "accountTextField"),
                             TestUi::find<QLineEdit>(page, "identifyCodeTextField"),
                             TestUi::find<Button>(page, "getIdentifyCode"));
-        userName = TestUi::find<AccountTextField>(page, "userNameTextField");
-        password = TestUi::find<AccountTextField>(page, "passwordTextField");
+        userName = TestUi::find<TextField>(page, "userNameTextField");
+        password = TestUi::find<TextField>(page, "passwordTextField");
     }
 
     void obtainCode()
@@ -85,8 +85,8 @@ protected:
 
     QPointer<BRegisterViewController> page;
     CodeRowDriver row;
-    AccountTextField* userName = nullptr;
-    AccountTextField* password = nullptr;
+    TextField* userName = nullptr;
+    TextField* password = nullptr;
 };
 
 TEST_F(BRegisterTest, FormChecksNumberNameCodeAndItsMatchInThatOrder)

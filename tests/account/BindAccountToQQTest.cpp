@@ -2,7 +2,7 @@
 #include "AccountScreenFixture.h"
 #include "SignInRecords.h"
 
-#include "account/AccountTextField.h"
+#include "platform/kit/TextField.h"
 #include "account/BindAccountToQQViewController.h"
 #include "account/ChatAccountCredentials.h"
 #include "account/ChoiceViewController.h"
@@ -30,8 +30,8 @@ protected:
 
     void bind(const QString& account, const QString& password)
     {
-        TestUi::find<AccountTextField>(page, "userNameTextField")->setText(account);
-        TestUi::find<AccountTextField>(page, "passwordTextField")->setText(password);
+        TestUi::find<TextField>(page, "userNameTextField")->setText(account);
+        TestUi::find<TextField>(page, "passwordTextField")->setText(password);
         TestUi::tap(TestUi::find<Button>(page, "loginButton"));
     }
 
@@ -137,7 +137,7 @@ TEST_F(BindAccountToQQTest, RefusalsAndChecks)
         EXPECT_EQ(alertMessage(), c.shown);
         dismissAlerts();
     }
-    EXPECT_EQ(TestUi::find<AccountTextField>(page, "userNameTextField")->text(), "13800138000");
+    EXPECT_EQ(TestUi::find<TextField>(page, "userNameTextField")->text(), "13800138000");
 }
 
 TEST_F(BindAccountToQQTest, AProfileWithoutBirthdayStaysHere)

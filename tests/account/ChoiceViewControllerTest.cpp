@@ -2,7 +2,7 @@
 #include "AccountScreenFixture.h"
 #include "SignInRecords.h"
 
-#include "account/AccountTextField.h"
+#include "platform/kit/TextField.h"
 #include "account/ChatAccountCredentials.h"
 #include "account/ChoiceViewController.h"
 #include "account/ForgetPasswordViewController.h"

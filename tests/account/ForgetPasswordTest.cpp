@@ -2,7 +2,7 @@
 #include "AccountScreenFixture.h"
 #include "CodeRowDriver.h"
 
-#include "account/AccountTextField.h"
+#include "platform/kit/TextField.h"
 #include "account/ChoiceViewController.h"
 #include "account/ForgetPasswordViewController.h"
 #include "platform/foundation/Reachability.h"
@@ -30,7 +30,7 @@ protected:
         row = CodeRowDriver(page->codeFlow(), TestUi::find<QLineEdit>(page, "accountTextField"),
                             TestUi::find<QLineEdit>(page, "verificationTextField"),
                             TestUi::find<Button>(page, "getVerificationCode"));
-        password = TestUi::find<AccountTextField>(page, "passwordTextField");
+        password = TestUi::find<TextField>(page, "passwordTextField");
     }
 
     // A code texted to the number and typed back.
@@ -55,7 +55,7 @@ protected:
 
     QPointer<ForgetPasswordViewController> page;
     CodeRowDriver row;
-    AccountTextField* password = nullptr;
+    TextField* password = nullptr;
 };
 
 TEST_F(ForgetPasswordTest, OpensWithTheLastAccountAndAHiddenPassword)

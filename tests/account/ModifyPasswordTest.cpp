@@ -1,7 +1,7 @@
 // The owner's change of password.
 #include "AccountScreenFixture.h"
 
-#include "account/AccountTextField.h"
+#include "platform/kit/TextField.h"
 #include "account/ChoiceViewController.h"
 #include "account/ModifyPassWordViewController.h"
 #include "platform/foundation/Reachability.h"
@@ -23,8 +23,8 @@ protected:
         AccountScreenTest::SetUp();
         DBUser().saveUserInfo({{"serverID", "1024"}, {"nick_name", "王小明"}, {"terminal_user_session_key", "s3ss10n"}}, 0);
         page = pushOnStack(new ModifyPassWordViewController);
-        oldField = TestUi::find<AccountTextField>(page, "oldPwdTextField");
-        newField = TestUi::find<AccountTextField>(page, "newPwdTextField");
+        oldField = TestUi::find<TextField>(page, "oldPwdTextField");
+        newField = TestUi::find<TextField>(page, "newPwdTextField");
     }
 
     void change(const QString& oldPassword, const QString& newPassword)
@@ -35,8 +35,8 @@ protected:
     }
 
     QPointer<ModifyPassWordViewController> page;
-    AccountTextField* oldField = nullptr;
-    AccountTextField* newField = nullptr;
+    TextField* oldField = nullptr;
+    TextField* newField = nullptr;
 };
 
 TEST_F(ModifyPasswordTest, BothFieldsHideWhatIsTyped)

@@ -2,7 +2,7 @@
 #include "AccountScreenFixture.h"
 #include "CodeRowDriver.h"
 
-#include "account/AccountTextField.h"
+#include "platform/kit/TextField.h"
 #include "account/ChoiceViewController.h"
 #include "account/RegisterWithQQInformationViewController.h"
 #include "account/ThirdPartyLogin.h"
@@ -34,14 +34,14 @@ protected:
         row = CodeRowDriver(page->codeFlow(), TestUi::find<QLineEdit>(page, "accountTextField"),
                             TestUi::find<QLineEdit>(page, "identifyingCodeTextField"),
                             TestUi::find<Button>(page, "getIdentifyingCodeButton"));
-        password = TestUi::find<AccountTextField>(page, "passwordTextField");
+        password = TestUi::find<TextField>(page, "passwordTextField");
     }
 
     void confirm() { TestUi::tap(TestUi::find<Button>(page, "confirmButton")); }
 
     QPointer<RegisterWithQQInformationViewController> page;
     CodeRowDriver row;
-    AccountTextField* password = nullptr;
+    TextField* password = nullptr;
 };
 
 TEST_F(RegisterWithQQInformationTest, ChecksBeforeSending)

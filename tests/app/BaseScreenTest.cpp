@@ -1,7 +1,6 @@
 #include "app/QuenvarBaseUINavigationController.h"
 #include "app/QuenvarBaseViewController.h"
 #include "platform/kit/NavigationBar.h"
-#include "platform/kit/TabBarController.h"
 #include "platform/kit/Window.h"
 #include "platform/sdk/UsageAnalytics.h"
 
@@ -129,24 +128,6 @@ TEST_F(BaseScreenTest, CoveredScreenReportsBeginEndBegin)
         if (line.endsWith("DetectionScreen"))
             rootEvents << line.section(' ', 0, 0);
     EXPECT_EQ(rootEvents, (QStringList{"begin", "end", "begin"}));
-}
-
-TEST_F(BaseScreenTest, PushedScreenHidesTheDock)
-{
-    auto* tabs = new TabBarController;
-    root = new DetectionScreen;
-    nav = new QuenvarBaseUINavigationController(root);
-    nav->setDelegate(&delegate);
-    tabs->setViewControllers({nav});
-    window.setRootViewController(tabs);
-    window.show();
-    TestUi::settle();
-    EXPECT_FALSE(tabs->isTabBarHidden());
-
-    auto* detail = new DetailScreen;
-    nav->pushViewController(detail);
-    EXPECT_TRUE(detail->hidesBottomBarWhenPushed());
-    EXPECT_TRUE(tabs->isTabBarHidden());
 }
 
 } // namespace

@@ -3,9 +3,6 @@
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
-#include "platform/kit/TabBar.h"
-#include "platform/kit/TabBarController.h"
-#include "platform/kit/TabBarItem.h"
 #include "platform/kit/Window.h"
 
 #include "support/QtPrinters.h"
@@ -140,37 +137,6 @@ TEST_F(NavigationTest, DismissingAScreenLeftFromAReplacedRootWakesNoOne)
     EXPECT_EQ(window->topViewController(), next);
     TestUi::settle();
     EXPECT_TRUE(modal.isNull());
-}
-
-TEST(TabBarControllerTest, SwitchesTabsAndHidesTheDockForPushedScreens)
-{
-    QStringList log;
-    Window window;
-    auto* tabs = new TabBarController;
-    auto* first = new NavigationController(new RecordingController(QStringLiteral("one"), &log));
-    auto* second = new NavigationController(new RecordingController(QStringLiteral("two"), &log));
-    first->tabBarItem()->setTitle(QStringLiteral("体检"));
-    second->tabBarItem()->setTitle(QStringLiteral("服务"));
-    tabs->setViewControllers({first, second});
-    window.setRootViewController(tabs);
-    window.show();
-    EXPECT_EQ(log, (QStringList{"one.didLoad", "one.willAppear", "one.didAppear"}));
-    log.clear();
-
-    TestUi::tap(tabs->tabBar()->buttonAt(1));
-    EXPECT_EQ(tabs->selectedIndex(), 1);
-    EXPECT_EQ(log, (QStringList{"one.willDisappear", "two.didLoad", "two.willAppear", "one.didDisappear",
-                                "two.didAppear"}));
-
-    auto* pushed = new RecordingController(QStringLiteral("pushed"), &log);
-    pushed->setHidesBottomBarWhenPushed(true);
-    second->pushViewController(pushed);
-    EXPECT_TRUE(tabs->isTabBarHidden());
-    EXPECT_FALSE(tabs->tabBar()->isVisible());
-    EXPECT_EQ(pushed->tabBarController(), tabs);
-    second->popViewController();
-    EXPECT_TRUE(tabs->tabBar()->isVisible());
-    TestUi::saveScreenshot(&window, QStringLiteral("kit_tabs"));
 }
 
 TEST(ScreenProfileTest, PageHeightFollowsTheFourInchTest)

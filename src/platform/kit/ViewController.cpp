@@ -2,8 +2,6 @@
 
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
-#include "platform/kit/TabBarController.h"
-#include "platform/kit/TabBarItem.h"
 #include "platform/kit/Window.h"
 
 ViewController::ViewController(QWidget* parent) : QWidget(parent)
@@ -30,8 +28,6 @@ QString ViewController::title() const
 void ViewController::setTitle(const QString& title)
 {
     navigationItem()->setTitle(title);
-    if (m_tabBarItem && m_tabBarItem->title().isEmpty())
-        m_tabBarItem->setTitle(title);
 }
 
 NavigationItem* ViewController::navigationItem()
@@ -41,26 +37,11 @@ NavigationItem* ViewController::navigationItem()
     return m_navigationItem;
 }
 
-TabBarItem* ViewController::tabBarItem()
-{
-    if (!m_tabBarItem)
-        m_tabBarItem = new TabBarItem(this);
-    return m_tabBarItem;
-}
-
 NavigationController* ViewController::navigationController() const
 {
     for (ViewController* p = m_parentViewController; p; p = p->m_parentViewController)
         if (auto* nav = qobject_cast<NavigationController*>(p))
             return nav;
-    return nullptr;
-}
-
-TabBarController* ViewController::tabBarController() const
-{
-    for (ViewController* p = m_parentViewController; p; p = p->m_parentViewController)
-        if (auto* tabs = qobject_cast<TabBarController*>(p))
-            return tabs;
     return nullptr;
 }
 

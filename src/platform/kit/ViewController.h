@@ -7,8 +7,6 @@
 
 class NavigationController;
 class NavigationItem;
-class TabBarController;
-class TabBarItem;
 
 // A screen: a widget with the phone's life cycle. viewDidLoad runs once, before the screen first
 // appears; the appear/disappear hooks run as containers show and hide it.
@@ -32,14 +30,12 @@ public:
     QString title() const;
     void setTitle(const QString& title);
     NavigationItem* navigationItem();
-    TabBarItem* tabBarItem();
 
     bool hidesBottomBarWhenPushed() const { return m_hidesBottomBarWhenPushed; }
     void setHidesBottomBarWhenPushed(bool hides) { m_hidesBottomBarWhenPushed = hides; }
 
     ViewController* parentViewController() const { return m_parentViewController; }
     NavigationController* navigationController() const;
-    TabBarController* tabBarController() const;
 
     // Full-window modal presentation over this screen; the presented screen is deleted on dismiss.
     void presentViewController(ViewController* controller, bool animated = false,
@@ -60,7 +56,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
     friend class NavigationController;
-    friend class TabBarController;
     friend class Window;
 
 private:
@@ -73,5 +68,4 @@ private:
     QPointer<ViewController> m_presented;
     QPointer<ViewController> m_presenting;
     NavigationItem* m_navigationItem = nullptr;
-    TabBarItem* m_tabBarItem = nullptr;
 };

@@ -3,15 +3,23 @@
 #include <QColor>
 #include <QLineEdit>
 
-// A borderless text field of the credentials screens: clear background, a clear button while
-// editing, a coloured placeholder. It can drop its placeholder while it is being edited and give
+// A borderless text field: clear background, a clear button while editing, a coloured
+// placeholder. A number-pad field takes digits only. It can drop its placeholder while it is being edited and give
 // it back when it is left empty. beganEditing/endedEditing follow the keyboard focus;
 // returnPressed is the keyboard's return key.
-class AccountTextField : public QLineEdit
+class TextField : public QLineEdit
 {
     Q_OBJECT
 public:
-    explicit AccountTextField(QWidget* parent = nullptr);
+    enum class KeyboardType { Default, NumberPad };
+
+    explicit TextField(QWidget* parent = nullptr);
+
+    KeyboardType keyboardType() const { return m_keyboardType; }
+    void setKeyboardType(KeyboardType type);
+    // Text the input method is still composing (pinyin before a character is chosen); it is not
+    // part of text() yet.
+    QString markedText() const { return m_markedText; }
 
     void setPlaceholder(const QString& text, const QColor& color = QColor());
     QString placeholder() const { return m_placeholder; }
@@ -24,12 +32,16 @@ public:
 signals:
     void beganEditing();
     void endedEditing();
+    void markedTextChanged(const QString& markedText);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     QString m_placeholder;
     bool m_hidesPlaceholder = false;
+    KeyboardType m_keyboardType = KeyboardType::Default;
+    QString m_markedText;
 };

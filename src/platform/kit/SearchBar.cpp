@@ -1,0 +1,68 @@
+#include "platform/kit/SearchBar.h"
+
+#include "platform/kit/TextField.h"
+
+#include <QPushButton>
+
+namespace {
+constexpr int kMargin = 8;
+constexpr int kCancelWidth = 50;
+} // namespace
+
+SearchBar::SearchBar(QWidget* parent)
+    : QWidget(parent), m_field(new TextField(this)), m_cancel(new QPushButton(QStringLiteral("取消"), this))
+{
+    setObjectName(QStringLiteral("searchBar"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("SearchBar { background: #c9c9ce; }"));
+    m_field->setObjectName(QStringLiteral("searchField"));
+    m_field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; border: none; border-radius: 5px; padding-left: 8px; }"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setFlat(true);
+    m_cancel->setFocusPolicy(Qt::NoFocus);
+    m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: rgb(0, 122, 255); border: none; background: transparent; }"));
+    m_cancel->hide();
+    connect(m_field, &QLineEdit::textChanged, this, &SearchBar::textChanged);
+    connect(m_field, &QLineEdit::returnPressed, this, [this] { emit searchButtonClicked(m_field->text()); });
+    connect(m_field, &TextField::beganEditing, this, [this] {
+        m_cancel->show();
+        layoutParts();
+    });
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_cancel->hide();
+        m_field->clear();
+        m_field->clearFocus();
+        layoutParts();
+        emit cancelButtonClicked();
+    });
+    resize(320, barHeight);
+}
+
+QString SearchBar::text() const
+{
+    return m_field->text();
+}
+
+void SearchBar::setText(const QString& text)
+{
+    m_field->setText(text);
+}
+
+void SearchBar::setPlaceholder(const QString& placeholder)
+{
+    m_field->setPlaceholder(placeholder);
+}
+
+void SearchBar::layoutParts()
+{
+    const int cancel = m_cancel->isVisible() ? kCancelWidth : 0;
+    m_field->setGeometry(kMargin, kMargin, width() - 2 * kMargin - cancel, height() - 2 * kMargin);
+    m_cancel->setGeometry(width() - kCancelWidth, 0, kCancelWidth, height());
+}
+
+void SearchBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutParts();
+}
