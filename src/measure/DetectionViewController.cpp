@@ -253,6 +253,46 @@ void DetectionViewController::drawRings(bool animated)
     else
         m_resultCircle->showStill(v);
     m_state._score = m_resultCircle->figure().score;
+    showValueViews(baby);
+}
+
+void DetectionViewController::showValueViews(bool baby)
+{
+    const bool tall = ScreenProfile::isFourInch();
+    const double valueY = tall ? 0.46 * 568 : 0.42 * 480;
+    const double nameY = tall ? 0.5 * 568 : 0.465 * 480;
+    const double arrowY = tall ? 0.52 * 568 - 1 : 0.487 * 480 - 1;
+    const QColor colours[3] = {QColor(104, 196, 240), QColor(237, 200, 85), QColor(212, 103, 149)};
+    const char* names[3] = {"weight", "DetectionViewController_water", "DetectionViewController_bodyfat"};
+    const char* objectNames[3] = {"weightDataLabel", "waterDataLabel", "fatRateDataLabel"};
+    const double c = (320 - 67) / 2.0;
+    QFont systemFont;
+    systemFont.setPixelSize(16);
+    QFont arrowFont;
+    arrowFont.setPixelSize(8);
+    const ValueTexts texts = ValueTexts::make(m_rings.weight, m_rings.lastWeight, m_rings.water, m_rings.lastWater,
+                                              m_rings.fatRate, m_rings.lastFatRate);
+    const QString values[3] = {texts.weight, texts.water, texts.fatRate};
+    const bool up[3] = {texts.weightUp, texts.waterUp, texts.fatRateUp};
+    for (int i = 0; i < 3; ++i) {
+        const double shift = (i - 1) * 110.0;
+        if (!m_valueLabels[i]) {
+            m_valueLabels[i] = CommonHelp::createLabelWithFrame(QRectF(c + 5 + shift, valueY, 60, 30), QString(),
+                                                                colours[i], systemFont, this);
+            m_valueLabels[i]->setObjectName(QString::fromLatin1(objectNames[i]));
+            m_valueLabels[i]->setAlignment(Qt::AlignCenter);
+            m_nameLabels[i] = CommonHelp::createLabelWithFrame(QRectF(c + 15 + shift, nameY, 60, 30),
+                                                               text(names[i]), colours[i], AppFont::font(14), this);
+            m_nameLabels[i]->lower();
+            m_arrows[i] = CommonHelp::createLabelWithFrame(QRectF(c + 15 + shift + 32, arrowY, 10, 10), QString(),
+                                                           colours[i], arrowFont, this);
+        }
+        m_valueLabels[i]->setText(values[i]);
+        m_arrows[i]->setText(up[i] ? QStringLiteral("▲") : QStringLiteral("▼"));
+        // A baby's clothes weights take their place.
+        for (QLabel* piece : {m_valueLabels[i], m_nameLabels[i], m_arrows[i]})
+            piece->setVisible(!baby);
+    }
 }
 
 namespace {

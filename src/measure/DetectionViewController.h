@@ -104,6 +104,7 @@ private:
     // The rings and score for what m_rings holds, drawn at once or growing.
     void drawRings(bool animated);
     void buildPromptBar();
+    void showValueViews(bool baby);
     void showPrompt();
     void tapPromptBar();
     void showCurrentDevices();
@@ -122,6 +123,10 @@ private:
     QPointer<SavedDataChooserPanel> m_chooserPanel;
     ImageView* m_waitingSign = nullptr;
     ResultCircleView* m_resultCircle = nullptr;
+    // Weight, water, fat rate: value, name and arrow of each circle under the rings.
+    QLabel* m_valueLabels[3] = {};
+    QLabel* m_nameLabels[3] = {};
+    QLabel* m_arrows[3] = {};
     ImageView* _isBLEOnImageView = nullptr;
     std::unique_ptr<DevicePrompt> m_prompt;
     QPushButton* m_promptBar = nullptr;

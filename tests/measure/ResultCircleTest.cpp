@@ -68,6 +68,9 @@ TEST_F(ResultCircleTest, StoredMeasurementDrawnAtOnce)
     EXPECT_EQ(middle(), circle->figure().left + circle->figure().right);
     EXPECT_TRUE(middle().endsWith(QStringLiteral("分")));
     EXPECT_DOUBLE_EQ(circle->ringProgress(1), 0.55);  // whole slices of the water percentage
+    EXPECT_EQ(TestUi::text(TestUi::find<QLabel>(screen, "weightDataLabel")), QStringLiteral("70.0kg"));
+    EXPECT_EQ(TestUi::text(TestUi::find<QLabel>(screen, "waterDataLabel")), QStringLiteral("55.8%"));
+    EXPECT_EQ(TestUi::text(TestUi::find<QLabel>(screen, "fatRateDataLabel")), QStringLiteral("18.0%"));
     TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_stored"));
 }
 
@@ -81,6 +84,7 @@ TEST_F(ResultCircleTest, NoBodyCompositionShowsNoScore)
     EXPECT_FALSE(circle->leftScoreLabel()->isVisible());
     EXPECT_GT(circle->ringProgress(0), 0);
     EXPECT_EQ(circle->ringProgress(2), 0);
+    EXPECT_EQ(TestUi::text(TestUi::find<QLabel>(screen, "waterDataLabel")), QStringLiteral("－－"));
 }
 
 TEST_F(ResultCircleTest, WeighingGrowsTheRingsCountsTheScoreAndPlaysTheSound)
