@@ -9,6 +9,8 @@
 #include "measure/ReadingIntake.h"
 #include "measure/ReadingValidation.h"
 #include "measure/ResultCircleView.h"
+#include "measure/RankingCase.h"
+#include "body/CommonHelpBaby.h"
 #include "measure/DevicePrompt.h"
 #include "measure/PromptTimers.h"
 #include "scale/BindDeviceViewController.h"
@@ -65,8 +67,10 @@ DetectionViewController::DetectionViewController(BLEAPI* ble, QWidget* parent)
         self->drawRings(true);
     };
     screen.showRanking = [self](const RankingText& ranking) {
-        if (self)
-            self->m_ranking = ranking;
+        if (!self)
+            return;
+        self->m_ranking = ranking;
+        self->showRankingLines();
     };
     screen.sessionKicked = [self] {
         if (self)
@@ -227,8 +231,10 @@ void DetectionViewController::getTheLastWeight()
                                                               QuenvarClient::isReachable());
     m_state._thelastMeasurement = m_lastReading.lastMeasurement;
     m_rings = m_lastReading.rings;
-    if (m_lastReading.status)
+    if (m_lastReading.status) {
         m_ranking = *m_lastReading.status;
+        showRankingLines();
+    }
     drawRings(false);
 }
 
@@ -254,6 +260,63 @@ void DetectionViewController::drawRings(bool animated)
         m_resultCircle->showStill(v);
     m_state._score = m_resultCircle->figure().score;
     showValueViews(baby);
+}
+
+void DetectionViewController::showRankingLines()
+{
+    if (!_rankingLabelUp)
+        return;
+    const QVariantMap info = QuenvarUserDefault::GetCurrentUserInfo();
+    RankingCase::Input in;
+    in.visitor = QuenvarUserDefault::IsVistorInfo();
+    in.baby = !in.visitor && NumberText::intValue(info.value(QStringLiteral("usertype"))) == 3;
+    in.monthAge = CommonHelp::getBabyMonthAgeWithBirthday(info.value(QStringLiteral("birthday")).toString(),
+                                                          CommonHelp::getTodayDateStr());
+    in.reachable = QuenvarClient::isReachable();
+    in.type = m_ranking.type;
+    in.age = m_ranking.age;
+    in.fatRate = m_ranking.fatRate;
+    in.ranking = m_ranking.ranking;
+    const QVariantMap newest =
+        m_state._dbData.findTheLastData(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("id")).toString(), 1);
+    in.hasStoredMeasurement = !newest.isEmpty();
+    in.storedScaleType = NumberText::intValue(newest.value(QStringLiteral("scale_type")));
+    in.hip = NumberText::intValue(info.value(QStringLiteral("hip")));
+    in.screenScaleType = NumberText::intValue(m_state._scale_type);
+    const RankingCase r = RankingCase::decide(in);
+
+    const bool tall = ScreenProfile::isFourInch();
+    const double headlineRow = tall ? 0.6 * 568 : 0.55 * 480;
+    const double figureRow = tall ? 0.645 * 568 : 0.61 * 480;
+    const double lineRows[2] = {tall ? 0.66 * 568 : 0.63 * 480, tall ? 0.72 * 568 : 0.69 * 480};
+    _babyStandardBackImageView->setVisible(r.showBabyPanel);
+    for (QLabel* label : {_rankingLabelUp, _rankingLabel, _rankingLabelDown, _rankingLabelDown2})
+        label->setVisible(!r.hideStatusLabels);
+    if (r.hideStatusLabels)
+        return;
+    _rankingLabelUp->setGeometry(0, int(headlineRow), 320, 30);
+    _rankingLabelUp->setAlignment(Qt::AlignCenter);
+    _rankingLabelUp->setFont(AppFont::font(22));
+    if (!r.headline.isNull())
+        _rankingLabelUp->setText(Localizable::text(r.headline));
+    QLabel* lines[2] = {_rankingLabelDown, _rankingLabelDown2};
+    const RankingCase::Line* caseLines[2] = {&r.line1, &r.line2};
+    for (int i = 0; i < 2; ++i) {
+        lines[i]->setFont(AppFont::font(r.lineFontSize));
+        if (caseLines[i]->x >= 0)
+            lines[i]->setGeometry(int(caseLines[i]->x), int(lineRows[i]), 320, 30);
+        if (!caseLines[i]->text.isNull())
+            lines[i]->setText(Localizable::text(caseLines[i]->text));
+    }
+    if (r.figureTouched) {
+        _rankingLabel->setText(r.figure);
+        _rankingLabel->setFont(AppFont::font(40));
+        _rankingLabel->setAlignment(Qt::AlignCenter);
+        if (r.figureFrame == RankingCase::FigureFrame::Empty)
+            _rankingLabel->setGeometry(170, int(figureRow), 80, 50);
+        else if (r.figureFrame == RankingCase::FigureFrame::Percentage)
+            _rankingLabel->setGeometry(150, int(figureRow - 5), 80, 50);
+    }
 }
 
 void DetectionViewController::showValueViews(bool baby)

@@ -105,6 +105,8 @@ private:
     void drawRings(bool animated);
     void buildPromptBar();
     void showValueViews(bool baby);
+    // The status and ranking lines for what m_ranking holds.
+    void showRankingLines();
     void showPrompt();
     void tapPromptBar();
     void showCurrentDevices();

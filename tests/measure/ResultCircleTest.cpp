@@ -7,6 +7,7 @@
 #include "measure/ScoreCount.h"
 #include "platform/kit/SoundPlayer.h"
 #include "store/DBData.h"
+#include "ui/Localizable.h"
 
 #include <QLabel>
 #include <QTest>
@@ -100,6 +101,11 @@ TEST_F(ResultCircleTest, WeighingGrowsTheRingsCountsTheScoreAndPlaysTheSound)
     TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_during"));
     EXPECT_FALSE(middle().endsWith(QStringLiteral("分")));  // flickering digits carry no unit
     ASSERT_TRUE(waitFor([&] { return !circle->counting(); }, 4000));
+    // No server to upload to: the ranking line says the network failed.
+    EXPECT_EQ(TestUi::text(TestUi::find<QLabel>(screen, "rankingLabelUp")), Localizable::text("DetectionViewController_sorry"));
+    EXPECT_EQ(TestUi::text(TestUi::find<QLabel>(screen, "rankingLabelDown")),
+              Localizable::text("DetectionViewController_badNet_1"));
+    EXPECT_EQ(TestUi::text(TestUi::find<QLabel>(screen, "rankingLabel")), QString());
     EXPECT_EQ(middle(), circle->figure().left + circle->figure().right);
     EXPECT_EQ(screen->weighingState()._score, circle->figure().score);
     EXPECT_GT(circle->ringProgress(0), 0);
