@@ -11,6 +11,7 @@
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/StatusBar.h"
 #include "reports/AnalysisReportView.h"
+#include "reports/IndicatorExplanation.h"
 #include "reports/ReportRows.h"
 #include "reports/ReportScore.h"
 #include "ui/AppFont.h"
@@ -32,31 +33,6 @@ QColor themeColor()
 QLabel* label(const QRectF& frame, const QString& text, const QColor& color, qreal size, QWidget* parent)
 {
     return CommonHelp::createLabelWithFrame(frame, text, color, AppFont::font(size), parent);
-}
-
-struct GradeBar {
-    const char* image;
-    int width;
-    int bands;
-};
-
-// The bar drawn in an indicator's explanation panel; width 0 for panels without one.
-GradeBar gradeBar(const QString& key)
-{
-    if (key == QLatin1String("weight"))
-        return {"analysisReport_gradeWeight.png", 250, 5};
-    if (key == QLatin1String("fatRate"))
-        return {"analysisReport_gradeFatRate.png", 200, 4};
-    if (key == QLatin1String("visceralFatLevel"))
-        return {"analysisReport_gradeVisceralFat.png", 150, 3};
-    if (key == QLatin1String("muscleMass"))
-        return {"analysisReport_gradeTwo.png", 100, 2};
-    if (key == QLatin1String("waistHipRatio"))
-        return {"analysisReport_gradeTwoWHR.png", 100, 2};
-    for (const char* three : {"BMI", "skeletalMuscle", "waterContent", "boneMass", "subcutaneousFatRate", "protein"})
-        if (key == QLatin1String(three))
-            return {"analysisReport_gradeThree.png", 150, 3};
-    return {nullptr, 0, 0};
 }
 
 const QString kStatement = QStringLiteral(
@@ -174,7 +150,8 @@ void AnalysisReportViewController::addScoreLabelAndCaptionsLabel()
     ring->setLineWidth(10);
     // The ring counts whole points: 86.5 fills 86 of 100.
     ring->setProgress(int(score) / 100.0);
-    ring->lower();
+    // It lies over the portrait's edge, a band 10 points wide around a smaller head.
+    ring->setAttribute(Qt::WA_TransparentForMouseEvents);
     addToSheet(ring);
 }
 
@@ -381,23 +358,47 @@ void AnalysisReportViewController::expand(Button* button)
 void AnalysisReportViewController::addShowViewWithLastView(AnalysisReportView* row)
 {
     const QString key = row->objectName().mid(QStringLiteral("row_").size());
+    const ExplanationPanel content = IndicatorExplanation::panelFor(key, m_judging->texts(), m_inputs.isMale());
     auto* panel = new ImageView(ImageLibrary::imageNamed(QStringLiteral("analysisReport_expandBackView.png")),
                                 m_scrollView->contentView());
     panel->setObjectName(QStringLiteral("showView"));
-    panel->setGeometry(0, row->geometry().bottom() + 1, 320, ReportRows::panelHeight(key));
-    const GradeBar bar = gradeBar(key);
-    if (bar.width > 0) {
-        const QRectF barFrame(160 - bar.width / 2.0, 30, bar.width, 20);
-        CommonHelp::createImageViewWithFrame(barFrame, QString::fromLatin1(bar.image), panel)
-            ->setObjectName(QStringLiteral("gradeBar"));
+    panel->setGeometry(0, row->geometry().bottom() + 1, 320, content.height);
+    if (content.barWidth > 0) {
+        const QRectF barFrame(160 - content.barWidth / 2.0, 30, content.barWidth, 20);
+        CommonHelp::createImageViewWithFrame(barFrame, content.barImage, panel)->setObjectName(QStringLiteral("gradeBar"));
         const QStringList bounds = ReportRows::boundaryLabels(key, m_judging->texts());
-        const qreal step = qreal(bar.width) / bar.bands;
+        const qreal step = qreal(content.barWidth) / content.bands;
         for (int k = 1; k <= bounds.size(); ++k) {
             QLabel* bound = label(QRectF(barFrame.left() + k * step - 30, barFrame.top() - 10 + 2 - 10, 60, 20),
                                   bounds.at(k - 1), Qt::black, key == QLatin1String("weight") ? 9 : 10, panel);
             bound->setObjectName(QStringLiteral("boundLabel"));
             bound->setAlignment(Qt::AlignCenter);
         }
+        // The mark stands over the middle of the value's band, its foot just above the bar.
+        const qreal lift = key == QLatin1String("weight") ? 3 : 2;
+        ImageView* mark = CommonHelp::createImageViewWithFrame(
+            QRectF(160 + content.markOffset - 4, barFrame.top() - 5.5 - lift - 5.5, 8, 11), content.markImage(), panel);
+        mark->setObjectName(QStringLiteral("gradeMark"));
     }
+    if (key == QLatin1String("bodyType")) {
+        ImageView* figure = CommonHelp::createImageViewWithFrame(QRectF(20, 18, 26, 54), content.figureImage, panel);
+        figure->setObjectName(QStringLiteral("bodyTypeFigure"));
+        QLabel* badge = label(QRectF(50, 30, 95, 30), m_judging->texts().bodyType, Qt::white, 13, panel);
+        badge->setObjectName(QStringLiteral("bodyTypeBadge"));
+        badge->setAlignment(Qt::AlignCenter);
+        if (content.badgeColour.isValid())
+            badge->setStyleSheet(
+                QStringLiteral("background-color: %1; border-radius: 10px;").arg(content.badgeColour.name()));
+    }
+    if (content.textFrame.isValid()) {
+        QFont font;
+        font.setPixelSize(content.fontSize);
+        QLabel* explanation = CommonHelp::createLabelWithFrame(content.textFrame, content.text, Qt::black, font, panel);
+        explanation->setObjectName(QStringLiteral("explanationLabel"));
+        explanation->setWordWrap(true);
+        explanation->setAlignment((content.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    if (content.unstandardReminder)
+        row->remindIcon()->setImage(ImageLibrary::imageNamed(QStringLiteral("analysisReport_remindIcon_unstandard.png")));
     m_showView = panel;
 }

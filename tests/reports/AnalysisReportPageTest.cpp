@@ -8,6 +8,12 @@
 #include "reports/AnalysisReportView.h"
 #include "reports/AnalysisReportViewController.h"
 #include "ReportFixtures.h"
+#include "ui/ImageLibrary.h"
+#include "ui/Localizable.h"
+#include "platform/foundation/AppHome.h"
+
+#include <QFile>
+#include <QtMath>
 
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
@@ -131,6 +137,15 @@ TEST_F(AnalysisReportPageTest, OneExplanationPanelOpensBelowItsRow)
     for (QLabel* l : page->openPanel()->findChildren<QLabel*>("boundLabel"))
         bounds << l->text();
     EXPECT_EQ(bounds, (QStringList{"18.5", "25"}));
+    // 26.0 is above the band: the mark stands over the bar's right third and the text says why.
+    auto* explanation = page->openPanel()->findChild<QLabel*>("explanationLabel");
+    ASSERT_TRUE(explanation);
+    EXPECT_TRUE(explanation->isVisible());
+    EXPECT_EQ(explanation->text(), Localizable::text("AnalysisReportViewController_lessBMI")
+                                       + Localizable::text("AnalysisReportViewController_BMI"));
+    QWidget* mark = TestUi::findWidget(page->openPanel(), "gradeMark");
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->geometry().center().x() + 1, 160 + 50);
     TestUi::saveScreenshot(window.get(), "analysis_report_bmi_panel_568");
 
     // Another row moves the one panel; the same row again closes it.
@@ -144,6 +159,67 @@ TEST_F(AnalysisReportPageTest, OneExplanationPanelOpensBelowItsRow)
     EXPECT_FALSE(page->openPanel());
     EXPECT_EQ(statement->y(), statementY);
     EXPECT_EQ(page->scrollView()->contentSize().height(), contentHeight);
+}
+
+// Colour distance small enough for the same pixel drawn through scaling and anti-aliasing.
+bool near(QColor a, QColor b)
+{
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 40;
+}
+
+// What the top of the page must show: the head inside a 10-point score ring that is filled
+// clockwise from the top in the band colour for the whole points of the score, white beyond.
+TEST_F(AnalysisReportPageTest, HeadPortraitSitsInsideTheScoreRing)
+{
+    struct Case {
+        const char* sex;
+        const char* picture;
+    };
+    for (const Case& c : {Case{"1", "common_headPortrait_male.png"}, Case{"0", "common_headPortrait_female.png"}}) {
+        SCOPED_TRACE(c.picture);
+        ReportFixture fixture;
+        fixture.set(ReportInputs::Sex, c.sex);
+        open(fixture, 30);
+        const QImage shown = page->scrollView()->grab().toImage();
+        auto at = [&](qreal x, qreal y) { return shown.pixelColor(QPointF(x, y).toPoint() * shown.devicePixelRatio()); };
+        const QImage head = ImageLibrary::imageNamed(QLatin1String(c.picture));
+        // The ring's centre is the portrait's: (69, 59); its band runs from radius 40 to 50.
+        EXPECT_TRUE(near(at(69, 59), head.pixelColor(head.width() / 2, head.height() / 2))) << at(69, 59).name().toStdString();
+        const QColor band(11, 236, 232);  // 86.5 lies in the 80 to 90 band
+        EXPECT_TRUE(near(at(69, 14), band)) << "top " << at(69, 14).name().toStdString();
+        EXPECT_TRUE(near(at(114, 59), band)) << "right " << at(114, 59).name().toStdString();
+        EXPECT_TRUE(near(at(24, 59), band)) << "left " << at(24, 59).name().toStdString();
+        // 86 of 100: the last fourteenth before the top is left white.
+        const qreal angle = qDegreesToRadians(345.0);
+        const QColor unfilled = at(69 + 45 * qSin(angle), 59 - 45 * qCos(angle));
+        EXPECT_TRUE(near(unfilled, Qt::white)) << "unfilled " << unfilled.name().toStdString();
+        // Round: the corner of the portrait's square shows the sheet, not the picture.
+        EXPECT_TRUE(near(at(21, 11), QColor(250, 250, 250))) << at(21, 11).name().toStdString();
+    }
+}
+
+TEST_F(AnalysisReportPageTest, OwnPictureFromDocumentsReplacesTheDefaultHead)
+{
+    QImage own(60, 60, QImage::Format_RGB32);
+    own.fill(QColor(200, 30, 200));
+    ASSERT_TRUE(own.save(AppHome::documentFilePath("me.png")));
+    ReportFixture fixture;
+    fixture.set(ReportInputs::Avatar, "me.png");
+    open(fixture, 30);
+    const QImage shown = page->scrollView()->grab().toImage();
+    EXPECT_TRUE(near(shown.pixelColor(QPoint(69, 59) * shown.devicePixelRatio()), QColor(200, 30, 200)));
+
+    // A file that holds no picture falls back to the default head of the sex.
+    QFile broken(AppHome::documentFilePath("broken.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    fixture.set(ReportInputs::Avatar, "broken.png");
+    open(fixture, 30);
+    const QImage fallback = page->scrollView()->grab().toImage();
+    const QImage male = ImageLibrary::imageNamed("common_headPortrait_male.png");
+    EXPECT_TRUE(near(fallback.pixelColor(QPoint(69, 59) * fallback.devicePixelRatio()),
+                     male.pixelColor(male.width() / 2, male.height() / 2)));
 }
 
 TEST_F(AnalysisReportPageTest, ScreenshotsOnBothHeights)
