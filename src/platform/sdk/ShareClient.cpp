@@ -114,6 +114,11 @@ void ShareClient::send(const ShareRequest& request, Completion completion)
                        {QStringLiteral("shareType"), request.shareType},
                        {QStringLiteral("title"), request.title},
                        {QStringLiteral("text"), request.text},
+                       {QStringLiteral("url"), request.url},
+                       {QStringLiteral("previewUrl"), request.previewUrl},
+                       {QStringLiteral("description"), request.description},
+                       {QStringLiteral("hasThumbnail"), !request.thumbnail.isNull()},
+                       {QStringLiteral("thumbnailQuality"), request.thumbnailQuality},
                        {QStringLiteral("sentAt"), Clock::now().toString(Qt::ISODateWithMs)},
                        {QStringLiteral("result"), code}};
     QDir home(AppHome::path());
@@ -147,6 +152,11 @@ QList<RecordedShare> ShareClient::recordedShares()
         share.shareType = o.value(QStringLiteral("shareType")).toInt();
         share.title = o.value(QStringLiteral("title")).toString();
         share.text = o.value(QStringLiteral("text")).toString();
+        share.url = o.value(QStringLiteral("url")).toString();
+        share.previewUrl = o.value(QStringLiteral("previewUrl")).toString();
+        share.description = o.value(QStringLiteral("description")).toString();
+        share.hasThumbnail = o.value(QStringLiteral("hasThumbnail")).toBool();
+        share.thumbnailQuality = o.value(QStringLiteral("thumbnailQuality")).toDouble();
         const QString image = o.value(QStringLiteral("image")).toString();
         share.imagePath = image.isEmpty() ? QString() : home.filePath(image);
         share.sentAt = QDateTime::fromString(o.value(QStringLiteral("sentAt")).toString(), Qt::ISODateWithMs);

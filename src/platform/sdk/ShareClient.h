@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -18,6 +19,15 @@ struct ShareRequest
     QString title;
     QString text;
     QImage image;
+    // A web page's address and picture address, a description, and the small picture some
+    // clients show beside a page (JPEG at the quality given, 0 to 1).
+    QString url;
+    QString previewUrl;
+    QString description;
+    QImage thumbnail;
+    double thumbnailQuality = 0;
+    QString objectId;
+    QVariantMap userInfo;
 };
 
 // A request as it was recorded: the picture is kept as a file beside the record.
@@ -28,6 +38,11 @@ struct RecordedShare
     QString title;
     QString text;
     QString imagePath;
+    QString url;
+    QString previewUrl;
+    QString description;
+    bool hasThumbnail = false;
+    double thumbnailQuality = 0;
     QDateTime sentAt;
     int resultCode = 0;
 };

@@ -1,0 +1,198 @@
+#include "system/ShareTool.h"
+
+#include "platform/kit/AlertView.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/ViewController.h"
+#include "platform/kit/Window.h"
+#include "store/DBCircle.h"
+#include "store/QuenvarDB.h"
+#include "ui/Localizable.h"
+
+#include "support/DownloadTestHelpers.h"
+#include "support/QtPrinters.h"
+#include "support/Ui.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using DownloadTestHelpers::waitUntil;
+
+QImage picture()
+{
+    QImage image(40, 30, QImage::Format_ARGB32);
+    image.fill(Qt::darkCyan);
+    return image;
+}
+
+QVariantMap article()
+{
+    QImage thumbnail(12, 12, QImage::Format_ARGB32);
+    thumbnail.fill(Qt::red);
+    return {{"title", "秋季减脂小贴士"},
+            {"link_url", "http://127.0.0.1/articles/7"},
+            {"img_url", "http://127.0.0.1/articles/7.png"},
+            {"shareImage", thumbnail}};
+}
+
+TEST(ShareToolTest, ContentsFollowTheTargetAndTheShareType)
+{
+    // A picture goes as bare image data; a page goes as title, address and thumbnail.
+    auto moments = ShareTool::weChatRequest(picture(), 1, true);
+    ASSERT_TRUE(moments);
+    EXPECT_EQ(moments->target, ShareTarget::WeChatTimeline);
+    EXPECT_EQ(moments->image, picture());
+    EXPECT_TRUE(moments->title.isEmpty());
+    EXPECT_TRUE(moments->thumbnail.isNull());
+
+    struct PageCase {
+        std::optional<ShareRequest> request;
+        ShareTarget target;
+        double quality;
+    };
+    const PageCase pages[] = {
+        {ShareTool::weChatRequest(article(), 2, true), ShareTarget::WeChatTimeline, 0.0001},
+        {ShareTool::weChatRequest(article(), 2, false), ShareTarget::WeChatSession, 0.001},
+        {ShareTool::weiboRequest(article(), 2), ShareTarget::Weibo, 0.0001},
+    };
+    for (const PageCase& c : pages) {
+        ASSERT_TRUE(c.request);
+        EXPECT_EQ(c.request->target, c.target);
+        EXPECT_EQ(c.request->title, "秋季减脂小贴士");
+        EXPECT_EQ(c.request->url, "http://127.0.0.1/articles/7");
+        EXPECT_FALSE(c.request->thumbnail.isNull());
+        EXPECT_DOUBLE_EQ(c.request->thumbnailQuality, c.quality);
+        EXPECT_TRUE(c.request->image.isNull());
+    }
+    EXPECT_EQ(ShareTool::weiboRequest(article(), 2)->objectId, "identifier1");
+    const QVariantMap info = ShareTool::weiboRequest(picture(), 1)->userInfo;
+    EXPECT_EQ(info.value("ShareMessageFrom"), "myAnalysReportViewController");
+    EXPECT_EQ(info.value("Other_Info_1").toInt(), 123);
+    EXPECT_EQ(info.value("Other_Info_2").toStringList(), (QStringList{"obj1", "obj2"}));
+
+    for (int type : {0, 3})
+        EXPECT_FALSE(ShareTool::weChatRequest(picture(), type, true)) << "type " << type << " builds nothing";
+}
+
+TEST(ShareToolTest, QQGetsThePictureWithCompanyTextsOrThePageWithItsPreviewAddress)
+{
+    const auto image = ShareTool::qqRequest(picture(), 1);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->image, picture());
+    EXPECT_EQ(image->title, Localizable::text("CommonHelp_Company"));
+    EXPECT_EQ(image->description, Localizable::text("CommonHelp_Scale"));
+    EXPECT_NE(image->title, "CommonHelp_Company") << "the strings table has the text";
+
+    const auto page = ShareTool::qqRequest(article(), 2);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->url, "http://127.0.0.1/articles/7");
+    EXPECT_EQ(page->previewUrl, "http://127.0.0.1/articles/7.png");
+    EXPECT_TRUE(page->description.isEmpty());
+    EXPECT_TRUE(page->thumbnail.isNull()) << "QQ shows the preview address, no thumbnail data";
+}
+
+TEST(ShareToolTest, QQResultCodesShowTheirAlertAndOthersNothing)
+{
+    struct Case {
+        int code;
+        const char* key;
+    };
+    const Case cases[] = {{-1, "CommonHelp_sendFaild"}, {0, ""}, {1, "CommonHelp_noQQ"}, {2, "CommonHelp_noSuppportAPI"},
+                          {3, "CommonHelp_erroeParams"}, {4, "CommonHelp_erroeParams"}, {5, "CommonHelp_erroeParams"},
+                          {6, "CommonHelp_noReg"}, {7, ""}, {8, ""}, {10000, "CommonHelp_noSupportTxt"},
+                          {10001, "CommonHelp_noSupportImg"}};
+    for (const Case& c : cases) {
+        ShareTool::handleSendResult(c.code);
+        AlertView* alert = AlertView::topAlert();
+        if (!*c.key) {
+            EXPECT_EQ(alert, nullptr) << c.code;
+            continue;
+        }
+        ASSERT_NE(alert, nullptr) << c.code;
+        EXPECT_EQ(alert->title(), "Error");
+        EXPECT_EQ(alert->message(), Localizable::text(c.key)) << c.code;
+        EXPECT_EQ(alert->buttonTitles(), QStringList{Localizable::text("cancel")});
+        alert->pressButton(0);
+        TestUi::settle();
+    }
+}
+
+TEST(ShareToolTest, SharingToQQSendsAndAlertsTheAnswer)
+{
+    ShareClient::scriptResults({4});
+    ShareTool::shareToTarget(4, picture(), 1, nullptr);
+    ASSERT_TRUE(waitUntil([] { return AlertView::topAlert() != nullptr; }));
+    EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("CommonHelp_erroeParams"));
+    const QList<RecordedShare> shares = ShareClient::recordedShares();
+    ASSERT_EQ(shares.size(), 1);
+    EXPECT_EQ(shares.first().target, ShareTarget::QQFriend);
+    EXPECT_FALSE(shares.first().imagePath.isEmpty());
+}
+
+TEST(ShareToolTest, PanelIndicesReachTheirClient)
+{
+    for (int index : {1, 2, 3})
+        ShareTool::shareToTarget(index, article(), 2, nullptr);
+    const QList<RecordedShare> shares = ShareClient::recordedShares();
+    ASSERT_EQ(shares.size(), 3);
+    EXPECT_EQ(shares.at(0).target, ShareTarget::Weibo);
+    EXPECT_EQ(shares.at(1).target, ShareTarget::WeChatTimeline);
+    EXPECT_EQ(shares.at(2).target, ShareTarget::WeChatSession);
+    EXPECT_DOUBLE_EQ(shares.at(2).thumbnailQuality, 0.001);
+    EXPECT_EQ(shares.at(0).url, "http://127.0.0.1/articles/7");
+}
+
+class CircleShareTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QuenvarDB().createDataBase();
+        root = new ViewController;
+        stack = new NavigationController(root);
+        window.setRootViewController(stack);
+        window.show();
+    }
+    void TearDown() override { ShareTool::setPublishScreenFactory(nullptr); }
+
+    Window window;
+    ViewController* root = nullptr;
+    NavigationController* stack = nullptr;
+};
+
+TEST_F(CircleShareTest, WithoutStoredCirclesTheUserIsToldAndNothingOpens)
+{
+    int opened = 0;
+    ShareTool::setPublishScreenFactory([&](const ShareTool::CirclePost&) {
+        ++opened;
+        return new ViewController;
+    });
+    ShareTool::shareToCircleWithObject(picture(), root);
+    ASSERT_NE(TestUi::shownAlert(), nullptr);
+    EXPECT_EQ(TestUi::shownAlert()->message(), "圈子获取失败，请到vuri重新获取！");
+    EXPECT_EQ(opened, 0);
+}
+
+TEST_F(CircleShareTest, ThePublishScreenOpensOnTheFirstCircleWithAllOfferedAndThePicture)
+{
+    DBCircle circles;
+    circles.saveCircleInfo({{"club_id", qint64(12)}, {"club_name", "晨跑"}, {"member_count", qint64(25)}});
+    circles.saveCircleInfo({{"club_id", qint64(31)}, {"club_name", "瑜伽"}, {"member_count", qint64(9)}});
+    std::optional<ShareTool::CirclePost> post;
+    auto* publish = new ViewController;
+    ShareTool::setPublishScreenFactory([&](const ShareTool::CirclePost& p) {
+        post = p;
+        return publish;
+    });
+    ShareTool::shareToTarget(0, picture(), 1, root);
+    TestUi::settle();
+    ASSERT_TRUE(post);
+    EXPECT_EQ(post->circle.clubId(), "12");
+    ASSERT_EQ(post->allCircles.size(), 2);
+    EXPECT_EQ(post->allCircles.at(1).clubId(), "31");
+    EXPECT_EQ(post->selectedPhotos, QList<QImage>{picture()});
+    EXPECT_EQ(post->releaseTopicFrom, 1);
+    EXPECT_EQ(stack->topViewController(), publish);
+}
+
+} // namespace
