@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QColor>
+
+class ViewController;
+
+// What every page of the system tab shares: its background and the image back item
+// "navigationBar_leftItem.png" that pops the page.
+class PageChrome
+{
+public:
+    static void apply(ViewController* page, const QColor& background = QColor(250, 250, 250));
+    static void setBackground(ViewController* page, const QColor& background);
+    static void back(ViewController* page);
+};
