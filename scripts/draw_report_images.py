@@ -173,9 +173,10 @@ def main():
         c.save("deepinReport_fat_hip_level_%d@2x.png" % i)
     for level, (word, color) in enumerate([("优", GREEN), ("良", (36, 176, 201)), ("中", ORANGE), ("差", RED)]):
         c = Canvas(100 * S, 100 * S)
-        c.shape(ring(50 * S, 50 * S, 44 * S, 5 * S), color)
-        c.shape(circle(50 * S, 50 * S, 34 * S), color)
-        draw_text(c, word, 50 * S, 64 * S, 38 * S, WHITE)
+        # Drawn towards the right: the score's last characters reach into the picture's left part.
+        c.shape(ring(64 * S, 50 * S, 34 * S, 4 * S), color)
+        c.shape(circle(64 * S, 50 * S, 27 * S), color)
+        draw_text(c, word, 64 * S, 61 * S, 30 * S, WHITE)
         c.save("deepinReport_health_assessment_level_%d@2x.png" % level)
     # The logo stamped on shared reports, and the bar's share button.
     c = Canvas(110 * S, 25 * S)

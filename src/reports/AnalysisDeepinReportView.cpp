@@ -5,6 +5,11 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/ScrollView.h"
+#include "platform/foundation/NumberText.h"
+#include "reports/BodyTypeGrid.h"
+#include "reports/DeepIndicatorRow.h"
+#include "reports/DeepLevelRow.h"
+#include "reports/DeepStatusButton.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/HeadPortraitView.h"
@@ -82,7 +87,118 @@ AnalysisDeepinReportView::AnalysisDeepinReportView(const QRect& frame, QWidget* 
     createHeadView();
     createWeightView();
     createMuscleView();
+    addNuritionView();
+    addFatView();
+    addEnergyView();
+    addFigureView();
+    addHealthAssessment();
+    // White below the last section, seen only when the column is pulled past its end.
+    CommonHelp::createViewWithFrame(QRectF(0, m_lastSection->geometry().bottom() + 1, 320, 500), Qt::white,
+                                    m_scrollView->contentView())
+        ->lower();
     setScrollViewContentSize();
+}
+
+QWidget* AnalysisDeepinReportView::addStatusRow(QWidget* section, const QList<DeepStatusButton*>& buttons,
+                                                const QStringList& captions)
+{
+    // Inset 40 on both sides; the buttons and their captions share the width equally.
+    QWidget* row = CommonHelp::createViewWithFrame(QRectF(40, 40, 240, section->height() - 40), Qt::transparent, section);
+    const int cell = 240 / int(buttons.size());
+    for (int i = 0; i < buttons.size(); ++i) {
+        buttons.at(i)->setParent(row);
+        buttons.at(i)->setGeometry(cell * i, 20, cell, 40);
+        buttons.at(i)->show();
+        QLabel* caption = CommonHelp::createLabelWithFrame(QRectF(cell * i, 20 + 40 + 5, cell, 20), captions.at(i),
+                                                           Qt::black, AppFont::font(12), row);
+        caption->setObjectName(QStringLiteral("statusCaption"));
+        caption->setAlignment(Qt::AlignCenter);
+    }
+    return row;
+}
+
+void AnalysisDeepinReportView::addNuritionView()
+{
+    QWidget* section = addSection(QStringLiteral("nuritionView"), m_lastSection->geometry().bottom() + 1, 140, Qt::white);
+    addSectionTitle(QStringLiteral("营养状况"), section);
+    m_proteinBtn = new DeepStatusButton(QStringLiteral("缺乏"), QStringLiteral("过量"));
+    m_proteinBtn->setObjectName(QStringLiteral("proteinBtn"));
+    m_saltBtn = new DeepStatusButton(QStringLiteral("缺乏"), QStringLiteral("过量"));
+    m_saltBtn->setObjectName(QStringLiteral("saltBtn"));
+    m_bodyFatBtn = new DeepStatusButton(QStringLiteral("缺乏"), QStringLiteral("过量"));
+    m_bodyFatBtn->setObjectName(QStringLiteral("bodyFatBtn"));
+    addStatusRow(section, {m_proteinBtn, m_saltBtn, m_bodyFatBtn},
+                 {QStringLiteral("蛋白质"), QStringLiteral("无机盐"), QStringLiteral("脂肪")});
+}
+
+void AnalysisDeepinReportView::addFatView()
+{
+    QWidget* section = addSection(QStringLiteral("fatView"), m_lastSection->geometry().bottom() + 1, 200, Qt::white);
+    addSectionTitle(QStringLiteral("肥胖状况"), section);
+    m_BMIView = new DeepIndicatorRow(QStringLiteral("BMI："), {QStringLiteral("低"), QStringLiteral("标准"), QStringLiteral("高")},
+                                     QRect(48, 60, 272, 30), section);
+    m_BMIView->setObjectName(QStringLiteral("BMIView"));
+    m_bodyFatSecondView = new DeepIndicatorRow(QStringLiteral("体脂肪："),
+                                               {QStringLiteral("低"), QStringLiteral("正常"), QStringLiteral("高")},
+                                               QRect(48, 105, 272, 30), section);
+    m_bodyFatSecondView->setObjectName(QStringLiteral("bodyFatSecondView"));
+    m_hipView = new DeepLevelRow(QStringLiteral("腰臀围类型："),
+                                 {QStringLiteral("梨型"), QStringLiteral("正常"), QStringLiteral("苹果型")},
+                                 QRect(48, 145, 272, 30), section);
+    m_hipView->setObjectName(QStringLiteral("hipView"));
+}
+
+void AnalysisDeepinReportView::addEnergyView()
+{
+    QWidget* section = addSection(QStringLiteral("energyView"), m_lastSection->geometry().bottom() + 1, 140, Qt::white);
+    addSectionTitle(QStringLiteral("能量消耗状况"), section);
+    m_metabolismBtn = new DeepStatusButton(QStringLiteral("低"), QStringLiteral("过量"));
+    m_metabolismBtn->setObjectName(QStringLiteral("metabolismBtn"));
+    m_bodyAgeBtn = new DeepStatusButton(QStringLiteral("缺乏"), QStringLiteral("高"));
+    m_bodyAgeBtn->setObjectName(QStringLiteral("bodyAgeBtn"));
+    addStatusRow(section, {m_metabolismBtn, m_bodyAgeBtn}, {QStringLiteral("基础代谢量"), QStringLiteral("身体年龄")});
+}
+
+void AnalysisDeepinReportView::addFigureView()
+{
+    QWidget* section = addSection(QStringLiteral("figureView"), m_lastSection->geometry().bottom() + 1, 305, Qt::white);
+    addSectionTitle(QStringLiteral("体型判断"), section);
+    const int side = 3 * BodyTypeGrid::cellSize;
+    m_bodyTypeView = new BodyTypeGrid(QRect((320 - side) / 2, 40 + 5, side, 245), section);
+    m_bodyTypeView->setObjectName(QStringLiteral("bodyTypeView"));
+}
+
+void AnalysisDeepinReportView::addHealthAssessment()
+{
+    QWidget* section = addSection(QStringLiteral("healthAssessment"), m_lastSection->geometry().bottom() + 1, 150, Qt::white);
+    addSectionTitle(QStringLiteral("健康评估"), section);
+    m_scoreLabel = richLabel(QRect(48, 50, 320 - 48, 40), QString(), Qt::black, section);
+    m_scoreLabel->setObjectName(QStringLiteral("scoreLabel"));
+    m_healthlevel = CommonHelp::createImageViewWithFrame(QRectF(48 + 130, 50 - 10, 100, 100), QString(), section);
+    m_healthlevel->setObjectName(QStringLiteral("healthlevel"));
+    m_healthlevel->setContentMode(ImageView::ContentMode::AspectFit);
+}
+
+void AnalysisDeepinReportView::setHealthScoreWithScroe(const QString& score)
+{
+    const QString text = QStringLiteral("成长分数：%1 分").arg(score);
+    m_scoreLabel->setFont(AppFont::font(13));
+    m_scoreLabel->setText(text);
+    const int n = int(text.size());
+    const int colon = int(text.indexOf(QStringLiteral("：")));
+    int point = int(text.indexOf(QLatin1Char('.')));
+    // A score always carries its decimals; without them the whole number is the large part.
+    if (point < 0)
+        point = int(text.indexOf(QLatin1Char(' ')));
+    m_scoreLabel->addColor(themeColor(), colon + 1, n - colon - 1);
+    m_scoreLabel->addFont(AppFont::font(13), 0, colon + 1);
+    m_scoreLabel->addFont(AppFont::font(40), colon + 1, point - colon - 1);
+    m_scoreLabel->addFont(AppFont::font(20), point + 1, n - point - 1);
+}
+
+void AnalysisDeepinReportView::setScoreLevelWithLevel(int level)
+{
+    m_healthlevel->setImage(ImageLibrary::imageNamed(QStringLiteral("deepinReport_health_assessment_level_%1").arg(level)));
 }
 
 QWidget* AnalysisDeepinReportView::addSection(const QString& name, int top, int height, const QColor& background)
@@ -209,6 +325,19 @@ void AnalysisDeepinReportView::setResultDic(const DeepAssessmentValues::ResultDi
     for (LinkLabel* label : {m_weightlabel, m_musclelabel, m_skeletonlabel})
         styleAroundSeparator(label, QStringLiteral("："), AppFont::font(12), plain);
     m_muscletypeBtn->setText(v.value(QStringLiteral("muscleType")));
+
+    auto level = [&v](const char* key) { return NumberText::intValue(v.value(QLatin1String(key))); };
+    m_proteinBtn->setStatus(level("proteinType"));
+    m_saltBtn->setStatus(level("saltType"));
+    m_bodyFatBtn->setStatus(level("bodyFatType"));
+    m_BMIView->setType(level("BMIType"));
+    m_bodyFatSecondView->setType(level("bodyFatType"));
+    m_hipView->setLevel(level("hipType"));
+    m_metabolismBtn->setStatus(level("baselMetabolicRateType"));
+    m_bodyAgeBtn->setStatus(level("bodyAgeType"));
+    m_bodyTypeView->setBodyType(level("bodyType"));
+    setHealthScoreWithScroe(v.value(QStringLiteral("healthScore")));
+    setScoreLevelWithLevel(level("healthLevel"));
 }
 
 void AnalysisDeepinReportView::setScrollViewContentSize()

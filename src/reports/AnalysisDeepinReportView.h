@@ -4,14 +4,20 @@
 
 #include <QWidget>
 
+class BodyTypeGrid;
+class DeepIndicatorRow;
+class DeepLevelRow;
+class DeepStatusButton;
 class HeadPortraitView;
+class ImageView;
 class LinkLabel;
 class QImage;
 class ScrollView;
 class User;
 
 // The deep assessment's one scrolling column on the theme colour: the head with weight, fat and
-// skeletal-muscle rate, then the weight control and the muscle control sections.
+// skeletal-muscle rate, the weight and muscle control sections; then nutrition, fat and energy
+// verdicts; last the body-type grid and the health score with its level.
 class AnalysisDeepinReportView : public QWidget
 {
     Q_OBJECT
@@ -25,6 +31,9 @@ public:
     void setScrollViewContentSize();
 
     ScrollView* scrollView() const { return m_scrollView; }
+    // "成长分数：85.5 分": the whole points large, the rest smaller, the score in the theme colour.
+    void setHealthScoreWithScroe(const QString& score);
+    void setScoreLevelWithLevel(int level);
 
 private:
     QWidget* addSection(const QString& name, int top, int height, const QColor& background);
@@ -33,6 +42,12 @@ private:
     void createHeadView();
     void createWeightView();
     void createMuscleView();
+    void addNuritionView();
+    void addFatView();
+    void addEnergyView();
+    void addFigureView();
+    void addHealthAssessment();
+    QWidget* addStatusRow(QWidget* section, const QList<DeepStatusButton*>& buttons, const QStringList& captions);
 
     ScrollView* m_scrollView = nullptr;
     QWidget* m_lastSection = nullptr;
@@ -48,4 +63,15 @@ private:
     LinkLabel* m_weightlabel = nullptr;
     LinkLabel* m_musclelabel = nullptr;
     LinkLabel* m_skeletonlabel = nullptr;
+    DeepStatusButton* m_proteinBtn = nullptr;
+    DeepStatusButton* m_saltBtn = nullptr;
+    DeepStatusButton* m_bodyFatBtn = nullptr;
+    DeepStatusButton* m_metabolismBtn = nullptr;
+    DeepStatusButton* m_bodyAgeBtn = nullptr;
+    DeepIndicatorRow* m_BMIView = nullptr;
+    DeepIndicatorRow* m_bodyFatSecondView = nullptr;
+    DeepLevelRow* m_hipView = nullptr;
+    BodyTypeGrid* m_bodyTypeView = nullptr;
+    LinkLabel* m_scoreLabel = nullptr;
+    ImageView* m_healthlevel = nullptr;
 };

@@ -6,6 +6,8 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/SegmentedControl.h"
 #include "platform/kit/Window.h"
+#include "platform/kit/ScrollView.h"
+#include "reports/AnalysisDeepinReportView.h"
 #include "reports/AnalysisDeepinReportViewController.h"
 #include "reports/AnalysisReportBaseViewController.h"
 #include "reports/AnalysisReportViewController.h"
@@ -160,7 +162,16 @@ TEST_F(ReportContainerTest, DeepPageScreenshots)
     for (int height : {568, 480}) {
         open(fixture, 30, height);
         chooseSegment(1);
-        TestUi::saveScreenshot(window.get(), QStringLiteral("deep_assessment_%1").arg(height));
+        TestUi::saveScreenshot(window.get(), QStringLiteral("deep_assessment_1_%1").arg(height));
+        // The second and third groups of sections, scrolled to their first section.
+        auto* deep = qobject_cast<AnalysisDeepinReportViewController*>(container->currentSelectedController());
+        ASSERT_TRUE(deep);
+        ScrollView* column = deep->reportView()->scrollView();
+        for (const auto& [group, section] : {std::pair{2, "nuritionView"}, std::pair{3, "figureView"}}) {
+            column->setContentOffset(QPoint(0, TestUi::findWidget(column, section)->y()));
+            TestUi::settle();
+            TestUi::saveScreenshot(window.get(), QStringLiteral("deep_assessment_%1_%2").arg(group).arg(height));
+        }
     }
 }
 
