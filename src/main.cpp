@@ -4,6 +4,7 @@
 #include "app/FirstWindowQuit.h"
 #include "app/SignInScreenFactory.h"
 #include "app/TabRootFactory.h"
+#include "charts/ChartViewController.h"
 #include "measure/DetectionViewController.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppHome.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv)
     SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
     TabRootFactory::setFactory(0, [](MainViewController*) { return new DetectionViewController; });
     TabRootFactory::setFactory(1, [](MainViewController*) { return new AnalysisViewController; });
+    AnalysisViewController::setDestinationFactory(QStringLiteral("ChartViewController"),
+                                                  [] { return new ChartViewController; });
     if (AppSettings::isSet(QStringLiteral("quit-at-first-window"), QStringLiteral("QUENVAR_QUIT_AT_FIRST_WINDOW")))
         FirstWindowQuit::install();
 
