@@ -7,6 +7,8 @@
 #include "charts/ChartPagingStrip.h"
 #include "charts/DrawChartSingleton.h"
 #include "charts/DrawChartViewDelegate.h"
+#include "charts/DrawLinkView.h"
+#include "charts/DrawPointChartView.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -15,8 +17,6 @@
 #include <optional>
 
 class Button;
-class DrawLinkView;
-class DrawPointChartView;
 class ImageView;
 class LoadAnimationView;
 class QLabel;
