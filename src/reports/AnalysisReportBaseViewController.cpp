@@ -4,7 +4,17 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/ImageView.h"
+#include "platform/kit/ScrollView.h"
 #include "platform/kit/SegmentedControl.h"
+#include "platform/kit/Window.h"
+#include "reports/AnalysisDeepinReportView.h"
+#include "store/QuenvarUserDefault.h"
+#include "system/ShareTool.h"
+#include "system/ShareView.h"
+#include "ui/ImageLibrary.h"
+
+#include <QPainter>
 #include "reports/AnalysisDeepinReportViewController.h"
 #include "reports/AnalysisReportViewController.h"
 #include "ui/BarButtonItemFactory.h"
@@ -46,7 +56,62 @@ void AnalysisReportBaseViewController::setNavigationbarItem()
 {
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
-    // Sharing a report is not offered yet: the share panel and its targets are still to come.
+    if (offersSharing())
+        navigationItem()->setRightBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
+            QStringLiteral("navigationBar_share.png"), this, [this] { share(); }));
+}
+
+bool AnalysisReportBaseViewController::offersSharing() const
+{
+    // A visitor's measurement carries "-1" and one shared in a post its owner's id: no share.
+    const QVariantMap current = QuenvarUserDefault::GetCurrentUser();
+    return NumberText::intValue(current.value(QStringLiteral("serverID")))
+           == NumberText::intValue(m_given.user(ReportInputs::ServerId));
+}
+
+void AnalysisReportBaseViewController::share()
+{
+    ShareView::showInWindow(Window::windowOf(this), 5, this);
+}
+
+void AnalysisReportBaseViewController::shareTo(int target)
+{
+    if (target < 0 || target > 4)
+        return;
+    ShareTool::shareToTarget(target, QVariant::fromValue(cutScreenView()), 1, this);
+}
+
+ScrollView* AnalysisReportBaseViewController::shownColumn() const
+{
+    if (auto* report = qobject_cast<AnalysisReportViewController*>(m_current.data()))
+        return report->scrollView();
+    if (auto* deep = qobject_cast<AnalysisDeepinReportViewController*>(m_current.data()))
+        return deep->reportView() ? deep->reportView()->scrollView() : nullptr;
+    return nullptr;
+}
+
+QImage AnalysisReportBaseViewController::cutScreenView() const
+{
+    ScrollView* column = shownColumn();
+    if (!column)
+        return QImage();
+    QWidget* content = column->contentView();
+    auto* logo = new ImageView(ImageLibrary::imageNamed(QStringLiteral("common_shareLog.png")), content);
+    logo->setContentMode(ImageView::ContentMode::AspectFit);
+    logo->setGeometry(195, 5, 110, 25);
+    logo->show();
+    // As tall as the content, not the screen; drawn at the screen's scale.
+    const QSize size = column->contentSize();
+    const qreal scale = column->devicePixelRatioF();
+    QImage picture(size * scale, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(content->palette().color(QPalette::Window));
+    QPainter painter(&picture);
+    content->render(&painter, QPoint(), QRegion(0, 0, size.width(), size.height()),
+                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.end();
+    delete logo;
+    return picture;
 }
 
 void AnalysisReportBaseViewController::setSegmentedControl()

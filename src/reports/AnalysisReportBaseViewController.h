@@ -6,11 +6,14 @@
 #include <QPointer>
 
 #include "platform/kit/SegmentedControl.h"
+#include "system/ShareViewDelegate.h"
+
+class ScrollView;
 
 // The report of one measurement: the analysis report and, for adults measured on a scale that
 // measures the whole body, the deep assessment, switched by a segmented control in the bar.
 // Builders set the three inputs, then push it.
-class AnalysisReportBaseViewController : public QuenvarBaseViewController
+class AnalysisReportBaseViewController : public QuenvarBaseViewController, public ShareViewDelegate
 {
     Q_OBJECT
 public:
@@ -34,10 +37,18 @@ public:
     void setSelectController(int index);
     void back();
 
+    // The signed-in user may share the picture of a report of his own measurement: the whole
+    // column of the page on show with the app's logo at its top right.
+    bool offersSharing() const;
+    void share();
+    void shareTo(int target) override;
+    QImage cutScreenView() const;
+
 private:
     void setNavigationbarItem();
     void setSegmentedControl();
     void createChildViewControllers();
+    ScrollView* shownColumn() const;
 
     ReportInputs m_given;
     ReportInputs m_normal;

@@ -11,11 +11,17 @@
 #include "reports/AnalysisDeepinReportViewController.h"
 #include "reports/AnalysisReportBaseViewController.h"
 #include "reports/AnalysisReportViewController.h"
+#include "platform/kit/BarButtonItem.h"
+#include "platform/sdk/ShareClient.h"
+#include "store/QuenvarUserDefault.h"
+#include "system/ShareButton.h"
+#include "system/ShareView.h"
 #include "ReportFixtures.h"
 
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 
@@ -153,6 +159,88 @@ TEST_F(ReportContainerTest, NoControlNeededShowsSoOnEveryControl)
     for (const char* name : {"weightControlBtn", "fatControlBtn", "muscleControlBtn"})
         EXPECT_EQ(TestUi::find<LinkLabel>(container->currentSelectedController(), name)->text(), "无需控制") << name;
     EXPECT_EQ(TestUi::find<LinkLabel>(container->currentSelectedController(), "fatWeightBtn")->text(), "10.5kg");
+}
+
+TEST_F(ReportContainerTest, ShareItemOnlyOnTheSignedInUsersOwnReport)
+{
+    const struct {
+        const char* measured;
+        bool shown;
+    } cases[] = {{"12", true}, {"-1", false}, {"30", false}};
+    QuenvarUserDefault::SaveCurrentUser(QVariantMap{{"serverID", "12"}});
+    for (const auto& c : cases) {
+        ReportFixture fixture;
+        fixture.set(ReportInputs::ServerId, c.measured);
+        open(fixture, 30);
+        EXPECT_EQ(container->navigationItem()->rightBarButtonItem() != nullptr, c.shown) << c.measured;
+    }
+}
+
+// A share target picked on the panel gets the whole column of the page on show, logo at the top
+// right; the page looks as before afterwards.
+TEST_F(ReportContainerTest, SharingSendsTheWholeColumnOfThePageOnShow)
+{
+    QuenvarUserDefault::SaveCurrentUser(QVariantMap{{"serverID", "12"}});
+    ReportFixture fixture;
+    fixture.set(ReportInputs::ScaleType, "2").set(ReportInputs::Weight, "80").set(ReportInputs::BodyFat, "25");
+    open(fixture, 30);
+    chooseSegment(1);
+    auto* deep = qobject_cast<AnalysisDeepinReportViewController*>(container->currentSelectedController());
+    ASSERT_TRUE(deep);
+    ScrollView* column = deep->reportView()->scrollView();
+    const QImage before = column->grab().toImage();
+    const int childrenBefore = int(column->contentView()->children().size());
+
+    BarButtonItem* item = container->navigationItem()->rightBarButtonItem();
+    ASSERT_TRUE(item && item->customView());
+    ASSERT_TRUE(TestUi::tap(item->customView()));
+    TestUi::settle();
+    auto* panel = window->findChild<ShareView*>();
+    ASSERT_TRUE(panel);
+    TestUi::saveScreenshot(window.get(), "report_share_panel_568");
+    ShareButton* moments = nullptr;
+    for (ShareButton* button : panel->shareButtons())
+        if (button->title() == "朋友圈")
+            moments = button;
+    ASSERT_TRUE(moments);
+    ASSERT_TRUE(TestUi::tap(moments));
+    TestUi::settle();
+    QTest::qWait(400);  // the sheet slides away first
+    TestUi::settle();
+
+    const QList<RecordedShare> shares = ShareClient::recordedShares();
+    ASSERT_EQ(shares.size(), 1);
+    EXPECT_EQ(shares.first().target, ShareTarget::WeChatTimeline);
+    EXPECT_EQ(shares.first().shareType, 1);
+    const QImage picture(shares.first().imagePath);
+    ASSERT_FALSE(picture.isNull());
+    QLabel sent;
+    sent.setPixmap(QPixmap::fromImage(picture));
+    sent.resize(picture.size());
+    TestUi::saveScreenshot(&sent, "report_share_picture");
+    const qreal scale = column->devicePixelRatioF();
+    EXPECT_EQ(picture.size(), QSize(320, 1430) * scale) << "as tall as the content, not the screen";
+    // The logo's light plate at the top right, on the head's theme colour.
+    const QColor plate = picture.pixelColor(QPoint(200, 17) * scale);
+    EXPECT_GT(qMin(plate.red(), qMin(plate.green(), plate.blue())), 200) << plate.name().toStdString();
+    EXPECT_EQ(picture.pixelColor(QPoint(185, 17) * scale), picture.pixelColor(QPoint(10, 17) * scale));
+    // The bottom of the picture is the health assessment, far below the screen.
+    EXPECT_EQ(picture.pixelColor(QPoint(5, 1425) * scale), QColor(Qt::white));
+
+    EXPECT_EQ(column->contentView()->children().size(), childrenBefore) << "the logo is gone again";
+    EXPECT_EQ(column->grab().toImage(), before);
+}
+
+TEST_F(ReportContainerTest, ReportPagePictureIsItsOwnColumn)
+{
+    QuenvarUserDefault::SaveCurrentUser(QVariantMap{{"serverID", "12"}});
+    ReportFixture fixture;
+    open(fixture, 30);
+    auto* report = qobject_cast<AnalysisReportViewController*>(container->currentSelectedController());
+    ASSERT_TRUE(report);
+    const QImage picture = container->cutScreenView();
+    EXPECT_EQ(picture.height(), report->scrollView()->contentSize().height() * report->devicePixelRatioF());
+    EXPECT_GT(report->scrollView()->contentSize().height(), report->scrollView()->height());
 }
 
 TEST_F(ReportContainerTest, DeepPageScreenshots)
