@@ -12,6 +12,9 @@
 #include "measure/RankingCase.h"
 #include "body/CommonHelpBaby.h"
 #include "measure/DevicePrompt.h"
+#include "measure/MoodDiaryDownload.h"
+#include "platform/sdk/PushClient.h"
+#include "store/DBUser.h"
 #include "measure/PromptTimers.h"
 #include "scale/BindDeviceViewController.h"
 #include "scale/CommonHelpScale.h"
@@ -96,7 +99,11 @@ void DetectionViewController::viewDidLoad()
     setStyleSheet(QStringLiteral("DetectionViewController { background-color: white; }"));
     m_state.resetOnLoad();
     m_screenIntake->requestHealthAuthorization();
+    setNavigationbarItem();
     buildIntakeViews();
+    addisReachableView();
+    addisBLEView();
+    updateInterfaceWithReachability(QuenvarClient::isReachable());
 }
 
 void DetectionViewController::buildIntakeViews()
@@ -104,13 +111,11 @@ void DetectionViewController::buildIntakeViews()
     m_resultCircle = new ResultCircleView(ScreenProfile::isFourInch(), this);
     m_resultCircle->lower();
     m_resultCircle->show();
+    connect(m_resultCircle, &ResultCircleView::scoreTapped, this, &DetectionViewController::tapScore);
 
     m_waitingSign = CommonHelp::createImageViewWithFrame(QRectF(140, 180, 40, 40), QStringLiteral("detection_bluetooth.png"), this);
     m_waitingSign->setObjectName(QStringLiteral("waitingSign"));
     m_waitingSign->hide();
-    _isBLEOnImageView = CommonHelp::createImageViewWithFrame(QRectF(10, 10, 24, 24), QStringLiteral("detection_bluetoothOff.png"), this);
-    _isBLEOnImageView->setObjectName(QStringLiteral("isBLEOnImageView"));
-    _isBLEOnImageView->hide();
 
     const QFont font = AppFont::font(13);
     const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
@@ -172,7 +177,12 @@ void DetectionViewController::showPrompt()
 
 void DetectionViewController::tapPromptBar()
 {
-    if (m_prompt->tap() != DevicePrompt::TapAction::OpenBindPage || !navigationController())
+    const DevicePrompt::TapAction action = m_prompt->tap();
+    if (action == DevicePrompt::TapAction::OpenStrip) {
+        setDevicesView();
+        return;
+    }
+    if (action != DevicePrompt::TapAction::OpenBindPage || !navigationController())
         return;
     auto* bind = new BindDeviceViewController;
     bind->setFromControllerType(2);
@@ -199,9 +209,21 @@ void DetectionViewController::viewWillAppear(bool animated)
             showCurrentDevices();
         m_prompt->appeared(!QuenvarUserDefault::GetMACAdress().isEmpty(), m_state._isBLEOn);
     }
+    PushClient::setAlias(DBUser().getUserServerID(), [](int, const QSet<QString>&, const QString&) {});
+    refreshTheme();
+    const QString uid =
+        NumberText::integer(NumberText::intValue(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID"))));
+    if (MoodDiaryDownload::needed(uid))
+        downloadCurrentAllMoodDiaries();
     getTheLastWeight();
     m_screenIntake->viewWillAppear();
+    showNameLabel();
+    setheadPortraitImageView();
     TryToConnectBLE();
+    presentBabyExplanationOnce(baby);
+    if (m_promptBar)
+        m_promptBar->raise();
+    checkQQLoginExpiration();
 }
 
 void DetectionViewController::viewWillDisappear(bool animated)
@@ -212,6 +234,8 @@ void DetectionViewController::viewWillDisappear(bool animated)
     if (m_prompt)
         m_prompt->disappeared();
     UserDefaults::standard().setBool(true, QStringLiteral("DoShowCurrentDevice"));
+    UserDefaults::standard().synchronize();
+    hideNavigationBarPieces();
     if (m_ble->bleapiDelegate() == this)
         m_ble->setBleapiDelegate(nullptr);
     m_state.stopModeTimers();

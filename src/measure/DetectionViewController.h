@@ -16,10 +16,12 @@ class MeasuringScreenIntake;
 class ResultCircleView;
 class DevicePrompt;
 class QPushButton;
-class ImageView;
-class QLabel;
+#include "platform/kit/ImageView.h"
+#include <QLabel>
 class QTimer;
 class ReadingIntake;
+class ReachableExplainView;
+#include "measure/BoundScaleStripView.h"
 
 
 // The measuring screen, the first tab. It is the scale link's listener: every reading and link
@@ -95,6 +97,27 @@ public:
     void checkTheChartDataFromDoc();
     QString getUserID();
 
+    // Navigation bar: the shown user's name and head image, which opens the profile form.
+    QLabel* nameLabel() const { return _name_lable; }
+    ImageView* headPortraitImageView() const { return _headPortraitImageView; }
+    void headProtraitClick();
+    // A tap on the score opens the analysis report of the newest measurement, after its checks.
+    void tapScore();
+    // A stored QQ sign-in that has expired shows a banner for 3 s.
+    void checkQQLoginExpiration();
+    QLabel* expirationLabel() const { return _expirationLabel; }
+    // The no-network sign and its explanations; a returning network uploads what is pending.
+    void updateInterfaceWithReachability(bool reachable);
+    void showReachableExplainView();
+    void showBLEExplainView();
+    ImageView* reachableSign() const { return _isReachableImageView; }
+    ImageView* bluetoothOffSign() const { return _isBLEOnImageView; }
+    // The bound-scale strip: pick the scale to connect to, add one, or get help.
+    void setDevicesView();
+    BoundScaleStripView* devicesView() const { return m_devicesView; }
+    // Plan or diary request under way: the score tap and a second request wait.
+    bool shortcutRequestInFlight() const { return _hasClickOneShortCutButton; }
+
     // The dimming layer over the window that carries the stored-readings cover and chooser.
     QWidget* chooseSavedDataBackView() const { return m_chooseSavedDataBackView; }
     SavedDataChooserPanel* chooserPanel() const { return m_chooserPanel; }
@@ -111,6 +134,17 @@ private:
     void tapPromptBar();
     void showCurrentDevices();
     void sessionKicked();
+    // Appearance pieces (DetectionViewControllerAppearance.cpp).
+    void addisReachableView();
+    void addisBLEView();
+    void setNavigationbarItem();
+    void refreshTheme();
+    void showNameLabel();
+    void setheadPortraitImageView();
+    void hideNavigationBarPieces();
+    void downloadCurrentAllMoodDiaries();
+    void presentBabyExplanationOnce(bool baby);
+    void dismissReachableView();
 
     QPointer<BLEAPI> m_ble;
     WeighingState m_state;
@@ -139,4 +173,11 @@ private:
     QLabel* _rankingLabelDown = nullptr;
     QLabel* _rankingLabelDown2 = nullptr;
     QWidget* _babyStandardBackImageView = nullptr;
+    ImageView* _isReachableImageView = nullptr;
+    QPointer<ReachableExplainView> m_lastNetworkExplanation;
+    QPointer<QLabel> _name_lable;
+    QPointer<ImageView> _headPortraitImageView;
+    QPointer<QLabel> _expirationLabel;
+    bool _hasClickOneShortCutButton = false;
+    QPointer<BoundScaleStripView> m_devicesView;
 };

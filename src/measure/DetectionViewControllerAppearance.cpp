@@ -1,0 +1,405 @@
+// The measuring screen's navigation bar, signs and what each appearance refreshes.
+#include "measure/DetectionViewController.h"
+
+#include "account/SignInScreenRoute.h"
+#include "account/ThirdPartyLogin.h"
+#include "app/AppDelegate.h"
+#include "app/PlanPushPages.h"
+#include "app/ReachableExplainView.h"
+#include "measure/BoundScaleStripView.h"
+#include "measure/CurrentUser.h"
+#include "platform/kit/TopLayer.h"
+#include "scale/BindDeviceExplainViewController.h"
+#include "scale/BindDeviceViewController.h"
+#include "measure/MoodDiaryDownload.h"
+#include "measure/ReportHandOff.h"
+#include "measure/ResultCircleView.h"
+#include "people/CommonHelpProfile.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/ImageView.h"
+#include "platform/kit/NavigationBar.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/ScreenProfile.h"
+#include "platform/sdk/PushClient.h"
+#include "reports/AnalysisReportBaseViewController.h"
+#include "store/DBUser.h"
+#include "store/QuenvarUserDefault.h"
+#include "ui/AppFont.h"
+#include "ui/CommonHelp.h"
+#include "ui/HeadPortraitImageView.h"
+#include "ui/ImageHelpers.h"
+#include "ui/ImageLibrary.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+QColor theme()
+{
+    return AppDelegate::sharedAppDelegate()->gloablTextColor();
+}
+
+bool isBaby(const QVariantMap& user)
+{
+    return !QuenvarUserDefault::IsVistorInfo() && NumberText::intValue(user.value(QStringLiteral("usertype"))) == 3;
+}
+
+// A sign with its uncoloured cross in the corner.
+ImageView* signWithCross(const QRectF& frame, const QString& picture, const QRectF& cross, QWidget* parent)
+{
+    ImageView* sign = CommonHelp::createImageViewWithFrame(frame, picture, parent);
+    sign->setImage(ImageHelpers::imageWithLuminosityColor(ImageLibrary::imageNamed(picture), theme()));
+    CommonHelp::createImageViewWithFrame(cross, QStringLiteral("detection_cross.png"), sign);
+    sign->setUserInteractionEnabled(true);
+    return sign;
+}
+
+void tintSign(ImageView* sign, const QString& picture)
+{
+    if (sign)
+        sign->setImage(ImageHelpers::imageWithLuminosityColor(ImageLibrary::imageNamed(picture), theme()));
+}
+} // namespace
+
+void DetectionViewController::addisReachableView()
+{
+    const double h = ScreenProfile::height();
+    _isReachableImageView = signWithCross(QRectF(285, 0.025 * h, 24, 17), QStringLiteral("detection_noWIFI.png"),
+                                          QRectF(12, 10, 10, 9), this);
+    _isReachableImageView->setObjectName(QStringLiteral("isReachableImageView"));
+    auto* tap = new Button(_isReachableImageView);
+    tap->setGeometry(_isReachableImageView->rect());
+    tap->show();
+    connect(tap, &Button::clicked, this, &DetectionViewController::showReachableExplainView);
+    _isReachableImageView->hide();
+    connect(Reachability::shared(), &Reachability::reachabilityChanged, this,
+            &DetectionViewController::updateInterfaceWithReachability);
+}
+
+void DetectionViewController::addisBLEView()
+{
+    const double h = ScreenProfile::height();
+    _isBLEOnImageView = signWithCross(QRectF(260, 0.023 * h, 15, 22), QStringLiteral("detection_noBLE.png"),
+                                      QRectF(7, 14, 10, 9), this);
+    _isBLEOnImageView->setObjectName(QStringLiteral("isBLEOnImageView"));
+    auto* tap = new Button(_isBLEOnImageView);
+    tap->setGeometry(_isBLEOnImageView->rect());
+    tap->show();
+    connect(tap, &Button::clicked, this, &DetectionViewController::showBLEExplainView);
+    _isBLEOnImageView->setVisible(!m_state._isBLEOn);
+}
+
+void DetectionViewController::updateInterfaceWithReachability(bool reachable)
+{
+    if (!_isReachableImageView)
+        return;
+    _isReachableImageView->setVisible(!reachable);
+    if (!reachable) {
+        showReachableExplainView();
+        return;
+    }
+    dismissReachableView();
+    syncMeasurement();
+}
+
+void DetectionViewController::showReachableExplainView()
+{
+    // Out of the window (another tab shown) nothing can be seen.
+    if (!isVisible())
+        return;
+    auto* explanation = new ReachableExplainView(window());
+    explanation->setObjectName(QStringLiteral("networkExplanation"));
+    QPointer<ReachableExplainView> shown(explanation);
+    connect(explanation, &ReachableExplainView::tapped, explanation, [shown] {
+        if (shown)
+            shown->slideOut([shown] { if (shown) shown->deleteLater(); });
+    });
+    explanation->show();
+    explanation->raise();
+    explanation->slideIn();
+    m_lastNetworkExplanation = explanation;
+}
+
+void DetectionViewController::dismissReachableView()
+{
+    if (QPointer<ReachableExplainView> last = m_lastNetworkExplanation)
+        last->slideOut([last] { if (last) last->deleteLater(); });
+    m_lastNetworkExplanation = nullptr;
+}
+
+void DetectionViewController::showBLEExplainView()
+{
+    if (!isVisible())
+        return;
+    auto* explanation = new ReachableExplainView(window());
+    explanation->setObjectName(QStringLiteral("bluetoothExplanation"));
+    tintSign(explanation->picture(), QStringLiteral("detection_ble_unlinked_explain.png"));
+    QPointer<ReachableExplainView> shown(explanation);
+    connect(explanation, &ReachableExplainView::tapped, explanation, [shown] {
+        if (shown)
+            shown->slideOut([shown] { if (shown) shown->deleteLater(); });
+    });
+    explanation->show();
+    explanation->raise();
+    explanation->slideIn();
+}
+
+void DetectionViewController::setNavigationbarItem()
+{
+    Button* add = CommonHelp::createButtonWithFrameAndImageName(QRectF(0, 0, 20, 20), QStringLiteral("detection_addDevice.png"),
+                                                    [this] { setDevicesView(); }, this, nullptr);
+    add->setObjectName(QStringLiteral("addDeviceButton"));
+    if (!ImageLibrary::contains(QStringLiteral("detection_addDevice.png"))) {
+        add->setImage(QImage());
+        add->setTitle(QStringLiteral("+"));
+        add->setTitleColor(Qt::white);
+        add->setTitleFont(AppFont::font(20));
+    }
+    navigationItem()->setRightBarButtonItem(new BarButtonItem(add, this));
+}
+
+void DetectionViewController::refreshTheme()
+{
+    const QColor colour = theme();
+    tintSign(_isReachableImageView, QStringLiteral("detection_noWIFI.png"));
+    tintSign(_isBLEOnImageView, QStringLiteral("detection_noBLE.png"));
+    QList<QLabel*> themed{_rankingLabelUp, _rankingLabelDown, _rankingLabelDown2};
+    if (m_resultCircle)
+        themed << m_resultCircle->leftScoreLabel() << m_resultCircle->rightScoreLabel();
+    for (QLabel* label : themed) {
+        if (!label)
+            continue;
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        label->setPalette(palette);
+        label->setStyleSheet(QString());
+    }
+    if (_rankingLabel) {
+        const QString name = UserDefaults::standard().stringForKey(QStringLiteral("globalThemeColor"));
+        const bool blue = name == QLatin1String("charmingRed.png") || name == QLatin1String("energeticOrange.png");
+        QPalette palette = _rankingLabel->palette();
+        palette.setColor(QPalette::WindowText, blue ? QColor(8, 152, 255) : QColor(Qt::red));
+        _rankingLabel->setPalette(palette);
+    }
+    if (m_promptBar)
+        m_promptBar->setStyleSheet(QStringLiteral("QPushButton#isSelectedDeviceView { border: none; background: rgba(%1, %2, %3, 128); }")
+                                       .arg(colour.red()).arg(colour.green()).arg(colour.blue()));
+}
+
+void DetectionViewController::showNameLabel()
+{
+    if (!_name_lable) {
+        _name_lable = CommonHelp::createLabelWithFrame(QRectF(0, 0, 200, 35), QString(), Qt::white, AppFont::font(18), nullptr);
+        _name_lable->setObjectName(QStringLiteral("nameLabel"));
+        _name_lable->setAlignment(Qt::AlignCenter);
+        navigationItem()->setTitleView(_name_lable);
+    }
+    const QString name = CommonHelp::getNickName(QuenvarUserDefault::GetCurrentUserInfo());
+    // One line that shrinks to the width.
+    QFont font = AppFont::font(18);
+    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(name) > _name_lable->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    _name_lable->setFont(font);
+    _name_lable->setText(name);
+    _name_lable->show();
+}
+
+void DetectionViewController::setheadPortraitImageView()
+{
+    if (_headPortraitImageView)
+        _headPortraitImageView->deleteLater();
+    _headPortraitImageView = nullptr;
+    NavigationController* navigation = navigationController();
+    if (!navigation || !navigation->navigationBar())
+        return;
+    const QVariantMap shown = getCurrentUserInfo();
+    const bool male = NumberText::intValue(shown.value(QStringLiteral("gender"))) == 1;
+    const QString defaultPicture =
+        male ? QStringLiteral("common_headPortrait_male.png") : QStringLiteral("common_headPortrait_female.png");
+    ImageView* head = HeadPortraitImageView::headPortraitImageViewWithImage(
+        QImage(), QRectF(10, ScreenProfile::statusBarHeight + 4.5, 35, 35), navigation->navigationBar());
+    head->setObjectName(QStringLiteral("headPortraitImageView"));
+    head->setUserInteractionEnabled(true);
+    auto* tap = new Button(head);
+    tap->setObjectName(QStringLiteral("headPortraitButton"));
+    tap->setGeometry(head->rect());
+    tap->show();
+    connect(tap, &Button::clicked, this, &DetectionViewController::headProtraitClick);
+    if (QuenvarUserDefault::IsVistorInfo()) {
+        head->setImage(ImageLibrary::imageNamed(defaultPicture));
+    } else {
+        const QVariantMap current = QuenvarUserDefault::GetCurrentUser();
+        const QString avatar = current.value(QStringLiteral("avatar")).toString();
+        if (avatar.endsWith(QLatin1String("png")) || avatar.endsWith(QLatin1String("jpg")))
+            head->setImageWithURL(QUrl(avatar), ImageLibrary::imageNamed(QStringLiteral("common_load_Default.png")),
+                                  ImageDownloader::RetryFailed | ImageDownloader::RefreshCached);
+        else if (NumberText::intValue(current.value(QStringLiteral("usertype"))) == 3)
+            head->setImage(ImageLibrary::imageNamed(QStringLiteral("common_headPortrait_baby.png")));
+        else
+            head->setImage(ImageLibrary::imageNamed(defaultPicture));
+    }
+    head->show();
+    _headPortraitImageView = head;
+}
+
+void DetectionViewController::hideNavigationBarPieces()
+{
+    if (_headPortraitImageView)
+        _headPortraitImageView->hide();
+    if (_name_lable)
+        _name_lable->hide();
+}
+
+void DetectionViewController::headProtraitClick()
+{
+    if (!QuenvarUserDefault::GetVistorUser().isEmpty() || !navigationController())
+        return;
+    const QVariantMap user = QuenvarUserDefault::GetCurrentUser();
+    ViewController* form = PlanPushPages::make(QStringLiteral("UserInfoViewController"),
+                                               {{QStringLiteral("name"), user.value(QStringLiteral("nick_name"))},
+                                                {QStringLiteral("isAddUser"), false},
+                                                {QStringLiteral("userInfo"), user}});
+    navigationController()->pushViewController(form, true);
+}
+
+void DetectionViewController::tapScore()
+{
+    const bool visitor = QuenvarUserDefault::IsVistorInfo();
+    const QVariantMap user = visitor ? QuenvarUserDefault::GetVistorUser() : QuenvarUserDefault::GetCurrentUserInfo();
+    const QVariantMap record =
+        visitor ? QuenvarUserDefault::GetVistorData()
+                : m_state._dbData.findTheLastData(user.value(QStringLiteral("id")).toString(), 1);
+    const ReportHandOff::Check check =
+        ReportHandOff::check(_hasClickOneShortCutButton, isBaby(user), record,
+                             CommonHelp::getUserAgeWithBirthday(user.value(QStringLiteral("birthday"))));
+    if (check.refusal != ReportHandOff::Refusal::None) {
+        if (!check.alert.isNull())
+            CommonHelp::alertWithMessage(check.alert);
+        return;
+    }
+    if (!navigationController())
+        return;
+    hideNavigationBarPieces();
+    const bool asStored = visitor || QuenvarUserDefault::IsExperienceInfo();
+    const ReportInputs inputs = ReportHandOff::inputs(asStored ? QuenvarUserDefault::GetVistorUser() : user,
+                                                      asStored ? QuenvarUserDefault::GetVistorData() : record, asStored);
+    auto* report = new AnalysisReportBaseViewController;
+    report->setSingleMeasurementDataFromDiary(inputs.measuredData);
+    report->setSingleMeasurementUserInfoFromDiary(inputs.userInfo);
+    report->setSingleMeasurementScoreFromDiary(inputs.score);
+    navigationController()->pushViewController(report, true);
+}
+
+void DetectionViewController::checkQQLoginExpiration()
+{
+    const QVariantMap qq = ThirdPartyLogin::getQQLoginInformation();
+    if (qq.isEmpty())
+        return;
+    if (!ThirdPartyLogin::isQQLoginExpired(qq, Clock::now()))
+        return;
+    if (_expirationLabel)
+        _expirationLabel->deleteLater();
+    QLabel* banner = CommonHelp::createLabelWithFrame(QRectF(75, height() - 50, 170, 20),
+                                                      QStringLiteral("QQ登录已失效，请重新登录"), Qt::white,
+                                                      AppFont::font(12), this);
+    banner->setObjectName(QStringLiteral("expirationLabel"));
+    banner->setAlignment(Qt::AlignCenter);
+    banner->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 128); color: rgba(255, 255, 255, 128); border-radius: 3px;"));
+    banner->show();
+    banner->raise();
+    _expirationLabel = banner;
+    QPointer<QLabel> shown(banner);
+    QTimer::singleShot(3000, this, [shown] {
+        if (shown)
+            shown->deleteLater();
+    });
+}
+
+void DetectionViewController::downloadCurrentAllMoodDiaries()
+{
+    const QString uid =
+        NumberText::integer(NumberText::intValue(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID"))));
+    if (!MoodDiaryDownload::needed(uid))
+        return;
+    QPointer<DetectionViewController> self(this);
+    MoodDiaryDownload::start(uid, [self] {
+        if (self)
+            self->sessionKicked();
+    });
+}
+
+void DetectionViewController::presentBabyExplanationOnce(bool baby)
+{
+    const QString key = QStringLiteral("isNotFirstIntoBabyModel");
+    if (!baby || QuenvarUserDefault::IsVistorInfo() || UserDefaults::standard().boolForKey(key))
+        return;
+    UserDefaults::standard().setBool(true, key);
+    UserDefaults::standard().synchronize();
+    if (!navigationController())
+        return;
+    ViewController* page = PlanPushPages::make(QStringLiteral("BabyPatternExplainViewController"), {});
+    auto* stack = new NavigationController(page);
+    navigationController()->presentViewController(stack, true);
+}
+
+void DetectionViewController::setDevicesView()
+{
+    if (m_devicesView)
+        return;
+    auto* strip = new BoundScaleStripView(QuenvarUserDefault::GetMACAdress(),
+                                          UserDefaults::standard().stringForKey(QStringLiteral("allowedDevice")), window());
+    TopLayer::place(strip);
+    m_devicesView = strip;
+    QPointer<DetectionViewController> self(this);
+    QPointer<BoundScaleStripView> shown(strip);
+    strip->onCancel = [self, shown] {
+        if (!self || !shown)
+            return;
+        shown->close(nullptr, nullptr);
+        self->showCurrentDevices();
+    };
+    strip->onAddScale = [self, shown] {
+        if (!self || !shown)
+            return;
+        shown->close(nullptr, nullptr);
+        self->m_ble->disconnectBLE();
+        if (self->navigationController()) {
+            auto* bind = new BindDeviceViewController;
+            bind->setFromControllerType(2);
+            self->navigationController()->pushViewController(bind, true);
+        }
+    };
+    strip->onHelp = [self, shown] {
+        if (!self || !shown)
+            return;
+        shown->closeNow();
+        if (self->navigationController())
+            self->navigationController()->pushViewController(new BindDeviceExplainViewController, true);
+    };
+    strip->onChooseScale = [self, shown](int index) {
+        if (!self || !shown)
+            return;
+        UserDefaults& defaults = UserDefaults::standard();
+        defaults.setBool(false, QStringLiteral("DoShowCurrentDevice"));
+        const QVariantMap entry = QuenvarUserDefault::GetMACAdress().value(index).toMap();
+        defaults.setObject(entry.value(QStringLiteral("mac")).toString(), QStringLiteral("allowedDevice"));
+        defaults.synchronize();
+        self->m_ble->disconnectBLE();
+        shown->close([self] { if (self) self->m_ble->connectBLE(); },
+                     [self] {
+                         if (!self)
+                             return;
+                         self->m_ble->connectBLE();
+                         self->showCurrentDevices();
+                     });
+    };
+    strip->slideUp();
+}

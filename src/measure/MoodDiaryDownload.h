@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The measuring screen's one-time download of a user's mood diaries. Three per-user flags
+// ("isDownloadingMoodDiary", "isSavingMoodDiary", "hasSavedMoodDiary" followed by the server id)
+// keep it to one download at a time and none once the diaries are saved. The reply and the save
+// belong to the user the request was made for, whoever is current when they arrive.
+class MoodDiaryDownload
+{
+public:
+    static QString downloadingKey(const QString& uid);
+    static QString savingKey(const QString& uid);
+    static QString hasSavedKey(const QString& uid);
+
+    // None of the three flags is set for the user.
+    static bool needed(const QString& uid);
+
+    // Only when the server is reachable. The diaries are written on a worker thread; the flags
+    // are written on the main thread and synchronised at once.
+    static void start(const QString& uid, std::function<void()> sessionKicked);
+};

@@ -1,0 +1,221 @@
+// What each appearance of the measuring screen shows in its bar and around the circle: the
+// user's name and head image, the signs for a missing network and Bluetooth, the QQ banner,
+// the bound-scale strip and the ways to the profile and the analysis report.
+#include "MeasureFixture.h"
+
+#include "account/ThirdPartyLogin.h"
+#include "measure/BoundScaleStripView.h"
+#include "measure/DetectionViewController.h"
+#include "measure/ResultCircleView.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/NavigationBar.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/sdk/PushClient.h"
+#include "reports/AnalysisReportBaseViewController.h"
+#include "scale/BindDeviceExplainViewController.h"
+#include "store/DBData.h"
+#include "store/QuenvarUserDefault.h"
+#include "ui/Localizable.h"
+
+#include "app/QuenvarBaseUINavigationController.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+QList<QWidget*> namedChildren(QWidget* root, const QString& name)
+{
+    QList<QWidget*> found;
+    for (QWidget* w : root->findChildren<QWidget*>(name))
+        if (w->isVisible())
+            found << w;
+    return found;
+}
+} // namespace
+
+TEST_F(MeasureFixture, BarShowsTheUsersNameAndHeadImageAndRegistersTheOwnersAlias)
+{
+    showScreen();
+    EXPECT_EQ(TestUi::text(screen->nameLabel()), QStringLiteral("王小明"));
+    ImageView* head = screen->headPortraitImageView();
+    ASSERT_NE(head, nullptr);
+    EXPECT_TRUE(head->isVisible());
+    EXPECT_EQ(head->parentWidget(), navigation->navigationBar());
+    EXPECT_EQ(PushClient::alias(), QStringLiteral("1024"));
+
+    // The head image opens the profile form of the current user.
+    ASSERT_TRUE(TestUi::tap(TestUi::find(head, "headPortraitButton")));
+    TestUi::settle();
+    ViewController* form = navigation->topViewController();
+    ASSERT_NE(form, screen.data());
+    EXPECT_EQ(form->objectName(), QStringLiteral("UserInfoViewController"));
+    EXPECT_EQ(form->property("name").toString(), QStringLiteral("王小明"));
+    EXPECT_FALSE(form->property("isAddUser").toBool());
+    EXPECT_FALSE(head->isVisible());  // the bar belongs to the form now
+
+    navigation->popViewController(false);
+    TestUi::settle();
+    ASSERT_NE(screen->headPortraitImageView(), nullptr);
+    EXPECT_TRUE(screen->headPortraitImageView()->isVisible());
+    EXPECT_TRUE(screen->nameLabel()->isVisible());
+}
+
+TEST_F(MeasureFixture, VisitorsHeadImageLeadsNowhere)
+{
+    QuenvarUserDefault::SaveVistorUser(QVariantMap{{"nick_name", "客人"}, {"gender", "0"}, {"birthday", "1990-01-01"},
+                                                   {"height", "160"}});
+    showScreen();
+    ASSERT_TRUE(TestUi::tap(TestUi::find(screen->headPortraitImageView(), "headPortraitButton")));
+    TestUi::settle();
+    EXPECT_EQ(navigation->topViewController(), screen.data());
+}
+
+TEST_F(MeasureFixture, ExpiredQQSignInShowsTheBannerForThreeSeconds)
+{
+    Clock::setFixed(QDateTime::fromSecsSinceEpoch(1700000000));
+    struct Case { qint64 expiry; bool banner; };
+    const Case cases[] = {{1700000000 - 1, true}, {1700000000, false}, {1700000060, false}};
+    for (const Case& c : cases) {
+        ThirdPartyLogin::saveQQLoginInformation({{"saveQQLoginExpirationDate", QString::number(c.expiry)}});
+        showScreen();
+        screen->viewWillAppear(false);
+        QLabel* banner = screen->expirationLabel();
+        EXPECT_EQ(banner != nullptr, c.banner) << c.expiry;
+        if (!banner)
+            continue;
+        EXPECT_EQ(banner->text(), QStringLiteral("QQ登录已失效，请重新登录"));
+        EXPECT_TRUE(banner->isVisible());
+        EXPECT_TRUE(waitFor([&] { return screen->expirationLabel() == nullptr; }, 4000));
+        TestUi::settle();
+    }
+    ThirdPartyLogin::removeQQLoginInformation();
+    screen->viewWillAppear(false);
+    EXPECT_EQ(screen->expirationLabel(), nullptr);
+}
+
+TEST_F(MeasureFixture, EachLossOfTheNetworkOpensAnExplanationAndItsReturnClosesTheLast)
+{
+    showScreen();
+    EXPECT_FALSE(screen->reachableSign()->isVisible());
+    Reachability::shared()->setForced(false);
+    TestUi::settle();
+    EXPECT_TRUE(screen->reachableSign()->isVisible());
+    Reachability::shared()->setForced(true);
+    Reachability::shared()->setForced(false);
+    TestUi::settle();
+    EXPECT_EQ(namedChildren(window.get(), "networkExplanation").size(), 2);
+    TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_no_network"));
+
+    Reachability::shared()->setForced(true);
+    TestUi::settle();
+    EXPECT_FALSE(screen->reachableSign()->isVisible());
+    EXPECT_TRUE(waitFor([&] { TestUi::settle(); return namedChildren(window.get(), "networkExplanation").size() == 1; }));
+}
+
+TEST_F(MeasureFixture, BluetoothOffSignFollowsTheLinksPowerReportsAndExplainsOnTap)
+{
+    UserDefaults::standard().setBool(true, "DoShowCurrentDevice");  // no prompt bar over the signs
+    showScreen();
+    screen->GetBLEData(std::nullopt, -200);
+    ASSERT_TRUE(screen->bluetoothOffSign()->isVisible());
+    ASSERT_TRUE(TestUi::tap(screen->bluetoothOffSign()));
+    TestUi::settle();
+    QWidget* explanation = TestUi::find(window.get(), "bluetoothExplanation");
+    ASSERT_NE(explanation, nullptr);
+    ASSERT_TRUE(TestUi::tap(explanation));
+    EXPECT_TRUE(waitFor([&] { TestUi::settle(); return namedChildren(window.get(), "bluetoothExplanation").isEmpty(); }));
+    screen->GetBLEData(std::nullopt, -300);
+    EXPECT_FALSE(screen->bluetoothOffSign()->isVisible());
+}
+
+class BoundScaleStripTest : public MeasureFixture
+{
+protected:
+    void bind(int count)
+    {
+        QVariantList scales;
+        for (int i = 0; i < count; ++i)
+            scales << QVariantMap{{"mac", QStringLiteral("C8:FD:19:00:00:0%1").arg(i)},
+                                  {"scale_type", "4"},
+                                  {"demo", i == 1 ? QStringLiteral("卧室") : QString()}};
+        QuenvarUserDefault::SaveMACAdress(scales);
+        UserDefaults::standard().setObject(QStringLiteral("C8:FD:19:00:00:00"), QStringLiteral("allowedDevice"));
+        UserDefaults::standard().setBool(true, QStringLiteral("DoShowCurrentDevice"));
+    }
+
+    BoundScaleStripView* open()
+    {
+        showScreen();
+        EXPECT_TRUE(TestUi::tap(TestUi::find(navigation->navigationBar(), "addDeviceButton")));
+        TestUi::settle();
+        return screen->devicesView();
+    }
+};
+
+TEST_F(BoundScaleStripTest, GridGrowsByRowsAndTheAddSlotFollowsTheScales)
+{
+    struct Case { int scales; int height; QPoint addSlot; };
+    const Case cases[] = {{0, 200, {0, 60}}, {3, 200, {240, 60}}, {4, 270, {0, 140}}, {5, 340, {80, 140}}};
+    for (const Case& c : cases) {
+        bind(c.scales);
+        BoundScaleStripView* strip = open();
+        ASSERT_NE(strip, nullptr) << c.scales;
+        EXPECT_EQ(strip->panel()->height(), c.height) << c.scales;
+        EXPECT_EQ(strip->panel()->y() + strip->panel()->height(), window->height()) << c.scales;
+        EXPECT_EQ(strip->slot(c.scales)->pos(), c.addSlot) << c.scales;
+        if (c.scales == 5) {
+            TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_scale_strip"));
+            EXPECT_EQ(TestUi::text(strip->slot(1)->findChild<QLabel*>()), QStringLiteral("卧室"));
+        }
+        ASSERT_TRUE(TestUi::tap(TestUi::find(strip, "cancelBindingButton")));
+        TestUi::settle();
+        EXPECT_EQ(screen->devicesView(), nullptr);
+    }
+}
+
+TEST_F(BoundScaleStripTest, ChoosingAScaleMakesItTheOnlyOneAndTellsIt)
+{
+    bind(2);
+    BoundScaleStripView* strip = open();
+    ASSERT_TRUE(TestUi::tap(strip->slot(1)));
+    TestUi::settle();
+    EXPECT_EQ(screen->devicesView(), nullptr);
+    EXPECT_EQ(UserDefaults::standard().stringForKey("allowedDevice"), QStringLiteral("C8:FD:19:00:00:01"));
+    EXPECT_FALSE(UserDefaults::standard().boolForKey("DoShowCurrentDevice"));
+    EXPECT_EQ(TestUi::text(TestUi::find<QLabel>(screen, "isSelectedDeviceTotast")),
+              QStringLiteral("您当前选择设备为“卧室”！"));
+    EXPECT_EQ(screen->devicePromptBar()->y(), 0);
+}
+
+TEST_F(BoundScaleStripTest, HelpOpensTheBindingExplanation)
+{
+    bind(1);
+    BoundScaleStripView* strip = open();
+    ASSERT_TRUE(TestUi::tap(TestUi::find(strip, "bindHelpButton")));
+    TestUi::settle();
+    EXPECT_EQ(screen->devicesView(), nullptr);
+    EXPECT_NE(qobject_cast<BindDeviceExplainViewController*>(navigation->topViewController()), nullptr);
+}
+
+TEST_F(MeasureFixture, ScoreTapRefusesWithoutARecordAndOpensTheReportOfTheNewest)
+{
+    showScreen();
+    screen->tapScore();
+    ASSERT_NE(TestUi::shownAlert(), nullptr);
+    EXPECT_EQ(TestUi::shownAlert()->message(), Localizable::text("AnalysisViewController_nodatanoreport"));
+    TestUi::answerAlert(0);
+
+    DBData().saveUserData({{"date", "2024-01-01 08:00:00"}, {"weight", "70.0"}, {"bodyfat", "20.0"}, {"bmr", "150"},
+                           {"bone", "25"}, {"score", "85.7"}, {"height", "176"}, {"userid", owner.value("id")}},
+                          owner.value("id").toString());
+    screen->viewWillAppear(false);
+    ASSERT_TRUE(TestUi::tap(screen->resultCircle()->leftScoreLabel()));
+    TestUi::settle();
+    auto* report = qobject_cast<AnalysisReportBaseViewController*>(navigation->topViewController());
+    ASSERT_NE(report, nullptr);
+    EXPECT_FALSE(screen->headPortraitImageView() && screen->headPortraitImageView()->isVisible());
+}
