@@ -12,6 +12,7 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/ScreenProfile.h"
 #include "reports/AnalysisViewController.h"
+#include "system/SystemViewController.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     TabRootFactory::setFactory(1, [](MainViewController*) { return new AnalysisViewController; });
     AnalysisViewController::setDestinationFactory(QStringLiteral("ChartViewController"),
                                                   [] { return new ChartViewController; });
+    TabRootFactory::setFactory(3, [](MainViewController*) { return new SystemViewController; });
     if (AppSettings::isSet(QStringLiteral("quit-at-first-window"), QStringLiteral("QUENVAR_QUIT_AT_FIRST_WINDOW")))
         FirstWindowQuit::install();
 

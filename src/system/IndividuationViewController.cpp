@@ -70,7 +70,6 @@ TableViewCell* IndividuationViewController::cellForRow(TableView* table, const I
     TableViewCell* cell = table->dequeueReusableCell(QStringLiteral("Cell"));
     if (!cell) {
         cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell"));
-        cell->setSelectable(false);
     }
     const IndividuationModel& model = m_dataSource.at(indexPath.row);
     cell->imageView()->setPixmap(QPixmap::fromImage(ImageLibrary::imageNamed(model.imageName)));
@@ -82,6 +81,8 @@ TableViewCell* IndividuationViewController::cellForRow(TableView* table, const I
 
 void IndividuationViewController::didSelectRow(TableView*, const IndexPath& indexPath)
 {
+    // Rows show no highlight: the tick is the only mark.
+    m_tableView->deselectRow(indexPath);
     const int row = indexPath.row;
     if (row < 0 || row >= ThemeTable::themes().size())
         return;

@@ -15,7 +15,6 @@
 SystemListTableViewCell::SystemListTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : TableViewCell(Style::Default, reuseIdentifier, parent)
 {
-    setSelectable(false);
     addSubviews();
 }
 

@@ -207,6 +207,19 @@ void ChatClient::enableAutoLogin()
               true);
 }
 
+void ChatClient::asyncLogoff()
+{
+    QPointer<ChatClient> self(this);
+    MainQueue::post([self] {
+        if (!self)
+            return;
+        QFile::remove(autoLoginPath());
+        self->m_username.clear();
+        self->m_apnsNickname.clear();
+        self->m_conversations.clear();
+    });
+}
+
 bool ChatClient::isAutoLoginEnabled() const
 {
     return !readFile(autoLoginPath()).toMap().value(QStringLiteral("token")).toString().isEmpty();

@@ -67,6 +67,8 @@ public:
     std::optional<ChatError> loadDataFromDatabase();
     void enableAutoLogin();
     bool isAutoLoginEnabled() const;
+    // Signs out a moment later, with no answer; the next launch signs nobody in again.
+    void asyncLogoff();
     void setApnsNickname(const QString& nickname) { m_apnsNickname = nickname; }
     QString apnsNickname() const { return m_apnsNickname; }
     QList<ChatGroup> groupList() const;
