@@ -6,6 +6,7 @@
 #include "Credentials.h"
 #include "DeviceRoutes.h"
 #include "MeasurementRoutes.h"
+#include "ServiceEntryRoutes.h"
 #include "VerificationCodeRoutes.h"
 
 #include <QDir>
@@ -48,6 +49,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<MeasurementRoutes>(m_context));
     m_groups.push_back(std::make_unique<AppInfoRoutes>(m_context));
     m_groups.push_back(std::make_unique<CloudFileRoutes>(m_context));
+    m_groups.push_back(std::make_unique<ServiceEntryRoutes>(m_context));
     for (const auto& group : m_groups)
         group->addRoutes(m_routes);
 }

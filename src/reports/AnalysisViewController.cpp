@@ -1,6 +1,11 @@
 #include "reports/AnalysisViewController.h"
 
+#include "api/QuenvarClient.h"
+#include "api/QuenvarClientForDietAndSport.h"
 #include "app/PlaceholderViewController.h"
+#include "scale/DevicePageFailure.h"
+#include "store/DBUser.h"
+#include "ui/LoadAnimationView.h"
 #include "measure/CommonHelpMeasure.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
@@ -27,6 +32,17 @@ QHash<QString, AnalysisViewController::Factory>& factories()
     return list;
 }
 
+std::function<void(const QString&)>& moodDiaryMerge()
+{
+    static std::function<void(const QString&)> handler;
+    return handler;
+}
+
+QString intText(const QVariant& value)
+{
+    return NumberText::integer(NumberText::intValue(value));
+}
+
 QString text(const QVariantMap& map, const char* key)
 {
     return NumberText::describe(map.value(QLatin1String(key)));
@@ -50,14 +66,23 @@ void AnalysisViewController::setDestinationFactory(const QString& screenName, Fa
     factories().insert(screenName, std::move(factory));
 }
 
-ViewController* AnalysisViewController::destination(const QString& screenName)
+void AnalysisViewController::setMoodDiaryMergeHandler(std::function<void(const QString&)> handler)
 {
+    moodDiaryMerge() = std::move(handler);
+}
+
+ViewController* AnalysisViewController::destination(const QString& screenName, const QVariantMap& properties)
+{
+    ViewController* screen = nullptr;
     if (const Factory& factory = factories().value(screenName))
-        if (ViewController* screen = factory())
-            return screen;
-    auto* placeholder = new PlaceholderViewController(screenName);
-    placeholder->setObjectName(screenName);
-    return placeholder;
+        screen = factory();
+    if (!screen) {
+        screen = new PlaceholderViewController(screenName);
+        screen->setObjectName(screenName);
+    }
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        screen->setProperty(it.key().toUtf8().constData(), it.value());
+    return screen;
 }
 
 void AnalysisViewController::viewDidLoad()
@@ -83,15 +108,11 @@ void AnalysisViewController::viewDidLoad()
     addButton("setGoalButton", 10, d + 250, key("AnalysisViewController_goal"), "Analysis_setGoal.png",
               [this] { pushToSetGoal(); });
     addButton("fitnessMethodButton", 10, d + 125, key("AnalysisViewController_21plan"), "Analysis_fitnessMethod.png",
-              [this] { pushToOwnerService(QStringLiteral("主用户才有21天变型记功能哦！"),
-                                          QStringLiteral("FitnessMethodStartViewController")); });
+              [this] { pushToFitnessMothod(); });
     addButton("moodDiaryButton", 110, d + 125, key("AnalysisViewController_daily"), "Analysis_moodDiary.png",
               [this] { pushToMoodDiary(); });
     addButton("dietAndSportsButton", 210, d + 125, key("AnalysisViewController_dietandsport"),
-              "Analysis_dietAndSport.png", [this] {
-                  pushToOwnerService(QStringLiteral("主用户才有饮食与运动功能哦！"),
-                                     QStringLiteral("DietAndSportsMainViewController"));
-              });
+              "Analysis_dietAndSport.png", [this] { pushToDietAndSports(); });
     addButton("historyButton", 210, d, QStringLiteral("历史数据"), "Analysis_history.png",
               [this] { pushToHistory(); });
 }
@@ -149,6 +170,8 @@ void AnalysisViewController::alertNoMeasurement(const QString& key)
 
 void AnalysisViewController::pushToAnalysisReport()
 {
+    if (m_hasClickOneButton)
+        return;
     const bool visitor = isVisitor();
     QVariantMap user = currentUser();
     if (NumberText::intValue(user.value(QStringLiteral("usertype"))) == 3 && !visitor) {
@@ -185,6 +208,8 @@ void AnalysisViewController::pushToAnalysisReport()
 
 void AnalysisViewController::pushToChart()
 {
+    if (m_hasClickOneButton)
+        return;
     if (isVisitor()) {
         CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("AnalysisViewController_vistornochart")));
         return;
@@ -198,15 +223,28 @@ void AnalysisViewController::pushToChart()
 
 void AnalysisViewController::pushToMoodDiary()
 {
+    if (m_hasClickOneButton)
+        return;
     if (isVisitor()) {
         CommonHelp::alertWithMessage(QStringLiteral("访客不能进入心情日记！"));
         return;
     }
+    const QString u = intText(currentUser().value(QStringLiteral("serverID")));
+    UserDefaults& defaults = UserDefaults::standard();
+    if (defaults.boolForKey(QStringLiteral("isDownloadingMoodDiary") + u)
+        || defaults.boolForKey(QStringLiteral("isSavingMoodDiary") + u)) {
+        CommonHelp::alertWithMessage(QStringLiteral("历史日记正在下载中，请稍后再试！"));
+        return;
+    }
+    if (!defaults.boolForKey(QStringLiteral("hasSavedMoodDiary") + u) && moodDiaryMerge())
+        moodDiaryMerge()(u);
     push(destination(QStringLiteral("MoodDiaryViewController")));
 }
 
 void AnalysisViewController::pushToSetGoal()
 {
+    if (m_hasClickOneButton)
+        return;
     if (isVisitor()) {
         CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("AnalysisViewController_vistornogoal")));
         return;
@@ -222,8 +260,26 @@ void AnalysisViewController::pushToSetGoal()
     push(destination(QStringLiteral("SetGoalViewController")));
 }
 
+void AnalysisViewController::startLoading(const QRectF& frame)
+{
+    // Made by the first request with its frame; every later one shows it there again.
+    if (!m_loadAnimationView)
+        m_loadAnimationView = new LoadAnimationView(frame);
+    LoadAnimationView::createLoadAnimationViewOnView(this, m_loadAnimationView);
+    m_loadAnimationView->raise();
+    m_loadAnimationView->startAnimating();
+}
+
+void AnalysisViewController::stopLoading()
+{
+    if (m_loadAnimationView)
+        m_loadAnimationView->stopAnimating();
+}
+
 void AnalysisViewController::pushToHistory()
 {
+    if (m_hasClickOneButton || m_requestFromServerCount >= 1)
+        return;
     if (isVisitor()) {
         CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("AnalysisViewController_vistornohistory")));
         return;
@@ -233,14 +289,150 @@ void AnalysisViewController::pushToHistory()
         alertNoMeasurement(QStringLiteral("AnalysisViewController_nodatanohistory"));
         return;
     }
-    push(destination(QStringLiteral("HistoryViewController")));
+    const QString userId = text(user, "serverID");
+    auto openHistory = [this, userId](const QVariant& days) {
+        push(destination(QStringLiteral("HistoryViewController"),
+                         {{QStringLiteral("totalArrayDayss"), days}, {QStringLiteral("userId"), userId}}));
+    };
+    if (!QuenvarClient::isReachable()) {
+        openHistory(QVariant());
+        return;
+    }
+    m_requestFromServerCount = 1;
+    startLoading(QRectF(130, height() / 2.0 - 100, 60, 60));
+    // Nothing on the tab can be tapped until the dates are in.
+    QPointer<QWidget> cover = CommonHelp::createViewWithFrame(QRectF(0, 0, 320, 520), Qt::transparent, this);
+    cover->setObjectName(QStringLiteral("historyCover"));
+    cover->raise();
+    QPointer<AnalysisViewController> self(this);
+    QuenvarClient::sharedClient()->ValidHistoryMeasurement(
+        {{QStringLiteral("user_id"), userId}, {QStringLiteral("terminal_user_session_key"), DBUser().getUserSession()}},
+        [self, cover, openHistory](const QVariant& data, const std::optional<ClientError>& error) {
+            if (!self)
+                return;
+            delete cover.data();
+            // Any failure, a taken-over session included, opens the history without dates.
+            QVariant days;
+            if (!error) {
+                self->m_totalArrayDays = data.toMap().value(QStringLiteral("history_dates_ary")).toList();
+                days = self->m_totalArrayDays;
+            }
+            openHistory(days);
+            self->m_requestFromServerCount = 0;
+            self->stopLoading();
+        });
 }
 
-void AnalysisViewController::pushToOwnerService(const QString& ownersOnly, const QString& screenName)
+bool AnalysisViewController::refusedToVisitorOrNonOwner(const QString& ownersOnly)
 {
     if (isVisitor() || NumberText::intValue(currentUser().value(QStringLiteral("usertype"))) != 0) {
         CommonHelp::alertWithMessage(ownersOnly);
+        return true;
+    }
+    return false;
+}
+
+bool AnalysisViewController::answerFailure(const std::optional<ClientError>& error)
+{
+    return DevicePageFailure::handle(this, error);
+}
+
+void AnalysisViewController::pushToFitnessMothod()
+{
+    if (m_hasClickOneButton || refusedToVisitorOrNonOwner(QStringLiteral("主用户才有21天变型记功能哦！")))
+        return;
+    QVariantMap params{{QStringLiteral("user_id"), intText(currentUser().value(QStringLiteral("serverID")))}};
+    if (!QuenvarClient::isReachable()) {
+        CommonHelp::alertWithMessage(DevicePageFailure::offlineText());
         return;
     }
-    push(destination(screenName));
+    m_hasClickOneButton = true;
+    startLoading(QRectF(130, (height() - 60) / 2.0, 60, 60));
+    QPointer<AnalysisViewController> self(this);
+    QuenvarClient::sharedClient()->twentyonePlans_getIsExecutingPlan(
+        params, [self](const QVariant& data, const std::optional<ClientError>& error) {
+            if (!self)
+                return;
+            if (error) {
+                if (self->answerFailure(error))
+                    return;
+            } else {
+                const QVariantMap reply = data.toMap();
+                const QString start = reply.value(QStringLiteral("plan_start_date")).toString();
+                if (!start.isEmpty()) {
+                    self->push(destination(
+                        QStringLiteral("FitnessMethodCalendarViewController"),
+                        {{QStringLiteral("planStartDateStr"), start},
+                         {QStringLiteral("planArrayFromServer"), reply.value(QStringLiteral("details_step"))},
+                         {QStringLiteral("currentPlanIntentWeight"),
+                          NumberText::floatValue(reply.value(QStringLiteral("intent_weight")))}}));
+                } else if (reply.value(QStringLiteral("measurements")).toList().isEmpty()) {
+                    CommonHelp::alertWithMessage(QStringLiteral("您还没有已上传云端的数据，无法启动21天变型记！"));
+                } else {
+                    self->push(destination(QStringLiteral("FitnessMethodStartViewController"),
+                                           {{QStringLiteral("measurementDataArray"), reply.value(QStringLiteral("measurements"))},
+                                            {QStringLiteral("planArray"), reply.value(QStringLiteral("plan"))},
+                                            {QStringLiteral("professionArray"), reply.value(QStringLiteral("profession"))}}));
+                }
+            }
+            self->m_hasClickOneButton = false;
+            self->stopLoading();
+        });
+}
+
+QVariantMap AnalysisViewController::dietDayRecord(const QVariantMap& reply)
+{
+    QVariantMap day;
+    for (const char* key : {"basic_calorie", "total_intake_calorie", "total_consume_calorie", "datas_length",
+                            "food_sport_record_id"})
+        day.insert(QLatin1String(key), intText(reply.value(QLatin1String(key))));
+    day.insert(QStringLiteral("weight"), NumberText::oneDecimal(NumberText::doubleValue(reply.value(QStringLiteral("weight")))));
+    day.insert(QStringLiteral("current_date"), reply.value(QStringLiteral("current_date")));
+    // Breakfast, morning tea, lunch, afternoon tea, dinner, supper, aerobic and anaerobic sports.
+    const QVariantList received = reply.value(QStringLiteral("foods")).toList();
+    QVariantList foods;
+    for (int meal = 0; meal < 8; ++meal)
+        foods.append(QVariant(received.value(meal).toList()));
+    day.insert(QStringLiteral("foods"), foods);
+    return day;
+}
+
+void AnalysisViewController::pushToDietAndSports()
+{
+    if (m_hasClickOneButton || refusedToVisitorOrNonOwner(QStringLiteral("主用户才有饮食与运动功能哦！")))
+        return;
+    // The session key says whose diary it is: the day is nobody else's to read.
+    QVariantMap params{{QStringLiteral("current_date"), CommonHelp::getTodayDateStr()},
+                       {QStringLiteral("terminal_user_session_key"), DBUser().getUserSession()}};
+    if (!QuenvarClientForDietAndSport::isReachable()) {
+        CommonHelp::alertWithMessage(DevicePageFailure::offlineText());
+        return;
+    }
+    m_hasClickOneButton = true;
+    startLoading(QRectF(130, 150, 60, 60));
+    QPointer<AnalysisViewController> self(this);
+    QuenvarClientForDietAndSport::sharedClient()->dietAndSports_getOneDayRecord(
+        params, [self](const QVariant& data, const std::optional<ClientError>& error) {
+            if (!self)
+                return;
+            if (error) {
+                if (self->answerFailure(error))
+                    return;
+            } else {
+                const QVariantMap reply = data.toMap();
+                UserDefaults& defaults = UserDefaults::standard();
+                defaults.setObject(intText(reply.value(QStringLiteral("food_sport_record_id"))),
+                                   QStringLiteral("dietAndSportsCurrentRecordId"));
+                defaults.synchronize();
+                defaults.setObject(NumberText::sixDecimals(NumberText::doubleValue(reply.value(QStringLiteral("weight")))),
+                                   QStringLiteral("kDietAndSportsCurrentDayWeight"));
+                defaults.synchronize();
+                self->push(destination(QStringLiteral("DietAndSportsMainViewController"),
+                                       {{QStringLiteral("firstRecordDateStr"), reply.value(QStringLiteral("first_current_date"))},
+                                        {QStringLiteral("currentDateStr"), reply.value(QStringLiteral("current_date"))},
+                                        {QStringLiteral("daysValueArray"), QVariantList{dietDayRecord(reply)}}}));
+            }
+            self->m_hasClickOneButton = false;
+            self->stopLoading();
+        });
 }

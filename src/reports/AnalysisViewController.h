@@ -1,12 +1,17 @@
 #pragma once
 
+#include "api/ClientError.h"
 #include "app/QuenvarBaseViewController.h"
 
+#include <optional>
+
+#include <QPointer>
 #include <QVariantMap>
 
 #include <functional>
 
 class AnalysisChoiceButton;
+class LoadAnimationView;
 class ScrollView;
 
 // The second tab "服务": a grid of the services built on the current user's measurements. Each
@@ -22,17 +27,32 @@ public:
     void viewWillAppear(bool animated) override;
 
     // Screens of other parts of the app the buttons open; until a part installs its screen, a
-    // placeholder named after it.
+    // placeholder named after it. The tab hands a screen its inputs as Qt properties: the
+    // history "totalArrayDayss" (the measured days, invalid when unknown) and "userId"; the
+    // running plan's calendar "planStartDateStr", "planArrayFromServer" and
+    // "currentPlanIntentWeight"; the plan start "measurementDataArray", "planArray" and
+    // "professionArray"; the diet diary "firstRecordDateStr", "currentDateStr" and
+    // "daysValueArray".
     using Factory = std::function<ViewController*()>;
     static void setDestinationFactory(const QString& screenName, Factory factory);
+    // Rebuilds the merged mood diary from the phone's own files when the last download failed;
+    // installed by the diary.
+    static void setMoodDiaryMergeHandler(std::function<void(const QString& userId)> handler);
 
     void pushToAnalysisReport();
     void pushToChart();
     void pushToMoodDiary();
     void pushToSetGoal();
     void pushToHistory();
-    // The 21-day plan and the diet diary are the account owner's alone.
-    void pushToOwnerService(const QString& ownersOnly, const QString& screenName);
+    void pushToFitnessMothod();
+    void pushToDietAndSports();
+
+    // A plan or diet request is under way: every button waits.
+    bool hasClickOneButton() const { return m_hasClickOneButton; }
+    int requestFromServerCount() const { return m_requestFromServerCount; }
+
+    // The day record the diet diary opens with, from the server's reply.
+    static QVariantMap dietDayRecord(const QVariantMap& reply);
 
 private:
     AnalysisChoiceButton* addButton(const QString& name, int x, int y, const QString& title, const QString& image,
@@ -40,10 +60,20 @@ private:
     void push(ViewController* screen);
     // The refusal for a missing measurement: wait while the newest one is being fetched.
     void alertNoMeasurement(const QString& key);
-    static ViewController* destination(const QString& screenName);
+    static ViewController* destination(const QString& screenName, const QVariantMap& properties = {});
+    bool refusedToVisitorOrNonOwner(const QString& ownersOnly);
+    void startLoading(const QRectF& frame);
+    void stopLoading();
+    // A failed plan or diet request: the message, or the forced sign-out (then true: the
+    // window has a new root and the tab is on its way out).
+    bool answerFailure(const std::optional<ClientError>& error);
     QVariantMap currentUser() const;
     QVariantMap newestMeasurement(const QVariantMap& user) const;
 
     ScrollView* m_scrollView = nullptr;
     int m_distanceToNavigationBar = 0;
+    bool m_hasClickOneButton = false;
+    int m_requestFromServerCount = 0;
+    QPointer<LoadAnimationView> m_loadAnimationView;
+    QVariantList m_totalArrayDays;
 };

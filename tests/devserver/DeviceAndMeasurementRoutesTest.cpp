@@ -211,3 +211,36 @@ TEST_F(SignedInDevServerTest, ARestartedServerKeepsWhatItAcknowledged)
     EXPECT_EQ(newest.value("data_id"), ids.at(0).toMap().value("data_id"));
     EXPECT_TRUE(envelope(signIn(QStringLiteral("13800000001"), QStringLiteral("secret1"))).isSuccess());
 }
+
+TEST_F(SignedInDevServerTest, ServiceEntriesAnswerDaysPlanChoicesAndTodaysDiary)
+{
+    upload({entry(userId, "2024-02-11 08:00:00", "62.1", "B1"), entry(userId, "2024-02-10 08:00:00", "62.5", "A1"),
+            entry(userId, "2024-02-10 20:00:00", "62.9", "A2")});
+    const Fields forUser = withKey({{"user_id", QString::number(userId)}});
+
+    // Each measured day once, oldest first.
+    EXPECT_EQ(data(get(QStringLiteral("v5/measurements/get_history_dates.json"), forUser)).value("history_dates_ary").toList(),
+              (QVariantList{"2024-02-10", "2024-02-11"}));
+
+    const QVariantMap plan = data(get(QStringLiteral("v5/twentyone_plans/user_plan_start.json"), forUser));
+    EXPECT_EQ(plan.value("plan_start_date").toString(), "") << "no plan runs here";
+    EXPECT_EQ(plan.value("measurements").toList().size(), 3);
+    EXPECT_FALSE(plan.value("plan").toList().isEmpty());
+    EXPECT_FALSE(plan.value("profession").toList().isEmpty());
+
+    const QVariantMap day = data(put(QStringLiteral("v5/foods_and_sports/day_start.json"), withKey({{"current_date", "2024-02-12"}})));
+    EXPECT_EQ(day.value("current_date").toString(), "2024-02-12");
+    EXPECT_EQ(day.value("first_current_date").toString(), "2024-02-12");
+    EXPECT_DOUBLE_EQ(day.value("weight").toDouble(), 62.1) << "the newest weighing";
+    EXPECT_EQ(day.value("foods").toList().size(), 8);
+
+    // Another account reads neither the days nor the plan; a day must be a date; no key, no diary.
+    const QString otherKey = signUp(QStringLiteral("13800000002"));
+    const Fields other{{"terminal_user_session_key", otherKey}, {"user_id", QString::number(userId)}};
+    EXPECT_EQ(get(QStringLiteral("v5/measurements/get_history_dates.json"), other).code(), ApiReply::Forbidden);
+    EXPECT_EQ(get(QStringLiteral("v5/twentyone_plans/user_plan_start.json"), other).code(), ApiReply::Forbidden);
+    EXPECT_EQ(put(QStringLiteral("v5/foods_and_sports/day_start.json"), withKey({{"current_date", "2024-02-30"}})).code(),
+              ApiReply::MalformedRequest);
+    EXPECT_NE(put(QStringLiteral("v5/foods_and_sports/day_start.json"), {{"current_date", "2024-02-12"}}).code(),
+              ApiReply::Success);
+}

@@ -1,5 +1,6 @@
 // The app's own client roads against the dev server program: the multipart sign-up with a head
-// image, the cloud upload road, and a measurement uploaded and read back as the newest.
+// image, the cloud upload road, a measurement uploaded and read back as the newest, and the
+// service tab's requests for the history, the 21-day plan and the diet diary.
 #include "DevServerProcess.h"
 
 #include "account/SignedInAccountStore.h"
@@ -7,11 +8,19 @@
 #include "api/HeadImageFile.h"
 #include "api/MeasurementUploadEntry.h"
 #include "api/QuenvarClient.h"
+#include "app/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/Window.h"
+#include "reports/AnalysisViewController.h"
+#include "ui/CommonHelp.h"
 #include "store/QuenvarDB.h"
 
 #include "support/ClientCompletionRecorder.h"
 #include "support/QtPrinters.h"
+#include "support/Ui.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -73,6 +82,27 @@ public:
         return user;
     }
 
+    // Uploads one weighing of the user on 2024-02-10 and returns it as the server answered.
+    QVariantMap uploadMeasurement(const QVariantMap& user)
+    {
+        QVariantMap record;
+        for (const QString& key : MeasurementUploadEntry::requiredRecordKeys())
+            record.insert(key, QStringLiteral("0"));
+        record.insert("id", "1");
+        record.insert("user_serverID", QString::number(user.value("id").toLongLong()));
+        record.insert("weight", "58.3");
+        record.insert("bodyfat", "24.1");
+        record.insert("date", "2024-02-10 08:15:00");
+        record.insert("resistance", "505");
+        record.insert("mac", "C8:FD:19:A1:B2:C3");
+        QVariantList records{record};
+        ClientCompletionRecorder upload;
+        QuenvarClient::sharedClient()->Upload_MeasurementData(records, upload.block());
+        EXPECT_TRUE(upload.wait());
+        EXPECT_FALSE(upload.error()) << upload.error()->domain().toStdString();
+        return upload.result().toMap().value("measurements").toList().value(0).toMap().value("measurement").toMap();
+    }
+
     static QByteArray png()
     {
         QImage image(24, 24, QImage::Format_RGB32);
@@ -126,24 +156,7 @@ TEST_F(ClientRoadsTest, CloudUploadRoadStoresThePictureUnderTheHostUrl)
 TEST_F(ClientRoadsTest, UploadedMeasurementComesBackAsTheNewest)
 {
     const QVariantMap user = signUpWithHeadImage(png());
-    QVariantMap record;
-    for (const QString& key : MeasurementUploadEntry::requiredRecordKeys())
-        record.insert(key, QStringLiteral("0"));
-    record.insert("id", "1");
-    record.insert("user_serverID", QString::number(user.value("id").toLongLong()));
-    record.insert("weight", "58.3");
-    record.insert("bodyfat", "24.1");
-    record.insert("date", "2024-02-10 08:15:00");
-    record.insert("resistance", "505");
-    record.insert("mac", "C8:FD:19:A1:B2:C3");
-
-    QVariantList records{record};
-    ClientCompletionRecorder upload;
-    QuenvarClient::sharedClient()->Upload_MeasurementData(records, upload.block());
-    ASSERT_TRUE(upload.wait());
-    ASSERT_FALSE(upload.error()) << upload.error()->domain().toStdString();
-    const QVariantMap answered = upload.result().toMap().value("measurements").toList().value(0).toMap()
-                                     .value("measurement").toMap();
+    const QVariantMap answered = uploadMeasurement(user);
     EXPECT_GT(answered.value("data_id").toLongLong(), 0);
     EXPECT_EQ(answered.value("local_updated_at").toString(), QStringLiteral("2024-02-10 08:15:00"));
 
@@ -155,4 +168,46 @@ TEST_F(ClientRoadsTest, UploadedMeasurementComesBackAsTheNewest)
     EXPECT_EQ(measurement.value("data_id"), answered.value("data_id"));
     EXPECT_EQ(measurement.value("weight").toString(), QStringLiteral("58.3"));
     EXPECT_EQ(measurement.value("mac").toString(), QStringLiteral("C8:FD:19:A1:B2:C3"));
+}
+
+// The service tab of a new account with one uploaded weighing: the history opens with that
+// weighing's day, the 21-day plan on its start page with the weighing, the diet diary on today.
+TEST_F(ClientRoadsTest, ServiceTabOpensHistoryPlanAndDietFromTheServer)
+{
+    const QVariantMap user = signUpWithHeadImage(png());
+    uploadMeasurement(user);
+
+    Window window;
+    auto* tab = new AnalysisViewController;
+    window.setRootViewController(new QuenvarBaseUINavigationController(tab));
+    window.show();
+    TestUi::settle();
+    auto* navigation = tab->navigationController();
+    auto open = [&](const char* button, const char* screen) -> ViewController* {
+        navigation->popToRootViewController(false);
+        TestUi::settle();
+        EXPECT_TRUE(TestUi::tap(TestUi::findWidget(tab, QLatin1String(button))));
+        const bool pushed = QTest::qWaitFor(
+            [&] { return navigation->viewControllers().last()->objectName() == QLatin1String(screen); }, 10000);
+        EXPECT_TRUE(pushed) << screen << (TestUi::shownAlert() ? TestUi::shownAlert()->message().toStdString() : "");
+        TestUi::settle();
+        return pushed ? navigation->viewControllers().last() : nullptr;
+    };
+
+    ViewController* history = open("historyButton", "HistoryViewController");
+    ASSERT_TRUE(history);
+    EXPECT_EQ(history->property("totalArrayDayss").toList(), QVariantList{"2024-02-10"});
+
+    ViewController* plan = open("fitnessMethodButton", "FitnessMethodStartViewController");
+    ASSERT_TRUE(plan);
+    const QVariantList uploaded = plan->property("measurementDataArray").toList();
+    ASSERT_EQ(uploaded.size(), 1);
+    EXPECT_EQ(uploaded.first().toMap().value("weight").toString(), "58.3");
+    EXPECT_FALSE(plan->property("planArray").toList().isEmpty());
+
+    ViewController* diet = open("dietAndSportsButton", "DietAndSportsMainViewController");
+    ASSERT_TRUE(diet);
+    EXPECT_EQ(diet->property("currentDateStr").toString(), CommonHelp::getTodayDateStr());
+    EXPECT_EQ(diet->property("daysValueArray").toList().value(0).toMap().value("weight"), "58.3");
+    EXPECT_EQ(UserDefaults::standard().stringForKey("kDietAndSportsCurrentDayWeight"), "58.300000");
 }

@@ -1,5 +1,6 @@
 #include "app/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
@@ -45,6 +46,7 @@ protected:
 
     void TearDown() override
     {
+        Reachability::shared()->setForced(std::nullopt);
         window.reset();
         TestUi::settle();
         ScreenProfile::setHeight(568);
@@ -205,6 +207,8 @@ TEST_F(AnalysisTabTest, HistoryOpensWithARankAlone)
 {
     signIn("0", "12");
     open();
+    // Offline the history opens at once, without asking for its days.
+    Reachability::shared()->setForced(false);
     EXPECT_EQ(tapAndReadAlert("historyButton"), "");
     EXPECT_EQ(topScreen()->objectName(), "HistoryViewController");
 }

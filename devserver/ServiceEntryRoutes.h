@@ -1,0 +1,24 @@
+#pragma once
+
+#include "AccountRecords.h"
+#include "EndpointGroup.h"
+
+// What the service tab asks before it opens a service: the days a user has measured on (the
+// history), whether the account owner runs a 21-day plan (there is none on this server: the
+// plan choices and the owner's uploaded measurements come back), and today's diet diary page
+// (empty: the server keeps no diary, so the page starts from the newest weight).
+class ServiceEntryRoutes : public EndpointGroup
+{
+public:
+    explicit ServiceEntryRoutes(DevServerContext& context) : EndpointGroup(context), m_records(context) {}
+    void addRoutes(RouteTable& routes) override;
+
+    ApiReply historyDates(const ApiRequest& request);
+    ApiReply planStart(const ApiRequest& request);
+    ApiReply dietDayStart(const ApiRequest& request);
+
+private:
+    QVariantMap newestMeasurementOf(qint64 userId);
+
+    AccountRecords m_records;
+};
