@@ -3,7 +3,7 @@
 #include "platform/kit/TextField.h"
 #include "account/AccountTexts.h"
 #include "account/CredentialsFormWidgets.h"
-#include "account/FormScrollView.h"
+#include "platform/kit/ScrollView.h"
 #include "account/ServerErrorText.h"
 #include "account/SignInScreenRoute.h"
 #include "account/VerificationCodeFlow.h"
@@ -24,7 +24,6 @@
 using Widgets = CredentialsFormWidgets;
 
 namespace {
-constexpr int kSlideMilliseconds = 300;
 
 QString text(const char* key)
 {
@@ -51,11 +50,8 @@ void BRegisterViewController::viewDidLoad()
     const bool fourInch = ScreenProfile::isFourInch();
     const auto y = [fourInch](int tall, int small) { return fourInch ? tall : small; };
 
-    m_backScrollView = new FormScrollView(this);
-    m_backScrollView->setObjectName(QStringLiteral("backScrollView"));
-    m_backScrollView->setGeometry(0, 0, 320, ScreenProfile::pageHeight());
-    connect(m_backScrollView, &FormScrollView::tapped, this, &BRegisterViewController::fingerTouched);
-    m_backScrollView->show();
+    m_backScrollView = Widgets::formScrollView(QStringLiteral("backScrollView"), 180, this);
+    connect(m_backScrollView, &ScrollView::tapped, this, &BRegisterViewController::fingerTouched);
     QWidget* content = m_backScrollView->contentView();
 
     ImageView* description = CommonHelp::createImageViewWithFrame(
@@ -117,14 +113,14 @@ void BRegisterViewController::fieldBeganEditing(TextField* field)
     else if (field == m_userNameTextField)
         offset = fourInch ? 150 : 180;
     if (offset >= 0)
-        m_backScrollView->setContentOffset(QPoint(0, offset), kSlideMilliseconds);
+        m_backScrollView->setContentOffset(QPointF(0, offset), true);
 }
 
 void BRegisterViewController::fingerTouched()
 {
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
-    m_backScrollView->setContentOffset(QPoint(0, 0), kSlideMilliseconds);
+    m_backScrollView->setContentOffset(QPointF(0, 0), true);
 }
 
 void BRegisterViewController::backToChoice()

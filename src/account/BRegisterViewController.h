@@ -10,7 +10,7 @@
 
 class TextField;
 class Button;
-class FormScrollView;
+class ScrollView;
 class ImageView;
 class LoadAnimationView;
 class VerificationCodeFlow;
@@ -36,7 +36,7 @@ public:
 
     QVariantMap infoDic() const { return m_params; }
     VerificationCodeFlow* codeFlow() const { return m_codeFlow; }
-    FormScrollView* scrollView() const { return m_backScrollView; }
+    ScrollView* scrollView() const { return m_backScrollView; }
 
 private:
     void fieldBeganEditing(TextField* field);
@@ -44,7 +44,7 @@ private:
     void alert(const char* key);
 
     QVariantMap m_params;
-    FormScrollView* m_backScrollView = nullptr;
+    ScrollView* m_backScrollView = nullptr;
     TextField* m_accountTextField = nullptr;
     TextField* m_identifyCodeTextField = nullptr;
     TextField* m_passwordTextField = nullptr;

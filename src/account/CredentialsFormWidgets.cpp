@@ -1,5 +1,8 @@
 #include "account/CredentialsFormWidgets.h"
 
+#include "platform/kit/ScrollView.h"
+#include "platform/kit/ScreenProfile.h"
+
 #include "platform/kit/TextField.h"
 #include "app/AppDelegate.h"
 #include "platform/kit/Button.h"
@@ -86,4 +89,17 @@ ImageView* CredentialsFormWidgets::codeMark(const QRectF& codeBoxFrame, QWidget*
     mark->setGeometry(qRound(codeBoxFrame.right() + 10), qRound(codeBoxFrame.top() + 11), 22, 22);
     mark->show();
     return mark;
+}
+
+ScrollView* CredentialsFormWidgets::formScrollView(const QString& name, int slideRoom, QWidget* parent)
+{
+    auto* form = new ScrollView(parent);
+    form->setObjectName(name);
+    const QSize page(320, ScreenProfile::pageHeight());
+    form->setGeometry(QRect(QPoint(0, 0), page));
+    form->setContentSize(page);
+    form->setContentInset(QMargins(0, 0, 0, slideRoom));
+    form->setScrollEnabled(false);
+    form->show();
+    return form;
 }

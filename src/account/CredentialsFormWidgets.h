@@ -12,6 +12,7 @@ class Button;
 class ImageView;
 class QObject;
 class QWidget;
+class ScrollView;
 
 // The pieces the credentials forms are made of: box pictures tinted with the theme colour
 // that hold a text field, theme-coloured buttons and the verdict mark of a code row.
@@ -36,4 +37,7 @@ public:
     // An empty 22 x 22 mark.
     static ImageView* codeMark(const QRectF& codeBoxFrame, QWidget* parent);
     static QImage tinted(const QString& imageName, Tint tint);
+    // A page-sized form that the finger does not drag; the screen slides it up by at most
+    // slideRoom points to keep a field above the keyboard.
+    static ScrollView* formScrollView(const QString& name, int slideRoom, QWidget* parent);
 };

@@ -2,7 +2,7 @@
 
 #include "platform/kit/TextField.h"
 #include "account/CredentialsFormWidgets.h"
-#include "account/FormScrollView.h"
+#include "platform/kit/ScrollView.h"
 #include "account/ServerErrorText.h"
 #include "account/SignInScreenRoute.h"
 #include "account/TimedNotice.h"
@@ -39,11 +39,8 @@ void ForgetPasswordViewController::viewDidLoad()
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { backToChoice(); }));
 
-    m_scrollView = new FormScrollView(this);
-    m_scrollView->setObjectName(QStringLiteral("scrollView"));
-    m_scrollView->setGeometry(0, 0, 320, ScreenProfile::pageHeight());
-    connect(m_scrollView, &FormScrollView::tapped, this, &ForgetPasswordViewController::fingerTouched);
-    m_scrollView->show();
+    m_scrollView = Widgets::formScrollView(QStringLiteral("scrollView"), 0, this);
+    connect(m_scrollView, &ScrollView::tapped, this, &ForgetPasswordViewController::fingerTouched);
     addTextFields();
 }
 
@@ -112,7 +109,7 @@ void ForgetPasswordViewController::fingerTouched()
 {
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
-    m_scrollView->setContentOffset(QPoint(0, 0), 250);
+    m_scrollView->setContentOffset(QPointF(0, 0), true);
 }
 
 void ForgetPasswordViewController::conformButtonClicked()

@@ -10,7 +10,7 @@
 class TextField;
 class AlertView;
 class Button;
-class FormScrollView;
+class ScrollView;
 class ImageView;
 class LoadAnimationView;
 class VerificationCodeFlow;
@@ -37,7 +37,7 @@ private:
     void addTextFields();
     void resetPasswordReplied(const std::optional<ClientError>& error);
 
-    FormScrollView* m_scrollView = nullptr;
+    ScrollView* m_scrollView = nullptr;
     TextField* m_accountTextField = nullptr;
     TextField* m_verificationTextField = nullptr;
     TextField* m_passwordTextField = nullptr;

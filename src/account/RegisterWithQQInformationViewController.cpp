@@ -2,7 +2,7 @@
 
 #include "platform/kit/TextField.h"
 #include "account/CredentialsFormWidgets.h"
-#include "account/FormScrollView.h"
+#include "platform/kit/ScrollView.h"
 #include "account/ServerErrorText.h"
 #include "account/SignInScreenRoute.h"
 #include "account/ThirdPartyLogin.h"
@@ -24,7 +24,6 @@
 using Widgets = CredentialsFormWidgets;
 
 namespace {
-constexpr int kSlideMilliseconds = 250;
 }
 
 RegisterWithQQInformationViewController::RegisterWithQQInformationViewController(QWidget* parent)
@@ -45,11 +44,8 @@ void RegisterWithQQInformationViewController::viewDidLoad()
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
 
     const int H = ScreenProfile::height();
-    m_form = new FormScrollView(this);
-    m_form->setObjectName(QStringLiteral("formView"));
-    m_form->setGeometry(0, 0, 320, ScreenProfile::pageHeight());
-    connect(m_form, &FormScrollView::tapped, this, &RegisterWithQQInformationViewController::endEditing);
-    m_form->show();
+    m_form = Widgets::formScrollView(QStringLiteral("formView"), 100, this);
+    connect(m_form, &ScrollView::tapped, this, &RegisterWithQQInformationViewController::endEditing);
     QWidget* content = m_form->contentView();
 
     const QImage logo = Widgets::tinted(QStringLiteral("common_logo.png"), Widgets::Tint::Luminosity);
@@ -92,7 +88,7 @@ void RegisterWithQQInformationViewController::viewDidLoad()
     m_passwordTextField->setSecureTextEntry(true);
     connect(m_passwordTextField, &TextField::beganEditing, this, [this] {
         // Lifts the form so the password row clears the keyboard.
-        m_form->setContentOffset(QPoint(0, ScreenProfile::isFourInch() ? 20 : 100), kSlideMilliseconds);
+        m_form->setContentOffset(QPointF(0, ScreenProfile::isFourInch() ? 20 : 100), true);
     });
 
     Button* confirm = Widgets::themeButton(QRectF(23, passwordFrame.bottom() + 50, 274, 40), QStringLiteral("确定"), 17, 10,
@@ -114,7 +110,7 @@ void RegisterWithQQInformationViewController::endEditing()
 {
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
-    m_form->setContentOffset(QPoint(0, 0), kSlideMilliseconds);
+    m_form->setContentOffset(QPointF(0, 0), true);
 }
 
 void RegisterWithQQInformationViewController::confirmRegister()

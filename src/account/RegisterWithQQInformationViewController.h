@@ -9,7 +9,7 @@
 
 class TextField;
 class Button;
-class FormScrollView;
+class ScrollView;
 class LoadAnimationView;
 class VerificationCodeFlow;
 
@@ -28,12 +28,12 @@ public:
     void endEditing();
 
     VerificationCodeFlow* codeFlow() const { return m_codeFlow; }
-    FormScrollView* formView() const { return m_form; }
+    ScrollView* formView() const { return m_form; }
 
 private:
     void bindReplied(const std::optional<ClientError>& error, const QString& login);
 
-    FormScrollView* m_form = nullptr;
+    ScrollView* m_form = nullptr;
     TextField* m_accountTextField = nullptr;
     TextField* m_identifyingCodeTextField = nullptr;
     TextField* m_passwordTextField = nullptr;

@@ -54,13 +54,13 @@ void WelcomeViewController::viewDidLoad()
 
 void WelcomeViewController::addScrollView()
 {
-    m_scrollView = new PageScrollView(this);
+    m_scrollView = new ScrollView(this);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
     m_scrollView->setGeometry(0, 0, kPageWidth, pageHeight());
     m_scrollView->setPagingEnabled(true);
     m_scrollView->setShowsHorizontalScrollIndicator(false);
     m_scrollView->setContentSize(QSize(kPageWidth * pageCount, 0));
-    m_scrollView->setDelegate(this);
+    m_scrollView->setScrollDelegate(this);
     m_scrollView->show();
 }
 
@@ -107,7 +107,7 @@ void WelcomeViewController::addPageController()
     m_pageController->show();
 }
 
-void WelcomeViewController::scrollViewDidEndDecelerating(PageScrollView* scrollView)
+void WelcomeViewController::scrollViewDidEndDecelerating(ScrollView* scrollView)
 {
     m_pageController->setCurrentPage(int(scrollView->contentOffset().x() / kPageWidth));
 }

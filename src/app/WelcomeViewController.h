@@ -2,7 +2,7 @@
 
 #include "app/QuenvarBaseViewController.h"
 #include "api/ClientError.h"
-#include "platform/kit/PageScrollView.h"
+#include "platform/kit/ScrollView.h"
 #include "ui/LoadAnimationView.h"
 
 #include <QPointer>
@@ -17,7 +17,7 @@ class PageControl;
 // The guide of a new app version: four full-screen pictures to swipe through; the last one's
 // "立即体验" signs the account in again with the session key kept from the last sign-in, or
 // opens the sign-in screen when there is none.
-class WelcomeViewController : public QuenvarBaseViewController, public PageScrollViewDelegate
+class WelcomeViewController : public QuenvarBaseViewController, public ScrollViewDelegate
 {
     Q_OBJECT
 public:
@@ -32,14 +32,14 @@ public:
     void addStartExperienceButtonOnView(ImageView* lastPage);
     void addPageController();
 
-    void scrollViewDidEndDecelerating(PageScrollView* scrollView) override;
+    void scrollViewDidEndDecelerating(ScrollView* scrollView) override;
 
     void startExperience();
     // A new sign-in screen in a plain navigation stack becomes the window's root.
     void GoToLoad();
     void LoadWithSession(const QString& session);
 
-    PageScrollView* scrollView() const { return m_scrollView; }
+    ScrollView* scrollView() const { return m_scrollView; }
     PageControl* pageController() const { return m_pageController; }
     Button* startExperienceButton() const { return m_startButton; }
     LoadAnimationView* loadAni() const { return m_loadAni; }
@@ -49,7 +49,7 @@ private:
     void replaceRoot(ViewController* next);
     void stopOverlay();
 
-    PageScrollView* m_scrollView = nullptr;
+    ScrollView* m_scrollView = nullptr;
     PageControl* m_pageController = nullptr;
     Button* m_startButton = nullptr;
     QPointer<LoadAnimationView> m_loadAni;

@@ -36,13 +36,13 @@ void BindDeviceExplainViewController::viewDidLoad()
 
 void BindDeviceExplainViewController::addScrollView()
 {
-    m_scrollView = new PageScrollView(this);
+    m_scrollView = new ScrollView(this);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
     m_scrollView->setGeometry(0, 0, ScreenProfile::width, ScreenProfile::height());
     m_scrollView->setPagingEnabled(true);
     m_scrollView->setShowsHorizontalScrollIndicator(false);
     m_scrollView->setContentSize(QSize(numberOfPages * ScreenProfile::width, 0));
-    m_scrollView->setDelegate(this);
+    m_scrollView->setScrollDelegate(this);
     m_scrollView->show();
 }
 
@@ -78,7 +78,7 @@ void BindDeviceExplainViewController::addBackButton()
     back->setObjectName(QStringLiteral("backButton"));
 }
 
-void BindDeviceExplainViewController::scrollViewDidEndDecelerating(PageScrollView* scrollView)
+void BindDeviceExplainViewController::scrollViewDidEndDecelerating(ScrollView* scrollView)
 {
     m_pageController->setCurrentPage(int(scrollView->contentOffset().x() / ScreenProfile::width));
 }

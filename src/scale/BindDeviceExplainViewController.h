@@ -1,14 +1,14 @@
 #pragma once
 
 #include "app/QuenvarBaseViewController.h"
-#include "platform/kit/PageScrollView.h"
+#include "platform/kit/ScrollView.h"
 
 class PageControl;
 
 // How to bind a scale: five full-screen pictures paged sideways, with page dots and a back
 // button. It hides the status bar and the navigation bar and turns swipe-back off; the screen
 // below sets them again as it needs them.
-class BindDeviceExplainViewController : public QuenvarBaseViewController, public PageScrollViewDelegate
+class BindDeviceExplainViewController : public QuenvarBaseViewController, public ScrollViewDelegate
 {
     Q_OBJECT
 public:
@@ -17,10 +17,10 @@ public:
     static constexpr int numberOfPages = 5;
 
     void viewDidLoad() override;
-    void scrollViewDidEndDecelerating(PageScrollView* scrollView) override;
+    void scrollViewDidEndDecelerating(ScrollView* scrollView) override;
     void back();
 
-    PageScrollView* scrollView() const { return m_scrollView; }
+    ScrollView* scrollView() const { return m_scrollView; }
     PageControl* pageController() const { return m_pageController; }
 
 private:
@@ -29,6 +29,6 @@ private:
     void addPageController();
     void addBackButton();
 
-    PageScrollView* m_scrollView = nullptr;
+    ScrollView* m_scrollView = nullptr;
     PageControl* m_pageController = nullptr;
 };

@@ -6,7 +6,7 @@
 #include "account/AccountTexts.h"
 #include "account/BRegisterViewController.h"
 #include "account/ChoiceViewController.h"
-#include "account/FormScrollView.h"
+#include "platform/kit/ScrollView.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/sdk/SmsCodeClient.h"
@@ -225,12 +225,12 @@ TEST_F(BRegisterTest, FieldsSlideAboveTheKeyboard)
     EXPECT_TRUE(password->isSecureTextEntry());
     password->setFocus();
     TestUi::settle();
-    EXPECT_EQ(page->scrollView()->contentOffset(), QPoint(0, 60));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->scrollView()->contentOffset() == QPointF(0, 60); }));
     userName->setFocus();
     TestUi::settle();
-    EXPECT_EQ(page->scrollView()->contentOffset(), QPoint(0, 150));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->scrollView()->contentOffset() == QPointF(0, 150); }));
     page->fingerTouched();
-    EXPECT_EQ(page->scrollView()->contentOffset(), QPoint(0, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->scrollView()->contentOffset() == QPointF(0, 0); }));
     EXPECT_FALSE(userName->hasFocus());
     EXPECT_EQ(userName->placeholderText(), text("BRegisterViewController_username"));
 }

@@ -2,7 +2,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/PageControl.h"
-#include "platform/kit/PageScrollView.h"
+#include "platform/kit/ScrollView.h"
 #include "ui/Localizable.h"
 
 #include "StartupFixture.h"
@@ -47,7 +47,7 @@ public:
     // that took the press.
     void swipe(int distance)
     {
-        PageScrollView* scroll = welcome->scrollView();
+        ScrollView* scroll = welcome->scrollView();
         const QPoint start(160 + distance / 2, 250);
         QWidget* page = scroll->childAt(start);
         ASSERT_TRUE(page && page->objectName().startsWith("welcomePage"));

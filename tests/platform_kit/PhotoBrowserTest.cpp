@@ -1,7 +1,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Pasteboard.h"
-#include "platform/kit/PageScrollView.h"
+#include "platform/kit/ScrollView.h"
 #include "platform/kit/PhotoBrowser.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TextHint.h"

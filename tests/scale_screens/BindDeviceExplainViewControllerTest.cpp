@@ -2,7 +2,7 @@
 #include "app/QuenvarBaseViewController.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/PageControl.h"
-#include "platform/kit/PageScrollView.h"
+#include "platform/kit/ScrollView.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/StatusBar.h"
 #include "platform/kit/Window.h"
@@ -60,7 +60,7 @@ protected:
     void lift(qreal x) { send(QEvent::MouseButtonRelease, x, Qt::NoButton); }
     void send(QEvent::Type type, qreal x, Qt::MouseButtons buttons)
     {
-        PageScrollView* view = page->scrollView();
+        ScrollView* view = page->scrollView();
         QMouseEvent event(type, QPointF(x, 300), view->mapToGlobal(QPointF(x, 300)), Qt::LeftButton, buttons,
                           Qt::NoModifier);
         QApplication::sendEvent(view, &event);
@@ -76,7 +76,7 @@ TEST_F(BindDeviceExplainTest, FiveFullScreenPicturesForEachScreenHeight)
 {
     for (const int height : {568, 480}) {
         open(height);
-        PageScrollView* scroll = page->scrollView();
+        ScrollView* scroll = page->scrollView();
         EXPECT_EQ(scroll->geometry(), QRect(0, 0, 320, height)) << height;
         EXPECT_EQ(scroll->contentSize().width(), 1600) << height;
         EXPECT_TRUE(scroll->isPagingEnabled());

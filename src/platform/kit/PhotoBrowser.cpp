@@ -3,7 +3,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/kit/ImageView.h"
-#include "platform/kit/PageScrollView.h"
+#include "platform/kit/ScrollView.h"
 #include "platform/kit/TextHint.h"
 #include "platform/kit/TopLayer.h"
 #include "platform/kit/Transition.h"
@@ -17,11 +17,11 @@
 namespace {
 constexpr int kTapSlop = 10;
 
-class PagesDelegate : public PageScrollViewDelegate
+class PagesDelegate : public ScrollViewDelegate
 {
 public:
     explicit PagesDelegate(std::function<void()> onRest) : m_onRest(std::move(onRest)) {}
-    void scrollViewDidEndDecelerating(PageScrollView*) override { m_onRest(); }
+    void scrollViewDidEndDecelerating(ScrollView*) override { m_onRest(); }
 
 private:
     std::function<void()> m_onRest;
@@ -30,7 +30,7 @@ private:
 
 PhotoBrowser::PhotoBrowser(QWidget* sourceView, int imageCount, const QRect& sourceRect, int currentIndex)
     : m_sourceView(sourceView), m_sourceRect(sourceRect), m_count(qMax(0, imageCount)),
-      m_current(qBound(0, currentIndex, qMax(0, imageCount - 1))), m_pages(new PageScrollView(this)),
+      m_current(qBound(0, currentIndex, qMax(0, imageCount - 1))), m_pages(new ScrollView(this)),
       m_indexLabel(new QLabel(this)), m_saveButton(new QPushButton(QStringLiteral("保存"), this))
 {
     setObjectName(QStringLiteral("photoBrowser"));
@@ -43,7 +43,7 @@ PhotoBrowser::PhotoBrowser(QWidget* sourceView, int imageCount, const QRect& sou
     m_pages->installEventFilter(this);
     m_pages->setShowsHorizontalScrollIndicator(false);
     auto* delegate = new PagesDelegate([this] { pageChanged(); });
-    m_pages->setDelegate(delegate);
+    m_pages->setScrollDelegate(delegate);
     connect(this, &QObject::destroyed, [delegate] { delete delegate; });
     m_indexLabel->setObjectName(QStringLiteral("photoBrowserIndex"));
     m_indexLabel->setAlignment(Qt::AlignCenter);

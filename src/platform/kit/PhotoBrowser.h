@@ -8,7 +8,7 @@
 #include <QWidget>
 
 class ImageView;
-class PageScrollView;
+class ScrollView;
 class PhotoBrowser;
 class QLabel;
 class QPushButton;
@@ -46,7 +46,7 @@ public:
 
     QLabel* indexLabel() const { return m_indexLabel; }
     QPushButton* saveButton() const { return m_saveButton; }
-    PageScrollView* pages() const { return m_pages; }
+    ScrollView* pages() const { return m_pages; }
     ImageView* pageView(int index) const { return m_pageViews.value(index); }
 
     // Saves the shown picture; the saved file's path, or empty when it failed.
@@ -72,7 +72,7 @@ private:
     int m_count;
     int m_current;
     PhotoBrowserDataSource* m_dataSource = nullptr;
-    PageScrollView* m_pages;
+    ScrollView* m_pages;
     QList<ImageView*> m_pageViews;
     QList<bool> m_loaded;
     QLabel* m_indexLabel;

@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // How far a press must move before it is a drag rather than a tap.
@@ -233,7 +234,7 @@ QScroller* ScrollView::scroller() const
 
 bool ScrollView::isDecelerating() const
 {
-    return !m_dragging && scroller()->state() == QScroller::Scrolling;
+    return !m_dragging && !m_animatingOffset && scroller()->state() == QScroller::Scrolling;
 }
 
 void ScrollView::setContentSize(const QSize& size)
@@ -276,8 +277,10 @@ void ScrollView::setContentOffset(const QPointF& offset, bool animated)
     const QPointF max = maximumContentOffset();
     const QPointF target(std::clamp(offset.x(), min.x(), max.x()), std::clamp(offset.y(), min.y(), max.y()));
     if (animated) {
-        // The scroller starts from the offset it is told about in the prepare event.
+        // The scroller starts from the offset it is told about in the prepare event. Unlike a
+        // flick, this move does not keep taps off the content.
         scroller()->scrollTo(target, kAnimationMs);
+        m_animatingOffset = scroller()->state() == QScroller::Scrolling;
         return;
     }
     scroller()->stop();
@@ -296,17 +299,6 @@ void ScrollView::scrollRectToVisible(const QRect& rect, bool animated)
     if (rect.left() < target.x())
         target.setX(rect.left());
     setContentOffset(target, animated);
-}
-
-void ScrollView::setPagingEnabled(bool paging)
-{
-    m_paging = paging;
-    scroller()->setSnapPositionsX(QList<qreal>());
-    scroller()->setSnapPositionsY(QList<qreal>());
-    if (paging) {
-        scroller()->setSnapPositionsX(0, std::max(1, width()));
-        scroller()->setSnapPositionsY(0, std::max(1, height()));
-    }
 }
 
 void ScrollView::applyOffset(const QPointF& offset)
@@ -387,6 +379,17 @@ bool ScrollView::beginDrag(Axis axis, const QPoint& pressPoint, qint64 pressTime
     if (!canBeginDrag(axis, pressPoint))
         return false;
     m_dragAxis = axis;
+    m_animatingOffset = false;
+    if (m_paging) {
+        // Pages follow the finger exactly and glide to a page on release; no flick.
+        scroller()->stop();
+        m_dragging = true;
+        m_pressOffset = m_offset;
+        m_pressPoint = pressPoint;
+        if (m_scrollDelegate)
+            m_scrollDelegate->scrollViewWillBeginDragging(this);
+        return true;
+    }
     QScroller* kinetic = scroller();
     QScrollerProperties properties = kinetic->scrollerProperties();
     const auto policy = [&](Axis along) {
@@ -401,14 +404,13 @@ bool ScrollView::beginDrag(Axis axis, const QPoint& pressPoint, qint64 pressTime
     properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
                                QVariant::fromValue(policy(Axis::Vertical)));
     kinetic->setScrollerProperties(properties);
-    if (m_paging)
-        setPagingEnabled(true);  // the page size follows the current view size
     // The scroller lets every press through (it returns false) and says in its state whether it
     // took it.
     kinetic->handleInput(QScroller::InputPress, pressPoint, pressTime);
     if (kinetic->state() != QScroller::Pressed)
         return false;
     m_dragging = true;
+    m_pressOffset = m_offset;
     if (m_scrollDelegate)
         m_scrollDelegate->scrollViewWillBeginDragging(this);
     return true;
@@ -416,6 +418,17 @@ bool ScrollView::beginDrag(Axis axis, const QPoint& pressPoint, qint64 pressTime
 
 void ScrollView::dragMoved(const QPoint& point, qint64 time)
 {
+    if (m_paging) {
+        QPointF target = m_pressOffset - QPointF(point - m_pressPoint);
+        if (m_dragAxis == Axis::Vertical)
+            target.setX(m_offset.x());
+        else
+            target.setY(m_offset.y());
+        const QPointF min = minimumContentOffset();
+        const QPointF max = maximumContentOffset();
+        applyOffset(QPointF(std::clamp(target.x(), min.x(), max.x()), std::clamp(target.y(), min.y(), max.y())));
+        return;
+    }
     scroller()->handleInput(QScroller::InputMove, point, time);
 }
 
@@ -429,14 +442,47 @@ void ScrollView::dragEnded(const QPoint& point, qint64 time)
         m_header->released(pulledDown);
     if (m_footer)
         m_footer->released(pulledUp);
+    if (m_paging) {
+        m_dragging = false;
+        settleOnPage();
+        if (m_scrollDelegate)
+            m_scrollDelegate->scrollViewDidEndDragging(this, true);
+        return;
+    }
     scroller()->handleInput(QScroller::InputRelease, point, time);
     m_dragging = false;
     if (m_scrollDelegate)
         m_scrollDelegate->scrollViewDidEndDragging(this, scroller()->state() == QScroller::Scrolling);
 }
 
+void ScrollView::settleOnPage()
+{
+    const QSizeF page(std::max(1, width()), std::max(1, height()));
+    const auto target = [](qreal start, qreal now, qreal size) {
+        const qreal startPage = std::round(start / size);
+        const qreal moved = (now - start) / size;
+        if (moved >= pageTurnShare)
+            return (startPage + std::max(1.0, std::round(moved))) * size;
+        if (moved <= -pageTurnShare)
+            return (startPage - std::max(1.0, std::round(-moved))) * size;
+        return startPage * size;
+    };
+    const QPointF min = minimumContentOffset();
+    const QPointF max = maximumContentOffset();
+    const QPointF settled(std::clamp(target(m_pressOffset.x(), m_offset.x(), page.width()), min.x(), max.x()),
+                          std::clamp(target(m_pressOffset.y(), m_offset.y(), page.height()), min.y(), max.y()));
+    if (settled == m_offset) {
+        if (m_scrollDelegate)
+            m_scrollDelegate->scrollViewDidEndDecelerating(this);
+        return;
+    }
+    scroller()->scrollTo(settled, kAnimationMs);
+}
+
 void ScrollView::scrollerStateChanged(int state)
 {
+    if (state != QScroller::Scrolling)
+        m_animatingOffset = false;
     if (state == QScroller::Inactive && !m_dragging) {
         if (m_scrollDelegate)
             m_scrollDelegate->scrollViewDidEndDecelerating(this);

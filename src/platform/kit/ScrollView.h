@@ -26,7 +26,8 @@ public:
 // finger (or mouse). A released drag keeps going and slows down (QScroller); beyond the edges the
 // content follows the finger half way and springs back. contentOffset() is the content point at
 // the view's top-left corner; it goes negative while the content is pulled down past its top.
-// With paging on, a flick comes to rest on a whole page (the view's size).
+// With paging on, a released drag glides to a whole page (the view's size): the next one when the
+// drag covered enough of a page, else back to the page it started on.
 class ScrollView : public QWidget
 {
     Q_OBJECT
@@ -52,7 +53,9 @@ public:
     QPointF maximumContentOffset() const;
 
     bool isPagingEnabled() const { return m_paging; }
-    void setPagingEnabled(bool paging);
+    void setPagingEnabled(bool paging) { m_paging = paging; }
+    // The share of a page a paged drag must cover to move on to the next one.
+    static constexpr qreal pageTurnShare = 0.2;
     bool isScrollEnabled() const { return m_scrollEnabled; }
     void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
     bool bounces() const { return m_bounces; }
@@ -61,7 +64,14 @@ public:
     bool alwaysBounceVertical() const { return m_alwaysBounceVertical; }
     void setAlwaysBounceVertical(bool bounce) { m_alwaysBounceVertical = bounce; }
 
+    // The view draws no indicators; the flags are kept for the screens that set them.
+    bool showsHorizontalScrollIndicator() const { return m_showsHorizontalIndicator; }
+    void setShowsHorizontalScrollIndicator(bool shows) { m_showsHorizontalIndicator = shows; }
+    bool showsVerticalScrollIndicator() const { return m_showsVerticalIndicator; }
+    void setShowsVerticalScrollIndicator(bool shows) { m_showsVerticalIndicator = shows; }
+
     bool isDragging() const { return m_dragging; }
+    // Gliding on after a released drag (not an animated setContentOffset).
     bool isDecelerating() const;
 
     // Not owned.
@@ -114,12 +124,18 @@ private:
     void placeContent();
     void placePullControls();
     void scrollerStateChanged(int state);
+    void settleOnPage();
 
     QWidget* m_content;
     QSize m_contentSize;
     QMargins m_inset;
     QPointF m_offset;
     bool m_paging = false;
+    bool m_showsHorizontalIndicator = true;
+    bool m_showsVerticalIndicator = true;
+    QPointF m_pressOffset;
+    QPoint m_pressPoint;
+    bool m_animatingOffset = false;  // a setContentOffset move, not a flick
     bool m_scrollEnabled = true;
     bool m_bounces = true;
     bool m_alwaysBounceVertical = false;
