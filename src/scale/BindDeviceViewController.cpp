@@ -17,7 +17,7 @@
 #include "scale/BindDeviceButton.h"
 #include "scale/BindDeviceExplainViewController.h"
 #include "scale/CommonHelpScale.h"
-#include "scale/DevicePageFailure.h"
+#include "ui/RequestFailure.h"
 #include "scale/PulsingHaloView.h"
 #include "scale/ServerDeviceEntry.h"
 #include "store/DBUser.h"
@@ -293,7 +293,7 @@ void BindDeviceViewController::getScaleTypeWithMac(const QString& mac)
     QVariantMap parameters{{QStringLiteral("terminal_user_session_key"), DBUser().getUserSession()},
                            {QStringLiteral("mac"), mac}};
     if (!QuenvarClient::isReachable()) {
-        CommonHelp::alertWithMessage(DevicePageFailure::offlineText());
+        CommonHelp::alertWithMessage(RequestFailure::offlineText());
         return;
     }
     QPointer<BindDeviceViewController> self(this);
@@ -356,7 +356,7 @@ void BindDeviceViewController::clickOneDeviceButton(BindDeviceButton* button)
 void BindDeviceViewController::saveNewScale(const QVariantMap& parameters)
 {
     if (!QuenvarClient::isReachable()) {
-        CommonHelp::alertWithMessage(DevicePageFailure::offlineText());
+        CommonHelp::alertWithMessage(RequestFailure::offlineText());
         return;
     }
     m_requestFromServerCount = 1;
@@ -383,11 +383,11 @@ void BindDeviceViewController::saveReplied(const std::optional<ClientError>& err
     }
     if (!error) {
         // A reply without a scale in it binds nothing.
-        CommonHelp::alertWithMessage(DevicePageFailure::badNetworkText());
+        CommonHelp::alertWithMessage(RequestFailure::badNetworkText());
         endBusy();
         return;
     }
-    if (DevicePageFailure::handle(this, error))
+    if (RequestFailure::handle(this, error))
         return;
     endBusy();
 }

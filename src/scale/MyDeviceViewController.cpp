@@ -13,7 +13,7 @@
 #include "scale/BindDeviceExplainViewController.h"
 #include "scale/BindDeviceViewController.h"
 #include "scale/DeviceCell.h"
-#include "scale/DevicePageFailure.h"
+#include "ui/RequestFailure.h"
 #include "scale/ServerDeviceEntry.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
@@ -239,7 +239,7 @@ void MyDeviceViewController::didSelectRow(TableView*, const IndexPath& indexPath
 bool MyDeviceViewController::startRequest()
 {
     if (!QuenvarClient::isReachable()) {
-        CommonHelp::alertWithMessage(DevicePageFailure::offlineText());
+        CommonHelp::alertWithMessage(RequestFailure::offlineText());
         return false;
     }
     m_requestFromServerCount = 1;
@@ -259,7 +259,7 @@ void MyDeviceViewController::endRequest()
 
 void MyDeviceViewController::requestFailed(const std::optional<ClientError>& error)
 {
-    if (DevicePageFailure::handle(this, error))
+    if (RequestFailure::handle(this, error))
         return;
     endRequest();
 }
@@ -297,7 +297,7 @@ void MyDeviceViewController::modifyScaleName(const IndexPath& indexPath, const Q
                 self->requestFailed(error);
             } else {
                 // A reply without the scale in it renames nothing.
-                CommonHelp::alertWithMessage(DevicePageFailure::badNetworkText());
+                CommonHelp::alertWithMessage(RequestFailure::badNetworkText());
                 self->endRequest();
             }
         });

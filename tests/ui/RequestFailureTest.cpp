@@ -1,4 +1,4 @@
-#include "scale/DevicePageFailure.h"
+#include "ui/RequestFailure.h"
 
 #include "support/QtPrinters.h"
 
@@ -8,7 +8,7 @@ namespace {
 
 // A server message is shown as sent only when it holds no Latin letter; anything else reads as a
 // network failure.
-TEST(DevicePageFailure, ShowsServerMessagesWithoutLatinLettersAsSent)
+TEST(RequestFailure, ShowsServerMessagesWithoutLatinLettersAsSent)
 {
     const struct {
         const char* message;
@@ -22,8 +22,8 @@ TEST(DevicePageFailure, ShowsServerMessagesWithoutLatinLettersAsSent)
     };
     for (const auto& c : cases) {
         const QString message = QString::fromUtf8(c.message);
-        EXPECT_EQ(DevicePageFailure::shownText(message),
-                  c.shownAsSent ? message : DevicePageFailure::badNetworkText())
+        EXPECT_EQ(RequestFailure::shownText(message),
+                  c.shownAsSent ? message : RequestFailure::badNetworkText())
             << c.message;
     }
 }

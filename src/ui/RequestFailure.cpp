@@ -1,25 +1,25 @@
-#include "scale/DevicePageFailure.h"
+#include "ui/RequestFailure.h"
 
 #include "account/SignInScreenRoute.h"
 #include "api/ReplyEnvelope.h"
 #include "ui/CommonHelp.h"
 
-QString DevicePageFailure::offlineText()
+QString RequestFailure::offlineText()
 {
     return QStringLiteral("请保持网络畅通！");
 }
 
-QString DevicePageFailure::badNetworkText()
+QString RequestFailure::badNetworkText()
 {
     return QStringLiteral("亲，网络不给力哦！");
 }
 
-QString DevicePageFailure::shownText(const QString& message)
+QString RequestFailure::shownText(const QString& message)
 {
     return CommonHelp::isMessageWithoutLatinLetters(message) ? message : badNetworkText();
 }
 
-bool DevicePageFailure::handle(QWidget* page, const std::optional<ClientError>& error)
+bool RequestFailure::handle(QWidget* page, const std::optional<ClientError>& error)
 {
     const QString domain = error ? error->domain() : QString();
     if (domain == SessionKickedMessage) {

@@ -8,15 +8,16 @@
 
 class QWidget;
 
-// How the bind and my-device pages answer a server request that could not be sent or failed.
-class DevicePageFailure
+// How a screen answers a server request that could not be sent or failed: the one text for no
+// network, the server's own text when it is fit to show, and the forced sign-out.
+class RequestFailure
 {
 public:
     static QString offlineText();     // "请保持网络畅通！"
     static QString badNetworkText();  // "亲，网络不给力哦！"
 
-    // The server's own text when it is not empty and holds none of the characters from "A" to
-    // "z" (the letters and "[\]^_`"), else the network text.
+    // The server's own text when it is not empty and holds no Latin letter (brackets and other
+    // signs between "Z" and "a" are no letters), else the network text.
     static QString shownText(const QString& message);
 
     // Shows the failure. A session taken over on another device signs the phone out and makes a
