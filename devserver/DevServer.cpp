@@ -6,6 +6,7 @@
 #include "Credentials.h"
 #include "DeviceRoutes.h"
 #include "MeasurementRoutes.h"
+#include "RelationRoutes.h"
 #include "ServiceEntryRoutes.h"
 #include "VerificationCodeRoutes.h"
 
@@ -50,6 +51,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<AppInfoRoutes>(m_context));
     m_groups.push_back(std::make_unique<CloudFileRoutes>(m_context));
     m_groups.push_back(std::make_unique<ServiceEntryRoutes>(m_context));
+    m_groups.push_back(std::make_unique<RelationRoutes>(m_context));
     for (const auto& group : m_groups)
         group->addRoutes(m_routes);
 }

@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationLifeCycle.h"
 #include "app/FirstWindowQuit.h"
+#include "app/MainViewController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/TabRootFactory.h"
 #include "charts/ChartViewController.h"
@@ -10,6 +11,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/NumberText.h"
+#include "people/MyViewController.h"
 #include "platform/kit/ScreenProfile.h"
 #include "reports/AnalysisViewController.h"
 #include "system/SystemViewController.h"
@@ -41,6 +43,11 @@ int main(int argc, char** argv)
     AnalysisViewController::setDestinationFactory(QStringLiteral("ChartViewController"),
                                                   [] { return new ChartViewController; });
     TabRootFactory::setFactory(3, [](MainViewController*) { return new SystemViewController; });
+    TabRootFactory::setFactory(4, [](MainViewController* container) {
+        auto* page = new MyViewController;
+        page->setMyViewControllerDelegate(container);
+        return page;
+    });
     if (AppSettings::isSet(QStringLiteral("quit-at-first-window"), QStringLiteral("QUENVAR_QUIT_AT_FIRST_WINDOW")))
         FirstWindowQuit::install();
 

@@ -15,3 +15,11 @@ QString ZazAzozuvTool::getRemarkWithUserId(const QVariant& userId, const QString
     const QString remark = remarks.value(kRemarks + NumberText::integer(NumberText::intValue(userId))).toString();
     return remark.isEmpty() ? name : remark;
 }
+
+void ZazAzozuvTool::updateRemarkWithUserId(const QVariant& userId, const QString& remark)
+{
+    const PropertyListFolder folder = PropertyListFolder::documents();
+    QVariantMap remarks = folder.readDictionary(kRemarks);
+    remarks.insert(kRemarks + NumberText::integer(NumberText::intValue(userId)), remark);
+    folder.save(kRemarks, QVariant(remarks));
+}

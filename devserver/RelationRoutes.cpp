@@ -1,0 +1,372 @@
+#include "RelationRoutes.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+const QStringList kFlags{"my_info", "my_measuring", "my_topic", "my_notice", "my_attention"};
+const QStringList kNames{"个人资料", "测量数据", "发表的话题", "是否接受@我的信息", "我关注的圈子和健康专家"};
+
+const char* const kSchema[] = {
+    // One row per direction: what `user_id` calls `other_id` and the remark he keeps for him.
+    "CREATE TABLE IF NOT EXISTS relations (user_id INTEGER NOT NULL, other_id INTEGER NOT NULL,"
+    " group_flag INTEGER NOT NULL, remark TEXT NOT NULL DEFAULT '', PRIMARY KEY (user_id, other_id))",
+    // What `user_id` opens to `other_id`.
+    "CREATE TABLE IF NOT EXISTS purviews (user_id INTEGER NOT NULL, other_id INTEGER NOT NULL, flag TEXT NOT NULL,"
+    " value INTEGER NOT NULL, PRIMARY KEY (user_id, other_id, flag))",
+    // A pending request: the flags are what the sender opens to the receiver.
+    "CREATE TABLE IF NOT EXISTS relation_requests (id INTEGER PRIMARY KEY AUTOINCREMENT, from_id INTEGER NOT NULL,"
+    " to_id INTEGER NOT NULL, group_flag INTEGER NOT NULL, flags TEXT NOT NULL, status INTEGER NOT NULL DEFAULT 0,"
+    " created_at TEXT NOT NULL)",
+};
+
+QString textOf(const QVariant& value)
+{
+    return value.isValid() ? value.toString() : QStringLiteral("");
+}
+
+ApiReply refusedAccount()
+{
+    return ApiReply::refusal(ApiReply::UnknownAccount, RefusalText::unknownAccount);
+}
+
+QJsonObject heading(const QString& name)
+{
+    return QJsonObject{{QStringLiteral("group_name"), name}};
+}
+
+} // namespace
+
+void RelationRoutes::addRoutes(RouteTable& routes)
+{
+    route(routes, "GET", QStringLiteral("v5/healths/user_relation.json"), &RelationRoutes::relationList);
+    route(routes, "POST", QStringLiteral("v5/healths/user_relation_cancel.json"), &RelationRoutes::cancelRelation);
+    route(routes, "POST", QStringLiteral("v5/healths/user_relation_request.json"), &RelationRoutes::sendRequest);
+    route(routes, "POST", QStringLiteral("v5/healths/user_request_check.json"), &RelationRoutes::answerRequest);
+    route(routes, "POST", QStringLiteral("v5/healths/club_check.json"), &RelationRoutes::answerCircleApplication);
+    route(routes, "GET", QStringLiteral("v5/healths/purview_list.json"), &RelationRoutes::offeredPurview);
+    route(routes, "GET", QStringLiteral("v5/healths/purview_view.json"), &RelationRoutes::purviewView);
+    route(routes, "POST", QStringLiteral("v5/healths/purview_change.json"), &RelationRoutes::purviewChange);
+    route(routes, "POST", QStringLiteral("v5/healths/update_remark.json"), &RelationRoutes::updateRemark);
+    route(routes, "GET", QStringLiteral("v5/healths/user_detail.json"), &RelationRoutes::userDetail);
+    route(routes, "GET", QStringLiteral("v5/measurements/get_history_dates.json"), &RelationRoutes::historyDates);
+}
+
+bool RelationRoutes::ensureTables()
+{
+    for (const char* statement : kSchema)
+        if (!m_context.database.execute(QString::fromLatin1(statement)))
+            return false;
+    return true;
+}
+
+int RelationRoutes::groupOf(qint64 user, qint64 other) const
+{
+    const QVariantMap row = m_context.database.row(
+        QStringLiteral("SELECT group_flag FROM relations WHERE user_id = ? AND other_id = ?"), {user, other});
+    return row.isEmpty() ? 0 : row.value(QStringLiteral("group_flag")).toInt();
+}
+
+QJsonObject RelationRoutes::personJson(qint64 viewer, qint64 userId) const
+{
+    const QVariantMap profile = m_context.database.row(QStringLiteral("SELECT * FROM profiles WHERE user_id = ?"), {userId});
+    const QVariantMap user = m_records.userRow(userId);
+    const QVariantMap relation = m_context.database.row(
+        QStringLiteral("SELECT remark FROM relations WHERE user_id = ? AND other_id = ?"), {viewer, userId});
+    QJsonObject json;
+    json.insert(QStringLiteral("user_id"), userId);
+    for (const QString& key : AccountRecords::profileKeys())
+        json.insert(key, textOf(profile.value(key)));
+    json.insert(QStringLiteral("avatar"), textOf(profile.value(QStringLiteral("avatar"))));
+    json.insert(QStringLiteral("username"), textOf(user.value(QStringLiteral("login"))));
+    json.insert(QStringLiteral("user_name"), textOf(user.value(QStringLiteral("login"))));
+    json.insert(QStringLiteral("role_type"), user.value(QStringLiteral("role_type")).toLongLong());
+    json.insert(QStringLiteral("remark"), textOf(relation.value(QStringLiteral("remark"))));
+    if (!textOf(user.value(QStringLiteral("login"))).isEmpty())
+        json.insert(QStringLiteral("username_im"), QStringLiteral("quenvar%1").arg(userId));
+    return json;
+}
+
+QJsonArray RelationRoutes::purviewJson(qint64 owner, qint64 other) const
+{
+    QJsonArray entries;
+    for (int i = 0; i < kFlags.size(); ++i) {
+        const QVariantMap row = m_context.database.row(
+            QStringLiteral("SELECT value FROM purviews WHERE user_id = ? AND other_id = ? AND flag = ?"),
+            {owner, other, kFlags.at(i)});
+        entries.append(QJsonObject{{QStringLiteral("flag"), kFlags.at(i)},
+                                   {QStringLiteral("name"), kNames.at(i)},
+                                   {QStringLiteral("value"), row.isEmpty() ? (i == 0 ? 1 : 0) : row.value(QStringLiteral("value")).toInt()},
+                                   {QStringLiteral("select_flag"), i == 0 ? 1 : 0}});
+    }
+    return entries;
+}
+
+bool RelationRoutes::setPurview(qint64 owner, qint64 other, const QVariantMap& values)
+{
+    for (const QString& flag : kFlags) {
+        if (!values.contains(flag))
+            continue;
+        // The personal profile is always open between related accounts.
+        const int value = flag == kFlags.first() ? 1 : (values.value(flag).toString() == QLatin1String("1") ? 1 : 0);
+        if (!m_context.database.execute(
+                QStringLiteral("INSERT OR REPLACE INTO purviews (user_id, other_id, flag, value) VALUES (?, ?, ?, ?)"),
+                {owner, other, flag, value}))
+            return false;
+    }
+    return true;
+}
+
+ApiReply RelationRoutes::relationList(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (!ensureTables())
+        return failed();
+    const qint64 account = session.accountId;
+    QJsonArray family{heading(QStringLiteral("家人"))};
+    // The members kept under the account, then the remote family members.
+    for (const QVariantMap& row : m_context.database.rows(QStringLiteral("SELECT id FROM users WHERE owner_id = ? ORDER BY id"), {account}))
+        family.append(personJson(account, row.value(QStringLiteral("id")).toLongLong()));
+    QJsonArray friends{heading(QStringLiteral("好友"))};
+    for (const QVariantMap& row : m_context.database.rows(
+             QStringLiteral("SELECT other_id, group_flag FROM relations WHERE user_id = ? ORDER BY rowid"), {account})) {
+        const qint64 other = row.value(QStringLiteral("other_id")).toLongLong();
+        QJsonObject person = personJson(account, other);
+        if (row.value(QStringLiteral("group_flag")).toInt() == 1)
+            family.append(person);
+        else
+            friends.append(person);
+    }
+    const QJsonArray groups{family, friends, QJsonArray{heading(QStringLiteral("专家"))}, QJsonArray{heading(QStringLiteral("圈子"))}};
+    return ApiReply::success(QJsonObject{{QStringLiteral("group_names"), groups}});
+}
+
+ApiReply RelationRoutes::cancelRelation(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("follow_user_id")}))
+        return *refusal;
+    if (!ensureTables())
+        return failed();
+    const qint64 other = request.value(QStringLiteral("follow_user_id")).toLongLong();
+    const qint64 account = session.accountId;
+    // A member kept under the account goes with his data; a relation ends on both sides.
+    const bool ok = m_context.database.transaction([&] {
+        if (other != account && m_records.belongsToAccount(account, other))
+            return m_context.database.execute(QStringLiteral("DELETE FROM users WHERE id = ? AND owner_id = ?"), {other, account});
+        return m_context.database.execute(
+                   QStringLiteral("DELETE FROM relations WHERE (user_id = ? AND other_id = ?) OR (user_id = ? AND other_id = ?)"),
+                   {account, other, other, account})
+               && m_context.database.execute(
+                   QStringLiteral("DELETE FROM purviews WHERE (user_id = ? AND other_id = ?) OR (user_id = ? AND other_id = ?)"),
+                   {account, other, other, account});
+    });
+    return ok ? ApiReply::success(QJsonObject{{QStringLiteral("cancel_flag"), 1}}) : failed();
+}
+
+ApiReply RelationRoutes::sendRequest(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("request_account_name"), QStringLiteral("group_flag")}))
+        return *refusal;
+    if (!ensureTables())
+        return failed();
+    const QString name = request.value(QStringLiteral("request_account_name"));
+    QVariantMap target = m_records.userByLogin(name);
+    if (target.isEmpty())
+        target = m_context.database.row(QStringLiteral("SELECT users.* FROM users JOIN profiles ON profiles.user_id = users.id "
+                                                       "WHERE profiles.account_name = ? AND users.login IS NOT NULL"),
+                                        {name});
+    if (target.isEmpty())
+        return refusedAccount();
+    const qint64 to = target.value(QStringLiteral("id")).toLongLong();
+    if (to == session.accountId)
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("不能添加本人！"));
+    const int group = request.value(QStringLiteral("group_flag")).toInt();
+    if (group != 1 && group != 2)
+        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+    QJsonObject flags;
+    for (const QString& flag : kFlags)
+        flags.insert(flag, request.value(flag) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!m_context.database.execute(
+            QStringLiteral("INSERT INTO relation_requests (from_id, to_id, group_flag, flags, created_at) VALUES (?, ?, ?, ?, ?)"),
+            {session.accountId, to, group, QString::fromUtf8(QJsonDocument(flags).toJson(QJsonDocument::Compact)),
+             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}))
+        return failed();
+    const qint64 id = m_context.database.lastInsertId();
+    m_context.log.line(QStringLiteral("  account %1 asks account %2 (group %3), request %4").arg(session.accountId).arg(to).arg(group).arg(id));
+    return ApiReply::success(QJsonObject{{QStringLiteral("id"), id}});
+}
+
+ApiReply RelationRoutes::answerRequest(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("id"), QStringLiteral("request_flag")}))
+        return *refusal;
+    if (!ensureTables())
+        return failed();
+    const QVariantMap pending = m_context.database.row(
+        QStringLiteral("SELECT * FROM relation_requests WHERE id = ? AND to_id = ? AND status = 0"),
+        {request.value(QStringLiteral("id")).toLongLong(), session.accountId});
+    if (pending.isEmpty())
+        return ApiReply::refusal(ApiReply::NotFound, QStringLiteral("该请求不存在或已处理！"));
+    const bool agree = request.value(QStringLiteral("request_flag")) == QLatin1String("1");
+    const qint64 from = pending.value(QStringLiteral("from_id")).toLongLong();
+    const qint64 to = session.accountId;
+    const int group = pending.value(QStringLiteral("group_flag")).toInt();
+    const bool ok = m_context.database.transaction([&] {
+        if (!m_context.database.execute(QStringLiteral("UPDATE relation_requests SET status = ? WHERE id = ?"),
+                                        {agree ? 1 : 2, pending.value(QStringLiteral("id"))}))
+            return false;
+        if (!agree)
+            return true;
+        QVariantMap answered;
+        for (const QString& flag : kFlags)
+            if (request.has(flag))
+                answered.insert(flag, request.value(flag));
+        const QVariantMap sent = QJsonDocument::fromJson(pending.value(QStringLiteral("flags")).toString().toUtf8()).toVariant().toMap();
+        return m_context.database.execute(
+                   QStringLiteral("INSERT OR REPLACE INTO relations (user_id, other_id, group_flag) VALUES (?, ?, ?), (?, ?, ?)"),
+                   {from, to, group, to, from, group})
+               && setPurview(from, to, sent) && setPurview(to, from, answered);
+    });
+    return ok ? ApiReply::success(QJsonObject{{QStringLiteral("request_flag"), agree ? 1 : 0}}) : failed();
+}
+
+ApiReply RelationRoutes::answerCircleApplication(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("id"), QStringLiteral("request_flag")}))
+        return *refusal;
+    // This server keeps no circles, so no application waits for an answer.
+    return ApiReply::refusal(ApiReply::NotFound, QStringLiteral("该申请不存在或已处理！"));
+}
+
+ApiReply RelationRoutes::offeredPurview(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    const bool family = request.value(QStringLiteral("request_flag")) == QLatin1String("0");
+    QJsonArray entries;
+    for (int i = 0; i < kFlags.size(); ++i) {
+        const bool mandatory = i == 0 || (family && i == 1);
+        entries.append(QJsonObject{{QStringLiteral("flag"), kFlags.at(i)},
+                                   {QStringLiteral("name"), kNames.at(i)},
+                                   {QStringLiteral("value"), mandatory ? 1 : 0},
+                                   {QStringLiteral("select_flag"), mandatory ? 1 : 0}});
+    }
+    return ApiReply::success(QJsonObject{{QStringLiteral("purview_list"), entries}});
+}
+
+ApiReply RelationRoutes::purviewView(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("follow_user_id")}))
+        return *refusal;
+    if (!ensureTables())
+        return failed();
+    const qint64 other = request.value(QStringLiteral("follow_user_id")).toLongLong();
+    if (groupOf(session.accountId, other) == 0)
+        return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
+    return ApiReply::success(QJsonObject{{QStringLiteral("purview"), purviewJson(session.accountId, other)}});
+}
+
+ApiReply RelationRoutes::purviewChange(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("follow_user_id")}))
+        return *refusal;
+    if (!ensureTables())
+        return failed();
+    const qint64 other = request.value(QStringLiteral("follow_user_id")).toLongLong();
+    if (groupOf(session.accountId, other) == 0)
+        return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
+    QVariantMap values;
+    for (const QString& flag : kFlags)
+        if (request.has(flag))
+            values.insert(flag, request.value(flag));
+    const bool ok = m_context.database.transaction([&] { return setPurview(session.accountId, other, values); });
+    return ok ? ApiReply::success(QJsonObject{}) : failed();
+}
+
+ApiReply RelationRoutes::updateRemark(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("follow_user_id")}))
+        return *refusal;
+    if (!ensureTables())
+        return failed();
+    const qint64 other = request.value(QStringLiteral("follow_user_id")).toLongLong();
+    if (groupOf(session.accountId, other) == 0)
+        return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
+    if (!m_context.database.execute(QStringLiteral("UPDATE relations SET remark = ? WHERE user_id = ? AND other_id = ?"),
+                                    {request.text(QStringLiteral("remark")), session.accountId, other}))
+        return failed();
+    return ApiReply::success(QJsonObject{});
+}
+
+ApiReply RelationRoutes::userDetail(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("view_id")}))
+        return *refusal;
+    if (!ensureTables())
+        return failed();
+    const qint64 other = request.value(QStringLiteral("view_id")).toLongLong();
+    if (m_records.userRow(other).isEmpty())
+        return refusedAccount();
+    QJsonObject detail = personJson(session.accountId, other);
+    const int group = groupOf(session.accountId, other);
+    detail.insert(QStringLiteral("relation_flag"), group == 0 ? 0 : 1);
+    detail.insert(QStringLiteral("group_flag"), group);
+    // What the shown user opens to the one looking.
+    detail.insert(QStringLiteral("purview"), group == 0 ? QJsonArray() : purviewJson(other, session.accountId));
+    return ApiReply::success(detail);
+}
+
+ApiReply RelationRoutes::historyDates(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("user_id")}))
+        return *refusal;
+    if (!ensureTables())
+        return failed();
+    const qint64 user = request.value(QStringLiteral("user_id")).toLongLong();
+    const bool own = m_records.belongsToAccount(session.accountId, user);
+    const bool opened = !m_context.database
+                             .row(QStringLiteral("SELECT value FROM purviews WHERE user_id = ? AND other_id = ? "
+                                                 "AND flag = 'my_measuring' AND value = 1"),
+                                  {user, session.accountId})
+                             .isEmpty();
+    if (!own && !opened)
+        return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
+    QJsonArray dates;
+    for (const QVariantMap& row : m_context.database.rows(
+             QStringLiteral("SELECT DISTINCT substr(local_updated_at, 1, 10) AS day FROM measurements WHERE user_id = ? ORDER BY day"),
+             {user}))
+        dates.append(row.value(QStringLiteral("day")).toString());
+    return ApiReply::success(QJsonObject{{QStringLiteral("history_dates_ary"), dates}});
+}

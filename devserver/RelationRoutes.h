@@ -1,0 +1,38 @@
+#pragma once
+
+#include "AccountRecords.h"
+#include "EndpointGroup.h"
+
+#include <QJsonObject>
+
+// Family and friends between accounts: the relation list, requests and their answers, ending a
+// relation, the remark one side keeps for the other, the permissions each side opens to the
+// other, a user's details as another account sees them and the dates of his measurements.
+class RelationRoutes : public EndpointGroup
+{
+public:
+    explicit RelationRoutes(DevServerContext& context) : EndpointGroup(context), m_records(context) {}
+    void addRoutes(RouteTable& routes) override;
+
+    ApiReply relationList(const ApiRequest& request);
+    ApiReply cancelRelation(const ApiRequest& request);
+    ApiReply sendRequest(const ApiRequest& request);
+    ApiReply answerRequest(const ApiRequest& request);
+    ApiReply answerCircleApplication(const ApiRequest& request);
+    ApiReply offeredPurview(const ApiRequest& request);
+    ApiReply purviewView(const ApiRequest& request);
+    ApiReply purviewChange(const ApiRequest& request);
+    ApiReply updateRemark(const ApiRequest& request);
+    ApiReply userDetail(const ApiRequest& request);
+    ApiReply historyDates(const ApiRequest& request);
+
+private:
+    bool ensureTables();
+    // The person as the lists and details show him to `viewer`.
+    QJsonObject personJson(qint64 viewer, qint64 userId) const;
+    QJsonArray purviewJson(qint64 owner, qint64 other) const;
+    bool setPurview(qint64 owner, qint64 other, const QVariantMap& values);
+    int groupOf(qint64 user, qint64 other) const;  // 0 none, 1 family, 2 friend
+
+    AccountRecords m_records;
+};

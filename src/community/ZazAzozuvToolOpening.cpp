@@ -1,0 +1,126 @@
+#include "community/ZazAzozuvTool.h"
+
+#include "api/QuenvarClientForZazAzozuv.h"
+#include "community/User.h"
+#include "people/FamilyAndFriendInfoViewController.h"
+#include "people/Friend.h"
+#include "people/PeopleDestinations.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/kit/NavigationController.h"
+#include "store/DBFriend.h"
+#include "store/DBUser.h"
+#include "store/ServerRecordConverters.h"
+#include "ui/CommonHelp.h"
+#include "ui/LoadAnimationView.h"
+#include "ui/RequestFailure.h"
+
+#include <QPointer>
+
+namespace {
+
+bool& openingUser()
+{
+    static bool waiting = false;
+    return waiting;
+}
+
+void push(ViewController* controller, ViewController* page)
+{
+    if (NavigationController* navigation = controller ? controller->navigationController() : nullptr)
+        navigation->pushViewController(page, true);
+    else
+        page->deleteLater();
+}
+
+// The detail of a user, as the profile page takes it.
+void openDetail(ViewController* controller, const QVariantMap& data)
+{
+    const QVariantList purview = data.value(QStringLiteral("purview")).toList();
+    auto* page = new FamilyAndFriendInfoViewController;
+    page->setPurview(purview);
+    page->setGoType(0);
+    if (NumberText::intValue(data.value(QStringLiteral("relation_flag"))) != 1) {
+        page->setType(QStringLiteral("3"));
+        page->setFamilyInfo(data);
+    } else {
+        const int group = NumberText::intValue(data.value(QStringLiteral("group_flag")));
+        if (group == 1) {
+            const QVariantMap record = QuenvarUserDefault::SetUserListToDic(data, QStringLiteral("1"));
+            DBUser().saveUserInfo(record, 1);
+            page->setType(QStringLiteral("1"));
+            page->setFamilyInfo(record);
+        } else if (group == 2) {
+            DBFriend().saveFriendInfo(data);
+            page->setType(QStringLiteral("2"));
+            page->setFriendInfo(Friend(data));
+        } else {
+            delete page;
+            return;
+        }
+    }
+    push(controller, page);
+}
+
+} // namespace
+
+bool ZazAzozuvTool::isOpeningUser()
+{
+    return openingUser();
+}
+
+void ZazAzozuvTool::checkUserInfoWithUser(const User& user, ViewController* controller, const QString& clubId)
+{
+    const QString own = DBUser().getUserServerID();
+    if (user.roleType() == 1) {
+        push(controller, PeopleDestinations::make(QStringLiteral("HealthExpertsDetailsViewController"),
+                                                  {{"expertId", user.userId()}}));
+        return;
+    }
+    if (user.roleType() == 2) {
+        push(controller, PeopleDestinations::make(QStringLiteral("CircleDetailsViewController"),
+                                                  {{"circle", QVariantMap{{"club_id", user.userId()}}}}));
+        return;
+    }
+    if (user.roleType() != 0)
+        return;
+    if (NumberText::intValue(user.userId()) == NumberText::intValue(own)) {
+        const QVariantMap owner = DBUser().findWithUid(QStringLiteral("1"));
+        push(controller, PeopleDestinations::make(QStringLiteral("UserInfoViewController"),
+                                                  {{"name", owner.value(QStringLiteral("account_name"))},
+                                                   {"isAddUser", false},
+                                                   {"userInfo", owner}}));
+        return;
+    }
+    if (openingUser())
+        return;
+    if (!QuenvarClientForZazAzozuv::isReachable()) {
+        CommonHelp::alertWithMessage(RequestFailure::offlineText());
+        return;
+    }
+    openingUser() = true;
+    QPointer<LoadAnimationView> overlay;
+    if (controller) {
+        overlay = new LoadAnimationView(QRectF(130, controller->height() / 2.0 - 100, 60, 60), controller);
+        overlay->show();
+        overlay->startAnimating();
+    }
+    QVariantMap parameters{{"user_id", own}, {"view_id", user.userId()}};
+    if (!clubId.isEmpty())
+        parameters.insert(QStringLiteral("club_id"), clubId);
+    QPointer<ViewController> screen(controller);
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_user_detail(
+        parameters, [screen, overlay](const QVariant& data, const std::optional<ClientError>& error) {
+            openingUser() = false;
+            if (overlay) {
+                overlay->stopAnimating();
+                overlay->deleteLater();
+            }
+            if (!screen)
+                return;
+            if (error || data.typeId() != QMetaType::QVariantMap) {
+                RequestFailure::handle(screen, error);
+                return;
+            }
+            openDetail(screen, data.toMap());
+        });
+}

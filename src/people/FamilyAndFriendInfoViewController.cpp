@@ -1,0 +1,672 @@
+#include "people/FamilyAndFriendInfoViewController.h"
+
+#include "api/QuenvarClient.h"
+#include "api/QuenvarClientForZazAzozuv.h"
+#include "api/ReplyEnvelope.h"
+#include "app/AppDelegate.h"
+#include "app/MainViewController.h"
+#include "community/ZazAzozuvTool.h"
+#include "people/CommonHelpProfile.h"
+#include "people/HouseholdSwitch.h"
+#include "people/MySystemMessagesViewController.h"
+#include "people/PeopleDestinations.h"
+#include "people/RelationRequests.h"
+#include "people/SetPermissionsViewController.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/ImageDownloader.h"
+#include "platform/kit/ImageView.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/ScreenProfile.h"
+#include "platform/kit/TextField.h"
+#include "platform/kit/Window.h"
+#include "store/DBFriend.h"
+#include "store/DBUser.h"
+#include "ui/AppFont.h"
+#include "ui/BarButtonItemFactory.h"
+#include "ui/CommonHelp.h"
+#include "ui/ImageHelpers.h"
+#include "ui/ImageLibrary.h"
+#include "ui/LoadAnimationView.h"
+#include "ui/RequestFailure.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QUrl>
+
+namespace {
+
+const QColor kGrey223(223, 223, 223);
+
+QColor theme()
+{
+    return AppDelegate::sharedAppDelegate()->gloablTextColor();
+}
+
+QImage tinted(const QString& name)
+{
+    return ImageHelpers::imageWithTintColor(ImageLibrary::imageNamed(name), theme());
+}
+
+QVariantMap ownerRecord()
+{
+    return DBUser().findWithUid(QStringLiteral("1"));
+}
+
+} // namespace
+
+FamilyAndFriendInfoViewController::FamilyAndFriendInfoViewController(QWidget* parent)
+    : QuenvarBaseViewController(parent)
+{
+    setObjectName(QStringLiteral("FamilyAndFriendInfoViewController"));
+    setAutoFillBackground(true);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, Qt::white);
+    setPalette(colors);
+}
+
+void FamilyAndFriendInfoViewController::viewDidLoad()
+{
+    QuenvarBaseViewController::viewDidLoad();
+    m_rowHeight = ScreenProfile::isFourInch() ? 45 : 40;
+    setTitle(ProfilePageRules::title(m_goType));
+    setNavigationbarItem();
+    addScrollView();
+    addHeadImageView();
+    addUserView();
+    addSignatureView();
+    addSessionOrDetection();
+}
+
+void FamilyAndFriendInfoViewController::setNavigationbarItem()
+{
+    navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
+        QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
+    const int type = NumberText::intValue(m_type);
+    if (type != 1 && type != 2)
+        return;
+    m_editButton = new Button;
+    m_editButton->setObjectName(QStringLiteral("editButton"));
+    m_editButton->resize(70, 44);
+    m_editButton->setTitle(QStringLiteral("编辑完成"));
+    m_editButton->setTitleColor(Qt::white);
+    m_editButton->setTitleFont(AppFont::font(16));
+    connect(m_editButton, &QAbstractButton::clicked, this, [this] { tapBackView(); });
+    navigationItem()->setRightBarButtonItem(new BarButtonItem(m_editButton, this));
+    m_editButton->hide();
+}
+
+void FamilyAndFriendInfoViewController::addScrollView()
+{
+    m_scrollView = CommonHelp::createViewWithFrame(QRectF(0, 0, 320, ScreenProfile::isFourInch() ? 504 : 416),
+                                                   Qt::transparent, this);
+    m_scrollView->setObjectName(QStringLiteral("scrollView"));
+    m_scrollView->installEventFilter(this);
+}
+
+bool FamilyAndFriendInfoViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scrollView && event->type() == QEvent::MouseButtonPress)
+        tapBackView();
+    return QuenvarBaseViewController::eventFilter(watched, event);
+}
+
+void FamilyAndFriendInfoViewController::addHeadImageView()
+{
+    const int R = m_rowHeight;
+    m_headImageBackView = CommonHelp::createViewWithFrame(QRectF(0, 5, 320, 2 * R), Qt::white, m_scrollView);
+    m_headImageBackView->setObjectName(QStringLiteral("headImageBackView"));
+    CommonHelp::createViewWithFrame(QRectF(10, 2 * R - 1, 300, 1), kGrey223, m_headImageBackView);
+    m_headImageView = CommonHelp::createImageViewWithFrame(QRectF(25, (2 * R - 65) / 2.0, 65, 65), QString(),
+                                                           m_headImageBackView);
+    m_headImageView->setObjectName(QStringLiteral("headImageView"));
+    m_headImageView->setCornerRadius(32.5);
+    m_headImageView->setMasksToBounds(true);
+    m_headImageView->setContentMode(ImageView::ContentMode::AspectFill);
+    m_headImageView->setBorderWidth(1);
+    m_headImageView->setBorderColor(theme());
+    m_headImageView->setImage(tinted(QStringLiteral("common_addHeadImage")));
+
+    m_nickNameTextField = new TextField(m_headImageBackView);
+    m_nickNameTextField->setObjectName(QStringLiteral("nickNameTextField"));
+    m_nickNameTextField->setGeometry(105, 10, 190, R);
+    m_nickNameTextField->setFrame(false);
+    m_nickNameTextField->setFont(AppFont::font(14));
+    m_nickNameTextField->setPlaceholder(QStringLiteral("昵称"));
+    m_nickNameTextField->setClearButtonEnabled(true);
+    m_nickNameTextField->setCursorColor(theme());
+    m_nickNameTextField->setStyleSheet(QStringLiteral("background: transparent;"));
+    connect(m_nickNameTextField, &TextField::beganEditing, this, [this] { beginEditing(); });
+    connect(m_nickNameTextField, &TextField::endedEditing, this, [this] { endEditing(); });
+    // Return only gives up the keyboard; the end of editing sends the remark once.
+    connect(m_nickNameTextField, &QLineEdit::returnPressed, m_nickNameTextField, [this] { m_nickNameTextField->clearFocus(); });
+    m_nickNameTextField->show();
+
+    m_editNickNameSign = CommonHelp::createImageViewWithFrame(QRectF(297, 10 + (R - 12) / 2.0, 12, 12),
+                                                              QStringLiteral("myDevice_editSign.png"), m_headImageBackView);
+    m_editNickNameSign->setObjectName(QStringLiteral("editNickNameSign"));
+    m_genderView = CommonHelp::createImageViewWithFrame(QRectF(105, 50, 12, 12), QString(), m_headImageBackView);
+    m_genderView->setObjectName(QStringLiteral("genderView"));
+    m_ageLabel = CommonHelp::createLabelWithFrame(QRectF(127, 46, 30, 20), QStringLiteral("岁"), Qt::black,
+                                                  AppFont::font(12), m_headImageBackView);
+    m_ageLabel->setObjectName(QStringLiteral("ageLabel"));
+    m_heightLabel = CommonHelp::createLabelWithFrame(QRectF(167, 46, 60, 20), QStringLiteral("cm"), Qt::black,
+                                                     AppFont::font(12), m_headImageBackView);
+    m_heightLabel->setObjectName(QStringLiteral("heightLabel"));
+}
+
+void FamilyAndFriendInfoViewController::addUserView()
+{
+    const int R = m_rowHeight;
+    QWidget* row = CommonHelp::createViewWithFrame(QRectF(0, 5 + 2 * R, 320, R), Qt::white, m_scrollView);
+    CommonHelp::createLabelWithFrame(QRectF(30, (R - 30) / 2.0, 120, 30), QStringLiteral("用户名"), Qt::black,
+                                     AppFont::font(13), row);
+    m_userLabel = CommonHelp::createLabelWithFrame(QRectF(100, (R - 30) / 2.0, 120, 30), QString(), Qt::black,
+                                                   AppFont::font(13), row);
+    m_userLabel->setObjectName(QStringLiteral("userLabel"));
+    CommonHelp::createViewWithFrame(QRectF(10, R - 1, 300, 1), kGrey223, row);
+}
+
+void FamilyAndFriendInfoViewController::addSignatureView()
+{
+    const int R = m_rowHeight;
+    m_signatureBackView = CommonHelp::createViewWithFrame(QRectF(0, 5 + 3 * R, 320, R), Qt::white, m_scrollView);
+    CommonHelp::createLabelWithFrame(QRectF(30, (R - 30) / 2.0, 120, 30), QStringLiteral("个性签名"), Qt::black,
+                                     AppFont::font(13), m_signatureBackView);
+    m_signatureLabel = CommonHelp::createLabelWithFrame(QRectF(100, (R - 30) / 2.0, 220, 30), QString(), Qt::black,
+                                                        AppFont::font(13), m_signatureBackView);
+    m_signatureLabel->setObjectName(QStringLiteral("signatureLabel"));
+    m_signatureLabel->setTextFormat(Qt::PlainText);
+    CommonHelp::createViewWithFrame(QRectF(10, R - 1, 300, 1), kGrey223, m_signatureBackView);
+}
+
+void FamilyAndFriendInfoViewController::addSessionOrDetection()
+{
+    const int S = ScreenProfile::height();
+    const ProfilePageRules::Bar bar = ProfilePageRules::bar(m_type, m_goType);
+    QWidget* line = CommonHelp::createViewWithFrame(QRectF(0, S - 108, 320, 0.5), kGrey223, this);
+    line->setObjectName(QStringLiteral("barLine"));
+    line->setVisible(bar != ProfilePageRules::Bar::None);
+    const QRectF barFrame(0, S - 108 + 0.5, 320, 43.5);
+    auto textButton = [&](const QRectF& frame, const QString& title, const QString& name, std::function<void()> action) {
+        Button* button = CommonHelp::createButtonWithFrameAndTitle(frame, title, QString(), std::move(action), this, this);
+        button->setObjectName(name);
+        button->setTitleColor(theme());
+        button->setTitleFont(AppFont::font(14));
+        button->setBackgroundColor(Qt::white);
+        return button;
+    };
+    auto iconButton = [&](const QString& image, const QString& title, const QString& name, std::function<void()> action) {
+        Button* button = textButton(barFrame, QString(), name, std::move(action));
+        ImageView* icon = CommonHelp::createImageViewWithFrame(QRectF(130, (43.5 - 15) / 2, 15, 15), QString(), button);
+        icon->setImage(tinted(image));
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QLabel* label = CommonHelp::createLabelWithFrame(QRectF(150, 0, 100, 43.5), title, theme(), AppFont::font(14), button);
+        label->setObjectName(name + QStringLiteral("Label"));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    };
+    switch (bar) {
+    case ProfilePageRules::Bar::Answer:
+        textButton(QRectF(0, barFrame.y(), 160, barFrame.height()), QStringLiteral("拒绝"), QStringLiteral("refuseButton"),
+                   [this] { refuse(); });
+        textButton(QRectF(160, barFrame.y(), 160, barFrame.height()), QStringLiteral("同意"), QStringLiteral("agreeButton"),
+                   [this] { agree(); });
+        CommonHelp::createViewWithFrame(QRectF(160, barFrame.y(), 0.5, barFrame.height()), kGrey223, this);
+        break;
+    case ProfilePageRules::Bar::Detection:
+        iconButton(QStringLiteral("tabbar_detection.png"), QStringLiteral("检测"), QStringLiteral("detectionButton"),
+                   [this] { clickDetection(); });
+        break;
+    case ProfilePageRules::Bar::AddFriend:
+        iconButton(QStringLiteral("common_plusSign.png"), QStringLiteral("加为好友"), QStringLiteral("addFriendButton"),
+                   [this] { clickAddFriend(); });
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Filling ----
+
+void FamilyAndFriendInfoViewController::viewWillAppear(bool animated)
+{
+    QuenvarBaseViewController::viewWillAppear(animated);
+    initUserInfo();
+    for (const QPointer<QWidget>& row : m_entryRows)
+        delete row.data();
+    m_entryRows.clear();
+    delete m_permissionsBackView.data();
+    if (m_goType == 0) {
+        initPurview();
+        if (m_type != QLatin1String("3"))
+            addPermissionsView();
+    }
+    if (m_type == QLatin1String("3")) {
+        m_editNickNameSign->hide();
+        m_nickNameTextField->setEnabled(false);
+    }
+}
+
+void FamilyAndFriendInfoViewController::initUserInfo()
+{
+    m_userInfo = m_type == QLatin1String("2") ? ProfilePageRules::userInfoFromFriend(m_friendInfo) : m_familyInfo;
+    m_userId = ProfilePageRules::shownUserId(m_type, m_goType, m_userInfo);
+    m_nickNameTextField->setText(CommonHelp::getNickName(m_userInfo));
+    changeNickNameTextFieldWidth();
+    const int gender = NumberText::intValue(m_userInfo.value(QStringLiteral("gender")));
+    m_genderView->setImage(ImageLibrary::imageNamed(gender == 0 ? QStringLiteral("userInfo_gender_female")
+                                                                : QStringLiteral("userInfo_gender_male")));
+    m_ageLabel->setText(QStringLiteral("%1岁").arg(CommonHelp::getUserAgeWithBirthday(m_userInfo.value(QStringLiteral("birthday")))));
+    m_heightLabel->setText(QStringLiteral("%1cm").arg(NumberText::intValue(m_userInfo.value(QStringLiteral("height")))));
+    m_userLabel->setText(NumberText::describe(m_userInfo.value(QStringLiteral("account_name"))));
+    const QString sign = NumberText::describe(m_userInfo.value(QStringLiteral("sign")));
+    m_signatureLabel->setText(sign.isEmpty() ? QStringLiteral("很明显，这家伙没个性") : sign);
+    const QString avatar = NumberText::describe(m_userInfo.value(QStringLiteral("avatar")));
+    if (avatar.endsWith(QLatin1String("png")) || avatar.endsWith(QLatin1String("jpg"))) {
+        m_headImageView->setImageWithURL(QUrl(avatar), tinted(QStringLiteral("common_addHeadImage.png")),
+                                         ImageDownloader::Options(ImageDownloader::RetryFailed | ImageDownloader::RefreshCached));
+        m_headImageView->setProperty("imageName", avatar);
+    } else {
+        const QString portrait = gender == 1 ? QStringLiteral("common_headPortrait_male.png")
+                                             : QStringLiteral("common_headPortrait_female.png");
+        m_headImageView->setImage(ImageLibrary::imageNamed(portrait));
+        m_headImageView->setProperty("imageName", portrait);
+    }
+}
+
+void FamilyAndFriendInfoViewController::initPurview()
+{
+    const int R = m_rowHeight;
+    const int top = m_signatureBackView->geometry().bottom() + 1;
+    if (ProfilePageRules::withholdsProfile(m_purview)) {
+        m_ageLabel->clear();
+        m_heightLabel->clear();
+        m_genderView->setImage(ImageLibrary::imageNamed(QStringLiteral("moodDiary_calendar_noUploadSign.png")));
+        if (!m_withheldLabel) {
+            m_withheldLabel = CommonHelp::createLabelWithFrame(QRectF(122, 46, 250, 20), QStringLiteral("该用户未开放个人资料"),
+                                                               QColor(179, 179, 179), AppFont::font(12), m_headImageBackView);
+            m_withheldLabel->setObjectName(QStringLiteral("withheldLabel"));
+        }
+    }
+    int k = 0;
+    for (const ProfilePageRules::EntryRow& entry : ProfilePageRules::entryRows(m_purview)) {
+        std::function<void()> tap;
+        switch (entry.action) {
+        case ProfilePageRules::RowAction::NoPurview:
+            tap = [this] { clickNoPurview(); };
+            break;
+        case ProfilePageRules::RowAction::MeasurementData:
+            tap = [this] { clickMeasurementDataView(); };
+            break;
+        case ProfilePageRules::RowAction::Topics:
+            tap = [this] { clickTopicView(); };
+            break;
+        case ProfilePageRules::RowAction::FocusOn:
+            tap = [this] { clickFocusOnView(); };
+            break;
+        default:
+            break;
+        }
+        QWidget* row = addRow(top + k * R, entry.title, 250, entry.greyed ? QColor(128, 128, 128) : QColor(Qt::black), tap);
+        row->setObjectName(QStringLiteral("entryRow_") + entry.flag);
+        m_entryRows.append(row);
+        ++k;
+    }
+}
+
+void FamilyAndFriendInfoViewController::addPermissionsView()
+{
+    const int top = m_signatureBackView->geometry().bottom() + 1 + int(m_entryRows.size()) * m_rowHeight;
+    m_permissionsBackView = addRow(top, QStringLiteral("设置权限"), 120, Qt::black, [this] { clickPermissionsView(); });
+    m_permissionsBackView->setObjectName(QStringLiteral("permissionsRow"));
+}
+
+QWidget* FamilyAndFriendInfoViewController::addRow(int y, const QString& title, int titleWidth, const QColor& color,
+                                                   std::function<void()> tap)
+{
+    const int R = m_rowHeight;
+    Button* row = CommonHelp::createButtonWithFrameAndTitle(QRectF(0, y, 320, R), QString(), QString(),
+                                                           tap ? tap : [] {}, this, m_scrollView);
+    row->setBackgroundColor(Qt::white);
+    QLabel* label = CommonHelp::createLabelWithFrame(QRectF(30, (R - 30) / 2.0, titleWidth, 30), title, color,
+                                                     AppFont::font(13), row);
+    label->setObjectName(QStringLiteral("title"));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ImageView* arrow = CommonHelp::createImageViewWithFrame(QRectF(290, (R - 13) / 2.0, 8, 13),
+                                                            QStringLiteral("common_gray_arrow.png"), row);
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QWidget* line = CommonHelp::createViewWithFrame(QRectF(10, R - 1, 300, 1), kGrey223, row);
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->show();
+    return row;
+}
+
+QList<QWidget*> FamilyAndFriendInfoViewController::entryRows() const
+{
+    QList<QWidget*> rows;
+    for (const QPointer<QWidget>& row : m_entryRows)
+        if (row)
+            rows << row;
+    return rows;
+}
+
+// ---- The remark ----
+
+void FamilyAndFriendInfoViewController::changeNickNameTextFieldWidth()
+{
+    const int width = qMin(190, QFontMetrics(m_nickNameTextField->font()).horizontalAdvance(m_nickNameTextField->text()) + 8);
+    QRect frame = m_nickNameTextField->geometry();
+    frame.setWidth(width);
+    m_nickNameTextField->setGeometry(frame);
+    m_editNickNameSign->move(frame.x() + width + 2, m_editNickNameSign->y());
+}
+
+void FamilyAndFriendInfoViewController::beginEditing()
+{
+    if (m_editButton)
+        m_editButton->show();
+    m_editNickNameSign->hide();
+    QRect frame = m_nickNameTextField->geometry();
+    frame.setWidth(190);
+    m_nickNameTextField->setGeometry(frame);
+}
+
+void FamilyAndFriendInfoViewController::endEditing()
+{
+    uploadNewRemark(m_nickNameTextField->text());
+    if (m_editButton)
+        m_editButton->hide();
+    changeNickNameTextFieldWidth();
+    m_editNickNameSign->show();
+}
+
+void FamilyAndFriendInfoViewController::tapBackView()
+{
+    if (m_nickNameTextField && m_nickNameTextField->hasFocus())
+        m_nickNameTextField->clearFocus();
+}
+
+void FamilyAndFriendInfoViewController::uploadNewRemark(const QString& remark)
+{
+    if (!QuenvarClientForZazAzozuv::isReachable()) {
+        CommonHelp::alertWithMessage(RequestFailure::offlineText());
+        return;
+    }
+    const QString type = m_type;
+    const QString userId = m_userId;
+    QVariantMap parameters{{"user_id", RelationRequests::ownerServerId(ownerRecord())},
+                           {"follow_user_id", userId},
+                           {"remark", remark}};
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_update_remark(
+        parameters, [type, userId, remark](const QVariant& data, const std::optional<ClientError>& error) {
+            if (error || !data.isValid()) {
+                CommonHelp::alertWithMessage(QStringLiteral("亲！网络不给力哦！"));
+                return;
+            }
+            if (type == QLatin1String("2"))
+                DBFriend().updateRemarkWithNewRemark(remark, userId);
+            else if (type == QLatin1String("1"))
+                DBUser().updateRemarkWithNewRemark(remark, userId);
+            ZazAzozuvTool::updateRemarkWithUserId(userId, remark);
+        });
+}
+
+// ---- Rows and the bar ----
+
+void FamilyAndFriendInfoViewController::clickMeasurementDataView()
+{
+    if (!QuenvarClient::isReachable()) {
+        CommonHelp::alertWithMessage(QStringLiteral("亲！请打开网络先哦！"));
+        return;
+    }
+    m_tapCover = CommonHelp::createViewWithFrame(QRectF(0, 0, 320, 520), Qt::transparent, this);
+    m_tapCover->setObjectName(QStringLiteral("tapCover"));
+    m_tapCover->raise();
+    m_tapCover->show();
+    QPointer<FamilyAndFriendInfoViewController> self(this);
+    QuenvarClient::sharedClient()->ValidHistoryMeasurement(
+        {{"user_id", m_userId}, {"terminal_user_session_key", DBUser().getUserSession()}},
+        [self](const QVariant& data, const std::optional<ClientError>& error) {
+            if (!self)
+                return;
+            delete self->m_tapCover.data();
+            if (error || data.typeId() != QMetaType::QVariantMap) {
+                CommonHelp::alertWithMessage(QStringLiteral("亲！网络不给力哦！"));
+                return;
+            }
+            QVariantMap user = self->m_userInfo;
+            if (NumberText::describe(user.value(QStringLiteral("nick_name"))).isEmpty())
+                user.insert(QStringLiteral("nick_name"), user.value(QStringLiteral("account_name")));
+            ViewController* history = PeopleDestinations::make(
+                QStringLiteral("HistoryViewController"),
+                {{"totalArrayDayss", data.toMap().value(QStringLiteral("history_dates_ary"))},
+                 {"userId", self->m_userId},
+                 {"userInfo", user},
+                 {"type", self->m_type}});
+            if (NavigationController* navigation = self->navigationController())
+                navigation->pushViewController(history, true);
+        });
+}
+
+void FamilyAndFriendInfoViewController::clickTopicView()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(PeopleDestinations::make(QStringLiteral("PostsListViewController"),
+                                                                {{"listCategory", "user_topic"}, {"view_id", m_userId}}),
+                                       true);
+}
+
+void FamilyAndFriendInfoViewController::clickFocusOnView()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(
+            PeopleDestinations::make(QStringLiteral("FocusOnCircleAndHealthExpertsViewController"), {{"userId", m_userId}}),
+            true);
+}
+
+void FamilyAndFriendInfoViewController::clickNoPurview()
+{
+    CommonHelp::alertWithMessage(QStringLiteral("并未对您开放这个权限哦！"));
+}
+
+void FamilyAndFriendInfoViewController::clickPermissionsView()
+{
+    getPurview();
+}
+
+void FamilyAndFriendInfoViewController::clickDetection()
+{
+    Window* window = Window::windowOf(this);
+    auto* container = window ? qobject_cast<MainViewController*>(window->rootViewController()) : nullptr;
+    if (!container)
+        return;
+    // A family member without a local row cannot be measured here; the current user stays.
+    if (!HouseholdSwitch::makeCurrentByServerId(NumberText::describe(m_userInfo.value(QStringLiteral("serverID"))))) {
+        CommonHelp::alertWithMessage(QStringLiteral("本机没有该家人的资料，无法检测！"));
+        return;
+    }
+    container->jumpToDetectionViewController();
+    if (NavigationController* navigation = navigationController())
+        navigation->popToRootViewController(false);
+}
+
+void FamilyAndFriendInfoViewController::clickAddFriend()
+{
+    if (m_requestFromServerCount > 0)
+        return;
+    const QVariantMap owner = ownerRecord();
+    const QString account = RelationRequests::accountToAsk(m_userInfo);
+    if (RelationRequests::isOwnAccount(NumberText::describe(m_userInfo.value(QStringLiteral("account_name"))), owner)
+        || RelationRequests::isOwnAccount(account, owner)) {
+        CommonHelp::alertWithMessage(QStringLiteral("不能添加本人！"));
+        return;
+    }
+    if (account.isEmpty()) {
+        CommonHelp::alertWithMessage(QStringLiteral("该用户没有账号，无法添加！"));
+        return;
+    }
+    QVariantMap parameters = RelationRequests::profileFriendRequest(m_userInfo, owner);
+    if (!startGuardedRequest())
+        return;
+    QPointer<FamilyAndFriendInfoViewController> self(this);
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_familyAndFriend_send_request(
+        parameters, [self](const QVariant&, const std::optional<ClientError>& error) {
+            if (!self)
+                return;
+            if (error) {
+                if (self->guardedRequestFailed(error))
+                    self->endGuardedRequest();
+                return;
+            }
+            CommonHelp::alertWithMessage(QStringLiteral("您的申请已提交，请耐心等待！"));
+            self->endGuardedRequest();
+            self->back();
+        });
+}
+
+// ---- Answers and the permission page ----
+
+void FamilyAndFriendInfoViewController::agree()
+{
+    if (m_goType == 1)
+        agreeOrRefuseFamilyOrFriend(QStringLiteral("1"));
+    else if (m_goType == 2)
+        agreeOrRefuseUserApplyJoinCircle(QStringLiteral("1"));
+}
+
+void FamilyAndFriendInfoViewController::refuse()
+{
+    if (m_goType == 1)
+        agreeOrRefuseFamilyOrFriend(QStringLiteral("0"));
+    else if (m_goType == 2)
+        agreeOrRefuseUserApplyJoinCircle(QStringLiteral("0"));
+}
+
+void FamilyAndFriendInfoViewController::agreeOrRefuseFamilyOrFriend(const QString& flag)
+{
+    if (m_requestFromServerCount > 0)
+        return;
+    QVariantMap parameters = RelationRequests::requestAnswer(ownerRecord(), flag, m_messageID, m_purview);
+    if (!startGuardedRequest())
+        return;
+    QPointer<FamilyAndFriendInfoViewController> self(this);
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_user_request_check(
+        parameters, [self](const QVariant&, const std::optional<ClientError>& error) {
+            if (!self)
+                return;
+            if (error) {
+                if (self->guardedRequestFailed(error))
+                    self->endGuardedRequest();
+                return;
+            }
+            self->endGuardedRequest();
+            self->answered();
+        });
+}
+
+void FamilyAndFriendInfoViewController::agreeOrRefuseUserApplyJoinCircle(const QString& flag)
+{
+    if (m_requestFromServerCount > 0)
+        return;
+    QVariantMap parameters = RelationRequests::circleAnswer(ownerRecord(), flag, m_messageID);
+    if (!startGuardedRequest())
+        return;
+    QPointer<FamilyAndFriendInfoViewController> self(this);
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_check(
+        parameters, [self](const QVariant&, const std::optional<ClientError>& error) {
+            if (!self)
+                return;
+            if (error) {
+                if (self->guardedRequestFailed(error))
+                    self->endGuardedRequest();
+                return;
+            }
+            self->endGuardedRequest();
+            self->answered();
+        });
+}
+
+void FamilyAndFriendInfoViewController::answered()
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setObject(m_messageID, QStringLiteral("operateMsgUUId"));
+    defaults.synchronize();
+    NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    const QList<ViewController*> stack = navigation->viewControllers();
+    for (int i = int(stack.size()) - 1; i >= 0; --i) {
+        ViewController* screen = stack.at(i);
+        if (qstrcmp(screen->metaObject()->className(), MySystemMessagesViewController::staticMetaObject.className()) == 0
+            && navigation->viewControllers().contains(screen))
+            navigation->popToViewController(screen, true);
+    }
+}
+
+void FamilyAndFriendInfoViewController::getPurview()
+{
+    if (m_requestFromServerCount > 0)
+        return;
+    QVariantMap parameters = RelationRequests::purviewView(ownerRecord(), NumberText::describe(m_userInfo.value(QStringLiteral("serverID"))));
+    if (!startGuardedRequest())
+        return;
+    QPointer<FamilyAndFriendInfoViewController> self(this);
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_purview_view(
+        parameters, [self](const QVariant& data, const std::optional<ClientError>& error) {
+            if (!self)
+                return;
+            if (error) {
+                if (self->guardedRequestFailed(error))
+                    self->endGuardedRequest();
+                return;
+            }
+            auto* page = new SetPermissionsViewController;
+            page->setUserId(self->m_userId);
+            page->setType(self->m_type == QLatin1String("1") ? 4 : 3);
+            page->setPurview(data.toMap().value(QStringLiteral("purview")).toList());
+            self->endGuardedRequest();
+            if (NavigationController* navigation = self->navigationController())
+                navigation->pushViewController(page, true);
+            else
+                page->deleteLater();
+        });
+}
+
+bool FamilyAndFriendInfoViewController::startGuardedRequest()
+{
+    if (!QuenvarClientForZazAzozuv::isReachable()) {
+        CommonHelp::alertWithMessage(RequestFailure::offlineText());
+        return false;
+    }
+    m_requestFromServerCount = 1;
+    if (!m_loadAnimationView) {
+        m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60), this);
+        m_loadAnimationView->setObjectName(QStringLiteral("loadAnimationView"));
+    }
+    LoadAnimationView::createLoadAnimationViewOnView(this, m_loadAnimationView);
+    m_loadAnimationView->raise();
+    m_loadAnimationView->startAnimating();
+    return true;
+}
+
+void FamilyAndFriendInfoViewController::endGuardedRequest()
+{
+    m_requestFromServerCount = 0;
+    if (m_loadAnimationView)
+        m_loadAnimationView->stopAnimating();
+}
+
+bool FamilyAndFriendInfoViewController::guardedRequestFailed(const std::optional<ClientError>& error)
+{
+    return !RequestFailure::handle(this, error);
+}
+
+void FamilyAndFriendInfoViewController::back()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
+}

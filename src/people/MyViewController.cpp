@@ -1,0 +1,587 @@
+#include "people/MyViewController.h"
+
+#include "account/SignInScreenRoute.h"
+#include "api/QuenvarClient.h"
+#include "api/QuenvarClientForZazAzozuv.h"
+#include "api/ReplyEnvelope.h"
+#include "app/AppDelegate.h"
+#include "app/ChatSignIn.h"
+#include "app/MyViewControllerDelegate.h"
+#include "community/ZazAzozuvTool.h"
+#include "measure/VisitorViewController.h"
+#include "people/AddGoodFriendViewController.h"
+#include "people/HouseholdSwitch.h"
+#include "people/MyListRowContent.h"
+#include "people/MyListTableViewCell.h"
+#include "people/PeopleDestinations.h"
+#include "people/RelationListReply.h"
+#include "people/RelationRequests.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/BackdropView.h"
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/ImageView.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/ScreenProfile.h"
+#include "platform/kit/TextField.h"
+#include "platform/sdk/ChatClient.h"
+#include "scale/BLEAPI.h"
+#include "store/DBCircle.h"
+#include "store/DBFriend.h"
+#include "store/DBUser.h"
+#include "store/QuenvarUserDefault.h"
+#include "ui/AppFont.h"
+#include "ui/CommonHelp.h"
+#include "ui/ImageHelpers.h"
+#include "ui/ImageLibrary.h"
+#include "ui/LoadAnimationView.h"
+#include "ui/Localizable.h"
+#include "ui/RequestFailure.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const char* const kTabImages[] = {"my_famlly_0.png", "my_friend_0.png", "my_circle_0.png"};
+const char* const kTabTitles[] = {"家人(%1)", "好友(%1)", "圈子(%1)"};
+constexpr int kTabTag = 380;
+constexpr int kMenuTag = 385;
+
+QString text(const char* key)
+{
+    return Localizable::text(QLatin1String(key));
+}
+
+QColor theme()
+{
+    return AppDelegate::sharedAppDelegate()->gloablTextColor();
+}
+
+int positionOfKind(int kind)
+{
+    return kind == MyListRowContent::Circles ? 2 : kind;
+}
+
+int kindOfPosition(int position)
+{
+    return position == 2 ? MyListRowContent::Circles : position;
+}
+
+QString ownerServerId()
+{
+    return DBUser().getUserServerID();
+}
+
+// The family rows on the phone: the owner and every other local person.
+int householdCount()
+{
+    return 1 + int(DBUser().findSlaveUserInfoWithUid().size());
+}
+
+// The "添加" menu: a dark rounded box whose corner points up at the bar button.
+class AddMenuView : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor fill(51, 51, 51, 230);
+        QPainterPath box;
+        box.addRoundedRect(QRectF(0, 5, 100, 105), 5, 5);
+        painter.fillPath(box, fill);
+        QPainterPath pointer;
+        pointer.moveTo(75, 0);
+        pointer.lineTo(82, 7);
+        pointer.lineTo(68, 7);
+        pointer.closeSubpath();
+        painter.fillPath(pointer, fill);
+    }
+};
+
+} // namespace
+
+MyViewController::MyViewController(QWidget* parent, ChatClient* chatClient)
+    : QuenvarBaseViewController(parent),
+      m_chatClient(chatClient ? chatClient : ChatClient::sharedClient()),
+      m_chatSignIn(new ChatSignIn(this, m_chatClient))
+{
+    setObjectName(QStringLiteral("MyViewController"));
+    setTitle(text("MyViewController_title"));
+    setAutoFillBackground(true);
+}
+
+MyViewController::~MyViewController()
+{
+    unregisterNotifications();
+}
+
+void MyViewController::viewDidLoad()
+{
+    QuenvarBaseViewController::viewDidLoad();
+    setNavigationbarItem();
+    addTheFourFunctionButton();
+    addTableView();
+    didUnreadMessagesCountChanged();
+    registerNotifications();
+}
+
+void MyViewController::setNavigationbarItem()
+{
+    auto* add = new Button;
+    add->setObjectName(QStringLiteral("addButton"));
+    add->resize(44, 44);
+    add->setTitle(QStringLiteral("添加"));
+    add->setTitleColor(Qt::white);
+    add->setTitleFont(AppFont::font(17));
+    connect(add, &QAbstractButton::clicked, this, [this] { addFamilyAndFriends(); });
+    navigationItem()->setRightBarButtonItem(new BarButtonItem(add, this));
+}
+
+void MyViewController::addTheFourFunctionButton()
+{
+    QWidget* header = CommonHelp::createViewWithFrame(QRectF(0, 0, 320, 60), Qt::white, this);
+    header->setObjectName(QStringLiteral("tabHeader"));
+    const qreal w = 320.0 / 3;
+    for (int k = 0; k < 3; ++k) {
+        m_tabImages[k] = CommonHelp::createImageViewWithFrame(QRectF(k * w + (w - 30) / 2, 10, 30, 30),
+                                                              QLatin1String(kTabImages[k]), header);
+        m_tabLabels[k] = CommonHelp::createLabelWithFrame(QRectF(k * w, 40, w, 20), QString::fromUtf8(kTabTitles[k]).arg(0),
+                                                          Qt::black, AppFont::font(10), header);
+        m_tabLabels[k]->setAlignment(Qt::AlignCenter);
+        Button* touch = CommonHelp::createButtonWithFrameAndImageName(
+            QRectF(k * w, 0, w, 60), QString(), [this, k] { clickTheSwitchButtonFunction(k); }, this, header);
+        touch->setTag(kTabTag + k);
+        touch->setObjectName(QStringLiteral("tab%1").arg(k));
+    }
+    m_famllyLabel = m_tabLabels[0];
+    m_friendLabel = m_tabLabels[1];
+    m_circleLabel = m_tabLabels[2];
+    m_famllyLabel->setObjectName(QStringLiteral("famllyLabel"));
+    m_friendLabel->setObjectName(QStringLiteral("friendLabel"));
+    m_circleLabel->setObjectName(QStringLiteral("circleLabel"));
+    markTab(0);
+}
+
+void MyViewController::addTableView()
+{
+    m_tableView = new TableView(TableView::Style::Plain, this);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setSeparatorsHidden(true);
+    m_tableView->setStyleSheet(QStringLiteral("TableView { background: rgb(250, 250, 250); }"));
+    m_tableView->setGeometry(0, 60, 320, ScreenProfile::isFourInch() ? 388 : 300);
+    m_tableView->setRowHeight(50);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->show();
+}
+
+void MyViewController::viewWillAppear(bool animated)
+{
+    QuenvarBaseViewController::viewWillAppear(animated);
+    BLEAPI* link = BLEAPI::defaultBLEAPI();
+    link->setCurrentView(false);
+    link->disconnectBLE();
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, QColor(250, 250, 250));
+    setPalette(colors);
+    if (QuenvarClient::isReachable())
+        getBUserProfilelist();
+    changeViewWithIndex(positionOfKind(m_theOptionValue));
+    hideAddMenu();
+    doLoadXMPP();
+}
+
+void MyViewController::viewDidDisappear(bool animated)
+{
+    QuenvarBaseViewController::viewDidDisappear(animated);
+    hideAddMenu();
+}
+
+// ---- Tabs ----
+
+void MyViewController::markTab(int position)
+{
+    for (int k = 0; k < 3; ++k) {
+        const QImage plain = ImageLibrary::imageNamed(QLatin1String(kTabImages[k]));
+        m_tabImages[k]->setImage(k == position ? ImageHelpers::imageWithTintColor(plain, theme()) : plain);
+        QPalette colors = m_tabLabels[k]->palette();
+        colors.setColor(QPalette::WindowText, k == position ? theme() : QColor(Qt::black));
+        m_tabLabels[k]->setPalette(colors);
+        m_tabLabels[k]->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                                          .arg((k == position ? theme() : QColor(Qt::black)).name()));
+        m_tabImages[k]->setProperty("tinted", k == position);
+    }
+}
+
+void MyViewController::changeViewWithIndex(int position)
+{
+    if (!m_tableView)
+        return;
+    m_friends = DBFriend().getAllFriends();
+    m_circles = DBCircle().getAllCircles();
+    m_friendLabel->setText(QStringLiteral("好友(%1)").arg(m_friends.size()));
+    m_circleLabel->setText(QStringLiteral("圈子(%1)").arg(m_circles.size()));
+    markTab(position);
+    if (position == 0)
+        AllUserDicToArray();
+    m_tableView->reloadData();
+}
+
+void MyViewController::clickTheSwitchButtonFunction(int position)
+{
+    if (position < 0 || position > 2)
+        return;
+    m_theOptionValue = kindOfPosition(position);
+    changeViewWithIndex(position);
+    hideAddMenu();
+}
+
+void MyViewController::AllUserDicToArray()
+{
+    DBUser users;
+    m_family.clear();
+    m_family.append(users.findWithUid(QStringLiteral("1")));
+    for (const QString& id : users.findSlaveUserInfoWithUid())
+        m_family.append(DBUser().findWithUid(id));
+    m_family.append(MyListRowContent::visitorEntry());
+    m_famllyLabel->setText(QStringLiteral("家人(%1)").arg(m_family.size() - 1));
+}
+
+int MyViewController::rowCount() const
+{
+    switch (m_theOptionValue) {
+    case MyListRowContent::Family:
+        return int(m_family.size());
+    case MyListRowContent::Friends:
+        return int(m_friends.size());
+    case MyListRowContent::Circles:
+        return int(m_circles.size());
+    default:
+        return 0;
+    }
+}
+
+// ---- The "添加" menu ----
+
+void MyViewController::addFamilyAndFriends()
+{
+    if (m_textPlanView) {
+        m_textPlanView->setVisible(!m_textPlanView->isVisible());
+        if (m_textPlanView->isVisible())
+            m_textPlanView->raise();
+        return;
+    }
+    m_textPlanView = new AddMenuView(this);
+    m_textPlanView->setObjectName(QStringLiteral("addMenu"));
+    m_textPlanView->setGeometry(215, 5, 100, 110);
+    const char* const titles[] = {"本机用户", "远程家人", "好友"};
+    for (int i = 0; i < 3; ++i) {
+        Button* item = CommonHelp::createButtonWithFrameAndImageName(
+            QRectF(0, 5 + 35 * i, 100, 35), QString(), [this, i] { clickAddFamilyAndFriends(i); }, this, m_textPlanView);
+        item->setTag(kMenuTag + i);
+        item->setObjectName(QStringLiteral("addMenuItem%1").arg(i));
+        ImageView* icon = CommonHelp::createImageViewWithFrame(
+            QRectF(10, 9.5, 16, 16), QStringLiteral("my_addFamilyAndFriends_%1.png").arg(i), item);
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QLabel* title = CommonHelp::createLabelWithFrame(QRectF(36, 0, 64, 35), QString::fromUtf8(titles[i]), Qt::white,
+                                                         AppFont::font(12), item);
+        title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (i > 0)
+            CommonHelp::createViewWithFrame(QRectF(8, 5 + 35 * i, 84, 1), QColor(200, 200, 200, 51), m_textPlanView);
+    }
+    m_textPlanView->show();
+    m_textPlanView->raise();
+}
+
+void MyViewController::hideAddMenu()
+{
+    if (m_textPlanView)
+        m_textPlanView->hide();
+}
+
+void MyViewController::clickAddFamilyAndFriends(int item)
+{
+    hideAddMenu();
+    if (item == 0) {
+        addTheNativeFamily();
+    } else if (item == 1 || item == 2) {
+        m_addType = item;
+        quickAddFriendAndRemoteFamilyWithIndex(item);
+    }
+}
+
+// ---- Rows ----
+
+int MyViewController::numberOfRows(TableView*, int)
+{
+    return rowCount();
+}
+
+TableViewCell* MyViewController::cellForRow(TableView* table, const IndexPath& indexPath)
+{
+    const QString identifier = QString::number(m_theOptionValue) + QStringLiteral("myCell");
+    auto* cell = qobject_cast<MyListTableViewCell*>(table->dequeueReusableCell(identifier));
+    if (!cell)
+        cell = new MyListTableViewCell(identifier);
+    const int row = indexPath.row;
+    MyListRow content;
+    switch (m_theOptionValue) {
+    case MyListRowContent::Family: {
+        MyListRowContent::FamilyContext context;
+        context.rowCount = int(m_family.size());
+        context.currentUserServerId = NumberText::describe(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID")));
+        context.visitorMode = QuenvarUserDefault::IsVistorInfo();
+        content = MyListRowContent::familyRow(m_family.value(row).toMap(), row, context, m_unReadMessageArr);
+        break;
+    }
+    case MyListRowContent::Friends:
+        content = MyListRowContent::friendRow(m_friends.value(row), m_unReadMessageArr);
+        break;
+    default:
+        content = MyListRowContent::circleRow(m_circles.value(row), m_unReadMessageArr);
+        break;
+    }
+    cell->show(content);
+    return cell;
+}
+
+void MyViewController::didSelectRow(TableView*, const IndexPath& indexPath)
+{
+    hideAddMenu();
+    const int row = indexPath.row;
+    if (m_theOptionValue == MyListRowContent::Family) {
+        if (row < 0 || row >= m_family.size())
+            return;
+        if (row == m_family.size() - 1) {
+            tapVisitor();
+            return;
+        }
+        const QVariantMap record = m_family.at(row).toMap();
+        if (row > 0 && NumberText::intValue(record.value(QStringLiteral("usertype"))) == 2) {
+            HouseholdSwitch::endVisitorMode();
+            HouseholdSwitch::makeCurrentByLocalId(NumberText::describe(record.value(QStringLiteral("id"))));
+            User person(record);
+            person.setUserId(NumberText::describe(record.value(QStringLiteral("serverID"))));
+            person.setRoleType(NumberText::intValue(record.value(QStringLiteral("role_type"))));
+            ZazAzozuvTool::checkUserInfoWithUser(person, this, QString());
+            return;
+        }
+        tapUser(record);
+    } else if (m_theOptionValue == MyListRowContent::Friends) {
+        if (row >= 0 && row < m_friends.size())
+            ZazAzozuvTool::checkUserInfoWithUser(m_friends.at(row), this, QString());
+    } else if (row >= 0 && row < m_circles.size()) {
+        const Circle& circle = m_circles.at(row);
+        const QString screen = circle.clubType() == 1 ? QStringLiteral("ClubEssenceAndServeViewController")
+                                                      : QStringLiteral("CreatedCircleHomeViewController");
+        const QVariantMap inputs{{"circle", QVariantMap{{"club_id", circle.clubId()},
+                                                        {"club_name", circle.clubName()},
+                                                        {"club_type", circle.clubType()},
+                                                        {"avatar", circle.avatar()},
+                                                        {"username_im", circle.usernameIm()}}}};
+        if (NavigationController* navigation = navigationController())
+            navigation->pushViewController(PeopleDestinations::make(screen, inputs), true);
+    }
+}
+
+void MyViewController::tapUser(const QVariantMap& record)
+{
+    HouseholdSwitch::endVisitorMode();
+    HouseholdSwitch::makeCurrentByLocalId(NumberText::describe(record.value(QStringLiteral("id"))));
+    if (m_myViewControllerDelegate)
+        m_myViewControllerDelegate->clickDockItemOne();
+}
+
+void MyViewController::tapVisitor()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(new VisitorViewController, true);
+}
+
+void MyViewController::addTheNativeFamily()
+{
+    ViewController* form = PeopleDestinations::make(
+        QStringLiteral("UserInfoViewController"),
+        {{"name", QStringLiteral("添加本地家人")}, {"isAddUser", true}, {"userInfo", QVariant()}});
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(form, true);
+    else
+        form->deleteLater();
+}
+
+// ---- Deleting ----
+
+bool MyViewController::canEditRow(TableView*, const IndexPath& indexPath)
+{
+    return MyListRowContent::offersDelete(MyListRowContent::Kind(m_theOptionValue), indexPath.row, rowCount());
+}
+
+QString MyViewController::titleForDeleteConfirmationButton(TableView*, const IndexPath&)
+{
+    return QStringLiteral("删除");
+}
+
+void MyViewController::commitDelete(TableView*, const IndexPath& indexPath)
+{
+    askToDelete(indexPath.row);
+}
+
+void MyViewController::askToDelete(int row)
+{
+    m_deleteIndex = row;
+    QPointer<MyViewController> self(this);
+    auto* alert = new AlertView(text("MyViewController_warning"), text("MyViewController_doDelete"), text("cancel"),
+                                {text("ok")}, [self](int buttonIndex) {
+                                    if (self)
+                                        self->deleteConfirmed(buttonIndex);
+                                });
+    m_deleteAlert = alert;
+    alert->show();
+}
+
+void MyViewController::deleteConfirmed(int buttonIndex)
+{
+    if (buttonIndex != 1 || m_requestFromServerCount >= 1 || m_deleteIndex == -1)
+        return;
+    // The person and the list are taken now: the reply may come after the lists have moved on.
+    const int kind = m_theOptionValue;
+    QString serverId;
+    if (kind == MyListRowContent::Family && m_deleteIndex < m_family.size())
+        serverId = NumberText::describe(m_family.at(m_deleteIndex).toMap().value(QStringLiteral("serverID")));
+    else if (kind == MyListRowContent::Friends && m_deleteIndex < m_friends.size())
+        serverId = m_friends.at(m_deleteIndex).userId();
+    if (serverId.isEmpty() || !QuenvarClient::isReachable()) {
+        m_deleteIndex = -1;
+        (new AlertView(text("MyViewController_sorry"), text("MyViewController_deleteFail"), QStringLiteral("OK"), {}))->show();
+        m_tableView->hideDeleteConfirmation();
+        return;
+    }
+    m_requestFromServerCount = 1;
+    QPointer<MyViewController> self(this);
+    QuenvarClient::sharedClient()->DeleteFriendFromserver(
+        {{"user_id", ownerServerId()}, {"serverID", serverId}},
+        [self, kind, serverId](const QVariant& data, const std::optional<ClientError>& error) {
+            if (self)
+                self->deleteReplied(kind, serverId, error ? error : (data.isValid() ? std::nullopt
+                                                                                     : std::optional<ClientError>(ClientError())));
+        });
+}
+
+void MyViewController::deleteReplied(int kind, const QString& serverId, const std::optional<ClientError>& error)
+{
+    if (error) {
+        if (error->domain() == SessionKickedMessage) {
+            SignInScreenRoute::signOutAfterSessionKicked(this);
+            return;
+        }
+        m_deleteIndex = -1;
+        (new AlertView(text("MyViewController_sorry"), text("MyViewController_deleteFail"), QStringLiteral("OK"), {}))->show();
+        m_requestFromServerCount = 0;
+        m_tableView->hideDeleteConfirmation();
+        return;
+    }
+    if (kind == MyListRowContent::Family) {
+        DBUser().deleteUserWithId(serverId);
+        m_famllyLabel->setText(QStringLiteral("家人(%1)").arg(householdCount()));
+    } else {
+        DBFriend().deleteFriendWithFriendId(serverId);
+    }
+    m_deleteIndex = -1;
+    HouseholdSwitch::endVisitorMode();
+    HouseholdSwitch::makeCurrentByLocalId(QStringLiteral("1"));
+    m_tableView->hideDeleteConfirmation();
+    changeViewWithIndex(positionOfKind(m_theOptionValue));
+    m_requestFromServerCount = 0;
+}
+
+// ---- The relation list ----
+
+void MyViewController::getBUserProfilelist()
+{
+    if (QuenvarUserDefault::NeedToGetB() && !m_loadAni) {
+        m_loadAni = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60), this);
+        m_loadAni->setObjectName(QStringLiteral("loadAni"));
+        m_loadAni->show();
+        m_loadAni->startAnimating();
+    }
+    const QString owner = ownerServerId();
+    if (!QuenvarClientForZazAzozuv::isReachable()) {
+        m_isDownloading = false;
+        showFetchAlert("MyViewController_noNetwork");
+        return;
+    }
+    m_isDownloading = true;
+    QVariantMap parameters{{"user_id", owner}};
+    QPointer<MyViewController> self(this);
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_user_list(
+        parameters, [self](const QVariant& data, const std::optional<ClientError>& error) {
+            // A reply to a page that is gone changes nothing.
+            if (self)
+                self->relationListReplied(data, error);
+        });
+}
+
+// Only while no family list is stored, and once per page.
+void MyViewController::showFetchAlert(const char* messageKey)
+{
+    if (!QuenvarUserDefault::NeedToGetB() || m_bCount != 0)
+        return;
+    m_bCount = 1;
+    if (m_loadAni)
+        m_loadAni->stopAnimating();
+    CommonHelp::alertWithMessage(text(messageKey));
+}
+
+void MyViewController::relationListReplied(const QVariant& data, const std::optional<ClientError>& error)
+{
+    if (error && error->domain() == SessionKickedMessage) {
+        if (m_loadAni)
+            m_loadAni->stopAnimating();
+        SignInScreenRoute::signOutAfterSessionKicked(this);
+        return;
+    }
+    const std::optional<RelationListReply::Lists> lists = error ? std::nullopt : RelationListReply::read(data);
+    if (!lists) {
+        showFetchAlert("MyViewController_badNetwork");
+        m_isDownloading = false;
+        return;
+    }
+    if (QuenvarUserDefault::NeedToGetB() && m_loadAni)
+        m_loadAni->stopAnimating();
+    RelationListReply::store(*lists);
+    m_isDownloading = false;
+    changeViewWithIndex(positionOfKind(m_theOptionValue));
+}
+
+// ---- Chat ----
+
+void MyViewController::doLoadXMPP()
+{
+    if (m_chatClient->isLoggedIn())
+        return;
+    m_chatSignIn->signInWithStoredAccount();
+}
+
+void MyViewController::registerNotifications()
+{
+    unregisterNotifications();
+    m_chatClient->addDelegate(this);
+}
+
+void MyViewController::unregisterNotifications()
+{
+    m_chatClient->removeDelegate(this);
+}
+
+void MyViewController::didUnreadMessagesCountChanged()
+{
+    m_unReadMessageArr = UnreadCounts::fromConversations(m_chatClient->conversations());
+}

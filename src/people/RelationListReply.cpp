@@ -1,0 +1,57 @@
+#include "people/RelationListReply.h"
+
+#include "platform/foundation/NumberText.h"
+#include "store/DBCircle.h"
+#include "store/DBFriend.h"
+#include "store/DBUser.h"
+#include "store/QuenvarUserDefault.h"
+#include "store/ServerRecordConverters.h"
+#include "store/StoreTransaction.h"
+
+namespace {
+constexpr int kGroups = 4;
+}
+
+std::optional<RelationListReply::Lists> RelationListReply::read(const QVariant& data)
+{
+    if (data.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariant groups = data.toMap().value(QStringLiteral("group_names"));
+    if (groups.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    const QVariantList list = groups.toList();
+    if (list.size() < kGroups)
+        return std::nullopt;
+    for (int g = 0; g < kGroups; ++g) {
+        if (list.at(g).typeId() != QMetaType::QVariantList)
+            return std::nullopt;
+    }
+    const QVariantMap converted = QuenvarUserDefault::SetBUserToDic(data.toMap(), QStringLiteral("1"));
+    return Lists{converted.value(QStringLiteral("my_family")).toList(),
+                 converted.value(QStringLiteral("my_friend")).toList(),
+                 converted.value(QStringLiteral("my_club")).toList()};
+}
+
+void RelationListReply::store(const Lists& lists)
+{
+    QuenvarUserDefault::SaveBUser(lists.family);
+    const StoreTransaction batch;
+    DBUser users;
+    const int ownerId = NumberText::intValue(users.getUserServerID());
+    users.deleteUserWithArrayUserId(lists.family);
+    for (const QVariant& entry : lists.family) {
+        const QVariantMap member = entry.toMap();
+        // The owner's own row keeps its session and type whatever a list says of him.
+        if (ownerId != 0 && NumberText::intValue(member.value(QStringLiteral("serverID"))) == ownerId)
+            continue;
+        users.saveUserInfo(member, NumberText::intValue(member.value(QStringLiteral("usertype"))));
+    }
+    DBFriend friends;
+    friends.deleteFriendWithArrayFriendId(lists.friends);
+    for (const QVariant& entry : lists.friends)
+        friends.saveFriendInfo(entry.toMap());
+    DBCircle circles;
+    circles.deleteCircleWithArrayCircleId(lists.circles);
+    for (const QVariant& entry : lists.circles)
+        circles.saveCircleInfo(entry.toMap());
+}
