@@ -1,5 +1,6 @@
 #include "people/RelationListReply.h"
 
+#include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "store/DBCircle.h"
 #include "store/DBFriend.h"
@@ -9,8 +10,28 @@
 #include "store/StoreTransaction.h"
 
 namespace {
+
 constexpr int kGroups = 4;
+
+// The remembered list is a property list, which holds no null: a member whose sex the server
+// left out would otherwise lose the whole list.
+QVariantList storable(const QVariantList& family)
+{
+    QVariantList kept;
+    for (const QVariant& entry : family) {
+        QVariantMap member = entry.toMap();
+        for (auto it = member.begin(); it != member.end();) {
+            if (!it.value().isValid() || NullMarker::is(it.value()))
+                it = member.erase(it);
+            else
+                ++it;
+        }
+        kept.append(member);
+    }
+    return kept;
 }
+
+} // namespace
 
 std::optional<RelationListReply::Lists> RelationListReply::read(const QVariant& data)
 {
@@ -34,7 +55,7 @@ std::optional<RelationListReply::Lists> RelationListReply::read(const QVariant& 
 
 void RelationListReply::store(const Lists& lists)
 {
-    QuenvarUserDefault::SaveBUser(lists.family);
+    QuenvarUserDefault::SaveBUser(storable(lists.family));
     const StoreTransaction batch;
     DBUser users;
     const int ownerId = NumberText::intValue(users.getUserServerID());
