@@ -20,7 +20,6 @@ const QRect kSignatureFrame(76, 25, 230, 20);
 MyListTableViewCell::MyListTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : TableViewCell(Style::Default, reuseIdentifier, parent)
 {
-    setSelectable(false);
     setStyleSheet(QStringLiteral("MyListTableViewCell { background: rgb(250, 250, 250); }"));
     QWidget* content = contentView();
     m_headPortraitImageView = CommonHelp::createImageViewWithFrame(QRectF(15, 8, 34, 34), QString(), content);
