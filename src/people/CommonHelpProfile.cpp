@@ -1,5 +1,8 @@
 #include "people/CommonHelpProfile.h"
 
+#include "platform/foundation/NullMarker.h"
+#include "platform/foundation/NumberText.h"
+
 namespace CommonHelp {
 
 QString getNickName(const QVariantMap& user)
@@ -10,6 +13,13 @@ QString getNickName(const QVariantMap& user)
             return name;
     }
     return user.value(QStringLiteral("account_name")).toString();
+}
+
+QString textOf(const QVariant& value)
+{
+    if (!value.isValid() || NullMarker::is(value))
+        return QStringLiteral("");
+    return NumberText::describe(value);
 }
 
 } // namespace CommonHelp

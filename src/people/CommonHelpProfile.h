@@ -10,4 +10,7 @@ namespace CommonHelp {
 // account name.
 QString getNickName(const QVariantMap& user);
 
+// A record's value as text: numbers as written, a missing or null value as "".
+QString textOf(const QVariant& value);
+
 } // namespace CommonHelp

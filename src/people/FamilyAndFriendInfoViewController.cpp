@@ -262,10 +262,10 @@ void FamilyAndFriendInfoViewController::initUserInfo()
                                                                 : QStringLiteral("userInfo_gender_male")));
     m_ageLabel->setText(QStringLiteral("%1岁").arg(CommonHelp::getUserAgeWithBirthday(m_userInfo.value(QStringLiteral("birthday")))));
     m_heightLabel->setText(QStringLiteral("%1cm").arg(NumberText::intValue(m_userInfo.value(QStringLiteral("height")))));
-    m_userLabel->setText(NumberText::describe(m_userInfo.value(QStringLiteral("account_name"))));
-    const QString sign = NumberText::describe(m_userInfo.value(QStringLiteral("sign")));
+    m_userLabel->setText(CommonHelp::textOf(m_userInfo.value(QStringLiteral("account_name"))));
+    const QString sign = CommonHelp::textOf(m_userInfo.value(QStringLiteral("sign")));
     m_signatureLabel->setText(sign.isEmpty() ? QStringLiteral("很明显，这家伙没个性") : sign);
-    const QString avatar = NumberText::describe(m_userInfo.value(QStringLiteral("avatar")));
+    const QString avatar = CommonHelp::textOf(m_userInfo.value(QStringLiteral("avatar")));
     if (avatar.endsWith(QLatin1String("png")) || avatar.endsWith(QLatin1String("jpg"))) {
         m_headImageView->setImageWithURL(QUrl(avatar), tinted(QStringLiteral("common_addHeadImage.png")),
                                          ImageDownloader::Options(ImageDownloader::RetryFailed | ImageDownloader::RefreshCached));
@@ -439,7 +439,7 @@ void FamilyAndFriendInfoViewController::clickMeasurementDataView()
                 return;
             }
             QVariantMap user = self->m_userInfo;
-            if (NumberText::describe(user.value(QStringLiteral("nick_name"))).isEmpty())
+            if (CommonHelp::textOf(user.value(QStringLiteral("nick_name"))).isEmpty())
                 user.insert(QStringLiteral("nick_name"), user.value(QStringLiteral("account_name")));
             ViewController* history = PeopleDestinations::make(
                 QStringLiteral("HistoryViewController"),
@@ -485,7 +485,7 @@ void FamilyAndFriendInfoViewController::clickDetection()
     if (!container)
         return;
     // A family member without a local row cannot be measured here; the current user stays.
-    if (!HouseholdSwitch::makeCurrentByServerId(NumberText::describe(m_userInfo.value(QStringLiteral("serverID"))))) {
+    if (!HouseholdSwitch::makeCurrentByServerId(CommonHelp::textOf(m_userInfo.value(QStringLiteral("serverID"))))) {
         CommonHelp::alertWithMessage(QStringLiteral("本机没有该家人的资料，无法检测！"));
         return;
     }
@@ -500,7 +500,7 @@ void FamilyAndFriendInfoViewController::clickAddFriend()
         return;
     const QVariantMap owner = ownerRecord();
     const QString account = RelationRequests::accountToAsk(m_userInfo);
-    if (RelationRequests::isOwnAccount(NumberText::describe(m_userInfo.value(QStringLiteral("account_name"))), owner)
+    if (RelationRequests::isOwnAccount(CommonHelp::textOf(m_userInfo.value(QStringLiteral("account_name"))), owner)
         || RelationRequests::isOwnAccount(account, owner)) {
         CommonHelp::alertWithMessage(QStringLiteral("不能添加本人！"));
         return;
@@ -611,7 +611,7 @@ void FamilyAndFriendInfoViewController::getPurview()
 {
     if (m_requestFromServerCount > 0)
         return;
-    QVariantMap parameters = RelationRequests::purviewView(ownerRecord(), NumberText::describe(m_userInfo.value(QStringLiteral("serverID"))));
+    QVariantMap parameters = RelationRequests::purviewView(ownerRecord(), CommonHelp::textOf(m_userInfo.value(QStringLiteral("serverID"))));
     if (!startGuardedRequest())
         return;
     QPointer<FamilyAndFriendInfoViewController> self(this);

@@ -1,5 +1,6 @@
 #include "people/HouseholdSwitch.h"
 
+#include "people/CommonHelpProfile.h"
 #include "platform/foundation/NumberText.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
@@ -13,7 +14,7 @@ void HouseholdSwitch::endVisitorMode()
 bool HouseholdSwitch::makeCurrentByLocalId(const QString& localId)
 {
     const QVariantMap record = DBUser().findWithUid(localId);
-    if (NumberText::describe(record.value(QStringLiteral("id"))) != localId || localId.isEmpty())
+    if (CommonHelp::textOf(record.value(QStringLiteral("id"))) != localId || localId.isEmpty())
         return false;
     QuenvarUserDefault::SaveCurrentUser(record);
     return true;

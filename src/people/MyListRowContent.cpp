@@ -2,6 +2,7 @@
 
 #include "community/Circle.h"
 #include "community/ZazAzozuvTool.h"
+#include "people/CommonHelpProfile.h"
 #include "people/Friend.h"
 #include "people/UnreadCounts.h"
 #include "platform/foundation/NumberText.h"
@@ -13,7 +14,7 @@ const QString kLoading = QStringLiteral("common_load_Default.png");
 
 QString value(const QVariantMap& record, const char* key)
 {
-    return NumberText::describe(record.value(QLatin1String(key)));
+    return CommonHelp::textOf(record.value(QLatin1String(key)));
 }
 
 QString genderPortrait(int gender)

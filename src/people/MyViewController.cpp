@@ -10,6 +10,7 @@
 #include "community/ZazAzozuvTool.h"
 #include "measure/VisitorViewController.h"
 #include "people/AddGoodFriendViewController.h"
+#include "people/CommonHelpProfile.h"
 #include "people/HouseholdSwitch.h"
 #include "people/MyListRowContent.h"
 #include "people/MyListTableViewCell.h"
@@ -337,7 +338,7 @@ TableViewCell* MyViewController::cellForRow(TableView* table, const IndexPath& i
     case MyListRowContent::Family: {
         MyListRowContent::FamilyContext context;
         context.rowCount = int(m_family.size());
-        context.currentUserServerId = NumberText::describe(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID")));
+        context.currentUserServerId = CommonHelp::textOf(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID")));
         context.visitorMode = QuenvarUserDefault::IsVistorInfo();
         content = MyListRowContent::familyRow(m_family.value(row).toMap(), row, context, m_unReadMessageArr);
         break;
@@ -367,9 +368,9 @@ void MyViewController::didSelectRow(TableView*, const IndexPath& indexPath)
         const QVariantMap record = m_family.at(row).toMap();
         if (row > 0 && NumberText::intValue(record.value(QStringLiteral("usertype"))) == 2) {
             HouseholdSwitch::endVisitorMode();
-            HouseholdSwitch::makeCurrentByLocalId(NumberText::describe(record.value(QStringLiteral("id"))));
+            HouseholdSwitch::makeCurrentByLocalId(CommonHelp::textOf(record.value(QStringLiteral("id"))));
             User person(record);
-            person.setUserId(NumberText::describe(record.value(QStringLiteral("serverID"))));
+            person.setUserId(CommonHelp::textOf(record.value(QStringLiteral("serverID"))));
             person.setRoleType(NumberText::intValue(record.value(QStringLiteral("role_type"))));
             ZazAzozuvTool::checkUserInfoWithUser(person, this, QString());
             return;
@@ -395,7 +396,7 @@ void MyViewController::didSelectRow(TableView*, const IndexPath& indexPath)
 void MyViewController::tapUser(const QVariantMap& record)
 {
     HouseholdSwitch::endVisitorMode();
-    HouseholdSwitch::makeCurrentByLocalId(NumberText::describe(record.value(QStringLiteral("id"))));
+    HouseholdSwitch::makeCurrentByLocalId(CommonHelp::textOf(record.value(QStringLiteral("id"))));
     if (m_myViewControllerDelegate)
         m_myViewControllerDelegate->clickDockItemOne();
 }
@@ -455,7 +456,7 @@ void MyViewController::deleteConfirmed(int buttonIndex)
     const int kind = m_theOptionValue;
     QString serverId;
     if (kind == MyListRowContent::Family && m_deleteIndex < m_family.size())
-        serverId = NumberText::describe(m_family.at(m_deleteIndex).toMap().value(QStringLiteral("serverID")));
+        serverId = CommonHelp::textOf(m_family.at(m_deleteIndex).toMap().value(QStringLiteral("serverID")));
     else if (kind == MyListRowContent::Friends && m_deleteIndex < m_friends.size())
         serverId = m_friends.at(m_deleteIndex).userId();
     if (serverId.isEmpty() || !QuenvarClient::isReachable()) {

@@ -1,5 +1,6 @@
 #include "people/ProfilePageRules.h"
 
+#include "people/CommonHelpProfile.h"
 #include "people/Friend.h"
 #include "platform/foundation/NumberText.h"
 
@@ -20,7 +21,7 @@ QVariantMap ProfilePageRules::userInfoFromFriend(const Friend& person)
 QString ProfilePageRules::shownUserId(const QString& type, int goType, const QVariantMap& userInfo)
 {
     const char* key = type == QLatin1String("3") && goType != 1 ? "user_id" : "serverID";
-    return NumberText::describe(userInfo.value(QLatin1String(key)));
+    return CommonHelp::textOf(userInfo.value(QLatin1String(key)));
 }
 
 ProfilePageRules::Bar ProfilePageRules::bar(const QString& type, int goType)

@@ -28,7 +28,6 @@ TableViewCell* PurviewSwitchTable::cellForRow(TableView*, const IndexPath& index
 {
     auto* cell = new TableViewCell(TableViewCell::Style::Default);
     cell->setObjectName(QStringLiteral("purviewRow%1").arg(indexPath.row));
-    cell->setSelectable(false);
     cell->setStyleSheet(QStringLiteral("TableViewCell { background: rgb(250, 250, 250); }"));
     const QString state = m_rows.state(indexPath.row);
     const QString image = PurviewRows::imageName(state);

@@ -18,6 +18,8 @@ public:
     const PurviewRows& rows() const { return m_rows; }
     void setRows(const PurviewRows& rows);
 
+    using TableView::cellForRow;
+    using TableView::numberOfRows;
     int numberOfRows(TableView*, int) override { return m_rows.count(); }
     TableViewCell* cellForRow(TableView*, const IndexPath& indexPath) override;
     int heightForRow(TableView*, const IndexPath&) override { return 30; }

@@ -1,17 +1,10 @@
 #include "people/RelationRequests.h"
 
+#include "people/CommonHelpProfile.h"
 #include "people/PurviewRows.h"
-#include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 
 namespace {
-
-QString textOf(const QVariant& value)
-{
-    if (!value.isValid() || NullMarker::is(value))
-        return QString();
-    return NumberText::describe(value);
-}
 
 QVariantMap relationRequest(const QString& account, const QVariantMap& owner, int kind, const QString& roleType)
 {
@@ -34,7 +27,7 @@ void insertAll(QVariantMap& into, const QVariantMap& values)
 bool RelationRequests::isOwnAccount(const QString& account, const QVariantMap& owner)
 {
     for (const char* key : {"account_name", "user_name", "phone", "email"}) {
-        const QString value = textOf(owner.value(QLatin1String(key)));
+        const QString value = CommonHelp::textOf(owner.value(QLatin1String(key)));
         if (!value.isEmpty() && value == account)
             return true;
     }
@@ -43,7 +36,7 @@ bool RelationRequests::isOwnAccount(const QString& account, const QVariantMap& o
 
 QString RelationRequests::ownerServerId(const QVariantMap& owner)
 {
-    return textOf(owner.value(QStringLiteral("serverID")));
+    return CommonHelp::textOf(owner.value(QStringLiteral("serverID")));
 }
 
 QString RelationRequests::ownerRoleType(const QVariantMap& owner)
@@ -68,8 +61,8 @@ QVariantMap RelationRequests::addPageRequest(const QString& account, const QVari
 
 QString RelationRequests::accountToAsk(const QVariantMap& shownUser)
 {
-    const QString userName = textOf(shownUser.value(QStringLiteral("username")));
-    return userName.isEmpty() ? textOf(shownUser.value(QStringLiteral("account_name"))) : userName;
+    const QString userName = CommonHelp::textOf(shownUser.value(QStringLiteral("username")));
+    return userName.isEmpty() ? CommonHelp::textOf(shownUser.value(QStringLiteral("account_name"))) : userName;
 }
 
 QVariantMap RelationRequests::profileFriendRequest(const QVariantMap& shownUser, const QVariantMap& owner)
@@ -89,7 +82,7 @@ QVariantMap RelationRequests::requestAnswer(const QVariantMap& owner, const QStr
         if (flag.isEmpty())
             continue;
         if (!parameters.contains(flag))
-            parameters.insert(flag, textOf(entry.value(QStringLiteral("value"))));
+            parameters.insert(flag, CommonHelp::textOf(entry.value(QStringLiteral("value"))));
     }
     return parameters;
 }
