@@ -89,14 +89,17 @@ void FamilyAndFriendInfoViewController::setNavigationbarItem()
     const int type = NumberText::intValue(m_type);
     if (type != 1 && type != 2)
         return;
-    m_editButton = new Button;
+    // The bar shows its item whenever it lays out; the button inside comes and goes with editing.
+    auto* holder = new QWidget;
+    holder->resize(70, 44);
+    m_editButton = new Button(holder);
     m_editButton->setObjectName(QStringLiteral("editButton"));
-    m_editButton->resize(70, 44);
+    m_editButton->setGeometry(0, 0, 70, 44);
     m_editButton->setTitle(QStringLiteral("编辑完成"));
     m_editButton->setTitleColor(Qt::white);
     m_editButton->setTitleFont(AppFont::font(16));
     connect(m_editButton, &QAbstractButton::clicked, this, [this] { tapBackView(); });
-    navigationItem()->setRightBarButtonItem(new BarButtonItem(m_editButton, this));
+    navigationItem()->setRightBarButtonItem(new BarButtonItem(holder, this));
     m_editButton->hide();
 }
 
@@ -137,7 +140,6 @@ void FamilyAndFriendInfoViewController::addHeadImageView()
     m_nickNameTextField->setFrame(false);
     m_nickNameTextField->setFont(AppFont::font(14));
     m_nickNameTextField->setPlaceholder(QStringLiteral("昵称"));
-    m_nickNameTextField->setClearButtonEnabled(true);
     m_nickNameTextField->setCursorColor(theme());
     m_nickNameTextField->setStyleSheet(QStringLiteral("background: transparent;"));
     connect(m_nickNameTextField, &TextField::beganEditing, this, [this] { beginEditing(); });
@@ -358,10 +360,13 @@ QList<QWidget*> FamilyAndFriendInfoViewController::entryRows() const
 
 void FamilyAndFriendInfoViewController::changeNickNameTextFieldWidth()
 {
-    const int width = qMin(190, QFontMetrics(m_nickNameTextField->font()).horizontalAdvance(m_nickNameTextField->text()) + 8);
+    const QMargins margins = m_nickNameTextField->textMargins();
+    const int textWidth = QFontMetrics(m_nickNameTextField->font()).horizontalAdvance(m_nickNameTextField->text());
+    const int width = qMin(190, textWidth + margins.left() + margins.right() + 36);
     QRect frame = m_nickNameTextField->geometry();
     frame.setWidth(width);
     m_nickNameTextField->setGeometry(frame);
+    m_nickNameTextField->setCursorPosition(0);
     m_editNickNameSign->move(frame.x() + width + 2, m_editNickNameSign->y());
 }
 
@@ -369,6 +374,7 @@ void FamilyAndFriendInfoViewController::beginEditing()
 {
     if (m_editButton)
         m_editButton->show();
+    m_nickNameTextField->setClearButtonEnabled(true);
     m_editNickNameSign->hide();
     QRect frame = m_nickNameTextField->geometry();
     frame.setWidth(190);
@@ -378,6 +384,7 @@ void FamilyAndFriendInfoViewController::beginEditing()
 void FamilyAndFriendInfoViewController::endEditing()
 {
     uploadNewRemark(m_nickNameTextField->text());
+    m_nickNameTextField->setClearButtonEnabled(false);
     if (m_editButton)
         m_editButton->hide();
     changeNickNameTextFieldWidth();
