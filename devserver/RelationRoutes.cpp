@@ -51,7 +51,6 @@ void RelationRoutes::addRoutes(RouteTable& routes)
     route(routes, "POST", QStringLiteral("v5/healths/purview_change.json"), &RelationRoutes::purviewChange);
     route(routes, "POST", QStringLiteral("v5/healths/update_remark.json"), &RelationRoutes::updateRemark);
     route(routes, "GET", QStringLiteral("v5/healths/user_detail.json"), &RelationRoutes::userDetail);
-    route(routes, "GET", QStringLiteral("v5/measurements/get_history_dates.json"), &RelationRoutes::historyDates);
 }
 
 bool RelationRoutes::ensureTables()
@@ -343,30 +342,4 @@ ApiReply RelationRoutes::userDetail(const ApiRequest& request)
     // What the shown user opens to the one looking.
     detail.insert(QStringLiteral("purview"), group == 0 ? QJsonArray() : purviewJson(other, session.accountId));
     return ApiReply::success(detail);
-}
-
-ApiReply RelationRoutes::historyDates(const ApiRequest& request)
-{
-    const Sessions::Check session = m_context.sessions.require(request);
-    if (session.refusal)
-        return *session.refusal;
-    if (auto refusal = missing(request, {QStringLiteral("user_id")}))
-        return *refusal;
-    if (!ensureTables())
-        return failed();
-    const qint64 user = request.value(QStringLiteral("user_id")).toLongLong();
-    const bool own = m_records.belongsToAccount(session.accountId, user);
-    const bool opened = !m_context.database
-                             .row(QStringLiteral("SELECT value FROM purviews WHERE user_id = ? AND other_id = ? "
-                                                 "AND flag = 'my_measuring' AND value = 1"),
-                                  {user, session.accountId})
-                             .isEmpty();
-    if (!own && !opened)
-        return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
-    QJsonArray dates;
-    for (const QVariantMap& row : m_context.database.rows(
-             QStringLiteral("SELECT DISTINCT substr(local_updated_at, 1, 10) AS day FROM measurements WHERE user_id = ? ORDER BY day"),
-             {user}))
-        dates.append(row.value(QStringLiteral("day")).toString());
-    return ApiReply::success(QJsonObject{{QStringLiteral("history_dates_ary"), dates}});
 }

@@ -7,7 +7,7 @@
 
 // Family and friends between accounts: the relation list, requests and their answers, ending a
 // relation, the remark one side keeps for the other, the permissions each side opens to the
-// other, a user's details as another account sees them and the dates of his measurements.
+// other, and a user's details as another account sees them.
 class RelationRoutes : public EndpointGroup
 {
 public:
@@ -24,7 +24,6 @@ public:
     ApiReply purviewChange(const ApiRequest& request);
     ApiReply updateRemark(const ApiRequest& request);
     ApiReply userDetail(const ApiRequest& request);
-    ApiReply historyDates(const ApiRequest& request);
 
 private:
     bool ensureTables();

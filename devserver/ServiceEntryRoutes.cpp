@@ -42,7 +42,13 @@ ApiReply ServiceEntryRoutes::historyDates(const ApiRequest& request)
     if (auto refusal = missing(request, {kUserId}))
         return *refusal;
     const qint64 userId = request.value(kUserId).toLongLong();
-    if (!m_records.belongsToAccount(session.accountId, userId))
+    // Another account's days only when he has opened his measurements to this one.
+    const bool opened = !m_context.database
+                             .row(QStringLiteral("SELECT value FROM purviews WHERE user_id = ? AND other_id = ? "
+                                                 "AND flag = 'my_measuring' AND value = 1"),
+                                  {userId, session.accountId})
+                             .isEmpty();
+    if (!m_records.belongsToAccount(session.accountId, userId) && !opened)
         return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
     QJsonArray dates;
     for (const QVariantMap& row : m_context.database.rows(

@@ -3,7 +3,7 @@
 #include "api/QuenvarClient.h"
 #include "api/QuenvarClientForDietAndSport.h"
 #include "app/PlaceholderViewController.h"
-#include "scale/DevicePageFailure.h"
+#include "ui/RequestFailure.h"
 #include "store/DBUser.h"
 #include "ui/LoadAnimationView.h"
 #include "measure/CommonHelpMeasure.h"
@@ -334,7 +334,7 @@ bool AnalysisViewController::refusedToVisitorOrNonOwner(const QString& ownersOnl
 
 bool AnalysisViewController::answerFailure(const std::optional<ClientError>& error)
 {
-    return DevicePageFailure::handle(this, error);
+    return RequestFailure::handle(this, error);
 }
 
 void AnalysisViewController::pushToFitnessMothod()
@@ -343,7 +343,7 @@ void AnalysisViewController::pushToFitnessMothod()
         return;
     QVariantMap params{{QStringLiteral("user_id"), intText(currentUser().value(QStringLiteral("serverID")))}};
     if (!QuenvarClient::isReachable()) {
-        CommonHelp::alertWithMessage(DevicePageFailure::offlineText());
+        CommonHelp::alertWithMessage(RequestFailure::offlineText());
         return;
     }
     m_hasClickOneButton = true;
@@ -405,7 +405,7 @@ void AnalysisViewController::pushToDietAndSports()
     QVariantMap params{{QStringLiteral("current_date"), CommonHelp::getTodayDateStr()},
                        {QStringLiteral("terminal_user_session_key"), DBUser().getUserSession()}};
     if (!QuenvarClientForDietAndSport::isReachable()) {
-        CommonHelp::alertWithMessage(DevicePageFailure::offlineText());
+        CommonHelp::alertWithMessage(RequestFailure::offlineText());
         return;
     }
     m_hasClickOneButton = true;
