@@ -2,6 +2,7 @@
 
 #include "system/IndividuationViewController.h"
 #include "system/QQHealthEntry.h"
+#include "system/RemindViewController.h"
 #include "system/SystemListTableViewCell.h"
 #include "system/SystemTabScreens.h"
 #include "account/ChatAccountCredentials.h"

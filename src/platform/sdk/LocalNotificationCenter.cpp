@@ -4,7 +4,13 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/PropertyList.h"
 
+#include "platform/foundation/Clock.h"
+
 #include <QFile>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTimeZone>
+#include <QTimer>
 
 namespace {
 
@@ -13,7 +19,12 @@ struct State {
     QList<LocalNotification> scheduled;
     QList<LocalNotification> presented;
     std::function<void(const LocalNotification&)> handler;
+    std::function<bool()> active;
+    QDateTime lastLook;
+    QTimer* timer = nullptr;
 };
+
+const QString kWallClock = QStringLiteral("fireWallClock");
 
 State& state()
 {
@@ -23,6 +34,7 @@ State& state()
             state().loaded = false;
             state().scheduled.clear();
             state().presented.clear();
+            state().lastLook = QDateTime();
         });
         return true;
     }();
@@ -42,8 +54,15 @@ void load()
         return;
     s.loaded = true;
     s.scheduled.clear();
-    for (const QVariant& entry : PropertyList::read(storePath()).toList())
-        s.scheduled.append(LocalNotification::fromMap(entry.toMap()));
+    for (const QVariant& entry : PropertyList::read(storePath()).toList()) {
+        const QVariantMap map = entry.toMap();
+        LocalNotification n = LocalNotification::fromMap(map);
+        // A wall-clock date is kept as its clock reading, not as an instant.
+        const QString wallClock = map.value(kWallClock).toString();
+        if (n.timeZone.isEmpty() && !wallClock.isEmpty())
+            n.fireDate = QDateTime::fromString(wallClock, Qt::ISODate);
+        s.scheduled.append(n);
+    }
 }
 
 void save()
@@ -58,6 +77,8 @@ void save()
         // A plist cannot hold an invalid date: leave the key out.
         if (!n.fireDate.isValid())
             map.remove(QStringLiteral("fireDate"));
+        else if (n.timeZone.isEmpty())
+            map.insert(kWallClock, n.fireDate.toLocalTime().toString(Qt::ISODate));
         list.append(map);
     }
     PropertyList::write(storePath(), list);
@@ -85,6 +106,76 @@ void LocalNotificationCenter::cancelAllLocalNotifications()
     save();
 }
 
+void LocalNotificationCenter::cancelLocalNotificationsWithUserInfoTag(const QString& tag)
+{
+    load();
+    auto& scheduled = state().scheduled;
+    const qsizetype before = scheduled.size();
+    scheduled.removeIf([&](const LocalNotification& n) { return n.userInfo.contains(tag); });
+    if (scheduled.size() != before)
+        save();
+}
+
+QDateTime LocalNotificationCenter::nextFireDate(const LocalNotification& notification, const QDateTime& after)
+{
+    const QDateTime& fire = notification.fireDate;
+    if (!fire.isValid())
+        return QDateTime();
+    if (notification.repeatInterval != LocalNotification::Day)
+        return fire > after ? fire : QDateTime();
+    if (fire > after)
+        return fire;
+    // The same clock time on the next day that has it after `after`, in the zone of the fire
+    // date (local time for a wall-clock one).
+    const bool local = fire.timeSpec() == Qt::LocalTime;
+    const auto at = [&](const QDate& day) {
+        return local ? QDateTime(day, fire.time()) : QDateTime(day, fire.time(), fire.timeZone());
+    };
+    const QDate start = local ? after.toLocalTime().date() : after.toTimeZone(fire.timeZone()).date();
+    QDateTime candidate = at(start);
+    for (int i = 0; i < 3 && !(candidate > after); ++i)
+        candidate = at(candidate.date().addDays(1));
+    return candidate;
+}
+
+void LocalNotificationCenter::deliverDueNotifications()
+{
+    load();
+    State& s = state();
+    const QDateTime now = Clock::now();
+    const QDateTime since = s.lastLook.isValid() ? s.lastLook : now;
+    s.lastLook = now;
+    const bool active = s.active ? s.active() : QGuiApplication::applicationState() == Qt::ApplicationActive;
+    QList<LocalNotification> due;
+    bool changed = false;
+    for (qsizetype i = 0; i < s.scheduled.size();) {
+        const LocalNotification& n = s.scheduled.at(i);
+        const QDateTime next = nextFireDate(n, since);
+        if (!next.isValid() || next > now) {
+            ++i;
+            continue;
+        }
+        due.append(n);
+        if (n.repeatInterval != LocalNotification::Day) {
+            s.scheduled.removeAt(i);
+            changed = true;
+        } else {
+            ++i;
+        }
+    }
+    if (changed)
+        save();
+    if (!active || !s.handler)
+        return;
+    for (const LocalNotification& n : due)
+        s.handler(n);
+}
+
+void LocalNotificationCenter::setActiveSource(std::function<bool()> source)
+{
+    state().active = std::move(source);
+}
+
 void LocalNotificationCenter::presentLocalNotificationNow(const LocalNotification& notification)
 {
     auto& presented = state().presented;
@@ -104,5 +195,13 @@ QList<LocalNotification> LocalNotificationCenter::presentedLocalNotifications()
 
 void LocalNotificationCenter::setDeliveryHandler(std::function<void(const LocalNotification&)> handler)
 {
-    state().handler = std::move(handler);
+    State& s = state();
+    s.handler = std::move(handler);
+    if (!s.timer && QCoreApplication::instance()) {
+        s.timer = new QTimer(QCoreApplication::instance());
+        s.timer->setInterval(1000);
+        QObject::connect(s.timer, &QTimer::timeout, [] { deliverDueNotifications(); });
+        s.lastLook = Clock::now();
+        s.timer->start();
+    }
 }
