@@ -160,7 +160,16 @@ void AnalysisReportBaseViewController::back()
         return;
     const QList<ViewController*> stack = navigation->viewControllers();
     // A report opened from the history returns to it; from anywhere else to the tab's first screen.
-    if (stack.size() > 1 && QLatin1String(stack.at(1)->metaObject()->className()) == QLatin1String("HistoryViewController"))
+    // The history may still be the placeholder that carries its name.
+    const QLatin1String history("HistoryViewController");
+    const bool fromHistory = stack.size() > 1
+                             && (QLatin1String(stack.at(1)->metaObject()->className()) == history
+                                 || stack.at(1)->objectName() == history);
+    if (m_segmentControl) {
+        navigationItem()->setTitleView(nullptr);
+        m_segmentControl->deleteLater();
+    }
+    if (fromHistory)
         navigation->popViewController(true);
     else
         navigation->popToRootViewController(true);

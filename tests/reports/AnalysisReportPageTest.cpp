@@ -9,6 +9,8 @@
 #include "reports/AnalysisReportViewController.h"
 #include "ReportFixtures.h"
 #include "ui/ImageLibrary.h"
+#include "reports/IndicatorExplanation.h"
+#include "platform/kit/ImageView.h"
 #include "ui/Localizable.h"
 #include "platform/foundation/AppHome.h"
 
@@ -159,6 +161,25 @@ TEST_F(AnalysisReportPageTest, OneExplanationPanelOpensBelowItsRow)
     EXPECT_FALSE(page->openPanel());
     EXPECT_EQ(statement->y(), statementY);
     EXPECT_EQ(page->scrollView()->contentSize().height(), contentHeight);
+}
+
+TEST_F(AnalysisReportPageTest, BodyTypePanelShowsTheTypesFigureBadgeAndText)
+{
+    ReportFixture fixture;
+    fixture.set(ReportInputs::ScaleType, "2").set(ReportInputs::BMI, "26.0").set(ReportInputs::BodyFat, "23.0");
+    open(fixture, 30);
+    AnalysisReportView* row = TestUi::find<AnalysisReportView>(page, "row_bodyType");
+    ASSERT_TRUE(row);
+    const QString type = page->judging()->texts().bodyType;
+    ASSERT_FALSE(type.isEmpty());
+    ASSERT_TRUE(TestUi::tap(row));
+    ASSERT_TRUE(page->openPanel());
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(page->openPanel(), "bodyTypeBadge")), type);
+    const ExplanationPanel expected = IndicatorExplanation::panelFor("bodyType", page->judging()->texts(), true);
+    EXPECT_FALSE(expected.text.isEmpty()) << "every body-type name has its explanation";
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(page->openPanel(), "explanationLabel")), expected.text);
+    EXPECT_EQ(TestUi::find<ImageView>(page->openPanel(), "bodyTypeFigure")->image(), ImageLibrary::imageNamed(expected.figureImage));
+    TestUi::saveScreenshot(window.get(), "analysis_report_bodytype_panel_568");
 }
 
 // Colour distance small enough for the same pixel drawn through scaling and anti-aliasing.

@@ -150,6 +150,18 @@ TEST_F(ReportContainerTest, BackReturnsToTheTabsFirstScreen)
     EXPECT_EQ(navigation->viewControllers(), QList<ViewController*>{root.data()});
 }
 
+TEST_F(ReportContainerTest, BackFromAReportOpenedFromTheHistoryReturnsToTheHistory)
+{
+    ReportFixture fixture;
+    open(fixture, 30);
+    between->setObjectName("HistoryViewController");
+    BarButtonItem* back = container->navigationItem()->leftBarButtonItem();
+    ASSERT_TRUE(back && back->customView());
+    ASSERT_TRUE(TestUi::tap(back->customView()));
+    TestUi::settle();
+    EXPECT_EQ(navigation->viewControllers(), (QList<ViewController*>{root.data(), between.data()}));
+}
+
 TEST_F(ReportContainerTest, NoControlNeededShowsSoOnEveryControl)
 {
     ReportFixture fixture;
