@@ -31,6 +31,16 @@ protected:
         });
     }
 
+    // A request about one user ("user_id") of the signed-in account: the account and the user,
+    // or the refusal (no session, no user, or a user of another account).
+    struct AccountUser
+    {
+        qint64 accountId = 0;
+        qint64 userId = 0;
+        std::optional<ApiReply> refusal;
+    };
+    AccountUser requireAccountUser(const ApiRequest& request) const;
+
     // The refusal for the first of `names` that the request lacks or leaves empty.
     std::optional<ApiReply> missing(const ApiRequest& request, const QStringList& names) const;
     static ApiReply failed();  // a write the database refused

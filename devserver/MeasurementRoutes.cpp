@@ -123,14 +123,10 @@ ApiReply MeasurementRoutes::synchronize(const ApiRequest& request)
 
 ApiReply MeasurementRoutes::download(const ApiRequest& request)
 {
-    const Sessions::Check session = m_context.sessions.require(request);
-    if (session.refusal)
-        return *session.refusal;
-    if (auto refusal = missing(request, {kUserId}))
-        return *refusal;
-    const qint64 userId = request.value(kUserId).toLongLong();
-    if (!m_records.belongsToAccount(session.accountId, userId))
-        return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    const qint64 userId = asked.userId;
 
     if (request.value(QStringLiteral("last")) == QLatin1String("1")) {
         const QVariantMap newest = m_context.database.row(

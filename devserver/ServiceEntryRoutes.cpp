@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString kUserId = QStringLiteral("user_id");
-
 QJsonArray namedChoices(const QStringList& names, const QString& idKey, const QString& nameKey)
 {
     QJsonArray list;
@@ -36,43 +34,37 @@ QVariantMap ServiceEntryRoutes::newestMeasurementOf(qint64 userId)
 
 ApiReply ServiceEntryRoutes::historyDates(const ApiRequest& request)
 {
-    const Sessions::Check session = m_context.sessions.require(request);
-    if (session.refusal)
-        return *session.refusal;
-    if (auto refusal = missing(request, {kUserId}))
-        return *refusal;
-    const qint64 userId = request.value(kUserId).toLongLong();
+    const AccountUser asked = requireAccountUser(request);
     // Another account's days only when he has opened his measurements to this one.
-    const bool opened = !m_context.database
-                             .row(QStringLiteral("SELECT value FROM purviews WHERE user_id = ? AND other_id = ? "
-                                                 "AND flag = 'my_measuring' AND value = 1"),
-                                  {userId, session.accountId})
-                             .isEmpty();
-    if (!m_records.belongsToAccount(session.accountId, userId) && !opened)
-        return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
+    const bool opened = asked.userId > 0
+                        && !m_context.database
+                                .row(QStringLiteral("SELECT value FROM purviews WHERE user_id = ? AND other_id = ? "
+                                                    "AND flag = 'my_measuring' AND value = 1"),
+                                     {asked.userId, asked.accountId})
+                                .isEmpty();
+    if (asked.refusal && !opened)
+        return *asked.refusal;
     QJsonArray dates;
     for (const QVariantMap& row : m_context.database.rows(
              QStringLiteral("SELECT DISTINCT substr(local_updated_at, 1, 10) AS day FROM measurements "
                             "WHERE user_id = ? ORDER BY day"),
-             {userId}))
+             {asked.userId}))
         dates.append(row.value(QStringLiteral("day")).toString());
     return ApiReply::success(QJsonObject{{QStringLiteral("history_dates_ary"), dates}});
 }
 
 ApiReply ServiceEntryRoutes::planStart(const ApiRequest& request)
 {
-    const Sessions::Check session = m_context.sessions.require(request);
-    if (session.refusal)
-        return *session.refusal;
-    if (auto refusal = missing(request, {kUserId}))
-        return *refusal;
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal)
+        return *asked.refusal;
     // Plans are the account owner's alone.
-    if (request.value(kUserId).toLongLong() != session.accountId)
+    if (asked.userId != asked.accountId)
         return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
     QJsonArray measurements;
     for (const QVariantMap& row : m_context.database.rows(
              QStringLiteral("SELECT * FROM measurements WHERE user_id = ? ORDER BY local_updated_at DESC, id DESC"),
-             {session.accountId}))
+             {asked.accountId}))
         measurements.append(MeasurementRoutes::measurementJson(row));
     return ApiReply::success(QJsonObject{
         {QStringLiteral("plan_start_date"), QString()},

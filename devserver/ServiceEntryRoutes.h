@@ -1,6 +1,5 @@
 #pragma once
 
-#include "AccountRecords.h"
 #include "EndpointGroup.h"
 
 // What the service tab asks before it opens a service: the days a user has measured on (the
@@ -10,7 +9,7 @@
 class ServiceEntryRoutes : public EndpointGroup
 {
 public:
-    explicit ServiceEntryRoutes(DevServerContext& context) : EndpointGroup(context), m_records(context) {}
+    explicit ServiceEntryRoutes(DevServerContext& context) : EndpointGroup(context) {}
     void addRoutes(RouteTable& routes) override;
 
     ApiReply historyDates(const ApiRequest& request);
@@ -19,6 +18,4 @@ public:
 
 private:
     QVariantMap newestMeasurementOf(qint64 userId);
-
-    AccountRecords m_records;
 };

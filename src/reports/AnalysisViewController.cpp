@@ -337,47 +337,59 @@ bool AnalysisViewController::answerFailure(const std::optional<ClientError>& err
     return RequestFailure::handle(this, error);
 }
 
+void AnalysisViewController::requestForService(bool reachable, const QRectF& loadingFrame,
+                                               const std::function<void(ClientCompletionBlock)>& send,
+                                               std::function<void(const QVariantMap&)> onData)
+{
+    if (!reachable) {
+        CommonHelp::alertWithMessage(RequestFailure::offlineText());
+        return;
+    }
+    m_hasClickOneButton = true;
+    startLoading(loadingFrame);
+    QPointer<AnalysisViewController> self(this);
+    send([self, onData = std::move(onData)](const QVariant& data, const std::optional<ClientError>& error) {
+        if (!self)
+            return;
+        if (error) {
+            if (self->answerFailure(error))
+                return;
+        } else {
+            onData(data.toMap());
+        }
+        self->m_hasClickOneButton = false;
+        self->stopLoading();
+    });
+}
+
 void AnalysisViewController::pushToFitnessMothod()
 {
     if (m_hasClickOneButton || refusedToVisitorOrNonOwner(QStringLiteral("主用户才有21天变型记功能哦！")))
         return;
     QVariantMap params{{QStringLiteral("user_id"), intText(currentUser().value(QStringLiteral("serverID")))}};
-    if (!QuenvarClient::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return;
-    }
-    m_hasClickOneButton = true;
-    startLoading(QRectF(130, (height() - 60) / 2.0, 60, 60));
-    QPointer<AnalysisViewController> self(this);
-    QuenvarClient::sharedClient()->twentyonePlans_getIsExecutingPlan(
-        params, [self](const QVariant& data, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (error) {
-                if (self->answerFailure(error))
-                    return;
-            } else {
-                const QVariantMap reply = data.toMap();
-                const QString start = reply.value(QStringLiteral("plan_start_date")).toString();
-                if (!start.isEmpty()) {
-                    self->push(destination(
-                        QStringLiteral("FitnessMethodCalendarViewController"),
-                        {{QStringLiteral("planStartDateStr"), start},
-                         {QStringLiteral("planArrayFromServer"), reply.value(QStringLiteral("details_step"))},
-                         {QStringLiteral("currentPlanIntentWeight"),
-                          NumberText::floatValue(reply.value(QStringLiteral("intent_weight")))}}));
-                } else if (reply.value(QStringLiteral("measurements")).toList().isEmpty()) {
-                    CommonHelp::alertWithMessage(QStringLiteral("您还没有已上传云端的数据，无法启动21天变型记！"));
-                } else {
-                    self->push(destination(QStringLiteral("FitnessMethodStartViewController"),
-                                           {{QStringLiteral("measurementDataArray"), reply.value(QStringLiteral("measurements"))},
-                                            {QStringLiteral("planArray"), reply.value(QStringLiteral("plan"))},
-                                            {QStringLiteral("professionArray"), reply.value(QStringLiteral("profession"))}}));
-                }
-            }
-            self->m_hasClickOneButton = false;
-            self->stopLoading();
-        });
+    auto send = [params](ClientCompletionBlock block) mutable {
+        QuenvarClient::sharedClient()->twentyonePlans_getIsExecutingPlan(params, std::move(block));
+    };
+    requestForService(QuenvarClient::isReachable(), QRectF(130, (height() - 60) / 2.0, 60, 60), send,
+                      [this](const QVariantMap& reply) {
+                          const QString start = reply.value(QStringLiteral("plan_start_date")).toString();
+                          if (!start.isEmpty()) {
+                              push(destination(
+                                  QStringLiteral("FitnessMethodCalendarViewController"),
+                                  {{QStringLiteral("planStartDateStr"), start},
+                                   {QStringLiteral("planArrayFromServer"), reply.value(QStringLiteral("details_step"))},
+                                   {QStringLiteral("currentPlanIntentWeight"),
+                                    NumberText::floatValue(reply.value(QStringLiteral("intent_weight")))}}));
+                          } else if (reply.value(QStringLiteral("measurements")).toList().isEmpty()) {
+                              CommonHelp::alertWithMessage(QStringLiteral("您还没有已上传云端的数据，无法启动21天变型记！"));
+                          } else {
+                              push(destination(
+                                  QStringLiteral("FitnessMethodStartViewController"),
+                                  {{QStringLiteral("measurementDataArray"), reply.value(QStringLiteral("measurements"))},
+                                   {QStringLiteral("planArray"), reply.value(QStringLiteral("plan"))},
+                                   {QStringLiteral("professionArray"), reply.value(QStringLiteral("profession"))}}));
+                          }
+                      });
 }
 
 QVariantMap AnalysisViewController::dietDayRecord(const QVariantMap& reply)
@@ -404,35 +416,23 @@ void AnalysisViewController::pushToDietAndSports()
     // The session key says whose diary it is: the day is nobody else's to read.
     QVariantMap params{{QStringLiteral("current_date"), CommonHelp::getTodayDateStr()},
                        {QStringLiteral("terminal_user_session_key"), DBUser().getUserSession()}};
-    if (!QuenvarClientForDietAndSport::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return;
-    }
-    m_hasClickOneButton = true;
-    startLoading(QRectF(130, 150, 60, 60));
-    QPointer<AnalysisViewController> self(this);
-    QuenvarClientForDietAndSport::sharedClient()->dietAndSports_getOneDayRecord(
-        params, [self](const QVariant& data, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (error) {
-                if (self->answerFailure(error))
-                    return;
-            } else {
-                const QVariantMap reply = data.toMap();
-                UserDefaults& defaults = UserDefaults::standard();
-                defaults.setObject(intText(reply.value(QStringLiteral("food_sport_record_id"))),
-                                   QStringLiteral("dietAndSportsCurrentRecordId"));
-                defaults.synchronize();
-                defaults.setObject(NumberText::sixDecimals(NumberText::doubleValue(reply.value(QStringLiteral("weight")))),
-                                   QStringLiteral("kDietAndSportsCurrentDayWeight"));
-                defaults.synchronize();
-                self->push(destination(QStringLiteral("DietAndSportsMainViewController"),
-                                       {{QStringLiteral("firstRecordDateStr"), reply.value(QStringLiteral("first_current_date"))},
-                                        {QStringLiteral("currentDateStr"), reply.value(QStringLiteral("current_date"))},
-                                        {QStringLiteral("daysValueArray"), QVariantList{dietDayRecord(reply)}}}));
-            }
-            self->m_hasClickOneButton = false;
-            self->stopLoading();
-        });
+    auto send = [params](ClientCompletionBlock block) mutable {
+        QuenvarClientForDietAndSport::sharedClient()->dietAndSports_getOneDayRecord(params, std::move(block));
+    };
+    requestForService(QuenvarClientForDietAndSport::isReachable(), QRectF(130, 150, 60, 60), send,
+                      [this](const QVariantMap& reply) {
+                          UserDefaults& defaults = UserDefaults::standard();
+                          defaults.setObject(intText(reply.value(QStringLiteral("food_sport_record_id"))),
+                                             QStringLiteral("dietAndSportsCurrentRecordId"));
+                          defaults.synchronize();
+                          defaults.setObject(
+                              NumberText::sixDecimals(NumberText::doubleValue(reply.value(QStringLiteral("weight")))),
+                              QStringLiteral("kDietAndSportsCurrentDayWeight"));
+                          defaults.synchronize();
+                          push(destination(
+                              QStringLiteral("DietAndSportsMainViewController"),
+                              {{QStringLiteral("firstRecordDateStr"), reply.value(QStringLiteral("first_current_date"))},
+                               {QStringLiteral("currentDateStr"), reply.value(QStringLiteral("current_date"))},
+                               {QStringLiteral("daysValueArray"), QVariantList{dietDayRecord(reply)}}}));
+                      });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/ClientError.h"
+#include "api/ClientCompletionBlock.h"
 #include "app/QuenvarBaseViewController.h"
 
 #include <optional>
@@ -64,6 +64,11 @@ private:
     bool refusedToVisitorOrNonOwner(const QString& ownersOnly);
     void startLoading(const QRectF& frame);
     void stopLoading();
+    // The plan and diet requests: offline they say so; otherwise every button waits, the busy
+    // indicator runs, and a failure takes the app's standard road. `onData` gets a reply's data.
+    void requestForService(bool reachable, const QRectF& loadingFrame,
+                           const std::function<void(ClientCompletionBlock)>& send,
+                           std::function<void(const QVariantMap&)> onData);
     // A failed plan or diet request: the message, or the forced sign-out (then true: the
     // window has a new root and the tab is on its way out).
     bool answerFailure(const std::optional<ClientError>& error);

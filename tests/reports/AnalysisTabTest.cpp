@@ -1,4 +1,5 @@
 #include "app/QuenvarBaseUINavigationController.h"
+#include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"
@@ -17,6 +18,7 @@
 #include "ReportFixtures.h"
 
 #include "support/QtPrinters.h"
+#include "support/TestHttpServer.h"
 #include "support/Ui.h"
 
 #include <QPointer>
@@ -60,7 +62,8 @@ protected:
                                {"height", "175"},
                                {"gender", "1"},
                                {"usertype", usertype},
-                               {"rank", rank}},
+                               {"rank", rank},
+                               {"terminal_user_session_key", "session-77"}},
                               usertype.toInt());
         QuenvarUserDefault::SaveCurrentUser(DBUser().findWithUid(QStringLiteral("1")));
     }
@@ -102,17 +105,26 @@ protected:
         UserDefaults::standard().setBool(false, QStringLiteral("isGettingCurrentUserLastMeasurement"));
     }
 
-    // Taps a button and returns the alert it raised (empty when none), answering it.
-    QString tapAndReadAlert(const char* button)
+    void tap(const char* button)
     {
-        EXPECT_TRUE(TestUi::tap(TestUi::findWidget(tab, QLatin1String(button))));
+        EXPECT_TRUE(TestUi::tap(TestUi::findWidget(tab, QLatin1String(button)))) << button;
         TestUi::settle();
+    }
+    // The message of the alert on top (empty when none), answering it.
+    QString readAlert()
+    {
         AlertView* alert = TestUi::shownAlert();
         if (!alert)
             return QString();
         const QString message = alert->message();
         TestUi::answerAlert(0);
         return message;
+    }
+    // Taps a button and returns the alert it raised.
+    QString tapAndReadAlert(const char* button)
+    {
+        tap(button);
+        return readAlert();
     }
 
     ViewController* topScreen() const { return navigation->viewControllers().last(); }
@@ -220,6 +232,266 @@ TEST_F(AnalysisTabTest, Screenshots)
         open(height);
         TestUi::saveScreenshot(window.get(), QStringLiteral("analysis_tab_%1").arg(height));
     }
+}
+
+const QString kHistoryDates = QStringLiteral("/api/v5/measurements/get_history_dates.json");
+const QString kPlanStart = QStringLiteral("/api/v5/twentyone_plans/user_plan_start.json");
+const QString kDietDay = QStringLiteral("/api/v5/foods_and_sports/day_start.json");
+
+// The tab's server roads: the history asks for the measured days, the 21-day plan whether one
+// runs, the diet diary for today's page. Each keeps its button (and for plan and diet every
+// button) quiet until the reply is handled.
+class AnalysisTabServerTest : public AnalysisTabTest
+{
+protected:
+    void SetUp() override
+    {
+        AnalysisTabTest::SetUp();
+        AppSettings::set("api", server.apiBase());
+        signIn("0", "3");
+        open();
+    }
+
+    // Waits until the tab has handled its request (its busy flags are down).
+    bool settled()
+    {
+        for (int i = 0; i < 200 && (tab->hasClickOneButton() || tab->requestFromServerCount() > 0); ++i)
+            QTest::qWait(10);
+        TestUi::settle();
+        return !tab->hasClickOneButton() && tab->requestFromServerCount() == 0;
+    }
+    // The tab also asks for the newest measurement as it appears; only the service roads count.
+    int requestsTo(const QString& path) const
+    {
+        int count = 0;
+        for (const RecordedRequest& request : server.requests())
+            count += request.path == path ? 1 : 0;
+        return count;
+    }
+    RecordedRequest lastRequestTo(const QString& path) const
+    {
+        RecordedRequest last;
+        for (const RecordedRequest& request : server.requests())
+            if (request.path == path)
+                last = request;
+        return last;
+    }
+
+    TestHttpServer server;
+};
+
+TEST_F(AnalysisTabServerTest, HistoryOpensWithTheMeasuredDays)
+{
+    server.on("GET", kHistoryDates,
+              ScriptedReply::envelope(20000, QVariantMap{{"history_dates_ary", QVariantList{"2026-01-02", "2026-01-05"}}})
+                  .after(200));
+    tap("historyButton");
+    // While the dates are on their way the tab is covered: a second tap reaches nothing.
+    ASSERT_TRUE(TestUi::findWidget(tab, "historyCover"));
+    EXPECT_FALSE(TestUi::isTappable(TestUi::findWidget(tab, "historyButton")));
+    tab->pushToHistory();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(requestsTo(kHistoryDates), 1);
+    EXPECT_EQ(lastRequestTo(kHistoryDates).field("user_id"), "77");
+    EXPECT_EQ(lastRequestTo(kHistoryDates).field("terminal_user_session_key"), "session-77");
+
+    ViewController* history = topScreen();
+    EXPECT_EQ(history->objectName(), "HistoryViewController");
+    EXPECT_EQ(history->property("totalArrayDayss").toList(), (QVariantList{"2026-01-02", "2026-01-05"}));
+    EXPECT_EQ(history->property("userId").toString(), "77");
+    EXPECT_FALSE(TestUi::findWidget(tab, "historyCover"));
+}
+
+TEST_F(AnalysisTabServerTest, HistoryOpensWithoutDaysOnAnyFailureOrOffline)
+{
+    // A refusal, even a taken-over session, is silent here.
+    server.on("GET", kHistoryDates, ScriptedReply::envelope(40001, QVariant(), "您的账号已在另外一台设备上登录，请重新登录！"));
+    tap("historyButton");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(readAlert(), "");
+    EXPECT_EQ(topScreen()->objectName(), "HistoryViewController");
+    EXPECT_FALSE(topScreen()->property("totalArrayDayss").isValid());
+    EXPECT_EQ(window->rootViewController(), navigation.data());
+
+    navigation->popToRootViewController(false);
+    TestUi::settle();
+    Reachability::shared()->setForced(false);
+    tap("historyButton");
+    EXPECT_EQ(requestsTo(kHistoryDates), 1) << "offline: no request";
+    EXPECT_EQ(topScreen()->objectName(), "HistoryViewController");
+    EXPECT_EQ(topScreen()->property("userId").toString(), "77");
+}
+
+struct PlanCase
+{
+    const char* name;
+    ScriptedReply reply;
+    const char* screen;  // nullptr: stays on the tab
+    const char* alert;
+};
+
+void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
+
+class PlanEntryTest : public AnalysisTabServerTest, public ::testing::WithParamInterface<PlanCase>
+{
+};
+
+TEST_P(PlanEntryTest, OpensThePlanPageTheReplyCallsFor)
+{
+    const PlanCase& c = GetParam();
+    server.on("GET", kPlanStart, c.reply);
+    tap("fitnessMethodButton");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(readAlert(), QString::fromUtf8(c.alert));
+    EXPECT_EQ(topScreen()->objectName(), c.screen ? QString::fromLatin1(c.screen) : tab->objectName());
+    EXPECT_EQ(lastRequestTo(kPlanStart).field("user_id"), "77");
+    EXPECT_EQ(lastRequestTo(kPlanStart).field("terminal_user_session_key"), "session-77");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, PlanEntryTest,
+    ::testing::Values(
+        PlanCase{"running", ScriptedReply::envelope(20000, QVariantMap{{"plan_start_date", "2026-01-01"},
+                                                                       {"details_step", QVariantList{QVariantMap{{"day", 1}}}},
+                                                                       {"intent_weight", "3.5"}}),
+                 "FitnessMethodCalendarViewController", ""},
+        PlanCase{"none yet", ScriptedReply::envelope(20000, QVariantMap{{"plan_start_date", ""},
+                                                                        {"measurements", QVariantList{QVariantMap{{"weight", 70}}}},
+                                                                        {"plan", QVariantList{}},
+                                                                        {"profession", QVariantList{}}}),
+                 "FitnessMethodStartViewController", ""},
+        PlanCase{"nothing uploaded", ScriptedReply::envelope(20000, QVariantMap{{"plan_start_date", ""}, {"measurements", QVariantList{}}}),
+                 nullptr, "您还没有已上传云端的数据，无法启动21天变型记！"},
+        PlanCase{"server's words", ScriptedReply::envelope(40002, QVariant(), "计划服务维护中"), nullptr, "计划服务维护中"},
+        PlanCase{"technical words", ScriptedReply::envelope(40002, QVariant(), "Internal error"), nullptr,
+                 "亲，网络不给力哦！"},
+        PlanCase{"broken reply", ScriptedReply::raw(500, "text/html", "<html>"), nullptr, "亲，网络不给力哦！"}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST_F(AnalysisTabServerTest, RunningPlanHandsItsStartStepsAndWeight)
+{
+    server.on("GET", kPlanStart,
+              ScriptedReply::envelope(20000, QVariantMap{{"plan_start_date", "2026-01-01"},
+                                                         {"details_step", QVariantList{QVariantMap{{"day", 1}}}},
+                                                         {"intent_weight", "3.5"}})
+                  .after(200));
+    tap("fitnessMethodButton");
+    // Every button waits for the plan's answer.
+    EXPECT_TRUE(tab->hasClickOneButton());
+    tap("dietAndSportsButton");
+    tap("moodDiaryButton");
+    tap("historyButton");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(requestsTo(kPlanStart), 1);
+    EXPECT_EQ(requestsTo(kHistoryDates) + requestsTo(kDietDay), 0);
+    ViewController* calendar = topScreen();
+    ASSERT_EQ(calendar->objectName(), "FitnessMethodCalendarViewController");
+    EXPECT_EQ(navigation->viewControllers().size(), 2);
+    EXPECT_EQ(calendar->property("planStartDateStr").toString(), "2026-01-01");
+    EXPECT_EQ(calendar->property("planArrayFromServer").toList().size(), 1);
+    EXPECT_FLOAT_EQ(calendar->property("currentPlanIntentWeight").toFloat(), 3.5f);
+}
+
+TEST_F(AnalysisTabServerTest, PlanAndDietNeedTheNetwork)
+{
+    Reachability::shared()->setForced(false);
+    tap("fitnessMethodButton");
+    EXPECT_EQ(readAlert(), "请保持网络畅通！");
+    tap("dietAndSportsButton");
+    EXPECT_EQ(readAlert(), "请保持网络畅通！");
+    EXPECT_EQ(requestsTo(kPlanStart) + requestsTo(kDietDay), 0);
+    EXPECT_FALSE(tab->hasClickOneButton());
+}
+
+TEST_F(AnalysisTabServerTest, TakenOverSessionOnThePlanSignsOut)
+{
+    UserDefaults::standard().setBool(true, QStringLiteral("appLoadMore"));
+    server.on("GET", kPlanStart, ScriptedReply::envelope(40001, QVariant(), "您的账号已在另外一台设备上登录，请重新登录！"));
+    tap("fitnessMethodButton");
+    for (int i = 0; i < 200 && window->rootViewController() == navigation.data(); ++i)
+        QTest::qWait(10);
+    TestUi::settle();
+    EXPECT_NE(window->rootViewController(), navigation.data()) << "a new sign-in screen is the window's root";
+    EXPECT_FALSE(UserDefaults::standard().boolForKey(QStringLiteral("appLoadMore")));
+}
+
+TEST_F(AnalysisTabServerTest, DietDiaryOpensOnTodaysPage)
+{
+    const QVariantList foods{QVariantList{QVariantMap{{"name", "燕麦"}}}, QVariantList{}, QVariantList{}, QVariantList{},
+                             QVariantList{},                               QVariantList{}, QVariantList{}, QVariantList{}};
+    server.on("PUT", kDietDay,
+              ScriptedReply::envelope(20000, QVariantMap{{"current_date", "2026-02-03"},
+                                                         {"first_current_date", "2026-01-20"},
+                                                         {"food_sport_record_id", "451"},
+                                                         {"weight", "70.26"},
+                                                         {"basic_calorie", 1500.7},
+                                                         {"total_intake_calorie", "300"},
+                                                         {"total_consume_calorie", 0},
+                                                         {"datas_length", 1},
+                                                         {"foods", foods}}));
+    tap("dietAndSportsButton");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(lastRequestTo(kDietDay).verb, "PUT");
+    EXPECT_EQ(lastRequestTo(kDietDay).field("current_date"), Clock::today().toString("yyyy-MM-dd"));
+
+    ViewController* diary = topScreen();
+    ASSERT_EQ(diary->objectName(), "DietAndSportsMainViewController");
+    EXPECT_EQ(diary->property("firstRecordDateStr").toString(), "2026-01-20");
+    EXPECT_EQ(diary->property("currentDateStr").toString(), "2026-02-03");
+    const QVariantList days = diary->property("daysValueArray").toList();
+    ASSERT_EQ(days.size(), 1);
+    const QVariantMap day = days.first().toMap();
+    EXPECT_EQ(day.value("basic_calorie"), "1500");
+    EXPECT_EQ(day.value("total_intake_calorie"), "300");
+    EXPECT_EQ(day.value("food_sport_record_id"), "451");
+    EXPECT_EQ(day.value("weight"), "70.3");
+    EXPECT_EQ(day.value("current_date"), "2026-02-03");
+    ASSERT_EQ(day.value("foods").toList().size(), 8);
+    EXPECT_EQ(day.value("foods").toList().first().toList().size(), 1);
+
+    EXPECT_EQ(UserDefaults::standard().stringForKey("dietAndSportsCurrentRecordId"), "451");
+    EXPECT_EQ(UserDefaults::standard().stringForKey("kDietAndSportsCurrentDayWeight"), "70.260000");
+}
+
+TEST_F(AnalysisTabServerTest, DietDayRecordKeepsEightListsWhateverTheReplyHolds)
+{
+    const QVariantMap day = AnalysisViewController::dietDayRecord(
+        {{"foods", QVariantList{QVariantList{1}, QVariantList{2}}}, {"weight", "abc"}, {"datas_length", "2.9"}});
+    const QVariantList foods = day.value("foods").toList();
+    ASSERT_EQ(foods.size(), 8);
+    EXPECT_EQ(foods.at(1).toList(), QVariantList{2});
+    EXPECT_TRUE(foods.at(7).toList().isEmpty());
+    EXPECT_EQ(day.value("weight"), "0.0");
+    EXPECT_EQ(day.value("datas_length"), "2");
+    EXPECT_EQ(day.value("basic_calorie"), "0");
+}
+
+TEST_F(AnalysisTabServerTest, MoodDiaryWaitsForItsDownloadAndRepairsAFailedOne)
+{
+    QStringList repaired;
+    AnalysisViewController::setMoodDiaryMergeHandler([&repaired](const QString& user) { repaired << user; });
+    UserDefaults::standard().setBool(true, QStringLiteral("isDownloadingMoodDiary77"));
+    tap("moodDiaryButton");
+    EXPECT_EQ(readAlert(), "历史日记正在下载中，请稍后再试！");
+    EXPECT_EQ(topScreen(), tab.data());
+
+    UserDefaults::standard().setBool(false, QStringLiteral("isDownloadingMoodDiary77"));
+    tap("moodDiaryButton");
+    EXPECT_EQ(topScreen()->objectName(), "MoodDiaryViewController");
+    EXPECT_EQ(repaired, QStringList{"77"}) << "the last download was never saved";
+
+    navigation->popToRootViewController(false);
+    TestUi::settle();
+    UserDefaults::standard().setBool(true, QStringLiteral("hasSavedMoodDiary77"));
+    tap("moodDiaryButton");
+    EXPECT_EQ(repaired.size(), 1);
+    AnalysisViewController::setMoodDiaryMergeHandler(nullptr);
 }
 
 } // namespace
