@@ -5,6 +5,7 @@
 #include "CloudFileRoutes.h"
 #include "Credentials.h"
 #include "DeviceRoutes.h"
+#include "HistoryRoutes.h"
 #include "MeasurementRoutes.h"
 #include "RelationRoutes.h"
 #include "ServiceEntryRoutes.h"
@@ -52,6 +53,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<CloudFileRoutes>(m_context));
     m_groups.push_back(std::make_unique<ServiceEntryRoutes>(m_context));
     m_groups.push_back(std::make_unique<RelationRoutes>(m_context));
+    m_groups.push_back(std::make_unique<HistoryRoutes>(m_context));
     for (const auto& group : m_groups)
         group->addRoutes(m_routes);
 }

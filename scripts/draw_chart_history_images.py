@@ -7,6 +7,7 @@ and the refresh item. Standard library only.
 Timeline points are drawn in a mid grey: the screen tints them with the theme colour."""
 
 from flat_drawing import Canvas, circle, ring, rounded_rect, segment, union
+from flat_text import draw_text
 
 S = 2  # pixels per point
 WHITE = (255, 255, 255)
@@ -63,12 +64,45 @@ def history_pictures():
     c.save("history_clickTheRefresh@2x.png")
 
 
+ROW_ICONS = {
+    "weight": "W", "BMI": "B", "bodyfat": "F", "basalmetabolism": "M", "subcutaneousfat": "S",
+    "visceralfat": "V", "bodymoisture": "H", "bonemass": "G", "skeletalMuscle": "K", "bodyage": "A",
+    "waistHipRatio": "R", "musclemass": "U", "bodyType": "T", "toFatWeight": "L", "protein": "P",
+}
+
+
+def row_icons():
+    for name, letter in ROW_ICONS.items():
+        c = Canvas(20 * S, 20 * S)
+        c.shape(ring(10 * S, 10 * S, 9 * S, 1.5 * S), MID)
+        draw_text(c, letter, 10 * S, 14 * S, 10 * S, MID)
+        c.save("history_%s@2x.png" % name)
+
+
+def panel_buttons():
+    blue = THEMES["skyBlue.png"]
+    c = Canvas(35 * S, 35 * S)
+    c.shape(circle(17.5 * S, 17.5 * S, 16 * S), blue)
+    c.shape(rounded_rect(11 * S, 9 * S, 24 * S, 26 * S, 1.5 * S), WHITE)
+    for y in (14, 18, 22):
+        c.shape(segment(14 * S, y * S, 21 * S, y * S, 1.2 * S), blue)
+    c.save("history_checkAnalysisReportNew@2x.png")
+    c = Canvas(35 * S, 35 * S)
+    c.shape(circle(17.5 * S, 17.5 * S, 16 * S), (235, 70, 60))
+    c.shape(rounded_rect(12 * S, 13 * S, 23 * S, 26 * S, 1.5 * S), WHITE)
+    c.shape(segment(10 * S, 11 * S, 25 * S, 11 * S, 1.6 * S), WHITE)
+    c.shape(segment(15.5 * S, 8.5 * S, 19.5 * S, 8.5 * S, 1.6 * S), WHITE)
+    c.save("history_deleteNew@2x.png")
+
+
 def main():
     panel("chart_weightBackView@2x.png", (104, 196, 240))
     panel("chart_BMIBackView@2x.png", (110, 190, 120))
     panel("chart_fatRateBackView@2x.png", (212, 103, 149))
     chart_points()
     history_pictures()
+    row_icons()
+    panel_buttons()
 
 
 if __name__ == "__main__":

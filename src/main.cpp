@@ -5,7 +5,7 @@
 #include "app/MainViewController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/TabRootFactory.h"
-#include "charts/ChartViewController.h"
+#include "history/HistoryEntries.h"
 #include "measure/DetectionViewController.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppHome.h"
@@ -40,8 +40,7 @@ int main(int argc, char** argv)
     SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
     TabRootFactory::setFactory(0, [](MainViewController*) { return new DetectionViewController; });
     TabRootFactory::setFactory(1, [](MainViewController*) { return new AnalysisViewController; });
-    AnalysisViewController::setDestinationFactory(QStringLiteral("ChartViewController"),
-                                                  [] { return new ChartViewController; });
+    HistoryEntries::install();
     TabRootFactory::setFactory(3, [](MainViewController*) { return new SystemViewController; });
     TabRootFactory::setFactory(4, [](MainViewController* container) {
         auto* page = new MyViewController;

@@ -84,7 +84,7 @@ public:
     // then, "0" for everything; always for the current user. Refused without a current user or
     // without either key.
     std::shared_ptr<RequestTask> GetMeasurement(const QVariantMap& params, ClientCompletionBlock block);
-    void ValidHistoryMeasurement(const QVariantMap& params, ClientCompletionBlock block);
+    std::shared_ptr<RequestTask> ValidHistoryMeasurement(const QVariantMap& params, ClientCompletionBlock block);
     std::shared_ptr<RequestTask> GetHistoryMeasurementNew(const QVariantMap& params, ClientCompletionBlock block);
     void DeleteHistory(const QVariantMap& params, ClientCompletionBlock block);
     void getSingleMeasurementData(QVariantMap& params, ClientCompletionBlock block);

@@ -109,10 +109,11 @@ std::shared_ptr<RequestTask> QuenvarClient::GetMeasurement(const QVariantMap& pa
     return getWithUrl(QStringLiteral("v5/measurements.json"), request, std::move(block));
 }
 
-void QuenvarClient::ValidHistoryMeasurement(const QVariantMap& params, ClientCompletionBlock block)
+std::shared_ptr<RequestTask> QuenvarClient::ValidHistoryMeasurement(const QVariantMap& params,
+                                                                    ClientCompletionBlock block)
 {
     QVariantMap request = params;
-    getWithUrl(QStringLiteral("v5/measurements/get_history_dates.json"), request, std::move(block));
+    return getWithUrl(QStringLiteral("v5/measurements/get_history_dates.json"), request, std::move(block));
 }
 
 std::shared_ptr<RequestTask> QuenvarClient::GetHistoryMeasurementNew(const QVariantMap& params,

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "AccountRecords.h"
+#include "EndpointGroup.h"
+
+// The measurement history of a person of the account: the days that have measurements, the
+// measurements of up to ten such days on or before a given day, and the deletion of one
+// measurement.
+class HistoryRoutes : public EndpointGroup
+{
+public:
+    explicit HistoryRoutes(DevServerContext& context) : EndpointGroup(context), m_records(context) {}
+    void addRoutes(RouteTable& routes) override;
+
+    ApiReply dates(const ApiRequest& request);
+    ApiReply page(const ApiRequest& request);
+    ApiReply remove(const ApiRequest& request);
+
+    static constexpr int kDaysPerPage = 10;
+
+private:
+    // The refusal when the session is missing or the person is not of its account.
+    std::optional<ApiReply> refuse(const ApiRequest& request, qint64* userId);
+
+    AccountRecords m_records;
+};

@@ -1,0 +1,752 @@
+#include "history/HistoryViewController.h"
+
+#include "account/SignInScreenRoute.h"
+#include "api/QuenvarClient.h"
+#include "api/ReplyEnvelope.h"
+#include "api/RequestTask.h"
+#include "app/AppDelegate.h"
+#include "app/ThemeTable.h"
+#include "community/ZazAzozuvTool.h"
+#include "history/HistoryDeletePlan.h"
+#include "history/HistoryPointLook.h"
+#include "history/HistoryReportHandOff.h"
+#include "history/HistoryRowLayout.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/ImageView.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/ScreenProfile.h"
+#include "reports/AnalysisReportBaseViewController.h"
+#include "store/ChartSeriesMaintenance.h"
+#include "store/DBData.h"
+#include "store/DBUser.h"
+#include "store/QuenvarUserDefault.h"
+#include "ui/AppFont.h"
+#include "ui/BarButtonItemFactory.h"
+#include "ui/CommonHelp.h"
+#include "ui/ImageHelpers.h"
+#include "ui/ImageLibrary.h"
+#include "ui/LoadAnimationView.h"
+#include "ui/Localizable.h"
+
+#include <QLabel>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+using V = HistoryIndicatorValues;
+
+const QColor kStandardGreen(43, 128, 0);
+const QColor kWarningRed(255, 0, 0);
+const QColor kDimGrey(180, 180, 181);
+const QString kOffline = QStringLiteral("无网络连接，请打开网络！");
+
+struct RowLook {
+    V::Row row;
+    const char* stem;
+    const char* nameKey;  // empty: the name stands as it is
+    const char* name;
+    const char* icon;
+};
+
+const RowLook kRows[] = {
+    {V::Weight, "weight", "weight", "", "history_weight.png"},
+    {V::BMI, "BMI", "", "BMI", "history_BMI.png"},
+    {V::BodyFat, "bodyFat", "bodyfat", "", "history_bodyfat.png"},
+    {V::BasalMetabolism, "basalMetabolism", "bmr", "", "history_basalmetabolism.png"},
+    {V::SubcutaneousFat, "subcutaneousFat", "subfat", "", "history_subcutaneousfat.png"},
+    {V::VisceralFat, "visceralFat", "visfat", "", "history_visceralfat.png"},
+    {V::BodyWater, "bodyMoisture", "water", "", "history_bodymoisture.png"},
+    {V::BoneMass, "boneMass", "bone", "", "history_bonemass.png"},
+    {V::SkeletalMuscle, "skeletalMuscle", "bonemuscle fat", "", "history_skeletalMuscle.png"},
+    {V::BodyAge, "bodyAge", "bodyage", "", "history_bodyage.png"},
+    {V::WaistHipRatio, "waistHipRatio", "", "腰臀比", "history_waistHipRatio.png"},
+    {V::MuscleMass, "muscleMass", "muscle", "", "history_musclemass.png"},
+    {V::BodyType, "bodyType", "bodyType", "", "history_bodyType.png"},
+    {V::FatFreeWeight, "toFatWeight", "noFatWeight", "", "history_toFatWeight.png"},
+    {V::Protein, "protein", "protein", "", "history_protein.png"},
+};
+
+QColor themeColour()
+{
+    return AppDelegate::sharedAppDelegate()->gloablTextColor();
+}
+
+QString themeName()
+{
+    const QString name = UserDefaults::standard().stringForKey(ThemeTable::storageKey());
+    return name.isEmpty() ? ThemeTable::defaultThemeName() : name;
+}
+
+QImage tinted(const QString& image, const QColor& colour)
+{
+    return ImageHelpers::imageWithTintColor(ImageLibrary::imageNamed(image), colour);
+}
+
+int ageOf(const QStringList& entry)
+{
+    return CommonHelp::getUserAgeWithBirthday(entry.value(14));
+}
+
+// The Data rows are kept under the person's local id; the screen knows the server id.
+QString localIdOf(const QString& serverId)
+{
+    for (const QVariant& user : DBUser().getAllUsers()) {
+        const QVariantMap record = user.toMap();
+        if (NumberText::intValue(record.value(QStringLiteral("serverID"))) == NumberText::intValue(serverId))
+            return record.value(QStringLiteral("id")).toString();
+    }
+    return QString();
+}
+
+} // namespace
+
+HistoryViewController::HistoryViewController(QWidget* parent) : QuenvarBaseViewController(parent)
+{
+    setObjectName(QStringLiteral("HistoryViewController"));
+    setTitle(Localizable::text(QStringLiteral("HistoryViewController_title")));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(250, 250, 250));
+    setPalette(palette);
+}
+
+HistoryViewController::~HistoryViewController()
+{
+    if (m_task)
+        m_task->cancel();
+}
+
+bool HistoryViewController::isOwnHistory() const
+{
+    return NumberText::intValue(m_userId)
+           == NumberText::intValue(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID")));
+}
+
+QString HistoryViewController::today() const
+{
+    return CommonHelp::getTodayDateStr().left(10);
+}
+
+void HistoryViewController::viewDidLoad()
+{
+    QuenvarBaseViewController::viewDidLoad();
+    setNavigationItem();
+    addHistoryBackView();
+    leftScrollView();
+}
+
+void HistoryViewController::setNavigationItem()
+{
+    navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
+        QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
+    navigationItem()->setRightBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
+        QStringLiteral("history_clickTheRefresh.png"), this, [this] { clickTheRefresh(); }));
+}
+
+void HistoryViewController::addHistoryBackView()
+{
+    const int height = ScreenProfile::height() - 64;
+    CommonHelp::createImageViewWithFrame(QRectF(0, 0, 320, height), QStringLiteral("history_BackView.png"), this);
+    QWidget* line = CommonHelp::createViewWithFrame(QRectF(93, 0, 4, 600), themeColour(), this);
+    line->setObjectName(QStringLiteral("timelineLine"));
+    m_rightScrollView = new ScrollView(this);
+    m_rightScrollView->setObjectName(QStringLiteral("rightScrollView"));
+    m_rightScrollView->setGeometry(100, 0, 220, height);
+    m_rightScrollView->setContentSize(QSize(220, 220));
+    m_rightScrollView->show();
+    m_temporarilyNoDataLabel =
+        CommonHelp::createLabelWithFrame(QRectF(50, 120, 150, 60), Localizable::text(QStringLiteral("HistoryViewController_noHistory")),
+                                         themeColour(), AppFont::font(30), m_rightScrollView->contentView());
+    m_temporarilyNoDataLabel->setObjectName(QStringLiteral("temporarilyNoDataLabel"));
+    m_temporarilyNoDataLabel->hide();
+}
+
+void HistoryViewController::leftScrollView()
+{
+    const int height = ScreenProfile::height() - 64;
+    m_leftScrollView = new ScrollView(this);
+    m_leftScrollView->setObjectName(QStringLiteral("leftScrollView"));
+    m_leftScrollView->setGeometry(0, 40, 120, height - 40);
+    m_leftScrollView->setContentSize(QSize(120, height - 30));
+    m_leftScrollView->setScrollDelegate(this);
+    m_leftScrollView->show();
+    m_yearLabel = CommonHelp::createLabelWithFrame(QRectF(10, 10, 80, 20),
+                                                   CommonHelp::getTodayDateStr().left(4) + QStringLiteral("年"),
+                                                   themeColour(), AppFont::font(20), this);
+    m_yearLabel->setObjectName(QStringLiteral("yearLabel"));
+}
+
+void HistoryViewController::viewWillAppear(bool animated)
+{
+    QuenvarBaseViewController::viewWillAppear(animated);
+    m_userId = NumberText::integer(NumberText::intValue(m_userId));
+    if (m_asksForDates && !m_totalArrayDayss && !m_datesAsked && QuenvarClient::isReachable()) {
+        m_datesAsked = true;
+        showOverlay();
+        QPointer<HistoryViewController> self(this);
+        m_task = QuenvarClient::sharedClient()->ValidHistoryMeasurement(
+            {{QStringLiteral("user_id"), m_userId}, {QStringLiteral("terminal_user_session_key"), DBUser().getUserSession()}},
+            [self](const QVariant& data, const std::optional<ClientError>& error) {
+                if (!self)
+                    return;
+                self->m_task.reset();
+                self->removeOverlay();
+                if (!error)
+                    self->m_totalArrayDayss = data.toMap().value(QStringLiteral("history_dates_ary")).toStringList();
+                self->appear();
+            });
+        return;
+    }
+    appear();
+}
+
+void HistoryViewController::appear()
+{
+    const bool useCache =
+        !m_type && UserDefaults::standard().boolForKey(QStringLiteral("historyDataHaveDownload") + m_userId);
+    if (m_task) {
+        m_task->cancel();
+        m_task.reset();
+    }
+    if (!useCache) {
+        m_listFilled = false;
+        ReData(today(), false);
+    } else if (!m_cacheListed) {
+        // Listed once per screen life; coming back from the report leaves the screen as it was.
+        m_days = HistoryDays::fromCache(
+            UserDefaults::standard().objectForKey(QStringLiteral("Default_HaveHistoryMeasurement") + m_userId).toMap());
+        m_listed = m_days.days();
+        m_listFilled = true;
+        m_cacheListed = true;
+        getValidData(0);
+    }
+    if (!isOwnHistory()) {
+        navigationItem()->setRightBarButtonItem(nullptr);
+        if (m_deleteButton)
+            m_deleteButton->hide();
+        if (m_analysisReportButton)
+            m_analysisReportButton->hide();
+    }
+}
+
+void HistoryViewController::viewWillDisappear(bool animated)
+{
+    QuenvarBaseViewController::viewWillDisappear(animated);
+    if (m_task) {
+        auto task = std::move(m_task);
+        task->cancel();
+    }
+    removeOverlay();
+}
+
+void HistoryViewController::back()
+{
+    // The deletions here edited the week series; the longer periods follow from it.
+    QuenvarUserDefault::getDataFromWeek();
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void HistoryViewController::showOverlay()
+{
+    removeOverlay();
+    m_overlay = CommonHelp::createViewWithFrame(QRectF(0, 0, 320, 520), Qt::transparent, this);
+    m_overlay->setObjectName(QStringLiteral("historyLoadingOverlay"));
+    auto* spinner = new LoadAnimationView(QRectF(130, 180, 60, 60), m_overlay);
+    spinner->show();
+    spinner->startAnimating();
+    m_overlay->raise();
+}
+
+void HistoryViewController::removeOverlay()
+{
+    if (m_overlay) {
+        m_overlay->hide();
+        m_overlay->deleteLater();
+        m_overlay = nullptr;
+    }
+}
+
+void HistoryViewController::failed(const std::optional<ClientError>& error)
+{
+    if (error && error->domain() == SessionKickedMessage) {
+        SignInScreenRoute::signOutAfterSessionKicked(this);
+        return;
+    }
+    // Never the server's own words here.
+    CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("badNetWork")));
+}
+
+void HistoryViewController::ReData(const QString& day, bool refresh)
+{
+    if (!QuenvarClient::isReachable()) {
+        CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("noNetWork")));
+        return;
+    }
+    showOverlay();
+    const QVariantMap params{{QStringLiteral("user_id"), m_userId},
+                             {QStringLiteral("terminal_user_session_key"), DBUser().getUserSession()},
+                             {QStringLiteral("current_date"), day}};
+    QPointer<HistoryViewController> self(this);
+    if (m_task)
+        m_task->cancel();
+    m_task = QuenvarClient::sharedClient()->GetHistoryMeasurementNew(
+        params, [self, refresh](const QVariant& data, const std::optional<ClientError>& error) {
+            if (!self)
+                return;
+            self->m_task.reset();
+            self->removeOverlay();
+            if (error) {
+                self->failed(error);
+                return;
+            }
+            self->pageArrived(data, refresh);
+        });
+}
+
+void HistoryViewController::pageArrived(const QVariant& data, bool refresh)
+{
+    UserDefaults::standard().setBool(true, QStringLiteral("historyDataHaveDownload") + m_userId);
+    UserDefaults::standard().synchronize();
+    const double keptOffset = m_leftScrollView->contentOffset().y();
+    const int before = int(m_listed.size());
+    const QStringList pageDays = m_days.mergePage(data.toMap(), refresh);
+    if (refresh) {
+        m_listed = m_days.days();
+        m_layout = HistoryTimelineLayout();
+        m_listFilled = true;
+    }
+    // Each page opens the first listed day; a page that brought no day keeps the opened one.
+    getValidData(pageDays.isEmpty() ? std::max(0, m_layout.opened) : 0);
+    // After further days the timeline goes back to where the drag left it.
+    if (!refresh && before > 0 && m_listed.size() > before)
+        m_leftScrollView->setContentOffset(QPointF(0, keptOffset));
+    writeCache();
+}
+
+void HistoryViewController::writeCache()
+{
+    UserDefaults::standard().setObject(m_days.toCache(), QStringLiteral("Default_HaveHistoryMeasurement") + m_userId);
+    UserDefaults::standard().synchronize();
+}
+
+void HistoryViewController::getValidData(int selectRow)
+{
+    m_totalDays = m_totalArrayDayss.value_or(QStringList());
+    if (QuenvarClient::isReachable()) {
+        if (!m_listFilled) {
+            m_listFilled = true;
+            m_listed = HistoryListing::firstPage(m_totalDays);
+        }
+        if (m_listed.isEmpty()) {
+            addHistoryData(-1);
+            showNoData();
+            return;
+        }
+        addHistoryData(selectRow);
+        return;
+    }
+    if (m_listed.isEmpty()) {
+        CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("noNetWork")));
+        return;
+    }
+    addHistoryData(0);
+}
+
+void HistoryViewController::showNoData()
+{
+    m_temporarilyNoDataLabel->show();
+    for (QWidget* w : {static_cast<QWidget*>(m_deleteButton), static_cast<QWidget*>(m_analysisReportButton),
+                       static_cast<QWidget*>(m_timeLabel), static_cast<QWidget*>(m_testTimeLabel)}) {
+        if (w)
+            w->hide();
+    }
+    for (Row& row : m_rows) {
+        if (row.icon && &row != &m_rows[V::WaistHipRatio]) {
+            row.icon->hide();
+            row.name->hide();
+            row.value->hide();
+        }
+    }
+}
+
+void HistoryViewController::addHistoryData(int selectRow)
+{
+    qDeleteAll(m_dayButtons);
+    qDeleteAll(m_dateLabels);
+    qDeleteAll(m_entryButtons);
+    m_dayButtons.clear();
+    m_dateLabels.clear();
+    m_entryButtons.clear();
+    m_entries.clear();
+    m_layout = HistoryTimelineLayout();
+    m_layout.dayCount = int(m_listed.size());
+    QWidget* content = m_leftScrollView->contentView();
+    for (int i = 0; i < m_listed.size(); ++i) {
+        const QString day = m_listed.at(i);
+        Button* point = CommonHelp::createButtonWithFrameAndImageName(
+            m_layout.dayPoint(i), QString(), [this, i] { selectDay(i); }, this, content);
+        point->setObjectName(QStringLiteral("day_%1").arg(day));
+        point->setImage(tinted(QStringLiteral("history_defaultpoint.png"), themeColour()));
+        m_dayButtons.append(point);
+        const QStringList parts = day.split(QLatin1Char('-'));
+        QLabel* date = CommonHelp::createLabelWithFrame(m_layout.dateLabel(i), parts.value(1) + QLatin1Char('.') + parts.value(2),
+                                                        themeColour(), AppFont::font(20), content);
+        date->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_dateLabels.append(date);
+    }
+    relayTimeline();
+    if (selectRow >= 0 && !m_listed.isEmpty())
+        selectDay(std::clamp(selectRow, 0, int(m_listed.size()) - 1));
+}
+
+void HistoryViewController::selectDay(int row)
+{
+    if (row < 0 || row >= m_listed.size())
+        return;
+    const QString day = m_listed.at(row);
+    if (!m_days.isEmpty() && !m_days.contains(day) && !QuenvarClient::isReachable()) {
+        CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("noNetWork")));
+        return;
+    }
+    qDeleteAll(m_entryButtons);
+    m_entryButtons.clear();
+    m_entries = m_days.entries(day);
+    m_layout.opened = row;
+    m_layout.selected = 0;
+    m_layout.entries = m_entries.isEmpty() ? 1 : int(m_entries.size());
+    QWidget* content = m_leftScrollView->contentView();
+    for (int j = 0; j < m_layout.entries; ++j) {
+        Button* point = CommonHelp::createButtonWithFrameAndImageName(
+            m_layout.entryPoint(j), QString(), [this, j] { selectEntry(j); }, this, content);
+        point->setObjectName(QStringLiteral("entry_%1").arg(j));
+        m_entryButtons.append(point);
+    }
+    m_leftScrollView->setContentOffset(QPointF(0, 40.0 * row));
+    if (!m_entries.isEmpty()) {
+        if (!m_panelBuilt)
+            addTheHistoricalUI();
+        showEntry(0);
+    }
+    relayTimeline();
+}
+
+void HistoryViewController::selectEntry(int index)
+{
+    if (index < 0 || index >= m_entries.size())
+        return;
+    m_layout.selected = index;
+    showEntry(index);
+    relayTimeline();
+    m_rightScrollView->setContentOffset(QPointF(0, 0));
+}
+
+void HistoryViewController::relayTimeline()
+{
+    const QString theme = themeName();
+    for (int i = 0; i < m_dayButtons.size(); ++i) {
+        m_dayButtons.at(i)->setGeometry(m_layout.dayPoint(i).toRect());
+        // The opened day's own point is replaced by its measurement points.
+        m_dayButtons.at(i)->setVisible(i != m_layout.opened);
+        m_dateLabels.at(i)->setGeometry(m_layout.dateLabel(i).toRect());
+        m_dateLabels.at(i)->raise();
+    }
+    const QStringList& selected = m_entries.value(m_layout.selected);
+    const bool young = !m_entries.isEmpty() && HistoryPointLook::isYoung(selected, ageOf(selected));
+    for (int j = 0; j < m_entryButtons.size(); ++j) {
+        Button* point = m_entryButtons.at(j);
+        point->setGeometry(m_layout.entryPoint(j).toRect());
+        const QStringList entry = m_entries.value(j);
+        if (j == m_layout.selected) {
+            point->setImage(ImageLibrary::imageNamed(
+                m_entries.isEmpty() ? QStringLiteral("history_selectedpoint_") + theme
+                                    : HistoryPointLook::selectedImage(entry, ageOf(entry), theme)));
+            continue;
+        }
+        const QString image = j == 0 ? QStringLiteral("history_defaultpoint.png") : QStringLiteral("history_expandpoint.png");
+        const QColor colour = HistoryPointLook::pointTint(entry, ageOf(entry), young) == HistoryPointLook::Tint::Theme
+                                  ? themeColour()
+                                  : HistoryPointLook::warningColour(theme);
+        point->setImage(tinted(image, colour));
+    }
+    m_leftScrollView->setContentSize(QSize(120, int(m_layout.contentHeight(ScreenProfile::height()))));
+}
+
+void HistoryViewController::addTheHistoricalUI()
+{
+    m_panelBuilt = true;
+    m_meet = ScreenProfile::isFourInch() ? 0 : 6;
+    const double pitch = 40 - m_meet;
+    QWidget* panel = m_rightScrollView->contentView();
+    const double head = 30 - m_meet;
+    m_analysisReportButton = CommonHelp::createButtonWithFrameAndImageName(
+        QRectF(130, head, 35, 35), QStringLiteral("history_checkAnalysisReportNew.png"), [this] { checkAnalysisReport(); },
+        this, panel);
+    m_analysisReportButton->setObjectName(QStringLiteral("analysisReportButton"));
+    m_deleteButton = CommonHelp::createButtonWithFrameAndImageName(
+        QRectF(172, head, 35, 35), QStringLiteral("history_deleteNew.png"), [this] { confirmDelete(); }, this, panel);
+    m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
+    m_testTimeLabel = CommonHelp::createLabelWithFrame(QRectF(20, head, 150, 30),
+                                                       Localizable::text(QStringLiteral("HistoryViewController_measurementTime")),
+                                                       themeColour(), AppFont::font(15), panel);
+    m_timeLabel = CommonHelp::createLabelWithFrame(QRectF(60, head, 150, 30), QStringLiteral("00:00:00"), themeColour(),
+                                                   AppFont::font(15), panel);
+    m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
+    // Labels take no touches: the buttons under the wide time line stay tappable.
+    m_testTimeLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_timeLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (const RowLook& look : kRows) {
+        Row& row = m_rows[look.row];
+        const QString stem = QLatin1String(look.stem);
+        row.icon = CommonHelp::createImageViewWithFrame(QRectF(20, 0, 20, 20), QLatin1String(look.icon), panel);
+        row.icon->setImage(ImageHelpers::imageWithLuminosityColor(ImageLibrary::imageNamed(QLatin1String(look.icon)), themeColour()));
+        row.icon->setObjectName(stem + QStringLiteral("View"));
+        const QString name = *look.nameKey ? Localizable::text(QLatin1String(look.nameKey)) : QString::fromUtf8(look.name);
+        row.name = CommonHelp::createLabelWithFrame(QRectF(50, 0, 90, 20), name, Qt::black, AppFont::font(14), panel);
+        row.name->setObjectName(stem + QStringLiteral("Label"));
+        row.value = CommonHelp::createLabelWithFrame(QRectF(140, 0, 90, 20), QString(), Qt::black, AppFont::font(14), panel);
+        row.value->setObjectName(stem + QStringLiteral("Title"));
+    }
+    m_rows[V::WaistHipRatio].value->setText(QStringLiteral("0.95"));
+    Q_UNUSED(pitch);
+    if (!isOwnHistory()) {
+        m_deleteButton->hide();
+        m_analysisReportButton->hide();
+    }
+}
+
+void HistoryViewController::showEntry(int index)
+{
+    const QStringList entry = m_entries.value(index);
+    if (entry.isEmpty())
+        return;
+    m_temporarilyNoDataLabel->hide();
+    m_deleteButton->setVisible(isOwnHistory());
+    m_analysisReportButton->setVisible(isOwnHistory());
+    m_timeLabel->show();
+    m_testTimeLabel->show();
+    m_deleteID = entry.value(0);
+    m_deleteTime = entry.value(1);
+    m_timeLabel->setText(entry.value(1).mid(11));
+    const int age = ageOf(entry);
+    const V values = V::judge(entry, age);
+    auto colourOf = [](V::Level level, const QColor& was) {
+        switch (level) {
+        case V::Level::Standard:
+            return kStandardGreen;
+        case V::Level::Warning:
+            return kWarningRed;
+        case V::Level::Dim:
+            return kDimGrey;
+        case V::Level::Keep:
+            break;
+        }
+        return was;
+    };
+    for (int r = 0; r < V::RowCount; ++r) {
+        Row& row = m_rows[r];
+        const V::RowShow& show = values.row(V::Row(r));
+        row.value->setText(show.text);
+        QPalette palette = row.value->palette();
+        palette.setColor(QPalette::WindowText, colourOf(show.level, palette.color(QPalette::WindowText)));
+        row.value->setPalette(palette);
+    }
+    // Rows of the scale that took the measurement, top to bottom; the others out of sight.
+    const double pitch = 40 - m_meet;
+    const QList<V::Row> shown = HistoryRowLayout::rowsForScaleType(NumberText::intValue(entry.value(12)));
+    for (int r = 0; r < V::RowCount; ++r) {
+        if (r == V::WaistHipRatio)
+            continue;
+        const int n = int(shown.indexOf(V::Row(r)));
+        Row& row = m_rows[r];
+        const bool visible = n >= 0;
+        const double y = visible ? HistoryRowLayout::rowY(n + 1, m_meet) : 0;
+        row.icon->setGeometry(20, int(y), 20, 20);
+        row.name->setGeometry(50, int(y), 90, 20);
+        row.value->setGeometry(140, int(y), 90, 20);
+        for (QWidget* w : {static_cast<QWidget*>(row.icon), static_cast<QWidget*>(row.name), static_cast<QWidget*>(row.value)})
+            w->setVisible(visible);
+        const HistoryRowLayout::AgeAction action = HistoryRowLayout::ageAction(V::Row(r), values.band());
+        if (action != HistoryRowLayout::AgeAction::Nothing) {
+            QPalette palette = row.name->palette();
+            palette.setColor(QPalette::WindowText, action == HistoryRowLayout::AgeAction::Dim ? kDimGrey : QColor(Qt::black));
+            row.name->setPalette(palette);
+        }
+    }
+    // The waist-hip row hangs one pitch under body age.
+    Row& waist = m_rows[V::WaistHipRatio];
+    const QRect bodyAge = m_rows[V::BodyAge].icon->geometry();
+    waist.icon->setGeometry(bodyAge.x(), bodyAge.y() + int(pitch), 20, 20);
+    waist.name->setGeometry(bodyAge.x() + 30, bodyAge.y() + int(pitch), 90, 20);
+    waist.value->setGeometry(bodyAge.x() + 120, bodyAge.y() + int(pitch), 90, 20);
+    const bool waistShown = values.waistHipShown() && m_rows[V::BodyAge].icon->isVisible();
+    for (QWidget* w : {static_cast<QWidget*>(waist.icon), static_cast<QWidget*>(waist.name), static_cast<QWidget*>(waist.value)})
+        w->setVisible(waistShown);
+    m_rightScrollView->setContentSize(
+        QSize(220, int(HistoryRowLayout::contentHeight(NumberText::intValue(entry.value(12)), ScreenProfile::isFourInch()))));
+    if (m_layout.opened >= 0 && m_layout.selected == index)
+        m_yearLabel->setText(entry.value(1).left(4) + QStringLiteral("年"));
+}
+
+void HistoryViewController::scrollViewDidEndDragging(ScrollView* scrollView, bool)
+{
+    if (scrollView != m_leftScrollView)
+        return;
+    const double visibleBottom = scrollView->contentOffset().y() + scrollView->height() - scrollView->contentInset().bottom();
+    // The year label follows the first day of last year once it comes into view.
+    const QString lastYear = NumberText::integer(CommonHelp::getTodayDateStr().left(4).toInt() - 1);
+    int yearIndex = -1;
+    for (int i = 0; i < m_listed.size(); ++i) {
+        if (m_listed.at(i).startsWith(lastYear + QLatin1Char('-'))) {
+            yearIndex = i;
+            break;
+        }
+    }
+    if (yearIndex > 0) {
+        const bool lastYearInView = 40.0 * (yearIndex + (m_layout.opened >= 0 ? m_layout.entries : 0)) < visibleBottom;
+        m_yearLabel->setText((lastYearInView ? lastYear : CommonHelp::getTodayDateStr().left(4)) + QStringLiteral("年"));
+    }
+    if (scrollView->contentSize().height() - visibleBottom >= 10)
+        return;
+    if (!QuenvarClient::isReachable()) {
+        CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("noNetWork")));
+        return;
+    }
+    const QStringList more = HistoryListing::nextPage(m_totalDays, int(m_listed.size()));
+    if (more.isEmpty())
+        return;
+    m_listed += more;
+    ReData(more.first(), false);
+}
+
+void HistoryViewController::clickTheRefresh()
+{
+    if (!QuenvarClient::isReachable()) {
+        CommonHelp::alertWithMessage(kOffline);
+        return;
+    }
+    QPointer<HistoryViewController> self(this);
+    auto* alert = new AlertView(QStringLiteral("温馨提示"), QStringLiteral("是否重新加载历史数据？"), QStringLiteral("取消"),
+                                {QStringLiteral("确定")}, [self](int index) {
+                                    if (!self || index != 1)
+                                        return;
+                                    if (!QuenvarClient::isReachable()) {
+                                        CommonHelp::alertWithMessage(kOffline);
+                                        return;
+                                    }
+                                    self->ReData(self->today(), true);
+                                });
+    alert->setObjectName(QStringLiteral("refreshAlertView"));
+    alert->show();
+}
+
+void HistoryViewController::confirmDelete()
+{
+    QPointer<HistoryViewController> self(this);
+    const QString id = m_deleteID;
+    const QString time = m_deleteTime;
+    auto* alert = new AlertView(Localizable::text(QStringLiteral("HistoryViewController_warning")),
+                                Localizable::text(QStringLiteral("HistoryViewController_doDelete")),
+                                Localizable::text(QStringLiteral("cancel")), {Localizable::text(QStringLiteral("ok"))},
+                                [self, id, time](int index) {
+                                    if (self && index == 1)
+                                        self->theDeleteData(id, time);
+                                });
+    alert->setObjectName(QStringLiteral("deleteAlertView"));
+    alert->show();
+}
+
+void HistoryViewController::theDeleteData(const QString& dataId, const QString& time)
+{
+    if (!HistoryDeletePlan::needsServer(dataId)) {
+        deleteLocally(time);
+        return;
+    }
+    if (!QuenvarClient::isReachable()) {
+        CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("noNetWork")));
+        return;
+    }
+    showOverlay();
+    const QVariantMap params{{QStringLiteral("user_id"), m_userId},
+                             {QStringLiteral("terminal_user_session_key"), DBUser().getUserSession()},
+                             {QStringLiteral("measurement_id"), dataId}};
+    QPointer<HistoryViewController> self(this);
+    QuenvarClient::sharedClient()->DeleteHistory(params, [self, time](const QVariant&, const std::optional<ClientError>& error) {
+        if (!self)
+            return;
+        self->removeOverlay();
+        if (error) {
+            self->failed(error);
+            return;
+        }
+        self->deleteLocally(time);
+    });
+}
+
+void HistoryViewController::deleteLocally(const QString& time)
+{
+    UserDefaults::standard().setObject(QStringLiteral("0"), QStringLiteral("HaveGetTheLastMeasurement"));
+    UserDefaults::standard().synchronize();
+    const QString localId = localIdOf(m_userId);
+    if (!localId.isEmpty())
+        DBData().deleteDataWithDataTime(time, localId);
+    // The point goes at once; the lists follow a moment later.
+    if (Button* point = m_entryButtons.value(m_layout.selected))
+        point->hide();
+    QTimer::singleShot(500, this, [this] { deleteTheDelay(); });
+}
+
+void HistoryViewController::deleteTheDelay()
+{
+    if (m_layout.opened < 0 || m_layout.opened >= m_listed.size())
+        return;
+    const int opened = m_layout.opened;
+    const QString day = m_listed.at(opened);
+    const HistoryDeletePlan plan = HistoryDeletePlan::forDeletion(m_days.entries(day), m_layout.selected);
+    if (plan.nothing)
+        return;
+    if (plan.chartPointChanges)
+        HistoryDeletePlan::updateChartPoint(m_userId, day, plan.chartEntry);
+    if (plan.dayGoes) {
+        m_days.remove(day);
+        m_listed.removeAt(opened);
+        m_totalDays.removeAll(day);
+        if (m_totalArrayDayss)
+            m_totalArrayDayss->removeAll(day);
+        writeCache();
+        getValidData(std::max(0, opened - 1));
+        return;
+    }
+    m_days.setEntries(day, plan.remaining);
+    writeCache();
+    const int deleted = m_layout.selected;
+    selectDay(opened);
+    selectEntry(deleted >= plan.remaining.size() ? deleted - 1 : deleted);
+}
+
+void HistoryViewController::checkAnalysisReport()
+{
+    if (m_listed.isEmpty() || m_entries.isEmpty())
+        return;
+    const QStringList m = m_entries.value(m_layout.selected);
+    const QString refusal = HistoryReportHandOff::refusal(m, ageOf(m));
+    if (!refusal.isEmpty()) {
+        CommonHelp::alertWithMessage(refusal);
+        return;
+    }
+    const QVariantMap profile = m_userInfo.isEmpty() ? QuenvarUserDefault::GetCurrentUserInfo() : m_userInfo;
+    const QString name = ZazAzozuvTool::getRemarkWithUserId(m_userId, profile.value(QStringLiteral("account_name")).toString());
+    auto* report = new AnalysisReportBaseViewController;
+    report->setSingleMeasurementDataFromDiary(HistoryReportHandOff::reportData(m));
+    report->setSingleMeasurementUserInfoFromDiary(HistoryReportHandOff::reportUserInfo(m, profile, name, m_userId));
+    report->setSingleMeasurementScoreFromDiary(HistoryReportHandOff::reportScore(m));
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(report, true);
+}

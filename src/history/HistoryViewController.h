@@ -1,0 +1,133 @@
+#pragma once
+
+#include "api/ClientError.h"
+#include "app/QuenvarBaseViewController.h"
+#include "history/HistoryDays.h"
+#include "history/HistoryIndicatorValues.h"
+#include "history/HistoryTimelineLayout.h"
+#include "platform/kit/ScrollView.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class Button;
+class ImageView;
+class LoadAnimationView;
+class QLabel;
+class RequestTask;
+
+// The measurement history of one person: a timeline of the days that have measurements (ten at
+// first, ten more at each drag to its end), the opened day's measurements as points, and for the
+// selected one a panel of indicator rows with the analysis report and delete. Days come from the
+// server page by page and are kept in the person's history cache.
+class HistoryViewController : public QuenvarBaseViewController, public ScrollViewDelegate
+{
+    Q_OBJECT
+public:
+    explicit HistoryViewController(QWidget* parent = nullptr);
+    ~HistoryViewController() override;
+
+    // Set by the opener before the push. The days may be missing (offline opener).
+    void setTotalArrayDayss(const std::optional<QStringList>& days) { m_totalArrayDayss = days; }
+    void setUserId(const QString& userId) { m_userId = userId; }
+    void setUserInfo(const QVariantMap& info) { m_userInfo = info; }
+    // Any value makes the screen ignore the history cache.
+    void setType(const std::optional<QString>& type) { m_type = type; }
+    // For an opener that cannot wait for the dates (the analysis tab's screen factory): the
+    // screen asks for them itself before it first lists days, and goes on without them when
+    // offline or refused.
+    void setAsksForDates(bool asks) { m_asksForDates = asks; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    void back();
+    // A listed day tapped; a measurement point of the opened day tapped.
+    void selectDay(int row);
+    void selectEntry(int index);
+    void checkAnalysisReport();
+
+    void scrollViewDidEndDragging(ScrollView* scrollView, bool willDecelerate) override;
+
+    // For tests and pictures.
+    QStringList listedDays() const { return m_listed; }
+    int openedDay() const { return m_layout.opened; }
+    int selectedEntry() const { return m_layout.selected; }
+    const HistoryDays& days() const { return m_days; }
+    Button* dayButton(int row) const { return m_dayButtons.value(row); }
+    Button* entryButton(int index) const { return m_entryButtons.value(index); }
+    ScrollView* timeline() const { return m_leftScrollView; }
+    bool isOwnHistory() const;
+
+private:
+    struct Row {
+        ImageView* icon = nullptr;
+        QLabel* name = nullptr;
+        QLabel* value = nullptr;
+    };
+
+    void setNavigationItem();
+    void appear();
+    void addHistoryBackView();
+    void leftScrollView();
+    void addTheHistoricalUI();
+    void clickTheRefresh();
+    void confirmDelete();
+
+    // Downloads the page of days around `day` and merges it.
+    void ReData(const QString& day, bool refresh);
+    void pageArrived(const QVariant& data, bool refresh);
+    void failed(const std::optional<ClientError>& error);
+    void getValidData(int selectRow);
+    void showNoData();
+    void addHistoryData(int selectRow);
+    void relayTimeline();
+    void showEntry(int index);
+    void theDeleteData(const QString& dataId, const QString& time);
+    void deleteLocally(const QString& time);
+    void deleteTheDelay();
+    void writeCache();
+    void showOverlay();
+    void removeOverlay();
+    QString today() const;
+
+    std::optional<QStringList> m_totalArrayDayss;
+    QString m_userId;
+    QVariantMap m_userInfo;
+    std::optional<QString> m_type;
+    bool m_asksForDates = false;
+    bool m_datesAsked = false;
+
+    HistoryDays m_days;
+    QStringList m_totalDays;
+    QStringList m_listed;
+    HistoryDays::Entries m_entries;
+    HistoryTimelineLayout m_layout;
+    bool m_cacheListed = false;
+    bool m_listFilled = false;
+    int m_meet = 0;
+
+    ScrollView* m_leftScrollView = nullptr;
+    ScrollView* m_rightScrollView = nullptr;
+    QLabel* m_yearLabel = nullptr;
+    QLabel* m_temporarilyNoDataLabel = nullptr;
+    QLabel* m_timeLabel = nullptr;
+    QLabel* m_testTimeLabel = nullptr;
+    Button* m_analysisReportButton = nullptr;
+    Button* m_deleteButton = nullptr;
+    QList<Button*> m_dayButtons;
+    QList<QLabel*> m_dateLabels;
+    QList<Button*> m_entryButtons;
+    Row m_rows[HistoryIndicatorValues::RowCount];
+    bool m_panelBuilt = false;
+    QPointer<QWidget> m_overlay;
+    std::shared_ptr<RequestTask> m_task;
+    QString m_deleteID;
+    QString m_deleteTime;
+};

@@ -1,0 +1,325 @@
+// The history screen driven as a user against a scripted server: days listed and downloaded in
+// pages, measurements selected, deleted on the server or on the phone alone, the report gates,
+// and the screen of another person.
+#include "app/AppDelegate.h"
+#include "app/QuenvarBaseUINavigationController.h"
+#include "app/QuenvarBaseViewController.h"
+#include "history/HistoryViewController.h"
+#include "platform/foundation/AppSettings.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/ScreenProfile.h"
+#include "platform/kit/Window.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+#include "ui/Localizable.h"
+
+#include "support/QtPrinters.h"
+#include "support/TestHttpServer.h"
+#include "support/Ui.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+namespace U = QuenvarUserDefault;
+
+const QDate kToday(2026, 6, 15);
+const QString kPagePath = QStringLiteral("/api/v5/measurements/histories.json");
+const QString kDeletePath = QStringLiteral("/api/v5/measurements/delete_history.json");
+
+QString day(int back)
+{
+    return kToday.addDays(-back).toString("yyyy-MM-dd");
+}
+
+// A measurement record as the server sends it.
+QVariantMap record(const QString& id, const QString& when, const QString& weight, const QString& fat = "22.5",
+                   const QString& birthday = "1990-04-02", const QString& scaleType = "2")
+{
+    return {{"data_id", id},       {"local_updated_at", when}, {"bmr", "152"},      {"subfat", "18.1"},
+            {"weight", weight},    {"bmi", "22.3"},            {"bodyfat", fat},    {"visfat", "6"},
+            {"water", "55.2"},     {"bodyage", "33"},          {"muscle", "40.2"},  {"bone", "26"},
+            {"scale_type", scaleType}, {"height", "172"},      {"birthday", birthday}, {"gender", "1"},
+            {"category_type", "0"}, {"score", "86"},           {"waistline", "80"}, {"hip", "95"},
+            {"resistance", "480"}, {"second_resistance", "0"}, {"body_shape", "4"}, {"fat_free_weight", "0"},
+            {"protein", "0"},      {"sinew", "0"}};
+}
+
+class HistoryScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Clock::setFixed(QDateTime(kToday, QTime(9, 0)));
+        QuenvarDB().createDataBase();
+        U::SaveCurrentUser(QVariantMap{{"id", "1"}, {"serverID", "5"}, {"usertype", "0"}});
+        U::SaveCurrentUserInfo(QVariantMap{{"id", "1"}, {"serverID", "5"}, {"usertype", "0"}, {"account_name", "小明"}});
+        AppDelegate::sharedAppDelegate()->setGloablTextColor(QColor(8, 152, 255));
+        AppSettings::set("api", server.apiBase());
+        // Twelve days back from today, every other day; today has two measurements.
+        for (int i = 0; i < 12; ++i)
+            allDays << day(2 * i);
+        server.on("GET", kPagePath, [this](const RecordedRequest& request) { return pageFrom(request.field("current_date")); });
+        server.on("PUT", kDeletePath, ScriptedReply::envelope(20000, QVariantMap()));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        TestUi::settle();
+        ScreenProfile::setHeight(568);
+        Reachability::shared()->setForced(true);
+        Clock::reset();
+    }
+
+    // Up to ten of the server's days on or before `from`.
+    ScriptedReply pageFrom(const QString& from)
+    {
+        QVariantList groups;
+        for (const QString& d : allDays) {
+            if (d > from || groups.size() == 10)
+                continue;
+            QVariantList group{d};
+            if (d == day(0))
+                group << record("102", d + " 21:30:00", "61.8") << record("101", d + " 08:00:00", "62.5");
+            else
+                group << record(QString::number(200 + groups.size()), d + " 07:15:00", "63.0");
+            groups << QVariant(group);
+        }
+        return ScriptedReply::envelope(20000, QVariantMap{{"data_nums", groups.size()}, {"measurements", groups}});
+    }
+
+    HistoryViewController* open(const QString& userId = "5", int height = 568, std::optional<QString> type = std::nullopt)
+    {
+        ScreenProfile::setHeight(height);
+        window = std::make_unique<Window>();
+        auto* opener = new QuenvarBaseViewController;
+        navigation = new QuenvarBaseUINavigationController(opener);
+        window->setRootViewController(navigation);
+        window->show();
+        TestUi::settle();
+        screen = new HistoryViewController;
+        screen->setTotalArrayDayss(allDays);
+        screen->setUserId(userId);
+        screen->setType(type);
+        navigation->pushViewController(screen, false);
+        TestUi::settle();
+        return screen;
+    }
+
+    bool waitForPanel()
+    {
+        return QTest::qWaitFor([this] { return !TestUi::text(TestUi::findWidget(screen, "weightTitle")).isEmpty(); }, 5000);
+    }
+
+    QString shown(const char* name) const { return TestUi::text(TestUi::findWidget(screen, QLatin1String(name))); }
+
+    QVariantMap cache() const { return UserDefaults::standard().objectForKey("Default_HaveHistoryMeasurement5").toMap(); }
+
+    QStringList allDays;
+    TestHttpServer server;
+    std::unique_ptr<Window> window;
+    QPointer<QuenvarBaseUINavigationController> navigation;
+    QPointer<HistoryViewController> screen;
+};
+
+TEST_F(HistoryScreenTest, OpensTenDaysDownloadsTheNewestPageAndShowsItsFirstMeasurement)
+{
+    open();
+    ASSERT_TRUE(waitForPanel());
+    EXPECT_EQ(server.requests().first().field("current_date"), day(0));
+    EXPECT_EQ(server.requests().first().field("user_id"), "5");
+    EXPECT_EQ(screen->listedDays().size(), 10);
+    EXPECT_EQ(screen->openedDay(), 0);
+    EXPECT_EQ(shown("weightTitle"), "61.8kg");
+    EXPECT_EQ(shown("timeLabel"), "21:30:00");
+    EXPECT_EQ(shown("basalMetabolismTitle"), "1520kcal");
+    EXPECT_TRUE(screen->entryButton(1)->isVisible()) << "today's second measurement has its point";
+    EXPECT_TRUE(UserDefaults::standard().boolForKey("historyDataHaveDownload5"));
+    EXPECT_EQ(cache().value(day(0)).toList().size(), 2);
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(screen, "yearLabel")), "2026年");
+}
+
+TEST_F(HistoryScreenTest, TappingAPointShowsThatMeasurementAndTappingADayOpensIt)
+{
+    open();
+    ASSERT_TRUE(waitForPanel());
+    ASSERT_TRUE(TestUi::tap(screen->entryButton(1)));
+    EXPECT_EQ(screen->selectedEntry(), 1);
+    EXPECT_EQ(shown("weightTitle"), "62.5kg");
+    EXPECT_EQ(shown("timeLabel"), "08:00:00");
+    EXPECT_GT(screen->entryButton(1)->height(), screen->entryButton(0)->height()) << "the selected point is the large one";
+
+    ASSERT_TRUE(TestUi::tap(screen->dayButton(2)));
+    EXPECT_EQ(screen->openedDay(), 2);
+    EXPECT_EQ(shown("weightTitle"), "63.0kg");
+    EXPECT_EQ(shown("timeLabel"), "07:15:00");
+}
+
+TEST_F(HistoryScreenTest, DraggingToTheEndListsTheRestAndDownloadsTheirPage)
+{
+    open();
+    ASSERT_TRUE(waitForPanel());
+    ScrollView* timeline = screen->timeline();
+    for (int i = 0; i < 4 && server.requests().size() < 2; ++i) {
+        TestUi::drag(timeline, QPoint(60, timeline->height() - 20), QPoint(60, 20), 10, 16);
+        QTest::qWait(100);
+    }
+    ASSERT_TRUE(server.waitForRequests(2));
+    EXPECT_EQ(server.lastRequest().field("current_date"), day(20)) << "the first appended day";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen->listedDays().size() == 12; }, 3000));
+    EXPECT_TRUE(screen->days().contains(day(22)));
+}
+
+TEST_F(HistoryScreenTest, DeletingOnTheServerRemovesTheMeasurementEverywhere)
+{
+    open();
+    ASSERT_TRUE(waitForPanel());
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(screen, "deleteButton")));
+    ASSERT_NE(TestUi::shownAlert(), nullptr);
+    EXPECT_EQ(TestUi::shownAlert()->message(), Localizable::text("HistoryViewController_doDelete"));
+    TestUi::answerAlert(1);
+    ASSERT_TRUE(server.waitForRequests(2));
+    EXPECT_EQ(server.lastRequest().field("measurement_id"), "102");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return cache().value(day(0)).toList().size() == 1; }, 3000));
+    EXPECT_EQ(shown("weightTitle"), "62.5kg") << "the day's other measurement is shown";
+    EXPECT_EQ(UserDefaults::standard().stringForKey("HaveGetTheLastMeasurement"), "0");
+
+    // The day's last measurement takes the day off the timeline.
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(screen, "deleteButton")));
+    TestUi::answerAlert(1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !cache().contains(day(0)); }, 3000));
+    EXPECT_EQ(screen->listedDays().first(), day(2));
+    EXPECT_FALSE(screen->days().contains(day(0)));
+}
+
+TEST_F(HistoryScreenTest, APhoneOnlyMeasurementIsDeletedOfflineWithoutTheServer)
+{
+    UserDefaults::standard().setBool(true, "historyDataHaveDownload5");
+    QStringList local = {"0", day(0) + " 10:00:00", "152", "18", "64.0", "22", "21", "6", "55", "33", "40", "26", "2",
+                         "172", "1990-04-02", "1", "0", "80", "80", "95", "480", "0", "4", "0", "0", "0"};
+    UserDefaults::standard().setObject(QVariantMap{{day(0), QVariantList{QVariant(local)}}}, "Default_HaveHistoryMeasurement5");
+    Reachability::shared()->setForced(false);
+    open();
+    ASSERT_TRUE(waitForPanel());
+    EXPECT_EQ(shown("weightTitle"), "64.0kg");
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(screen, "deleteButton")));
+    TestUi::answerAlert(1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !cache().contains(day(0)); }, 3000));
+    EXPECT_TRUE(server.requests().isEmpty()) << "the server never heard of it";
+}
+
+TEST_F(HistoryScreenTest, AFailedDeletionShowsTheAppsOwnTextAndKeepsTheMeasurement)
+{
+    server.on("PUT", kDeletePath, ScriptedReply::envelope(40001, QVariant(), "服务器内部消息"));
+    open();
+    ASSERT_TRUE(waitForPanel());
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(screen, "deleteButton")));
+    TestUi::answerAlert(1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return TestUi::shownAlert() != nullptr; }, 3000));
+    EXPECT_EQ(TestUi::shownAlert()->message(), Localizable::text("badNetWork"));
+    QTest::qWait(600);
+    EXPECT_EQ(cache().value(day(0)).toList().size(), 2);
+}
+
+TEST_F(HistoryScreenTest, ATrustedCacheOpensWithoutTheServer)
+{
+    open();
+    ASSERT_TRUE(waitForPanel());
+    window.reset();
+    TestUi::settle();
+    const int asked = int(server.requests().size());
+    open();
+    ASSERT_TRUE(waitForPanel());
+    EXPECT_EQ(server.requests().size(), asked);
+    EXPECT_EQ(screen->listedDays().size(), 10);
+    EXPECT_EQ(shown("weightTitle"), "61.8kg");
+}
+
+TEST_F(HistoryScreenTest, AnotherPersonsHistoryOffersNoDeleteReportOrRefresh)
+{
+    open("9", 568, QString("1"));
+    ASSERT_TRUE(waitForPanel());
+    EXPECT_EQ(server.requests().first().field("user_id"), "9");
+    EXPECT_FALSE(TestUi::findWidget(screen, "deleteButton")->isVisible());
+    EXPECT_FALSE(TestUi::findWidget(screen, "analysisReportButton")->isVisible());
+    EXPECT_EQ(screen->navigationItem()->rightBarButtonItem(), nullptr);
+}
+
+TEST_F(HistoryScreenTest, TheReportOpensForAnAdultAndIsRefusedForAChild)
+{
+    allDays = {day(0)};
+    server.on("GET", kPagePath,
+              ScriptedReply::envelope(20000, QVariantMap{{"data_nums", 1},
+                                                         {"measurements", QVariantList{QVariant(QVariantList{
+                                                              day(0), record("7", day(0) + " 09:00:00", "30.0", "15", "2018-01-01"),
+                                                              record("8", day(0) + " 08:00:00", "62.0")})}}}));
+    open();
+    ASSERT_TRUE(waitForPanel());
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(screen, "analysisReportButton")));
+    ASSERT_NE(TestUi::shownAlert(), nullptr);
+    EXPECT_EQ(TestUi::shownAlert()->message(), QStringLiteral("测量用户年龄小于10岁，暂不提供查看分析报告。"));
+    TestUi::answerAlert(0);
+    ASSERT_TRUE(TestUi::tap(screen->entryButton(1)));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(screen, "analysisReportButton")));
+    TestUi::settle();
+    EXPECT_EQ(TestUi::shownAlert(), nullptr);
+    EXPECT_STREQ(navigation->topViewController()->metaObject()->className(), "AnalysisReportBaseViewController");
+}
+
+TEST_F(HistoryScreenTest, NoDaysShowsTheNoHistoryText)
+{
+    allDays.clear();
+    open();
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return TestUi::findWidget(screen, "temporarilyNoDataLabel")->isVisible(); }, 3000));
+}
+
+// Pictures over several people and scales, on both heights.
+TEST_F(HistoryScreenTest, Pictures)
+{
+    struct Case {
+        const char* name;
+        QVariantMap first;
+    };
+    const Case cases[] = {
+        {"adult_scale2", record("1", day(0) + " 08:00:00", "62.5")},
+        {"adult_scale3", record("1", day(0) + " 08:00:00", "70.2", "26.0", "1980-01-01", "3")},
+        {"child", record("1", day(0) + " 08:00:00", "30.0", "15", "2018-01-01")},
+        {"no_composition", record("1", day(0) + " 08:00:00", "65.0", "0")},
+    };
+    for (const Case& c : cases) {
+        for (int height : {568, 480}) {
+            server.on("GET", kPagePath, [&](const RecordedRequest& request) {
+                ScriptedReply reply = pageFrom(request.field("current_date"));
+                QVariantMap data = Json::parse(reply.body).toMap().value("data").toMap();
+                QVariantList groups = data.value("measurements").toList();
+                QVariantList today = groups.first().toList();
+                today[1] = c.first;
+                groups[0] = today;
+                data["measurements"] = groups;
+                return ScriptedReply::envelope(20000, data);
+            });
+            UserDefaults::standard().removeObjectForKey("historyDataHaveDownload5");
+            open("5", height);
+            ASSERT_TRUE(waitForPanel());
+            TestUi::settle();
+            TestUi::saveScreenshot(window.get(), QString("history_%1_%2").arg(c.name).arg(height));
+            window.reset();
+            TestUi::settle();
+        }
+    }
+}
+
+} // namespace
