@@ -193,6 +193,16 @@ TEST_F(MyPageTest, TheFetchKeepsTheOwnerDropsRemovedMembersAndUpdatesFriendsInPl
     tapTab(2);
     EXPECT_EQ(names(), QStringList({"跑步圈"}));
     TestUi::saveScreenshot(window.get(), "my_page_circles_568");
+
+    ScreenProfile::setHeight(480);
+    window = std::make_unique<Window>();
+    openPage();
+    tapTab(1);
+    EXPECT_EQ(rows(), 1);
+    TestUi::saveScreenshot(window.get(), "my_page_friends_480");
+    tapTab(2);
+    EXPECT_EQ(rows(), 1);
+    TestUi::saveScreenshot(window.get(), "my_page_circles_480");
 }
 
 TEST_F(MyPageTest, AReplyWithoutItsGroupsChangesNoTable)
