@@ -8,6 +8,8 @@
 #include "reports/DeepStatusButton.h"
 #include "ReportFixtures.h"
 #include "ui/ImageLibrary.h"
+#include "ui/HeadPortraitView.h"
+#include "community/User.h"
 
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
@@ -79,6 +81,42 @@ TEST_F(DeepAssessmentViewTest, SectionsStackIntoOneColumnOf1430Points)
         top += heights[i];
     }
     EXPECT_EQ(view->scrollView()->contentSize(), QSize(320, 1430));
+}
+
+// The head shows the default head of the sex until a head image is given, round, centred on the
+// page over the theme colour.
+TEST_F(DeepAssessmentViewTest, HeadShowsTheDefaultHeadOfTheSexOrTheGivenImage)
+{
+    auto centreOfHead = [this] {
+        auto* head = view->findChild<HeadPortraitView*>();
+        const QImage shown = view->grab().toImage();
+        const QPoint centre = head->headPortrait()->mapTo(view.get(), head->headPortrait()->rect().center());
+        return std::pair{shown.pixelColor(centre * shown.devicePixelRatio()),
+                         shown.pixelColor(head->headPortrait()->mapTo(view.get(), QPoint(1, 1)) * shown.devicePixelRatio())};
+    };
+    const struct {
+        int gender;
+        const char* picture;
+    } cases[] = {{0, "common_headPortrait_female.png"}, {1, "common_headPortrait_male.png"}};
+    for (const auto& c : cases) {
+        make();
+        User user;
+        user.setGender(c.gender);
+        view->setUser(user);
+        const QImage expected = ImageLibrary::imageNamed(c.picture);
+        const auto [centre, corner] = centreOfHead();
+        const QColor want = expected.pixelColor(expected.width() / 2, expected.height() / 2);
+        EXPECT_LT(qAbs(centre.red() - want.red()) + qAbs(centre.green() - want.green()) + qAbs(centre.blue() - want.blue()), 40)
+            << c.picture << " " << centre.name().toStdString();
+        EXPECT_NE(corner, want) << "the head is round: its square's corner shows the head section";
+        auto* head = view->findChild<HeadPortraitView*>();
+        const qreal middle = head->headPortrait()->mapTo(view.get(), QPoint(0, 0)).x() + head->headPortrait()->width() / 2.0;
+        EXPECT_NEAR(middle, 160, 0.5) << "centred across the page";
+    }
+    QImage own(40, 40, QImage::Format_RGB32);
+    own.fill(QColor(200, 30, 200));
+    view->setHeadImage(own);
+    EXPECT_EQ(centreOfHead().first, QColor(200, 30, 200));
 }
 
 TEST_F(DeepAssessmentViewTest, BeforeTheResultEverythingIsNeutral)
