@@ -124,8 +124,9 @@ def main():
     c.shape(rounded_rect(0, 0, 75 * S, 40 * S, 6 * S), MID)
     c.save("deepinReport_weight_btn_bg@2x.png")
     c = Canvas(100 * S, 100 * S)
-    c.shape(ring(50 * S, 50 * S, 45 * S, 6 * S), MID)
-    c.shape(circle(50 * S, 50 * S, 38 * S), MID, alpha=0.15)
+    # A thin rim, so that a six-character verdict fits inside it.
+    c.shape(ring(50 * S, 50 * S, 47.5 * S, 3 * S), MID)
+    c.shape(circle(50 * S, 50 * S, 45 * S), MID, alpha=0.15)
     c.save("deepinReport_muscle_status_bg@2x.png")
     # The service tab's buttons: a coloured tile with the service's first character.
     for name, sign, color in [("analysisReport", "析", (8, 152, 255)), ("chart", "势", (89, 184, 23)),
