@@ -9,6 +9,7 @@
 #include "MeasurementRoutes.h"
 #include "RelationRoutes.h"
 #include "ServiceEntryRoutes.h"
+#include "PlanAndDiaryRoutes.h"
 #include "VerificationCodeRoutes.h"
 
 #include <QDir>
@@ -54,6 +55,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<ServiceEntryRoutes>(m_context));
     m_groups.push_back(std::make_unique<RelationRoutes>(m_context));
     m_groups.push_back(std::make_unique<HistoryRoutes>(m_context));
+    m_groups.push_back(std::make_unique<PlanAndDiaryRoutes>(m_context));
     for (const auto& group : m_groups)
         group->addRoutes(m_routes);
 }

@@ -103,6 +103,9 @@ void DetectionViewController::viewDidLoad()
     buildIntakeViews();
     addisReachableView();
     addisBLEView();
+    addShortCutLogoButton();
+    if (m_promptBar)
+        m_promptBar->raise();
     updateInterfaceWithReachability(QuenvarClient::isReachable());
 }
 
@@ -209,8 +212,12 @@ void DetectionViewController::viewWillAppear(bool animated)
             showCurrentDevices();
         m_prompt->appeared(!QuenvarUserDefault::GetMACAdress().isEmpty(), m_state._isBLEOn);
     }
+    isFlashing = false;
+    stopLogoFlashing();
     PushClient::setAlias(DBUser().getUserServerID(), [](int, const QSet<QString>&, const QString&) {});
     refreshTheme();
+    if (_hasClickCutLogoButton)
+        closeFanAtOnce();
     const QString uid =
         NumberText::integer(NumberText::intValue(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID"))));
     if (MoodDiaryDownload::needed(uid))
@@ -220,6 +227,8 @@ void DetectionViewController::viewWillAppear(bool animated)
     showNameLabel();
     setheadPortraitImageView();
     TryToConnectBLE();
+    if (UserDefaults::standard().stringForKey(QStringLiteral("currentDayHasUploadedMeasurementDate")) != CommonHelp::getTodayDateStr())
+        IsNeedFlash();
     presentBabyExplanationOnce(baby);
     if (m_promptBar)
         m_promptBar->raise();

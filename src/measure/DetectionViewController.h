@@ -7,6 +7,7 @@
 #include "measure/WeighingState.h"
 #include "scale/BLEAPI.h"
 #include "scale/BLEAPIDelegate.h"
+#include "system/ShareViewDelegate.h"
 
 #include <QPointer>
 
@@ -21,6 +22,9 @@ class QPushButton;
 class QTimer;
 class ReadingIntake;
 class ReachableExplainView;
+class Button;
+class LoadAnimationView;
+class QGraphicsOpacityEffect;
 #include "measure/BoundScaleStripView.h"
 
 
@@ -29,7 +33,8 @@ class ReachableExplainView;
 // waiting sign, the stored-readings cover and chooser, the baby prompts) and for the saving.
 class DetectionViewController : public QuenvarBaseViewController,
                                 public BLEAPIDelegate,
-                                public ReadingIntakeHost
+                                public ReadingIntakeHost,
+                                public ShareViewDelegate
 {
     Q_OBJECT
 public:
@@ -118,6 +123,25 @@ public:
     // Plan or diary request under way: the score tap and a second request wait.
     bool shortcutRequestInFlight() const { return _hasClickOneShortCutButton; }
 
+    // The shortcut logo and its fan: share, 21-day plan, diet and sports diary, manual entry
+    // (DetectionViewControllerShortcuts.cpp).
+    void shortCutLogoClick();
+    Button* shortCutLogoButton() const { return _shortCutLogoButton; }
+    bool fanOpen() const { return _hasClickCutLogoButton; }
+    // Share, plan, diary, manual entry; empty while the fan is closed.
+    QList<Button*> shortcutButtons() const;
+    void share();
+    void shareTo(int target) override;
+    // The screen as the share targets get it: the navigation stack without its bottom 44 points,
+    // with the white logo at the top right.
+    QImage cutScreenView();
+    void pushToFitnessMethod();
+    void pushToDietAndSport();
+    // Asks the server whether the plan shortcut should flash.
+    void IsNeedFlash();
+    bool logoFlashing() const;
+    bool planShortcutBlinking() const;
+
     // The dimming layer over the window that carries the stored-readings cover and chooser.
     QWidget* chooseSavedDataBackView() const { return m_chooseSavedDataBackView; }
     SavedDataChooserPanel* chooserPanel() const { return m_chooserPanel; }
@@ -145,6 +169,13 @@ private:
     void downloadCurrentAllMoodDiaries();
     void presentBabyExplanationOnce(bool baby);
     void dismissReachableView();
+    void addShortCutLogoButton();
+    void closeFanAtOnce();
+    void FlashAnimation();
+    void stopLogoFlashing();
+    // The reply of a plan or diary request ends the wait shown on its shortcut.
+    void endShortcutRequest();
+    void showShortcutIndicator(const QPointF& centre);
 
     QPointer<BLEAPI> m_ble;
     WeighingState m_state;
@@ -180,4 +211,11 @@ private:
     QPointer<QLabel> _expirationLabel;
     bool _hasClickOneShortCutButton = false;
     QPointer<BoundScaleStripView> m_devicesView;
+    Button* _shortCutLogoButton = nullptr;
+    QPointer<Button> _shareButton, _fitnessMethodButton, _dietAndSportButton, _manualEntryButton;
+    bool _hasClickCutLogoButton = false;
+    bool isFlashing = false;
+    QTimer* m_logoFrames = nullptr;
+    int m_logoFrame = 0;
+    QPointer<LoadAnimationView> m_shortcutIndicator;
 };

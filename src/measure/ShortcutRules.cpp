@@ -63,3 +63,72 @@ ShortcutRules::PlanPage ShortcutRules::planPage(const QVariantMap& reply)
         return PlanPage::None;
     }
 }
+
+QString ShortcutRules::planPageName(PlanPage page)
+{
+    switch (page) {
+    case PlanPage::Start:
+        return QStringLiteral("FitnessMethodStartViewController");
+    case PlanPage::PhaseReport:
+        return QStringLiteral("PhaseAnalysisReportViewController");
+    case PlanPage::ShowData:
+        return QStringLiteral("ShowDataFitnessMethodViewController");
+    case PlanPage::Edit:
+        return QStringLiteral("EditFitnessMethodViewController");
+    case PlanPage::ChooseData:
+        return QStringLiteral("FitnessMethodChooseDataViewController");
+    case PlanPage::None:
+    case PlanPage::NoMeasurements:
+        break;
+    }
+    return QString();
+}
+
+QVariantMap ShortcutRules::planPageProperties(PlanPage page, const QVariantMap& reply, const QDate& today)
+{
+    auto from = [&reply](const char* key) { return reply.value(QString::fromLatin1(key)); };
+    const QString dateFormat = QStringLiteral("yyyy-MM-dd");
+    switch (page) {
+    case PlanPage::Start:
+        return {{"planArray", from("plan")}, {"professionArray", from("profession")},
+                {"measurementDataArray", from("measurements")}};
+    case PlanPage::PhaseReport:
+        return {{"planName", from("plan")}, {"professionName", from("profession")},
+                {"currentPlanDetails", from("details_step")}, {"phaseType", 3},
+                {"currentPlanStartDateStr", from("plan_start_date")},
+                {"currentPlanIntentWeight", NumberText::floatValue(from("intent_weight"))}};
+    case PlanPage::ShowData:
+        return {{"planDetailsArray", from("details_list")}, {"weightArray", from("weight")},
+                {"daysValueArray", from("foods")}, {"daysValueID", from("food_sport_record_id")},
+                {"dateStr", today.addDays(1).toString(dateFormat)}};
+    case PlanPage::Edit:
+        return {{"planDetailsArray", from("details_list")}, {"weightArray", from("weight")},
+                {"daysValueArray", from("foods")}, {"daysValueID", from("food_sport_record_id")}};
+    case PlanPage::ChooseData:
+        return {{"measurementDataArray", from("measurement")}, {"fromControllerType", 1},
+                {"uploadDataStr", today.toString(dateFormat)}};
+    case PlanPage::None:
+    case PlanPage::NoMeasurements:
+        break;
+    }
+    return {};
+}
+
+QVariantMap ShortcutRules::dietAndSportsDay(const QVariantMap& reply)
+{
+    auto whole = [&reply](const char* key) {
+        return NumberText::integer(NumberText::intValue(reply.value(QString::fromLatin1(key))));
+    };
+    QVariantList foods;
+    const QVariantList lists = reply.value(QStringLiteral("foods")).toList();
+    for (int i = 0; i < 8; ++i)
+        foods.append(QVariant(lists.value(i).toList()));
+    return {{"basic_calorie", whole("basic_calorie")},
+            {"total_intake_calorie", whole("total_intake_calorie")},
+            {"total_consume_calorie", whole("total_consume_calorie")},
+            {"weight", NumberText::format("%.1f", NumberText::doubleValue(reply.value(QStringLiteral("weight"))))},
+            {"current_date", reply.value(QStringLiteral("current_date"))},
+            {"datas_length", whole("datas_length")},
+            {"foods", foods},
+            {"food_sport_record_id", whole("food_sport_record_id")}};
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QVariantMap>
 
@@ -26,4 +27,11 @@ struct ShortcutRules
     enum class PlanPage { None, NoMeasurements, Start, PhaseReport, ShowData, Edit, ChooseData };
     // By the reply's "quickly_flag" (missing counts as 0).
     static PlanPage planPage(const QVariantMap& reply);
+    // The page a reply opens and the properties it is opened with; an empty name for none.
+    static QString planPageName(PlanPage page);
+    static QVariantMap planPageProperties(PlanPage page, const QVariantMap& reply, const QDate& today);
+
+    // The diary day the diary page opens with: whole calories, the weight to one decimal and
+    // the eight food and sport lists as the reply has them.
+    static QVariantMap dietAndSportsDay(const QVariantMap& reply);
 };

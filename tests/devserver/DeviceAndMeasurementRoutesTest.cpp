@@ -242,5 +242,25 @@ TEST_F(SignedInDevServerTest, ServiceEntriesAnswerDaysPlanChoicesAndTodaysDiary)
     EXPECT_EQ(put(QStringLiteral("v5/foods_and_sports/day_start.json"), withKey({{"current_date", "2024-02-30"}})).code(),
               ApiReply::MalformedRequest);
     EXPECT_NE(put(QStringLiteral("v5/foods_and_sports/day_start.json"), {{"current_date", "2024-02-12"}}).code(),
+TEST_F(SignedInDevServerTest, MeasuringScreenShortcutsGetAPlanStartAndNoDiaries)
+{
+    ASSERT_EQ(upload({entry(userId, "2015-05-02 08:00:00", "60.0", "u-1"), entry(userId, "2015-05-03 08:00:00", "59.5", "u-2")}).code(),
+              ApiReply::Success);
+    const QVariantMap plan = data(get(QStringLiteral("v5/twentyone_plans/quickly_button.json"),
+                                      withKey({{"user_id", QString::number(userId)}, {"created_date", "2015-06-01"}})));
+    EXPECT_EQ(plan.value("quickly_flag").toInt(), 0);
+    EXPECT_EQ(plan.value("measurements").toList().size(), 2);  // the start page has something to show
+    EXPECT_EQ(data(get(QStringLiteral("v5/twentyone_plans/flashing.json"), withKey({{"user_id", QString::number(userId)}})))
+                  .value("flashing_flag").toInt(),
+              0);
+    EXPECT_TRUE(data(put(QStringLiteral("v5/diaries/list.json"), withKey({{"user_id", QString::number(userId)}})))
+                    .value("diaries").toList().isEmpty());
+    // Another account gets no plan of this one; without the session nothing is answered.
+    const QString otherKey = signUp(QStringLiteral("13800000003"));
+    EXPECT_EQ(get(QStringLiteral("v5/twentyone_plans/quickly_button.json"),
+                  {{"terminal_user_session_key", otherKey}, {"user_id", QString::number(userId)}, {"created_date", "2015-06-01"}})
+                  .code(),
+              ApiReply::Forbidden);
+    EXPECT_NE(get(QStringLiteral("v5/twentyone_plans/flashing.json"), {{"user_id", QString::number(userId)}}).code(),
               ApiReply::Success);
 }

@@ -69,3 +69,50 @@ TEST(ShortcutRulesTest, PlanPageByQuicklyFlag)
     EXPECT_FALSE(ShortcutRules::flashes({{"flashing_flag", 0}}));
     EXPECT_FALSE(ShortcutRules::flashes({}));
 }
+
+TEST(ShortcutRulesTest, PlanPagesOpenWithTheirPartOfTheReply)
+{
+    using P = ShortcutRules::PlanPage;
+    const QVariantMap reply{{"plan", "减脂"}, {"profession", "白领"}, {"measurements", QVariantList{1}},
+                            {"details_step", QVariantList{2}}, {"plan_start_date", "2015-05-20"},
+                            {"intent_weight", "55.5"}, {"details_list", QVariantList{3}}, {"weight", QVariantList{4}},
+                            {"foods", QVariantList{5}}, {"food_sport_record_id", 17}, {"measurement", QVariantList{6}}};
+    const QDate today(2015, 12, 31);
+    struct Case { P page; const char* name; const char* key; QVariant value; };
+    const Case cases[] = {
+        {P::Start, "FitnessMethodStartViewController", "measurementDataArray", QVariantList{1}},
+        {P::PhaseReport, "PhaseAnalysisReportViewController", "phaseType", 3},
+        {P::PhaseReport, "PhaseAnalysisReportViewController", "currentPlanIntentWeight", 55.5f},
+        {P::ShowData, "ShowDataFitnessMethodViewController", "dateStr", "2016-01-01"},  // tomorrow, over the year's end
+        {P::Edit, "EditFitnessMethodViewController", "daysValueID", 17},
+        {P::ChooseData, "FitnessMethodChooseDataViewController", "uploadDataStr", "2015-12-31"},
+        {P::ChooseData, "FitnessMethodChooseDataViewController", "fromControllerType", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(ShortcutRules::planPageName(c.page), QString::fromLatin1(c.name));
+        EXPECT_EQ(ShortcutRules::planPageProperties(c.page, reply, today).value(QString::fromLatin1(c.key)), c.value);
+    }
+    EXPECT_FALSE(ShortcutRules::planPageProperties(P::Edit, reply, today).contains("fromControllerType"));
+    EXPECT_TRUE(ShortcutRules::planPageName(P::None).isEmpty());
+    EXPECT_TRUE(ShortcutRules::planPageName(P::NoMeasurements).isEmpty());
+}
+
+TEST(ShortcutRulesTest, DiaryDayTakesWholeCaloriesAndEightLists)
+{
+    const QVariantList breakfast{QVariantMap{{"name", "粥"}}};
+    const QVariantMap day = ShortcutRules::dietAndSportsDay({{"basic_calorie", "1450.7"}, {"total_intake_calorie", 300},
+                                                             {"weight", "60.26"}, {"current_date", "2015-06-01"},
+                                                             {"food_sport_record_id", "88"},
+                                                             {"foods", QVariantList{breakfast}}});
+    EXPECT_EQ(day.value("basic_calorie"), "1450");
+    EXPECT_EQ(day.value("total_intake_calorie"), "300");
+    EXPECT_EQ(day.value("total_consume_calorie"), "0");
+    EXPECT_EQ(day.value("weight"), "60.3");
+    EXPECT_EQ(day.value("current_date"), "2015-06-01");
+    EXPECT_EQ(day.value("food_sport_record_id"), "88");
+    const QVariantList foods = day.value("foods").toList();
+    ASSERT_EQ(foods.size(), 8);  // a short reply still gives every list
+    EXPECT_EQ(foods.at(0).toList(), breakfast);
+    EXPECT_TRUE(foods.at(7).toList().isEmpty());
+}
