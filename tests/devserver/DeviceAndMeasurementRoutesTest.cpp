@@ -242,6 +242,9 @@ TEST_F(SignedInDevServerTest, ServiceEntriesAnswerDaysPlanChoicesAndTodaysDiary)
     EXPECT_EQ(put(QStringLiteral("v5/foods_and_sports/day_start.json"), withKey({{"current_date", "2024-02-30"}})).code(),
               ApiReply::MalformedRequest);
     EXPECT_NE(put(QStringLiteral("v5/foods_and_sports/day_start.json"), {{"current_date", "2024-02-12"}}).code(),
+              ApiReply::Success);
+}
+
 TEST_F(SignedInDevServerTest, MeasuringScreenShortcutsGetAPlanStartAndNoDiaries)
 {
     ASSERT_EQ(upload({entry(userId, "2015-05-02 08:00:00", "60.0", "u-1"), entry(userId, "2015-05-03 08:00:00", "59.5", "u-2")}).code(),

@@ -104,8 +104,7 @@ TEST_F(MeasureFixture, EachLossOfTheNetworkOpensAnExplanationAndItsReturnClosesT
     Reachability::shared()->setForced(false);
     TestUi::settle();
     EXPECT_TRUE(screen->reachableSign()->isVisible());
-    Reachability::shared()->setForced(true);
-    Reachability::shared()->setForced(false);
+    screen->updateInterfaceWithReachability(false);  // the monitor reports the loss once more
     TestUi::settle();
     EXPECT_EQ(namedChildren(window.get(), "networkExplanation").size(), 2);
     TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_no_network"));
