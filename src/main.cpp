@@ -7,12 +7,15 @@
 #include "app/TabRootFactory.h"
 #include "history/HistoryEntries.h"
 #include "measure/DetectionViewController.h"
+#include "measure/ManualEntryViewController.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/NumberText.h"
 #include "people/MyViewController.h"
 #include "platform/kit/ScreenProfile.h"
+#include "profile/SetGoalViewController.h"
+#include "profile/WaistHipRatioExplainViewController.h"
 #include "reports/AnalysisViewController.h"
 #include "system/SystemViewController.h"
 
@@ -47,6 +50,9 @@ int main(int argc, char** argv)
         page->setMyViewControllerDelegate(container);
         return page;
     });
+    ManualEntryViewController::setWaistHipRatioExplainScreenFactory([] { return new WaistHipRatioExplainViewController; });
+    AnalysisViewController::setDestinationFactory(QStringLiteral("SetGoalViewController"),
+                                                  [] { return new SetGoalViewController; });
     if (AppSettings::isSet(QStringLiteral("quit-at-first-window"), QStringLiteral("QUENVAR_QUIT_AT_FIRST_WINDOW")))
         FirstWindowQuit::install();
 

@@ -27,6 +27,7 @@
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 
+#include "support/PickerTurning.h"
 #include "support/TestHttpServer.h"
 
 #include <QLabel>
@@ -40,28 +41,7 @@ namespace {
 const QString kPending = QStringLiteral("ManualEntryMeasurement");
 const QString kProfilePath = QStringLiteral("/api/v5/user_profiles/save.json");
 
-// Turns a picker's value column with the mouse wheel until it rests on the row `rows` away, as a
-// hand corrects a wheel that stops a notch short.
-void turn(PickerView* picker, int rows)
-{
-    PickerColumn* column = picker->column(0);
-    const int target = column->selectedRow() + rows;
-    for (int attempt = 0; attempt < 4 && column->selectedRow() != target; ++attempt) {
-        const int steps = target - column->selectedRow();
-        const QPointF centre(column->width() / 2.0, column->height() / 2.0);
-        if (std::abs(steps) <= 2) {
-            QTest::mouseClick(column, Qt::LeftButton, Qt::NoModifier,
-                              QPoint(column->width() / 2, column->height() / 2 + steps * PickerView::rowHeight));
-        } else {
-            QWheelEvent wheel(centre, column->mapToGlobal(centre), QPoint(), QPoint(0, -120 * steps), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(column, &wheel);
-        }
-        QTest::qWaitFor([&] { return column->scroller()->state() == QScroller::Inactive; }, 3000);
-        QTest::qWait(50);
-    }
-    ASSERT_EQ(column->selectedRow(), target);
-}
+using PickerTurning::turn;
 
 QString alertMessage()
 {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/QuenvarBaseViewController.h"
+
+class ScrollView;
+
+// The help page that says why the forms ask for waist and hip and how to measure them.
+class WaistHipRatioExplainViewController : public QuenvarBaseViewController
+{
+    Q_OBJECT
+public:
+    explicit WaistHipRatioExplainViewController(QWidget* parent = nullptr);
+
+    void viewDidLoad() override;
+
+    void setNavigationbarItem();
+    void addLabelAndImageView();
+    void back();
+
+    ScrollView* scrollView() const { return _scrollView; }
+
+    static constexpr int contentHeight = 970;
+
+private:
+    ScrollView* _scrollView = nullptr;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+class PickerView;
+
+namespace PickerTurning {
+
+// Turns a picker's value column with the mouse wheel until it rests on the row `rows` away, as a
+// hand corrects a wheel that stops a notch short.
+void turn(PickerView* picker, int rows);
+
+} // namespace PickerTurning
