@@ -4,6 +4,8 @@
 #include "platform/sdk/ChatClient.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 
+#include <QStringList>
+
 #include <QTimeZone>
 
 QString ChatMessageNotification::textForMessage(const ChatMessage& message)
@@ -57,6 +59,15 @@ LocalNotification ChatMessageNotification::notificationForMessage(const ChatMess
 
 void ChatMessageNotification::showNotificationWithMessage(const ChatMessage& message)
 {
+    // The container and an open feedback page both listen: a message is announced once.
+    static QStringList announced;
+    if (!message.messageId.isEmpty()) {
+        if (announced.contains(message.messageId))
+            return;
+        announced.append(message.messageId);
+        if (announced.size() > 200)
+            announced.removeFirst();
+    }
     LocalNotificationCenter::scheduleLocalNotification(
         notificationForMessage(message, ChatClient::sharedClient()->groupList()));
 }

@@ -21,6 +21,6 @@ public:
     // Fires now, in the phone's time zone, with the action "打开".
     static LocalNotification notificationForMessage(const ChatMessage& message, const QList<ChatGroup>& joinedGroups);
 
-    // Builds it with the chat client's joined groups and schedules it.
+    // Builds it with the chat client's joined groups and schedules it, once per message id.
     static void showNotificationWithMessage(const ChatMessage& message);
 };

@@ -1,5 +1,6 @@
 #include "system/SystemViewController.h"
 
+#include "system/FeedBackViewController.h"
 #include "system/IndividuationViewController.h"
 #include "system/QQHealthEntry.h"
 #include "system/RemindViewController.h"

@@ -1,0 +1,246 @@
+#include "system/FeedBackViewController.h"
+
+#include "system/FeedbackText.h"
+#include "system/PageChrome.h"
+#include "account/ServerErrorText.h"
+#include "account/SignInScreenRoute.h"
+#include "api/QuenvarClient.h"
+#include "app/AppDelegate.h"
+#include "app/ApplicationState.h"
+#include "app/ChatMessageNotification.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/ScreenProfile.h"
+#include "platform/kit/ScrollView.h"
+#include "platform/sdk/ChatClient.h"
+#include "store/DBUser.h"
+#include "ui/CommonHelp.h"
+#include "ui/LoadAnimationView.h"
+#include "ui/Localizable.h"
+
+#include <QLabel>
+
+namespace {
+
+const QColor kPlaceholderColour(186, 184, 236);
+
+QString text(const char* key)
+{
+    return Localizable::text(QString::fromLatin1(key));
+}
+
+} // namespace
+
+FeedBackViewController::FeedBackViewController(QWidget* parent) : QuenvarBaseViewController(parent)
+{
+    setObjectName(QStringLiteral("feedBackViewController"));
+    setTitle(text("FeedBackViewController_title"));
+}
+
+FeedBackViewController::~FeedBackViewController()
+{
+    ChatClient::sharedClient()->removeDelegate(this);
+}
+
+QString FeedBackViewController::placeholderText()
+{
+    return text("FeedBackViewController_Placeholder");
+}
+
+int FeedBackViewController::screenHeight() const
+{
+    return ScreenProfile::isFourInch() ? 568 : 480;
+}
+
+void FeedBackViewController::viewDidLoad()
+{
+    QuenvarBaseViewController::viewDidLoad();
+    PageChrome::apply(this);
+    addBackScrollView();
+    addOptionTextView();
+    addTextCountLabel();
+    addSendButton();
+    m_loadAni = new LoadAnimationView(QRectF(120, 150, 60, 60));
+    ChatClient::sharedClient()->addDelegate(this);
+}
+
+void FeedBackViewController::viewWillAppear(bool animated)
+{
+    QuenvarBaseViewController::viewWillAppear(animated);
+    CommonHelp::alertWithMessage(QStringLiteral("网络君肚子疼。。。留言给我们吧!"));
+}
+
+void FeedBackViewController::viewWillDisappear(bool animated)
+{
+    QuenvarBaseViewController::viewWillDisappear(animated);
+    ChatClient::sharedClient()->removeDelegate(this);
+}
+
+void FeedBackViewController::addBackScrollView()
+{
+    m_scrollView = new ScrollView(this);
+    m_scrollView->setObjectName(QStringLiteral("scrollView"));
+    m_scrollView->setGeometry(0, 0, 320, screenHeight());
+    m_scrollView->setStyleSheet(QStringLiteral("background: rgb(250, 250, 250);"));
+    m_scrollView->setShowsVerticalScrollIndicator(false);
+    connect(m_scrollView, &ScrollView::tapped, this, [this] { tapView(); });
+}
+
+void FeedBackViewController::addOptionTextView()
+{
+    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    m_opinionTextView = new TextView(m_scrollView->contentView());
+    m_opinionTextView->setObjectName(QStringLiteral("opinionTextView"));
+    m_opinionTextView->setGeometry(QRectF(26, 0.04 * screenHeight(), 268, 200).toRect());
+    m_opinionTextView->setStyleSheet(QStringLiteral("TextView { background: transparent; border: 1.5px solid %1; "
+                                                    "border-radius: 5px; }")
+                                         .arg(theme.name()));
+    m_opinionTextView->setDelegate(this);
+    // Editing starts with a tap only, never by itself when the page shows.
+    m_opinionTextView->setFocusPolicy(Qt::ClickFocus);
+    showPlaceholder();
+}
+
+void FeedBackViewController::addTextCountLabel()
+{
+    QFont font;
+    font.setPointSizeF(11);
+    m_textCountLabel = CommonHelp::createLabelWithFrame(QRectF(224, 0.04 * screenHeight() + 195, 60, 30), QString(),
+                                                        Qt::black, font, m_scrollView->contentView());
+    m_textCountLabel->setObjectName(QStringLiteral("textCountLabel"));
+    m_textCountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setCount(0);
+}
+
+void FeedBackViewController::addSendButton()
+{
+    m_sendButton = CommonHelp::createButtonWithFrameAndImageName(QRectF(64, 0.52 * screenHeight(), 192, 38),
+                                                                 QStringLiteral("system_feedback_send"), [this] { send(); },
+                                                                 this, m_scrollView->contentView());
+    m_sendButton->setObjectName(QStringLiteral("sendButton"));
+}
+
+void FeedBackViewController::showPlaceholder()
+{
+    m_opinionTextView->setText(placeholderText());
+    QFont font;
+    font.setPointSizeF(12);
+    m_opinionTextView->setFont(font);
+    QPalette palette = m_opinionTextView->palette();
+    palette.setColor(QPalette::Text, kPlaceholderColour);
+    m_opinionTextView->setPalette(palette);
+}
+
+void FeedBackViewController::setCount(int count)
+{
+    m_textCount = quint64(count);
+    m_textCountLabel->setText(FeedbackText::counterText(count));
+}
+
+void FeedBackViewController::textViewDidBeginEditing(TextView* textView)
+{
+    if (textView->text() == placeholderText()) {
+        textView->setText(QString());
+        QFont font;
+        font.setPointSizeF(16);
+        textView->setFont(font);
+    }
+    m_scrollView->setContentSize(QSize(320, screenHeight() + 120));
+}
+
+void FeedBackViewController::textViewDidChange(TextView* textView)
+{
+    QPalette palette = textView->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    textView->setPalette(palette);
+    const QString content = textView->text();
+    if (content.size() < FeedbackText::maximumLength) {
+        setCount(int(content.size()));
+        return;
+    }
+    const QString cut = FeedbackText::cut(content);
+    if (cut != content)
+        textView->setText(cut);
+    closeKeyboard();
+    setCount(int(cut.size()));
+    CommonHelp::alertWithMessage(text("FeedBackViewController_soMuchWord"));
+}
+
+// The keyboard goes with the text box's focus; the page keeps it so it does not come back.
+void FeedBackViewController::closeKeyboard()
+{
+    m_opinionTextView->clearFocus();
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
+}
+
+void FeedBackViewController::tapView()
+{
+    closeKeyboard();
+    m_scrollView->setContentSize(QSize(320, 0));
+    m_scrollView->setContentOffset(QPointF(0, 0), true);
+}
+
+void FeedBackViewController::send()
+{
+    // One request at a time: a second tap while it runs would send the text twice.
+    if (m_sending)
+        return;
+    const QString content = m_opinionTextView->text();
+    if (content.isEmpty() || content == placeholderText()) {
+        CommonHelp::alertWithMessage(text("FeedBackViewController_invisableInfo"));
+        return;
+    }
+    if (content.size() < FeedbackText::minimumLength) {
+        CommonHelp::alertWithMessage(text("FeedBackViewController_infoMust20Plus"));
+        return;
+    }
+    m_sending = true;
+    m_loadAni->setParent(this);
+    m_loadAni->show();
+    m_loadAni->raise();
+    m_loadAni->startAnimating();
+
+    QVariantMap params{{QStringLiteral("content"), content}};
+    const QString session = DBUser().getUserSession();
+    if (!session.isNull())
+        params.insert(QStringLiteral("terminal_user_session_key"), session);
+    QPointer<FeedBackViewController> self(this);
+    QuenvarClient::sharedClient()->Feedback(params, [self](const QVariant& result, const std::optional<ClientError>& error) {
+        if (!self)
+            return;
+        self->m_sending = false;
+        if (self->m_loadAni)
+            self->m_loadAni->stopAnimating();
+        if (!error && result.isValid()) {
+            // The placeholder is back, so the box is no longer being edited.
+            self->closeKeyboard();
+            self->showPlaceholder();
+            self->setCount(0);
+            CommonHelp::alertWithMessage(text("FeedBackViewController_sendSuccess"));
+            return;
+        }
+        if (ServerErrorText::isSessionKicked(error)) {
+            SignInScreenRoute::signOutAfterSessionKicked(self);
+            return;
+        }
+        CommonHelp::alertWithMessage(ServerErrorText::shownText(error));
+    });
+}
+
+void FeedBackViewController::didReceiveMessage(const ChatMessage& message)
+{
+    showNotificationWithMessage(message);
+}
+
+void FeedBackViewController::didFinishedReceiveOfflineMessages(const QList<ChatMessage>& offlineMessages)
+{
+    for (const ChatMessage& message : offlineMessages)
+        showNotificationWithMessage(message);
+}
+
+void FeedBackViewController::showNotificationWithMessage(const ChatMessage& message)
+{
+    if (ApplicationState::isActive())
+        return;
+    ChatMessageNotification::showNotificationWithMessage(message);
+}
