@@ -111,7 +111,7 @@ TEST_F(FeedbackPageTest, TwentyUnitsAreNeededAndTheyGoOut)
     TestUi::saveScreenshot(&window, "feedback_typed_568");
     TestUi::tap(page->sendButton());
     ASSERT_TRUE(server.waitForRequests(1));
-    TestUi::settle();
+    ASSERT_TRUE(QTest::qWaitFor([] { return TestUi::shownAlert() != nullptr; }, 3000));
     EXPECT_EQ(server.lastRequest().field("content"), QString(19, QLatin1Char('a')) + " ");
     EXPECT_FALSE(server.lastRequest().hasField("terminal_user_session_key")) << "no owner: the content alone";
     EXPECT_EQ(alertText(), Localizable::text("FeedBackViewController_sendSuccess"));
