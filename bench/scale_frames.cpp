@@ -1,12 +1,21 @@
-// Reply frames parsed per second, per scale family, against copying the frame's bytes.
+// Reply frames per scale family, from the notified bytes to the reading the measuring screen
+// gets, against copying the frame's bytes. The impedance readings also compute the body
+// composition, which no copy compares with; they are shown without a goal.
 #include "platform/ble/SimulatedScaleFrames.h"
+#include "scale/BLEAPI.h"
+#include "scale/BLEAPIDelegate.h"
 #include "scale/ScaleBodyComposition.h"
+#include "scale/ScaleLinkServices.h"
 #include "scale/ScaleReplyParser.h"
 #include "scale/ScaleUserSource.h"
+#include "support/RatioReport.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QStringList>
+
+#include <string>
 
 namespace {
 
@@ -50,8 +59,50 @@ QByteArray frameFor(int family)
 
 const char* const kNames[] = {"0x01 live", "0x01 final", "0x11 final", "0x20 weight", "0x12 reading",
                               "0x15 reading", "0x16 stored record"};
+const int kFamilies = 7;
+bool computesComposition(int family) { return family == 4 || family == 5; }
 
-void BM_ParseReplyFrame(benchmark::State& state)
+// Keeps what it is handed, as the measuring screen does.
+class KeepingListener : public BLEAPIDelegate
+{
+public:
+    void GetBLEData(const std::optional<QStringList>& data, int type) override { keep(data, type); }
+    void GetBLEData20(const std::optional<QStringList>& data, int type) override { keep(data, type); }
+    void getBLEData12(const QStringList& data, int type) override { keep(data, type); }
+    void getBLEData12New(const QStringList& data, int type) override { keep(data, type); }
+    void notifyDiscoverDeviceWithBindedFlag(int) override {}
+
+    std::optional<QStringList> data;
+    int type = 0;
+
+private:
+    void keep(const std::optional<QStringList>& d, int t)
+    {
+        data = d;
+        type = t;
+    }
+};
+
+// The whole receive path: the link takes the notified bytes and hands the reading on.
+void BM_ReceiveReplyFrame(benchmark::State& state)
+{
+    BLEAPI link(ScaleLinkServices().setUsers(std::make_shared<BenchUsers>()));
+    KeepingListener listener;
+    link.setBleapiDelegate(&listener);
+    const QByteArray frame = frameFor(int(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(link.didReceiveBytes(frame));
+        benchmark::DoNotOptimize(listener.data);
+    }
+    if (!listener.data)
+        state.SkipWithError("no reading reached the listener");
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(kNames[state.range(0)]);
+}
+BENCHMARK(BM_ReceiveReplyFrame)->DenseRange(0, kFamilies - 1);
+
+// The parser alone, given the frame as one decimal text per byte. For comparison; no goal.
+void BM_ParseReplyFrameTexts(benchmark::State& state)
 {
     const auto users = std::make_shared<BenchUsers>();
     const ScaleBodyComposition composition(users);
@@ -65,7 +116,7 @@ void BM_ParseReplyFrame(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
     state.SetLabel(kNames[state.range(0)]);
 }
-BENCHMARK(BM_ParseReplyFrame)->DenseRange(0, 6);
+BENCHMARK(BM_ParseReplyFrameTexts)->DenseRange(0, kFamilies - 1);
 
 // Baseline: nothing but a copy of the frame's bytes.
 void BM_CopyFrameBytes(benchmark::State& state)
@@ -78,8 +129,25 @@ void BM_CopyFrameBytes(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
     state.SetLabel(kNames[state.range(0)]);
 }
-BENCHMARK(BM_CopyFrameBytes)->DenseRange(0, 6);
+BENCHMARK(BM_CopyFrameBytes)->DenseRange(0, kFamilies - 1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    std::vector<RatioReport::Pair> pairs;
+    for (int family = 0; family < kFamilies; ++family) {
+        const std::string n = "/" + std::to_string(family);
+        pairs.push_back({"BM_ReceiveReplyFrame" + n, "BM_CopyFrameBytes" + n, computesComposition(family) ? 0 : 20.0});
+        pairs.push_back({"BM_ParseReplyFrameTexts" + n, "BM_CopyFrameBytes" + n, 0});
+    }
+    RatioReport report(pairs);
+    benchmark::RunSpecifiedBenchmarks(&report);
+    report.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

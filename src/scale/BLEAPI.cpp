@@ -338,7 +338,16 @@ void BLEAPI::refreshTheScaleMAcOnServer(const QVariantMap& entry, int index)
 
 int BLEAPI::didReceiveData(const QStringList& data)
 {
-    const ScaleReplyOutcome outcome = m_parser.parse(data, m_BLEData);
+    return takeReply(m_parser.parse(data, m_BLEData));
+}
+
+int BLEAPI::didReceiveBytes(const QByteArray& value)
+{
+    return takeReply(m_parser.parse(value, m_BLEData));
+}
+
+int BLEAPI::takeReply(ScaleReplyOutcome outcome)
+{
     switch (outcome.kind) {
     case ScaleReplyOutcome::Kind::Dropped:
         return -1;
@@ -351,7 +360,7 @@ int BLEAPI::didReceiveData(const QStringList& data)
         break;
     }
     m_scaleTypet = outcome.scaleTypet;
-    m_BLEData = outcome.readingList;
+    m_BLEData = std::move(outcome.readingList);
     for (const ScaleListenerEvent& event : outcome.events)
         deliver(event);
     return outcome.result;

@@ -94,6 +94,7 @@ public:
 
     // Reply frames from the scale.
     int didReceiveData(const QStringList& data) override;
+    int didReceiveBytes(const QByteArray& value) override;
     int didReceiveName(int name) override { return name; }
 
     // Commands. A missing or unreadable user-information array raises an alert instead.
@@ -123,6 +124,7 @@ private:
     void scheduleReconnect();
     bool isCurrent(BlePeripheral* peripheral) const;
     void sendLinkEvent(const std::optional<QStringList>& data, int event);
+    int takeReply(ScaleReplyOutcome outcome);
     void deliver(const ScaleListenerEvent& event);
     int alert(const QString& message);
     void alertMissingUserInfo();

@@ -94,11 +94,7 @@ void QuenvarPeripheral::valueUpdated(BleCharacteristic* characteristic, const QB
         return;
     if (characteristic != m_rxCharacteristic && characteristic != m_rxCharacteristicForSave)
         return;
-    QStringList texts;
-    texts.reserve(value.size());
-    for (char byte : value)
-        texts.append(QString::number(quint8(byte)));
-    m_delegate->didReceiveData(texts);
+    m_delegate->didReceiveBytes(value);
 }
 
 void QuenvarPeripheral::write(const QString& text, BleCharacteristic* characteristic)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "scale/ScaleHex.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +13,8 @@ public:
     virtual ~QuenvarPeripheralDelegate() = default;
 
     virtual int didReceiveData(const QStringList& data) = 0;
+    // The notified value as it came. A delegate that reads the bytes themselves skips the texts.
+    virtual int didReceiveBytes(const QByteArray& value) { return didReceiveData(ScaleHex::decimalTexts(value)); }
     virtual int didReceiveName(int name) = 0;
     virtual void didReadHardwareRevisionString(const QString&) {}
 };

@@ -1,6 +1,10 @@
 #include "scale/ScaleHex.h"
 
+#include "platform/foundation/NumberText.h"
+
 #include <QHash>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,4 +68,32 @@ int ScaleHex::valueOfPair(const QString& text)
 QString ScaleHex::textFromBytes(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.toHex());
+}
+
+QString ScaleHex::decimalText(quint8 byte)
+{
+    // Texts over static characters: copies of them share without counting references.
+    struct Table {
+        char16_t characters[256][3];
+        QString texts[256];
+    };
+    static const Table* const table = [] {
+        auto* t = new Table;
+        for (int i = 0; i < 256; ++i) {
+            const QString text = NumberText::integer(i);
+            std::copy(text.utf16(), text.utf16() + text.size(), t->characters[i]);
+            t->texts[i] = QString::fromRawData(reinterpret_cast<const QChar*>(t->characters[i]), text.size());
+        }
+        return t;
+    }();
+    return table->texts[byte];
+}
+
+QStringList ScaleHex::decimalTexts(const QByteArray& bytes)
+{
+    QStringList texts;
+    texts.reserve(bytes.size());
+    for (char byte : bytes)
+        texts.append(decimalText(quint8(byte)));
+    return texts;
 }

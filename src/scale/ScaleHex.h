@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The text forms bytes take between the scale link and the GATT wrapper: commands as two
 // hexadecimal digits per byte, replies as one decimal text per byte.
@@ -17,4 +18,7 @@ public:
     static int valueOfPair(const QString& text);
     // Two lower-case digits per byte.
     static QString textFromBytes(const QByteArray& bytes);
+    // A reply byte as its decimal text ("0" to "255"), shared rather than printed each time.
+    static QString decimalText(quint8 byte);
+    static QStringList decimalTexts(const QByteArray& bytes);
 };

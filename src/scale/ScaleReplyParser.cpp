@@ -1,6 +1,7 @@
 #include "scale/ScaleReplyParser.h"
 
 #include "platform/foundation/NumberText.h"
+#include "scale/ScaleHex.h"
 
 namespace {
 
@@ -23,15 +24,28 @@ int word(const B& b, int at)
 template <typename B>
 QString tenthsText(const B& b, int at)
 {
-    return NumberText::oneDecimal(word(b, at) / 10.0);
+    return NumberText::tenths(word(b, at));
 }
 
-ScaleReplyOutcome parsed(QStringList list)
+template <typename B>
+QString byteText(const B& b, int at)
+{
+    return ScaleHex::decimalText(quint8(b[at]));
+}
+
+ScaleReplyOutcome parsed(QStringList list, QList<ScaleListenerEvent> events)
 {
     ScaleReplyOutcome out;
     out.kind = ScaleReplyOutcome::Kind::Parsed;
     out.readingList = std::move(list);
+    out.events = std::move(events);
     return out;
+}
+
+// The 0x01 and 0x11 families announce themselves before every event of theirs.
+ScaleListenerEvent announcement(int family)
+{
+    return {ScaleListenerCall::GetBLEData, std::nullopt, family == 0x11 ? 511 : 501};
 }
 
 // The scale type each family byte sets; 0 for a byte no family uses.
@@ -53,6 +67,17 @@ int scaleTypeOf(int family)
 
 ScaleReplyParser::ScaleReplyParser(const ScaleBodyComposition& composition) : m_composition(composition)
 {
+}
+
+QStringList ScaleReplyParser::Frame::asTexts() const
+{
+    if (texts)
+        return *texts;
+    QStringList made;
+    made.reserve(bytes.size());
+    for (int byte : bytes)
+        made.append(ScaleHex::decimalText(quint8(byte)));
+    return made;
 }
 
 bool ScaleReplyParser::readBytes(const QStringList& frame, Bytes& bytes)
@@ -81,11 +106,29 @@ bool ScaleReplyParser::hasValidLengthAndChecksum(const Bytes& b)
     return (sum & 0xFF) == b.back();
 }
 
+ScaleReplyOutcome ScaleReplyParser::parse(const QByteArray& frame, const QStringList& readingList) const
+{
+    if (frame.size() < 5)
+        return {};
+    Frame f;
+    f.bytes.resize(frame.size());
+    for (qsizetype i = 0; i < frame.size(); ++i)
+        f.bytes[i] = quint8(frame[i]);
+    return parseFrame(f, readingList);
+}
+
 ScaleReplyOutcome ScaleReplyParser::parse(const QStringList& frame, const QStringList& readingList) const
 {
-    Bytes b;
-    if (frame.size() < 5 || !readBytes(frame, b))
+    Frame f;
+    f.texts = &frame;
+    if (frame.size() < 5 || !readBytes(frame, f.bytes))
         return {};
+    return parseFrame(f, readingList);
+}
+
+ScaleReplyOutcome ScaleReplyParser::parseFrame(const Frame& frame, const QStringList& readingList) const
+{
+    const Bytes& b = frame.bytes;
     const int family = b[2];
     const int scaleTypet = scaleTypeOf(family);
     if ((scaleTypet == 0 && family != 0x81) || !hasValidLengthAndChecksum(b))
@@ -105,10 +148,10 @@ ScaleReplyOutcome ScaleReplyParser::parse(const QStringList& frame, const QStrin
         out = parseWeightOnly(b, readingList);
         break;
     case 0x12:
-        out = parseImpedance(b, frame, readingList);
+        out = parseImpedance(frame, readingList);
         break;
     default:
-        out = parseImpedanceNew(b, frame, readingList);
+        out = parseImpedanceNew(frame, readingList);
         break;
     }
     // A sound frame its parser cannot read still tells the scale's family.
@@ -116,10 +159,10 @@ ScaleReplyOutcome ScaleReplyParser::parse(const QStringList& frame, const QStrin
         out = ScaleReplyOutcome{};
         out.kind = ScaleReplyOutcome::Kind::Unread;
         out.readingList = readingList;
+        if (family == 0x01 || family == 0x11)
+            out.events = {announcement(family)};
     }
     out.scaleTypet = scaleTypet;
-    if (family == 0x01 || family == 0x11)
-        out.events.prepend({ScaleListenerCall::GetBLEData, std::nullopt, family == 0x11 ? 511 : 501});
     return out;
 }
 
@@ -135,9 +178,7 @@ ScaleReplyOutcome ScaleReplyParser::parseClassic(const Bytes& b, const QStringLi
             event = 600 + b[3];
         else
             return {};
-        ScaleReplyOutcome out = parsed(readingList);
-        out.events = {{ScaleListenerCall::GetBLEData, readingList, event}};
-        return out;
+        return parsed(readingList, {announcement(b[2]), {ScaleListenerCall::GetBLEData, readingList, event}});
     }
 
     QStringList list = readingList;
@@ -173,18 +214,16 @@ ScaleReplyOutcome ScaleReplyParser::parseClassic(const Bytes& b, const QStringLi
     } else {
         // Slot 0 keeps the impedance of the live frames; a reading without one gets "500", so
         // every other value stays in its slot.
-        if (list.size() > 1)
-            list = QStringList{list.first()};
-        if (list.isEmpty())
-            list << QStringLiteral("500");
-        list << NumberText::integer(b[2]) << tenthsText(b, 3) << tenthsText(b, 6) << tenthsText(b, 8)
-             << NumberText::integer(b[10]) << tenthsText(b, 11) << tenthsText(b, 13) << NumberText::integer(b[15])
-             << tenthsText(b, 16) << NumberText::integer(b[18]);
+        QStringList reading;
+        reading.reserve(11);
+        reading.append(list.isEmpty() ? QStringLiteral("500") : list.constFirst());
+        reading << byteText(b, 2) << tenthsText(b, 3) << tenthsText(b, 6) << tenthsText(b, 8) << byteText(b, 10)
+                << tenthsText(b, 11) << tenthsText(b, 13) << byteText(b, 15) << tenthsText(b, 16) << byteText(b, 18);
+        list = std::move(reading);
     }
 
     const int delivered = family11 && event == 2 ? 10 : event;
-    ScaleReplyOutcome out = parsed(list);
-    out.events = {{ScaleListenerCall::GetBLEData, list, delivered}};
+    ScaleReplyOutcome out = parsed(list, {announcement(b[2]), {ScaleListenerCall::GetBLEData, list, delivered}});
     out.result = delivered;
     return out;
 }
@@ -200,8 +239,7 @@ ScaleReplyOutcome ScaleReplyParser::parseWeightOnly(const Bytes& b, const QStrin
         event = b[0] == kFinalWeight ? 2 : 1;
         list = QStringList{tenthsText(b, 3)};
     }
-    ScaleReplyOutcome out = parsed(list);
-    out.events = {{ScaleListenerCall::GetBLEData20, list, event}};
+    ScaleReplyOutcome out = parsed(list, {{ScaleListenerCall::GetBLEData20, list, event}});
     out.result = event;
     return out;
 }
@@ -209,23 +247,23 @@ ScaleReplyOutcome ScaleReplyParser::parseWeightOnly(const Bytes& b, const QStrin
 QStringList ScaleReplyParser::impedanceReading(const Bytes& b, QStringList list) const
 {
     if (list.size() > 1)
-        list = QStringList{list.first()};
+        list = QStringList{list.constFirst()};
     if (list.isEmpty())
         list << QStringLiteral("50");
-    list << NumberText::integer(b[2]) << tenthsText(b, 3);
-    list[0] = NumberText::oneDecimal(word(b, 6));
-    list << m_composition.slotsFor(NumberText::floatValue(list.at(2)), NumberText::intValue(list.at(0)), word(b, 8));
+    list << byteText(b, 2) << tenthsText(b, 3);
+    list[0] = NumberText::tenths(qint64(word(b, 6)) * 10);
+    // The weight as its text reads back: the division rounds as reading "65.3" does.
+    list << m_composition.slotsFor(float(word(b, 3) / 10.0), word(b, 6), word(b, 8));
     return list;
 }
 
-ScaleReplyOutcome ScaleReplyParser::parseImpedance(const Bytes& b, const QStringList& frame,
-                                                   const QStringList& readingList) const
+ScaleReplyOutcome ScaleReplyParser::parseImpedance(const Frame& frame, const QStringList& readingList) const
 {
+    const Bytes& b = frame.bytes;
     if (b.size() != 11) {
         if (b[0] != kAcknowledge)
             return {};
-        ScaleReplyOutcome out = parsed(readingList);
-        out.events = {{ScaleListenerCall::getBLEData12, frame, 5}};
+        ScaleReplyOutcome out = parsed(readingList, {{ScaleListenerCall::getBLEData12, frame.asTexts(), 5}});
         return out;
     }
 
@@ -247,15 +285,14 @@ ScaleReplyOutcome ScaleReplyParser::parseImpedance(const Bytes& b, const QString
     else
         list = impedanceReading(b, list);
 
-    ScaleReplyOutcome out = parsed(list);
-    out.events = {{ScaleListenerCall::getBLEData12, list, event}};
+    ScaleReplyOutcome out = parsed(list, {{ScaleListenerCall::getBLEData12, list, event}});
     out.result = event;
     return out;
 }
 
-ScaleReplyOutcome ScaleReplyParser::parseImpedanceNew(const Bytes& b, const QStringList& frame,
-                                                      const QStringList& readingList) const
+ScaleReplyOutcome ScaleReplyParser::parseImpedanceNew(const Frame& frame, const QStringList& readingList) const
 {
+    const Bytes& b = frame.bytes;
     if (b[0] == kMeasurementNew) {
         if (b.size() != 11)
             return {};
@@ -263,8 +300,7 @@ ScaleReplyOutcome ScaleReplyParser::parseImpedanceNew(const Bytes& b, const QStr
         if (state > 2)
             return {};
         const QStringList list = state == 0 ? QStringList{QStringLiteral("50")} : impedanceReading(b, readingList);
-        ScaleReplyOutcome out = parsed(list);
-        out.events = {{ScaleListenerCall::getBLEData12New, list, state}};
+        ScaleReplyOutcome out = parsed(list, {{ScaleListenerCall::getBLEData12New, list, state}});
         out.result = state;
         return out;
     }
@@ -280,7 +316,6 @@ ScaleReplyOutcome ScaleReplyParser::parseImpedanceNew(const Bytes& b, const QStr
         event = 3;
     else
         return {};
-    ScaleReplyOutcome out = parsed(readingList);
-    out.events = {{ScaleListenerCall::getBLEData12New, frame, event}};
+    ScaleReplyOutcome out = parsed(readingList, {{ScaleListenerCall::getBLEData12New, frame.asTexts(), event}});
     return out;
 }

@@ -112,6 +112,22 @@ TEST(NumberText, FormatsInTheCLocaleWithPrintfRounding)
         EXPECT_EQ(c.actual, QString::fromUtf8(c.expected));
 }
 
+// The integer and tenths texts are written without printf; they must match what it prints, at
+// the edges of the range and where a sign or a leading zero has to appear.
+TEST(NumberText, IntegersAndTenthsPrintAsPrintfDoes)
+{
+    const qint64 values[] = {0, 1, 5, 9, 10, 99, 255, 653, 65535, -1, -5, -9, -10, -653, 2147483648LL,
+                             std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
+    for (qint64 v : values) {
+        EXPECT_EQ(NumberText::integer(v), NumberText::format("%lld", static_cast<long long>(v))) << v;
+        if (v > -100000000 && v < 100000000)  // exact as a double, so printf is the reference
+            EXPECT_EQ(NumberText::tenths(v), NumberText::format("%.1f", double(v) / 10.0)) << v;
+    }
+    EXPECT_EQ(NumberText::tenths(std::numeric_limits<qint64>::min()), QStringLiteral("-922337203685477580.8"));
+    for (qint64 v = 0; v <= 65535; ++v)
+        ASSERT_EQ(NumberText::tenths(v), NumberText::oneDecimal(double(v) / 10.0)) << v;
+}
+
 TEST(NumberText, IgnoresAProcessLocaleWithADecimalComma)
 {
     // Whatever locale the process is in, numbers keep the point.

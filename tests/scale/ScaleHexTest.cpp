@@ -1,5 +1,6 @@
 #include "scale/BLEAPI.h"
 #include "scale/QuenvarPeripheral.h"
+#include "scale/ScaleHex.h"
 
 #include "support/QtPrinters.h"
 
@@ -53,4 +54,21 @@ TEST(ScaleHexTest, GetMacAddressJoinsPositionsThreeToEight)
 {
     EXPECT_EQ(BLEAPI::getMACAddress({"0", "1", "2", "a", "b", "c", "d", "e", "f", "9"}), QStringLiteral("abcdef"));
     EXPECT_EQ(BLEAPI::getMACAddress({"0", "1"}), QString());
+}
+
+// Reply bytes become shared texts; a text taken from the table and then changed must not change
+// the table for the next frame.
+TEST(ScaleHexTest, ReplyBytesBecomeDecimalTextsThatStayTheirOwn)
+{
+    const QByteArray bytes = QByteArray::fromHex("00090a63648080ff");
+    EXPECT_EQ(ScaleHex::decimalTexts(bytes), QStringList({"0", "9", "10", "99", "100", "128", "128", "255"}));
+    for (int b = 0; b < 256; ++b)
+        ASSERT_EQ(ScaleHex::decimalText(quint8(b)), QString::number(b));
+
+    QString taken = ScaleHex::decimalText(7);
+    taken.append(u'5');
+    taken[0] = u'8';
+    EXPECT_EQ(taken, QStringLiteral("85"));
+    EXPECT_EQ(ScaleHex::decimalText(7), QStringLiteral("7"));
+    EXPECT_EQ(QString::fromUtf16(ScaleHex::decimalText(200).utf16()), QStringLiteral("200")) << "ends where its text ends";
 }

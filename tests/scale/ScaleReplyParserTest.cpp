@@ -348,11 +348,34 @@ TEST_F(ScaleReplyParserTest, ChecksumIsTheLowByteOfTheSum)
     EXPECT_EQ(parse(frame).kind, ScaleReplyOutcome::Kind::Parsed);
 }
 
+namespace {
+
+QByteArray bytesOf(const QStringList& frame)
+{
+    QByteArray bytes;
+    for (const QString& b : frame)
+        bytes.append(char(b.toInt()));
+    return bytes;
+}
+
+// The notified bytes and their decimal texts are the same frame: every part of the outcome agrees.
+void expectSameOutcome(const ScaleReplyOutcome& fromBytes, const ScaleReplyOutcome& fromTexts, const std::string& what)
+{
+    EXPECT_EQ(fromBytes.kind, fromTexts.kind) << what;
+    EXPECT_EQ(fromBytes.scaleTypet, fromTexts.scaleTypet) << what;
+    EXPECT_EQ(fromBytes.readingList, fromTexts.readingList) << what;
+    EXPECT_EQ(lines(fromBytes), lines(fromTexts)) << what;
+    EXPECT_EQ(fromBytes.result, fromTexts.result) << what;
+}
+
+} // namespace
+
 // Random frames of every family, each sealed with a correct length byte and checksum, and each
 // also broken at its checksum. A parser that reads past a frame's end trips the bounds checks of
 // the sanitizer build (scripts/test.sh --sanitize); here every outcome must also keep the rules:
-// a sound frame always sets its family, a broken one changes nothing.
-TEST_F(ScaleReplyParserTest, RandomFramesOfEveryFamilyAreReadWithinTheirBounds)
+// a sound frame always sets its family, a broken one changes nothing, and the frame read from its
+// bytes gives what its texts give.
+TEST_F(ScaleReplyParserTest, RandomFramesOfEveryFamilyAreReadWithinTheirBoundsFromBytesAndTexts)
 {
     std::mt19937 random(20240601);
     auto byte = [&random] { return int(random() % 256); };
@@ -375,6 +398,7 @@ TEST_F(ScaleReplyParserTest, RandomFramesOfEveryFamilyAreReadWithinTheirBounds)
 
                 const ScaleReplyOutcome out = parse(frame, earlier);
                 ASSERT_NE(out.kind, ScaleReplyOutcome::Kind::Dropped) << what;
+                expectSameOutcome(parser.parse(bytesOf(frame), earlier), out, what);
                 if (family == 0x81)
                     continue;
                 EXPECT_GT(out.scaleTypet, 0) << what;
@@ -391,6 +415,7 @@ TEST_F(ScaleReplyParserTest, RandomFramesOfEveryFamilyAreReadWithinTheirBounds)
                 const ScaleReplyOutcome dropped = parse(broken, earlier);
                 EXPECT_EQ(dropped.kind, ScaleReplyOutcome::Kind::Dropped) << what;
                 EXPECT_TRUE(dropped.events.isEmpty()) << what;
+                expectSameOutcome(parser.parse(bytesOf(broken), earlier), dropped, what);
             }
         }
     }

@@ -219,7 +219,42 @@ QString format(const char* fmt, ...)
 QString oneDecimal(double v) { return format("%.1f", v); }
 QString noDecimals(double v) { return format("%.f", v); }
 QString sixDecimals(double v) { return format("%f", v); }
-QString integer(qint64 v) { return format("%lld", static_cast<long long>(v)); }
+namespace {
+
+// The decimal digits of v, written backwards ending at end, with a point before the last
+// `decimals` of them; returns where the text starts. Written by hand: it runs per byte of every
+// scale frame, where printf dominated.
+char* decimalDigits(qint64 v, int decimals, char* end)
+{
+    char* p = end;
+    // Negative throughout, so the lowest value has no positive to overflow into.
+    qint64 rest = v < 0 ? v : -v;
+    do {
+        *--p = char('0' - rest % 10);
+        rest /= 10;
+        if (--decimals == 0)
+            *--p = '.';
+    } while (rest != 0 || decimals >= 0);
+    if (v < 0)
+        *--p = '-';
+    return p;
+}
+
+} // namespace
+
+QString integer(qint64 v)
+{
+    char text[24];
+    const char* start = decimalDigits(v, 0, text + sizeof text);
+    return QString::fromLatin1(start, text + sizeof text - start);
+}
+
+QString tenths(qint64 tenths)
+{
+    char text[26];
+    const char* start = decimalDigits(tenths, 1, text + sizeof text);
+    return QString::fromLatin1(start, text + sizeof text - start);
+}
 
 QString describe(const QVariant& v)
 {

@@ -30,6 +30,9 @@ QString oneDecimal(double v);   // "%.1f"
 QString noDecimals(double v);   // "%.f"
 QString sixDecimals(double v);  // "%f"
 QString integer(qint64 v);      // "%d"
+// A count of tenths as "%.1f" prints it divided by ten ("653" -> "65.3"), without a division
+// that could round.
+QString tenths(qint64 tenths);
 
 // The text a value shows as when formatted with "%@": texts as they are, numbers in their
 // shortest form, the null marker as "<null>", nothing as "(null)".
