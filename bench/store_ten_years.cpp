@@ -4,6 +4,7 @@
 // The databases live in a RAM-backed folder when there is one, so no disk wait is counted.
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NumberText.h"
 #include "store/ChartPeriodRebuild.h"
 #include "store/ChartSeriesCache.h"
@@ -262,6 +263,7 @@ BENCHMARK(BM_PeriodBucketsOfTenYearWeekSeries)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    HeapPolicy::keepFreedHeapForReuse();  // as the app runs
     QCoreApplication app(argc, argv);
     NumberText::installCLocale();
     Clock::setFixed(QDateTime(kToday, QTime(12, 0)));

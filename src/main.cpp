@@ -11,6 +11,7 @@
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NumberText.h"
 #include "people/MyViewController.h"
 #include "platform/kit/ScreenProfile.h"
@@ -27,6 +28,7 @@
 int main(int argc, char** argv)
 {
     AppHome::keepNewFilesPrivate();
+    HeapPolicy::keepFreedHeapForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quenvar"));
     QApplication::setApplicationVersion(QStringLiteral("3.1.1"));
