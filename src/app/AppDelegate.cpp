@@ -95,8 +95,12 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
     setUpMessagingClient(launchOptions);
     setUpHealthStoreForTabBarControllers();
 
-    defaults.setBool(false, QStringLiteral("DoShowCurrentDevice"));
-    defaults.synchronize();
+    // Absent reads as NO too; writing it would cost a file sync before the first window on every
+    // launch, as the sign-in screen's wipe removes it again.
+    if (defaults.contains(QStringLiteral("DoShowCurrentDevice"))) {
+        defaults.setBool(false, QStringLiteral("DoShowCurrentDevice"));
+        defaults.synchronize();
+    }
     if (defaults.boolForKey(QStringLiteral("DoReceivePush")))
         setUpPushClient(launchOptions);
     UsageAnalytics::startWithAppkey(OutsideClientKeys::analyticsAppKey(), 1, QString());

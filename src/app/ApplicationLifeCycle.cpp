@@ -2,7 +2,12 @@
 
 #include "app/AppDelegate.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+
+#include <utility>
 
 namespace {
 bool inSight(Qt::ApplicationState state)
@@ -15,12 +20,28 @@ ApplicationLifeCycle::ApplicationLifeCycle(QObject* parent) : QObject(parent) {}
 
 void ApplicationLifeCycle::attach()
 {
-    m_state = QGuiApplication::applicationState();
+    const Qt::ApplicationState now = QGuiApplication::applicationState();
+    m_state = now == Qt::ApplicationActive ? Qt::ApplicationInactive : now;
+    qGuiApp->installEventFilter(this);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &ApplicationLifeCycle::stateChanged);
     connect(qGuiApp, &QGuiApplication::aboutToQuit, this,
             [] { AppDelegate::sharedAppDelegate()->applicationWillTerminate(); });
-    if (m_state == Qt::ApplicationActive)
-        deliver(Event::DidBecomeActive);
+    stateChanged(now);
+}
+
+bool ApplicationLifeCycle::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* window = qobject_cast<QWindow*>(watched);
+    if (event->type() != QEvent::Expose || !window || !window->isVisible())
+        return false;
+    qGuiApp->removeEventFilter(this);
+    // The window paints while it handles this event; what was held follows once it has.
+    QTimer::singleShot(0, this, [this] {
+        m_painted = true;
+        if (const std::optional<Qt::ApplicationState> held = std::exchange(m_held, std::nullopt))
+            stateChanged(*held);
+    });
+    return false;
 }
 
 QList<ApplicationLifeCycle::Event> ApplicationLifeCycle::eventsForTransition(Qt::ApplicationState from,
@@ -42,6 +63,10 @@ QList<ApplicationLifeCycle::Event> ApplicationLifeCycle::eventsForTransition(Qt:
 
 void ApplicationLifeCycle::stateChanged(Qt::ApplicationState state)
 {
+    if (!m_painted) {
+        m_held = state;
+        return;
+    }
     const QList<Event> events = eventsForTransition(m_state, state);
     m_state = state;
     for (Event event : events)

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QObject>
 
+#include <optional>
+
 // Turns Qt's application states into the app delegate's life-cycle calls: leaving the active
 // state resigns, going out of sight enters the background, coming back into sight enters the
 // foreground, becoming active again activates; quitting terminates.
@@ -14,15 +16,22 @@ public:
 
     explicit ApplicationLifeCycle(QObject* parent = nullptr);
 
-    // Follows the application from now on; an app that is already active is told so once.
+    // Follows the application from now on; an app that is already active is told so once, after
+    // its first window has been painted.
     void attach();
 
     // The calls for one change of state, in order.
     static QList<Event> eventsForTransition(Qt::ApplicationState from, Qt::ApplicationState to);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void stateChanged(Qt::ApplicationState state);
     static void deliver(Event event);
 
     Qt::ApplicationState m_state = Qt::ApplicationInactive;
+    // The state reached while the first window was still unpainted.
+    std::optional<Qt::ApplicationState> m_held;
+    bool m_painted = false;
 };
