@@ -176,6 +176,7 @@ void HistoryViewController::leftScrollView()
     m_leftScrollView->setGeometry(0, 40, 120, height - 40);
     m_leftScrollView->setContentSize(QSize(120, height - 30));
     m_leftScrollView->setScrollDelegate(this);
+    connect(m_leftScrollView, &ScrollView::didScroll, this, [this] { makeRowsNearView(); });
     m_leftScrollView->show();
     m_yearLabel = CommonHelp::createLabelWithFrame(QRectF(10, 10, 80, 20),
                                                    CommonHelp::getTodayDateStr().left(4) + QStringLiteral("年"),
@@ -388,23 +389,55 @@ void HistoryViewController::addHistoryData(int selectRow)
     m_entries.clear();
     m_layout = HistoryTimelineLayout();
     m_layout.dayCount = int(m_listed.size());
-    QWidget* content = m_leftScrollView->contentView();
-    for (int i = 0; i < m_listed.size(); ++i) {
-        const QString day = m_listed.at(i);
-        Button* point = CommonHelp::createButtonWithFrameAndImageName(
-            m_layout.dayPoint(i), QString(), [this, i] { selectDay(i); }, this, content);
-        point->setObjectName(QStringLiteral("day_%1").arg(day));
-        point->setImage(tinted(QStringLiteral("history_defaultpoint.png"), themeColour()));
-        m_dayButtons.append(point);
-        const QStringList parts = day.split(QLatin1Char('-'));
-        QLabel* date = CommonHelp::createLabelWithFrame(m_layout.dateLabel(i), parts.value(1) + QLatin1Char('.') + parts.value(2),
-                                                        themeColour(), AppFont::font(20), content);
-        date->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_dateLabels.append(date);
-    }
+    m_dayButtons.resize(m_listed.size());
+    m_dateLabels.resize(m_listed.size());
+    m_dayPointImage = tinted(QStringLiteral("history_defaultpoint.png"), themeColour());
     relayTimeline();
     if (selectRow >= 0 && !m_listed.isEmpty())
         selectDay(std::clamp(selectRow, 0, int(m_listed.size()) - 1));
+}
+
+Button* HistoryViewController::dayButton(int row)
+{
+    if (row < 0 || row >= m_dayButtons.size())
+        return nullptr;
+    if (!m_dayButtons.at(row)) {
+        // Rows are made as they come near the view: years of days would otherwise be thousands
+        // of widgets.
+        QWidget* content = m_leftScrollView->contentView();
+        const QString day = m_listed.at(row);
+        Button* point = CommonHelp::createButtonWithFrameAndImageName(
+            m_layout.dayPoint(row), QString(), [this, row] { selectDay(row); }, this, content);
+        point->setObjectName(QStringLiteral("day_%1").arg(day));
+        point->setImage(m_dayPointImage);
+        point->setVisible(row != m_layout.opened);
+        m_dayButtons[row] = point;
+        const QStringList parts = day.split(QLatin1Char('-'));
+        QLabel* date = CommonHelp::createLabelWithFrame(m_layout.dateLabel(row), parts.value(1) + QLatin1Char('.') + parts.value(2),
+                                                        themeColour(), AppFont::font(20), content);
+        date->setAttribute(Qt::WA_TransparentForMouseEvents);
+        date->show();
+        m_dateLabels[row] = date;
+    }
+    return m_dayButtons.at(row);
+}
+
+void HistoryViewController::makeRowsNearView()
+{
+    if (m_dayButtons.isEmpty())
+        return;
+    const double top = m_leftScrollView->contentOffset().y() - m_leftScrollView->height();
+    const double bottom = m_leftScrollView->contentOffset().y() + 2.0 * m_leftScrollView->height();
+    // Rows stand in order, 40 apart, with the opened day's points between them.
+    const int extra = m_layout.opened >= 0 ? m_layout.entries : 0;
+    const int first = std::max(0, int(top / 40.0) - extra - 1);
+    for (int row = first; row < m_dayButtons.size(); ++row) {
+        const QRectF frame = m_layout.dayPoint(row);
+        if (frame.top() > bottom)
+            break;
+        if (frame.bottom() >= top)
+            dayButton(row);
+    }
 }
 
 void HistoryViewController::selectDay(int row)
@@ -452,6 +485,8 @@ void HistoryViewController::relayTimeline()
 {
     const QString theme = themeName();
     for (int i = 0; i < m_dayButtons.size(); ++i) {
+        if (!m_dayButtons.at(i))
+            continue;
         m_dayButtons.at(i)->setGeometry(m_layout.dayPoint(i).toRect());
         // The opened day's own point is replaced by its measurement points.
         m_dayButtons.at(i)->setVisible(i != m_layout.opened);
@@ -477,6 +512,7 @@ void HistoryViewController::relayTimeline()
         point->setImage(tinted(image, colour));
     }
     m_leftScrollView->setContentSize(QSize(120, int(m_layout.contentHeight(ScreenProfile::height()))));
+    makeRowsNearView();
 }
 
 void HistoryViewController::addTheHistoricalUI()

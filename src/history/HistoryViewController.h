@@ -7,7 +7,9 @@
 #include "history/HistoryTimelineLayout.h"
 #include "platform/kit/ScrollView.h"
 
+#include <QImage>
 #include <QList>
+#include <QVector>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
@@ -60,7 +62,8 @@ public:
     int openedDay() const { return m_layout.opened; }
     int selectedEntry() const { return m_layout.selected; }
     const HistoryDays& days() const { return m_days; }
-    Button* dayButton(int row) const { return m_dayButtons.value(row); }
+    // Made on demand when it has not come near the view yet.
+    Button* dayButton(int row);
     Button* entryButton(int index) const { return m_entryButtons.value(index); }
     ScrollView* timeline() const { return m_leftScrollView; }
     bool isOwnHistory() const;
@@ -88,6 +91,7 @@ private:
     void showNoData();
     void addHistoryData(int selectRow);
     void relayTimeline();
+    void makeRowsNearView();
     void showEntry(int index);
     void theDeleteData(const QString& dataId, const QString& time);
     void deleteLocally(const QString& time);
@@ -121,8 +125,9 @@ private:
     QLabel* m_testTimeLabel = nullptr;
     Button* m_analysisReportButton = nullptr;
     Button* m_deleteButton = nullptr;
-    QList<Button*> m_dayButtons;
-    QList<QLabel*> m_dateLabels;
+    QVector<QPointer<Button>> m_dayButtons;
+    QVector<QPointer<QLabel>> m_dateLabels;
+    QImage m_dayPointImage;
     QList<Button*> m_entryButtons;
     Row m_rows[HistoryIndicatorValues::RowCount];
     bool m_panelBuilt = false;

@@ -1,0 +1,206 @@
+// Ten years of daily measurements on the two screens that show them: the history screen opened
+// from its cache against SQLite reading the same rows raw, and the trend chart screen with its
+// series loaded from the chart cache, built and drawn in each period against a bare Qt window of
+// the same size drawn as often.
+#include "app/AppDelegate.h"
+#include "app/QuenvarBaseUINavigationController.h"
+#include "app/QuenvarBaseViewController.h"
+#include "charts/ChartViewController.h"
+#include "charts/DrawChartSingleton.h"
+#include "history/HistoryViewController.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/SegmentedControl.h"
+#include "platform/kit/Window.h"
+#include "store/ChartSeriesCache.h"
+#include "store/ChartSeriesMaintenance.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+#include "support/RatioReport.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+const QDate kToday(2026, 6, 15);
+const int kDays = 3652;
+
+std::unique_ptr<QTemporaryDir> temporaryDir()
+{
+    const QString ram = QStringLiteral("/dev/shm");
+    if (QDir(ram).exists())
+        return std::make_unique<QTemporaryDir>(ram + QStringLiteral("/quenvar-bench-XXXXXX"));
+    return std::make_unique<QTemporaryDir>();
+}
+
+QStringList entryOf(int back)
+{
+    const QString day = kToday.addDays(-back).toString("yyyy-MM-dd");
+    const QString weight = QString::number(60.0 + (back % 40) / 10.0, 'f', 1);
+    return {QString::number(100000 + back), day + " 07:30:00", "152", "18.1", weight, "22.3", "21.5", "6", "55.2", "33",
+            "40.2", "26", "2", "172", "1990-04-02", "1", "0", "86", "80", "95", "480", "0", "4", "0", "0", "0"};
+}
+
+// The person's home: a trusted history cache and a chart cache of ten years, with its rebuild.
+std::unique_ptr<QTemporaryDir> tenYearHome()
+{
+    auto home = temporaryDir();
+    AppHome::setPath(home->path());
+    Clock::setFixed(QDateTime(kToday, QTime(9, 0)));
+    QuenvarDB().createDataBase();
+    QuenvarUserDefault::SaveCurrentUser(QVariantMap{{"id", "1"}, {"serverID", "5"}, {"usertype", "0"}});
+    QuenvarUserDefault::SaveCurrentUserInfo(QVariantMap{{"id", "1"}, {"serverID", "5"}, {"usertype", "0"}});
+    QVariantMap cache;
+    QVariantList records;
+    for (int back = 0; back < kDays; ++back) {
+        const QStringList entry = entryOf(back);
+        cache.insert(entry.at(1).left(10), QVariantList{QVariant(entry)});
+        records.append(QVariantMap{{"weight", entry.at(4)}, {"bmi", entry.at(5)}, {"bodyfat", entry.at(6)},
+                                   {"date", entry.at(1).left(10)}});
+    }
+    UserDefaults::standard().setObject(cache, "Default_HaveHistoryMeasurement5");
+    UserDefaults::standard().setBool(true, "historyDataHaveDownload5");
+    UserDefaults::standard().setBool(true, "Default_HaveAllMeasurement5");
+    QuenvarUserDefault::SaveMeasurementForDownload_week(records, int(records.size()));
+    auto rebuilt = QuenvarUserDefault::getDataFromWeek();
+    while (!rebuilt.isFinished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    UserDefaults::standard().synchronize();
+    return home;
+}
+
+QuenvarBaseUINavigationController* stackIn(Window& window)
+{
+    auto* navigation = new QuenvarBaseUINavigationController(new QuenvarBaseViewController);
+    window.setRootViewController(navigation);
+    window.show();
+    QCoreApplication::processEvents();
+    return navigation;
+}
+
+void BM_HistoryScreenOpensOverTenYears(benchmark::State& state)
+{
+    auto home = tenYearHome();
+    for (auto _ : state) {
+        Window window;
+        auto* navigation = stackIn(window);
+        auto* history = new HistoryViewController;
+        history->setUserId("5");
+        navigation->pushViewController(history, false);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(history->listedDays().size());
+        if (history->listedDays().size() != kDays)
+            state.SkipWithError("the cached days were not all listed");
+    }
+    state.SetItemsProcessed(state.iterations() * kDays);
+}
+BENCHMARK(BM_HistoryScreenOpensOverTenYears)->Unit(benchmark::kMillisecond);
+
+// The same ten years of 26-text rows read raw from SQLite, every column as text.
+void BM_RawSqliteReadOfTheSameRows(benchmark::State& state)
+{
+    auto dir = temporaryDir();
+    sqlite3* db = nullptr;
+    sqlite3_open(QDir(dir->path()).filePath("raw.sqlite").toUtf8().constData(), &db);
+    std::string create = "CREATE TABLE history(day TEXT";
+    for (int c = 0; c < 26; ++c)
+        create += ", s" + std::to_string(c) + " TEXT";
+    sqlite3_exec(db, (create + ")").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    std::string values = "?";
+    for (int c = 0; c < 26; ++c)
+        values += ",?";
+    sqlite3_prepare_v2(db, ("INSERT INTO history VALUES (" + values + ")").c_str(), -1, &insert, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int back = 0; back < kDays; ++back) {
+        const QStringList entry = entryOf(back);
+        const QByteArray day = entry.at(1).left(10).toUtf8();
+        sqlite3_bind_text(insert, 1, day.constData(), day.size(), SQLITE_TRANSIENT);
+        for (int c = 0; c < 26; ++c) {
+            const QByteArray text = entry.at(c).toUtf8();
+            sqlite3_bind_text(insert, c + 2, text.constData(), text.size(), SQLITE_TRANSIENT);
+        }
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(insert);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM history ORDER BY day DESC", -1, &query, nullptr);
+    for (auto _ : state) {
+        size_t bytes = 0;
+        while (sqlite3_step(query) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(query); ++c) {
+                benchmark::DoNotOptimize(sqlite3_column_text(query, c));
+                bytes += size_t(sqlite3_column_bytes(query, c));
+            }
+        }
+        sqlite3_reset(query);
+        benchmark::DoNotOptimize(bytes);
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kDays);
+}
+BENCHMARK(BM_RawSqliteReadOfTheSameRows)->Unit(benchmark::kMillisecond);
+
+// The series loaded from the cache, the screen built for each period and drawn each time.
+void BM_ChartSeriesLoadedBuiltAndDrawnOverTenYears(benchmark::State& state)
+{
+    auto home = tenYearHome();
+    for (auto _ : state) {
+        Window window;
+        auto* navigation = stackIn(window);
+        auto* chart = new ChartViewController;
+        navigation->pushViewController(chart, false);
+        for (int period = 0; period < 4; ++period) {
+            chart->segmentedControl()->setSelectedSegmentIndex(period);
+            chart->segmentedControlChanged();
+            QCoreApplication::processEvents();
+            benchmark::DoNotOptimize(window.grab());
+        }
+        if (DrawChartSingleton::chosenPeriod() != 3)
+            state.SkipWithError("a period was refused");
+    }
+}
+BENCHMARK(BM_ChartSeriesLoadedBuiltAndDrawnOverTenYears)->Unit(benchmark::kMillisecond);
+
+// A bare window of the same size, drawn as often.
+void BM_BareQtWindowDrawnFourTimes(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(320, 568);
+        window.show();
+        QCoreApplication::processEvents();
+        for (int period = 0; period < 4; ++period)
+            benchmark::DoNotOptimize(window.grab());
+    }
+}
+BENCHMARK(BM_BareQtWindowDrawnFourTimes)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReport reporter({{"BM_HistoryScreenOpensOverTenYears", "BM_RawSqliteReadOfTheSameRows", 0},
+                          {"BM_ChartSeriesLoadedBuiltAndDrawnOverTenYears", "BM_BareQtWindowDrawnFourTimes", 0}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.printRatios();
+    return 0;
+}
