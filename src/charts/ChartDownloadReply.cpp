@@ -1,5 +1,7 @@
 #include "charts/ChartDownloadReply.h"
 
+#include <algorithm>
+
 #include "charts/DrawChartSingleton.h"
 #include "platform/foundation/NumberText.h"
 #include "store/ChartSeriesCache.h"
@@ -43,13 +45,20 @@ ChartDownloadReply ChartDownloadReply::parse(const QVariant& data)
     reply.outcome = Outcome::Records;
     for (const QVariant& m : measurements)
         reply.records.append(sourceRecord(m.toMap()));
+    // The week series are written newest first; a server that lists the oldest first must not
+    // leave all but one day out of them. Same-day records keep their order.
+    std::stable_sort(reply.records.begin(), reply.records.end(), [](const QVariant& a, const QVariant& b) {
+        return a.toMap().value(QStringLiteral("date")).toString() > b.toMap().value(QStringLiteral("date")).toString();
+    });
     return reply;
 }
 
 QVariantMap ChartDownloadReply::sourceRecord(const QVariantMap& m)
 {
     auto number = [&m](const char* key) { return NumberText::floatValue(m.value(QLatin1String(key))); };
-    const QVariant date = m.value(QStringLiteral("local_updated_at"));
+    // The week series is kept by day, and the server's times carry the hour as well.
+    const QVariant when = m.value(QStringLiteral("local_updated_at"));
+    const QVariant date = when.typeId() == QMetaType::QString ? QVariant(when.toString().left(10)) : when;
     return QVariantMap{
         {QStringLiteral("weight"), CommonHelp::getStringWeightWithFloatWeight(number("weight"))},
         {QStringLiteral("bmi"), NumberText::format("%.1f", double(number("bmi")))},

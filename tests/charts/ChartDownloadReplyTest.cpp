@@ -25,7 +25,7 @@ TEST(ChartDownloadReplyTest, RecordsCountAndTheirChartTexts)
     ASSERT_EQ(ok.outcome, Outcome::Records);
     ASSERT_EQ(ok.records.size(), 2);
     EXPECT_EQ(ok.records.at(0).toMap(), (QVariantMap{{"weight", "62.5"}, {"bmi", "21.7"}, {"bodyfat", "18.0"},
-                                                     {"date", "2015-03-02 08:00:00"}}));
+                                                     {"date", "2015-03-02"}}));
     EXPECT_EQ(ok.records.at(1).toMap().value("weight"), "61.0");
 
     // Records behind a list of holders are read in order.
@@ -33,7 +33,12 @@ TEST(ChartDownloadReplyTest, RecordsCountAndTheirChartTexts)
         {"data_nums", "2"},
         {"measurements", QVariantList{QVariantMap{{"measurement", list.at(0)}}, QVariantMap{{"measurement", list.at(1)}}}}});
     EXPECT_EQ(held.outcome, Outcome::Records);
-    EXPECT_EQ(held.records.at(1).toMap().value("date"), "2015-03-01 08:00:00");
+    EXPECT_EQ(held.records.at(1).toMap().value("date"), "2015-03-01") << "the day of the server's time";
+
+    // Listed oldest first, they come out newest first.
+    const ChartDownloadReply ascending = ChartDownloadReply::parse(
+        QVariantMap{{"data_nums", 2}, {"measurements", QVariantMap{{"measurement", QVariantList{list.at(1), list.at(0)}}}}});
+    EXPECT_EQ(ascending.records.at(0).toMap().value("date"), "2015-03-02");
 
     const ChartDownloadReply mismatch =
         ChartDownloadReply::parse(QVariantMap{{"data_nums", 3}, {"measurements", QVariantMap{{"measurement", list}}}});

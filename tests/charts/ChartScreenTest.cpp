@@ -266,7 +266,7 @@ TEST_F(ChartScreenTest, FirstVisitDownloadsSavesTheCacheAndMarksTheUser)
     for (int i = 0; i < 3; ++i)
         measurements.append(QVariantMap{
             {"measurement", QVariantMap{{"weight", 60.25 + i}, {"bmi", 21.04}, {"bodyfat", 18.0},
-                                        {"local_updated_at", kToday.addDays(-i).toString("yyyy-MM-dd")}}}});
+                                        {"local_updated_at", kToday.addDays(-i).toString("yyyy-MM-dd") + " 08:00:00"}}}});
     server.on("GET", "/api/v5/measurements.json",
               ScriptedReply::envelope(20000, QVariantMap{{"measurements", measurements}, {"data_nums", 3}}));
     open();

@@ -1,0 +1,204 @@
+// The history and the trend charts against the dev server program: three weighings on three
+// days, both screens opened from the analysis tab, one measurement deleted; the server, the
+// phone's store and the chart agree afterwards.
+#include "DevServerProcess.h"
+
+#include "account/SignedInAccountStore.h"
+#include "api/QuenvarClient.h"
+#include "app/AppDelegate.h"
+#include "app/QuenvarBaseUINavigationController.h"
+#include "charts/ChartViewController.h"
+#include "history/HistoryEntries.h"
+#include "history/HistoryViewController.h"
+#include "measure/HealthStoreWriter.h"
+#include "measure/MeasurementSaving.h"
+#include "measure/MeasurementUpload.h"
+#include "measure/WeighingState.h"
+#include "platform/foundation/AppSettings.h"
+#include "platform/foundation/Clock.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/Window.h"
+#include "reports/AnalysisViewController.h"
+#include "store/ChartSeriesCache.h"
+#include "store/DBData.h"
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+
+#include "support/ClientCompletionRecorder.h"
+#include "support/QtPrinters.h"
+#include "support/Ui.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QDate kLastDay(2026, 6, 15);
+
+QString dayOf(const QDateTime& when)
+{
+    return when.date().toString("yyyy-MM-dd");
+}
+
+} // namespace
+
+class HistoryAndChartTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        server = std::make_unique<DevServerProcess>(data.path());
+        ASSERT_TRUE(server->start()) << server->log().toStdString();
+        AppSettings::set(QStringLiteral("api"), server->apiBase());
+        QuenvarDB().createDataBase();
+        AppDelegate::sharedAppDelegate()->setGloablTextColor(QColor(8, 152, 255));
+        HistoryEntries::install();
+
+        ClientCompletionRecorder registration;
+        QuenvarClient::sharedClient()->Register({{"user_name", "13800138066"}, {"password", "pw-5678"},
+                                                 {"account_name", QStringLiteral("小明")}, {"birthday", "1990-05-06"},
+                                                 {"height", "172"}, {"gender", "1"}, {"waistline", "80"},
+                                                 {"hip", "90"}, {"avatar_have_flag", "0"}},
+                                                registration.block());
+        ASSERT_TRUE(registration.wait());
+        ASSERT_FALSE(registration.error()) << registration.error()->domain().toStdString();
+        owner = SignedInAccountStore::store(registration.result().toMap().value("user").toMap(), {});
+        serverId = QuenvarUserDefault::GetCurrentUser().value("serverID").toString();
+        ASSERT_FALSE(serverId.isEmpty());
+    }
+
+    void TearDown() override
+    {
+        for (AlertView* alert : AlertView::shownAlerts())
+            alert->dismiss();
+        window.reset();
+        TestUi::settle();
+        Clock::reset();
+    }
+
+    // A weighing saved and uploaded as the measuring screen does it, at `when`.
+    void weigh(const QDateTime& when, const QString& weight)
+    {
+        Clock::setFixed(when);
+        bool answered = false;
+        MeasurementUpload upload({nullptr, nullptr, [&] { answered = true; }});
+        WeighingState state;
+        state._scale_type = QStringLiteral("2");
+        state._scale_mac = QStringLiteral("C8:FD:19:A1:B2:C3");
+        HealthStoreWriter health(nullptr);
+        MeasurementSaving saving(state, health, {nullptr, nullptr, nullptr, [&](const QVariantList& records) {
+                                                     upload.PostMToServer(records);
+                                                 }});
+        const QVariantMap user = QuenvarUserDefault::GetCurrentUserInfo();
+        ASSERT_TRUE(saving.savaMeasuremrnt({"480", "0", weight, "21.5", "18.1", "6", "55.2", "1500", "0", "40.2", "26"},
+                                           std::nullopt, user, false));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
+    }
+
+    AnalysisViewController* openAnalysisTab()
+    {
+        window = std::make_unique<Window>();
+        auto* tab = new AnalysisViewController;
+        navigation = new QuenvarBaseUINavigationController(tab);
+        window->setRootViewController(navigation);
+        window->show();
+        TestUi::settle();
+        return tab;
+    }
+
+    template <typename Screen>
+    Screen* top() const
+    {
+        return qobject_cast<Screen*>(navigation->topViewController());
+    }
+
+    // What the server holds for the person: every measurement's day and weight.
+    QStringList serverMeasurements()
+    {
+        ClientCompletionRecorder all;
+        QuenvarClient::sharedClient()->GetMeasurement({{"terminal_user_session_key", DBUser().getUserSession()}, {"local_updated_at", "0"}},
+                                                      all.block());
+        EXPECT_TRUE(all.wait());
+        QStringList out;
+        for (const QVariant& item : all.result().toMap().value("measurements").toList()) {
+            const QVariantMap m = item.toMap().value("measurement").toMap();
+            out << m.value("local_updated_at").toString().left(10) + "=" + m.value("weight").toString();
+        }
+        return out;
+    }
+
+    QTemporaryDir data;
+    std::unique_ptr<DevServerProcess> server;
+    std::unique_ptr<Window> window;
+    QPointer<QuenvarBaseUINavigationController> navigation;
+    QVariantMap owner;
+    QString serverId;
+};
+
+TEST_F(HistoryAndChartTest, ThreeWeighingsOneDeletedAgreeOnTheServerThePhoneAndTheChart)
+{
+    const QDateTime first(kLastDay.addDays(-4), QTime(8, 0));
+    const QDateTime second(kLastDay.addDays(-2), QTime(8, 10));
+    const QDateTime third(kLastDay, QTime(7, 50));
+    weigh(first, "63.4");
+    weigh(second, "62.8");
+    weigh(third, "62.1");
+    ASSERT_EQ(serverMeasurements().size(), 3);
+
+    // The charts first: their first visit downloads everything and marks the person.
+    AnalysisViewController* tab = openAnalysisTab();
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "chartButton")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return top<ChartViewController>() && top<ChartViewController>()->segmentedControl(); },
+                                10000));
+    TestUi::settle();
+    ChartViewController* chart = top<ChartViewController>();
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(chart, "weightValueLabel")), "62.1kg");
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(chart, "weightDateLabel")), dayOf(third));
+    TestUi::saveScreenshot(window.get(), "e2e_chart_three_days");
+    chart->back();
+    TestUi::settle();
+
+    // The history lists the three days and opens the newest.
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "historyButton")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            auto* history = top<HistoryViewController>();
+            return history && !TestUi::text(TestUi::findWidget(history, "weightTitle")).isEmpty();
+        },
+        10000));
+    HistoryViewController* history = top<HistoryViewController>();
+    EXPECT_EQ(history->listedDays(), QStringList({dayOf(third), dayOf(second), dayOf(first)}));
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(history, "weightTitle")), "62.1kg");
+    TestUi::saveScreenshot(window.get(), "e2e_history_three_days");
+
+    // The newest measurement goes.
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(history, "deleteButton")));
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    ASSERT_TRUE(QTest::qWaitFor([history] { return history->listedDays().size() == 2; }, 10000));
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(history, "weightTitle")), "62.8kg");
+
+    // The server, the phone's rows and the chart's point of that day agree.
+    EXPECT_EQ(serverMeasurements(), QStringList({dayOf(first) + "=63.4", dayOf(second) + "=62.8"}));
+    EXPECT_TRUE(DBData().findTheLastData(QuenvarUserDefault::GetCurrentUser().value("id").toString(), 1).value("weight").toString()
+                == "62.8");
+    const QVariantList week = QuenvarUserDefault::GetWeightDataDownloaded_week();
+    ASSERT_FALSE(week.isEmpty());
+    EXPECT_EQ(week.first().toMap().value("date").toString(), dayOf(third));
+    EXPECT_EQ(week.first().toMap().value("value").toString(), "0") << "the deleted day's point is empty";
+    EXPECT_EQ(week.value(2).toMap().value("value").toString(), "62.8");
+
+    history->back();
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "chartButton")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return top<ChartViewController>() && top<ChartViewController>()->segmentedControl(); },
+                                10000));
+    TestUi::settle();
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(top<ChartViewController>(), "weightDateLabel")), dayOf(second))
+        << "the chart's newest point is the newest measurement left";
+}
