@@ -14,6 +14,7 @@
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NumberText.h"
 #include "people/MyViewController.h"
+#include "people/PeopleEntries.h"
 #include "platform/kit/ScreenProfile.h"
 #include "profile/SetGoalViewController.h"
 #include "profile/WaistHipRatioExplainViewController.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     TabRootFactory::setFactory(0, [](MainViewController*) { return new DetectionViewController; });
     TabRootFactory::setFactory(1, [](MainViewController*) { return new AnalysisViewController; });
     HistoryEntries::install();
+    PeopleEntries::install();
     TabRootFactory::setFactory(3, [](MainViewController*) { return new SystemViewController; });
     TabRootFactory::setFactory(4, [](MainViewController* container) {
         auto* page = new MyViewController;

@@ -3,8 +3,11 @@
 #include "app/MainViewController.h"
 #include "app/TabRootFactory.h"
 #include "community/ZazAzozuvTool.h"
+#include "history/HistoryViewController.h"
 #include "people/FamilyAndFriendInfoViewController.h"
 #include "people/MySystemMessagesViewController.h"
+#include "people/PeopleDestinations.h"
+#include "people/PeopleEntries.h"
 #include "people/SetPermissionsViewController.h"
 #include "people/PurviewSwitchTable.h"
 #include "platform/foundation/UserDefaults.h"
@@ -404,6 +407,44 @@ TEST_F(ProfilePageTest, MeasuringOnlyUnderTheContainerAndOnlyAMemberKeptOnThisPh
     EXPECT_FALSE(QuenvarUserDefault::IsVistorInfo());
     EXPECT_EQ(container->currentViewIndex(), 0);
     EXPECT_EQ(tab->count(), 1) << "the stack that held the page is back at its root";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProfilePageTest, TheProgramOpensTheRealHistoryScreenWithTheFetchedDays)
+{
+    PeopleEntries::install();
+    answer("GET", kDatesPath, QVariantMap{{"history_dates_ary", QVariantList{"2024-05-01"}}});
+    showOpener();
+    page = new FamilyAndFriendInfoViewController;
+    page->setType("3");
+    page->setPurview({entry("my_measuring", "测量数据", 1)});
+    page->setFamilyInfo({{"user_id", "70"}, {"account_name", "amy"}});
+    push(page);
+    TestUi::tap(page->entryRows().first());
+    EXPECT_TRUE(waitUntil([&] { return qobject_cast<HistoryViewController*>(topScreen()) != nullptr; }));
+    PeopleDestinations::setFactory(QStringLiteral("HistoryViewController"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProfilePageTest, FriendAndStrangerPagesOnTheSmallScreen)
+{
+    ScreenProfile::setHeight(480);
+    window = std::make_unique<Window>();
+    showOpener();
+    open("2", 0);
+    EXPECT_EQ(page->permissionsRow()->height(), 40);
+    TestUi::saveScreenshot(window.get(), "profile_friend_480");
+    navigation->popViewController(false);
+    TestUi::settle();
+    open("3", 0);
+    EXPECT_TRUE(TestUi::isTappable(bar("addFriendButton")));
+    TestUi::saveScreenshot(window.get(), "profile_stranger_480");
 }
 
 } // namespace
