@@ -74,6 +74,18 @@ protected:
             titles << TestUi::text(TestUi::find(row, "title"));
         return titles;
     }
+    // A page of someone without relation, without a nick name, who opens his measurements;
+    // its measurement row is tapped.
+    void openStrangerHistory()
+    {
+        showOpener();
+        page = new FamilyAndFriendInfoViewController;
+        page->setType("3");
+        page->setPurview({entry("my_measuring", "测量数据", 1)});
+        page->setFamilyInfo({{"user_id", "70"}, {"account_name", "amy"}});
+        push(page);
+        TestUi::tap(page->entryRows().first());
+    }
     QWidget* bar(const char* name) const { return TestUi::find(page, name); }
     bool busy() const
     {
@@ -343,13 +355,7 @@ TEST_F(ProfilePageTest, TheFriendRequestAsksOnceByUserNameAndRefusesTheOwnHimsel
 TEST_F(ProfilePageTest, MeasurementHistoryOpensWithTheDatesAndANickName)
 {
     answer("GET", kDatesPath, QVariantMap{{"history_dates_ary", QVariantList{"2024-05-01", "2024-05-03"}}});
-    showOpener();
-    page = new FamilyAndFriendInfoViewController;
-    page->setType("3");
-    page->setPurview({entry("my_measuring", "测量数据", 1)});
-    page->setFamilyInfo({{"user_id", "70"}, {"account_name", "amy"}});
-    push(page);
-    TestUi::tap(page->entryRows().first());
+    openStrangerHistory();
     ASSERT_TRUE(waitUntil([&] { return topScreen()->objectName() == "HistoryViewController"; }));
     EXPECT_EQ(topScreen()->property("totalArrayDayss"), QVariantList({"2024-05-01", "2024-05-03"}));
     EXPECT_EQ(topScreen()->property("userId"), "70");
@@ -417,13 +423,7 @@ TEST_F(ProfilePageTest, TheProgramOpensTheRealHistoryScreenWithTheFetchedDays)
 {
     PeopleEntries::install();
     answer("GET", kDatesPath, QVariantMap{{"history_dates_ary", QVariantList{"2024-05-01"}}});
-    showOpener();
-    page = new FamilyAndFriendInfoViewController;
-    page->setType("3");
-    page->setPurview({entry("my_measuring", "测量数据", 1)});
-    page->setFamilyInfo({{"user_id", "70"}, {"account_name", "amy"}});
-    push(page);
-    TestUi::tap(page->entryRows().first());
+    openStrangerHistory();
     EXPECT_TRUE(waitUntil([&] { return qobject_cast<HistoryViewController*>(topScreen()) != nullptr; }));
     PeopleDestinations::setFactory(QStringLiteral("HistoryViewController"), nullptr);
 }
