@@ -53,6 +53,29 @@ void RelationRoutes::addRoutes(RouteTable& routes)
     route(routes, "GET", QStringLiteral("v5/healths/user_detail.json"), &RelationRoutes::userDetail);
 }
 
+RelationRoutes::Asked RelationRoutes::askedAbout(const ApiRequest& request, const QString& key, bool related)
+{
+    Asked asked;
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal) {
+        asked.refusal = session.refusal;
+        return asked;
+    }
+    if (auto refusal = missing(request, {key})) {
+        asked.refusal = refusal;
+        return asked;
+    }
+    if (!ensureTables()) {
+        asked.refusal = failed();
+        return asked;
+    }
+    asked.account = session.accountId;
+    asked.other = request.value(key).toLongLong();
+    if (related && groupOf(asked.account, asked.other) == 0)
+        asked.refusal = ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
+    return asked;
+}
+
 bool RelationRoutes::ensureTables()
 {
     for (const char* statement : kSchema)
@@ -146,15 +169,11 @@ ApiReply RelationRoutes::relationList(const ApiRequest& request)
 
 ApiReply RelationRoutes::cancelRelation(const ApiRequest& request)
 {
-    const Sessions::Check session = m_context.sessions.require(request);
-    if (session.refusal)
-        return *session.refusal;
-    if (auto refusal = missing(request, {QStringLiteral("follow_user_id")}))
-        return *refusal;
-    if (!ensureTables())
-        return failed();
-    const qint64 other = request.value(QStringLiteral("follow_user_id")).toLongLong();
-    const qint64 account = session.accountId;
+    const Asked asked = askedAbout(request, QStringLiteral("follow_user_id"), false);
+    if (asked.refusal)
+        return *asked.refusal;
+    const qint64 other = asked.other;
+    const qint64 account = asked.account;
     // A member kept under the account goes with his data; a relation ends on both sides.
     const bool ok = m_context.database.transaction([&] {
         if (other != account && m_records.belongsToAccount(account, other))
@@ -272,74 +291,52 @@ ApiReply RelationRoutes::offeredPurview(const ApiRequest& request)
 
 ApiReply RelationRoutes::purviewView(const ApiRequest& request)
 {
-    const Sessions::Check session = m_context.sessions.require(request);
-    if (session.refusal)
-        return *session.refusal;
-    if (auto refusal = missing(request, {QStringLiteral("follow_user_id")}))
-        return *refusal;
-    if (!ensureTables())
-        return failed();
-    const qint64 other = request.value(QStringLiteral("follow_user_id")).toLongLong();
-    if (groupOf(session.accountId, other) == 0)
-        return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
-    return ApiReply::success(QJsonObject{{QStringLiteral("purview"), purviewJson(session.accountId, other)}});
+    const Asked asked = askedAbout(request, QStringLiteral("follow_user_id"), true);
+    if (asked.refusal)
+        return *asked.refusal;
+    const qint64 other = asked.other;
+    return ApiReply::success(QJsonObject{{QStringLiteral("purview"), purviewJson(asked.account, other)}});
 }
 
 ApiReply RelationRoutes::purviewChange(const ApiRequest& request)
 {
-    const Sessions::Check session = m_context.sessions.require(request);
-    if (session.refusal)
-        return *session.refusal;
-    if (auto refusal = missing(request, {QStringLiteral("follow_user_id")}))
-        return *refusal;
-    if (!ensureTables())
-        return failed();
-    const qint64 other = request.value(QStringLiteral("follow_user_id")).toLongLong();
-    if (groupOf(session.accountId, other) == 0)
-        return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
+    const Asked asked = askedAbout(request, QStringLiteral("follow_user_id"), true);
+    if (asked.refusal)
+        return *asked.refusal;
+    const qint64 other = asked.other;
     QVariantMap values;
     for (const QString& flag : kFlags)
         if (request.has(flag))
             values.insert(flag, request.value(flag));
-    const bool ok = m_context.database.transaction([&] { return setPurview(session.accountId, other, values); });
+    const bool ok = m_context.database.transaction([&] { return setPurview(asked.account, other, values); });
     return ok ? ApiReply::success(QJsonObject{}) : failed();
 }
 
 ApiReply RelationRoutes::updateRemark(const ApiRequest& request)
 {
-    const Sessions::Check session = m_context.sessions.require(request);
-    if (session.refusal)
-        return *session.refusal;
-    if (auto refusal = missing(request, {QStringLiteral("follow_user_id")}))
-        return *refusal;
-    if (!ensureTables())
-        return failed();
-    const qint64 other = request.value(QStringLiteral("follow_user_id")).toLongLong();
-    if (groupOf(session.accountId, other) == 0)
-        return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
+    const Asked asked = askedAbout(request, QStringLiteral("follow_user_id"), true);
+    if (asked.refusal)
+        return *asked.refusal;
+    const qint64 other = asked.other;
     if (!m_context.database.execute(QStringLiteral("UPDATE relations SET remark = ? WHERE user_id = ? AND other_id = ?"),
-                                    {request.text(QStringLiteral("remark")), session.accountId, other}))
+                                    {request.text(QStringLiteral("remark")), asked.account, other}))
         return failed();
     return ApiReply::success(QJsonObject{});
 }
 
 ApiReply RelationRoutes::userDetail(const ApiRequest& request)
 {
-    const Sessions::Check session = m_context.sessions.require(request);
-    if (session.refusal)
-        return *session.refusal;
-    if (auto refusal = missing(request, {QStringLiteral("view_id")}))
-        return *refusal;
-    if (!ensureTables())
-        return failed();
-    const qint64 other = request.value(QStringLiteral("view_id")).toLongLong();
+    const Asked asked = askedAbout(request, QStringLiteral("view_id"), false);
+    if (asked.refusal)
+        return *asked.refusal;
+    const qint64 other = asked.other;
     if (m_records.userRow(other).isEmpty())
         return refusedAccount();
-    QJsonObject detail = personJson(session.accountId, other);
-    const int group = groupOf(session.accountId, other);
+    QJsonObject detail = personJson(asked.account, other);
+    const int group = groupOf(asked.account, other);
     detail.insert(QStringLiteral("relation_flag"), group == 0 ? 0 : 1);
     detail.insert(QStringLiteral("group_flag"), group);
     // What the shown user opens to the one looking.
-    detail.insert(QStringLiteral("purview"), group == 0 ? QJsonArray() : purviewJson(other, session.accountId));
+    detail.insert(QStringLiteral("purview"), group == 0 ? QJsonArray() : purviewJson(other, asked.account));
     return ApiReply::success(detail);
 }

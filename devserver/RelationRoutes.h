@@ -26,6 +26,14 @@ public:
     ApiReply userDetail(const ApiRequest& request);
 
 private:
+    // The account asking and the user it names under `key`, or why the request stops here
+    // (`related`: the two must be family or friends).
+    struct Asked {
+        qint64 account = 0;
+        qint64 other = 0;
+        std::optional<ApiReply> refusal;
+    };
+    Asked askedAbout(const ApiRequest& request, const QString& key, bool related);
     bool ensureTables();
     // The person as the lists and details show him to `viewer`.
     QJsonObject personJson(qint64 viewer, qint64 userId) const;

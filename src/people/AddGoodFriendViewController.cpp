@@ -15,12 +15,11 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
-#include "ui/LoadAnimationView.h"
-#include "ui/RequestFailure.h"
 
 #include <QLabel>
 
-AddGoodFriendViewController::AddGoodFriendViewController(QWidget* parent) : QuenvarBaseViewController(parent)
+AddGoodFriendViewController::AddGoodFriendViewController(QWidget* parent)
+    : QuenvarBaseViewController(parent), m_guard(this)
 {
     setObjectName(QStringLiteral("AddGoodFriendViewController"));
     setAutoFillBackground(true);
@@ -93,36 +92,15 @@ void AddGoodFriendViewController::clickSureButton()
         CommonHelp::alertWithMessage(QStringLiteral("您输入的账号为空，请重新输入！"));
         return;
     }
-    if (m_requestFromServerCount > 0)
+    if (m_guard.isBusy())
         return;
     const QVariantMap owner = DBUser().findWithUid(QStringLiteral("1"));
     if (RelationRequests::isOwnAccount(account, owner)) {
         CommonHelp::alertWithMessage(QStringLiteral("不能添加自己为好友！"));
         return;
     }
-    QVariantMap parameters = RelationRequests::addPageRequest(account, owner, m_addType, m_tableView->rows());
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return;
-    }
-    m_requestFromServerCount = 1;
-    if (!m_loadAnimationView) {
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60), this);
-        m_loadAnimationView->setObjectName(QStringLiteral("loadAnimationView"));
-    }
-    LoadAnimationView::createLoadAnimationViewOnView(this, m_loadAnimationView);
-    m_loadAnimationView->startAnimating();
-    QPointer<AddGoodFriendViewController> self(this);
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_familyAndFriend_send_request(
-        parameters, [self](const QVariant&, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (error && RequestFailure::handle(self, error))
-                return;
-            if (!error)
-                CommonHelp::alertWithMessage(QStringLiteral("您的申请已提交，请耐心等待！"));
-            self->m_requestFromServerCount = 0;
-            if (self->m_loadAnimationView)
-                self->m_loadAnimationView->stopAnimating();
-        });
+    const QVariantMap parameters = RelationRequests::addPageRequest(account, owner, m_addType, m_tableView->rows());
+    m_guard.send(&QuenvarClientForZazAzozuv::zazAzozuv_familyAndFriend_send_request, parameters, [](const QVariant&) {
+        CommonHelp::alertWithMessage(QStringLiteral("您的申请已提交，请耐心等待！"));
+    });
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/QuenvarBaseViewController.h"
+#include "people/PageRequestGuard.h"
 
 #include <QPointer>
 #include <QVariantList>
 
-class LoadAnimationView;
 class PurviewSwitchTable;
 class TextField;
 
@@ -36,6 +36,5 @@ private:
     QVariantList m_purview;
     TextField* m_accountTextField = nullptr;
     PurviewSwitchTable* m_tableView = nullptr;
-    int m_requestFromServerCount = 0;
-    QPointer<LoadAnimationView> m_loadAnimationView;
+    PageRequestGuard m_guard;
 };

@@ -30,7 +30,6 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
-#include "ui/LoadAnimationView.h"
 #include "ui/RequestFailure.h"
 
 #include <QEvent>
@@ -60,7 +59,7 @@ QVariantMap ownerRecord()
 } // namespace
 
 FamilyAndFriendInfoViewController::FamilyAndFriendInfoViewController(QWidget* parent)
-    : QuenvarBaseViewController(parent)
+    : QuenvarBaseViewController(parent), m_guard(this)
 {
     setObjectName(QStringLiteral("FamilyAndFriendInfoViewController"));
     setAutoFillBackground(true);
@@ -503,7 +502,7 @@ void FamilyAndFriendInfoViewController::clickDetection()
 
 void FamilyAndFriendInfoViewController::clickAddFriend()
 {
-    if (m_requestFromServerCount > 0)
+    if (m_guard.isBusy())
         return;
     const QVariantMap owner = ownerRecord();
     const QString account = RelationRequests::accountToAsk(m_userInfo);
@@ -516,23 +515,13 @@ void FamilyAndFriendInfoViewController::clickAddFriend()
         CommonHelp::alertWithMessage(QStringLiteral("该用户没有账号，无法添加！"));
         return;
     }
-    QVariantMap parameters = RelationRequests::profileFriendRequest(m_userInfo, owner);
-    if (!startGuardedRequest())
-        return;
     QPointer<FamilyAndFriendInfoViewController> self(this);
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_familyAndFriend_send_request(
-        parameters, [self](const QVariant&, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (error) {
-                if (self->guardedRequestFailed(error))
-                    self->endGuardedRequest();
-                return;
-            }
-            CommonHelp::alertWithMessage(QStringLiteral("您的申请已提交，请耐心等待！"));
-            self->endGuardedRequest();
-            self->back();
-        });
+    m_guard.send(&QuenvarClientForZazAzozuv::zazAzozuv_familyAndFriend_send_request,
+                 RelationRequests::profileFriendRequest(m_userInfo, owner), [self](const QVariant&) {
+                     CommonHelp::alertWithMessage(QStringLiteral("您的申请已提交，请耐心等待！"));
+                     if (self)
+                         self->back();
+                 });
 }
 
 // ---- Answers and the permission page ----
@@ -555,46 +544,22 @@ void FamilyAndFriendInfoViewController::refuse()
 
 void FamilyAndFriendInfoViewController::agreeOrRefuseFamilyOrFriend(const QString& flag)
 {
-    if (m_requestFromServerCount > 0)
-        return;
-    QVariantMap parameters = RelationRequests::requestAnswer(ownerRecord(), flag, m_messageID, m_purview);
-    if (!startGuardedRequest())
-        return;
     QPointer<FamilyAndFriendInfoViewController> self(this);
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_user_request_check(
-        parameters, [self](const QVariant&, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (error) {
-                if (self->guardedRequestFailed(error))
-                    self->endGuardedRequest();
-                return;
-            }
-            self->endGuardedRequest();
-            self->answered();
-        });
+    m_guard.send(&QuenvarClientForZazAzozuv::zazAzozuv_user_request_check,
+                 RelationRequests::requestAnswer(ownerRecord(), flag, m_messageID, m_purview), [self](const QVariant&) {
+                     if (self)
+                         self->answered();
+                 });
 }
 
 void FamilyAndFriendInfoViewController::agreeOrRefuseUserApplyJoinCircle(const QString& flag)
 {
-    if (m_requestFromServerCount > 0)
-        return;
-    QVariantMap parameters = RelationRequests::circleAnswer(ownerRecord(), flag, m_messageID);
-    if (!startGuardedRequest())
-        return;
     QPointer<FamilyAndFriendInfoViewController> self(this);
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_check(
-        parameters, [self](const QVariant&, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (error) {
-                if (self->guardedRequestFailed(error))
-                    self->endGuardedRequest();
-                return;
-            }
-            self->endGuardedRequest();
-            self->answered();
-        });
+    m_guard.send(&QuenvarClientForZazAzozuv::zazAzozuv_club_check, RelationRequests::circleAnswer(ownerRecord(), flag, m_messageID),
+                 [self](const QVariant&) {
+                     if (self)
+                         self->answered();
+                 });
 }
 
 void FamilyAndFriendInfoViewController::answered()
@@ -616,60 +581,19 @@ void FamilyAndFriendInfoViewController::answered()
 
 void FamilyAndFriendInfoViewController::getPurview()
 {
-    if (m_requestFromServerCount > 0)
-        return;
-    QVariantMap parameters = RelationRequests::purviewView(ownerRecord(), CommonHelp::textOf(m_userInfo.value(QStringLiteral("serverID"))));
-    if (!startGuardedRequest())
-        return;
     QPointer<FamilyAndFriendInfoViewController> self(this);
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_purview_view(
-        parameters, [self](const QVariant& data, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (error) {
-                if (self->guardedRequestFailed(error))
-                    self->endGuardedRequest();
-                return;
-            }
-            auto* page = new SetPermissionsViewController;
-            page->setUserId(self->m_userId);
-            page->setType(self->m_type == QLatin1String("1") ? 4 : 3);
-            page->setPurview(data.toMap().value(QStringLiteral("purview")).toList());
-            self->endGuardedRequest();
-            if (NavigationController* navigation = self->navigationController())
-                navigation->pushViewController(page, true);
-            else
-                page->deleteLater();
-        });
-}
-
-bool FamilyAndFriendInfoViewController::startGuardedRequest()
-{
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return false;
-    }
-    m_requestFromServerCount = 1;
-    if (!m_loadAnimationView) {
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60), this);
-        m_loadAnimationView->setObjectName(QStringLiteral("loadAnimationView"));
-    }
-    LoadAnimationView::createLoadAnimationViewOnView(this, m_loadAnimationView);
-    m_loadAnimationView->raise();
-    m_loadAnimationView->startAnimating();
-    return true;
-}
-
-void FamilyAndFriendInfoViewController::endGuardedRequest()
-{
-    m_requestFromServerCount = 0;
-    if (m_loadAnimationView)
-        m_loadAnimationView->stopAnimating();
-}
-
-bool FamilyAndFriendInfoViewController::guardedRequestFailed(const std::optional<ClientError>& error)
-{
-    return !RequestFailure::handle(this, error);
+    m_guard.send(&QuenvarClientForZazAzozuv::zazAzozuv_purview_view,
+                 RelationRequests::purviewView(ownerRecord(), CommonHelp::textOf(m_userInfo.value(QStringLiteral("serverID")))),
+                 [self](const QVariant& data) {
+                     NavigationController* navigation = self ? self->navigationController() : nullptr;
+                     if (!navigation)
+                         return;
+                     auto* page = new SetPermissionsViewController;
+                     page->setUserId(self->m_userId);
+                     page->setType(self->m_type == QLatin1String("1") ? 4 : 3);
+                     page->setPurview(data.toMap().value(QStringLiteral("purview")).toList());
+                     navigation->pushViewController(page, true);
+                 });
 }
 
 void FamilyAndFriendInfoViewController::back()

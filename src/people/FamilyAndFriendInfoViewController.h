@@ -3,6 +3,7 @@
 #include "api/ClientError.h"
 #include "app/QuenvarBaseViewController.h"
 #include "people/Friend.h"
+#include "people/PageRequestGuard.h"
 #include "people/ProfilePageRules.h"
 
 #include <QList>
@@ -15,7 +16,6 @@
 
 class Button;
 class ImageView;
-class LoadAnimationView;
 class QLabel;
 class TextField;
 
@@ -62,7 +62,7 @@ public:
 
     const QVariantMap& userInfo() const { return m_userInfo; }
     QString userId() const { return m_userId; }
-    int requestFromServerCount() const { return m_requestFromServerCount; }
+    bool isWaitingForTheServer() const { return m_guard.isBusy(); }
     TextField* nickNameTextField() const { return m_nickNameTextField; }
     QList<QWidget*> entryRows() const;
     QWidget* permissionsRow() const { return m_permissionsBackView; }
@@ -81,10 +81,6 @@ private:
     void beginEditing();
     void endEditing();
     QWidget* addRow(int y, const QString& title, int titleWidth, const QColor& color, std::function<void()> tap);
-    bool startGuardedRequest();
-    void endGuardedRequest();
-    // False when the session was taken over and the page is on its way out.
-    bool guardedRequestFailed(const std::optional<ClientError>& error);
     void answered();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -97,8 +93,7 @@ private:
 
     QVariantMap m_userInfo;
     QString m_userId;
-    int m_requestFromServerCount = 0;
-    QPointer<LoadAnimationView> m_loadAnimationView;
+    PageRequestGuard m_guard;
     int m_rowHeight = 45;
 
     QWidget* m_scrollView = nullptr;

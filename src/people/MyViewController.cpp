@@ -450,7 +450,7 @@ void MyViewController::askToDelete(int row)
 
 void MyViewController::deleteConfirmed(int buttonIndex)
 {
-    if (buttonIndex != 1 || m_requestFromServerCount >= 1 || m_deleteIndex == -1)
+    if (buttonIndex != 1 || m_requestFromServerCount >= 1 || m_panelRequest.isBusy() || m_deleteIndex == -1)
         return;
     // The person and the list are taken now: the reply may come after the lists have moved on.
     const int kind = m_theOptionValue;

@@ -4,6 +4,7 @@
 #include "app/QuenvarBaseViewController.h"
 #include "community/Circle.h"
 #include "people/Friend.h"
+#include "people/PageRequestGuard.h"
 #include "people/UnreadCounts.h"
 #include "platform/kit/BackdropView.h"
 #include "platform/kit/TableView.h"
@@ -108,8 +109,8 @@ private:
     void deleteReplied(int kind, const QString& serverId, const std::optional<ClientError>& error);
     void relationListReplied(const QVariant& data, const std::optional<ClientError>& error);
     void showFetchAlert(const char* messageKey);
-    void startPanelRequest();
-    void endPanelRequest();
+    bool sendFromPanel(const PageRequestGuard::Endpoint& endpoint, const QVariantMap& parameters,
+                       std::function<void(const QVariant& data)> onSuccess);
 
     MyViewControllerDelegate* m_myViewControllerDelegate = nullptr;
     ChatClient* m_chatClient;
@@ -135,7 +136,8 @@ private:
     QLabel* m_circleLabel = nullptr;
     TableView* m_tableView = nullptr;
     QPointer<LoadAnimationView> m_loadAni;
-    QPointer<LoadAnimationView> m_loadAnimationView;
+    // The add panel's requests, with their loading view on the panel.
+    PageRequestGuard m_panelRequest{nullptr, QRectF(130, 70, 60, 60)};
     QPointer<BackdropView> m_addBackdrop;
     QPointer<TextField> m_addTextField;
 };

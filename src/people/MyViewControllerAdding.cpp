@@ -15,8 +15,6 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
-#include "ui/LoadAnimationView.h"
-#include "ui/RequestFailure.h"
 
 #include <QLabel>
 
@@ -99,23 +97,13 @@ void MyViewController::cancleAdd()
         m_addBackdrop->dismiss(false);
 }
 
-void MyViewController::startPanelRequest()
+bool MyViewController::sendFromPanel(const PageRequestGuard::Endpoint& endpoint, const QVariantMap& parameters,
+                                     std::function<void(const QVariant& data)> onSuccess)
 {
-    m_requestFromServerCount = 1;
-    if (!m_loadAnimationView) {
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, 70, 60, 60), this);
-        m_loadAnimationView->setObjectName(QStringLiteral("loadAnimationView"));
-    }
-    if (m_addBackdrop && m_addBackdrop->card())
-        LoadAnimationView::createLoadAnimationViewOnView(m_addBackdrop->card(), m_loadAnimationView);
-    m_loadAnimationView->startAnimating();
-}
-
-void MyViewController::endPanelRequest()
-{
-    m_requestFromServerCount = 0;
-    if (m_loadAnimationView)
-        m_loadAnimationView->stopAnimating();
+    if (m_requestFromServerCount > 0 || !m_addBackdrop)
+        return false;
+    m_panelRequest.setHost(m_addBackdrop->card());
+    return m_panelRequest.send(endpoint, parameters, std::move(onSuccess));
 }
 
 void MyViewController::confirmAdd()
@@ -127,7 +115,7 @@ void MyViewController::confirmAdd()
         CommonHelp::alertWithMessage(QStringLiteral("请输入账号或用户名！"));
         return;
     }
-    if (m_requestFromServerCount > 0)
+    if (m_requestFromServerCount > 0 || m_panelRequest.isBusy())
         return;
     m_addTextField->clearFocus();
     const QVariantMap owner = DBUser().findWithUid(QStringLiteral("1"));
@@ -135,55 +123,32 @@ void MyViewController::confirmAdd()
         CommonHelp::alertWithMessage(QStringLiteral("不能添加本人！"));
         return;
     }
-    QVariantMap parameters = RelationRequests::panelRequest(account, owner, m_addType);
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return;
-    }
-    startPanelRequest();
+    const QVariantMap parameters = RelationRequests::panelRequest(account, owner, m_addType);
     QPointer<MyViewController> self(this);
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_familyAndFriend_send_request(
-        parameters, [self](const QVariant&, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (error && RequestFailure::handle(self, error))
-                return;
-            self->endPanelRequest();
-            if (error)
-                return;
+    sendFromPanel(&QuenvarClientForZazAzozuv::zazAzozuv_familyAndFriend_send_request, parameters, [self](const QVariant&) {
+        if (self)
             self->cancleAdd();
-            CommonHelp::alertWithMessage(QStringLiteral("您的申请已提交，请耐心等待！"));
-        });
+        CommonHelp::alertWithMessage(QStringLiteral("您的申请已提交，请耐心等待！"));
+    });
 }
 
 void MyViewController::setPurview()
 {
-    if (m_requestFromServerCount > 0)
+    if (m_requestFromServerCount > 0 || m_panelRequest.isBusy())
         return;
     const int kind = m_addType;
-    QVariantMap parameters{{"request_flag", QString::number(kind - 1)}};
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return;
-    }
-    startPanelRequest();
+    const QVariantMap parameters{{"request_flag", QString::number(kind - 1)}};
     QPointer<MyViewController> self(this);
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_purview_list(
-        parameters, [self, kind](const QVariant& data, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (error && RequestFailure::handle(self, error))
-                return;
-            self->endPanelRequest();
-            if (error)
-                return;
-            self->cancleAdd();
-            auto* page = new AddGoodFriendViewController;
-            page->setAddType(kind);
-            page->setPurview(data.toMap().value(QStringLiteral("purview_list")).toList());
-            if (NavigationController* navigation = self->navigationController())
-                navigation->pushViewController(page, true);
-            else
-                page->deleteLater();
-        });
+    sendFromPanel(&QuenvarClientForZazAzozuv::zazAzozuv_purview_list, parameters, [self, kind](const QVariant& data) {
+        if (!self)
+            return;
+        self->cancleAdd();
+        auto* page = new AddGoodFriendViewController;
+        page->setAddType(kind);
+        page->setPurview(data.toMap().value(QStringLiteral("purview_list")).toList());
+        if (NavigationController* navigation = self->navigationController())
+            navigation->pushViewController(page, true);
+        else
+            page->deleteLater();
+    });
 }

@@ -10,12 +10,11 @@
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
-#include "ui/LoadAnimationView.h"
-#include "ui/RequestFailure.h"
 
 #include <QLabel>
 
-SetPermissionsViewController::SetPermissionsViewController(QWidget* parent) : QuenvarBaseViewController(parent)
+SetPermissionsViewController::SetPermissionsViewController(QWidget* parent)
+    : QuenvarBaseViewController(parent), m_guard(this)
 {
     setObjectName(QStringLiteral("SetPermissionsViewController"));
     setAutoFillBackground(true);
@@ -62,33 +61,14 @@ void SetPermissionsViewController::back()
 
 void SetPermissionsViewController::modifyCircle()
 {
-    if (m_requestFromServerCount > 0)
+    if (m_guard.isBusy())
         return;
     // A family member's change takes the friend form, as the view request that filled the page.
-    QVariantMap parameters = RelationRequests::purviewChange(DBUser().findWithUid(QStringLiteral("1")), m_userId,
-                                                             m_tableView->rows());
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return;
-    }
-    m_requestFromServerCount = 1;
-    if (!m_loadAnimationView) {
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60), this);
-        m_loadAnimationView->setObjectName(QStringLiteral("loadAnimationView"));
-    }
-    LoadAnimationView::createLoadAnimationViewOnView(this, m_loadAnimationView);
-    m_loadAnimationView->startAnimating();
+    const QVariantMap parameters = RelationRequests::purviewChange(DBUser().findWithUid(QStringLiteral("1")), m_userId,
+                                                                   m_tableView->rows());
     QPointer<SetPermissionsViewController> self(this);
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_purview_change(
-        parameters, [self](const QVariant&, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (error && RequestFailure::handle(self, error))
-                return;
-            self->m_requestFromServerCount = 0;
-            if (self->m_loadAnimationView)
-                self->m_loadAnimationView->stopAnimating();
-            if (!error)
-                self->back();
-        });
+    m_guard.send(&QuenvarClientForZazAzozuv::zazAzozuv_purview_change, parameters, [self](const QVariant&) {
+        if (self)
+            self->back();
+    });
 }

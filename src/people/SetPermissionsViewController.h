@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/QuenvarBaseViewController.h"
+#include "people/PageRequestGuard.h"
 
 #include <QPointer>
 #include <QVariantList>
 
-class LoadAnimationView;
 class PurviewSwitchTable;
 
 // What the owner opens to one friend (kind 3) or family member (kind 4): a switch per
@@ -33,6 +33,5 @@ private:
     QString m_userId;
     QVariantList m_purview;
     PurviewSwitchTable* m_tableView = nullptr;
-    int m_requestFromServerCount = 0;
-    QPointer<LoadAnimationView> m_loadAnimationView;
+    PageRequestGuard m_guard;
 };
