@@ -32,9 +32,17 @@ std::optional<ApiReply> HistoryRoutes::refuse(const ApiRequest& request, qint64*
 
 ApiReply HistoryRoutes::dates(const ApiRequest& request)
 {
-    qint64 userId = 0;
-    if (auto refusal = refuse(request, &userId))
-        return *refusal;
+    const AccountUser asked = requireAccountUser(request);
+    // Another account's days only when he has opened his measurements to this one.
+    const bool opened = asked.userId > 0
+                        && !m_context.database
+                                .row(QStringLiteral("SELECT value FROM purviews WHERE user_id = ? AND other_id = ? "
+                                                    "AND flag = 'my_measuring' AND value = 1"),
+                                     {asked.userId, asked.accountId})
+                                .isEmpty();
+    if (asked.refusal && !opened)
+        return *asked.refusal;
+    const qint64 userId = asked.userId;
     QJsonArray days;
     for (const QVariantMap& row : m_context.database.rows(
              QStringLiteral("SELECT DISTINCT substr(local_updated_at, 1, 10) AS day FROM measurements "

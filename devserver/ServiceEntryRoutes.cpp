@@ -20,7 +20,6 @@ QJsonArray namedChoices(const QStringList& names, const QString& idKey, const QS
 
 void ServiceEntryRoutes::addRoutes(RouteTable& routes)
 {
-    route(routes, "GET", QStringLiteral("v5/measurements/get_history_dates.json"), &ServiceEntryRoutes::historyDates);
     route(routes, "GET", QStringLiteral("v5/twentyone_plans/user_plan_start.json"), &ServiceEntryRoutes::planStart);
     route(routes, "PUT", QStringLiteral("v5/foods_and_sports/day_start.json"), &ServiceEntryRoutes::dietDayStart);
 }
@@ -30,27 +29,6 @@ QVariantMap ServiceEntryRoutes::newestMeasurementOf(qint64 userId)
     return m_context.database.row(
         QStringLiteral("SELECT * FROM measurements WHERE user_id = ? ORDER BY local_updated_at DESC, id DESC LIMIT 1"),
         {userId});
-}
-
-ApiReply ServiceEntryRoutes::historyDates(const ApiRequest& request)
-{
-    const AccountUser asked = requireAccountUser(request);
-    // Another account's days only when he has opened his measurements to this one.
-    const bool opened = asked.userId > 0
-                        && !m_context.database
-                                .row(QStringLiteral("SELECT value FROM purviews WHERE user_id = ? AND other_id = ? "
-                                                    "AND flag = 'my_measuring' AND value = 1"),
-                                     {asked.userId, asked.accountId})
-                                .isEmpty();
-    if (asked.refusal && !opened)
-        return *asked.refusal;
-    QJsonArray dates;
-    for (const QVariantMap& row : m_context.database.rows(
-             QStringLiteral("SELECT DISTINCT substr(local_updated_at, 1, 10) AS day FROM measurements "
-                            "WHERE user_id = ? ORDER BY day"),
-             {asked.userId}))
-        dates.append(row.value(QStringLiteral("day")).toString());
-    return ApiReply::success(QJsonObject{{QStringLiteral("history_dates_ary"), dates}});
 }
 
 ApiReply ServiceEntryRoutes::planStart(const ApiRequest& request)

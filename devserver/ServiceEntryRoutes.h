@@ -2,8 +2,8 @@
 
 #include "EndpointGroup.h"
 
-// What the service tab asks before it opens a service: the days a user has measured on (the
-// history), whether the account owner runs a 21-day plan (there is none on this server: the
+// What the service tab asks before it opens a service (the history's days are the history's
+// own routes): whether the account owner runs a 21-day plan (there is none on this server: the
 // plan choices and the owner's uploaded measurements come back), and today's diet diary page
 // (empty: the server keeps no diary, so the page starts from the newest weight).
 class ServiceEntryRoutes : public EndpointGroup
@@ -12,7 +12,6 @@ public:
     explicit ServiceEntryRoutes(DevServerContext& context) : EndpointGroup(context) {}
     void addRoutes(RouteTable& routes) override;
 
-    ApiReply historyDates(const ApiRequest& request);
     ApiReply planStart(const ApiRequest& request);
     ApiReply dietDayStart(const ApiRequest& request);
 

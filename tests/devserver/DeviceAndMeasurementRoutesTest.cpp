@@ -218,9 +218,9 @@ TEST_F(SignedInDevServerTest, ServiceEntriesAnswerDaysPlanChoicesAndTodaysDiary)
             entry(userId, "2024-02-10 20:00:00", "62.9", "A2")});
     const Fields forUser = withKey({{"user_id", QString::number(userId)}});
 
-    // Each measured day once, oldest first.
+    // Each measured day once, newest first.
     EXPECT_EQ(data(get(QStringLiteral("v5/measurements/get_history_dates.json"), forUser)).value("history_dates_ary").toList(),
-              (QVariantList{"2024-02-10", "2024-02-11"}));
+              (QVariantList{"2024-02-11", "2024-02-10"}));
 
     const QVariantMap plan = data(get(QStringLiteral("v5/twentyone_plans/user_plan_start.json"), forUser));
     EXPECT_EQ(plan.value("plan_start_date").toString(), "") << "no plan runs here";
