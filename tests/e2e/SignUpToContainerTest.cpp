@@ -22,10 +22,15 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/Window.h"
 #include "platform/sdk/SmsCodeClient.h"
+#include "platform/ble/BleCharacteristic.h"
 #include "scale/BLEAPI.h"
+#include "scale/QuenvarPeripheral.h"
 #include "scale/BindDeviceViewController.h"
 #include "scale/ScaleLinkServices.h"
+#include "measure/ResultCircleView.h"
+#include "store/DBData.h"
 #include "store/DBUser.h"
+#include "store/QuenvarUserDefault.h"
 
 #include "account/CodeRowDriver.h"
 #include "support/ClientCompletionRecorder.h"
@@ -33,6 +38,7 @@
 #include "support/Ui.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -252,6 +258,65 @@ TEST_F(SignUpToContainerTest, SteppingOnAgainThroughTheControlFileWeighsOnTheCon
     EXPECT_FLOAT_EQ(scale->weight(), 71.4f);
     EXPECT_EQ(scale->impedance(), 455);
     EXPECT_TRUE(waitUntil([&] { return frames.count() > 0; }, 5000));
+}
+
+// The weighing road: stepping on the connected scale shows the live wait, then the result with
+// its score; the measurement is saved once for the signed-in user and reaches the server.
+TEST_F(SignUpToContainerTest, AWeighingIsShownSavedForTheUserAndUploaded)
+{
+    const QString controlPath = data.filePath(QStringLiteral("scale.control"));
+    auto* control = new SimulatedScaleControl(scale, controlPath);
+    registerAccount();
+    launch();
+    ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, QStringLiteral("loginBtn")) != nullptr; }));
+    signInOnScreen(kPassword);
+    ASSERT_TRUE(waitUntil([] { return scaleButton() != nullptr; }));
+    TestUi::tap(scaleButton());
+    ASSERT_TRUE(waitUntil(rootIsContainer)) << alertMessage().toStdString();
+    ASSERT_TRUE(waitUntil([this] { return scale->isConnected(); }));
+    // The link has switched the scale's replies on.
+    ASSERT_TRUE(waitUntil([] {
+        QuenvarPeripheral* p = BLEAPI::defaultBLEAPI()->currentPeripheral();
+        return p && p->rxCharacteristic() && p->rxCharacteristic()->isNotifying() && p->rxCharacteristicForSave()
+               && p->rxCharacteristicForSave()->isNotifying();
+    }));
+    auto* screen = TestUi::find<DetectionViewController>(nullptr, QStringLiteral("DetectionViewController"));
+    ASSERT_NE(screen, nullptr);
+    for (AlertView* alert : AlertView::shownAlerts())
+        alert->dismiss();
+    TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), QStringLiteral("measuring_e2e_before"));
+
+    QFile file(controlPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("71.4 455 step-1\n");
+    file.close();
+    control->poll();
+
+    const QString userId = DBUser().findWithServerId(QuenvarUserDefault::GetCurrentUser().value("serverID").toString())
+                               .value("id").toString();
+    ASSERT_FALSE(userId.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !DBData().findTheLastData(userId, 1).isEmpty(); }, 15000))
+        << alertMessage().toStdString();
+    const QVariantMap saved = DBData().findTheLastData(userId, 1);
+    EXPECT_NEAR(saved.value("weight").toDouble(), 71.4, 0.05);
+    ASSERT_TRUE(waitUntil([&] { return !TestUi::text(screen->resultCircle()->leftScoreLabel()).isEmpty()
+                                       && !screen->resultCircle()->counting(); }, 10000));
+    EXPECT_EQ(TestUi::text(screen->resultCircle()->leftScoreLabel()) + TestUi::text(screen->resultCircle()->rightScoreLabel()),
+              screen->resultCircle()->figure().left + screen->resultCircle()->figure().right);
+    EXPECT_EQ(TestUi::text(TestUi::find<QLabel>(screen, QStringLiteral("weightDataLabel"))), QStringLiteral("71.4kg"));
+    TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), QStringLiteral("measuring_e2e_after"));
+
+    // The upload: the server answered the row's id, and the server's newest measurement is it.
+    ASSERT_TRUE(waitUntil([&] { return DBData().findTheLastData(userId, 1).value("serverID").toLongLong() > 0; }, 10000))
+        << server->log().toStdString();
+    ClientCompletionRecorder newest;
+    QuenvarClient::sharedClient()->GetMeasurement({{"last", "1"}}, newest.block());
+    ASSERT_TRUE(newest.wait());
+    ASSERT_FALSE(newest.error());
+    const QVariantMap onServer = newest.result().toMap().value("measurements").toMap();
+    EXPECT_NEAR(onServer.value("weight").toDouble(), 71.4, 0.05);
+    EXPECT_EQ(onServer.value("data_id").toLongLong(), DBData().findTheLastData(userId, 1).value("serverID").toLongLong());
+    EXPECT_EQ(DBData().findUserDataForHistory(userId).size(), 1) << "one weighing, one row";
 }
 
 TEST_F(SignUpToContainerTest, ForgottenPasswordIsResetWithTheTextedCodeAndThenSignsIn)
