@@ -193,7 +193,7 @@ void HistoryViewController::viewWillAppear(bool animated)
         showOverlay();
         QPointer<HistoryViewController> self(this);
         m_task = QuenvarClient::sharedClient()->ValidHistoryMeasurement(
-            {{QStringLiteral("user_id"), m_userId}, {QStringLiteral("terminal_user_session_key"), DBUser().getUserSession()}},
+            personParams(),
             [self](const QVariant& data, const std::optional<ClientError>& error) {
                 if (!self)
                     return;
@@ -285,21 +285,34 @@ void HistoryViewController::failed(const std::optional<ClientError>& error)
     CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("badNetWork")));
 }
 
-void HistoryViewController::ReData(const QString& day, bool refresh)
+QVariantMap HistoryViewController::personParams() const
+{
+    return {{QStringLiteral("user_id"), m_userId},
+            {QStringLiteral("terminal_user_session_key"), DBUser().getUserSession()}};
+}
+
+std::optional<QVariantMap> HistoryViewController::beginRequest(const QString& key, const QString& value)
 {
     if (!QuenvarClient::isReachable()) {
         CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("noNetWork")));
-        return;
+        return std::nullopt;
     }
     showOverlay();
-    const QVariantMap params{{QStringLiteral("user_id"), m_userId},
-                             {QStringLiteral("terminal_user_session_key"), DBUser().getUserSession()},
-                             {QStringLiteral("current_date"), day}};
+    QVariantMap params = personParams();
+    params.insert(key, value);
+    return params;
+}
+
+void HistoryViewController::ReData(const QString& day, bool refresh)
+{
+    const std::optional<QVariantMap> params = beginRequest(QStringLiteral("current_date"), day);
+    if (!params)
+        return;
     QPointer<HistoryViewController> self(this);
     if (m_task)
         m_task->cancel();
     m_task = QuenvarClient::sharedClient()->GetHistoryMeasurementNew(
-        params, [self, refresh](const QVariant& data, const std::optional<ClientError>& error) {
+        *params, [self, refresh](const QVariant& data, const std::optional<ClientError>& error) {
             if (!self)
                 return;
             self->m_task.reset();
@@ -705,16 +718,11 @@ void HistoryViewController::theDeleteData(const QString& dataId, const QString& 
         deleteLocally(time);
         return;
     }
-    if (!QuenvarClient::isReachable()) {
-        CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("noNetWork")));
+    const std::optional<QVariantMap> params = beginRequest(QStringLiteral("measurement_id"), dataId);
+    if (!params)
         return;
-    }
-    showOverlay();
-    const QVariantMap params{{QStringLiteral("user_id"), m_userId},
-                             {QStringLiteral("terminal_user_session_key"), DBUser().getUserSession()},
-                             {QStringLiteral("measurement_id"), dataId}};
     QPointer<HistoryViewController> self(this);
-    QuenvarClient::sharedClient()->DeleteHistory(params, [self, time](const QVariant&, const std::optional<ClientError>& error) {
+    QuenvarClient::sharedClient()->DeleteHistory(*params, [self, time](const QVariant&, const std::optional<ClientError>& error) {
         if (!self)
             return;
         self->removeOverlay();

@@ -83,6 +83,11 @@ private:
     void clickTheRefresh();
     void confirmDelete();
 
+    // The person and the session every request carries.
+    QVariantMap personParams() const;
+    // Those with one more parameter, the overlay up; none, after the offline alert, when the
+    // network is unreachable.
+    std::optional<QVariantMap> beginRequest(const QString& key, const QString& value);
     // Downloads the page of days around `day` and merges it.
     void ReData(const QString& day, bool refresh);
     void pageArrived(const QVariant& data, bool refresh);
