@@ -30,6 +30,7 @@ public:
     std::function<void()> onTap;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (onTap && rect().contains(event->position().toPoint()))

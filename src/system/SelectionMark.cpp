@@ -14,7 +14,7 @@ ImageView* SelectionMark::markOf(TableViewCell* cell)
     return cell ? cell->findChild<ImageView*>(QStringLiteral("accessoryView"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-void SelectionMark::set(TableViewCell* cell, bool selected, int rowHeight)
+void SelectionMark::set(TableViewCell* cell, bool selected, int rowHeight, int rowWidth)
 {
     if (!cell)
         return;
@@ -27,7 +27,7 @@ void SelectionMark::set(TableViewCell* cell, bool selected, int rowHeight)
     mark->setImage(image);
     mark->setProperty("selected", selected);
     const QSizeF size = ImageLibrary::pointSize(image);
-    mark->setGeometry(QRectF(320 - 15 - size.width(), (rowHeight - size.height()) / 2, size.width(), size.height()).toRect());
+    mark->setGeometry(QRectF(rowWidth - 15 - size.width(), (rowHeight - size.height()) / 2, size.width(), size.height()).toRect());
     mark->show();
     mark->raise();
 }

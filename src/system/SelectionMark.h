@@ -8,7 +8,7 @@ class ImageView;
 class SelectionMark
 {
 public:
-    static void set(TableViewCell* cell, bool selected, int rowHeight);
+    static void set(TableViewCell* cell, bool selected, int rowHeight, int rowWidth = 320);
     // The mark's view ("accessoryView"), null before the first set().
     static ImageView* markOf(TableViewCell* cell);
     static bool isSelected(TableViewCell* cell);

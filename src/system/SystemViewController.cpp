@@ -4,6 +4,7 @@
 #include "system/IndividuationViewController.h"
 #include "system/QQHealthEntry.h"
 #include "system/RemindViewController.h"
+#include "system/VoiceViewController.h"
 #include "system/SystemListTableViewCell.h"
 #include "system/SystemTabScreens.h"
 #include "account/ChatAccountCredentials.h"
@@ -153,7 +154,7 @@ void SystemViewController::setTableViewDataSource()
     };
     m_dataSource = {
         {row("system_individuation.png", "主题色", 0, T::Push, make<IndividuationViewController>()),
-         row("system_voice.png", "测量声音", 1, T::Push, placeholder(QStringLiteral("测量声音"))),
+         row("system_voice.png", "测量声音", 1, T::Push, make<VoiceViewController>()),
          // Shown on every system: the health store stands in everywhere.
          row("system_healthKit.png", "HealthKit 设置", 0, T::Push, placeholder(QStringLiteral("HealthKit 设置说明"))),
          row("system_synchronoustoQQhealth.png", "同步至QQ健康", 1, T::QQHealth, nullptr)},
