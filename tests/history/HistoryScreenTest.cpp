@@ -233,6 +233,35 @@ TEST_F(HistoryScreenTest, AFailedDeletionShowsTheAppsOwnTextAndKeepsTheMeasureme
     EXPECT_EQ(cache().value(day(0)).toList().size(), 2);
 }
 
+TEST_F(HistoryScreenTest, AConfirmedRefreshKeepsOnlyTheNewPagesDaysAndThePhoneOnlyOnes)
+{
+    UserDefaults::standard().setBool(true, "historyDataHaveDownload5");
+    const QStringList local = {"0", day(40) + " 10:00:00", "152", "18", "64.0", "22", "21", "6", "55", "33", "40", "26",
+                               "2", "172", "1990-04-02", "1", "0", "80", "80", "95", "480", "0", "4", "0", "0", "0"};
+    QStringList stale = local;
+    stale[0] = "77";
+    stale[1] = day(50) + " 10:00:00";
+    UserDefaults::standard().setObject(
+        QVariantMap{{day(40), QVariantList{QVariant(local)}}, {day(50), QVariantList{QVariant(stale)}}},
+        "Default_HaveHistoryMeasurement5");
+    open();
+    ASSERT_TRUE(waitForPanel());
+    EXPECT_TRUE(server.requests().isEmpty()) << "the trusted cache is listed";
+    EXPECT_EQ(screen->listedDays(), QStringList({day(40), day(50)}));
+
+    auto* refresh = qobject_cast<Button*>(screen->navigationItem()->rightBarButtonItem()->customView());
+    ASSERT_TRUE(TestUi::tap(refresh));
+    ASSERT_NE(TestUi::shownAlert(), nullptr);
+    EXPECT_EQ(TestUi::shownAlert()->message(), QStringLiteral("是否重新加载历史数据？"));
+    TestUi::answerAlert(1);
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_EQ(server.lastRequest().field("current_date"), day(0));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen->listedDays().size() == 11; }, 3000));
+    EXPECT_FALSE(cache().contains(day(50))) << "a day the server no longer has goes";
+    EXPECT_TRUE(cache().contains(day(40))) << "a measurement on this phone alone stays";
+    EXPECT_EQ(screen->listedDays().first(), day(0));
+}
+
 TEST_F(HistoryScreenTest, ATrustedCacheOpensWithoutTheServer)
 {
     open();
