@@ -57,13 +57,14 @@ int main(int argc, char** argv)
     ManualEntryViewController::setWaistHipRatioExplainScreenFactory([] { return new WaistHipRatioExplainViewController; });
     AnalysisViewController::setDestinationFactory(QStringLiteral("SetGoalViewController"),
                                                   [] { return new SetGoalViewController; });
-    if (AppSettings::isSet(QStringLiteral("quit-at-first-window"), QStringLiteral("QUENVAR_QUIT_AT_FIRST_WINDOW")))
-        FirstWindowQuit::install();
-
     AppDelegate* delegate = AppDelegate::sharedAppDelegate();
     delegate->applicationDidFinishLaunchingWithOptions();
     ApplicationLifeCycle lifeCycle;
     lifeCycle.attach();
+    // Installed last, so it sees the first painted window before the work the life cycle holds
+    // back until then.
+    if (AppSettings::isSet(QStringLiteral("quit-at-first-window"), QStringLiteral("QUENVAR_QUIT_AT_FIRST_WINDOW")))
+        FirstWindowQuit::install();
 
     // A link from another app (QQ, QQ Health, WeChat, Weibo) given as --open-url URL.
     const QString link = AppSettings::value(QStringLiteral("open-url"));

@@ -4,6 +4,7 @@
 #include "ui/ImageLibrary.h"
 #include "ui/StringHelpers.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -86,9 +87,11 @@ QImage luminosityTint(const QImage& source, const QColor& color)
 
 QImage ImageHelpers::fullscreenImageWithImageName(const QString& name)
 {
-    const QString variant =
-        ScreenProfile::isFourInch() ? StringHelpers::fileNameAppend(name, QStringLiteral("-568h@2x")) : name;
-    return ImageLibrary::imageNamed(variant);
+    const QString sized = ScreenProfile::isFourInch() ? StringHelpers::fileNameAppend(name, QStringLiteral("-568h")) : name;
+    // A screen of one pixel per point takes the single-size picture where one is bundled: a
+    // quarter of the pixels to decode, the same ones the double-size picture is scaled down to.
+    const bool onePixelPerPoint = !qGuiApp || qGuiApp->devicePixelRatio() <= 1.0;
+    return ImageLibrary::imageNamed(onePixelPerPoint ? sized : StringHelpers::fileNameAppend(sized, QStringLiteral("@2x")));
 }
 
 QImage ImageHelpers::createImageWithColor(const QColor& color)

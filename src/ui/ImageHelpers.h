@@ -11,7 +11,8 @@ class ImageHelpers
 public:
     enum class BlendMode { Normal, DestinationIn, Overlay, Luminosity };
 
-    // On 4-inch screens the "-568h@2x" variant of the name, else the name itself.
+    // On 4-inch screens the "-568h" variant of the name, else the name itself; the double-size
+    // picture, or on a screen of one pixel per point the single-size one where it is bundled.
     static QImage fullscreenImageWithImageName(const QString& name);
     // A 1 x 1 picture of the colour; an invalid colour gives a transparent one.
     static QImage createImageWithColor(const QColor& color);

@@ -109,6 +109,28 @@ TEST(ImageLibraryTest, FullscreenVariantFollowsTheScreen)
     EXPECT_TRUE(ImageLibrary::isPlaceholder(ImageHelpers::fullscreenImageWithImageName("common_load_Default.png")));
 }
 
+// The sign-in background is also bundled at single size, for screens of one pixel per point (as
+// here): it covers the same points as the double-size picture, with the pixels that one is scaled
+// down to when drawn.
+TEST(ImageLibraryTest, SingleSizeFullscreenPictureMatchesTheDoubleSizeOneScaledDown)
+{
+    for (int height : {568, 480}) {
+        ScreenProfile::setHeight(height);
+        const QImage shown = ImageHelpers::fullscreenImageWithImageName("choice_background.png");
+        const QImage doubleSize =
+            ImageLibrary::imageNamed(height == 568 ? "choice_background-568h@2x.png" : "choice_background@2x.png");
+        ASSERT_FALSE(ImageLibrary::isPlaceholder(shown)) << height;
+        EXPECT_EQ(shown.devicePixelRatio(), 1.0) << height;
+        EXPECT_EQ(ImageLibrary::pointSize(shown), QSizeF(320, height)) << height;
+        EXPECT_EQ(ImageLibrary::pointSize(doubleSize), QSizeF(320, height)) << height;
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+                  doubleSize.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(QImage::Format_ARGB32))
+            << height;
+    }
+    ScreenProfile::setHeight(568);
+}
+
 TEST(ImageHelpersTest, ColourImageIsOnePointOfTheColour)
 {
     const QImage image = ImageHelpers::createImageWithColor(QColor(155, 83, 156));
