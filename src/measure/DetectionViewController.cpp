@@ -29,6 +29,7 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/AlertView.h"
 #include "api/QuenvarClient.h"
+#include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
@@ -389,6 +390,11 @@ void DetectionViewController::showValueViews(bool baby)
         for (QLabel* piece : {m_valueLabels[i], m_nameLabels[i], m_arrows[i]})
             piece->setVisible(!baby);
     }
+    if (baby)
+        addBabyPatternThreeImageView();
+    else
+        for (Button* button : babyClothesButtons())
+            button->hide();
 }
 
 namespace {

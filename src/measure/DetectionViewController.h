@@ -120,6 +120,10 @@ public:
     // The bound-scale strip: pick the scale to connect to, add one, or get help.
     void setDevicesView();
     BoundScaleStripView* devicesView() const { return m_devicesView; }
+    // A baby's clothes, trousers and shoes weights in place of the value views; a tap edits them.
+    QList<Button*> babyClothesButtons() const;
+    void changeBabyClothesAndShoesWeight();
+
     // Plan or diary request under way: the score tap and a second request wait.
     bool shortcutRequestInFlight() const { return _hasClickOneShortCutButton; }
 
@@ -176,6 +180,8 @@ private:
     // The reply of a plan or diary request ends the wait shown on its shortcut.
     void endShortcutRequest();
     void showShortcutIndicator(const QPointF& centre);
+    void addBabyPatternThreeImageView();
+    void refreshBabyClothesTitles();
 
     QPointer<BLEAPI> m_ble;
     WeighingState m_state;
@@ -218,4 +224,5 @@ private:
     QTimer* m_logoFrames = nullptr;
     int m_logoFrame = 0;
     QPointer<LoadAnimationView> m_shortcutIndicator;
+    Button* m_babyClothesButtons[3] = {};
 };

@@ -290,8 +290,8 @@ void ManualEntryViewController::sureButtonClicked()
     form.weightText = _weightTextField->text();
     form.waist = m_pickers->_waist;
     if (baby) {
-        const QString serverId = QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("serverID")).toString();
-        form.clothesWeights = BabyModelManager().getBabyClothesAndShoesWeightWithCurrentBabyServerID(serverId);
+        form.clothesWeights = BabyModelManager().getBabyClothesAndShoesWeightWithCurrentBabyServerID(
+            BabyModelManager::fileKeyForBaby(QuenvarUserDefault::GetCurrentUserInfo()));
     }
     const ManualEntryCheck::Outcome outcome = ManualEntryCheck::check(form, Clock::today());
     if (!outcome.passed()) {

@@ -1,0 +1,117 @@
+// A baby on the measuring screen: the clothes, trousers and shoes buttons in place of the value
+// views, and their editor as the user types into it.
+#include "MeasureFixture.h"
+
+#include "measure/BabyClothesEditorView.h"
+#include "measure/BabyModelManager.h"
+#include "measure/DetectionViewController.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/TextField.h"
+#include "store/QuenvarUserDefault.h"
+
+#include <QLabel>
+
+class BabyClothesScreenTest : public MeasureFixture
+{
+protected:
+    void SetUp() override
+    {
+        MeasureFixture::SetUp();
+        UserDefaults::standard().setBool(true, "isNotFirstIntoBabyModel");
+        UserDefaults::standard().setBool(true, "DoShowCurrentDevice");
+        // Not on the server yet: the baby's weights go to its own local file.
+        baby = addMember({{"serverID", "0"}, {"nick_name", "豆豆"}, {"usertype", "3"}, {"birthday", "2025-06-01"},
+                          {"height", "70"}, {"gender", "1"}},
+                         3);
+        makeCurrent(baby);
+    }
+
+    QStringList titles()
+    {
+        QStringList out;
+        for (Button* b : screen->babyClothesButtons())
+            out << (b->isVisible() ? TestUi::text(b->findChild<QLabel*>("title")) : QStringLiteral("hidden"));
+        return out;
+    }
+    BabyClothesEditorView* openEditor(int button)
+    {
+        EXPECT_TRUE(TestUi::tap(screen->babyClothesButtons().value(button)));
+        TestUi::settle();
+        return window->findChild<BabyClothesEditorView*>();
+    }
+    void typeInto(TextField* field, const QString& text)
+    {
+        for (const QChar c : text)
+            TestUi::type(field, QString(c));
+    }
+    QVariantMap stored()
+    {
+        return BabyModelManager().getBabyClothesAndShoesWeightWithCurrentBabyServerID(BabyModelManager::fileKeyForBaby(baby))
+            .value_or(QVariantMap());
+    }
+
+    QVariantMap baby;
+};
+
+TEST_F(BabyClothesScreenTest, TypedWeightsAreCheckedThenStoredForTheBaby)
+{
+    showScreen();
+    EXPECT_EQ(titles(), (QStringList{"0.0kg", "0.0kg", "0.0kg"}));
+    BabyClothesEditorView* editor = openEditor(1);
+    ASSERT_NE(editor, nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(editor->field(i)->text().isEmpty());
+
+    struct Case { int field; const char* typed; const char* alert; const char* left; };
+    const Case cases[] = {
+        {0, "6", "输入重量值不能超过5kg！", ""},
+        {0, "0.25", "只能输入一位小数！", "0.2"},
+        {1, "5.5", "输入重量值不能超过5kg！", "5."},
+        {2, ".55", nullptr, ".55"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TextField* field = editor->field(c.field);
+        typeInto(field, QString::fromLatin1(c.typed));
+        if (c.alert) {
+            ASSERT_NE(TestUi::shownAlert(), nullptr);
+            EXPECT_EQ(TestUi::shownAlert()->message(), QString::fromUtf8(c.alert));
+            while (AlertView* alert = AlertView::topAlert())
+                alert->dismiss();
+        }
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.left));
+    }
+    TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_baby_clothes_editor"));
+    ASSERT_TRUE(TestUi::tap(TestUi::find(editor, "babyClothesConfirm")));
+    TestUi::settle();
+    EXPECT_EQ(window->findChild<BabyClothesEditorView*>(), nullptr);
+    EXPECT_EQ(stored(), (QVariantMap{{"babyClothesWeight", "0.2"}, {"babyTrousersWeight", "5.0"}, {"babyShoesWeight", "0.6"}}));
+    EXPECT_EQ(titles(), (QStringList{"0.2kg", "5.0kg", "0.6kg"}));
+
+    // Reopened: the stored weights fill the fields; "取消" keeps them as they were.
+    editor = openEditor(0);
+    EXPECT_EQ(editor->field(0)->text(), QStringLiteral("0.2"));
+    editor->field(0)->clear();
+    ASSERT_TRUE(TestUi::tap(TestUi::find(editor, "babyClothesCancel")));
+    TestUi::settle();
+    EXPECT_EQ(stored().value("babyClothesWeight"), "0.2");
+    EXPECT_EQ(titles(), (QStringList{"0.2kg", "5.0kg", "0.6kg"}));
+}
+
+TEST_F(BabyClothesScreenTest, AnAdultsDisplayHidesTheButtonsAndTheBabysBringsThemBack)
+{
+    showScreen();
+    ASSERT_EQ(screen->babyClothesButtons().size(), 3);
+    const QPoint first = screen->babyClothesButtons().first()->pos();
+    makeCurrent(owner);
+    screen->viewWillAppear(false);
+    EXPECT_EQ(titles(), (QStringList{"hidden", "hidden", "hidden"}));
+    EXPECT_TRUE(TestUi::find(screen, "weightDataLabel")->isVisible());
+    makeCurrent(baby);
+    screen->viewWillAppear(false);
+    EXPECT_EQ(titles(), (QStringList{"0.0kg", "0.0kg", "0.0kg"}));
+    EXPECT_EQ(screen->babyClothesButtons().first()->pos(), first);
+    EXPECT_FALSE(TestUi::find(screen, "weightDataLabel")->isVisible());
+}
