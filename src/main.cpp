@@ -1,3 +1,4 @@
+#include "account/AccountDestinations.h"
 #include "account/ChoiceViewController.h"
 #include "app/AppDelegate.h"
 #include "app/ApplicationLifeCycle.h"
@@ -16,9 +17,12 @@
 #include "people/MyViewController.h"
 #include "people/PeopleEntries.h"
 #include "platform/kit/ScreenProfile.h"
+#include "people/PeopleDestinations.h"
 #include "profile/SetGoalViewController.h"
+#include "profile/UserInfoViewController.h"
 #include "profile/WaistHipRatioExplainViewController.h"
 #include "reports/AnalysisViewController.h"
+#include "store/QuenvarUserDefault.h"
 #include "system/SystemViewController.h"
 
 #include <QApplication>
@@ -57,6 +61,17 @@ int main(int argc, char** argv)
     ManualEntryViewController::setWaistHipRatioExplainScreenFactory([] { return new WaistHipRatioExplainViewController; });
     AnalysisViewController::setDestinationFactory(QStringLiteral("SetGoalViewController"),
                                                   [] { return new SetGoalViewController; });
+    AccountDestinations::setProfileCompletionPageFactory([] {
+        const QVariantMap user = QuenvarUserDefault::GetCurrentUser();
+        auto* form = new UserInfoViewController(user.value(QStringLiteral("nick_name")).toString(), false, user);
+        form->setCompletesSignIn(true);
+        return form;
+    });
+    PeopleDestinations::setFactory(QStringLiteral("UserInfoViewController"), [](const QVariantMap& inputs) {
+        return new UserInfoViewController(inputs.value(QStringLiteral("name")).toString(),
+                                          inputs.value(QStringLiteral("isAddUser")).toBool(),
+                                          inputs.value(QStringLiteral("userInfo")).toMap());
+    });
     AppDelegate* delegate = AppDelegate::sharedAppDelegate();
     delegate->applicationDidFinishLaunchingWithOptions();
     ApplicationLifeCycle lifeCycle;

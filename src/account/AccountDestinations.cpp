@@ -15,6 +15,7 @@ struct Factories {
     AccountDestinations::BindDeviceFactory bindDevice;
     AccountDestinations::Factory registration;
     AccountDestinations::Factory qqProfile;
+    AccountDestinations::Factory profileCompletion;
 };
 
 Factories& factories()
@@ -67,8 +68,17 @@ ViewController* AccountDestinations::newQQUserProfilePage()
     return make(factories().qqProfile, "FillInUserInfoForQQLoginViewController");
 }
 
+ViewController* AccountDestinations::profileCompletionPage()
+{
+    return make(factories().profileCompletion, "UserInfoViewController");
+}
+
 void AccountDestinations::setMainScreenFactory(Factory factory) { factories().main = std::move(factory); }
 void AccountDestinations::setCircleManagerHomeFactory(Factory factory) { factories().circleHome = std::move(factory); }
 void AccountDestinations::setBindDevicePageFactory(BindDeviceFactory factory) { factories().bindDevice = std::move(factory); }
 void AccountDestinations::setRegisterPageFactory(Factory factory) { factories().registration = std::move(factory); }
 void AccountDestinations::setNewQQUserProfilePageFactory(Factory factory) { factories().qqProfile = std::move(factory); }
+void AccountDestinations::setProfileCompletionPageFactory(Factory factory)
+{
+    factories().profileCompletion = std::move(factory);
+}

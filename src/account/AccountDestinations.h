@@ -26,10 +26,14 @@ public:
     static ViewController* registerPage();
     // The new QQ user's profile (FillInUserInfoForQQLoginViewController).
     static ViewController* newQQUserProfilePage();
+    // The profile form (UserInfoViewController) for a signed-in account whose profile has no
+    // birthday yet; saving it goes on to the main screen.
+    static ViewController* profileCompletionPage();
 
     static void setMainScreenFactory(Factory factory);
     static void setCircleManagerHomeFactory(Factory factory);
     static void setBindDevicePageFactory(BindDeviceFactory factory);
     static void setRegisterPageFactory(Factory factory);
     static void setNewQQUserProfilePageFactory(Factory factory);
+    static void setProfileCompletionPageFactory(Factory factory);
 };

@@ -215,7 +215,11 @@ void BindAccountToQQViewController::goToMain()
 {
     if (m_loadAnimationView)
         m_loadAnimationView->stopAnimating();
-    if (QuenvarUserDefault::NeedToGetUserInfo())
+    // A profile without a birthday cannot be weighed with: it is completed first.
+    if (QuenvarUserDefault::NeedToGetUserInfo()) {
+        if (NavigationController* navigation = navigationController())
+            navigation->pushViewController(AccountDestinations::profileCompletionPage(), true);
         return;
+    }
     SignInScreenRoute::replaceRoot(this, AccountDestinations::mainScreen());
 }

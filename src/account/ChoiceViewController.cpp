@@ -294,8 +294,12 @@ void ChoiceViewController::failed(const std::optional<ClientError>& error)
 void ChoiceViewController::goToMain()
 {
     stopOverlay();
-    if (QuenvarUserDefault::NeedToGetUserInfo())
+    // A profile without a birthday cannot be weighed with: it is completed first.
+    if (QuenvarUserDefault::NeedToGetUserInfo()) {
+        if (NavigationController* navigation = navigationController())
+            navigation->pushViewController(AccountDestinations::profileCompletionPage(), true);
         return;
+    }
     SignInScreenRoute::replaceRoot(this, AccountDestinations::mainScreen());
 }
 

@@ -46,6 +46,11 @@ QDate ProfilePickerRules::earliestBirthday(const QDate& today)
     return QDate(today.year() - 80, 1, 1);
 }
 
+QDate ProfilePickerRules::babyEarliestBirthday(const QDate& today)
+{
+    return QDate(today.year() - 3, today.month(), 1).addDays(today.day());
+}
+
 std::optional<QString> ProfilePickerRules::birthdayAgeNotice(const QString& birthday, const QDate& today)
 {
     const int age = ProfileAge::fromBirthday(birthday, today).value_or(today.year());

@@ -46,6 +46,9 @@ public:
     static QDate birthdayInitialDate() { return QDate(1990, 1, 1); }
     static QDate earliestBirthday(const QDate& today);
     static QDate latestBirthday(const QDate& today) { return today; }
+    // A baby's birthday (profile form) opens at today and goes back no further than the day
+    // after the same date three years ago; a day past the month's end rolls into the next month.
+    static QDate babyEarliestBirthday(const QDate& today);
 
     // The notice shown once a birthday is confirmed; it blocks nothing. Ages are this year minus
     // the birth year.

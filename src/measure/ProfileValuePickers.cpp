@@ -123,9 +123,11 @@ void ProfileValuePickers::createDatePicker()
     _datePicker->setObjectName(QStringLiteral("datePicker"));
     _datePicker->setGeometry(0, int(0.2 * ScreenProfile::height()), 320, 180);
     const QDate today = Clock::today();
-    _datePicker->setMinimumDate(ProfilePickerRules::earliestBirthday(today));
+    const bool baby = m_member.babyBirthday && m_member.babyBirthday();
+    _datePicker->setMinimumDate(baby ? ProfilePickerRules::babyEarliestBirthday(today)
+                                     : ProfilePickerRules::earliestBirthday(today));
     _datePicker->setMaximumDate(ProfilePickerRules::latestBirthday(today));
-    _datePicker->setDate(ProfilePickerRules::birthdayInitialDate());
+    _datePicker->setDate(baby ? today : ProfilePickerRules::birthdayInitialDate());
     _datePicker->show();
 }
 
@@ -140,7 +142,10 @@ void ProfileValuePickers::confirmBirthday()
         return;
     _birthday = _datePicker->date().toString(QStringLiteral("yyyy-MM-dd"));
     showValue(_birthdayLabel, _birthday);
-    if (const std::optional<QString> notice = ProfilePickerRules::birthdayAgeNotice(_birthday, Clock::today())) {
+    const bool baby = m_member.babyBirthday && m_member.babyBirthday();
+    const std::optional<QString> notice =
+        baby ? std::nullopt : ProfilePickerRules::birthdayAgeNotice(_birthday, Clock::today());
+    if (notice) {
         auto* alert = new AlertView(ProfilePickerRules::ageNoticeTitle(), *notice,
                                     ProfilePickerRules::ageNoticeButton(), {});
         alert->show();
@@ -206,12 +211,16 @@ void ProfileValuePickers::createRatioPicker()
         picker->setDelegate(this);
         picker->setGeometry(p.x, top, 120, 180);
         picker->reloadAllComponents();
-        picker->selectRow(ProfilePickerRules::waistHipColumn().defaultRow, 0);
         picker->show();
         *p.field = picker;
     }
-    _selected_row1 = ProfilePickerRules::waistHipColumn().defaultRow;
-    _selected_row2 = ProfilePickerRules::waistHipColumn().defaultRow;
+    const int defaultRow = ProfilePickerRules::waistHipColumn().defaultRow;
+    const std::pair<int, int> rows =
+        m_member.ratioStartRows ? m_member.ratioStartRows() : std::pair<int, int>(defaultRow, defaultRow);
+    _selected_row1 = rows.first;
+    _selected_row2 = rows.second;
+    _ratioPicker1->selectRow(_selected_row1, 0);
+    _ratioPicker2->selectRow(_selected_row2, 0);
 }
 
 void ProfileValuePickers::cancelRatio()

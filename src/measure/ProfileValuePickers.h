@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class DatePicker;
 class QLabel;
@@ -29,6 +30,11 @@ public:
         std::function<ProfilePickerRules::HeightMember()> heightMember;
         // Runs before an overlay opens (the manual-entry form closes its keyboard).
         std::function<void()> beforeOpening;
+        // The profile form editing a baby: the birthday opens at today, reaches three years
+        // back and earns no age notice.
+        std::function<bool()> babyBirthday;
+        // Where the waist and hip wheels open; their default rows when not given.
+        std::function<std::pair<int, int>()> ratioStartRows;
     };
 
     ProfileValuePickers(ViewController* form, Member member);

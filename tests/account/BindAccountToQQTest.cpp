@@ -140,7 +140,7 @@ TEST_F(BindAccountToQQTest, RefusalsAndChecks)
     EXPECT_EQ(TestUi::find<TextField>(page, "userNameTextField")->text(), "13800138000");
 }
 
-TEST_F(BindAccountToQQTest, AProfileWithoutBirthdayStaysHere)
+TEST_F(BindAccountToQQTest, AProfileWithoutBirthdayOpensTheProfileForm)
 {
     server->on("POST", kSignIn, ScriptedReply::envelope(20000, QVariantMap{{"user", signInRecord({device("aa")}, 0, "")}}));
     openFromSignInScreen();
@@ -148,7 +148,8 @@ TEST_F(BindAccountToQQTest, AProfileWithoutBirthdayStaysHere)
     ASSERT_TRUE(waitUntil([&] { return !QuenvarUserDefault::GetCurrentUser().isEmpty(); }));
     TestUi::settle();
     EXPECT_EQ(rootScreen(), navigation);
-    EXPECT_EQ(navigation->topViewController(), page.data());
+    ASSERT_NE(navigation->topViewController(), page.data()) << "not left on this screen with nothing to do";
+    EXPECT_EQ(navigation->topViewController()->objectName(), "UserInfoViewController");
 }
 
 } // namespace

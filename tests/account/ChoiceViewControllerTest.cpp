@@ -204,7 +204,8 @@ TEST_F(ChoiceViewControllerTest, FirstScreenAfterSigningIn)
         {"returning user without scales", {}, before, 0, "1990-05-06", "MainViewController", nullptr, 1},
         {"new circle manager", {}, {}, 2, "1990-05-06", "QuenvarBaseUINavigationController", nullptr, 1},
         {"new user without scales", {}, {}, 0, "1990-05-06", nullptr, "BindDeviceViewController", 1},
-        {"profile without birthday", {device("aa")}, {}, 0, "0", nullptr, nullptr, 1},
+        // Left on the sign-in screen, the user could go no further: the profile form opens.
+        {"profile without birthday", {device("aa")}, {}, 0, "0", nullptr, "UserInfoViewController", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,7 +232,7 @@ TEST_F(ChoiceViewControllerTest, FirstScreenAfterSigningIn)
             EXPECT_EQ(rootScreen(), navigation);
             const QString top = navigation->topViewController()->objectName();
             EXPECT_EQ(top, c.pushedScreen ? QString::fromLatin1(c.pushedScreen) : QStringLiteral("ChoiceViewController"));
-            if (c.pushedScreen)
+            if (c.pushedScreen && QLatin1String(c.pushedScreen) == QLatin1String("BindDeviceViewController"))
                 EXPECT_EQ(navigation->topViewController()->property("fromControllerType"), QVariant(1));
             EXPECT_FALSE(ChoiceViewController::loadingOverlay()->isAnimating());
         }

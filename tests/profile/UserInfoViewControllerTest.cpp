@@ -1,0 +1,292 @@
+#include "ProfileScreenFixture.h"
+
+#include "account/AccountDestinations.h"
+#include "account/HeightSampleStore.h"
+#include "measure/ProfileValuePickers.h"
+#include "platform/foundation/AppSettings.h"
+#include "platform/foundation/Clock.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/DatePicker.h"
+#include "platform/kit/PickerView.h"
+#include "platform/kit/ScrollView.h"
+#include "platform/kit/TextField.h"
+#include "profile/HeadImageRoad.h"
+#include "profile/UserInfoViewController.h"
+#include "api/HeadImageFile.h"
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+
+#include "support/PickerTurning.h"
+#include "support/QtPrinters.h"
+#include "support/TestHttpServer.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+const QString kProfilePath = QStringLiteral("/api/v5/user_profiles/save.json");
+
+class RecordingHeights : public HeightSampleStore
+{
+public:
+    bool isHealthDataAvailable() const override { return true; }
+    void saveHeightSample(double metres, const QDateTime&) override { heights << metres; }
+    QList<double> heights;
+};
+
+// The server's answer to a save: the person with its profile and account ids.
+QVariantMap savedPerson(int userId, const QString& name, const QString& height)
+{
+    return {{"user_profile", QVariantMap{{"id", 9000 + userId}, {"nick_name", name}, {"account_name", name},
+                                         {"height", height}, {"gender", 1}, {"birthday", "1990-01-01"},
+                                         {"user", QVariantMap{{"id", userId}}}}}};
+}
+
+class UserInfoTest : public ProfileScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        QuenvarDB().createDataBase();
+        server = std::make_unique<TestHttpServer>();
+        AppSettings::set(QStringLiteral("api"), server->apiBase());
+        HeightSampleStore::setShared(&health);
+        Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+        DBUser().saveUserInfo({{"serverID", "812"}, {"nick_name", "Owner"}, {"account_name", "Owner"},
+                               {"user_name", "13800138000"}, {"height", "168"}, {"gender", "1"},
+                               {"birthday", "1988-03-02"}, {"terminal_user_session_key", "session-1"},
+                               {"waistline", "200"}, {"hip", "95"}},
+                              0);
+        QuenvarUserDefault::SaveCurrentUser(DBUser().findWithUid("1"));
+    }
+
+    void TearDown() override
+    {
+        ProfileScreenFixture::TearDown();
+        HeightSampleStore::setShared(nullptr);
+        Clock::reset();
+        server.reset();
+    }
+
+    UserInfoViewController* open(const QString& name, bool add, const QVariantMap& info, int height = 568)
+    {
+        openWindow(height);
+        auto* form = new UserInfoViewController(name, add, info);
+        push(form);
+        return form;
+    }
+
+    QString alertText()
+    {
+        AlertView* alert = AlertView::topAlert();
+        return alert ? alert->message() : QString();
+    }
+
+    void dismissAlerts()
+    {
+        while (AlertView* alert = AlertView::topAlert())
+            alert->dismiss();
+    }
+
+    std::unique_ptr<TestHttpServer> server;
+    RecordingHeights health;
+};
+
+TEST_F(UserInfoTest, NewMemberIsCheckedThenSavedAndBecomesTheCurrentUser)
+{
+    server->on("POST", kProfilePath, ScriptedReply::envelope(20000, savedPerson(813, "小明", "170")));
+    UserInfoViewController* form = open(QStringLiteral("添加本地家人"), true, {});
+    EXPECT_EQ(form->title(), "添加本地家人");
+    EXPECT_EQ(form->usertype(), "1");
+    EXPECT_EQ(form->randomLabel()->text(), "账户注册(可选)");
+    EXPECT_FALSE(TestUi::find(form, "signatureRow")->isVisible());
+    EXPECT_TRUE(TestUi::find(form, "waistHipRatioRow")->isVisible());
+    TestUi::saveScreenshot(window.get(), "profile_form_add_568");
+
+    // The checks come in order: name, birthday, height, gender.
+    const struct {
+        std::function<void()> fill;
+        const char* refusal;
+    } steps[] = {
+        {[] {}, "昵称不能为空"},
+        {[&] { TestUi::type(form->userNameTextField(), QStringLiteral("小明")); }, "生日不能为空!"},
+        {[&] {
+             TestUi::tap(TestUi::find(form, "birthdayRow"));
+             TestUi::tap(TestUi::find(form->pickers()->datePickerBackView(), "pickerConfirmButton"));
+         },
+         "身高不能为空!"},
+        {[&] {
+             TestUi::tap(TestUi::find(form, "heightRow"));
+             EXPECT_EQ(form->pickers()->heightPicker()->selectedRow(0), 89) << "opens at 170 cm";
+             TestUi::tap(TestUi::find(form->pickers()->heightPickerBackView(), "pickerConfirmButton"));
+         },
+         "性别不能为空!"},
+    };
+    for (const auto& step : steps) {
+        step.fill();
+        dismissAlerts();
+        TestUi::tap(form->sureButton());
+        EXPECT_EQ(alertText(), QString::fromUtf8(step.refusal));
+        dismissAlerts();
+    }
+    EXPECT_EQ(form->birthdayLabel()->text(), "1990-01-01");
+    EXPECT_EQ(form->heightLabel()->text(), "170 cm");
+    EXPECT_TRUE(server->requests().isEmpty());
+
+    TestUi::tap(TestUi::find(form, "maleButton"));
+    TestUi::tap(form->sureButton());
+    TestUi::tap(form->sureButton());
+    ASSERT_TRUE(server->waitForRequests(1));
+    const RecordedRequest request = server->lastRequest();
+    EXPECT_EQ(request.field("nick_name"), "小明");
+    EXPECT_EQ(request.field("height"), "170");
+    EXPECT_EQ(request.field("gender"), "1");
+    EXPECT_EQ(request.field("user_profile_type"), "2");
+    EXPECT_EQ(request.field("user_id"), "") << "a new member has no server id yet";
+    EXPECT_FALSE(request.hasField("password"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() == below.data(); }, 3000));
+    TestUi::settle();
+    EXPECT_EQ(server->requests().size(), 1) << "the second tap sent nothing";
+    const QVariantMap current = QuenvarUserDefault::GetCurrentUser();
+    EXPECT_EQ(current.value("serverID").toString(), "813");
+    EXPECT_EQ(current.value("nick_name").toString(), "小明");
+    EXPECT_TRUE(health.heights.isEmpty()) << "adding a person writes no height";
+}
+
+TEST_F(UserInfoTest, OwnersHeightReachesTheHealthStoreOnlyOnceTheServerAccepted)
+{
+    server->on("POST", kProfilePath, ScriptedReply::envelope(40001, QVariant(), QStringLiteral("保存失败")));
+    const QVariantMap owner = DBUser().findWithUid("1");
+    UserInfoViewController* form = open(QStringLiteral("Owner"), false, owner, 480);
+    EXPECT_EQ(form->randomLabel()->text(), "修改密码");
+    EXPECT_TRUE(TestUi::find(form, "signatureRow")->isVisible());
+    EXPECT_EQ(form->heightLabel()->text(), "168 cm");
+    TestUi::saveScreenshot(window.get(), "profile_form_owner_480");
+
+    // On the small screen the sure button lies below the fold: the user scrolls to it.
+    auto* scroll = TestUi::find<ScrollView>(form, "scrollView");
+    TestUi::drag(scroll, QPoint(160, 380), QPoint(160, 200), 10, 16);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scroll->isDecelerating() && TestUi::isTappable(form->sureButton()); }, 3000));
+    TestUi::saveScreenshot(window.get(), "profile_form_owner_scrolled_480");
+    TestUi::tap(form->sureButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alertText().isEmpty(); }, 3000));
+    EXPECT_EQ(alertText(), "保存失败");
+    dismissAlerts();
+    EXPECT_TRUE(health.heights.isEmpty()) << "a refused save writes no height";
+
+    server->on("POST", kProfilePath, ScriptedReply::envelope(20000, savedPerson(812, "Owner", "168")));
+    TestUi::tap(form->sureButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !health.heights.isEmpty(); }, 3000));
+    EXPECT_DOUBLE_EQ(health.heights.first(), 1.68);
+    EXPECT_EQ(server->lastRequest().field("account_name"), "Owner");
+    EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("id").toString(), "1");
+}
+
+TEST_F(UserInfoTest, StoredWaistOutsideTheWheelOpensOnTheDefaultRows)
+{
+    UserInfoViewController* form = open(QStringLiteral("Owner"), false, DBUser().findWithUid("1"));
+    EXPECT_EQ(form->waistHipRatioLabel()->text(), "200cm / 95cm");
+    TestUi::tap(TestUi::find(form, "waistHipRatioRow"));
+    ASSERT_TRUE(form->pickers()->ratioPicker1());
+    EXPECT_EQ(form->pickers()->ratioPicker1()->selectedRow(0), 50);
+    EXPECT_EQ(form->pickers()->ratioPicker2()->selectedRow(0), 50);
+    TestUi::saveScreenshot(window.get(), "profile_form_waist_hip_picker_568");
+    // Waist 60 with hip 121 is outside the ratio range: refused, the picker stays.
+    PickerTurning::turn(form->pickers()->ratioPicker1(), -20);
+    PickerTurning::turn(form->pickers()->ratioPicker2(), 41);
+    TestUi::tap(TestUi::find(form->pickers()->waistHipRatioPickerBackView(), "pickerConfirmButton"));
+    EXPECT_EQ(alertText(), "您设置的腰臀围超出了范围，请重新设置。");
+    dismissAlerts();
+    PickerTurning::turn(form->pickers()->ratioPicker2(), -1);
+    TestUi::tap(TestUi::find(form->pickers()->waistHipRatioPickerBackView(), "pickerConfirmButton"));
+    EXPECT_EQ(form->waistHipRatioLabel()->text(), "60cm / 120cm");
+}
+
+TEST_F(UserInfoTest, DeletedHeadImageIsNeverUploaded)
+{
+    server->on("POST", kProfilePath, ScriptedReply::envelope(20000, savedPerson(812, "Owner", "168")));
+    UserInfoViewController* form = open(QStringLiteral("Owner"), false, DBUser().findWithUid("1"));
+    EXPECT_EQ(form->avatarHave(), QString("0"));
+    QImage cropped(320, 320, QImage::Format_ARGB32);
+    cropped.fill(Qt::green);
+    form->headImageRoad()->takeDownloadedPicture(cropped);
+    EXPECT_EQ(form->avatarHave(), QString("1"));
+    EXPECT_TRUE(HeadImageFile::holdsReadableImage());
+
+    TestUi::tap(TestUi::find(form, "headImageButton"));
+    AlertView* sheet = AlertView::topAlert();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->buttonTitles(), QStringList({"拍照", "从相册中选取", "删除头像", "取消"}));
+    TestUi::answerAlert(2);
+    EXPECT_EQ(form->avatarHave(), QString("2"));
+
+    TestUi::tap(form->sureButton());
+    ASSERT_TRUE(server->waitForRequests(1));
+    EXPECT_FALSE(server->lastRequest().isMultipart()) << "no picture goes with the save";
+    EXPECT_EQ(server->lastRequest().field("avatar_have_flag"), "2");
+}
+
+TEST_F(UserInfoTest, NameTakesTenCharactersAndABabyIsEditedAsABaby)
+{
+    QVariantMap baby{{"serverID", "820"}, {"nick_name", "宝宝"}, {"height", "75"}, {"gender", "0"},
+                     {"birthday", "2025-06-01"}, {"usertype", "3"}};
+    DBUser().saveUserInfo(baby, 3);
+    baby = DBUser().findWithServerId("820");
+    UserInfoViewController* form = open(QStringLiteral("宝宝"), false, baby);
+    EXPECT_FALSE(TestUi::find(form, "waistHipRatioRow")) << "a baby has no waist and hip row";
+    EXPECT_EQ(form->randomLabel()->text(), "账户注册(可选)");
+
+    form->userNameTextField()->clear();
+    TestUi::type(form->userNameTextField(), QStringLiteral("abcdefghijk"));
+    EXPECT_EQ(form->userNameTextField()->text(), "abcdefghij");
+
+    TestUi::tap(TestUi::find(form, "heightRow"));
+    EXPECT_EQ(form->pickers()->heightPicker()->selectedRow(0), 50) << "a baby's height opens at 80 cm";
+    TestUi::tap(TestUi::find(form->pickers()->heightPickerBackView(), "pickerCancelButton"));
+    TestUi::tap(TestUi::find(form, "birthdayRow"));
+    EXPECT_EQ(form->pickers()->datePicker()->date(), QDate(2026, 12, 13));
+    EXPECT_EQ(form->pickers()->datePicker()->minimumDate(), QDate(2023, 12, 14));
+    TestUi::tap(TestUi::find(form->pickers()->datePickerBackView(), "pickerConfirmButton"));
+    EXPECT_EQ(alertText(), QString()) << "no age notice for a baby";
+
+    // Normal mode is one way and asks first; the height must be chosen again.
+    TestUi::tap(TestUi::find(form, "normalPatternLabel"));
+    EXPECT_EQ(alertText(), "切换成正常模式后无法再切回宝宝模式，是否继续？");
+    TestUi::answerAlert(1);
+    EXPECT_EQ(form->usertype(), "1");
+    TestUi::tap(form->sureButton());
+    EXPECT_EQ(alertText(), "身高不能为空!");
+}
+
+TEST_F(UserInfoTest, CompletedSignInProfileGoesOnToTheMainScreen)
+{
+    AccountDestinations::setMainScreenFactory([] {
+        auto* main = new QuenvarBaseViewController;
+        main->setObjectName(QStringLiteral("MainViewController"));
+        return main;
+    });
+    QVariantMap owner = DBUser().findWithUid("1");
+    owner.insert("birthday", "");
+    openWindow();
+    auto* form = new UserInfoViewController(QStringLiteral("Owner"), false, owner);
+    form->setCompletesSignIn(true);
+    push(form);
+    TestUi::tap(form->sureButton());
+    EXPECT_EQ(alertText(), "生日不能为空!") << "an empty birthday counts as none";
+    dismissAlerts();
+    server->on("POST", kProfilePath, ScriptedReply::envelope(20000, savedPerson(812, "Owner", "168")));
+    TestUi::tap(TestUi::find(form, "birthdayRow"));
+    TestUi::tap(TestUi::find(form->pickers()->datePickerBackView(), "pickerConfirmButton"));
+    TestUi::tap(form->sureButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->rootViewController()
+                                             && window->rootViewController()->objectName() == "MainViewController"; },
+                                3000));
+    AccountDestinations::setMainScreenFactory({});
+}
+
+} // namespace
