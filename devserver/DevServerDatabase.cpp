@@ -44,6 +44,18 @@ const char* const schema[] = {
     " token_hash TEXT PRIMARY KEY, user_id INTEGER NOT NULL, expires_at INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS files ("
     " key TEXT PRIMARY KEY, content_type TEXT NOT NULL, size INTEGER NOT NULL, created_at TEXT NOT NULL)",
+    // Family and friends between accounts, one row per direction: what `user_id` calls
+    // `other_id` and the remark he keeps for him.
+    "CREATE TABLE IF NOT EXISTS relations (user_id INTEGER NOT NULL, other_id INTEGER NOT NULL,"
+    " group_flag INTEGER NOT NULL, remark TEXT NOT NULL DEFAULT '', PRIMARY KEY (user_id, other_id))",
+    // What `user_id` opens to `other_id`, one row per permission flag.
+    "CREATE TABLE IF NOT EXISTS purviews (user_id INTEGER NOT NULL, other_id INTEGER NOT NULL, flag TEXT NOT NULL,"
+    " value INTEGER NOT NULL, PRIMARY KEY (user_id, other_id, flag))",
+    // Relation requests: the flags are what the sender opens to the receiver; status 0 pending,
+    // 1 agreed, 2 refused.
+    "CREATE TABLE IF NOT EXISTS relation_requests (id INTEGER PRIMARY KEY AUTOINCREMENT, from_id INTEGER NOT NULL,"
+    " to_id INTEGER NOT NULL, group_flag INTEGER NOT NULL, flags TEXT NOT NULL, status INTEGER NOT NULL DEFAULT 0,"
+    " created_at TEXT NOT NULL)",
 };
 
 QVariant plain(const QVariant& value)

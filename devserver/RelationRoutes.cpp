@@ -9,19 +9,6 @@ namespace {
 const QStringList kFlags{"my_info", "my_measuring", "my_topic", "my_notice", "my_attention"};
 const QStringList kNames{"个人资料", "测量数据", "发表的话题", "是否接受@我的信息", "我关注的圈子和健康专家"};
 
-const char* const kSchema[] = {
-    // One row per direction: what `user_id` calls `other_id` and the remark he keeps for him.
-    "CREATE TABLE IF NOT EXISTS relations (user_id INTEGER NOT NULL, other_id INTEGER NOT NULL,"
-    " group_flag INTEGER NOT NULL, remark TEXT NOT NULL DEFAULT '', PRIMARY KEY (user_id, other_id))",
-    // What `user_id` opens to `other_id`.
-    "CREATE TABLE IF NOT EXISTS purviews (user_id INTEGER NOT NULL, other_id INTEGER NOT NULL, flag TEXT NOT NULL,"
-    " value INTEGER NOT NULL, PRIMARY KEY (user_id, other_id, flag))",
-    // A pending request: the flags are what the sender opens to the receiver.
-    "CREATE TABLE IF NOT EXISTS relation_requests (id INTEGER PRIMARY KEY AUTOINCREMENT, from_id INTEGER NOT NULL,"
-    " to_id INTEGER NOT NULL, group_flag INTEGER NOT NULL, flags TEXT NOT NULL, status INTEGER NOT NULL DEFAULT 0,"
-    " created_at TEXT NOT NULL)",
-};
-
 QString textOf(const QVariant& value)
 {
     return value.isValid() ? value.toString() : QStringLiteral("");
@@ -65,23 +52,11 @@ RelationRoutes::Asked RelationRoutes::askedAbout(const ApiRequest& request, cons
         asked.refusal = refusal;
         return asked;
     }
-    if (!ensureTables()) {
-        asked.refusal = failed();
-        return asked;
-    }
     asked.account = session.accountId;
     asked.other = request.value(key).toLongLong();
     if (related && groupOf(asked.account, asked.other) == 0)
         asked.refusal = ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
     return asked;
-}
-
-bool RelationRoutes::ensureTables()
-{
-    for (const char* statement : kSchema)
-        if (!m_context.database.execute(QString::fromLatin1(statement)))
-            return false;
-    return true;
 }
 
 int RelationRoutes::groupOf(qint64 user, qint64 other) const
@@ -146,8 +121,6 @@ ApiReply RelationRoutes::relationList(const ApiRequest& request)
     const Sessions::Check session = m_context.sessions.require(request);
     if (session.refusal)
         return *session.refusal;
-    if (!ensureTables())
-        return failed();
     const qint64 account = session.accountId;
     QJsonArray family{heading(QStringLiteral("家人"))};
     // The members kept under the account, then the remote family members.
@@ -195,8 +168,6 @@ ApiReply RelationRoutes::sendRequest(const ApiRequest& request)
         return *session.refusal;
     if (auto refusal = missing(request, {QStringLiteral("request_account_name"), QStringLiteral("group_flag")}))
         return *refusal;
-    if (!ensureTables())
-        return failed();
     const QString name = request.value(QStringLiteral("request_account_name"));
     QVariantMap target = m_records.userByLogin(name);
     if (target.isEmpty())
@@ -231,8 +202,6 @@ ApiReply RelationRoutes::answerRequest(const ApiRequest& request)
         return *session.refusal;
     if (auto refusal = missing(request, {QStringLiteral("id"), QStringLiteral("request_flag")}))
         return *refusal;
-    if (!ensureTables())
-        return failed();
     const QVariantMap pending = m_context.database.row(
         QStringLiteral("SELECT * FROM relation_requests WHERE id = ? AND to_id = ? AND status = 0"),
         {request.value(QStringLiteral("id")).toLongLong(), session.accountId});

@@ -34,7 +34,6 @@ private:
         std::optional<ApiReply> refusal;
     };
     Asked askedAbout(const ApiRequest& request, const QString& key, bool related);
-    bool ensureTables();
     // The person as the lists and details show him to `viewer`.
     QJsonObject personJson(qint64 viewer, qint64 userId) const;
     QJsonArray purviewJson(qint64 owner, qint64 other) const;

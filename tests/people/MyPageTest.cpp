@@ -16,6 +16,7 @@
 #include "store/DBCircle.h"
 #include "store/DBFriend.h"
 #include "store/DBUser.h"
+#include "store/QuenvarDBManager.h"
 #include "store/QuenvarUserDefault.h"
 
 #include <QLabel>
@@ -463,6 +464,28 @@ TEST_F(MyPageTest, ChatSignInRegistersAnUnknownNameAndSignsInWithWhatTheRegistra
     EXPECT_TRUE(chat.logins.isEmpty()) << "no stored password, no sign-in";
     window.reset();
     TestUi::settle();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MyPageTest, ATappedMemberBecomesCurrentByHisRowEvenWhenAnotherHasTheSameNickName)
+{
+    // Two rows of one nick name (an older store did not keep them apart).
+    addMember("55", "小明", 1);
+    auto db = QuenvarDBManager::defaultDBManager()->dataBase();
+    ASSERT_TRUE(db->executeUpdate(
+        QStringLiteral("INSERT INTO User(serverID, nick_name, remark, usertype) VALUES ('66', '小明', '小明二号', '1')")));
+    setReachable(false);
+    openPage();
+    ASSERT_EQ(names(), QStringList({"owner_li", "小明", "小明二号", "访客"}));
+    TestUi::tap(row(2));
+    TestUi::settle();
+    EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("serverID"), "66");
+    appearAgain();
+    EXPECT_TRUE(row(2)->justMeView()->isVisible());
+    EXPECT_FALSE(row(1)->justMeView()->isVisible());
 }
 
 } // namespace
