@@ -80,7 +80,8 @@ void FeedBackViewController::addBackScrollView()
     m_scrollView = new ScrollView(this);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
     m_scrollView->setGeometry(0, 0, 320, screenHeight());
-    m_scrollView->setStyleSheet(QStringLiteral("background: rgb(250, 250, 250);"));
+    m_scrollView->setStyleSheet(QStringLiteral("#scrollView { background: rgb(250, 250, 250); }"));
+    m_scrollView->setAttribute(Qt::WA_StyledBackground);
     m_scrollView->setShowsVerticalScrollIndicator(false);
     connect(m_scrollView, &ScrollView::tapped, this, [this] { tapView(); });
 }

@@ -1,6 +1,8 @@
 #include "system/SystemViewController.h"
 
+#include "system/AboutViewController.h"
 #include "system/FeedBackViewController.h"
+#include "system/GuideViewController.h"
 #include "system/IndividuationViewController.h"
 #include "system/QQHealthEntry.h"
 #include "system/RemindViewController.h"
@@ -161,7 +163,7 @@ void SystemViewController::setTableViewDataSource()
         {row("system_feedback.png", "反馈", 1, T::Feedback, placeholder(QStringLiteral("反馈"))),
          row("system_mydevice.png", "我的设备", 1, T::Push, make<MyDeviceViewController>())},
         {row("system_introduce.png", "Telvi助手", 1, T::Push, placeholder(QStringLiteral("Telvi助手"))),
-         row("system_about.png", "关于", 1, T::Push, placeholder(QStringLiteral("关于")))},
+         row("system_about.png", "关于", 1, T::Push, make<AboutViewController>())},
         {row("system_remind.png", "称重提醒", 1, T::Push, placeholder(QStringLiteral("称重提醒"))),
          row("system_password.png", "设备密码", 1, T::Push, make<LockViewController>())},
         {row("system_setStartView.png", "APP启动首页", 1, T::Push, make<SetAppStartViewController>()),
