@@ -1,6 +1,8 @@
 #include "PeopleFixture.h"
 
 #include "account/ChatAccountCredentials.h"
+#include "account/ChoiceViewController.h"
+#include "api/ReplyEnvelope.h"
 #include "app/MyViewControllerDelegate.h"
 #include "measure/VisitorViewController.h"
 #include "people/FamilyAndFriendInfoViewController.h"
@@ -16,6 +18,7 @@
 #include "store/DBCircle.h"
 #include "store/DBFriend.h"
 #include "store/DBUser.h"
+#include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
 #include "store/QuenvarUserDefault.h"
 
@@ -486,6 +489,39 @@ TEST_F(MyPageTest, ATappedMemberBecomesCurrentByHisRowEvenWhenAnotherHasTheSameN
     appearAgain();
     EXPECT_TRUE(row(2)->justMeView()->isVisible());
     EXPECT_FALSE(row(1)->justMeView()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MyPageTest, ALostSessionInTheFetchOrADeletionSignsOut)
+{
+    for (const bool inTheFetch : {true, false}) {
+        addMember("55", "妈妈", 1);
+        UserDefaults::standard().setBool(true, "appLoadMore");
+        const ScriptedReply kicked = ScriptedReply::envelope(40101, QVariant(), SessionKickedMessage);
+        if (inTheFetch) {
+            server->on("GET", kRelationPath, kicked);
+        } else {
+            answer("GET", kRelationPath, relationReply({member(55, "妈妈")}, {}));
+            server->on("POST", kCancelPath, kicked);
+        }
+        window = std::make_unique<Window>();
+        openPage();
+        if (!inTheFetch) {
+            ASSERT_TRUE(waitUntil([&] { return !page->isDownloading() && rows() == 3; }));
+            ASSERT_TRUE(swipeToDelete(1));
+            TestUi::answerAlert(1);
+        }
+        ASSERT_TRUE(waitUntil([&] { return window->rootViewController() != navigation.data(); })) << inTheFetch;
+        auto* signIn = qobject_cast<NavigationController*>(window->rootViewController());
+        ASSERT_NE(signIn, nullptr);
+        EXPECT_NE(qobject_cast<ChoiceViewController*>(signIn->rootViewController()), nullptr);
+        dismissAlerts();
+        QuenvarDB().createDataBase();
+        DBUser().saveUserInfo({{"serverID", kOwnerServerId}, {"account_name", "owner_li"}, {"terminal_user_session_key", "k"}}, 0);
+    }
 }
 
 } // namespace
