@@ -184,6 +184,20 @@ void HistoryViewController::leftScrollView()
     m_yearLabel->setObjectName(QStringLiteral("yearLabel"));
 }
 
+void HistoryViewController::setOpenerDays(const QVariant& days)
+{
+    m_datesAsked = true;
+    if (days.isValid())
+        m_totalArrayDayss = days.toStringList();
+    else
+        m_totalArrayDayss.reset();
+}
+
+QVariant HistoryViewController::openerDays() const
+{
+    return m_totalArrayDayss ? QVariant(*m_totalArrayDayss) : QVariant();
+}
+
 void HistoryViewController::viewWillAppear(bool animated)
 {
     QuenvarBaseViewController::viewWillAppear(animated);

@@ -30,6 +30,10 @@ class RequestTask;
 class HistoryViewController : public QuenvarBaseViewController, public ScrollViewDelegate
 {
     Q_OBJECT
+    // What the analysis tab hands over as properties: the days it has already asked for
+    // (invalid when it could not), and whose history this is.
+    Q_PROPERTY(QVariant totalArrayDayss READ openerDays WRITE setOpenerDays)
+    Q_PROPERTY(QString userId READ userId WRITE setUserId)
 public:
     explicit HistoryViewController(QWidget* parent = nullptr);
     ~HistoryViewController() override;
@@ -37,6 +41,10 @@ public:
     // Set by the opener before the push. The days may be missing (offline opener).
     void setTotalArrayDayss(const std::optional<QStringList>& days) { m_totalArrayDayss = days; }
     void setUserId(const QString& userId) { m_userId = userId; }
+    QString userId() const { return m_userId; }
+    // The opener has asked for the days already: the screen never asks again.
+    void setOpenerDays(const QVariant& days);
+    QVariant openerDays() const;
     void setUserInfo(const QVariantMap& info) { m_userInfo = info; }
     // Any value makes the screen ignore the history cache.
     void setType(const std::optional<QString>& type) { m_type = type; }

@@ -174,6 +174,7 @@ TEST_F(HistoryAndChartTest, ThreeWeighingsOneDeletedAgreeOnTheServerThePhoneAndT
         10000));
     HistoryViewController* history = top<HistoryViewController>();
     EXPECT_EQ(history->listedDays(), QStringList({dayOf(third), dayOf(second), dayOf(first)}));
+    EXPECT_EQ(server->log().count(QStringLiteral("get_history_dates")), 1) << "the tab's days are used, not asked again";
     EXPECT_EQ(TestUi::text(TestUi::findWidget(history, "weightTitle")), "62.1kg");
     TestUi::saveScreenshot(window.get(), "e2e_history_three_days");
 
