@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // A 20 x 20 icon: a grey disc (dark left half, light right half) on a transparent ground.
@@ -109,24 +111,27 @@ TEST(ImageLibraryTest, FullscreenVariantFollowsTheScreen)
     EXPECT_TRUE(ImageLibrary::isPlaceholder(ImageHelpers::fullscreenImageWithImageName("common_load_Default.png")));
 }
 
-// The sign-in background is also bundled at single size, for screens of one pixel per point (as
-// here): it covers the same points as the double-size picture, with the pixels that one is scaled
-// down to when drawn.
-TEST(ImageLibraryTest, SingleSizeFullscreenPictureMatchesTheDoubleSizeOneScaledDown)
+// The sign-in background and the welcome pictures, decoded before or right after the first
+// window, are also bundled at single size for screens of one pixel per point (as here): each covers
+// the same points as its double-size picture, with the pixels that one is scaled down to when drawn.
+TEST(ImageLibraryTest, SingleSizeFullscreenPicturesMatchTheDoubleSizeOnesScaledDown)
 {
-    for (int height : {568, 480}) {
-        ScreenProfile::setHeight(height);
-        const QImage shown = ImageHelpers::fullscreenImageWithImageName("choice_background.png");
-        const QImage doubleSize =
-            ImageLibrary::imageNamed(height == 568 ? "choice_background-568h@2x.png" : "choice_background@2x.png");
-        ASSERT_FALSE(ImageLibrary::isPlaceholder(shown)) << height;
-        EXPECT_EQ(shown.devicePixelRatio(), 1.0) << height;
-        EXPECT_EQ(ImageLibrary::pointSize(shown), QSizeF(320, height)) << height;
-        EXPECT_EQ(ImageLibrary::pointSize(doubleSize), QSizeF(320, height)) << height;
-        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
-                  doubleSize.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                      .convertToFormat(QImage::Format_ARGB32))
-            << height;
+    for (const char* stem : {"choice_background", "welcome_1", "welcome_2", "welcome_3", "welcome_4"}) {
+        for (int height : {568, 480}) {
+            ScreenProfile::setHeight(height);
+            const std::string what = std::string(stem) + " " + std::to_string(height);
+            const QString name = QString::fromLatin1(stem);
+            const QImage shown = ImageHelpers::fullscreenImageWithImageName(name + ".png");
+            const QImage doubleSize = ImageLibrary::imageNamed(name + (height == 568 ? "-568h@2x.png" : "@2x.png"));
+            ASSERT_FALSE(ImageLibrary::isPlaceholder(shown)) << what;
+            EXPECT_EQ(shown.devicePixelRatio(), 1.0) << what;
+            EXPECT_EQ(ImageLibrary::pointSize(shown), QSizeF(320, height)) << what;
+            EXPECT_EQ(ImageLibrary::pointSize(doubleSize), QSizeF(320, height)) << what;
+            EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+                      doubleSize.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                          .convertToFormat(QImage::Format_ARGB32))
+                << what;
+        }
     }
     ScreenProfile::setHeight(568);
 }
