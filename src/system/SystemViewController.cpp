@@ -8,6 +8,7 @@
 #include "system/RemindViewController.h"
 #include "system/VoiceViewController.h"
 #include "system/SystemListTableViewCell.h"
+#include "system/SynchronousToQQHealthViewController.h"
 #include "system/SystemTabScreens.h"
 #include "account/ChatAccountCredentials.h"
 #include "account/SignInScreenRoute.h"
@@ -105,7 +106,7 @@ void SystemViewController::viewDidLoad()
     QuenvarBaseViewController::viewDidLoad();
     setNavigationbarItem();
     m_chatSignIn = new ChatSignIn(this);
-    m_qqHealthEntry = new QQHealthEntry(this, [this] { push(placeholder(QStringLiteral("同步至QQ健康"))()); }, this);
+    m_qqHealthEntry = new QQHealthEntry(this, [this] { push(new SynchronousToQQHealthViewController); }, this);
     setTableViewDataSource();
     addTableView();
     addLogoutButton();
