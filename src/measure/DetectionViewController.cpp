@@ -39,7 +39,10 @@
 #include "ui/CommonHelp.h"
 #include "ui/Localizable.h"
 
+#include "ui/ImageLibrary.h"
+
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -117,7 +120,23 @@ void DetectionViewController::buildIntakeViews()
     m_resultCircle->show();
     connect(m_resultCircle, &ResultCircleView::scoreTapped, this, &DetectionViewController::tapScore);
 
-    m_waitingSign = CommonHelp::createImageViewWithFrame(QRectF(140, 180, 40, 40), QStringLiteral("detection_bluetooth.png"), this);
+    // Over the big circle: a theme-coloured arc that spins while the scale weighs.
+    const bool fourInch = ScreenProfile::isFourInch();
+    const double side = fourInch ? 193 : 165;
+    const QRectF circle((320 - side) / 2, fourInch ? 0.05 * 568 : 0.03 * 480, side, side);
+    m_waitingSign = CommonHelp::createImageViewWithFrame(circle, QStringLiteral("detection_measured_animation.png"), this);
+    if (!ImageLibrary::contains(QStringLiteral("detection_measured_animation.png"))) {
+        const QSize arcSize(int(side) * 2, int(side) * 2);
+        QImage arc(arcSize, QImage::Format_ARGB32_Premultiplied);
+        arc.setDevicePixelRatio(2);
+        arc.fill(Qt::transparent);
+        QPainter painter(&arc);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(AppDelegate::sharedAppDelegate()->gloablTextColor(), 4, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(QRectF(3, 3, side - 6, side - 6), 90 * 16, -100 * 16);
+        painter.end();
+        m_waitingSign->setImage(arc);
+    }
     m_waitingSign->setObjectName(QStringLiteral("waitingSign"));
     m_waitingSign->hide();
 
@@ -464,15 +483,29 @@ void DetectionViewController::setupInitialWeight()
     if (m_waiting)
         return;
     m_waiting = true;
-    if (m_waitingSign)
+    // The user type of the weighing: a visitor is never a baby.
+    m_babyWeighing = !QuenvarUserDefault::IsVistorInfo()
+                     && NumberText::intValue(QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("usertype"))) == 3;
+    if (m_babyWeighing) {
+        if (m_resultCircle)
+            m_resultCircle->showBabyWeighing(true);
+        return;
+    }
+    if (m_waitingSign) {
         m_waitingSign->show();
+        m_waitingSign->raise();
+        CommonHelp::rotate360DegreeWithImageView(m_waitingSign);
+    }
 }
 
 void DetectionViewController::removeani()
 {
     m_waiting = false;
-    if (m_waitingSign)
+    if (m_waitingSign) {
+        m_waitingSign->removeAllAnimations();
         m_waitingSign->hide();
+    }
+    // The baby figure stays until the result replaces it.
 }
 
 void DetectionViewController::messageWhenGettingSavedData()

@@ -192,6 +192,7 @@ private:
     RingRefresh m_rings;
     RankingText m_ranking;
     bool m_waiting = false;
+    bool m_babyWeighing = false;
     QPointer<QWidget> m_chooseSavedDataBackView;
     QPointer<SavedDataChooserPanel> m_chooserPanel;
     ImageView* m_waitingSign = nullptr;

@@ -62,9 +62,7 @@ void DetectionViewController::addBabyPatternThreeImageView()
             title->setGeometry(0, 38, 60, 24);
             title->setAlignment(Qt::AlignCenter);
             title->setFont(AppFont::font(15));
-            QPalette palette = title->palette();
-            palette.setColor(QPalette::WindowText, kPieces[i].colour);
-            title->setPalette(palette);
+            title->setStyleSheet(QStringLiteral("color: %1;").arg(kPieces[i].colour.name()));
             title->setAttribute(Qt::WA_TransparentForMouseEvents);
             connect(button, &Button::clicked, this, &DetectionViewController::changeBabyClothesAndShoesWeight);
             m_babyClothesButtons[i] = button;

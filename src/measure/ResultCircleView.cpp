@@ -73,10 +73,12 @@ ResultCircleView::ResultCircleView(bool fourInch, QWidget* parent)
     m_noScore->setFont(AppFont::font(16));
     m_noScore->setGeometry(117, int(m_circleTop + (m_bigCircle - 52) / 2), 86, 52);
     m_noScore->hide();
-    m_babyFigure = new QLabel(QStringLiteral("宝宝"), this);
+    m_babyFigure = new QLabel(QStringLiteral("宝 宝"), this);
     m_babyFigure->setObjectName(QStringLiteral("babyBodyImageView"));
     m_babyFigure->setAlignment(Qt::AlignCenter);
-    m_babyFigure->setFont(AppFont::font(fourInch ? 56 : 46));
+    // Two characters stacked in the figure's tall frame.
+    m_babyFigure->setWordWrap(true);
+    m_babyFigure->setFont(AppFont::font(fourInch ? 40 : 32));
     m_babyFigure->setGeometry(fourInch ? QRect(130, 68, 62, 108) : QRect(135, 53, 54, 84));
     m_babyFigure->hide();
     m_countTimer = new QTimer(this);
@@ -85,6 +87,19 @@ ResultCircleView::ResultCircleView(bool fourInch, QWidget* parent)
 }
 
 ResultCircleView::~ResultCircleView() = default;
+
+void ResultCircleView::showBabyWeighing(bool weighing)
+{
+    if (weighing) {
+        m_left->hide();
+        m_right->hide();
+        m_noScore->hide();
+        m_babyFigure->show();
+        m_babyFigure->raise();
+        return;
+    }
+    showFigure(m_figure, false);
+}
 
 qreal ResultCircleView::ringProgress(int ring) const
 {

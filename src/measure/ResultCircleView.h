@@ -33,6 +33,8 @@ public:
     // Drawn at once (a stored measurement) or with growing rings and a counting score.
     void showStill(const Values& values);
     void showAnimated(const Values& values);
+    // A baby on the scale: the figure in place of the weight until the reading is in.
+    void showBabyWeighing(bool weighing);
     // Out of view the count stops where it is.
     void stopCounting();
 

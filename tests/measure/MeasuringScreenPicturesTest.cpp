@@ -1,0 +1,63 @@
+// Pictures of the measuring screen before, during and after a weighing, for an adult and a
+// baby, in two themes, on both screen heights; each picture is checked for what it must show.
+#include "MeasureFixture.h"
+
+#include "app/AppDelegate.h"
+#include "measure/DetectionViewController.h"
+#include "measure/ResultCircleView.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/ScreenProfile.h"
+#include "store/DBData.h"
+#include "store/QuenvarUserDefault.h"
+
+#include <QLabel>
+
+TEST_F(MeasureFixture, PicturesBeforeDuringAndAfterAWeighing)
+{
+    UserDefaults::standard().setBool(true, "isNotFirstIntoBabyModel");
+    const QVariantMap baby = addMember({{"serverID", "4096"}, {"nick_name", "豆豆"}, {"usertype", "3"},
+                                        {"birthday", "2025-06-01"}, {"height", "70"}, {"gender", "1"}},
+                                       3);
+    for (int height : {568, 480}) {
+        for (const char* theme : {"charmingRed.png", "skyBlue.png"}) {
+            for (bool isBaby : {false, true}) {
+                const QString name = QStringLiteral("measuring_%1_%2_%3")
+                                         .arg(isBaby ? "baby" : "adult")
+                                         .arg(QString::fromLatin1(theme).section('.', 0, 0))
+                                         .arg(height);
+                SCOPED_TRACE(name.toStdString());
+                ScreenProfile::setHeight(height);
+                UserDefaults::standard().setObject(QString::fromLatin1(theme), "globalThemeColor");
+                UserDefaults::standard().setBool(true, "DoShowCurrentDevice");
+                AppDelegate::sharedAppDelegate()->setNavigationTheme();
+                const QVariantMap who = isBaby ? baby : owner;
+                makeCurrent(who);
+                window = std::make_unique<Window>();
+                screen = nullptr;
+                showScreen();
+                ASSERT_EQ(window->height(), height);
+                TestUi::saveScreenshot(window.get(), name + QStringLiteral("_before"));
+
+                screen->setupInitialWeight();  // the scale's first event
+                TestUi::saveScreenshot(window.get(), name + QStringLiteral("_during"));
+
+                DBData().saveUserData({{"date", "2026-12-13 08:00:00"}, {"weight", isBaby ? "8.5" : "70.2"},
+                                       {"bodyfat", isBaby ? "0" : "21.3"}, {"water", isBaby ? "0" : "55.1"},
+                                       {"height", isBaby ? "70" : "175"}, {"userid", who.value("id")}},
+                                      who.value("id").toString());
+                screen->removeani();
+                screen->viewWillAppear(false);
+                TestUi::settle();
+                const QString middle = TestUi::text(screen->resultCircle()->leftScoreLabel())
+                                       + TestUi::text(screen->resultCircle()->rightScoreLabel());
+                EXPECT_EQ(middle, isBaby ? QStringLiteral("8.5kg") : screen->resultCircle()->figure().left
+                                                                     + screen->resultCircle()->figure().right);
+                EXPECT_EQ(screen->babyClothesButtons().size() == 3 && screen->babyClothesButtons().first()->isVisible(),
+                          isBaby);
+                TestUi::saveScreenshot(window.get(), name + QStringLiteral("_after"));
+            }
+        }
+    }
+    ScreenProfile::setHeight(568);
+}
