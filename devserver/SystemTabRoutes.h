@@ -13,4 +13,7 @@ public:
 
     ApiReply feedback(const ApiRequest& request);
     ApiReply synchronizeQQ(const ApiRequest& request);
+
+private:
+    void ensureTables();
 };
