@@ -75,19 +75,17 @@ void setBackground(QLabel* label, const QBrush& brush)
     label->setPalette(colors);
 }
 
-// A label that reports taps (the mode labels).
-class TapLabel : public QLabel
+// A label or row that reports taps anywhere on it (the mode labels, the value and account rows).
+template <typename Base>
+class Tappable : public Base
 {
 public:
-    TapLabel(const QString& text, std::function<void()> tapped, QWidget* parent)
-        : QLabel(text, parent), m_tapped(std::move(tapped))
-    {
-    }
+    Tappable(std::function<void()> tapped, QWidget* parent) : Base(parent), m_tapped(std::move(tapped)) {}
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        if (rect().contains(event->position().toPoint()) && m_tapped)
+        if (this->rect().contains(event->position().toPoint()) && m_tapped)
             m_tapped();
     }
 
@@ -95,23 +93,8 @@ private:
     std::function<void()> m_tapped;
 };
 
-// A white row that reports taps anywhere on it.
-class TapRow : public QWidget
-{
-public:
-    TapRow(std::function<void()> tapped, QWidget* parent) : QWidget(parent), m_tapped(std::move(tapped)) {}
-    void setTapped(std::function<void()> tapped) { m_tapped = std::move(tapped); }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_tapped)
-            m_tapped();
-    }
-
-private:
-    std::function<void()> m_tapped;
-};
+using TapLabel = Tappable<QLabel>;
+using TapRow = Tappable<QWidget>;
 
 } // namespace
 
@@ -300,7 +283,8 @@ void UserInfoViewController::addUserPatternSelectRow()
     const int h = rowHeight();
     _userPatternBackView = addRow(m_nextRowY, h, QStringLiteral("模式"), "userPatternRow");
     const auto modeLabel = [&](int x, const QString& text, bool baby, const char* name) {
-        auto* label = new TapLabel(text, [this, baby] { chooseUserPattern(baby); }, _userPatternBackView);
+        auto* label = new TapLabel([this, baby] { chooseUserPattern(baby); }, _userPatternBackView);
+        label->setText(text);
         label->setObjectName(QLatin1String(name));
         label->setGeometry(x, (h - 30) / 2, 80, 30);
         label->setFont(AppFont::font(15));
