@@ -4,7 +4,6 @@
 #include "account/SignInScreenRoute.h"
 #include "account/ThirdPartyLogin.h"
 #include "app/AppDelegate.h"
-#include "app/PlanPushPages.h"
 #include "app/ReachableExplainView.h"
 #include "measure/BoundScaleStripView.h"
 #include "measure/CurrentUser.h"
@@ -27,6 +26,8 @@
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/sdk/PushClient.h"
+#include "profile/UserInfoViewController.h"
+#include "system/VoiceViewController.h"
 #include "reports/AnalysisReportBaseViewController.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
@@ -263,11 +264,8 @@ void DetectionViewController::headProtraitClick()
     if (!QuenvarUserDefault::GetVistorUser().isEmpty() || !navigationController())
         return;
     const QVariantMap user = QuenvarUserDefault::GetCurrentUser();
-    ViewController* form = PlanPushPages::make(QStringLiteral("UserInfoViewController"),
-                                               {{QStringLiteral("name"), user.value(QStringLiteral("nick_name"))},
-                                                {QStringLiteral("isAddUser"), false},
-                                                {QStringLiteral("userInfo"), user}});
-    navigationController()->pushViewController(form, true);
+    navigationController()->pushViewController(
+        new UserInfoViewController(user.value(QStringLiteral("nick_name")).toString(), false, user), true);
 }
 
 void DetectionViewController::tapScore()
@@ -345,8 +343,7 @@ void DetectionViewController::presentBabyExplanationOnce(bool baby)
     UserDefaults::standard().synchronize();
     if (!navigationController())
         return;
-    ViewController* page = PlanPushPages::make(QStringLiteral("BabyPatternExplainViewController"), {});
-    auto* stack = new NavigationController(page);
+    auto* stack = new NavigationController(new BabyPatternExplainViewController);
     navigationController()->presentViewController(stack, true);
 }
 

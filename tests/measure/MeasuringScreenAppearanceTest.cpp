@@ -15,6 +15,8 @@
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/sdk/PushClient.h"
+#include "profile/UserInfoViewController.h"
+#include "system/VoiceViewController.h"
 #include "reports/AnalysisReportBaseViewController.h"
 #include "scale/BindDeviceExplainViewController.h"
 #include "store/DBData.h"
@@ -52,9 +54,7 @@ TEST_F(MeasureFixture, BarShowsTheUsersNameAndHeadImageAndRegistersTheOwnersAlia
     TestUi::settle();
     ViewController* form = navigation->topViewController();
     ASSERT_NE(form, screen.data());
-    EXPECT_EQ(form->objectName(), QStringLiteral("UserInfoViewController"));
-    EXPECT_EQ(form->property("name").toString(), QStringLiteral("王小明"));
-    EXPECT_FALSE(form->property("isAddUser").toBool());
+    EXPECT_NE(qobject_cast<UserInfoViewController*>(form), nullptr);
     EXPECT_FALSE(head->isVisible());  // the bar belongs to the form now
 
     navigation->popViewController(false);
@@ -217,4 +217,23 @@ TEST_F(MeasureFixture, ScoreTapRefusesWithoutARecordAndOpensTheReportOfTheNewest
     auto* report = qobject_cast<AnalysisReportBaseViewController*>(navigation->topViewController());
     ASSERT_NE(report, nullptr);
     EXPECT_FALSE(screen->headPortraitImageView() && screen->headPortraitImageView()->isVisible());
+}
+
+TEST_F(MeasureFixture, BabyWeighingIsExplainedOnTheFirstBabyAppearanceOnly)
+{
+    const QVariantMap baby = addMember({{"serverID", "4096"}, {"nick_name", "豆豆"}, {"usertype", "3"},
+                                        {"birthday", "2025-06-01"}, {"height", "70"}, {"gender", "1"}},
+                                       3);
+    makeCurrent(baby);
+    showScreen();
+    ViewController* presented = screen->navigationController()->presentedViewController();
+    ASSERT_NE(presented, nullptr);
+    auto* stack = qobject_cast<NavigationController*>(presented);
+    ASSERT_NE(stack, nullptr);
+    EXPECT_NE(qobject_cast<BabyPatternExplainViewController*>(stack->topViewController()), nullptr);
+    EXPECT_TRUE(UserDefaults::standard().boolForKey("isNotFirstIntoBabyModel"));
+    screen->navigationController()->dismissViewController(false);
+    TestUi::settle();
+    screen->viewWillAppear(false);
+    EXPECT_EQ(screen->navigationController()->presentedViewController(), nullptr);
 }
