@@ -3,6 +3,7 @@
 #include "system/AboutViewController.h"
 #include "system/FeedBackViewController.h"
 #include "system/GuideViewController.h"
+#include "system/HealthKitExplainViewController.h"
 #include "system/IndividuationViewController.h"
 #include "system/QQHealthEntry.h"
 #include "system/RemindViewController.h"
@@ -16,7 +17,6 @@
 #include "app/AppScaleLink.h"
 #include "app/ChatSignIn.h"
 #include "app/LockViewController.h"
-#include "app/PlaceholderViewController.h"
 #include "app/SetAppStartViewController.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
@@ -51,11 +51,6 @@ template <typename Screen>
 SystemModel::ScreenFactory make()
 {
     return [] { return new Screen; };
-}
-
-SystemModel::ScreenFactory placeholder(const QString& title)
-{
-    return [title] { return new PlaceholderViewController(title); };
 }
 
 QLabel* badgeLabel(QWidget* badge, const QFont& font)
@@ -159,13 +154,13 @@ void SystemViewController::setTableViewDataSource()
         {row("system_individuation.png", "主题色", 0, T::Push, make<IndividuationViewController>()),
          row("system_voice.png", "测量声音", 1, T::Push, make<VoiceViewController>()),
          // Shown on every system: the health store stands in everywhere.
-         row("system_healthKit.png", "HealthKit 设置", 0, T::Push, placeholder(QStringLiteral("HealthKit 设置说明"))),
+         row("system_healthKit.png", "HealthKit 设置", 0, T::Push, make<HealthKitExplainViewController>()),
          row("system_synchronoustoQQhealth.png", "同步至QQ健康", 1, T::QQHealth, nullptr)},
-        {row("system_feedback.png", "反馈", 1, T::Feedback, placeholder(QStringLiteral("反馈"))),
+        {row("system_feedback.png", "反馈", 1, T::Feedback, make<FeedBackViewController>()),
          row("system_mydevice.png", "我的设备", 1, T::Push, make<MyDeviceViewController>())},
-        {row("system_introduce.png", "Telvi助手", 1, T::Push, placeholder(QStringLiteral("Telvi助手"))),
+        {row("system_introduce.png", "Telvi助手", 1, T::Push, make<GuideViewController>()),
          row("system_about.png", "关于", 1, T::Push, make<AboutViewController>())},
-        {row("system_remind.png", "称重提醒", 1, T::Push, placeholder(QStringLiteral("称重提醒"))),
+        {row("system_remind.png", "称重提醒", 1, T::Push, make<RemindViewController>()),
          row("system_password.png", "设备密码", 1, T::Push, make<LockViewController>())},
         {row("system_setStartView.png", "APP启动首页", 1, T::Push, make<SetAppStartViewController>()),
          row("system_receivePush.png", "接收推送消息", 1, T::None, nullptr, 1)},

@@ -140,6 +140,35 @@ TEST_F(SystemTabTest, OnTheSmallScreenTheTableIsShorter)
     TestUi::saveScreenshot(&window, "system_tab_480");
 }
 
+TEST_F(SystemTabTest, EachRowOpensItsScreen)
+{
+    struct Case {
+        int section;
+        int row;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {0, 0, "individuationViewController"}, {0, 1, "voiceViewController"},
+        {0, 2, "healthKitExplainViewController"}, {1, 1, "MyDeviceViewController"},
+        {2, 0, "guideViewController"},         {2, 1, "aboutViewController"},
+        {3, 0, "remindViewController"},        {3, 1, "LockViewController"},
+        {4, 0, "setAppStartViewController"},
+    };
+    open();
+    for (const Case& c : cases) {
+        tapRow(c.section, c.row);
+        ViewController* screen = top();
+        ASSERT_NE(screen, system.data()) << c.screen;
+        EXPECT_TRUE(screen->objectName() == c.screen || screen->metaObject()->className() == QString(c.screen))
+            << c.screen << " got " << screen->objectName().toStdString();
+        stack->popViewController(false);
+        TestUi::settle();
+    }
+    Reachability::shared()->setForced(true);
+    tapRow(1, 0);
+    EXPECT_EQ(top()->objectName(), "feedBackViewController");
+}
+
 TEST_F(SystemTabTest, EveryTapOpensAFreshScreen)
 {
     open();
@@ -192,7 +221,8 @@ TEST_F(SystemTabTest, NotSignedInTheFeedbackPageOpensAndTheStoredChatAccountSign
     ASSERT_FALSE(chat->service().registerAccount("im_bob", "secret"));
     open();
     tapRow(1, 0);
-    EXPECT_NE(top(), system.data()) << "no stored account: the page opens all the same";
+    EXPECT_EQ(top()->objectName(), "feedBackViewController") << "no stored account: the page opens all the same";
+    TestUi::answerAlert(0);  // the page's greeting
     TestUi::settle();
     EXPECT_FALSE(chat->isLoggedIn());
 
@@ -200,7 +230,7 @@ TEST_F(SystemTabTest, NotSignedInTheFeedbackPageOpensAndTheStoredChatAccountSign
     TestUi::settle();
     ChatAccountCredentials::save("im_bob", "secret");
     tapRow(1, 0);
-    EXPECT_NE(top(), system.data()) << "the page does not wait for the sign-in";
+    EXPECT_EQ(top()->objectName(), "feedBackViewController") << "the page does not wait for the sign-in";
     EXPECT_TRUE(waitUntil([&] { return chat->isLoggedIn(); }));
     EXPECT_EQ(chat->loginUsername(), "im_bob");
 }
