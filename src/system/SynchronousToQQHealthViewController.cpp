@@ -104,6 +104,25 @@ void SynchronousToQQHealthViewController::showFailure(const std::optional<Client
     CommonHelp::alertWithMessage(ServerErrorText::shownText(error));
 }
 
+// The owner's session key goes along when there is one.
+void SynchronousToQQHealthViewController::addSessionKey(QVariantMap& params, DBUser& user)
+{
+    const QString session = user.getUserSession();
+    if (!session.isNull())
+        params.insert(QStringLiteral("terminal_user_session_key"), session);
+}
+
+// A session taken over on another device ends the account here; the page is gone after it.
+bool SynchronousToQQHealthViewController::signedOutBy(const std::optional<ClientError>& error)
+{
+    if (!ServerErrorText::isSessionKicked(error))
+        return false;
+    if (m_loadAnimationView)
+        m_loadAnimationView->stopAnimating();
+    SignInScreenRoute::signOutAfterSessionKicked(this);
+    return true;
+}
+
 void SynchronousToQQHealthViewController::synchronous()
 {
     if (m_requestFromServerCount > 0)
@@ -119,19 +138,13 @@ void SynchronousToQQHealthViewController::synchronous()
                        {QStringLiteral("access_token"), qq.value(QStringLiteral("saveQQLoginAccessToken")).toString()},
                        {QStringLiteral("oauth_consumer_key"), QuenvarClient::qqAppId()},
                        {QStringLiteral("openid"), qq.value(QStringLiteral("saveQQLoginOpenId")).toString()}};
-    const QString session = user.getUserSession();
-    if (!session.isNull())
-        params.insert(QStringLiteral("terminal_user_session_key"), session);
+    addSessionKey(params, user);
     QPointer<SynchronousToQQHealthViewController> self(this);
     QuenvarClient::sharedClient()->SynchironizeDataToQQ(params, [self](const QVariant& result, const std::optional<ClientError>& error) {
         if (!self)
             return;
-        if (ServerErrorText::isSessionKicked(error)) {
-            if (self->m_loadAnimationView)
-                self->m_loadAnimationView->stopAnimating();
-            SignInScreenRoute::signOutAfterSessionKicked(self);
+        if (self->signedOutBy(error))
             return;
-        }
         if (!error && result.isValid())
             CommonHelp::alertWithMessage(QStringLiteral("同步成功！"));
         else
@@ -165,19 +178,13 @@ void SynchronousToQQHealthViewController::unBind()
     QVariantMap params{{QStringLiteral("user_id"), owner.value(QStringLiteral("serverID")).toString()},
                        {QStringLiteral("bind_flag"), QStringLiteral("-1")},
                        {QStringLiteral("qq_openid"), ThirdPartyLogin::getQQLoginInformation().value(QStringLiteral("saveQQLoginOpenId")).toString()}};
-    const QString session = user.getUserSession();
-    if (!session.isNull())
-        params.insert(QStringLiteral("terminal_user_session_key"), session);
+    addSessionKey(params, user);
     QPointer<SynchronousToQQHealthViewController> self(this);
     QuenvarClient::sharedClient()->QQBindOrUnbind(params, [self](const QVariant& result, const std::optional<ClientError>& error) {
         if (!self)
             return;
-        if (ServerErrorText::isSessionKicked(error)) {
-            if (self->m_loadAnimationView)
-                self->m_loadAnimationView->stopAnimating();
-            SignInScreenRoute::signOutAfterSessionKicked(self);
+        if (self->signedOutBy(error))
             return;
-        }
         self->stopLoading();
         if (error || !result.isValid()) {
             self->showFailure(error);

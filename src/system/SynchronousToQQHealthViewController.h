@@ -4,6 +4,9 @@
 
 #include <QPointer>
 #include <QUrl>
+#include <QVariantMap>
+
+#include <optional>
 
 #include "ui/LoadAnimationView.h"
 
@@ -36,6 +39,8 @@ private:
     void startLoading();
     void stopLoading();
     void showFailure(const std::optional<class ClientError>& error);
+    bool signedOutBy(const std::optional<class ClientError>& error);
+    static void addSessionKey(QVariantMap& params, class DBUser& user);
 
     QLabel* m_nickName = nullptr;
     Button* m_unBind = nullptr;
