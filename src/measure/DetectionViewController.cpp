@@ -409,11 +409,46 @@ void DetectionViewController::showValueViews(bool baby)
         for (QLabel* piece : {m_valueLabels[i], m_nameLabels[i], m_arrows[i]})
             piece->setVisible(!baby);
     }
+    const double circleY = tall ? 0.44 * 568 : 0.4 * 480;
+    for (int i = 0; i < 2; ++i) {
+        if (!m_healthyScaleSigns[i]) {
+            // Beside the water and the fat-rate circle: those values are estimates on some scales.
+            Button* sign = CommonHelp::createButtonWithFrameAndImageName(
+                QRectF(c + (i + 1) * 110.0 - 110 + 67 - 8, circleY - 5, 20, 20), QStringLiteral("detection_exclamationMark.png"),
+                [this] { pushToHealthyScaleExplain(); }, this, this);
+            sign->setObjectName(QStringLiteral("healthyScaleExplainSign%1").arg(i + 1));
+            sign->setAdjustsImageWhenHighlighted(false);
+            m_healthyScaleSigns[i] = sign;
+        }
+        m_healthyScaleSigns[i]->hide();
+    }
+    judgeIfShowHealthyScaleExplainSign();
     if (baby)
         addBabyPatternThreeImageView();
     else
         for (Button* button : babyClothesButtons())
             button->hide();
+}
+
+void DetectionViewController::judgeIfShowHealthyScaleExplainSign()
+{
+    const bool visitor = QuenvarUserDefault::IsVistorInfo();
+    QVariantMap record;
+    if (visitor) {
+        record = QuenvarUserDefault::GetVistorData();
+    } else if (NumberText::intValue(QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("usertype"))) != 3) {
+        record = m_state._dbData.findTheLastData(
+            QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("id")).toString(), 1);
+    }
+    // A baby, or nothing measured: the signs stay as they are.
+    if (record.isEmpty())
+        return;
+    const int scaleType = NumberText::intValue(record.value(QStringLiteral("scale_type")));
+    for (Button* sign : m_healthyScaleSigns)
+        if (sign) {
+            sign->setVisible(scaleType == 3 || scaleType == -1);
+            sign->raise();
+        }
 }
 
 namespace {

@@ -72,8 +72,10 @@ public:
     // The manual-entry shortcut; a visitor cannot enter a weighing by hand.
     void pushToManualEntry();
     static void setManualEntryScreenFactory(std::function<ViewController*()> factory);
-    // The estimate signs open the page that explains estimated values.
+    // The estimate signs open the page that explains estimated values; they show for a newest
+    // measurement of a scale that estimates (type 3) or typed in by hand (-1).
     void pushToHealthyScaleExplain();
+    void judgeIfShowHealthyScaleExplainSign();
 
     // ReadingIntakeHost.
     void setupInitialWeight() override;
@@ -226,4 +228,5 @@ private:
     int m_logoFrame = 0;
     QPointer<LoadAnimationView> m_shortcutIndicator;
     Button* m_babyClothesButtons[3] = {};
+    Button* m_healthyScaleSigns[2] = {};
 };

@@ -237,3 +237,28 @@ TEST_F(MeasureFixture, BabyWeighingIsExplainedOnTheFirstBabyAppearanceOnly)
     screen->viewWillAppear(false);
     EXPECT_EQ(screen->navigationController()->presentedViewController(), nullptr);
 }
+
+TEST_F(MeasureFixture, EstimateSignsShowForEstimatingScalesAndHandEntriesAndExplainOnTap)
+{
+    UserDefaults::standard().setBool(true, "DoShowCurrentDevice");
+    showScreen();
+    struct Case { const char* scaleType; bool shown; };
+    const Case cases[] = {{"1", false}, {"3", true}, {"-1", true}, {"4", false}};
+    int day = 1;
+    for (const Case& c : cases) {
+        DBData().saveUserData({{"date", QStringLiteral("2024-01-0%1 08:00:00").arg(day++)}, {"weight", "70.0"}, {"bodyfat", "20.0"},
+                               {"scale_type", c.scaleType}, {"userid", owner.value("id")}},
+                              owner.value("id").toString());
+        screen->viewWillAppear(false);
+        EXPECT_EQ(TestUi::find(screen, "healthyScaleExplainSign1")->isVisible(), c.shown) << c.scaleType;
+        EXPECT_EQ(TestUi::find(screen, "healthyScaleExplainSign2")->isVisible(), c.shown) << c.scaleType;
+    }
+    screen->viewWillAppear(false);
+    DBData().saveUserData({{"date", "2024-01-09 08:00:00"}, {"weight", "70.0"}, {"bodyfat", "20.0"}, {"scale_type", "3"},
+                           {"userid", owner.value("id")}},
+                          owner.value("id").toString());
+    screen->viewWillAppear(false);
+    ASSERT_TRUE(TestUi::tap(TestUi::find(screen, "healthyScaleExplainSign2")));
+    TestUi::settle();
+    EXPECT_EQ(navigation->topViewController()->objectName(), QStringLiteral("HealthyScalesIndexExplainViewController"));
+}
