@@ -342,7 +342,7 @@ void DetectionViewController::showRankingLines()
     const double headlineRow = tall ? 0.6 * 568 : 0.55 * 480;
     const double figureRow = tall ? 0.645 * 568 : 0.61 * 480;
     const double lineRows[2] = {tall ? 0.66 * 568 : 0.63 * 480, tall ? 0.72 * 568 : 0.69 * 480};
-    _babyStandardBackImageView->setVisible(r.showBabyPanel);
+    showBabyStandardPanel(r.showBabyPanel);
     for (QLabel* label : {_rankingLabelUp, _rankingLabel, _rankingLabelDown, _rankingLabelDown2})
         label->setVisible(!r.hideStatusLabels);
     if (r.hideStatusLabels)
@@ -625,7 +625,7 @@ void DetectionViewController::showBabyPrompt(BabyPrompt prompt)
     if (!_rankingLabelUp)
         return;
     const bool referenceViews = prompt == BabyPrompt::ReferenceViews;
-    _babyStandardBackImageView->setVisible(referenceViews);
+    showBabyStandardPanel(referenceViews);
     for (QLabel* line : {_rankingLabelUp, _rankingLabel, _rankingLabelDown, _rankingLabelDown2})
         line->setVisible(!referenceViews);
     if (referenceViews)
@@ -716,4 +716,14 @@ void DetectionViewController::syncMeasurement()
 void DetectionViewController::sessionKicked()
 {
     SignInScreenRoute::signOutAfterSessionKicked(this);
+}
+
+void DetectionViewController::showBabyStandardPanel(bool shown)
+{
+    if (shown)
+        addBabyStandardLabelsOnBabyStandardBackView();
+    _babyStandardBackImageView->setVisible(shown);
+    for (QLabel* header : m_babyStandardHeaders)
+        if (header)
+            header->setVisible(shown);
 }

@@ -184,6 +184,8 @@ private:
     void showShortcutIndicator(const QPointF& centre);
     void addBabyPatternThreeImageView();
     void refreshBabyClothesTitles();
+    void addBabyStandardLabelsOnBabyStandardBackView();
+    void showBabyStandardPanel(bool shown);
 
     QPointer<BLEAPI> m_ble;
     WeighingState m_state;
@@ -229,4 +231,5 @@ private:
     QPointer<LoadAnimationView> m_shortcutIndicator;
     Button* m_babyClothesButtons[3] = {};
     Button* m_healthyScaleSigns[2] = {};
+    QLabel* m_babyStandardHeaders[3] = {};
 };

@@ -10,6 +10,10 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/TextField.h"
 #include "store/QuenvarUserDefault.h"
+#include "body/BabyGrowthStandard.h"
+#include "platform/foundation/Clock.h"
+#include "store/DBData.h"
+#include "ui/Localizable.h"
 
 #include <QLabel>
 
@@ -114,4 +118,24 @@ TEST_F(BabyClothesScreenTest, AnAdultsDisplayHidesTheButtonsAndTheBabysBringsThe
     EXPECT_EQ(titles(), (QStringList{"0.0kg", "0.0kg", "0.0kg"}));
     EXPECT_EQ(screen->babyClothesButtons().first()->pos(), first);
     EXPECT_FALSE(TestUi::find(screen, "weightDataLabel")->isVisible());
+}
+
+TEST_F(BabyClothesScreenTest, ReferencePanelShowsThisAndTheNextStepOfTheTables)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 5, 15), QTime(9, 0)));  // 11 months old
+    DBData().saveUserData({{"date", "2026-05-14 08:00:00"}, {"weight", "9.1"}, {"userid", baby.value("id")}},
+                          baby.value("id").toString());
+    showScreen();
+    QWidget* panel = TestUi::find(screen, "babyStandardBackImageView");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    const QString month = Localizable::text("ChartViewController_month");
+    EXPECT_EQ(TestUi::text(TestUi::find(panel, "babyMonthUpper")), "11" + month);
+    EXPECT_EQ(TestUi::text(TestUi::find(panel, "babyMonthLower")), "12" + month);
+    EXPECT_EQ(TestUi::text(TestUi::find(panel, "babyRange00")), BabyGrowthStandard::getBabyWeightStandardWithMonthAge(11, 1));
+    EXPECT_EQ(TestUi::text(TestUi::find(panel, "babyRange12")),
+              BabyGrowthStandard::getBabyHeadCircumferenceStandardWithMonthAge(12, 1));
+    EXPECT_EQ(panel->findChildren<QLabel*>().size(), 8);
+    EXPECT_FALSE(TestUi::find(screen, "rankingLabelUp")->isVisible());  // no status text beside it
+    TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_baby_reference"));
 }
