@@ -1,5 +1,7 @@
 #include "RouteTable.h"
 
+#include <stdexcept>
+
 QString RouteTable::keyOf(const QByteArray& verb, const QString& path)
 {
     return QString::fromLatin1(verb) + u' ' + path;
@@ -7,6 +9,9 @@ QString RouteTable::keyOf(const QByteArray& verb, const QString& path)
 
 void RouteTable::add(const QByteArray& verb, const QString& path, Handler handler)
 {
+    // Two groups answering one path would leave only the later one working, unnoticed.
+    if (m_routes.contains(keyOf(verb, path)))
+        throw std::logic_error("route added twice: " + verb.toStdString() + " " + path.toStdString());
     m_routes.insert(keyOf(verb, path), std::move(handler));
     m_verbsByPath[path].append(verb);
 }

@@ -11,7 +11,7 @@
 
 // Which handler answers a verb and a path. Each endpoint group adds its routes once at start;
 // a path registered under another verb is refused as such, an unknown one as not found.
-// Prefix routes serve a whole tree (the stored files).
+// Prefix routes serve a whole tree (the stored files). A verb and path added twice throws.
 class RouteTable
 {
 public:

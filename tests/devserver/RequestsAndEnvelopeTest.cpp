@@ -2,6 +2,9 @@
 #include "DevServerFixture.h"
 
 #include "MultipartBody.h"
+#include "RouteTable.h"
+
+#include <QJsonObject>
 
 #include <QRegularExpression>
 
@@ -126,4 +129,17 @@ TEST(ApiRequest, ReadsQueryFormAndPlusAsSpace)
     EXPECT_FALSE(request.has(QStringLiteral("absent")));
     EXPECT_EQ(request.firstMissing({QStringLiteral("page"), QStringLiteral("empty"), QStringLiteral("absent")}),
               QStringLiteral("empty"));
+}
+
+TEST(RouteTableTest, APathAddedTwiceUnderOneVerbIsRefusedAndTheFirstHandlerStays)
+{
+    RouteTable routes;
+    routes.add("GET", QStringLiteral("v5/a.json"), [](const ApiRequest&) { return ApiReply::success(QJsonObject{{"who", "first"}}); });
+    EXPECT_THROW(routes.add("GET", QStringLiteral("v5/a.json"), [](const ApiRequest&) { return ApiReply::success({}); }),
+                 std::logic_error);
+    EXPECT_NO_THROW(routes.add("POST", QStringLiteral("v5/a.json"), [](const ApiRequest&) { return ApiReply::success({}); }));
+    ApiRequest request;
+    request.verb = "GET";
+    request.path = QStringLiteral("v5/a.json");
+    EXPECT_TRUE(routes.dispatch(request).body().contains("\"first\""));
 }
