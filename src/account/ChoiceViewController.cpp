@@ -46,7 +46,7 @@ QPointer<LoadAnimationView>& sharedOverlay()
     return overlay;
 }
 
-QString text(const char* key)
+QString choiceText(const char* key)
 {
     return AccountTexts::text(QLatin1String(key));
 }
@@ -126,7 +126,7 @@ void ChoiceViewController::buildViews()
         auto* textField = new TextField(box);
         textField->setObjectName(QLatin1String(name));
         textField->setGeometry(40, 0, 200, 40);
-        textField->setPlaceholder(text(placeholderKey), kPlaceholder);
+        textField->setPlaceholder(choiceText(placeholderKey), kPlaceholder);
         textField->setHidesPlaceholderWhileEditing(true);
         textField->setCursorColor(kBlue);
         connect(textField, &QLineEdit::returnPressed, this, &ChoiceViewController::resignFields);
@@ -224,7 +224,7 @@ void ChoiceViewController::pushToLoad()
     m_isTouchedLogin = true;
     resignFields();
     if (m_userNameTextField->text().isEmpty()) {
-        CommonHelp::alertWithMessage(text("ChoiceViewController_noname"));
+        CommonHelp::alertWithMessage(choiceText("ChoiceViewController_noname"));
         m_isTouchedLogin = false;
         return;
     }
@@ -236,7 +236,7 @@ void ChoiceViewController::LoadToDB(const QString& password)
     AccountWipe::wipeKeepingVersionNotice();
     startOverlay();
     if (!QuenvarClient::isReachable()) {
-        (new AlertView(text("warm_alert"), text("noNetWork"), text("ok"), {}))->show();
+        (new AlertView(choiceText("warm_alert"), choiceText("noNetWork"), choiceText("ok"), {}))->show();
         m_isTouchedLogin = false;
         stopOverlay();
         return;

@@ -17,7 +17,7 @@ const QString kAccessToken = QStringLiteral("saveQQLoginAccessToken");
 const QString kOpenId = QStringLiteral("saveQQLoginOpenId");
 const QString kExpirationDate = QStringLiteral("saveQQLoginExpirationDate");
 
-QString textOf(const QVariant& value)
+QString loginTextOf(const QVariant& value)
 {
     return value.typeId() == QMetaType::QString ? value.toString() : NumberText::describe(value);
 }
@@ -67,7 +67,7 @@ QVariantMap ThirdPartyLogin::mergedWithQQProfile(const QVariantMap& stored, cons
         const QVariant value = profile.value(QLatin1String(replyKey));
         if (!value.isValid() || NullMarker::is(value))
             return;
-        const QString text = textOf(value);
+        const QString text = loginTextOf(value);
         if (text.isEmpty())
             return;
         merged.insert(QLatin1String(storedKey), transform(text));

@@ -3,18 +3,14 @@
 
 #include "api/EndpointRefusal.h"
 #include "api/HeadImageFile.h"
+#include "api/RequestParameters.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 
 namespace {
 
-const QString sessionKeyName = QStringLiteral("terminal_user_session_key");
-
-void copyWhenPresent(const QVariantMap& from, const QString& fromKey, QVariantMap& to, const QString& toKey)
-{
-    if (from.contains(fromKey))
-        to.insert(toKey, from.value(fromKey));
-}
+using RequestParameters::sessionKeyName;
+using RequestParameters::copyWhenPresent;
 
 void copyWhenNonZero(const QVariantMap& from, const QString& key, QVariantMap& to)
 {

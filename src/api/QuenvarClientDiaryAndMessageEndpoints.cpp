@@ -3,11 +3,12 @@
 
 #include "api/EndpointRefusal.h"
 #include "api/HolidaySplashDownload.h"
+#include "api/RequestParameters.h"
 #include "api/StoredSessionKey.h"
 
 namespace {
 
-const QString sessionKeyName = QStringLiteral("terminal_user_session_key");
+using RequestParameters::sessionKeyName;
 
 } // namespace
 

@@ -4,9 +4,10 @@
 #include "api/EndpointRefusal.h"
 #include "api/MeasurementUploadEntry.h"
 #include "api/MeasurementUploadIdentifiers.h"
+#include "api/RequestParameters.h"
 #include "api/ServerMeasurementList.h"
-#include "api/StoredSessionKey.h"
 #include "api/StoredAccountState.h"
+#include "api/StoredSessionKey.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/NullMarker.h"
@@ -17,13 +18,8 @@
 
 namespace {
 
-const QString sessionKeyName = QStringLiteral("terminal_user_session_key");
-
-void copyWhenPresent(const QVariantMap& from, const QString& fromKey, QVariantMap& to, const QString& toKey)
-{
-    if (from.contains(fromKey))
-        to.insert(toKey, from.value(fromKey));
-}
+using RequestParameters::sessionKeyName;
+using RequestParameters::copyWhenPresent;
 
 // A value as its "%@" text, so 1 and "1" read alike.
 bool textIs(const QVariant& value, QLatin1String text)

@@ -8,7 +8,7 @@ namespace {
 
 const QString timestampKey = QStringLiteral("local_updated_at");
 
-QString text(const QVariant& value)
+QString cachedText(const QVariant& value)
 {
     return value.isValid() && !NullMarker::is(value) ? NumberText::describe(value) : QString(QLatin1String(""));
 }
@@ -58,7 +58,7 @@ QStringList MeasurementHistoryCache::rowOf(const QVariantMap& record, const QStr
 {
     QStringList row{dataId, timestamp};
     for (const QString& key : rowKeys())
-        row.append(text(record.value(key)));
+        row.append(cachedText(record.value(key)));
     return row;
 }
 
@@ -77,10 +77,10 @@ void MeasurementHistoryCache::toSaveTheDataToTheLocalProvideForTheUseOfHistory(c
         const QString key = keyForUser(ownerOf(record));
         QVariantMap days = defaults.objectForKey(key).toMap();
 
-        const QString dataId = text(answer.value(QStringLiteral("data_id")));
-        const QString recordTime = text(record.value(timestampKey));
+        const QString dataId = cachedText(answer.value(QStringLiteral("data_id")));
+        const QString recordTime = cachedText(record.value(timestampKey));
         const bool provisional = NumberText::intValue(dataId) == 0;
-        const QString timestamp = provisional ? recordTime : text(answer.value(timestampKey));
+        const QString timestamp = provisional ? recordTime : cachedText(answer.value(timestampKey));
         const QStringList row = rowOf(record, dataId, timestamp);
 
         const QString targetDay = dayOf(timestamp);

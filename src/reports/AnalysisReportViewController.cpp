@@ -25,7 +25,7 @@
 
 namespace {
 
-QColor themeColor()
+QColor reportThemeColor()
 {
     return AppDelegate::sharedAppDelegate()->gloablTextColor();
 }
@@ -137,7 +137,7 @@ void AnalysisReportViewController::addScoreLabelAndCaptionsLabel()
     small->setObjectName(QStringLiteral("smallScoreLabel"));
     addToSheet(small);
     QLabel* caption = label(QRectF(large->x(), 54, 320 - large->x() - 10, 40), Localizable::text(band.captionKey),
-                            themeColor(), 15, sheet);
+                            reportThemeColor(), 15, sheet);
     caption->setObjectName(QStringLiteral("captionLabel"));
     caption->setWordWrap(true);
     addToSheet(caption);
@@ -247,7 +247,7 @@ AnalysisReportView* AnalysisReportViewController::addAnalysisViewWithArray(const
                                        m_scrollView->contentView());
     row->setObjectName(QStringLiteral("row_") + entry.key);
     row->icon()->setImage(ImageHelpers::imageWithLuminosityColor(
-        ImageLibrary::imageNamed(QStringLiteral("analysisReport_%1.png").arg(entry.key)), themeColor()));
+        ImageLibrary::imageNamed(QStringLiteral("analysisReport_%1.png").arg(entry.key)), reportThemeColor()));
     row->titleLabel()->setText(entry.titleName);
 
     if (ReportRows::isEstimated(m_judging->scaleType(), entry.key)) {
@@ -257,7 +257,7 @@ AnalysisReportView* AnalysisReportViewController::addAnalysisViewWithArray(const
                                                                QString(), row);
         mark->setObjectName(QStringLiteral("exclamationMark"));
         mark->setImage(ImageHelpers::imageWithLuminosityColor(
-            ImageLibrary::imageNamed(QStringLiteral("analysisReport_exclamationMark.png")), themeColor()));
+            ImageLibrary::imageNamed(QStringLiteral("analysisReport_exclamationMark.png")), reportThemeColor()));
     }
 
     if (entry.key == QLatin1String("bodyType") || entry.key == QLatin1String("toFatWeight")) {

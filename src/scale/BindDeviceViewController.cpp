@@ -35,7 +35,7 @@
 
 namespace {
 
-const QString kAllowedDevice = QStringLiteral("allowedDevice");
+const QString kAllowedDeviceKey = QStringLiteral("allowedDevice");
 const QString kDeviceSign = QStringLiteral("bindDevice_deviceSign.png");
 const QString kUnnamedScale = QStringLiteral("Quenvar");
 const QString kSkipText = QStringLiteral("暂不绑定");
@@ -44,7 +44,7 @@ const QString kSwitchOnText = QStringLiteral("如果您拥有Quenvar智能设备
 const QString kTapToBindText = QStringLiteral("再点击搜索到的设备进行绑定。");
 const QColor kHaloColor(8, 152, 255);
 
-QString macOf(const QVariant& record)
+QString recordMac(const QVariant& record)
 {
     return record.toMap().value(QStringLiteral("mac")).toString();
 }
@@ -52,7 +52,7 @@ QString macOf(const QVariant& record)
 std::optional<QVariantMap> boundEntryWithMac(const QString& mac)
 {
     for (const QVariant& entry : QuenvarUserDefault::GetMACAdress())
-        if (macOf(entry) == mac)
+        if (recordMac(entry) == mac)
             return entry.toMap();
     return std::nullopt;
 }
@@ -69,10 +69,10 @@ bool storeAndChoose(const QVariantMap& entry)
     QVariantList list = QuenvarUserDefault::GetMACAdress();
     list.prepend(entry);
     QuenvarUserDefault::SaveMACAdress(list);
-    const QString first = macOf(QuenvarUserDefault::GetMACAdress().value(0));
+    const QString first = recordMac(QuenvarUserDefault::GetMACAdress().value(0));
     if (first.isEmpty() || first != entry.value(QStringLiteral("mac")).toString())
         return false;
-    UserDefaults::standard().setObject(first, kAllowedDevice);
+    UserDefaults::standard().setObject(first, kAllowedDeviceKey);
     UserDefaults::standard().synchronize();
     return true;
 }
@@ -239,7 +239,7 @@ void BindDeviceViewController::bindDevice(const QVariantMap& foundScale)
         return;
     const QString mac = foundScale.value(QStringLiteral("mac")).toString();
     for (const QVariant& shown : m_hasFindDeviceArray)
-        if (macOf(shown) == mac)
+        if (recordMac(shown) == mac)
             return;
     createBindDeviceButtonWithDic(foundScale, int(m_hasFindDeviceArray.size()));
 }
@@ -309,7 +309,7 @@ void BindDeviceViewController::scaleTypeReplied(const QString& mac, const QVaria
 {
     int position = -1;
     for (int i = 0; i < m_hasFindDeviceArray.size(); ++i) {
-        if (macOf(m_hasFindDeviceArray.at(i)) == mac) {
+        if (recordMac(m_hasFindDeviceArray.at(i)) == mac) {
             position = i;
             break;
         }
@@ -334,13 +334,13 @@ void BindDeviceViewController::clickOneDeviceButton(BindDeviceButton* button)
         return;
     const QVariantMap record = m_hasFindDeviceArray.value(button->tag() - firstButtonTag).toMap();
     const QString mac = record.value(QStringLiteral("mac")).toString();
-    if (mac == UserDefaults::standard().stringForKey(kAllowedDevice)) {
+    if (mac == UserDefaults::standard().stringForKey(kAllowedDeviceKey)) {
         finishWithBoundScale();
         return;
     }
     m_ble->disconnectBLE();
     if (boundEntryWithMac(mac)) {
-        UserDefaults::standard().setObject(mac, kAllowedDevice);
+        UserDefaults::standard().setObject(mac, kAllowedDeviceKey);
         UserDefaults::standard().synchronize();
         finishWithBoundScale();
         return;

@@ -18,7 +18,6 @@ namespace {
 
 using Indicator = ChartSeriesFiles::Indicator;
 using Period = ChartSeriesFiles::Period;
-const Indicator kIndicators[] = {Indicator::Weight, Indicator::BMI, Indicator::Fat};
 const Period kPeriods[] = {Period::Week, Period::Month, Period::Season, Period::Year};
 
 // One worker: rebuilds never overlap and always read the week series their caller left.
@@ -50,7 +49,7 @@ Outcome rebuildFiles(const ChartSeriesFiles& files, int startedIn)
         ChartPeriodRebuild::build(files.read(Indicator::Weight, Period::Week), files.read(Indicator::BMI, Period::Week),
                                   files.read(Indicator::Fat, Period::Week));
     for (int p = 0; p < 3; ++p) {
-        for (Indicator indicator : kIndicators) {
+        for (Indicator indicator : ChartSeriesFiles::indicators) {
             if (generation() != startedIn)
                 return Outcome();
             const QVariantList& series = built.series[p][int(indicator)];
@@ -59,7 +58,7 @@ Outcome rebuildFiles(const ChartSeriesFiles& files, int startedIn)
         }
     }
     Outcome outcome;
-    for (Indicator indicator : kIndicators) {
+    for (Indicator indicator : ChartSeriesFiles::indicators) {
         for (Period period : kPeriods)
             outcome.series[int(indicator)][int(period)] = files.read(indicator, period);
     }

@@ -15,7 +15,6 @@ namespace {
 
 using Indicator = ChartSeriesFiles::Indicator;
 using Period = ChartSeriesFiles::Period;
-const Indicator kIndicators[] = {Indicator::Weight, Indicator::BMI, Indicator::Fat};
 
 QVariantList readSeries(Indicator indicator, Period period)
 {
@@ -25,7 +24,7 @@ QVariantList readSeries(Indicator indicator, Period period)
 void deletePeriod(Period period)
 {
     const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
-    for (Indicator indicator : kIndicators)
+    for (Indicator indicator : ChartSeriesFiles::indicators)
         files.save(indicator, period, std::nullopt);
 }
 
@@ -36,23 +35,23 @@ struct SeriesSet {
     static SeriesSet read(const ChartSeriesFiles& files, Period period)
     {
         SeriesSet set;
-        for (Indicator indicator : kIndicators)
+        for (Indicator indicator : ChartSeriesFiles::indicators)
             set.series[int(indicator)] = files.read(indicator, period);
         return set;
     }
     void save(const ChartSeriesFiles& files, Period period) const
     {
-        for (Indicator indicator : kIndicators)
+        for (Indicator indicator : ChartSeriesFiles::indicators)
             files.save(indicator, period, series[int(indicator)]);
     }
     void prepend(const QVariantMap& record)
     {
-        for (Indicator indicator : kIndicators)
+        for (Indicator indicator : ChartSeriesFiles::indicators)
             series[int(indicator)].prepend(ChartSeriesPoints::pointFromRecord(record, indicator));
     }
     void replaceFirst(const QVariantMap& record)
     {
-        for (Indicator indicator : kIndicators) {
+        for (Indicator indicator : ChartSeriesFiles::indicators) {
             QVariantList& s = series[int(indicator)];
             const QVariantMap point = ChartSeriesPoints::pointFromRecord(record, indicator);
             if (s.isEmpty())
@@ -65,7 +64,7 @@ struct SeriesSet {
     {
         SeriesSet set;
         for (const QVariant& record : records) {
-            for (Indicator indicator : kIndicators)
+            for (Indicator indicator : ChartSeriesFiles::indicators)
                 set.series[int(indicator)].append(ChartSeriesPoints::pointFromRecord(record.toMap(), indicator));
         }
         return set;
@@ -84,7 +83,7 @@ SeriesSet mergeRecords(const SeriesSet& stored, const QVariantList& records)
     for (int i = weights.size() - 1; i >= 0; --i) {
         const QString date = ChartSeriesPoints::dateOf(weights.at(i));
         Day day;
-        for (Indicator indicator : kIndicators) {
+        for (Indicator indicator : ChartSeriesFiles::indicators) {
             const QVariantList& s = stored.series[int(indicator)];
             day.points[int(indicator)] = i < s.size() ? s.at(i) : ChartSeriesPoints::filler(date);
         }
@@ -96,14 +95,14 @@ SeriesSet mergeRecords(const SeriesSet& stored, const QVariantList& records)
         if (!ChartSeriesPoints::dayOf(record).isValid())
             continue;
         Day day;
-        for (Indicator indicator : kIndicators)
+        for (Indicator indicator : ChartSeriesFiles::indicators)
             day.points[int(indicator)] = ChartSeriesPoints::pointFromRecord(record, indicator);
         byDay.insert(ChartSeriesPoints::dateOf(record), day);
     }
     SeriesSet merged;
     for (auto it = byDay.constEnd(); it != byDay.constBegin();) {
         --it;
-        for (Indicator indicator : kIndicators)
+        for (Indicator indicator : ChartSeriesFiles::indicators)
             merged.series[int(indicator)].append(it.value().points[int(indicator)]);
     }
     return merged;
@@ -185,7 +184,7 @@ void SaveMeasurementForDownload_week(const OptionalList& records, int count)
     } else {
         set = mergeRecords(set, *records);
     }
-    for (Indicator indicator : kIndicators)
+    for (Indicator indicator : ChartSeriesFiles::indicators)
         set.series[int(indicator)] = fill0ForChartData(set.series[int(indicator)], 1, int(indicator) + 1);
     set.save(files, Period::Week);
 }

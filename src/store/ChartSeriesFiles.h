@@ -13,6 +13,7 @@ class ChartSeriesFiles
 {
 public:
     enum class Indicator { Weight, BMI, Fat };
+    static constexpr Indicator indicators[] = {Indicator::Weight, Indicator::BMI, Indicator::Fat};
     enum class Period { Week, Month, Season, Year };
 
     // The folder of the current user; without a usable current user id the files are unreachable:

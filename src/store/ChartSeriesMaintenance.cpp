@@ -10,12 +10,11 @@ namespace {
 
 using Indicator = ChartSeriesFiles::Indicator;
 using Period = ChartSeriesFiles::Period;
-const Indicator kIndicators[] = {Indicator::Weight, Indicator::BMI, Indicator::Fat};
 
 void frontInsert(Period period, const QVariantList& records)
 {
     const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
-    for (Indicator indicator : kIndicators) {
+    for (Indicator indicator : ChartSeriesFiles::indicators) {
         QVariantList series = files.read(indicator, period);
         for (const QVariant& record : records)
             series.prepend(ChartSeriesPoints::pointFromRecord(record.toMap(), indicator));
@@ -26,7 +25,7 @@ void frontInsert(Period period, const QVariantList& records)
 void replaceFront(Period period, const QVariantList* given[3])
 {
     const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
-    for (Indicator indicator : kIndicators) {
+    for (Indicator indicator : ChartSeriesFiles::indicators) {
         QVariantList series = files.read(indicator, period);
         if (!series.isEmpty())
             series.removeFirst();
@@ -57,7 +56,7 @@ void SaveMeasurementForDownload_week_last(const QVariantList& records)
     const QVariantMap latest = records.first().toMap();
     const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
     const bool stored = !files.read(Indicator::Weight, Period::Week).isEmpty();
-    for (Indicator indicator : kIndicators) {
+    for (Indicator indicator : ChartSeriesFiles::indicators) {
         QVariantList series = files.read(indicator, Period::Week);
         const QVariantMap point = ChartSeriesPoints::pointFromRecord(latest, indicator);
         if (stored)
@@ -74,7 +73,7 @@ void updateTheChartDataForIndex(int index, const QString& date, const QVariantMa
 {
     static const char* const keys[] = {"weight", "bmi", "bodyfat"};
     const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
-    for (Indicator indicator : kIndicators) {
+    for (Indicator indicator : ChartSeriesFiles::indicators) {
         QVariantList series = files.read(indicator, Period::Week);
         if (index < 0 || index >= series.size())
             return;

@@ -9,10 +9,6 @@ namespace {
 const QStringList kColumns{"club_id", "club_name", "avatar", "role_type", "category_ico",
                            "club_member_count", "club_type", "club_code", "username_im"};
 
-QString text(const QVariant& value)
-{
-    return NumberText::describe(QuenvarDB::valueToString(value));
-}
 
 } // namespace
 
@@ -57,12 +53,12 @@ QList<Circle> DBCircle::getAllCircles() const
     QList<Circle> circles;
     for (const QVariantMap& row : rows()) {
         Circle circle;
-        circle.setClubId(text(row.value(QStringLiteral("club_id"))));
-        circle.setClubName(text(row.value(QStringLiteral("club_name"))));
-        circle.setAvatar(text(row.value(QStringLiteral("avatar"))));
-        circle.setCategoryIco(text(row.value(QStringLiteral("category_ico"))));
-        circle.setClubCode(text(row.value(QStringLiteral("club_code"))));
-        circle.setUsernameIm(text(row.value(QStringLiteral("username_im"))));
+        circle.setClubId(QuenvarDB::valueToText(row.value(QStringLiteral("club_id"))));
+        circle.setClubName(QuenvarDB::valueToText(row.value(QStringLiteral("club_name"))));
+        circle.setAvatar(QuenvarDB::valueToText(row.value(QStringLiteral("avatar"))));
+        circle.setCategoryIco(QuenvarDB::valueToText(row.value(QStringLiteral("category_ico"))));
+        circle.setClubCode(QuenvarDB::valueToText(row.value(QStringLiteral("club_code"))));
+        circle.setUsernameIm(QuenvarDB::valueToText(row.value(QStringLiteral("username_im"))));
         circle.setMemberCount(
             int(NumberText::floatValue(QuenvarDB::valueToString0(row.value(QStringLiteral("club_member_count"))))));
         circle.setRoleType(NumberText::intValue(QuenvarDB::valueToString2(row.value(QStringLiteral("role_type")))));

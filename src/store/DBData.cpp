@@ -40,10 +40,6 @@ QString normalisedDateTime(const QVariant& value)
     return valid ? text : QString();
 }
 
-QString textOf(const QVariant& value)
-{
-    return NumberText::describe(QuenvarDB::valueToString(value));
-}
 
 } // namespace
 
@@ -359,7 +355,7 @@ QVariantList DBData::findUserDataWithFieldForChartRows(const QString& startDay, 
             .arg(column),
         {userId, startDay, QuenvarDB::theNextDayForChart(endDay)});
     while (rs.next()) {
-        rows.append(QVariantMap{{QStringLiteral("value"), textOf(rs.stringForColumnIndex(0))},
+        rows.append(QVariantMap{{QStringLiteral("value"), QuenvarDB::valueToText(rs.stringForColumnIndex(0))},
                                 {QStringLiteral("date"), rs.stringForColumnIndex(1)}});
     }
     return rows;
@@ -376,7 +372,7 @@ QVariantList DBData::findUserDataForHistory(const QString& userId)
     while (rs.next()) {
         QVariantMap row;
         for (const QString& key : keys)
-            row.insert(key, textOf(rs.stringForColumn(key)));
+            row.insert(key, QuenvarDB::valueToText(rs.stringForColumn(key)));
         rows.append(row);
     }
     return rows;

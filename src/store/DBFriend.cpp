@@ -5,18 +5,14 @@
 
 namespace {
 
-const QStringList kColumns{"user_id", "user_name", "account_name", "avatar", "category_ico", "birthday",
+const QStringList kFriendColumns{"user_id", "user_name", "account_name", "avatar", "category_ico", "birthday",
                            "height", "email", "phone", "gender", "sign", "remark", "role_type",
                            "waistline", "hip", "username_im"};
 
-QString text(const QVariant& value)
-{
-    return NumberText::describe(QuenvarDB::valueToString(value));
-}
 
 } // namespace
 
-DBFriend::DBFriend() : RelationTable(QStringLiteral("Friend"), QStringLiteral("user_id"), kColumns) {}
+DBFriend::DBFriend() : RelationTable(QStringLiteral("Friend"), QStringLiteral("user_id"), kFriendColumns) {}
 
 QVariantList DBFriend::paramsWithOutNullValue(const Friend& p)
 {
@@ -48,17 +44,17 @@ QList<Friend> DBFriend::getAllFriends() const
     QList<Friend> friends;
     for (const QVariantMap& row : rows()) {
         Friend person;
-        person.setUserId(text(row.value(QStringLiteral("user_id"))));
-        person.setUserName(text(row.value(QStringLiteral("user_name"))));
-        person.setAccountName(text(row.value(QStringLiteral("account_name"))));
-        person.setAvatar(text(row.value(QStringLiteral("avatar"))));
-        person.setCategoryIco(text(row.value(QStringLiteral("category_ico"))));
-        person.setBirthday(text(row.value(QStringLiteral("birthday"))));
-        person.setEmail(text(row.value(QStringLiteral("email"))));
-        person.setPhone(text(row.value(QStringLiteral("phone"))));
-        person.setSign(text(row.value(QStringLiteral("sign"))));
-        person.setRemark(text(row.value(QStringLiteral("remark"))));
-        person.setUsernameIm(text(row.value(QStringLiteral("username_im"))));
+        person.setUserId(QuenvarDB::valueToText(row.value(QStringLiteral("user_id"))));
+        person.setUserName(QuenvarDB::valueToText(row.value(QStringLiteral("user_name"))));
+        person.setAccountName(QuenvarDB::valueToText(row.value(QStringLiteral("account_name"))));
+        person.setAvatar(QuenvarDB::valueToText(row.value(QStringLiteral("avatar"))));
+        person.setCategoryIco(QuenvarDB::valueToText(row.value(QStringLiteral("category_ico"))));
+        person.setBirthday(QuenvarDB::valueToText(row.value(QStringLiteral("birthday"))));
+        person.setEmail(QuenvarDB::valueToText(row.value(QStringLiteral("email"))));
+        person.setPhone(QuenvarDB::valueToText(row.value(QStringLiteral("phone"))));
+        person.setSign(QuenvarDB::valueToText(row.value(QStringLiteral("sign"))));
+        person.setRemark(QuenvarDB::valueToText(row.value(QStringLiteral("remark"))));
+        person.setUsernameIm(QuenvarDB::valueToText(row.value(QStringLiteral("username_im"))));
         person.setHeight(NumberText::intValue(QuenvarDB::valueToString0(row.value(QStringLiteral("height")))));
         person.setGender(NumberText::intValue(row.value(QStringLiteral("gender"))));
         person.setRoleType(NumberText::intValue(row.value(QStringLiteral("role_type"))));

@@ -5,17 +5,13 @@
 
 namespace {
 
-const QStringList kColumns{"user_id", "account_name", "avatar", "role_type", "category_ico", "star_rating",
+const QStringList kExpertColumns{"user_id", "account_name", "avatar", "role_type", "category_ico", "star_rating",
                            "username_im"};
 
-QString text(const QVariant& value)
-{
-    return NumberText::describe(QuenvarDB::valueToString(value));
-}
 
 } // namespace
 
-DBHealthExpert::DBHealthExpert() : RelationTable(QStringLiteral("HealthExpert"), QStringLiteral("user_id"), kColumns) {}
+DBHealthExpert::DBHealthExpert() : RelationTable(QStringLiteral("HealthExpert"), QStringLiteral("user_id"), kExpertColumns) {}
 
 QVariantList DBHealthExpert::paramsWithOutNullValue(const HealthExpert& e)
 {
@@ -45,11 +41,11 @@ QList<HealthExpert> DBHealthExpert::getAllHealthExperts() const
     QList<HealthExpert> experts;
     for (const QVariantMap& row : rows()) {
         HealthExpert expert;
-        expert.setUserId(text(row.value(QStringLiteral("user_id"))));
-        expert.setAccountName(text(row.value(QStringLiteral("account_name"))));
-        expert.setAvatar(text(row.value(QStringLiteral("avatar"))));
-        expert.setCategoryIco(text(row.value(QStringLiteral("category_ico"))));
-        expert.setUsernameIm(text(row.value(QStringLiteral("username_im"))));
+        expert.setUserId(QuenvarDB::valueToText(row.value(QStringLiteral("user_id"))));
+        expert.setAccountName(QuenvarDB::valueToText(row.value(QStringLiteral("account_name"))));
+        expert.setAvatar(QuenvarDB::valueToText(row.value(QStringLiteral("avatar"))));
+        expert.setCategoryIco(QuenvarDB::valueToText(row.value(QStringLiteral("category_ico"))));
+        expert.setUsernameIm(QuenvarDB::valueToText(row.value(QStringLiteral("username_im"))));
         expert.setRoleType(NumberText::intValue(QuenvarDB::valueToString1(row.value(QStringLiteral("role_type")))));
         expert.setStarRating(
             NumberText::floatValue(QuenvarDB::valueToString1(row.value(QStringLiteral("star_rating")))));

@@ -41,10 +41,6 @@ bool hasValue(const QVariant& value)
     return value.isValid() && !NullMarker::is(value);
 }
 
-QString text(const QVariant& value)
-{
-    return NumberText::describe(QuenvarDB::valueToString(value));
-}
 
 // Server ids compare in their "%d" form, so "0123" and 123 are one person.
 QString serverIdKey(const QVariant& serverId)
@@ -170,14 +166,14 @@ QString DBUser::getUserSession()
     const QString ownerId = QStringLiteral("1");
     const QVariantMap owner = findWithUid(ownerId);
     // No owner, no session: requests then leave the key out instead of sending it empty.
-    if (text(owner.value(kId)) != ownerId)
+    if (QuenvarDB::valueToText(owner.value(kId)) != ownerId)
         return QString();
-    return text(owner.value(QStringLiteral("terminal_user_session_key")));
+    return QuenvarDB::valueToText(owner.value(QStringLiteral("terminal_user_session_key")));
 }
 
 QString DBUser::getUserServerID()
 {
-    return text(findWithUid(QStringLiteral("1")).value(kServerId));
+    return QuenvarDB::valueToText(findWithUid(QStringLiteral("1")).value(kServerId));
 }
 
 QVariantList DBUser::shortRecords(const QString& sql)
@@ -312,7 +308,7 @@ void DBUser::mergeWithUserGoal(const QVariantMap& record)
         {QuenvarDB::valueToString(record.value(QStringLiteral("current_goal_weight"))),
          QuenvarDB::valueToString(record.value(QStringLiteral("weight_goal"))),
          QuenvarDB::valueToString(record.value(QStringLiteral("weight_goal_date"))),
-         text(record.value(kId))});
+         QuenvarDB::valueToText(record.value(kId))});
 }
 
 void DBUser::mergeWithUserPassword(const QString&, const QString& uid)

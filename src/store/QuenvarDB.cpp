@@ -301,6 +301,7 @@ bool QuenvarDB::isDBNull(const QVariant& value)
 }
 
 QVariant QuenvarDB::valueToString(const QVariant& value) { return defaulted(value, QStringLiteral("")); }
+QString QuenvarDB::valueToText(const QVariant& value) { return NumberText::describe(valueToString(value)); }
 QVariant QuenvarDB::valueToString0(const QVariant& value) { return defaulted(value, QStringLiteral("0")); }
 QVariant QuenvarDB::valueToString1(const QVariant& value) { return defaulted(value, QStringLiteral("1")); }
 QVariant QuenvarDB::valueToString2(const QVariant& value) { return defaulted(value, QStringLiteral("2")); }

@@ -31,6 +31,8 @@ public:
     static QVariant nilFilter(const QVariant& value);
     static bool isDBNull(const QVariant& value);
     static QVariant valueToString(const QVariant& value);
+    // A stored cell as text: null and missing cells read as "".
+    static QString valueToText(const QVariant& value);
     static QVariant valueToString0(const QVariant& value);
     static QVariant valueToString1(const QVariant& value);
     static QVariant valueToString2(const QVariant& value);

@@ -16,9 +16,9 @@
 
 namespace {
 
-const QString kCodePath = QStringLiteral("/api/v5/users/identifying_code.json");
+const QString kRegisterCodePath = QStringLiteral("/api/v5/users/identifying_code.json");
 const QString kSignUpPath = QStringLiteral("/api/v5/users/second_user_sign_up");
-const QString kPhone = QStringLiteral("13700137000");
+const QString kRegisterPhone = QStringLiteral("13700137000");
 
 QString text(const char* key)
 {
@@ -37,14 +37,14 @@ QVariantMap signUpReply(int serverId, const QString& nickName)
 {
     return {{"user",
              QVariantMap{{"id", serverId},
-                         {"user_name", kPhone},
+                         {"user_name", kRegisterPhone},
                          {"user_profile", QVariantMap{{"id", 88},
                                                       {"nick_name", nickName},
                                                       {"account_name", "xiaohong"},
                                                       {"height", 160},
                                                       {"gender", 0},
                                                       {"birthday", "1995-02-03"},
-                                                      {"user", QVariantMap{{"id", serverId}, {"user_name", kPhone}}}}}}}};
+                                                      {"user", QVariantMap{{"id", serverId}, {"user_name", kRegisterPhone}}}}}}}};
 }
 
 class BRegisterTest : public AccountScreenTest
@@ -56,7 +56,7 @@ protected:
         VerificationCodeFlow::setTimings({0, 3600 * 1000, 15000});
         DBUser().saveUserInfo({{"serverID", "1024"}, {"nick_name", "王小明"}, {"terminal_user_session_key", "s3ss10n"}}, 0);
         DBUser().saveUserInfo({{"serverID", "2048"}, {"nick_name", "小红"}, {"height", "160"}}, 1);
-        server->on("GET", kCodePath, ScriptedReply::envelope(20000, QVariantMap()));
+        server->on("GET", kRegisterCodePath, ScriptedReply::envelope(20000, QVariantMap()));
         server->on("POST", "/api/v5/users/save_mob_com_sms.json", ScriptedReply::envelope(20000, QVariantMap()));
         page = pushOnStack(new BRegisterViewController(member()));
         row = CodeRowDriver(page->codeFlow(), TestUi::find<QLineEdit>(page, "accountTextField"),
@@ -68,7 +68,7 @@ protected:
 
     void obtainCode()
     {
-        row.askForCode(kPhone);
+        row.askForCode(kRegisterPhone);
         row.typeCode(SmsCodeClient::lastCode());
     }
 
@@ -98,9 +98,9 @@ TEST_F(BRegisterTest, FormChecksNumberNameCodeAndItsMatchInThatOrder)
         const char* key;
     } cases[] = {
         {"", "", "", "BRegisterViewController_noaccount"},
-        {kPhone, "", "", "BRegisterViewController_nousername"},
-        {kPhone, "xiaohong", "", "BRegisterViewController_nocode"},
-        {kPhone, "xiaohong", "1234", "BRegisterViewController_errorcode"},
+        {kRegisterPhone, "", "", "BRegisterViewController_nousername"},
+        {kRegisterPhone, "xiaohong", "", "BRegisterViewController_nocode"},
+        {kRegisterPhone, "xiaohong", "1234", "BRegisterViewController_errorcode"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -125,7 +125,7 @@ TEST_F(BRegisterTest, CodeRowUsesTheMemberPagesTextsAndSendType)
     EXPECT_EQ(alertMessage(), text("BRegisterViewController_errorphone")) << "no e-mail road here";
     dismissAlerts();
 
-    row.askForCode(kPhone);
+    row.askForCode(kRegisterPhone);
     EXPECT_EQ(server->lastRequest().field("send_type"), "1");
     EXPECT_EQ(row.button->title(), AccountTexts::secondsText("RegisterViewController_seconds", 60));
     row.flow->tickDown();
@@ -134,8 +134,8 @@ TEST_F(BRegisterTest, CodeRowUsesTheMemberPagesTextsAndSendType)
     EXPECT_EQ(row.button->title(), text("BRegisterViewController_getAgain"));
 
     // A later code refused by the server: its words as they come, even English ones.
-    server->on("GET", kCodePath, ScriptedReply::envelope(40007, QVariant(), "SMS quota exceeded"));
-    row.askForCode(kPhone);
+    server->on("GET", kRegisterCodePath, ScriptedReply::envelope(40007, QVariant(), "SMS quota exceeded"));
+    row.askForCode(kRegisterPhone);
     EXPECT_EQ(server->lastRequest().field("send_type"), "1");
     EXPECT_EQ(server->lastRequest().field("server_type"), "1");
     EXPECT_EQ(alertMessage(), "SMS quota exceeded");
@@ -156,7 +156,7 @@ TEST_F(BRegisterTest, RegistrationTurnsTheMembersRowIntoAnAccount)
     ASSERT_EQ(signUps().size(), 1);
     const RecordedRequest request = signUps().first();
     const QList<QPair<QString, QString>> expected{
-        {"login", kPhone}, {"password", "p4ss"}, {"account_name", "xiaohong"}, {"nick_name", "小红"},
+        {"login", kRegisterPhone}, {"password", "p4ss"}, {"account_name", "xiaohong"}, {"nick_name", "小红"},
         {"gender", "0"}, {"height", "160"}, {"birthday", "1995-02-03"}, {"waistline", "70"}, {"hip", "90"},
         {"terminal_user_session_key", "s3ss10n"}, {"user_profile_id", "88"}, {"second_user_id", "2048"},
         {"avatar_have_flag", "0"}};
@@ -166,7 +166,7 @@ TEST_F(BRegisterTest, RegistrationTurnsTheMembersRowIntoAnAccount)
     const QVariantMap row2048 = DBUser().findWithServerId("2048");
     EXPECT_EQ(row2048.value("usertype"), QVariant("2"));
     EXPECT_EQ(row2048.value("account_name"), QVariant("xiaohong"));
-    EXPECT_EQ(row2048.value("user_name"), QVariant(kPhone));
+    EXPECT_EQ(row2048.value("user_name"), QVariant(kRegisterPhone));
     EXPECT_EQ(row2048.value("password"), QVariant(""));
     EXPECT_EQ(QuenvarUserDefault::GetCurrentUserInfo().value("id"), row2048.value("id"));
     EXPECT_EQ(alertMessage(), text("BRegisterViewController_regSuccess"));

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kSignIn = QStringLiteral("/api/v5/users/sign_in.json");
+const QString kSignInPath = QStringLiteral("/api/v5/users/sign_in.json");
 
 UserDefaults& defaults()
 {
@@ -61,7 +61,7 @@ protected:
         TestUi::tap(TestUi::find<Button>(screen, "loginBtn"));
     }
 
-    void answerSignIn(const ScriptedReply& reply) { server->on("POST", kSignIn, reply); }
+    void answerSignIn(const ScriptedReply& reply) { server->on("POST", kSignInPath, reply); }
 
     ChoiceViewController* screen = nullptr;
 };

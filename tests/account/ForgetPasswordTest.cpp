@@ -12,9 +12,9 @@
 
 namespace {
 
-const QString kCodePath = QStringLiteral("/api/v5/users/identifying_code.json");
+const QString kForgetCodePath = QStringLiteral("/api/v5/users/identifying_code.json");
 const QString kResetPath = QStringLiteral("/api/v5/users/reset_password.json");
-const QString kPhone = QStringLiteral("13800138000");
+const QString kForgetPhone = QStringLiteral("13800138000");
 
 class ForgetPasswordTest : public AccountScreenTest
 {
@@ -23,7 +23,7 @@ protected:
     {
         AccountScreenTest::SetUp();
         VerificationCodeFlow::setTimings({0, 3600 * 1000, 15000});
-        server->on("GET", kCodePath, ScriptedReply::envelope(20000, QVariantMap()));
+        server->on("GET", kForgetCodePath, ScriptedReply::envelope(20000, QVariantMap()));
         server->on("POST", "/api/v5/users/save_mob_com_sms.json", ScriptedReply::envelope(20000, QVariantMap()));
         UserDefaults::standard().setObject("13900139000", "DefaultShowEmail");
         page = pushOnStack(new ForgetPasswordViewController);
@@ -34,7 +34,7 @@ protected:
     }
 
     // A code texted to the number and typed back.
-    QString obtainCode(const QString& number = kPhone)
+    QString obtainCode(const QString& number = kForgetPhone)
     {
         row.askForCode(number);
         const QString code = SmsCodeClient::lastCode();
@@ -76,8 +76,8 @@ TEST_F(ForgetPasswordTest, ConfirmChecksAccountThenCodeThenItsMatch)
     } cases[] = {
         {"", "", "账号不能为空"},
         {"", "1234", "账号不能为空"},
-        {kPhone, "", "验证码不能为空"},
-        {kPhone, "1234", "验证码错误"},  // no code was asked for
+        {kForgetPhone, "", "验证码不能为空"},
+        {kForgetPhone, "1234", "验证码错误"},  // no code was asked for
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -104,7 +104,7 @@ TEST_F(ForgetPasswordTest, ResetSendsAccountCodeAndPasswordThenCloses)
     ASSERT_EQ(resetRequests().size(), 1);
     const RecordedRequest reset = resetRequests().first();
     EXPECT_EQ(reset.verb, "PUT");
-    EXPECT_EQ(reset.field("login"), kPhone);
+    EXPECT_EQ(reset.field("login"), kForgetPhone);
     EXPECT_EQ(reset.field("code"), code);
     EXPECT_EQ(reset.field("password"), "n3w-pass");
     EXPECT_EQ(AlertView::topAlert()->title(), "温馨提示");

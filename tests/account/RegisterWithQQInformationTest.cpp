@@ -14,9 +14,9 @@
 
 namespace {
 
-const QString kCodePath = QStringLiteral("/api/v5/users/identifying_code.json");
+const QString kQQCodePath = QStringLiteral("/api/v5/users/identifying_code.json");
 const QString kBindPath = QStringLiteral("/api/v5/users/bind_phone.json");
-const QString kPhone = QStringLiteral("13600136000");
+const QString kQQPhone = QStringLiteral("13600136000");
 
 class RegisterWithQQInformationTest : public AccountScreenTest
 {
@@ -28,7 +28,7 @@ protected:
         DBUser().saveUserInfo({{"serverID", "1024"}, {"nick_name", "小鱼"}, {"terminal_user_session_key", "s3ss10n"}}, 0);
         QuenvarUserDefault::SaveCurrentUser(DBUser().findWithUid("1"));
         ThirdPartyLogin::saveQQLoginInformation({{"saveQQLoginOpenId", "OPENID-9"}});
-        server->on("GET", kCodePath, ScriptedReply::envelope(20000, QVariantMap()));
+        server->on("GET", kQQCodePath, ScriptedReply::envelope(20000, QVariantMap()));
         server->on("POST", "/api/v5/users/save_mob_com_sms.json", ScriptedReply::envelope(20000, QVariantMap()));
         page = pushOnStack(new RegisterWithQQInformationViewController);
         row = CodeRowDriver(page->codeFlow(), TestUi::find<QLineEdit>(page, "accountTextField"),
@@ -61,8 +61,8 @@ TEST_F(RegisterWithQQInformationTest, ChecksBeforeSending)
         QString phone, code, message;
     } cases[] = {
         {"", "", "用户名不能为空！"},
-        {kPhone, "", "请输入验证码！"},
-        {kPhone, "1234", "验证码错误！"},
+        {kQQPhone, "", "请输入验证码！"},
+        {kQQPhone, "1234", "验证码错误！"},
     };
     for (const auto& c : cases) {
         row.account->setText(c.phone);
@@ -78,7 +78,7 @@ TEST_F(RegisterWithQQInformationTest, ChecksBeforeSending)
 TEST_F(RegisterWithQQInformationTest, BindingGivesTheOwnerThePhoneAsUserName)
 {
     server->on("POST", kBindPath, ScriptedReply::envelope(20000, QVariant()).after(200));
-    row.askForCode(kPhone);
+    row.askForCode(kQQPhone);
     EXPECT_EQ(server->lastRequest().field("send_type"), "1");
     row.typeCode(SmsCodeClient::lastCode());
     password->setText("p4ss");
@@ -99,27 +99,27 @@ TEST_F(RegisterWithQQInformationTest, BindingGivesTheOwnerThePhoneAsUserName)
             binds << r;
     ASSERT_EQ(binds.size(), 1);
     EXPECT_EQ(binds.first().field("user_id"), "1024");
-    EXPECT_EQ(binds.first().field("login"), kPhone);
+    EXPECT_EQ(binds.first().field("login"), kQQPhone);
     EXPECT_EQ(binds.first().field("password"), "p4ss");
     EXPECT_EQ(binds.first().field("qq_openid"), "OPENID-9");
     EXPECT_EQ(binds.first().field("terminal_user_session_key"), "s3ss10n");
 
     const QVariantMap owner = DBUser().findWithUid("1");
-    EXPECT_EQ(owner.value("user_name"), QVariant(kPhone));
+    EXPECT_EQ(owner.value("user_name"), QVariant(kQQPhone));
     EXPECT_EQ(owner.value("password"), QVariant(""));
-    EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("user_name"), QVariant(kPhone));
+    EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("user_name"), QVariant(kQQPhone));
 }
 
 TEST_F(RegisterWithQQInformationTest, RefusalKeepsEverything)
 {
     server->on("POST", kBindPath, ScriptedReply::envelope(40009, QVariant(), "该手机号已绑定"));
-    row.askForCode(kPhone);
+    row.askForCode(kQQPhone);
     row.typeCode(SmsCodeClient::lastCode());
     confirm();
     ASSERT_TRUE(waitUntil([&] { return AlertView::topAlert() != nullptr; }));
     EXPECT_EQ(alertMessage(), "该手机号已绑定");
     EXPECT_FALSE(page->codeFlow()->isBusy());
-    EXPECT_NE(DBUser().findWithUid("1").value("user_name"), QVariant(kPhone));
+    EXPECT_NE(DBUser().findWithUid("1").value("user_name"), QVariant(kQQPhone));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace L = HistoryRowLayout;
+namespace RowLayout = HistoryRowLayout;
 using V = HistoryIndicatorValues;
 using Band = HistoryIndicatorValues::AgeBand;
 using Action = HistoryRowLayout::AgeAction;
@@ -29,18 +29,18 @@ TEST(HistoryRowLayoutTest, RowsAndHeightByScaleType)
         {8, 10, V::Weight, 436, 524},   {11, 10, V::Weight, 436, 524},
     };
     for (const LayoutCase& c : cases) {
-        const QList<V::Row> rows = L::rowsForScaleType(c.scaleType);
+        const QList<V::Row> rows = RowLayout::rowsForScaleType(c.scaleType);
         EXPECT_EQ(rows.size(), c.rows) << c.scaleType;
         EXPECT_EQ(rows.first(), c.first) << c.scaleType;
         EXPECT_EQ(rows.last(), V::BodyAge) << c.scaleType;  // the waist-hip row hangs below it
-        EXPECT_EQ(L::contentHeight(c.scaleType, false), c.smallHeight) << c.scaleType;
-        EXPECT_EQ(L::contentHeight(c.scaleType, true), c.fourInchHeight) << c.scaleType;
+        EXPECT_EQ(RowLayout::contentHeight(c.scaleType, false), c.smallHeight) << c.scaleType;
+        EXPECT_EQ(RowLayout::contentHeight(c.scaleType, true), c.fourInchHeight) << c.scaleType;
     }
-    EXPECT_EQ(L::rowsForScaleType(2).at(1), V::Weight);
+    EXPECT_EQ(RowLayout::rowsForScaleType(2).at(1), V::Weight);
     // Twelve rows of scale type 1 on a small screen: the last at y 442.
-    EXPECT_EQ(L::rowY(12, 6), 442);
-    EXPECT_EQ(L::rowY(1, 0), 80);
-    EXPECT_EQ(L::rowY(1, 6), 68);
+    EXPECT_EQ(RowLayout::rowY(12, 6), 442);
+    EXPECT_EQ(RowLayout::rowY(1, 0), 80);
+    EXPECT_EQ(RowLayout::rowY(1, 6), 68);
 }
 
 TEST(HistoryRowLayoutTest, AgeBandsDimTheRowsThatDoNotApply)
@@ -61,10 +61,10 @@ TEST(HistoryRowLayoutTest, AgeBandsDimTheRowsThatDoNotApply)
         {V::BoneMass, Action::Dim, Action::Dim, Action::Dim, Action::Restore},
     };
     for (const AgeCase& c : cases) {
-        EXPECT_EQ(L::ageAction(c.row, Band::Baby), c.baby) << c.row;
-        EXPECT_EQ(L::ageAction(c.row, Band::Child), c.child) << c.row;
-        EXPECT_EQ(L::ageAction(c.row, Band::Teenager), c.teenager) << c.row;
-        EXPECT_EQ(L::ageAction(c.row, Band::Adult), c.adult) << c.row;
+        EXPECT_EQ(RowLayout::ageAction(c.row, Band::Baby), c.baby) << c.row;
+        EXPECT_EQ(RowLayout::ageAction(c.row, Band::Child), c.child) << c.row;
+        EXPECT_EQ(RowLayout::ageAction(c.row, Band::Teenager), c.teenager) << c.row;
+        EXPECT_EQ(RowLayout::ageAction(c.row, Band::Adult), c.adult) << c.row;
     }
     // The bands by age: 10 is a child, 11 and 17 teenagers, 18 an adult; a baby at any age.
     const QStringList adultEntry(26);

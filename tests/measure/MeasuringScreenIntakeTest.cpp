@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString uploadPath = QStringLiteral("/api/v5/measurements/synchronize.json");
+const QString intakeUploadPath = QStringLiteral("/api/v5/measurements/synchronize.json");
 const QString downloadPath = QStringLiteral("/api/v5/measurements.json");
 
 ScriptedReply uploadReply(const QString& dataId, const QString& time)
@@ -54,7 +54,7 @@ protected:
         intake->requestHealthAuthorization();
         drain(store);
         server->on("GET", downloadPath, ScriptedReply::envelope(20000, QVariantMap{{"measurements", QVariant()}}));
-        server->on("POST", uploadPath, uploadReply("901", "2015-06-01 08:30:12"));
+        server->on("POST", intakeUploadPath, uploadReply("901", "2015-06-01 08:30:12"));
     }
 
     HealthStore store;

@@ -8,8 +8,8 @@
 
 namespace {
 
-const QString kA = QStringLiteral("C8:FD:19:A1:B2:C3");
-const QString kB = QStringLiteral("0C:B2:B7:12:34:56");
+const QString kNewA = QStringLiteral("C8:FD:19:A1:B2:C3");
+const QString kNewB = QStringLiteral("0C:B2:B7:12:34:56");
 
 class AddNewDevicePageTest : public DeviceScreenFixture
 {
@@ -74,21 +74,21 @@ TEST_F(AddNewDevicePageTest, WithoutAReportedScaleATapShowsAHintForAWhile)
 
 TEST_F(AddNewDevicePageTest, AReportedScaleIsAddedFirstUnlessItIsThereAlready)
 {
-    bind(kA, "3");
+    bind(kNewA, "3");
     openPage();
-    const QVariantMap reported{{"mac", kB}, {"scale_type", "10"}};
+    const QVariantMap reported{{"mac", kNewB}, {"scale_type", "10"}};
 
-    page->getNewDevice({{"mac", kA}});
+    page->getNewDevice({{"mac", kNewA}});
     tapBind();
     EXPECT_EQ(alertMessages(), QStringList({"该设备已添加过了"}));
-    EXPECT_EQ(boundAddresses(), QStringList({kA}));
+    EXPECT_EQ(boundAddresses(), QStringList({kNewA}));
     dismissAlerts();
 
     page->getNewDevice(reported);
     tapBind();
     EXPECT_EQ(alertMessages(), QStringList({"设备添加成功"}));
     EXPECT_EQ(boundScales().first().toMap(), reported);
-    EXPECT_EQ(boundAddresses(), QStringList({kB, kA}));
+    EXPECT_EQ(boundAddresses(), QStringList({kNewB, kNewA}));
     EXPECT_FALSE(central->isScanning()) << "the link stops once the scale is added";
     EXPECT_TRUE(server->requests().isEmpty()) << "the server is not asked";
     dismissAlerts();

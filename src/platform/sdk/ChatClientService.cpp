@@ -15,7 +15,7 @@ namespace {
 
 const int kIterations = 10000;
 
-QString storePath()
+QString chatStorePath()
 {
     return AppHome::filePath(QStringLiteral("chat/service.json"));
 }
@@ -61,7 +61,7 @@ QVariantMap section(const QVariantMap& state, const char* name)
 
 QVariantMap ChatClientService::load() const
 {
-    QFile file(storePath());
+    QFile file(chatStorePath());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return Json::parse(file.readAll()).toMap();
@@ -69,8 +69,8 @@ QVariantMap ChatClientService::load() const
 
 void ChatClientService::save(const QVariantMap& state)
 {
-    QDir().mkpath(QFileInfo(storePath()).absolutePath());
-    QSaveFile file(storePath());
+    QDir().mkpath(QFileInfo(chatStorePath()).absolutePath());
+    QSaveFile file(chatStorePath());
     if (!file.open(QIODevice::WriteOnly))
         return;
     file.write(Json::serialize(state));

@@ -3,36 +3,36 @@
 #include "platform/foundation/MainQueue.h"
 
 namespace {
-struct State {
+struct PushState {
     bool setUp = false;
     int types = 0;
     QByteArray token;
     QString alias;
     int aliasRequests = 0;
 };
-State& state()
+PushState& pushState()
 {
-    static State s;
+    static PushState s;
     return s;
 }
 } // namespace
 
-void PushClient::registerForRemoteNotificationTypes(int types) { state().types = types; }
-void PushClient::setupWithOption(const QVariantMap&) { state().setUp = true; }
-void PushClient::registerDeviceToken(const QByteArray& token) { state().token = token; }
+void PushClient::registerForRemoteNotificationTypes(int types) { pushState().types = types; }
+void PushClient::setupWithOption(const QVariantMap&) { pushState().setUp = true; }
+void PushClient::registerDeviceToken(const QByteArray& token) { pushState().token = token; }
 void PushClient::handleRemoteNotification(const QVariantMap&) {}
 
 void PushClient::setAlias(const QString& alias, AliasCallback callback)
 {
-    state().alias = alias;
-    ++state().aliasRequests;
+    pushState().alias = alias;
+    ++pushState().aliasRequests;
     if (callback)
         MainQueue::post([callback, alias] { callback(0, {}, alias); });
 }
 
-bool PushClient::isSetUp() { return state().setUp; }
-int PushClient::registeredTypes() { return state().types; }
-QByteArray PushClient::deviceToken() { return state().token; }
-QString PushClient::alias() { return state().alias; }
-int PushClient::aliasRequests() { return state().aliasRequests; }
-void PushClient::reset() { state() = State(); }
+bool PushClient::isSetUp() { return pushState().setUp; }
+int PushClient::registeredTypes() { return pushState().types; }
+QByteArray PushClient::deviceToken() { return pushState().token; }
+QString PushClient::alias() { return pushState().alias; }
+int PushClient::aliasRequests() { return pushState().aliasRequests; }
+void PushClient::reset() { pushState() = PushState(); }

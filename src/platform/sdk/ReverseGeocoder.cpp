@@ -7,16 +7,16 @@
 #include <QMetaObject>
 
 namespace {
-struct State {
+struct GeocoderState {
     QStringList script;
     QList<QGeoCoordinate> calls;
 };
 
-State& state()
+GeocoderState& geocoderState()
 {
-    static State s;
+    static GeocoderState s;
     static const bool reset = [] {
-        AppHome::addResetHandler([] { s = State(); });
+        AppHome::addResetHandler([] { s = GeocoderState(); });
         return true;
     }();
     Q_UNUSED(reset);
@@ -26,9 +26,9 @@ State& state()
 
 void ReverseGeocoder::reverseGeocodeLocation(const QGeoCoordinate& location, Completion completion)
 {
-    state().calls.append(location);
-    const QString name = !state().script.isEmpty()
-                             ? state().script.takeFirst()
+    geocoderState().calls.append(location);
+    const QString name = !geocoderState().script.isEmpty()
+                             ? geocoderState().script.takeFirst()
                              : AppSettings::value(QStringLiteral("sim-placemark"), QStringLiteral("QUENVAR_SIM_PLACEMARK"));
     QList<Placemark> found;
     QString error;
@@ -46,10 +46,10 @@ void ReverseGeocoder::reverseGeocodeLocation(const QGeoCoordinate& location, Com
 
 void ReverseGeocoder::scriptAnswers(const QStringList& names)
 {
-    state().script = names;
+    geocoderState().script = names;
 }
 
 QList<QGeoCoordinate> ReverseGeocoder::recordedCalls()
 {
-    return state().calls;
+    return geocoderState().calls;
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct State {
+struct SmsState {
     QString appKey;
     QString phone;
     QString zone;
@@ -21,12 +21,12 @@ struct State {
     QList<std::function<void()>> heldAnswers;
 };
 
-State& state()
+SmsState& smsState()
 {
-    static State* s = [] {
-        auto* created = new State;
+    static SmsState* s = [] {
+        auto* created = new SmsState;
         // Each test home starts with a client that has sent nothing.
-        AppHome::addResetHandler([created] { *created = State(); });
+        AppHome::addResetHandler([created] { *created = SmsState(); });
         return created;
     }();
     return *s;
@@ -34,8 +34,8 @@ State& state()
 
 void answerSend(std::function<void()> answer)
 {
-    if (state().held)
-        state().heldAnswers.append(std::move(answer));
+    if (smsState().held)
+        smsState().heldAnswers.append(std::move(answer));
     else
         MainQueue::post(std::move(answer));
 }
@@ -44,18 +44,18 @@ void answerSend(std::function<void()> answer)
 
 void SmsCodeClient::registerApp(const QString& appKey, const QString&)
 {
-    state().appKey = appKey;
+    smsState().appKey = appKey;
 }
 
 QString SmsCodeClient::appKey()
 {
-    return state().appKey;
+    return smsState().appKey;
 }
 
 void SmsCodeClient::getVerificationCodeBySMSWithPhone(const QString& phone, const QString& zone,
                                                       SendCompletion completion)
 {
-    State& s = state();
+    SmsState& s = smsState();
     ++s.sends;
     const std::optional<QString> error =
         s.failure.isEmpty() ? std::nullopt : std::optional<QString>(s.failure);
@@ -74,33 +74,33 @@ void SmsCodeClient::getVerificationCodeBySMSWithPhone(const QString& phone, cons
 
 void SmsCodeClient::commitVerificationCode(const QString& code, CommitCompletion completion)
 {
-    ++state().commits;
-    const bool right = !state().code.isEmpty() && code == state().code;
+    ++smsState().commits;
+    const bool right = !smsState().code.isEmpty() && code == smsState().code;
     MainQueue::post([completion, right] {
         if (completion)
             completion(right ? stateAccepted : stateWrongCode);
     });
 }
 
-QString SmsCodeClient::lastPhone() { return state().phone; }
-QString SmsCodeClient::lastZone() { return state().zone; }
-QString SmsCodeClient::lastCode() { return state().code; }
-int SmsCodeClient::sendRequests() { return state().sends; }
-int SmsCodeClient::commitRequests() { return state().commits; }
+QString SmsCodeClient::lastPhone() { return smsState().phone; }
+QString SmsCodeClient::lastZone() { return smsState().zone; }
+QString SmsCodeClient::lastCode() { return smsState().code; }
+int SmsCodeClient::sendRequests() { return smsState().sends; }
+int SmsCodeClient::commitRequests() { return smsState().commits; }
 
 void SmsCodeClient::setSendFailure(const QString& error)
 {
-    state().failure = error;
+    smsState().failure = error;
 }
 
 void SmsCodeClient::setSendAnswersHeld(bool held)
 {
-    state().held = held;
+    smsState().held = held;
 }
 
 void SmsCodeClient::releaseHeldSendAnswers()
 {
-    const QList<std::function<void()>> answers = std::exchange(state().heldAnswers, {});
+    const QList<std::function<void()>> answers = std::exchange(smsState().heldAnswers, {});
     for (const auto& answer : answers)
         MainQueue::post(answer);
 }

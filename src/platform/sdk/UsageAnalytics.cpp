@@ -1,21 +1,21 @@
 #include "platform/sdk/UsageAnalytics.h"
 
 namespace {
-struct State {
+struct AnalyticsState {
     bool started = false;
     QString appKey;
     int reportPolicy = 0;
     QString channelId;
     QList<UsageAnalytics::PageEvent> events;
 };
-State& state()
+AnalyticsState& analyticsState()
 {
-    static State s;
+    static AnalyticsState s;
     return s;
 }
 void record(UsageAnalytics::PageEvent::Kind kind, const QString& page)
 {
-    auto& events = state().events;
+    auto& events = analyticsState().events;
     events.append({kind, page});
     if (events.size() > UsageAnalytics::keptEvents)
         events.removeFirst();
@@ -24,18 +24,18 @@ void record(UsageAnalytics::PageEvent::Kind kind, const QString& page)
 
 void UsageAnalytics::startWithAppkey(const QString& appKey, int reportPolicy, const QString& channelId)
 {
-    state().started = true;
-    state().appKey = appKey;
-    state().reportPolicy = reportPolicy;
-    state().channelId = channelId;
+    analyticsState().started = true;
+    analyticsState().appKey = appKey;
+    analyticsState().reportPolicy = reportPolicy;
+    analyticsState().channelId = channelId;
 }
 
-bool UsageAnalytics::isStarted() { return state().started; }
-QString UsageAnalytics::appKey() { return state().appKey; }
+bool UsageAnalytics::isStarted() { return analyticsState().started; }
+QString UsageAnalytics::appKey() { return analyticsState().appKey; }
 
 void UsageAnalytics::beginLogPageView(const QString& page) { record(PageEvent::Kind::Begin, page); }
 void UsageAnalytics::endLogPageView(const QString& page) { record(PageEvent::Kind::End, page); }
 
-QList<UsageAnalytics::PageEvent> UsageAnalytics::recentPageEvents() { return state().events; }
-void UsageAnalytics::clearRecentPageEvents() { state().events.clear(); }
-void UsageAnalytics::reset() { state() = State(); }
+QList<UsageAnalytics::PageEvent> UsageAnalytics::recentPageEvents() { return analyticsState().events; }
+void UsageAnalytics::clearRecentPageEvents() { analyticsState().events.clear(); }
+void UsageAnalytics::reset() { analyticsState() = AnalyticsState(); }

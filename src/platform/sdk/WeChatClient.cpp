@@ -3,38 +3,38 @@
 #include <QUrlQuery>
 
 namespace {
-struct State {
+struct WeChatState {
     QString appId;
     QString description;
     int handled = 0;
 };
-State& state()
+WeChatState& weChatState()
 {
-    static State s;
+    static WeChatState s;
     return s;
 }
 } // namespace
 
 bool WeChatClient::registerApp(const QString& appId, const QString& description)
 {
-    state().appId = appId;
-    state().description = description;
+    weChatState().appId = appId;
+    weChatState().description = description;
     return !appId.isEmpty();
 }
 
-QString WeChatClient::appId() { return state().appId; }
-QString WeChatClient::appDescription() { return state().description; }
+QString WeChatClient::appId() { return weChatState().appId; }
+QString WeChatClient::appDescription() { return weChatState().description; }
 
 bool WeChatClient::isWeChatLink(const QUrl& url)
 {
-    return !state().appId.isEmpty() && url.scheme().compare(state().appId, Qt::CaseInsensitive) == 0;
+    return !weChatState().appId.isEmpty() && url.scheme().compare(weChatState().appId, Qt::CaseInsensitive) == 0;
 }
 
 bool WeChatClient::handleOpenURL(const QUrl& url, WeChatResponseDelegate* delegate)
 {
     if (!isWeChatLink(url))
         return false;
-    ++state().handled;
+    ++weChatState().handled;
     const QUrlQuery query(url);
     WeChatResponse response;
     response.errCode = query.queryItemValue(QStringLiteral("errCode")).toInt();
@@ -45,5 +45,5 @@ bool WeChatClient::handleOpenURL(const QUrl& url, WeChatResponseDelegate* delega
     return true;
 }
 
-int WeChatClient::handledLinks() { return state().handled; }
-void WeChatClient::reset() { state() = State(); }
+int WeChatClient::handledLinks() { return weChatState().handled; }
+void WeChatClient::reset() { weChatState() = WeChatState(); }

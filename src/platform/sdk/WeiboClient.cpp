@@ -5,13 +5,13 @@
 #include <QUrlQuery>
 
 namespace {
-struct State {
+struct WeiboState {
     QString appKey;
     int handled = 0;
 };
-State& state()
+WeiboState& weiboState()
 {
-    static State s;
+    static WeiboState s;
     return s;
 }
 
@@ -25,16 +25,16 @@ QVariantMap jsonDictionary(const QString& text)
 
 bool WeiboClient::registerApp(const QString& appKey)
 {
-    state().appKey = appKey;
+    weiboState().appKey = appKey;
     return !appKey.isEmpty();
 }
 
-QString WeiboClient::appKey() { return state().appKey; }
+QString WeiboClient::appKey() { return weiboState().appKey; }
 
 bool WeiboClient::isWeiboLink(const QUrl& url)
 {
-    return !state().appKey.isEmpty()
-           && url.scheme().compare(QStringLiteral("wb") + state().appKey, Qt::CaseInsensitive) == 0;
+    return !weiboState().appKey.isEmpty()
+           && url.scheme().compare(QStringLiteral("wb") + weiboState().appKey, Qt::CaseInsensitive) == 0;
 }
 
 WeiboResponse WeiboClient::responseFromLink(const QUrl& url)
@@ -59,11 +59,11 @@ bool WeiboClient::handleOpenURL(const QUrl& url, WeiboResponseDelegate* delegate
 {
     if (!isWeiboLink(url))
         return false;
-    ++state().handled;
+    ++weiboState().handled;
     if (delegate)
         delegate->didReceiveWeiboResponse(responseFromLink(url));
     return true;
 }
 
-int WeiboClient::handledLinks() { return state().handled; }
-void WeiboClient::reset() { state() = State(); }
+int WeiboClient::handledLinks() { return weiboState().handled; }
+void WeiboClient::reset() { weiboState() = WeiboState(); }

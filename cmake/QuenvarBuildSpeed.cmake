@@ -1,0 +1,43 @@
+# A clean build has to stay short on a two-core CI machine as the project grows. Developers and
+# CI build the same way, so a clash that a unity batch reveals shows up in everyone's build.
+#
+# Unity builds: a target's files compile in batches, so the Qt (and, in the tests, Google Test)
+# headers are parsed and their templates instantiated once per batch instead of once per file.
+# Names in anonymous namespaces and file-level statics must therefore be unique within a target.
+# Precompiled headers: the headers most files include, compiled once per kind of target and
+# reused by every target of that kind (the flags that matter to them are the same everywhere).
+
+set(QUENVAR_UNITY_BATCH_SIZE 8)
+
+# lld links the programs in a fraction of the time GNU ld takes.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld QUENVAR_HAVE_LLD)
+if(QUENVAR_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# A precompiled header the compiler cannot use would silently slow every file down.
+add_compile_options(-Winvalid-pch)
+
+set(QUENVAR_PCH_CORE <QByteArray> <QDateTime> <QDir> <QFile> <QHash> <QJsonArray> <QJsonDocument>
+    <QJsonObject> <QList> <QObject> <QPointer> <QSet> <QString> <QStringList> <QTimer> <QUrl>
+    <QVariant> <QVariantMap> <algorithm> <functional> <memory> <optional> <vector>)
+set(QUENVAR_PCH_SCREENS ${QUENVAR_PCH_CORE} <QColor> <QImage> <QLabel> <QMouseEvent> <QPainter>
+    <QWidget>)
+set(QUENVAR_PCH_TESTS ${QUENVAR_PCH_SCREENS} <QSignalSpy> <QTest> <gtest/gtest.h>)
+
+# quenvar_speed_up(<target> CORE|SCREENS|TESTS): unity batches and the kind's precompiled header.
+function(quenvar_speed_up target kind)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                        UNITY_BUILD_BATCH_SIZE ${QUENVAR_UNITY_BATCH_SIZE})
+  # Inside a batch every file counts as included, so a test fixture in an anonymous namespace
+  # would be reported as if a header had declared it.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  get_property(owner GLOBAL PROPERTY QUENVAR_PCH_OWNER_${kind})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${QUENVAR_PCH_${kind}})
+    set_property(GLOBAL PROPERTY QUENVAR_PCH_OWNER_${kind} ${target})
+  endif()
+endfunction()
