@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString kUserId = QStringLiteral("user_id");
+const QString kUserIdKey = QStringLiteral("user_id");
 const QString kWhen = QStringLiteral("local_updated_at");
 
 QString textOf(const QJsonValue& value)
@@ -35,7 +35,7 @@ QJsonObject MeasurementRoutes::measurementJson(const QVariantMap& row)
     QJsonObject json = QJsonDocument::fromJson(row.value(QStringLiteral("entry")).toByteArray()).object();
     json.remove(QStringLiteral("id"));  // the phone's own row id means nothing here
     json.insert(QStringLiteral("data_id"), row.value(QStringLiteral("id")).toLongLong());
-    json.insert(kUserId, row.value(kUserId).toLongLong());
+    json.insert(kUserIdKey, row.value(kUserIdKey).toLongLong());
     json.insert(kWhen, row.value(kWhen).toString());
     return json;
 }
@@ -65,7 +65,7 @@ ApiReply MeasurementRoutes::synchronize(const ApiRequest& request)
     QList<QJsonObject> entries;
     for (const QJsonValue& item : list.toArray()) {
         const QJsonObject entry = item.toObject();
-        const qint64 userId = textOf(entry.value(kUserId)).toLongLong();
+        const qint64 userId = textOf(entry.value(kUserIdKey)).toLongLong();
         if (!item.isObject() || textOf(entry.value(kWhen)).isEmpty() || textOf(entry.value(QStringLiteral("weight"))).isEmpty())
             return malformed();
         if (!m_records.belongsToAccount(session.accountId, userId))
@@ -87,7 +87,7 @@ ApiReply MeasurementRoutes::synchronize(const ApiRequest& request)
             }
             if (!m_context.database.execute(
                     QStringLiteral("INSERT INTO measurements (user_id, account_id, uuid, local_updated_at, entry) VALUES (?, ?, ?, ?, ?)"),
-                    {textOf(entry.value(kUserId)).toLongLong(), session.accountId, uuid.isEmpty() ? QVariant() : QVariant(uuid),
+                    {textOf(entry.value(kUserIdKey)).toLongLong(), session.accountId, uuid.isEmpty() ? QVariant() : QVariant(uuid),
                      textOf(entry.value(kWhen)), QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact))}))
                 return false;
             ids.append(m_context.database.lastInsertId());
@@ -98,7 +98,7 @@ ApiReply MeasurementRoutes::synchronize(const ApiRequest& request)
                     QStringLiteral("INSERT OR REPLACE INTO rankings (user_id, bodyfat) "
                                    "SELECT user_id, CAST(json_extract(entry, '$.bodyfat') AS REAL) FROM measurements "
                                    "WHERE user_id = ? ORDER BY local_updated_at DESC, id DESC LIMIT 1"),
-                    {textOf(entry.value(kUserId)).toLongLong()}))
+                    {textOf(entry.value(kUserIdKey)).toLongLong()}))
                 return false;
         }
         return true;

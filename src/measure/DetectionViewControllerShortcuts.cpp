@@ -46,7 +46,7 @@ const Shortcut kShortcuts[4] = {{"detection_shortCut_share.png", "享", {65, 20}
                                 {"detection_shortCut_dietAndSport.png", "食", {50, 75}, "dietAndSportButton"},
                                 {"detection_shortCut_manualEntry.png", "录", {20, 85}, "manualEntryButton"}};
 
-QColor theme()
+QColor shortcutTheme()
 {
     return AppDelegate::sharedAppDelegate()->gloablTextColor();
 }
@@ -61,7 +61,7 @@ QImage picture(const QString& name, const QString& glyph, const QSize& size, qre
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = theme();
+    QColor fill = shortcutTheme();
     fill.setAlphaF(alpha);
     painter.setBrush(fill);
     painter.setPen(Qt::NoPen);

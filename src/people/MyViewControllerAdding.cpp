@@ -20,7 +20,7 @@
 
 namespace {
 
-QColor theme()
+QColor addingTheme()
 {
     return AppDelegate::sharedAppDelegate()->gloablTextColor();
 }
@@ -39,7 +39,7 @@ void MyViewController::quickAddFriendAndRemoteFamilyWithIndex(int kind)
     card->setStyleSheet(QStringLiteral("QWidget#addView { background: white; border-radius: 10px; }"));
 
     ImageView* titleBar = CommonHelp::createImageViewWithFrame(QRectF(-1, 0, 281, 44), QString(), card);
-    titleBar->setImage(ImageHelpers::imageWithTintColor(ImageLibrary::imageNamed(QStringLiteral("common_showView_title.png")), theme()));
+    titleBar->setImage(ImageHelpers::imageWithTintColor(ImageLibrary::imageNamed(QStringLiteral("common_showView_title.png")), addingTheme()));
     QLabel* title = CommonHelp::createLabelWithFrame(QRectF(0, 0, 281, 44),
                                                      family ? QStringLiteral("添加远程家人") : QStringLiteral("添加好友"),
                                                      Qt::white, AppFont::font(20), card);
@@ -52,20 +52,20 @@ void MyViewController::quickAddFriendAndRemoteFamilyWithIndex(int kind)
     m_addTextField->setObjectName(QStringLiteral("addTextField"));
     m_addTextField->setGeometry(20, 89, 240, 30);
     m_addTextField->setFont(AppFont::font(15));
-    m_addTextField->setCursorColor(theme());
+    m_addTextField->setCursorColor(addingTheme());
     m_addTextField->setClearButtonEnabled(true);
     m_addTextField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: 1px solid %1; border-radius: 5px; }")
-                                      .arg(theme().name()));
+                                      .arg(addingTheme().name()));
     m_addTextField->show();
 
     Button* permissions = CommonHelp::createButtonWithFrameAndTitle(QRectF(185, 124, 75, 20), QStringLiteral("设置权限"),
                                                                    QString(), [this] { setPurview(); }, this, card);
     permissions->setObjectName(QStringLiteral("setPurviewButton"));
-    permissions->setTitleColor(theme());
+    permissions->setTitleColor(addingTheme());
     permissions->setTitleFont(AppFont::font(13));
     permissions->setTitleAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ImageView* arrow = CommonHelp::createImageViewWithFrame(QRectF(65, 3.5, 8, 13), QString(), permissions);
-    arrow->setImage(ImageHelpers::imageWithTintColor(ImageLibrary::imageNamed(QStringLiteral("common_gray_arrow.png")), theme()));
+    arrow->setImage(ImageHelpers::imageWithTintColor(ImageLibrary::imageNamed(QStringLiteral("common_gray_arrow.png")), addingTheme()));
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     CommonHelp::createViewWithFrame(QRectF(0, 170, 280, 1), QColor(223, 223, 223), card);

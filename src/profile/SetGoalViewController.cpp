@@ -30,7 +30,7 @@
 
 namespace {
 
-QString text(const char* key)
+QString goalText(const char* key)
 {
     return Localizable::text(QLatin1String(key));
 }
@@ -69,7 +69,7 @@ public:
 SetGoalViewController::SetGoalViewController(QWidget* parent) : QuenvarBaseViewController(parent)
 {
     setObjectName(QStringLiteral("SetGoalViewController"));
-    setTitle(text("SetGoalViewController_title"));
+    setTitle(goalText("SetGoalViewController_title"));
 }
 
 void SetGoalViewController::viewDidLoad()
@@ -131,7 +131,7 @@ void SetGoalViewController::addGoalDescriptionView()
 {
     const int bandBottom = _middleView->geometry().bottom() + 1;
     _currentWeightLabel = CommonHelp::createLabelWithFrame(
-        QRectF(10, bandBottom, 310, 40), text("SetGoalViewController_currentWeight") + _currentWeightStr + "kg",
+        QRectF(10, bandBottom, 310, 40), goalText("SetGoalViewController_currentWeight") + _currentWeightStr + "kg",
         Qt::black, AppFont::font(17), this);
     _currentWeightLabel->setObjectName(QStringLiteral("currentWeightLabel"));
     const qreal y = ScreenProfile::isFourInch() ? 568 * 0.8 : 480 * 0.75;
@@ -200,7 +200,7 @@ QString SetGoalViewController::weightRowDetail() const
 QString SetGoalViewController::dateRowDetail() const
 {
     const bool reached = _descriptionLabel
-        && _descriptionLabel->text() == text("SetGoalViewController_goalOverOld");
+        && _descriptionLabel->text() == goalText("SetGoalViewController_goalOverOld");
     return GoalRecord::dateDetail(_goalDate, reached, Clock::today());
 }
 
@@ -215,7 +215,7 @@ TableViewCell* SetGoalViewController::cellForRow(TableView* table, const IndexPa
     cell->icon->setImage(ImageHelpers::imageWithTintColor(
         ImageLibrary::imageNamed(weightRow ? QStringLiteral("setGoal_weight.png") : QStringLiteral("setGoal_date.png")),
         themeColour()));
-    cell->title->setText(weightRow ? text("SetGoalViewController_setWeight") : text("SetGoalViewController_setWeightDate"));
+    cell->title->setText(weightRow ? goalText("SetGoalViewController_setWeight") : goalText("SetGoalViewController_setWeightDate"));
     cell->detail->setText(weightRow ? weightRowDetail() : dateRowDetail());
     return cell;
 }
@@ -315,7 +315,7 @@ void SetGoalViewController::sureWeight()
     isUploading = true;
     const QString weight = QString::number(_selected_row + 1);
     if (NumberText::doubleValue(_currentWeightStr) == NumberText::doubleValue(weight)) {
-        CommonHelp::alertWithMessage(text("SetGoalViewController_sameGoalWeight"));
+        CommonHelp::alertWithMessage(goalText("SetGoalViewController_sameGoalWeight"));
         isUploading = false;
         return;
     }
@@ -347,7 +347,7 @@ void SetGoalViewController::uploadGoal(const QString& weightGoal, const QString&
         if (weightSave)
             isUploading = false;
         stopIndicator();
-        CommonHelp::alertWithMessage(text("noNetWork"));
+        CommonHelp::alertWithMessage(goalText("noNetWork"));
         return;
     }
     QPointer<SetGoalViewController> self(this);

@@ -4,7 +4,7 @@
 
 namespace {
 
-ReportBand band(double lower, double upper)
+ReportBand rangeBand(double lower, double upper)
 {
     return {NumberText::oneDecimal(lower), NumberText::oneDecimal(upper)};
 }
@@ -15,17 +15,17 @@ namespace ReportBands {
 
 ReportBand bmi()
 {
-    return band(18.5, 25.0);
+    return rangeBand(18.5, 25.0);
 }
 
 ReportBand skeletalMuscle(bool male)
 {
-    return male ? band(49.0, 59.0) : band(40.0, 50.0);
+    return male ? rangeBand(49.0, 59.0) : rangeBand(40.0, 50.0);
 }
 
 ReportBand fatRate(bool male)
 {
-    return male ? band(11.0, 21.0) : band(21.0, 31.0);
+    return male ? rangeBand(11.0, 21.0) : rangeBand(21.0, 31.0);
 }
 
 QString fatRatePartFatMax(bool male)
@@ -38,10 +38,10 @@ ReportBand boneMass(bool male, double weight)
     const double first = male ? 60 : 45;
     const double second = male ? 75 : 60;
     if (weight <= first)
-        return male ? band(2.4, 2.6) : band(1.7, 1.9);
+        return male ? rangeBand(2.4, 2.6) : rangeBand(1.7, 1.9);
     if (weight < second)
-        return male ? band(2.8, 3.0) : band(2.1, 2.3);
-    return male ? band(3.1, 3.3) : band(2.4, 2.6);
+        return male ? rangeBand(2.8, 3.0) : rangeBand(2.1, 2.3);
+    return male ? rangeBand(3.1, 3.3) : rangeBand(2.4, 2.6);
 }
 
 } // namespace ReportBands

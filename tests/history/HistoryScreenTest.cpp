@@ -45,7 +45,7 @@ QString day(int back)
 }
 
 // A measurement record as the server sends it.
-QVariantMap record(const QString& id, const QString& when, const QString& weight, const QString& fat = "22.5",
+QVariantMap screenRecord(const QString& id, const QString& when, const QString& weight, const QString& fat = "22.5",
                    const QString& birthday = "1990-04-02", const QString& scaleType = "2")
 {
     return {{"data_id", id},       {"local_updated_at", when}, {"bmr", "152"},      {"subfat", "18.1"},
@@ -92,9 +92,9 @@ protected:
                 continue;
             QVariantList group{d};
             if (d == day(0))
-                group << record("102", d + " 21:30:00", "61.8") << record("101", d + " 08:00:00", "62.5");
+                group << screenRecord("102", d + " 21:30:00", "61.8") << screenRecord("101", d + " 08:00:00", "62.5");
             else
-                group << record(QString::number(200 + groups.size()), d + " 07:15:00", "63.0");
+                group << screenRecord(QString::number(200 + groups.size()), d + " 07:15:00", "63.0");
             groups << QVariant(group);
         }
         return ScriptedReply::envelope(20000, QVariantMap{{"data_nums", groups.size()}, {"measurements", groups}});
@@ -292,8 +292,8 @@ TEST_F(HistoryScreenTest, TheReportOpensForAnAdultAndIsRefusedForAChild)
     server.on("GET", kPagePath,
               ScriptedReply::envelope(20000, QVariantMap{{"data_nums", 1},
                                                          {"measurements", QVariantList{QVariant(QVariantList{
-                                                              day(0), record("7", day(0) + " 09:00:00", "30.0", "15", "2018-01-01"),
-                                                              record("8", day(0) + " 08:00:00", "62.0")})}}}));
+                                                              day(0), screenRecord("7", day(0) + " 09:00:00", "30.0", "15", "2018-01-01"),
+                                                              screenRecord("8", day(0) + " 08:00:00", "62.0")})}}}));
     open();
     ASSERT_TRUE(waitForPanel());
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(screen, "analysisReportButton")));
@@ -323,10 +323,10 @@ TEST_F(HistoryScreenTest, Pictures)
         QVariantMap first;
     };
     const Case cases[] = {
-        {"adult_scale2", record("1", day(0) + " 08:00:00", "62.5")},
-        {"adult_scale3", record("1", day(0) + " 08:00:00", "70.2", "26.0", "1980-01-01", "3")},
-        {"child", record("1", day(0) + " 08:00:00", "30.0", "15", "2018-01-01")},
-        {"no_composition", record("1", day(0) + " 08:00:00", "65.0", "0")},
+        {"adult_scale2", screenRecord("1", day(0) + " 08:00:00", "62.5")},
+        {"adult_scale3", screenRecord("1", day(0) + " 08:00:00", "70.2", "26.0", "1980-01-01", "3")},
+        {"child", screenRecord("1", day(0) + " 08:00:00", "30.0", "15", "2018-01-01")},
+        {"no_composition", screenRecord("1", day(0) + " 08:00:00", "65.0", "0")},
     };
     for (const Case& c : cases) {
         for (int height : {568, 480}) {

@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kRelationPath = QStringLiteral("/api/v5/healths/user_relation.json");
+const QString kMyRelationPath = QStringLiteral("/api/v5/healths/user_relation.json");
 const QString kCancelPath = QStringLiteral("/api/v5/healths/user_relation_cancel.json");
 
 class RecordingContainer : public MyViewControllerDelegate
@@ -74,7 +74,7 @@ protected:
     void SetUp() override
     {
         PeopleFixture::SetUp();
-        answer("GET", kRelationPath, relationReply({}, {}));
+        answer("GET", kMyRelationPath, relationReply({}, {}));
     }
     MyViewController* openPage(ChatClient* chat = nullptr)
     {
@@ -167,9 +167,9 @@ TEST_F(MyPageTest, EachAppearanceReleasesTheScaleLinkAndFetchesTheRelationList)
     openPage();
     EXPECT_FALSE(BLEAPI::defaultBLEAPI()->ido()) << "no screen that connects is showing";
     ASSERT_TRUE(server->waitForRequests(1));
-    EXPECT_EQ(requestsTo(kRelationPath).value(0).field("user_id"), kOwnerServerId);
+    EXPECT_EQ(requestsTo(kMyRelationPath).value(0).field("user_id"), kOwnerServerId);
     appearAgain();
-    EXPECT_TRUE(waitUntil([&] { return requestsTo(kRelationPath).size() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return requestsTo(kMyRelationPath).size() == 2; }));
 }
 
 TEST_F(MyPageTest, TheFetchKeepsTheOwnerDropsRemovedMembersAndUpdatesFriendsInPlace)
@@ -178,7 +178,7 @@ TEST_F(MyPageTest, TheFetchKeepsTheOwnerDropsRemovedMembersAndUpdatesFriendsInPl
     addMember("66", "爸爸", 1);
     addFriend("3", "amy", {{"sign", "旧"}});
     addFriend("4", "bob");
-    answer("GET", kRelationPath,
+    answer("GET", kMyRelationPath,
            relationReply({member(55, "妈妈"), member(77, "宝宝", {{"category_type", "1"}})},
                          {QVariantMap{{"user_id", 3}, {"account_name", "amy"}, {"sign", "新"}}},
                          {QVariantMap{{"club_id", 9}, {"club_name", "跑步圈"}, {"club_type", 1}}}));
@@ -214,7 +214,7 @@ TEST_F(MyPageTest, AReplyWithoutItsGroupsChangesNoTable)
     addMember("55", "妈妈", 1);
     addFriend("3", "amy");
     QuenvarUserDefault::SaveBUser(QVariantList{QVariantMap{{"serverID", "55"}}});
-    answer("GET", kRelationPath, QVariantMap{{"group_names", QVariantList{QVariantList{}}}});
+    answer("GET", kMyRelationPath, QVariantMap{{"group_names", QVariantList{QVariantList{}}}});
     openPage();
     ASSERT_TRUE(server->waitForRequests(1));
     ASSERT_TRUE(waitUntil([&] { return !page->isDownloading(); }));
@@ -226,7 +226,7 @@ TEST_F(MyPageTest, AReplyWithoutItsGroupsChangesNoTable)
 TEST_F(MyPageTest, AReplyArrivingAfterThePageIsGoneChangesNothing)
 {
     addFriend("3", "amy");
-    server->on("GET", kRelationPath, ScriptedReply::envelope(20000, relationReply({}, {})).after(300));
+    server->on("GET", kMyRelationPath, ScriptedReply::envelope(20000, relationReply({}, {})).after(300));
     openPage();
     ASSERT_TRUE(server->waitForRequests(1));
     window->setRootViewController(new QuenvarBaseViewController);
@@ -239,20 +239,20 @@ TEST_F(MyPageTest, AReplyArrivingAfterThePageIsGoneChangesNothing)
 
 TEST_F(MyPageTest, AFailedFirstFetchAlertsOnceAndAnOfflinePageSendsNothing)
 {
-    refuse("GET", kRelationPath, "服务器出错了");
+    refuse("GET", kMyRelationPath, "服务器出错了");
     openPage();
     ASSERT_TRUE(waitUntil([&] { return !alertMessages().isEmpty(); }));
     EXPECT_EQ(alertMessages(), QStringList({"网络不给力，家人和好友列表获取失败！"}));
     dismissAlerts();
     appearAgain();
-    ASSERT_TRUE(waitUntil([&] { return requestsTo(kRelationPath).size() == 2 && !page->isDownloading(); }));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kMyRelationPath).size() == 2 && !page->isDownloading(); }));
     TestUi::settle();
     EXPECT_TRUE(alertMessages().isEmpty()) << "once per page";
 
     setReachable(false);
     appearAgain();
     TestUi::settle();
-    EXPECT_EQ(requestsTo(kRelationPath).size(), 2);
+    EXPECT_EQ(requestsTo(kMyRelationPath).size(), 2);
     EXPECT_TRUE(alertMessages().isEmpty());
     EXPECT_EQ(names(), QStringList({"owner_li", "访客"}));
 }
@@ -410,7 +410,7 @@ TEST_F(MyPageTest, UnreadChatMessagesShowAsTheRowsBadge)
     ChatAccountCredentials::save("owner_im", "im-pass");
     addFriend("3", "amy", {{"username_im", "amy_im"}});
     addFriend("4", "bob", {{"username_im", "bob_im"}});
-    answer("GET", kRelationPath, relationReply({}, {QVariantMap{{"user_id", 3}, {"account_name", "amy"}, {"username_im", "amy_im"}},
+    answer("GET", kMyRelationPath, relationReply({}, {QVariantMap{{"user_id", 3}, {"account_name", "amy"}, {"username_im", "amy_im"}},
                                                     QVariantMap{{"user_id", 4}, {"account_name", "bob"}, {"username_im", "bob_im"}}}));
     openPage();
     ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn(); }));

@@ -19,7 +19,7 @@
 
 namespace {
 
-QVariantMap entry(const char* flag, const QVariant& value, const QVariant& selectFlag = QVariant(), const char* name = "")
+QVariantMap ruleEntry(const char* flag, const QVariant& value, const QVariant& selectFlag = QVariant(), const char* name = "")
 {
     QVariantMap e{{"flag", flag}, {"value", value}, {"name", QString::fromUtf8(*name ? name : flag)}};
     if (selectFlag.isValid())
@@ -31,9 +31,9 @@ QVariantMap entry(const char* flag, const QVariant& value, const QVariant& selec
 
 TEST(PurviewRows, EntriesBecomeRowsAndMandatoryOnesStayOpenAndLocked)
 {
-    PurviewRows rows = PurviewRows::fromEntries({entry("my_info", "1", 1, "个人资料"), entry("my_measuring", 1, "0"),
-                                                 entry("my_topic", "0"), QVariantMap{{"name", "无标记"}, {"value", "1"}},
-                                                 entry("my_notice", "1")});
+    PurviewRows rows = PurviewRows::fromEntries({ruleEntry("my_info", "1", 1, "个人资料"), ruleEntry("my_measuring", 1, "0"),
+                                                 ruleEntry("my_topic", "0"), QVariantMap{{"name", "无标记"}, {"value", "1"}},
+                                                 ruleEntry("my_notice", "1")});
     EXPECT_EQ(rows.texts(), QStringList({"个人资料(必选)", "my_measuring", "my_topic", "my_notice"}))
         << "an entry without a flag has no key to be sent under and gets no row";
     EXPECT_EQ(rows.states(), QStringList({"2", "1", "0", "1"}));
@@ -52,7 +52,7 @@ TEST(PurviewRows, EntriesBecomeRowsAndMandatoryOnesStayOpenAndLocked)
 TEST(PurviewRows, ParametersFollowEachEntrysOwnFlagWhateverTheOrder)
 {
     const PurviewRows rows = PurviewRows::fromEntries(
-        {entry("my_attention", "0"), entry("my_notice", "1"), entry("my_info", "1", 1), entry("my_measuring", "0")});
+        {ruleEntry("my_attention", "0"), ruleEntry("my_notice", "1"), ruleEntry("my_info", "1", 1), ruleEntry("my_measuring", "0")});
     EXPECT_EQ(rows.parameters(),
               QVariantMap({{"my_attention", "0"}, {"my_notice", "1"}, {"my_info", "1"}, {"my_measuring", "0"}}));
     EXPECT_TRUE(PurviewRows::fromEntries({}).parameters().isEmpty());
@@ -60,8 +60,8 @@ TEST(PurviewRows, ParametersFollowEachEntrysOwnFlagWhateverTheOrder)
 
 TEST(PurviewRows, AddPageOpensTheLastThreeAndLocksTheFirstRowsByKind)
 {
-    const QVariantList offered{entry("my_info", "1", 1), entry("my_measuring", "1", 1), entry("my_topic", "0"),
-                               entry("my_notice", "0"), entry("my_attention", "0")};
+    const QVariantList offered{ruleEntry("my_info", "1", 1), ruleEntry("my_measuring", "1", 1), ruleEntry("my_topic", "0"),
+                               ruleEntry("my_notice", "0"), ruleEntry("my_attention", "0")};
     const struct {
         int kind;
         QStringList afterTappingEveryRow;
@@ -81,7 +81,7 @@ TEST(PurviewRows, AddPageOpensTheLastThreeAndLocksTheFirstRowsByKind)
 TEST(PurviewRows, AddPageSendsRowsUnderTheirOwnFlagsAndThePanelsValuesForMissingOnes)
 {
     // Two entries only, in another order than the fixed five: nothing is read past them.
-    PurviewRows rows = PurviewRows::forAddPage({entry("my_topic", "1"), entry("my_info", "1", 1)});
+    PurviewRows rows = PurviewRows::forAddPage({ruleEntry("my_topic", "1"), ruleEntry("my_info", "1", 1)});
     rows.toggleOnAddPage(1, 2);
     EXPECT_EQ(rows.addPageParameters(), QVariantMap({{"my_info", "0"},
                                                      {"my_measuring", "0"},
@@ -136,8 +136,8 @@ TEST(RelationRequests, TheFriendRequestAsksByUserNameElseAccountNameNeverANullTe
 TEST(RelationRequests, AnswersCarryEveryFlagOfTheRequestAndCircleAnswersTheirFixedKeys)
 {
     const QVariantMap owner{{"serverID", "1024"}};
-    const QVariantList purview{entry("my_info", "1"), entry("my_topic", 0), QVariantMap{{"value", "1"}},
-                               entry("user_id", "666")};
+    const QVariantList purview{ruleEntry("my_info", "1"), ruleEntry("my_topic", 0), QVariantMap{{"value", "1"}},
+                               ruleEntry("user_id", "666")};
     EXPECT_EQ(RelationRequests::requestAnswer(owner, "0", "77", purview),
               QVariantMap({{"user_id", "1024"}, {"request_flag", "0"}, {"id", "77"}, {"my_info", "1"}, {"my_topic", "0"}}))
         << "no flag replaces a key of the answer, and an entry without a flag is skipped";
@@ -154,7 +154,7 @@ TEST(RelationRequests, AnswersCarryEveryFlagOfTheRequestAndCircleAnswersTheirFix
 
 TEST(RelationRequests, APermissionChangeTakesTheFriendFormForBothRelations)
 {
-    const PurviewRows rows = PurviewRows::fromEntries({entry("my_info", "1", 1), entry("my_notice", "0")});
+    const PurviewRows rows = PurviewRows::fromEntries({ruleEntry("my_info", "1", 1), ruleEntry("my_notice", "0")});
     EXPECT_EQ(RelationRequests::purviewChange({{"serverID", "1024"}}, "88", rows),
               QVariantMap({{"request_flag", "friend"},
                            {"user_id", "1024"},
@@ -349,8 +349,8 @@ TEST(MyListRowContent, DeleteIsOfferedOnFriendsAndOnHouseholdRowsBetweenOwnerAnd
 
 TEST(ProfilePageRules, TheFiveEntryExampleGivesFourRowsInListOrder)
 {
-    const QVariantList purview{entry("my_info", "1"), entry("my_measuring", "1"), entry("my_topic", "0"),
-                               entry("my_notice", "1"), entry("my_attention", "1")};
+    const QVariantList purview{ruleEntry("my_info", "1"), ruleEntry("my_measuring", "1"), ruleEntry("my_topic", "0"),
+                               ruleEntry("my_notice", "1"), ruleEntry("my_attention", "1")};
     const QList<ProfilePageRules::EntryRow> rows = ProfilePageRules::entryRows(purview);
     ASSERT_EQ(rows.size(), 4);
     using A = ProfilePageRules::RowAction;
@@ -362,8 +362,8 @@ TEST(ProfilePageRules, TheFiveEntryExampleGivesFourRowsInListOrder)
         EXPECT_EQ(rows.at(i).greyed, i == 1);
     }
     EXPECT_FALSE(ProfilePageRules::withholdsProfile(purview));
-    EXPECT_TRUE(ProfilePageRules::withholdsProfile({entry("my_info", "0")}));
-    EXPECT_TRUE(ProfilePageRules::entryRows({entry("my_info", "0")}).isEmpty());
+    EXPECT_TRUE(ProfilePageRules::withholdsProfile({ruleEntry("my_info", "0")}));
+    EXPECT_TRUE(ProfilePageRules::entryRows({ruleEntry("my_info", "0")}).isEmpty());
 }
 
 TEST(ProfilePageRules, BarAndTitleByTypeAndGoType)

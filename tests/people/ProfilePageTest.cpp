@@ -31,10 +31,10 @@ const QString kCheckPath = QStringLiteral("/api/v5/healths/user_request_check.js
 const QString kClubCheckPath = QStringLiteral("/api/v5/healths/club_check.json");
 const QString kViewPath = QStringLiteral("/api/v5/healths/purview_view.json");
 const QString kChangePath = QStringLiteral("/api/v5/healths/purview_change.json");
-const QString kRequestPath = QStringLiteral("/api/v5/healths/user_relation_request.json");
+const QString kProfileRequestPath = QStringLiteral("/api/v5/healths/user_relation_request.json");
 const QString kDatesPath = QStringLiteral("/api/v5/measurements/get_history_dates.json");
 
-QVariantMap entry(const char* flag, const char* name, const QVariant& value, const QVariant& selectFlag = QVariant())
+QVariantMap profileEntry(const char* flag, const char* name, const QVariant& value, const QVariant& selectFlag = QVariant())
 {
     QVariantMap e{{"flag", flag}, {"name", QString::fromUtf8(name)}, {"value", value}};
     if (selectFlag.isValid())
@@ -42,9 +42,9 @@ QVariantMap entry(const char* flag, const char* name, const QVariant& value, con
     return e;
 }
 
-const QVariantList kFiveEntries{entry("my_info", "个人资料", "1"), entry("my_measuring", "测量数据", "1"),
-                                entry("my_topic", "发表的话题", "0"), entry("my_notice", "是否接受@我的信息", "1"),
-                                entry("my_attention", "我关注的圈子和健康专家", "1")};
+const QVariantList kFiveEntries{profileEntry("my_info", "个人资料", "1"), profileEntry("my_measuring", "测量数据", "1"),
+                                profileEntry("my_topic", "发表的话题", "0"), profileEntry("my_notice", "是否接受@我的信息", "1"),
+                                profileEntry("my_attention", "我关注的圈子和健康专家", "1")};
 
 class ProfilePageTest : public PeopleFixture
 {
@@ -81,7 +81,7 @@ protected:
         showOpener();
         page = new FamilyAndFriendInfoViewController;
         page->setType("3");
-        page->setPurview({entry("my_measuring", "测量数据", 1)});
+        page->setPurview({profileEntry("my_measuring", "测量数据", 1)});
         page->setFamilyInfo({{"user_id", "70"}, {"account_name", "amy"}});
         push(page);
         TestUi::tap(page->entryRows().first());
@@ -149,7 +149,7 @@ TEST_F(ProfilePageTest, AFriendAStrangerAndAnAnsweringPageByTheirTypes)
     navigation->popViewController(false);
     TestUi::settle();
 
-    open("3", 0, {entry("my_info", "个人资料", "0"), entry("my_topic", "发表的话题", "1")});
+    open("3", 0, {profileEntry("my_info", "个人资料", "0"), profileEntry("my_topic", "发表的话题", "1")});
     EXPECT_FALSE(page->nickNameTextField()->isEnabled());
     EXPECT_FALSE(TestUi::find(page, "editNickNameSign")->isVisible());
     EXPECT_EQ(page->permissionsRow(), nullptr);
@@ -239,8 +239,8 @@ TEST_F(ProfilePageTest, CircleAnswersAndFailuresKeepThePageOpen)
 TEST_F(ProfilePageTest, ThePermissionPageLocksMandatoryEntriesAndSendsEachUnderItsFlag)
 {
     answer("GET", kViewPath,
-           QVariantMap{{"purview", QVariantList{entry("my_attention", "我关注的圈子和健康专家", "1"),
-                                                entry("my_info", "个人资料", 1, 1), entry("my_measuring", "测量数据", "0")}}});
+           QVariantMap{{"purview", QVariantList{profileEntry("my_attention", "我关注的圈子和健康专家", "1"),
+                                                profileEntry("my_info", "个人资料", 1, 1), profileEntry("my_measuring", "测量数据", "0")}}});
     answer("POST", kChangePath, QVariantMap());
     showOpener();
     open("1", 0);
@@ -326,14 +326,14 @@ TEST_F(ProfilePageTest, TheRemarkIsSentOnceAStoredOnSuccessAndKeptBackOffline)
 
 TEST_F(ProfilePageTest, TheFriendRequestAsksOnceByUserNameAndRefusesTheOwnHimself)
 {
-    server->on("POST", kRequestPath, ScriptedReply::envelope(20000, QVariantMap()).after(200));
+    server->on("POST", kProfileRequestPath, ScriptedReply::envelope(20000, QVariantMap()).after(200));
     showOpener();
     open("3", 0);
     TestUi::tap(bar("addFriendButton"));
     TestUi::tap(bar("addFriendButton"));
     ASSERT_TRUE(waitUntil([&] { return alertMessage() == "您的申请已提交，请耐心等待！"; }));
-    ASSERT_EQ(requestsTo(kRequestPath).size(), 1);
-    const RecordedRequest sent = requestsTo(kRequestPath).first();
+    ASSERT_EQ(requestsTo(kProfileRequestPath).size(), 1);
+    const RecordedRequest sent = requestsTo(kProfileRequestPath).first();
     EXPECT_EQ(sent.field("request_account_name"), "13600000000");
     EXPECT_EQ(sent.field("group_flag"), "2");
     EXPECT_EQ(sent.field("role_type"), "0");
@@ -349,7 +349,7 @@ TEST_F(ProfilePageTest, TheFriendRequestAsksOnceByUserNameAndRefusesTheOwnHimsel
     push(page);
     TestUi::tap(bar("addFriendButton"));
     EXPECT_EQ(alertMessage(), "不能添加本人！");
-    EXPECT_EQ(requestsTo(kRequestPath).size(), 1);
+    EXPECT_EQ(requestsTo(kProfileRequestPath).size(), 1);
 }
 
 TEST_F(ProfilePageTest, MeasurementHistoryOpensWithTheDatesAndANickName)

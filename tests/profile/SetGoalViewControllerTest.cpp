@@ -28,7 +28,7 @@ namespace {
 
 const QString kGoalPath = QStringLiteral("/api/v5/user_profiles/reset_goal.json");
 
-QString text(const char* key)
+QString goalText(const char* key)
 {
     return Localizable::text(QLatin1String(key));
 }
@@ -86,9 +86,9 @@ TEST_F(SetGoalTest, WithoutAGoalTheRowsInviteToSetOneAndTheRunnerWaitsAtTheStart
 {
     storeOwner({});
     SetGoalViewController* page = open();
-    EXPECT_EQ(rowDetail(page, "goalWeightRow"), text("SetGoalViewController_setGoal"));
-    EXPECT_EQ(rowDetail(page, "goalDateRow"), text("SetGoalViewController_noGoaldate"));
-    EXPECT_EQ(page->currentWeightLabel()->text(), text("SetGoalViewController_currentWeight") + "65.0kg");
+    EXPECT_EQ(rowDetail(page, "goalWeightRow"), goalText("SetGoalViewController_setGoal"));
+    EXPECT_EQ(rowDetail(page, "goalDateRow"), goalText("SetGoalViewController_noGoaldate"));
+    EXPECT_EQ(page->currentWeightLabel()->text(), goalText("SetGoalViewController_currentWeight") + "65.0kg");
     EXPECT_EQ(QRectF(page->personIcon()->geometry()).center().x(), 30);
     EXPECT_TRUE(page->redFlag()->isVisible());
     EXPECT_TRUE(page->goalLabel()->text().isEmpty());
@@ -100,9 +100,9 @@ TEST_F(SetGoalTest, StoredGoalShowsItsRowsAndProgress)
 {
     storeOwner({{"weight_goal", "60"}, {"weight_goal_date", "2027-01-12"}, {"current_goal_weight", "70.0"}});
     SetGoalViewController* page = open(480);
-    EXPECT_EQ(rowDetail(page, "goalWeightRow"), text("SetGoalViewController_goalweight") + "60kg");
-    EXPECT_TRUE(rowDetail(page, "goalDateRow").endsWith(text("SetGoalViewController_distanceDate").replace("%d", "30")));
-    EXPECT_EQ(page->descriptionLabel()->text(), text("SetGoalViewController_nearProcess"));
+    EXPECT_EQ(rowDetail(page, "goalWeightRow"), goalText("SetGoalViewController_goalweight") + "60kg");
+    EXPECT_TRUE(rowDetail(page, "goalDateRow").endsWith(goalText("SetGoalViewController_distanceDate").replace("%d", "30")));
+    EXPECT_EQ(page->descriptionLabel()->text(), goalText("SetGoalViewController_nearProcess"));
     EXPECT_NEAR(QRectF(page->personIcon()->geometry()).center().x(), 193, 1);
     EXPECT_EQ(page->weightWhenSetGoalLabel()->text(), "70.0");
     TestUi::saveScreenshot(window.get(), "profile_goal_progress_480");
@@ -122,7 +122,7 @@ TEST_F(SetGoalTest, ConfirmedWeightIsSavedOnTheServerThenInTheRow)
     PickerTurning::turn(page->weightPicker(), 5);  // 65 kg, the current weight
     TestUi::tap(TestUi::find(page->pickerOverlay(), "sureWeightButton"));
     ASSERT_TRUE(TestUi::shownAlert());
-    EXPECT_EQ(TestUi::shownAlert()->message(), text("SetGoalViewController_sameGoalWeight"));
+    EXPECT_EQ(TestUi::shownAlert()->message(), goalText("SetGoalViewController_sameGoalWeight"));
     TestUi::answerAlert(0);
     EXPECT_TRUE(server->requests().isEmpty());
 
@@ -147,7 +147,7 @@ TEST_F(SetGoalTest, ConfirmedWeightIsSavedOnTheServerThenInTheRow)
     const QVariantMap row = DBUser().findWithUid("1");
     EXPECT_EQ(row.value("weight_goal").toString(), "58");
     EXPECT_EQ(row.value("current_goal_weight").toString(), "65.0");
-    EXPECT_EQ(rowDetail(page, "goalWeightRow"), text("SetGoalViewController_goalweight") + "58kg");
+    EXPECT_EQ(rowDetail(page, "goalWeightRow"), goalText("SetGoalViewController_goalweight") + "58kg");
     EXPECT_EQ(page->goalLabel()->text(), "58");
     EXPECT_EQ(page->weightWhenSetGoalLabel()->text(), "65.0");
     EXPECT_NEAR(QRectF(page->personIcon()->geometry()).center().x(), 193.4 - 32.64 * 2, 1);
@@ -170,7 +170,7 @@ TEST_F(SetGoalTest, RefusedOrOfflineSaveKeepsTheStoredGoal)
     Reachability::shared()->setForced(false);
     TestUi::tap(TestUi::find(page->pickerOverlay(), "sureWeightButton"));
     ASSERT_TRUE(TestUi::shownAlert());
-    EXPECT_EQ(TestUi::shownAlert()->message(), text("noNetWork"));
+    EXPECT_EQ(TestUi::shownAlert()->message(), goalText("noNetWork"));
     EXPECT_EQ(server->requests().size(), 1);
 }
 

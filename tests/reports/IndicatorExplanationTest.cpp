@@ -40,7 +40,7 @@ IndicatorTexts manBounds()
     return t;
 }
 
-struct BandCase
+struct ExplainedBandCase
 {
     const char* name;
     const char* key;
@@ -52,15 +52,15 @@ struct BandCase
     bool centred;
 };
 
-void PrintTo(const BandCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ExplainedBandCase& c, std::ostream* os) { *os << c.name; }
 
-class ExplanationBandTest : public ::testing::TestWithParam<BandCase>
+class ExplanationBandTest : public ::testing::TestWithParam<ExplainedBandCase>
 {
 };
 
 TEST_P(ExplanationBandTest, PicksTextAndMarkByTheValuesBand)
 {
-    const BandCase& c = GetParam();
+    const ExplainedBandCase& c = GetParam();
     IndicatorTexts t = manBounds();
     c.value(t);
     const ExplanationPanel panel = IndicatorExplanation::panelFor(QLatin1String(c.key), t, true);
@@ -74,51 +74,51 @@ INSTANTIATE_TEST_SUITE_P(
     Bands, ExplanationBandTest,
     ::testing::Values(
         // Bounds of the standard band count as standard; the part bounds belong to the part bands.
-        BandCase{"weight at standard min", "weight", [](auto& t) { t.weight = t.weightStandardMin; },
+        ExplainedBandCase{"weight at standard min", "weight", [](auto& t) { t.weight = t.weightStandardMin; },
                  "AnalysisReportViewController_standadWeight", nullptr, "green", 0, false},
-        BandCase{"weight at standard max", "weight", [](auto& t) { t.weight = t.weightStandardMax; },
+        ExplainedBandCase{"weight at standard max", "weight", [](auto& t) { t.weight = t.weightStandardMax; },
                  "AnalysisReportViewController_standadWeight", nullptr, "green", 0, false},
-        BandCase{"weight at part low min", "weight", [](auto& t) { t.weight = t.weightPartLowMin; },
+        ExplainedBandCase{"weight at part low min", "weight", [](auto& t) { t.weight = t.weightPartLowMin; },
                  "AnalysisReportViewController_littleWeight", nullptr, "lightBlue", -50, false},
-        BandCase{"weight below part low", "weight", [](auto& t) { t.weight = "050.00"; },
+        ExplainedBandCase{"weight below part low", "weight", [](auto& t) { t.weight = "050.00"; },
                  "AnalysisReportViewController_lessWeight", nullptr, "purple", -100, false},
-        BandCase{"weight at part high max", "weight", [](auto& t) { t.weight = t.weightPartHighMax; },
+        ExplainedBandCase{"weight at part high max", "weight", [](auto& t) { t.weight = t.weightPartHighMax; },
                  "AnalysisReportViewController_bigWeight", nullptr, "yellow", 50, false},
         // Six characters: as text it would sort below every bound and read as under-weight.
-        BandCase{"weight of 105.20 kg", "weight", [](auto& t) { t.weight = "105.20"; },
+        ExplainedBandCase{"weight of 105.20 kg", "weight", [](auto& t) { t.weight = "105.20"; },
                  "AnalysisReportViewController_moreWeight", nullptr, "red", 100, false},
-        BandCase{"BMI above max", "BMI", [](auto& t) { t.bmi = "25.1"; }, "AnalysisReportViewController_lessBMI",
+        ExplainedBandCase{"BMI above max", "BMI", [](auto& t) { t.bmi = "25.1"; }, "AnalysisReportViewController_lessBMI",
                  "AnalysisReportViewController_BMI", "yellow", 50, false},
-        BandCase{"BMI at min", "BMI", [](auto& t) { t.bmi = "18.5"; }, "AnalysisReportViewController_standadBMI_male",
+        ExplainedBandCase{"BMI at min", "BMI", [](auto& t) { t.bmi = "18.5"; }, "AnalysisReportViewController_standadBMI_male",
                  "AnalysisReportViewController_BMI", "green", 0, false},
-        BandCase{"BMI low", "BMI", [](auto& t) { t.bmi = "09.8"; }, "AnalysisReportViewController_littleBMI",
+        ExplainedBandCase{"BMI low", "BMI", [](auto& t) { t.bmi = "09.8"; }, "AnalysisReportViewController_littleBMI",
                  "AnalysisReportViewController_BMI", "purple", -50, false},
-        BandCase{"body fat standard", "fatRate", [](auto& t) { t.fatRate = "21.0"; },
+        ExplainedBandCase{"body fat standard", "fatRate", [](auto& t) { t.fatRate = "21.0"; },
                  "AnalysisReportViewController_standadBodyfat", nullptr, "green", -25, false},
-        BandCase{"body fat low", "fatRate", [](auto& t) { t.fatRate = "10.9"; },
+        ExplainedBandCase{"body fat low", "fatRate", [](auto& t) { t.fatRate = "10.9"; },
                  "AnalysisReportViewController_littleBodyfat", nullptr, "purple", -75, false},
-        BandCase{"body fat at part fat max", "fatRate", [](auto& t) { t.fatRate = "26.0"; },
+        ExplainedBandCase{"body fat at part fat max", "fatRate", [](auto& t) { t.fatRate = "26.0"; },
                  "AnalysisReportViewController_bigBodyfat", nullptr, "yellow", 25, false},
-        BandCase{"body fat obese", "fatRate", [](auto& t) { t.fatRate = "26.1"; },
+        ExplainedBandCase{"body fat obese", "fatRate", [](auto& t) { t.fatRate = "26.1"; },
                  "AnalysisReportViewController_moreBodyfat", nullptr, "red", 75, false},
-        BandCase{"skeletal muscle standard", "skeletalMuscle", [](auto& t) { t.skeletalMuscle = "59.0"; },
+        ExplainedBandCase{"skeletal muscle standard", "skeletalMuscle", [](auto& t) { t.skeletalMuscle = "59.0"; },
                  "AnalysisReportViewController_standadBonemuscle", "AnalysisReportViewController_Bonemuscle", "green", 0,
                  true},
-        BandCase{"visceral fat 7.5", "visceralFatLevel", [](auto& t) { t.visceralFatLevel = "07.5"; },
+        ExplainedBandCase{"visceral fat 7.5", "visceralFatLevel", [](auto& t) { t.visceralFatLevel = "07.5"; },
                  "AnalysisReportViewController_standadVisFat", nullptr, "green", -50, true},
-        BandCase{"visceral fat 8.0", "visceralFatLevel", [](auto& t) { t.visceralFatLevel = "08.0"; },
+        ExplainedBandCase{"visceral fat 8.0", "visceralFatLevel", [](auto& t) { t.visceralFatLevel = "08.0"; },
                  "AnalysisReportViewController_littleVisFat", nullptr, "green", -50, false},
-        BandCase{"visceral fat 9.0", "visceralFatLevel", [](auto& t) { t.visceralFatLevel = "09.0"; },
+        ExplainedBandCase{"visceral fat 9.0", "visceralFatLevel", [](auto& t) { t.visceralFatLevel = "09.0"; },
                  "AnalysisReportViewController_littleVisFat", nullptr, "green", -50, false},
-        BandCase{"visceral fat 9.5", "visceralFatLevel", [](auto& t) { t.visceralFatLevel = "09.5"; },
+        ExplainedBandCase{"visceral fat 9.5", "visceralFatLevel", [](auto& t) { t.visceralFatLevel = "09.5"; },
                  "AnalysisReportViewController_moreVisFat", nullptr, "yellow", 0, false},
-        BandCase{"visceral fat 14.5", "visceralFatLevel", [](auto& t) { t.visceralFatLevel = "14.5"; },
+        ExplainedBandCase{"visceral fat 14.5", "visceralFatLevel", [](auto& t) { t.visceralFatLevel = "14.5"; },
                  "AnalysisReportViewController_mostVisFat", nullptr, "red", 50, false},
-        BandCase{"protein standard", "protein", [](auto& t) { t.protein = "16.0"; },
+        ExplainedBandCase{"protein standard", "protein", [](auto& t) { t.protein = "16.0"; },
                  "AnalysisReportViewController_standandProtein", "AnalysisReportViewController_Protein", "green", 0, true},
-        BandCase{"muscle mass at min", "muscleMass", [](auto& t) { t.muscleMass = "49.4"; },
+        ExplainedBandCase{"muscle mass at min", "muscleMass", [](auto& t) { t.muscleMass = "49.4"; },
                  "AnalysisReportViewController_standandMuscle", "AnalysisReportViewController_Muscle", "green", 25, true},
-        BandCase{"muscle mass below", "muscleMass", [](auto& t) { t.muscleMass = "49.3"; },
+        ExplainedBandCase{"muscle mass below", "muscleMass", [](auto& t) { t.muscleMass = "49.3"; },
                  "AnalysisReportViewController_littleMuscle", "AnalysisReportViewController_Muscle", "yellow", -25,
                  true}),
     [](const auto& info) {

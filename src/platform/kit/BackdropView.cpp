@@ -9,7 +9,7 @@
 #include <QPainter>
 
 namespace {
-QList<QPointer<BackdropView>>& shownBackdrops()
+QList<QPointer<BackdropView>>& backdropsOnScreen()
 {
     static QList<QPointer<BackdropView>> list;
     return list;
@@ -50,8 +50,8 @@ QRect BackdropView::cardRestingFrame() const
 void BackdropView::show()
 {
     TopLayer::place(this);
-    shownBackdrops().removeAll(nullptr);
-    shownBackdrops().append(this);
+    backdropsOnScreen().removeAll(nullptr);
+    backdropsOnScreen().append(this);
     QWidget::show();
     if (!m_card)
         return;
@@ -71,7 +71,7 @@ void BackdropView::dismiss(bool animated, std::function<void()> completion)
     if (m_dismissing)
         return;
     m_dismissing = true;
-    shownBackdrops().removeAll(this);
+    backdropsOnScreen().removeAll(this);
     QPointer<BackdropView> self(this);
     auto finish = [self, completion] {
         if (!self)
@@ -97,7 +97,7 @@ void BackdropView::dismiss(bool animated, std::function<void()> completion)
 QList<BackdropView*> BackdropView::shownBackdrops()
 {
     QList<BackdropView*> list;
-    for (const auto& b : shownBackdrops())
+    for (const auto& b : backdropsOnScreen())
         if (b)
             list.append(b);
     return list;
