@@ -80,6 +80,50 @@ TEST(PickerViewTest, WheelComesToRestOnARowAfterADragAndReportsIt)
     EXPECT_TRUE(restsOnARow(column));
 }
 
+// A finger that moves the rows slowly and lets go without a flick leaves the row it brought into
+// the band there, whatever the picker's height (the band then sits on a whole or a half row).
+TEST(PickerViewTest, SlowDragRestsOnTheRowBroughtIntoTheBandAtEveryHeight)
+{
+    struct Case {
+        int height;
+        int rowsMoved;  // up: later rows come into the band
+        int extraPixels;
+    };
+    const Case cases[] = {
+        {180, 1, 0}, {180, 2, 0}, {180, -1, 0}, {180, 2, 10}, {180, 2, -10},
+        {216, 1, 0}, {216, 2, 0}, {216, -1, 0}, {216, 2, 10}, {216, 2, -10},
+        {252, 1, 0}, {252, 2, 0}, {252, -1, 0},
+    };
+    for (const Case& c : cases) {
+        QWidget page;
+        page.resize(320, c.height);
+        Numbers numbers;
+        auto* picker = new PickerView(&page);
+        picker->setGeometry(0, 0, 320, c.height);
+        picker->setDataSource(&numbers);
+        picker->setDelegate(&numbers);
+        picker->reloadAllComponents();
+        picker->selectRow(10, 1);
+        page.show();
+        PickerColumn* column = picker->column(1);
+
+        const int distance = c.rowsMoved * PickerView::rowHeight + c.extraPixels;
+        const QPoint from(80, c.height / 2 + (distance > 0 ? 40 : -40));
+        // 20 steps of 40 ms: far below a flick's speed.
+        TestUi::drag(column, from, from - QPoint(0, distance), 20, 40);
+        waitUntilStill(column);
+        const std::string where = QStringLiteral("height %1, moved %2 px, offset %3")
+                                      .arg(c.height)
+                                      .arg(distance)
+                                      .arg(column->contentOffset().y())
+                                      .toStdString();
+        EXPECT_TRUE(restsOnARow(column)) << where;
+        EXPECT_EQ(column->rowAtOffset(), 10 + c.rowsMoved) << where;
+        EXPECT_EQ(picker->selectedRow(1), 10 + c.rowsMoved) << where;
+        EXPECT_EQ(numbers.chosen, (QList<std::pair<int, int>>{{10 + c.rowsMoved, 1}})) << where;
+    }
+}
+
 TEST(PickerViewTest, RowsSetInCodeShowWithoutReportingAndClampToTheColumn)
 {
     QWidget page;

@@ -20,10 +20,15 @@ PickerColumn::PickerColumn(PickerView* picker, int component)
     setObjectName(QStringLiteral("pickerColumn_%1").arg(component));
     // The column draws its rows itself; an empty content view would only cover them.
     contentView()->hide();
-    connect(scroller(), &QScroller::stateChanged, this, [this](QScroller::State state) {
-        if (state == QScroller::Inactive && !isDragging())
-            cameToRest();
-    });
+    // Queued: a drag released right on a row stops the scroller while the drag is still being
+    // ended, and that rest must count too.
+    connect(
+        scroller(), &QScroller::stateChanged, this,
+        [this] {
+            if (scroller()->state() == QScroller::Inactive && !isDragging())
+                cameToRest();
+        },
+        Qt::QueuedConnection);
 }
 
 int PickerColumn::bandTop() const
