@@ -48,14 +48,14 @@ const QColor kGrey(160, 160, 160);
 constexpr int kNameLimit = 10;
 constexpr int kSignatureLimit = 15;
 
-QColor themeColour()
+QColor infoThemeColour()
 {
     return AppDelegate::sharedAppDelegate()->gloablTextColor();
 }
 
 QColor selectionColour()
 {
-    QColor colour = themeColour();
+    QColor colour = infoThemeColour();
     colour.setAlphaF(0.2);
     return colour;
 }
@@ -185,7 +185,7 @@ void UserInfoViewController::viewWillAppear(bool animated)
 {
     QuenvarBaseViewController::viewWillAppear(animated);
     if (_headImageView)
-        _headImageView->setBorderColor(themeColour());
+        _headImageView->setBorderColor(infoThemeColour());
     if (!_userNameTextField->text().isEmpty() && !uinfo.isEmpty()) {
         _usertype = uinfo.value(QStringLiteral("usertype")).toString();
         refreshAccountRow();
@@ -242,7 +242,7 @@ void UserInfoViewController::addHeadImageBlock()
     _userNameTextField->setGeometry(105, 10, 215, h);
     _userNameTextField->setFont(AppFont::font(17));
     _userNameTextField->setPlaceholder(QStringLiteral("用户名"));
-    _userNameTextField->setCursorColor(themeColour());
+    _userNameTextField->setCursorColor(infoThemeColour());
     limitLength(_userNameTextField, kNameLimit);
     CommonHelp::createViewWithFrame(QRectF(105, 10 + h, 215, 1), kLine, _headImageBackView);
     _userAccountLabel = CommonHelp::createLabelWithFrame(QRectF(105, 12 + h, 215, stripHeight - h - 14), QString(),
@@ -270,7 +270,7 @@ void UserInfoViewController::addSignatureRow()
     _individualitySignatureTextField->setGeometry(100, 0, 220, h);
     _individualitySignatureTextField->setFont(AppFont::font(15));
     _individualitySignatureTextField->setPlaceholder(QStringLiteral("快来添加个性签名吧！"));
-    _individualitySignatureTextField->setCursorColor(themeColour());
+    _individualitySignatureTextField->setCursorColor(infoThemeColour());
     limitLength(_individualitySignatureTextField, kSignatureLimit);
     const bool owner = !_isAddUser && uinfo.value(QStringLiteral("usertype")).toString() == QLatin1String("0");
     _userNameBackView->setVisible(owner);
