@@ -76,7 +76,7 @@ public:
         TestUi::settle();
         central->setPowerState(BleCentralState::PoweredOn);
         central->setAdvertisingInterval(100);
-        scale = new SimulatedScale(*SimulatedScaleModel::named(QStringLiteral("KM86S")));
+        scale = new SimulatedScale(*SimulatedScaleModel::named(model));
         scale->setAddress(kScaleAddress);
         central->addScale(scale);
 
@@ -164,6 +164,11 @@ public:
         return recorder.wait() ? &recorder : nullptr;
     }
 
+    // Signs in, binds the scale, weighs `weight` kg on it and checks what the screen shows, the
+    // row saved for the user and the server's newest measurement.
+    void weighAndCheckShownSavedAndUploaded(double weight, const QString& shownWeight);
+
+    QString model = QStringLiteral("KM86S");
     QTemporaryDir data;
     std::unique_ptr<DevServerProcess> server;
     SimulatedBleCentral* central = nullptr;
@@ -262,7 +267,7 @@ TEST_F(SignUpToContainerTest, SteppingOnAgainThroughTheControlFileWeighsOnTheCon
 
 // The weighing road: stepping on the connected scale shows the live wait, then the result with
 // its score; the measurement is saved once for the signed-in user and reaches the server.
-TEST_F(SignUpToContainerTest, AWeighingIsShownSavedForTheUserAndUploaded)
+void SignUpToContainerTest::weighAndCheckShownSavedAndUploaded(double weight, const QString& shownWeight)
 {
     const QString controlPath = data.filePath(QStringLiteral("scale.control"));
     auto* control = new SimulatedScaleControl(scale, controlPath);
@@ -284,11 +289,11 @@ TEST_F(SignUpToContainerTest, AWeighingIsShownSavedForTheUserAndUploaded)
     ASSERT_NE(screen, nullptr);
     for (AlertView* alert : AlertView::shownAlerts())
         alert->dismiss();
-    TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), QStringLiteral("measuring_e2e_before"));
+    TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), QStringLiteral("measuring_e2e_before_") + model);
 
     QFile file(controlPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("71.4 455 step-1\n");
+    file.write(QStringLiteral("%1 455 step-1\n").arg(weight, 0, 'f', 1).toLatin1());
     file.close();
     control->poll();
 
@@ -298,13 +303,13 @@ TEST_F(SignUpToContainerTest, AWeighingIsShownSavedForTheUserAndUploaded)
     ASSERT_TRUE(waitUntil([&] { return !DBData().findTheLastData(userId, 1).isEmpty(); }, 15000))
         << alertMessage().toStdString();
     const QVariantMap saved = DBData().findTheLastData(userId, 1);
-    EXPECT_NEAR(saved.value("weight").toDouble(), 71.4, 0.05);
+    EXPECT_NEAR(saved.value("weight").toDouble(), weight, 0.05);
     ASSERT_TRUE(waitUntil([&] { return !TestUi::text(screen->resultCircle()->leftScoreLabel()).isEmpty()
                                        && !screen->resultCircle()->counting(); }, 10000));
     EXPECT_EQ(TestUi::text(screen->resultCircle()->leftScoreLabel()) + TestUi::text(screen->resultCircle()->rightScoreLabel()),
               screen->resultCircle()->figure().left + screen->resultCircle()->figure().right);
-    EXPECT_EQ(TestUi::text(TestUi::find<QLabel>(screen, QStringLiteral("weightDataLabel"))), QStringLiteral("71.4kg"));
-    TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), QStringLiteral("measuring_e2e_after"));
+    EXPECT_EQ(TestUi::text(TestUi::find<QLabel>(screen, QStringLiteral("weightDataLabel"))), shownWeight);
+    TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), QStringLiteral("measuring_e2e_after_") + model);
 
     // The upload: the server answered the row's id, and the server's newest measurement is it.
     ASSERT_TRUE(waitUntil([&] { return DBData().findTheLastData(userId, 1).value("serverID").toLongLong() > 0; }, 10000))
@@ -314,10 +319,34 @@ TEST_F(SignUpToContainerTest, AWeighingIsShownSavedForTheUserAndUploaded)
     ASSERT_TRUE(newest.wait());
     ASSERT_FALSE(newest.error());
     const QVariantMap onServer = newest.result().toMap().value("measurements").toMap();
-    EXPECT_NEAR(onServer.value("weight").toDouble(), 71.4, 0.05);
+    EXPECT_NEAR(onServer.value("weight").toDouble(), weight, 0.05);
     EXPECT_EQ(onServer.value("data_id").toLongLong(), DBData().findTheLastData(userId, 1).value("serverID").toLongLong());
     EXPECT_EQ(DBData().findUserDataForHistory(userId).size(), 1) << "one weighing, one row";
 }
+
+TEST_F(SignUpToContainerTest, AWeighingIsShownSavedForTheUserAndUploaded)
+{
+    weighAndCheckShownSavedAndUploaded(71.4, QStringLiteral("71.4kg"));
+}
+
+// The same weighing on one scale of each family the simulated scale offers: each family's reply
+// frames take their own road through the link and the screen's intake.
+class EveryScaleFamilyWeighingTest : public SignUpToContainerTest,
+                                     public ::testing::WithParamInterface<const char*>
+{
+public:
+    EveryScaleFamilyWeighingTest() { model = QString::fromLatin1(GetParam()); }
+};
+
+TEST_P(EveryScaleFamilyWeighingTest, AWeighingIsShownSavedForTheUserAndUploaded)
+{
+    weighAndCheckShownSavedAndUploaded(68.2, QStringLiteral("68.2kg"));
+}
+
+// One model per family: 0x01, 0x11, 0x12, 0x15, 0x16, 0x20, 0x21.
+INSTANTIATE_TEST_SUITE_P(Families, EveryScaleFamilyWeighingTest,
+                         ::testing::Values("KM72P", "KM72", "KM86S", "KM86W", "KM86V", "KM93R", "KM93P"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(SignUpToContainerTest, ForgottenPasswordIsResetWithTheTextedCodeAndThenSignsIn)
 {
