@@ -3,6 +3,7 @@
 #include "app/QuenvarBaseUINavigationController.h"  // before the container, which holds stacks by QPointer
 #include "app/MainViewController.h"
 #include "app/PlaceholderViewController.h"
+#include "account/RegisterViewController.h"
 #include "scale/BindDeviceViewController.h"
 
 #include <QVariant>
@@ -60,7 +61,7 @@ ViewController* AccountDestinations::bindDevicePage(int fromControllerType)
 
 ViewController* AccountDestinations::registerPage()
 {
-    return make(factories().registration, "RegisterViewController");
+    return factories().registration ? factories().registration() : new RegisterViewController;
 }
 
 ViewController* AccountDestinations::newQQUserProfilePage()

@@ -88,6 +88,19 @@ VerificationCodeFlow::Style VerificationCodeFlow::qqPhoneBindingStyle()
     return writtenInTextStyle(QStringLiteral("1"), QStringLiteral("请输入正确的手机号码！"));
 }
 
+VerificationCodeFlow::Style VerificationCodeFlow::registrationStyle()
+{
+    Style style;
+    style.sendType = QStringLiteral("1");
+    style.invalidAccountMessage = AccountTexts::text(QStringLiteral("RegisterViewController_errorPhoneNum"));
+    style.sdkCountdownFormat = AccountTexts::text(QStringLiteral("RegisterViewController_seconds"));
+    style.localCountdownFormat = style.sdkCountdownFormat;
+    style.tickFormat = style.sdkCountdownFormat;
+    style.retryTitle = AccountTexts::text(QStringLiteral("RegisterViewController_getAgain"));
+    style.localOfflineMessage = AccountTexts::text(QStringLiteral("noNetWork"));
+    return style;
+}
+
 VerificationCodeFlow::Timings VerificationCodeFlow::timings()
 {
     return currentTimings();

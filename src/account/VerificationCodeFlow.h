@@ -39,6 +39,7 @@ public:
     static Style passwordResetStyle();
     static Style familyMemberStyle();
     static Style qqPhoneBindingStyle();
+    static Style registrationStyle();
 
     struct Timings {
         int sendDelayMilliseconds = 1000;  // from a later tap to the server-sent request

@@ -1,4 +1,5 @@
 #include "account/AccountDestinations.h"
+#include "account/RegisterViewController.h"
 #include "app/PlaceholderViewController.h"
 #include "scale/BindDeviceViewController.h"
 
@@ -30,7 +31,6 @@ TEST(AccountDestinationsTest, ScreensNotBuiltYetStayNamedPlaceholders)
         const char* name;
     } cases[] = {
         {&AccountDestinations::circleManagerHome, "CircleTheMainViewController"},
-        {&AccountDestinations::registerPage, "RegisterViewController"},
         {&AccountDestinations::newQQUserProfilePage, "FillInUserInfoForQQLoginViewController"},
     };
     for (const auto& c : cases) {
@@ -39,6 +39,12 @@ TEST(AccountDestinationsTest, ScreensNotBuiltYetStayNamedPlaceholders)
         EXPECT_NE(qobject_cast<PlaceholderViewController*>(page.get()), nullptr) << page->metaObject()->className();
         EXPECT_EQ(page->objectName(), c.name);
     }
+}
+
+TEST(AccountDestinationsTest, RegisterPageIsTheRealScreen)
+{
+    std::unique_ptr<ViewController> page(AccountDestinations::registerPage());
+    EXPECT_NE(qobject_cast<RegisterViewController*>(page.get()), nullptr) << page->metaObject()->className();
 }
 
 TEST(AccountDestinationsTest, AnInstalledBindFactoryWinsAndAnEmptyOneRestoresTheRealPage)

@@ -1,0 +1,375 @@
+#include "account/RegisterViewController.h"
+
+#include "account/AccountDestinations.h"
+#include "account/AccountTexts.h"
+#include "account/CredentialsFormWidgets.h"
+#include "account/FirstLoginRouting.h"
+#include "account/RegistrationForm.h"
+#include "account/ServerErrorText.h"
+#include "account/SignInScreenRoute.h"
+#include "account/SignedInAccountStore.h"
+#include "account/TelvoriaProtocolViewController.h"
+#include "account/VerificationCodeFlow.h"
+#include "api/QuenvarClient.h"
+#include "app/QuenvarBaseUINavigationController.h"
+#include "measure/ProfileValuePickers.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/ImageView.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/ScreenProfile.h"
+#include "platform/kit/ScrollView.h"
+#include "platform/kit/TextField.h"
+#include "profile/HeadImageRoad.h"
+#include "profile/WaistHipRatioExplainViewController.h"
+#include "store/DBUser.h"
+#include "store/QuenvarUserDefault.h"
+#include "store/ServerRecordConverters.h"
+#include "ui/AppFont.h"
+#include "ui/BarButtonItemFactory.h"
+#include "ui/CommonHelp.h"
+#include "ui/LoadAnimationView.h"
+
+#include <QEvent>
+#include <QLabel>
+
+using Widgets = CredentialsFormWidgets;
+
+namespace {
+
+QString text(const char* key)
+{
+    return AccountTexts::text(QLatin1String(key));
+}
+
+constexpr int kRowX = 23;
+constexpr int kFirstRowY = 134;
+constexpr int kRowStep = 64;
+
+QRectF rowFrame(int index, int width = 259)
+{
+    return QRectF(kRowX, kFirstRowY + index * kRowStep, width, 44);
+}
+
+} // namespace
+
+RegisterViewController::RegisterViewController(QWidget* parent) : QuenvarBaseViewController(parent)
+{
+    setObjectName(QStringLiteral("RegisterViewController"));
+    setTitle(text("RegisterViewController_title"));
+    // A head image left by an earlier form must never be uploaded with this account.
+    HeadImageRoad::deleteHeadFile();
+}
+
+bool RegisterViewController::isBusy() const
+{
+    return m_codeFlow && m_codeFlow->isBusy();
+}
+
+void RegisterViewController::viewDidLoad()
+{
+    QuenvarBaseViewController::viewDidLoad();
+    setAutoFillBackground(true);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, QColor(250, 250, 250));
+    setPalette(colors);
+    navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
+        QStringLiteral("navigationBar_leftItem.png"), this, [this] {
+            if (NavigationController* navigation = navigationController())
+                navigation->popViewController(true);
+        }));
+
+    _scrollView = new ScrollView(this);
+    _scrollView->setObjectName(QStringLiteral("scrollView"));
+    _scrollView->setGeometry(0, 0, 320, ScreenProfile::pageHeight());
+    _scrollView->setContentSize(QSize(320, 830));
+    _scrollView->setShowsVerticalScrollIndicator(false);
+    // A tap on the background, not a drag that starts there, closes the keyboard and scrolls back.
+    connect(_scrollView, &ScrollView::tapped, this, [this] { m_backgroundPressed = true; });
+    connect(_scrollView, &ScrollView::didScroll, this, [this] { m_backgroundPressed = false; });
+    _scrollView->installEventFilter(this);
+    _scrollView->show();
+
+    ProfileValuePickers::Member member;
+    member.heightMember = [] { return ProfilePickerRules::HeightMember::ManualEntryAdult; };
+    member.beforeOpening = [this] {
+        if (QWidget* focused = focusWidget())
+            focused->clearFocus();
+    };
+    m_pickers = new ProfileValuePickers(this, member);
+
+    addHeadImageView();
+    addTextFields();
+    addSexAndAgreement();
+}
+
+void RegisterViewController::viewWillAppear(bool animated)
+{
+    QuenvarBaseViewController::viewWillAppear(animated);
+    if (_protocolButton)
+        _protocolButton->setTitleColor(Widgets::themeColor());
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(false, false);
+}
+
+void RegisterViewController::addHeadImageView()
+{
+    _headImageView = new ImageView(_scrollView->contentView());
+    _headImageView->setObjectName(QStringLiteral("headImageView"));
+    _headImageView->setGeometry(120, 30, 80, 80);
+    HeadImageRoad::styleHeadImageView(_headImageView, 2);
+    _headImageView->show();
+    m_road = new HeadImageRoad(this, _headImageView, _scrollView, HeadImageRoad::registrationForm());
+    Button* tap = CommonHelp::createButtonWithFrameAndImageName(QRectF(_headImageView->geometry()), QString(),
+                                                                [this] { m_road->editPortrait(); }, this,
+                                                                _scrollView->contentView());
+    tap->setObjectName(QStringLiteral("headImageButton"));
+}
+
+void RegisterViewController::addTextFields()
+{
+    QWidget* content = _scrollView->contentView();
+    const auto field = [&](int row, const char* image, Widgets::Tint tint, const QRectF& inside, const char* key,
+                           const char* name, int fontSize) {
+        ImageView* box = Widgets::fieldBox(rowFrame(row, row == 1 ? 99 : 259), QLatin1String(image), tint, content);
+        TextField* edit = Widgets::textField(inside, text(key), fontSize, box);
+        edit->setObjectName(QLatin1String(name));
+        edit->setHidesPlaceholderWhileEditing(true);
+        return edit;
+    };
+    accountTextField = field(0, "register_account.png", Widgets::Tint::Luminosity, QRectF(44, 0, 215, 44),
+                             "RegisterViewController_phoneNumber", "accountTextField", 17);
+    accountTextField->setInputMethodHints(Qt::ImhDigitsOnly);
+    yanZhengMaTextField = field(1, "register_identifyCode.png", Widgets::Tint::Luminosity, QRectF(2, 0, 99, 44),
+                                "RegisterViewController_inputCode", "yanZhengMaTextField", 15);
+    yanZhengMaTextField->setAlignment(Qt::AlignCenter);
+    yanZhengMaTextField->setInputMethodHints(Qt::ImhDigitsOnly);
+    passwordTextField = field(2, "register_pwd.png", Widgets::Tint::Luminosity, QRectF(40, 0, 219, 44),
+                              "RegisterViewController_passCodeDescription", "passwordTextField", 17);
+    userNameTextField = field(3, "register_username.png", Widgets::Tint::Flat, QRectF(40, 0, 219, 44),
+                              "RegisterViewController_username", "userNameTextField", 17);
+    // The code, password and user-name rows lift the form above the keyboard on small screens.
+    connect(yanZhengMaTextField, &TextField::beganEditing, this, [this] { scrollForField(0, 50); });
+    connect(passwordTextField, &TextField::beganEditing, this, [this] { scrollForField(20, 120); });
+    connect(userNameTextField, &TextField::beganEditing, this, [this] { scrollForField(120, 200); });
+    connect(accountTextField, &QLineEdit::returnPressed, accountTextField, &QWidget::clearFocus);
+
+    ImageView* mark = Widgets::codeMark(rowFrame(1, 99), content);
+    getYanZhengMa = Widgets::themeButton(QRectF(177, rowFrame(1).top(), 99, 44), text("RegisterViewController_getCode"),
+                                         15, 10, content);
+    getYanZhengMa->setObjectName(QStringLiteral("getYanZhengMa"));
+    m_codeFlow = new VerificationCodeFlow(VerificationCodeFlow::registrationStyle(), this, accountTextField,
+                                          yanZhengMaTextField, getYanZhengMa, mark);
+
+    // Birthday, height and waist-hip show their value in place of the placeholder; a tap on the
+    // row opens its picker, so these rows never take the keyboard.
+    const auto pickerRow = [&](int row, const char* icon, const QString& placeholder, const char* name,
+                               std::function<void()> open) {
+        // A theme-bordered box with the row's icon, drawn like the boxes of the typed rows.
+        QWidget* box = CommonHelp::createViewWithFrame(rowFrame(row), Qt::transparent, content);
+        box->setObjectName(QStringLiteral("%1Box").arg(QLatin1String(name).chopped(5)));
+        box->setAttribute(Qt::WA_StyledBackground);
+        box->setStyleSheet(QStringLiteral("QWidget#%1 { border: 1px solid %2; border-radius: 6px; }")
+                               .arg(box->objectName(), Widgets::themeColor().name()));
+        auto* iconView = new ImageView(Widgets::tinted(QLatin1String(icon), Widgets::Tint::Flat), box);
+        iconView->setGeometry(10, 10, 24, 24);
+        iconView->show();
+        QLabel* label = CommonHelp::createLabelWithFrame(QRectF(40, 0, 219, 44), placeholder,
+                                                         Widgets::placeholderColor(), AppFont::font(17), box);
+        label->setObjectName(QLatin1String(name));
+        Button* entry = CommonHelp::createButtonWithFrameAndImageName(QRectF(0, 0, 259, 44), QString(), std::move(open),
+                                                                      this, box);
+        entry->setObjectName(QStringLiteral("%1Entry").arg(QLatin1String(name).chopped(5)));
+        return label;
+    };
+    birthdayLabel = pickerRow(4, "register_birthday.png", text("RegisterViewController_birthday"), "birthdayLabel",
+                              [this] { m_pickers->tapBirthday(); });
+    heightLabel = pickerRow(5, "register_shengao.png", text("RegisterViewController_height"), "heightLabel",
+                            [this] { m_pickers->tapHeight(); });
+    waistHipRatioLabel = pickerRow(6, "register_waistHipRatio.png", QStringLiteral("腰臀比(可选)"),
+                                   "waistHipRatioLabel", [this] { m_pickers->tapWaistHipRatio(); });
+    m_pickers->setValueLabels(birthdayLabel, heightLabel, waistHipRatioLabel);
+
+    CommonHelp::createImageViewWithFrame(QRectF(285, 530, 20, 20), QStringLiteral("common_explainSign.png"), content);
+    Button* explain = CommonHelp::createButtonWithFrameAndImageName(
+        QRectF(270, 518, 50, 44), QString(),
+        [this] {
+            if (NavigationController* navigation = navigationController())
+                navigation->pushViewController(new WaistHipRatioExplainViewController, true);
+        },
+        this, content);
+    explain->setObjectName(QStringLiteral("waistHipRatioExplainButton"));
+}
+
+void RegisterViewController::addSexAndAgreement()
+{
+    QWidget* content = _scrollView->contentView();
+    m_pickers->createSexSelector(content, QRect(20, 570, 280, 90));
+
+    _approvalImageView = CommonHelp::createImageViewWithFrame(QRectF(100, 668, 18, 18),
+                                                              QStringLiteral("register_bg_check.png"), content);
+    Button* approval = CommonHelp::createButtonWithFrameAndImageName(QRectF(95, 663, 28, 28), QString(),
+                                                                     [this] { approvalImageViewTouched(); }, this,
+                                                                     content);
+    approval->setObjectName(QStringLiteral("approvalButton"));
+    _protocolButton = CommonHelp::createButtonWithFrameAndImageName(
+        QRectF(123, 664, 113, 26), QString(),
+        [this] {
+            auto* protocol = new QuenvarBaseUINavigationController(new TelvoriaProtocolViewController);
+            presentViewController(protocol, true);
+        },
+        this, content);
+    _protocolButton->setObjectName(QStringLiteral("protocolButton"));
+    _protocolButton->setTitle(QStringLiteral("同意用户协议"));
+    _protocolButton->setTitleFont(AppFont::font(13));
+    _protocolButton->setTitleColor(Widgets::themeColor());
+    // The form opens with the agreement accepted.
+    isFirstTouchApprovalImageView = false;
+    approvalImageViewTouched();
+
+    Button* conform = CommonHelp::createButtonWithFrameAndImageName(QRectF(68, 705, 184, 49), QString(),
+                                                                    [this] { conformButtonClicked(); }, this, content);
+    conform->setBackgroundImage(Widgets::tinted(QStringLiteral("register_conform.png"), Widgets::Tint::Luminosity));
+    conform->setTitle(QStringLiteral("确定"));
+    conform->setTitleColor(Qt::white);
+    conform->setTitleFont(AppFont::font(17));
+    conform->setObjectName(QStringLiteral("conformButton"));
+}
+
+void RegisterViewController::approvalImageViewTouched()
+{
+    if (isFirstTouchApprovalImageView) {
+        delete _checkImageView;
+    } else {
+        _checkImageView = new ImageView(Widgets::tinted(QStringLiteral("register_check.png"), Widgets::Tint::Luminosity),
+                                        _scrollView->contentView());
+        _checkImageView->setObjectName(QStringLiteral("checkImageView"));
+        _checkImageView->setGeometry(_approvalImageView->geometry());
+        _checkImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _checkImageView->show();
+    }
+    isFirstTouchApprovalImageView = !isFirstTouchApprovalImageView;
+}
+
+bool RegisterViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _scrollView && event->type() == QEvent::MouseButtonRelease && m_backgroundPressed) {
+        m_backgroundPressed = false;
+        fingerTouched();
+    }
+    return QuenvarBaseViewController::eventFilter(watched, event);
+}
+
+void RegisterViewController::scrollForField(int fourInchOffset, int otherOffset)
+{
+    const int offset = ScreenProfile::isFourInch() ? fourInchOffset : otherOffset;
+    if (offset > 0)
+        _scrollView->setContentOffset(QPointF(0, offset), true);
+}
+
+void RegisterViewController::fingerTouched()
+{
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+    if (_scrollView->contentOffset() != QPointF(0, 0))
+        _scrollView->setContentOffset(QPointF(0, 0), true);
+}
+
+std::optional<QVariantMap> RegisterViewController::getRegisterParams()
+{
+    RegistrationForm form;
+    form.phone = accountTextField->text();
+    form.code = yanZhengMaTextField->text();
+    // A code counts only for the number it went to.
+    if (m_codeFlow->acceptsCode(form.code, form.phone))
+        form.acceptedCode = form.code;
+    form.password = passwordTextField->text();
+    form.userName = userNameTextField->text();
+    form.birthday = m_pickers->_birthday;
+    form.height = m_pickers->_height;
+    form.agreementAccepted = isFirstTouchApprovalImageView;
+    form.gender = m_pickers->sex == 2 ? -1 : m_pickers->sex;
+    form.waist = m_pickers->_waist;
+    form.hip = m_pickers->_hip;
+    form.avatarHave = m_road->flag().value_or(QStringLiteral("0"));
+    if (const std::optional<QString> refusal = form.refusalKey()) {
+        CommonHelp::alertWithMessage(AccountTexts::text(*refusal));
+        return std::nullopt;
+    }
+    return form.signUpRequest();
+}
+
+void RegisterViewController::conformButtonClicked()
+{
+    if (isBusy())
+        return;
+    m_codeFlow->setBusy(true);
+    const std::optional<QVariantMap> params = getRegisterParams();
+    if (!params) {
+        m_codeFlow->setBusy(false);
+        return;
+    }
+    registerToDB(*params);
+}
+
+void RegisterViewController::registerToDB(const QVariantMap& params)
+{
+    // The height goes to the health store whatever becomes of the request.
+    SignedInAccountStore::saveHeightIntoHealthStore(SignedInAccountStore::heightInMetres(params));
+
+    if (!_loadAni)
+        _loadAni = new LoadAnimationView(QRectF(120, 150, 60, 60));
+    LoadAnimationView::createLoadAnimationViewOnView(this, _loadAni);
+    _loadAni->startAnimating();
+
+    if (!QuenvarClient::isReachable()) {
+        CommonHelp::alertWithMessage(text("noNetWork"));
+        m_codeFlow->setBusy(false);
+        _loadAni->stopAnimating();
+        return;
+    }
+    const QString phone = accountTextField->text();
+    QPointer<RegisterViewController> self(this);
+    QuenvarClient::sharedClient()->Register(params, [self, phone](const QVariant& data,
+                                                                  const std::optional<ClientError>& error) {
+        if (self)
+            self->registerReplied(data, error, phone);
+    });
+}
+
+void RegisterViewController::registerReplied(const QVariant& data, const std::optional<ClientError>& error,
+                                             const QString& phone)
+{
+    if (error || !data.isValid()) {
+        if (ServerErrorText::isSessionKicked(error)) {
+            SignInScreenRoute::signOutAfterSessionKicked(this);
+            return;
+        }
+        _loadAni->stopAnimating();
+        CommonHelp::alertWithMessage(ServerErrorText::shownText(error));
+        m_codeFlow->setBusy(false);
+        return;
+    }
+
+    const QVariantMap reply = data.toMap();
+    const QVariantMap chat = reply.value(QStringLiteral("user")).toMap();
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setObject(chat.value(QStringLiteral("username_im")), QStringLiteral("username_im"));
+    defaults.setObject(chat.value(QStringLiteral("password_im")), QStringLiteral("password_im"));
+    defaults.synchronize();
+
+    QVariantMap owner = QuenvarUserDefault::SetRegisterServerUserToDic(reply);
+    owner.insert(QStringLiteral("usertype"), QStringLiteral("0"));
+    owner.insert(QStringLiteral("id"), QStringLiteral("1"));
+    QuenvarUserDefault::SaveCurrentUserInfo(owner);
+    DBUser().saveUserInfo(owner, 0);
+    defaults.setObject(phone, QStringLiteral("DefaultShowEmail"));
+    defaults.setObject(owner.value(QStringLiteral("terminal_user_session_key")), QStringLiteral("DefaultSession"));
+    defaults.synchronize();
+    m_codeFlow->setBusy(false);
+
+    FirstLoginRouting::saveLoginFlag(QuenvarUserDefault::getIsFirstLoginIn(), owner.value(QStringLiteral("serverID")));
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(AccountDestinations::bindDevicePage(1), true);
+}

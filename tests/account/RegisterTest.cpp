@@ -1,0 +1,270 @@
+// A new user making an account on the registration screen.
+#include "AccountScreenFixture.h"
+#include "CodeRowDriver.h"
+
+#include "account/AccountTexts.h"
+#include "account/RegisterViewController.h"
+#include "measure/ProfileValuePickers.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/ScreenProfile.h"
+#include "platform/kit/ScrollView.h"
+#include "platform/kit/TextField.h"
+#include "platform/sdk/SmsCodeClient.h"
+#include "store/DBUser.h"
+#include "store/QuenvarUserDefault.h"
+
+#include <QLabel>
+#include <QScroller>
+
+namespace {
+
+const QString kCodePath = QStringLiteral("/api/v5/users/identifying_code.json");
+const QString kSignUpPath = QStringLiteral("/api/v5/users/sign_up.json");
+const QString kPhone = QStringLiteral("13800138000");
+
+QString text(const char* key)
+{
+    return AccountTexts::text(QLatin1String(key));
+}
+
+QVariantMap signUpReply()
+{
+    return {{"user",
+             QVariantMap{{"id", 5120},
+                         {"user_name", kPhone},
+                         {"terminal_user_session_key", "n3w-s3ss10n"},
+                         {"username_im", "im5120"},
+                         {"password_im", "impw"},
+                         {"user_profile", QVariantMap{{"id", 77},
+                                                      {"nick_name", "xiaoming"},
+                                                      {"account_name", "xiaoming"},
+                                                      {"height", 172},
+                                                      {"gender", 1},
+                                                      {"birthday", "1990-01-01"},
+                                                      {"user", QVariantMap{{"id", 5120}, {"user_name", kPhone}}}}}}}};
+}
+
+class RegisterTest : public AccountScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        AccountScreenTest::SetUp();
+        VerificationCodeFlow::setTimings({0, 3600 * 1000, 15000});
+        server->on("GET", kCodePath, ScriptedReply::envelope(20000, QVariantMap()));
+        server->on("POST", "/api/v5/users/save_mob_com_sms.json", ScriptedReply::envelope(20000, QVariantMap()));
+        AccountDestinations::setBindDevicePageFactory([](int from) {
+            auto* bind = new QuenvarBaseViewController;
+            bind->setObjectName(QStringLiteral("BindDeviceViewController"));
+            bind->setProperty("fromControllerType", from);
+            return bind;
+        });
+    }
+
+    void TearDown() override
+    {
+        AccountScreenTest::TearDown();
+        ScreenProfile::setHeight(568);
+    }
+
+    void open(int screenHeight)
+    {
+        ScreenProfile::setHeight(screenHeight);
+        window = std::make_unique<Window>();
+        page = pushOnStack(new RegisterViewController);
+        row = CodeRowDriver(page->codeFlow(), TestUi::find<QLineEdit>(page, "accountTextField"),
+                            TestUi::find<QLineEdit>(page, "yanZhengMaTextField"),
+                            TestUi::find<Button>(page, "getYanZhengMa"));
+        userName = TestUi::find<TextField>(page, "userNameTextField");
+        password = TestUi::find<TextField>(page, "passwordTextField");
+    }
+
+    // Scrolls the form until the widget can be tapped, then taps it.
+    void scrollToAndTap(QWidget* target)
+    {
+        auto* scroll = page->scrollView();
+        for (int i = 0; i < 6 && !TestUi::isTappable(target); ++i) {
+            // A finger goes down once the form stands still.
+            QTest::qWaitFor([&] { return QScroller::scroller(scroll)->state() == QScroller::Inactive; }, 3000);
+            TestUi::drag(scroll, QPoint(305, 380), QPoint(305, 200), 10, 16);
+        }
+        QTest::qWaitFor([&] { return QScroller::scroller(scroll)->state() == QScroller::Inactive; }, 3000);
+        QWidget* under = window->childAt(scroll->mapTo(window.get(), QPoint(305, 380)));
+        EXPECT_TRUE(TestUi::isTappable(target)) << target->objectName().toStdString() << " under "
+                                                << (under ? under->objectName().toStdString() + under->metaObject()->className() : "") << " offset "
+                                                << scroll->contentOffset().y();
+        TestUi::tap(target);
+    }
+
+    void scrollToTop()
+    {
+        auto* scroll = page->scrollView();
+        for (int i = 0; i < 6 && scroll->contentOffset().y() > 0; ++i) {
+            QTest::qWaitFor([&] { return QScroller::scroller(scroll)->state() == QScroller::Inactive; }, 3000);
+            TestUi::drag(scroll, QPoint(305, 150), QPoint(305, 400), 10, 16);
+        }
+        QTest::qWaitFor([&] { return QScroller::scroller(scroll)->state() == QScroller::Inactive; }, 3000);
+    }
+
+    void confirm() { scrollToAndTap(TestUi::find<Button>(page, "conformButton")); }
+
+    void chooseBirthdayAndHeight()
+    {
+        scrollToAndTap(TestUi::find(page, "birthdayEntry"));
+        TestUi::tap(TestUi::find(page->pickers()->datePickerBackView(), "pickerConfirmButton"));
+        ASSERT_TRUE(waitUntil([&] { return !page->pickers()->datePickerBackView(); })) << "the wheel slides away";
+        scrollToAndTap(TestUi::find(page, "heightEntry"));
+        TestUi::tap(TestUi::find(page->pickers()->heightPickerBackView(), "pickerConfirmButton"));
+        ASSERT_TRUE(waitUntil([&] { return !page->pickers()->heightPickerBackView(); }));
+    }
+
+    QList<RecordedRequest> signUps() const
+    {
+        QList<RecordedRequest> found;
+        for (const RecordedRequest& r : server->requests())
+            if (r.path == kSignUpPath)
+                found << r;
+        return found;
+    }
+
+    QPointer<RegisterViewController> page;
+    CodeRowDriver row;
+    TextField* userName = nullptr;
+    TextField* password = nullptr;
+};
+
+TEST_F(RegisterTest, ChecksStopAtTheFirstMissingValue)
+{
+    open(568);
+    TestUi::saveScreenshot(window.get(), "registration_568");
+    EXPECT_EQ(page->title(), text("RegisterViewController_title"));
+    EXPECT_TRUE(page->isAgreementAccepted());
+    EXPECT_FALSE(password->isSecureTextEntry()) << "the typed password stays readable";
+
+    confirm();
+    EXPECT_EQ(alertMessage(), text("RegisterViewController_numberIsEmpty"));
+    dismissAlerts();
+    scrollToTop();
+    row.account->setText(kPhone);
+    row.code->setText("1234");
+    confirm();
+    EXPECT_EQ(alertMessage(), text("RegisterViewController_codeIsError")) << "no code was sent yet";
+    dismissAlerts();
+    EXPECT_FALSE(page->isBusy()) << "a refused form can be sent again";
+
+    // A real code, then the later rows one by one.
+    scrollToTop();
+    row.askForCode(kPhone);
+    row.typeCode(SmsCodeClient::lastCode());
+    confirm();
+    EXPECT_EQ(alertMessage(), text("RegisterViewController_usernameIsEmpty"));
+    dismissAlerts();
+    scrollToTop();
+    userName->setText("xiaoming");
+    confirm();
+    EXPECT_EQ(alertMessage(), text("RegisterViewController_birthdayIsEmpty"));
+    dismissAlerts();
+    scrollToTop();
+    chooseBirthdayAndHeight();
+    // Without the agreement the agreement wins over the missing sex.
+    scrollToAndTap(TestUi::find(page, "approvalButton"));
+    EXPECT_FALSE(page->isAgreementAccepted());
+    EXPECT_EQ(TestUi::findWidget(page, "checkImageView"), nullptr) << "the check mark is gone";
+    confirm();
+    EXPECT_EQ(alertMessage(), text("RegisterViewController_profileIsEmpty"));
+    dismissAlerts();
+    scrollToAndTap(TestUi::find(page, "approvalButton"));
+    confirm();
+    EXPECT_EQ(alertMessage(), text("RegisterViewController_genderIsEmpty"));
+    dismissAlerts();
+
+    TestUi::settle();
+    EXPECT_TRUE(signUps().isEmpty());
+    EXPECT_TRUE(health.heights.isEmpty()) << "nothing reaches the health store before the checks pass";
+}
+
+TEST_F(RegisterTest, SignUpMakesTheAccountTheOwnerAndGoesOnToBindAScale)
+{
+    open(480);
+    TestUi::saveScreenshot(window.get(), "registration_480");
+    server->on("POST", kSignUpPath, ScriptedReply::envelope(20000, signUpReply()).after(200));
+    row.askForCode(kPhone);
+    row.typeCode(SmsCodeClient::lastCode());
+    password->setText("p4ssw0rd");
+    userName->setText("xiaoming");
+    chooseBirthdayAndHeight();
+    const QString birthday = page->pickers()->_birthday;
+    const QString height = page->pickers()->_height;
+    EXPECT_EQ(TestUi::find<QLabel>(page, "birthdayLabel")->text(), birthday);
+    scrollToAndTap(TestUi::find(page, "maleImageView"));
+    TestUi::saveScreenshot(window.get(), "registration_filled_480");
+
+    confirm();
+    TestUi::tap(TestUi::find<Button>(page, "conformButton"));  // a second tap while waiting
+    ASSERT_TRUE(waitUntil([&] { return navigation->topViewController()->objectName() == "BindDeviceViewController"; }));
+    EXPECT_EQ(navigation->topViewController()->property("fromControllerType"), QVariant(1));
+
+    ASSERT_EQ(signUps().size(), 1);
+    const RecordedRequest request = signUps().first();
+    const QList<QPair<QString, QString>> expected{
+        {"login", kPhone},       {"password", "p4ssw0rd"}, {"account_name", "xiaoming"},
+        {"birthday", birthday},  {"height", height},       {"gender", "1"},
+        {"waistline", "0"},      {"hip", "0"},             {"avatar_have_flag", "0"}};
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(request.field(key), value) << key.toStdString();
+    EXPECT_FALSE(request.fieldNames().contains("code")) << "the code itself is not sent";
+    ASSERT_EQ(health.heights.size(), 1);
+    EXPECT_DOUBLE_EQ(health.heights.first(), height.toDouble() / 100.0);
+
+    const QVariantMap owner = DBUser().findWithUid("1");
+    EXPECT_EQ(owner.value("serverID").toString(), "5120");
+    EXPECT_EQ(owner.value("usertype").toString(), "0");
+    EXPECT_EQ(QuenvarUserDefault::GetCurrentUserInfo().value("serverID").toString(), "5120");
+    UserDefaults& defaults = UserDefaults::standard();
+    EXPECT_EQ(defaults.stringForKey("DefaultShowEmail"), kPhone);
+    EXPECT_EQ(defaults.stringForKey("DefaultSession"), "n3w-s3ss10n");
+    EXPECT_EQ(defaults.stringForKey("username_im"), "im5120");
+    EXPECT_EQ(defaults.stringForKey("password_im"), "impw");
+    const QVariantList firstLogins = QuenvarUserDefault::getIsFirstLoginIn();
+    ASSERT_EQ(firstLogins.size(), 1);
+    EXPECT_EQ(firstLogins.first().toMap().value("user_id").toString(), "5120");
+    EXPECT_EQ(firstLogins.first().toMap().value("loginIn_flag").toString(), "1");
+}
+
+TEST_F(RegisterTest, RefusalsAndNoNetworkKeepTheFormFilled)
+{
+    open(480);
+    row.askForCode(kPhone);
+    row.typeCode(SmsCodeClient::lastCode());
+    userName->setText("xiaoming");
+    chooseBirthdayAndHeight();
+    scrollToAndTap(TestUi::find(page, "maleImageView"));
+
+    Reachability::shared()->setForced(false);
+    confirm();
+    EXPECT_EQ(alertMessage(), text("noNetWork"));
+    dismissAlerts();
+    Reachability::shared()->setForced(std::nullopt);
+    EXPECT_EQ(health.heights.size(), 1) << "the height is written even when nothing is sent";
+
+    const struct
+    {
+        const char* serverText;
+        QString shown;
+    } cases[] = {{"该手机号已注册", "该手机号已注册"}, {"phone taken", text("badNetWork")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.serverText);
+        server->on("POST", kSignUpPath, ScriptedReply::envelope(40001, QVariant(), QString::fromUtf8(c.serverText)));
+        confirm();
+        ASSERT_TRUE(waitUntil([&] { return !alertMessage().isEmpty(); }));
+        EXPECT_EQ(alertMessage(), c.shown);
+        dismissAlerts();
+        EXPECT_FALSE(page->isBusy());
+    }
+    EXPECT_EQ(signUps().size(), 2);
+    EXPECT_EQ(userName->text(), "xiaoming");
+    EXPECT_TRUE(UserDefaults::standard().stringForKey("DefaultSession").isEmpty()) << "nobody signed in";
+}
+
+} // namespace
