@@ -38,18 +38,18 @@ using Widgets = CredentialsFormWidgets;
 
 namespace {
 
-QString text(const char* key)
+QString registerText(const char* key)
 {
     return AccountTexts::text(QLatin1String(key));
 }
 
-constexpr int kRowX = 23;
-constexpr int kFirstRowY = 134;
-constexpr int kRowStep = 64;
+constexpr int kRegisterRowX = 23;
+constexpr int kRegisterFirstRowY = 134;
+constexpr int kRegisterRowStep = 64;
 
-QRectF rowFrame(int index, int width = 259)
+QRectF registerRowFrame(int index, int width = 259)
 {
-    return QRectF(kRowX, kFirstRowY + index * kRowStep, width, 44);
+    return QRectF(kRegisterRowX, kRegisterFirstRowY + index * kRegisterRowStep, width, 44);
 }
 
 } // namespace
@@ -57,7 +57,7 @@ QRectF rowFrame(int index, int width = 259)
 RegisterViewController::RegisterViewController(QWidget* parent) : QuenvarBaseViewController(parent)
 {
     setObjectName(QStringLiteral("RegisterViewController"));
-    setTitle(text("RegisterViewController_title"));
+    setTitle(registerText("RegisterViewController_title"));
     // A head image left by an earlier form must never be uploaded with this account.
     HeadImageRoad::deleteHeadFile();
 }
@@ -132,7 +132,7 @@ void RegisterViewController::addTextFields()
     QWidget* content = _scrollView->contentView();
     const auto field = [&](int row, const char* image, Widgets::Tint tint, const QRectF& inside, const char* key,
                            const char* name, int fontSize) {
-        ImageView* box = Widgets::fieldBox(rowFrame(row, row == 1 ? 99 : 259), QLatin1String(image), tint, content);
+        ImageView* box = Widgets::fieldBox(registerRowFrame(row, row == 1 ? 99 : 259), QLatin1String(image), tint, content);
         TextField* edit = Widgets::textField(inside, text(key), fontSize, box);
         edit->setObjectName(QLatin1String(name));
         edit->setHidesPlaceholderWhileEditing(true);
@@ -155,8 +155,8 @@ void RegisterViewController::addTextFields()
     connect(userNameTextField, &TextField::beganEditing, this, [this] { scrollForField(120, 200); });
     connect(accountTextField, &QLineEdit::returnPressed, accountTextField, &QWidget::clearFocus);
 
-    ImageView* mark = Widgets::codeMark(rowFrame(1, 99), content);
-    getYanZhengMa = Widgets::themeButton(QRectF(177, rowFrame(1).top(), 99, 44), text("RegisterViewController_getCode"),
+    ImageView* mark = Widgets::codeMark(registerRowFrame(1, 99), content);
+    getYanZhengMa = Widgets::themeButton(QRectF(177, registerRowFrame(1).top(), 99, 44), registerText("RegisterViewController_getCode"),
                                          15, 10, content);
     getYanZhengMa->setObjectName(QStringLiteral("getYanZhengMa"));
     m_codeFlow = new VerificationCodeFlow(VerificationCodeFlow::registrationStyle(), this, accountTextField,
@@ -167,7 +167,7 @@ void RegisterViewController::addTextFields()
     const auto pickerRow = [&](int row, const char* icon, const QString& placeholder, const char* name,
                                std::function<void()> open) {
         // A theme-bordered box with the row's icon, drawn like the boxes of the typed rows.
-        QWidget* box = CommonHelp::createViewWithFrame(rowFrame(row), Qt::transparent, content);
+        QWidget* box = CommonHelp::createViewWithFrame(registerRowFrame(row), Qt::transparent, content);
         box->setObjectName(QStringLiteral("%1Box").arg(QLatin1String(name).chopped(5)));
         box->setAttribute(Qt::WA_StyledBackground);
         box->setStyleSheet(QStringLiteral("QWidget#%1 { border: 1px solid %2; border-radius: 6px; }")
@@ -183,9 +183,9 @@ void RegisterViewController::addTextFields()
         entry->setObjectName(QStringLiteral("%1Entry").arg(QLatin1String(name).chopped(5)));
         return label;
     };
-    birthdayLabel = pickerRow(4, "register_birthday.png", text("RegisterViewController_birthday"), "birthdayLabel",
+    birthdayLabel = pickerRow(4, "register_birthday.png", registerText("RegisterViewController_birthday"), "birthdayLabel",
                               [this] { m_pickers->tapBirthday(); });
-    heightLabel = pickerRow(5, "register_shengao.png", text("RegisterViewController_height"), "heightLabel",
+    heightLabel = pickerRow(5, "register_shengao.png", registerText("RegisterViewController_height"), "heightLabel",
                             [this] { m_pickers->tapHeight(); });
     waistHipRatioLabel = pickerRow(6, "register_waistHipRatio.png", QStringLiteral("腰臀比(可选)"),
                                    "waistHipRatioLabel", [this] { m_pickers->tapWaistHipRatio(); });
@@ -324,7 +324,7 @@ void RegisterViewController::registerToDB(const QVariantMap& params)
     _loadAni->startAnimating();
 
     if (!QuenvarClient::isReachable()) {
-        CommonHelp::alertWithMessage(text("noNetWork"));
+        CommonHelp::alertWithMessage(registerText("noNetWork"));
         m_codeFlow->setBusy(false);
         _loadAni->stopAnimating();
         return;

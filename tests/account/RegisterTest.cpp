@@ -17,7 +17,7 @@
 #include <QLabel>
 #include <QScroller>
 
-namespace {
+namespace register_screen_test {
 
 const QString kCodePath = QStringLiteral("/api/v5/users/identifying_code.json");
 const QString kSignUpPath = QStringLiteral("/api/v5/users/sign_up.json");
@@ -267,4 +267,4 @@ TEST_F(RegisterTest, RefusalsAndNoNetworkKeepTheFormFilled)
     EXPECT_TRUE(UserDefaults::standard().stringForKey("DefaultSession").isEmpty()) << "nobody signed in";
 }
 
-} // namespace
+} // namespace register_screen_test
