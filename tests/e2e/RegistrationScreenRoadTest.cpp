@@ -1,0 +1,102 @@
+// A new user registers on the registration screen against the dev server program.
+#include "DevServerProcess.h"
+
+#include "account/AccountDestinations.h"
+#include "account/RegisterViewController.h"
+#include "account/VerificationCodeFlow.h"
+#include "app/QuenvarBaseUINavigationController.h"
+#include "app/QuenvarBaseViewController.h"
+#include "measure/ProfileValuePickers.h"
+#include "platform/foundation/AppSettings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/ScrollView.h"
+#include "platform/kit/TextField.h"
+#include "platform/kit/Window.h"
+#include "platform/sdk/SmsCodeClient.h"
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
+
+#include "account/CodeRowDriver.h"
+#include "support/QtPrinters.h"
+#include "support/Ui.h"
+
+#include <QScroller>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace registration_screen_road {
+
+void scrollToAndTap(ScrollView* scroll, QWidget* target)
+{
+    for (int i = 0; i < 6 && !TestUi::isTappable(target); ++i) {
+        QTest::qWaitFor([&] { return QScroller::scroller(scroll)->state() == QScroller::Inactive; }, 3000);
+        TestUi::drag(scroll, QPoint(305, 380), QPoint(305, 200), 10, 16);
+    }
+    QTest::qWaitFor([&] { return QScroller::scroller(scroll)->state() == QScroller::Inactive; }, 3000);
+    TestUi::tap(target);
+}
+
+TEST(RegistrationScreenRoadTest, NewUserRegistersAndOwnsThePhone)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    DevServerProcess server(data.path());
+    ASSERT_TRUE(server.start()) << server.log().toStdString();
+    AppSettings::set(QStringLiteral("api"), server.apiBase());
+    QuenvarDB().createDataBase();
+    VerificationCodeFlow::setTimings({0, 3600 * 1000, 15000});
+    AccountDestinations::setBindDevicePageFactory([](int) {
+        auto* bind = new QuenvarBaseViewController;
+        bind->setObjectName(QStringLiteral("BindDeviceViewController"));
+        return bind;
+    });
+
+    auto window = std::make_unique<Window>();
+    auto* page = new RegisterViewController;
+    auto* navigation = new QuenvarBaseUINavigationController(new QuenvarBaseViewController);
+    window->setRootViewController(navigation);
+    window->show();
+    navigation->pushViewController(page, false);
+    TestUi::settle();
+
+    CodeRowDriver row(page->codeFlow(), TestUi::find<QLineEdit>(page, "accountTextField"),
+                      TestUi::find<QLineEdit>(page, "yanZhengMaTextField"), TestUi::find<Button>(page, "getYanZhengMa"));
+    row.askForCode(QStringLiteral("13900139000"));
+    ASSERT_FALSE(SmsCodeClient::lastCode().isEmpty());
+    row.typeCode(SmsCodeClient::lastCode());
+    TestUi::find<TextField>(page, "passwordTextField")->setText("pass-5678");
+    TestUi::find<TextField>(page, "userNameTextField")->setText("xiaoli");
+    TestUi::tap(TestUi::find(page, "birthdayEntry"));
+    TestUi::tap(TestUi::find(page->pickers()->datePickerBackView(), "pickerConfirmButton"));
+    TestUi::settle();
+    TestUi::tap(TestUi::find(page, "heightEntry"));
+    TestUi::tap(TestUi::find(page->pickers()->heightPickerBackView(), "pickerConfirmButton"));
+    TestUi::settle();
+    scrollToAndTap(page->scrollView(), TestUi::find(page, "femaleImageView"));
+    scrollToAndTap(page->scrollView(), TestUi::find(page, "conformButton"));
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return navigation->topViewController()->objectName() == "BindDeviceViewController"; }, 10000))
+        << server.log().toStdString();
+    EXPECT_TRUE(server.log().contains(QStringLiteral("sign_up.json -> 20000"))) << server.log().toStdString();
+    const QVariantMap owner = DBUser().findWithUid("1");
+    EXPECT_FALSE(owner.value("serverID").toString().isEmpty());
+    EXPECT_EQ(owner.value("gender").toString(), "0");
+    EXPECT_FALSE(UserDefaults::standard().stringForKey("DefaultSession").isEmpty());
+    EXPECT_EQ(UserDefaults::standard().stringForKey("DefaultShowEmail"), "13900139000");
+
+    for (AlertView* alert : AlertView::shownAlerts())
+        alert->dismiss();
+    window.reset();
+    TestUi::settle();
+    AccountDestinations::setBindDevicePageFactory({});
+    VerificationCodeFlow::setTimings({});
+}
+
+} // namespace registration_screen_road
