@@ -2,6 +2,7 @@
 // image, the cloud upload road, a measurement uploaded and read back as the newest, and the
 // service tab's requests for the history, the 21-day plan and the diet diary.
 #include "DevServerProcess.h"
+#include "DevServerSignUp.h"
 
 #include "account/SignedInAccountStore.h"
 #include "api/CloudUploadRoad.h"
@@ -69,15 +70,10 @@ public:
         file.write(picture);
         file.close();
 
-        ClientCompletionRecorder registration;
-        QuenvarClient::sharedClient()->Register({{"user_name", "13800138000"}, {"password", "pw-5678"},
-                                                 {"account_name", QStringLiteral("小红")}, {"birthday", "1992-03-04"},
-                                                 {"height", "165"}, {"gender", "0"}, {"waistline", "70"},
-                                                 {"hip", "88"}, {"avatar_have_flag", "1"}},
-                                                registration.block());
-        EXPECT_TRUE(registration.wait());
-        EXPECT_FALSE(registration.error());
-        const QVariantMap user = registration.result().toMap().value("user").toMap();
+        const QVariantMap user = signUpOnDevServer({{"user_name", "13800138000"}, {"password", "pw-5678"},
+                                                    {"account_name", QStringLiteral("小红")}, {"birthday", "1992-03-04"},
+                                                    {"height", "165"}, {"gender", "0"}, {"waistline", "70"},
+                                                    {"hip", "88"}, {"avatar_have_flag", "1"}});
         SignedInAccountStore::store(user, {});
         return user;
     }

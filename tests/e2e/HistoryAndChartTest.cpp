@@ -2,6 +2,7 @@
 // days, both screens opened from the analysis tab, one measurement deleted; the server, the
 // phone's store and the chart agree afterwards.
 #include "DevServerProcess.h"
+#include "DevServerSignUp.h"
 
 #include "account/SignedInAccountStore.h"
 #include "api/QuenvarClient.h"
@@ -60,15 +61,12 @@ public:
         AppDelegate::sharedAppDelegate()->setGloablTextColor(QColor(8, 152, 255));
         HistoryEntries::install();
 
-        ClientCompletionRecorder registration;
-        QuenvarClient::sharedClient()->Register({{"user_name", "13800138066"}, {"password", "pw-5678"},
-                                                 {"account_name", QStringLiteral("小明")}, {"birthday", "1990-05-06"},
-                                                 {"height", "172"}, {"gender", "1"}, {"waistline", "80"},
-                                                 {"hip", "90"}, {"avatar_have_flag", "0"}},
-                                                registration.block());
-        ASSERT_TRUE(registration.wait());
-        ASSERT_FALSE(registration.error()) << registration.error()->domain().toStdString();
-        owner = SignedInAccountStore::store(registration.result().toMap().value("user").toMap(), {});
+        const QVariantMap user = signUpOnDevServer({{"user_name", "13800138066"}, {"password", "pw-5678"},
+                                                    {"account_name", QStringLiteral("小明")}, {"birthday", "1990-05-06"},
+                                                    {"height", "172"}, {"gender", "1"}, {"waistline", "80"},
+                                                    {"hip", "90"}, {"avatar_have_flag", "0"}});
+        ASSERT_FALSE(user.isEmpty());
+        owner = SignedInAccountStore::store(user, {});
         serverId = QuenvarUserDefault::GetCurrentUser().value("serverID").toString();
         ASSERT_FALSE(serverId.isEmpty());
     }

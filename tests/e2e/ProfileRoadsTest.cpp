@@ -2,6 +2,7 @@
 // on the form is kept by the server and becomes the current user, and a goal weight set on the
 // goal screen comes back with the next sign-in.
 #include "DevServerProcess.h"
+#include "DevServerSignUp.h"
 
 #include "account/SignedInAccountStore.h"
 #include "api/QuenvarClient.h"
@@ -47,15 +48,12 @@ protected:
         AppSettings::set(QStringLiteral("api"), server->apiBase());
         QuenvarDB().createDataBase();
 
-        ClientCompletionRecorder registration;
-        QuenvarClient::sharedClient()->Register({{"user_name", "13800138000"}, {"password", "pw-5678"},
-                                                 {"account_name", QStringLiteral("小红")}, {"birthday", "1992-03-04"},
-                                                 {"height", "165"}, {"gender", "0"}, {"waistline", "0"},
-                                                 {"hip", "0"}, {"avatar_have_flag", "0"}},
-                                                registration.block());
-        ASSERT_TRUE(registration.wait());
-        ASSERT_FALSE(registration.error());
-        SignedInAccountStore::store(registration.result().toMap().value("user").toMap(), {});
+        const QVariantMap user = signUpOnDevServer({{"user_name", "13800138000"}, {"password", "pw-5678"},
+                                                    {"account_name", QStringLiteral("小红")}, {"birthday", "1992-03-04"},
+                                                    {"height", "165"}, {"gender", "0"}, {"waistline", "0"},
+                                                    {"hip", "0"}, {"avatar_have_flag", "0"}});
+        ASSERT_FALSE(user.isEmpty());
+        SignedInAccountStore::store(user, {});
         ASSERT_FALSE(DBUser().getUserSession().isEmpty());
 
         window = std::make_unique<Window>();

@@ -2,6 +2,7 @@
 // asks from the my page's add panel, the other answers on the asker's page, both see each other
 // at their next relation download, change what they open and end the relation.
 #include "DevServerProcess.h"
+#include "DevServerSignUp.h"
 
 #include "account/SignedInAccountStore.h"
 #include "api/QuenvarClient.h"
@@ -81,13 +82,8 @@ public:
 
     QVariantMap signUp(const char* phone, const char* name)
     {
-        ClientCompletionRecorder registration;
-        QuenvarClient::sharedClient()->Register({{"user_name", phone}, {"password", "pw-5678"}, {"account_name", name},
-                                                 {"birthday", "1990-01-01"}, {"height", "170"}, {"gender", "1"}},
-                                                registration.block());
-        EXPECT_TRUE(registration.wait());
-        EXPECT_FALSE(registration.error());
-        return registration.result().toMap().value("user").toMap();
+        return signUpOnDevServer({{"user_name", phone}, {"password", "pw-5678"}, {"account_name", name},
+                                  {"birthday", "1990-01-01"}, {"height", "170"}, {"gender", "1"}});
     }
     // The phone now belongs to this account, as after its sign-in.
     void signInAs(const QVariantMap& user)

@@ -1,6 +1,7 @@
 // The app against the real dev server program: a new user registers, signs in, binds the
 // simulated scale and lands in the container, also after the app and the server restart.
 #include "DevServerProcess.h"
+#include "DevServerSignUp.h"
 
 #include "account/ChoiceViewController.h"
 #include "account/ForgetPasswordViewController.h"
@@ -127,15 +128,11 @@ public:
         ASSERT_TRUE(approval.wait());
         ASSERT_FALSE(approval.error()) << approval.error()->domain().toStdString();
 
-        ClientCompletionRecorder registration;
-        QuenvarClient::sharedClient()->Register({{"user_name", kPhone}, {"password", kPassword},
-                                                 {"account_name", QStringLiteral("小明")}, {"birthday", "1990-05-06"},
-                                                 {"height", "172"}, {"gender", "1"}, {"waistline", "80"},
-                                                 {"hip", "90"}, {"avatar_have_flag", "0"}},
-                                                registration.block());
-        ASSERT_TRUE(registration.wait());
-        ASSERT_FALSE(registration.error()) << registration.error()->domain().toStdString();
-        ASSERT_FALSE(registration.result().toMap().value("user").toMap().value("terminal_user_session_key").toString().isEmpty());
+        const QVariantMap user = signUpOnDevServer({{"user_name", kPhone}, {"password", kPassword},
+                                                    {"account_name", QStringLiteral("小明")}, {"birthday", "1990-05-06"},
+                                                    {"height", "172"}, {"gender", "1"}, {"waistline", "80"},
+                                                    {"hip", "90"}, {"avatar_have_flag", "0"}});
+        ASSERT_FALSE(user.value("terminal_user_session_key").toString().isEmpty());
     }
 
     static void signInOnScreen(const QString& password)

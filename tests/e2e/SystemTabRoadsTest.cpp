@@ -1,6 +1,7 @@
 // The system tab's pages against the dev server program: the feedback page sends with and
 // without an account, and the QQ Health page binds, synchronises and unbinds.
 #include "DevServerProcess.h"
+#include "DevServerSignUp.h"
 
 #include "system/FeedBackViewController.h"
 #include "system/SynchronousToQQHealthViewController.h"
@@ -47,15 +48,10 @@ protected:
 
     QVariantMap signUp()
     {
-        ClientCompletionRecorder registration;
-        QuenvarClient::sharedClient()->Register({{"user_name", "13900139000"}, {"password", "pw-1357"},
-                                                 {"account_name", QStringLiteral("小周")}, {"birthday", "1990-01-02"},
-                                                 {"height", "172"}, {"gender", "1"}, {"waistline", "80"},
-                                                 {"hip", "92"}, {"avatar_have_flag", "0"}},
-                                                registration.block());
-        EXPECT_TRUE(registration.wait());
-        EXPECT_FALSE(registration.error());
-        const QVariantMap user = registration.result().toMap().value("user").toMap();
+        const QVariantMap user = signUpOnDevServer({{"user_name", "13900139000"}, {"password", "pw-1357"},
+                                                    {"account_name", QStringLiteral("小周")}, {"birthday", "1990-01-02"},
+                                                    {"height", "172"}, {"gender", "1"}, {"waistline", "80"},
+                                                    {"hip", "92"}, {"avatar_have_flag", "0"}});
         SignedInAccountStore::store(user, {});
         return user;
     }
