@@ -201,6 +201,8 @@ TEST_F(ContainerChatTest, ChatMessagesBecomeLocalNotificationsOnlyWhileTheAppIsN
 
     appActive = false;
     chat->receiveMessage(hello);
+    // Delivery to the container can take longer than one settle on a loaded machine.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !LocalNotificationCenter::scheduledLocalNotifications().isEmpty(); }, 5000));
     TestUi::settle();
     const QList<LocalNotification> scheduled = LocalNotificationCenter::scheduledLocalNotifications();
     ASSERT_EQ(scheduled.size(), 1);
