@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 // One row of the analysis report: its title, the indicator's key ("weight", "BMI", "fatRate"...)
 // and the value text as the row shows it.
 struct IndicatorEntry
@@ -54,7 +56,9 @@ public:
     const QList<IndicatorEntry>& standard() const { return m_standard; }
     const QList<IndicatorEntry>& unStandard() const { return m_unStandard; }
     const QList<IndicatorEntry>& advanced() const { return m_advanced; }
-    const IndicatorTexts& texts() const { return m_texts; }
+    const IndicatorTexts& texts() const& { return m_texts; }
+    // A judging made only to read its texts hands them over; a reference would outlive it.
+    IndicatorTexts texts() && { return std::move(m_texts); }
     // Extra page height for the waist-hip row: 45 when it was judged, else 0.
     double ratioFloatHeight() const { return m_ratioFloatHeight; }
     int scaleType() const { return m_scaleType; }
