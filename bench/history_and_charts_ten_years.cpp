@@ -18,6 +18,7 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "support/RatioReport.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -34,14 +35,6 @@ namespace {
 const QDate kToday(2026, 6, 15);
 const int kDays = 3652;
 
-std::unique_ptr<QTemporaryDir> temporaryDir()
-{
-    const QString ram = QStringLiteral("/dev/shm");
-    if (QDir(ram).exists())
-        return std::make_unique<QTemporaryDir>(ram + QStringLiteral("/quenvar-bench-XXXXXX"));
-    return std::make_unique<QTemporaryDir>();
-}
-
 QStringList entryOf(int back)
 {
     const QString day = kToday.addDays(-back).toString("yyyy-MM-dd");
@@ -53,7 +46,7 @@ QStringList entryOf(int back)
 // The person's home: a trusted history cache and a chart cache of ten years, with its rebuild.
 std::unique_ptr<QTemporaryDir> tenYearHome()
 {
-    auto home = temporaryDir();
+    auto home = ramScratchFolder();
     AppHome::setPath(home->path());
     Clock::setFixed(QDateTime(kToday, QTime(9, 0)));
     QuenvarDB().createDataBase();
@@ -108,7 +101,7 @@ BENCHMARK(BM_HistoryScreenOpensOverTenYears)->Unit(benchmark::kMillisecond);
 // The same ten years of 26-text rows read raw from SQLite, every column as text.
 void BM_RawSqliteReadOfTheSameRows(benchmark::State& state)
 {
-    auto dir = temporaryDir();
+    auto dir = ramScratchFolder();
     sqlite3* db = nullptr;
     sqlite3_open(QDir(dir->path()).filePath("raw.sqlite").toUtf8().constData(), &db);
     std::string create = "CREATE TABLE history(day TEXT";

@@ -13,6 +13,7 @@
 #include "store/StoreSchema.h"
 
 #include "support/RatioReport.h"
+#include "support/ScratchFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,14 +34,6 @@ namespace {
 constexpr int kFamily = 20;
 constexpr int kFriends = 1000;
 constexpr int kCircles = 200;
-
-std::unique_ptr<QTemporaryDir> temporaryDir()
-{
-    const QString ram = QStringLiteral("/dev/shm");
-    if (QDir(ram).exists())
-        return std::make_unique<QTemporaryDir>(ram + QStringLiteral("/quenvar-bench-XXXXXX"));
-    return std::make_unique<QTemporaryDir>();
-}
 
 QVariantMap person(int id, const QString& name)
 {
@@ -74,7 +67,7 @@ void emptyRelations()
 
 void BM_ApplyRelationReplyAndRedraw(benchmark::State& state)
 {
-    const auto home = temporaryDir();
+    const auto home = ramScratchFolder();
     AppHome::setPath(home->path());
     QuenvarDB().createDataBase();
     DBUser().saveUserInfo({{"serverID", "1"}, {"account_name", "owner"}, {"terminal_user_session_key", "k"}}, 0);
@@ -104,7 +97,7 @@ BENCHMARK(BM_ApplyRelationReplyAndRedraw)->Unit(benchmark::kMillisecond)->Iterat
 // The baseline: the same rows inserted into the store's tables in one transaction.
 void BM_RawInsertRelationRows(benchmark::State& state)
 {
-    const auto dir = temporaryDir();
+    const auto dir = ramScratchFolder();
     sqlite3* db = nullptr;
     sqlite3_open(QDir(dir->path()).filePath(QStringLiteral("raw.sqlite")).toUtf8().constData(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);

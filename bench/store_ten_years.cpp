@@ -15,6 +15,7 @@
 #include "store/StoreSchema.h"
 #include "store/StoreTransaction.h"
 #include "support/RatioReport.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -32,17 +33,9 @@ namespace {
 const QDate kToday(2015, 6, 30);
 const int kDays = 3652;
 
-std::unique_ptr<QTemporaryDir> temporaryDir()
-{
-    const QString ram = QStringLiteral("/dev/shm");
-    if (QDir(ram).exists())
-        return std::make_unique<QTemporaryDir>(ram + QStringLiteral("/quenvar-bench-XXXXXX"));
-    return std::make_unique<QTemporaryDir>();
-}
-
 std::unique_ptr<QTemporaryDir> freshHome()
 {
-    auto home = temporaryDir();
+    auto home = ramScratchFolder();
     AppHome::setPath(home->path());
     QuenvarDB().createDataBase();
     QuenvarUserDefault::SaveCurrentUser(QVariantMap{{"id", "1"}, {"serverID", "5"}});
@@ -176,7 +169,7 @@ void BM_RawInsertTenYears(benchmark::State& state)
     const auto rows = rawRows();
     for (auto _ : state) {
         state.PauseTiming();
-        auto dir = temporaryDir();
+        auto dir = ramScratchFolder();
         sqlite3* db = rawDatabase(*dir);
         state.ResumeTiming();
         rawInsert(db, rows);
@@ -191,7 +184,7 @@ BENCHMARK(BM_RawInsertTenYears)->Unit(benchmark::kMillisecond);
 // The store's own query, every column of every row read as text.
 void BM_RawReadBackTenYears(benchmark::State& state)
 {
-    auto dir = temporaryDir();
+    auto dir = ramScratchFolder();
     sqlite3* db = rawDatabase(*dir);
     rawInsert(db, rawRows());
     sqlite3_stmt* query = nullptr;

@@ -17,6 +17,7 @@
 #include "store/QuenvarUserDefault.h"
 #include "store/StoreSchema.h"
 #include "support/RatioReport.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -32,14 +33,6 @@
 #include <vector>
 
 namespace {
-
-std::unique_ptr<QTemporaryDir> temporaryDir()
-{
-    const QString ram = QStringLiteral("/dev/shm");
-    if (QDir(ram).exists())
-        return std::make_unique<QTemporaryDir>(ram + QStringLiteral("/quenvar-bench-XXXXXX"));
-    return std::make_unique<QTemporaryDir>();
-}
 
 // A signed-in owner on a fresh store; returns the owner's stored record.
 QVariantMap freshOwner()
@@ -57,7 +50,7 @@ QVariantMap freshOwner()
 
 void BM_FinalFrameToSavedRowAndScreen(benchmark::State& state)
 {
-    auto home = temporaryDir();
+    auto home = ramScratchFolder();
     AppHome::setPath(home->path());
     // Nothing listens there: the upload after each save fails at once instead of waiting.
     AppSettings::set(QStringLiteral("api"), QStringLiteral("http://127.0.0.1:9/"));
@@ -98,7 +91,7 @@ BENCHMARK(BM_FinalFrameToSavedRowAndScreen)->Unit(benchmark::kMicrosecond);
 // Baseline: the same row, one insert committed by itself, and a bare window drawn.
 void BM_RawInsertOfTheRowAndBareWindow(benchmark::State& state)
 {
-    auto dir = temporaryDir();
+    auto dir = ramScratchFolder();
     sqlite3* db = nullptr;
     sqlite3_open(QDir(dir->path()).filePath(QStringLiteral("raw.sqlite")).toUtf8().constData(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
