@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/StatusBar.h"
 #include "platform/kit/ViewController.h"
 #include "profile/PictureScaling.h"
 #include "ui/CommonHelp.h"
@@ -126,6 +127,9 @@ void HeadImageRoad::imageCropperDidFinished(HeadImageCropper*, const QImage& edi
 {
     if (m_view)
         m_view->setImage(editedImage);
+    // The forms' bars carry light texts; the picker may have left the status bar otherwise.
+    StatusBar::setHidden(false);
+    StatusBar::setStyle(StatusBar::Style::LightContent, true);
     m_form->dismissViewController(true, [this, editedImage] { store(editedImage); });
 }
 

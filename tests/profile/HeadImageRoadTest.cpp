@@ -1,0 +1,243 @@
+#include "ProfileScreenFixture.h"
+
+#include "api/HeadImageFile.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/ImagePickerController.h"
+#include "platform/kit/ImageView.h"
+#include "platform/kit/StatusBar.h"
+#include "profile/HeadImageCropper.h"
+#include "profile/HeadImageRoad.h"
+#include "profile/UserInfoViewController.h"
+#include "store/QuenvarDB.h"
+
+#include "support/Finger.h"
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+// A tall photo in three bands, red over green over blue, larger than the screen so that it is
+// scaled down (to 320 x 480) before it reaches the cropper.
+QImage bandedPhoto()
+{
+    QImage photo(640, 960, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    painter.fillRect(0, 0, 640, 320, Qt::red);
+    painter.fillRect(0, 320, 640, 320, Qt::green);
+    painter.fillRect(0, 640, 640, 320, Qt::blue);
+    return photo;
+}
+
+bool near(QRgb pixel, QColor expected)
+{
+    return std::abs(qRed(pixel) - expected.red()) < 60 && std::abs(qGreen(pixel) - expected.green()) < 60
+           && std::abs(qBlue(pixel) - expected.blue()) < 60;
+}
+
+// What the user sees in the round head image at a point of its 65-point square.
+QRgb seenAt(ImageView* view, const QPoint& point)
+{
+    return view->grab().toImage().pixel(point);
+}
+
+class HeadImageRoadTest : public ProfileScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        savedCapabilities = ImagePickerController::deviceCapabilities();
+        QuenvarDB().createDataBase();
+        StatusBar::setStyle(StatusBar::Style::Default);
+        StatusBar::setHidden(false);
+    }
+
+    void TearDown() override
+    {
+        ProfileScreenFixture::TearDown();
+        ImagePickerController::setDeviceCapabilities(savedCapabilities);
+        StatusBar::setStyle(StatusBar::Style::Default);
+        StatusBar::setHidden(false);
+    }
+
+    UserInfoViewController* openForm(int screenHeight)
+    {
+        openWindow(screenHeight);
+        auto* form = new UserInfoViewController(QStringLiteral("添加本地家人"), true, {});
+        push(form);
+        return form;
+    }
+
+    void withCamera()
+    {
+        ImagePickerController::DeviceCapabilities phone;
+        phone.camera = phone.rearCamera = true;
+        phone.cameraMediaTypes = {ImagePickerController::mediaTypeImage()};
+        phone.cameraAuthorization = ImagePickerController::CameraAuthorization::Authorized;
+        ImagePickerController::setDeviceCapabilities(phone);
+    }
+
+    // Taps the head image and chooses a line of the sheet; the picker it opens, if any.
+    ImagePickerController* chooseFromSheet(UserInfoViewController* form, int line)
+    {
+        EXPECT_TRUE(TestUi::tap(TestUi::find(form, "headImageButton")));
+        AlertView* sheet = TestUi::shownAlert();
+        EXPECT_TRUE(sheet);
+        if (!sheet)
+            return nullptr;
+        EXPECT_EQ(sheet->buttonTitles(), QStringList({"拍照", "从相册中选取", "删除头像", "取消"}));
+        TestUi::answerAlert(line);
+        TestUi::settle();
+        return qobject_cast<ImagePickerController*>(window->topViewController());
+    }
+
+    // The album is a file picker here: the user types where the photo lies and confirms.
+    void pickFileInAlbum(ImagePickerController* picker, const QString& path)
+    {
+        auto* name = picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->clear();
+        TestUi::type(name, path);
+        QTest::keyClick(name, Qt::Key_Return);
+        TestUi::settle();
+    }
+
+    HeadImageCropper* shownCropper()
+    {
+        HeadImageCropper* cropper = nullptr;
+        if (!QTest::qWaitFor([&] { return (cropper = qobject_cast<HeadImageCropper*>(window->topViewController())); },
+                             2000))
+            ADD_FAILURE() << "no cropper came up";
+        return cropper;
+    }
+
+    void zoom(HeadImageCropper* cropper, int steps)
+    {
+        const QPointF at(160, 240);
+        QWheelEvent wheel(at, cropper->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(cropper, &wheel);
+    }
+
+    ImagePickerController::DeviceCapabilities savedCapabilities;
+    QTemporaryDir photos;
+};
+
+TEST_F(HeadImageRoadTest, AlbumPhotoMovedInTheCropperBecomesTheHeadImageAndTheUploadFile)
+{
+    const QString photoPath = photos.filePath(QStringLiteral("holiday.png"));
+    ASSERT_TRUE(bandedPhoto().save(photoPath));
+    UserInfoViewController* form = openForm(568);
+    ImageView* head = form->headImageView();
+    const QImage placeholder = head->image();
+    EXPECT_EQ(form->avatarHave(), QString("0"));
+    EXPECT_FALSE(HeadImageFile::exists());
+
+    ImagePickerController* album = chooseFromSheet(form, 1);
+    ASSERT_TRUE(album);
+    EXPECT_EQ(album->sourceType(), ImagePickerController::SourceType::PhotoLibrary);
+    pickFileInAlbum(album, photoPath);
+
+    HeadImageCropper* cropper = shownCropper();
+    ASSERT_TRUE(cropper);
+    EXPECT_EQ(cropper->imageFrame(), QRectF(0, 0, 320, 480)) << "scaled to the screen's width, centred on the square";
+    // A finger pulls the photo down as far as it goes: its top settles on the square's top.
+    Finger::drag(cropper, QPoint(160, 150), QPoint(160, 330), 6);
+    TestUi::settle();
+    EXPECT_EQ(cropper->imageFrame(), QRectF(0, 80, 320, 480));
+    zoom(cropper, 2);
+    EXPECT_GT(cropper->imageFrame().width(), 320) << "the picture grows while the fingers spread";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cropper->imageFrame() == QRectF(0, 80, 320, 480); }, 2000))
+        << "and springs back when they lift";
+    TestUi::saveScreenshot(window.get(), "profile_head_image_cropper_568");
+
+    ASSERT_TRUE(TestUi::tap(cropper->confirmButton()));
+    TestUi::settle();
+    EXPECT_EQ(window->topViewController(), navigation.data()) << "the form dismissed the cropper";
+    EXPECT_FALSE(StatusBar::isHidden());
+    EXPECT_EQ(StatusBar::style(), StatusBar::Style::LightContent) << "light texts over the form's bar again";
+
+    // The head image shows what lay in the square: the red top half and the green below it.
+    EXPECT_NE(head->image(), placeholder);
+    EXPECT_EQ(head->image().size(), QSize(320, 320));
+    EXPECT_TRUE(near(seenAt(head, QPoint(32, 16)), Qt::red));
+    EXPECT_TRUE(near(seenAt(head, QPoint(32, 50)), Qt::green));
+    TestUi::saveScreenshot(window.get(), "profile_form_new_head_image_568");
+
+    EXPECT_EQ(form->avatarHave(), QString("1"));
+    ASSERT_TRUE(HeadImageFile::exists());
+    QImageReader reader(HeadImageFile::path());
+    EXPECT_EQ(reader.format(), "png") << "PNG bytes in spite of the name";
+    const QImage stored = reader.read();
+    EXPECT_EQ(stored.size(), QSize(320, 320));
+    EXPECT_TRUE(near(stored.pixel(160, 100), Qt::red));
+    EXPECT_TRUE(near(stored.pixel(160, 250), Qt::green));
+    EXPECT_EQ(QFile::permissions(HeadImageFile::path()) & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner)
+        << "only the user may read the picture";
+}
+
+TEST_F(HeadImageRoadTest, CancellingThePickerOrTheCropperKeepsThePictureTheFileAndTheFlag)
+{
+    withCamera();
+    UserInfoViewController* form = openForm(480);
+    ImageView* head = form->headImageView();
+
+    // First a photo from the camera, confirmed as it is fitted.
+    ImagePickerController* camera = chooseFromSheet(form, 0);
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(camera->sourceType(), ImagePickerController::SourceType::Camera);
+    camera->pick(bandedPhoto());
+    HeadImageCropper* cropper = shownCropper();
+    ASSERT_TRUE(cropper);
+    TestUi::saveScreenshot(window.get(), "profile_head_image_cropper_480");
+    ASSERT_TRUE(TestUi::tap(cropper->confirmButton()));
+    TestUi::settle();
+    ASSERT_EQ(form->avatarHave(), QString("1"));
+    const QImage kept = head->image();
+    const QByteArray keptFile = HeadImageFile::bytes();
+    ASSERT_FALSE(keptFile.isEmpty());
+    EXPECT_TRUE(near(seenAt(head, QPoint(32, 6)), Qt::red)) << "the fitted photo shows red above";
+    EXPECT_TRUE(near(seenAt(head, QPoint(32, 58)), Qt::blue)) << "and blue below";
+
+    // The status bar is the screen's business once the crop is done.
+    StatusBar::setStyle(StatusBar::Style::Default);
+
+    // Cancel in the picker.
+    camera = chooseFromSheet(form, 0);
+    ASSERT_TRUE(camera);
+    camera->cancel();
+    TestUi::settle();
+    EXPECT_EQ(window->topViewController(), navigation.data());
+
+    // Cancel in the cropper, after a drag.
+    camera = chooseFromSheet(form, 0);
+    ASSERT_TRUE(camera);
+    QImage other(400, 400, QImage::Format_RGB32);
+    other.fill(Qt::yellow);
+    camera->pick(other);
+    cropper = shownCropper();
+    ASSERT_TRUE(cropper);
+    Finger::drag(cropper, QPoint(160, 200), QPoint(100, 260), 6);
+    ASSERT_TRUE(TestUi::tap(cropper->cancelButton()));
+    TestUi::settle();
+    EXPECT_EQ(window->topViewController(), navigation.data());
+
+    // The sheet's own cancel line.
+    chooseFromSheet(form, 3);
+    EXPECT_EQ(window->topViewController(), navigation.data());
+
+    EXPECT_EQ(head->image(), kept);
+    EXPECT_EQ(HeadImageFile::bytes(), keptFile);
+    EXPECT_EQ(form->avatarHave(), QString("1"));
+    EXPECT_EQ(StatusBar::style(), StatusBar::Style::Default) << "a cancel leaves the status bar alone";
+}
+
+} // namespace
