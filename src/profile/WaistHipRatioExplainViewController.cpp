@@ -78,11 +78,26 @@ void WaistHipRatioExplainViewController::addLabelAndImageView()
     QWidget* content = _scrollView->contentView();
     const QFont font = AppFont::font(16);
     const QColor black(Qt::black);
+    // The page's frames were made for a narrower font: a label that needs more room grows, and
+    // everything below it moves down by as much, so every word can be read.
+    int grown = 0;
+    const auto fit = [&](QLabel* label) {
+        const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        if (needed > label->height()) {
+            grown += needed - label->height();
+            label->resize(label->width(), needed);
+        }
+    };
     const auto heading = [&](qreal y, const QString& text) {
-        CommonHelp::createLabelWithFrame(QRectF(20, y, 280, 20), text, black, font, content);
+        fit(CommonHelp::createLabelWithFrame(QRectF(20, y + grown, 280, 20), text, black, font, content));
     };
     const auto paragraph = [&](qreal y, qreal height, const QString& text, const QColor& colour) {
-        spaceLines(CommonHelp::createLabelWithFrame(QRectF(20, y, 280, height), text, colour, font, content));
+        QLabel* label = CommonHelp::createLabelWithFrame(QRectF(20, y + grown, 280, height), text, colour, font, content);
+        spaceLines(label);
+        fit(label);
+    };
+    const auto picture = [&](qreal x, qreal y, qreal side, const QString& name) {
+        return CommonHelp::createImageViewWithFrame(QRectF(x, y + grown, side, side), name, content);
     };
     heading(30, QStringLiteral("为何要测量腰围和臀围？"));
     paragraph(70, 160,
@@ -101,14 +116,13 @@ void WaistHipRatioExplainViewController::addLabelAndImageView()
                              "的软尺放在右侧腋中线胯骨上缘和第12肋下缘连线的重点（通常是腰部的天然最细部位），沿水平方向围绕腹"
                              "部一周，紧贴而不压迫皮肤进行测量。"),
               black);
-    CommonHelp::createImageViewWithFrame(QRectF(26, 570, 122, 122), QStringLiteral("register_ standing.png"), content);
-    CommonHelp::createImageViewWithFrame(QRectF(170, 570, 122, 122), QStringLiteral("register_ measurementWaist.png"),
-                                         content);
+    picture(26, 570, 122, QStringLiteral("register_ standing.png"));
+    picture(170, 570, 122, QStringLiteral("register_ measurementWaist.png"));
     heading(720, QStringLiteral("2.如何测量臀围"));
     paragraph(740, 60,
               QStringLiteral("    臀部最丰满处的水平围圆线，前经前臀中点，后经后臀中点，侧经侧臀点，它是测量人体臀围长度的基准线。"),
               black);
-    ImageView* hip = CommonHelp::createImageViewWithFrame(QRectF(98, 820, 134, 134),
-                                                          QStringLiteral("register_ measurementHip.png"), content);
+    ImageView* hip = picture(98, 820, 134, QStringLiteral("register_ measurementHip.png"));
     hip->setObjectName(QStringLiteral("hipPicture"));
+    _scrollView->setContentSize(QSize(320, contentHeight + grown));
 }

@@ -19,6 +19,7 @@ public:
 
     ScrollView* scrollView() const { return _scrollView; }
 
+    // Before any label grows to show its text whole.
     static constexpr int contentHeight = 970;
 
 private:
