@@ -95,26 +95,9 @@ protected:
         return QTest::qWaitFor(condition, milliseconds);
     }
 
-    static QString alertMessage()
-    {
-        AlertView* alert = AlertView::topAlert();
-        return alert ? alert->message() : QString();
-    }
-
-    static QStringList alertMessages()
-    {
-        QStringList messages;
-        for (AlertView* alert : AlertView::shownAlerts())
-            messages << alert->message();
-        return messages;
-    }
-
-    static void dismissAlerts()
-    {
-        for (AlertView* alert : AlertView::shownAlerts())
-            alert->dismiss();
-        TestUi::settle();
-    }
+    static QString alertMessage() { return TestUi::alertMessage(); }
+    static QStringList alertMessages() { return TestUi::alertMessages(); }
+    static void dismissAlerts() { TestUi::dismissAlerts(); }
 
     ViewController* rootScreen() const { return window->rootViewController(); }
 

@@ -45,18 +45,8 @@ bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
     return QTest::qWaitFor(condition, milliseconds);
 }
 
-QString alertMessage()
-{
-    AlertView* alert = AlertView::topAlert();
-    return alert ? alert->message() : QString();
-}
-
-void dismissAlerts()
-{
-    for (AlertView* alert : AlertView::shownAlerts())
-        alert->dismiss();
-    TestUi::settle();
-}
+using TestUi::alertMessage;
+using TestUi::dismissAlerts;
 
 } // namespace
 

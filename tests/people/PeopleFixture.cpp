@@ -127,27 +127,6 @@ void PeopleFixture::refuse(const QByteArray& verb, const QString& path, const QS
     server->on(verb, path, ScriptedReply::envelope(code, QVariant(), message));
 }
 
-QString PeopleFixture::alertMessage()
-{
-    AlertView* alert = AlertView::topAlert();
-    return alert ? alert->message() : QString();
-}
-
-QStringList PeopleFixture::alertMessages()
-{
-    QStringList messages;
-    for (AlertView* alert : AlertView::shownAlerts())
-        messages << alert->message();
-    return messages;
-}
-
-void PeopleFixture::dismissAlerts()
-{
-    for (AlertView* alert : AlertView::shownAlerts())
-        alert->dismiss();
-    TestUi::settle();
-}
-
 bool PeopleFixture::waitUntil(const std::function<bool()>& condition, int milliseconds)
 {
     return QTest::qWaitFor(condition, milliseconds);

@@ -46,9 +46,9 @@ protected:
     void answer(const QByteArray& verb, const QString& path, const QVariant& data);
     void refuse(const QByteArray& verb, const QString& path, const QString& message, int code = 40300);
 
-    static QString alertMessage();
-    static QStringList alertMessages();
-    static void dismissAlerts();
+    static QString alertMessage() { return TestUi::alertMessage(); }
+    static QStringList alertMessages() { return TestUi::alertMessages(); }
+    static void dismissAlerts() { TestUi::dismissAlerts(); }
     static bool waitUntil(const std::function<bool()>& condition, int milliseconds = 3000);
     static void setReachable(bool reachable);
 

@@ -167,27 +167,6 @@ QList<RecordedRequest> DeviceScreenFixture::requestsTo(const QString& path) cons
     return matching;
 }
 
-QString DeviceScreenFixture::alertMessage()
-{
-    AlertView* alert = AlertView::topAlert();
-    return alert ? alert->message() : QString();
-}
-
-QStringList DeviceScreenFixture::alertMessages()
-{
-    QStringList messages;
-    for (AlertView* alert : AlertView::shownAlerts())
-        messages << alert->message();
-    return messages;
-}
-
-void DeviceScreenFixture::dismissAlerts()
-{
-    for (AlertView* alert : AlertView::shownAlerts())
-        alert->dismiss();
-    TestUi::settle();
-}
-
 bool DeviceScreenFixture::waitUntil(const std::function<bool()>& condition, int milliseconds)
 {
     return QTest::qWaitFor(condition, milliseconds);

@@ -77,9 +77,9 @@ protected:
     // Requests the server received on one path.
     QList<RecordedRequest> requestsTo(const QString& path) const;
 
-    static QString alertMessage();
-    static QStringList alertMessages();
-    static void dismissAlerts();
+    static QString alertMessage() { return TestUi::alertMessage(); }
+    static QStringList alertMessages() { return TestUi::alertMessages(); }
+    static void dismissAlerts() { TestUi::dismissAlerts(); }
     static bool waitUntil(const std::function<bool()>& condition, int milliseconds = 3000);
 
     std::unique_ptr<TestHttpServer> server;

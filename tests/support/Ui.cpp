@@ -215,6 +215,27 @@ AlertView* shownAlert()
     return AlertView::topAlert();
 }
 
+QString alertMessage()
+{
+    AlertView* alert = AlertView::topAlert();
+    return alert ? alert->message() : QString();
+}
+
+QStringList alertMessages()
+{
+    QStringList messages;
+    for (AlertView* alert : AlertView::shownAlerts())
+        messages << alert->message();
+    return messages;
+}
+
+void dismissAlerts()
+{
+    for (AlertView* alert : AlertView::shownAlerts())
+        alert->dismiss();
+    settle();
+}
+
 bool answerAlert(int buttonIndex)
 {
     AlertView* alert = AlertView::topAlert();

@@ -3,6 +3,7 @@
 // Helpers to drive screens in tests: find widgets by objectName, tap, type, read, answer alerts
 // and save a picture of a screen.
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class AlertView;
@@ -34,6 +35,11 @@ void drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps = 10,
 void longPress(QWidget* widget, const QPoint& point, int milliseconds);
 
 AlertView* shownAlert();
+// The message of the top alert ("" when none), and of every shown alert, bottom first.
+QString alertMessage();
+QStringList alertMessages();
+// Closes every shown alert without answering it.
+void dismissAlerts();
 // Taps a button of the top alert; false when none is shown (or the button cannot be tapped,
 // which fails the test).
 bool answerAlert(int buttonIndex);
