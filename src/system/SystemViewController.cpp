@@ -41,6 +41,7 @@
 #include "ui/LoadAnimationView.h"
 
 #include <QLabel>
+#include <utility>
 
 namespace {
 
@@ -107,6 +108,8 @@ void SystemViewController::viewDidLoad()
     addLogoutButton();
     unreadMessageCountByConversation();
     registerNotifications();
+    if (m_unshownSystemList)
+        showRedPointWithSystemList(*std::exchange(m_unshownSystemList, std::nullopt));
 }
 
 void SystemViewController::viewWillAppear(bool animated)
@@ -361,6 +364,11 @@ void SystemViewController::didUnreadMessagesCountChanged()
 
 void SystemViewController::showRedPointWithSystemList(const QVariantMap& noticeList)
 {
+    // The container polls before the tab was ever opened: the counts wait for the page's button.
+    if (!m_xmpp_itemMessage) {
+        m_unshownSystemList = noticeList;
+        return;
+    }
     const int undo = NumberText::intValue(noticeList.value(QStringLiteral("data_num_undo")));
     const int notice = NumberText::intValue(noticeList.value(QStringLiteral("data_num_notice")));
     if (undo >= 1) {

@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QVariantMap>
 
+#include <optional>
+
 class AlertView;
 class Button;
 class ChatSignIn;
@@ -87,6 +89,7 @@ private:
     QLabel* m_xmpp_item = nullptr;
     QWidget* m_xmpp_tabBarMessage = nullptr;
     QLabel* m_xmpp_itemMessage = nullptr;
+    std::optional<QVariantMap> m_unshownSystemList;
     qint64 m_adminUnread = 0;
     ChatSignIn* m_chatSignIn = nullptr;
     QQHealthEntry* m_qqHealthEntry = nullptr;

@@ -375,4 +375,19 @@ TEST_F(SystemTabTest, TheMessageButtonShowsPendingRequestsOrADot)
     EXPECT_EQ(top()->title(), "系统消息");
 }
 
+// The container's first poll answers before the user ever opened the tab.
+TEST_F(SystemTabTest, CountsThatArriveBeforeTheTabIsOpenedShowOnceItIs)
+{
+    system = new SystemViewController;
+    system->showRedPointWithSystemList({{"data_num_undo", "3"}});
+    EXPECT_EQ(system->messageBadgeLabel(), nullptr);
+    stack = new QuenvarBaseUINavigationController(system);
+    window.setRootViewController(stack);
+    window.show();
+    TestUi::settle();
+    ASSERT_NE(system->messageBadgeLabel(), nullptr);
+    EXPECT_TRUE(system->messageBadge()->isVisibleTo(system->messageButton()));
+    EXPECT_EQ(system->messageBadgeLabel()->text(), "3");
+}
+
 } // namespace
