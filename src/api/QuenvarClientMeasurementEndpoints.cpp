@@ -70,6 +70,10 @@ void QuenvarClient::Upload_MeasurementData(QVariantList& records, ClientCompleti
 
     postWithUrl(QStringLiteral("v5/measurements/synchronize.json"), request,
                 [uploaded, block](const QVariant& result, const std::optional<ClientError>& error) {
+                    // The caller keeps the server's ids first: an app ended in between sends the
+                    // rows again under the same identifiers, and the server knows them.
+                    if (block)
+                        block(result, error);
                     if (!error) {
                         const QVariantList answered = ServerMeasurementList::of(result);
                         QVariantList withServerIds;
@@ -79,8 +83,6 @@ void QuenvarClient::Upload_MeasurementData(QVariantList& records, ClientCompleti
                         }
                         MeasurementUploadIdentifiers::forget(withServerIds);
                     }
-                    if (block)
-                        block(result, error);
                 });
 }
 
@@ -162,14 +164,15 @@ void QuenvarClient::NEW_Upload_MeasurementData(const QVariantMap& record, Client
     StoredSessionKey::writeInto(request);
     postWithUrl(QStringLiteral("v5/measurements/synchronize.json"), request,
                 [record, block](const QVariant& result, const std::optional<ClientError>& error) {
+                    // As above: the caller keeps the server's id before the identifier goes.
+                    if (block)
+                        block(result, error);
                     if (!error) {
                         const QVariantList answered = ServerMeasurementList::of(result);
                         if (!answered.isEmpty()
                             && isPresent(answered.first().toMap().value(QStringLiteral("data_id"))))
                             MeasurementUploadIdentifiers::forget({record});
                     }
-                    if (block)
-                        block(result, error);
                 });
 }
 

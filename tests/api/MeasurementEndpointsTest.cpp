@@ -1,6 +1,7 @@
 // The measurement upload's "json" field and identifiers, and the download's "last" and time rules.
 #include "EndpointTestFixture.h"
 
+#include "api/MeasurementUploadIdentifiers.h"
 #include "api/QuenvarClient.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 
@@ -197,6 +199,26 @@ TEST_F(MeasurementUploadTest, ARetryAfterALostReplyNamesTheSameMeasurement)
     reusedRow.insert(QStringLiteral("date"), QStringLiteral("2015-07-05 07:00:00"));
     EXPECT_NE(uuidOfUpload(weighing, answeredWithIds({QStringLiteral("9002")})), first);
     EXPECT_NE(uuidOfUpload(reusedRow, answeredWithIds({QStringLiteral("9003")})), first);
+}
+
+// The app can end while the answer is handled: until the caller has stored the server's id, a
+// resend must still name the measurement the server already holds.
+TEST_F(MeasurementUploadTest, TheIdentifierOutlivesTheCallersHandlingOfTheAnswer)
+{
+    const QVariantMap weighing = record(QStringLiteral("7"), QStringLiteral("70.5"));
+    server->on("POST", uploadPath, answeredWithIds({QStringLiteral("9001")}));
+    QVariantList records{weighing};
+    QString keptWhileHandled;
+    bool handled = false;
+    QuenvarClient::sharedClient()->Upload_MeasurementData(records, [&](const QVariant&, const std::optional<ClientError>&) {
+        keptWhileHandled = MeasurementUploadIdentifiers::identifiersFor({weighing}, [] { return QStringLiteral("new"); }).value(0);
+        handled = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled; }, 5000));
+    EXPECT_EQ(keptWhileHandled, uploadedEntries(server->lastRequest()).value(0).toMap().value(QStringLiteral("uuid")).toString());
+    // Handled, it is let go.
+    EXPECT_EQ(MeasurementUploadIdentifiers::identifiersFor({weighing}, [] { return QStringLiteral("new"); }).value(0),
+              QStringLiteral("new"));
 }
 
 TEST_F(MeasurementUploadTest, AnUnansweredMeasurementKeepsItsIdentifierThroughTheSignOutWipe)
