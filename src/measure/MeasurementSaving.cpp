@@ -8,6 +8,7 @@
 #include "measure/MeasurementHistoryCache.h"
 #include "measure/WeighingState.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/KillPoint.h"
 #include "platform/foundation/NumberText.h"
 #include "store/ChartSeriesCache.h"
 #include "store/QuenvarDB.h"
@@ -138,6 +139,7 @@ bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
     // Already stored (same person, same time): a second cache row or upload would double it.
     if (rowId == 0)
         return false;
+    KillPoint::reach("measurement-row-saved");
     // Dated readings keep their own date, in the store and in the health samples alike.
     m_health.saveAllToHealthKit(values, user, saveDate ? *saveDate : Clock::now());
     record.insert(QStringLiteral("local_updated_at"), date);

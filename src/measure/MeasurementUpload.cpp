@@ -5,6 +5,7 @@
 #include "api/ServerMeasurementList.h"
 #include "measure/CurrentUser.h"
 #include "measure/MeasurementHistoryCache.h"
+#include "platform/foundation/KillPoint.h"
 #include "platform/foundation/NumberText.h"
 #include "store/DBData.h"
 #include "store/DBUser.h"
@@ -55,6 +56,7 @@ void MeasurementUpload::PostMToServer(const QVariantList& records)
     auto sent = std::make_shared<QVariantList>(records);
     QuenvarClient::sharedClient()->Upload_MeasurementData(
         *sent, [sent, screen](const QVariant& result, const std::optional<ClientError>& error) {
+            KillPoint::reach("measurement-upload-answered");
             if (QuenvarUserDefault::NeedToLoad()) {
                 // Signed out meanwhile: the rows stay unsent for the next resend.
             } else if (!error) {

@@ -23,6 +23,7 @@ struct SimulatedScaleSettings
     QString address;
     std::optional<quint8> family;
     QString controlFile;
+    int autoWeighDelay;
 };
 
 bool fail(QString* error, const QString& reason)
@@ -93,7 +94,14 @@ bool BleBackend::installFromSettings(QString* error)
     }
 
     const QString controlFile = AppSettings::value(QStringLiteral("sim-control"), QStringLiteral("QUENVAR_SIM_CONTROL"));
-    const SimulatedScaleSettings settings{*model, weight, impedance, address, family, controlFile};
+
+    const QString autoWeighText = AppSettings::value(
+        QStringLiteral("sim-auto-weigh"), QStringLiteral("QUENVAR_SIM_AUTO_WEIGH"), QStringLiteral("1500"));
+    const int autoWeighDelay = autoWeighText.toInt(&ok);
+    if (!ok)
+        return fail(error, QStringLiteral("--sim-auto-weigh \"%1\" is not a whole number of milliseconds.").arg(autoWeighText));
+
+    const SimulatedScaleSettings settings{*model, weight, impedance, address, family, controlFile, autoWeighDelay};
     setFactory([settings](QObject* parent) -> BleCentral* {
         auto* central = new SimulatedBleCentral(parent);
         auto* scale = new SimulatedScale(settings.model);
@@ -104,7 +112,7 @@ bool BleBackend::installFromSettings(QString* error)
             scale->setFamily(*settings.family);
         // Paced like a real scale, so the screens can follow.
         scale->setFrameInterval(250);
-        scale->setAutoWeighDelay(1500);
+        scale->setAutoWeighDelay(settings.autoWeighDelay);
         if (!settings.controlFile.isEmpty())
             new SimulatedScaleControl(scale, settings.controlFile);
         central->addScale(scale);

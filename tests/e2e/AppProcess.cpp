@@ -1,0 +1,57 @@
+#include "AppProcess.h"
+
+#include "DevServerProcess.h"
+
+#include <csignal>
+
+AppProcess::AppProcess(const QString& home, const DevServerProcess& server)
+    : m_home(home), m_apiBase(server.apiBase()), m_uploadUrl(server.uploadUrl())
+{
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+AppProcess::~AppProcess()
+{
+    kill();
+}
+
+bool AppProcess::start(const QStringList& arguments, const QProcessEnvironment& variables)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUENVAR_HOME"), m_home);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The network counts as reachable: the sandbox's network backend may say otherwise.
+    environment.insert(QStringLiteral("QUENVAR_NO_NETWORK_BACKEND"), QStringLiteral("1"));
+    environment.insert(variables);
+    m_process.setProcessEnvironment(environment);
+    m_process.setProgram(QStringLiteral(QUENVAR_APP_PROGRAM));
+    m_process.setArguments(QStringList{QStringLiteral("--api"), m_apiBase, QStringLiteral("--cloud-upload"), m_uploadUrl}
+                           + arguments);
+    m_process.start();
+    return m_process.waitForStarted(10000);
+}
+
+bool AppProcess::waitForEnd(int milliseconds)
+{
+    m_process.waitForFinished(milliseconds);
+    return !isRunning();
+}
+
+bool AppProcess::wasKilled() const
+{
+    return !isRunning() && m_process.exitStatus() == QProcess::CrashExit && m_process.exitCode() == SIGKILL;
+}
+
+void AppProcess::kill()
+{
+    if (!isRunning())
+        return;
+    m_process.kill();
+    m_process.waitForFinished(10000);
+}
+
+QString AppProcess::log()
+{
+    m_log += m_process.readAll();
+    return QString::fromUtf8(m_log);
+}

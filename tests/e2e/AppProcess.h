@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+class DevServerProcess;
+
+// The real app program, offscreen, on a home folder of its own and against a running dev
+// server, as the run command starts it. It can be started again on the same home.
+class AppProcess
+{
+public:
+    AppProcess(const QString& home, const DevServerProcess& server);
+    ~AppProcess();
+
+    // Starts the program with these arguments added to the home and server ones, and these
+    // variables added to the test's environment. False when it does not start.
+    bool start(const QStringList& arguments, const QProcessEnvironment& variables = {});
+    // Waits for the program to end by itself. False when it still runs after `milliseconds`.
+    bool waitForEnd(int milliseconds);
+    // It ended on SIGKILL, as a crash or the system would end it.
+    bool wasKilled() const;
+    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    // Kills it at once.
+    void kill();
+    // What it printed so far, both streams.
+    QString log();
+
+private:
+    QString m_home;
+    QString m_apiBase;
+    QString m_uploadUrl;
+    QProcess m_process;
+    QByteArray m_log;
+};
