@@ -146,3 +146,71 @@ TEST(ScrollViewTapTest, TapOnTheBareContentIsReportedAndAButtonKeepsItsOwnTap)
 }
 
 } // namespace
+
+namespace {
+
+// A form whose screen grows when the navigation bar hides (a picker overlay opens) while an
+// animated move of its content is still under way; whatever happened, the next drag scrolls.
+struct AnimatedMoveCase {
+    const char* name;
+    bool screenGrows;        // part way through the move the view gets taller and its content is set again
+    bool dragDuringTheMove;  // else the finger comes once the move is over
+};
+
+class ScrollViewAnimatedMoveTest : public ::testing::TestWithParam<AnimatedMoveCase>
+{
+};
+
+TEST_P(ScrollViewAnimatedMoveTest, NextDragsFollowTheFinger)
+{
+    QWidget screen;
+    screen.resize(320, 568);
+    auto* form = new ScrollView(&screen);
+    form->setGeometry(0, 64, 320, 416);
+    form->setContentSize(QSize(320, 600));
+    screen.show();
+    form->setContentOffset(QPointF(0, 184));
+
+    form->setContentOffset(QPointF(0, 0), true);
+    if (GetParam().screenGrows) {
+        // Part way: the content still lies below the taller view's range and is still moving.
+        QTest::qWait(100);
+        form->setGeometry(0, 0, 320, 504);
+        form->setContentSize(QSize(320, 600));
+    }
+    if (!GetParam().dragDuringTheMove) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->scroller()->state() == QScroller::Inactive; }, 3000));
+    }
+
+    // A finger held on the form moves 60 points (down when there is room above, else up): the
+    // content must follow it point for point, and rest within range when the finger lifts.
+    const auto followsTheFinger = [&] {
+        const int travel = form->contentOffset().y() - form->minimumContentOffset().y() > 70 ? 60 : -60;
+        Finger::press(form, QPoint(160, 200));
+        Finger::moveTo(form, QPoint(160, 200 + (travel > 0 ? 10 : -10)));
+        // The content follows the finger at the screen's frame rate.
+        QTest::qWait(50);
+        const qreal start = form->contentOffset().y();
+        Finger::moveTo(form, QPoint(160, 200 + travel + (travel > 0 ? 10 : -10)));
+        QTest::qWait(50);
+        const bool dragging = form->isDragging();
+        const qreal moved = start - form->contentOffset().y();
+        Finger::release(form, QPoint(160, 200 + travel + (travel > 0 ? 10 : -10)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->scroller()->state() == QScroller::Inactive; }, 3000));
+        EXPECT_TRUE(dragging);
+        EXPECT_NEAR(moved, travel, 6) << "the content moved " << moved << " under a finger that moved " << travel;
+        EXPECT_GE(form->contentOffset().y(), form->minimumContentOffset().y());
+        EXPECT_LE(form->contentOffset().y(), form->maximumContentOffset().y());
+    };
+    followsTheFinger();
+    followsTheFinger();
+    followsTheFinger();
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, ScrollViewAnimatedMoveTest,
+                         ::testing::Values(AnimatedMoveCase{"ScreenGrowsThenFingerAfterTheMove", true, false},
+                                           AnimatedMoveCase{"ScreenGrowsThenFingerDuringTheMove", true, true},
+                                           AnimatedMoveCase{"FingerDuringTheMove", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -391,6 +391,11 @@ bool ScrollView::beginDrag(Axis axis, const QPoint& pressPoint, qint64 pressTime
         return true;
     }
     QScroller* kinetic = scroller();
+    // A finger that comes while the content still moves (an animated move, or one whose range
+    // changed under it) takes over from where it is. Left moving, the scroller would take this
+    // press as a tap, or go on dragging on its own without ever hearing of a release.
+    if (kinetic->state() != QScroller::Inactive)
+        kinetic->stop();
     QScrollerProperties properties = kinetic->scrollerProperties();
     const auto policy = [&](Axis along) {
         if (!m_bounces)
@@ -407,8 +412,10 @@ bool ScrollView::beginDrag(Axis axis, const QPoint& pressPoint, qint64 pressTime
     // The scroller lets every press through (it returns false) and says in its state whether it
     // took it.
     kinetic->handleInput(QScroller::InputPress, pressPoint, pressTime);
-    if (kinetic->state() != QScroller::Pressed)
+    if (kinetic->state() != QScroller::Pressed) {
+        kinetic->stop();
         return false;
+    }
     m_dragging = true;
     m_pressOffset = m_offset;
     if (m_scrollDelegate)
