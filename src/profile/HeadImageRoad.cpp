@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/LayerShadow.h"
 #include "platform/kit/StatusBar.h"
 #include "platform/kit/ViewController.h"
 #include "profile/PictureScaling.h"
@@ -64,6 +65,7 @@ void HeadImageRoad::styleHeadImageView(ImageView* view, qreal borderWidth)
     view->setBackgroundColor(Qt::black);
     view->setBorderWidth(borderWidth);
     view->setBorderColor(AppDelegate::sharedAppDelegate()->gloablTextColor());
+    LayerShadow::apply(view, Qt::black, QPointF(4, 4), 0.5, 2);
     view->setImage(placeholder());
 }
 

@@ -45,7 +45,7 @@ public:
     // A picture that arrived without the cropper (the QQ picture): shown and written as is.
     void takeDownloadedPicture(const QImage& picture);
 
-    // The round, bordered look of a form's head image, showing the placeholder.
+    // The round, bordered, shadowed look of a form's head image, showing the placeholder.
     static void styleHeadImageView(ImageView* view, qreal borderWidth);
     static QImage placeholder();
     static void deleteHeadFile();

@@ -240,4 +240,26 @@ TEST_F(HeadImageRoadTest, CancellingThePickerOrTheCropperKeepsThePictureTheFileA
     EXPECT_EQ(StatusBar::style(), StatusBar::Style::Default) << "a cancel leaves the status bar alone";
 }
 
+TEST_F(HeadImageRoadTest, HeadImageCastsAShadowDownAndToTheRight)
+{
+    for (const int screenHeight : {568, 480}) {
+        UserInfoViewController* form = openForm(screenHeight);
+        ImageView* head = form->headImageView();
+        const QImage screen = window->grab().toImage();
+        TestUi::saveScreenshot(window.get(), QStringLiteral("profile_form_head_shadow_%1").arg(screenHeight));
+        const QPointF centre = QPointF(head->mapTo(window.get(), QPoint())) + QPointF(32.5, 32.5);
+        // Two points off the circle's edge on its diagonal: the shadow, 4 points down and to the
+        // right, darkens the white strip there; up and to the left the strip stays white.
+        const QPointF diagonal(0.7071, 0.7071);
+        const QPoint shaded = (centre + diagonal * 35).toPoint();
+        const QPoint clear = (centre - diagonal * 35).toPoint();
+        EXPECT_LT(qGray(screen.pixel(shaded)), 200) << "at " << screenHeight;
+        EXPECT_GT(qGray(screen.pixel(shaded)), 40) << "a half-transparent shade, not black";
+        EXPECT_GT(qGray(screen.pixel(clear)), 245);
+        EXPECT_GT(qGray(screen.pixel((centre + QPointF(44, 16)).toPoint())), 245) << "the shadow ends near the edge";
+        window.reset();
+        TestUi::settle();
+    }
+}
+
 } // namespace
