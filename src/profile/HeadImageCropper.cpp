@@ -7,6 +7,8 @@
 #include "ui/Localizable.h"
 
 #include <QBuffer>
+#include <QLineF>
+#include <QTouchEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -65,6 +67,7 @@ HeadImageCropper::HeadImageCropper(const QImage& image, const QRectF& cropFrame,
       m_math(QSizeF(image.size()), cropFrame, double(limitScaleRatio), isResizeable)
 {
     setObjectName(QStringLiteral("HeadImageCropper"));
+    setAttribute(Qt::WA_AcceptTouchEvents);
 }
 
 void HeadImageCropper::viewDidLoad()
@@ -204,6 +207,78 @@ QImage HeadImageCropper::getSubImage()
     buffer.open(QIODevice::WriteOnly);
     cut.save(&buffer, "JPEG", 100);
     return QImage::fromData(jpeg, "JPEG");
+}
+
+bool HeadImageCropper::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin: {
+        // A finger on a button taps it (as a mouse press Qt makes of the ignored touch).
+        auto* touch = static_cast<QTouchEvent*>(event);
+        if (!touch->points().isEmpty()
+            && qobject_cast<Button*>(childAt(touch->points().first().position().toPoint()))) {
+            event->ignore();
+            return false;
+        }
+        touched(touch);
+        return true;
+    }
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        touched(static_cast<QTouchEvent*>(event));
+        return true;
+    default:
+        return ViewController::event(event);
+    }
+}
+
+// One finger moves the picture, two zoom it; the two gestures never run together.
+void HeadImageCropper::touched(QTouchEvent* event)
+{
+    event->accept();
+    QList<QPointF> down;
+    for (const QEventPoint& point : event->points())
+        if (point.state() != QEventPoint::Released)
+            down << point.position();
+    const bool over = event->type() == QEvent::TouchEnd || event->type() == QEvent::TouchCancel;
+    if (over || down.isEmpty()) {
+        if (m_pinching)
+            pinchView(1, GestureState::Ended);
+        if (m_panning)
+            panView(QPointF(), GestureState::Ended);
+        m_pinching = m_panning = false;
+        return;
+    }
+    if (down.size() >= 2) {
+        const qreal span = QLineF(down.at(0), down.at(1)).length();
+        if (m_panning) {
+            panView(QPointF(), GestureState::Ended);
+            m_panning = false;
+        }
+        if (!m_pinching) {
+            m_pinching = true;
+            pinchView(1, GestureState::Began);
+        } else if (m_pinchSpan > 0) {
+            pinchView(span / m_pinchSpan, GestureState::Changed);
+        }
+        m_pinchSpan = span;
+        return;
+    }
+    if (m_pinching) {
+        // One finger of a pinch lifted: the pinch is over; the one left may go on to move the picture.
+        pinchView(1, GestureState::Ended);
+        m_pinching = false;
+        m_pinchSpan = 0;
+        return;
+    }
+    if (!m_panning) {
+        m_panning = true;
+        panView(QPointF(), GestureState::Began);
+    } else {
+        panView(down.first() - m_lastPanPoint, GestureState::Changed);
+    }
+    m_lastPanPoint = down.first();
 }
 
 void HeadImageCropper::mousePressEvent(QMouseEvent* event)

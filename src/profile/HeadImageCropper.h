@@ -12,6 +12,7 @@ class Button;
 class HeadImageCropper;
 class ImageView;
 class QTimer;
+class QTouchEvent;
 class QVariantAnimation;
 
 class HeadImageCropperDelegate
@@ -23,7 +24,7 @@ public:
 };
 
 // The modal screen on which a picked photo is moved and zoomed under a fixed crop rectangle.
-// A drag anywhere moves the picture, the wheel (or a pinch) zooms it; when the fingers lift it
+// A drag anywhere moves the picture, two fingers (or the wheel) zoom it; when the fingers lift it
 // settles covering the rectangle. Confirm hands the delegate what the screen shows inside the
 // rectangle, one pixel per point; the client dismisses the cropper in either callback.
 class HeadImageCropper : public ViewController
@@ -62,6 +63,7 @@ public:
     static constexpr int settleMilliseconds = 300;
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -72,6 +74,7 @@ private:
     void initControlBtn();
     void setImageFrame(const QRectF& frame);
     void settleTo(const QRectF& frame);
+    void touched(QTouchEvent* event);
 
     QImage m_originalImage;
     CropFrameMath m_math;
@@ -88,4 +91,6 @@ private:
     QTimer* m_wheelEnd = nullptr;
     bool m_panning = false;
     QPointF m_lastPanPoint;
+    bool m_pinching = false;
+    qreal m_pinchSpan = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "api/HeadImageFile.h"
 #include "platform/kit/AlertView.h"
+#include "platform/kit/Button.h"
 #include "platform/kit/ImagePickerController.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/StatusBar.h"
@@ -13,14 +14,12 @@
 #include "support/Finger.h"
 #include "support/QtPrinters.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWheelEvent>
 
 namespace {
 
@@ -118,14 +117,6 @@ protected:
         return cropper;
     }
 
-    void zoom(HeadImageCropper* cropper, int steps)
-    {
-        const QPointF at(160, 240);
-        QWheelEvent wheel(at, cropper->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(cropper, &wheel);
-    }
-
     ImagePickerController::DeviceCapabilities savedCapabilities;
     QTemporaryDir photos;
 };
@@ -149,16 +140,27 @@ TEST_F(HeadImageRoadTest, AlbumPhotoMovedInTheCropperBecomesTheHeadImageAndTheUp
     ASSERT_TRUE(cropper);
     EXPECT_EQ(cropper->imageFrame(), QRectF(0, 0, 320, 480)) << "scaled to the screen's width, centred on the square";
     // A finger pulls the photo down as far as it goes: its top settles on the square's top.
-    Finger::drag(cropper, QPoint(160, 150), QPoint(160, 330), 6);
+    QPointingDevice* screen = QTest::createTouchDevice();
+    QTest::touchEvent(cropper, screen).press(0, QPoint(160, 150), cropper);
+    for (int y = 170; y <= 330; y += 20)
+        QTest::touchEvent(cropper, screen).move(0, QPoint(160, y), cropper);
+    QTest::touchEvent(cropper, screen).release(0, QPoint(160, 330), cropper);
     TestUi::settle();
     EXPECT_EQ(cropper->imageFrame(), QRectF(0, 80, 320, 480));
-    zoom(cropper, 2);
-    EXPECT_GT(cropper->imageFrame().width(), 320) << "the picture grows while the fingers spread";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cropper->imageFrame() == QRectF(0, 80, 320, 480); }, 2000))
-        << "and springs back when they lift";
+    // Two fingers spread: the picture grows with them and springs back when they lift.
+    QTest::touchEvent(cropper, screen).press(0, QPoint(130, 240), cropper).press(1, QPoint(190, 240), cropper);
+    QTest::touchEvent(cropper, screen).move(0, QPoint(100, 240), cropper).move(1, QPoint(220, 240), cropper);
+    EXPECT_NEAR(cropper->imageFrame().width(), 640, 1) << "twice as far apart, twice as wide";
+    QTest::touchEvent(cropper, screen).release(0, QPoint(100, 240), cropper).release(1, QPoint(220, 240), cropper);
+    TestUi::settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cropper->imageFrame() == QRectF(0, 80, 320, 480); }, 2000));
     TestUi::saveScreenshot(window.get(), "profile_head_image_cropper_568");
 
-    ASSERT_TRUE(TestUi::tap(cropper->confirmButton()));
+    // A finger's tap on the confirm button.
+    ASSERT_TRUE(TestUi::isTappable(cropper->confirmButton()));
+    const QPoint confirm = cropper->confirmButton()->geometry().center();
+    QTest::touchEvent(cropper, screen).press(0, confirm, cropper);
+    QTest::touchEvent(cropper, screen).release(0, confirm, cropper);
     TestUi::settle();
     EXPECT_EQ(window->topViewController(), navigation.data()) << "the form dismissed the cropper";
     EXPECT_FALSE(StatusBar::isHidden());
