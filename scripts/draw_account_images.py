@@ -114,6 +114,31 @@ def member_description():
     c.save("my_BRegister_description@2x.png")
 
 
+def gender_figure(name, w, color, skirt):
+    """A standing figure of w x 58 points beside the sex labels of the QQ user's form."""
+    c = Canvas(w * 2, 116)
+    cx = w
+    c.shape(circle(cx, 18, 12), color)
+    if skirt:
+        body = union(rounded_rect(cx - 10, 34, cx + 10, 62, 6), rounded_rect(cx - 20, 52, cx + 20, 78, 8))
+    else:
+        body = rounded_rect(cx - 16, 34, cx + 16, 78, 8)
+    legs = union(segment(cx - 7, 76, cx - 7, 110, 8), segment(cx + 7, 76, cx + 7, 110, 8))
+    arms = union(segment(cx - 19, 40, cx - 27, 70, 7), segment(cx + 19, 40, cx + 27, 70, 7))
+    c.shape(union(body, legs, arms), color)
+    c.save(name)
+
+
+def option_explain():
+    """The explanation bubble of the QQ user's optional section, 277 x 94 points, pointing up at
+    the explanation sign near its right end."""
+    c = Canvas(554, 188)
+    tip = 518
+    pointer = union(*(segment(tip - k, 2 + k, tip + k, 2 + k, 1.5) for k in range(1, 18)))
+    c.shape(union(rounded_rect(0, 16, 554, 188, 16), pointer), (90, 100, 115), 0.92)
+    c.save("qqLogin_fillInImformation_optionExplain@2x.png")
+
+
 def main():
     background("choice_background@2x.png", 480)
     background("choice_background-568h@2x.png", 568)
@@ -131,6 +156,9 @@ def main():
     verdict("common_identifyCodeVerifyCorrect@2x.png", GREEN, True)
     verdict("common_identifyCodeVerifyWrong@2x.png", RED, False)
     member_description()
+    gender_figure("register_gender_male@2x.png", 36, BLUE, False)
+    gender_figure("register_gender_female@2x.png", 39, (255, 102, 102), True)
+    option_explain()
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include "app/QuenvarBaseUINavigationController.h"  // before the container, which holds stacks by QPointer
 #include "app/MainViewController.h"
 #include "app/PlaceholderViewController.h"
+#include "account/FillInUserInfoForQQLoginViewController.h"
 #include "account/RegisterViewController.h"
 #include "scale/BindDeviceViewController.h"
 
@@ -66,7 +67,7 @@ ViewController* AccountDestinations::registerPage()
 
 ViewController* AccountDestinations::newQQUserProfilePage()
 {
-    return make(factories().qqProfile, "FillInUserInfoForQQLoginViewController");
+    return factories().qqProfile ? factories().qqProfile() : new FillInUserInfoForQQLoginViewController;
 }
 
 ViewController* AccountDestinations::profileCompletionPage()

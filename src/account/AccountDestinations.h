@@ -7,7 +7,8 @@
 class ViewController;
 
 // The screens of other parts of the app that the sign-in roads open. Each comes from a factory
-// the app may install; by default the real screen (the main container, the bind-a-scale page),
+// the app may install; by default the real screen (the main container, the bind-a-scale page,
+// the registration page, the new QQ user's profile),
 // and for screens that do not exist yet a placeholder carrying the screen's name as its
 // objectName. An empty factory restores the default.
 class AccountDestinations

@@ -11,6 +11,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "account/VerificationCodeFlow.h"
 
 QColor CredentialsFormWidgets::themeColor()
 {
@@ -82,6 +83,20 @@ Button* CredentialsFormWidgets::informButton(const QRectF& frame, std::function<
     return button;
 }
 
+QWidget* CredentialsFormWidgets::iconBox(const QRectF& frame, const QString& iconName, const QString& name,
+                                         QWidget* parent)
+{
+    QWidget* box = CommonHelp::createViewWithFrame(frame, Qt::transparent, parent);
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("QWidget#%1 { border: 1px solid %2; border-radius: 6px; }")
+                           .arg(name, themeColor().name()));
+    auto* icon = new ImageView(tinted(iconName, Tint::Flat), box);
+    icon->setGeometry(10, 10, 24, 24);
+    icon->show();
+    return box;
+}
+
 ImageView* CredentialsFormWidgets::codeMark(const QRectF& codeBoxFrame, QWidget* parent)
 {
     auto* mark = new ImageView(parent);
@@ -102,4 +117,20 @@ ScrollView* CredentialsFormWidgets::formScrollView(const QString& name, int slid
     form->setScrollEnabled(false);
     form->show();
     return form;
+}
+
+CredentialsFormWidgets::CodeRow CredentialsFormWidgets::qqCodeRow(qreal top, QWidget* parent)
+{
+    const QRectF codeFrame(23, top, 100, 44);
+    TextField* field = textField(codeFrame, QStringLiteral("输入验证码"), 15, parent);
+    field->setObjectName(QStringLiteral("identifyingCodeTextField"));
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: 1px solid %1; border-radius: 5px; }")
+                             .arg(themeColor().name()));
+    field->setCursorColor(themeColor());
+    field->setAlignment(Qt::AlignCenter);
+    field->setInputMethodHints(Qt::ImhDigitsOnly);
+    ImageView* mark = codeMark(codeFrame, parent);
+    Button* button = themeButton(QRectF(200, top, 100, 44), VerificationCodeFlow::idleTitle(), 15, 10, parent);
+    button->setObjectName(QStringLiteral("getIdentifyingCodeButton"));
+    return {field, mark, button};
 }

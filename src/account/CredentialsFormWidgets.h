@@ -34,9 +34,20 @@ public:
     // with the word on top.
     static Button* informButton(const QRectF& frame, std::function<void()> action, QObject* target,
                                 QWidget* parent);
+    // A picker entry's box: a theme-coloured border with the entry's icon on its left, drawn
+    // like the boxes of the typed rows.
+    static QWidget* iconBox(const QRectF& frame, const QString& iconName, const QString& name, QWidget* parent);
     // An empty 22 x 22 mark.
     static ImageView* codeMark(const QRectF& codeBoxFrame, QWidget* parent);
     static QImage tinted(const QString& imageName, Tint tint);
+    // The code row of the QQ forms: a bordered code field at x 23, its mark, and the code button
+    // at x 200, all 44 high from `top`.
+    struct CodeRow {
+        TextField* field;
+        ImageView* mark;
+        Button* button;
+    };
+    static CodeRow qqCodeRow(qreal top, QWidget* parent);
     // A page-sized form that the finger does not drag; the screen slides it up by at most
     // slideRoom points to keep a field above the keyboard.
     static ScrollView* formScrollView(const QString& name, int slideRoom, QWidget* parent);

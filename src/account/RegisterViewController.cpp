@@ -3,7 +3,7 @@
 #include "account/AccountDestinations.h"
 #include "account/AccountTexts.h"
 #include "account/CredentialsFormWidgets.h"
-#include "account/FirstLoginRouting.h"
+#include "account/NewAccountOwner.h"
 #include "account/RegistrationForm.h"
 #include "account/ServerErrorText.h"
 #include "account/SignInScreenRoute.h"
@@ -13,7 +13,6 @@
 #include "api/QuenvarClient.h"
 #include "app/QuenvarBaseUINavigationController.h"
 #include "measure/ProfileValuePickers.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
@@ -23,9 +22,6 @@
 #include "platform/kit/TextField.h"
 #include "profile/HeadImageRoad.h"
 #include "profile/WaistHipRatioExplainViewController.h"
-#include "store/DBUser.h"
-#include "store/QuenvarUserDefault.h"
-#include "store/ServerRecordConverters.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
@@ -97,6 +93,7 @@ void RegisterViewController::viewDidLoad()
         if (QWidget* focused = focusWidget())
             focused->clearFocus();
     };
+    member.ageWarnings = ProfileValuePickers::registrationAgeWarnings();
     m_pickers = new ProfileValuePickers(this, member);
 
     addHeadImageView();
@@ -133,7 +130,7 @@ void RegisterViewController::addTextFields()
     const auto field = [&](int row, const char* image, Widgets::Tint tint, const QRectF& inside, const char* key,
                            const char* name, int fontSize) {
         ImageView* box = Widgets::fieldBox(registerRowFrame(row, row == 1 ? 99 : 259), QLatin1String(image), tint, content);
-        TextField* edit = Widgets::textField(inside, text(key), fontSize, box);
+        TextField* edit = Widgets::textField(inside, registerText(key), fontSize, box);
         edit->setObjectName(QLatin1String(name));
         edit->setHidesPlaceholderWhileEditing(true);
         return edit;
@@ -166,15 +163,8 @@ void RegisterViewController::addTextFields()
     // row opens its picker, so these rows never take the keyboard.
     const auto pickerRow = [&](int row, const char* icon, const QString& placeholder, const char* name,
                                std::function<void()> open) {
-        // A theme-bordered box with the row's icon, drawn like the boxes of the typed rows.
-        QWidget* box = CommonHelp::createViewWithFrame(registerRowFrame(row), Qt::transparent, content);
-        box->setObjectName(QStringLiteral("%1Box").arg(QLatin1String(name).chopped(5)));
-        box->setAttribute(Qt::WA_StyledBackground);
-        box->setStyleSheet(QStringLiteral("QWidget#%1 { border: 1px solid %2; border-radius: 6px; }")
-                               .arg(box->objectName(), Widgets::themeColor().name()));
-        auto* iconView = new ImageView(Widgets::tinted(QLatin1String(icon), Widgets::Tint::Flat), box);
-        iconView->setGeometry(10, 10, 24, 24);
-        iconView->show();
+        QWidget* box = Widgets::iconBox(registerRowFrame(row), QLatin1String(icon),
+                                        QStringLiteral("%1Box").arg(QLatin1String(name).chopped(5)), content);
         QLabel* label = CommonHelp::createLabelWithFrame(QRectF(40, 0, 219, 44), placeholder,
                                                          Widgets::placeholderColor(), AppFont::font(17), box);
         label->setObjectName(QLatin1String(name));
@@ -352,24 +342,8 @@ void RegisterViewController::registerReplied(const QVariant& data, const std::op
         return;
     }
 
-    const QVariantMap reply = data.toMap();
-    const QVariantMap chat = reply.value(QStringLiteral("user")).toMap();
-    UserDefaults& defaults = UserDefaults::standard();
-    defaults.setObject(chat.value(QStringLiteral("username_im")), QStringLiteral("username_im"));
-    defaults.setObject(chat.value(QStringLiteral("password_im")), QStringLiteral("password_im"));
-    defaults.synchronize();
-
-    QVariantMap owner = QuenvarUserDefault::SetRegisterServerUserToDic(reply);
-    owner.insert(QStringLiteral("usertype"), QStringLiteral("0"));
-    owner.insert(QStringLiteral("id"), QStringLiteral("1"));
-    QuenvarUserDefault::SaveCurrentUserInfo(owner);
-    DBUser().saveUserInfo(owner, 0);
-    defaults.setObject(phone, QStringLiteral("DefaultShowEmail"));
-    defaults.setObject(owner.value(QStringLiteral("terminal_user_session_key")), QStringLiteral("DefaultSession"));
-    defaults.synchronize();
+    NewAccountOwner::store(data.toMap(), phone);
     m_codeFlow->setBusy(false);
-
-    FirstLoginRouting::saveLoginFlag(QuenvarUserDefault::getIsFirstLoginIn(), owner.value(QStringLiteral("serverID")));
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(AccountDestinations::bindDevicePage(1), true);
 }

@@ -65,19 +65,11 @@ void RegisterWithQQInformationViewController::viewDidLoad()
     m_accountTextField->setInputMethodHints(Qt::ImhDigitsOnly);
 
     // The code row: a bordered field, the verdict mark and the code button.
-    const QRectF codeFrame(23, accountFrame.bottom() + 20, 100, 44);
-    m_identifyingCodeTextField = Widgets::textField(codeFrame, QStringLiteral("输入验证码"), 15, content);
-    m_identifyingCodeTextField->setObjectName(QStringLiteral("identifyingCodeTextField"));
-    m_identifyingCodeTextField->setStyleSheet(
-        QStringLiteral("QLineEdit { background: transparent; border: 1px solid %1; border-radius: 5px; }")
-            .arg(Widgets::themeColor().name()));
-    m_identifyingCodeTextField->setCursorColor(Widgets::themeColor());
-    m_identifyingCodeTextField->setAlignment(Qt::AlignCenter);
-    m_identifyingCodeTextField->setInputMethodHints(Qt::ImhDigitsOnly);
-    ImageView* mark = Widgets::codeMark(codeFrame, content);
-    m_getIdentifyingCodeButton = Widgets::themeButton(QRectF(200, codeFrame.top(), 100, 44),
-                                                      VerificationCodeFlow::idleTitle(), 15, 10, content);
-    m_getIdentifyingCodeButton->setObjectName(QStringLiteral("getIdentifyingCodeButton"));
+    const CredentialsFormWidgets::CodeRow codeRow = Widgets::qqCodeRow(accountFrame.bottom() + 20, content);
+    m_identifyingCodeTextField = codeRow.field;
+    m_getIdentifyingCodeButton = codeRow.button;
+    ImageView* mark = codeRow.mark;
+    const QRectF codeFrame = QRectF(codeRow.field->geometry());
 
     const QRectF passwordFrame(23, codeFrame.bottom() + 20, 274, 44);
     ImageView* passwordBox = Widgets::fieldBox(passwordFrame, QStringLiteral("register_pwd.png"),

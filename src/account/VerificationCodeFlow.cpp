@@ -88,6 +88,13 @@ VerificationCodeFlow::Style VerificationCodeFlow::qqPhoneBindingStyle()
     return writtenInTextStyle(QStringLiteral("1"), QStringLiteral("请输入正确的手机号码！"));
 }
 
+VerificationCodeFlow::Style VerificationCodeFlow::qqProfileStyle()
+{
+    Style style = qqPhoneBindingStyle();
+    style.emptyAccountMessage = QStringLiteral("请先输入手机号码！");
+    return style;
+}
+
 VerificationCodeFlow::Style VerificationCodeFlow::registrationStyle()
 {
     Style style;

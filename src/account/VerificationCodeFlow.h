@@ -39,6 +39,7 @@ public:
     static Style passwordResetStyle();
     static Style familyMemberStyle();
     static Style qqPhoneBindingStyle();
+    static Style qqProfileStyle();
     static Style registrationStyle();
 
     struct Timings {
@@ -76,6 +77,8 @@ public:
     int sendIdentifyCodeCount() const { return m_sendIdentifyCodeCount; }
     QString savedGetCodeNumber() const { return m_savedGetCodeNumber; }
     QString smscode() const { return m_smscode; }
+    // The number the accepted code was made for.
+    QString codeNumber() const { return m_codeNumber; }
     qint64 secondsLeft() const { return m_labelCurrentTimeTitle; }
     bool isWaitingForSms() const { return m_getMobCodeTimeOut; }
     bool isVerified() const { return m_verified; }

@@ -51,12 +51,25 @@ QDate ProfilePickerRules::babyEarliestBirthday(const QDate& today)
     return QDate(today.year() - 3, today.month(), 1).addDays(today.day());
 }
 
-std::optional<QString> ProfilePickerRules::birthdayAgeNotice(const QString& birthday, const QDate& today)
+ProfilePickerRules::AgeBand ProfilePickerRules::ageBand(const QString& birthday, const QDate& today)
 {
     const int age = ProfileAge::fromBirthday(birthday, today).value_or(today.year());
     if (age <= 10)
-        return QStringLiteral("年龄小于10岁的儿童无法测量体脂肪率等指标!");
+        return AgeBand::UnderTen;
     if (age <= 17)
+        return AgeBand::UnderEighteen;
+    return AgeBand::None;
+}
+
+std::optional<QString> ProfilePickerRules::birthdayAgeNotice(const QString& birthday, const QDate& today)
+{
+    switch (ageBand(birthday, today)) {
+    case AgeBand::UnderTen:
+        return QStringLiteral("年龄小于10岁的儿童无法测量体脂肪率等指标!");
+    case AgeBand::UnderEighteen:
         return QStringLiteral("年龄小于18岁无法测量肌肉量、骨量、体年龄、内脏脂肪指标!");
+    case AgeBand::None:
+        break;
+    }
     return std::nullopt;
 }

@@ -53,6 +53,9 @@ public:
     // The notice shown once a birthday is confirmed; it blocks nothing. Ages are this year minus
     // the birth year.
     static std::optional<QString> birthdayAgeNotice(const QString& birthday, const QDate& today);
+    // Which notice a confirmed birthday earns: ten or younger, eleven to seventeen, or none.
+    enum class AgeBand { None, UnderTen, UnderEighteen };
+    static AgeBand ageBand(const QString& birthday, const QDate& today);
     static QString ageNoticeTitle() { return QStringLiteral("温馨提示"); }
     static QString ageNoticeButton() { return QStringLiteral("确定"); }
 };

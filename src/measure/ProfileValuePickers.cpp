@@ -12,6 +12,7 @@
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
+#include "ui/Localizable.h"
 
 #include <QLabel>
 
@@ -30,6 +31,19 @@ QColor ProfileValuePickers::themeColor()
 {
     AppDelegate* app = AppDelegate::sharedAppDelegate();
     return app ? app->gloablTextColor() : QColor(8, 152, 255);
+}
+
+ProfileValuePickers::AgeWarnings ProfileValuePickers::registrationAgeWarnings()
+{
+    return {Localizable::text(QStringLiteral("warm_alert")), Localizable::text(QStringLiteral("RegisterViewController_lowAge10")),
+            Localizable::text(QStringLiteral("RegisterViewController_lowAge18")), Localizable::text(QStringLiteral("ok"))};
+}
+
+// The shared alert's title and button, with the form's own wording.
+ProfileValuePickers::AgeWarnings ProfileValuePickers::qqProfileAgeWarnings()
+{
+    return {Localizable::text(QStringLiteral("warm_alert")), QStringLiteral("年龄小于10岁的儿童无法测量体脂肪率等指标"),
+            QStringLiteral("年龄小于18岁无法测量肌肉量、骨量、体年龄、内脏脂肪指标！"), Localizable::text(QStringLiteral("ok"))};
 }
 
 ProfileValuePickers::ProfileValuePickers(ViewController* form, Member member)
@@ -62,7 +76,7 @@ void ProfileValuePickers::setNavigationBarHidden(bool hidden)
 }
 
 QWidget* ProfileValuePickers::createOverlay(const QString& name, std::function<void()> cancel,
-                                            std::function<void()> confirm, bool titledButtons)
+                                            std::function<void()> confirm, OverlayButtons buttons)
 {
     if (m_member.beforeOpening)
         m_member.beforeOpening();
@@ -71,10 +85,16 @@ QWidget* ProfileValuePickers::createOverlay(const QString& name, std::function<v
     QWidget* overlay = CommonHelp::createViewWithFrame(QRectF(QPointF(0, 0), QSizeF(m_form->size())), kOverlayColor,
                                                        m_form);
     overlay->setObjectName(name);
+    if (buttons == OverlayButtons::QQConfirmOnly || buttons == OverlayButtons::QQTitled) {
+        addQQButtons(overlay, std::move(cancel), std::move(confirm), buttons == OverlayButtons::QQTitled);
+        overlay->show();
+        overlay->raise();
+        return overlay;
+    }
     const qreal buttonsY = 0.7 * ScreenProfile::height();
     Button* cancelButton = nullptr;
     Button* sureButton = nullptr;
-    if (titledButtons) {
+    if (buttons == OverlayButtons::Titled) {
         cancelButton = CommonHelp::createButtonWithFrameAndTitle(QRectF(30, buttonsY, 110, 40), QStringLiteral("取消"),
                                                                  QString(), std::move(cancel), this, overlay);
         sureButton = CommonHelp::createButtonWithFrameAndTitle(QRectF(180, buttonsY, 110, 40), QStringLiteral("确定"),
@@ -103,6 +123,32 @@ QWidget* ProfileValuePickers::createOverlay(const QString& name, std::function<v
     return overlay;
 }
 
+void ProfileValuePickers::addQQButtons(QWidget* overlay, std::function<void()> cancel, std::function<void()> confirm,
+                                       bool withCancel)
+{
+    const qreal H = ScreenProfile::height();
+    const auto titled = [&](const QRectF& frame, const QString& title, std::function<void()> action,
+                            const QColor& background, int fontSize, const char* name) {
+        Button* button =
+            CommonHelp::createButtonWithFrameAndTitle(frame, title, QString(), std::move(action), this, overlay);
+        button->setBackgroundColor(background);
+        button->setCornerRadius(5);
+        button->setTitleColor(Qt::white);
+        button->setTitleFont(AppFont::font(fontSize));
+        button->setObjectName(QLatin1String(name));
+    };
+    if (!withCancel) {
+        // Once open, the date and height overlays close only by choosing.
+        titled(QRectF(85, 0.75 * H, 150, 40), QStringLiteral("确定"), std::move(confirm), QColor(8, 152, 255), 17,
+               "pickerConfirmButton");
+        return;
+    }
+    titled(QRectF(40, 0.7 * H, 100, 43), QStringLiteral("取消"), std::move(cancel), QColor(255, 102, 102), 17,
+           "pickerCancelButton");
+    titled(QRectF(180, 0.7 * H, 100, 43), QStringLiteral("确定"), std::move(confirm), QColor(8, 152, 255), 17,
+           "pickerConfirmButton");
+}
+
 void ProfileValuePickers::closeOverlay(QPointer<QWidget>& overlay)
 {
     setNavigationBarHidden(false);
@@ -117,8 +163,11 @@ void ProfileValuePickers::closeOverlay(QPointer<QWidget>& overlay)
 
 void ProfileValuePickers::createDatePicker()
 {
+    const OverlayButtons buttons = m_member.qqOverlayButtons ? OverlayButtons::QQConfirmOnly
+                                   : m_member.titledDateButtons ? OverlayButtons::Titled
+                                                                : OverlayButtons::Pictures;
     _datePickerBackView = createOverlay(QStringLiteral("datePickerBackView"), [this] { cancelBirthday(); },
-                                        [this] { confirmBirthday(); }, m_member.titledDateButtons);
+                                        [this] { confirmBirthday(); }, buttons);
     _datePicker = new DatePicker(DatePicker::Mode::Date, _datePickerBackView);
     _datePicker->setObjectName(QStringLiteral("datePicker"));
     _datePicker->setGeometry(0, int(0.2 * ScreenProfile::height()), 320, 180);
@@ -143,14 +192,36 @@ void ProfileValuePickers::confirmBirthday()
     _birthday = _datePicker->date().toString(QStringLiteral("yyyy-MM-dd"));
     showValue(_birthdayLabel, _birthday);
     const bool baby = m_member.babyBirthday && m_member.babyBirthday();
-    const std::optional<QString> notice =
-        baby ? std::nullopt : ProfilePickerRules::birthdayAgeNotice(_birthday, Clock::today());
-    if (notice) {
-        auto* alert = new AlertView(ProfilePickerRules::ageNoticeTitle(), *notice,
-                                    ProfilePickerRules::ageNoticeButton(), {});
-        alert->show();
-    }
+    if (!baby)
+        showAgeWarning();
     closeOverlay(_datePickerBackView);
+    emit birthdayConfirmed();
+}
+
+void ProfileValuePickers::showAgeWarning()
+{
+    if (!m_member.ageWarnings) {
+        if (const std::optional<QString> notice = ProfilePickerRules::birthdayAgeNotice(_birthday, Clock::today())) {
+            auto* alert = new AlertView(ProfilePickerRules::ageNoticeTitle(), *notice,
+                                        ProfilePickerRules::ageNoticeButton(), {});
+            alert->show();
+        }
+        return;
+    }
+    const AgeWarnings& texts = *m_member.ageWarnings;
+    QString message;
+    switch (ProfilePickerRules::ageBand(_birthday, Clock::today())) {
+    case ProfilePickerRules::AgeBand::UnderTen:
+        message = texts.underTen;
+        break;
+    case ProfilePickerRules::AgeBand::UnderEighteen:
+        message = texts.underEighteen;
+        break;
+    case ProfilePickerRules::AgeBand::None:
+        return;
+    }
+    auto* alert = new AlertView(texts.title, message, texts.button, {});
+    alert->show();
 }
 
 // Height.
@@ -158,7 +229,9 @@ void ProfileValuePickers::confirmBirthday()
 void ProfileValuePickers::createHeightPicker()
 {
     _heightPickerBackView = createOverlay(QStringLiteral("heightPickerBackView"), [this] { cancelHeight(); },
-                                          [this] { confirmHeight(); }, false);
+                                          [this] { confirmHeight(); },
+                                          m_member.qqOverlayButtons ? OverlayButtons::QQConfirmOnly
+                                                                    : OverlayButtons::Pictures);
     m_heightColumn = ProfilePickerRules::heightColumn(m_member.heightMember ? m_member.heightMember()
                                                                             : ProfilePickerRules::HeightMember::Visitor);
     _heightPicker = new PickerView(_heightPickerBackView);
@@ -182,6 +255,7 @@ void ProfileValuePickers::confirmHeight()
     _height = m_heightColumn.textAt(_selected_row);
     showValue(_heightLabel, QStringLiteral("%1 cm").arg(_height));
     closeOverlay(_heightPickerBackView);
+    emit heightConfirmed();
 }
 
 // Waist and hip.
@@ -189,7 +263,9 @@ void ProfileValuePickers::confirmHeight()
 void ProfileValuePickers::createRatioPicker()
 {
     _waistHipRatioPickerBackView = createOverlay(QStringLiteral("waistHipRatioPickerBackView"),
-                                                 [this] { cancelRatio(); }, [this] { buttonOkDownRatio(); }, false);
+                                                 [this] { cancelRatio(); }, [this] { buttonOkDownRatio(); },
+                                                 m_member.qqOverlayButtons ? OverlayButtons::QQTitled
+                                                                           : OverlayButtons::Pictures);
     const int top = int(0.2 * ScreenProfile::height());
     const struct
     {
@@ -242,6 +318,7 @@ void ProfileValuePickers::buttonOkDownRatio()
     _ratio = WaistHipRatioRule::ratioText(waist, hip);
     showValue(_waistHipLabel, _ratio);
     closeOverlay(_waistHipRatioPickerBackView);
+    emit waistHipConfirmed();
 }
 
 // Columns, told apart by the picker's tag.

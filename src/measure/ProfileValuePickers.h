@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class DatePicker;
@@ -23,6 +24,14 @@ class ProfileValuePickers : public QObject, private PickerViewDataSource, privat
 {
     Q_OBJECT
 public:
+    struct AgeWarnings
+    {
+        QString title;
+        QString underTen;
+        QString underEighteen;
+        QString button;
+    };
+
     struct Member
     {
         // Titled red and blue buttons on the date overlay (manual entry); else picture buttons.
@@ -35,7 +44,14 @@ public:
         std::function<bool()> babyBirthday;
         // Where the waist and hip wheels open; their default rows when not given.
         std::function<std::pair<int, int>()> ratioStartRows;
+        // The alert a confirmed birthday of a child earns; the profile form's when not given.
+        std::optional<AgeWarnings> ageWarnings;
+        // The new QQ user's form: the date and height overlays close only through a titled
+        // confirm, and the waist-hip overlay has titled cancel and confirm buttons.
+        bool qqOverlayButtons = false;
     };
+    static AgeWarnings registrationAgeWarnings();
+    static AgeWarnings qqProfileAgeWarnings();
 
     ProfileValuePickers(ViewController* form, Member member);
 
@@ -77,6 +93,13 @@ public:
     // 1 male, 0 female, 2 none chosen yet.
     int sex = 2;
 
+signals:
+    // A confirm stored its value (for waist and hip: an accepted pair).
+    void birthdayConfirmed();
+    void heightConfirmed();
+    void waistHipConfirmed();
+
+public:
     QWidget* datePickerBackView() const { return _datePickerBackView; }
     QWidget* heightPickerBackView() const { return _heightPickerBackView; }
     QWidget* waistHipRatioPickerBackView() const { return _waistHipRatioPickerBackView; }
@@ -92,8 +115,11 @@ private:
     int widthForComponent(PickerView* picker, int component) override;
     void didSelectRow(PickerView* picker, int row, int component) override;
 
+    enum class OverlayButtons { Pictures, Titled, QQConfirmOnly, QQTitled };
     QWidget* createOverlay(const QString& name, std::function<void()> cancel, std::function<void()> confirm,
-                           bool titledButtons);
+                           OverlayButtons buttons);
+    void addQQButtons(QWidget* overlay, std::function<void()> cancel, std::function<void()> confirm, bool withCancel);
+    void showAgeWarning();
     void closeOverlay(QPointer<QWidget>& overlay);
     void setNavigationBarHidden(bool hidden);
     ProfilePickerRules::ValueColumn columnOf(PickerView* picker) const;

@@ -1,4 +1,5 @@
 #include "account/AccountDestinations.h"
+#include "account/FillInUserInfoForQQLoginViewController.h"
 #include "account/RegisterViewController.h"
 #include "app/PlaceholderViewController.h"
 #include "scale/BindDeviceViewController.h"
@@ -31,7 +32,6 @@ TEST(AccountDestinationsTest, ScreensNotBuiltYetStayNamedPlaceholders)
         const char* name;
     } cases[] = {
         {&AccountDestinations::circleManagerHome, "CircleTheMainViewController"},
-        {&AccountDestinations::newQQUserProfilePage, "FillInUserInfoForQQLoginViewController"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,10 +41,12 @@ TEST(AccountDestinationsTest, ScreensNotBuiltYetStayNamedPlaceholders)
     }
 }
 
-TEST(AccountDestinationsTest, RegisterPageIsTheRealScreen)
+TEST(AccountDestinationsTest, RegisterAndNewQQUserPagesAreTheRealScreens)
 {
     std::unique_ptr<ViewController> page(AccountDestinations::registerPage());
     EXPECT_NE(qobject_cast<RegisterViewController*>(page.get()), nullptr) << page->metaObject()->className();
+    std::unique_ptr<ViewController> qq(AccountDestinations::newQQUserProfilePage());
+    EXPECT_NE(qobject_cast<FillInUserInfoForQQLoginViewController*>(qq.get()), nullptr) << qq->metaObject()->className();
 }
 
 TEST(AccountDestinationsTest, AnInstalledBindFactoryWinsAndAnEmptyOneRestoresTheRealPage)

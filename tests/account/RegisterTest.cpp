@@ -5,7 +5,9 @@
 #include "account/AccountTexts.h"
 #include "account/RegisterViewController.h"
 #include "measure/ProfileValuePickers.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/kit/DatePicker.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
@@ -265,6 +267,41 @@ TEST_F(RegisterTest, RefusalsAndNoNetworkKeepTheFormFilled)
     EXPECT_EQ(signUps().size(), 2);
     EXPECT_EQ(userName->text(), "xiaoming");
     EXPECT_TRUE(UserDefaults::standard().stringForKey("DefaultSession").isEmpty()) << "nobody signed in";
+}
+
+TEST_F(RegisterTest, ChildBirthdaysEarnTheRegistrationWarnings)
+{
+    open(568);
+    const int year = Clock::today().year();
+    const struct
+    {
+        QDate date;
+        const char* key;  // nullptr: no warning
+    } cases[] = {{QDate(year - 10, 12, 31), "RegisterViewController_lowAge10"},
+                 {QDate(year - 11, 1, 1), "RegisterViewController_lowAge18"},
+                 {QDate(year - 17, 1, 1), "RegisterViewController_lowAge18"},
+                 {QDate(year - 18, 1, 1), nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date.toString().toStdString());
+        scrollToAndTap(TestUi::find(page, "birthdayEntry"));
+        ASSERT_NE(page->pickers()->datePicker(), nullptr);
+        page->pickers()->datePicker()->setDate(c.date);
+        TestUi::tap(TestUi::find(page->pickers()->datePickerBackView(), "pickerConfirmButton"));
+        TestUi::settle();
+        if (c.key) {
+            ASSERT_NE(AlertView::topAlert(), nullptr);
+            EXPECT_EQ(alertMessage(), text(c.key));
+            EXPECT_EQ(AlertView::topAlert()->title(), text("warm_alert"));
+            EXPECT_EQ(AlertView::topAlert()->buttonTitles(), QStringList{text("ok")});
+        } else {
+            EXPECT_TRUE(alertMessages().isEmpty());
+        }
+        dismissAlerts();
+        EXPECT_EQ(page->pickers()->_birthday, c.date.toString("yyyy-MM-dd")) << "kept whatever the warning";
+    }
+    // The keys have the app's Chinese texts.
+    EXPECT_EQ(text("RegisterViewController_lowAge10"), QStringLiteral("年龄小于10岁的儿童无法测量体脂肪率等指标!"));
+    EXPECT_EQ(text("warm_alert"), QStringLiteral("温馨提示"));
 }
 
 } // namespace register_screen_test

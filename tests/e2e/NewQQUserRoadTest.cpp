@@ -1,0 +1,119 @@
+// A QQ user without an account signs in through the QQ stand-in, skips binding, completes the new
+// user's form and arrives at the bind-a-scale page, against the dev server program.
+#include "DevServerProcess.h"
+
+#include "account/AccountDestinations.h"
+#include "account/ChoiceViewController.h"
+#include "account/FillInUserInfoForQQLoginViewController.h"
+#include "api/QuenvarClient.h"
+#include "app/QuenvarBaseUINavigationController.h"
+#include "app/QuenvarBaseViewController.h"
+#include "measure/ProfileValuePickers.h"
+#include "platform/foundation/AppSettings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/ScrollView.h"
+#include "platform/kit/Window.h"
+#include "platform/sdk/QQClient.h"
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
+
+#include "support/ClientCompletionRecorder.h"
+#include "support/QtPrinters.h"
+#include "support/Ui.h"
+
+#include <QScroller>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace new_qq_user_road {
+
+void dragToAndTap(ScrollView* scroll, QWidget* target)
+{
+    for (int i = 0; i < 8 && !TestUi::isTappable(target); ++i) {
+        QTest::qWaitFor([&] { return QScroller::scroller(scroll)->state() == QScroller::Inactive; }, 3000);
+        TestUi::drag(scroll, QPoint(310, 330), QPoint(310, 180), 10, 16);
+    }
+    QTest::qWaitFor([&] { return QScroller::scroller(scroll)->state() == QScroller::Inactive; }, 3000);
+    TestUi::tap(target);
+}
+
+TEST(NewQQUserRoadTest, QQUserSkipsBindingAndMakesAnAccount)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    DevServerProcess server(data.path());
+    ASSERT_TRUE(server.start()) << server.log().toStdString();
+    AppSettings::set(QStringLiteral("api"), server.apiBase());
+    QuenvarDB().createDataBase();
+    AccountDestinations::setBindDevicePageFactory([](int from) {
+        auto* bind = new QuenvarBaseViewController;
+        bind->setObjectName(QStringLiteral("BindDeviceViewController"));
+        bind->setProperty("fromControllerType", from);
+        return bind;
+    });
+
+    auto window = std::make_unique<Window>();
+    auto* choice = new ChoiceViewController;
+    auto* navigation = new QuenvarBaseUINavigationController(choice);
+    window->setRootViewController(navigation);
+    window->show();
+    TestUi::settle();
+
+    // QQ answers the sign-in with a token and, later, the QQ profile.
+    QQClient::shared()->setUserInfo({{"nickname", QStringLiteral("小周")}, {"gender", QStringLiteral("男")}});
+    TestUi::tap(TestUi::find<Button>(choice, "QQLoginBtn"));
+    QQClient::shared()->completeAuthorization("e2e-token", "qq-new-user", QDateTime::currentDateTime().addDays(30));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return navigation->topViewController()->objectName() == "BindAccountToQQViewController"; }, 10000))
+        << server.log().toStdString();
+
+    TestUi::tap(TestUi::find<Button>(navigation->topViewController(), "skipButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return qobject_cast<FillInUserInfoForQQLoginViewController*>(navigation->topViewController()) != nullptr;
+    }));
+    auto* form = qobject_cast<FillInUserInfoForQQLoginViewController*>(navigation->topViewController());
+    TestUi::settle();
+    EXPECT_EQ(form->sex(), "1");
+    EXPECT_EQ(TestUi::text(TestUi::find(form, "userNameTextField")), QStringLiteral("小周"));
+
+    dragToAndTap(form->scrollView(), TestUi::find(form, "birthdayEntry"));
+    TestUi::tap(TestUi::find(form->pickers()->datePickerBackView(), "pickerConfirmButton"));
+    TestUi::settle();
+    dragToAndTap(form->scrollView(), TestUi::find(form, "heightEntry"));
+    TestUi::tap(TestUi::find(form->pickers()->heightPickerBackView(), "pickerConfirmButton"));
+    TestUi::settle();
+    dragToAndTap(form->scrollView(), TestUi::find(form, "confirmButton"));
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return navigation->topViewController()->objectName() == "BindDeviceViewController"; }, 10000))
+        << server.log().toStdString();
+    EXPECT_TRUE(server.log().contains(QStringLiteral("sign_up_for_qq.json -> 20000"))) << server.log().toStdString();
+    const QVariantMap owner = DBUser().findWithUid("1");
+    const QString serverId = owner.value("serverID").toString();
+    EXPECT_FALSE(serverId.isEmpty());
+    EXPECT_EQ(owner.value("gender").toString(), "1");
+    EXPECT_FALSE(UserDefaults::standard().stringForKey("DefaultSession").isEmpty());
+
+    // The dev server now knows the QQ identity: a QQ sign-in finds the new account.
+    ClientCompletionRecorder signIn;
+    QVariantMap params{{"qq_openid", "qq-new-user"}};
+    QuenvarClient::sharedClient()->Load(params, signIn.block());
+    ASSERT_TRUE(signIn.wait());
+    ASSERT_FALSE(signIn.error().has_value()) << signIn.error()->domain().toStdString();
+    EXPECT_EQ(signIn.result().toMap().value("id").toString(), serverId);
+
+    for (AlertView* alert : AlertView::shownAlerts())
+        alert->dismiss();
+    window.reset();
+    TestUi::settle();
+    AccountDestinations::setBindDevicePageFactory({});
+}
+
+} // namespace new_qq_user_road
