@@ -456,6 +456,33 @@ TEST_F(FillInUserInfoForQQLoginTest, FailuresKeepTheFormAndATakenOverSessionSign
     EXPECT_NE(qobject_cast<ChoiceViewController*>(stack->rootViewController()), nullptr);
 }
 
+TEST_F(FillInUserInfoForQQLoginTest, AFailedQQPictureIsNoHeadImageAndDeletingSendsZero)
+{
+    QFile::remove(HeadImageFile::path());
+    server->on("GET", kFacePath, ScriptedReply::raw(404, "text/plain", "gone"));
+    storeQQ("1", "小周", true);
+    open(568);
+    ASSERT_TRUE(server->waitForRequests(1));
+    TestUi::settle();
+    EXPECT_EQ(page->headImageRoad()->flag(), std::nullopt) << "the placeholder is not uploaded as a head image";
+    EXPECT_FALSE(QFile::exists(HeadImageFile::path()));
+
+    scrollToAndTap(TestUi::find(page, "headImageButton"));
+    ASSERT_NE(AlertView::topAlert(), nullptr);
+    EXPECT_EQ(AlertView::topAlert()->buttonTitles(),
+              (QStringList{QStringLiteral("拍照"), QStringLiteral("从相册中选取"), QStringLiteral("删除头像"), QStringLiteral("取消")}));
+    ASSERT_TRUE(TestUi::answerAlert(2));
+    EXPECT_EQ(page->headImageRoad()->flag(), QStringLiteral("0"));
+
+    server->on("POST", kQQSignUpPath, ScriptedReply::envelope(20000, qqSignUpReply()));
+    chooseBirthday(QDate(1990, 1, 1));
+    chooseHeight();
+    confirm();
+    ASSERT_TRUE(waitUntil([&] { return !signUps().isEmpty(); }));
+    EXPECT_FALSE(signUps().first().isMultipart());
+    EXPECT_EQ(signUps().first().field("avatar_have_flag"), "0");
+}
+
 TEST_F(FillInUserInfoForQQLoginTest, ChildBirthdaysEarnThisFormsWarnings)
 {
     storeQQ("1", "小周", false);
