@@ -51,14 +51,22 @@ const QStringList& DBData::columns()
     return names;
 }
 
-// The columns as (name, place in the table) in name order, the order of a QVariantMap.
-const std::vector<std::pair<QString, int>>& DBData::columnsByName()
+// The columns in name order, the order of a QVariantMap, with their place and storing rule.
+const std::vector<DBData::Column>& DBData::columnsByName()
 {
-    static const std::vector<std::pair<QString, int>> sorted = [] {
-        std::vector<std::pair<QString, int>> byName;
-        for (int i = 0; i < columns().size(); ++i)
-            byName.emplace_back(columns().at(i), i);
-        std::sort(byName.begin(), byName.end());
+    static const std::vector<Column> sorted = [] {
+        std::vector<Column> byName;
+        for (int i = 0; i < columns().size(); ++i) {
+            const QString& name = columns().at(i);
+            Stored stored = Stored::AsGiven;
+            if (name == QLatin1String("serverID") || name == QLatin1String("resistance")
+                || name == QLatin1String("second_resistance"))
+                stored = Stored::ZeroWhenMissing;
+            else if (name == QLatin1String("score"))
+                stored = Stored::OneDecimal;
+            byName.push_back({name, i, stored});
+        }
+        std::sort(byName.begin(), byName.end(), [](const Column& a, const Column& b) { return a.name < b.name; });
         return byName;
     }();
     return sorted;
@@ -77,16 +85,23 @@ QVariantList DBData::fieldsInColumnOrder(const QVariantMap& record)
     QVariantList values(columns().size());
     // Walks the record and the columns together, both in name order: no look-up per column.
     auto given = record.constBegin();
-    for (const auto& [column, place] : columnsByName()) {
-        while (given != record.constEnd() && given.key() < column)
+    for (const Column& column : columnsByName()) {
+        while (given != record.constEnd() && given.key() < column.name)
             ++given;
-        QVariant value = given != record.constEnd() && given.key() == column ? given.value() : QVariant();
-        if (column == QLatin1String("serverID") || column == QLatin1String("resistance")
-            || column == QLatin1String("second_resistance"))
-            value = QuenvarDB::valueToString0(value);
-        else if (column == QLatin1String("score"))
-            value = NumberText::oneDecimal(NumberText::doubleValue(value));
-        values[place] = value;
+        const bool present = given != record.constEnd() && given.key() == column.name;
+        QVariant& value = values[column.place];
+        switch (column.stored) {
+        case Stored::AsGiven:
+            if (present)
+                value = given.value();
+            break;
+        case Stored::ZeroWhenMissing:
+            value = QuenvarDB::valueToString0(present ? given.value() : QVariant());
+            break;
+        case Stored::OneDecimal:
+            value = NumberText::oneDecimal(NumberText::doubleValue(present ? given.value() : QVariant()));
+            break;
+        }
     }
     return values;
 }
@@ -96,8 +111,8 @@ const QVariantMap& DBData::fields() const
     if (m_fieldsFromUserData) {
         m_fieldsFromUserData = false;
         const QVariantList values = fieldsInColumnOrder(m_userData);
-        for (const auto& [column, place] : columnsByName())
-            m_fields.insert(m_fields.cend(), column, values.at(place));
+        for (const Column& column : columnsByName())
+            m_fields.insert(m_fields.cend(), column.name, values.at(column.place));
     }
     return m_fields;
 }
@@ -115,11 +130,14 @@ QVariantList DBData::parameters() const
         values = fieldsInColumnOrder(m_userData);
     } else {
         values.resize(columns().size());
-        for (const auto& [column, place] : columnsByName())
-            values[place] = m_fields.value(column);
+        for (const Column& column : columnsByName())
+            values[column.place] = m_fields.value(column.name);
     }
-    for (QVariant& value : values)
-        value = QuenvarDB::nilFilter(value);
+    static const QVariant null = QuenvarDB::nilFilter(QVariant());
+    for (QVariant& value : values) {
+        if (!value.isValid())
+            value = null;
+    }
     return values;
 }
 

@@ -61,7 +61,14 @@ public:
     static QString getTheFloat(const QString& number);
 
 private:
-    static const std::vector<std::pair<QString, int>>& columnsByName();
+    // How a record's value is stored in its column.
+    enum class Stored { AsGiven, ZeroWhenMissing, OneDecimal };
+    struct Column {
+        QString name;
+        int place;  // in the table
+        Stored stored;
+    };
+    static const std::vector<Column>& columnsByName();
     // The record's 29 values in column order, with the defaults the table keeps.
     static QVariantList fieldsInColumnOrder(const QVariantMap& record);
     const QVariantMap& fields() const;

@@ -33,7 +33,11 @@ bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
                                    SQLITE_TRANSIENT) == SQLITE_OK;
     }
     default: {
-        const QString string = value.typeId() == QMetaType::QString ? value.toString() : NumberText::describe(value);
+        QString described;
+        if (value.typeId() != QMetaType::QString)
+            described = NumberText::describe(value);
+        const QString& string =
+            value.typeId() == QMetaType::QString ? *static_cast<const QString*>(value.constData()) : described;
         // Most values are short plain ASCII: no UTF-8 copy on the heap for those.
         char ascii[128];
         if (string.size() <= qsizetype(sizeof ascii)) {

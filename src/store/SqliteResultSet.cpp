@@ -27,6 +27,7 @@ SqliteResultSet::SqliteResultSet(SqliteResultSet&& other) noexcept
       m_onRow(std::exchange(other.m_onRow, false)),
       m_columnIndex(std::move(other.m_columnIndex)),
       m_sortedColumns(std::move(other.m_sortedColumns)),
+      m_emptyRow(std::move(other.m_emptyRow)),
       m_lastTexts(std::move(other.m_lastTexts))
 {
 }
@@ -41,6 +42,7 @@ SqliteResultSet& SqliteResultSet::operator=(SqliteResultSet&& other) noexcept
         m_onRow = std::exchange(other.m_onRow, false);
         m_columnIndex = std::move(other.m_columnIndex);
         m_sortedColumns = std::move(other.m_sortedColumns);
+        m_emptyRow = std::move(other.m_emptyRow);
         m_lastTexts = std::move(other.m_lastTexts);
     }
     return *this;
@@ -147,13 +149,11 @@ QVariant SqliteResultSet::objectForColumnIndex(int index) const
 
 QString SqliteResultSet::repeatedTextForColumnIndex(int index) const
 {
-    if (m_lastTexts.size() <= size_t(index))
-        m_lastTexts.resize(size_t(index) + 1);
     QString& last = m_lastTexts[size_t(index)];
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
     const int bytes = sqlite3_column_bytes(m_statement, index);
     if (!text)
-        return stringForColumnIndex(index);
+        return QString(QLatin1String(""));
     // Compared without decoding; only plain ASCII counts as the same, to stay exact.
     bool same = !last.isNull() && last.size() == bytes;
     for (int i = 0; same && i < bytes; ++i) {
@@ -167,9 +167,8 @@ QString SqliteResultSet::repeatedTextForColumnIndex(int index) const
 
 QVariantMap SqliteResultSet::resultDictionary() const
 {
-    QVariantMap row;
     if (!m_statement || !m_onRow)
-        return row;
+        return QVariantMap();
     if (m_sortedColumns.empty()) {
         const int count = sqlite3_column_count(m_statement);
         for (int i = 0; i < count; ++i)
@@ -177,11 +176,31 @@ QVariantMap SqliteResultSet::resultDictionary() const
         // A name given twice keeps its last column, as inserting in column order did.
         std::stable_sort(m_sortedColumns.begin(), m_sortedColumns.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
+        const auto kept = std::unique(m_sortedColumns.rbegin(), m_sortedColumns.rend(),
+                                      [](const auto& a, const auto& b) { return a.first == b.first; });
+        m_sortedColumns.erase(m_sortedColumns.begin(), kept.base());
+        for (const auto& [name, index] : m_sortedColumns)
+            m_emptyRow.insert(m_emptyRow.cend(), name, QVariant());
+        m_lastTexts.resize(size_t(count));
     }
-    // In key order every insert lands at the end of the map.
+    // Every row has the same keys: a copy of the empty row is the whole tree at once, without a
+    // key comparison, and its values are then filled in key order.
+    static const QVariant null = NullMarker::value();
+    QVariantMap row = m_emptyRow;
+    auto slot = row.begin();
     for (const auto& [name, index] : m_sortedColumns) {
-        const bool text = sqlite3_column_type(m_statement, index) == SQLITE_TEXT;
-        row.insert(row.cend(), name, text ? QVariant(repeatedTextForColumnIndex(index)) : objectForColumnIndex(index));
+        switch (sqlite3_column_type(m_statement, index)) {
+        case SQLITE_TEXT:
+            slot.value() = QVariant(repeatedTextForColumnIndex(index));
+            break;
+        case SQLITE_NULL:
+            slot.value() = null;
+            break;
+        default:
+            slot.value() = objectForColumnIndex(index);
+            break;
+        }
+        ++slot;
     }
     return row;
 }

@@ -60,5 +60,6 @@ private:
     mutable QHash<QString, int> m_columnIndex;
     // Column names with their index, in name order, read once for every row's dictionary.
     mutable std::vector<std::pair<QString, int>> m_sortedColumns;
+    mutable QVariantMap m_emptyRow;  // those names, every value nothing
     mutable std::vector<QString> m_lastTexts;
 };

@@ -63,6 +63,37 @@ TEST_F(SqliteDatabaseTest, ValuesOfEachKindRoundTrip)
     }
 }
 
+TEST_F(SqliteDatabaseTest, DictionariesOfConsecutiveRowsKeepTheirOwnValues)
+{
+    // Rows share texts and their key tree: a value must never carry over to the next row.
+    const std::vector<QVariant> names{QStringLiteral("60.5"), QStringLiteral("60.5"), QVariant(), QStringLiteral(""),
+                                      QStringLiteral("张三"), QStringLiteral("张三"), QStringLiteral("60.6"),
+                                      QVariant(), QStringLiteral("60.5")};
+    for (const QVariant& name : names)
+        ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name, payload) VALUES (?, ?)"),
+                                     {name, name.isValid() ? QVariant(name.toString().toUtf8()) : QVariant()}));
+    SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT * FROM t ORDER BY id"));
+    for (size_t i = 0; i < names.size(); ++i) {
+        ASSERT_TRUE(rs.next());
+        const QVariantMap row = rs.resultDictionary();
+        EXPECT_EQ(row.keys(), (QStringList{"id", "name", "payload"}));
+        EXPECT_EQ(row.value("id"), QVariant(qint64(i + 1)));
+        if (names[i].isValid()) {
+            EXPECT_EQ(row.value("name"), names[i]) << i;
+            EXPECT_EQ(row.value("payload"), QVariant(names[i].toString().toUtf8())) << i;
+        } else {
+            EXPECT_TRUE(NullMarker::is(row.value("name"))) << i;
+            EXPECT_TRUE(NullMarker::is(row.value("payload"))) << i;
+        }
+    }
+    EXPECT_FALSE(rs.next());
+    EXPECT_TRUE(rs.resultDictionary().isEmpty()) << "past the last row";
+
+    SqliteResultSet twice = db.executeQuery(QStringLiteral("SELECT 1 AS a, 'x' AS a, 2.5 AS b"));
+    ASSERT_TRUE(twice.next());
+    EXPECT_EQ(twice.resultDictionary(), (QVariantMap{{"a", "x"}, {"b", 2.5}})) << "a name given twice keeps its last column";
+}
+
 TEST_F(SqliteDatabaseTest, NullAndEmptyTextAreTold)
 {
     db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES (NULL)"));
