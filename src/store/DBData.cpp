@@ -125,19 +125,28 @@ void DBData::setField(const QString& column, const QVariant& value)
 
 QVariantList DBData::parameters() const
 {
-    QVariantList values;
-    if (m_fieldsFromUserData) {
-        values = fieldsInColumnOrder(m_userData);
-    } else {
-        values.resize(columns().size());
-        for (const Column& column : columnsByName())
-            values[column.place] = m_fields.value(column.name);
-    }
+    if (m_fieldsFromUserData)
+        return boundValues(m_userData);
+    QVariantList values(columns().size());
+    for (const Column& column : columnsByName())
+        values[column.place] = m_fields.value(column.name);
+    fillNulls(values);
+    return values;
+}
+
+void DBData::fillNulls(QVariantList& values)
+{
     static const QVariant null = QuenvarDB::nilFilter(QVariant());
     for (QVariant& value : values) {
         if (!value.isValid())
             value = null;
     }
+}
+
+QVariantList DBData::boundValues(const QVariantMap& record)
+{
+    QVariantList values = fieldsInColumnOrder(record);
+    fillNulls(values);
     return values;
 }
 
@@ -153,7 +162,9 @@ bool DBData::isExitTheDATA(const QString& userId, const QVariant& date)
 
 int DBData::saveUserData(const QVariantMap& record, const QString& userId)
 {
-    if (isExitTheDATA(userId, record.value(QStringLiteral("date"))))
+    static const int datePlace = int(columns().indexOf(QStringLiteral("date")));
+    const QVariantList values = boundValues(record);
+    if (isExitTheDATA(userId, values.at(datePlace)))
         return 0;
     if (isExitTheDATA(userId, record.value(QStringLiteral("local_updated_at"))))
         return 0;
@@ -161,7 +172,7 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     static const QString sql = QStringLiteral("INSERT INTO Data(%1) VALUES (%2)")
                                    .arg(columns().join(u','), QStringLiteral("?,").repeated(columns().size() - 1) + u'?');
     // The caller scores the row with the id it gets: a failed insert must not name another row.
-    if (!m_db->executeUpdate(sql, parameters()))
+    if (!m_db->executeUpdate(sql, values))
         return 0;
     return int(m_db->lastInsertRowId());
 }

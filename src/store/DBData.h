@@ -71,6 +71,9 @@ private:
     static const std::vector<Column>& columnsByName();
     // The record's 29 values in column order, with the defaults the table keeps.
     static QVariantList fieldsInColumnOrder(const QVariantMap& record);
+    // The same with every missing value as NULL: what an insert binds.
+    static QVariantList boundValues(const QVariantMap& record);
+    static void fillNulls(QVariantList& values);
     const QVariantMap& fields() const;
     QVariantList findUserDataWithFieldForChartRows(const QString& startDay, const QString& endDay,
                                                    const QString& column, const QString& userId);

@@ -6,12 +6,33 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 namespace {
 
-bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
+// The UTF-8 bytes of a text. Most values are short plain ASCII: copied without decoding.
+void appendUtf8(const QString& string, std::string& out)
+{
+    const qsizetype start = qsizetype(out.size());
+    out.resize(size_t(start + string.size()));
+    for (qsizetype i = 0; i < string.size(); ++i) {
+        const char16_t c = string.at(i).unicode();
+        if (c >= 0x80) {
+            const QByteArray utf8 = string.toUtf8();
+            out.resize(size_t(start));
+            out.append(utf8.constData(), size_t(utf8.size()));
+            return;
+        }
+        out[size_t(start + i)] = char(c);
+    }
+}
+
+enum class BoundAs { Null, Integer, Real, Blob, Text };
+
+BoundAs boundAs(const QVariant& value)
 {
     if (!value.isValid() || NullMarker::is(value))
-        return sqlite3_bind_null(statement, index) == SQLITE_OK;
+        return BoundAs::Null;
     switch (value.typeId()) {
     case QMetaType::Bool:
     case QMetaType::Int:
@@ -20,41 +41,85 @@ bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
     case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
-        return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
     case QMetaType::ULong:
     case QMetaType::ULongLong:
-        return sqlite3_bind_int64(statement, index, sqlite3_int64(value.toULongLong())) == SQLITE_OK;
+        return BoundAs::Integer;
     case QMetaType::Double:
     case QMetaType::Float:
-        return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
-    case QMetaType::QByteArray: {
-        const QByteArray data = value.toByteArray();
-        return sqlite3_bind_blob64(statement, index, data.constData(), sqlite3_uint64(data.size()),
-                                   SQLITE_TRANSIENT) == SQLITE_OK;
-    }
-    default: {
-        QString described;
-        if (value.typeId() != QMetaType::QString)
-            described = NumberText::describe(value);
-        const QString& string =
-            value.typeId() == QMetaType::QString ? *static_cast<const QString*>(value.constData()) : described;
-        // Most values are short plain ASCII: no UTF-8 copy on the heap for those.
-        char ascii[128];
-        if (string.size() <= qsizetype(sizeof ascii)) {
-            qsizetype i = 0;
-            for (; i < string.size() && string.at(i).unicode() < 0x80; ++i)
-                ascii[i] = char(string.at(i).unicode());
-            if (i == string.size())
-                return sqlite3_bind_text(statement, index, ascii, int(i), SQLITE_TRANSIENT) == SQLITE_OK;
-        }
-        const QByteArray text = string.toUtf8();
-        return sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()),
-                                   SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
-    }
+        return BoundAs::Real;
+    case QMetaType::QByteArray:
+        return BoundAs::Blob;
+    default:
+        return BoundAs::Text;
     }
 }
 
+void appendText(const QVariant& value, std::string& out)
+{
+    if (value.typeId() == QMetaType::QString)
+        appendUtf8(*static_cast<const QString*>(value.constData()), out);
+    else
+        appendUtf8(NumberText::describe(value), out);
+}
+
 } // namespace
+
+bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariantList& arguments, bool textsOutliveStep)
+{
+    if (sqlite3_bind_parameter_count(statement) != arguments.size())
+        return false;
+    // Lent texts are written into one buffer first, so none moves once bound; the caller runs
+    // the statement before the next binding reuses it.
+    m_texts.clear();
+    m_textEnds.clear();
+    if (textsOutliveStep) {
+        for (const QVariant& value : arguments) {
+            if (boundAs(value) == BoundAs::Text)
+                appendText(value, m_texts);
+            m_textEnds.push_back(m_texts.size());
+        }
+    }
+    std::string copied;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QVariant& value = arguments.at(i);
+        int rc = SQLITE_ERROR;
+        switch (boundAs(value)) {
+        case BoundAs::Null:
+            rc = sqlite3_bind_null(statement, i + 1);
+            break;
+        case BoundAs::Integer:
+            rc = value.typeId() == QMetaType::ULong || value.typeId() == QMetaType::ULongLong
+                     ? sqlite3_bind_int64(statement, i + 1, sqlite3_int64(value.toULongLong()))
+                     : sqlite3_bind_int64(statement, i + 1, value.toLongLong());
+            break;
+        case BoundAs::Real:
+            rc = sqlite3_bind_double(statement, i + 1, value.toDouble());
+            break;
+        case BoundAs::Blob: {
+            const QByteArray data = value.toByteArray();
+            rc = sqlite3_bind_blob64(statement, i + 1, data.constData(), sqlite3_uint64(data.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        case BoundAs::Text:
+            // A pointer even for an empty text, or SQLite binds NULL.
+            if (textsOutliveStep) {
+                const size_t start = i == 0 ? 0 : m_textEnds[size_t(i) - 1];
+                rc = sqlite3_bind_text64(statement, i + 1, m_texts.data() + start, m_textEnds[size_t(i)] - start,
+                                         SQLITE_STATIC, SQLITE_UTF8);
+            } else {
+                copied.clear();
+                appendText(value, copied);
+                rc = sqlite3_bind_text64(statement, i + 1, copied.data(), copied.size(), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
+            }
+            break;
+        }
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
 
 SqliteDatabase::SqliteDatabase(const QString& path) : m_path(path) {}
 
@@ -88,7 +153,7 @@ void SqliteDatabase::close()
     m_handle = nullptr;
 }
 
-sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QVariantList& arguments)
+sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QVariantList& arguments, bool textsOutliveStep)
 {
     if (!m_handle)
         return nullptr;
@@ -101,10 +166,7 @@ sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QVariantList& ar
             return nullptr;
         }
     }
-    bool bound = sqlite3_bind_parameter_count(statement) == arguments.size();
-    for (int i = 0; bound && i < arguments.size(); ++i)
-        bound = bindValue(statement, i + 1, arguments.at(i));
-    if (!bound) {
+    if (!bindArguments(statement, arguments, textsOutliveStep)) {
         m_statements->giveBack(sql, statement);
         return nullptr;
     }
@@ -113,7 +175,8 @@ sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QVariantList& ar
 
 bool SqliteDatabase::executeUpdate(const QString& sql, const QVariantList& arguments)
 {
-    sqlite3_stmt* statement = prepare(sql, arguments);
+    // Run before anything else binds: the texts need no copy.
+    sqlite3_stmt* statement = prepare(sql, arguments, true);
     if (!statement)
         return false;
     int rc = sqlite3_step(statement);
@@ -125,7 +188,8 @@ bool SqliteDatabase::executeUpdate(const QString& sql, const QVariantList& argum
 
 SqliteResultSet SqliteDatabase::executeQuery(const QString& sql, const QVariantList& arguments)
 {
-    sqlite3_stmt* statement = prepare(sql, arguments);
+    // Its rows are read later, after other statements may have bound theirs: texts are copied.
+    sqlite3_stmt* statement = prepare(sql, arguments, false);
     if (!statement)
         return SqliteResultSet();
     return SqliteResultSet(statement, m_statements, sql);

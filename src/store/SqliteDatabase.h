@@ -6,6 +6,8 @@
 #include <QVariantList>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class SqliteStatementCache;
 
@@ -46,9 +48,14 @@ public:
     bool inTransaction() const;
 
 private:
-    sqlite3_stmt* prepare(const QString& sql, const QVariantList& arguments);
+    // A statement with the arguments bound. Texts are copied by SQLite unless the caller runs the
+    // statement before the next one is bound: then they are lent from m_texts.
+    sqlite3_stmt* prepare(const QString& sql, const QVariantList& arguments, bool textsOutliveStep);
+    bool bindArguments(sqlite3_stmt* statement, const QVariantList& arguments, bool textsOutliveStep);
 
     QString m_path;
     sqlite3* m_handle = nullptr;
     std::shared_ptr<SqliteStatementCache> m_statements;
+    std::string m_texts;               // the lent texts of the statement being run, back to back
+    std::vector<size_t> m_textEnds;    // where each argument's text ends in m_texts
 };

@@ -17,12 +17,17 @@ void SqliteStatementCache::giveBack(const QString& sql, sqlite3_stmt* statement)
 {
     if (!statement)
         return;
-    // A reset statement holds no read lock. Its values stay bound, buffers and all, until the
-    // next use binds every one of them again.
+    // A reset statement holds no read lock; cleared, it holds no value either: texts bound
+    // without a copy point into memory that is gone once the statement has run.
     sqlite3_reset(statement);
-    if (m_idle.contains(sql) || m_idle.size() >= kLimit) {
+    sqlite3_clear_bindings(statement);
+    if (m_idle.size() >= kLimit && !m_idle.contains(sql)) {
         sqlite3_finalize(statement);
         return;
     }
-    m_idle.insert(sql, statement);
+    sqlite3_stmt*& idle = m_idle[sql];
+    if (idle)
+        sqlite3_finalize(statement);
+    else
+        idle = statement;
 }

@@ -94,6 +94,21 @@ TEST_F(SqliteDatabaseTest, DictionariesOfConsecutiveRowsKeepTheirOwnValues)
     EXPECT_EQ(twice.resultDictionary(), (QVariantMap{{"a", "x"}, {"b", 2.5}})) << "a name given twice keeps its last column";
 }
 
+TEST_F(SqliteDatabaseTest, SeveralTextsOfOneStatementStayApart)
+{
+    // Texts of a statement are laid out back to back: each must bind with its own bytes.
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name, payload) VALUES (? || ? || ?, ?)"),
+                                 {QStringLiteral("a"), QStringLiteral("张三"), QStringLiteral(""), 7.5}));
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name, payload) VALUES (? || ? || ?, ?)"),
+                                 {QStringLiteral(""), 12, QStringLiteral("b"), QStringLiteral("")}));
+    SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT name, payload FROM t WHERE name LIKE ? ORDER BY id"),
+                                         {QStringLiteral("%")});
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs.resultDictionary(), (QVariantMap{{"name", "a张三"}, {"payload", 7.5}}));
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs.resultDictionary(), (QVariantMap{{"name", "12b"}, {"payload", ""}}));
+}
+
 TEST_F(SqliteDatabaseTest, NullAndEmptyTextAreTold)
 {
     db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES (NULL)"));
