@@ -5,12 +5,21 @@
 
 void AccountWipe::wipeKeepingVersionNotice()
 {
-    const QString key = QStringLiteral("appNotToNewestVersion");
-    UserDefaults& defaults = UserDefaults::standard();
-    const bool notice = defaults.boolForKey(key);
-    QuenvarUserDefault::ClearAll();
-    if (notice) {
-        defaults.setBool(true, key);
-        defaults.synchronize();
-    }
+    wipe(false);
+}
+
+void AccountWipe::wipeOnSignInScreenLoad()
+{
+    wipe(true);
+}
+
+void AccountWipe::wipe(bool keepBluetoothFlag)
+{
+    // Kept in place rather than written back, so a wipe that finds nothing else writes nothing.
+    QStringList kept;
+    if (UserDefaults::standard().boolForKey(QStringLiteral("appNotToNewestVersion")))
+        kept << QStringLiteral("appNotToNewestVersion");
+    if (keepBluetoothFlag)
+        kept << QStringLiteral("Default_OpenYourBLE");
+    QuenvarUserDefault::ClearAll(kept);
 }

@@ -93,7 +93,7 @@ void ChoiceViewController::viewDidLoad()
     UserDefaults& defaults = UserDefaults::standard();
     defaults.removeObjectForKey(QStringLiteral("DefaultSession"));
     defaults.synchronize();
-    AccountWipe::wipeKeepingVersionNotice();
+    AccountWipe::wipeOnSignInScreenLoad();
     ThirdPartyLogin::removeQQLoginInformation();
 }
 

@@ -81,7 +81,14 @@ bool RootScreenChoice::isCircleManager(const QVariantMap& user)
 
 void RootScreenChoice::restoreAccountOwner()
 {
-    QuenvarUserDefault::SaveCurrentUser(DBUser().findWithUid(QStringLiteral("1")));
+    const QVariantMap owner = DBUser().findWithUid(QStringLiteral("1"));
+    // Most launches find the owner already current: rewriting the same file would cost a file
+    // sync before the first window. The stored copy holds an emptied password.
+    QVariantMap asStored = owner;
+    if (asStored.contains(QStringLiteral("password")))
+        asStored.insert(QStringLiteral("password"), QStringLiteral(""));
+    if (owner.isEmpty() || QuenvarUserDefault::GetCurrentUser() != asStored)
+        QuenvarUserDefault::SaveCurrentUser(owner);
 }
 
 ViewController* RootScreenChoice::signInRoot(bool plainNavigation)

@@ -196,7 +196,7 @@ void QuenvarDB::createDataBase()
         m_db->executeUpdate(sql);
 }
 
-void QuenvarDB::clearAllDataFromDB()
+void QuenvarDB::clearAllDataFromDB(const QStringList& alsoKeptSettings)
 {
     // 1. Tables. Measurements never uploaded stay, detached from the local user ids that the
     // next account will reuse; saving their person again re-attaches them (DBUser).
@@ -253,6 +253,8 @@ void QuenvarDB::clearAllDataFromDB()
     // the running one before it shows the welcome pages. Written once, and not at all when the
     // settings already are just that.
     QSet<QString> keep{QStringLiteral("DoReceivePush"), QStringLiteral("CFBundleShortVersionString")};
+    for (const QString& key : alsoKeptSettings)
+        keep.insert(key);
     for (const auto& text : std::as_const(texts))
         keep.insert(text.first);
     if (startIndex.isValid())

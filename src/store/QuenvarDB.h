@@ -20,8 +20,9 @@ public:
 
     // Creates each of the five tables that is missing; a present table is left as it is.
     void createDataBase();
-    // The data half of the sign-out wipe: tables, Documents entries and settings.
-    void clearAllDataFromDB();
+    // The data half of the sign-out wipe: tables, Documents entries and settings. The caller may
+    // name more settings that stay as they are.
+    void clearAllDataFromDB(const QStringList& alsoKeptSettings = {});
 
     static QString sqlForCreateTable() { return QString(); }
     // The running app's short version, stored under "CFBundleShortVersionString" by the wipe.

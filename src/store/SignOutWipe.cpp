@@ -11,7 +11,7 @@
 
 namespace QuenvarUserDefault {
 
-void ClearAll()
+void ClearAll(const QStringList& alsoKeptSettings)
 {
     // A rebuild still running would write the leaving account's charts after the wipe.
     ChartPeriodRebuild::discardPending();
@@ -19,7 +19,7 @@ void ClearAll()
                              "ExperiencerUser", "currentBUser"})
         saveDictionaryToLoc(QLatin1String(name), std::nullopt);
     deleteAllUsersDiaries();
-    QuenvarDB().clearAllDataFromDB();
+    QuenvarDB().clearAllDataFromDB(alsoKeptSettings);
 }
 
 void deleteAllUsersDiaries()

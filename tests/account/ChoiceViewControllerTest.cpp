@@ -72,6 +72,7 @@ TEST_F(ChoiceViewControllerTest, LoadingSignsThePhoneOut)
         SCOPED_TRACE(versionNotice ? "version notice set" : "version notice unset");
         leaveSignedInState();
         defaults().setBool(versionNotice, "appNotToNewestVersion");
+        defaults().setBool(true, "Default_OpenYourBLE");
 
         showSignInScreen();
 
@@ -84,6 +85,7 @@ TEST_F(ChoiceViewControllerTest, LoadingSignsThePhoneOut)
 
         EXPECT_EQ(defaults().contains("appNotToNewestVersion"), versionNotice);
         EXPECT_EQ(defaults().boolForKey("appNotToNewestVersion"), versionNotice);
+        EXPECT_TRUE(defaults().boolForKey("Default_OpenYourBLE")) << "the phone's Bluetooth state is no account's";
         EXPECT_EQ(screen->userNameTextField()->text(), "13900139000");
         EXPECT_EQ(QuenvarUserDefault::getIsFirstLoginIn().size(), 1);
         EXPECT_TRUE(IdentifyingCodeTool::getIdentifyingCodeInformation().has_value());
@@ -125,12 +127,14 @@ TEST_F(ChoiceViewControllerTest, OfflineWipesAndSaysSo)
 {
     showSignInScreen();
     QuenvarUserDefault::SaveCurrentUser(QVariantMap{{"id", "1"}});
+    defaults().setBool(true, "Default_OpenYourBLE");
     Reachability::shared()->setForced(false);
 
     signIn("13800138000", "secret");
 
     EXPECT_EQ(alertMessage(), Localizable::text("noNetWork", "无网络连接，请先打开网络！"));
     EXPECT_TRUE(QuenvarUserDefault::GetCurrentUser().isEmpty());
+    EXPECT_FALSE(defaults().contains("Default_OpenYourBLE")) << "an attempt's wipe is the whole sign-out wipe";
     EXPECT_FALSE(screen->isTouchedLogin());
     ASSERT_NE(ChoiceViewController::loadingOverlay(), nullptr);
     EXPECT_FALSE(ChoiceViewController::loadingOverlay()->isAnimating());

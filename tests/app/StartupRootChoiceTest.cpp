@@ -2,10 +2,19 @@
 #include "app/HolidayImageViewController.h"
 #include "app/VermlockViewController.h"
 #include "app/WelcomeViewController.h"
+#include "platform/foundation/AppHome.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "store/PasscodeRecord.h"
 
 #include "StartupFixture.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -191,6 +200,59 @@ TEST_F(StartupTest, SecondStartOpensTheSignInScreen)
     ASSERT_TRUE(stack);
     EXPECT_TRUE(qobject_cast<ChoiceViewController*>(stack->rootViewController()));
     TestUi::saveScreenshot(app()->window(), "startup_second_start");
+}
+
+// Later launches, signed out and signed in, find everything as the last run left it: nothing is
+// written (nor synced) before the first window. The last run's scale link recorded Bluetooth as
+// off; that flag belongs to the phone and survives the sign-in screen's launch wipe.
+TEST_F(StartupTest, LaterLaunchWritesNothingBeforeTheFirstWindow)
+{
+    const auto fileState = [](const QString& path) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+            return QString();
+        return QStringLiteral("%1/%2/%3").arg(info.st_ino).arg(info.st_size).arg(info.st_mtim.tv_nsec);
+    };
+    struct Road {
+        const char* name;
+        std::function<void()> arrange;
+        const char* expectedRoot;
+    };
+    const Road roads[] = {
+        {"signed out", [] {}, "stack(ChoiceViewController)"},
+        {"signed in", [] { signInAsOwner(); }, "mainScreen"},
+        {"signed out, version notice pending", [] { setDefault("appNotToNewestVersion", true); },
+         "stack(ChoiceViewController)"},
+    };
+    SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        const QTemporaryDir home;
+        AppHome::setPath(home.path());
+        QuenvarDB().createDataBase();
+        launch();  // the first launch: welcome pages
+        road.arrange();
+        launch();
+        setDefault("Default_OpenYourBLE", false);
+        AppHome::setPath(AppHome::path());  // the process ends; the next one opens the same home
+
+        const QStringList files{AppHome::filePath("preferences.ini"), AppHome::documentFilePath("currentUser"),
+                                AppHome::documentFilePath("quenvar3.1.1.sqlite")};
+        QStringList before;
+        for (const QString& file : files)
+            before << fileState(file);
+
+        launch();
+
+        EXPECT_EQ(rootDescription(), road.expectedRoot);
+        for (int i = 0; i < files.size(); ++i)
+            EXPECT_EQ(fileState(files[i]), before[i]) << qPrintable(files[i]);
+        // Opening the database starts an empty log; a commit would fill it.
+        EXPECT_EQ(QFileInfo(AppHome::documentFilePath("quenvar3.1.1.sqlite-wal")).size(), 0);
+        EXPECT_TRUE(defaults().contains("Default_OpenYourBLE"));
+        EXPECT_EQ(defaults().boolForKey("appNotToNewestVersion"), QString(road.name).contains("notice"));
+    }
+    AppHome::setPath(TestEnvironment::homePath());
 }
 
 } // namespace
