@@ -1,8 +1,15 @@
 // Start-up to the first painted window: the real program against a bare Qt window with one
 // label, started alternately in fresh processes. The app is measured on its first launch (a new
-// home: the welcome pages) and on a later launch (the sign-in screen, which wipes the last
-// account). Prints the medians, their ratios and each program's peak resident memory.
+// home: the welcome pages) and on two later launches: signed out (the sign-in screen, which wipes
+// the last account) and signed in (the main tabs). Prints the medians, their ratios and each
+// program's peak resident memory.
 #include <benchmark/benchmark.h>
+
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/UserDefaults.h"
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -81,44 +88,82 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// A home as the app leaves it after a sign-in: the owner's row, the current-user file and the
+// preferences a shown welcome page and a chosen theme leave. Written here through the store, then
+// released (the store moves to an unused folder), so the app opens it as on any later launch.
+void signIn(const QString& home, const QString& unused)
+{
+    AppHome::setPath(home);
+    QuenvarDB().createDataBase();
+    DBUser().saveUserInfo({{"user_name", "13800138000"}, {"serverID", "1024"}, {"account_name", "alice"},
+                           {"nick_name", "alice"}, {"birthday", "1990-01-01"}, {"height", "170"},
+                           {"gender", "1"}, {"role_type", "0"}, {"terminal_user_session_key", "session"}},
+                          0);
+    QuenvarUserDefault::SaveCurrentUser(DBUser().findWithUid(QStringLiteral("1")));
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setObject(QuenvarDB::runningAppVersion(), QStringLiteral("CFBundleShortVersionString"));
+    defaults.setBool(true, QStringLiteral("DoReceivePush"));
+    defaults.setObject(QStringLiteral("13800138000"), QStringLiteral("DefaultShowEmail"));
+    defaults.setObject(QStringLiteral("session"), QStringLiteral("DefaultSession"));
+    defaults.synchronize();
+    AppHome::setPath(unused);
+}
+
+struct Road {
+    const char* name;
+    std::vector<double> seconds;
+    long peakKilobytes = 0;
+
+    void add(const Launch& launch)
+    {
+        seconds.push_back(launch.seconds);
+        peakKilobytes = std::max(peakKilobytes, launch.peakKilobytes);
+    }
+};
+
 void BM_ColdStart(benchmark::State& state)
 {
-    std::vector<double> bare, first, later;
-    long barePeak = 0, firstPeak = 0, laterPeak = 0;
-    QTemporaryDir keptHome;
-    launch(QUENVAR_PROGRAM, keptHome.path());  // the first launch of that home: welcome pages
-    launch(BARE_WINDOW_PROGRAM, keptHome.path());
+    Road bare{"bare Qt window"}, first{"app, first launch"}, signedOut{"app, later, signed out"},
+        signedIn{"app, later, signed in"};
+    QTemporaryDir signedOutHome, signedInHome, unused;
+    signIn(signedInHome.path(), unused.path());
+    // Each kept home's own first launch, so the measured ones are later launches.
+    for (const QTemporaryDir* home : {&signedOutHome, &signedInHome}) {
+        launch(QUENVAR_PROGRAM, home->path());
+        launch(QUENVAR_PROGRAM, home->path());
+    }
+    launch(BARE_WINDOW_PROGRAM, signedOutHome.path());
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             QTemporaryDir freshHome;
             const Launch b = launch(BARE_WINDOW_PROGRAM, freshHome.path());
             const Launch f = launch(QUENVAR_PROGRAM, freshHome.path());
-            const Launch l = launch(QUENVAR_PROGRAM, keptHome.path());
-            if (b.seconds < 0 || f.seconds < 0 || l.seconds < 0) {
+            const Launch o = launch(QUENVAR_PROGRAM, signedOutHome.path());
+            const Launch i = launch(QUENVAR_PROGRAM, signedInHome.path());
+            if (b.seconds < 0 || f.seconds < 0 || o.seconds < 0 || i.seconds < 0) {
                 state.SkipWithError("a program did not reach its first window");
                 return;
             }
-            bare.push_back(b.seconds);
-            first.push_back(f.seconds);
-            later.push_back(l.seconds);
-            barePeak = std::max(barePeak, b.peakKilobytes);
-            firstPeak = std::max(firstPeak, f.peakKilobytes);
-            laterPeak = std::max(laterPeak, l.peakKilobytes);
+            bare.add(b);
+            first.add(f);
+            signedOut.add(o);
+            signedIn.add(i);
         }
     }
-    const double b = median(bare), f = median(first), l = median(later);
+    const double b = median(bare.seconds);
     state.counters["bare_ms"] = b * 1e3;
-    state.counters["first_ms"] = f * 1e3;
-    state.counters["later_ms"] = l * 1e3;
-    state.counters["first_ratio"] = f / b;
-    state.counters["later_ratio"] = l / b;
     std::printf("\nmedians of %d alternating launches (fork to first painted window):\n", kRounds);
-    std::printf("  bare Qt window          %8.1f ms   peak %6.1f MB\n", b * 1e3, barePeak / 1024.0);
-    std::printf("  app, first launch       %8.1f ms   peak %6.1f MB   %5.2fx time %5.2fx memory (goal 1.5x time)\n",
-                f * 1e3, firstPeak / 1024.0, f / b, double(firstPeak) / double(barePeak));
-    std::printf("  app, later launch       %8.1f ms   peak %6.1f MB   %5.2fx time %5.2fx memory (goal 1.5x time)\n\n",
-                l * 1e3, laterPeak / 1024.0, l / b, double(laterPeak) / double(barePeak));
+    std::printf("  %-26s %8.1f ms   peak %6.1f MB\n", bare.name, b * 1e3, bare.peakKilobytes / 1024.0);
+    for (const Road* road : {&first, &signedOut, &signedIn}) {
+        const double m = median(road->seconds);
+        std::printf("  %-26s %8.1f ms   peak %6.1f MB   %5.2fx time %5.2fx memory (goal 1.5x time)\n", road->name,
+                    m * 1e3, road->peakKilobytes / 1024.0, m / b, double(road->peakKilobytes) / double(bare.peakKilobytes));
+    }
+    std::printf("\n");
     std::fflush(stdout);
+    state.counters["first_ratio"] = median(first.seconds) / b;
+    state.counters["signed_out_ratio"] = median(signedOut.seconds) / b;
+    state.counters["signed_in_ratio"] = median(signedIn.seconds) / b;
 }
 BENCHMARK(BM_ColdStart)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
