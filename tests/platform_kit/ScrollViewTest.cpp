@@ -14,6 +14,16 @@
 
 namespace {
 
+// A form on a phone-wide screen: the view at `frame`, its content `contentHeight` high.
+ScrollView* formOn(QWidget& screen, int screenHeight, const QRect& frame, int contentHeight)
+{
+    screen.resize(320, screenHeight);
+    auto* form = new ScrollView(&screen);
+    form->setGeometry(frame);
+    form->setContentSize(QSize(320, contentHeight));
+    return form;
+}
+
 // Counts what the view tells its delegate.
 class RestCounter : public ScrollViewDelegate
 {
@@ -104,10 +114,7 @@ TEST_F(PagedScrollViewTest, DragFollowsTheFingerUntilReleased)
 TEST(ScrollViewInsetTest, OffsetRestsInTheInsetAndIsClampedBeyondIt)
 {
     QWidget page;
-    page.resize(320, 400);
-    auto* form = new ScrollView(&page);
-    form->setGeometry(0, 0, 320, 400);
-    form->setContentSize(QSize(320, 400));
+    ScrollView* form = formOn(page, 400, QRect(0, 0, 320, 400), 400);
     form->setContentOffset(QPointF(0, 120));
     EXPECT_EQ(form->contentOffset(), QPointF(0, 0)) << "no room without an inset";
 
@@ -124,10 +131,7 @@ TEST(ScrollViewInsetTest, OffsetRestsInTheInsetAndIsClampedBeyondIt)
 TEST(ScrollViewTapTest, TapOnTheBareContentIsReportedAndAButtonKeepsItsOwnTap)
 {
     QWidget page;
-    page.resize(320, 400);
-    auto* form = new ScrollView(&page);
-    form->setGeometry(0, 0, 320, 400);
-    form->setContentSize(QSize(320, 800));
+    ScrollView* form = formOn(page, 400, QRect(0, 0, 320, 400), 800);
     auto* button = new QPushButton(QStringLiteral("OK"), form->contentView());
     button->setGeometry(100, 100, 120, 40);
     page.show();
@@ -164,10 +168,7 @@ class ScrollViewAnimatedMoveTest : public ::testing::TestWithParam<AnimatedMoveC
 TEST_P(ScrollViewAnimatedMoveTest, NextDragsFollowTheFinger)
 {
     QWidget screen;
-    screen.resize(320, 568);
-    auto* form = new ScrollView(&screen);
-    form->setGeometry(0, 64, 320, 416);
-    form->setContentSize(QSize(320, 600));
+    ScrollView* form = formOn(screen, 568, QRect(0, 64, 320, 416), 600);
     screen.show();
     form->setContentOffset(QPointF(0, 184));
 
@@ -182,23 +183,35 @@ TEST_P(ScrollViewAnimatedMoveTest, NextDragsFollowTheFinger)
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->scroller()->state() == QScroller::Inactive; }, 3000));
     }
 
-    // A finger held on the form moves 60 points (down when there is room above, else up): the
-    // content must follow it point for point, and rest within range when the finger lifts.
+    // A finger held on the form moves 40 points the way there is more room: the content must
+    // follow it point for point, and rest within range when the finger lifts.
     const auto followsTheFinger = [&] {
-        const int travel = form->contentOffset().y() - form->minimumContentOffset().y() > 70 ? 60 : -60;
+        const qreal above = form->contentOffset().y() - form->minimumContentOffset().y();
+        const qreal below = form->maximumContentOffset().y() - form->contentOffset().y();
+        const int step = above >= below ? 1 : -1;  // finger down when the content can come down
+        const int travel = 40 * step;
+        // The content follows the finger at the screen's frame rate: wait until it stands still.
+        const auto followed = [&] {
+            qreal last;
+            int still = 0;
+            for (int i = 0; i < 40 && still < 3; ++i) {
+                last = form->contentOffset().y();
+                QTest::qWait(20);
+                still = form->contentOffset().y() == last ? still + 1 : 0;
+            }
+        };
         Finger::press(form, QPoint(160, 200));
-        Finger::moveTo(form, QPoint(160, 200 + (travel > 0 ? 10 : -10)));
-        // The content follows the finger at the screen's frame rate.
-        QTest::qWait(50);
+        Finger::moveTo(form, QPoint(160, 200 + 10 * step));
+        followed();
         const qreal start = form->contentOffset().y();
-        Finger::moveTo(form, QPoint(160, 200 + travel + (travel > 0 ? 10 : -10)));
-        QTest::qWait(50);
+        Finger::moveTo(form, QPoint(160, 200 + 10 * step + travel));
+        followed();
         const bool dragging = form->isDragging();
         const qreal moved = start - form->contentOffset().y();
-        Finger::release(form, QPoint(160, 200 + travel + (travel > 0 ? 10 : -10)));
+        Finger::release(form, QPoint(160, 200 + 10 * step + travel));
         EXPECT_TRUE(QTest::qWaitFor([&] { return form->scroller()->state() == QScroller::Inactive; }, 3000));
         EXPECT_TRUE(dragging);
-        EXPECT_NEAR(moved, travel, 6) << "the content moved " << moved << " under a finger that moved " << travel;
+        EXPECT_NEAR(moved, travel, 4) << "the content moved " << moved << " under a finger that moved " << travel;
         EXPECT_GE(form->contentOffset().y(), form->minimumContentOffset().y());
         EXPECT_LE(form->contentOffset().y(), form->maximumContentOffset().y());
     };
