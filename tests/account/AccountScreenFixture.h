@@ -101,6 +101,27 @@ protected:
 
     ViewController* rootScreen() const { return window->rootViewController(); }
 
+    // The requests the server got on that path, in order.
+    QList<RecordedRequest> requestsTo(const QString& path) const
+    {
+        QList<RecordedRequest> found;
+        for (const RecordedRequest& r : server->requests())
+            if (r.path == path)
+                found << r;
+        return found;
+    }
+
+    // The bind-a-scale page as a light screen of its name that keeps who opened it.
+    static void useStandInBindDevicePage()
+    {
+        AccountDestinations::setBindDevicePageFactory([](int from) {
+            auto* bind = new QuenvarBaseViewController;
+            bind->setObjectName(QStringLiteral("BindDeviceViewController"));
+            bind->setProperty("fromControllerType", from);
+            return bind;
+        });
+    }
+
     std::unique_ptr<TestHttpServer> server;
     std::unique_ptr<Window> window;
     QuenvarBaseUINavigationController* navigation = nullptr;

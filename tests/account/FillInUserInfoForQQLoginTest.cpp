@@ -21,12 +21,12 @@
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 
+#include "support/FormScrolling.h"
 #include "support/PickerTurning.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QLabel>
-#include <QScroller>
 
 namespace qq_new_user_form_test {
 
@@ -74,12 +74,7 @@ protected:
         server->on("GET", kCodePath, ScriptedReply::envelope(20000, QVariantMap()));
         server->on("POST", "/api/v5/users/save_mob_com_sms.json", ScriptedReply::envelope(20000, QVariantMap()));
         server->on("GET", kFacePath, ScriptedReply::raw(200, "image/png", facePicture()));
-        AccountDestinations::setBindDevicePageFactory([](int from) {
-            auto* bind = new QuenvarBaseViewController;
-            bind->setObjectName(QStringLiteral("BindDeviceViewController"));
-            bind->setProperty("fromControllerType", from);
-            return bind;
-        });
+        useStandInBindDevicePage();
     }
 
     void TearDown() override
@@ -115,44 +110,8 @@ protected:
         password = TestUi::find<TextField>(page, "passwordTextField");
     }
 
-    void waitForStill()
-    {
-        ScrollView* scroll = page->scrollView();
-        QTest::qWaitFor([&] { return QScroller::scroller(scroll)->state() == QScroller::Inactive; }, 3000);
-        TestUi::settle();
-    }
-
-    // Drags the form until the widget can be tapped, then taps it.
-    void scrollToAndTap(QWidget* target)
-    {
-        reveal(target);
-        TestUi::tap(target);
-    }
-
-    // Drags the form until the whole widget shows.
-    void reveal(QWidget* target)
-    {
-        ScrollView* scroll = page->scrollView();
-        const auto whollyShown = [&] {
-            return scroll->rect().contains(QRect(target->mapTo(scroll, QPoint(0, 0)), target->size()))
-                && TestUi::isTappable(target);
-        };
-        for (int i = 0; i < 10; ++i) {
-            waitForStill();
-            if (whollyShown())
-                break;
-            // A slow drag of the finger, so the form does not fly past the widget.
-            const bool below = target->mapTo(scroll, QPoint(0, 0)).y() > 0;
-            if (below)
-                TestUi::drag(scroll, QPoint(310, 330), QPoint(310, 230), 10, 50);
-            else
-                TestUi::drag(scroll, QPoint(310, 230), QPoint(310, 330), 10, 50);
-        }
-        waitForStill();
-        if (!TestUi::isTappable(target))
-            ADD_FAILURE() << "still hidden: " << target->objectName().toStdString() << " at "
-                          << target->mapTo(scroll, QPoint(0, 0)).y() << " offset " << scroll->contentOffset().y();
-    }
+    void scrollToAndTap(QWidget* target) { FormScrolling::revealAndTap(page->scrollView(), target); }
+    void reveal(QWidget* target) { FormScrolling::reveal(page->scrollView(), target); }
 
     void confirm() { scrollToAndTap(TestUi::find<Button>(page, "confirmButton")); }
 
@@ -179,14 +138,7 @@ protected:
         return TestUi::find(page, QLatin1String(label))->property("selected").toBool();
     }
 
-    QList<RecordedRequest> signUps() const
-    {
-        QList<RecordedRequest> found;
-        for (const RecordedRequest& r : server->requests())
-            if (r.path == kQQSignUpPath)
-                found << r;
-        return found;
-    }
+    QList<RecordedRequest> signUps() const { return requestsTo(kQQSignUpPath); }
 
     QPointer<FillInUserInfoForQQLoginViewController> page;
     CodeRowDriver row;

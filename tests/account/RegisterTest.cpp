@@ -13,11 +13,11 @@
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/TextField.h"
 #include "platform/sdk/SmsCodeClient.h"
+#include "support/FormScrolling.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 
 #include <QLabel>
-#include <QScroller>
 
 namespace register_screen_test {
 
@@ -56,12 +56,7 @@ protected:
         VerificationCodeFlow::setTimings({0, 3600 * 1000, 15000});
         server->on("GET", kCodePath, ScriptedReply::envelope(20000, QVariantMap()));
         server->on("POST", "/api/v5/users/save_mob_com_sms.json", ScriptedReply::envelope(20000, QVariantMap()));
-        AccountDestinations::setBindDevicePageFactory([](int from) {
-            auto* bind = new QuenvarBaseViewController;
-            bind->setObjectName(QStringLiteral("BindDeviceViewController"));
-            bind->setProperty("fromControllerType", from);
-            return bind;
-        });
+        useStandInBindDevicePage();
     }
 
     void TearDown() override
@@ -82,32 +77,8 @@ protected:
         password = TestUi::find<TextField>(page, "passwordTextField");
     }
 
-    // Scrolls the form until the widget can be tapped, then taps it.
-    void scrollToAndTap(QWidget* target)
-    {
-        auto* scroll = page->scrollView();
-        for (int i = 0; i < 6 && !TestUi::isTappable(target); ++i) {
-            // A finger goes down once the form stands still.
-            QTest::qWaitFor([&] { return QScroller::scroller(scroll)->state() == QScroller::Inactive; }, 3000);
-            TestUi::drag(scroll, QPoint(305, 380), QPoint(305, 200), 10, 16);
-        }
-        QTest::qWaitFor([&] { return QScroller::scroller(scroll)->state() == QScroller::Inactive; }, 3000);
-        QWidget* under = window->childAt(scroll->mapTo(window.get(), QPoint(305, 380)));
-        EXPECT_TRUE(TestUi::isTappable(target)) << target->objectName().toStdString() << " under "
-                                                << (under ? under->objectName().toStdString() + under->metaObject()->className() : "") << " offset "
-                                                << scroll->contentOffset().y();
-        TestUi::tap(target);
-    }
-
-    void scrollToTop()
-    {
-        auto* scroll = page->scrollView();
-        for (int i = 0; i < 6 && scroll->contentOffset().y() > 0; ++i) {
-            QTest::qWaitFor([&] { return QScroller::scroller(scroll)->state() == QScroller::Inactive; }, 3000);
-            TestUi::drag(scroll, QPoint(305, 150), QPoint(305, 400), 10, 16);
-        }
-        QTest::qWaitFor([&] { return QScroller::scroller(scroll)->state() == QScroller::Inactive; }, 3000);
-    }
+    void scrollToAndTap(QWidget* target) { FormScrolling::revealAndTap(page->scrollView(), target); }
+    void scrollToTop() { FormScrolling::scrollToTop(page->scrollView()); }
 
     void confirm() { scrollToAndTap(TestUi::find<Button>(page, "conformButton")); }
 
@@ -121,14 +92,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !page->pickers()->heightPickerBackView(); }));
     }
 
-    QList<RecordedRequest> signUps() const
-    {
-        QList<RecordedRequest> found;
-        for (const RecordedRequest& r : server->requests())
-            if (r.path == kSignUpPath)
-                found << r;
-        return found;
-    }
+    QList<RecordedRequest> signUps() const { return requestsTo(kSignUpPath); }
 
     QPointer<RegisterViewController> page;
     CodeRowDriver row;

@@ -21,10 +21,10 @@
 #include "store/QuenvarDB.h"
 
 #include "support/ClientCompletionRecorder.h"
+#include "support/FormScrolling.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
-#include <QScroller>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,16 +33,6 @@
 #include <memory>
 
 namespace new_qq_user_road {
-
-void dragToAndTap(ScrollView* scroll, QWidget* target)
-{
-    for (int i = 0; i < 8 && !TestUi::isTappable(target); ++i) {
-        QTest::qWaitFor([&] { return QScroller::scroller(scroll)->state() == QScroller::Inactive; }, 3000);
-        TestUi::drag(scroll, QPoint(310, 330), QPoint(310, 180), 10, 16);
-    }
-    QTest::qWaitFor([&] { return QScroller::scroller(scroll)->state() == QScroller::Inactive; }, 3000);
-    TestUi::tap(target);
-}
 
 TEST(NewQQUserRoadTest, QQUserSkipsBindingAndMakesAnAccount)
 {
@@ -83,13 +73,13 @@ TEST(NewQQUserRoadTest, QQUserSkipsBindingAndMakesAnAccount)
     EXPECT_EQ(form->sex(), "1");
     EXPECT_EQ(TestUi::text(TestUi::find(form, "userNameTextField")), QStringLiteral("小周"));
 
-    dragToAndTap(form->scrollView(), TestUi::find(form, "birthdayEntry"));
+    FormScrolling::revealAndTap(form->scrollView(), TestUi::find(form, "birthdayEntry"));
     TestUi::tap(TestUi::find(form->pickers()->datePickerBackView(), "pickerConfirmButton"));
     TestUi::settle();
-    dragToAndTap(form->scrollView(), TestUi::find(form, "heightEntry"));
+    FormScrolling::revealAndTap(form->scrollView(), TestUi::find(form, "heightEntry"));
     TestUi::tap(TestUi::find(form->pickers()->heightPickerBackView(), "pickerConfirmButton"));
     TestUi::settle();
-    dragToAndTap(form->scrollView(), TestUi::find(form, "confirmButton"));
+    FormScrolling::revealAndTap(form->scrollView(), TestUi::find(form, "confirmButton"));
 
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return navigation->topViewController()->objectName() == "BindDeviceViewController"; }, 10000))

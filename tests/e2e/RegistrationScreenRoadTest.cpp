@@ -19,10 +19,10 @@
 #include "store/QuenvarDB.h"
 
 #include "account/CodeRowDriver.h"
+#include "support/FormScrolling.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
-#include <QScroller>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,16 +31,6 @@
 #include <memory>
 
 namespace registration_screen_road {
-
-void scrollToAndTap(ScrollView* scroll, QWidget* target)
-{
-    for (int i = 0; i < 6 && !TestUi::isTappable(target); ++i) {
-        QTest::qWaitFor([&] { return QScroller::scroller(scroll)->state() == QScroller::Inactive; }, 3000);
-        TestUi::drag(scroll, QPoint(305, 380), QPoint(305, 200), 10, 16);
-    }
-    QTest::qWaitFor([&] { return QScroller::scroller(scroll)->state() == QScroller::Inactive; }, 3000);
-    TestUi::tap(target);
-}
 
 TEST(RegistrationScreenRoadTest, NewUserRegistersAndOwnsThePhone)
 {
@@ -78,8 +68,8 @@ TEST(RegistrationScreenRoadTest, NewUserRegistersAndOwnsThePhone)
     TestUi::tap(TestUi::find(page, "heightEntry"));
     TestUi::tap(TestUi::find(page->pickers()->heightPickerBackView(), "pickerConfirmButton"));
     TestUi::settle();
-    scrollToAndTap(page->scrollView(), TestUi::find(page, "femaleImageView"));
-    scrollToAndTap(page->scrollView(), TestUi::find(page, "conformButton"));
+    FormScrolling::revealAndTap(page->scrollView(), TestUi::find(page, "femaleImageView"));
+    FormScrolling::revealAndTap(page->scrollView(), TestUi::find(page, "conformButton"));
 
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return navigation->topViewController()->objectName() == "BindDeviceViewController"; }, 10000))
