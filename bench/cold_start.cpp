@@ -27,7 +27,7 @@
 
 namespace {
 
-const int kRounds = 9;
+const int kRounds = 15;
 
 struct Launch {
     double seconds = -1;  // from fork to the first painted window; negative when it failed
