@@ -9,6 +9,7 @@
 #include "store/StoreTransaction.h"
 
 #include <QDate>
+#include <QHash>
 #include <QTime>
 
 #include <algorithm>
@@ -40,6 +41,24 @@ QString normalisedDateTime(const QVariant& value)
     return valid ? text : QString();
 }
 
+
+// The value as "%.1f" writes the number read from it. A plain decimal text with at most one
+// decimal is already that text, or that text with ".0": every score the scale gives is one.
+QString oneDecimalText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        const qsizetype point = text.indexOf(u'.');
+        const qsizetype whole = point < 0 ? text.size() : point;
+        bool plain = whole >= 1 && whole <= 9 && (whole == 1 || text.at(0) != u'0')
+                     && (point < 0 || text.size() == point + 2);
+        for (qsizetype i = 0; plain && i < text.size(); ++i)
+            plain = i == point || (text.at(i) >= u'0' && text.at(i) <= u'9');
+        if (plain)
+            return point < 0 ? text + QStringLiteral(".0") : text;
+    }
+    return NumberText::oneDecimal(NumberText::doubleValue(value));
+}
 
 } // namespace
 
@@ -82,24 +101,29 @@ void DBData::parseFromDictionary(const QVariantMap& record)
 
 QVariantList DBData::fieldsInColumnOrder(const QVariantMap& record)
 {
+    static const QHash<QString, int> placeOf = [] {
+        QHash<QString, int> places;
+        for (int i = 0; i < columns().size(); ++i)
+            places.insert(columns().at(i), i);
+        return places;
+    }();
     QVariantList values(columns().size());
-    // Walks the record and the columns together, both in name order: no look-up per column.
-    auto given = record.constBegin();
+    // A record names a few of the columns: looked up by hash, not walked against all of them.
+    for (auto given = record.constBegin(); given != record.constEnd(); ++given) {
+        const auto place = placeOf.constFind(given.key());
+        if (place != placeOf.constEnd())
+            values[*place] = given.value();
+    }
     for (const Column& column : columnsByName()) {
-        while (given != record.constEnd() && given.key() < column.name)
-            ++given;
-        const bool present = given != record.constEnd() && given.key() == column.name;
         QVariant& value = values[column.place];
         switch (column.stored) {
         case Stored::AsGiven:
-            if (present)
-                value = given.value();
             break;
         case Stored::ZeroWhenMissing:
-            value = QuenvarDB::valueToString0(present ? given.value() : QVariant());
+            value = QuenvarDB::valueToString0(value);
             break;
         case Stored::OneDecimal:
-            value = NumberText::oneDecimal(NumberText::doubleValue(present ? given.value() : QVariant()));
+            value = oneDecimalText(value);
             break;
         }
     }

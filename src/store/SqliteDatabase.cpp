@@ -29,6 +29,8 @@ void appendUtf8(const QString& string, std::string& out)
 
 enum class BoundAs { Null, Integer, Real, Blob, Text };
 
+constexpr size_t kNotLent = size_t(-1);
+
 BoundAs boundAs(const QVariant& value)
 {
     if (!value.isValid() || NullMarker::is(value))
@@ -72,18 +74,19 @@ bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariantList& 
     // the statement before the next binding reuses it.
     m_texts.clear();
     m_textEnds.clear();
-    if (textsOutliveStep) {
-        for (const QVariant& value : arguments) {
-            if (boundAs(value) == BoundAs::Text)
-                appendText(value, m_texts);
-            m_textEnds.push_back(m_texts.size());
-        }
+    for (const QVariant& value : arguments) {
+        const bool lent = textsOutliveStep && boundAs(value) == BoundAs::Text;
+        if (lent)
+            appendText(value, m_texts);
+        m_textEnds.push_back(lent ? m_texts.size() : kNotLent);
     }
     std::string copied;
+    size_t textStart = 0;
     for (int i = 0; i < arguments.size(); ++i) {
         const QVariant& value = arguments.at(i);
+        const size_t textEnd = m_textEnds[size_t(i)];
         int rc = SQLITE_ERROR;
-        switch (boundAs(value)) {
+        switch (textEnd != kNotLent ? BoundAs::Text : boundAs(value)) {
         case BoundAs::Null:
             rc = sqlite3_bind_null(statement, i + 1);
             break;
@@ -103,10 +106,10 @@ bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariantList& 
         }
         case BoundAs::Text:
             // A pointer even for an empty text, or SQLite binds NULL.
-            if (textsOutliveStep) {
-                const size_t start = i == 0 ? 0 : m_textEnds[size_t(i) - 1];
-                rc = sqlite3_bind_text64(statement, i + 1, m_texts.data() + start, m_textEnds[size_t(i)] - start,
+            if (textEnd != kNotLent) {
+                rc = sqlite3_bind_text64(statement, i + 1, m_texts.data() + textStart, textEnd - textStart,
                                          SQLITE_STATIC, SQLITE_UTF8);
+                textStart = textEnd;
             } else {
                 copied.clear();
                 appendText(value, copied);

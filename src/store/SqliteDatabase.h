@@ -57,5 +57,5 @@ private:
     sqlite3* m_handle = nullptr;
     std::shared_ptr<SqliteStatementCache> m_statements;
     std::string m_texts;               // the lent texts of the statement being run, back to back
-    std::vector<size_t> m_textEnds;    // where each argument's text ends in m_texts
+    std::vector<size_t> m_textEnds;    // where each lent text ends in m_texts, per argument
 };

@@ -95,6 +95,24 @@ TEST_F(DBDataTest, MissingValuesTakeTheirDefaults)
     EXPECT_EQ(last.size(), 29);
 }
 
+TEST_F(DBDataTest, ScoreIsStoredWithOneDecimal)
+{
+    const std::vector<std::pair<QVariant, QString>> cases{
+        {"85", "85.0"},       {"85.3", "85.3"},   {"0.5", "0.5"},       {"0", "0.0"},
+        {"085", "85.0"},      {"85.25", "85.2"},  {"85.35", "85.3"},    {" 85", "85.0"},
+        {"-3", "-3.0"},       {"abc", "0.0"},     {"", "0.0"},          {"85.", "85.0"},
+        {85, "85.0"},         {84.96, "85.0"},    {QVariant(), "0.0"},  {"123456789.9", "123456789.9"},
+        {"1234567890", "1234567890.0"},
+    };
+    int day = 1;
+    for (const auto& [given, stored] : cases) {
+        QVariantMap record = measurement("1", QStringLiteral("2015-06-%1 08:00:00").arg(day++, 2, 10, QChar('0')));
+        record.insert("score", given);
+        ASSERT_GT(save(record, "1"), 0) << given.toString().toStdString();
+        EXPECT_EQ(column("Data", "score").last(), stored) << given.toString().toStdString();
+    }
+}
+
 TEST_F(DBDataTest, NthNewestMeasurement)
 {
     save(measurement("1", "2015-06-02 08:00:00", "61.0"), "1");
