@@ -1,29 +1,13 @@
-#include "account/AccountDestinations.h"
-#include "account/ChoiceViewController.h"
 #include "app/AppDelegate.h"
+#include "app/AppScreens.h"
 #include "app/ApplicationLifeCycle.h"
 #include "app/FirstWindowQuit.h"
-#include "app/MainViewController.h"
-#include "app/SignInScreenFactory.h"
-#include "app/TabRootFactory.h"
-#include "history/HistoryEntries.h"
-#include "measure/DetectionViewController.h"
-#include "measure/ManualEntryViewController.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NumberText.h"
-#include "people/MyViewController.h"
-#include "people/PeopleEntries.h"
 #include "platform/kit/ScreenProfile.h"
-#include "people/PeopleDestinations.h"
-#include "profile/SetGoalViewController.h"
-#include "profile/UserInfoViewController.h"
-#include "profile/WaistHipRatioExplainViewController.h"
-#include "reports/AnalysisViewController.h"
-#include "store/QuenvarUserDefault.h"
-#include "system/SystemViewController.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -47,31 +31,7 @@ int main(int argc, char** argv)
     if (!BleBackend::installFromSettings(&backendError))
         QTextStream(stderr) << "quenvar: " << backendError << " (using the Bluetooth adapter instead)\n";
 
-    SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
-    TabRootFactory::setFactory(0, [](MainViewController*) { return new DetectionViewController; });
-    TabRootFactory::setFactory(1, [](MainViewController*) { return new AnalysisViewController; });
-    HistoryEntries::install();
-    PeopleEntries::install();
-    TabRootFactory::setFactory(3, [](MainViewController*) { return new SystemViewController; });
-    TabRootFactory::setFactory(4, [](MainViewController* container) {
-        auto* page = new MyViewController;
-        page->setMyViewControllerDelegate(container);
-        return page;
-    });
-    ManualEntryViewController::setWaistHipRatioExplainScreenFactory([] { return new WaistHipRatioExplainViewController; });
-    AnalysisViewController::setDestinationFactory(QStringLiteral("SetGoalViewController"),
-                                                  [] { return new SetGoalViewController; });
-    AccountDestinations::setProfileCompletionPageFactory([] {
-        const QVariantMap user = QuenvarUserDefault::GetCurrentUser();
-        auto* form = new UserInfoViewController(user.value(QStringLiteral("nick_name")).toString(), false, user);
-        form->setCompletesSignIn(true);
-        return form;
-    });
-    PeopleDestinations::setFactory(QStringLiteral("UserInfoViewController"), [](const QVariantMap& inputs) {
-        return new UserInfoViewController(inputs.value(QStringLiteral("name")).toString(),
-                                          inputs.value(QStringLiteral("isAddUser")).toBool(),
-                                          inputs.value(QStringLiteral("userInfo")).toMap());
-    });
+    AppScreens::install();
     AppDelegate* delegate = AppDelegate::sharedAppDelegate();
     delegate->applicationDidFinishLaunchingWithOptions();
     ApplicationLifeCycle lifeCycle;

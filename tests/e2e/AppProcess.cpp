@@ -42,6 +42,11 @@ bool AppProcess::wasKilled() const
     return !isRunning() && m_process.exitStatus() == QProcess::CrashExit && m_process.exitCode() == SIGKILL;
 }
 
+bool AppProcess::endedWell() const
+{
+    return !isRunning() && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+}
+
 void AppProcess::kill()
 {
     if (!isRunning())

@@ -23,6 +23,8 @@ public:
     bool waitForEnd(int milliseconds);
     // It ended on SIGKILL, as a crash or the system would end it.
     bool wasKilled() const;
+    // It ended by itself with exit code 0.
+    bool endedWell() const;
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
     // Kills it at once.
     void kill();

@@ -3,19 +3,13 @@
 // measurement once and the server holds it once, whatever step the kill hit.
 #include "AppProcess.h"
 #include "DevServerProcess.h"
-#include "DevServerSignUp.h"
+#include "PreparedHome.h"
+#include "SqliteFileQuery.h"
 
-#include "account/SignedInAccountStore.h"
-#include "api/QuenvarClient.h"
-#include "app/RootScreenChoice.h"
-#include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
-#include "store/QuenvarDB.h"
 #include "store/StoreSchema.h"
 
-#include "support/ClientCompletionRecorder.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -23,7 +17,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <memory>
 #include <ostream>
@@ -33,30 +26,6 @@ namespace {
 const QString kOwnerPhone = QStringLiteral("13700137000");
 const QString kOwnerPassword = QStringLiteral("pass-5678");
 const QString kBoundAddress = QStringLiteral("C8:FD:19:A1:B2:C3");
-
-// One query on an SQLite file through a read-only connection of its own, as another program
-// sees the file while the app writes it. Each row's columns as text; nothing when the file
-// cannot be read.
-QList<QStringList> queryFile(const QString& path, const char* sql)
-{
-    QList<QStringList> rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 2000);
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                QStringList row;
-                for (int i = 0; i < sqlite3_column_count(statement); ++i)
-                    row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i))));
-                rows.append(row);
-            }
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return rows;
-}
 
 // Where the app dies: at one of its kill points, or killed by the test as soon as the saved row
 // shows in the file, wherever the app has got to then.
@@ -79,67 +48,35 @@ class KillDuringSaveTest : public ::testing::TestWithParam<KillStep>
 public:
     void SetUp() override
     {
-        ASSERT_TRUE(serverData.isValid() && home.isValid() && elsewhere.isValid());
+        ASSERT_TRUE(serverData.isValid() && home.isValid());
         server = std::make_unique<DevServerProcess>(serverData.path());
         ASSERT_TRUE(server->start()) << server->log().toStdString();
         AppSettings::set(QStringLiteral("api"), server->apiBase());
-        signInOnTheHomeWithTheScaleBound();
-    }
-
-    // The home as a sign-in leaves it for an account whose scale is bound on the server, made
-    // here through the client; then this process lets go of it, and only the app writes there.
-    void signInOnTheHomeWithTheScaleBound()
-    {
-        AppHome::setPath(home.path());
-        QuenvarDB().createDataBase();
-        const QVariantMap user = signUpOnDevServer(
-            {{"user_name", kOwnerPhone}, {"password", kOwnerPassword}, {"account_name", QStringLiteral("小红")},
-             {"birthday", "1988-03-14"}, {"height", "165"}, {"gender", "0"}, {"waistline", "72"}, {"hip", "92"},
-             {"avatar_have_flag", "0"}});
-        ASSERT_FALSE(user.isEmpty());
-
-        ClientCompletionRecorder bound;
-        QVariantMap device{{"terminal_user_session_key", user.value("terminal_user_session_key")},
-                           {"mac", kBoundAddress}, {"scale_type", "4"}, {"actual_device_type", "KM86S"}, {"demo", ""}};
-        QuenvarClient::sharedClient()->saveDevice(device, bound.block());
-        ASSERT_TRUE(bound.wait());
-        ASSERT_FALSE(bound.error()) << bound.error()->domain().toStdString();
-
-        ClientCompletionRecorder signedIn;
-        QuenvarClient::sharedClient()->Load({{"user_name", kOwnerPhone}, {"password", kOwnerPassword}}, signedIn.block());
-        ASSERT_TRUE(signedIn.wait());
-        ASSERT_FALSE(signedIn.error()) << signedIn.error()->domain().toStdString();
-        ASSERT_TRUE(SignedInAccountStore::hasBoundScales(signedIn.result().toMap()));
-        SignedInAccountStore::Options options;
-        options.shownAccount = kOwnerPhone;
-        SignedInAccountStore::store(signedIn.result().toMap(), options);
-        RootScreenChoice::recordWelcomeForThisVersion();
-        UserDefaults::standard().synchronize();
-        AppHome::setPath(elsewhere.path());
+        // Signed in with the scale bound; only the app writes to the home from now on.
+        PreparedHome{kOwnerPhone, kOwnerPassword, kBoundAddress}.signInOn(home.path());
     }
 
     // The phone's measurement rows: weight and server id.
     QList<QStringList> phoneRows() const
     {
-        return queryFile(QDir(home.path()).filePath(QStringLiteral("Documents/") + StoreSchema::databaseFileName),
-                         "SELECT weight, serverID FROM Data ORDER BY id");
+        return querySqliteFile(QDir(home.path()).filePath(QStringLiteral("Documents/") + StoreSchema::databaseFileName),
+                               "SELECT weight, serverID FROM Data ORDER BY id");
     }
     // The server's measurements: id and weight.
     QList<QStringList> serverRows() const
     {
-        return queryFile(serverData.filePath(QStringLiteral("devserver.sqlite")),
-                         "SELECT id, json_extract(entry, '$.weight') FROM measurements ORDER BY id");
+        return querySqliteFile(serverData.filePath(QStringLiteral("devserver.sqlite")),
+                               "SELECT id, json_extract(entry, '$.weight') FROM measurements ORDER BY id");
     }
     int healthWeightSamples() const
     {
         const QList<QStringList> rows =
-            queryFile(QDir(home.path()).filePath(HealthStore::fileName()), "SELECT COUNT(*) FROM samples WHERE type = 'bodyMass'");
+            querySqliteFile(QDir(home.path()).filePath(HealthStore::fileName()), "SELECT COUNT(*) FROM samples WHERE type = 'bodyMass'");
         return rows.isEmpty() ? 0 : rows.first().value(0).toInt();
     }
 
     QTemporaryDir serverData;
     QTemporaryDir home;
-    QTemporaryDir elsewhere;
     std::unique_ptr<DevServerProcess> server;
 };
 

@@ -1,0 +1,127 @@
+// The app program started as the run command starts it (offscreen, against the dev server
+// program, on the simulated scale) on the homes a user brings: it shows its first window, keeps
+// running, weighs when signed in, and prints nothing that tells of a fault in the code.
+#include "AppProcess.h"
+#include "DevServerProcess.h"
+#include "PreparedHome.h"
+#include "SqliteFileQuery.h"
+
+#include "platform/foundation/AppSettings.h"
+#include "store/StoreSchema.h"
+
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+namespace {
+
+// What Qt or the runtime print only when the code is at fault; other lines (the platform's own
+// notes, such as a missing runtime folder) pass.
+const char* const kFaultLines[] = {
+    R"(QObject::(connect|disconnect|setParent|startTimer|killTimer))",  // no such signal or slot, a null sender, a thread mix-up
+    R"(QMetaObject::invokeMethod|QMetaProperty)",
+    R"(QPainter::)",                      // painting on a device that is not ready
+    R"(QWidget::|QLayout)",               // a second layout, a negative size, a recursive repaint
+    R"(QPixmap::|QImage::|QIcon::)",      // a picture that is missing or null
+    R"(QFont::|QPropertyAnimation|QAbstractAnimation|QBasicTimer|QString::arg)",
+    R"(ASSERT|\bnull\b|Cannot create children|runtime error:|Sanitizer|terminate called)",
+};
+
+QStringList faultLines(const QString& log)
+{
+    QStringList found;
+    for (const QString& line : log.split(QLatin1Char('\n'))) {
+        for (const char* pattern : kFaultLines) {
+            if (QRegularExpression(QString::fromLatin1(pattern), QRegularExpression::CaseInsensitiveOption).match(line).hasMatch()) {
+                found.append(line);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+enum class Home { Fresh, SignedOutLater, SignedInWithScale };
+
+struct StartCase
+{
+    Home home;
+    const char* name;
+};
+
+void PrintTo(const StartCase& start, std::ostream* os)
+{
+    *os << start.name;
+}
+
+const QString kScaleAddress = QStringLiteral("C8:FD:19:A1:B2:C3");
+
+} // namespace
+
+class AppStartSmokeTest : public ::testing::TestWithParam<StartCase>
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(serverData.isValid() && home.isValid());
+        server = std::make_unique<DevServerProcess>(serverData.path());
+        ASSERT_TRUE(server->start()) << server->log().toStdString();
+        AppSettings::set(QStringLiteral("api"), server->apiBase());
+        if (GetParam().home != Home::Fresh)
+            PreparedHome{QStringLiteral("13600136000"), QStringLiteral("pass-2468"), kScaleAddress}
+                .signInOn(home.path(), GetParam().home == Home::SignedOutLater);
+    }
+
+    int savedWeighings() const
+    {
+        return querySqliteFile(QDir(home.path()).filePath(QStringLiteral("Documents/") + StoreSchema::databaseFileName),
+                               "SELECT weight FROM Data").size();
+    }
+
+    QTemporaryDir serverData;
+    QTemporaryDir home;
+    std::unique_ptr<DevServerProcess> server;
+};
+
+TEST_P(AppStartSmokeTest, ShowsItsFirstWindowAndKeepsRunningWithoutFaults)
+{
+    const bool signedIn = GetParam().home == Home::SignedInWithScale;
+    const QStringList scale{QStringLiteral("--simulated-scale"), QStringLiteral("KM86S"), QStringLiteral("--sim-address"),
+                            kScaleAddress, QStringLiteral("--sim-weight"), QStringLiteral("61.2"),
+                            QStringLiteral("--sim-auto-weigh"), QStringLiteral("300")};
+    AppProcess app(home.path(), *server);
+
+    // The first window is shown and painted (the program then quits by itself).
+    ASSERT_TRUE(app.start(scale + QStringList{QStringLiteral("--quit-at-first-window")}));
+    ASSERT_TRUE(app.waitForEnd(10000)) << app.log().toStdString();
+    EXPECT_TRUE(app.endedWell()) << app.log().toStdString();
+    EXPECT_TRUE(app.log().contains(QLatin1String("first-window"))) << app.log().toStdString();
+
+    // Started again, it runs on: the notice poll, the version check, the scale link and, signed
+    // in, one weighing on the bound scale, saved.
+    ASSERT_TRUE(app.start(scale));
+    if (signedIn)
+        EXPECT_TRUE(QTest::qWaitFor([this] { return savedWeighings() == 1; }, 8000)) << app.log().toStdString();
+    else
+        QTest::qWait(3000);
+    EXPECT_TRUE(app.isRunning()) << app.log().toStdString();
+    app.kill();
+    if (!signedIn)
+        EXPECT_EQ(savedWeighings(), 0);
+
+    EXPECT_EQ(faultLines(app.log()), QStringList()) << app.log().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Homes, AppStartSmokeTest,
+                         ::testing::Values(StartCase{Home::Fresh, "FreshHome"},
+                                           StartCase{Home::SignedOutLater, "SignedOutLater"},
+                                           StartCase{Home::SignedInWithScale, "SignedInWithABoundScale"}),
+                         [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });

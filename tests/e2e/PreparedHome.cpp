@@ -1,0 +1,60 @@
+#include "PreparedHome.h"
+
+#include "DevServerSignUp.h"
+
+#include "account/SignedInAccountStore.h"
+#include "api/QuenvarClient.h"
+#include "app/RootScreenChoice.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/UserDefaults.h"
+#include "store/QuenvarDB.h"
+#include "ui/SignOutHooks.h"
+
+#include "support/ClientCompletionRecorder.h"
+
+#include <gtest/gtest.h>
+
+void PreparedHome::signInOn(const QString& home, bool signedOutAfter) const
+{
+    const QString ownHome = AppHome::path();
+    AppHome::setPath(home);
+    // Whatever fails below, this process lets go of the home before it returns.
+    struct LeaveHome
+    {
+        QString path;
+        ~LeaveHome()
+        {
+            UserDefaults::standard().synchronize();
+            AppHome::setPath(path);
+        }
+    } leave{ownHome};
+
+    QuenvarDB().createDataBase();
+    const QVariantMap user = signUpOnDevServer(
+        {{"user_name", phone}, {"password", password}, {"account_name", QStringLiteral("小红")},
+         {"birthday", "1988-03-14"}, {"height", "165"}, {"gender", "0"}, {"waistline", "72"}, {"hip", "92"},
+         {"avatar_have_flag", "0"}});
+    if (user.isEmpty())
+        return;
+
+    ClientCompletionRecorder bound;
+    QVariantMap device{{"terminal_user_session_key", user.value("terminal_user_session_key")},
+                       {"mac", scaleAddress}, {"scale_type", "4"}, {"actual_device_type", "KM86S"}, {"demo", ""}};
+    QuenvarClient::sharedClient()->saveDevice(device, bound.block());
+    ASSERT_TRUE(bound.wait());
+    ASSERT_FALSE(bound.error()) << bound.error()->domain().toStdString();
+
+    ClientCompletionRecorder signedIn;
+    QuenvarClient::sharedClient()->Load({{"user_name", phone}, {"password", password}}, signedIn.block());
+    ASSERT_TRUE(signedIn.wait());
+    ASSERT_FALSE(signedIn.error()) << signedIn.error()->domain().toStdString();
+    ASSERT_TRUE(SignedInAccountStore::hasBoundScales(signedIn.result().toMap()));
+    SignedInAccountStore::Options options;
+    options.shownAccount = phone;
+    SignedInAccountStore::store(signedIn.result().toMap(), options);
+    RootScreenChoice::recordWelcomeForThisVersion();
+    if (signedOutAfter) {
+        SignOutHooks::wipeSignedInState();
+        SignOutHooks::clearCurrentUser();
+    }
+}

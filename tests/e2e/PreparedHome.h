@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// A home folder as the app leaves it after an account signed up on the dev server (through this
+// process's client, so the "api" setting must point at the server) has signed in on it, with one
+// scale bound on the server and the welcome pages seen. With `signedOutAfter` the account then
+// signed out again. This process's home goes back to where it was, so only the app writes there.
+// The running test fails when the server refuses a step.
+struct PreparedHome
+{
+    QString phone;
+    QString password;
+    QString scaleAddress = QStringLiteral("C8:FD:19:A1:B2:C3");
+
+    void signInOn(const QString& home, bool signedOutAfter = false) const;
+};
