@@ -66,9 +66,12 @@ void VisitorViewController::viewDidLoad()
                                                      QColor(170, 170, 170), AppFont::font(17), this);
         labels[i]->setObjectName(name + QStringLiteral("Label"));
         CommonHelp::createViewWithFrame(QRectF(30, y + 40, 260, 1), QColor(220, 220, 220), this);
+        // Called on a captured pointer, not on the member: GCC 12's vptr sanitizer evaluates
+        // `(m_pickers->*tapped)` wrongly for a non-virtual function and stops the sanitizer build.
         const auto tapped = row.tapped;
+        ProfileValuePickers* pickers = m_pickers;
         Button* button = CommonHelp::createButtonWithFrameAndImageName(
-            QRectF(20, y, 250, 40), QString(), [this, tapped] { (m_pickers->*tapped)(); }, this, this);
+            QRectF(20, y, 250, 40), QString(), [pickers, tapped] { (pickers->*tapped)(); }, this, this);
         button->setObjectName(name + QStringLiteral("Row"));
     }
     m_pickers->setValueLabels(labels[0], labels[1], labels[2]);
