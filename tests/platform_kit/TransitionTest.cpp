@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <vector>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -122,8 +123,10 @@ TEST(PanGestureRecognizerTest, ADragIsAPanWithATranslationAndAQuickOneIsASwipe)
     QObject::connect(&pan, &PanGestureRecognizer::began, [&] { events << "began"; });
     QObject::connect(&pan, &PanGestureRecognizer::changed, [&] { events << "changed"; });
     QObject::connect(&pan, &PanGestureRecognizer::ended, [&] { events << "ended"; });
-    QList<PanGestureRecognizer::Direction> swipes;
-    QObject::connect(&pan, &PanGestureRecognizer::swiped, [&](PanGestureRecognizer::Direction d) { swipes << d; });
+    // A std::vector: Qt 6.4 compares two empty QLists of an enum with memcmp on a null pointer,
+    // which the undefined-behaviour sanitizer stops on.
+    std::vector<PanGestureRecognizer::Direction> swipes;
+    QObject::connect(&pan, &PanGestureRecognizer::swiped, [&](PanGestureRecognizer::Direction d) { swipes.push_back(d); });
 
     Finger::drag(&surface, QPoint(250, 200), QPoint(100, 210));
     ASSERT_FALSE(events.isEmpty());
@@ -131,7 +134,7 @@ TEST(PanGestureRecognizerTest, ADragIsAPanWithATranslationAndAQuickOneIsASwipe)
     EXPECT_EQ(events.last(), "ended");
     EXPECT_EQ(events.count("began"), 1);
     EXPECT_EQ(pan.translation(), QPointF(-150, 10));
-    EXPECT_EQ(swipes, QList<PanGestureRecognizer::Direction>{PanGestureRecognizer::Direction::Left});
+    EXPECT_EQ(swipes, std::vector<PanGestureRecognizer::Direction>{PanGestureRecognizer::Direction::Left});
 
     struct Case {
         QPoint to;
@@ -148,8 +151,8 @@ TEST(PanGestureRecognizerTest, ADragIsAPanWithATranslationAndAQuickOneIsASwipe)
         swipes.clear();
         Finger::drag(&surface, QPoint(200, 200), c.to);
         const auto expected = c.swipe == PanGestureRecognizer::Direction::None
-                                  ? QList<PanGestureRecognizer::Direction>{}
-                                  : QList<PanGestureRecognizer::Direction>{c.swipe};
+                                  ? std::vector<PanGestureRecognizer::Direction>{}
+                                  : std::vector<PanGestureRecognizer::Direction>{c.swipe};
         EXPECT_EQ(swipes, expected) << "to " << c.to.x() << "," << c.to.y();
     }
 }
