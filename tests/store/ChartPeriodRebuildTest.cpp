@@ -7,6 +7,7 @@
 #include "store/ChartSeriesMaintenance.h"
 #include "store/SignOutWipe.h"
 #include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
 #include "ChartSeriesText.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <vector>
 
@@ -193,6 +195,29 @@ TEST_F(ChartMaintenanceTest, SignOutDiscardsARebuildStillRunning)
     // Nothing of the account that left comes back after the wipe.
     EXPECT_FALSE(QFile::exists(AppHome::documentFilePath("1")));
     EXPECT_FALSE(UserDefaults::standard().contains("chartDataProcessDone5"));
+}
+
+// The harness's end of a test, with a rebuild still running, then the next test's start: the
+// rebuild neither writes into the ended test's home nor marks the next test's home done.
+TEST_F(ChartMaintenanceTest, ARebuildLeftRunningAtATestsEndReachesNothingOfTheNext)
+{
+    const ::testing::TestInfo& info = *::testing::UnitTest::GetInstance()->current_test_info();
+    TestEnvironment::PerTestReset ending;
+    ending.OnTestStart(info);
+    const QString endingHome = AppHome::path();
+    SetUp();
+    const QStringList week = days(QDate(2005, 3, 8), QDate(2015, 3, 7), [](const QDate&) { return QString("60"); });
+    storeWeek(week, week, week);
+    const QFuture<void> rebuild = U::getDataFromWeek();
+    ending.OnTestEnd(info);
+
+    TestEnvironment::PerTestReset next;
+    next.OnTestStart(info);
+    ASSERT_TRUE(waitFor(rebuild));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(UserDefaults::standard().contains("chartDataProcessDone5"));
+    EXPECT_FALSE(QFileInfo::exists(endingHome)) << "the ended test's home is removed whole";
+    next.OnTestEnd(info);
 }
 
 TEST_F(ChartMaintenanceTest, RebuildWithoutWeekSeriesDeletesThePeriods)

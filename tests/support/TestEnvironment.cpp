@@ -14,6 +14,7 @@
 #include "platform/sdk/UsageAnalytics.h"
 #include "platform/sdk/WeChatClient.h"
 #include "platform/sdk/WeiboClient.h"
+#include "store/ChartPeriodRebuild.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -88,6 +89,9 @@ void PerTestReset::OnTestEnd(const ::testing::TestInfo&)
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+    // A chart rebuild the test started may still run on its worker: it would write into the
+    // removed home and hand its series to the next test, or outlive the application.
+    ChartPeriodRebuild::discardPending();
     Clock::reset();
     m_home.reset();
     currentHome().clear();
