@@ -109,7 +109,6 @@ TEST_F(HolidayDownloadTest, KeepsTheRecordsDatesAndNamesTheLaterOfTwoPictures)
 TEST_F(HolidayDownloadTest, AFailureRecordsAnEmptyAddressAndKeepsNoPartialPicture)
 {
     EXPECT_EQ(HolidaySplashDownload::timeoutMilliseconds(), 5000);
-    HolidaySplashDownload::setTimeoutMilliseconds(200);
     server->on("GET", QStringLiteral("/splash/good.png"), ScriptedReply::raw(200, "image/png", "good picture"));
     server->on("GET", QStringLiteral("/splash/slow.png"),
                ScriptedReply::raw(200, "image/png", "late picture").after(2000));
@@ -117,7 +116,10 @@ TEST_F(HolidayDownloadTest, AFailureRecordsAnEmptyAddressAndKeepsNoPartialPictur
 
     const QString good = server->url(QStringLiteral("/splash/good.png"));
     ASSERT_EQ(download(good), good);
+    // The short limit only for the slow answer: on a busy machine a quick one may take longer.
+    HolidaySplashDownload::setTimeoutMilliseconds(200);
     EXPECT_EQ(download(server->url(QStringLiteral("/splash/slow.png")), good), QStringLiteral(""));
+    HolidaySplashDownload::setTimeoutMilliseconds(HolidaySplashDownload::defaultTimeoutMilliseconds);
     EXPECT_EQ(storedPicture(), "good picture");
 
     ASSERT_EQ(download(good, QStringLiteral("")), good);
