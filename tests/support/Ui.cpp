@@ -206,6 +206,9 @@ void longPress(QWidget* widget, const QPoint& point, int milliseconds)
     QPointer<QWidget> receiver = widgetUnder(widget, point);
     sendMouse(receiver, widget, QEvent::MouseButtonPress, point, Qt::LeftButton, 16);
     QTest::qWait(milliseconds);
+    // qWait may return without handling a timer that fell due while the process waited for the
+    // CPU; a finger held this long has let every such timer fire before it lifts.
+    QCoreApplication::processEvents();
     sendMouse(receiver, widget, QEvent::MouseButtonRelease, point, Qt::NoButton, milliseconds);
     QCoreApplication::processEvents();
 }
