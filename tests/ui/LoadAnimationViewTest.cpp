@@ -12,8 +12,6 @@
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -21,14 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void waitMs(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 TEST(LoadAnimationViewTest, StartedTwiceAndStoppedOnceLeavesNothing)
 {
@@ -174,9 +164,9 @@ TEST(LoadAnimationViewTest, ScreenshotOverAScreen)
     TestUi::settle();
     LoadAnimationView* view = LoadAnimationView::createLoadAnimationViewOnBackView();
     view->startAnimatingOnBackView();
-    waitMs(400);
+    // The spinner starts once the back view has faded in.
+    EXPECT_TRUE(QTest::qWaitFor([view] { return view->isAnimating(); }, 5000));
     TestUi::saveScreenshot(&window, QStringLiteral("loading_overlay"));
-    EXPECT_TRUE(view->isAnimating());
 }
 
 } // namespace
