@@ -176,7 +176,11 @@ void UserInfoViewController::viewDidLoad()
     m_sureButton = CommonHelp::createButtonWithFrameAndImageName(QRectF(85, H * 0.77 + d, 149, 43), QString(),
                                                                  [this] { sureButtonClicked(); }, this,
                                                                  _scrollView->contentView());
-    m_sureButton->setImage(sure);
+    // The picture is a plain bar: the word on it is drawn, as on the account forms' confirm button.
+    m_sureButton->setBackgroundImage(sure);
+    m_sureButton->setTitle(QStringLiteral("确定"));
+    m_sureButton->setTitleColor(Qt::white);
+    m_sureButton->setTitleFont(AppFont::font(17));
     m_sureButton->setObjectName(QStringLiteral("sureButton"));
     initWithCurrentUser();
 }

@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -48,6 +49,7 @@ struct WalkEntry
     int tab;
     QStringList taps;
     QString title;  // the opened screen's title
+    QString shows = {};  // a text the opened screen must show, besides its title
 };
 
 MainViewController* shownContainer()
@@ -145,6 +147,13 @@ public:
         return TestUi::findWidget(bar, left->objectName().isEmpty() ? QStringLiteral("leftBarButton") : left->objectName());
     }
 
+    static bool showsText(QWidget* screen, const QString& text)
+    {
+        const QList<QWidget*> widgets = screen->findChildren<QWidget*>();
+        return std::any_of(widgets.begin(), widgets.end(),
+                           [&](QWidget* w) { return w->isVisible() && TestUi::text(w) == text; });
+    }
+
     QTemporaryDir serverData;
     std::unique_ptr<DevServerProcess> server;
     QStringList placeholders;
@@ -178,7 +187,7 @@ TEST_F(ScreenWalkTest, EveryEntryOfEveryTabOpensItsScreenAndComesBack)
         // The owner's row goes to the measuring tab; the last family row is the visitor. (The add
         // menu's other two items open a panel on the page that asks for an account first.)
         {4, {"row 0 1"}, key("访客")},
-        {4, {"addButton", "addMenuItem0"}, key("添加本地家人")},
+        {4, {"addButton", "addMenuItem0"}, key("添加本地家人"), key("确定")},
     };
 
     for (int tab = 0; tab < 5; ++tab) {
@@ -214,6 +223,8 @@ TEST_F(ScreenWalkTest, EveryEntryOfEveryTabOpensItsScreenAndComesBack)
             << ", alert: " << TestUi::alertMessage().toStdString();
         ViewController* opened = stack->topViewController();
         EXPECT_EQ(opened->title(), entry.title) << screenName(opened).toStdString();
+        if (!entry.shows.isEmpty())
+            EXPECT_TRUE(showsText(opened, entry.shows)) << "not shown: " << entry.shows.toStdString();
         if (qobject_cast<PlaceholderViewController*>(opened))
             placeholders << QStringLiteral("%1: %2").arg(where, opened->title());
         TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(),
