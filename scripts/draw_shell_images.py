@@ -7,10 +7,12 @@ import math
 import os
 
 from flat_drawing import OUT, Canvas, above, below, circle, outline, ring, rounded_rect, segment, subtract, union
+from flat_text import draw_text
 
 GREY = (153, 153, 153)
 MID = (118, 118, 118)      # becomes the theme colour under the luminosity tint
 WHITE = (255, 255, 255)
+CAPTION = (110, 110, 110)
 
 
 # Tab pictures, 50 x 50 pixels.
@@ -93,8 +95,8 @@ def draw_passcode():
     c.shape(outline(rounded_rect(2, 2, 552, 104, 14), 2), (210, 210, 210))
     c.shape(rounded_rect(32, 30, 62, 76, 5), (170, 170, 170))
     c.shape(below(above(ring(47, 30, 10, 4), 30), 0), (170, 170, 170))
-    c.shape(rounded_rect(88, 32, 500, 44, 6), (200, 200, 200))
-    c.shape(rounded_rect(88, 62, 380, 74, 6), (200, 200, 200))
+    draw_text(c, "开启后，每次打开APP都要输入", 310, 48, 28, CAPTION)
+    draw_text(c, "四位数字密码，保护您的数据", 310, 86, 28, CAPTION)
     c.save("passwordLock_description@2x.png")
 
 
