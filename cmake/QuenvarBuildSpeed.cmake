@@ -6,8 +6,12 @@
 # Names in anonymous namespaces and file-level statics must therefore be unique within a target.
 # Precompiled headers: the headers most files include, compiled once per kind of target and
 # reused by every target of that kind (the flags that matter to them are the same everywhere).
+# Test programs and their support compile at a lower optimisation level: most of the build is
+# test code, which only has to run, not run fast. The libraries they test stay at the build's
+# level, so the tests exercise the same code the program ships and the benchmarks measure.
 
 set(QUENVAR_UNITY_BATCH_SIZE 8)
+set(QUENVAR_TESTS_OPTIMIZATION -O0)
 
 # lld links the programs in a fraction of the time GNU ld takes.
 include(CheckLinkerFlag)
@@ -33,6 +37,11 @@ function(quenvar_speed_up target kind)
   # Inside a batch every file counts as included, so a test fixture in an anonymous namespace
   # would be reported as if a header had declared it.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  if(kind STREQUAL "TESTS")
+    # After the build type's own level on the command line, so it wins; the shared precompiled
+    # header is built by a test target too, with the same level.
+    target_compile_options(${target} PRIVATE ${QUENVAR_TESTS_OPTIMIZATION})
+  endif()
   get_property(owner GLOBAL PROPERTY QUENVAR_PCH_OWNER_${kind})
   if(owner)
     target_precompile_headers(${target} REUSE_FROM ${owner})
