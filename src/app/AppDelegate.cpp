@@ -17,6 +17,7 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
+#include "store/ChartPeriodRebuild.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Application.h"
 #include "platform/kit/NavigationBarAppearance.h"
@@ -200,6 +201,9 @@ void AppDelegate::applicationDidBecomeActive()
 void AppDelegate::applicationWillTerminate()
 {
     ChatClient::sharedClient()->applicationWillTerminate();
+    // Work still queued on the workers would otherwise race the program's end.
+    HealthStore::finishQueuedWork();
+    ChartPeriodRebuild::finishRunning();
 }
 
 void AppDelegate::getNewVersion()

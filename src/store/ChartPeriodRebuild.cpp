@@ -107,6 +107,11 @@ void ChartPeriodRebuild::discardPending()
     DrawChartSingleton::sharedDrawChartSingleton()->reset();
 }
 
+void ChartPeriodRebuild::finishRunning()
+{
+    rebuildWorker()->waitForDone();
+}
+
 QString ChartPeriodRebuild::bucketKey(const QString& day, int dateType)
 {
     switch (dateType) {

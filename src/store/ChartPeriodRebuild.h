@@ -17,6 +17,8 @@ public:
     static QFuture<void> start();
     // Rebuilds already started save and hand over nothing; returns once none is running.
     static void discardPending();
+    // Waits for a rebuild that is running; its files are written, its hand-over stays queued.
+    static void finishRunning();
 
     // The period series with one week point merged in, newest first. A point of a new bucket
     // goes in front; in the same bucket a later day with a non-zero whole value replaces it.

@@ -20,7 +20,7 @@ std::atomic<bool>& available()
 }
 
 // The store's own queue: every call's work runs there, one after another, in call order.
-void onStoreQueue(std::function<void()> work)
+QThreadPool* storeQueue()
 {
     static QThreadPool* queue = [] {
         auto* pool = new QThreadPool;
@@ -28,7 +28,12 @@ void onStoreQueue(std::function<void()> work)
         pool->setExpiryTimeout(-1);
         return pool;
     }();
-    queue->start(std::move(work));
+    return queue;
+}
+
+void onStoreQueue(std::function<void()> work)
+{
+    storeQueue()->start(std::move(work));
 }
 
 // UTC with milliseconds: the text order is the time order.
@@ -143,6 +148,11 @@ HealthStore::HealthStore(const QString& path) : m_path(path) {}
 bool HealthStore::isHealthDataAvailable() { return available(); }
 void HealthStore::setHealthDataAvailable(bool isAvailable) { available() = isAvailable; }
 QString HealthStore::fileName() { return QStringLiteral("healthStore.sqlite"); }
+
+void HealthStore::finishQueuedWork()
+{
+    storeQueue()->waitForDone();
+}
 
 QString HealthStore::path() const
 {

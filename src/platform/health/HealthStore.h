@@ -35,6 +35,9 @@ public:
     static bool isHealthDataAvailable();
     static void setHealthDataAvailable(bool available);
     static QString fileName();  // "healthStore.sqlite"
+    // Waits until every save, delete and query already asked for has run (their completions
+    // still come on the main thread); the app calls it when it quits, so no sample is lost.
+    static void finishQueuedWork();
 
     void requestAuthorizationToShareTypes(const QList<HealthQuantityType>& share,
                                           const QList<HealthQuantityType>& read, Completion completion);
