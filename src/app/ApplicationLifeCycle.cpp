@@ -1,6 +1,7 @@
 #include "app/ApplicationLifeCycle.h"
 
 #include "app/AppDelegate.h"
+#include "platform/foundation/Reachability.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -38,6 +39,8 @@ bool ApplicationLifeCycle::eventFilter(QObject* watched, QEvent* event)
     // The window paints while it handles this event; what was held follows once it has.
     QTimer::singleShot(0, this, [this] {
         m_painted = true;
+        // Until now the network counts as reachable; its plugin is not needed for the first paint.
+        Reachability::shared()->startBackend();
         if (const std::optional<Qt::ApplicationState> held = std::exchange(m_held, std::nullopt))
             stateChanged(*held);
     });

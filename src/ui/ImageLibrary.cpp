@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -22,6 +23,18 @@ QStringList candidatePaths(const QString& name)
     return {base + name, base + name + QStringLiteral(".png"), base + name + QStringLiteral("@2x.png")};
 }
 
+// Our pictures are PNGs: named as such, Qt's own decoder reads them without loading and asking
+// every image-format plugin (SVG, JPEG, GIF, ICO) first, which costs start-up time.
+QImage read(const QString& path)
+{
+    if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        return QImage(path);
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    return image.isNull() ? QImage(path) : image;
+}
+
 QImage load(const QString& name)
 {
     static QHash<QString, QImage> cache;
@@ -32,7 +45,7 @@ QImage load(const QString& name)
     for (const QString& path : candidatePaths(name)) {
         if (!QFile::exists(path))
             continue;
-        image = QImage(path);
+        image = read(path);
         if (image.isNull())
             continue;
         const QString stem = path.left(path.lastIndexOf(QLatin1Char('.')));

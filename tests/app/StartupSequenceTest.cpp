@@ -14,6 +14,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
+#include "platform/foundation/Reachability.h"
 
 #include "StartupFixture.h"
 
@@ -192,6 +193,19 @@ TEST_F(StartupTest, BecomingActiveConnectsClearsTheBadgeAndAsksTheServer)
     QStringList paths = requestedPaths(*server);
     paths.sort();
     EXPECT_EQ(paths, (QStringList{"/api/v5/apps/check_revision.json", "/api/v5/commons/get_holiday_images.json"}));
+}
+
+TEST_F(StartupTest, NetworkPluginIsLoadedAfterTheFirstWindowIsPaintedNotBefore)
+{
+    ApplicationLifeCycle lifeCycle;
+    lifeCycle.attach();
+
+    ASSERT_TRUE(app()->applicationDidFinishLaunchingWithOptions());
+    EXPECT_FALSE(Reachability::shared()->backendStarted());
+    EXPECT_TRUE(Reachability::isReachable()) << "until the backend answers the network counts as reachable";
+
+    TestUi::settle();
+    EXPECT_TRUE(Reachability::shared()->backendStarted());
 }
 
 TEST_F(StartupTest, OfflineActivationAsksNothing)

@@ -9,10 +9,16 @@ Reachability* Reachability::shared()
     return instance;
 }
 
-Reachability::Reachability(QObject* parent) : QObject(parent)
+Reachability::Reachability(QObject* parent) : QObject(parent) {}
+
+void Reachability::startBackend()
 {
+    if (m_backendStarted)
+        return;
+    m_backendStarted = true;
     if (qEnvironmentVariableIsSet("QUENVAR_NO_NETWORK_BACKEND"))
         return;
+    const bool before = reachable();
     m_backend = QNetworkInformation::loadDefaultBackend()
                 && QNetworkInformation::instance()->supports(QNetworkInformation::Feature::Reachability);
     if (m_backend) {
@@ -22,6 +28,8 @@ Reachability::Reachability(QObject* parent) : QObject(parent)
                         emit reachabilityChanged(systemReachable());
                 });
     }
+    if (reachable() != before)
+        emit reachabilityChanged(reachable());
 }
 
 bool Reachability::systemReachable() const

@@ -5,7 +5,7 @@
 #include <optional>
 
 // Whether the network can be reached. Uses Qt's network information backend where one exists,
-// else assumes reachable. Tests force a value with setForced().
+// once startBackend() has loaded it, else assumes reachable. Tests force a value with setForced().
 class Reachability : public QObject
 {
     Q_OBJECT
@@ -15,6 +15,10 @@ public:
 
     bool reachable() const;
     void setForced(std::optional<bool> reachable);
+    // Loads the system's backend (a plugin that costs start-up time), once; tells a change from
+    // the assumed reachable state.
+    void startBackend();
+    bool backendStarted() const { return m_backendStarted; }
 
 signals:
     void reachabilityChanged(bool reachable);
@@ -24,4 +28,5 @@ private:
     bool systemReachable() const;
     std::optional<bool> m_forced;
     bool m_backend = false;
+    bool m_backendStarted = false;
 };
