@@ -6,6 +6,7 @@
 namespace {
 
 const char* const kSystemFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+const char* const kSystemFontFamily = "WenQuanYi Micro Hei";
 
 enum class LoadState { NotTried, Loaded, Failed };
 LoadState g_state = LoadState::NotTried;
@@ -34,6 +35,10 @@ QString loadFirstAvailableFamily()
         if (!family.isEmpty())
             return family;
     }
+    // Installed, the system already lists it: registering the file again would parse the whole
+    // collection before the first window.
+    if (QFontDatabase::hasFamily(QString::fromLatin1(kSystemFontFamily)))
+        return QString::fromLatin1(kSystemFontFamily);
     return registerFontFile(QString::fromLatin1(kSystemFontPath));
 }
 
