@@ -73,8 +73,7 @@ public:
     {
         ASSERT_TRUE(serverData.isValid() && home.isValid());
         server = std::make_unique<DevServerProcess>(serverData.path());
-        ASSERT_TRUE(server->start()) << server->log().toStdString();
-        AppSettings::set(QStringLiteral("api"), server->apiBase());
+        ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
         if (GetParam().home != Home::Fresh)
             PreparedHome{QStringLiteral("13600136000"), QStringLiteral("pass-2468"), kScaleAddress}
                 .signInOn(home.path(), GetParam().home == Home::SignedOutLater);

@@ -43,8 +43,7 @@ public:
     {
         ASSERT_TRUE(data.isValid());
         server = std::make_unique<DevServerProcess>(data.path());
-        ASSERT_TRUE(server->start()) << server->log().toStdString();
-        AppSettings::set(QStringLiteral("api"), server->apiBase());
+        ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
         AppSettings::set(QStringLiteral("cloud-upload"), server->uploadUrl());
         QuenvarDB().createDataBase();
     }

@@ -1,5 +1,7 @@
 #include "DevServerProcess.h"
 
+#include "platform/foundation/AppSettings.h"
+
 #include <QDeadlineTimer>
 
 DevServerProcess::DevServerProcess(const QString& dataFolder) : m_dataFolder(dataFolder) {}
@@ -36,6 +38,14 @@ void DevServerProcess::kill()
     m_process.kill();
     m_process.waitForFinished(10000);
     m_log += m_process.readAllStandardError();
+}
+
+bool DevServerProcess::startForTheApp()
+{
+    if (!start())
+        return false;
+    AppSettings::set(QStringLiteral("api"), apiBase());
+    return true;
 }
 
 QString DevServerProcess::apiBase() const

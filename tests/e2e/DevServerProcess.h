@@ -14,6 +14,8 @@ public:
 
     // Starts the program (`port` 0: a free one) and waits for the port it prints. False on failure.
     bool start(quint16 port = 0);
+    // Starts it on a free port and points the app's API setting at it.
+    bool startForTheApp();
     // Kills it at once: nothing gets a chance to be flushed.
     void kill();
     bool restart() { kill(); return start(m_port); }

@@ -55,8 +55,7 @@ public:
     {
         ASSERT_TRUE(data.isValid());
         server = std::make_unique<DevServerProcess>(data.path());
-        ASSERT_TRUE(server->start()) << server->log().toStdString();
-        AppSettings::set(QStringLiteral("api"), server->apiBase());
+        ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
         QuenvarDB().createDataBase();
         AppDelegate::sharedAppDelegate()->setGloablTextColor(QColor(8, 152, 255));
         HistoryEntries::install();

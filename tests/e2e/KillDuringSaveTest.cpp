@@ -50,8 +50,7 @@ public:
     {
         ASSERT_TRUE(serverData.isValid() && home.isValid());
         server = std::make_unique<DevServerProcess>(serverData.path());
-        ASSERT_TRUE(server->start()) << server->log().toStdString();
-        AppSettings::set(QStringLiteral("api"), server->apiBase());
+        ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
         // Signed in with the scale bound; only the app writes to the home from now on.
         PreparedHome{kOwnerPhone, kOwnerPassword, kBoundAddress}.signInOn(home.path());
     }

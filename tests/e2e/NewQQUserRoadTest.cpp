@@ -39,8 +39,7 @@ TEST(NewQQUserRoadTest, QQUserSkipsBindingAndMakesAnAccount)
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     DevServerProcess server(data.path());
-    ASSERT_TRUE(server.start()) << server.log().toStdString();
-    AppSettings::set(QStringLiteral("api"), server.apiBase());
+    ASSERT_TRUE(server.startForTheApp()) << server.log().toStdString();
     QuenvarDB().createDataBase();
     AccountDestinations::setBindDevicePageFactory([](int from) {
         auto* bind = new QuenvarBaseViewController;

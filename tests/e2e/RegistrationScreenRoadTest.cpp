@@ -37,8 +37,7 @@ TEST(RegistrationScreenRoadTest, NewUserRegistersAndOwnsThePhone)
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     DevServerProcess server(data.path());
-    ASSERT_TRUE(server.start()) << server.log().toStdString();
-    AppSettings::set(QStringLiteral("api"), server.apiBase());
+    ASSERT_TRUE(server.startForTheApp()) << server.log().toStdString();
     QuenvarDB().createDataBase();
     VerificationCodeFlow::setTimings({0, 3600 * 1000, 15000});
     AccountDestinations::setBindDevicePageFactory([](int) {

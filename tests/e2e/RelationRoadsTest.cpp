@@ -57,8 +57,7 @@ public:
     {
         ASSERT_TRUE(data.isValid());
         server = std::make_unique<DevServerProcess>(data.path());
-        ASSERT_TRUE(server->start()) << server->log().toStdString();
-        AppSettings::set(QStringLiteral("api"), server->apiBase());
+        ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
         QuenvarDB().createDataBase();
         alice = signUp("13800000001", "alice");
         bob = signUp("13800000002", "bob");

@@ -71,8 +71,7 @@ public:
     {
         ASSERT_TRUE(serverData.isValid());
         server = std::make_unique<DevServerProcess>(serverData.path());
-        ASSERT_TRUE(server->start()) << server->log().toStdString();
-        AppSettings::set(QStringLiteral("api"), server->apiBase());
+        ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
         AppSettings::set(QStringLiteral("cloud-upload"), server->uploadUrl());
         PreparedHome{QStringLiteral("13500135000"), QStringLiteral("pass-1357")}.signInOn(TestEnvironment::homePath());
         // The bound scale beside the phone: the user steps on it once the measuring tab shows.

@@ -40,8 +40,7 @@ protected:
     {
         ASSERT_TRUE(data.isValid());
         server = std::make_unique<DevServerProcess>(data.path());
-        ASSERT_TRUE(server->start()) << server->log().toStdString();
-        AppSettings::set(QStringLiteral("api"), server->apiBase());
+        ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
         QuenvarDB().createDataBase();
         AppDelegate::sharedAppDelegate()->setNavigationTheme();
     }
