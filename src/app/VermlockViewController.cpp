@@ -8,6 +8,7 @@
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/LayerShadow.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
@@ -22,7 +23,6 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -50,15 +50,6 @@ void setColors(QWidget* widget, const QColor& background, const QColor& text)
     palette.setColor(QPalette::WindowText, text);
     palette.setColor(QPalette::Text, text);
     widget->setPalette(palette);
-}
-
-void addShadow(QWidget* widget, const QColor& color, const QPointF& offset)
-{
-    auto* shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setColor(color);
-    shadow->setOffset(offset);
-    shadow->setBlurRadius(0);
-    widget->setGraphicsEffect(shadow);
 }
 
 // The banner picture stretched to `size` between its fixed left and right caps.
@@ -188,7 +179,7 @@ void VermlockViewController::buildView()
     messageFont.setPixelSize(14);
     m_messageLabel->setFont(messageFont);
     m_messageLabel->setStyleSheet(QStringLiteral("color: rgb(77, 87, 107); background: transparent;"));
-    addShadow(m_messageLabel, Qt::white, QPointF(0, 1));
+    LayerShadow::apply(m_messageLabel, Qt::white, QPointF(0, 1), 1.0, 0);
     m_messageLabel->setText(m_message);
 
     m_failedImageView = new ImageView(m_contentView);
@@ -203,7 +194,7 @@ void VermlockViewController::buildView()
     bold.setBold(true);
     m_failedAttemptsLabel->setFont(bold);
     m_failedAttemptsLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    addShadow(m_failedAttemptsLabel, Qt::black, QPointF(0, -1));
+    LayerShadow::apply(m_failedAttemptsLabel, Qt::black, QPointF(0, -1), 1.0, 0);
     m_failedAttemptsLabel->hide();
 
     m_forgetBtn = CommonHelp::createButtonWithFrameAndTitle(QRectF(200, 167, 120, 30),

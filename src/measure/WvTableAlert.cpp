@@ -5,6 +5,7 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/LayerShadow.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TopLayer.h"
 #include "store/DBUser.h"
@@ -13,7 +14,6 @@
 #include "ui/CommonHelp.h"
 #include "ui/Localizable.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -32,15 +32,6 @@ QFont boldFont(qreal points)
     QFont font = AppFont::font(points);
     font.setBold(true);
     return font;
-}
-
-void addShadow(QWidget* widget, double alpha)
-{
-    auto* shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setColor(QColor(0, 0, 0, int(alpha * 255)));
-    shadow->setOffset(0, -1);
-    shadow->setBlurRadius(0);
-    widget->setGraphicsEffect(shadow);
 }
 
 // A cell that reports a tap, like a grid item.
@@ -163,7 +154,7 @@ void WvTableAlert::createBackgroundView()
     m_titleLabel = CommonHelp::createLabelWithFrame(QRectF(60, 16, 195, 22), m_title, Qt::black, boldFont(18), m_alertBg);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
-    addShadow(m_titleLabel, 0.75);
+    LayerShadow::apply(m_titleLabel, Qt::black, QPointF(0, -1), 0.75, 0);
     QWidget* line = CommonHelp::createViewWithFrame(QRectF(10, 53, 265, 1), QColor(0, 0, 0, 51), m_alertBg);
     line->setObjectName(QStringLiteral("titleLine"));
     QLabel* weight = CommonHelp::createLabelWithFrame(
@@ -184,7 +175,7 @@ void WvTableAlert::createBackgroundView()
     m_cancelButton->setTitleFont(boldFont(17));
     m_cancelButton->setBackgroundColor(QColor(0, 0, 0, 51));
     m_cancelButton->setCornerRadius(5);
-    addShadow(m_cancelButton, 0.25);
+    LayerShadow::apply(m_cancelButton, Qt::black, QPointF(0, -1), 0.25, 0);
 
     QWidget::show();
     raise();
