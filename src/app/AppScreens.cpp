@@ -8,6 +8,7 @@
 #include "history/HistoryEntries.h"
 #include "measure/DetectionViewController.h"
 #include "measure/ManualEntryViewController.h"
+#include "platform/sdk/QQAuthorizationPage.h"
 #include "people/MyViewController.h"
 #include "people/PeopleDestinations.h"
 #include "people/PeopleEntries.h"
@@ -45,4 +46,6 @@ void AppScreens::install()
                                           inputs.value(QStringLiteral("isAddUser")).toBool(),
                                           inputs.value(QStringLiteral("userInfo")).toMap());
     });
+    // No QQ app answers here: QQ's own question stands in for it.
+    QQAuthorizationPage::install();
 }

@@ -1,10 +1,13 @@
 // The system tab's pages against the dev server program: the feedback page sends with and
-// without an account, and the QQ Health page binds, synchronises and unbinds.
+// without an account, the QQ Health row signs in through QQ's question and binds, and the QQ
+// Health page synchronises and unbinds.
 #include "DevServerProcess.h"
 #include "DevServerSignUp.h"
 
 #include "system/FeedBackViewController.h"
 #include "system/SynchronousToQQHealthViewController.h"
+#include "system/SystemListTableViewCell.h"
+#include "system/SystemViewController.h"
 
 #include "account/SignedInAccountStore.h"
 #include "account/ThirdPartyLogin.h"
@@ -14,7 +17,9 @@
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/TableView.h"
 #include "platform/kit/Window.h"
+#include "platform/sdk/QQAuthorizationPage.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "ui/Localizable.h"
@@ -75,6 +80,25 @@ protected:
         return message;
     }
 
+    // Taps the system tab's row with this title, as a finger would.
+    void tapSystemRow(SystemViewController* tab, const QString& title)
+    {
+        TableView* table = tab->tableView();
+        for (int section = 0; section < table->numberOfSections(); ++section) {
+            for (int row = 0; row < table->numberOfRows(section); ++row) {
+                table->scrollToRow({section, row}, TableView::ScrollPosition::Middle);
+                TestUi::settle();
+                auto* cell = qobject_cast<SystemListTableViewCell*>(table->cellForRow({section, row}));
+                if (cell && cell->systemModel().title == title) {
+                    ASSERT_TRUE(TestUi::tap(cell)) << title.toStdString();
+                    TestUi::settle();
+                    return;
+                }
+            }
+        }
+        FAIL() << "no row " << title.toStdString();
+    }
+
     QTemporaryDir data;
     std::unique_ptr<DevServerProcess> server;
     Window window;
@@ -120,6 +144,46 @@ TEST_F(SystemTabRoadsTest, QQHealthBindsSynchronisesAndUnbinds)
     TestUi::tap(page->unBindButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page; }, 5000)) << "a successful unbind leaves the page";
     EXPECT_TRUE(DBUser().findWithUid("1").value("qq_openid").toString().isEmpty());
+}
+
+// An account without QQ taps "同步至QQ健康": QQ asks the user. Cancelled, the tab stays as it was
+// and nothing reaches the server; granted, the QQ account is checked, bound to the account, its
+// profile kept, and the sync page opens.
+TEST_F(SystemTabRoadsTest, QQHealthRowAsksQQAndBindsWhenGranted)
+{
+    signUp();
+    QQAuthorizationPage::install();
+    stack = new QuenvarBaseUINavigationController(new SystemViewController);
+    window.setRootViewController(stack);
+    window.show();
+    TestUi::settle();
+    auto* tab = qobject_cast<SystemViewController*>(stack->topViewController());
+    ASSERT_TRUE(tab);
+
+    tapSystemRow(tab, QStringLiteral("同步至QQ健康"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return TestUi::shownAlert() != nullptr; }, 5000)) << "QQ asks nothing";
+    EXPECT_EQ(TestUi::shownAlert(), QQAuthorizationPage::shown()) << "QQ's question is on top";
+    EXPECT_TRUE(TestUi::shownAlert()->message().contains(QQAuthorizationPage::nickname()));
+    ASSERT_TRUE(TestUi::answerAlert(0));  // 取消
+    TestUi::settle();
+    QTest::qWait(300);
+    EXPECT_EQ(stack->topViewController(), tab);
+    EXPECT_EQ(TestUi::shownAlert(), nullptr);
+    EXPECT_FALSE(server->log().contains(QStringLiteral("sign_in.json"))) << server->log().toStdString();
+
+    tapSystemRow(tab, QStringLiteral("同步至QQ健康"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QQAuthorizationPage::shown() != nullptr; }, 5000));
+    ASSERT_EQ(TestUi::shownAlert()->buttonTitles().value(1), QStringLiteral("授权并登录"));
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return qobject_cast<SynchronousToQQHealthViewController*>(stack->topViewController()) != nullptr; }, 10000))
+        << TestUi::alertMessage().toStdString() << server->log().toStdString();
+    EXPECT_EQ(TestUi::shownAlert(), nullptr) << TestUi::alertMessage().toStdString();
+    EXPECT_EQ(DBUser().findWithUid("1").value("qq_openid").toString(), QQAuthorizationPage::openId());
+    EXPECT_EQ(ThirdPartyLogin::getQQLoginInformation().value("saveQQLoginNickName").toString(),
+              QQAuthorizationPage::nickname());
+    EXPECT_TRUE(server->log().contains(QStringLiteral("bind_qq.json -> 20000"))) << server->log().toStdString();
+    TestUi::saveScreenshot(&window, QStringLiteral("system_qq_health_after_qq_granted"));
 }
 
 } // namespace

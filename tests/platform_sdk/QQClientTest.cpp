@@ -1,5 +1,13 @@
-// The QQ sign-in client stand-in: authorisation, the token it reports and the profile.
+// The QQ sign-in client stand-in: authorisation, the token it reports and the profile, and the
+// question QQ puts to the user in the running program.
 #include "platform/sdk/QQClient.h"
+
+#include "platform/foundation/AppSettings.h"
+#include "platform/foundation/Clock.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/ScreenProfile.h"
+#include "platform/kit/Window.h"
+#include "platform/sdk/QQAuthorizationPage.h"
 
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
@@ -59,6 +67,56 @@ TEST(QQClientTest, ADelegateThatSteppedDownHearsNothingMore)
     EXPECT_TRUE(first.calls.isEmpty());
     EXPECT_TRUE(second.calls.isEmpty()) << "the call was meant for the first";
     client->setSessionDelegate(nullptr);
+}
+
+// With QQ's question installed every authorisation ends: granted, in a token for the phone's QQ
+// account and its profile; cancelled, in a refusal. Requests while it is up share the question.
+TEST(QQClientTest, QQsQuestionEndsEachAuthorisation)
+{
+    struct Case {
+        int screenHeight;
+        int button;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {568, 1, {"login", "profile 阿青"}},
+        {480, 0, {"cancelled"}},
+    };
+    AppSettings::set("qq-open-id", "QQ-PHONE-1");
+    AppSettings::set("qq-nickname", QStringLiteral("阿青"));
+    const QDateTime now(QDate(2026, 3, 1), QTime(8, 0));
+    Clock::setFixed(now);
+    QQAuthorizationPage::install();
+    QQClient* client = QQClient::shared();
+    for (const Case& c : cases) {
+        ScreenProfile::setHeight(c.screenHeight);
+        Window window;
+        window.show();
+        RecordingSession session;
+        client->setSessionDelegate(&session);
+        client->authorize({"get_simple_userinfo"});
+        client->authorize({"get_simple_userinfo"});
+        TestUi::settle();
+        ASSERT_EQ(TestUi::alertMessages().size(), 1) << c.screenHeight;
+        EXPECT_TRUE(TestUi::alertMessage().contains(QStringLiteral("阿青")));
+        EXPECT_EQ(TestUi::shownAlert()->buttonTitles(), (QStringList{"取消", "授权并登录"}));
+        TestUi::saveScreenshot(&window, QStringLiteral("qq_authorization_page_%1").arg(c.screenHeight));
+
+        ASSERT_TRUE(TestUi::answerAlert(c.button));
+        TestUi::settle();
+        if (c.button == 1)
+            client->getUserInfo();
+        TestUi::settle();
+        EXPECT_EQ(session.calls, c.calls) << c.screenHeight;
+        EXPECT_EQ(TestUi::shownAlert(), nullptr);
+        if (c.button == 1) {
+            EXPECT_EQ(client->openId(), "QQ-PHONE-1");
+            EXPECT_FALSE(client->accessToken().isEmpty());
+            EXPECT_EQ(client->expirationDate(), now.addDays(90));
+        }
+        client->setSessionDelegate(nullptr);
+    }
+    ScreenProfile::setHeight(568);
 }
 
 } // namespace

@@ -24,12 +24,15 @@ void QQClient::reset()
     m_authorizeRequests = 0;
     m_userInfoRequests = 0;
     m_profile.clear();
+    m_page = nullptr;
 }
 
 bool QQClient::authorize(const QStringList& permissions)
 {
     m_permissions = permissions;
     ++m_authorizeRequests;
+    if (m_page)
+        MainQueue::post(m_page);
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
+
 // Stands in for the QQ sign-in client: a screen becomes its session delegate and asks for
 // authorisation with permission names; QQ (outside the app) then reports a token, an open id and
 // the token's expiry, or a refusal; afterwards the user's QQ profile can be asked for. Every
@@ -44,6 +46,9 @@ public:
     void reportNoNetwork();
     // The profile the next profile requests are answered with.
     void setUserInfo(const QVariantMap& profile) { m_profile = profile; }
+    // What QQ shows the user when asked to authorise, run as a task of its own after each
+    // request; it ends in one of the reports above. Without one, QQ waits for those calls.
+    void setAuthorizationPage(std::function<void()> page) { m_page = std::move(page); }
 
 private:
     QQClient();
@@ -59,4 +64,5 @@ private:
     int m_authorizeRequests = 0;
     int m_userInfoRequests = 0;
     QVariantMap m_profile;
+    std::function<void()> m_page;
 };
