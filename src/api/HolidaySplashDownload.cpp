@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/DownloadRules.h"
+#include "platform/foundation/NetworkThreads.h"
 #include "platform/foundation/MainQueue.h"
 #include "store/QuenvarUserDefault.h"
 
@@ -21,7 +22,11 @@ std::atomic<int> timeout{HolidaySplashDownload::defaultTimeoutMilliseconds};
 
 QNetworkAccessManager& manager()
 {
-    static auto* instance = new QNetworkAccessManager(QCoreApplication::instance());
+    static auto* instance = [] {
+        auto* created = new QNetworkAccessManager(QCoreApplication::instance());
+        NetworkThreads::track(created);
+        return created;
+    }();
     return *instance;
 }
 

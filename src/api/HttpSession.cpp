@@ -1,6 +1,7 @@
 #include "api/HttpSession.h"
 
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NetworkThreads.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -17,6 +18,7 @@ std::atomic<int> requestTimeout{HttpSession::defaultTimeoutMilliseconds};
 HttpSession::HttpSession(QObject* parent)
     : QObject(parent), m_manager(new QNetworkAccessManager(this))
 {
+    NetworkThreads::track(m_manager);
 }
 
 HttpSession::~HttpSession() = default;

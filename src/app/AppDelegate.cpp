@@ -14,10 +14,13 @@
 #include "account/AccountDestinations.h"
 #include "account/HeightSampleStore.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NetworkThreads.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
 #include "store/ChartPeriodRebuild.h"
+#include "measure/ChartCacheCheck.h"
+#include "measure/MoodDiaryDownload.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Application.h"
 #include "platform/kit/NavigationBarAppearance.h"
@@ -202,8 +205,11 @@ void AppDelegate::applicationWillTerminate()
 {
     ChatClient::sharedClient()->applicationWillTerminate();
     // Work still queued on the workers would otherwise race the program's end.
+    ChartCacheCheck::abandonWaiting();
+    MoodDiaryDownload::finishSaving();
     HealthStore::finishQueuedWork();
     ChartPeriodRebuild::finishRunning();
+    NetworkThreads::endAll();
 }
 
 void AppDelegate::getNewVersion()

@@ -15,7 +15,9 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/CommonHelp.h"
 
-#include <thread>
+#include <QThreadPool>
+
+#include <atomic>
 
 namespace {
 
@@ -53,6 +55,25 @@ int currentServerId()
 }
 
 QString todayText() { return QLocale::c().toString(Clock::today(), QStringLiteral("yyyy-MM-dd")); }
+
+// The threads that wait for a guard; never destroyed, so a thread never outlives its pool.
+QThreadPool* waitingThreads()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(4);
+        p->setObjectName(QStringLiteral("quenvar.chartcheck"));
+        return p;
+    }();
+    return pool;
+}
+
+// Bumped by a quit: waits begun before it end without running their check.
+std::atomic<int>& waitGeneration()
+{
+    static std::atomic<int> generation{0};
+    return generation;
+}
 
 // One check, on the main thread, from the moment it holds the guard; `end` releases it.
 class Check : public std::enable_shared_from_this<Check>
@@ -164,10 +185,25 @@ QString ChartCacheCheck::filledOfflineKey(int serverId)
 
 void ChartCacheCheck::checkTheChartDataFromDoc(const std::shared_ptr<ChartCheckGuard>& guard, Screen screen)
 {
-    std::thread([guard, screen] {
-        guard->acquire();
+    const int startedIn = waitGeneration();
+    waitingThreads()->start([guard, screen, startedIn] {
+        // Short waits, so a quit is noticed while another check still holds the guard.
+        while (!guard->tryAcquire(20)) {
+            if (waitGeneration() != startedIn)
+                return;
+        }
+        if (waitGeneration() != startedIn) {
+            guard->release();
+            return;
+        }
         MainQueue::post([guard, screen] { std::make_shared<Check>(guard, screen)->run(); });
-    }).detach();
+    });
+}
+
+void ChartCacheCheck::abandonWaiting()
+{
+    ++waitGeneration();
+    waitingThreads()->waitForDone();
 }
 
 QStringList ChartCacheCheck::weekGapDates(const QString& newest, const QDate& today)

@@ -16,7 +16,7 @@ class ChartCheckGuard;
 //
 // A check starts on a thread of its own, which waits there while another check runs; its work
 // on the series files and the database then runs on the main thread, where every other writer
-// of them runs too.
+// of them runs too. The waiting threads belong to the program: a quit ends them.
 class ChartCacheCheck
 {
 public:
@@ -30,6 +30,10 @@ public:
     };
 
     static void checkTheChartDataFromDoc(const std::shared_ptr<ChartCheckGuard>& guard, Screen screen);
+    // For the quit: checks still waiting for their guard give up (their work would only refresh
+    // the cache, which the next start checks again); returns once no waiting thread is left, so
+    // none posts to a main queue that is going away.
+    static void abandonWaiting();
 
     // Extends every period's series to today with zero points.
     static void fillForCheckWithO();

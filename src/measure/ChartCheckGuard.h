@@ -10,6 +10,7 @@ class ChartCheckGuard
 public:
     void acquire() { m_permit.acquire(); }
     bool tryAcquire() { return m_permit.tryAcquire(); }
+    bool tryAcquire(int milliseconds) { return m_permit.tryAcquire(1, milliseconds); }
     void release() { m_permit.release(); }
     bool isFree() const { return m_permit.available() > 0; }
 

@@ -9,6 +9,14 @@
 #include <QThreadPool>
 
 namespace {
+// The saves' own worker, waited for at the quit (the global pool is only waited for after the
+// application object has begun to go).
+QThreadPool* saveWorker()
+{
+    static QThreadPool* pool = new QThreadPool;
+    return pool;
+}
+
 void setFlag(const QString& key, bool value)
 {
     UserDefaults::standard().setBool(value, key);
@@ -45,7 +53,7 @@ void MoodDiaryDownload::start(const QString& uid, std::function<void()> sessionK
             if (diaries.isEmpty())
                 return;
             setFlag(savingKey(uid), true);
-            QThreadPool::globalInstance()->start([uid, diaries] {
+            saveWorker()->start([uid, diaries] {
                 const bool saved = MoodDiaryManager(uid).saveAllMoodDiaries(diaries);
                 QMetaObject::invokeMethod(QCoreApplication::instance(), [uid, saved] {
                     if (saved)
@@ -54,4 +62,9 @@ void MoodDiaryDownload::start(const QString& uid, std::function<void()> sessionK
                 }, Qt::QueuedConnection);
             });
         });
+}
+
+void MoodDiaryDownload::finishSaving()
+{
+    saveWorker()->waitForDone();
 }

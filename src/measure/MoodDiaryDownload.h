@@ -21,4 +21,6 @@ public:
     // Only when the server is reachable. The diaries are written on a worker thread; the flags
     // are written on the main thread and synchronised at once.
     static void start(const QString& uid, std::function<void()> sessionKicked);
+    // For the quit: returns once no save runs on its worker.
+    static void finishSaving();
 };

@@ -9,6 +9,8 @@
 #include "store/ChartSeriesCache.h"
 #include "store/ChartSeriesFiles.h"
 
+#include <QTest>
+
 #include <vector>
 
 namespace {
@@ -194,4 +196,28 @@ TEST_F(ChartCacheCheckTest, ChecksRunOneAfterAnotherWhateverWayTheyEnd)
     EXPECT_EQ(requestsAtEnd, (QList<int>{1, 2})) << "the second asked only after the first had its reply";
     EXPECT_EQ(datesOf(Period::Week), QStringList{"2015-03-01"}) << "a kicked session changes no series";
     EXPECT_TRUE(guard->isFree());
+}
+
+// At the quit a check still waiting for its guard gives up: the quit does not hang on the held
+// guard, the check never runs, and checks started afterwards run as before.
+TEST_F(ChartCacheCheckTest, AQuitEndsChecksStillWaitingForTheGuard)
+{
+    seed(Period::Week, {"2015-03-01"});
+    setOffline();
+    ASSERT_TRUE(guard->tryAcquire()) << "a check of the screen is running";
+    int ended = 0;
+    ChartCacheCheck::checkTheChartDataFromDoc(guard, {[this] { ++kicked; }, [&ended] { ++ended; }});
+    QTest::qWait(50);
+
+    ChartCacheCheck::abandonWaiting();
+    settle();
+    guard->release();
+    QTest::qWait(100);
+    settle();
+    EXPECT_EQ(ended, 0) << "the abandoned check ran";
+    EXPECT_TRUE(guard->isFree());
+    EXPECT_EQ(datesOf(Period::Week), QStringList{"2015-03-01"});
+
+    check();
+    EXPECT_EQ(datesOf(Period::Week).first(), "2015-03-04") << "a later check runs";
 }

@@ -1,6 +1,7 @@
 #include "platform/kit/ImageDownloader.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/NetworkThreads.h"
 #include "platform/foundation/DownloadRules.h"
 #include "platform/foundation/MainQueue.h"
 
@@ -38,6 +39,7 @@ void ImageDownloader::resetNetwork()
     if (m_network)
         m_network->deleteLater();
     m_network = new QNetworkAccessManager(this);
+    NetworkThreads::track(m_network);
     auto* disk = new QNetworkDiskCache(m_network);
     disk->setCacheDirectory(QDir(AppHome::path()).filePath(QStringLiteral("Caches/images")));
     disk->setMaximumCacheSize(kDiskCacheBytes);

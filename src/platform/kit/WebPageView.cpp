@@ -1,6 +1,7 @@
 #include "platform/kit/WebPageView.h"
 
 #include "platform/foundation/DownloadRules.h"
+#include "platform/foundation/NetworkThreads.h"
 #include "platform/kit/LoadFailureView.h"
 #include "platform/kit/ProgressHUD.h"
 
@@ -155,8 +156,10 @@ void WebPageView::start(const QUrl& url)
     stopLoading();
     m_url = url;
     if (!m_network) {
-        if (!m_ownNetwork)
+        if (!m_ownNetwork) {
             m_ownNetwork = new QNetworkAccessManager(this);
+            NetworkThreads::track(m_ownNetwork);
+        }
         m_network = m_ownNetwork;
     }
     QNetworkRequest request(url);

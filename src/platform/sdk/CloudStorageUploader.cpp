@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NetworkThreads.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -23,6 +24,7 @@ QHttpPart textPart(const QByteArray& name, const QString& value)
 CloudStorageUploader::CloudStorageUploader(QObject* parent)
     : QObject(parent), m_manager(new QNetworkAccessManager(this))
 {
+    NetworkThreads::track(m_manager);
 }
 
 QString CloudStorageUploader::defaultUploadUrl()

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/NetworkThreads.h"
 #include "platform/foundation/LoopbackAddress.h"
 
 #include <QCoreApplication>
@@ -44,8 +45,10 @@ WeatherService::WeatherService(QNetworkAccessManager* network, QObject* parent) 
 
 QNetworkAccessManager* WeatherService::network()
 {
-    if (!m_network)
+    if (!m_network) {
         m_network = new QNetworkAccessManager(this);
+        NetworkThreads::track(m_network);
+    }
     return m_network;
 }
 
