@@ -3,6 +3,7 @@
 #include "DevServerProcess.h"
 
 #include <csignal>
+#include <cstring>
 
 AppProcess::AppProcess(const QString& home, const DevServerProcess& server)
     : m_home(home), m_apiBase(server.apiBase()), m_uploadUrl(server.uploadUrl())
@@ -53,6 +54,20 @@ void AppProcess::kill()
         return;
     m_process.kill();
     m_process.waitForFinished(10000);
+}
+
+std::string AppProcess::report()
+{
+    QString state;
+    if (isRunning())
+        state = QStringLiteral("still running");
+    else if (m_process.exitStatus() == QProcess::CrashExit)
+        state = QStringLiteral("ended by signal %1 (%2)").arg(m_process.exitCode()).arg(QString::fromLocal8Bit(strsignal(m_process.exitCode())));
+    else
+        state = QStringLiteral("exited with code %1").arg(m_process.exitCode());
+    return QStringLiteral("the app %1; arguments: %2\n--- its output ---\n%3--- end of its output ---")
+        .arg(state, m_process.arguments().join(QLatin1Char(' ')), log())
+        .toStdString();
 }
 
 QString AppProcess::log()

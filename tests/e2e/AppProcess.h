@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 class DevServerProcess;
 
 // The real app program, offscreen, on a home folder of its own and against a running dev
@@ -30,6 +32,9 @@ public:
     void kill();
     // What it printed so far, both streams.
     QString log();
+    // For a failure message: how it ended (exit code, or the signal that ended it) or that it
+    // still runs, its arguments, and what it printed.
+    std::string report();
 
 private:
     QString m_home;

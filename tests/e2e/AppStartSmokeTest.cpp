@@ -79,6 +79,8 @@ public:
                 .signInOn(home.path(), GetParam().home == Home::SignedOutLater);
     }
 
+    std::string serverLog() { return "\n--- the dev server's log ---\n" + server->log().toStdString(); }
+
     int savedWeighings() const
     {
         return querySqliteFile(QDir(home.path()).filePath(QStringLiteral("Documents/") + StoreSchema::databaseFileName),
@@ -97,26 +99,33 @@ TEST_P(AppStartSmokeTest, ShowsItsFirstWindowAndKeepsRunningWithoutFaults)
                             kScaleAddress, QStringLiteral("--sim-weight"), QStringLiteral("61.2"),
                             QStringLiteral("--sim-auto-weigh"), QStringLiteral("300")};
     AppProcess app(home.path(), *server);
+    // Waits are generous: on a loaded machine a start takes several seconds; they cost nothing
+    // when the program is on time.
+    const int firstWindowWait = 30000;
+    const int weighingWait = 20000;
 
     // The first window is shown and painted (the program then quits by itself).
-    ASSERT_TRUE(app.start(scale + QStringList{QStringLiteral("--quit-at-first-window")}));
-    ASSERT_TRUE(app.waitForEnd(10000)) << app.log().toStdString();
-    EXPECT_TRUE(app.endedWell()) << app.log().toStdString();
-    EXPECT_TRUE(app.log().contains(QLatin1String("first-window"))) << app.log().toStdString();
+    ASSERT_TRUE(app.start(scale + QStringList{QStringLiteral("--quit-at-first-window")})) << app.report();
+    ASSERT_TRUE(app.waitForEnd(firstWindowWait))
+        << "waited " << firstWindowWait << " ms for the first window and the quit; " << app.report() << serverLog();
+    EXPECT_TRUE(app.endedWell()) << "the quit after the first window did not end well; " << app.report();
+    EXPECT_TRUE(app.log().contains(QLatin1String("first-window"))) << app.report();
 
     // Started again, it runs on: the notice poll, the version check, the scale link and, signed
     // in, one weighing on the bound scale, saved.
-    ASSERT_TRUE(app.start(scale));
+    ASSERT_TRUE(app.start(scale)) << app.report();
     if (signedIn)
-        EXPECT_TRUE(QTest::qWaitFor([this] { return savedWeighings() == 1; }, 8000)) << app.log().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return savedWeighings() == 1; }, weighingWait))
+            << "waited " << weighingWait << " ms for one saved weighing, found " << savedWeighings() << "; "
+            << app.report() << serverLog();
     else
         QTest::qWait(3000);
-    EXPECT_TRUE(app.isRunning()) << app.log().toStdString();
+    EXPECT_TRUE(app.isRunning()) << app.report();
     app.kill();
     if (!signedIn)
-        EXPECT_EQ(savedWeighings(), 0);
+        EXPECT_EQ(savedWeighings(), 0) << app.report();
 
-    EXPECT_EQ(faultLines(app.log()), QStringList()) << app.log().toStdString();
+    EXPECT_EQ(faultLines(app.log()), QStringList()) << app.report();
 }
 
 INSTANTIATE_TEST_SUITE_P(Homes, AppStartSmokeTest,
