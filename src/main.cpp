@@ -32,10 +32,11 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "quenvar: " << backendError << " (using the Bluetooth adapter instead)\n";
 
     AppScreens::install();
-    AppDelegate* delegate = AppDelegate::sharedAppDelegate();
-    delegate->applicationDidFinishLaunchingWithOptions();
+    // Attached first, so what the first screen starts on the network waits for the first paint.
     ApplicationLifeCycle lifeCycle;
     lifeCycle.attach();
+    AppDelegate* delegate = AppDelegate::sharedAppDelegate();
+    delegate->applicationDidFinishLaunchingWithOptions();
     // Installed last, so it sees the first painted window before the work the life cycle holds
     // back until then.
     if (AppSettings::isSet(QStringLiteral("quit-at-first-window"), QStringLiteral("QUENVAR_QUIT_AT_FIRST_WINDOW")))

@@ -15,12 +15,33 @@ bool inSight(Qt::ApplicationState state)
 {
     return state == Qt::ApplicationActive || state == Qt::ApplicationInactive;
 }
+
+// The attached life cycle while its first window is still unpainted.
+ApplicationLifeCycle* waitingForFirstPaint = nullptr;
 } // namespace
 
 ApplicationLifeCycle::ApplicationLifeCycle(QObject* parent) : QObject(parent) {}
 
+ApplicationLifeCycle::~ApplicationLifeCycle()
+{
+    if (waitingForFirstPaint == this)
+        waitingForFirstPaint = nullptr;
+}
+
+void ApplicationLifeCycle::afterFirstPaint(QObject* context, std::function<void()> work)
+{
+    if (waitingForFirstPaint) {
+        waitingForFirstPaint->m_heldWork.append({context, std::move(work)});
+        return;
+    }
+    if (context)
+        work();
+}
+
 void ApplicationLifeCycle::attach()
 {
+    if (!m_painted)
+        waitingForFirstPaint = this;
     const Qt::ApplicationState now = QGuiApplication::applicationState();
     m_state = now == Qt::ApplicationActive ? Qt::ApplicationInactive : now;
     qGuiApp->installEventFilter(this);
@@ -39,8 +60,13 @@ bool ApplicationLifeCycle::eventFilter(QObject* watched, QEvent* event)
     // The window paints while it handles this event; what was held follows once it has.
     QTimer::singleShot(0, this, [this] {
         m_painted = true;
+        if (waitingForFirstPaint == this)
+            waitingForFirstPaint = nullptr;
         // Until now the network counts as reachable; its plugin is not needed for the first paint.
         Reachability::shared()->startBackend();
+        for (const HeldWork& held : std::exchange(m_heldWork, {}))
+            if (held.context)
+                held.work();
         if (const std::optional<Qt::ApplicationState> held = std::exchange(m_held, std::nullopt))
             stateChanged(*held);
     });

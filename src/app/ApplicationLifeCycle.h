@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
+#include <functional>
 #include <optional>
 
 // Turns Qt's application states into the app delegate's life-cycle calls: leaving the active
@@ -15,10 +17,16 @@ public:
     enum class Event { WillResignActive, DidEnterBackground, WillEnterForeground, DidBecomeActive };
 
     explicit ApplicationLifeCycle(QObject* parent = nullptr);
+    ~ApplicationLifeCycle() override;
 
     // Follows the application from now on; an app that is already active is told so once, after
     // its first window has been painted.
     void attach();
+
+    // Runs the work once the first window has been painted, before the held state is delivered;
+    // at once when it has been, or when no attached life cycle is waiting for it. Work whose
+    // context is gone by then is dropped.
+    static void afterFirstPaint(QObject* context, std::function<void()> work);
 
     // The calls for one change of state, in order.
     static QList<Event> eventsForTransition(Qt::ApplicationState from, Qt::ApplicationState to);
@@ -31,7 +39,13 @@ private:
     static void deliver(Event event);
 
     Qt::ApplicationState m_state = Qt::ApplicationInactive;
+    struct HeldWork {
+        QPointer<QObject> context;
+        std::function<void()> work;
+    };
+
     // The state reached while the first window was still unpainted.
     std::optional<Qt::ApplicationState> m_held;
+    QList<HeldWork> m_heldWork;
     bool m_painted = false;
 };

@@ -2,6 +2,7 @@
 
 #include "api/QuenvarClient.h"
 #include "app/AppDelegate.h"
+#include "app/ApplicationLifeCycle.h"
 #include "app/ApplicationState.h"
 #include "app/ChatMessageNotification.h"
 #include "app/ChatSignIn.h"
@@ -78,7 +79,8 @@ MainViewController::~MainViewController()
 {
     ChatClient::sharedClient()->removeDelegate(this);
     for (QuenvarBaseUINavigationController* stack : m_stacks)
-        stack->setDelegate(nullptr);
+        if (stack)
+            stack->setDelegate(nullptr);
 }
 
 MainViewController* MainViewController::shownContainer()
@@ -112,18 +114,29 @@ void MainViewController::viewDidLoad()
     registerNotifications();
 }
 
-void MainViewController::addChildViewController(ViewController* screen)
+QuenvarBaseUINavigationController* MainViewController::addChildViewController(ViewController* screen)
 {
     auto* stack = new QuenvarBaseUINavigationController(screen, this);
     stack->setDelegate(this);
     stack->hide();
-    m_stacks.append(stack);
+    return stack;
 }
 
 void MainViewController::createChildViewControllers()
 {
-    for (int i = 0; i < StartTabIndex::tabCount; ++i)
-        addChildViewController(TabRootFactory::make(i, this));
+    m_stacks = QList<QuenvarBaseUINavigationController*>(StartTabIndex::tabCount, nullptr);
+}
+
+QuenvarBaseUINavigationController* MainViewController::tabStack(int index)
+{
+    if (index < 0 || index >= m_stacks.size())
+        return nullptr;
+    if (!m_stacks.at(index)) {
+        m_stacks[index] = addChildViewController(TabRootFactory::make(index, this));
+        if (m_noticeList)
+            forwardNoticeList(index, *m_noticeList);
+    }
+    return m_stacks.at(index);
 }
 
 void MainViewController::addDock()
@@ -136,14 +149,9 @@ void MainViewController::addDock()
     m_dock->show();
 }
 
-QList<QuenvarBaseUINavigationController*> MainViewController::tabStacks() const
-{
-    return m_stacks;
-}
-
 ViewController* MainViewController::tabRoot(int index) const
 {
-    if (index < 0 || index >= m_stacks.size())
+    if (index < 0 || index >= m_stacks.size() || !m_stacks.at(index))
         return nullptr;
     return m_stacks.at(index)->rootViewController();
 }
@@ -161,7 +169,7 @@ void MainViewController::dockItemClick(int index)
         m_chatSignIn->signInWithStoredAccount();
     if (index < 0 || index >= m_stacks.size())
         return;
-    if (m_stacks.at(index) == m_selectedViewController)
+    if (m_stacks.at(index) && m_stacks.at(index) == m_selectedViewController)
         return;
     SignOutHooks::releaseScaleLink();
     showTab(index);
@@ -170,7 +178,7 @@ void MainViewController::dockItemClick(int index)
 void MainViewController::showTab(int index)
 {
     QuenvarBaseUINavigationController* previous = m_selectedViewController;
-    QuenvarBaseUINavigationController* next = m_stacks.at(index);
+    QuenvarBaseUINavigationController* next = tabStack(index);
     // Only a container that is fully on screen hands the change on; while it is still appearing
     // it hands its own appearance to whichever stack is selected by then.
     const bool onScreen = isAppeared();
@@ -269,7 +277,8 @@ void MainViewController::setTabBarItemIcon()
             item->setTitleColor(*titleColor, DockItem::State::Selected);
     }
     createMessageMarks();
-    getSystemMessage();
+    // The launch's first poll follows the first painted window.
+    ApplicationLifeCycle::afterFirstPaint(this, [this] { getSystemMessage(); });
 }
 
 void MainViewController::createMessageMarks()
@@ -324,10 +333,9 @@ int MainViewController::requestFromServerCount() const
 void MainViewController::applyNoticeList(const QVariantMap& data)
 {
     storeAsItCame(data, QStringLiteral("friend_notice_flag"));
-    if (auto* community = dynamic_cast<CommunityRedPoint*>(tabRoot(kCommunityTab)))
-        community->showRedPointWithFlag(NumberText::intValue(data.value(QStringLiteral("friend_notice_flag"))));
-    if (auto* system = dynamic_cast<SystemRedPoint*>(tabRoot(kSystemTab)))
-        system->showRedPointWithSystemList(data);
+    m_noticeList = data;
+    forwardNoticeList(kCommunityTab, data);
+    forwardNoticeList(kSystemTab, data);
     if (m_systemMessage_tabBar) {
         const bool unread = NumberText::intValue(data.value(QStringLiteral("data_num"))) > 0;
         ViewAnimation::setAlpha(m_systemMessage_tabBar, unread ? 1 : 0);
@@ -336,6 +344,17 @@ void MainViewController::applyNoticeList(const QVariantMap& data)
     if (m_systemMessage_item)
         m_systemMessage_item->setText(QString());
     storeAsItCame(data, QStringLiteral("temp_measure_num_show_flag"));
+}
+
+void MainViewController::forwardNoticeList(int index, const QVariantMap& data)
+{
+    if (index == kCommunityTab) {
+        if (auto* community = dynamic_cast<CommunityRedPoint*>(tabRoot(index)))
+            community->showRedPointWithFlag(NumberText::intValue(data.value(QStringLiteral("friend_notice_flag"))));
+    } else if (index == kSystemTab) {
+        if (auto* system = dynamic_cast<SystemRedPoint*>(tabRoot(index)))
+            system->showRedPointWithSystemList(data);
+    }
 }
 
 void MainViewController::signOutAfterLostSession()

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QSet>
 
+#include <optional>
+
 class ChatSignIn;
 class Dock;
 class ImageView;
@@ -19,7 +21,9 @@ class NoticePoll;
 class QLabel;
 
 // The root screen of a signed-in account: five tabs, each a navigation stack, under a dock of
-// its own. Only the selected stack is on screen; the dock shows while that stack shows its root.
+// its own. A tab's stack and page are built when the tab is first shown; what the container
+// hands its pages (the notice list) waits for them until then. Only the selected stack is on
+// screen; the dock shows while that stack shows its root.
 // Every change of tab releases the scale link. Besides its tabs it signs in to the chat service
 // when the community tab opens, turns chat messages into local notifications while the app is
 // not in front, polls the notice list for the unread marks and explains a missing network once.
@@ -43,7 +47,8 @@ public:
     void viewDidLoad() override;
 
     // Wraps the screen in a tab stack of its own, with this container as the stack's delegate.
-    void addChildViewController(ViewController* screen);
+    QuenvarBaseUINavigationController* addChildViewController(ViewController* screen);
+    // Room for the five tabs; each is built by tabStack() when first needed.
     void createChildViewControllers();
     void addDock();
     void setNavigationTheme();
@@ -57,8 +62,9 @@ public:
     QuenvarBaseUINavigationController* selectedViewController() const { return m_selectedViewController; }
     void setSelectedViewController(QuenvarBaseUINavigationController* stack) { m_selectedViewController = stack; }
     int currentViewIndex() const { return m_currentViewIndex; }
-    QList<QuenvarBaseUINavigationController*> tabStacks() const;
-    // The root screen of a tab.
+    // The tab's stack, built with its root page the first time it is asked for.
+    QuenvarBaseUINavigationController* tabStack(int index);
+    // The root screen of a tab; null while the tab is not built.
     ViewController* tabRoot(int index) const;
     Dock* dock() const { return m_dock; }
 
@@ -95,11 +101,16 @@ private:
     void showTab(int index);
     void updateDockVisibility();
     void applyNoticeList(const QVariantMap& data);
+    // The community flag or the system page's list, for the tab's page when it is built.
+    void forwardNoticeList(int index, const QVariantMap& data);
     void signOutAfterLostSession();
     void createMessageMarks();
 
     Dock* m_dock = nullptr;
+    // One entry per tab; null until the tab is built.
     QList<QuenvarBaseUINavigationController*> m_stacks;
+    // The newest notice-list reply, for tabs built after it came.
+    std::optional<QVariantMap> m_noticeList;
     QSet<NavigationController*> m_stacksShown;
     QPointer<QuenvarBaseUINavigationController> m_selectedViewController;
     int m_currentViewIndex = 0;

@@ -2,6 +2,7 @@
 
 #include "account/SignInScreenRoute.h"
 #include "app/AppDelegate.h"
+#include "app/ApplicationLifeCycle.h"
 #include "measure/CurrentUser.h"
 #include "measure/HealthyScalesIndexExplainViewController.h"
 #include "measure/ManualEntryViewController.h"
@@ -110,7 +111,9 @@ void DetectionViewController::viewDidLoad()
     addShortCutLogoButton();
     if (m_promptBar)
         m_promptBar->raise();
-    updateInterfaceWithReachability(QuenvarClient::isReachable());
+    // With a network the appearance that follows resends what is pending; only its absence shows.
+    if (!QuenvarClient::isReachable())
+        updateInterfaceWithReachability(false);
 }
 
 void DetectionViewController::buildIntakeViews()
@@ -234,25 +237,31 @@ void DetectionViewController::viewWillAppear(bool animated)
     }
     isFlashing = false;
     stopLogoFlashing();
-    PushClient::setAlias(DBUser().getUserServerID(), [](int, const QSet<QString>&, const QString&) {});
     refreshTheme();
     if (_hasClickCutLogoButton)
         closeFanAtOnce();
-    const QString uid =
-        NumberText::integer(NumberText::intValue(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID"))));
-    if (MoodDiaryDownload::needed(uid))
-        downloadCurrentAllMoodDiaries();
     getTheLastWeight();
-    m_screenIntake->viewWillAppear();
     showNameLabel();
     setheadPortraitImageView();
     TryToConnectBLE();
-    if (UserDefaults::standard().stringForKey(QStringLiteral("currentDayHasUploadedMeasurementDate")) != CommonHelp::getTodayDateStr())
-        IsNeedFlash();
     presentBabyExplanationOnce(baby);
     if (m_promptBar)
         m_promptBar->raise();
     checkQQLoginExpiration();
+    // At launch the stored values show first; the requests follow the first painted window.
+    ApplicationLifeCycle::afterFirstPaint(this, [this] { startAppearanceRequests(); });
+}
+
+void DetectionViewController::startAppearanceRequests()
+{
+    PushClient::setAlias(DBUser().getUserServerID(), [](int, const QSet<QString>&, const QString&) {});
+    const QString uid =
+        NumberText::integer(NumberText::intValue(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID"))));
+    if (MoodDiaryDownload::needed(uid))
+        downloadCurrentAllMoodDiaries();
+    m_screenIntake->viewWillAppear();
+    if (UserDefaults::standard().stringForKey(QStringLiteral("currentDayHasUploadedMeasurementDate")) != CommonHelp::getTodayDateStr())
+        IsNeedFlash();
 }
 
 void DetectionViewController::viewWillDisappear(bool animated)

@@ -162,6 +162,8 @@ private:
     void showRankingLines();
     void showPrompt();
     void tapPromptBar();
+    // What each appearance asks of the server and the push service, and the resend.
+    void startAppearanceRequests();
     void showCurrentDevices();
     void sessionKicked();
     // Appearance pieces (DetectionViewControllerAppearance.cpp).

@@ -266,6 +266,10 @@ TEST_F(NoticePollTest, OnePollInFlightAtATime)
 TEST_F(NoticePollTest, ReplySetsTheMarksAndStoresTheFlags)
 {
     showContainer();
+    // The community and system pages, built once opened, hear each reply.
+    tapItem(2);
+    tapItem(3);
+    tapItem(0);
     EXPECT_FALSE(markShown());
     EXPECT_FALSE(container->privateMessageMark()->isVisibleTo(container->dock()));
 
@@ -287,9 +291,34 @@ TEST_F(NoticePollTest, ReplySetsTheMarksAndStoresTheFlags)
     EXPECT_EQ(roots[2]->redPointFlags, (QList<int>{1, 0}));
 }
 
+TEST_F(NoticePollTest, ATabBuiltAfterTheReplyGetsTheNewestCountsWhenTheUserOpensIt)
+{
+    showContainer();
+    ASSERT_TRUE(roots[2].isNull() && roots[3].isNull()) << "the community and system tabs are not built yet";
+    answer(QVariantMap{{"friend_notice_flag", 1}, {"data_num", "2"}, {"data_num_undo", "2"}});
+    pushAndPop();
+    const QVariantMap newest{{"friend_notice_flag", 0}, {"data_num", "4"}, {"data_num_undo", "4"}};
+    answer(newest);
+    EXPECT_TRUE(markShown()) << "the dock's mark does not wait for the tab";
+
+    tapItem(3);
+    ASSERT_FALSE(roots[3].isNull());
+    EXPECT_EQ(roots[3]->systemLists, QList<QVariantMap>{newest}) << "only the newest list, once";
+    tapItem(2);
+    ASSERT_FALSE(roots[2].isNull());
+    EXPECT_EQ(roots[2]->redPointFlags, QList<int>{0});
+
+    // Once built, a tab hears each reply as it comes.
+    pushAndPop();
+    answer(QVariantMap{{"friend_notice_flag", 1}, {"data_num", "0"}});
+    EXPECT_EQ(roots[2]->redPointFlags, (QList<int>{0, 1}));
+    EXPECT_EQ(roots[3]->systemLists.size(), 2);
+}
+
 TEST_F(NoticePollTest, FailedPollKeepsTheMarksAndFreesTheNextPoll)
 {
     showContainer();
+    tapItem(3);
     answer(QVariantMap{{"data_num", "5"}});
     pushAndPop();
     answer(QVariant(), ClientError(QStringLiteral("亲，网络不给力哦！"), 0));

@@ -2,8 +2,10 @@
 
 #include "app/ThemeTable.h"
 #include "platform/foundation/NumberText.h"
+#include "platform/kit/NavigationBar.h"
 
 #include <QFile>
+#include <QLabel>
 
 namespace {
 
@@ -11,26 +13,42 @@ class MainViewControllerTest : public MainViewControllerFixture
 {
 };
 
-TEST_F(MainViewControllerTest, BuildsFiveTabStacksUnderTheDock)
+TEST_F(MainViewControllerTest, BuildsEachTabStackUnderTheDockWhenTheTabFirstShows)
 {
     showContainer();
 
-    ASSERT_EQ(container->tabStacks().size(), 5);
     ASSERT_EQ(items().size(), 5);
     const QStringList titles{"体检", "服务", "vuri", "系统", "我的"};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(container->tabRoot(i), roots[i].data()) << i;
-        EXPECT_EQ(container->tabStacks().at(i)->delegate(), container.data()) << i;
         EXPECT_EQ(items().at(i)->tag(), i);
         EXPECT_EQ(items().at(i)->title(), titles.at(i));
         EXPECT_EQ(items().at(i)->geometry(), QRect(i * 64, 0, 64, 55)) << i;
         EXPECT_FALSE(items().at(i)->selectedImage().isNull()) << i;
     }
-    EXPECT_EQ(factoryContainers[4], container.data()) << "the my page gets the container as its delegate";
     EXPECT_EQ(container->dock()->geometry(), QRect(0, 568 - 55, 320, 55));
     EXPECT_EQ(container->selectedViewController()->geometry(), QRect(0, 0, 320, 568));
     EXPECT_TRUE(container->selectedViewController()->isVisible());
     EXPECT_TRUE(roots[0]->isAppeared()) << "the shown tab's root took part in the container's appearance";
+    for (int i = 1; i < 5; ++i) {
+        EXPECT_TRUE(roots[i].isNull()) << "tab " << i << " is built when first shown, not at start";
+        EXPECT_EQ(container->tabRoot(i), nullptr) << i;
+    }
+
+    for (int i = 1; i < 5; ++i) {
+        tapItem(i);
+        ASSERT_FALSE(roots[i].isNull()) << i;
+        EXPECT_EQ(container->tabRoot(i), roots[i].data()) << i;
+        EXPECT_EQ(container->tabStack(i)->delegate(), container.data()) << i;
+        EXPECT_EQ(container->selectedViewController(), container->tabStack(i)) << i;
+        EXPECT_TRUE(roots[i]->isVisible()) << i;
+        EXPECT_EQ(container->selectedViewController()->navigationBar()->titleLabel()->text(), titles.at(i)) << i;
+    }
+    EXPECT_EQ(factoryContainers[4], container.data()) << "the my page gets the container as its delegate";
+
+    QPointer<FakeTabRoot> first = roots[1];
+    tapItem(0);
+    tapItem(1);
+    EXPECT_EQ(roots[1], first) << "a tab shown again keeps its page";
 }
 
 TEST_F(MainViewControllerTest, StartTabComesFromTheStoredIndex)
@@ -53,7 +71,7 @@ TEST_F(MainViewControllerTest, StartTabComesFromTheStoredIndex)
         showContainer();
 
         EXPECT_EQ(container->currentViewIndex(), c.shown) << label;
-        EXPECT_EQ(container->selectedViewController(), container->tabStacks().at(c.shown)) << label;
+        EXPECT_EQ(container->selectedViewController(), container->tabStack(c.shown)) << label;
         EXPECT_EQ(selectedItems(), QList<int>{c.shown}) << label;
         EXPECT_EQ(container->dock()->currentDockItem(), items().at(c.shown)) << label;
         EXPECT_EQ(UserDefaults::standard().stringForKey("startViewControllerIndex"), c.storedAfter) << label;
@@ -107,7 +125,7 @@ TEST_F(MainViewControllerTest, DockShowsExactlyWhileTheShownStackIsAtItsRoot)
 
     // A push into a stack that is not shown leaves the dock alone.
     container->dockItemClick(0);
-    container->tabStacks().at(2)->pushViewController(new PushedScreen, false);
+    container->tabStack(2)->pushViewController(new PushedScreen, false);
     EXPECT_TRUE(dockShown());
 }
 
@@ -162,7 +180,7 @@ TEST_F(MainViewControllerTest, PagesForATabGoOntoTheShownContainerOnly)
     EXPECT_EQ(MainViewController::shownContainer(), container.data());
     auto* planPage = new PushedScreen;
     EXPECT_TRUE(MainViewController::pushOntoSelectedTab(planPage, false));
-    EXPECT_EQ(container->tabStacks().at(1)->topViewController(), planPage);
+    EXPECT_EQ(container->tabStack(1)->topViewController(), planPage);
     EXPECT_FALSE(dockShown());
 }
 

@@ -386,7 +386,7 @@ TEST_F(ProfilePageTest, MeasuringOnlyUnderTheContainerAndOnlyAMemberKeptOnThisPh
     window->setRootViewController(container);
     window->show();
     TestUi::settle();
-    NavigationController* tab = container->tabStacks().value(4);
+    NavigationController* tab = container->tabStack(4);
     ASSERT_NE(tab, nullptr);
     container->dockItemClick(4);
     TestUi::settle();

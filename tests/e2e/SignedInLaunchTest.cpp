@@ -1,0 +1,146 @@
+// A later launch of a signed-in account, started as the program starts it: the measuring tab is
+// the first window, the other tabs wait until the user opens them, and what the measuring tab and
+// the container ask of the server goes out once that window is painted, its answers showing.
+#include "DevServerProcess.h"
+#include "PreparedHome.h"
+
+#include "api/MeasurementUploadEntry.h"
+#include "api/QuenvarClient.h"
+#include "app/AppDelegate.h"
+#include "app/AppScreens.h"
+#include "app/ApplicationLifeCycle.h"
+#include "app/Dock.h"
+#include "app/MainViewController.h"
+#include "app/SignInScreenFactory.h"
+#include "app/TabRootFactory.h"
+#include "measure/DetectionViewController.h"
+#include "platform/ble/BleBackend.h"
+#include "platform/foundation/AppSettings.h"
+#include "store/QuenvarUserDefault.h"
+
+#include "support/ClientCompletionRecorder.h"
+#include "support/TestEnvironment.h"
+#include "support/Ui.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kNewestWeight = QStringLiteral("61.7kg");
+
+class SignedInLaunchTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(serverData.isValid());
+        server = std::make_unique<DevServerProcess>(serverData.path());
+        ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
+        PreparedHome{QStringLiteral("13700137000"), QStringLiteral("pass-1470")}.signInOn(TestEnvironment::homePath());
+        uploadNewestMeasurement();
+        // The bound scale is near but nobody steps on it.
+        AppSettings::set(QStringLiteral("simulated-scale"), QStringLiteral("KM86S"));
+        AppSettings::set(QStringLiteral("sim-address"), QStringLiteral("C8:FD:19:A1:B2:C3"));
+        ASSERT_TRUE(BleBackend::installFromSettings());
+        AppScreens::install();
+    }
+
+    void TearDown() override
+    {
+        TestUi::dismissAlerts();
+        TestUi::settle();
+        SignInScreenFactory::setFactory(nullptr);
+        TabRootFactory::reset();
+        BleBackend::setFactory(nullptr);
+    }
+
+    // A weighing kept on the server only, as one made on another phone.
+    static void uploadNewestMeasurement()
+    {
+        QVariantMap record;
+        for (const QString& key : MeasurementUploadEntry::requiredRecordKeys())
+            record.insert(key, QStringLiteral("0"));
+        record.insert("id", "1");
+        record.insert("user_serverID", QuenvarUserDefault::GetCurrentUser().value("serverID").toString());
+        record.insert("weight", "61.7");
+        record.insert("bodyfat", "22.4");
+        record.insert("date", "2024-02-10 08:15:00");
+        record.insert("resistance", "505");
+        record.insert("mac", "C8:FD:19:A1:B2:C3");
+        QVariantList records{record};
+        ClientCompletionRecorder upload;
+        QuenvarClient::sharedClient()->Upload_MeasurementData(records, upload.block());
+        ASSERT_TRUE(upload.wait());
+        ASSERT_FALSE(upload.error()) << upload.error()->domain().toStdString();
+    }
+
+    // Started as the program starts: the life cycle first, then the delegate. Nothing has been
+    // painted when this returns.
+    MainViewController* launch()
+    {
+        lifeCycle.attach();
+        EXPECT_TRUE(AppDelegate::sharedAppDelegate()->applicationDidFinishLaunchingWithOptions());
+        return MainViewController::shownContainer();
+    }
+
+    static QString weightShown(DetectionViewController* measuring)
+    {
+        auto* label = TestUi::find<QLabel>(measuring, "weightDataLabel");
+        return label ? label->text() : QStringLiteral("no weight label");
+    }
+
+    bool serverWasAsked(const QString& path)
+    {
+        return QTest::qWaitFor([&] { return server->log().contains(path); }, 10000);
+    }
+
+    QTemporaryDir serverData;
+    std::unique_ptr<DevServerProcess> server;
+    ApplicationLifeCycle lifeCycle;
+};
+
+TEST_F(SignedInLaunchTest, TheMeasuringTabShowsFirstAndItsRequestsFollowThePaint)
+{
+    MainViewController* container = launch();
+    ASSERT_TRUE(container);
+    auto* measuring = qobject_cast<DetectionViewController*>(container->tabRoot(0));
+    ASSERT_TRUE(measuring);
+    EXPECT_TRUE(measuring->isVisible());
+    for (int tab = 1; tab < 5; ++tab)
+        EXPECT_EQ(container->tabRoot(tab), nullptr) << "tab " << tab << " waits until it is opened";
+    EXPECT_EQ(container->requestFromServerCount(), 0) << "no notice poll before the first paint";
+    EXPECT_NE(weightShown(measuring), kNewestWeight) << "the phone does not know the newest weighing yet";
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return weightShown(measuring) == kNewestWeight; }, 10000))
+        << "the newest weighing from the server shows once the window is up; shown: "
+        << weightShown(measuring).toStdString();
+    EXPECT_TRUE(serverWasAsked(QStringLiteral("my_notice_list.json"))) << server->log().toStdString();
+}
+
+TEST_F(SignedInLaunchTest, ATabTappedBeforeThePaintOpensAndTheRequestsStillGoOut)
+{
+    MainViewController* container = launch();
+    ASSERT_TRUE(container);
+    auto* measuring = qobject_cast<DetectionViewController*>(container->tabRoot(0));
+    ASSERT_TRUE(measuring);
+
+    TestUi::tap(container->dock()->items().at(3));
+    EXPECT_EQ(container->currentViewIndex(), 3);
+    ASSERT_NE(container->tabRoot(3), nullptr);
+    EXPECT_TRUE(container->tabRoot(3)->isVisible());
+    EXPECT_EQ(container->tabRoot(3)->title(), QStringLiteral("系统"));
+
+    EXPECT_TRUE(serverWasAsked(QStringLiteral("v5/measurements.json"))) << server->log().toStdString();
+    EXPECT_TRUE(serverWasAsked(QStringLiteral("my_notice_list.json"))) << server->log().toStdString();
+    TestUi::tap(container->dock()->items().at(0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return weightShown(measuring) == kNewestWeight; }, 10000))
+        << "shown: " << weightShown(measuring).toStdString();
+}
+
+} // namespace
