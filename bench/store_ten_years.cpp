@@ -107,7 +107,7 @@ void BM_StoreReadBackTenYears(benchmark::State& state)
         insertTenYears();
     }
     for (auto _ : state) {
-        const QVariantList rows = DBData().WantToUpdateData();
+        const MeasurementRows rows = DBData().WantToUpdateData();
         if (rows.size() != kDays)
             state.SkipWithError("not every measurement came back");
         benchmark::DoNotOptimize(rows);

@@ -1,5 +1,7 @@
 #include "api/MeasurementUploadEntry.h"
 
+#include "store/MeasurementRow.h"
+
 #include <QList>
 #include <QPair>
 
@@ -72,5 +74,23 @@ QVariantMap MeasurementUploadEntry::fromRecord(const QVariantMap& record, const 
     if (record.contains(QStringLiteral("mac")))
         entry.insert(QStringLiteral("mac"), record.value(QStringLiteral("mac")));
     entry.insert(QStringLiteral("scale_name"), record.value(QStringLiteral("scaleName"), QStringLiteral("")));
+    return entry;
+}
+
+QString MeasurementUploadEntry::categoryType(const QString& usertype)
+{
+    return usertype == QLatin1String("3") ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QVariantMap MeasurementUploadEntry::fromRow(const MeasurementRow& row, const QString& uuid)
+{
+    static const QString category = QStringLiteral("category_type");
+    QVariantMap entry;
+    for (const auto& [entryKey, recordKey] : copiedValues())
+        entry.insert(entryKey, recordKey == category ? QVariant(categoryType(row.usertype)) : row.value(recordKey));
+    entry.insert(QStringLiteral("uuid"), uuid);
+    entry.insert(QStringLiteral("new_revision"), QStringLiteral("iphone"));
+    // A stored row has no scale address or name.
+    entry.insert(QStringLiteral("scale_name"), QStringLiteral(""));
     return entry;
 }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+struct MeasurementRow;
+
 // One element of the measurement upload list, built from a MeasurementRecord: the record's
 // values under the server's names, plus the record's upload identifier.
 class MeasurementUploadEntry
@@ -15,4 +17,8 @@ public:
     static QString missingKey(const QVariantMap& record);
 
     static QVariantMap fromRecord(const QVariantMap& record, const QString& uuid);
+    // The same entry as from the row's record dictionary with its "category_type".
+    static QVariantMap fromRow(const MeasurementRow& row, const QString& uuid);
+    // "1" for a baby's measurement, "0" for everyone else's.
+    static QString categoryType(const QString& usertype);
 };

@@ -3,6 +3,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/PropertyList.h"
+#include "store/MeasurementRow.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,23 +41,54 @@ QString MeasurementUploadIdentifiers::fileName()
     return QStringLiteral("MeasurementUploadIdentifiers");
 }
 
+namespace {
+
+QString uploadIdentifierKey(const QVariant& rowId, const QVariant& owner, const QVariant& date)
+{
+    return NumberText::describe(rowId) + u'|' + NumberText::describe(owner) + u'|' + NumberText::describe(date);
+}
+
+} // namespace
+
 QString MeasurementUploadIdentifiers::recordKey(const QVariantMap& record)
 {
-    return NumberText::describe(record.value(QStringLiteral("id"))) + u'|'
-           + NumberText::describe(record.value(QStringLiteral("user_serverID"))) + u'|'
-           + NumberText::describe(record.value(QStringLiteral("date")));
+    return uploadIdentifierKey(record.value(QStringLiteral("id")), record.value(QStringLiteral("user_serverID")),
+                 record.value(QStringLiteral("date")));
+}
+
+QString MeasurementUploadIdentifiers::recordKey(const MeasurementRow& row)
+{
+    // As the row's record dictionary names it.
+    return uploadIdentifierKey(QVariant(row.id), row.value(QStringLiteral("user_serverID")), row.value(QStringLiteral("date")));
 }
 
 QStringList MeasurementUploadIdentifiers::identifiersFor(const QVariantList& records,
                                                          const std::function<QString()>& draw)
 {
+    QStringList keys;
+    keys.reserve(records.size());
+    for (const QVariant& record : records)
+        keys.append(recordKey(record.toMap()));
+    return identifiersForKeys(keys, draw);
+}
+
+void MeasurementUploadIdentifiers::forget(const QVariantList& records)
+{
+    QStringList keys;
+    for (const QVariant& record : records)
+        keys.append(recordKey(record.toMap()));
+    forgetKeys(keys);
+}
+
+QStringList MeasurementUploadIdentifiers::identifiersForKeys(const QStringList& keys,
+                                                             const std::function<QString()>& draw)
+{
     QMutexLocker lock(&fileMutex);
     QVariantMap identifiers = readAll();
     bool drawn = false;
     QStringList answer;
-    answer.reserve(records.size());
-    for (const QVariant& record : records) {
-        const QString key = recordKey(record.toMap());
+    answer.reserve(keys.size());
+    for (const QString& key : keys) {
         QString identifier = identifiers.value(key).toString();
         if (identifier.isEmpty()) {
             identifier = draw();
@@ -70,15 +102,15 @@ QStringList MeasurementUploadIdentifiers::identifiersFor(const QVariantList& rec
     return answer;
 }
 
-void MeasurementUploadIdentifiers::forget(const QVariantList& records)
+void MeasurementUploadIdentifiers::forgetKeys(const QStringList& keys)
 {
-    if (records.isEmpty())
+    if (keys.isEmpty())
         return;
     QMutexLocker lock(&fileMutex);
     QVariantMap identifiers = readAll();
     bool removed = false;
-    for (const QVariant& record : records)
-        removed = identifiers.remove(recordKey(record.toMap())) > 0 || removed;
+    for (const QString& key : keys)
+        removed = identifiers.remove(key) > 0 || removed;
     if (removed)
         writeAll(identifiers);
 }

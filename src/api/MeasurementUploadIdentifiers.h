@@ -6,6 +6,8 @@
 
 #include <functional>
 
+struct MeasurementRow;
+
 // The "uuid" each local measurement is uploaded under. It is drawn at the record's first upload
 // and kept (in the property-list file "MeasurementUploadIdentifiers" in Documents) until the
 // server has answered the record's id, so that a retry after a lost reply names the same
@@ -19,10 +21,14 @@ public:
     // Called once the server has given these records their ids.
     static void forget(const QVariantList& records);
 
-    static QString fileName();
+    // The same for records named by their keys.
+    static QStringList identifiersForKeys(const QStringList& keys, const std::function<QString()>& draw);
+    static void forgetKeys(const QStringList& keys);
 
-private:
     // The local row id alone could be reused after a deletion; with the owner and the time it
     // names one measurement.
     static QString recordKey(const QVariantMap& record);
+    static QString recordKey(const MeasurementRow& row);
+
+    static QString fileName();
 };

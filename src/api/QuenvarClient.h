@@ -8,7 +8,10 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <deque>
 #include <memory>
+
+struct MeasurementRow;
 
 // The one client of the API server. Every endpoint operation is one call of a transport with its
 // path, the parameters and the caller's completion; the transport adds the public parameters to
@@ -80,6 +83,10 @@ public:
     // reply names the same measurement again. A record lacking a required key refuses the whole
     // list, which then stays as it was.
     void Upload_MeasurementData(QVariantList& records, ClientCompletionBlock block);
+    // The same request for stored rows, each with the "category_type" of its "usertype";
+    // `entries` becomes what the rows are uploaded as.
+    void Upload_MeasurementData(const std::deque<MeasurementRow>& rows, QVariantList& entries,
+                                ClientCompletionBlock block);
     // "last" "1" asks for the newest measurement, a "local_updated_at" time for the changes since
     // then, "0" for everything; always for the current user. Refused without a current user or
     // without either key.
@@ -164,6 +171,8 @@ protected:
 
 private:
     void placeDiskCache();
+    // The upload request of these entries; `keys` name their records' identifiers.
+    void postMeasurementEntries(const QVariantList& entries, const QStringList& keys, ClientCompletionBlock block);
 
     QString m_cacheName;
     HttpSession* m_session;

@@ -12,6 +12,7 @@
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
+#include "store/MeasurementRow.h"
 #include "store/QuenvarDB.h"
 
 #include <QFile>
@@ -50,12 +51,35 @@ void QuenvarClient::Upload_MeasurementData(QVariantList& records, ClientCompleti
         }
     }
 
-    const QVariantList uploaded = records;
-    const QStringList identifiers =
-        MeasurementUploadIdentifiers::identifiersFor(uploaded, [this] { return getUUID(); });
+    QStringList keys;
+    keys.reserve(records.size());
+    for (const QVariant& record : records)
+        keys.append(MeasurementUploadIdentifiers::recordKey(record.toMap()));
+    const QStringList identifiers = MeasurementUploadIdentifiers::identifiersForKeys(keys, [this] { return getUUID(); });
     for (int i = 0; i < records.size(); ++i)
-        records[i] = MeasurementUploadEntry::fromRecord(uploaded.at(i).toMap(), identifiers.at(i));
+        records[i] = MeasurementUploadEntry::fromRecord(records.at(i).toMap(), identifiers.at(i));
+    postMeasurementEntries(records, keys, std::move(block));
+}
 
+void QuenvarClient::Upload_MeasurementData(const MeasurementRows& rows, QVariantList& entries,
+                                           ClientCompletionBlock block)
+{
+    // A row has every column: nothing to refuse.
+    QStringList keys;
+    keys.reserve(qsizetype(rows.size()));
+    for (const MeasurementRow& row : rows)
+        keys.append(MeasurementUploadIdentifiers::recordKey(row));
+    const QStringList identifiers = MeasurementUploadIdentifiers::identifiersForKeys(keys, [this] { return getUUID(); });
+    entries.clear();
+    entries.reserve(qsizetype(rows.size()));
+    for (const MeasurementRow& row : rows)
+        entries.append(MeasurementUploadEntry::fromRow(row, identifiers.at(entries.size())));
+    postMeasurementEntries(entries, keys, std::move(block));
+}
+
+void QuenvarClient::postMeasurementEntries(const QVariantList& entries, const QStringList& keys,
+                                           ClientCompletionBlock block)
+{
     QVariantMap request;
     StoredSessionKey::writeInto(request);
     const QVariantMap qq = StoredAccountState::qqLoginInformation();
@@ -64,24 +88,24 @@ void QuenvarClient::Upload_MeasurementData(QVariantList& records, ClientCompleti
         copyWhenPresent(qq, QStringLiteral("saveQQLoginOpenId"), request, QStringLiteral("openid"));
         request.insert(QStringLiteral("oauth_consumer_key"), QuenvarClient::qqAppId());
     }
-    const QString json = ToJson(QVariantMap{{QStringLiteral("measurements"), records}});
+    const QString json = ToJson(QVariantMap{{QStringLiteral("measurements"), entries}});
     if (!json.isNull())
         request.insert(QStringLiteral("json"), json);
 
     postWithUrl(QStringLiteral("v5/measurements/synchronize.json"), request,
-                [uploaded, block](const QVariant& result, const std::optional<ClientError>& error) {
+                [keys, block](const QVariant& result, const std::optional<ClientError>& error) {
                     // The caller keeps the server's ids first: an app ended in between sends the
                     // rows again under the same identifiers, and the server knows them.
                     if (block)
                         block(result, error);
                     if (!error) {
                         const QVariantList answered = ServerMeasurementList::of(result);
-                        QVariantList withServerIds;
-                        for (int i = 0; i < answered.size() && i < uploaded.size(); ++i) {
+                        QStringList withServerIds;
+                        for (int i = 0; i < answered.size() && i < keys.size(); ++i) {
                             if (isPresent(answered.at(i).toMap().value(QStringLiteral("data_id"))))
-                                withServerIds.append(uploaded.at(i));
+                                withServerIds.append(keys.at(i));
                         }
-                        MeasurementUploadIdentifiers::forget(withServerIds);
+                        MeasurementUploadIdentifiers::forgetKeys(withServerIds);
                     }
                 });
 }

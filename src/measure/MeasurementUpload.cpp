@@ -25,26 +25,25 @@ int shownUserAge()
 
 MeasurementUpload::MeasurementUpload(Screen screen) : m_screen(std::move(screen)) {}
 
-QVariantList MeasurementUpload::unsentRecords()
-{
-    QVariantList rows = DBData().WantToUpdateData();
-    for (QVariant& row : rows) {
-        QVariantMap record = row.toMap();
-        const bool baby = record.value(QStringLiteral("usertype")).toString() == QLatin1String("3");
-        record.insert(QStringLiteral("category_type"), baby ? QStringLiteral("1") : QStringLiteral("0"));
-        row = record;
-    }
-    return rows;
-}
-
 void MeasurementUpload::syncMeasurement()
 {
-    const QVariantList rows = unsentRecords();
-    if (!rows.isEmpty())
-        PostMToServer(rows);
+    const MeasurementRows rows = DBData().WantToUpdateData();
+    if (rows.empty())
+        return;
+    send([&rows](QVariantList& sent, ClientCompletionBlock block) {
+        QuenvarClient::sharedClient()->Upload_MeasurementData(rows, sent, std::move(block));
+    });
 }
 
 void MeasurementUpload::PostMToServer(const QVariantList& records)
+{
+    send([&records](QVariantList& sent, ClientCompletionBlock block) {
+        sent = records;
+        QuenvarClient::sharedClient()->Upload_MeasurementData(sent, std::move(block));
+    });
+}
+
+void MeasurementUpload::send(const std::function<void(QVariantList& sent, ClientCompletionBlock block)>& upload)
 {
     const Screen screen = m_screen;
     if (!QuenvarClient::isReachable()) {
@@ -53,23 +52,22 @@ void MeasurementUpload::PostMToServer(const QVariantList& records)
         return;
     }
     // The client turns the list into its request form; the reply is read against that form.
-    auto sent = std::make_shared<QVariantList>(records);
-    QuenvarClient::sharedClient()->Upload_MeasurementData(
-        *sent, [sent, screen](const QVariant& result, const std::optional<ClientError>& error) {
-            KillPoint::reach("measurement-upload-answered");
-            if (QuenvarUserDefault::NeedToLoad()) {
-                // Signed out meanwhile: the rows stay unsent for the next resend.
-            } else if (!error) {
-                MeasurementUpload(screen).applyReply(*sent, result);
-            } else if (ServerErrorText::isSessionKicked(error)) {
-                if (screen.sessionKicked)
-                    screen.sessionKicked();
-            } else if (screen.showRanking) {
-                screen.showRanking({0, 0, 0, RankingText::NetworkFailure});
-            }
-            if (screen.replyHandled)
-                screen.replyHandled();
-        });
+    auto sent = std::make_shared<QVariantList>();
+    upload(*sent, [sent, screen](const QVariant& result, const std::optional<ClientError>& error) {
+        KillPoint::reach("measurement-upload-answered");
+        if (QuenvarUserDefault::NeedToLoad()) {
+            // Signed out meanwhile: the rows stay unsent for the next resend.
+        } else if (!error) {
+            MeasurementUpload(screen).applyReply(*sent, result);
+        } else if (ServerErrorText::isSessionKicked(error)) {
+            if (screen.sessionKicked)
+                screen.sessionKicked();
+        } else if (screen.showRanking) {
+            screen.showRanking({0, 0, 0, RankingText::NetworkFailure});
+        }
+        if (screen.replyHandled)
+            screen.replyHandled();
+    });
 }
 
 void MeasurementUpload::applyReply(const QVariantList& sent, const QVariant& result)

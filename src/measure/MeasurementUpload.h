@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/ClientCompletionBlock.h"
 #include "measure/RankingText.h"
 
 #include <QVariantList>
@@ -30,10 +31,9 @@ public:
     // Sends every row never uploaded, of every household member, in one request.
     void syncMeasurement();
 
-    // The unsent rows, oldest first, each with "category_type" ("1" for a baby's row).
-    static QVariantList unsentRecords();
-
 private:
+    // `upload` sends the request, turning `sent` into the entries the reply is read against.
+    void send(const std::function<void(QVariantList& sent, ClientCompletionBlock block)>& upload);
     void applyReply(const QVariantList& sent, const QVariant& result);
 
     Screen m_screen;

@@ -246,14 +246,25 @@ void DBData::deleteDataWithTheLastDataTime(const QString& date, const QString& u
                         {date, userId});
 }
 
-QVariantList DBData::WantToUpdateData()
+MeasurementRows DBData::WantToUpdateData()
 {
-    // Rows kept by the sign-out wipe wait, detached (userid "0"), until their person is back.
-    QVariantList rows;
-    SqliteResultSet rs = m_db->executeQuery(
-        QStringLiteral("SELECT * FROM Data WHERE serverID = '0' AND userid IS NOT '0' ORDER BY date ASC"));
-    while (rs.next())
-        rows.append(rs.resultDictionary());
+    static const QString sql = [] {
+        QStringList names{QStringLiteral("id")};
+        for (const MeasurementRow::TextColumn& column : MeasurementRow::textColumns())
+            names.append(column.name);
+        // Rows kept by the sign-out wipe wait, detached (userid "0"), until their person is back.
+        return QStringLiteral("SELECT %1 FROM Data WHERE serverID = '0' AND userid IS NOT '0' ORDER BY date ASC")
+            .arg(names.join(u','));
+    }();
+    const QList<MeasurementRow::TextColumn>& columns = MeasurementRow::textColumns();
+    MeasurementRows rows;
+    SqliteResultSet rs = m_db->executeQuery(sql);
+    while (rs.next()) {
+        MeasurementRow& row = rows.emplace_back();
+        row.id = rs.longLongForColumnIndex(0);
+        for (int i = 0; i < columns.size(); ++i)
+            row.*(columns.at(i).member) = rs.sharedTextForColumnIndex(i + 1);
+    }
     return rows;
 }
 

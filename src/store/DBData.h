@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/MeasurementRow.h"
 #include "store/SqliteDatabase.h"
 
 #include <QString>
@@ -42,7 +43,8 @@ public:
     void deleteDataWithDataTime(const QString& date, const QString& userId);
     void deleteDataWithId(const QString& serverId);
     void deleteDataWithTheLastDataTime(const QString& date, const QString& userId);
-    QVariantList WantToUpdateData();
+    // The rows never uploaded, oldest first, read as typed rows: the list can be years long.
+    MeasurementRows WantToUpdateData();
     qint64 DoUpdateData(const QVariantList& entries);
     bool ValidDayUData(const QString& day, const QString& userId);
     void DoValidDayUData(const QString& day, const QString& userId);

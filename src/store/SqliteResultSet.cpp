@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 
 SqliteResultSet::SqliteResultSet(sqlite3_stmt* statement) : m_statement(statement) {}
 
@@ -147,22 +148,34 @@ QVariant SqliteResultSet::objectForColumnIndex(int index) const
     }
 }
 
+QString SqliteResultSet::sharedTextForColumnIndex(int index) const
+{
+    if (!hasRow(index))
+        return QString();
+    if (m_lastTexts.empty())
+        m_lastTexts.resize(size_t(sqlite3_column_count(m_statement)));
+    // A text column gives no text only for NULL; the type is not asked, each call takes the lock.
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
+    return text ? repeatedText(index, text, sqlite3_column_bytes(m_statement, index)) : QString();
+}
+
 QString SqliteResultSet::repeatedTextForColumnIndex(int index) const
 {
-    QString& last = m_lastTexts[size_t(index)];
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
-    const int bytes = sqlite3_column_bytes(m_statement, index);
     if (!text)
         return QString(QLatin1String(""));
-    // Compared without decoding; only plain ASCII counts as the same, to stay exact.
-    bool same = !last.isNull() && last.size() == bytes;
-    for (int i = 0; same && i < bytes; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        same = c < 0x80 && last.at(i).unicode() == c;
+    return repeatedText(index, text, sqlite3_column_bytes(m_statement, index));
+}
+
+QString SqliteResultSet::repeatedText(int index, const char* text, int bytes) const
+{
+    LastText& last = m_lastTexts[size_t(index)];
+    // The same bytes decode to the same text.
+    if (last.text.isNull() || last.bytes.size() != size_t(bytes) || std::memcmp(last.bytes.data(), text, size_t(bytes)) != 0) {
+        last.bytes.assign(text, size_t(bytes));
+        last.text = QString::fromUtf8(text, bytes);
     }
-    if (!same)
-        last = QString::fromUtf8(text, bytes);
-    return last;
+    return last.text;
 }
 
 QVariantMap SqliteResultSet::resultDictionary() const

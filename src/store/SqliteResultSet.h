@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     QString stringForColumn(const QString& name) const;
     QString stringForColumnIndex(int index) const;
     QByteArray dataForColumn(const QString& name) const;
+    // The same text as stringForColumnIndex, sharing the last row's QString when the value is the
+    // same: rows repeat most of their values, and many rows are mostly allocations otherwise.
+    QString sharedTextForColumnIndex(int index) const;
     qint64 longLongForColumnIndex(int index) const;
     int intForColumnIndex(int index) const { return int(longLongForColumnIndex(index)); }
     bool columnIsNull(const QString& name) const;
@@ -49,9 +53,9 @@ public:
 
 private:
     bool hasRow(int index) const;
-    // The text of the column, sharing the last row's QString when the value is the same: rows
-    // repeat most of their values, and a dictionary per row is mostly allocations otherwise.
+    // The text of a column that holds one (not NULL), shared as above.
     QString repeatedTextForColumnIndex(int index) const;
+    QString repeatedText(int index, const char* text, int bytes) const;
 
     sqlite3_stmt* m_statement = nullptr;
     std::weak_ptr<SqliteStatementCache> m_cache;
@@ -61,5 +65,9 @@ private:
     // Column names with their index, in name order, read once for every row's dictionary.
     mutable std::vector<std::pair<QString, int>> m_sortedColumns;
     mutable QVariantMap m_emptyRow;  // those names, every value nothing
-    mutable std::vector<QString> m_lastTexts;
+    struct LastText {
+        std::string bytes;
+        QString text;
+    };
+    mutable std::vector<LastText> m_lastTexts;  // per column
 };

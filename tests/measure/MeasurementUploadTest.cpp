@@ -2,10 +2,12 @@
 // of unsent rows and the failures.
 #include "HouseholdFixture.h"
 
+#include "api/QuenvarClient.h"
 #include "api/ReplyEnvelope.h"
 #include "measure/MeasurementHistoryCache.h"
 #include "measure/MeasurementUpload.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NullMarker.h"
 #include "store/StoreTestSupport.h"
 
 #include <vector>
@@ -111,7 +113,7 @@ TEST_F(MeasurementUploadTest, ResendSendsEveryUnsentRowInOneRequestAndPairsTheRe
     EXPECT_EQ(DBData().findTheLastData("3", 1).value("serverID").toString(), "512");
     EXPECT_EQ(MeasurementHistoryCache::daysOfUser(44).value("2015-05-31").toList().value(0).toStringList().value(0),
               "512");
-    EXPECT_TRUE(DBData().WantToUpdateData().isEmpty());
+    EXPECT_TRUE(DBData().WantToUpdateData().empty());
 }
 
 TEST_F(MeasurementUploadTest, RankOfTheCurrentUser)
@@ -189,7 +191,7 @@ TEST_F(MeasurementUploadTest, FailuresLeaveTheRowsUnsent)
     server->on("POST", uploadPath, replyWith({answer("800", "2015-05-30 07:00:00")}));
     QuenvarUserDefault::SaveCurrentUser(std::nullopt);
     resendAndWait(3);
-    EXPECT_EQ(DBData().WantToUpdateData().size(), 1);
+    EXPECT_EQ(DBData().WantToUpdateData().size(), 1u);
 }
 
 TEST_F(MeasurementUploadTest, NothingUnsentSendsNothing)
@@ -197,4 +199,70 @@ TEST_F(MeasurementUploadTest, NothingUnsentSendsNothing)
     upload->syncMeasurement();
     settle();
     EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(MeasurementUploadTest, ResendOfTypedRowsSendsWhatTheRowsDictionariesSent)
+{
+    // Stored as the columns hold them; nothing stores NULL.
+    const QStringList columns{"userid", "user_serverID", "usertype", "serverID", "date", "weight",
+                              "bodyfat", "score", "birthday", "body_shape", "resistance", "hip"};
+    const std::vector<QVariantList> stored{
+        {"1", "42", "0", "0", "2015-05-01 07:00:00", "60.50", "18.9", "88.0", "1985-02-03", "5", "500", "92"},
+        {"3", "44", "3", "0", "2015-05-02 07:00:00", "7.25", "12.0", "90.0", "2014-10-01", "1", "0", "40"},
+        {"2", "43", "1", "0", "2015-05-03 07:00:00", "", "", "", "", "", "", ""},
+        {"2", QVariant(), QVariant(), "0", "2015-05-04 07:00:00", QVariant(), QVariant(), QVariant(), QVariant(),
+         QVariant(), QVariant(), QVariant()},
+        {"1", "42", "0", "0", "2015-05-05 07:00:00", "075.0", "1e1", "-0", "一九八五年", "标准", " 501", "９２"},
+        {"1", "42", "0", "0", "2015-05-06 07:00:00", "60.50", "18.9", "88.0", "1985-02-03", "偏胖", "500", "92"},
+        {"0", "42", "0", "0", "2015-05-07 07:00:00", "61", "19", "80", "1985-02-03", "5", "500", "92"},
+        {"1", "42", "0", "900", "2015-05-08 07:00:00", "61", "19", "80", "1985-02-03", "5", "500", "92"},
+    };
+    const QString insert = QStringLiteral("INSERT INTO Data(%1) VALUES (%2)")
+                               .arg(columns.join(u','), QStringLiteral("?,").repeated(columns.size() - 1) + u'?');
+    for (const QVariantList& values : stored)
+        ASSERT_TRUE(StoreTestSupport::db().executeUpdate(insert, values));
+    // No answer pairs: every row stays unsent and keeps its upload identifier.
+    server->on("POST", uploadPath, replyWith({}));
+
+    resendAndWait();
+
+    // What the unsent rows were sent as when each was a dictionary of its columns.
+    QVariantList dictionaries;
+    SqliteResultSet rs = StoreTestSupport::db().executeQuery(
+        QStringLiteral("SELECT * FROM Data WHERE serverID = '0' AND userid IS NOT '0' ORDER BY date ASC"));
+    while (rs.next()) {
+        QVariantMap record = rs.resultDictionary();
+        record.insert("category_type", record.value("usertype").toString() == "3" ? "1" : "0");
+        dictionaries.append(record);
+    }
+    bool answered = false;
+    QuenvarClient::sharedClient()->Upload_MeasurementData(
+        dictionaries, [&](const QVariant&, const std::optional<ClientError>&) { answered = true; });
+    ASSERT_TRUE(waitFor([&] { return answered; }));
+
+    ASSERT_EQ(server->requests().size(), 2);
+    const RecordedRequest typed = server->requests().at(0);
+    const RecordedRequest old = server->requests().at(1);
+    EXPECT_EQ(typed.body, old.body);
+    const QVariantList entries = sentEntries(typed);
+    ASSERT_EQ(entries.size(), 6);
+    struct Case {
+        int index;
+        const char* key;
+        QVariant value;  // as the server reads it from the JSON; nothing for null
+    };
+    const std::vector<Case> cases{
+        {0, "weight", "60.50"},    {0, "resistance", "500"},    {1, "category_type", "1"},
+        {2, "weight", ""},         {2, "category_type", "0"},   {3, "weight", QVariant()},
+        {3, "user_id", QVariant()},           {4, "weight", "075.0"},
+        {4, "bodyfat", "1e1"},     {4, "score", "-0"},          {4, "birthday", "一九八五年"},
+        {4, "hip", "９２"},        {4, "body_shape", "标准"},   {4, "resistance", " 501"},
+    };
+    for (const Case& c : cases) {
+        const QVariant sent = entries.at(c.index).toMap().value(c.key);
+        if (!c.value.isValid())
+            EXPECT_TRUE(NullMarker::is(sent)) << c.index << " " << c.key;
+        else
+            EXPECT_EQ(sent, c.value) << c.index << " " << c.key;
+    }
 }

@@ -77,7 +77,7 @@ TEST_F(MeasuringScreenIntakeTest, AppearanceFetchesTheNewestResendsAndChecksTheC
     // The week series now reaches today; the check asks nothing more.
     intake->viewWillAppear();
     ASSERT_TRUE(server->waitForRequests(2));
-    ASSERT_TRUE(waitFor([] { return DBData().WantToUpdateData().isEmpty(); })) << "the resend's reply applied";
+    ASSERT_TRUE(waitFor([] { return DBData().WantToUpdateData().empty(); })) << "the resend's reply applied";
     settle();
     EXPECT_EQ(paths(server->requests()),
               (QStringList{"GET /api/v5/measurements.json last", "POST /api/v5/measurements/synchronize.json"}));

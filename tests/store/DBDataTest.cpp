@@ -190,11 +190,11 @@ TEST_F(DBDataTest, UploadListAndServerIdWriteBack)
     save(uploaded, "1");
 
     DBData data;
-    const QVariantList pending = data.WantToUpdateData();
-    ASSERT_EQ(pending.size(), 2);
-    EXPECT_EQ(pending[0].toMap().value("date"), QVariant("2015-06-01 08:00:00"));
-    EXPECT_EQ(pending[0].toMap().value("id"), QVariant(qint64(2)));
-    EXPECT_EQ(pending[1].toMap().value("date"), QVariant("2015-06-03 08:00:00"));
+    const MeasurementRows pending = data.WantToUpdateData();
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[0].date, "2015-06-01 08:00:00");
+    EXPECT_EQ(pending[0].id, 2);
+    EXPECT_EQ(pending[1].date, "2015-06-03 08:00:00");
 
     EXPECT_EQ(data.DoUpdateData({}), 0);
     const qint64 last = data.DoUpdateData({QVariantMap{{"id", "2"}, {"serverID", "501"}, {"date", "2015-06-01 08:00:05"}},
@@ -203,7 +203,7 @@ TEST_F(DBDataTest, UploadListAndServerIdWriteBack)
     EXPECT_EQ(column("Data", "serverID"), (QStringList{"0", "501", "77"}));
     EXPECT_EQ(column("Data", "date").at(1), "2015-06-01 08:00:05");
     // A server id that is not a number leaves the row waiting for upload.
-    ASSERT_EQ(data.WantToUpdateData().size(), 1);
+    ASSERT_EQ(data.WantToUpdateData().size(), 1u);
     EXPECT_EQ(data.DoUpdateData({QVariantMap{{"id", "1"}, {"serverID", "502"}, {"date", "x"}}}), 502);
 }
 

@@ -212,10 +212,10 @@ TEST_F(SignOutWipeTest, MeasurementsNeverUploadedWaitForTheirPerson)
     // Kept, but nobody's until their person is back: another account uploads none of them.
     EXPECT_EQ(rowCount("Data"), 2);
     EXPECT_EQ(column("Data", "userid"), (QStringList{"0", "0"}));
-    EXPECT_TRUE(DBData().WantToUpdateData().isEmpty());
+    EXPECT_TRUE(DBData().WantToUpdateData().empty());
     DBUser().saveUserInfo({{"account_name", "stranger"}, {"serverID", "300"}}, 0);
     EXPECT_TRUE(DBData().findTheLastData("1", 1).isEmpty());
-    EXPECT_TRUE(DBData().WantToUpdateData().isEmpty());
+    EXPECT_TRUE(DBData().WantToUpdateData().empty());
 
     // The same account signs in again: the family member comes back with a new local id.
     QuenvarUserDefault::ClearAll();
@@ -223,7 +223,7 @@ TEST_F(SignOutWipeTest, MeasurementsNeverUploadedWaitForTheirPerson)
     DBUser().saveUserInfo({{"nick_name", "kid"}, {"serverID", "200"}}, 1);
     EXPECT_EQ(DBData().findTheLastData("1", 1).value("date"), QVariant("2015-06-01 08:00:00"));
     EXPECT_EQ(DBData().findTheLastData("2", 1).value("date"), QVariant("2015-06-03 08:00:00"));
-    EXPECT_EQ(DBData().WantToUpdateData().size(), 2);
+    EXPECT_EQ(DBData().WantToUpdateData().size(), 2u);
 }
 
 } // namespace
