@@ -252,9 +252,11 @@ void FillInUserInfoForQQLoginViewController::addChooseRows()
         QPalette colors = field->palette();
         colors.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
         field->setPalette(colors);
-        // The pickers close the keyboard before they open.
+        // The pickers close the keyboard before they open. Called on a captured pointer, not on the
+        // member: GCC 12's vptr sanitizer evaluates `(m_pickers->*open)` wrongly and stops that build.
+        ProfileValuePickers* pickers = m_pickers;
         Button* entry = CommonHelp::createButtonWithFrameAndImageName(QRectF(0, 0, 274, 44), QString(),
-                                                                      [this, open] { (m_pickers->*open)(); }, this, box);
+                                                                      [pickers, open] { (pickers->*open)(); }, this, box);
         entry->setObjectName(QStringLiteral("%1Entry").arg(QLatin1String(name)));
         top += 44 + 20;
         return field;
