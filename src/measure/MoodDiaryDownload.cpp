@@ -5,7 +5,9 @@
 #include "diary/MoodDiaryManager.h"
 #include "platform/foundation/UserDefaults.h"
 
-#include <QCoreApplication>
+#include "platform/foundation/MainQueue.h"
+
+#include <QMutex>
 #include <QThreadPool>
 
 namespace {
@@ -21,6 +23,33 @@ void setFlag(const QString& key, bool value)
 {
     UserDefaults::standard().setBool(value, key);
     UserDefaults::standard().synchronize();
+}
+
+// Saves that ended on the worker and whose flags the main thread has not written yet (user id,
+// saved or not). The quit writes them too, so no flag says "saving" for ever.
+struct EndedSaves {
+    QMutex mutex;
+    QList<QPair<QString, bool>> list;
+};
+
+EndedSaves& endedSaves()
+{
+    static auto* saves = new EndedSaves;
+    return *saves;
+}
+
+void writeEndedSaves()
+{
+    QList<QPair<QString, bool>> ended;
+    {
+        QMutexLocker lock(&endedSaves().mutex);
+        ended.swap(endedSaves().list);
+    }
+    for (const auto& [uid, saved] : ended) {
+        if (saved)
+            setFlag(MoodDiaryDownload::hasSavedKey(uid), true);
+        setFlag(MoodDiaryDownload::savingKey(uid), false);
+    }
 }
 } // namespace
 
@@ -55,11 +84,11 @@ void MoodDiaryDownload::start(const QString& uid, std::function<void()> sessionK
             setFlag(savingKey(uid), true);
             saveWorker()->start([uid, diaries] {
                 const bool saved = MoodDiaryManager(uid).saveAllMoodDiaries(diaries);
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [uid, saved] {
-                    if (saved)
-                        setFlag(hasSavedKey(uid), true);
-                    setFlag(savingKey(uid), false);
-                }, Qt::QueuedConnection);
+                {
+                    QMutexLocker lock(&endedSaves().mutex);
+                    endedSaves().list.append({uid, saved});
+                }
+                MainQueue::post(writeEndedSaves);
             });
         });
 }
@@ -67,4 +96,5 @@ void MoodDiaryDownload::start(const QString& uid, std::function<void()> sessionK
 void MoodDiaryDownload::finishSaving()
 {
     saveWorker()->waitForDone();
+    writeEndedSaves();
 }

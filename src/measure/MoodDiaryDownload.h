@@ -21,6 +21,7 @@ public:
     // Only when the server is reachable. The diaries are written on a worker thread; the flags
     // are written on the main thread and synchronised at once.
     static void start(const QString& uid, std::function<void()> sessionKicked);
-    // For the quit: returns once no save runs on its worker.
+    // For the quit: returns once no save runs on its worker and the flags of every ended save
+    // are written.
     static void finishSaving();
 };

@@ -107,3 +107,21 @@ TEST_F(MoodDiaryDownloadTest, TakenOverSessionSignsOutAndOfflineAsksNothing)
     EXPECT_EQ(server->requests().size(), 1);
     EXPECT_TRUE(MoodDiaryDownload::needed("42"));
 }
+
+// A quit while the diaries are being written waits for the write and records its outcome, with
+// no run loop left to do it later: otherwise the "saving" flag stays set and the diaries are
+// never asked for again.
+TEST_F(MoodDiaryDownloadTest, AQuitDuringTheSaveStillRecordsItsOutcome)
+{
+    QVariantList many;
+    for (int i = 0; i < 400; ++i)
+        many.append(entry(QDateTime(QDate(2015, 5, 1), QTime(8, 0)).addSecs(3600 * i).toString("yyyy-MM-dd HH:mm:ss"), i + 1));
+    server->on("PUT", listPath, ScriptedReply::envelope(20000, QVariantMap{{"diaries", many}}));
+    MoodDiaryDownload::start("42", {});
+    ASSERT_TRUE(waitFor([] { return UserDefaults::standard().boolForKey(MoodDiaryDownload::savingKey("42")); }));
+
+    MoodDiaryDownload::finishSaving();  // from here on no event is handled, as after the run loop ended
+    EXPECT_FALSE(UserDefaults::standard().boolForKey(MoodDiaryDownload::savingKey("42")));
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(MoodDiaryDownload::hasSavedKey("42")));
+    EXPECT_FALSE(MoodDiaryManager("42").getHasUploadedDiaries().isEmpty());
+}
