@@ -30,17 +30,33 @@ set(QUENVAR_PCH_SCREENS ${QUENVAR_PCH_CORE} <QColor> <QImage> <QLabel> <QMouseEv
     <QWidget>)
 set(QUENVAR_PCH_TESTS ${QUENVAR_PCH_SCREENS} <QSignalSpy> <QTest> <gtest/gtest.h>)
 
+# moc given only the project's include folders (see the script).
+get_target_property(QUENVAR_MOC Qt6::moc IMPORTED_LOCATION)
+set(QUENVAR_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(QUENVAR_BINARY_DIR ${CMAKE_BINARY_DIR})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/QuenvarMoc.sh.in ${CMAKE_BINARY_DIR}/quenvar-moc @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE)
+
 # quenvar_speed_up(<target> CORE|SCREENS|TESTS): unity batches and the kind's precompiled header.
 function(quenvar_speed_up target kind)
+  set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${CMAKE_BINARY_DIR}/quenvar-moc)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON
                         UNITY_BUILD_BATCH_SIZE ${QUENVAR_UNITY_BATCH_SIZE})
   # Inside a batch every file counts as included, so a test fixture in an anonymous namespace
   # would be reported as if a header had declared it.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   if(kind STREQUAL "TESTS")
     # After the build type's own level on the command line, so it wins; the shared precompiled
     # header is built by a test target too, with the same level.
     target_compile_options(${target} PRIVATE ${QUENVAR_TESTS_OPTIMIZATION})
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    # A program's moc output is empty or nearly so (its classes live in libraries); loading the
+    # precompiled header for it took longer than compiling it without.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   get_property(owner GLOBAL PROPERTY QUENVAR_PCH_OWNER_${kind})
   if(owner)

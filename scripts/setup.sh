@@ -16,7 +16,7 @@ else
 fi
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache curl lld
+  build-essential clang libclang-rt-dev cmake ninja-build pkg-config ccache curl lld
   qt6-base-dev qt6-base-dev-tools qt6-connectivity-dev qt6-positioning-dev qt6-multimedia-dev
   qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev qt6-l10n-tools qt6-qpa-plugins
   libsqlite3-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev
@@ -36,5 +36,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 JOBS="${QUENVAR_JOBS:-$(nproc)}"
+# A new build folder compiles with Clang, which builds this project in about half of GCC's time;
+# an existing one keeps the compiler it was made with. GCC builds it too (CC=gcc CXX=g++).
+if [ ! -f "$BUILD_DIR/CMakeCache.txt" ] && [ -z "${CXX:-}" ] && command -v clang++ >/dev/null; then
+  export CC=clang CXX=clang++
+fi
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENVAR_SANITIZE="$SANITIZE_FLAG" >/dev/null
 cmake --build "$BUILD_DIR" --parallel "$JOBS"

@@ -1,0 +1,38 @@
+# Run by cmake -P after a test program links: writes the ctest entries of its suites to OUTPUT.
+# Arguments: PROGRAM, OUTPUT, WORKING_DIRECTORY, TIMEOUT_BASE, TIMEOUT_PER_CASE. The entries take
+# their environment from quenvar_test_environment, set by the file that includes them.
+
+execute_process(COMMAND ${PROGRAM} --gtest_list_tests
+                OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result
+                TIMEOUT 60)
+if(NOT result EQUAL 0)
+  file(REMOVE ${OUTPUT})
+  message(FATAL_ERROR "Listing the tests of ${PROGRAM} failed (${result}):\n${listing}\n${errors}")
+endif()
+
+# The listing is "Suite." on a line of its own, then one indented line per case; either may end
+# in a comment with a printed parameter, which could hold anything and is dropped first.
+string(REGEX REPLACE "  # [^\n]*" "" listing "${listing}")
+string(REPLACE ";" "," listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(suites "")
+set(suite "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([^ ]+)\\.$")
+    set(suite ${CMAKE_MATCH_1})
+    list(APPEND suites ${suite})
+    set(cases_${suite} 0)
+  elseif(suite AND line MATCHES "^  [^ ]")
+    math(EXPR cases_${suite} "${cases_${suite}} + 1")
+  endif()
+endforeach()
+
+set(content "")
+foreach(suite IN LISTS suites)
+  math(EXPR timeout "${TIMEOUT_BASE} + ${TIMEOUT_PER_CASE} * ${cases_${suite}}")
+  string(APPEND content
+         "add_test([==[${suite}.*]==] \"${PROGRAM}\" [==[--gtest_filter=${suite}.*]==])\n"
+         "set_tests_properties([==[${suite}.*]==] PROPERTIES TIMEOUT ${timeout}\n"
+         "    WORKING_DIRECTORY \"${WORKING_DIRECTORY}\" ENVIRONMENT \"\${quenvar_test_environment}\")\n")
+endforeach()
+file(WRITE ${OUTPUT} "${content}")

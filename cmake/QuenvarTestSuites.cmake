@@ -1,0 +1,35 @@
+# One ctest entry per Google Test suite instead of per case: a test program starts a
+# QApplication, so a process per case would spend more time starting than testing. The entry of
+# suite S is named "S.*" and runs `--gtest_filter=S.*`, so `ctest -R '^(S)\.'` still picks it;
+# a failing case is named in the entry's output ("[  FAILED  ] S.Case"). The cases of a suite
+# share a process, so a test must leave nothing behind that the next one could see.
+#
+# The suites are read from the program after each link (--gtest_list_tests), so adding a test
+# needs no build edit.
+
+set(QUENVAR_LIST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/QuenvarListSuites.cmake)
+
+# quenvar_add_test_suites(<test program target> ENVIRONMENT <VAR=value;...>
+#                         TIMEOUT_BASE <s> TIMEOUT_PER_CASE <s>)
+function(quenvar_add_test_suites target)
+  cmake_parse_arguments(S "" "TIMEOUT_BASE;TIMEOUT_PER_CASE" "ENVIRONMENT" ${ARGN})
+  set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D OUTPUT=${suites_file}
+              -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
+              -D TIMEOUT_BASE=${S_TIMEOUT_BASE} -D TIMEOUT_PER_CASE=${S_TIMEOUT_PER_CASE}
+              -P ${QUENVAR_LIST_SUITES_SCRIPT}
+      BYPRODUCTS ${suites_file}
+      VERBATIM)
+  # Until the program is built its suites are unknown; ctest then shows one failing entry
+  # instead of silently running nothing.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  file(WRITE ${include_file}
+       "set(quenvar_test_environment [==[${S_ENVIRONMENT}]==])\n"
+       "if(EXISTS \"${suites_file}\")\n"
+       "  include(\"${suites_file}\")\n"
+       "else()\n"
+       "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
