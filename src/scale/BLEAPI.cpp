@@ -40,10 +40,22 @@ BLEAPI::BLEAPI(const ScaleLinkServices& services, QObject* parent)
 
 BLEAPI::~BLEAPI() = default;
 
+namespace {
+// Left to the end of the process: the link may still be in use while the application ends.
+BLEAPI* sharedBLEAPI = nullptr;
+} // namespace
+
 BLEAPI* BLEAPI::defaultBLEAPI()
 {
-    static BLEAPI* shared = new BLEAPI(ScaleLinkServices::installed());
-    return shared;
+    if (!sharedBLEAPI)
+        sharedBLEAPI = new BLEAPI(ScaleLinkServices::installed());
+    return sharedBLEAPI;
+}
+
+void BLEAPI::resetDefaultBLEAPI()
+{
+    delete sharedBLEAPI;
+    sharedBLEAPI = nullptr;
 }
 
 int BLEAPI::requestFromServerCount() const

@@ -40,6 +40,9 @@ public:
     ~BLEAPI() override;
 
     static BLEAPI* defaultBLEAPI();
+    // Ends the shared link with its central; the next defaultBLEAPI() makes a new one over the
+    // services installed then. Tests start each case from a new link this way.
+    static void resetDefaultBLEAPI();
 
     // Listeners.
     BLEAPIDelegate* bleapiDelegate() const { return m_bleapiDelegate.get(); }

@@ -69,7 +69,7 @@ TEST_F(MoodDiaryDownloadTest, EntriesNotUploadedYetAreMergedNewestFirst)
 {
     const MoodDiaryManager diaries("42");
     PropertyListFolder(diaries.createUserMoodDiaryDirectory())
-        .save("unUploadedFilePath", QVariant(QVariantList{QVariantList{entry("2015-05-02 10:00:00", 0)}}));
+        .save("unUploadedFilePath", QVariant(QVariantList{QVariant(QVariantList{entry("2015-05-02 10:00:00", 0)})}));
     ASSERT_TRUE(diaries.saveAllMoodDiaries({entry("2015-05-03 08:00:00", 6), entry("2015-05-01 09:00:00", 5)}));
     EXPECT_EQ(createdAt(diaries.getHasUploadedDiaries()), (QStringList{"05-03 08:00", "05-01 09:00"}));
     EXPECT_EQ(createdAt(diaries.getCurrentAllDiaries()), (QStringList{"05-03 08:00", "05-02 10:00", "05-01 09:00"}));

@@ -104,7 +104,7 @@ TEST(ShortcutRulesTest, DiaryDayTakesWholeCaloriesAndEightLists)
     const QVariantMap day = ShortcutRules::dietAndSportsDay({{"basic_calorie", "1450.7"}, {"total_intake_calorie", 300},
                                                              {"weight", "60.26"}, {"current_date", "2015-06-01"},
                                                              {"food_sport_record_id", "88"},
-                                                             {"foods", QVariantList{breakfast}}});
+                                                             {"foods", QVariantList{QVariant(breakfast)}}});
     EXPECT_EQ(day.value("basic_calorie"), "1450");
     EXPECT_EQ(day.value("total_intake_calorie"), "300");
     EXPECT_EQ(day.value("total_consume_calorie"), "0");

@@ -214,7 +214,7 @@ TEST_F(MyPageTest, AReplyWithoutItsGroupsChangesNoTable)
     addMember("55", "妈妈", 1);
     addFriend("3", "amy");
     QuenvarUserDefault::SaveBUser(QVariantList{QVariantMap{{"serverID", "55"}}});
-    answer("GET", kMyRelationPath, QVariantMap{{"group_names", QVariantList{QVariantList{}}}});
+    answer("GET", kMyRelationPath, QVariantMap{{"group_names", QVariantList{QVariant(QVariantList())}}});
     openPage();
     ASSERT_TRUE(server->waitForRequests(1));
     ASSERT_TRUE(waitUntil([&] { return !page->isDownloading(); }));

@@ -14,6 +14,8 @@
 #include "platform/sdk/UsageAnalytics.h"
 #include "platform/sdk/WeChatClient.h"
 #include "platform/sdk/WeiboClient.h"
+#include "scale/BLEAPI.h"
+#include "scale/ScaleLinkServices.h"
 #include "store/ChartPeriodRebuild.h"
 
 #include <QApplication>
@@ -92,6 +94,10 @@ void PerTestReset::OnTestEnd(const ::testing::TestInfo&)
     // A chart rebuild the test started may still run on its worker: it would write into the
     // removed home and hand its series to the next test, or outlive the application.
     ChartPeriodRebuild::discardPending();
+    // The scale link keeps its central, scales and state; the next test gets a new one over the
+    // app's own services, as a new process would.
+    BLEAPI::resetDefaultBLEAPI();
+    ScaleLinkServices::installed() = ScaleLinkServices();
     Clock::reset();
     m_home.reset();
     currentHome().clear();
