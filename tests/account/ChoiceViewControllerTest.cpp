@@ -19,6 +19,7 @@
 #include "ui/Localizable.h"
 #include "ui/LoadAnimationView.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 
 namespace {
@@ -345,6 +346,11 @@ TEST_F(ChoiceViewControllerTest, LayoutFollowsTheScreenHeight)
         EXPECT_EQ(TestUi::find(screen, "registerBtn")->geometry(), QRect(161, s.bottomRowTop, 160, 30));
         EXPECT_TRUE(screen->passwordTextField()->isSecureTextEntry());
         TestUi::saveScreenshot(window.get(), QStringLiteral("sign_in_%1").arg(s.height));
+
+        TestUi::tap(screen->userNameTextField());
+        TestUi::type(screen->userNameTextField(), QStringLiteral("13800138000"));
+        EXPECT_TRUE(TestUi::isTappable(screen->userNameTextField()->clearButton()));
+        TestUi::saveScreenshot(window.get(), QStringLiteral("sign_in_typing_%1").arg(s.height));
     }
     ScreenProfile::setHeight(568);
 }

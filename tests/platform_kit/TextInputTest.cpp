@@ -6,8 +6,10 @@
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -142,6 +144,107 @@ TEST(TextFieldTest, NumberPadFieldTakesDigitsOnlyAndReportsComposingText)
     EXPECT_EQ(field->markedText(), QString());
     EXPECT_EQ(field->text(), "1234体");
     EXPECT_EQ(marked.count(), 2);
+}
+
+// A sign-in form: an account field and a password field, shown and active.
+struct SignInForm {
+    QWidget page;
+    TextField* account = new TextField(&page);
+    TextField* password = new TextField(&page);
+
+    SignInForm()
+    {
+        page.resize(320, 160);
+        account->setGeometry(20, 20, 280, 40);
+        password->setGeometry(20, 80, 280, 40);
+        password->setSecureTextEntry(true);
+        page.show();
+        page.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&page));
+    }
+};
+
+TEST(TextFieldTest, ClearButtonShowsWhileEditingTextAndATapEmptiesTheField)
+{
+    SignInForm form;
+    TextField* field = form.account;
+    QAbstractButton* clear = field->clearButton();
+    EXPECT_FALSE(TestUi::isTappable(clear)) << "nothing to clear yet";
+
+    TestUi::tap(field);
+    EXPECT_FALSE(TestUi::isTappable(clear)) << "editing, but empty";
+    TestUi::type(field, QStringLiteral("13800138000"));
+    ASSERT_TRUE(TestUi::isTappable(clear));
+
+    TestUi::tap(form.password);
+    EXPECT_FALSE(TestUi::isTappable(clear)) << "only the field being edited offers it";
+    EXPECT_EQ(field->text(), "13800138000");
+    TestUi::tap(field);
+    ASSERT_TRUE(TestUi::isTappable(clear));
+
+    QSignalSpy edited(field, &QLineEdit::textEdited);
+    QSignalSpy ended(field, &TextField::endedEditing);
+    TestUi::tap(clear);
+    EXPECT_EQ(TestUi::text(field), QString());
+    ASSERT_EQ(edited.count(), 1) << "a tap is a user's change, reported as typing is";
+    EXPECT_EQ(edited.first().first().toString(), QString());
+    EXPECT_TRUE(field->hasFocus()) << "the keyboard stays up to type again";
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_FALSE(TestUi::isTappable(clear));
+
+    TestUi::type(field, QStringLiteral("1"));
+    EXPECT_TRUE(TestUi::isTappable(clear));
+    field->setText(QString());
+    EXPECT_FALSE(TestUi::isTappable(clear)) << "text emptied in code takes the button away too";
+    EXPECT_EQ(edited.count(), 2) << "the typed 1 only";
+}
+
+TEST(TextFieldTest, ClearButtonOnPasswordFieldsAndOnlyWhereEnabled)
+{
+    struct Case {
+        const char* what;
+        bool secure;
+        bool enabled;
+    };
+    const Case cases[]{
+        {"a password field", true, true},
+        {"a field without the button", false, false},
+        {"a password field without the button", true, false},
+    };
+    for (const Case& c : cases) {
+        SignInForm form;
+        TextField* field = c.secure ? form.password : form.account;
+        field->setClearButtonEnabled(c.enabled);
+        TestUi::tap(field);
+        TestUi::type(field, QStringLiteral("secret"));
+        EXPECT_EQ(TestUi::isTappable(field->clearButton()), c.enabled) << c.what;
+        if (c.enabled) {
+            TestUi::tap(field->clearButton());
+            EXPECT_EQ(field->text(), QString()) << c.what;
+        }
+        field->setClearButtonEnabled(!c.enabled);
+        EXPECT_EQ(TestUi::isTappable(field->clearButton()), !c.enabled && !field->text().isEmpty()) << c.what;
+    }
+}
+
+// The style's own clear icon is a file that Qt decodes by asking every image-format plugin,
+// which cost a noticeable part of start-up on the sign-in screen.
+TEST(TextFieldTest, ShowingTheClearButtonLoadsNoImageFormatPlugin)
+{
+    const auto pluginsLoaded = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        if (!maps.open(QIODevice::ReadOnly))
+            return false;
+        return maps.readAll().contains("/imageformats/");
+    };
+    if (pluginsLoaded())
+        GTEST_SKIP() << "an earlier test in this process loaded them";
+    SignInForm form;
+    TestUi::tap(form.account);
+    TestUi::type(form.account, QStringLiteral("alice"));
+    ASSERT_TRUE(TestUi::isTappable(form.account->clearButton()));
+    form.page.grab();
+    EXPECT_FALSE(pluginsLoaded());
 }
 
 TEST(SearchBarTest, SearchesOnReturnAndCancelClearsAndLeaves)

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QLineEdit>
 
+class QAbstractButton;
+
 // A borderless text field: clear background, a clear button while editing, a coloured
 // placeholder. A number-pad field takes digits only. It can drop its placeholder while it is being edited and give
 // it back when it is left empty. beganEditing/endedEditing follow the keyboard focus;
@@ -28,6 +30,12 @@ public:
     void setSecureTextEntry(bool secure);
     bool isSecureTextEntry() const { return echoMode() == QLineEdit::Password; }
     void setCursorColor(const QColor& color);
+    // The clear button shows while the field has the focus and holds text; a tap on it empties
+    // the field and reports the change through textEdited, as typing would. It hides
+    // QLineEdit's own, whose style icon loads every image-format plugin on the first field.
+    void setClearButtonEnabled(bool enabled);
+    bool isClearButtonEnabled() const { return m_clearButtonEnabled; }
+    QAbstractButton* clearButton() const { return m_clearButton; }
 
 signals:
     void beganEditing();
@@ -38,10 +46,16 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void clearByTap();
+    void updateClearButton();
+
     QString m_placeholder;
     bool m_hidesPlaceholder = false;
     KeyboardType m_keyboardType = KeyboardType::Default;
     QString m_markedText;
+    QAbstractButton* m_clearButton = nullptr;
+    bool m_clearButtonEnabled = false;
 };
