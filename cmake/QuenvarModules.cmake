@@ -39,3 +39,19 @@ function(quenvar_collect_modules)
   target_link_libraries(quenvar_all INTERFACE "$<LINK_GROUP:RESCAN,${joined}>" ${QUENVAR_ALL_QT}
                         PkgConfig::PLIST SQLite::SQLite3)
 endfunction()
+
+# quenvar_loadable_module(<name> <folder under src> LIBS ... [NEEDED_BY target...]): a module the
+# app loads when first used (see LoadableModule), built into build/modules. It links only the
+# libraries it names, never the app's own, and each target that loads it depends on it.
+function(quenvar_loadable_module name folder)
+  cmake_parse_arguments(M "" "" "LIBS;NEEDED_BY" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp"
+       "${CMAKE_SOURCE_DIR}/src/${folder}/*.h")
+  add_library(${name} MODULE ${sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${M_LIBS})
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules)
+  foreach(target ${M_NEEDED_BY})
+    add_dependencies(${target} ${name})
+  endforeach()
+endfunction()

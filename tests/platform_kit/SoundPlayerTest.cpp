@@ -1,4 +1,6 @@
+#include "platform/foundation/LoadableModule.h"
 #include "platform/kit/QtSoundPlayer.h"
+#include "platform/kit/SoundOutput.h"
 #include "platform/kit/SoundPlayer.h"
 #include "platform/kit/WavFileInfo.h"
 
@@ -105,6 +107,58 @@ TEST(QtSoundPlayerTest, AMissingOrBrokenFileStillCompletes)
             << (device ? "with" : "without") << " a device";
         EXPECT_EQ(player.playingCount(), 0);
     }
+}
+
+bool mapped(const char* library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+// Qt Multimedia and the sound server's libraries cost start-up time; they come with the module at
+// the first sound, and the sound still plays (or completes silently where there is no device).
+TEST(QtSoundPlayerTest, TheSoundModuleLoadsAtTheFirstSound)
+{
+    if (mapped("libQt6Multimedia"))
+        GTEST_SKIP() << "an earlier test in this process played a sound";
+    QtSoundPlayer player;
+    const QString path = writeFile(QStringLiteral("tick.wav"), wav(8000, 1, 100));
+    EXPECT_FALSE(mapped("quenvar_sound.so"));
+    EXPECT_FALSE(mapped("libQt6Multimedia"));
+
+    int completions = 0;
+    player.play(path, [&] { ++completions; });
+    EXPECT_TRUE(mapped("quenvar_sound.so"));
+    EXPECT_TRUE(mapped("libQt6Multimedia"));
+    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return completions == 1; }, 8000));
+    EXPECT_EQ(player.playingCount(), 0);
+}
+
+TEST(LoadableModuleTest, SaysWhyAModuleCannotBeLoaded)
+{
+    const QString folder = TestEnvironment::homePath();
+    writeFile(QStringLiteral("broken.so"), QByteArray("not a shared library"));
+    struct Case {
+        const char* what;
+        QString fileName;
+        QStringList folders;
+        QString expectedError;
+    };
+    const QList<Case> cases{
+        {"missing", QStringLiteral("absent.so"), {folder, folder + QStringLiteral("/modules")},
+         QStringLiteral("absent.so is not in %1 or %1/modules").arg(folder)},
+        {"not a module", QStringLiteral("broken.so"), {folder},
+         QStringLiteral("%1/broken.so cannot be loaded: ").arg(folder)},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_EQ(LoadableModule::load(c.fileName, c.folders, &error), nullptr) << c.what;
+        EXPECT_TRUE(error.startsWith(c.expectedError)) << c.what << ": " << error.toStdString();
+    }
+
+    QString error;
+    EXPECT_NE(LoadableModule::loadAs<SoundOutput>(QStringLiteral("quenvar_sound.so"), &error), nullptr)
+        << "found beside the test program: " << error.toStdString();
 }
 
 class RecordingSoundPlayer : public SoundPlayer

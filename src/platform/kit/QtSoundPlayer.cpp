@@ -1,14 +1,11 @@
 #include "platform/kit/QtSoundPlayer.h"
 
+#include "platform/foundation/LoadableModule.h"
+#include "platform/kit/SoundOutput.h"
 #include "platform/kit/WavFileInfo.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <memory>
-#include <QPointer>
-#include <QSoundEffect>
+#include <QTextStream>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 SoundPlayer*& injected()
@@ -35,7 +32,19 @@ QtSoundPlayer::QtSoundPlayer(std::function<bool()> hasAudioOutput, QObject* pare
     : QObject(parent), m_hasAudioOutput(std::move(hasAudioOutput))
 {
     if (!m_hasAudioOutput)
-        m_hasAudioOutput = [] { return !QMediaDevices::audioOutputs().isEmpty(); };
+        m_hasAudioOutput = [] { return output() && output()->hasAudioOutput(); };
+}
+
+SoundOutput* QtSoundPlayer::output()
+{
+    static SoundOutput* const loaded = [] {
+        QString error;
+        auto* output = LoadableModule::loadAs<SoundOutput>(QStringLiteral("quenvar_sound.so"), &error);
+        if (!output)
+            QTextStream(stderr) << "quenvar: no sound: " << error << "\n";
+        return output;
+    }();
+    return loaded;
 }
 
 void QtSoundPlayer::finishOne(const Completion& completion)
@@ -56,39 +65,17 @@ void QtSoundPlayer::completeSilently(const QString& wavPath, Completion completi
 void QtSoundPlayer::play(const QString& wavPath, Completion completion)
 {
     ++m_playing;
-    if (!m_hasAudioOutput()) {
+    SoundOutput* out = m_hasAudioOutput() ? output() : nullptr;
+    if (!out) {
         completeSilently(wavPath, std::move(completion));
         return;
     }
-    auto* effect = new QSoundEffect(this);
-    auto done = std::make_shared<bool>(false);
-    auto finish = [this, effect, done, completion, wavPath](bool heard) {
-        if (*done)
-            return;
-        *done = true;
-        effect->deleteLater();
+    const WavFileInfo info = WavFileInfo::fromFile(wavPath);
+    const int patience = int(qMin<qint64>(info.valid ? info.durationMilliseconds : 0, 60 * 1000)) + 5000;
+    out->play(wavPath, patience, this, [this, completion, wavPath](bool heard) {
         if (heard)
             finishOne(completion);
         else
             completeSilently(wavPath, completion);
-    };
-    connect(effect, &QSoundEffect::statusChanged, this, [effect, finish, done] {
-        if (*done)
-            return;
-        if (effect->status() == QSoundEffect::Error)
-            finish(false);
-        else if (effect->status() == QSoundEffect::Ready && !effect->isPlaying())
-            effect->play();
     });
-    connect(effect, &QSoundEffect::playingChanged, this, [effect, finish] {
-        if (!effect->isPlaying() && effect->status() == QSoundEffect::Ready)
-            finish(true);
-    });
-    effect->setSource(QUrl::fromLocalFile(wavPath));
-    if (effect->status() == QSoundEffect::Ready)
-        effect->play();
-    // A backend that never answers must not keep the caller waiting for ever.
-    const WavFileInfo info = WavFileInfo::fromFile(wavPath);
-    const int patience = int(qMin<qint64>(info.valid ? info.durationMilliseconds : 0, 60 * 1000)) + 5000;
-    QTimer::singleShot(patience, effect, [finish] { finish(true); });
 }

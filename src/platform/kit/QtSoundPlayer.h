@@ -6,14 +6,18 @@
 
 #include <functional>
 
-// Plays through QSoundEffect. Where the machine has no audio output, or the effect cannot play
-// the file, it stays silent and still completes: after the sound's length when its header can be
-// read, else at once (queued, never inside play()).
+class SoundOutput;
+
+// Plays through the sound module (QSoundEffect), loaded at the first sound. Where the machine has
+// no audio output, the module is missing, or the effect cannot play the file, it stays silent and
+// still completes: after the sound's length when its header can be read, else at once (queued,
+// never inside play()).
 class QtSoundPlayer : public QObject, public SoundPlayer
 {
     Q_OBJECT
 public:
-    // `hasAudioOutput` answers whether a device is there; by default the system is asked.
+    // `hasAudioOutput` answers whether a device is there; by default the sound module asks the
+    // system.
     explicit QtSoundPlayer(std::function<bool()> hasAudioOutput = nullptr, QObject* parent = nullptr);
 
     void play(const QString& wavPath, Completion completion = nullptr) override;
@@ -22,6 +26,10 @@ public:
     int playingCount() const { return m_playing; }
     // How many sounds completed without being heard.
     int silentCompletions() const { return m_silent; }
+
+    // The sound module's output, loaded by the first call; null (said once on stderr) when the
+    // module cannot be loaded.
+    static SoundOutput* output();
 
 private:
     void completeSilently(const QString& wavPath, Completion completion);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// A part of the app built as a module of its own and loaded the first time it is used, so the
+// libraries behind it (sound, ...) stay out of start-up. Modules sit in "modules" beside the
+// program or one folder up (the build tree keeps its programs in sibling folders).
+class LoadableModule
+{
+public:
+    // The module's instance (owned by Qt's plugin loader, alive until the program ends), or null
+    // with the reason in `error`. `fileName` is the module's file without its folder.
+    static QObject* load(const QString& fileName, QString* error = nullptr);
+    static QObject* load(const QString& fileName, const QStringList& folders, QString* error);
+
+    static QStringList searchFolders();
+
+    template <typename Interface>
+    static Interface* loadAs(const QString& fileName, QString* error = nullptr)
+    {
+        QObject* instance = load(fileName, error);
+        auto* typed = qobject_cast<Interface*>(instance);
+        if (instance && !typed && error)
+            *error = QStringLiteral("%1 does not provide %2").arg(fileName, QLatin1String(qobject_interface_iid<Interface*>()));
+        return typed;
+    }
+};
