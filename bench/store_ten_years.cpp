@@ -11,6 +11,7 @@
 #include "store/ChartSeriesMaintenance.h"
 #include "store/DBData.h"
 #include "store/QuenvarDB.h"
+#include "store/QuenvarDBManager.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/StoreSchema.h"
 #include "store/StoreTransaction.h"
@@ -115,6 +116,30 @@ void BM_StoreReadBackTenYears(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kDays);
 }
 BENCHMARK(BM_StoreReadBackTenYears)->Unit(benchmark::kMillisecond);
+
+// The same rows as one dictionary of variants each, as the read gave them before it gave typed
+// rows. For comparison; no goal.
+void BM_StoreReadBackTenYearsAsDictionaries(benchmark::State& state)
+{
+    auto home = freshHome();
+    {
+        const StoreTransaction batch;
+        insertTenYears();
+    }
+    SqliteDatabase& db = *QuenvarDBManager::defaultDBManager()->dataBase();
+    for (auto _ : state) {
+        QVariantList rows;
+        SqliteResultSet rs =
+            db.executeQuery(QStringLiteral("SELECT * FROM Data WHERE serverID = '0' AND userid IS NOT '0' ORDER BY date ASC"));
+        while (rs.next())
+            rows.append(rs.resultDictionary());
+        if (rows.size() != kDays)
+            state.SkipWithError("not every measurement came back");
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetItemsProcessed(state.iterations() * kDays);
+}
+BENCHMARK(BM_StoreReadBackTenYearsAsDictionaries)->Unit(benchmark::kMillisecond);
 
 // ---- The same with the SQLite C API alone ----
 
@@ -265,7 +290,8 @@ int main(int argc, char** argv)
         return 1;
     RatioReport report({{"BM_StoreInsertTenYears", "BM_RawInsertTenYears", 3.0},
                         {"BM_StoreInsertTenYearsOneCommitEach", "BM_RawInsertTenYears", 0},
-                        {"BM_StoreReadBackTenYears", "BM_RawReadBackTenYears", 2.0}});
+                        {"BM_StoreReadBackTenYears", "BM_RawReadBackTenYears", 2.0},
+                        {"BM_StoreReadBackTenYearsAsDictionaries", "BM_RawReadBackTenYears", 0}});
     benchmark::RunSpecifiedBenchmarks(&report);
     report.printRatios();
     benchmark::Shutdown();

@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstring>
 
 SqliteResultSet::SqliteResultSet(sqlite3_stmt* statement) : m_statement(statement) {}
 
@@ -150,10 +149,12 @@ QVariant SqliteResultSet::objectForColumnIndex(int index) const
 
 QString SqliteResultSet::sharedTextForColumnIndex(int index) const
 {
-    if (!hasRow(index))
+    if (!m_statement || !m_onRow || index < 0)
         return QString();
     if (m_lastTexts.empty())
         m_lastTexts.resize(size_t(sqlite3_column_count(m_statement)));
+    if (size_t(index) >= m_lastTexts.size())
+        return QString();
     // A text column gives no text only for NULL; the type is not asked, each call takes the lock.
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
     return text ? repeatedText(index, text, sqlite3_column_bytes(m_statement, index)) : QString();
@@ -170,8 +171,11 @@ QString SqliteResultSet::repeatedTextForColumnIndex(int index) const
 QString SqliteResultSet::repeatedText(int index, const char* text, int bytes) const
 {
     LastText& last = m_lastTexts[size_t(index)];
-    // The same bytes decode to the same text.
-    if (last.text.isNull() || last.bytes.size() != size_t(bytes) || std::memcmp(last.bytes.data(), text, size_t(bytes)) != 0) {
+    // The same bytes decode to the same text. Compared inline: the texts are a few bytes long.
+    bool same = !last.text.isNull() && last.bytes.size() == size_t(bytes);
+    for (int i = 0; same && i < bytes; ++i)
+        same = last.bytes[size_t(i)] == text[i];
+    if (!same) {
         last.bytes.assign(text, size_t(bytes));
         last.text = QString::fromUtf8(text, bytes);
     }

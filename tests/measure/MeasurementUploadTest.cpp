@@ -260,9 +260,10 @@ TEST_F(MeasurementUploadTest, ResendOfTypedRowsSendsWhatTheRowsDictionariesSent)
     };
     for (const Case& c : cases) {
         const QVariant sent = entries.at(c.index).toMap().value(c.key);
-        if (!c.value.isValid())
+        if (!c.value.isValid()) {
             EXPECT_TRUE(NullMarker::is(sent)) << c.index << " " << c.key;
-        else
+        } else {
             EXPECT_EQ(sent, c.value) << c.index << " " << c.key;
+        }
     }
 }
