@@ -243,12 +243,13 @@ void DetectionViewController::viewWillAppear(bool animated)
     getTheLastWeight();
     showNameLabel();
     setheadPortraitImageView();
-    TryToConnectBLE();
     presentBabyExplanationOnce(baby);
     if (m_promptBar)
         m_promptBar->raise();
     checkQQLoginExpiration();
-    // At launch the stored values show first; the requests follow the first painted window.
+    m_inSight = true;
+    // At launch the stored values show first; the scale link and the requests follow the first
+    // painted window.
     ApplicationLifeCycle::afterFirstPaint(this, [this] { startAppearanceRequests(); });
 }
 
@@ -260,6 +261,9 @@ void DetectionViewController::startAppearanceRequests()
     if (MoodDiaryDownload::needed(uid))
         downloadCurrentAllMoodDiaries();
     m_screenIntake->viewWillAppear();
+    // A tab opened before the launch's first paint: the screen is gone again and stays unlinked.
+    if (m_inSight)
+        TryToConnectBLE();
     if (UserDefaults::standard().stringForKey(QStringLiteral("currentDayHasUploadedMeasurementDate")) != CommonHelp::getTodayDateStr())
         IsNeedFlash();
 }
@@ -267,6 +271,7 @@ void DetectionViewController::startAppearanceRequests()
 void DetectionViewController::viewWillDisappear(bool animated)
 {
     QuenvarBaseViewController::viewWillDisappear(animated);
+    m_inSight = false;
     if (m_resultCircle)
         m_resultCircle->stopCounting();
     if (m_prompt)

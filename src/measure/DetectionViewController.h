@@ -9,6 +9,7 @@
 #include "scale/BLEAPIDelegate.h"
 #include "system/ShareViewDelegate.h"
 
+#include <QColor>
 #include <QPointer>
 
 #include <memory>
@@ -162,7 +163,8 @@ private:
     void showRankingLines();
     void showPrompt();
     void tapPromptBar();
-    // What each appearance asks of the server and the push service, and the resend.
+    // What each appearance starts: the scale link, the requests to the server and the push
+    // service, and the resend.
     void startAppearanceRequests();
     void showCurrentDevices();
     void sessionKicked();
@@ -198,6 +200,8 @@ private:
     RingRefresh m_rings;
     RankingText m_ranking;
     bool m_waiting = false;
+    // Between viewWillAppear and viewWillDisappear.
+    bool m_inSight = false;
     bool m_babyWeighing = false;
     QPointer<QWidget> m_chooseSavedDataBackView;
     QPointer<SavedDataChooserPanel> m_chooserPanel;
@@ -208,6 +212,8 @@ private:
     QLabel* m_nameLabels[3] = {};
     QLabel* m_arrows[3] = {};
     ImageView* _isBLEOnImageView = nullptr;
+    // The theme colour the no-network and Bluetooth-off signs were last tinted in.
+    QColor m_signsTint;
     std::unique_ptr<DevicePrompt> m_prompt;
     QPushButton* m_promptBar = nullptr;
     QLabel* m_promptText = nullptr;

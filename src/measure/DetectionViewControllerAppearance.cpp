@@ -76,6 +76,7 @@ void DetectionViewController::addisReachableView()
     _isReachableImageView = signWithCross(QRectF(285, 0.025 * h, 24, 17), QStringLiteral("detection_noWIFI.png"),
                                           QRectF(12, 10, 10, 9), this);
     _isReachableImageView->setObjectName(QStringLiteral("isReachableImageView"));
+    m_signsTint = theme();
     auto* tap = new Button(_isReachableImageView);
     tap->setGeometry(_isReachableImageView->rect());
     tap->show();
@@ -91,6 +92,7 @@ void DetectionViewController::addisBLEView()
     _isBLEOnImageView = signWithCross(QRectF(260, 0.023 * h, 15, 22), QStringLiteral("detection_noBLE.png"),
                                       QRectF(7, 14, 10, 9), this);
     _isBLEOnImageView->setObjectName(QStringLiteral("isBLEOnImageView"));
+    m_signsTint = theme();
     auto* tap = new Button(_isBLEOnImageView);
     tap->setGeometry(_isBLEOnImageView->rect());
     tap->show();
@@ -170,8 +172,12 @@ void DetectionViewController::setNavigationbarItem()
 void DetectionViewController::refreshTheme()
 {
     const QColor colour = theme();
-    tintSign(_isReachableImageView, QStringLiteral("detection_noWIFI.png"));
-    tintSign(_isBLEOnImageView, QStringLiteral("detection_noBLE.png"));
+    // Tinting is slow; the signs are tinted again only when the theme has changed.
+    if (colour != m_signsTint) {
+        tintSign(_isReachableImageView, QStringLiteral("detection_noWIFI.png"));
+        tintSign(_isBLEOnImageView, QStringLiteral("detection_noBLE.png"));
+        m_signsTint = colour;
+    }
     QList<QLabel*> themed{_rankingLabelUp, _rankingLabelDown, _rankingLabelDown2};
     if (m_resultCircle)
         themed << m_resultCircle->leftScoreLabel() << m_resultCircle->rightScoreLabel();

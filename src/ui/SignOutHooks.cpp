@@ -39,8 +39,13 @@ void SignOutHooks::clearCurrentUser()
 
 void SignOutHooks::releaseScaleLink()
 {
-    if (hooks().releaseScale)
+    if (hooks().releaseScale) {
         hooks().releaseScale();
-    else
-        BLEAPI::defaultBLEAPI()->disconnectBLE();
+        return;
+    }
+    // A link that never started Bluetooth holds nothing; disconnecting would start it (the
+    // launch's first tab releases the link before anything was linked).
+    BLEAPI* link = BLEAPI::defaultBLEAPI();
+    if (link->cm())
+        link->disconnectBLE();
 }
