@@ -369,6 +369,8 @@ TEST_F(BindDevicePageTest, ATitleStillQuenvarIsSentAsItIs)
 
     EXPECT_EQ(server->lastRequest().field("actual_device_type"), "Quenvar");
     EXPECT_EQ(server->lastRequest().field("scale_type"), "3");
+    // The reply ends the save here, not in the next test's home.
+    EXPECT_TRUE(waitUntil([&] { return topScreen() == opener.data(); }));
 }
 
 TEST_F(BindDevicePageTest, ASecondTapWhileASaveRunsIsIgnored)
@@ -380,12 +382,17 @@ TEST_F(BindDevicePageTest, ASecondTapWhileASaveRunsIsIgnored)
     page = openBindPage(2);
     advertise();
 
-    tapScale(kFirst);
-    // Later taps land wherever the finger is, the busy overlay included.
+    // Where the buttons are, taken before the first tap: once the save ends the page goes.
+    QList<QPoint> laterTaps;
     for (const QString& mac : {kSecond, kFirst}) {
         BindDeviceButton* b = buttonFor(mac);
         ASSERT_TRUE(b);
-        Finger::tapAt(window.get(), b->mapTo(window.get(), b->rect().center()));
+        laterTaps << b->mapTo(window.get(), b->rect().center());
+    }
+    tapScale(kFirst);
+    // Later taps land wherever the finger is, the busy overlay included.
+    for (const QPoint& point : laterTaps) {
+        Finger::tapAt(window.get(), point);
         TestUi::settle();
     }
     ASSERT_TRUE(waitUntil([&] { return topScreen() == opener.data(); }));
