@@ -3,11 +3,11 @@
 // service tab's requests for the history, the 21-day plan and the diet diary.
 #include "DevServerProcess.h"
 #include "DevServerSignUp.h"
+#include "ServerWeighing.h"
 
 #include "account/SignedInAccountStore.h"
 #include "api/CloudUploadRoad.h"
 #include "api/HeadImageFile.h"
-#include "api/MeasurementUploadEntry.h"
 #include "api/QuenvarClient.h"
 #include "app/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/AppSettings.h"
@@ -80,22 +80,7 @@ public:
     // Uploads one weighing of the user on 2024-02-10 and returns it as the server answered.
     QVariantMap uploadMeasurement(const QVariantMap& user)
     {
-        QVariantMap record;
-        for (const QString& key : MeasurementUploadEntry::requiredRecordKeys())
-            record.insert(key, QStringLiteral("0"));
-        record.insert("id", "1");
-        record.insert("user_serverID", QString::number(user.value("id").toLongLong()));
-        record.insert("weight", "58.3");
-        record.insert("bodyfat", "24.1");
-        record.insert("date", "2024-02-10 08:15:00");
-        record.insert("resistance", "505");
-        record.insert("mac", "C8:FD:19:A1:B2:C3");
-        QVariantList records{record};
-        ClientCompletionRecorder upload;
-        QuenvarClient::sharedClient()->Upload_MeasurementData(records, upload.block());
-        EXPECT_TRUE(upload.wait());
-        EXPECT_FALSE(upload.error()) << upload.error()->domain().toStdString();
-        return upload.result().toMap().value("measurements").toList().value(0).toMap().value("measurement").toMap();
+        return uploadWeighingToServer(QString::number(user.value("id").toLongLong()), "58.3", "24.1");
     }
 
     static QByteArray png()

@@ -3,9 +3,8 @@
 // the container ask of the server goes out once that window is painted, its answers showing.
 #include "DevServerProcess.h"
 #include "PreparedHome.h"
+#include "ServerWeighing.h"
 
-#include "api/MeasurementUploadEntry.h"
-#include "api/QuenvarClient.h"
 #include "app/AppDelegate.h"
 #include "app/AppScreens.h"
 #include "app/ApplicationLifeCycle.h"
@@ -18,7 +17,6 @@
 #include "platform/foundation/AppSettings.h"
 #include "store/QuenvarUserDefault.h"
 
-#include "support/ClientCompletionRecorder.h"
 #include "support/TestEnvironment.h"
 #include "support/Ui.h"
 
@@ -63,21 +61,8 @@ public:
     // A weighing kept on the server only, as one made on another phone.
     static void uploadNewestMeasurement()
     {
-        QVariantMap record;
-        for (const QString& key : MeasurementUploadEntry::requiredRecordKeys())
-            record.insert(key, QStringLiteral("0"));
-        record.insert("id", "1");
-        record.insert("user_serverID", QuenvarUserDefault::GetCurrentUser().value("serverID").toString());
-        record.insert("weight", "61.7");
-        record.insert("bodyfat", "22.4");
-        record.insert("date", "2024-02-10 08:15:00");
-        record.insert("resistance", "505");
-        record.insert("mac", "C8:FD:19:A1:B2:C3");
-        QVariantList records{record};
-        ClientCompletionRecorder upload;
-        QuenvarClient::sharedClient()->Upload_MeasurementData(records, upload.block());
-        ASSERT_TRUE(upload.wait());
-        ASSERT_FALSE(upload.error()) << upload.error()->domain().toStdString();
+        const QString owner = QuenvarUserDefault::GetCurrentUser().value("serverID").toString();
+        ASSERT_FALSE(uploadWeighingToServer(owner, "61.7", "22.4").isEmpty());
     }
 
     // Started as the program starts: the life cycle first, then the delegate. Nothing has been
