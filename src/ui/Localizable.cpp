@@ -47,17 +47,24 @@ public:
             return false;
         ++m_i;
         out->clear();
-        // A text ends on its line: an unclosed quote spoils only its own entry.
+        // A text ends on its line: an unclosed quote spoils only its own entry. Runs without
+        // escapes are appended whole, not a character at a time.
+        qsizetype runStart = m_i;
         while (m_i < m_s.size() && m_s[m_i] != u'\n') {
-            const QChar c = m_s[m_i++];
+            const QChar c = m_s[m_i];
+            if (c != u'"' && c != u'\\') {
+                ++m_i;
+                continue;
+            }
+            out->append(QStringView(m_s).mid(runStart, m_i - runStart));
+            ++m_i;
             if (c == u'"')
                 return true;
-            if (c == u'\\' && m_i < m_s.size()) {
+            if (m_i < m_s.size()) {
                 const QChar e = m_s[m_i++];
                 out->append(e == u'n' ? QChar(u'\n') : e == u't' ? QChar(u'\t') : e);
-            } else {
-                out->append(c);
             }
+            runStart = m_i;
         }
         return false;
     }
@@ -84,9 +91,10 @@ private:
         for (;;) {
             while (m_i < m_s.size() && m_s[m_i].isSpace())
                 ++m_i;
-            if (m_s.mid(m_i, 2) == QLatin1String("//")) {
+            const QStringView rest = QStringView(m_s).mid(m_i);
+            if (rest.startsWith(QLatin1String("//"))) {
                 skipLine();
-            } else if (m_s.mid(m_i, 2) == QLatin1String("/*")) {
+            } else if (rest.startsWith(QLatin1String("/*"))) {
                 const int end = m_s.indexOf(QLatin1String("*/"), m_i + 2);
                 m_i = end < 0 ? int(m_s.size()) : end + 2;
             } else {
@@ -96,7 +104,7 @@ private:
     }
 
     const QString& m_s;
-    int m_i = 0;
+    qsizetype m_i = 0;
 };
 
 } // namespace
