@@ -22,6 +22,28 @@ TEST(LocalizableTest, ReadsTheTableFormat)
     EXPECT_FALSE(table.contains("broken"));
 }
 
+TEST(LocalizableTest, EscapesAnywhereInAText)
+{
+    const struct
+    {
+        const char* text;     // between the quotes, as written in the table
+        const char* expected;
+    } cases[] = {
+        {"", ""},
+        {"\\\"", "\""},
+        {"\\\\", "\\"},
+        {"a\\tb", "a\tb"},
+        {"end\\n", "end\n"},
+        {"\\\"mid\\\"dle\\\"", "\"mid\"dle\""},
+        {"一\\\\二", "一\\二"},
+    };
+    for (const auto& c : cases) {
+        const QString source = QStringLiteral("\"k\" = \"%1\";").arg(QString::fromUtf8(c.text));
+        const auto table = Localizable::parse(source);
+        EXPECT_EQ(table.value("k", "<missing>"), QString::fromUtf8(c.expected)) << source.toStdString();
+    }
+}
+
 TEST(LocalizableTest, BundledTablesHaveTheSharedKeys)
 {
     EXPECT_EQ(Localizable::text("warm_alert"), "温馨提示");
