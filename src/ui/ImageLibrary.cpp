@@ -35,6 +35,26 @@ QImage read(const QString& path)
     return image.isNull() ? QImage(path) : image;
 }
 
+bool isOpaque(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* pixel = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (const QRgb* end = pixel + image.width(); pixel != end; ++pixel)
+            if (qAlpha(*pixel) != 255)
+                return false;
+    }
+    return true;
+}
+
+// Many of our pictures carry an alpha channel they never use. Painting an unpremultiplied
+// picture converts it on every paint, on a pool of worker threads when it is tall; an opaque one
+// has the same bytes premultiplied, so it is marked so once and then copied as it is.
+void markPremultipliedWhenOpaque(QImage& image)
+{
+    if (image.format() == QImage::Format_ARGB32 && isOpaque(image))
+        image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 QImage load(const QString& name)
 {
     static QHash<QString, QImage> cache;
@@ -48,6 +68,7 @@ QImage load(const QString& name)
         image = read(path);
         if (image.isNull())
             continue;
+        markPremultipliedWhenOpaque(image);
         const QString stem = path.left(path.lastIndexOf(QLatin1Char('.')));
         if (stem.endsWith(QLatin1String("@2x")))
             image.setDevicePixelRatio(2.0);

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +73,32 @@ TEST(ImageViewTest, ScaledPictureFollowsItsPictureAndFrame)
     EXPECT_EQ(shown.size(), QSize(10, 5));
     EXPECT_EQ(shown.pixelColor(1, 2), QColor(Qt::blue));
     EXPECT_EQ(shown.pixelColor(8, 2), QColor(Qt::red));
+}
+
+// Drawn pixel for pixel, a picture shows exactly its own pixels; drawn larger than its pixels it
+// is still smoothed, so a hard edge becomes a ramp.
+TEST(ImageViewTest, PictureIsSmoothedOnlyWhenItIsScaled)
+{
+    QImage stripes(4, 4, QImage::Format_ARGB32_Premultiplied);
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+            stripes.setPixelColor(x, y, x % 2 ? Qt::white : Qt::black);
+
+    ImageView exact(stripes);
+    ASSERT_EQ(exact.size(), QSize(4, 4));
+    EXPECT_EQ(exact.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), stripes);
+
+    ImageView enlarged(stripes);
+    enlarged.resize(16, 16);
+    const QImage shown = enlarged.grab().toImage();
+    std::string row;
+    bool ramp = false;
+    for (int x = 0; x < 16; ++x) {
+        const int grey = qGray(shown.pixel(x, 8));
+        row += std::to_string(grey) + " ";
+        ramp = ramp || (grey > 20 && grey < 235);
+    }
+    EXPECT_TRUE(ramp) << "a scaled picture is smoothed, row: " << row;
 }
 
 } // namespace

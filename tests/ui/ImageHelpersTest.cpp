@@ -16,6 +16,7 @@
 #include "support/Ui.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -127,13 +128,40 @@ TEST(ImageLibraryTest, SingleSizeFullscreenPicturesMatchTheDoubleSizeOnesScaledD
             EXPECT_EQ(shown.devicePixelRatio(), 1.0) << what;
             EXPECT_EQ(ImageLibrary::pointSize(shown), QSizeF(320, height)) << what;
             EXPECT_EQ(ImageLibrary::pointSize(doubleSize), QSizeF(320, height)) << what;
+            // Scaled as decoded from its file: the library keeps opaque pictures premultiplied,
+            // which the smooth scaling rounds differently.
+            const QImage doubleSizeFile(QStringLiteral(":/images/") + name
+                                        + (height == 568 ? "-568h@2x.png" : "@2x.png"));
             EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
-                      doubleSize.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      doubleSizeFile.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                           .convertToFormat(QImage::Format_ARGB32))
                 << what;
         }
     }
     ScreenProfile::setHeight(568);
+}
+
+// A picture whose alpha channel is all opaque is kept premultiplied, which the painter copies as
+// it is; one with see-through pixels stays as decoded. Either way its pixels are the file's.
+TEST(ImageLibraryTest, OpaquePicturesAreKeptPremultipliedWithTheFilesPixels)
+{
+    const struct {
+        const char* name;
+        QImage::Format format;
+    } cases[] = {
+        {"choice_background-568h.png", QImage::Format_ARGB32_Premultiplied}, // alpha channel, all opaque
+        {"common_logo.png", QImage::Format_ARGB32},                          // see-through edges
+        {"welcome_1.png", QImage::Format_RGB32},                             // no alpha channel
+    };
+    for (const auto& c : cases) {
+        const QImage loaded = ImageLibrary::imageNamed(QString::fromLatin1(c.name));
+        ASSERT_FALSE(ImageLibrary::isPlaceholder(loaded)) << c.name;
+        EXPECT_EQ(loaded.format(), c.format) << c.name;
+        const QString path = QStringLiteral(":/images/") + QString::fromLatin1(c.name);
+        const QString file = QFile::exists(path) ? path : path.chopped(4) + QStringLiteral("@2x.png");
+        EXPECT_EQ(loaded.convertToFormat(QImage::Format_ARGB32), QImage(file).convertToFormat(QImage::Format_ARGB32))
+            << c.name;
+    }
 }
 
 TEST(ImageHelpersTest, ColourImageIsOnePointOfTheColour)

@@ -167,7 +167,6 @@ void ImageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF bounds = rect();
     if (m_rotation != 0) {
         painter.translate(bounds.center());
@@ -185,8 +184,14 @@ void ImageView::paintEvent(QPaintEvent*)
         if (m_masksToBounds)
             painter.setClipPath(shape);
         const QRectF target = ContentModeLayout::rectFor(m_contentMode, shown.deviceIndependentSize(), bounds);
+        const qreal pixelRatio = devicePixelRatioF();
         const bool plain = painter.transform().type() <= QTransform::TxTranslate;
-        painter.drawImage(target, plain ? scaledFor(shown, target, devicePixelRatioF()) : shown);
+        const QImage& drawn = plain ? scaledFor(shown, target, pixelRatio) : shown;
+        // Smoothing a picture drawn pixel for pixel changes nothing, yet it takes the painter's
+        // slow path, which parallelises a tall picture on worker threads.
+        const bool pixelForPixel = plain && target.toRect() == target && drawn.size() == (target.size() * pixelRatio).toSize();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, !pixelForPixel);
+        painter.drawImage(target, drawn);
         painter.restore();
     }
     if (m_borderWidth > 0) {
