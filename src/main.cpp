@@ -8,6 +8,7 @@
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/ScreenProfile.h"
+#include "ui/StartUpWarmUp.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
 {
     AppHome::keepNewFilesPrivate();
     HeapPolicy::keepFreedHeapForReuse();
+    StartUpWarmUp::start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quenvar"));
     QApplication::setApplicationVersion(QStringLiteral("3.1.1"));

@@ -1,5 +1,7 @@
 #include "ui/AppFont.h"
 
+#include "ui/StartUpWarmUp.h"
+
 #include <QDir>
 #include <QFontDatabase>
 
@@ -52,6 +54,7 @@ QString AppFont::familyName()
 bool AppFont::load()
 {
     if (g_state == LoadState::NotTried) {
+        StartUpWarmUp::waitForFonts();
         const QString family = loadFirstAvailableFamily();
         if (family.isEmpty()) {
             g_state = LoadState::Failed;

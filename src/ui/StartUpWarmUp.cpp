@@ -1,0 +1,77 @@
+#include "ui/StartUpWarmUp.h"
+
+#include <QCoreApplication>
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <fontconfig/fontconfig.h>
+
+#include <future>
+#include <memory>
+#include <thread>
+
+namespace {
+
+struct Worker {
+    std::thread thread;
+    std::shared_future<void> fontsRead;
+
+    void join()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+    ~Worker() { join(); }
+};
+
+Worker& worker()
+{
+    static Worker w;
+    return w;
+}
+
+// Each task keeps its thread until all of them have one, so the pool starts as many threads as
+// it may run, and they then wait idle for the painter.
+void startPoolThreads()
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int count = pool->maxThreadCount();
+    struct Gate {
+        QSemaphore arrived;
+        QSemaphore open;
+    };
+    const auto gate = std::make_shared<Gate>();
+    for (int i = 0; i < count; ++i)
+        pool->start([gate] {
+            gate->arrived.release();
+            gate->open.acquire();
+        });
+    // Threads busy with other work can keep a task waiting: it then passes straight through.
+    gate->arrived.tryAcquire(count, 1000);
+    gate->open.release(count);
+}
+
+} // namespace
+
+void StartUpWarmUp::start()
+{
+    Worker& w = worker();
+    if (w.thread.joinable() || w.fontsRead.valid())
+        return;
+    auto fonts = std::make_shared<std::promise<void>>();
+    w.fontsRead = fonts->get_future().share();
+    w.thread = std::thread([fonts] {
+        FcInit();
+        fonts->set_value();
+        startPoolThreads();
+    });
+    // Before Qt's own clean-up at the end of the application, which the pool's threads need.
+    qAddPostRoutine([] { worker().join(); });
+}
+
+void StartUpWarmUp::waitForFonts()
+{
+    const Worker& w = worker();
+    if (w.fontsRead.valid())
+        w.fontsRead.wait();
+}
