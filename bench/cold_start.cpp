@@ -82,6 +82,18 @@ Launch launch(const char* program, const QString& home)
     return result;
 }
 
+// A program just written by the linker has its pages still dirty in the page cache, and each
+// launch then copies every page it touches. Written back, they are shared as an installed
+// program's are.
+void writeBack(const char* program)
+{
+    const int fd = open(program, O_RDONLY);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -125,6 +137,8 @@ void BM_ColdStart(benchmark::State& state)
 {
     Road bare{"bare Qt window"}, first{"app, first launch"}, signedOut{"app, later, signed out"},
         signedIn{"app, later, signed in"};
+    writeBack(QUENVAR_PROGRAM);
+    writeBack(BARE_WINDOW_PROGRAM);
     QTemporaryDir signedOutHome, signedInHome, unused;
     signIn(signedInHome.path(), unused.path());
     // Each kept home's own first launch, so the measured ones are later launches.
