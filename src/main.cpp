@@ -8,6 +8,7 @@
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/ScreenProfile.h"
+#include "ui/StartUpPictures.h"
 #include "ui/StartUpWarmUp.h"
 
 #include <QApplication>
@@ -19,11 +20,13 @@ int main(int argc, char** argv)
 {
     AppHome::keepNewFilesPrivate();
     HeapPolicy::keepFreedHeapForReuse();
-    StartUpWarmUp::start();
-    QApplication app(argc, argv);
+    // Named before the application exists: the home folder, found by name, is read first.
     QApplication::setApplicationName(QStringLiteral("quenvar"));
     QApplication::setApplicationVersion(QStringLiteral("3.1.1"));
     QApplication::setOrganizationName(QStringLiteral("Quenvar"));
+    StartUpWarmUp::start(StartUpPictures::startRecording(AppHome::filePath(QStringLiteral("Caches/startUpPictures"))));
+    QApplication app(argc, argv);
+    StartUpWarmUp::applicationCreated();
     NumberText::installCLocale();
     AppSettings::parseArguments(QApplication::arguments());
     if (AppSettings::value(QStringLiteral("screen"), QStringLiteral("QUENVAR_SCREEN")) == QLatin1String("480"))
@@ -37,6 +40,7 @@ int main(int argc, char** argv)
     // Attached first, so what the first screen starts on the network waits for the first paint.
     ApplicationLifeCycle lifeCycle;
     lifeCycle.attach();
+    ApplicationLifeCycle::afterFirstPaint(&app, [] { StartUpPictures::finishRecording(); });
     AppDelegate* delegate = AppDelegate::sharedAppDelegate();
     delegate->applicationDidFinishLaunchingWithOptions();
     // Installed last, so it sees the first painted window before the work the life cycle holds

@@ -1,5 +1,7 @@
 #include "ui/ImageLibrary.h"
 
+#include "ui/StartUpPictures.h"
+
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
@@ -61,19 +63,8 @@ QImage load(const QString& name)
     const auto cached = cache.constFind(name);
     if (cached != cache.constEnd())
         return *cached;
-    QImage image;
-    for (const QString& path : candidatePaths(name)) {
-        if (!QFile::exists(path))
-            continue;
-        image = read(path);
-        if (image.isNull())
-            continue;
-        markPremultipliedWhenOpaque(image);
-        const QString stem = path.left(path.lastIndexOf(QLatin1Char('.')));
-        if (stem.endsWith(QLatin1String("@2x")))
-            image.setDevicePixelRatio(2.0);
-        break;
-    }
+    const std::optional<QImage> early = StartUpPictures::take(name);
+    const QImage image = early ? *early : ImageLibrary::decode(name);
     cache.insert(name, image);
     return image;
 }
@@ -106,6 +97,23 @@ QImage makePlaceholder()
 }
 
 } // namespace
+
+QImage ImageLibrary::decode(const QString& name)
+{
+    for (const QString& path : candidatePaths(name)) {
+        if (!QFile::exists(path))
+            continue;
+        QImage image = read(path);
+        if (image.isNull())
+            continue;
+        markPremultipliedWhenOpaque(image);
+        const QString stem = path.left(path.lastIndexOf(QLatin1Char('.')));
+        if (stem.endsWith(QLatin1String("@2x")))
+            image.setDevicePixelRatio(2.0);
+        return image;
+    }
+    return QImage();
+}
 
 QImage ImageLibrary::imageNamed(const QString& name)
 {

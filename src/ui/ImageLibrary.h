@@ -12,6 +12,9 @@ class ImageLibrary
 public:
     static QImage imageNamed(const QString& name);
     static bool contains(const QString& name);
+    // Decodes the named picture without the library's cache: a null image when there is none.
+    // Safe on any thread.
+    static QImage decode(const QString& name);
 
     // The neutral picture shown for a missing name.
     static QImage placeholder();

@@ -1,5 +1,8 @@
 #include "ui/StartUpWarmUp.h"
 
+#include "ui/ImageLibrary.h"
+#include "ui/StartUpPictures.h"
+
 #include <QCoreApplication>
 #include <QSemaphore>
 #include <QThreadPool>
@@ -15,11 +18,18 @@ namespace {
 struct Worker {
     std::thread thread;
     std::shared_future<void> fontsRead;
+    std::promise<void> application;
+    bool applicationSet = false;
 
     void join()
     {
-        if (thread.joinable())
-            thread.join();
+        if (!thread.joinable())
+            return;
+        if (!applicationSet) {
+            applicationSet = true;
+            application.set_value();
+        }
+        thread.join();
     }
     ~Worker() { join(); }
 };
@@ -53,20 +63,31 @@ void startPoolThreads()
 
 } // namespace
 
-void StartUpWarmUp::start()
+void StartUpWarmUp::start(const QStringList& pictures)
 {
     Worker& w = worker();
     if (w.thread.joinable() || w.fontsRead.valid())
         return;
     auto fonts = std::make_shared<std::promise<void>>();
     w.fontsRead = fonts->get_future().share();
-    w.thread = std::thread([fonts] {
+    w.thread = std::thread([fonts, pictures, application = w.application.get_future()] {
         FcInit();
         fonts->set_value();
+        application.wait();
+        StartUpPictures::decodeAhead(pictures, [](const QString& name) { return ImageLibrary::decode(name); });
         startPoolThreads();
     });
     // Before Qt's own clean-up at the end of the application, which the pool's threads need.
     qAddPostRoutine([] { worker().join(); });
+}
+
+void StartUpWarmUp::applicationCreated()
+{
+    Worker& w = worker();
+    if (w.thread.joinable() && !w.applicationSet) {
+        w.applicationSet = true;
+        w.application.set_value();
+    }
 }
 
 void StartUpWarmUp::waitForFonts()

@@ -1,14 +1,19 @@
 #pragma once
 
-// Work the first paint needs that a worker thread can do while the window system starts. It
-// reads the system's font configuration and font caches, then starts the threads of Qt's global
-// pool, on which the painter splits large antialiased fills and picture conversions. Both are
-// thread-safe, and started here neither is waited for on the main thread before the first window.
+#include <QStringList>
+
+// Work the first window needs that a worker thread can do while the window system starts and the
+// screen is built: it reads the system's font configuration and font caches, decodes the pictures
+// the last launch needed before its first window, then starts the threads of Qt's global pool, on
+// which the painter splits large antialiased fills. Each is thread-safe, and none is then waited
+// for on the main thread.
 class StartUpWarmUp
 {
 public:
     // Once per process; later calls do nothing. The worker is joined when the application ends.
-    static void start();
+    static void start(const QStringList& pictures = {});
+    // Called once the application object exists: picture decoding finds Qt's plugins through it.
+    static void applicationCreated();
     // Returns once the font configuration is read: at once when the warm-up was never started.
     static void waitForFonts();
 };

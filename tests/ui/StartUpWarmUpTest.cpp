@@ -26,6 +26,7 @@ TEST(StartUpWarmUpTest, BusyPoolHoldsUpNeitherTheFontsNorThePool)
 
     StartUpWarmUp::start();
     StartUpWarmUp::start();
+    StartUpWarmUp::applicationCreated();
     StartUpWarmUp::waitForFonts();
     EXPECT_TRUE(AppFont::load());
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The pictures a launch decodes before its first window, listed in a file when the window has
+// painted, so the next launch can decode them on a worker while the main thread builds the
+// screen. The main thread takes a picture the worker has decoded, waits for the one it is
+// decoding, and decodes any other itself. A stale list only costs the worker some time.
+class StartUpPictures
+{
+public:
+    // Main thread: the list left by the last launch, and from now on the record of this one's.
+    static QStringList startRecording(const QString& listFile);
+    // Main thread, once the first window has painted: writes the list when it changed and drops
+    // what was decoded ahead and never asked for.
+    static void finishRecording();
+
+    // Worker: decodes `names` in order with `decode`, publishing each.
+    template <typename Decode>
+    static void decodeAhead(const QStringList& names, Decode decode)
+    {
+        announce(names);
+        QString name;
+        while (claimNext(&name))
+            publish(name, decode(name));
+    }
+
+    // Main thread, for every picture loaded: the early picture when the worker has it.
+    static std::optional<QImage> take(const QString& name);
+
+private:
+    static void announce(const QStringList& names);
+    static bool claimNext(QString* name);
+    static void publish(const QString& name, const QImage& image);
+};
