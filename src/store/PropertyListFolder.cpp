@@ -5,10 +5,88 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+
+#include <sys/stat.h>
+
+#include <mutex>
 
 namespace {
+
 const QFile::Permissions kPrivate = QFile::ReadOwner | QFile::WriteOwner;
+
+// A file as the system last changed it: any rewrite gives another stamp (a save replaces the
+// file, so even a rewrite within one clock tick comes with another inode).
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
+            && modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec
+            && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> stampOf(const QString& file)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
+
+struct Parsed {
+    FileStamp stamp;
+    QVariant value;
+};
+
+// The same files are read many times while a screen is built (the current user's, above all);
+// each is parsed again only when it changed. Saves may run on worker threads.
+struct ParsedFiles {
+    std::mutex mutex;
+    QHash<QString, Parsed> files;
+};
+
+ParsedFiles& parsedFiles()
+{
+    static ParsedFiles p;
+    return p;
+}
+
+QVariant readParsed(const QString& file)
+{
+    const std::optional<FileStamp> stamp = stampOf(file);
+    ParsedFiles& parsed = parsedFiles();
+    if (!stamp) {
+        std::lock_guard<std::mutex> lock(parsed.mutex);
+        parsed.files.remove(file);
+        return QVariant();
+    }
+    {
+        std::lock_guard<std::mutex> lock(parsed.mutex);
+        const auto found = parsed.files.constFind(file);
+        if (found != parsed.files.constEnd() && found->stamp == *stamp)
+            return found->value;
+    }
+    const QVariant value = PropertyList::read(file);
+    std::lock_guard<std::mutex> lock(parsed.mutex);
+    parsed.files.insert(file, Parsed{*stamp, value});
+    return value;
+}
+
+void forget(const QString& file)
+{
+    ParsedFiles& parsed = parsedFiles();
+    std::lock_guard<std::mutex> lock(parsed.mutex);
+    parsed.files.remove(file);
+}
+
+} // namespace
 
 PropertyListFolder::PropertyListFolder(const QString& path) : m_path(path) {}
 
@@ -25,6 +103,7 @@ QString PropertyListFolder::filePath(const QString& name) const
 bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>& content) const
 {
     const QString file = filePath(name);
+    forget(file);
     if (!content) {
         QFile::remove(file);
         return true;
@@ -44,12 +123,12 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
 
 QVariantMap PropertyListFolder::readDictionary(const QString& name) const
 {
-    const QVariant value = PropertyList::read(filePath(name));
+    const QVariant value = readParsed(filePath(name));
     return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
 }
 
 QVariantList PropertyListFolder::readArray(const QString& name) const
 {
-    const QVariant value = PropertyList::read(filePath(name));
+    const QVariant value = readParsed(filePath(name));
     return value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList();
 }

@@ -1,6 +1,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NullMarker.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/PasscodeRecord.h"
 #include "store/QuenvarUserDefault.h"
@@ -36,6 +37,43 @@ TEST(PropertyListStoreTest, EmptyAndDeletedFiles)
 
     // The other root type reads as nothing.
     U::saveArrayToLoc("currentUser", QVariantList{"x"});
+    EXPECT_TRUE(U::GetCurrentUser().isEmpty());
+}
+
+// Files are parsed again only when they change; every change, by this store or from outside,
+// shows at the next read.
+TEST(PropertyListStoreTest, ReadsFollowEveryChangeOfTheFile)
+{
+    const QString path = AppHome::documentFilePath("currentUser");
+    const auto user = [](const char* name) { return QVariantMap{{"user_name", QString::fromLatin1(name)}}; };
+    U::SaveCurrentUser(user("alice"));
+    EXPECT_EQ(U::GetCurrentUser(), user("alice"));
+    QVariantMap changedCopy = U::GetCurrentUser();
+    changedCopy.insert("user_name", "mallory");
+    EXPECT_EQ(U::GetCurrentUser(), user("alice")) << "a caller's copy is its own";
+
+    U::SaveCurrentUser(user("bobby"));
+    EXPECT_EQ(U::GetCurrentUser(), user("bobby"));
+
+    // Another writer replacing the file with a list of the same size.
+    ASSERT_TRUE(PropertyList::write(path, user("carol")));
+    EXPECT_EQ(U::GetCurrentUser(), user("carol"));
+
+    // Another writer rewriting the file in place.
+    const QByteArray dave = [&] {
+        PropertyList::write(path, user("dave-the-second"));
+        return fileBytes("currentUser");
+    }();
+    ASSERT_TRUE(PropertyList::write(path, user("erin")));
+    EXPECT_EQ(U::GetCurrentUser(), user("erin"));
+    {
+        QFile inPlace(path);
+        ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        inPlace.write(dave);
+    }
+    EXPECT_EQ(U::GetCurrentUser(), user("dave-the-second"));
+
+    QFile::remove(path);
     EXPECT_TRUE(U::GetCurrentUser().isEmpty());
 }
 
