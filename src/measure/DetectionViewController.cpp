@@ -103,7 +103,9 @@ void DetectionViewController::viewDidLoad()
     QuenvarBaseViewController::viewDidLoad();
     setStyleSheet(QStringLiteral("DetectionViewController { background-color: white; }"));
     m_state.resetOnLoad();
-    m_screenIntake->requestHealthAuthorization();
+    // Its queue opens and writes the health store: on a worker that need not compete with the
+    // first paint.
+    ApplicationLifeCycle::afterFirstPaint(this, [this] { m_screenIntake->requestHealthAuthorization(); });
     setNavigationbarItem();
     buildIntakeViews();
     addisReachableView();

@@ -15,6 +15,7 @@
 #include "measure/DetectionViewController.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/health/HealthStore.h"
 #include "store/QuenvarUserDefault.h"
 
 #include "support/TestEnvironment.h"
@@ -101,11 +102,16 @@ TEST_F(SignedInLaunchTest, TheMeasuringTabShowsFirstAndItsRequestsFollowThePaint
         EXPECT_EQ(container->tabRoot(tab), nullptr) << "tab " << tab << " waits until it is opened";
     EXPECT_EQ(container->requestFromServerCount(), 0) << "no notice poll before the first paint";
     EXPECT_NE(weightShown(measuring), kNewestWeight) << "the phone does not know the newest weighing yet";
+    HealthStore::finishQueuedWork();
+    EXPECT_FALSE(HealthStore().isAuthorizedToShare(HealthQuantityType::BodyMass))
+        << "the health store is asked once the window is painted";
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return weightShown(measuring) == kNewestWeight; }, 10000))
         << "the newest weighing from the server shows once the window is up; shown: "
         << weightShown(measuring).toStdString();
     EXPECT_TRUE(serverWasAsked(QStringLiteral("my_notice_list.json"))) << server->log().toStdString();
+    HealthStore::finishQueuedWork();
+    EXPECT_TRUE(HealthStore().isAuthorizedToShare(HealthQuantityType::BodyMass));
 }
 
 TEST_F(SignedInLaunchTest, ATabTappedBeforeThePaintOpensAndTheRequestsStillGoOut)
