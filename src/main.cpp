@@ -2,6 +2,7 @@
 #include "app/AppScreens.h"
 #include "app/ApplicationLifeCycle.h"
 #include "app/FirstWindowQuit.h"
+#include "app/WelcomeViewController.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
@@ -24,7 +25,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("quenvar"));
     QApplication::setApplicationVersion(QStringLiteral("3.1.1"));
     QApplication::setOrganizationName(QStringLiteral("Quenvar"));
-    StartUpWarmUp::start(StartUpPictures::startRecording(AppHome::filePath(QStringLiteral("Caches/startUpPictures"))));
+    QStringList pictures = StartUpPictures::startRecording(AppHome::filePath(QStringLiteral("Caches/startUpPictures")));
+    // No list yet: a new home, whose first window is the first welcome page.
+    if (pictures.isEmpty())
+        pictures = {WelcomeViewController::firstPageImageName()};
+    StartUpWarmUp::start(pictures);
     QApplication app(argc, argv);
     StartUpWarmUp::applicationCreated();
     NumberText::installCLocale();

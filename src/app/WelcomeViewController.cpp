@@ -64,6 +64,18 @@ void WelcomeViewController::addScrollView()
     m_scrollView->show();
 }
 
+namespace {
+QString pageImageName(int index)
+{
+    return QStringLiteral("welcome_%1.png").arg(index + 1);
+}
+} // namespace
+
+QString WelcomeViewController::firstPageImageName()
+{
+    return ImageHelpers::fullscreenImageName(pageImageName(0));
+}
+
 void WelcomeViewController::addImageViewAtIndex(int index)
 {
     auto* page = new ImageView(m_scrollView->contentView());
@@ -71,7 +83,7 @@ void WelcomeViewController::addImageViewAtIndex(int index)
     page->setUserInteractionEnabled(true);
     page->setGeometry(kPageWidth * index, 0, kPageWidth, pageHeight());
     // Four full-screen pictures: each is decoded when its page first comes into sight.
-    const QString name = QStringLiteral("welcome_%1.png").arg(index + 1);
+    const QString name = pageImageName(index);
     page->setDeferredImage([name] { return ImageHelpers::fullscreenImageWithImageName(name); });
     page->show();
     if (index == pageCount - 1)

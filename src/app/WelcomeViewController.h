@@ -24,6 +24,8 @@ public:
     explicit WelcomeViewController(QWidget* parent = nullptr);
 
     static constexpr int pageCount = 4;
+    // The picture of the first page, which a new home's first window shows.
+    static QString firstPageImageName();
 
     void viewDidLoad() override;
 

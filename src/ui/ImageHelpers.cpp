@@ -87,11 +87,16 @@ QImage luminosityTint(const QImage& source, const QColor& color)
 
 QImage ImageHelpers::fullscreenImageWithImageName(const QString& name)
 {
+    return ImageLibrary::imageNamed(fullscreenImageName(name));
+}
+
+QString ImageHelpers::fullscreenImageName(const QString& name)
+{
     const QString sized = ScreenProfile::isFourInch() ? StringHelpers::fileNameAppend(name, QStringLiteral("-568h")) : name;
     // A screen of one pixel per point takes the single-size picture where one is bundled: a
     // quarter of the pixels to decode, the same ones the double-size picture is scaled down to.
     const bool onePixelPerPoint = !qGuiApp || qGuiApp->devicePixelRatio() <= 1.0;
-    return ImageLibrary::imageNamed(onePixelPerPoint ? sized : StringHelpers::fileNameAppend(sized, QStringLiteral("@2x")));
+    return onePixelPerPoint ? sized : StringHelpers::fileNameAppend(sized, QStringLiteral("@2x"));
 }
 
 QImage ImageHelpers::createImageWithColor(const QColor& color)

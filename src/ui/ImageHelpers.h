@@ -14,6 +14,8 @@ public:
     // On 4-inch screens the "-568h" variant of the name, else the name itself; the double-size
     // picture, or on a screen of one pixel per point the single-size one where it is bundled.
     static QImage fullscreenImageWithImageName(const QString& name);
+    // The bundled picture that call loads: the screen's height and pixel ratio pick the variant.
+    static QString fullscreenImageName(const QString& name);
     // A 1 x 1 picture of the colour; an invalid colour gives a transparent one.
     static QImage createImageWithColor(const QColor& color);
 

@@ -3,6 +3,7 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/PageControl.h"
 #include "platform/kit/ScrollView.h"
+#include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
 
 #include "StartupFixture.h"
@@ -88,6 +89,9 @@ TEST_P(WelcomeLayoutTest, FourPagesWithTheStartButtonOnTheLast)
         EXPECT_FALSE(page->image().isNull());
         EXPECT_EQ(page->findChild<Button*>() != nullptr, i == 3);
     }
+    // The picture a new home's launch decodes ahead is the first page's.
+    EXPECT_EQ(TestUi::find<ImageView>(welcome, QStringLiteral("welcomePage1"))->image(),
+              ImageLibrary::imageNamed(WelcomeViewController::firstPageImageName()));
     Button* start = welcome->startExperienceButton();
     EXPECT_EQ(start->geometry(), GetParam().button);
     EXPECT_EQ(start->currentTitle(), "立即体验");
