@@ -1,6 +1,7 @@
 #include "ui/StartUpWarmUp.h"
 
 #include "ui/ImageLibrary.h"
+#include "ui/Localizable.h"
 #include "ui/StartUpPictures.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,8 @@ void StartUpWarmUp::start(const QStringList& pictures)
     w.thread = std::thread([fonts, pictures, application = w.application.get_future()] {
         FcInit();
         fonts->set_value();
+        // The text tables, read once by whichever thread asks first.
+        Localizable::text(QString());
         application.wait();
         StartUpPictures::decodeAhead(pictures, [](const QString& name) { return ImageLibrary::decode(name); });
         startPoolThreads();
