@@ -9,10 +9,12 @@
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/ScreenProfile.h"
+#include "ui/FontConfiguration.h"
 #include "ui/StartUpPictures.h"
 #include "ui/StartUpWarmUp.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QTimer>
 #include <QUrl>
@@ -21,6 +23,7 @@ int main(int argc, char** argv)
 {
     AppHome::keepNewFilesPrivate();
     HeapPolicy::keepFreedHeapForReuse();
+    FontConfiguration::useProgramsOwn(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
     // Named before the application exists: the home folder, found by name, is read first.
     QApplication::setApplicationName(QStringLiteral("quenvar"));
     QApplication::setApplicationVersion(QStringLiteral("3.1.1"));
