@@ -8,7 +8,6 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/DBUser.h"
-#include "store/QuenvarDBManager.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 
@@ -119,9 +118,6 @@ void signIn(const QString& home, const QString& unused)
     defaults.setObject(QStringLiteral("13800138000"), QStringLiteral("DefaultShowEmail"));
     defaults.setObject(QStringLiteral("session"), QStringLiteral("DefaultSession"));
     defaults.synchronize();
-    // Closed, as a quit app leaves it: a connection still open here would keep the database's
-    // log from being folded back whenever the app quits.
-    QuenvarDBManager::defaultDBManager()->close();
     AppHome::setPath(unused);
 }
 

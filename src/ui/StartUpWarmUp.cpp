@@ -67,7 +67,7 @@ void startPoolThreads()
 void StartUpWarmUp::start(const QStringList& pictures)
 {
     Worker& w = worker();
-    if (w.thread.joinable() || w.fontsRead.valid())
+    if (w.fontsRead.valid())
         return;
     auto fonts = std::make_shared<std::promise<void>>();
     w.fontsRead = fonts->get_future().share();
