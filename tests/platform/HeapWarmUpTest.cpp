@@ -1,0 +1,54 @@
+#include "platform/foundation/HeapWarmUp.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+unsigned char patternByte(std::size_t block, std::size_t index)
+{
+    return static_cast<unsigned char>(block * 31 + index * 7 + 1);
+}
+
+TEST(HeapWarmUpTest, WritesThePagesAheadAndKeepsWhatTheProgramWroteThereMeanwhile)
+{
+    const HeapWarmUp::Range range = HeapWarmUp::start(8 * 1024 * 1024);
+    if (range.isEmpty())
+        GTEST_SKIP() << "the heap here is not the C library's own";
+
+    // Blocks taken and filled while the thread writes the same memory.
+    std::vector<std::vector<unsigned char>> blocks;
+    std::size_t inRange = 0;
+    for (std::size_t b = 0; b < 120; ++b) {
+        std::vector<unsigned char> block(1 + (b * 7919) % 30000);
+        for (std::size_t i = 0; i < block.size(); ++i)
+            block[i] = patternByte(b, i);
+        const auto at = reinterpret_cast<std::uintptr_t>(block.data());
+        inRange += at >= range.begin && at < range.end;
+        blocks.push_back(std::move(block));
+    }
+    HeapWarmUp::wait();
+
+    EXPECT_GT(inRange, 0u) << "no block came from the memory written ahead";
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+        for (std::size_t i = 0; i < blocks[b].size(); ++i)
+            ASSERT_EQ(blocks[b][i], patternByte(b, i)) << "block " << b << ", byte " << i;
+
+    const std::size_t pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t pages = (range.end - range.begin + pageSize - 1) / pageSize;
+    std::vector<unsigned char> resident(pages);
+    ASSERT_EQ(mincore(reinterpret_cast<void*>(range.begin), range.end - range.begin, resident.data()), 0);
+    std::size_t absent = 0;
+    for (unsigned char page : resident)
+        absent += (page & 1) == 0;
+    EXPECT_EQ(absent, 0u) << "of " << pages << " pages";
+
+    EXPECT_TRUE(HeapWarmUp::start(8 * 1024 * 1024).isEmpty()) << "started twice";
+}
+
+} // namespace
