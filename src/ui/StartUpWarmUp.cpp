@@ -5,8 +5,6 @@
 #include "ui/StartUpPictures.h"
 
 #include <QCoreApplication>
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <fontconfig/fontconfig.h>
 
@@ -41,27 +39,6 @@ Worker& worker()
     return w;
 }
 
-// Each task keeps its thread until all of them have one, so the pool starts as many threads as
-// it may run, and they then wait idle for the painter.
-void startPoolThreads()
-{
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int count = pool->maxThreadCount();
-    struct Gate {
-        QSemaphore arrived;
-        QSemaphore open;
-    };
-    const auto gate = std::make_shared<Gate>();
-    for (int i = 0; i < count; ++i)
-        pool->start([gate] {
-            gate->arrived.release();
-            gate->open.acquire();
-        });
-    // Threads busy with other work can keep a task waiting: it then passes straight through.
-    gate->arrived.tryAcquire(count, 1000);
-    gate->open.release(count);
-}
-
 } // namespace
 
 void StartUpWarmUp::start(const QStringList& pictures)
@@ -78,9 +55,8 @@ void StartUpWarmUp::start(const QStringList& pictures)
         Localizable::text(QString());
         application.wait();
         StartUpPictures::decodeAhead(pictures, [](const QString& name) { return ImageLibrary::decode(name); });
-        startPoolThreads();
     });
-    // Before Qt's own clean-up at the end of the application, which the pool's threads need.
+    // Before Qt's own clean-up at the end of the application, which picture decoding needs.
     qAddPostRoutine([] { worker().join(); });
 }
 

@@ -4,9 +4,9 @@
 
 // Work the first window needs that a worker thread can do while the window system starts and the
 // screen is built: it reads the system's font configuration and font caches and the app's text
-// tables, decodes the pictures the last launch needed before its first window, then starts the
-// threads of Qt's global pool, on which the painter splits large antialiased fills. Each is
-// thread-safe, and none is then waited for on the main thread.
+// tables, then decodes the pictures the last launch needed before its first window. Each is
+// thread-safe. It starts no more threads than this one: a machine that packs threads onto few
+// processors runs them in the main thread's time.
 class StartUpWarmUp
 {
 public:

@@ -1,37 +1,31 @@
 #include "ui/AppFont.h"
+#include "ui/ImageLibrary.h"
+#include "ui/StartUpPictures.h"
 #include "ui/StartUpWarmUp.h"
 
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The warm-up reads the font configuration, then starts the global pool's threads. Threads busy
-// with other work must hold up neither the fonts nor the pool: once they are free, the warm-up's
-// own tasks run and end.
-TEST(StartUpWarmUpTest, BusyPoolHoldsUpNeitherTheFontsNorThePool)
+// Started twice, as a second window's code might: one worker reads the fonts and decodes the
+// listed picture, and the application's fonts load once it has.
+TEST(StartUpWarmUpTest, StartsOnceAndLeavesFontsAndPicturesReady)
 {
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int busy = pool->maxThreadCount();
-    QSemaphore running;
-    QSemaphore release;
-    for (int i = 0; i < busy; ++i)
-        pool->start([&] {
-            running.release();
-            release.acquire();
-        });
-    ASSERT_TRUE(running.tryAcquire(busy, 5000));
-
-    StartUpWarmUp::start();
-    StartUpWarmUp::start();
+    const QString picture = QStringLiteral("common_logo.png");
+    StartUpWarmUp::start({picture});
+    StartUpWarmUp::start({QStringLiteral("tabbar_my.png")});
     StartUpWarmUp::applicationCreated();
     StartUpWarmUp::waitForFonts();
     EXPECT_TRUE(AppFont::load());
 
-    release.release(busy);
-    EXPECT_TRUE(pool->waitForDone(10000));
+    const QImage expected = ImageLibrary::decode(picture);
+    ASSERT_FALSE(expected.isNull());
+    // Taken from the worker, or decoded here when the worker has not reached it yet.
+    const std::optional<QImage> early = StartUpPictures::take(picture);
+    if (early)
+        EXPECT_EQ(*early, expected);
+    EXPECT_EQ(ImageLibrary::imageNamed(picture), expected);
 }
 
 } // namespace
