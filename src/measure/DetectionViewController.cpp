@@ -47,8 +47,23 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 const QString kSynchronising = QStringLiteral("数据正在同步中。。。");
+
+// A theme-coloured arc over the big circle, spun while the scale weighs.
+QImage waitingArc(int side)
+{
+    QImage arc(QSize(side, side) * 2, QImage::Format_ARGB32_Premultiplied);
+    arc.setDevicePixelRatio(2);
+    arc.fill(Qt::transparent);
+    QPainter painter(&arc);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(AppDelegate::sharedAppDelegate()->gloablTextColor(), 4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(QRectF(3, 3, side - 6, side - 6), 90 * 16, -100 * 16);
+    return arc;
+}
 
 QString text(const char* key)
 {
@@ -130,18 +145,8 @@ void DetectionViewController::buildIntakeViews()
     const double side = fourInch ? 193 : 165;
     const QRectF circle((320 - side) / 2, fourInch ? 0.05 * 568 : 0.03 * 480, side, side);
     m_waitingSign = CommonHelp::createImageViewWithFrame(circle, QStringLiteral("detection_measured_animation.png"), this);
-    if (!ImageLibrary::contains(QStringLiteral("detection_measured_animation.png"))) {
-        const QSize arcSize(int(side) * 2, int(side) * 2);
-        QImage arc(arcSize, QImage::Format_ARGB32_Premultiplied);
-        arc.setDevicePixelRatio(2);
-        arc.fill(Qt::transparent);
-        QPainter painter(&arc);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(AppDelegate::sharedAppDelegate()->gloablTextColor(), 4, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(QRectF(3, 3, side - 6, side - 6), 90 * 16, -100 * 16);
-        painter.end();
-        m_waitingSign->setImage(arc);
-    }
+    // Without the picture an arc is drawn, once the scale first weighs: the launch need not.
+    m_waitingArcPending = !ImageLibrary::contains(QStringLiteral("detection_measured_animation.png"));
     m_waitingSign->setObjectName(QStringLiteral("waitingSign"));
     m_waitingSign->hide();
 
@@ -543,6 +548,8 @@ void DetectionViewController::setupInitialWeight()
         return;
     }
     if (m_waitingSign) {
+        if (std::exchange(m_waitingArcPending, false))
+            m_waitingSign->setImage(waitingArc(m_waitingSign->width()));
         m_waitingSign->show();
         m_waitingSign->raise();
         CommonHelp::rotate360DegreeWithImageView(m_waitingSign);

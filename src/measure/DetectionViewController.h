@@ -206,6 +206,7 @@ private:
     QPointer<QWidget> m_chooseSavedDataBackView;
     QPointer<SavedDataChooserPanel> m_chooserPanel;
     ImageView* m_waitingSign = nullptr;
+    bool m_waitingArcPending = false;
     ResultCircleView* m_resultCircle = nullptr;
     // Weight, water, fat rate: value, name and arrow of each circle under the rings.
     QLabel* m_valueLabels[3] = {};

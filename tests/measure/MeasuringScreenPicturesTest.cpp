@@ -7,9 +7,11 @@
 #include "measure/ResultCircleView.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/ImageView.h"
 #include "platform/kit/ScreenProfile.h"
 #include "store/DBData.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/ImageLibrary.h"
 
 #include <QLabel>
 
@@ -39,7 +41,20 @@ TEST_F(MeasureFixture, PicturesBeforeDuringAndAfterAWeighing)
                 ASSERT_EQ(window->height(), height);
                 TestUi::saveScreenshot(window.get(), name + QStringLiteral("_before"));
 
+                auto* sign = window->findChild<ImageView*>(QStringLiteral("waitingSign"));
+                ASSERT_NE(sign, nullptr);
+                EXPECT_FALSE(sign->isVisible());
                 screen->setupInitialWeight();  // the scale's first event
+                // An adult's weighing spins an arc, drawn in the theme's colour over the circle.
+                EXPECT_EQ(sign->isVisible(), !isBaby);
+                if (!isBaby) {
+                    const QImage arc = sign->image();
+                    ASSERT_FALSE(arc.isNull());
+                    EXPECT_FALSE(ImageLibrary::isPlaceholder(arc));
+                    EXPECT_EQ(arc.deviceIndependentSize().toSize(), sign->size());
+                    const QColor top = arc.pixelColor(arc.width() / 2, 3 * 2);
+                    EXPECT_EQ(top.rgb(), AppDelegate::sharedAppDelegate()->gloablTextColor().rgb());
+                }
                 TestUi::saveScreenshot(window.get(), name + QStringLiteral("_during"));
 
                 DBData().saveUserData({{"date", "2026-12-13 08:00:00"}, {"weight", isBaby ? "8.5" : "70.2"},
