@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -49,6 +50,36 @@ TEST(HeapWarmUpTest, WritesThePagesAheadAndKeepsWhatTheProgramWroteThereMeanwhil
     EXPECT_EQ(absent, 0u) << "of " << pages << " pages";
 
     EXPECT_TRUE(HeapWarmUp::start(8 * 1024 * 1024).isEmpty()) << "started twice";
+}
+
+// The writes pay off only with a processor to spare beside the main thread and the start-up
+// worker: judged from the processors the process may run on, not the machine's.
+TEST(HeapWarmUpTest, PaysOnlyWithAThirdProcessor)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::vector<int> usable;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            usable.push_back(cpu);
+    EXPECT_EQ(HeapWarmUp::pays(), usable.size() >= 3);
+
+    const struct {
+        std::size_t processors;
+        bool pays;
+    } cases[] = {{1, false}, {2, false}, {3, true}, {4, true}};
+    for (const auto& c : cases) {
+        if (c.processors > usable.size())
+            continue;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (std::size_t i = 0; i < c.processors; ++i)
+            CPU_SET(usable[i], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        EXPECT_EQ(HeapWarmUp::pays(), c.pays) << c.processors << " processors";
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 
 #if defined(__GLIBC__)
+#include <sched.h>
 #include <unistd.h>
 #endif
 
@@ -87,4 +88,15 @@ void HeapWarmUp::wait()
     Toucher& t = toucher();
     if (t.thread.joinable())
         t.thread.join();
+}
+
+bool HeapWarmUp::pays()
+{
+#if defined(__GLIBC__)
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    return sched_getaffinity(0, sizeof usable, &usable) == 0 && CPU_COUNT(&usable) >= 3;
+#else
+    return false;
+#endif
 }

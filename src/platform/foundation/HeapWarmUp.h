@@ -23,4 +23,9 @@ public:
     static Range start(std::size_t bytes);
     // Returns once the pages are written: at once when nothing was started.
     static void wait();
+
+    // Whether the writes pay off here: only on a processor of their own. With fewer than three
+    // the thread takes the time of the main thread or of the start-up worker, and the first
+    // window comes later than without it.
+    static bool pays();
 };
