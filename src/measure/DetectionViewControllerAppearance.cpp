@@ -53,20 +53,23 @@ bool isBaby(const QVariantMap& user)
     return !QuenvarUserDefault::IsVistorInfo() && NumberText::intValue(user.value(QStringLiteral("usertype"))) == 3;
 }
 
+// Tinted when first shown: the network's sign mostly never is.
+void tintSign(ImageView* sign, const QString& picture)
+{
+    if (sign)
+        sign->setDeferredImage([picture, tint = theme()] {
+            return ImageHelpers::imageWithLuminosityColor(ImageLibrary::imageNamed(picture), tint);
+        });
+}
+
 // A sign with its uncoloured cross in the corner.
 ImageView* signWithCross(const QRectF& frame, const QString& picture, const QRectF& cross, QWidget* parent)
 {
     ImageView* sign = CommonHelp::createImageViewWithFrame(frame, picture, parent);
-    sign->setImage(ImageHelpers::imageWithLuminosityColor(ImageLibrary::imageNamed(picture), theme()));
+    tintSign(sign, picture);
     CommonHelp::createImageViewWithFrame(cross, QStringLiteral("detection_cross.png"), sign);
     sign->setUserInteractionEnabled(true);
     return sign;
-}
-
-void tintSign(ImageView* sign, const QString& picture)
-{
-    if (sign)
-        sign->setImage(ImageHelpers::imageWithLuminosityColor(ImageLibrary::imageNamed(picture), theme()));
 }
 } // namespace
 

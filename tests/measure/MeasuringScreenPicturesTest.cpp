@@ -5,12 +5,14 @@
 #include "app/AppDelegate.h"
 #include "measure/DetectionViewController.h"
 #include "measure/ResultCircleView.h"
+#include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/ScreenProfile.h"
 #include "store/DBData.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 
 #include <QLabel>
@@ -75,4 +77,30 @@ TEST_F(MeasureFixture, PicturesBeforeDuringAndAfterAWeighing)
         }
     }
     ScreenProfile::setHeight(568);
+}
+
+// The missing-network and missing-Bluetooth signs wear the theme's colour, whichever theme is
+// chosen. The network's shows once the network is gone.
+TEST_F(MeasureFixture, SignsWearTheThemesColourWhenShown)
+{
+    for (const char* theme : {"charmingRed.png", "skyBlue.png"}) {
+        SCOPED_TRACE(theme);
+        UserDefaults::standard().setObject(QString::fromLatin1(theme), "globalThemeColor");
+        AppDelegate::sharedAppDelegate()->setNavigationTheme();
+        window = std::make_unique<Window>();
+        screen = nullptr;
+        showScreen();
+        Reachability::shared()->setForced(false);
+        TestUi::settle();
+        const QColor colour = AppDelegate::sharedAppDelegate()->gloablTextColor();
+        EXPECT_TRUE(TestUi::find(window.get(), "isReachableImageView")->isVisible());
+        for (const auto& [name, picture] : {std::pair{"isReachableImageView", "detection_noWIFI.png"},
+                                            std::pair{"isBLEOnImageView", "detection_noBLE.png"}}) {
+            auto* sign = window->findChild<ImageView*>(QString::fromLatin1(name));
+            ASSERT_NE(sign, nullptr) << name;
+            EXPECT_EQ(sign->image(), ImageHelpers::imageWithLuminosityColor(ImageLibrary::imageNamed(picture), colour))
+                << name;
+        }
+        Reachability::shared()->setForced(std::nullopt);
+    }
 }
