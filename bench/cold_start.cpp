@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -27,7 +28,8 @@
 
 namespace {
 
-const int kRounds = 15;
+// Each round starts the four programs in a turned order, so none always follows the same one.
+const int kRounds = 24;
 
 struct Launch {
     double seconds = -1;  // from fork to the first painted window; negative when it failed
@@ -122,6 +124,8 @@ void signIn(const QString& home, const QString& unused)
 }
 
 struct Road {
+    explicit Road(const char* name) : name(name) {}
+
     const char* name;
     std::vector<double> seconds;
     long peakKilobytes = 0;
@@ -150,18 +154,26 @@ void BM_ColdStart(benchmark::State& state)
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             QTemporaryDir freshHome;
-            const Launch b = launch(BARE_WINDOW_PROGRAM, freshHome.path());
-            const Launch f = launch(QUENVAR_PROGRAM, freshHome.path());
-            const Launch o = launch(QUENVAR_PROGRAM, signedOutHome.path());
-            const Launch i = launch(QUENVAR_PROGRAM, signedInHome.path());
-            if (b.seconds < 0 || f.seconds < 0 || o.seconds < 0 || i.seconds < 0) {
-                state.SkipWithError("a program did not reach its first window");
-                return;
+            const struct {
+                Road* road;
+                const char* program;
+                QString home;
+            } steps[] = {{&bare, BARE_WINDOW_PROGRAM, freshHome.path()},
+                         {&first, QUENVAR_PROGRAM, freshHome.path()},
+                         {&signedOut, QUENVAR_PROGRAM, signedOutHome.path()},
+                         {&signedIn, QUENVAR_PROGRAM, signedInHome.path()}};
+            const int count = int(std::size(steps));
+            // The bare window does not touch the fresh home, so the app's first launch finds it new
+            // whichever runs first.
+            for (int k = 0; k < count; ++k) {
+                const auto& step = steps[(round + k) % count];
+                const Launch result = launch(step.program, step.home);
+                if (result.seconds < 0) {
+                    state.SkipWithError("a program did not reach its first window");
+                    return;
+                }
+                step.road->add(result);
             }
-            bare.add(b);
-            first.add(f);
-            signedOut.add(o);
-            signedIn.add(i);
         }
     }
     const double b = median(bare.seconds);
