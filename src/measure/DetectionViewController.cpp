@@ -44,6 +44,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QTimer>
 
@@ -116,7 +117,11 @@ DetectionViewController::~DetectionViewController()
 void DetectionViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    setStyleSheet(QStringLiteral("DetectionViewController { background-color: white; }"));
+    // A palette, not a style sheet: a style sheet here would route every view built on this tab
+    // through the style-sheet style.
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
     m_state.resetOnLoad();
     // Its queue opens and writes the health store: on a worker that need not compete with the
     // first paint.
