@@ -79,6 +79,8 @@ void AppDelegate::setNavigationTheme()
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& launchOptions)
 {
     QuenvarDB().createDataBase();
+    // No download or save of mood diaries runs yet in this process.
+    MoodDiaryDownload::forgetUnfinished();
     QuenvarUserDefault::SaveVistorData(std::nullopt);
     QuenvarUserDefault::SaveVistorUser(std::nullopt);
     setNavigationTheme();

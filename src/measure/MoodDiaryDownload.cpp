@@ -98,3 +98,19 @@ void MoodDiaryDownload::finishSaving()
     saveWorker()->waitForDone();
     writeEndedSaves();
 }
+
+void MoodDiaryDownload::forgetUnfinished()
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    const QString downloading = downloadingKey(QString());
+    const QString saving = savingKey(QString());
+    bool forgotten = false;
+    for (const QString& key : defaults.allKeys()) {
+        if (key.startsWith(downloading) || key.startsWith(saving)) {
+            defaults.removeObjectForKey(key);
+            forgotten = true;
+        }
+    }
+    if (forgotten)
+        defaults.synchronize();
+}

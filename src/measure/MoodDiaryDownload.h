@@ -24,4 +24,8 @@ public:
     // For the quit: returns once no save runs on its worker and the flags of every ended save
     // are written.
     static void finishSaving();
+    // For the launch: drops the "downloading" and "saving" flags of every user. A run that ended
+    // while a reply was on its way, or was killed while saving, leaves them set, and they would
+    // keep that user's diaries from being asked for ever again.
+    static void forgetUnfinished();
 };

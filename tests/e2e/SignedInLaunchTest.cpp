@@ -13,8 +13,10 @@
 #include "app/SignInScreenFactory.h"
 #include "app/TabRootFactory.h"
 #include "measure/DetectionViewController.h"
+#include "measure/MoodDiaryDownload.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
 #include "store/QuenvarUserDefault.h"
 
@@ -132,6 +134,20 @@ TEST_F(SignedInLaunchTest, ATabTappedBeforeThePaintOpensAndTheRequestsStillGoOut
     TestUi::tap(container->dock()->items().at(0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return weightShown(measuring) == kNewestWeight; }, 10000))
         << "shown: " << weightShown(measuring).toStdString();
+}
+
+// The last run quit while the owner's mood diaries were on their way: this launch asks for them
+// again instead of waiting for that reply for ever.
+TEST_F(SignedInLaunchTest, MoodDiariesTheLastRunLeftDownloadingAreAskedForAgain)
+{
+    const QString owner = QuenvarUserDefault::GetCurrentUser().value("serverID").toString();
+    UserDefaults::standard().setBool(true, MoodDiaryDownload::downloadingKey(owner));
+    UserDefaults::standard().synchronize();
+
+    ASSERT_TRUE(launch());
+    EXPECT_TRUE(serverWasAsked(QStringLiteral("diaries/list.json"))) << server->log().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !UserDefaults::standard().boolForKey(MoodDiaryDownload::downloadingKey(owner)); }, 10000));
 }
 
 } // namespace

@@ -5,8 +5,11 @@
 #include "api/ReplyEnvelope.h"
 #include "diary/MoodDiaryManager.h"
 #include "measure/MoodDiaryDownload.h"
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/PropertyListFolder.h"
+
+#include <QSettings>
 
 namespace {
 const QString listPath = QStringLiteral("/api/v5/diaries/list.json");
@@ -124,4 +127,30 @@ TEST_F(MoodDiaryDownloadTest, AQuitDuringTheSaveStillRecordsItsOutcome)
     EXPECT_FALSE(UserDefaults::standard().boolForKey(MoodDiaryDownload::savingKey("42")));
     EXPECT_TRUE(UserDefaults::standard().boolForKey(MoodDiaryDownload::hasSavedKey("42")));
     EXPECT_FALSE(MoodDiaryManager("42").getHasUploadedDiaries().isEmpty());
+}
+
+// A run that quit while the reply was on its way, or was killed while saving, leaves its flags in
+// the preferences. The next launch drops them, on disk too, so those users' diaries are asked for
+// again; a user whose diaries were saved stays saved, and other settings stay.
+TEST_F(MoodDiaryDownloadTest, TheLaunchForgetsDownloadsAndSavesAnEarlierRunLeftUnfinished)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setBool(true, MoodDiaryDownload::downloadingKey("42"));
+    defaults.setBool(true, MoodDiaryDownload::savingKey("43"));
+    defaults.setBool(true, MoodDiaryDownload::hasSavedKey("44"));
+    defaults.setObject(QStringLiteral("kcal"), QStringLiteral("heatQuantityUnit"));
+    defaults.synchronize();
+    ASSERT_FALSE(MoodDiaryDownload::needed("42"));
+    ASSERT_FALSE(MoodDiaryDownload::needed("43"));
+
+    MoodDiaryDownload::forgetUnfinished();
+
+    EXPECT_TRUE(MoodDiaryDownload::needed("42"));
+    EXPECT_TRUE(MoodDiaryDownload::needed("43"));
+    EXPECT_FALSE(MoodDiaryDownload::needed("44"));
+    const QSettings onDisk(AppHome::filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat);
+    EXPECT_FALSE(onDisk.contains(MoodDiaryDownload::downloadingKey("42")));
+    EXPECT_FALSE(onDisk.contains(MoodDiaryDownload::savingKey("43")));
+    EXPECT_TRUE(onDisk.value(MoodDiaryDownload::hasSavedKey("44")).toBool());
+    EXPECT_EQ(onDisk.value(QStringLiteral("heatQuantityUnit")).toString(), QStringLiteral("kcal"));
 }
