@@ -4,6 +4,7 @@
 #include "measure/LastReadingOnAppearance.h"
 #include "measure/ReadingIntakeHost.h"
 #include "measure/SavedDataChooserPanel.h"
+#include "measure/ShortcutRules.h"
 #include "measure/WeighingState.h"
 #include "scale/BLEAPI.h"
 #include "scale/BLEAPIDelegate.h"
@@ -13,7 +14,9 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
+class ClientError;
 class MeasuringScreenIntake;
 class ResultCircleView;
 class DevicePrompt;
@@ -186,6 +189,12 @@ private:
     // The reply of a plan or diary request ends the wait shown on its shortcut.
     void endShortcutRequest();
     void showShortcutIndicator(const QPointF& centre);
+    // A plan or diary shortcut: alerts when its gate says so; true, with the wait shown at
+    // `centre`, when it may ask the server.
+    bool beginShortcut(const ShortcutRules::Decision& gate, const QPointF& centre);
+    // Its reply: a taken-over session signs out and any other error shows; true when the reply
+    // can be used.
+    bool shortcutReplyUsable(const std::optional<ClientError>& error);
     void addBabyPatternThreeImageView();
     void refreshBabyClothesTitles();
     void addBabyStandardLabelsOnBabyStandardBackView();

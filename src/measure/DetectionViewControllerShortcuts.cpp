@@ -263,32 +263,44 @@ void DetectionViewController::endShortcutRequest()
     }
 }
 
-void DetectionViewController::pushToFitnessMethod()
+bool DetectionViewController::beginShortcut(const ShortcutRules::Decision& gate, const QPointF& centre)
 {
-    const ShortcutRules::Decision gate = ShortcutRules::plan(QuenvarUserDefault::IsVistorInfo(), usertype(),
-                                                             _hasClickOneShortCutButton, QuenvarClient::isReachable());
     if (gate.gate == ShortcutRules::Gate::Alert)
         CommonHelp::alertWithMessage(gate.alert);
     if (gate.gate != ShortcutRules::Gate::Go)
-        return;
+        return false;
     _hasClickOneShortCutButton = true;
-    showShortcutIndicator(QPointF(70, 50));
+    showShortcutIndicator(centre);
+    return true;
+}
+
+bool DetectionViewController::shortcutReplyUsable(const std::optional<ClientError>& error)
+{
+    if (error && ServerErrorText::isSessionKicked(error)) {
+        sessionKicked();
+        return false;
+    }
+    endShortcutRequest();
+    if (error) {
+        CommonHelp::alertWithMessage(ServerErrorText::shownText(error));
+        return false;
+    }
+    return true;
+}
+
+void DetectionViewController::pushToFitnessMethod()
+{
+    if (!beginShortcut(ShortcutRules::plan(QuenvarUserDefault::IsVistorInfo(), usertype(), _hasClickOneShortCutButton,
+                                           QuenvarClient::isReachable()),
+                       QPointF(70, 50)))
+        return;
     QVariantMap params{{QStringLiteral("created_date"), CommonHelp::getTodayDateStr()},
                        {QStringLiteral("user_id"), currentServerId()}};
     QPointer<DetectionViewController> self(this);
     QuenvarClient::sharedClient()->twentyonePlans_shortCutInto(
         params, [self](const QVariant& result, const std::optional<ClientError>& error) {
-            if (!self)
+            if (!self || !self->shortcutReplyUsable(error))
                 return;
-            if (error && ServerErrorText::isSessionKicked(error)) {
-                self->sessionKicked();
-                return;
-            }
-            self->endShortcutRequest();
-            if (error) {
-                CommonHelp::alertWithMessage(ServerErrorText::shownText(error));
-                return;
-            }
             const QVariantMap reply = result.toMap();
             const ShortcutRules::PlanPage page = ShortcutRules::planPage(reply);
             if (page == ShortcutRules::PlanPage::NoMeasurements) {
@@ -314,30 +326,16 @@ void DetectionViewController::pushToFitnessMethod()
 
 void DetectionViewController::pushToDietAndSport()
 {
-    const ShortcutRules::Decision gate =
-        ShortcutRules::diary(QuenvarUserDefault::IsVistorInfo(), usertype(), _hasClickOneShortCutButton,
-                             QuenvarClientForDietAndSport::isReachable());
-    if (gate.gate == ShortcutRules::Gate::Alert)
-        CommonHelp::alertWithMessage(gate.alert);
-    if (gate.gate != ShortcutRules::Gate::Go)
+    if (!beginShortcut(ShortcutRules::diary(QuenvarUserDefault::IsVistorInfo(), usertype(), _hasClickOneShortCutButton,
+                                            QuenvarClientForDietAndSport::isReachable()),
+                       QPointF(50, 75)))
         return;
-    _hasClickOneShortCutButton = true;
-    showShortcutIndicator(QPointF(50, 75));
     QVariantMap params{{QStringLiteral("current_date"), CommonHelp::getTodayDateStr()}};
     QPointer<DetectionViewController> self(this);
     QuenvarClientForDietAndSport::sharedClient()->dietAndSports_getOneDayRecord(
         params, [self](const QVariant& result, const std::optional<ClientError>& error) {
-            if (!self)
+            if (!self || !self->shortcutReplyUsable(error))
                 return;
-            if (error && ServerErrorText::isSessionKicked(error)) {
-                self->sessionKicked();
-                return;
-            }
-            self->endShortcutRequest();
-            if (error) {
-                CommonHelp::alertWithMessage(ServerErrorText::shownText(error));
-                return;
-            }
             const QVariantMap reply = result.toMap();
             const QVariantMap day = ShortcutRules::dietAndSportsDay(reply);
             UserDefaults& defaults = UserDefaults::standard();
