@@ -62,28 +62,35 @@ void tintSign(ImageView* sign, const QString& picture)
         });
 }
 
-// A sign with its uncoloured cross in the corner.
-ImageView* signWithCross(const QRectF& frame, const QString& picture, const QRectF& cross, QWidget* parent)
+struct TappableSign {
+    ImageView* view;
+    Button* tap;
+};
+
+// A sign with its uncoloured cross in the corner, tappable all over.
+TappableSign signWithCross(const QRectF& frame, const QString& picture, const QRectF& cross, const QString& name,
+                           QWidget* parent)
 {
     ImageView* sign = CommonHelp::createImageViewWithFrame(frame, picture, parent);
+    sign->setObjectName(name);
     tintSign(sign, picture);
     CommonHelp::createImageViewWithFrame(cross, QStringLiteral("detection_cross.png"), sign);
     sign->setUserInteractionEnabled(true);
-    return sign;
+    auto* tap = new Button(sign);
+    tap->setGeometry(sign->rect());
+    tap->show();
+    return {sign, tap};
 }
 } // namespace
 
 void DetectionViewController::addisReachableView()
 {
     const double h = ScreenProfile::height();
-    _isReachableImageView = signWithCross(QRectF(285, 0.025 * h, 24, 17), QStringLiteral("detection_noWIFI.png"),
-                                          QRectF(12, 10, 10, 9), this);
-    _isReachableImageView->setObjectName(QStringLiteral("isReachableImageView"));
+    const TappableSign sign = signWithCross(QRectF(285, 0.025 * h, 24, 17), QStringLiteral("detection_noWIFI.png"),
+                                            QRectF(12, 10, 10, 9), QStringLiteral("isReachableImageView"), this);
+    _isReachableImageView = sign.view;
     m_signsTint = theme();
-    auto* tap = new Button(_isReachableImageView);
-    tap->setGeometry(_isReachableImageView->rect());
-    tap->show();
-    connect(tap, &Button::clicked, this, &DetectionViewController::showReachableExplainView);
+    connect(sign.tap, &Button::clicked, this, &DetectionViewController::showReachableExplainView);
     _isReachableImageView->hide();
     connect(Reachability::shared(), &Reachability::reachabilityChanged, this,
             &DetectionViewController::updateInterfaceWithReachability);
@@ -92,14 +99,11 @@ void DetectionViewController::addisReachableView()
 void DetectionViewController::addisBLEView()
 {
     const double h = ScreenProfile::height();
-    _isBLEOnImageView = signWithCross(QRectF(260, 0.023 * h, 15, 22), QStringLiteral("detection_noBLE.png"),
-                                      QRectF(7, 14, 10, 9), this);
-    _isBLEOnImageView->setObjectName(QStringLiteral("isBLEOnImageView"));
+    const TappableSign sign = signWithCross(QRectF(260, 0.023 * h, 15, 22), QStringLiteral("detection_noBLE.png"),
+                                            QRectF(7, 14, 10, 9), QStringLiteral("isBLEOnImageView"), this);
+    _isBLEOnImageView = sign.view;
     m_signsTint = theme();
-    auto* tap = new Button(_isBLEOnImageView);
-    tap->setGeometry(_isBLEOnImageView->rect());
-    tap->show();
-    connect(tap, &Button::clicked, this, &DetectionViewController::showBLEExplainView);
+    connect(sign.tap, &Button::clicked, this, &DetectionViewController::showBLEExplainView);
     _isBLEOnImageView->setVisible(!m_state._isBLEOn);
 }
 
