@@ -15,7 +15,12 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +66,8 @@ const char* const kNames[] = {"0x01 live", "0x01 final", "0x11 final", "0x20 wei
                               "0x15 reading", "0x16 stored record"};
 const int kFamilies = 7;
 bool computesComposition(int family) { return family == 4 || family == 5; }
+// At most this many times a copy of the frame's bytes, for every family but the two above.
+const double kGoal = 20.0;
 
 // Keeps what it is handed, as the measuring screen does.
 class KeepingListener : public BLEAPIDelegate
@@ -131,6 +138,67 @@ void BM_CopyFrameBytes(benchmark::State& state)
 }
 BENCHMARK(BM_CopyFrameBytes)->DenseRange(0, kFamilies - 1);
 
+// The receive path and its baseline in turns, a block of each, so that a slow spell of this
+// shared machine slows both: separate runs of a few hundred nanoseconds each differ by a fifth
+// and more. The median of the blocks' ratios stands for the family.
+std::map<int, double>& ratiosInTurns()
+{
+    static std::map<int, double> ratios;
+    return ratios;
+}
+
+void BM_ReceiveAndCopyInTurns(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const int family = int(state.range(0));
+    BLEAPI link(ScaleLinkServices().setUsers(std::make_shared<BenchUsers>()));
+    KeepingListener listener;
+    link.setBleapiDelegate(&listener);
+    const QByteArray frame = frameFor(family);
+    const int block = 2000;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < block; ++i) {
+            benchmark::DoNotOptimize(link.didReceiveBytes(frame));
+            benchmark::DoNotOptimize(listener.data);
+        }
+        const Clock::time_point received = Clock::now();
+        for (int i = 0; i < block; ++i) {
+            QByteArray copy(frame.constData(), frame.size());
+            benchmark::DoNotOptimize(copy);
+        }
+        const Clock::time_point copied = Clock::now();
+        ratios.push_back(std::chrono::duration<double>(received - start).count()
+                         / std::chrono::duration<double>(copied - received).count());
+    }
+    if (!listener.data)
+        state.SkipWithError("no reading reached the listener");
+    std::sort(ratios.begin(), ratios.end());
+    if (!ratios.empty())
+        ratiosInTurns()[family] = ratios[ratios.size() / 2];
+    state.SetLabel(kNames[family]);
+}
+BENCHMARK(BM_ReceiveAndCopyInTurns)->DenseRange(0, kFamilies - 1);
+
+// Returns false when a family misses the goal.
+bool printRatiosInTurns()
+{
+    bool met = true;
+    std::printf("\n%-58s %10s %8s\n", "receive path / copy, in turns (median of blocks)", "ratio", "goal");
+    for (const auto& [family, ratio] : ratiosInTurns()) {
+        if (computesComposition(family)) {
+            std::printf("%-58s %10.2f %8s\n", kNames[family], ratio, "-");
+            continue;
+        }
+        const bool ok = ratio <= kGoal;
+        met = met && ok;
+        std::printf("%-58s %10.2f %7.1fx %s\n", kNames[family], ratio, kGoal, ok ? "met" : "MISSED");
+    }
+    std::fflush(stdout);
+    return met;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,12 +210,12 @@ int main(int argc, char** argv)
     std::vector<RatioReport::Pair> pairs;
     for (int family = 0; family < kFamilies; ++family) {
         const std::string n = "/" + std::to_string(family);
-        pairs.push_back({"BM_ReceiveReplyFrame" + n, "BM_CopyFrameBytes" + n, computesComposition(family) ? 0 : 20.0});
         pairs.push_back({"BM_ParseReplyFrameTexts" + n, "BM_CopyFrameBytes" + n, 0});
     }
     RatioReport report(pairs);
     benchmark::RunSpecifiedBenchmarks(&report);
     report.printRatios();
+    printRatiosInTurns();
     benchmark::Shutdown();
     return 0;
 }

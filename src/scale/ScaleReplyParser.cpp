@@ -214,11 +214,19 @@ ScaleReplyOutcome ScaleReplyParser::parseClassic(const Bytes& b, const QStringLi
     } else {
         // Slot 0 keeps the impedance of the live frames; a reading without one gets "500", so
         // every other value stays in its slot.
-        QStringList reading;
-        reading.reserve(11);
-        reading.append(list.isEmpty() ? QStringLiteral("500") : list.constFirst());
-        reading << byteText(b, 2) << tenthsText(b, 3) << tenthsText(b, 6) << tenthsText(b, 8) << byteText(b, 10)
-                << tenthsText(b, 11) << tenthsText(b, 13) << byteText(b, 15) << tenthsText(b, 16) << byteText(b, 18);
+        QStringList reading(11);
+        QString* slot = reading.data();
+        slot[0] = list.isEmpty() ? QStringLiteral("500") : list.constFirst();
+        slot[1] = byteText(b, 2);
+        slot[2] = tenthsText(b, 3);
+        slot[3] = tenthsText(b, 6);
+        slot[4] = tenthsText(b, 8);
+        slot[5] = byteText(b, 10);
+        slot[6] = tenthsText(b, 11);
+        slot[7] = tenthsText(b, 13);
+        slot[8] = byteText(b, 15);
+        slot[9] = tenthsText(b, 16);
+        slot[10] = byteText(b, 18);
         list = std::move(reading);
     }
 
