@@ -7,7 +7,6 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/HeapPolicy.h"
-#include "platform/foundation/HeapWarmUp.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/ScreenProfile.h"
 #include "ui/FontConfiguration.h"
@@ -24,8 +23,6 @@ int main(int argc, char** argv)
 {
     AppHome::keepNewFilesPrivate();
     HeapPolicy::keepFreedHeapForReuse();
-    if (HeapWarmUp::pays())
-        HeapWarmUp::start(4 * 1024 * 1024);
     FontConfiguration::useProgramsOwn(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
     // Named before the application exists: the home folder, found by name, is read first.
     QApplication::setApplicationName(QStringLiteral("quenvar"));
