@@ -2,7 +2,9 @@
 // label, started alternately in fresh processes. The app is measured on its first launch (a new
 // home: the welcome pages) and on two later launches: signed out (the sign-in screen, which wipes
 // the last account) and signed in (the main tabs). Prints the medians, their ratios and each
-// program's peak resident memory.
+// program's peak resident memory, and the same launches as whole processes: wall time from fork
+// to exit and the CPU time of all the process's threads, which the first-window figure leaves
+// out.
 #include <benchmark/benchmark.h>
 
 #include "platform/foundation/AppHome.h"
@@ -33,8 +35,15 @@ const int kRounds = 24;
 
 struct Launch {
     double seconds = -1;  // from fork to the first painted window; negative when it failed
+    double wallSeconds = 0;  // from fork to exit
+    double cpuSeconds = 0;   // user and system time of every thread
     long peakKilobytes = 0;
 };
+
+double seconds(const timeval& t)
+{
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
 
 qint64 monotonicNanoseconds()
 {
@@ -73,9 +82,12 @@ Launch launch(const char* program, const QString& home)
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
+    const qint64 exited = monotonicNanoseconds();
 
     Launch result;
     result.peakKilobytes = usage.ru_maxrss;
+    result.wallSeconds = double(exited - start) / 1e9;
+    result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     const int at = printed.lastIndexOf("first-window ");
     if (at >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         const qint64 shown = printed.mid(at + 13).trimmed().split('\n').first().toLongLong();
@@ -128,12 +140,16 @@ struct Road {
 
     const char* name;
     std::vector<double> seconds;
-    long peakKilobytes = 0;
+    std::vector<double> wallSeconds;
+    std::vector<double> cpuSeconds;
+    std::vector<double> peakKilobytes;
 
     void add(const Launch& launch)
     {
         seconds.push_back(launch.seconds);
-        peakKilobytes = std::max(peakKilobytes, launch.peakKilobytes);
+        wallSeconds.push_back(launch.wallSeconds);
+        cpuSeconds.push_back(launch.cpuSeconds);
+        peakKilobytes.push_back(double(launch.peakKilobytes));
     }
 };
 
@@ -179,17 +195,32 @@ void BM_ColdStart(benchmark::State& state)
     const double b = median(bare.seconds);
     state.counters["bare_ms"] = b * 1e3;
     std::printf("\nmedians of %d alternating launches (fork to first painted window):\n", kRounds);
-    std::printf("  %-26s %8.1f ms   peak %6.1f MB\n", bare.name, b * 1e3, bare.peakKilobytes / 1024.0);
+    std::printf("  %-26s %8.1f ms\n", bare.name, b * 1e3);
     for (const Road* road : {&first, &signedOut, &signedIn}) {
         const double m = median(road->seconds);
-        std::printf("  %-26s %8.1f ms   peak %6.1f MB   %5.2fx time %5.2fx memory (goal 1.5x time)\n", road->name,
-                    m * 1e3, road->peakKilobytes / 1024.0, m / b, double(road->peakKilobytes) / double(bare.peakKilobytes));
+        std::printf("  %-26s %8.1f ms   %5.2fx (goal 1.5x)\n", road->name, m * 1e3, m / b);
+    }
+    const double bareWall = median(bare.wallSeconds), bareCpu = median(bare.cpuSeconds),
+                 barePeak = median(bare.peakKilobytes);
+    std::printf("\nwhole processes, medians (fork to exit at the first window; CPU of every thread; peak "
+                "resident memory):\n");
+    std::printf("  %-26s wall %6.1f ms   CPU %6.1f ms   peak %5.1f MB\n", bare.name, bareWall * 1e3, bareCpu * 1e3,
+                barePeak / 1024.0);
+    for (const Road* road : {&first, &signedOut, &signedIn}) {
+        const double wall = median(road->wallSeconds), cpu = median(road->cpuSeconds),
+                     peak = median(road->peakKilobytes);
+        std::printf("  %-26s wall %6.1f ms   CPU %6.1f ms   peak %5.1f MB   %4.2fx wall %4.2fx CPU %4.2fx memory "
+                    "(goals 1.3x, 1.5x, 1.3x)\n",
+                    road->name, wall * 1e3, cpu * 1e3, peak / 1024.0, wall / bareWall, cpu / bareCpu, peak / barePeak);
     }
     std::printf("\n");
     std::fflush(stdout);
     state.counters["first_ratio"] = median(first.seconds) / b;
     state.counters["signed_out_ratio"] = median(signedOut.seconds) / b;
     state.counters["signed_in_ratio"] = median(signedIn.seconds) / b;
+    state.counters["signed_out_wall_ratio"] = median(signedOut.wallSeconds) / bareWall;
+    state.counters["signed_out_cpu_ratio"] = median(signedOut.cpuSeconds) / bareCpu;
+    state.counters["signed_out_memory_ratio"] = median(signedOut.peakKilobytes) / barePeak;
 }
 BENCHMARK(BM_ColdStart)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
