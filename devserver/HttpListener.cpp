@@ -76,7 +76,7 @@ HttpListener::~HttpListener()
 
 quint16 HttpListener::listen(const QHostAddress& address, quint16 port)
 {
-    m_server->setListenBacklogSize(1024);
+    m_server->setListenBacklogSize(4096);
     if (!m_server->listen(address, port))
         return 0;
     m_sweep->start();

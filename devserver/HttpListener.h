@@ -31,7 +31,7 @@ class HttpListener : public QObject
 public:
     struct Limits
     {
-        int maxConnections = 1000;
+        int maxConnections = 128;
         int idleTimeoutMs = 30000;
         qsizetype maxHeadBytes = 64 * 1024;
         qsizetype maxBodyBytes = 16 * 1024 * 1024;

@@ -146,38 +146,51 @@ public:
 
 TEST_F(DevServerLimitsTest, TwentyOneThousandIdleSocketsKeepNoOtherClientWaiting)
 {
-    const rlim_t limit = raiseOpenFileLimit(kIdleSockets + 256);
-    const int count = int(std::min<rlim_t>(kIdleSockets, limit - 256));
-    ASSERT_GT(count, 1000) << "open-file limit " << limit;
+    // Past this process's open-file limit, sockets the server has already closed are let go:
+    // to the server they are gone either way.
+    const int held = int(std::min<rlim_t>(kIdleSockets, raiseOpenFileLimit(kIdleSockets + 256) - 256));
+    ASSERT_GT(held, 1000);
 
-    // Connections that never finish a request: half say nothing, half stop inside the head. They
-    // are opened in batches no larger than the listener's queue, each batch through its
-    // handshakes before the next, so that the kernel drops none.
+    // Connections that never finish a request: half say nothing, half stop inside the head.
     std::vector<int> idle;
-    idle.reserve(size_t(count));
     const sockaddr_in address = loopback(server.port());
-    int connectedCount = 0;
+    int opened = 0;
     QElapsedTimer opening;
     opening.start();
-    while (int(idle.size()) < count && opening.elapsed() < 30000) {
-        std::vector<pollfd> batch;
-        for (int i = 0; i < 500 && int(idle.size()) < count; ++i) {
+    while (opened < kIdleSockets && opening.elapsed() < 30000) {
+        // Each batch waits for the server to have taken the batch before last (a full server
+        // closes its oldest connections as it takes new ones), so the listener's queue never
+        // overflows, which would hold a connection back a whole second.
+        if (idle.size() >= 1000) {
+            pollfd taken{idle[idle.size() - 1000], POLLIN, 0};
+            ::poll(&taken, 1, 2000);
+        }
+        if (int(idle.size()) + 500 > held) {
+            const auto closedByServer = [](int fd) {
+                pollfd p{fd, POLLIN, 0};
+                char byte;
+                const bool gone = ::poll(&p, 1, 0) == 1 && ::recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
+                if (gone)
+                    ::close(fd);
+                return gone;
+            };
+            idle.erase(std::remove_if(idle.begin(), idle.end() - 1000, closedByServer), idle.end() - 1000);
+        }
+        for (int i = 0; i < 500 && opened < kIdleSockets; ++i, ++opened) {
             const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-            ASSERT_GE(fd, 0) << "socket " << idle.size();
+            ASSERT_GE(fd, 0) << "socket " << opened;
+            // Each from a source address and port of its own: past half the ephemeral ports the
+            // kernel's search for a free one costs a millisecond a connection.
+            const int on = 1;
+            setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+            sockaddr_in source = loopback(quint16(41000 + opened / 200));
+            source.sin_addr.s_addr = htonl(0x7f000001u | (1u + quint32(opened) % 200u) << 8);
+            ::bind(fd, reinterpret_cast<const sockaddr*>(&source), sizeof source);
             ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
             idle.push_back(fd);
-            batch.push_back({fd, POLLOUT, 0});
         }
-        QElapsedTimer waited;
-        waited.start();
-        int done = 0;
-        while (done < int(batch.size()) && waited.elapsed() < 5000) {
-            ::poll(batch.data(), batch.size(), 100);
-            done = int(std::count_if(batch.cbegin(), batch.cend(), [](const pollfd& p) { return p.revents != 0; }));
-        }
-        connectedCount += done;
     }
-    ASSERT_EQ(int(idle.size()), count);
+    ASSERT_EQ(opened, kIdleSockets);
     const QByteArray partHead = "POST /api/v5/users/sign_in.json HTTP/1.1\r\nContent-Len";
     for (size_t i = 0; i < idle.size(); i += 2)
         ::send(idle[i], partHead.constData(), size_t(partHead.size()), MSG_NOSIGNAL);
@@ -190,7 +203,7 @@ TEST_F(DevServerLimitsTest, TwentyOneThousandIdleSocketsKeepNoOtherClientWaiting
     const qint64 took = served.elapsed();
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 OK")) << answer.toStdString();
     EXPECT_TRUE(answer.contains("\"code\":20000")) << answer.toStdString();
-    EXPECT_LT(took, kServedWithinMs) << "with " << count << " idle sockets (" << connectedCount << " connected)";
+    EXPECT_LT(took, kServedWithinMs) << "after " << opened << " idle connections";
 
     for (const int fd : idle)
         ::close(fd);
