@@ -43,25 +43,11 @@ protected:
         return code;
     }
 
-    QList<RecordedRequest> codeRequests() const
-    {
-        QList<RecordedRequest> found;
-        for (const RecordedRequest& r : server->requests())
-            if (r.path == kForgetCodePath)
-                found << r;
-        return found;
-    }
+    QList<RecordedRequest> codeRequests() const { return requestsTo(kForgetCodePath); }
 
     void confirm() { TestUi::tap(TestUi::find<Button>(page, "conformButton")); }
 
-    QList<RecordedRequest> resetRequests() const
-    {
-        QList<RecordedRequest> found;
-        for (const RecordedRequest& r : server->requests())
-            if (r.path == kResetPath)
-                found << r;
-        return found;
-    }
+    QList<RecordedRequest> resetRequests() const { return requestsTo(kResetPath); }
 
     QPointer<ForgetPasswordViewController> page;
     CodeRowDriver row;

@@ -39,6 +39,7 @@
 #include "support/Ui.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -319,8 +320,11 @@ void SignUpToContainerTest::weighAndCheckShownSavedAndUploaded(double weight, co
     ASSERT_TRUE(waitUntil([&] { return TestUi::text(line1) != QStringLiteral("正在为您计算全国排名……"); }, 10000));
     TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), QStringLiteral("measuring_e2e_ranked_") + model);
     EXPECT_NE(TestUi::text(line1), QStringLiteral("测量数据未能上传，"));
-    if (saved.value("bodyfat").toDouble() > 5.0)
+    if (saved.value("bodyfat").toDouble() > 5.0) {
         EXPECT_EQ(TestUi::text(figure), QStringLiteral("100.0%")) << TestUi::text(line1).toStdString();
+        EXPECT_LE(QFontMetrics(figure->font()).horizontalAdvance(TestUi::text(figure)), figure->width())
+            << "the figure fits its frame";
+    }
 
     ClientCompletionRecorder newest;
     QuenvarClient::sharedClient()->GetMeasurement({{"last", "1"}}, newest.block());
