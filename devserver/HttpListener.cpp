@@ -130,10 +130,11 @@ void HttpListener::readFrom(Connection* connection)
             if (connection->reader.takeContinueRequest())
                 socket->write("HTTP/1.1 100 Continue\r\n\r\n");
             break;
-        case HttpRequestReader::Status::Malformed: refuseAndClose(connection, 400); return;
-        case HttpRequestReader::Status::HeadTooLarge: refuseAndClose(connection, 431); return;
-        case HttpRequestReader::Status::BodyTooLarge: refuseAndClose(connection, 413); return;
-        case HttpRequestReader::Status::NoLength: refuseAndClose(connection, 411); return;
+        // A refused connection goes on being read, and dropped, until it is cut off.
+        case HttpRequestReader::Status::Malformed: refuseAndClose(connection, 400); break;
+        case HttpRequestReader::Status::HeadTooLarge: refuseAndClose(connection, 431); break;
+        case HttpRequestReader::Status::BodyTooLarge: refuseAndClose(connection, 413); break;
+        case HttpRequestReader::Status::NoLength: refuseAndClose(connection, 411); break;
         case HttpRequestReader::Status::Complete: break;
         }
     }

@@ -54,16 +54,9 @@ RelationRoutes::Asked RelationRoutes::askedAbout(const ApiRequest& request, cons
     }
     asked.account = session.accountId;
     asked.other = request.value(key).toLongLong();
-    if (related && groupOf(asked.account, asked.other) == 0)
+    if (related && m_access.relationGroup(asked.account, asked.other) == 0)
         asked.refusal = ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
     return asked;
-}
-
-int RelationRoutes::groupOf(qint64 user, qint64 other) const
-{
-    const QVariantMap row = m_context.database.row(
-        QStringLiteral("SELECT group_flag FROM relations WHERE user_id = ? AND other_id = ?"), {user, other});
-    return row.isEmpty() ? 0 : row.value(QStringLiteral("group_flag")).toInt();
 }
 
 QJsonObject RelationRoutes::personJson(qint64 viewer, qint64 userId) const
@@ -301,7 +294,7 @@ ApiReply RelationRoutes::userDetail(const ApiRequest& request)
     const qint64 other = asked.other;
     if (m_records.userRow(other).isEmpty())
         return refusedAccount();
-    const int group = groupOf(asked.account, other);
+    const int group = m_access.relationGroup(asked.account, other);
     // Only the household and related accounts learn anything of a person; a member kept under
     // another account is nobody's business but that account's.
     if (group == 0 && !m_access.isHousehold(asked.account, other))

@@ -39,7 +39,6 @@ private:
     QJsonObject personJson(qint64 viewer, qint64 userId) const;
     QJsonArray purviewJson(qint64 owner, qint64 other) const;
     bool setPurview(qint64 owner, qint64 other, const QVariantMap& values);
-    int groupOf(qint64 user, qint64 other) const;  // 0 none, 1 family, 2 friend
 
     AccountRecords m_records;
     AccessRules m_access;
