@@ -111,10 +111,11 @@ void HttpListener::readFrom(Connection* connection)
     touch(connection);
     QTcpSocket* socket = connection->socket;
     while (socket->bytesAvailable() > 0) {
-        const QByteArray bytes = socket->read(kReadChunk);
-        if (connection->refused)
+        if (connection->refused) {
+            socket->skip(socket->bytesAvailable());
             continue;
-        HttpRequestReader::Status status = connection->reader.append(bytes);
+        }
+        HttpRequestReader::Status status = connection->reader.append(socket->read(kReadChunk));
         while (status == HttpRequestReader::Status::Complete) {
             const HttpRequestReader::Request request = connection->reader.take();
             socket->write(response(m_answer(request), request.keepAlive));

@@ -22,6 +22,16 @@
 #include <thread>
 #include <vector>
 
+// The address sanitizer keeps freed memory back for a while, so a server built with it grows by
+// what it merely passed through: its size says nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUENVAR_TEST_UNDER_ASAN
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUENVAR_TEST_UNDER_ASAN
+#endif
+#endif
+
 namespace {
 
 constexpr int kIdleSockets = 21000;
@@ -246,7 +256,9 @@ TEST_F(DevServerLimitsTest, AHundredMegabyteBodyIsRefusedUnreadWhileOthersAreSer
     EXPECT_TRUE(bigAnswer.startsWith("HTTP/1.1 413 ")) << bigAnswer.left(200).toStdString();
     EXPECT_TRUE(bigAnswer.contains("\"code\":40002")) << bigAnswer.left(400).toStdString();
     const qint64 after = residentKilobytes(server.processId());
+#ifndef QUENVAR_TEST_UNDER_ASAN
     EXPECT_LT(after - before, 20 * 1024) << "kB before " << before << ", after " << after;
+#endif
     EXPECT_FALSE(server.log().contains(QStringLiteral("new account"))) << "nothing of the body was taken";
 }
 
