@@ -53,7 +53,7 @@ struct ServerThread
     }
     QThread thread;
     QObject context;
-    std::unique_ptr<QAbstractHttpServer> server;
+    std::unique_ptr<QObject> server;
     quint16 port = 0;
 };
 

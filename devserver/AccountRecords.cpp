@@ -1,5 +1,6 @@
 #include "AccountRecords.h"
 
+#include "AccessRules.h"
 #include "ApiRequest.h"
 #include "Credentials.h"
 #include "DevServerContext.h"
@@ -47,10 +48,7 @@ QVariantMap AccountRecords::userByOpenId(const QString& openId) const
 
 bool AccountRecords::belongsToAccount(qint64 accountId, qint64 userId) const
 {
-    return !m_context.database
-                .row(QStringLiteral("SELECT id FROM users WHERE id = ? AND (id = ? OR owner_id = ?)"),
-                     {userId, accountId, accountId})
-                .isEmpty();
+    return AccessRules(m_context.database).isHousehold(accountId, userId);
 }
 
 qint64 AccountRecords::createUser(const QString& login, const QString& password, const QString& openId,

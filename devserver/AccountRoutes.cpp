@@ -62,8 +62,12 @@ ApiReply AccountRoutes::signedIn(qint64 accountId)
 bool AccountRoutes::keepAvatar(qint64 userId, const ApiRequest& request)
 {
     const UploadedFile* avatar = request.file(QStringLiteral("avatar"));
-    if (!avatar || avatar->content.isEmpty())
+    if (!avatar || avatar->content.isEmpty()) {
+        // "2": the user removed the head image on the form.
+        if (request.value(QStringLiteral("avatar_have_flag")) == QLatin1String("2"))
+            return m_records.setAvatar(userId, QStringLiteral(""));
         return true;
+    }
     const QByteArray type = avatar->contentType.isEmpty() ? QByteArray("image/jpeg") : avatar->contentType;
     const QString key = m_context.files.store(avatar->content, type, QStringLiteral("avatars/"));
     return !key.isNull() && m_records.setAvatar(userId, m_context.publicBaseUrl + QStringLiteral("files/") + key);

@@ -25,6 +25,7 @@ public:
         WrongPassword = 40301,
         WrongCode = 40302,
         AlreadyTaken = 40900,
+        TooManyRequests = 42900,
         SignInRefused = 50000,
         ServerFault = 50001,
     };
@@ -59,6 +60,7 @@ private:
 namespace RefusalText {
 inline const QString missingField = QStringLiteral("请求缺少必要的参数！");
 inline const QString malformed = QStringLiteral("请求格式有误！");
+inline const QString tooLarge = QStringLiteral("请求内容过大！");
 inline const QString notFound = QStringLiteral("请求的接口不存在！");
 inline const QString wrongVerb = QStringLiteral("请求方式有误！");
 inline const QString notSignedIn = QStringLiteral("请先登录！");
@@ -69,7 +71,9 @@ inline const QString unknownAccount = QStringLiteral("该账号不存在！");
 inline const QString wrongPassword = QStringLiteral("密码错误！");
 inline const QString wrongOldPassword = QStringLiteral("原密码错误！");
 inline const QString wrongCode = QStringLiteral("验证码错误！");
+inline const QString tooManyCodes = QStringLiteral("验证码发送太频繁，请一小时后再试！");
 inline const QString accountTaken = QStringLiteral("该手机号已被注册！");
+inline const QString measurementTaken = QStringLiteral("该测量数据已由其他账号上传！");
 inline const QString qqTaken = QStringLiteral("该账号已绑定其他账号！");
 inline const QString serverFault = QStringLiteral("服务器出错了，请稍后再试！");
 } // namespace RefusalText

@@ -15,32 +15,11 @@
 
 #include <QDir>
 #include <QHostAddress>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
-#include <QMetaEnum>
 
 #include <exception>
 
-namespace {
-
-QByteArray verbOf(QHttpServerRequest::Method method)
-{
-    return QByteArray(QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method))).toUpper();
-}
-
-QByteArray headerOf(const QHttpServerRequest& request, const QByteArray& name)
-{
-    for (const auto& [key, value] : request.headers()) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    }
-    return QByteArray();
-}
-
-} // namespace
-
 DevServer::DevServer(const QString& dataFolder, QObject* parent)
-    : QAbstractHttpServer(parent),
+    : QObject(parent),
       m_database(dataFolder),
       m_sessions(m_database),
       m_files(m_database, QDir(dataFolder).filePath(QStringLiteral("files"))),
@@ -73,11 +52,14 @@ bool DevServer::openData(const QString& publicBaseUrl, QString* error)
     return !m_context.secretKey.isEmpty();
 }
 
-quint16 DevServer::start(quint16 port, QString* error)
+quint16 DevServer::start(quint16 port, QString* error, const HttpListener::Limits& limits)
 {
     if (!openData(QString(), error))
         return 0;
-    const quint16 chosen = listen(QHostAddress::LocalHost, port);
+    m_listener = new HttpListener(
+        limits, [this](const HttpRequestReader::Request& request) { return answerOverHttp(request); },
+        [this](int status) { return refusalOverHttp(status); }, this);
+    const quint16 chosen = m_listener->listen(QHostAddress::LocalHost, port);
     if (chosen == 0) {
         if (error)
             *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port);
@@ -114,21 +96,17 @@ ApiReply DevServer::answer(const QByteArray& verb, const QByteArray& target, con
     return reply;
 }
 
-bool DevServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+HttpAnswer DevServer::answerOverHttp(const HttpRequestReader::Request& request)
 {
-    const QUrl url = request.url();
-    QByteArray target = url.path(QUrl::FullyEncoded).toUtf8();
-    if (url.hasQuery())
-        target += '?' + url.query(QUrl::FullyEncoded).toUtf8();
-    const ApiReply reply = answer(verbOf(request.method()), target, headerOf(request, "content-type"), request.body());
-    makeResponder(request, socket)
-        .write(reply.body(), reply.contentType(), QHttpServerResponder::StatusCode(reply.httpStatus()));
-    return true;
+    const ApiReply reply = answer(request.verb, request.target, request.contentType, request.body);
+    return HttpAnswer{reply.httpStatus(), reply.contentType(), reply.body()};
 }
 
-void DevServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+HttpAnswer DevServer::refusalOverHttp(int status)
 {
-    const ApiReply reply = ApiReply::refusal(ApiReply::NotFound, RefusalText::notFound).withHttpStatus(404);
-    makeResponder(request, socket)
-        .write(reply.body(), reply.contentType(), QHttpServerResponder::StatusCode(reply.httpStatus()));
+    const bool tooLarge = status == 413 || status == 431;
+    const ApiReply reply = ApiReply::refusal(ApiReply::MalformedRequest,
+                                             tooLarge ? RefusalText::tooLarge : RefusalText::malformed);
+    m_log.line(QStringLiteral("refused before reading: HTTP %1 -> %2").arg(status).arg(reply.code()));
+    return HttpAnswer{status, reply.contentType(), reply.body()};
 }

@@ -7,10 +7,11 @@
 #include "DevServerLog.h"
 #include "EndpointGroup.h"
 #include "FileStore.h"
+#include "HttpListener.h"
 #include "RouteTable.h"
 #include "Sessions.h"
 
-#include <QAbstractHttpServer>
+#include <QObject>
 
 #include <memory>
 #include <vector>
@@ -18,8 +19,8 @@
 // A loopback implementation of the app's API server for development and tests: the endpoint
 // groups over one SQLite file in a data folder, the cloud store's stand-in beside them, served
 // on 127.0.0.1 only. Every request gets an answer: a broken one an error envelope, a handler
-// that throws the server-fault envelope.
-class DevServer : public QAbstractHttpServer
+// that throws the server-fault envelope, one over the HTTP limits the envelope's refusal.
+class DevServer : public QObject
 {
     Q_OBJECT
 public:
@@ -28,7 +29,7 @@ public:
 
     // Opens the data folder and listens on 127.0.0.1:`port` (0: a free port). The port, or 0
     // with the reason in `error`.
-    quint16 start(quint16 port, QString* error);
+    quint16 start(quint16 port, QString* error, const HttpListener::Limits& limits = HttpListener::Limits());
     // Opens the data folder without listening (tests that answer requests directly).
     bool openData(const QString& publicBaseUrl, QString* error);
 
@@ -39,12 +40,10 @@ public:
     DevServerLog& log() { return m_log; }
     const RouteTable& routes() const { return m_routes; }
 
-protected:
-    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
-    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
-
 private:
     ApiReply dispatch(const ApiRequest& request);
+    HttpAnswer answerOverHttp(const HttpRequestReader::Request& request);
+    HttpAnswer refusalOverHttp(int status);
 
     DevServerDatabase m_database;
     Sessions m_sessions;
@@ -53,4 +52,5 @@ private:
     DevServerContext m_context;
     RouteTable m_routes;
     std::vector<std::unique_ptr<EndpointGroup>> m_groups;
+    HttpListener* m_listener = nullptr;
 };

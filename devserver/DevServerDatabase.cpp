@@ -3,6 +3,7 @@
 #include "platform/foundation/NullMarker.h"
 
 #include <QDir>
+#include <QDirIterator>
 
 namespace {
 
@@ -27,6 +28,9 @@ const char* const schema[] = {
     "CREATE TABLE IF NOT EXISTS sms_codes ("
     " login TEXT NOT NULL, send_type TEXT NOT NULL, code TEXT NOT NULL, created_at INTEGER NOT NULL,"
     " wrong_tries INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (login, send_type))",
+    // When each reset code was sent, to bound how many a number gets.
+    "CREATE TABLE IF NOT EXISTS sms_sends (login TEXT NOT NULL, sent_at INTEGER NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS sms_sends_by_login ON sms_sends (login, sent_at)",
     "CREATE TABLE IF NOT EXISTS devices ("
     " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE, mac TEXT NOT NULL, scale_type INTEGER NOT NULL,"
     " actual_scale_type INTEGER NOT NULL, demo TEXT NOT NULL DEFAULT '', created_at TEXT NOT NULL,"
@@ -58,6 +62,23 @@ const char* const schema[] = {
     " created_at TEXT NOT NULL)",
 };
 
+// Reset codes, password hashes and uploads: the folder and everything in it are the owner's
+// alone, also when an older run left them open.
+void narrowToOwner(const QString& folder)
+{
+    constexpr QFile::Permissions folderMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    constexpr QFile::Permissions fileMode = QFile::ReadOwner | QFile::WriteOwner;
+    QFile::setPermissions(folder, folderMode);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo entry = it.fileInfo();
+        if (!entry.isSymLink())
+            QFile::setPermissions(entry.filePath(), entry.isDir() ? folderMode : fileMode);
+    }
+}
+
 QVariant plain(const QVariant& value)
 {
     return NullMarker::is(value) ? QVariant() : value;
@@ -77,6 +98,7 @@ bool DevServerDatabase::open(QString* error)
             *error = QStringLiteral("cannot create the data folder %1").arg(m_folder);
         return false;
     }
+    narrowToOwner(m_folder);
     if (!m_database.open()) {
         if (error)
             *error = QStringLiteral("cannot open %1: %2").arg(m_database.path(), m_database.lastErrorMessage());
@@ -93,6 +115,9 @@ bool DevServerDatabase::open(QString* error)
             return false;
         }
     }
+    // The database and its journal files were just made, with the process's mode; later journal
+    // files take the database file's.
+    narrowToOwner(m_folder);
     // A data folder made before codes counted their wrong tries gets the column.
     if (rows(QStringLiteral("SELECT name FROM pragma_table_info('sms_codes') WHERE name = 'wrong_tries'")).isEmpty())
         execute(QStringLiteral("ALTER TABLE sms_codes ADD COLUMN wrong_tries INTEGER NOT NULL DEFAULT 0"));

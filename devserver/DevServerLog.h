@@ -6,7 +6,8 @@
 
 // The dev server's log: one line per request and the codes a development server would have
 // texted. Lines go to the standard error stream unless a test installs its own sink. It never
-// holds a password, a session key or a token.
+// holds a password, a session key or a token, and what a client sent cannot break a line: line
+// breaks, other control characters and backslashes are written as escapes.
 class DevServerLog
 {
 public:
@@ -14,6 +15,8 @@ public:
 
     void line(const QString& text) const;
     void setSink(Sink sink) { m_sink = std::move(sink); }
+
+    static QString escaped(const QString& text);
 
 private:
     Sink m_sink;

@@ -73,8 +73,13 @@ ApiReply DeviceRoutes::scaleTypeForMac(const ApiRequest& request)
         return *session.refusal;
     if (auto refusal = missing(request, {kMac}))
         return *refusal;
-    const QVariantMap known = m_context.database.row(
-        QStringLiteral("SELECT scale_type FROM devices WHERE mac = ? ORDER BY created_at DESC LIMIT 1"), {addressOf(request)});
+    // A scale's type tells who bound it: only the binder's own circle learns it.
+    const QString mac = addressOf(request);
+    const QVariantMap known = m_access.mayKnowScale(session.accountId, mac)
+                                  ? m_context.database.row(QStringLiteral("SELECT scale_type FROM devices WHERE mac = ? "
+                                                                          "ORDER BY created_at DESC LIMIT 1"),
+                                                           {mac})
+                                  : QVariantMap();
     const QJsonValue type = known.isEmpty() ? QJsonValue(QJsonValue::Null)
                                             : QJsonValue(known.value(QStringLiteral("scale_type")).toLongLong());
     return ApiReply::success(QJsonObject{{QStringLiteral("scale_type"), type}});

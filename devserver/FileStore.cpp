@@ -18,6 +18,19 @@ bool FileStore::isSafeKey(const QString& key)
     return pattern.match(key).hasMatch() && !key.contains(QLatin1String(".."));
 }
 
+bool FileStore::makePrivateFolders(const QString& folder) const
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    const QString top = QDir::cleanPath(QFileInfo(m_folder).absoluteFilePath());
+    for (QString level = QDir::cleanPath(folder); level.startsWith(top); level = QFileInfo(level).absolutePath()) {
+        QFile::setPermissions(level, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (level == top)
+            break;
+    }
+    return true;
+}
+
 QString FileStore::pathOf(const QString& key) const
 {
     return QDir(m_folder).filePath(key);
@@ -33,10 +46,11 @@ QString FileStore::store(const QByteArray& content, const QByteArray& declaredTy
                               : contentType == "image/jpeg" ? QStringLiteral(".jpg") : QString();
     const QString key = keyPrefix + Credentials::newToken() + extension;
     const QString path = pathOf(key);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!makePrivateFolders(QFileInfo(path).absolutePath()))
         return QString();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
+        || file.write(content) != content.size() || !file.commit())
         return QString();
     if (!m_database.execute(QStringLiteral("INSERT INTO files (key, content_type, size, created_at) VALUES (?, ?, ?, ?)"),
                             {key, QString::fromLatin1(contentType), qint64(content.size()),

@@ -30,6 +30,8 @@ public:
 
 private:
     QString pathOf(const QString& key) const;
+    // The folder and those between it and the store's own, each the owner's alone.
+    bool makePrivateFolders(const QString& folder) const;
 
     DevServerDatabase& m_database;
     QString m_folder;

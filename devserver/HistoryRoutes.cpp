@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString kUserId = QStringLiteral("user_id");
+const QString kHistoryUserId = QStringLiteral("user_id");
 
 } // namespace
 
@@ -22,27 +22,20 @@ std::optional<ApiReply> HistoryRoutes::refuse(const ApiRequest& request, qint64*
     const Sessions::Check session = m_context.sessions.require(request);
     if (session.refusal)
         return *session.refusal;
-    if (auto refusal = missing(request, {kUserId}))
+    if (auto refusal = missing(request, {kHistoryUserId}))
         return refusal;
-    *userId = request.value(kUserId).toLongLong();
-    if (!m_records.belongsToAccount(session.accountId, *userId))
+    *userId = request.value(kHistoryUserId).toLongLong();
+    // The household's own history, or another account's once he has opened his measurements.
+    if (!m_access.mayReadMeasurements(session.accountId, *userId))
         return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
     return std::nullopt;
 }
 
 ApiReply HistoryRoutes::dates(const ApiRequest& request)
 {
-    const AccountUser asked = requireAccountUser(request);
-    // Another account's days only when he has opened his measurements to this one.
-    const bool opened = asked.userId > 0
-                        && !m_context.database
-                                .row(QStringLiteral("SELECT value FROM purviews WHERE user_id = ? AND other_id = ? "
-                                                    "AND flag = 'my_measuring' AND value = 1"),
-                                     {asked.userId, asked.accountId})
-                                .isEmpty();
-    if (asked.refusal && !opened)
-        return *asked.refusal;
-    const qint64 userId = asked.userId;
+    qint64 userId = 0;
+    if (auto refusal = refuse(request, &userId))
+        return *refusal;
     QJsonArray days;
     for (const QVariantMap& row : m_context.database.rows(
              QStringLiteral("SELECT DISTINCT substr(local_updated_at, 1, 10) AS day FROM measurements "

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "AccountRecords.h"
+#include "AccessRules.h"
 #include "EndpointGroup.h"
 
-// The measurement history of a person of the account: the days that have measurements, the
-// measurements of up to ten such days on or before a given day, and the deletion of one
-// measurement.
+// The measurement history of a person of the account, or of an account that has opened his
+// measurements to it: the days that have measurements, the measurements of up to ten such days
+// on or before a given day, and the deletion of one measurement.
 class HistoryRoutes : public EndpointGroup
 {
 public:
-    explicit HistoryRoutes(DevServerContext& context) : EndpointGroup(context), m_records(context) {}
+    explicit HistoryRoutes(DevServerContext& context) : EndpointGroup(context), m_access(context.database) {}
     void addRoutes(RouteTable& routes) override;
 
     ApiReply dates(const ApiRequest& request);
@@ -19,8 +19,8 @@ public:
     static constexpr int kDaysPerPage = 10;
 
 private:
-    // The refusal when the session is missing or the person is not of its account.
+    // The refusal when the session is missing or the person's history is closed to it.
     std::optional<ApiReply> refuse(const ApiRequest& request, qint64* userId);
 
-    AccountRecords m_records;
+    AccessRules m_access;
 };

@@ -3,12 +3,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace {
 
 const QString kUserIdKey = QStringLiteral("user_id");
 const QString kWhen = QStringLiteral("local_updated_at");
+const QString kWeight = QStringLiteral("weight");
+const QString kBodyFat = QStringLiteral("bodyfat");
+const QString kUuid = QStringLiteral("uuid");
 
-QString textOf(const QJsonValue& value)
+QString entryText(const QJsonValue& value)
 {
     if (value.isString())
         return value.toString();
@@ -40,14 +45,53 @@ QJsonObject MeasurementRoutes::measurementJson(const QVariantMap& row)
     return json;
 }
 
-QJsonObject MeasurementRoutes::ranking(const QJsonObject& entry)
+QJsonObject MeasurementRoutes::ranking(const QJsonObject& measurement)
 {
+    // The share of measured users whose body fat is not below this user's, himself included: a
+    // lone user or the leanest is at 100 %, and no ranked upload reads as "none known" (0).
     const QVariantMap counts = m_context.database.row(
         QStringLiteral("SELECT (SELECT COUNT(*) FROM rankings) AS total, "
-                       "(SELECT COUNT(*) FROM rankings WHERE bodyfat > ?) AS beaten"),
-        {textOf(entry.value(QStringLiteral("bodyfat"))).toDouble()});
-    return QJsonObject{{QStringLiteral("left_nums"), counts.value(QStringLiteral("beaten")).toLongLong()},
+                       "(SELECT COUNT(*) FROM rankings WHERE bodyfat >= "
+                       " COALESCE((SELECT bodyfat FROM rankings WHERE user_id = ?), ?)) AS behind"),
+        {measurement.value(kUserIdKey).toVariant().toLongLong(), entryText(measurement.value(kBodyFat)).toDouble()});
+    return QJsonObject{{QStringLiteral("left_nums"), counts.value(QStringLiteral("behind")).toLongLong()},
                        {QStringLiteral("total_nums"), counts.value(QStringLiteral("total")).toLongLong()}};
+}
+
+std::optional<ApiReply> MeasurementRoutes::entryRefusal(const QJsonValue& item) const
+{
+    const QJsonObject entry = item.toObject();
+    if (!item.isObject())
+        return malformed();
+    for (const QString& key : {kWhen, kWeight, kBodyFat}) {
+        if (entryText(entry.value(key)).isEmpty()) {
+            m_context.log.line(QStringLiteral("  refused: an entry without \"%1\"").arg(key));
+            return ApiReply::refusal(ApiReply::MissingField, RefusalText::missingField);
+        }
+    }
+    bool weightIsNumber = false;
+    bool fatIsNumber = false;
+    entryText(entry.value(kWeight)).toDouble(&weightIsNumber);
+    entryText(entry.value(kBodyFat)).toDouble(&fatIsNumber);
+    if (!weightIsNumber || !fatIsNumber)
+        return malformed();
+    return std::nullopt;
+}
+
+std::optional<ApiReply> MeasurementRoutes::rowRefusal(qint64 accountId, const QJsonObject& entry) const
+{
+    const qint64 userId = entryText(entry.value(kUserIdKey)).toLongLong();
+    // A member deleted since the weighing: the row can never be stored, and it must not hold
+    // back the rows sent with it.
+    if (m_records.userRow(userId).isEmpty())
+        return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
+    const QString uuid = entryText(entry.value(kUuid));
+    if (!uuid.isEmpty()
+        && !m_context.database
+                .row(QStringLiteral("SELECT id FROM measurements WHERE uuid = ? AND account_id <> ?"), {uuid, accountId})
+                .isEmpty())
+        return ApiReply::refusal(ApiReply::AlreadyTaken, RefusalText::measurementTaken);
+    return std::nullopt;
 }
 
 ApiReply MeasurementRoutes::synchronize(const ApiRequest& request)
@@ -64,19 +108,27 @@ ApiReply MeasurementRoutes::synchronize(const ApiRequest& request)
 
     QList<QJsonObject> entries;
     for (const QJsonValue& item : list.toArray()) {
+        if (auto refusal = entryRefusal(item))
+            return *refusal;
         const QJsonObject entry = item.toObject();
-        const qint64 userId = textOf(entry.value(kUserIdKey)).toLongLong();
-        if (!item.isObject() || textOf(entry.value(kWhen)).isEmpty() || textOf(entry.value(QStringLiteral("weight"))).isEmpty())
-            return malformed();
-        if (!m_records.belongsToAccount(session.accountId, userId))
+        const qint64 userId = entryText(entry.value(kUserIdKey)).toLongLong();
+        // Another account's person is never written, whatever else the upload holds.
+        if (!m_records.userRow(userId).isEmpty() && !m_access.mayWeigh(session.accountId, userId))
             return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
         entries.append(entry);
     }
 
+    // One answer per entry, in upload order: a stored row's id, or 0 for a row refused alone.
     QList<qint64> ids;
+    std::optional<ApiReply> lastRefusal;
     const bool stored = m_context.database.transaction([&] {
         for (const QJsonObject& entry : entries) {
-            const QString uuid = textOf(entry.value(QStringLiteral("uuid")));
+            if (auto refusal = rowRefusal(session.accountId, entry)) {
+                lastRefusal = refusal;
+                ids.append(0);
+                continue;
+            }
+            const QString uuid = entryText(entry.value(kUuid));
             if (!uuid.isEmpty()) {
                 const QVariantMap known = m_context.database.row(
                     QStringLiteral("SELECT id FROM measurements WHERE uuid = ? AND account_id = ?"), {uuid, session.accountId});
@@ -87,27 +139,35 @@ ApiReply MeasurementRoutes::synchronize(const ApiRequest& request)
             }
             if (!m_context.database.execute(
                     QStringLiteral("INSERT INTO measurements (user_id, account_id, uuid, local_updated_at, entry) VALUES (?, ?, ?, ?, ?)"),
-                    {textOf(entry.value(kUserIdKey)).toLongLong(), session.accountId, uuid.isEmpty() ? QVariant() : QVariant(uuid),
-                     textOf(entry.value(kWhen)), QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact))}))
+                    {entryText(entry.value(kUserIdKey)).toLongLong(), session.accountId, uuid.isEmpty() ? QVariant() : QVariant(uuid),
+                     entryText(entry.value(kWhen)), QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact))}))
                 return false;
             ids.append(m_context.database.lastInsertId());
-        }
-        // The newest measurement of each user of the upload is the one that ranks.
-        for (const QJsonObject& entry : entries) {
+            // The newest measurement of each user is the one that ranks.
             if (!m_context.database.execute(
                     QStringLiteral("INSERT OR REPLACE INTO rankings (user_id, bodyfat) "
                                    "SELECT user_id, CAST(json_extract(entry, '$.bodyfat') AS REAL) FROM measurements "
                                    "WHERE user_id = ? ORDER BY local_updated_at DESC, id DESC LIMIT 1"),
-                    {textOf(entry.value(kUserIdKey)).toLongLong()}))
+                    {entryText(entry.value(kUserIdKey)).toLongLong()}))
                 return false;
         }
         return true;
     });
     if (!stored)
         return failed();
+    if (lastRefusal && !std::any_of(ids.cbegin(), ids.cend(), [](qint64 id) { return id > 0; }))
+        return *lastRefusal;
 
     QJsonArray answered;
     for (int i = 0; i < ids.size(); ++i) {
+        if (ids.at(i) == 0) {
+            const QJsonObject& entry = entries.at(i);
+            answered.append(QJsonObject{{QStringLiteral("measurement"),
+                                         QJsonObject{{QStringLiteral("data_id"), 0},
+                                                     {kUserIdKey, entryText(entry.value(kUserIdKey)).toLongLong()},
+                                                     {kWhen, entryText(entry.value(kWhen))}}}});
+            continue;
+        }
         QJsonObject measurement = measurementJson(
             m_context.database.row(QStringLiteral("SELECT * FROM measurements WHERE id = ?"), {ids.at(i)}));
         if (i == 0) {
@@ -117,7 +177,11 @@ ApiReply MeasurementRoutes::synchronize(const ApiRequest& request)
         }
         answered.append(QJsonObject{{QStringLiteral("measurement"), measurement}});
     }
-    m_context.log.line(QStringLiteral("  account %1 uploaded %2 measurement(s)").arg(session.accountId).arg(ids.size()));
+    const auto refused = std::count(ids.cbegin(), ids.cend(), 0);
+    m_context.log.line(QStringLiteral("  account %1 uploaded %2 measurement(s)%3")
+                           .arg(session.accountId)
+                           .arg(ids.size() - refused)
+                           .arg(refused ? QStringLiteral(", refused %1").arg(refused) : QString()));
     return ApiReply::success(QJsonObject{{QStringLiteral("measurements"), answered}});
 }
 

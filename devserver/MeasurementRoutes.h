@@ -1,17 +1,23 @@
 #pragma once
 
+#include "AccessRules.h"
 #include "AccountRecords.h"
 #include "EndpointGroup.h"
 
 #include <QJsonObject>
 
-// Measurement upload and download. An upload is all or nothing: every entry must name a user of
-// the account, and an entry whose "uuid" the server already holds answers the measurement it
-// made the first time, so a retried upload never doubles a weighing.
+#include <optional>
+
+// Measurement upload and download. A broken entry or one naming another account's person refuses
+// the whole upload; an entry whose "uuid" the server already holds answers the measurement it
+// made the first time, so a retried upload never doubles a weighing. A row that can never be
+// stored (a deleted member's, or a "uuid" of another account's measurement) is answered alone,
+// with "data_id" 0, so that it holds back none of the others; an upload of nothing else gets
+// its refusal.
 class MeasurementRoutes : public EndpointGroup
 {
 public:
-    explicit MeasurementRoutes(DevServerContext& context) : EndpointGroup(context), m_records(context) {}
+    explicit MeasurementRoutes(DevServerContext& context) : EndpointGroup(context), m_records(context), m_access(context.database) {}
     void addRoutes(RouteTable& routes) override;
 
     ApiReply synchronize(const ApiRequest& request);
@@ -21,8 +27,13 @@ public:
     static QJsonObject measurementJson(const QVariantMap& row);
 
 private:
-    // How many users this measurement's body fat beats, and how many have measured at all.
-    QJsonObject ranking(const QJsonObject& entry);
+    // "left_nums" and "total_nums" for the user of an answered measurement.
+    QJsonObject ranking(const QJsonObject& measurement);
+    // Why an entry makes the whole upload unreadable, if it does.
+    std::optional<ApiReply> entryRefusal(const QJsonValue& item) const;
+    // Why this one row cannot be stored, if it cannot.
+    std::optional<ApiReply> rowRefusal(qint64 accountId, const QJsonObject& entry) const;
 
     AccountRecords m_records;
+    AccessRules m_access;
 };

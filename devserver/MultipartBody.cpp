@@ -1,5 +1,7 @@
 #include "MultipartBody.h"
 
+#include <algorithm>
+
 namespace {
 
 // The value of `parameter` in a header such as `form-data; name="a"; filename="b.jpg"`; a null
@@ -45,8 +47,11 @@ MultipartBody::Parsed MultipartBody::parse(const QByteArray& contentType, const 
             return {{}, QStringLiteral("broken multipart boundary line")};
         position += 2;
         const qsizetype headersEnd = body.indexOf("\r\n\r\n", position);
-        const qsizetype next = body.indexOf("\r\n" + delimiter, position);
-        if (headersEnd < 0 || next < 0 || headersEnd > next)
+        // The blank line's second line break may already be the one before the next delimiter:
+        // the part is then empty.
+        const qsizetype next = headersEnd < 0 ? -1 : body.indexOf("\r\n" + delimiter, headersEnd + 2);
+        const qsizetype first = body.indexOf("\r\n" + delimiter, position);
+        if (headersEnd < 0 || next < 0 || first < headersEnd)
             return {{}, QStringLiteral("unterminated multipart part")};
 
         Part part;
@@ -70,7 +75,8 @@ MultipartBody::Parsed MultipartBody::parse(const QByteArray& contentType, const 
         }
         if (!hasDisposition || part.name.isEmpty())
             return {{}, QStringLiteral("multipart part without a field name")};
-        part.content = body.mid(headersEnd + 4, next - headersEnd - 4);
+        const qsizetype contentStart = std::min(headersEnd + 4, next);
+        part.content = body.mid(contentStart, next - contentStart);
         parsed.parts.append(part);
         position = next + 2;
     }

@@ -9,7 +9,7 @@ namespace {
 const QStringList kFlags{"my_info", "my_measuring", "my_topic", "my_notice", "my_attention"};
 const QStringList kNames{"个人资料", "测量数据", "发表的话题", "是否接受@我的信息", "我关注的圈子和健康专家"};
 
-QString textOf(const QVariant& value)
+QString relationText(const QVariant& value)
 {
     return value.isValid() ? value.toString() : QStringLiteral("");
 }
@@ -54,16 +54,9 @@ RelationRoutes::Asked RelationRoutes::askedAbout(const ApiRequest& request, cons
     }
     asked.account = session.accountId;
     asked.other = request.value(key).toLongLong();
-    if (related && groupOf(asked.account, asked.other) == 0)
+    if (related && m_access.relationGroup(asked.account, asked.other) == 0)
         asked.refusal = ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
     return asked;
-}
-
-int RelationRoutes::groupOf(qint64 user, qint64 other) const
-{
-    const QVariantMap row = m_context.database.row(
-        QStringLiteral("SELECT group_flag FROM relations WHERE user_id = ? AND other_id = ?"), {user, other});
-    return row.isEmpty() ? 0 : row.value(QStringLiteral("group_flag")).toInt();
 }
 
 QJsonObject RelationRoutes::personJson(qint64 viewer, qint64 userId) const
@@ -75,13 +68,13 @@ QJsonObject RelationRoutes::personJson(qint64 viewer, qint64 userId) const
     QJsonObject json;
     json.insert(QStringLiteral("user_id"), userId);
     for (const QString& key : AccountRecords::profileKeys())
-        json.insert(key, textOf(profile.value(key)));
-    json.insert(QStringLiteral("avatar"), textOf(profile.value(QStringLiteral("avatar"))));
-    json.insert(QStringLiteral("username"), textOf(user.value(QStringLiteral("login"))));
-    json.insert(QStringLiteral("user_name"), textOf(user.value(QStringLiteral("login"))));
+        json.insert(key, relationText(profile.value(key)));
+    json.insert(QStringLiteral("avatar"), relationText(profile.value(QStringLiteral("avatar"))));
+    json.insert(QStringLiteral("username"), relationText(user.value(QStringLiteral("login"))));
+    json.insert(QStringLiteral("user_name"), relationText(user.value(QStringLiteral("login"))));
     json.insert(QStringLiteral("role_type"), user.value(QStringLiteral("role_type")).toLongLong());
-    json.insert(QStringLiteral("remark"), textOf(relation.value(QStringLiteral("remark"))));
-    if (!textOf(user.value(QStringLiteral("login"))).isEmpty())
+    json.insert(QStringLiteral("remark"), relationText(relation.value(QStringLiteral("remark"))));
+    if (!relationText(user.value(QStringLiteral("login"))).isEmpty())
         json.insert(QStringLiteral("username_im"), QStringLiteral("quenvar%1").arg(userId));
     return json;
 }
@@ -301,8 +294,18 @@ ApiReply RelationRoutes::userDetail(const ApiRequest& request)
     const qint64 other = asked.other;
     if (m_records.userRow(other).isEmpty())
         return refusedAccount();
+    const int group = m_access.relationGroup(asked.account, other);
+    // Only the household and related accounts learn anything of a person; a member kept under
+    // another account is nobody's business but that account's.
+    if (group == 0 && !m_access.isHousehold(asked.account, other))
+        return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
     QJsonObject detail = personJson(asked.account, other);
-    const int group = groupOf(asked.account, other);
+    if (!m_access.mayReadProfile(asked.account, other)) {
+        for (const QString& key : AccountRecords::profileKeys())
+            if (key != QLatin1String("account_name"))
+                detail.remove(key);
+        detail.remove(QStringLiteral("avatar"));
+    }
     detail.insert(QStringLiteral("relation_flag"), group == 0 ? 0 : 1);
     detail.insert(QStringLiteral("group_flag"), group);
     // What the shown user opens to the one looking.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccessRules.h"
 #include "AccountRecords.h"
 #include "EndpointGroup.h"
 
@@ -11,7 +12,7 @@
 class RelationRoutes : public EndpointGroup
 {
 public:
-    explicit RelationRoutes(DevServerContext& context) : EndpointGroup(context), m_records(context) {}
+    explicit RelationRoutes(DevServerContext& context) : EndpointGroup(context), m_records(context), m_access(context.database) {}
     void addRoutes(RouteTable& routes) override;
 
     ApiReply relationList(const ApiRequest& request);
@@ -38,7 +39,7 @@ private:
     QJsonObject personJson(qint64 viewer, qint64 userId) const;
     QJsonArray purviewJson(qint64 owner, qint64 other) const;
     bool setPurview(qint64 owner, qint64 other, const QVariantMap& values);
-    int groupOf(qint64 user, qint64 other) const;  // 0 none, 1 family, 2 friend
 
     AccountRecords m_records;
+    AccessRules m_access;
 };

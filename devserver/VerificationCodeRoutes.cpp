@@ -1,11 +1,21 @@
 #include "VerificationCodeRoutes.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace {
-const QString kLogin = QStringLiteral("login");
-const QString kCode = QStringLiteral("code");
-const QString kSendType = QStringLiteral("send_type");
+const QString kSmsLogin = QStringLiteral("login");
+const QString kSmsCode = QStringLiteral("code");
+const QString kSmsSendType = QStringLiteral("send_type");
+const QString kResetType = QStringLiteral("0");
+constexpr qint64 kHour = 3600;
+
+bool isFourDigits(const QString& text)
+{
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}")));
+    return digits.match(text).hasMatch();
+}
 } // namespace
 
 void VerificationCodeRoutes::addRoutes(RouteTable& routes)
@@ -17,43 +27,67 @@ void VerificationCodeRoutes::addRoutes(RouteTable& routes)
 std::optional<ApiReply> VerificationCodeRoutes::refusalFor(const QString& login, const QString& sendType) const
 {
     const bool known = !m_records.userByLogin(login).isEmpty();
-    if (sendType == QLatin1String("0") && !known)
+    if (sendType == kResetType && !known)
         return ApiReply::refusal(ApiReply::UnknownAccount, RefusalText::unknownAccount);
     if (sendType == QLatin1String("1") && known)
         return ApiReply::refusal(ApiReply::AlreadyTaken, RefusalText::accountTaken);
     return std::nullopt;
 }
 
-bool VerificationCodeRoutes::recordCode(const QString& login, const QString& sendType, const QString& code)
+ApiReply VerificationCodeRoutes::issueResetCode(const QString& login)
 {
-    return m_context.database.execute(
-        QStringLiteral("INSERT OR REPLACE INTO sms_codes (login, send_type, code, created_at) VALUES (?, ?, ?, ?)"),
-        {login, sendType, code, QDateTime::currentSecsSinceEpoch()});
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    m_context.database.execute(QStringLiteral("DELETE FROM sms_sends WHERE sent_at <= ?"), {now - kHour});
+    const qint64 sent = m_context.database.row(QStringLiteral("SELECT COUNT(*) AS sent FROM sms_sends WHERE login = ?"), {login})
+                            .value(QStringLiteral("sent"))
+                            .toLongLong();
+    if (sent >= sendsPerHour)
+        return ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooManyCodes);
+    const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(10000), 4, 10, QLatin1Char('0'));
+    // A new code replaces the one before, with a fresh count of wrong tries.
+    const bool recorded = m_context.database.transaction([&] {
+        return m_context.database.execute(
+                   QStringLiteral("INSERT OR REPLACE INTO sms_codes (login, send_type, code, created_at, wrong_tries) "
+                                  "VALUES (?, ?, ?, ?, 0)"),
+                   {login, kResetType, code, now})
+               && m_context.database.execute(QStringLiteral("INSERT INTO sms_sends (login, sent_at) VALUES (?, ?)"),
+                                             {login, now});
+    });
+    if (!recorded)
+        return failed();
+    m_context.log.line(QStringLiteral("  SMS to %1: verification code %2").arg(login, code));
+    return ApiReply::success();
 }
 
 ApiReply VerificationCodeRoutes::identifyingCode(const ApiRequest& request)
 {
-    if (auto refusal = missing(request, {kLogin, kSendType}))
+    if (auto refusal = missing(request, {kSmsLogin, kSmsSendType}))
         return *refusal;
-    const QString login = request.value(kLogin);
-    const QString sendType = request.value(kSendType);
+    const QString login = request.value(kSmsLogin);
+    const QString sendType = request.value(kSmsSendType);
     if (auto refusal = refusalFor(login, sendType))
         return *refusal;
-    if (request.value(kCode).isEmpty()) {
+    // Whatever code the phone sent along: a reset gets one made here.
+    if (sendType == kResetType)
+        return issueResetCode(login);
+    if (request.value(kSmsCode).isEmpty()) {
         // Approval before the phone's SMS client texts a code of its own.
         m_context.log.line(QStringLiteral("  SMS client may text %1").arg(login));
         return ApiReply::success();
     }
-    if (!recordCode(login, sendType, request.value(kCode)))
-        return failed();
-    m_context.log.line(QStringLiteral("  SMS to %1: verification code %2").arg(login, request.value(kCode)));
+    // The registration's code is the phone's to check; it is texted, never kept.
+    if (!isFourDigits(request.value(kSmsCode)))
+        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+    m_context.log.line(QStringLiteral("  SMS to %1: verification code %2").arg(login, request.value(kSmsCode)));
     return ApiReply::success();
 }
 
 ApiReply VerificationCodeRoutes::saveConfirmedCode(const ApiRequest& request)
 {
-    if (auto refusal = missing(request, {kLogin, kCode, kSendType}))
+    if (auto refusal = missing(request, {kSmsLogin, kSmsCode, kSmsSendType}))
         return *refusal;
-    return recordCode(request.value(kLogin), request.value(kSendType), request.value(kCode)) ? ApiReply::success()
-                                                                                              : failed();
+    // The phone's word that its SMS client confirmed a code cannot be checked here: noted, and
+    // good for nothing.
+    m_context.log.line(QStringLiteral("  the SMS client confirmed a code for %1").arg(request.value(kSmsLogin)));
+    return ApiReply::success();
 }

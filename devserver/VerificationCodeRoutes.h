@@ -3,9 +3,11 @@
 #include "AccountRecords.h"
 #include "EndpointGroup.h"
 
-// The SMS-code requests. The phone checks the codes it texts through its SMS client; the server
-// approves a request for a number ("mob_type"), "texts" a code the phone made (written to the
-// log, where a developer reads it) and records confirmed codes for the password reset.
+// The SMS-code requests. A password reset rests only on a code this server made and "texted"
+// (written to the log, where a developer reads it): a few per number and hour, each good for a
+// few tries. For a registration the server approves a request for a number ("mob_type") or
+// texts the code the phone made, which the phone checks itself; nothing the phone sends is ever
+// recorded as a code, so a code a client chose or claims to have confirmed opens no account.
 class VerificationCodeRoutes : public EndpointGroup
 {
 public:
@@ -15,10 +17,13 @@ public:
     ApiReply identifyingCode(const ApiRequest& request);
     ApiReply saveConfirmedCode(const ApiRequest& request);
 
+    // How many codes one number may be sent within an hour.
+    static constexpr int sendsPerHour = 5;
+
 private:
     // A registration needs a free number, a password reset a known one.
     std::optional<ApiReply> refusalFor(const QString& login, const QString& sendType) const;
-    bool recordCode(const QString& login, const QString& sendType, const QString& code);
+    ApiReply issueResetCode(const QString& login);
 
     AccountRecords m_records;
 };

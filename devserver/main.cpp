@@ -1,6 +1,8 @@
 // quenvar-devserver: the API server stand-in for development and tests.
 #include "DevServer.h"
 
+#include "platform/foundation/AppHome.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -8,6 +10,8 @@
 
 int main(int argc, char** argv)
 {
+    // The data folder holds password hashes and live reset codes: nothing it writes is for others.
+    AppHome::keepNewFilesPrivate();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quenvar-devserver"));
 

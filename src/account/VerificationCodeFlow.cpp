@@ -66,6 +66,7 @@ VerificationCodeFlow::Style VerificationCodeFlow::passwordResetStyle()
 {
     Style style = writtenInTextStyle(QStringLiteral("0"), QStringLiteral("请输入正确的账号！"));
     style.acceptsEmail = true;
+    style.serverChecksCode = true;
     return style;
 }
 
@@ -164,6 +165,8 @@ bool VerificationCodeFlow::isValidateEmail(const QString& text)
 
 bool VerificationCodeFlow::acceptsCode(const QString& typedCode, const QString& account) const
 {
+    if (m_style.serverChecksCode)
+        return !m_codeNumber.isEmpty() && account == m_codeNumber && typedCode.size() == 4;
     return !m_smscode.isNull() && typedCode == m_smscode && account == m_codeNumber;
 }
 
@@ -188,7 +191,7 @@ void VerificationCodeFlow::getVerificationCodeClicked()
 
     m_savedGetCodeNumber = account;
     setButton(sendingTitle(), false);
-    if (m_sendIdentifyCodeCount != 0 || email) {
+    if (m_sendIdentifyCodeCount != 0 || email || m_style.serverChecksCode) {
         m_sendIdentifyCodeCount = m_sendIdentifyCodeCount != 0 ? m_sendIdentifyCodeCount + 1 : 2;
         m_sendDelayTimer->start();
         return;
@@ -250,7 +253,14 @@ void VerificationCodeFlow::getMobCodeTimeOut()
 void VerificationCodeFlow::requestForIdentifyingCode()
 {
     const QString number = m_savedGetCodeNumber;
-    getRandomNumber(0, 9999);
+    if (m_style.serverChecksCode) {
+        // The server makes the code: here only the number it goes to is kept.
+        m_smscodeActual = m_smscode;
+        m_codeNumberActual = m_codeNumber;
+        m_codeNumber = number;
+    } else {
+        getRandomNumber(0, 9999);
+    }
     const QString serverType = m_sendIdentifyCodeCount % 2 != 0 ? QStringLiteral("0") : QStringLiteral("1");
 
     if (!QuenvarClient::isReachable()) {
@@ -264,10 +274,11 @@ void VerificationCodeFlow::requestForIdentifyingCode()
 
     setBusy(true);
     QPointer<VerificationCodeFlow> self(this);
-    const QVariantMap params{{QStringLiteral("login"), number},
-                             {QStringLiteral("code"), m_smscode},
-                             {QStringLiteral("server_type"), serverType},
-                             {QStringLiteral("send_type"), m_style.sendType}};
+    QVariantMap params{{QStringLiteral("login"), number},
+                       {QStringLiteral("server_type"), serverType},
+                       {QStringLiteral("send_type"), m_style.sendType}};
+    if (!m_style.serverChecksCode)
+        params.insert(QStringLiteral("code"), m_smscode);
     QuenvarClient::sharedClient()->SendMessage(params, [self, number](const QVariant&, const std::optional<ClientError>& error) {
         if (!self)
             return;
@@ -344,7 +355,7 @@ void VerificationCodeFlow::identifyCodeChange()
     if (!m_codeField)
         return;
     const QString code = m_codeField->text();
-    if (code.size() != 4) {
+    if (code.size() != 4 || m_style.serverChecksCode) {
         m_codeField->setEnabled(true);
         return;
     }

@@ -15,7 +15,9 @@ class ViewController;
 // The verification-code row of a credentials page: asking for a code for the account field's
 // number, the countdown on the code button, and checking the typed code as soon as it has four
 // characters. The first request the server approves is texted by the SMS-code client, which
-// also checks the typed code; every later one sends a code made here through the server.
+// also checks the typed code; every later one sends a code made here through the server. A
+// password reset is different: its code is made, texted and checked by the server alone, so
+// that nobody can reset an account with a code he chose; the row only asks for it.
 // Codes are limited per phone (IdentifyingCodeTool). A code is only ever good for the number it
 // was asked for: it is sent to the number that passed the checks, and accepted only while the
 // account field holds that number. The page shares the busy count for its own request.
@@ -35,6 +37,7 @@ public:
         QString retryTitle;
         QString localOfflineMessage;
         bool showsLocalRefusalAsSent = false;  // the server's text as it comes, even a kicked session
+        bool serverChecksCode = false;   // the server makes and checks every code: none is judged here
     };
     static Style passwordResetStyle();
     static Style familyMemberStyle();
@@ -62,7 +65,8 @@ public:
     bool isBusy() const { return m_requestFromServerCount > 0; }
     void setBusy(bool busy) { m_requestFromServerCount = busy ? 1 : 0; }
 
-    // A code the confirm step may take: the expected one, typed for the number it was made for.
+    // A code the confirm step may take: the expected one, typed for the number it was made for
+    // (where the server checks codes: four characters typed for the number a code was sent to).
     bool acceptsCode(const QString& typedCode, const QString& account) const;
 
     // The steps, as the button, the timers and the code field run them.

@@ -42,6 +42,7 @@
 
 #include "ui/ImageLibrary.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
@@ -395,6 +396,12 @@ void DetectionViewController::showRankingLines()
             _rankingLabel->setGeometry(170, int(figureRow), 80, 50);
         else if (r.figureFrame == RankingCase::FigureFrame::Percentage)
             _rankingLabel->setGeometry(150, int(figureRow - 5), 80, 50);
+        // "100.0%" is wider than the frame at 40 points: the figure gives way, not the frame.
+        if (r.figureShrinks) {
+            for (qreal points = 40; points > 10 && QFontMetrics(_rankingLabel->font()).horizontalAdvance(r.figure)
+                                                        > _rankingLabel->width();)
+                _rankingLabel->setFont(AppFont::font(--points));
+        }
     }
 }
 

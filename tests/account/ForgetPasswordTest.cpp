@@ -5,6 +5,7 @@
 #include "platform/kit/TextField.h"
 #include "account/ChoiceViewController.h"
 #include "account/ForgetPasswordViewController.h"
+#include "account/IdentifyingCodeTool.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/sdk/SmsCodeClient.h"
@@ -33,25 +34,20 @@ protected:
         password = TestUi::find<TextField>(page, "passwordTextField");
     }
 
-    // A code texted to the number and typed back.
+    // A code the server texted to the number, typed back.
     QString obtainCode(const QString& number = kForgetPhone)
     {
         row.askForCode(number);
-        const QString code = SmsCodeClient::lastCode();
+        const QString code = QStringLiteral("4711");
         row.typeCode(code);
         return code;
     }
 
+    QList<RecordedRequest> codeRequests() const { return requestsTo(kForgetCodePath); }
+
     void confirm() { TestUi::tap(TestUi::find<Button>(page, "conformButton")); }
 
-    QList<RecordedRequest> resetRequests() const
-    {
-        QList<RecordedRequest> found;
-        for (const RecordedRequest& r : server->requests())
-            if (r.path == kResetPath)
-                found << r;
-        return found;
-    }
+    QList<RecordedRequest> resetRequests() const { return requestsTo(kResetPath); }
 
     QPointer<ForgetPasswordViewController> page;
     CodeRowDriver row;
@@ -166,6 +162,54 @@ TEST_F(ForgetPasswordTest, TakenOverSessionReturnsToTheSignInScreen)
     auto* stack = qobject_cast<NavigationController*>(rootScreen());
     ASSERT_NE(stack, nullptr);
     EXPECT_NE(qobject_cast<ChoiceViewController*>(stack->rootViewController()), nullptr);
+}
+
+TEST_F(ForgetPasswordTest, TheCodeIsMadeAndJudgedByTheServerAlone)
+{
+    row.askForCode(kForgetPhone);
+
+    // Nothing chosen here goes out: the server makes the code and texts it.
+    ASSERT_EQ(codeRequests().size(), 1);
+    const RecordedRequest asked = codeRequests().first();
+    EXPECT_EQ(asked.field("login"), kForgetPhone);
+    EXPECT_EQ(asked.field("send_type"), "0");
+    EXPECT_FALSE(asked.hasField("code"));
+    EXPECT_FALSE(asked.hasField("mob_type"));
+    EXPECT_EQ(SmsCodeClient::sendRequests(), 0);
+    EXPECT_EQ(row.button->title(), "60秒");
+
+    // Any four digits may be the texted code: the row neither judges nor locks them.
+    row.typeCode("0000");
+    EXPECT_EQ(page->codeFlow()->mark(), VerificationCodeFlow::Mark::None);
+    EXPECT_TRUE(row.code->isEnabled());
+    EXPECT_EQ(SmsCodeClient::commitRequests(), 0);
+    TestUi::settle();
+    EXPECT_FALSE(server->lastRequest().path.endsWith("save_mob_com_sms.json"));
+
+    // The server's refusal of a wrong code is what the user reads.
+    server->on("PUT", kResetPath, ScriptedReply::envelope(40302, QVariant(), "验证码错误！"));
+    password->setText("n3w-pass");
+    confirm();
+    ASSERT_TRUE(waitUntil([&] { return AlertView::topAlert() != nullptr; }));
+    EXPECT_EQ(alertMessage(), "验证码错误！");
+    ASSERT_EQ(resetRequests().size(), 1);
+    EXPECT_EQ(resetRequests().first().field("code"), "0000");
+}
+
+TEST_F(ForgetPasswordTest, EmailAccountsGetTheirCodeFromTheServerWithoutLimit)
+{
+    const QString email = QStringLiteral("li.lei+scale@example.com");
+    for (int i = 0; i < 3; ++i)
+        IdentifyingCodeTool::updateIdentifyingCodeInformationWithPhone(email);
+
+    row.askForCode(email);
+
+    ASSERT_EQ(codeRequests().size(), 1);
+    EXPECT_EQ(codeRequests().first().field("login"), email);
+    EXPECT_FALSE(codeRequests().first().hasField("code"));
+    EXPECT_EQ(SmsCodeClient::sendRequests(), 0);
+    EXPECT_EQ(row.button->title(), "60秒");
+    EXPECT_TRUE(page->codeFlow()->acceptsCode("1234", email));
 }
 
 } // namespace

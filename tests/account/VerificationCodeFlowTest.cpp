@@ -1,10 +1,11 @@
-// The verification-code row as the password-reset page runs it: the two roads, the limit, the
-// countdown, the SMS time-out and the check of the typed code.
+// The verification-code row as the QQ account's phone-binding page runs it (and the registration
+// pages alike): the two roads, the limit, the countdown, the SMS time-out and the check of the
+// typed code. The password reset leaves codes to the server (ForgetPasswordTest).
 #include "AccountScreenFixture.h"
 #include "CodeRowDriver.h"
 
 #include "account/ChoiceViewController.h"
-#include "account/ForgetPasswordViewController.h"
+#include "account/RegisterWithQQInformationViewController.h"
 #include "account/IdentifyingCodeTool.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Reachability.h"
@@ -22,6 +23,7 @@ const QString kCodePath = QStringLiteral("/api/v5/users/identifying_code.json");
 const QString kSavePath = QStringLiteral("/api/v5/users/save_mob_com_sms.json");
 const QString kPhone = QStringLiteral("13800138000");
 using Mark = VerificationCodeFlow::Mark;
+using CodePage = RegisterWithQQInformationViewController;
 
 class VerificationCodeFlowTest : public AccountScreenTest
 {
@@ -34,11 +36,16 @@ protected:
         VerificationCodeFlow::setRandomSource([this] { return randoms.isEmpty() ? 1234u : randoms.takeFirst(); });
         server->on("GET", kCodePath, ScriptedReply::envelope(20000, QVariantMap()));
         server->on("POST", kSavePath, ScriptedReply::envelope(20000, QVariantMap()));
-        page = pushOnStack(new ForgetPasswordViewController);
+        openPage();
+    }
+
+    void openPage()
+    {
+        page = pushOnStack(new CodePage);
         flow = page->codeFlow();
         account = TestUi::find<QLineEdit>(page, "accountTextField");
-        code = TestUi::find<QLineEdit>(page, "verificationTextField");
-        button = TestUi::find<Button>(page, "getVerificationCode");
+        code = TestUi::find<QLineEdit>(page, "identifyingCodeTextField");
+        button = TestUi::find<Button>(page, "getIdentifyingCodeButton");
         account->clear();
     }
 
@@ -72,7 +79,7 @@ protected:
     }
 
     QList<quint32> randoms;
-    QPointer<ForgetPasswordViewController> page;
+    QPointer<CodePage> page;
     QPointer<VerificationCodeFlow> flow;
     QPointer<QLineEdit> account;
     QPointer<QLineEdit> code;
@@ -87,7 +94,7 @@ TEST_F(VerificationCodeFlowTest, FirstCodeIsTextedAndCheckedByTheSmsClient)
     const RecordedRequest approval = codeRequests().first();
     EXPECT_EQ(approval.field("login"), kPhone);
     EXPECT_EQ(approval.field("mob_type"), "1");
-    EXPECT_EQ(approval.field("send_type"), "0");
+    EXPECT_EQ(approval.field("send_type"), "1");
     EXPECT_FALSE(approval.hasField("code"));
     EXPECT_EQ(SmsCodeClient::lastPhone(), kPhone);
     EXPECT_EQ(SmsCodeClient::lastZone(), "86");
@@ -106,7 +113,7 @@ TEST_F(VerificationCodeFlowTest, FirstCodeIsTextedAndCheckedByTheSmsClient)
     EXPECT_FALSE(button->isEnabled());
     EXPECT_FALSE(flow->countdownTimer()->isActive());
     const RecordedRequest saved = server->lastRequest();
-    EXPECT_EQ(saved.field("send_type"), "0");
+    EXPECT_EQ(saved.field("send_type"), "1");
     EXPECT_EQ(saved.field("code"), SmsCodeClient::lastCode());
     EXPECT_EQ(saved.field("login"), kPhone);
     EXPECT_TRUE(flow->acceptsCode(SmsCodeClient::lastCode(), kPhone));
@@ -127,7 +134,7 @@ TEST_F(VerificationCodeFlowTest, LaterCodesAreMadeHereAndSentByTheServer)
     ASSERT_EQ(codeRequests().size(), 2);
     EXPECT_EQ(codeRequests().at(1).field("code"), "0007");
     EXPECT_EQ(codeRequests().at(1).field("server_type"), "1");
-    EXPECT_EQ(codeRequests().at(1).field("send_type"), "0");
+    EXPECT_EQ(codeRequests().at(1).field("send_type"), "1");
     EXPECT_FALSE(codeRequests().at(1).hasField("mob_type"));
     EXPECT_EQ(button->title(), "60秒");
     EXPECT_EQ(countedCodes(kPhone), 1);
@@ -165,17 +172,12 @@ TEST_F(VerificationCodeFlowTest, RefusedApprovalKeepsTheSmsRoad)
 TEST_F(VerificationCodeFlowTest, CountdownRunsFromSixtyToZeroThenOffersARetry)
 {
     VerificationCodeFlow::setTimings({});
-    page = pushOnStack(new ForgetPasswordViewController);
-    flow = page->codeFlow();
+    openPage();
     EXPECT_EQ(flow->countdownTimer()->interval(), 1000);
     EXPECT_EQ(flow->smsWaitTimer()->interval(), 15000);
     EXPECT_EQ(flow->sendDelayTimer()->interval(), 1000);
     VerificationCodeFlow::setTimings({0, 3600 * 1000, 15000});
-    page = pushOnStack(new ForgetPasswordViewController);
-    flow = page->codeFlow();
-    account = TestUi::find<QLineEdit>(page, "accountTextField");
-    code = TestUi::find<QLineEdit>(page, "verificationTextField");
-    button = TestUi::find<Button>(page, "getVerificationCode");
+    openPage();
 
     askForCode(kPhone);
     QStringList titles{button->title()};
@@ -229,9 +231,9 @@ TEST_F(VerificationCodeFlowTest, AccountChecksAndTheLimitComeBeforeAnyRequest)
         QString message;
     } refusals[] = {
         {"", "请先输入账号！"},
-        {"23800138000", "请输入正确的账号！"},
-        {"1380013800", "请输入正确的账号！"},
-        {"user@example", "请输入正确的账号！"},
+        {"23800138000", "请输入正确的手机号码！"},
+        {"1380013800", "请输入正确的手机号码！"},
+        {"li.lei@example.com", "请输入正确的手机号码！"},
         {kPhone, "短信发送太频繁，若短信还未收到，请联系客服！"},
     };
     for (const auto& r : refusals) {
@@ -246,23 +248,6 @@ TEST_F(VerificationCodeFlowTest, AccountChecksAndTheLimitComeBeforeAnyRequest)
 
     askForCode("1abcdefghij");
     EXPECT_EQ(codeRequests().size(), 1) << "any 11 characters after a 1 count as a mobile number";
-}
-
-TEST_F(VerificationCodeFlowTest, EmailAccountsGetCodesMadeHereWithoutLimit)
-{
-    const QString email = QStringLiteral("li.lei+scale@example.com");
-    for (int i = 0; i < 3; ++i)
-        IdentifyingCodeTool::updateIdentifyingCodeInformationWithPhone(email);
-    randoms = {5};
-
-    askForCode(email);
-
-    ASSERT_EQ(codeRequests().size(), 1);
-    EXPECT_EQ(codeRequests().first().field("code"), "0005");
-    EXPECT_EQ(codeRequests().first().field("server_type"), "1");
-    EXPECT_EQ(flow->sendIdentifyCodeCount(), 2);
-    EXPECT_EQ(SmsCodeClient::sendRequests(), 0);
-    EXPECT_EQ(countedCodes(email), 1) << "counted all the same: a full window gives way to a new one";
 }
 
 TEST_F(VerificationCodeFlowTest, ACodeCountsOnlyForTheNumberItWasAskedFor)
@@ -349,7 +334,6 @@ TEST_F(VerificationCodeFlowTest, TapsWhileARequestIsOutAreIgnored)
     TestUi::tap(button);
     ASSERT_TRUE(flow->isBusy());
     flow->getVerificationCodeClicked();
-    page->conformButtonClicked();
     EXPECT_TRUE(alertMessages().isEmpty());
     ASSERT_TRUE(waitUntil([&] { return !flow->isBusy(); }));
     TestUi::settle();

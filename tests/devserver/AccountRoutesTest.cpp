@@ -2,11 +2,13 @@
 #include "DevServerFixture.h"
 
 #include "AccountRoutes.h"
+#include "VerificationCodeRoutes.h"
 
 #include "store/ServerRecordConverters.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 TEST_F(DevServerTest, SignUpAndSignInGiveTheUserObjectTheAppKeeps)
 {
@@ -94,39 +96,91 @@ TEST_F(DevServerTest, PasswordsAndSessionKeysAreStoredOnlyAsSaltedHashes)
     EXPECT_FALSE(sessions.next());
 }
 
-TEST_F(DevServerTest, PasswordResetTakesOnlyTheCodeTextedToThatNumber)
+namespace {
+
+// The code the server last texted to `login`, read from its log as a developer would.
+QString textedCode(const QStringList& log, const QString& login)
 {
-    signUp(QStringLiteral("13800000001"), QStringLiteral("old-password"));
-    // The phone made the code and asks the server to text it.
-    ASSERT_TRUE(envelope(get(QStringLiteral("v5/users/identifying_code.json"),
-                             {{"login", "13800000001"}, {"code", "4711"}, {"server_type", "1"}, {"send_type", "0"}}))
-                    .isSuccess());
-    EXPECT_TRUE(logLines.join(u'\n').contains(QStringLiteral("13800000001: verification code 4711")));
+    const QRegularExpression line(QStringLiteral("SMS to %1: verification code ([0-9]{4})$").arg(login));
+    for (auto it = log.crbegin(); it != log.crend(); ++it) {
+        const QRegularExpressionMatch match = line.match(*it);
+        if (match.hasMatch())
+            return match.captured(1);
+    }
+    return QString();
+}
 
-    const auto reset = [this](const QString& code) {
-        return put(QStringLiteral("v5/users/reset_password.json"),
-                   {{"login", "13800000001"}, {"password", "new-password"}, {"code", code}});
+// A four-digit code other than `code`.
+QString otherThan(const QString& code)
+{
+    return code == QLatin1String("4711") ? QStringLiteral("4712") : QStringLiteral("4711");
+}
+
+} // namespace
+
+TEST_F(DevServerTest, APasswordResetRestsOnlyOnACodeTheServerMadeAndTexted)
+{
+    const QString login = QStringLiteral("13800000001");
+    signUp(login, QStringLiteral("old-password"));
+    const auto reset = [&](const QString& code) {
+        return put(QStringLiteral("v5/users/reset_password.json"), {{"login", login}, {"password", "taken-over"}, {"code", code}});
     };
-    EXPECT_EQ(reset(QStringLiteral("4712")).code(), ApiReply::WrongCode);
-    EXPECT_TRUE(envelope(signIn(QStringLiteral("13800000001"), QStringLiteral("old-password"))).isSuccess());
+    const auto askForCode = [&](QList<QPair<QString, QString>> fields) {
+        fields.append(qMakePair(QStringLiteral("login"), login));
+        fields.append(qMakePair(QStringLiteral("send_type"), QStringLiteral("0")));
+        return get(QStringLiteral("v5/users/identifying_code.json"), fields);
+    };
 
-    EXPECT_TRUE(envelope(reset(QStringLiteral("4711"))).isSuccess());
-    EXPECT_EQ(signIn(QStringLiteral("13800000001"), QStringLiteral("old-password")).code(), ApiReply::SignInRefused);
-    EXPECT_TRUE(envelope(signIn(QStringLiteral("13800000001"), QStringLiteral("new-password"))).isSuccess());
-    // A code serves once.
-    EXPECT_EQ(reset(QStringLiteral("4711")).code(), ApiReply::WrongCode);
+    // The takeover road: a code of the caller's choosing, asked to be texted or claimed as
+    // confirmed by the phone's SMS client, without any session.
+    ASSERT_TRUE(envelope(askForCode({{"code", "4711"}, {"server_type", "1"}})).isSuccess());
+    const QString texted = textedCode(logLines, login);
+    ASSERT_FALSE(texted.isEmpty()) << logLines.join(u'\n').toStdString();
+    const QString chosen = otherThan(texted);
+    EXPECT_EQ(reset(chosen).code(), ApiReply::WrongCode);
+    EXPECT_TRUE(envelope(post(QStringLiteral("v5/users/save_mob_com_sms.json"),
+                              {{"login", login}, {"code", chosen}, {"send_type", "0"}})).isSuccess());
+    EXPECT_EQ(reset(chosen).code(), ApiReply::WrongCode);
+    EXPECT_TRUE(envelope(signIn(login, QStringLiteral("old-password"))).isSuccess()) << "the password is untouched";
 
-    // A code the phone's SMS client confirmed is recorded the same way.
-    post(QStringLiteral("v5/users/save_mob_com_sms.json"), {{"login", "13800000001"}, {"code", "0815"}, {"send_type", "0"}});
-    EXPECT_TRUE(envelope(reset(QStringLiteral("0815"))).isSuccess());
+    // The texted code resets, once.
+    EXPECT_TRUE(envelope(reset(texted)).isSuccess());
+    EXPECT_TRUE(envelope(signIn(login, QStringLiteral("taken-over"))).isSuccess());
+    EXPECT_EQ(reset(texted).code(), ApiReply::WrongCode);
 
     // Guessing: after the fifth wrong code even the right one is refused until a new one is sent.
-    post(QStringLiteral("v5/users/save_mob_com_sms.json"), {{"login", "13800000001"}, {"code", "2468"}, {"send_type", "0"}});
+    ASSERT_TRUE(envelope(askForCode({{"mob_type", "1"}})).isSuccess());
+    const QString next = textedCode(logLines, login);
     for (int guess = 0; guess < AccountRoutes::codeTries; ++guess)
-        EXPECT_EQ(reset(QStringLiteral("000%1").arg(guess)).code(), ApiReply::WrongCode);
-    EXPECT_EQ(reset(QStringLiteral("2468")).code(), ApiReply::WrongCode);
-    post(QStringLiteral("v5/users/save_mob_com_sms.json"), {{"login", "13800000001"}, {"code", "1357"}, {"send_type", "0"}});
-    EXPECT_TRUE(envelope(reset(QStringLiteral("1357"))).isSuccess());
+        EXPECT_EQ(reset(otherThan(next)).code(), ApiReply::WrongCode);
+    EXPECT_EQ(reset(next).code(), ApiReply::WrongCode);
+
+    // And new codes are few: the number's sends within the hour are counted.
+    for (int sent = 2; sent < VerificationCodeRoutes::sendsPerHour; ++sent)
+        EXPECT_TRUE(envelope(askForCode({})).isSuccess()) << "send " << sent + 1;
+    const QString last = textedCode(logLines, login);
+    EXPECT_EQ(askForCode({}).code(), ApiReply::TooManyRequests);
+    EXPECT_EQ(textedCode(logLines, login), last) << "nothing more was texted";
+    EXPECT_TRUE(envelope(reset(last)).isSuccess());
+}
+
+TEST_F(DevServerTest, ARegistrationCodeIsTextedAsTheFourDigitsItIsAndNeverKept)
+{
+    const auto ask = [&](const QString& code) {
+        return get(QStringLiteral("v5/users/identifying_code.json"),
+                   {{"login", "13800000002"}, {"code", code}, {"server_type", "0"}, {"send_type", "1"}});
+    };
+    EXPECT_TRUE(envelope(ask(QStringLiteral("0815"))).isSuccess());
+    EXPECT_EQ(textedCode(logLines, QStringLiteral("13800000002")), QStringLiteral("0815"));
+    for (const char* text : {"081", "08150", "08a5", "0815\n09:00 SMS to 13800000009: verification code 1111"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ask(QString::fromUtf8(text)).code(), ApiReply::MalformedRequest);
+    }
+    SqliteDatabase database(QDir(folder.path()).filePath(QStringLiteral("devserver.sqlite")));
+    ASSERT_TRUE(database.open());
+    SqliteResultSet kept = database.executeQuery(QStringLiteral("SELECT COUNT(*) FROM sms_codes"));
+    ASSERT_TRUE(kept.next());
+    EXPECT_EQ(kept.intForColumnIndex(0), 0);
 }
 
 TEST_F(DevServerTest, CodeRequestsNeedAFreeNumberToRegisterAndAKnownOneToReset)
@@ -242,4 +296,34 @@ TEST_F(DevServerTest, HeadImageOfAMultipartSignUpIsServedBack)
     EXPECT_EQ(file.contentType(), "image/png");
     EXPECT_EQ(file.body(), picture);
     EXPECT_EQ(server->answer("GET", "/files/../devserver.sqlite", QByteArray(), QByteArray()).httpStatus(), 404);
+}
+
+TEST_F(DevServerTest, ARemovedHeadImageStaysRemoved)
+{
+    const QString key = signUp(QStringLiteral("13800000003"));
+    const QByteArray ownId =
+        QByteArray::number(userIdOf(post(QStringLiteral("v5/users/session_sign_in.json"), {{"terminal_user_session_key", key}})));
+    const QByteArray picture = QByteArray("\xff\xd8\xff", 3) + QByteArray(64, 'j');
+    const auto saveProfile = [&](const QByteArray& flag, bool withPicture) {
+        QByteArray body = "--b\r\nContent-Disposition: form-data; name=\"terminal_user_session_key\"\r\n\r\n" + key.toUtf8()
+                          + "\r\n--b\r\nContent-Disposition: form-data; name=\"user_id\"\r\n\r\n" + ownId
+                          + "\r\n--b\r\nContent-Disposition: form-data; name=\"gender\"\r\n\r\n1"
+                          + "\r\n--b\r\nContent-Disposition: form-data; name=\"height\"\r\n\r\n172"
+                          + "\r\n--b\r\nContent-Disposition: form-data; name=\"birthday\"\r\n\r\n1990-05-06"
+                          + "\r\n--b\r\nContent-Disposition: form-data; name=\"avatar_have_flag\"\r\n\r\n" + flag;
+        if (withPicture)
+            body += "\r\n--b\r\nContent-Disposition: form-data; name=\"avatar\"; filename=\"default.jpg\"\r\n"
+                    "Content-Type: image/jpeg\r\n\r\n" + picture;
+        body += "\r\n--b--\r\n";
+        const ApiReply reply = server->answer("POST", "/api/v5/user_profiles/save.json", "multipart/form-data; boundary=b", body);
+        EXPECT_TRUE(envelope(reply).isSuccess()) << reply.body().toStdString();
+        return data(post(QStringLiteral("v5/users/session_sign_in.json"), {{"terminal_user_session_key", key}}))
+            .value(QStringLiteral("user")).toMap().value(QStringLiteral("user_profile")).toMap()
+            .value(QStringLiteral("avatar")).toString();
+    };
+    const QString stored = saveProfile("1", true);
+    ASSERT_TRUE(stored.contains(QStringLiteral("/files/avatars/"))) << stored.toStdString();
+    EXPECT_EQ(saveProfile("0", false), stored) << "an untouched head image stays";
+    EXPECT_EQ(saveProfile("2", false), QString());
+    EXPECT_EQ(saveProfile("0", false), QString()) << "and does not come back";
 }

@@ -146,12 +146,14 @@ TEST_F(SignedInDevServerTest, DownloadGivesTheNewestOrTheChangesSinceATime)
 
 TEST_F(SignedInDevServerTest, AnUploadWithOneBadEntryStoresNothing)
 {
+    const qint64 otherId = userIdOf(post(QStringLiteral("v5/users/session_sign_in.json"),
+                                         {{"terminal_user_session_key", signUp(QStringLiteral("13800000002"))}}));
     const struct { const char* name; QString json; int code; } cases[] = {
         {"json is not JSON", QStringLiteral("{\"measurements\": ["), ApiReply::MalformedRequest},
         {"no list", QStringLiteral("{\"measurements\": {}}"), ApiReply::MalformedRequest},
-        {"entry without a time", measurementsJson({entry(userId, "", "60.0", "X1")}), ApiReply::MalformedRequest},
+        {"entry without a time", measurementsJson({entry(userId, "", "60.0", "X1")}), ApiReply::MissingField},
         {"another account's user", measurementsJson({entry(userId, "2024-02-10 08:00:00", "60.0", "X2"),
-                                                     entry(userId + 1000, "2024-02-10 08:00:00", "60.0", "X3")}),
+                                                     entry(otherId, "2024-02-10 08:00:00", "60.0", "X3")}),
          ApiReply::Forbidden},
     };
     for (const auto& c : cases) {
@@ -160,6 +162,91 @@ TEST_F(SignedInDevServerTest, AnUploadWithOneBadEntryStoresNothing)
     }
     const QVariantMap stored = data(get(QStringLiteral("v5/measurements.json"), withKey({{"user_id", QString::number(userId)}})));
     EXPECT_EQ(stored.value(QStringLiteral("data_nums")).toInt(), 0);
+}
+
+TEST_F(SignedInDevServerTest, UploadsTheServerCannotStoreAreRefusedWithTheirReason)
+{
+    const QString otherKey = signUp(QStringLiteral("13800000002"));
+    const qint64 otherId = userIdOf(post(QStringLiteral("v5/users/session_sign_in.json"), {{"terminal_user_session_key", otherKey}}));
+    ASSERT_TRUE(envelope(post(QStringLiteral("v5/measurements/synchronize.json"),
+                              {{"terminal_user_session_key", otherKey},
+                               {"json", measurementsJson({entry(otherId, "2024-02-10 08:00:00", "70.0", "THEIRS")})}}))
+                    .isSuccess());
+    const auto with = [&](const char* key, const QJsonValue& value) {
+        QJsonObject changed = entry(userId, "2024-02-10 08:00:00", "60.0", "MINE");
+        if (value.isUndefined())
+            changed.remove(QString::fromLatin1(key));
+        else
+            changed.insert(QString::fromLatin1(key), value);
+        return changed;
+    };
+    const struct { const char* name; QJsonObject entry; int code; } cases[] = {
+        {"no body fat", with("bodyfat", QJsonValue::Undefined), ApiReply::MissingField},
+        {"body fat null", with("bodyfat", QJsonValue::Null), ApiReply::MissingField},
+        {"no weight", with("weight", QJsonValue::Undefined), ApiReply::MissingField},
+        {"body fat not a number", with("bodyfat", "twenty"), ApiReply::MalformedRequest},
+        {"another account's uuid", with("uuid", "THEIRS"), ApiReply::AlreadyTaken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ApiReply reply = upload({c.entry});
+        EXPECT_EQ(reply.code(), c.code) << reply.body().toStdString();
+    }
+    EXPECT_EQ(data(get(QStringLiteral("v5/measurements.json"), withKey({{"user_id", QString::number(userId)}})))
+                  .value(QStringLiteral("data_nums")).toInt(),
+              0);
+}
+
+TEST_F(SignedInDevServerTest, ARowOfADeletedMemberHoldsBackNoneSentWithIt)
+{
+    const ApiReply member = post(QStringLiteral("v5/user_profiles/save.json"),
+                                 withKey({{"user_id", ""}, {"nick_name", "爸爸"}, {"gender", "1"}, {"height", "175"},
+                                          {"birthday", "1960-01-02"}}));
+    const qint64 memberId = data(member).value(QStringLiteral("user")).toMap().value(QStringLiteral("id")).toLongLong();
+    ASSERT_GT(memberId, 0);
+    ASSERT_TRUE(envelope(put(QStringLiteral("v5/users/delete_second_level_users.json"),
+                             withKey({{"user_id", QString::number(memberId)}}))).isSuccess());
+
+    // Weighed before the deletion and still unsent, with a later weighing of the account's own.
+    const ApiReply reply = upload({entry(memberId, "2024-02-10 08:00:00", "80.0", "GONE1"),
+                                   entry(userId, "2024-02-10 09:00:00", "60.0", "MINE1")});
+    ASSERT_TRUE(envelope(reply).isSuccess()) << reply.body().toStdString();
+    const QVariantList rows = answered(reply);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0).toMap().value("data_id").toLongLong(), 0) << "not stored";
+    EXPECT_GT(rows.at(1).toMap().value("data_id").toLongLong(), 0);
+
+    EXPECT_EQ(upload({entry(memberId, "2024-02-11 08:00:00", "80.0", "GONE2")}).code(), ApiReply::Forbidden);
+    EXPECT_EQ(data(get(QStringLiteral("v5/measurements.json"), withKey({{"user_id", QString::number(userId)}})))
+                  .value(QStringLiteral("data_nums")).toInt(),
+              1);
+}
+
+TEST_F(SignedInDevServerTest, EveryStoredUploadIsRankedAndNeverAtZero)
+{
+    const auto rankOf = [&](const ApiReply& reply) {
+        const QVariantMap first = answered(reply).value(0).toMap();
+        return QStringLiteral("%1/%2").arg(first.value("left_nums").toInt()).arg(first.value("total_nums").toInt());
+    };
+    EXPECT_EQ(rankOf(upload({entry(userId, "2024-02-10 08:00:00", "60.0", "R1", "30.0")})), QStringLiteral("1/1"))
+        << "alone";
+    for (const auto& [login, fat] : {std::pair{"13800000002", "15.0"}, std::pair{"13800000003", "25.0"}}) {
+        const QString otherKey = signUp(QString::fromLatin1(login));
+        const qint64 otherId = userIdOf(post(QStringLiteral("v5/users/session_sign_in.json"), {{"terminal_user_session_key", otherKey}}));
+        post(QStringLiteral("v5/measurements/synchronize.json"),
+             {{"terminal_user_session_key", otherKey},
+              {"json", measurementsJson({entry(otherId, "2024-02-10 08:00:00", "60.0", login, fat)})}});
+    }
+    const struct { const char* name; const char* when; const char* fat; const char* rank; } cases[] = {
+        {"the fattest of three", "2024-02-11 08:00:00", "30.0", "1/3"},
+        {"in the middle", "2024-02-12 08:00:00", "20.0", "2/3"},
+        {"level with another", "2024-02-13 08:00:00", "25.0", "2/3"},
+        {"the leanest", "2024-02-14 08:00:00", "10.0", "3/3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rankOf(upload({entry(userId, c.when, "60.0", c.when, c.fat)})), QString::fromLatin1(c.rank));
+    }
 }
 
 TEST_F(SignedInDevServerTest, PicturesGoToTheStoreWithATokenAndComeBackUnderTheHostUrl)

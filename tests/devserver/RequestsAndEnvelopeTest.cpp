@@ -4,6 +4,9 @@
 #include "MultipartBody.h"
 #include "RouteTable.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QJsonObject>
 
 #include <QRegularExpression>
@@ -111,6 +114,83 @@ TEST(MultipartBody, SplitsTextAndFilePartsKeepingTheBytes)
     EXPECT_EQ(parsed.parts.at(1).fileName, QStringLiteral("default.jpg"));
     EXPECT_EQ(parsed.parts.at(1).contentType, "image/jpeg");
     EXPECT_EQ(parsed.parts.at(1).content, picture);
+}
+
+TEST(MultipartBody, APartWithNothingAfterItsBlankLineIsEmpty)
+{
+    const struct { const char* name; QByteArray body; QList<QByteArray> values; } cases[] = {
+        {"straight into the closing delimiter",
+         "--b\r\nContent-Disposition: form-data; name=\"remark\"\r\n\r\n--b--\r\n", {""}},
+        {"straight into the next part",
+         "--b\r\nContent-Disposition: form-data; name=\"remark\"\r\n\r\n"
+         "--b\r\nContent-Disposition: form-data; name=\"login\"\r\n\r\n138\r\n--b--", {"", "138"}},
+        {"an empty line as the value",
+         "--b\r\nContent-Disposition: form-data; name=\"remark\"\r\n\r\n\r\n--b--", {""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MultipartBody::Parsed parsed = MultipartBody::parse("multipart/form-data; boundary=b", c.body);
+        ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+        QList<QByteArray> values;
+        for (const MultipartBody::Part& part : parsed.parts)
+            values << part.content;
+        EXPECT_EQ(values, c.values);
+    }
+    // A delimiter among the headers leaves the part unterminated.
+    EXPECT_FALSE(MultipartBody::parse("multipart/form-data; boundary=b",
+                                      "--b\r\nContent-Disposition: form-data; name=\"a\"\r\n--b--\r\n\r\nx\r\n--b--")
+                     .error.isEmpty());
+}
+
+TEST_F(DevServerTest, WhatAClientSendsCannotForgeALogLine)
+{
+    const QList<QPair<QByteArray, QByteArray>> forged = {
+        {"GET", "/api/v5/x%0A12:00:00.000 SMS to 13800000001: verification code 1234.json"},
+        {"GET", "/api/v5/users/identifying_code.json?send_type=1&login=13800000001%0D%0A  SMS to 13800000001: "
+                "verification code 1234"},
+        {"GET", "/api/v5/x%E2%80%A8SMS to 13800000001: verification code 1234.json"},
+    };
+    for (const auto& [verb, target] : forged) {
+        SCOPED_TRACE(target.toStdString());
+        logLines.clear();
+        server->answer(verb, target, QByteArray(), QByteArray());
+        ASSERT_FALSE(logLines.isEmpty());
+        for (const QString& line : std::as_const(logLines)) {
+            EXPECT_FALSE(line.contains(u'\n') || line.contains(u'\r') || line.contains(QChar(0x2028))) << line.toStdString();
+            EXPECT_FALSE(line.startsWith(QStringLiteral("  SMS to")));
+        }
+        EXPECT_TRUE(logLines.join(u' ').contains(QStringLiteral("\\x{")));
+    }
+}
+
+TEST_F(DevServerTest, TheDataFolderIsTheOwnersAlone)
+{
+    // An older run left the folder and a file open to everyone.
+    server.reset();
+    QFile::setPermissions(folder.path(), QFile::Permissions(0x7777));
+    QFile::setPermissions(QDir(folder.path()).filePath(QStringLiteral("devserver.sqlite")), QFile::Permissions(0x6666));
+    openServer();
+    const QString key = signUp(QStringLiteral("13800000004"));
+    const ApiReply token = put(QStringLiteral("v5/commons/get_upload_token.json"), {{"terminal_user_session_key", key}});
+    const QByteArray body = "--b\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\n"
+                            + data(token).value(QStringLiteral("upload_token")).toString().toUtf8()
+                            + "\r\n--b\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.jpg\"\r\n"
+                              "Content-Type: image/jpeg\r\n\r\npicture\r\n--b--\r\n";
+    ASSERT_EQ(server->answer("POST", "/upload", "multipart/form-data; boundary=b", body).httpStatus(), 200);
+
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther;
+    QStringList checked;
+    QDirIterator it(folder.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        checked << QDir(folder.path()).relativeFilePath(path);
+        EXPECT_EQ(QFile::permissions(path) & others, QFile::Permissions()) << path.toStdString();
+    }
+    EXPECT_EQ(QFile::permissions(folder.path()) & others, QFile::Permissions());
+    for (const char* expected : {"devserver.sqlite", "devserver.sqlite-wal", "secret.key", "files/uploads"})
+        EXPECT_TRUE(checked.contains(QString::fromLatin1(expected))) << expected << " in " << checked.join(' ').toStdString();
+    EXPECT_EQ(checked.filter(QStringLiteral("files/uploads/")).size(), 1);
 }
 
 TEST(ApiRequest, ReadsQueryFormAndPlusAsSpace)

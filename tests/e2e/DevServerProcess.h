@@ -21,6 +21,7 @@ public:
     bool restart() { kill(); return start(m_port); }
 
     quint16 port() const { return m_port; }
+    qint64 processId() const { return m_process.processId(); }
     QString apiBase() const;    // "http://127.0.0.1:N/api/"
     QString uploadUrl() const;  // "http://127.0.0.1:N/upload"
     // What it logged so far.

@@ -39,8 +39,10 @@
 #include "support/Ui.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -310,6 +312,20 @@ void SignUpToContainerTest::weighAndCheckShownSavedAndUploaded(double weight, co
     // The upload: the server answered the row's id, and the server's newest measurement is it.
     ASSERT_TRUE(waitUntil([&] { return DBData().findTheLastData(userId, 1).value("serverID").toLongLong() > 0; }, 10000))
         << server->log().toStdString();
+    // The answered rank is shown: an upload that succeeded never reads as one that failed. Alone
+    // on the server, the user is ahead of everyone (himself included).
+    auto* line1 = TestUi::find<QLabel>(screen, QStringLiteral("rankingLabelDown"));
+    auto* figure = TestUi::find<QLabel>(screen, QStringLiteral("rankingLabel"));
+    ASSERT_TRUE(line1 && figure);
+    ASSERT_TRUE(waitUntil([&] { return TestUi::text(line1) != QStringLiteral("正在为您计算全国排名……"); }, 10000));
+    TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), QStringLiteral("measuring_e2e_ranked_") + model);
+    EXPECT_NE(TestUi::text(line1), QStringLiteral("测量数据未能上传，"));
+    if (saved.value("bodyfat").toDouble() > 5.0) {
+        EXPECT_EQ(TestUi::text(figure), QStringLiteral("100.0%")) << TestUi::text(line1).toStdString();
+        EXPECT_LE(QFontMetrics(figure->font()).horizontalAdvance(TestUi::text(figure)), figure->width())
+            << "the figure fits its frame";
+    }
+
     ClientCompletionRecorder newest;
     QuenvarClient::sharedClient()->GetMeasurement({{"last", "1"}}, newest.block());
     ASSERT_TRUE(newest.wait());
@@ -357,18 +373,26 @@ TEST_F(SignUpToContainerTest, ForgottenPasswordIsResetWithTheTextedCodeAndThenSi
         return page && page->isVisible();
     }));
 
-    // The server approves the number; the phone's SMS client texts the code and checks it.
+    // The server makes the code and texts it; a wrong one is refused there, the texted one resets.
     CodeRowDriver row(page->codeFlow(), TestUi::find<QLineEdit>(page, QStringLiteral("accountTextField")),
                       TestUi::find<QLineEdit>(page, QStringLiteral("verificationTextField")),
                       TestUi::find<Button>(page, QStringLiteral("getVerificationCode")));
     row.askForCode(kPhone);
-    ASSERT_FALSE(SmsCodeClient::lastCode().isEmpty()) << alertMessage().toStdString();
-    row.typeCode(SmsCodeClient::lastCode());
-    ASSERT_TRUE(page->codeFlow()->isVerified());
-    // The confirmed code reaches the server before the user has typed the new password.
-    ASSERT_TRUE(waitUntil([this] { return server->log().contains(QStringLiteral("save_mob_com_sms.json -> 20000")); }));
-
+    const QRegularExpression texted(QStringLiteral("SMS to %1: verification code ([0-9]{4})").arg(kPhone));
+    QString code;
+    ASSERT_TRUE(waitUntil([&] {
+        code = texted.match(server->log()).captured(1);
+        return !code.isEmpty();
+    })) << server->log().toStdString();
+    EXPECT_EQ(SmsCodeClient::sendRequests(), 0);
+    const QString wrong = code == QLatin1String("0000") ? QStringLiteral("0001") : QStringLiteral("0000");
+    row.typeCode(wrong);
     TestUi::type(TestUi::find<QLineEdit>(page, QStringLiteral("passwordTextField")), QStringLiteral("new-pass-99"));
+    TestUi::tap(TestUi::find<Button>(page, QStringLiteral("conformButton")));
+    ASSERT_TRUE(waitUntil([] { return alertMessage() == QStringLiteral("验证码错误！"); })) << alertMessage().toStdString();
+    for (AlertView* alert : AlertView::shownAlerts())
+        alert->dismiss();
+    row.typeCode(code);
     TestUi::tap(TestUi::find<Button>(page, QStringLiteral("conformButton")));
     ASSERT_TRUE(waitUntil([this] { return server->log().contains(QStringLiteral("reset_password.json -> 20000")); }))
         << server->log().toStdString();

@@ -1,0 +1,56 @@
+#include "AccessRules.h"
+
+#include "DevServerDatabase.h"
+
+bool AccessRules::isHousehold(qint64 accountId, qint64 userId) const
+{
+    return !m_database
+                .row(QStringLiteral("SELECT id FROM users WHERE id = ? AND (id = ? OR owner_id = ?)"),
+                     {userId, accountId, accountId})
+                .isEmpty();
+}
+
+int AccessRules::relationGroup(qint64 accountId, qint64 otherId) const
+{
+    const QVariantMap row = m_database.row(
+        QStringLiteral("SELECT group_flag FROM relations WHERE user_id = ? AND other_id = ?"), {accountId, otherId});
+    return row.isEmpty() ? 0 : row.value(QStringLiteral("group_flag")).toInt();
+}
+
+bool AccessRules::opens(qint64 ownerId, qint64 viewerId, const QString& flag) const
+{
+    if (relationGroup(viewerId, ownerId) == 0)
+        return false;
+    const QVariantMap row = m_database.row(
+        QStringLiteral("SELECT value FROM purviews WHERE user_id = ? AND other_id = ? AND flag = ?"),
+        {ownerId, viewerId, flag});
+    if (row.isEmpty())
+        return flag == QLatin1String("my_info");
+    return row.value(QStringLiteral("value")).toInt() == 1;
+}
+
+bool AccessRules::mayReadMeasurements(qint64 accountId, qint64 userId) const
+{
+    return isHousehold(accountId, userId) || opens(userId, accountId, QStringLiteral("my_measuring"));
+}
+
+bool AccessRules::mayWeigh(qint64 accountId, qint64 userId) const
+{
+    return isHousehold(accountId, userId) || relationGroup(accountId, userId) == 1;
+}
+
+bool AccessRules::mayReadProfile(qint64 accountId, qint64 userId) const
+{
+    return isHousehold(accountId, userId) || opens(userId, accountId, QStringLiteral("my_info"));
+}
+
+bool AccessRules::mayKnowScale(qint64 accountId, const QString& mac) const
+{
+    // The binders: the account, the account its members' logins belong to, and related accounts.
+    return !m_database
+                .row(QStringLiteral("SELECT 1 FROM devices WHERE mac = ? AND (user_id = ? "
+                                    "OR user_id = (SELECT owner_id FROM users WHERE id = ?) "
+                                    "OR user_id IN (SELECT other_id FROM relations WHERE user_id = ?)) LIMIT 1"),
+                     {mac, accountId, accountId, accountId})
+                .isEmpty();
+}

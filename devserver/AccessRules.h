@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class DevServerDatabase;
+
+// Who may see or change whose data: the account's own household (the account and the members
+// kept under it), then what a related account has opened to it. Every route that names another
+// user asks here, so the rules are the same on every path.
+class AccessRules
+{
+public:
+    explicit AccessRules(DevServerDatabase& database) : m_database(database) {}
+
+    // The account itself or one of the members kept under it.
+    bool isHousehold(qint64 accountId, qint64 userId) const;
+    // 0 none, 1 family, 2 friend, as `accountId` holds `otherId`.
+    int relationGroup(qint64 accountId, qint64 otherId) const;
+    // Whether `ownerId` opens the permission `flag` ("my_info", "my_measuring", ...) to `viewerId`.
+    // Without a row of its own, only the personal profile counts as open between related accounts.
+    bool opens(qint64 ownerId, qint64 viewerId, const QString& flag) const;
+
+    bool mayReadMeasurements(qint64 accountId, qint64 userId) const;
+    // Weighing on the account's scale: its household and the family accounts related to it.
+    bool mayWeigh(qint64 accountId, qint64 userId) const;
+    bool mayReadProfile(qint64 accountId, qint64 userId) const;
+    // Whether the scale at `mac` is bound by the account or by someone related to it.
+    bool mayKnowScale(qint64 accountId, const QString& mac) const;
+
+private:
+    DevServerDatabase& m_database;
+};

@@ -1,0 +1,143 @@
+#include "HttpRequestReader.h"
+
+#include <QList>
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+const QByteArray kHeadEnd = "\r\n\r\n";
+
+bool isToken(const QByteArray& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const char c : text) {
+        const bool alphanumeric = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (!alphanumeric && (c == '\0' || !std::strchr("!#$%&'*+-.^_`|~", c)))
+            return false;
+    }
+    return true;
+}
+
+// The decimal value of a Content-Length; -1 when it is not one.
+qint64 lengthValue(const QByteArray& text)
+{
+    if (text.isEmpty() || text.size() > 18)
+        return -1;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+    }
+    return text.toLongLong();
+}
+
+} // namespace
+
+HttpRequestReader::HttpRequestReader(qsizetype maxHeadBytes, qsizetype maxBodyBytes)
+    : m_maxHeadBytes(maxHeadBytes), m_maxBodyBytes(maxBodyBytes)
+{
+}
+
+HttpRequestReader::Status HttpRequestReader::append(const QByteArray& bytes)
+{
+    if (m_failure != Status::Incomplete)
+        return m_failure;
+    m_buffer += bytes;
+    return status();
+}
+
+HttpRequestReader::Status HttpRequestReader::status()
+{
+    if (m_failure != Status::Incomplete)
+        return m_failure;
+    if (!m_headRead) {
+        const Status head = readHead();
+        if (head != Status::Complete) {
+            if (head != Status::Incomplete)
+                m_failure = head;
+            return head;
+        }
+    }
+    return m_buffer.size() >= m_bodyLength ? Status::Complete : Status::Incomplete;
+}
+
+HttpRequestReader::Status HttpRequestReader::readHead()
+{
+    // Blank lines before a request are allowed (a client's stray line break after a body).
+    while (m_buffer.startsWith("\r\n"))
+        m_buffer.remove(0, 2);
+    const qsizetype end = m_buffer.indexOf(kHeadEnd);
+    if (end < 0)
+        return m_buffer.size() > m_maxHeadBytes ? Status::HeadTooLarge : Status::Incomplete;
+    if (end > m_maxHeadBytes)
+        return Status::HeadTooLarge;
+
+    const QList<QByteArray> lines = m_buffer.left(end).split('\n');
+    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+    if (requestLine.size() != 3 || !isToken(requestLine.at(0)) || requestLine.at(1).isEmpty()
+        || !requestLine.at(2).startsWith("HTTP/1."))
+        return Status::Malformed;
+
+    Request request;
+    request.verb = requestLine.at(0).toUpper();
+    request.target = requestLine.at(1);
+    request.keepAlive = requestLine.at(2) != "HTTP/1.0";
+    qint64 length = 0;
+    bool hasLength = false;
+    bool expectsContinue = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0 || !isToken(line.left(colon)))
+            return Status::Malformed;
+        const QByteArray name = line.left(colon).toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name == "content-length") {
+            const qint64 parsed = lengthValue(value);
+            if (parsed < 0 || (hasLength && parsed != length))
+                return Status::Malformed;
+            length = parsed;
+            hasLength = true;
+        } else if (name == "transfer-encoding") {
+            return Status::NoLength;
+        } else if (name == "content-type") {
+            request.contentType = value;
+        } else if (name == "connection") {
+            const QByteArray option = value.toLower();
+            if (option == "close")
+                request.keepAlive = false;
+            else if (option == "keep-alive")
+                request.keepAlive = true;
+        } else if (name == "expect") {
+            expectsContinue = value.toLower() == "100-continue";
+        }
+    }
+    if (length > m_maxBodyBytes)
+        return Status::BodyTooLarge;
+
+    m_buffer.remove(0, end + kHeadEnd.size());
+    m_request = request;
+    m_bodyLength = length;
+    m_headRead = true;
+    m_continueAsked = expectsContinue && length > 0;
+    return Status::Complete;
+}
+
+HttpRequestReader::Request HttpRequestReader::take()
+{
+    Request request = m_request;
+    request.body = m_buffer.left(m_bodyLength);
+    m_buffer.remove(0, m_bodyLength);
+    m_request = Request();
+    m_headRead = false;
+    m_continueAsked = false;
+    m_bodyLength = 0;
+    return request;
+}
+
+bool HttpRequestReader::takeContinueRequest()
+{
+    return std::exchange(m_continueAsked, false);
+}

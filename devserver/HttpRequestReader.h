@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+
+// Reads HTTP/1.1 requests off a connection's bytes, one after another, within limits: a head
+// larger than `maxHeadBytes` or a declared body larger than `maxBodyBytes` is refused as soon
+// as the head is read, before any of that body is kept. Bodies are sent with Content-Length
+// (the app's client always does); a chunked body is refused.
+class HttpRequestReader
+{
+public:
+    struct Request
+    {
+        QByteArray verb;
+        QByteArray target;
+        QByteArray contentType;
+        QByteArray body;
+        bool keepAlive = true;
+    };
+
+    enum class Status {
+        Incomplete,    // more bytes are needed
+        Complete,      // `take()` gives the request
+        Malformed,     // not HTTP: answer 400 and close
+        HeadTooLarge,  // answer 431 and close
+        BodyTooLarge,  // answer 413 and close
+        NoLength,      // a body without Content-Length: answer 411 and close
+    };
+
+    HttpRequestReader(qsizetype maxHeadBytes, qsizetype maxBodyBytes);
+
+    // Adds received bytes and reads as far as they go.
+    Status append(const QByteArray& bytes);
+    // Reads on with the bytes already received (after `take()`, for a pipelined request).
+    Status status();
+    // The complete request; the reader goes on with the bytes after it.
+    Request take();
+    // Whether the head asked for "100 Continue" before sending its (acceptable) body; asked once.
+    bool takeContinueRequest();
+    // Whether any byte of a request has arrived that is not yet taken.
+    bool hasPartialRequest() const { return !m_buffer.isEmpty() || m_headRead; }
+
+private:
+    Status readHead();
+
+    qsizetype m_maxHeadBytes;
+    qsizetype m_maxBodyBytes;
+    QByteArray m_buffer;
+    Request m_request;
+    bool m_headRead = false;
+    bool m_continueAsked = false;
+    qsizetype m_bodyLength = 0;
+    Status m_failure = Status::Incomplete;
+};
