@@ -3,7 +3,6 @@
 #include "measure/HealthStoreWriter.h"
 #include "measure/MeasurementHistoryCache.h"
 #include "platform/foundation/KillPoint.h"
-#include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/ChartSeriesCache.h"
 #include "store/QuenvarUserDefault.h"
@@ -17,27 +16,12 @@ const QString MeasurementSaveSteps::manualEntryStep = QStringLiteral("manual-ent
 
 namespace {
 
-const QString kValues = QStringLiteral("values");
-const QString kUser = QStringLiteral("user");
-const QString kTakenAt = QStringLiteral("taken_at");
-const QString kIdentity = QStringLiteral("identity");
-const QString kRecord = QStringLiteral("record");
-const QString kUserId = QStringLiteral("userid");
-
-// Whether the user's history cache already holds the row of that measurement time.
-bool historyHolds(const QVariantMap& record)
-{
-    const QString timestamp = record.value(QStringLiteral("local_updated_at")).toString();
-    int owner = NumberText::intValue(record.value(QStringLiteral("user_serverID")));
-    if (owner == 0)
-        owner = NumberText::intValue(record.value(QStringLiteral("user_id")));
-    const QVariantList rows = MeasurementHistoryCache::daysOfUser(owner).value(timestamp.left(10)).toList();
-    for (const QVariant& row : rows) {
-        if (row.toStringList().value(1) == timestamp)
-            return true;
-    }
-    return false;
-}
+const QString kHealthValues = QStringLiteral("values");
+const QString kHealthPerson = QStringLiteral("user");
+const QString kHealthTakenAt = QStringLiteral("taken_at");
+const QString kHealthIdentity = QStringLiteral("identity");
+const QString kWeekRecord = QStringLiteral("record");
+const QString kWeekUserId = QStringLiteral("userid");
 
 } // namespace
 
@@ -49,17 +33,17 @@ DBSaveSteps::Step MeasurementSaveSteps::health(const QStringList& values, const 
     const QVariantMap person{{QStringLiteral("usertype"), user.value(QStringLiteral("usertype")).toString()},
                              {QStringLiteral("height"), user.value(QStringLiteral("height")).toString()}};
     return {0, healthStep,
-            {{kValues, values},
-             {kUser, person},
-             {kTakenAt, takenAt.toMSecsSinceEpoch()},
-             {kIdentity, QUuid::createUuid().toString(QUuid::WithoutBraces)}}};
+            {{kHealthValues, values},
+             {kHealthPerson, person},
+             {kHealthTakenAt, takenAt.toMSecsSinceEpoch()},
+             {kHealthIdentity, QUuid::createUuid().toString(QUuid::WithoutBraces)}}};
 }
 
 DBSaveSteps::Step MeasurementSaveSteps::history(const QVariantMap& record) { return {0, historyStep, record}; }
 
 DBSaveSteps::Step MeasurementSaveSteps::week(const QString& userId, const QVariantMap& record)
 {
-    return {0, weekStep, {{kUserId, userId}, {kRecord, record}}};
+    return {0, weekStep, {{kWeekUserId, userId}, {kWeekRecord, record}}};
 }
 
 DBSaveSteps::Step MeasurementSaveSteps::manualEntry() { return {0, manualEntryStep, {}}; }
@@ -70,8 +54,8 @@ void MeasurementSaveSteps::perform(qint64 dataId, const DBSaveSteps::Step& step,
 {
     const QVariantMap& detail = step.detail;
     if (step.name == healthStep) {
-        const QVariantMap user = detail.value(kUser).toMap();
-        const QUuid identity(detail.value(kIdentity).toString());
+        const QVariantMap user = detail.value(kHealthPerson).toMap();
+        const QUuid identity(detail.value(kHealthIdentity).toString());
         const QString name = step.name;
         auto markDone = [dataId, name] {
             KillPoint::reach("measurement-health-written");
@@ -82,13 +66,13 @@ void MeasurementSaveSteps::perform(qint64 dataId, const DBSaveSteps::Step& step,
             DBSaveSteps().done(dataId, name);
             return;
         }
-        m_health.saveMeasurement(detail.value(kValues).toStringList(), user,
-                                 QDateTime::fromMSecsSinceEpoch(detail.value(kTakenAt).toLongLong()), identity,
+        m_health.saveMeasurement(detail.value(kHealthValues).toStringList(), user,
+                                 QDateTime::fromMSecsSinceEpoch(detail.value(kHealthTakenAt).toLongLong()), identity,
                                  markDone);
         return;
     }
     if (step.name == historyStep) {
-        if (!again || !historyHolds(detail)) {
+        if (!again || !MeasurementHistoryCache::holdsRowOf(detail)) {
             MeasurementHistoryCache::toSaveTheDataToTheLocalProvideForTheUseOfHistory(
                 {detail}, {QVariantMap{{QStringLiteral("data_id"), QStringLiteral("0")}}});
         }
@@ -96,8 +80,8 @@ void MeasurementSaveSteps::perform(qint64 dataId, const DBSaveSteps::Step& step,
     } else if (step.name == weekStep) {
         // The series are the current user's: another's point waits for his own chart check.
         const QString current = QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("id")).toString();
-        if (current == detail.value(kUserId).toString())
-            QuenvarUserDefault::SaveMeasurementForDownload_week(QVariantList{detail.value(kRecord)}, 1);
+        if (current == detail.value(kWeekUserId).toString())
+            QuenvarUserDefault::SaveMeasurementForDownload_week(QVariantList{detail.value(kWeekRecord)}, 1);
         KillPoint::reach("measurement-week-saved");
     } else if (step.name == manualEntryStep) {
         UserDefaults& defaults = UserDefaults::standard();
