@@ -8,7 +8,6 @@ DBSaveSteps::DBSaveSteps() : m_db(QuenvarDBManager::defaultDBManager()->dataBase
 
 int DBSaveSteps::saveRowOwing(const QVariantMap& record, const QString& userId, const QList<Step>& owed)
 {
-    // Within a transaction already open the caller's commit covers both.
     const bool own = m_db->isOpen() && !m_db->inTransaction() && m_db->beginTransaction();
     const int rowId = DBData().saveUserData(record, userId);
     bool kept = rowId != 0;
@@ -18,12 +17,12 @@ int DBSaveSteps::saveRowOwing(const QVariantMap& record, const QString& userId, 
         kept = m_db->executeUpdate(QStringLiteral("INSERT INTO SaveStep(data_id, step, detail) VALUES (?, ?, ?)"),
                                    {qint64(rowId), step.name, QString::fromUtf8(Json::serialize(step.detail))});
     }
-    if (own) {
-        if (kept)
-            kept = m_db->commit();
-        if (!kept)
-            m_db->rollback();
-    }
+    if (!own)
+        return rowId;  // the caller's transaction decides for both
+    if (kept)
+        kept = m_db->commit();
+    if (!kept)
+        m_db->rollback();
     return kept ? rowId : 0;
 }
 

@@ -25,7 +25,8 @@ public:
     DBSaveSteps();
 
     // Inserts the measurement row and its steps as one transaction. The new row's id; 0 when the
-    // record is already stored for that user or a write failed, and then nothing is kept.
+    // record is already stored for that user or a write failed, and then nothing is kept. Within a
+    // transaction already open, that transaction's end keeps or drops both.
     int saveRowOwing(const QVariantMap& record, const QString& userId, const QList<Step>& owed);
     void done(qint64 dataId, const QString& name);
     // Every step still owed, oldest row first, in the order they were owed.

@@ -54,3 +54,13 @@ TEST_F(DBSaveStepsTest, NeitherIsKeptWhenEitherCannotBe)
     EXPECT_EQ(rowCount("Data"), 1);
     EXPECT_FALSE(db().inTransaction());
 }
+
+TEST_F(DBSaveStepsTest, InsideAnOpenTransactionItsEndDecidesForBoth)
+{
+    ASSERT_TRUE(db().beginTransaction());
+    EXPECT_NE(DBSaveSteps().saveRowOwing(owedRow("2015-06-01 08:00:00"), "1", kOwed), 0);
+    EXPECT_TRUE(db().inTransaction()) << "left open for its owner";
+    ASSERT_TRUE(db().rollback());
+    EXPECT_EQ(rowCount("Data"), 0);
+    EXPECT_EQ(rowCount("SaveStep"), 0);
+}
