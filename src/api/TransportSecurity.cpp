@@ -1,5 +1,6 @@
 #include "api/TransportSecurity.h"
 
+#include "platform/foundation/HttpsUpgrade.h"
 #include "platform/foundation/LoopbackAddress.h"
 
 namespace {
@@ -27,13 +28,5 @@ bool TransportSecurity::isLoopback(const QUrl& url)
 
 QUrl TransportSecurity::securedUrl(const QUrl& url, const QVariantMap& parameters)
 {
-    if (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 || isLoopback(url)
-        || !carriesCredentials(parameters)) {
-        return url;
-    }
-    QUrl secured = url;
-    secured.setScheme(QStringLiteral("https"));
-    if (url.port() == 80)
-        secured.setPort(-1);
-    return secured;
+    return carriesCredentials(parameters) ? HttpsUpgrade::unlessLoopback(url) : url;
 }

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppScaleLink.h"
+#include "app/ApplicationLifeCycle.h"
 #include "app/ApplicationState.h"
 #include "app/HealthStoreHeightSamples.h"
 #include "app/HolidaySplashRefresh.h"
@@ -20,6 +21,8 @@
 #include "platform/health/HealthStore.h"
 #include "store/ChartPeriodRebuild.h"
 #include "measure/ChartCacheCheck.h"
+#include "measure/HealthStoreWriter.h"
+#include "measure/MeasurementSaveSteps.h"
 #include "measure/MoodDiaryDownload.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Application.h"
@@ -100,6 +103,11 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
     AppScaleLink::setCurrentView(false);
     setUpMessagingClient(launchOptions);
     setUpHealthStoreForTabBarControllers();
+    // What a kill left of a measurement's save is finished before anything saves again.
+    ApplicationLifeCycle::afterFirstPaint(this, [this] {
+        HealthStoreWriter health(m_healthStore.get());
+        MeasurementSaveSteps(health).finishLeftOver();
+    });
 
     // Absent reads as NO too; writing it would cost a file sync before the first window on every
     // launch, as the sign-in screen's wipe removes it again.

@@ -5,6 +5,7 @@
 #include "charts/DrawChartSingleton.h"
 #include "platform/foundation/NumberText.h"
 #include "store/ChartSeriesCache.h"
+#include "store/MeasurementDay.h"
 #include "ui/CommonHelp.h"
 
 namespace {
@@ -43,8 +44,11 @@ ChartDownloadReply ChartDownloadReply::parse(const QVariant& data)
         return reply;
     }
     reply.outcome = Outcome::Records;
-    for (const QVariant& m : measurements)
-        reply.records.append(sourceRecord(m.toMap()));
+    for (const QVariant& m : measurements) {
+        // Counted by the server all the same, but no day of the series can hold it.
+        if (!MeasurementDay::isTooEarly(m.toMap().value(QStringLiteral("local_updated_at"))))
+            reply.records.append(sourceRecord(m.toMap()));
+    }
     // The week series are written newest first; a server that lists the oldest first must not
     // leave all but one day out of them. Same-day records keep their order.
     std::stable_sort(reply.records.begin(), reply.records.end(), [](const QVariant& a, const QVariant& b) {

@@ -5,7 +5,8 @@
 #include <QVariantMap>
 
 // The reply to the download of all of a user's measurements, reduced to what the chart series
-// need: one {"weight", "bmi", "bodyfat", "date"} record per measurement, in the reply's order.
+// need: one {"weight", "bmi", "bodyfat", "date"} record per measurement, newest first, leaving out
+// those dated before any measurement can be (MeasurementDay).
 struct ChartDownloadReply {
     enum class Outcome {
         NoRecords,      // nothing to save; the user stays not downloaded

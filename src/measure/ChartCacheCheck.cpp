@@ -11,6 +11,7 @@
 #include "store/ChartSeriesCache.h"
 #include "store/ChartSeriesMaintenance.h"
 #include "store/DBUser.h"
+#include "store/MeasurementDay.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/CommonHelp.h"
@@ -143,6 +144,8 @@ private:
         QVariantList points;
         for (const QVariant& item : measurements) {
             const QVariantMap m = item.toMap();
+            if (MeasurementDay::isTooEarly(m.value(QStringLiteral("local_updated_at"))))
+                continue;
             points.append(QVariantMap{
                 {QStringLiteral("weight"),
                  CommonHelp::getStringWeightWithFloatWeight(NumberText::floatValue(m.value(QStringLiteral("weight"))))},
@@ -151,6 +154,10 @@ private:
                  NumberText::oneDecimal(NumberText::floatValue(m.value(QStringLiteral("bodyfat"))))},
                 // The series are by day; the server's time of the measurement is more than that.
                 {QStringLiteral("date"), m.value(QStringLiteral("local_updated_at")).toString().left(10)}});
+        }
+        if (points.isEmpty()) {
+            ChartCacheCheck::fillForCheckWithO();
+            return end();
         }
         // A single point is merged by its day too: it may be older than the newest cached day.
         const int count = points.size() == 1 ? 0 : int(points.size());

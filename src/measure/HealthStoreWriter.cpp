@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -42,6 +43,29 @@ struct HealthStoreWriter::BasalQueue {
     }
 };
 
+// The samples of one measurement: their identities and who waits for all of them.
+struct HealthStoreWriter::Batch {
+    QUuid identity;
+    int pending = 0;
+    bool asking = true;  // until every sample has been asked for
+    std::function<void()> written;
+
+    HealthStore::Completion completion(const std::shared_ptr<Batch>& self)
+    {
+        ++pending;
+        return [self](bool, const QString&) {
+            --self->pending;
+            self->finishIfDone();
+        };
+    }
+    void finishIfDone()
+    {
+        if (asking || pending > 0 || !written)
+            return;
+        std::exchange(written, nullptr)();
+    }
+};
+
 HealthStoreWriter::HealthStoreWriter(HealthStore* store) : m_store(store), m_basal(std::make_shared<BasalQueue>())
 {
     m_basal->store = store;
@@ -68,11 +92,29 @@ HealthStoreWriter::DayWindow HealthStoreWriter::dayWindowOf(const QDate& day)
     return {start, start.addSecs(23 * 3600 + 59 * 60 + 59)};
 }
 
+bool HealthStoreWriter::writesFor(const QVariantMap& userInfo) const
+{
+    return userInfo.value(QStringLiteral("usertype")).toString() == QLatin1String("0")
+           && !QuenvarUserDefault::IsVistorInfo() && m_store && HealthStore::isHealthDataAvailable();
+}
+
+void HealthStoreWriter::saveMeasurement(const QStringList& values, const QVariantMap& userInfo,
+                                        const QDateTime& takenAt, const QUuid& identity, std::function<void()> written)
+{
+    auto batch = std::make_shared<Batch>();
+    batch->identity = identity;
+    batch->written = std::move(written);
+    m_batch = batch;
+    saveAllToHealthKit(values, userInfo, takenAt);
+    m_batch.reset();
+    batch->asking = false;
+    batch->finishIfDone();
+}
+
 void HealthStoreWriter::saveAllToHealthKit(const QStringList& values, const QVariantMap& userInfo,
                                            const QDateTime& takenAt)
 {
-    if (userInfo.value(QStringLiteral("usertype")).toString() != QLatin1String("0")
-        || QuenvarUserDefault::IsVistorInfo() || !m_store || !HealthStore::isHealthDataAvailable())
+    if (!writesFor(userInfo))
         return;
 
     const double weight = NumberText::doubleValue(values.value(2));
@@ -89,10 +131,20 @@ void HealthStoreWriter::saveAllToHealthKit(const QStringList& values, const QVar
         saveLBMIntoHealthStore(weight * (1 - fat / 100), takenAt);
 }
 
+HealthQuantitySample HealthStoreWriter::sample(HealthQuantityType type, double value, const QString& unit,
+                                               const QDateTime& start, const QDateTime& end) const
+{
+    HealthQuantitySample made = HealthQuantitySample::make(type, value, unit, start, end);
+    if (m_batch && !m_batch->identity.isNull())
+        made.uuid = QUuid::createUuidV5(m_batch->identity, HealthQuantitySample::identifier(type))
+                        .toString(QUuid::WithoutBraces);
+    return made;
+}
+
 void HealthStoreWriter::save(HealthQuantityType type, double value, const QString& unit, const QDateTime& start,
                              const QDateTime& end)
 {
-    m_store->saveObject(HealthQuantitySample::make(type, value, unit, start, end), nullptr);
+    m_store->saveObject(sample(type, value, unit, start, end), m_batch ? m_batch->completion(m_batch) : nullptr);
 }
 
 void HealthStoreWriter::saveWeightIntoHealthStore(double kilograms, const QDateTime& at)
@@ -119,13 +171,17 @@ void HealthStoreWriter::saveLBMIntoHealthStore(double kilograms, const QDateTime
 void HealthStoreWriter::saveBMRIntoHealthStore(double tensOfKcal, const QDateTime& at)
 {
     const DayWindow window = dayWindowOf(at.date());
-    const HealthQuantitySample sample = HealthQuantitySample::make(HealthQuantityType::BasalEnergyBurned,
-                                                                   tensOfKcal * 10, QStringLiteral("kcal"),
-                                                                   window.start, window.end);
+    const HealthQuantitySample basal =
+        sample(HealthQuantityType::BasalEnergyBurned, tensOfKcal * 10, QStringLiteral("kcal"), window.start, window.end);
+    HealthStore::Completion written = m_batch ? m_batch->completion(m_batch) : nullptr;
     m_basal->enqueue(
-        [store = m_store, sample, window](std::function<void()> done) {
-            auto saveNew = [store, sample, done](bool, const QString&) {
-                store->saveObject(sample, [done](bool, const QString&) { done(); });
+        [store = m_store, sample = basal, window, written](std::function<void()> done) {
+            auto saveNew = [store, sample, done, written](bool, const QString&) {
+                store->saveObject(sample, [done, written](bool ok, const QString& error) {
+                    if (written)
+                        written(ok, error);
+                    done();
+                });
             };
             // The lookup is limited to the day, so a newer sample of another day or source
             // cannot hide the app's sample of this day.

@@ -5,8 +5,10 @@
 #include <QDateTime>
 #include <QList>
 #include <QStringList>
+#include <QUuid>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class HealthStore;
@@ -32,6 +34,13 @@ public:
     // Writes only for the account owner ("usertype" "0") outside visitor mode. `takenAt` is the
     // moment of the reading: now for live readings, the scale's date for dated ones.
     void saveAllToHealthKit(const QStringList& values, const QVariantMap& userInfo, const QDateTime& takenAt);
+    // Whether saveAllToHealthKit writes anything for this person now.
+    bool writesFor(const QVariantMap& userInfo) const;
+    // saveAllToHealthKit whose samples take identities made from `identity`: writing the same
+    // measurement again replaces its samples instead of adding to them. `written` runs once the
+    // store has handled every sample (at once when there is none to write).
+    void saveMeasurement(const QStringList& values, const QVariantMap& userInfo, const QDateTime& takenAt,
+                         const QUuid& identity, std::function<void()> written);
 
     void saveWeightIntoHealthStore(double kilograms, const QDateTime& at);
     // Written only for 5 < percent < 75.
@@ -49,9 +58,14 @@ public:
 
 private:
     struct BasalQueue;
+    struct Batch;
+    HealthQuantitySample sample(HealthQuantityType type, double value, const QString& unit, const QDateTime& start,
+                                const QDateTime& end) const;
     void save(HealthQuantityType type, double value, const QString& unit, const QDateTime& start,
               const QDateTime& end);
 
     HealthStore* m_store;
     std::shared_ptr<BasalQueue> m_basal;
+    // The measurement being written by saveMeasurement, while it is.
+    std::shared_ptr<Batch> m_batch;
 };

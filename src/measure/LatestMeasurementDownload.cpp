@@ -11,6 +11,7 @@
 #include "store/ChartSeriesMaintenance.h"
 #include "store/DBData.h"
 #include "store/DBUser.h"
+#include "store/MeasurementDay.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/CommonHelp.h"
@@ -36,10 +37,12 @@ void setDone(const QString& serverId)
     UserDefaults::standard().synchronize();
 }
 
-// The newest measurement of the reply; empty when the user has none on the server.
+// The newest measurement of the reply; empty when the user has none on the server, or none dated
+// as a measurement can be: stored, one of year 1013 would drop every uploaded row after it.
 QVariantMap newestOf(const QVariant& result)
 {
-    return result.toMap().value(QStringLiteral("measurements")).toMap();
+    const QVariantMap newest = result.toMap().value(QStringLiteral("measurements")).toMap();
+    return MeasurementDay::isTooEarly(newest.value(QStringLiteral("local_updated_at"))) ? QVariantMap() : newest;
 }
 
 struct Applied {

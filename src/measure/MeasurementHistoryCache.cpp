@@ -4,6 +4,8 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString timestampKey = QStringLiteral("local_updated_at");
@@ -60,6 +62,14 @@ QStringList MeasurementHistoryCache::rowOf(const QVariantMap& record, const QStr
     for (const QString& key : rowKeys())
         row.append(cachedText(record.value(key)));
     return row;
+}
+
+bool MeasurementHistoryCache::holdsRowOf(const QVariantMap& record)
+{
+    const QString timestamp = cachedText(record.value(timestampKey));
+    const QVariantList rows = daysOfUser(ownerOf(record)).value(dayOf(timestamp)).toList();
+    return std::any_of(rows.begin(), rows.end(),
+                       [&timestamp](const QVariant& row) { return row.toStringList().value(1) == timestamp; });
 }
 
 QVariantMap MeasurementHistoryCache::daysOfUser(int serverId)

@@ -23,6 +23,9 @@ public:
     static void toSaveTheDataToTheLocalProvideForTheUseOfHistory(const QVariantList& records,
                                                                  const QVariantList& dataIds);
 
+    // Whether the record's person has a cached row of the record's "local_updated_at".
+    static bool holdsRowOf(const QVariantMap& record);
+
     // The user's cached days, for readers and tests.
     static QVariantMap daysOfUser(int serverId);
 

@@ -5,12 +5,12 @@
 #include "body/ScaleTool.h"
 #include "measure/CurrentUser.h"
 #include "measure/HealthStoreWriter.h"
-#include "measure/MeasurementHistoryCache.h"
+#include "measure/MeasurementSaveSteps.h"
 #include "measure/WeighingState.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/KillPoint.h"
 #include "platform/foundation/NumberText.h"
-#include "store/ChartSeriesCache.h"
+#include "store/DBSaveSteps.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 
@@ -100,20 +100,28 @@ bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
                                         const QVariantMap& userInfo, bool needPlayVoice)
 {
     // A manual entry is saved for the profile typed with it; a profile left behind by an entry
-    // never turns a scale reading into one.
+    // never turns a scale reading into one. The profile goes with the entry: once the entry's row
+    // is stored, or at once when there will be none.
     QVariantMap user = userInfo;
-    if (isManualEntry(values)) {
+    const bool manualEntry = isManualEntry(values);
+    bool typedProfile = false;
+    if (manualEntry) {
         m_state._scale_type = QStringLiteral("-1");
         m_state._scale_ble_name = QStringLiteral("MANUALINPUT");
         const QVariantMap typed = QuenvarUserDefault::GetManualEntryUserInfo();
         if (!typed.isEmpty()) {
             user = typed;
-            QuenvarUserDefault::SaveManualEntryUserInfo(std::nullopt);
+            typedProfile = true;
         }
     }
+    auto letGoOfTypedProfile = [typedProfile] {
+        if (typedProfile)
+            QuenvarUserDefault::SaveManualEntryUserInfo(std::nullopt);
+    };
 
     const int required = isFullListKind(m_state._scale_type, m_state._scale_ble_name) ? 14 : 11;
     if (values.size() < required) {
+        letGoOfTypedProfile();
         if (m_screen.alert)
             m_screen.alert(missingDataMessage());
         return false;
@@ -126,6 +134,7 @@ bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
     m_state._score = record.value(QStringLiteral("score")).toString();
 
     if (!user.contains(QStringLiteral("serverID"))) {
+        letGoOfTypedProfile();
         QuenvarUserDefault::SaveVistorData(record);
         if (m_screen.refresh)
             m_screen.refresh(user, needPlayVoice);
@@ -135,35 +144,58 @@ bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
     const QString userId = user.value(QStringLiteral("id")).toString();
     record.insert(QStringLiteral("userid"), userId);
     record.insert(QStringLiteral("serverID"), QStringLiteral("0"));
-    const int rowId = m_state._dbData.saveUserData(record, userId);
-    // Already stored (same person, same time): a second cache row or upload would double it.
-    if (rowId == 0)
-        return false;
-    KillPoint::reach("measurement-row-saved");
-    // Dated readings keep their own date, in the store and in the health samples alike.
-    m_health.saveAllToHealthKit(values, user, saveDate ? *saveDate : Clock::now());
-    record.insert(QStringLiteral("local_updated_at"), date);
-    record.insert(QStringLiteral("category_type"),
-                  NumberText::intValue(user.value(QStringLiteral("usertype"))) == 3 ? QStringLiteral("1")
-                                                                                     : QStringLiteral("0"));
-
+    // What the save writes elsewhere is recorded with the row, so a kill at any step leaves
+    // it to the next start instead of losing or doubling it.
+    QVariantMap historyRecord = record;
+    historyRecord.insert(QStringLiteral("local_updated_at"), date);
+    historyRecord.insert(QStringLiteral("category_type"),
+                         NumberText::intValue(user.value(QStringLiteral("usertype"))) == 3 ? QStringLiteral("1")
+                                                                                            : QStringLiteral("0"));
     const bool shown = CurrentUser::isShownUser(user);
+    const QVariantMap weekRecord{{QStringLiteral("weight"), record.value(QStringLiteral("weight"))},
+                                 {QStringLiteral("bmi"), record.value(QStringLiteral("bmi"))},
+                                 {QStringLiteral("bodyfat"), record.value(QStringLiteral("bodyfat"))},
+                                 {QStringLiteral("date"), date.left(10)}};
+    // Dated readings keep their own date, in the store and in the health samples alike.
+    const QDateTime takenAt = saveDate ? *saveDate : Clock::now();
+    QList<DBSaveSteps::Step> owed;
+    if (manualEntry)
+        owed.append(MeasurementSaveSteps::manualEntry());
+    if (m_health.writesFor(user))
+        owed.append(MeasurementSaveSteps::health(values, user, takenAt));
+    owed.append(MeasurementSaveSteps::history(historyRecord));
+    if (shown)
+        owed.append(MeasurementSaveSteps::week(userId, weekRecord));
+
+    const int rowId = DBSaveSteps().saveRowOwing(record, userId, owed);
+    // Already stored (same person, same time): a second cache row or upload would double it.
+    if (rowId == 0) {
+        letGoOfTypedProfile();
+        return false;
+    }
+    KillPoint::reach("measurement-row-saved");
+    MeasurementSaveSteps steps(m_health);
+    auto perform = [&](const QString& name) {
+        for (const DBSaveSteps::Step& step : owed) {
+            if (step.name == name)
+                steps.perform(rowId, step);
+        }
+    };
+    perform(MeasurementSaveSteps::manualEntryStep);
+    perform(MeasurementSaveSteps::healthStep);
+    KillPoint::reach("measurement-health-asked");
+
     if (shown && m_screen.refresh)
         m_screen.refresh(user, needPlayVoice);
-    MeasurementHistoryCache::toSaveTheDataToTheLocalProvideForTheUseOfHistory(
-        {record}, {QVariantMap{{QStringLiteral("data_id"), QStringLiteral("0")}}});
+    perform(MeasurementSaveSteps::historyStep);
+    record = historyRecord;
     record.insert(QStringLiteral("id"), NumberText::integer(rowId));
     record.insert(QStringLiteral("terminal_user_session_key"), m_state._userDB.getUserSession());
 
     if (m_screen.startChartCheck)
         m_screen.startChartCheck();
     if (shown) {
-        QuenvarUserDefault::SaveMeasurementForDownload_week(
-            QVariantList{QVariantMap{{QStringLiteral("weight"), record.value(QStringLiteral("weight"))},
-                                     {QStringLiteral("bmi"), record.value(QStringLiteral("bmi"))},
-                                     {QStringLiteral("bodyfat"), record.value(QStringLiteral("bodyfat"))},
-                                     {QStringLiteral("date"), date.left(10)}}},
-            1);
+        perform(MeasurementSaveSteps::weekStep);
         if (!saveDate && m_screen.upload)
             m_screen.upload({record});
     }

@@ -3,6 +3,7 @@
 #include "api/QuenvarClient.h"
 #include "measure/ChartCacheCheck.h"
 #include "measure/LatestMeasurementDownload.h"
+#include "measure/MeasurementSaveSteps.h"
 #include "measure/WeighingState.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Reachability.h"
@@ -71,7 +72,7 @@ MeasuringScreenIntake::Screen MeasuringScreenIntake::guarded() const
     return g;
 }
 
-QString MeasuringScreenIntake::pendingManualEntryKey() { return QStringLiteral("ManualEntryMeasurement"); }
+QString MeasuringScreenIntake::pendingManualEntryKey() { return MeasurementSaveSteps::pendingManualEntryKey(); }
 
 void MeasuringScreenIntake::requestHealthAuthorization() { m_health.requestAuthorization(); }
 

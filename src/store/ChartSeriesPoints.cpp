@@ -1,6 +1,7 @@
 #include "store/ChartSeriesPoints.h"
 
 #include "platform/foundation/NumberText.h"
+#include "store/MeasurementDay.h"
 #include "store/QuenvarDB.h"
 
 #include <QLocale>
@@ -41,7 +42,9 @@ QDate ChartSeriesPoints::dayOf(const QVariant& pointOrRecord)
 QVariantList ChartSeriesPoints::fillToToday(const QVariantList& series, const QDate& today)
 {
     int next = series.size() - 1;  // walks from the oldest point towards the newest
-    while (next >= 0 && !dayOf(series.at(next)).isValid())
+    // A day no measurement can have would start a fill of centuries.
+    auto canStart = [](const QDate& day) { return day.isValid() && !MeasurementDay::isTooEarly(day); };
+    while (next >= 0 && !canStart(dayOf(series.at(next))))
         --next;
     if (next < 0)
         return QVariantList();

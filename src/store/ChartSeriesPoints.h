@@ -24,6 +24,7 @@ public:
 
     // One point per day from the oldest readable day to `today`, newest first. A stored point is
     // kept on its own day; of two points of one day the newer (earlier in the list) wins; points
-    // dated after today, out of order or unreadable are dropped; other days get a filler.
+    // dated after today or before MeasurementDay::earliest(), out of order or unreadable are
+    // dropped; other days get a filler.
     static QVariantList fillToToday(const QVariantList& series, const QDate& today);
 };

@@ -3,6 +3,7 @@
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "store/DBUser.h"
+#include "store/MeasurementDay.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
 #include "store/StoreSchema.h"
@@ -188,6 +189,8 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
 {
     static const int datePlace = int(columns().indexOf(QStringLiteral("date")));
     const QVariantList values = boundValues(record);
+    if (MeasurementDay::isTooEarly(values.at(datePlace)))
+        return 0;
     if (isExitTheDATA(userId, values.at(datePlace)))
         return 0;
     if (isExitTheDATA(userId, record.value(QStringLiteral("local_updated_at"))))

@@ -34,7 +34,8 @@ public:
 
     // Writes.
     bool isExitTheDATA(const QString& userId, const QVariant& date);
-    // The new row's id; 0 when the record is already stored for that user or the insert failed.
+    // The new row's id; 0 when the record is already stored for that user, is dated before any
+    // measurement can be (MeasurementDay) or the insert failed.
     int saveUserData(const QVariantMap& record, const QString& userId);
     void saveUserDataForScore(const QVariant& score, const QString& dataId);
     void saveBodyAgeForScore(const QVariant& bodyAge, const QString& dataId);

@@ -51,7 +51,11 @@ QList<StoreSchema::Table> makeTables()
          {"club_type", v50}, {"category_ico", v100}, {"club_member_count", v50},
          {"club_code", v50}, {"username_im", v50}}};
 
-    return {user, data, friends, experts, circles};
+    // What a measurement's save still owes once its row is stored (see DBSaveSteps).
+    StoreSchema::Table saveSteps{QStringLiteral("SaveStep"),
+        {{"data_id", QStringLiteral("INTEGER")}, {"step", QStringLiteral("TEXT")}, {"detail", QStringLiteral("TEXT")}}};
+
+    return {user, data, friends, experts, circles, saveSteps};
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// The five tables of the main database, in the order they are created, and the indexes over them.
-// A table is never altered once made: created in this shape or left as it is. An index changes no
-// table, so one missing from a stored database is simply added.
+// The tables of the main database, in the order they are created, and the indexes over them. A
+// table is never altered once made: created in this shape or left as it is. A table or index
+// missing from a stored database (added by a later version) is simply created.
 class StoreSchema
 {
 public:

@@ -209,12 +209,12 @@ TEST_F(LinksTest, FailedBindingChangesNothing)
 
     qqAnswers("REALOPENID");
     ASSERT_TRUE(server->waitForRequests(2));
-    spin();
+    // The refusal has been handled once the waiting sign stops.
+    ASSERT_TRUE(flow()->loadAnimationView());
+    EXPECT_TRUE(waitUntil([] { return !flow()->loadAnimationView()->isAnimating(); }));
 
     EXPECT_EQ(DBUser().findWithUid("1").value("qq_openid"), "");
     EXPECT_TRUE(AlertView::shownAlerts().isEmpty());
-    ASSERT_TRUE(flow()->loadAnimationView());
-    EXPECT_FALSE(flow()->loadAnimationView()->isAnimating());
 }
 
 TEST_F(LinksTest, SameQQAccountWithStoredSignInChangesNothing)

@@ -279,6 +279,27 @@ TEST_F(ChartScreenTest, FirstVisitDownloadsSavesTheCacheAndMarksTheUser)
     EXPECT_EQ(label(screen, "weightValueLabel"), "60.25kg");
 }
 
+TEST_F(ChartScreenTest, AMeasurementDatedCenturiesAgoIsLeftOutOfTheDownloadedSeries)
+{
+    TestHttpServer server;
+    AppSettings::set("api", server.apiBase());
+    QVariantList measurements;
+    for (const QString& when : {kToday.toString("yyyy-MM-dd") + " 08:00:00", QStringLiteral("1013-05-20 08:00:00"),
+                                kToday.addDays(-1).toString("yyyy-MM-dd") + " 08:00:00"})
+        measurements.append(QVariantMap{
+            {"measurement", QVariantMap{{"weight", 60.5}, {"bmi", 21.0}, {"bodyfat", 18.0}, {"local_updated_at", when}}}});
+    server.on("GET", "/api/v5/measurements.json",
+              ScriptedReply::envelope(20000, QVariantMap{{"measurements", measurements}, {"data_nums", 3}}));
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen->segmentedControl() != nullptr; }, 5000));
+    TestUi::settle();
+    // Filled from year 1013, the week series would hold 370,000 days; it holds the two it can.
+    EXPECT_EQ(U::GetWeightDataDownloaded_week().size(), 2);
+    EXPECT_EQ(U::GetFatDataDownloaded_week().size(), 2);
+    EXPECT_LE(U::GetWeightDataDownloaded_year().size(), 1);
+    EXPECT_EQ(label(screen, "weightValueLabel"), "60.5kg");
+}
+
 TEST_F(ChartScreenTest, ACountThatDisagreesDropsTheCacheAndOffersARetryThatAsksAgain)
 {
     TestHttpServer server;

@@ -1,23 +1,30 @@
-// The app program weighing on its simulated scale against the dev server program is killed at a
-// step of saving the measurement and started again on the same home: the phone keeps the
-// measurement once and the server holds it once, whatever step the kill hit.
+// The app program against the dev server program is killed at a step of saving a measurement and
+// started again on the same home: the phone keeps the measurement once, the server holds it once,
+// the health store has its sample once and the week series shows it, whatever step the kill hit.
+// Two roads: a reading of the simulated scale, and a manual entry left for the measuring screen.
 #include "AppProcess.h"
 #include "DevServerProcess.h"
 #include "PreparedHome.h"
 #include "SqliteFileQuery.h"
 
-#include "platform/foundation/AppSettings.h"
+#include "body/HealthScalesAlgorithm.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
+#include "store/ChartSeriesFiles.h"
+#include "store/QuenvarUserDefault.h"
 #include "store/StoreSchema.h"
 
 #include "support/QtPrinters.h"
 
+#include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -26,11 +33,15 @@ namespace {
 const QString kOwnerPhone = QStringLiteral("13700137000");
 const QString kOwnerPassword = QStringLiteral("pass-5678");
 const QString kBoundAddress = QStringLiteral("C8:FD:19:A1:B2:C3");
+const QString kPendingEntry = QStringLiteral("ManualEntryMeasurement");
+
+enum class Road { Scale, ManualEntry };
 
 // Where the app dies: at one of its kill points, or killed by the test as soon as the saved row
 // shows in the file, wherever the app has got to then.
 struct KillStep
 {
+    Road road;
     const char* killPoint;       // empty: killed from outside
     int onServerBeforeRestart;   // what the server had stored when the app died; -1: either
     const char* testName;
@@ -39,6 +50,16 @@ struct KillStep
 void PrintTo(const KillStep& step, std::ostream* os)
 {
     *os << step.testName;
+}
+
+// Runs `work` with this process's home on the app's, as a second program reading its files.
+void inHome(const QString& home, const std::function<void()>& work)
+{
+    const QString own = AppHome::path();
+    AppHome::setPath(home);
+    work();
+    UserDefaults::standard().synchronize();
+    AppHome::setPath(own);
 }
 
 } // namespace
@@ -55,23 +76,57 @@ public:
         PreparedHome{kOwnerPhone, kOwnerPassword, kBoundAddress}.signInOn(home.path());
     }
 
-    // The phone's measurement rows: weight and server id.
-    QList<QStringList> phoneRows() const
+    // The manual entry screen's work, done: the entry and its profile left for the measuring
+    // screen to save when it appears.
+    void leaveManualEntry()
     {
-        return querySqliteFile(QDir(home.path()).filePath(QStringLiteral("Documents/") + StoreSchema::databaseFileName),
-                               "SELECT weight, serverID FROM Data ORDER BY id");
+        inHome(home.path(), [] {
+            QVariantMap profile = QuenvarUserDefault::GetCurrentUser();
+            profile.insert(QStringLiteral("height"), QStringLiteral("166"));
+            QuenvarUserDefault::SaveManualEntryUserInfo(profile);
+            UserDefaults::standard().setObject(HealthScalesAlgorithm::getDataForBLEForManual(profile, 61.2f),
+                                               kPendingEntry);
+        });
     }
+    bool entryStillPending() const
+    {
+        bool pending = false;
+        inHome(home.path(), [&pending] {
+            pending = UserDefaults::standard().contains(kPendingEntry)
+                      || !QuenvarUserDefault::GetManualEntryUserInfo().isEmpty();
+        });
+        return pending;
+    }
+
+    QString database() const
+    {
+        return QDir(home.path()).filePath(QStringLiteral("Documents/") + StoreSchema::databaseFileName);
+    }
+    // The phone's measurement rows: weight and server id.
+    QList<QStringList> phoneRows() const { return querySqliteFile(database(), "SELECT weight, serverID FROM Data ORDER BY id"); }
     // The server's measurements: id and weight.
     QList<QStringList> serverRows() const
     {
         return querySqliteFile(serverData.filePath(QStringLiteral("devserver.sqlite")),
                                "SELECT id, json_extract(entry, '$.weight') FROM measurements ORDER BY id");
     }
-    int healthWeightSamples() const
+    // The health store's body-mass samples, in grams.
+    QStringList healthWeights() const
     {
-        const QList<QStringList> rows =
-            querySqliteFile(QDir(home.path()).filePath(HealthStore::fileName()), "SELECT COUNT(*) FROM samples WHERE type = 'bodyMass'");
-        return rows.isEmpty() ? 0 : rows.first().value(0).toInt();
+        QStringList grams;
+        for (const QStringList& row : querySqliteFile(QDir(home.path()).filePath(HealthStore::fileName()),
+                                                      "SELECT CAST(ROUND(value) AS INTEGER) FROM samples WHERE type = 'bodyMass'"))
+            grams.append(row.value(0));
+        return grams;
+    }
+    // The newest point of the measured person's week weight series.
+    QVariantMap newestWeekWeight() const
+    {
+        const QList<QStringList> owner = querySqliteFile(database(), "SELECT userid, height FROM Data");
+        if (owner.isEmpty())
+            return {};
+        const ChartSeriesFiles files(QDir(home.path()).filePath(QStringLiteral("Documents/") + owner.first().value(0)));
+        return files.read(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week).value(0).toMap();
     }
 
     QTemporaryDir serverData;
@@ -79,18 +134,26 @@ public:
     std::unique_ptr<DevServerProcess> server;
 };
 
-TEST_P(KillDuringSaveTest, TheMeasurementIsKeptOnceAndUploadedOnceAfterTheRestart)
+TEST_P(KillDuringSaveTest, TheMeasurementIsKeptOnceEverywhereAfterTheRestart)
 {
     const KillStep step = GetParam();
+    const bool scaleRoad = step.road == Road::Scale;
+    const QString weight = scaleRoad ? QStringLiteral("58.6") : QStringLiteral("61.2");
     AppProcess app(home.path(), *server);
-    const QStringList scale{QStringLiteral("--simulated-scale"), QStringLiteral("KM86S"), QStringLiteral("--sim-address"),
-                            kBoundAddress, QStringLiteral("--sim-weight"), QStringLiteral("58.6"),
-                            QStringLiteral("--sim-impedance"), QStringLiteral("470")};
+    QStringList arguments{QStringLiteral("--simulated-scale"), QStringLiteral("KM86S"), QStringLiteral("--sim-address"),
+                          kBoundAddress, QStringLiteral("--sim-weight"), QStringLiteral("58.6"),
+                          QStringLiteral("--sim-impedance"), QStringLiteral("470")};
+    const QStringList stillScale{QStringLiteral("--sim-auto-weigh"), QStringLiteral("-1")};
+    if (!scaleRoad) {
+        leaveManualEntry();
+        arguments += stillScale;
+    }
 
-    // The scale weighs on its own once the measuring tab has connected it; the app dies.
+    // The scale weighs on its own once the measuring tab has connected it, or the measuring tab
+    // saves the entry as it appears; the app dies.
     QProcessEnvironment killAt;
     killAt.insert(QStringLiteral("QUENVAR_KILL_AT"), QString::fromLatin1(step.killPoint));
-    ASSERT_TRUE(app.start(scale, killAt));
+    ASSERT_TRUE(app.start(arguments, killAt));
     if (*step.killPoint) {
         ASSERT_TRUE(app.waitForEnd(20000)) << "never reached " << step.killPoint << "\n" << app.log().toStdString();
         ASSERT_TRUE(app.wasKilled()) << app.log().toStdString();
@@ -100,33 +163,50 @@ TEST_P(KillDuringSaveTest, TheMeasurementIsKeptOnceAndUploadedOnceAfterTheRestar
     }
     const QList<QStringList> savedBefore = phoneRows();
     ASSERT_EQ(savedBefore.size(), 1);
-    EXPECT_EQ(savedBefore.first().value(0), QStringLiteral("58.6"));
+    EXPECT_EQ(savedBefore.first().value(0), weight);
     if (step.onServerBeforeRestart >= 0) {
         EXPECT_EQ(savedBefore.first().value(1), QStringLiteral("0")) << "not yet confirmed";
         ASSERT_EQ(serverRows().size(), step.onServerBeforeRestart);
     }
 
-    // Started again on the same home, without stepping on: the open upload goes out.
-    ASSERT_TRUE(app.start(scale + QStringList{QStringLiteral("--sim-auto-weigh"), QStringLiteral("-1")}));
+    // Started again on the same home, without stepping on: what the save still owed is done and
+    // the open upload goes out.
+    ASSERT_TRUE(app.start(scaleRoad ? arguments + stillScale : arguments));
     const bool confirmed = QTest::qWaitFor([this] {
         const QList<QStringList> rows = phoneRows();
         return rows.size() != 1 || rows.first().value(1) != QLatin1String("0");
     }, 15000);
     // A second resend would follow the first at once (the screen asks on appearing and on seeing
-    // the network): it gets half a second to show.
+    // the network), and a second save of the entry with its appearance: they get half a second.
     QTest::qWait(500);
     app.kill();
     ASSERT_TRUE(confirmed) << app.log().toStdString() << server->log().toStdString();
 
     const QList<QStringList> onServer = serverRows();
     ASSERT_EQ(onServer.size(), 1) << server->log().toStdString();
-    EXPECT_EQ(onServer.first().value(1), QStringLiteral("58.6"));
-    EXPECT_EQ(phoneRows(), (QList<QStringList>{{"58.6", onServer.first().value(0)}}));
-    EXPECT_LE(healthWeightSamples(), 1);
+    EXPECT_EQ(onServer.first().value(1), weight);
+    EXPECT_EQ(phoneRows(), (QList<QStringList>{{weight, onServer.first().value(0)}}));
+    EXPECT_EQ(healthWeights(), QStringList{QString::number(qRound(weight.toDouble() * 1000))});
+    EXPECT_EQ(newestWeekWeight(),
+              (QVariantMap{{"date", QDate::currentDate().toString(Qt::ISODate)}, {"value", weight}}));
+    if (!scaleRoad) {
+        EXPECT_FALSE(entryStillPending());
+        EXPECT_EQ(querySqliteFile(database(), "SELECT height FROM Data"), (QList<QStringList>{{"166"}}))
+            << "saved for the profile typed with it";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, KillDuringSaveTest,
-                         ::testing::Values(KillStep{"measurement-row-saved", 0, "RowSavedNothingSent"},
-                                           KillStep{"measurement-upload-answered", 1, "ServerAnsweredAnswerNotKept"},
-                                           KillStep{"", -1, "KilledFromOutsideOnceTheRowShows"}),
-                         [](const ::testing::TestParamInfo<KillStep>& info) { return std::string(info.param.testName); });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, KillDuringSaveTest,
+    ::testing::Values(KillStep{Road::Scale, "measurement-row-saved", 0, "RowSavedNothingElse"},
+                      KillStep{Road::Scale, "measurement-health-asked", 0, "HealthSamplesAskedFor"},
+                      KillStep{Road::Scale, "measurement-history-cached", 0, "HistoryCached"},
+                      KillStep{Road::Scale, "measurement-week-saved", 0, "WeekSeriesSaved"},
+                      KillStep{Road::Scale, "measurement-health-written", -1, "HealthSamplesWrittenNotMarked"},
+                      KillStep{Road::Scale, "measurement-upload-answered", 1, "ServerAnsweredAnswerNotKept"},
+                      KillStep{Road::Scale, "", -1, "KilledFromOutsideOnceTheRowShows"},
+                      KillStep{Road::ManualEntry, "measurement-row-saved", 0, "EntryRowSavedNothingElse"},
+                      KillStep{Road::ManualEntry, "manual-entry-consumed", 0, "EntryKeysGoneNotMarked"},
+                      KillStep{Road::ManualEntry, "measurement-week-saved", 0, "EntryWeekSeriesSaved"},
+                      KillStep{Road::ManualEntry, "measurement-upload-answered", 1, "EntryServerAnsweredAnswerNotKept"}),
+    [](const ::testing::TestParamInfo<KillStep>& info) { return std::string(info.param.testName); });

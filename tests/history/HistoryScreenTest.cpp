@@ -172,14 +172,16 @@ TEST_F(HistoryScreenTest, DraggingToTheEndListsTheRestAndDownloadsTheirPage)
     open();
     ASSERT_TRUE(waitForPanel());
     ScrollView* timeline = screen->timeline();
+    // Dragged until the end of the list asks for the next page.
     for (int i = 0; i < 4 && server.requests().size() < 2; ++i) {
         TestUi::drag(timeline, QPoint(60, timeline->height() - 20), QPoint(60, 20), 10, 16);
-        QTest::qWait(100);
+        server.waitForRequests(2, 1000);
     }
     ASSERT_TRUE(server.waitForRequests(2));
     EXPECT_EQ(server.lastRequest().field("current_date"), day(20)) << "the first appended day";
     ASSERT_TRUE(QTest::qWaitFor([this] { return screen->listedDays().size() == 12; }, 3000));
-    EXPECT_TRUE(screen->days().contains(day(22)));
+    // The days of that page come with its reply.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return screen->days().contains(day(22)); }, 3000));
 }
 
 TEST_F(HistoryScreenTest, DeletingOnTheServerRemovesTheMeasurementEverywhere)

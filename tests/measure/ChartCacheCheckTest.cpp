@@ -156,6 +156,27 @@ TEST_F(ChartCacheCheckTest, ReplyIsMergedWithoutZeroPoints)
         << "the other periods are rebuilt";
 }
 
+TEST_F(ChartCacheCheckTest, AMeasurementDatedCenturiesAgoIsLeftOut)
+{
+    seed(Period::Week, {"2015-03-01"});
+    const auto reply = [](const QVariantList& measurements) {
+        QVariantList held;
+        for (const QVariant& m : measurements)
+            held.append(QVariantMap{{"measurement", m}});
+        return ScriptedReply::envelope(20000, QVariantMap{{"measurements", held}});
+    };
+    server->on("GET", downloadPath,
+               reply({serverMeasurement("1013-05-20 08:00:00", "70.00"), serverMeasurement("2015-03-03 08:00:00", "61.00")}));
+    check();
+    EXPECT_EQ(datesOf(Period::Week), (QStringList{"2015-03-04", "2015-03-03", "2015-03-02", "2015-03-01"}));
+
+    // Alone in the reply, it leaves the series as without the server's help.
+    seed(Period::Week, {"2015-03-01"});
+    server->on("GET", downloadPath, reply({serverMeasurement("1013-05-20 08:00:00", "70.00")}));
+    check();
+    EXPECT_EQ(datesOf(Period::Week), (QStringList{"2015-03-04", "2015-03-03", "2015-03-02", "2015-03-01"}));
+}
+
 TEST_F(ChartCacheCheckTest, DaysFilledOfflineAreAskedAgainWhenTheServerAnswers)
 {
     seed(Period::Week, {"2015-03-01"});

@@ -152,6 +152,25 @@ TEST_F(LatestMeasurementDownloadTest, NoMeasurementOrFailureSetsNoMark)
     EXPECT_TRUE(dataRows("1").isEmpty());
 }
 
+TEST_F(LatestMeasurementDownloadTest, ANewestDatedCenturiesAgoIsTakenForNoneAndDropsNothing)
+{
+    DBData().saveUserData(localRow("2015-03-03 09:00:00", "77"), "1");
+    QVariantMap forged = newest();
+    forged.insert("local_updated_at", "1013-05-20 08:00:00");
+    server->on("GET", downloadPath, replyWith(forged));
+    fetch(1);
+
+    // Stored, it would have taken every uploaded row after it along.
+    const QVariantList rows = dataRows("1");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().toMap().value("serverID").toString(), "77");
+    EXPECT_EQ(user("1").value("rank").toString(), "12.5");
+    const QVariantList week = QuenvarUserDefault::GetWeightDataDownloaded_week();
+    EXPECT_EQ(week.size(), QDate(2015, 2, 27).daysTo(Clock::today()) + 1) << "as stored in the set-up, filled to today";
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first(), (RankingText{0, 100, 100, RankingText::Ranking})) << "as without a measurement";
+}
+
 TEST_F(LatestMeasurementDownloadTest, ZeroTotalStoresNoRank)
 {
     server->on("GET", downloadPath, replyWith(newest(), 0, 0));

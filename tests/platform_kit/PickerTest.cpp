@@ -28,9 +28,12 @@ public:
     void didSelectRow(PickerView*, int row, int component) override { chosen << std::make_pair(row, component); }
 };
 
+// Until the wheel is still and has taken the row it rests on: the column handles the rest after
+// the scroller has stopped, queued.
 void waitUntilStill(PickerColumn* column)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(column->scroller()->state() == QScroller::Inactive, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        column->scroller()->state() == QScroller::Inactive && column->selectedRow() == column->rowAtOffset(), 5000);
 }
 
 // A tap on the row `rows` below (or above, when negative) the middle band.

@@ -5,6 +5,8 @@
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
+#include <QNetworkProxy>
+
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -99,5 +101,51 @@ TEST_F(CloudStorageUploaderTest, ReportsWhatWentWrongAndHandsNoAnswerOn)
         }
         EXPECT_TRUE(answer.response.isEmpty());
         EXPECT_EQ(server.lastRequest().field(QStringLiteral("key")), QStringLiteral("wanted-key"));
+    }
+}
+
+TEST_F(CloudStorageUploaderTest, AnotherMachineIsReachedOverHttpsOnly)
+{
+    const struct
+    {
+        const char* given;
+        const char* used;
+    } cases[] = {
+        {"http://files.example.com:8080/upload", "https://files.example.com:8080/upload"},
+        {"http://192.0.2.7/upload", "https://192.0.2.7/upload"},
+        {"http://192.0.2.7:80/upload", "https://192.0.2.7/upload"},
+        {"https://files.example.com/upload", "https://files.example.com/upload"},
+        {"http://127.0.0.1:8080/upload", "http://127.0.0.1:8080/upload"},
+        {"http://localhost:8080/upload", "http://localhost:8080/upload"},
+        {"http://[::1]:8080/upload", "http://[::1]:8080/upload"},
+    };
+    for (const auto& c : cases) {
+        AppSettings::set(QStringLiteral("cloud-upload"), QString::fromLatin1(c.given));
+        EXPECT_EQ(CloudStorageUploader::uploadUrl(), QUrl(QString::fromLatin1(c.used))) << c.given;
+    }
+}
+
+TEST_F(CloudStorageUploaderTest, TheTokenAndThePictureNeverCrossTheNetworkInTheClear)
+{
+    // The scripted server stands as the network's proxy: it sees what would leave the machine.
+    struct ProxyForTheTest
+    {
+        explicit ProxyForTheTest(quint16 port)
+        {
+            QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
+        }
+        ~ProxyForTheTest() { QNetworkProxy::setApplicationProxy(previous); }
+        const QNetworkProxy previous = QNetworkProxy::applicationProxy();
+    } proxy(server.port());
+    AppSettings::set(QStringLiteral("cloud-upload"), QStringLiteral("http://192.0.2.7:8080/upload"));
+
+    const Answer answer = put("picture-bytes", QString());
+    EXPECT_FALSE(answer.info.isOK()) << "the proxy opened no tunnel";
+    ASSERT_FALSE(server.requests().isEmpty());
+    for (const RecordedRequest& request : server.requests()) {
+        EXPECT_EQ(request.verb, "CONNECT") << "only a tunnel for TLS is asked for";
+        EXPECT_EQ(request.path, QStringLiteral("192.0.2.7:8080"));
+        EXPECT_FALSE(request.body.contains("token-1"));
+        EXPECT_FALSE(request.body.contains("picture-bytes"));
     }
 }

@@ -44,6 +44,10 @@ protected:
     {
         QuenvarDB().createDataBase();
         useSkyBlueTheme();
+        // The tab asks for the newest measurement as it appears: the user has none on the server.
+        AppSettings::set("api", newestServer.apiBase());
+        newestServer.on("GET", "/api/v5/measurements.json",
+                        ScriptedReply::envelope(20000, QVariantMap{{"measurements", QVariant()}}));
     }
 
     void TearDown() override
@@ -101,8 +105,11 @@ protected:
         window->setRootViewController(navigation);
         window->show();
         TestUi::settle();
-        // The tab asks the server for the newest measurement as it appears; none answers here.
-        UserDefaults::standard().setBool(false, QStringLiteral("isGettingCurrentUserLastMeasurement"));
+        // Its answer ends the tab's wait for the newest measurement; a test that wants the wait
+        // sets it itself.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return !UserDefaults::standard().boolForKey(QStringLiteral("isGettingCurrentUserLastMeasurement")); },
+            5000));
     }
 
     void tap(const char* button)
@@ -128,6 +135,8 @@ protected:
     }
 
     ViewController* topScreen() const { return navigation->viewControllers().last(); }
+
+    TestHttpServer newestServer;
 
     std::unique_ptr<Window> window;
     QPointer<QuenvarBaseUINavigationController> navigation;

@@ -165,9 +165,15 @@ TEST_F(ChartSeriesCacheTest, FillKeepsEveryDayItCanPlace)
         {"an unreadable date is dropped alone", {"2015-06-04=4", "2015-6-3=x", "2015-06-02=2"},
          {"2015-06-04=4", "2015-06-03=0", "2015-06-02=2"}},
         {"nothing readable", {"yesterday=1"}, {}},
+        // Filled from there it would be 366,000 points.
+        {"a day no measurement can have is dropped alone", {"2015-06-03=3", "1013-05-20=1"},
+         {"2015-06-04=0", "2015-06-03=3"}},
+        {"only days no measurement can have", {"1999-12-31=1", "1013-05-20=1"}, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(compact(U::fill0ForChartData(series(c.given), 1, 1)), c.expected) << c.what;
+    EXPECT_EQ(U::fill0ForChartData(series({"2000-01-01=1"}), 1, 1).size(), QDate(2000, 1, 1).daysTo(QDate(2015, 6, 4)) + 1)
+        << "the first day of the scales' clock is kept";
 }
 
 TEST_F(ChartSeriesCacheTest, FillCountsCalendarDaysAcrossDaylightSavingAndYearEnd)

@@ -29,7 +29,7 @@ protected:
     int save(const QVariantMap& record, const QString& userId) { return DBData().saveUserData(record, userId); }
 };
 
-TEST_F(DBDataTest, DuplicateRuleIsOnePersonAndOneTime)
+TEST_F(DBDataTest, StoredOnceForOnePersonAndOneTimeThatCanBe)
 {
     ASSERT_EQ(save(measurement("1", "2015-06-01 08:00:00"), "1"), 1);
 
@@ -53,6 +53,8 @@ TEST_F(DBDataTest, DuplicateRuleIsOnePersonAndOneTime)
         {"server time equals a stored time", viaServerTime, "1", false},
         {"unreadable time, server time stored", onlyServerTimeReadable, "1", false},
         {"neither time stored", otherServerTime, "1", true},
+        {"a time before any measurement can be", measurement("1", "1013-05-20 08:00:00"), "1", false},
+        {"the first day of the scales' clock", measurement("1", "2000-01-01 00:00:00"), "1", true},
     };
     for (const Case& c : cases) {
         const int before = rowCount("Data");

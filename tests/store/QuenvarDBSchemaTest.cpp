@@ -56,7 +56,7 @@ void restartApp()
     AppHome::setPath(TestEnvironment::homePath());
 }
 
-TEST(QuenvarDBSchemaTest, FreshStartCreatesExactlyTheFiveTables)
+TEST(QuenvarDBSchemaTest, FreshStartCreatesExactlyTheSixTables)
 {
     const QString previous = AppHome::documentFilePath(QStringLiteral("quenvar.sqlite"));
     QFile old(previous);
@@ -67,7 +67,9 @@ TEST(QuenvarDBSchemaTest, FreshStartCreatesExactlyTheFiveTables)
 
     EXPECT_TRUE(QFile::exists(AppHome::documentFilePath(QStringLiteral("quenvar3.1.1.sqlite"))));
     EXPECT_FALSE(QFile::exists(previous));
-    EXPECT_EQ(tableNames(), (QStringList{"Circle", "Data", "Friend", "HealthExpert", "User"}));
+    EXPECT_EQ(tableNames(), (QStringList{"Circle", "Data", "Friend", "HealthExpert", "SaveStep", "User"}));
+    EXPECT_EQ(declaredColumns(QStringLiteral("SaveStep")),
+              (QStringList{"id INTEGER", "data_id INTEGER", "step TEXT", "detail TEXT"}));
 
     const QString v50 = QStringLiteral(" VARCHAR(50)");
     QStringList data{QStringLiteral("id INTEGER")};
@@ -108,14 +110,16 @@ TEST(QuenvarDBSchemaTest, FreshStartCreatesExactlyTheFiveTables)
     EXPECT_EQ(indexes(), QStringList{"Data_userid_date ON Data(userid, date)"});
 }
 
-TEST(QuenvarDBSchemaTest, DatabaseStoredBeforeTheIndexOpensAndGainsIt)
+TEST(QuenvarDBSchemaTest, DatabaseStoredBeforeTheIndexAndTheSaveStepsOpensAndGainsThem)
 {
     // The file as an older version left it: the five tables, a measurement, no index.
     {
         SqliteDatabase old(AppHome::documentFilePath(QStringLiteral("quenvar3.1.1.sqlite")));
         ASSERT_TRUE(old.open());
-        for (const StoreSchema::Table& table : StoreSchema::tables())
-            ASSERT_TRUE(old.executeUpdate(StoreSchema::createStatement(table)));
+        for (const StoreSchema::Table& table : StoreSchema::tables()) {
+            if (table.name != QLatin1String("SaveStep"))
+                ASSERT_TRUE(old.executeUpdate(StoreSchema::createStatement(table)));
+        }
         ASSERT_TRUE(old.executeUpdate(
             QStringLiteral("INSERT INTO Data(userid, date, weight, serverID) VALUES ('1', '2015-06-01 08:00:00', '60.0', '0')")));
     }
@@ -124,6 +128,7 @@ TEST(QuenvarDBSchemaTest, DatabaseStoredBeforeTheIndexOpensAndGainsIt)
     QuenvarDB().createDataBase();
 
     EXPECT_EQ(indexes(), QStringList{"Data_userid_date ON Data(userid, date)"});
+    EXPECT_TRUE(tableNames().contains(QStringLiteral("SaveStep")));
     EXPECT_EQ(createSql(QStringLiteral("Data")), dataSql);
     EXPECT_EQ(column(QStringLiteral("Data"), QStringLiteral("weight")), QStringList{"60.0"});
     // The stored measurement is found through it.
@@ -157,7 +162,7 @@ TEST(QuenvarDBSchemaTest, OnlyTheMissingTableIsCreated)
     restartApp();
     QuenvarDB().createDataBase();
 
-    EXPECT_EQ(tableNames(), (QStringList{"Circle", "Data", "Friend", "HealthExpert", "User"}));
+    EXPECT_EQ(tableNames(), (QStringList{"Circle", "Data", "Friend", "HealthExpert", "SaveStep", "User"}));
     EXPECT_EQ(declaredColumns(QStringLiteral("Friend")), (QStringList{"id INTEGER", "odd TEXT"}));
     EXPECT_EQ(declaredColumns(QStringLiteral("Circle")).size(), 10);
     EXPECT_EQ(rowCount(QStringLiteral("Data")), 1);

@@ -1,6 +1,7 @@
 #include "platform/sdk/CloudStorageUploader.h"
 
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/HttpsUpgrade.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NetworkThreads.h"
 
@@ -34,8 +35,9 @@ QString CloudStorageUploader::defaultUploadUrl()
 
 QUrl CloudStorageUploader::uploadUrl()
 {
-    return QUrl(AppSettings::value(QStringLiteral("cloud-upload"), QStringLiteral("QUENVAR_CLOUD_UPLOAD_URL"),
-                                   defaultUploadUrl()));
+    // Every upload carries the token and the user's pictures.
+    return HttpsUpgrade::unlessLoopback(QUrl(AppSettings::value(
+        QStringLiteral("cloud-upload"), QStringLiteral("QUENVAR_CLOUD_UPLOAD_URL"), defaultUploadUrl())));
 }
 
 void CloudStorageUploader::putData(const QByteArray& data, const QString& key, const QString& token,

@@ -31,7 +31,8 @@ struct CloudUploadOption
 // Stands in for the cloud object-storage upload client. It puts data as one object into the store
 // at the upload address of the settings ("--cloud-upload", QUENVAR_CLOUD_UPLOAD_URL): a multipart
 // POST with the token issued by the API server, the key when one is asked for, and the data as
-// the part "file". The store answers a JSON object whose "key" names the stored object.
+// the part "file". The store answers a JSON object whose "key" names the stored object. A plain
+// HTTP address of another machine is reached over HTTPS.
 // Completion and progress run on the main thread.
 class CloudStorageUploader : public QObject
 {

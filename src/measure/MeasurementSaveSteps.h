@@ -1,0 +1,47 @@
+#pragma once
+
+#include "store/DBSaveSteps.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class HealthStoreWriter;
+
+// The steps of saving a measurement that follow its row, each written to a file of its own: the
+// health-store samples, the history cache row, the week series point and, for a manual entry,
+// letting go of the entry left for saving. Each is recorded with the row (DBSaveSteps) and marked
+// done once it is; every one can be done again without doubling what it wrote, so what a kill
+// left is finished at the next start.
+class MeasurementSaveSteps
+{
+public:
+    static const QString healthStep;       // "health"
+    static const QString historyStep;      // "history"
+    static const QString weekStep;         // "week"
+    static const QString manualEntryStep;  // "manual-entry"
+
+    // The manual entry the measuring screen saves when it appears: "ManualEntryMeasurement".
+    static QString pendingManualEntryKey();
+
+    static DBSaveSteps::Step health(const QStringList& values, const QVariantMap& user, const QDateTime& takenAt);
+    static DBSaveSteps::Step history(const QVariantMap& record);
+    // `record`: {"weight", "bmi", "bodyfat", "date"} for the week series of the local user `userId`.
+    static DBSaveSteps::Step week(const QString& userId, const QVariantMap& record);
+    static DBSaveSteps::Step manualEntry();
+
+    explicit MeasurementSaveSteps(HealthStoreWriter& health);
+
+    // Does the step of the stored row `dataId` and marks it done; the health step is marked once
+    // the store has written its samples.
+    void perform(qint64 dataId, const DBSaveSteps::Step& step) { perform(dataId, step, false); }
+    // What earlier saves still owe, done now: at start-up, before anything saves again.
+    void finishLeftOver();
+
+private:
+    // `again`: a kill may have come after the step wrote and before it was marked.
+    void perform(qint64 dataId, const DBSaveSteps::Step& step, bool again);
+
+    HealthStoreWriter& m_health;
+};
