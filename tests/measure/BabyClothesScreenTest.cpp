@@ -8,6 +8,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TextField.h"
 #include "store/QuenvarUserDefault.h"
 #include "body/BabyGrowthStandard.h"
@@ -39,6 +40,7 @@ protected:
     {
         MeasureFixture::TearDown();
         SoundPlayer::setShared(nullptr);
+        ScreenProfile::setHeight(568);
     }
 
     QStringList titles()
@@ -185,8 +187,18 @@ TEST_F(BabyClothesScreenTest, StatusSentenceWithoutAStoredMeasurementHidesTheRef
         EXPECT_FALSE(TestUi::find(screen, "babyStandardBackImageView")->isVisible());
         QWidget* header = TestUi::find(screen, "babyStandardHeader0");
         EXPECT_FALSE(header && header->isVisible());
-        if (c.reachable && QLatin1String(c.birthday) == QLatin1String("2025-06-01"))
-            TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_baby_first_weighing"));
+        if (c.reachable && QLatin1String(c.birthday) == QLatin1String("2025-06-01")) {
+            TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_baby_first_weighing_568"));
+            ScreenProfile::setHeight(480);
+            window = std::make_unique<Window>();
+            screen = nullptr;
+            showScreen();
+            EXPECT_FALSE(TestUi::find(screen, "babyStandardBackImageView")->isVisible());
+            TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_baby_first_weighing_480"));
+            ScreenProfile::setHeight(568);
+            window = std::make_unique<Window>();
+            screen = nullptr;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/ScreenProfile.h"
 #include "store/DBData.h"
 
 #include <QLabel>
@@ -50,6 +51,7 @@ protected:
     {
         MeasureFixture::TearDown();
         Clock::reset();
+        ScreenProfile::setHeight(568);
     }
 
     ChooseDatasCell* readingRow(int row) const
@@ -159,7 +161,7 @@ TEST_F(StoredReadingsChooserTest, ReadingThePersonAlreadyHasStaysAndTheChooserSa
 
     ASSERT_NE(AlertView::topAlert(), nullptr);
     EXPECT_EQ(AlertView::topAlert()->message(), QStringLiteral("该用户已有同一时间的测量数据，未重复保存！"));
-    TestUi::saveScreenshot(window.get(), "stored_readings_chooser_already_stored");
+    TestUi::saveScreenshot(window.get(), "stored_readings_chooser_already_stored_568");
     AlertView::topAlert()->dismiss();
     EXPECT_EQ(savedDates(mum), QStringList({"2024-06-01 08:00:00", "2000-01-04 10:00:05", "2000-01-02 08:00:00"}));
     ASSERT_FALSE(panel.isNull());
@@ -198,4 +200,19 @@ TEST_F(MeasureFixture, ScaleComputedReadingThatFitsNobodyIsOfferedInTheChooser)
     const QVariantMap saved = DBData().findTheLastData(owner.value("id").toString(), 1);
     EXPECT_EQ(saved.value("weight"), "61.5");
     EXPECT_EQ(saved.value("date"), "2024-06-15 10:00:00");
+}
+
+TEST_F(StoredReadingsChooserTest, AlreadyStoredNoticeOnTheSmallScreen)
+{
+    TearDown();
+    ScreenProfile::setHeight(480);
+    SetUp();
+    DBData().saveUserData({{"date", "2000-01-04 10:00:05"}, {"weight", "80.3"}, {"userid", mum.value("id")}},
+                          mum.value("id").toString());
+    TestUi::tap(readingRow(0));
+    TestUi::tap(userRow(1));
+    TestUi::settle();
+    ASSERT_NE(AlertView::topAlert(), nullptr);
+    EXPECT_EQ(window->height(), 480);
+    TestUi::saveScreenshot(window.get(), "stored_readings_chooser_already_stored_480");
 }
