@@ -9,6 +9,7 @@
 #include "app/AppScreens.h"
 #include "app/ApplicationLifeCycle.h"
 #include "app/Dock.h"
+#include "app/DockItem.h"
 #include "app/MainViewController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/TabRootFactory.h"
