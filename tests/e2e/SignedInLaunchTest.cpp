@@ -9,7 +9,6 @@
 #include "app/AppScreens.h"
 #include "app/ApplicationLifeCycle.h"
 #include "app/Dock.h"
-#include "app/DockItem.h"
 #include "app/MainViewController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/TabRootFactory.h"
