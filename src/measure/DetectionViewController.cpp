@@ -689,8 +689,12 @@ void DetectionViewController::showBabyPrompt(BabyPrompt prompt)
     }
 }
 
-// The screen's sounds belong to its result display; without an audio device nothing plays.
-void DetectionViewController::playBabyFirstStepSound() {}
+// Without an audio device the player stays silent.
+void DetectionViewController::playBabyFirstStepSound()
+{
+    SoundPlayer::shared()->play(QStringLiteral(":/sounds/weightingVoice_1.wav"));
+}
+
 void DetectionViewController::playVoiceWhenMeasureDownWithWeight(double weight, double lastWeight)
 {
     const bool baby = !QuenvarUserDefault::IsVistorInfo()

@@ -116,8 +116,8 @@ void DetectionViewController::updateInterfaceWithReachability(bool reachable)
         showReachableExplainView();
         return;
     }
+    // The intake resends on the same signal; one resend per return of the network.
     dismissReachableView();
-    syncMeasurement();
 }
 
 void DetectionViewController::showReachableExplainView()

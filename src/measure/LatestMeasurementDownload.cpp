@@ -82,6 +82,14 @@ QString scoreOf(const QVariantMap& m)
         NumberText::intValue(m.value(QStringLiteral("gender"))), floatValue(m.value(QStringLiteral("bodyfat")))));
 }
 
+// The reply belongs to the user it was asked for; what stands for the current user (the
+// current-user file, the week series, the mark, the screen) waits while another one is current.
+bool stillCurrent(const QString& askedUserId)
+{
+    const QString current = CurrentUser::getUserID();
+    return !current.isNull() && NumberText::intValue(current) == NumberText::intValue(askedUserId);
+}
+
 void addWeekPoint(const QVariantMap& record, const QVariantMap& m)
 {
     QuenvarUserDefault::SaveMeasurementForDownload_week_last(
@@ -147,14 +155,17 @@ void LatestMeasurementDownload::TheLastDataFromServer(Screen screen)
             setGetting(false);
             if (QuenvarUserDefault::NeedToLoad())
                 return;
+            if (error && ServerErrorText::isSessionKicked(error)) {
+                if (screen.sessionKicked)
+                    screen.sessionKicked();
+                return;
+            }
+            const bool current = stillCurrent(userId);
             const int age = QuenvarDB::ageByTime(
                 CurrentUser::getCurrentUserInfo().value(QStringLiteral("birthday")).toString());
             if (error) {
-                if (ServerErrorText::isSessionKicked(error)) {
-                    if (screen.sessionKicked)
-                        screen.sessionKicked();
+                if (!current)
                     return;
-                }
                 WeighingState::lastFetchedServerID() = QStringLiteral("0");
                 if (screen.showRanking)
                     screen.showRanking({0, age, 0, RankingText::NetworkFailure});
@@ -162,7 +173,7 @@ void LatestMeasurementDownload::TheLastDataFromServer(Screen screen)
             }
             const QVariantMap m = newestOf(result);
             if (m.isEmpty()) {
-                if (screen.showRanking)
+                if (current && screen.showRanking)
                     screen.showRanking({0, 100, 100, RankingText::Ranking});
                 return;
             }
@@ -170,6 +181,10 @@ void LatestMeasurementDownload::TheLastDataFromServer(Screen screen)
             const Applied applied = storeNewest(
                 m, userId,
                 RankingText::percentText(data.value(QStringLiteral("left_nums")), data.value(QStringLiteral("total_nums"))));
+            if (applied.rowId != 0)
+                DBData().saveUserDataForScore(scoreOf(m), NumberText::integer(applied.rowId));
+            if (!current)
+                return;
             if (screen.setScaleType)
                 screen.setScaleType(text(m.value(QStringLiteral("scale_type"))));
             const QString serverId = text(user.value(QStringLiteral("serverID")));
@@ -178,8 +193,6 @@ void LatestMeasurementDownload::TheLastDataFromServer(Screen screen)
             saveRankInCurrentUserFile(applied.rank);
             if (screen.redrawFromStored)
                 screen.redrawFromStored(userId);
-            if (applied.rowId != 0)
-                DBData().saveUserDataForScore(scoreOf(m), NumberText::integer(applied.rowId));
             if (screen.showRanking) {
                 // Without a ranking in the reply the stored one stays on show.
                 const QVariant rank = applied.rank.isNull()
@@ -227,10 +240,12 @@ void LatestMeasurementDownload::getCurrentUserLastMeasurementData(std::function<
                 storeNewest(m, userId,
                             RankingText::percentTextInDouble(data.value(QStringLiteral("left_nums")),
                                                              data.value(QStringLiteral("total_nums"))));
-            setDone(NumberText::integer(serverId));
-            saveRankInCurrentUserFile(applied.rank);
             if (applied.rowId != 0)
                 DBData().saveUserDataForScore(scoreOf(m), NumberText::integer(applied.rowId));
+            if (!stillCurrent(userId))
+                return;
+            setDone(NumberText::integer(serverId));
+            saveRankInCurrentUserFile(applied.rank);
             addWeekPoint(recordFromServer(m, userId), m);
         });
 }

@@ -339,6 +339,22 @@ void ManualEntryViewController::sureButtonClicked()
     updateUserInfo(withSession(profile));
 }
 
+void ManualEntryViewController::keepSyncedProfile(const QVariantMap& profile, const QVariantMap& reply)
+{
+    QVariantMap saved = profile;
+    for (const QString& key : {QStringLiteral("weight_goal"), QStringLiteral("weight_goal_date")})
+        if (reply.contains(key))
+            saved.insert(key, reply.value(key));
+    DBUser().saveUserInfo(saved, NumberText::intValue(saved.value(QStringLiteral("usertype"))));
+    // Another member chosen meanwhile keeps his own current-user file.
+    const QVariantMap current = QuenvarUserDefault::GetCurrentUser();
+    const auto same = [&](const QString& key) {
+        return NumberText::intValue(current.value(key)) == NumberText::intValue(saved.value(key));
+    };
+    if (same(QStringLiteral("id")) && same(QStringLiteral("serverID")))
+        QuenvarUserDefault::SaveCurrentUserInfo(saved);
+}
+
 void ManualEntryViewController::updateUserInfo(const QVariantMap& profile)
 {
     if (_haveClicked)
@@ -360,24 +376,20 @@ void ManualEntryViewController::updateUserInfo(const QVariantMap& profile)
     QPointer<ManualEntryViewController> self(this);
     QuenvarClient::sharedClient()->Upload_UserProfile(
         profile, [self, profile](const QVariant& result, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
+            // The server has the profile whether or not the screen is still there: the phone
+            // takes it too, for the person it was sent for.
             if (error && error->domain() == SessionKickedMessage) {
-                self->_haveClicked = false;
+                if (self)
+                    self->_haveClicked = false;
                 SignInScreenRoute::signOutAfterSessionKicked(self);
                 return;
             }
-            if (error) {
+            if (error)
                 CommonHelp::alertWithMessage(QStringLiteral("网络繁忙，未同步用户资料!"));
-            } else {
-                QVariantMap saved = profile;
-                const QVariantMap reply = result.toMap().value(QStringLiteral("user_profile")).toMap();
-                for (const QString key : {QStringLiteral("weight_goal"), QStringLiteral("weight_goal_date")})
-                    if (reply.contains(key))
-                        saved.insert(key, reply.value(key));
-                QuenvarUserDefault::SaveCurrentUserInfo(saved);
-                self->userdb->saveUserInfo(saved, NumberText::intValue(saved.value(QStringLiteral("usertype"))));
-            }
+            else
+                keepSyncedProfile(profile, result.toMap().value(QStringLiteral("user_profile")).toMap());
+            if (!self)
+                return;
             if (self->_loadAnimationView)
                 self->_loadAnimationView->stopAnimating();
             self->_haveClicked = false;

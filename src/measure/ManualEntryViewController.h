@@ -48,6 +48,8 @@ public:
     static ViewController* makeWaistHipRatioExplainScreen();
 
 private:
+    // The profile the server accepted, with the goal it answered, for the person it was sent for.
+    static void keepSyncedProfile(const QVariantMap& profile, const QVariantMap& reply);
     static bool currentUserIsBaby();
     QLabel* addRow(int y, const QString& icon, const QString& placeholder, const QString& name,
                    std::function<void()> tapped);

@@ -2,6 +2,7 @@
 
 #include "account/ServerErrorText.h"
 #include "api/QuenvarClient.h"
+#include "api/ReplyEnvelope.h"
 #include "api/ServerMeasurementList.h"
 #include "measure/CurrentUser.h"
 #include "measure/MeasurementHistoryCache.h"
@@ -21,18 +22,50 @@ int shownUserAge()
     return QuenvarDB::ageByTime(CurrentUser::getCurrentUserInfo().value(QStringLiteral("birthday")).toString());
 }
 
+// The server answered and said no (its own message), as opposed to a connection, a status or a
+// reply that failed on the way: sending again as it was gets the same answer.
+bool refusedByServer(const ClientError& error)
+{
+    const QString& domain = error.domain();
+    return !domain.isEmpty() && domain != ClientError::networkErrorDomain()
+           && domain != ClientError::replyReaderErrorDomain() && domain != ReplyEnvelope::networkFailureText();
+}
+
+// The request of these rows; `send` runs it at once, while the rows are still there.
+std::function<void(QVariantList&, ClientCompletionBlock)> uploadOf(const MeasurementRows& rows)
+{
+    return [&rows](QVariantList& sent, ClientCompletionBlock block) {
+        QuenvarClient::sharedClient()->Upload_MeasurementData(rows, sent, std::move(block));
+    };
+}
+
 } // namespace
 
 MeasurementUpload::MeasurementUpload(Screen screen) : m_screen(std::move(screen)) {}
 
 void MeasurementUpload::syncMeasurement()
 {
-    const MeasurementRows rows = DBData().WantToUpdateData();
-    if (rows.empty())
+    // The list can be years long: kept once, for the rows that may have to go alone.
+    const auto rows = std::make_shared<const MeasurementRows>(DBData().WantToUpdateData());
+    if (rows->empty())
         return;
-    send([&rows](QVariantList& sent, ClientCompletionBlock block) {
-        QuenvarClient::sharedClient()->Upload_MeasurementData(rows, sent, std::move(block));
-    });
+    Failure failure;
+    if (rows->size() > 1) {
+        const Screen screen = m_screen;
+        failure.onRefusal = [screen, rows] { MeasurementUpload(screen).sendEachAlone(*rows); };
+    }
+    send(uploadOf(*rows), failure);
+}
+
+void MeasurementUpload::sendEachAlone(const MeasurementRows& rows)
+{
+    const int shownServerId = NumberText::intValue(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID")));
+    for (const MeasurementRow& row : rows) {
+        Failure failure;
+        failure.quiet = NumberText::intValue(row.user_serverID) != shownServerId;
+        const MeasurementRows alone{row};
+        send(uploadOf(alone), failure);
+    }
 }
 
 void MeasurementUpload::PostMToServer(const QVariantList& records)
@@ -40,10 +73,10 @@ void MeasurementUpload::PostMToServer(const QVariantList& records)
     send([&records](QVariantList& sent, ClientCompletionBlock block) {
         sent = records;
         QuenvarClient::sharedClient()->Upload_MeasurementData(sent, std::move(block));
-    });
+    }, Failure());
 }
 
-void MeasurementUpload::send(const std::function<void(QVariantList& sent, ClientCompletionBlock block)>& upload)
+void MeasurementUpload::send(const Upload& upload, const Failure& failure)
 {
     const Screen screen = m_screen;
     if (!QuenvarClient::isReachable()) {
@@ -53,7 +86,7 @@ void MeasurementUpload::send(const std::function<void(QVariantList& sent, Client
     }
     // The client turns the list into its request form; the reply is read against that form.
     auto sent = std::make_shared<QVariantList>();
-    upload(*sent, [sent, screen](const QVariant& result, const std::optional<ClientError>& error) {
+    upload(*sent, [sent, screen, failure](const QVariant& result, const std::optional<ClientError>& error) {
         KillPoint::reach("measurement-upload-answered");
         if (QuenvarUserDefault::NeedToLoad()) {
             // Signed out meanwhile: the rows stay unsent for the next resend.
@@ -62,7 +95,9 @@ void MeasurementUpload::send(const std::function<void(QVariantList& sent, Client
         } else if (ServerErrorText::isSessionKicked(error)) {
             if (screen.sessionKicked)
                 screen.sessionKicked();
-        } else if (screen.showRanking) {
+        } else if (failure.onRefusal && refusedByServer(*error)) {
+            failure.onRefusal();
+        } else if (screen.showRanking && !failure.quiet) {
             screen.showRanking({0, 0, 0, RankingText::NetworkFailure});
         }
         if (screen.replyHandled)

@@ -2,6 +2,7 @@
 
 #include "api/ClientCompletionBlock.h"
 #include "measure/RankingText.h"
+#include "store/MeasurementRow.h"
 
 #include <QVariantList>
 #include <QVariantMap>
@@ -28,12 +29,23 @@ public:
 
     // One request for the whole list.
     void PostMToServer(const QVariantList& records);
-    // Sends every row never uploaded, of every household member, in one request.
+    // Sends every row never uploaded, of every household member, in one request. When the server
+    // refuses that request, each row goes again on its own, so that one row it will never take
+    // holds back no other.
     void syncMeasurement();
 
 private:
+    using Upload = std::function<void(QVariantList& sent, ClientCompletionBlock block)>;
+    struct Failure {
+        // Called instead of the failure text when the server refused the request.
+        std::function<void()> onRefusal;
+        // The failure text stays off the screen: the rows are not the shown user's.
+        bool quiet = false;
+    };
+
     // `upload` sends the request, turning `sent` into the entries the reply is read against.
-    void send(const std::function<void(QVariantList& sent, ClientCompletionBlock block)>& upload);
+    void send(const Upload& upload, const Failure& failure);
+    void sendEachAlone(const MeasurementRows& rows);
     void applyReply(const QVariantList& sent, const QVariant& result);
 
     Screen m_screen;

@@ -55,7 +55,6 @@ RankingCase RankingCase::decide(const Input& in)
     RankingCase r;
     const Line kept;
     if (in.baby) {
-        r.showBabyPanel = true;
         if (in.monthAge == 36) {
             set(r, Case::A1, "DetectionViewController_alertFromBao", line("DetectionViewController_babyis3", 20),
                 line("DetectionViewController_changeToNormal", 20));
@@ -63,6 +62,7 @@ RankingCase RankingCase::decide(const Input& in)
         } else if (in.hasStoredMeasurement) {
             r.kind = Case::A2;
             r.hideStatusLabels = true;
+            r.showBabyPanel = true;
         } else if (in.reachable) {
             set(r, Case::A3, "DetectionViewController_baby", line("DetectionViewController_babyComOn", 20),
                 emptyLine(-1));

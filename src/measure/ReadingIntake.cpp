@@ -17,6 +17,7 @@
 #include "scale/ScaleBodyComposition.h"
 #include "scale/StoreScaleUserSource.h"
 #include "store/DBUser.h"
+#include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/CommonHelp.h"
 
@@ -26,6 +27,7 @@ namespace {
 
 const QString kOnlyOneSaved = QStringLiteral("读取到存储数据，已智能分配!");
 const QString kNoOwner = QStringLiteral("存储数据没有匹配用户!");
+const QString kAlreadyStored = QStringLiteral("该用户已有同一时间的测量数据，未重复保存！");
 constexpr int kModeInterval = 400;
 
 QString slot(const QStringList& values, int index)
@@ -151,12 +153,14 @@ void ReadingIntake::handleClassicReading(const QStringList& data, int type)
     case 5:
         scaleAnnounced();
         m_state._hasGetAllUsersMeasurement = false;
+        m_state._storedReadingFitsNobody = false;
         m_state._numberOfAllUsersForSavedData = 0;
         m_state._measurementForAutoSelect.clear();
         m_state._ble->didSendUserInfoForSavedData(getUserInfoForSavedData(m_host.getCurrentUserInfo()));
         return;
     case 4:
         m_state._hasGetAllUsersMeasurement = false;
+        m_state._storedReadingFitsNobody = false;
         m_state._ble->didSendOverForSavedData();
         reassertMode();
         return;
@@ -186,13 +190,17 @@ void ReadingIntake::classicFinal(const QStringList& data)
 }
 
 // The scale sends a record computed with the information last sent; it is asked again with each
-// candidate's information and one record per candidate is kept.
+// candidate's information and one record per candidate is kept. A record nobody is close to is
+// computed for everyone but babies and offered in the chooser, as the other families do.
 void ReadingIntake::classicStoredRecord(const QStringList& data)
 {
     const float weight = NumberText::floatValue(slot(data, 2));
     if (!m_state._hasGetAllUsersMeasurement) {
         QVariantList candidates = m_state._dbData.findAllUsersCloseWeight(
             weight, NumberText::intValue(slot(data, 0)), false, true);
+        m_state._storedReadingFitsNobody = candidates.isEmpty();
+        if (m_state._storedReadingFitsNobody)
+            candidates = m_state._userDB.getAllUsersWithoutBaby();
         if (candidates.isEmpty()) {
             m_state._allUsersCloseWeight.clear();
             m_state._measurementForAutoSelect.clear();
@@ -200,7 +208,7 @@ void ReadingIntake::classicStoredRecord(const QStringList& data)
             m_host.alertWithMessage(kNoOwner);
             return;
         }
-        if (candidates.size() == 1) {
+        if (candidates.size() == 1 && !m_state._storedReadingFitsNobody) {
             m_state._allUsersCloseWeight = candidates;
             m_state._ble->didSendUserInfoForSavedData(getUserInfoForSavedData(candidates.first().toMap()));
             m_state._hasGetAllUsersMeasurement = true;
@@ -229,14 +237,14 @@ void ReadingIntake::classicStoredRecord(const QStringList& data)
     clearLinkReading();
 
     const QVariantList& candidates = m_state._allUsersCloseWeight;
-    if (candidates.size() == 1) {
+    if (candidates.size() == 1 && !m_state._storedReadingFitsNobody) {
         m_state._isGettingSvedData = false;
         const QVariantMap member = candidates.first().toMap();
         m_state._measurement = data;
         m_state._measurementUserInfo = member;
         m_host.savaMeasuremrnt(data, std::nullopt, member, sameAsCurrentUser(member));
         m_host.messageForHaveSavedTheOnlyOne();
-    } else if (candidates.size() > 1) {
+    } else if (!candidates.isEmpty()) {
         m_state._allSavedData = {readingEntry(weight, Clock::now())};
         m_host.showChooseSavedDataViewWithOnlyOneDataFlag(true);
     }
@@ -607,16 +615,31 @@ void ReadingIntake::chooseUserAtRow(int row)
         return;
     const QVariantMap user = m_state._allUsersCloseWeight.at(row).toMap();
     SavedDataChoice choice(m_state._allSavedData, m_state._selectedMeasurementDataIndexPaths);
-    const bool assigned = choice.assign(
-        [&](const QVariantMap& entry) { return saveSavedDataWithUserInfo(user, row, entry); });
+    int alreadyStored = 0;
+    const bool assigned = choice.assign([&](const QVariantMap& entry) {
+        const bool stored = saveSavedDataWithUserInfo(user, row, entry);
+        if (!stored && isStoredFor(user, entry))
+            ++alreadyStored;
+        return stored;
+    });
     if (!assigned) {
         m_host.alertWithMessage(QStringLiteral("请先选择数据！"));
         return;
     }
+    // The readings refused stay listed; the person is told why.
+    if (alreadyStored > 0)
+        m_host.alertWithMessage(kAlreadyStored);
     if (m_state._allSavedData.isEmpty()) {
         m_host.removeChooseSavedDataBackView();
         m_host.syncMeasurement();
     }
+}
+
+bool ReadingIntake::isStoredFor(const QVariantMap& user, const QVariantMap& entry) const
+{
+    const SavedDataAssignment::Plan plan = SavedDataAssignment::plan(m_state._scale_type, m_state._scale_ble_name);
+    const QString date = plan.keepsOwnDate ? entry.value(QStringLiteral("date")).toString() : QuenvarDB::GetDate();
+    return m_state._dbData.isExitTheDATA(user.value(QStringLiteral("id")).toString(), date);
 }
 
 void ReadingIntake::exitAndDeleteMeasurementData()

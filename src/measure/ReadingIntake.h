@@ -74,6 +74,8 @@ private:
                            const std::optional<QDateTime>& date, bool voice);
     void offerToChooser(const QVariantMap& entry, bool matchedNobody);
     static QVariantMap readingEntry(double weight, const QDateTime& date);
+    // Whether the person already has a measurement at the time this reading would be saved with.
+    bool isStoredFor(const QVariantMap& user, const QVariantMap& entry) const;
 
     void reassertMode();
     void startModeTimer(bool baby);

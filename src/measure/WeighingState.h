@@ -64,6 +64,8 @@ public:
     QVariantList _allUsersCloseWeight;
     QList<ReadingValues> _measurementForAutoSelect;
     bool _hasGetAllUsersMeasurement = false;
+    // The stored reading fits nobody: everyone but babies is asked, and the chooser decides.
+    bool _storedReadingFitsNobody = false;
     int _numberOfAllUsersForSavedData = 0;
     QVariantList _allSavedData;  // reading entries: "weight", "date", "selected_flag", impedances
     QList<int> _selectedMeasurementDataIndexPaths;

@@ -340,6 +340,15 @@ void DBUser::updateRemarkWithNewRemark(const QString& remark, const QString& ser
 
 void DBUser::deleteUserWithId(const QString& serverId)
 {
+    // His measurements never uploaded go with him: the server refuses them for good once he is
+    // no member, and they would ride along with every later upload.
+    const StoreTransaction batch(m_db);
+    QStringList localIds;
+    SqliteResultSet rs = m_db->executeQuery(QStringLiteral("SELECT id FROM User WHERE serverID = ?"), {serverId});
+    while (rs.next())
+        localIds.append(QString::number(rs.longLongForColumnIndex(0)));
+    for (const QString& localId : localIds)
+        m_db->executeUpdate(QStringLiteral("DELETE FROM Data WHERE userid = ? AND serverID = '0'"), {localId});
     m_db->executeUpdate(QStringLiteral("DELETE FROM User WHERE serverID = ?"), {serverId});
 }
 

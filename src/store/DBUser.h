@@ -56,6 +56,7 @@ public:
     void deleteOrAddQQOpenId(const QString& openId);
     void andUserName(const QString& userName, const QString& phone, const QString& password);
     void updateRemarkWithNewRemark(const QString& remark, const QString& serverId);
+    // The member and his measurements that were never uploaded; uploaded ones stay.
     void deleteUserWithId(const QString& serverId);
     void deleteUserWithArrayUserId(const QVariantList& family);
     void mergePassword(const QString& password, const QString& userName);

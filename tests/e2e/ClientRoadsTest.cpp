@@ -1,6 +1,7 @@
 // The app's own client roads against the dev server program: the multipart sign-up with a head
-// image, the cloud upload road, a measurement uploaded and read back as the newest, and the
-// service tab's requests for the history, the 21-day plan and the diet diary.
+// image, the cloud upload road, a measurement uploaded and read back as the newest, the resend of
+// measurements saved offline, and the service tab's requests for the history, the 21-day plan and
+// the diet diary.
 #include "DevServerProcess.h"
 #include "DevServerSignUp.h"
 #include "ServerWeighing.h"
@@ -9,6 +10,7 @@
 #include "api/CloudUploadRoad.h"
 #include "api/HeadImageFile.h"
 #include "api/QuenvarClient.h"
+#include "measure/MeasurementUpload.h"
 #include "app/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -17,6 +19,7 @@
 #include "platform/kit/Window.h"
 #include "reports/AnalysisViewController.h"
 #include "ui/CommonHelp.h"
+#include "store/DBData.h"
 #include "store/QuenvarDB.h"
 
 #include "support/ClientCompletionRecorder.h"
@@ -148,6 +151,34 @@ TEST_F(ClientRoadsTest, UploadedMeasurementComesBackAsTheNewest)
     EXPECT_EQ(measurement.value("data_id"), answered.value("data_id"));
     EXPECT_EQ(measurement.value("weight").toString(), QStringLiteral("58.3"));
     EXPECT_EQ(measurement.value("mac").toString(), QStringLiteral("C8:FD:19:A1:B2:C3"));
+}
+
+// Measurements saved without a network go again together; one row the server will never take
+// (its person is not in the account) holds back no other.
+TEST_F(ClientRoadsTest, ResendDeliversEveryRowButTheOneTheServerRefuses)
+{
+    const QVariantMap user = signUpWithHeadImage(png());
+    const QString owner = QString::number(user.value("id").toLongLong());
+    const auto storeUnsent = [](const QString& localId, const QString& userServerId, const QString& date,
+                                const QString& weight) {
+        DBData().saveUserData({{"userid", localId}, {"user_serverID", userServerId}, {"date", date},
+                               {"weight", weight}, {"bodyfat", "21.0"}, {"serverID", "0"}, {"usertype", "0"}},
+                              localId);
+    };
+    storeUnsent("7", "987654", "2024-02-09 07:00:00", "70.2");
+    storeUnsent("1", owner, "2024-02-10 08:15:00", "61.4");
+
+    MeasurementUpload(MeasurementUpload::Screen{}).syncMeasurement();
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        const MeasurementRows unsent = DBData().WantToUpdateData();
+        return unsent.size() == 1 && unsent.front().user_serverID == QLatin1String("987654");
+    }, 10000)) << server->log().toStdString();
+
+    ClientCompletionRecorder newest;
+    QuenvarClient::sharedClient()->GetMeasurement({{"last", "1"}}, newest.block());
+    ASSERT_TRUE(newest.wait());
+    ASSERT_FALSE(newest.error()) << newest.error()->domain().toStdString();
+    EXPECT_EQ(newest.result().toMap().value("measurements").toMap().value("weight").toString(), QStringLiteral("61.4"));
 }
 
 // The service tab of a new account with one uploaded weighing: the history opens with that

@@ -1,5 +1,5 @@
 // A baby on the measuring screen: the clothes, trousers and shoes buttons in place of the value
-// views, and their editor as the user types into it.
+// views, their editor as the user types into it, the reference panel, and the first weighing.
 #include "MeasureFixture.h"
 
 #include "measure/BabyClothesEditorView.h"
@@ -8,11 +8,15 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TextField.h"
 #include "store/QuenvarUserDefault.h"
 #include "body/BabyGrowthStandard.h"
 #include "platform/foundation/Clock.h"
 #include "store/DBData.h"
+#include "measure/WeighingState.h"
+#include "platform/foundation/Reachability.h"
+#include "support/RecordingSoundPlayer.h"
 #include "ui/Localizable.h"
 
 #include <QLabel>
@@ -30,6 +34,13 @@ protected:
                           {"height", "70"}, {"gender", "1"}},
                          3);
         makeCurrent(baby);
+        SoundPlayer::setShared(&player);
+    }
+    void TearDown() override
+    {
+        MeasureFixture::TearDown();
+        SoundPlayer::setShared(nullptr);
+        ScreenProfile::setHeight(568);
     }
 
     QStringList titles()
@@ -57,6 +68,7 @@ protected:
     }
 
     QVariantMap baby;
+    RecordingSoundPlayer player;
 };
 
 TEST_F(BabyClothesScreenTest, TypedWeightsAreCheckedThenStoredForTheBaby)
@@ -138,4 +150,70 @@ TEST_F(BabyClothesScreenTest, ReferencePanelShowsThisAndTheNextStepOfTheTables)
     EXPECT_EQ(panel->findChildren<QLabel*>().size(), 8);
     EXPECT_FALSE(TestUi::find(screen, "rankingLabelUp")->isVisible());  // no status text beside it
     TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_baby_reference"));
+}
+
+// The panel stands in for the status lines only beside a stored measurement; the other baby
+// cases say their sentence with the panel hidden.
+TEST_F(BabyClothesScreenTest, StatusSentenceWithoutAStoredMeasurementHidesTheReferencePanel)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 5, 15), QTime(9, 0)));
+    struct Case { const char* what; const char* birthday; bool reachable; const char* headline; const char* line1; };
+    const Case cases[] = {
+        {"three years old", "2023-01-01", true, "DetectionViewController_alertFromBao", "DetectionViewController_babyis3"},
+        {"first weighing online", "2025-06-01", true, "DetectionViewController_baby", "DetectionViewController_babyComOn"},
+        {"first weighing offline", "2025-06-01", false, "DetectionViewController_alertFromBao", "noNetWork"},
+    };
+    int serverId = 4100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QVariantMap member = addMember({{"serverID", QString::number(++serverId)}, {"nick_name", "豆豆"},
+                                              {"usertype", "3"}, {"birthday", c.birthday}, {"height", "70"},
+                                              {"gender", "1"}},
+                                             3);
+        makeCurrent(member);
+        WeighingState::lastFetchedServerID() = QString::number(serverId);
+        UserDefaults::standard().setObject(QString::number(serverId), "HaveGetTheLastMeasurement");
+        Reachability::shared()->setForced(c.reachable);
+        if (screen)
+            screen->viewWillAppear(false);
+        else
+            showScreen();
+        TestUi::settle();
+        QLabel* headline = TestUi::find<QLabel>(screen, "rankingLabelUp");
+        ASSERT_NE(headline, nullptr);
+        EXPECT_TRUE(headline->isVisible());
+        EXPECT_EQ(headline->text(), Localizable::text(QString::fromLatin1(c.headline)));
+        EXPECT_EQ(TestUi::text(TestUi::find(screen, "rankingLabelDown")), Localizable::text(QString::fromLatin1(c.line1)));
+        EXPECT_FALSE(TestUi::find(screen, "babyStandardBackImageView")->isVisible());
+        QWidget* header = TestUi::find(screen, "babyStandardHeader0");
+        EXPECT_FALSE(header && header->isVisible());
+        if (c.reachable && QLatin1String(c.birthday) == QLatin1String("2025-06-01")) {
+            TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_baby_first_weighing_568"));
+            ScreenProfile::setHeight(480);
+            window = std::make_unique<Window>();
+            screen = nullptr;
+            showScreen();
+            EXPECT_FALSE(TestUi::find(screen, "babyStandardBackImageView")->isVisible());
+            TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_baby_first_weighing_480"));
+            ScreenProfile::setHeight(568);
+            window = std::make_unique<Window>();
+            screen = nullptr;
+        }
+    }
+}
+
+TEST_F(BabyClothesScreenTest, FirstWeighingPlaysItsSoundAndAsksToWeighAgainHoldingTheBaby)
+{
+    SimulatedScale* scale = addScale("KM86S");
+    connectTo(scale);
+    scale->setWeight(72.4f);
+    scale->weigh();
+    EXPECT_TRUE(waitFor([&] {
+        return TestUi::text(TestUi::find(screen, "rankingLabelDown"))
+               == Localizable::text("DetectionViewController_babyScaleAgain");
+    }));
+    EXPECT_EQ(player.played, QStringList{":/sounds/weightingVoice_1.wav"});
+    EXPECT_TRUE(TestUi::find(screen, "rankingLabelUp")->isVisible());
+    EXPECT_FALSE(TestUi::find(screen, "babyStandardBackImageView")->isVisible());
+    EXPECT_TRUE(DBData().findTheLastData(baby.value("id").toString(), 1).isEmpty()) << "nothing saved at the first step";
 }

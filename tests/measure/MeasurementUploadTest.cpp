@@ -267,3 +267,42 @@ TEST_F(MeasurementUploadTest, ResendOfTypedRowsSendsWhatTheRowsDictionariesSent)
         }
     }
 }
+
+// The server refuses a whole request for one row it will never take (its member is gone): each
+// row then goes alone, the others are taken, and only the refused one waits. Its refusal says
+// nothing on the screen, which shows the owner's ranking. A request that failed on the way is no
+// refusal: nothing goes again until the next resend.
+TEST_F(MeasurementUploadTest, RefusedRequestSendsEachRowAloneSoOneRowHoldsBackNoOther)
+{
+    store(row("1", "42", "2015-05-30 07:00:00"));
+    store(row("5", "99", "2015-05-29 07:00:00"));
+    store(row("3", "44", "2015-05-31 07:00:00", "3"));
+    server->on("POST", uploadPath, ScriptedReply::raw(500, "text/html", "down"));
+    resendAndWait(1);
+    EXPECT_EQ(server->requests().size(), 1);
+    EXPECT_EQ(DBData().WantToUpdateData().size(), 3u);
+
+    int nextId = 700;
+    server->on("POST", uploadPath, [&nextId](const RecordedRequest& request) {
+        QVariantList answers;
+        for (const QVariant& entry : sentEntries(request)) {
+            const QVariantMap e = entry.toMap();
+            if (e.value("user_id").toString() == "99")
+                return ScriptedReply::envelope(40300, QVariant(), QStringLiteral("无权访问"));
+            answers.append(answer(QString::number(++nextId), e.value("local_updated_at").toString(),
+                                  e.value("user_id").toString()));
+        }
+        return replyWith(answers);
+    });
+    shown.clear();
+    resendAndWait(5);  // the whole list, then each of the three rows
+
+    EXPECT_EQ(server->requests().size(), 5);
+    const MeasurementRows unsent = DBData().WantToUpdateData();
+    ASSERT_EQ(unsent.size(), 1u);
+    EXPECT_EQ(unsent.front().user_serverID, "99");
+    EXPECT_NE(DBData().findTheLastData("1", 1).value("serverID").toString(), "0");
+    EXPECT_NE(DBData().findTheLastData("3", 1).value("serverID").toString(), "0");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first(), (RankingText{25.0, 30, 18.9, RankingText::Ranking}));
+}

@@ -19,9 +19,14 @@
 #include "system/VoiceViewController.h"
 #include "reports/AnalysisReportBaseViewController.h"
 #include "scale/BindDeviceExplainViewController.h"
+#include "platform/ble/SimulatedScale.h"
 #include "store/DBData.h"
+#include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/Localizable.h"
+
+#include "platform/foundation/AppSettings.h"
+#include "support/TestHttpServer.h"
 
 #include "app/QuenvarBaseUINavigationController.h"
 
@@ -113,6 +118,117 @@ TEST_F(MeasureFixture, EachLossOfTheNetworkOpensAnExplanationAndItsReturnClosesT
     TestUi::settle();
     EXPECT_FALSE(screen->reachableSign()->isVisible());
     EXPECT_TRUE(waitFor([&] { TestUi::settle(); return namedChildren(window.get(), "networkExplanation").size() == 1; }));
+}
+
+TEST_F(MeasureFixture, ReturnOfTheNetworkSendsAnUnsentMeasurementOnce)
+{
+    TestHttpServer server;
+    AppSettings::set(QStringLiteral("api"), server.apiBase());
+    const QString uploadPath = QStringLiteral("/api/v5/measurements/synchronize.json");
+    server.on("POST", uploadPath,
+              ScriptedReply::envelope(20000, QVariantMap{{"measurements",
+                                                          QVariantList{QVariantMap{{"measurement",
+                                                                                    QVariantMap{{"data_id", "901"},
+                                                                                                {"local_updated_at", "2024-01-01 08:00:05"},
+                                                                                                {"user_id", "1024"}}}}}}}));
+    Reachability::shared()->setForced(false);
+    DBData().saveUserData({{"date", "2024-01-01 08:00:00"}, {"weight", "70.0"}, {"bodyfat", "20.0"}, {"serverID", "0"},
+                           {"user_serverID", "1024"}, {"userid", owner.value("id")}},
+                          owner.value("id").toString());
+    const auto uploads = [&] {
+        int count = 0;
+        for (const RecordedRequest& request : server.requests())
+            count += request.path == uploadPath;
+        return count;
+    };
+    showScreen();
+    TestUi::settle();
+    EXPECT_EQ(uploads(), 0);
+
+    Reachability::shared()->setForced(true);
+    // Every request of the return went out before the first reply was applied.
+    ASSERT_TRUE(waitFor([] { return DBData().WantToUpdateData().empty(); }));
+    TestUi::settle();
+    EXPECT_EQ(uploads(), 1);
+    EXPECT_FALSE(screen->reachableSign()->isVisible());
+}
+
+// The simulated scale stands in for one person stepping on after the first connection; a
+// reconnection (another tab and back, another member chosen) is nobody stepping on, so no one
+// gets a reading he never made. Later weighings are steps on the scale.
+TEST_F(MeasureFixture, SimulatedScaleWeighsByItselfOnlyAfterTheFirstConnection)
+{
+    const QDateTime start(QDate(2024, 6, 15), QTime(10, 0));
+    Clock::setFixed(start);
+    SimulatedScale* scale = addScale("KM86S");
+    scale->setAutoWeighDelay(0);
+    connectTo(scale);
+    const QString ownerId = owner.value("id").toString();
+    ASSERT_TRUE(waitFor([&] { return !DBData().findTheLastData(ownerId, 1).isEmpty(); }));
+    const QString weighingEnd = QStringLiteral("1F 05 12 10 46");
+    ASSERT_TRUE(waitFor([&] { return writtenFrames(scale).contains(weighingEnd); }));
+
+    screen->viewWillDisappear(false);
+    ASSERT_TRUE(waitFor([&] { return !scale->isConnected(); }));
+    scale->clearWrites();
+    screen->viewWillAppear(false);
+    connectTo(scale);
+    // The greeting answered: a weighing started with the connection would be under way.
+    ASSERT_TRUE(waitFor([&] { return writtenFrames(scale).contains(QStringLiteral("1F 05 12 14 4A")); }));
+    TestUi::settle();
+    EXPECT_FALSE(writtenFrames(scale).contains(weighingEnd));
+    EXPECT_TRUE(DBData().findTheLastData(ownerId, 2).isEmpty()) << "one measurement only";
+
+    Clock::setFixed(start.addSecs(60));
+    scale->setWeight(66.8f);
+    scale->weigh();
+    ASSERT_TRUE(waitFor([&] { return !DBData().findTheLastData(ownerId, 2).isEmpty(); }));
+    EXPECT_EQ(DBData().findTheLastData(ownerId, 1).value("weight").toString(), QStringLiteral("66.8"));
+}
+
+// The owner's newest measurement arrives after another member was chosen: it is stored for the
+// owner, and the member on the screen keeps his own rank, rings and ranking line.
+TEST_F(MeasureFixture, NewestMeasurementAnsweredAfterAMemberSwitchStaysWithItsUser)
+{
+    TestHttpServer server;
+    AppSettings::set(QStringLiteral("api"), server.apiBase());
+    server.on("GET", QStringLiteral("/api/v5/measurements.json"), [](const RecordedRequest& request) {
+        if (!request.hasField("last"))
+            return ScriptedReply::envelope(20000, QVariantMap{{"measurements", QVariantList{}}});
+        if (request.field("user_id") != QLatin1String("1024"))
+            return ScriptedReply::envelope(20000, QVariantMap{{"measurements", QVariant()}});
+        const QVariantMap newest{{"weight", "80.0"}, {"bodyfat", "25.0"}, {"bmi", "26.1"}, {"water", "50.0"},
+                                 {"local_updated_at", "2024-01-05 08:00:00"}, {"data_id", "9001"},
+                                 {"user_id", "1024"}, {"height", "175"}, {"gender", "1"},
+                                 {"birthday", "1990-05-01"}, {"category_type", "0"}, {"scale_type", "4"}};
+        return ScriptedReply::envelope(20000, QVariantMap{{"measurements", newest}, {"left_nums", 45}, {"total_nums", 60}})
+            .after(400);
+    });
+    const QVariantMap mum = addMember({{"serverID", "3000"}, {"nick_name", "阿芳"}, {"birthday", "1985-02-02"},
+                                       {"height", "160"}, {"gender", "0"}, {"rank", "12.5"}},
+                                      1);
+    DBData().saveUserData({{"date", "2024-01-03 08:00:00"}, {"weight", "55.0"}, {"bodyfat", "22.0"}, {"water", "52.0"},
+                           {"serverID", "700"}, {"userid", mum.value("id")}},
+                          mum.value("id").toString());
+    showScreen();
+    ASSERT_TRUE(waitFor([&] {
+        for (const RecordedRequest& request : server.requests())
+            if (request.hasField("last") && request.field("user_id") == QLatin1String("1024"))
+                return true;
+        return false;
+    }));
+
+    makeCurrent(DBUser().findWithServerId("3000"));
+    screen->viewWillAppear(false);
+    ASSERT_TRUE(waitFor([] { return DBUser().findWithServerId("1024").value("rank") == "75.0"; }));
+    TestUi::settle();
+
+    EXPECT_EQ(DBData().findTheLastData(owner.value("id").toString(), 1).value("weight"), "80.0");
+    EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("rank"), "12.5");
+    EXPECT_EQ(TestUi::text(screen->nameLabel()), QStringLiteral("阿芳"));
+    EXPECT_EQ(TestUi::text(TestUi::find(screen, "weightDataLabel")), QStringLiteral("55.0kg"));
+    EXPECT_FALSE(TestUi::text(TestUi::find(screen, "rankingLabel")).contains(QStringLiteral("75.0")));
+    EXPECT_NE(UserDefaults::standard().stringForKey("HaveGetTheLastMeasurement"), QStringLiteral("1024"));
 }
 
 TEST_F(MeasureFixture, BluetoothOffSignFollowsTheLinksPowerReportsAndExplainsOnTap)

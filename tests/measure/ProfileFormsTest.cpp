@@ -19,6 +19,7 @@
 #include "platform/kit/Application.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/DatePicker.h"
+#include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PickerView.h"
 #include "platform/kit/ScreenProfile.h"
@@ -290,6 +291,44 @@ TEST_F(ProfileFormsTest, SyncedProfileReachesServerAndStore)
     EXPECT_EQ(current.value("weight_goal_date"), "2026-09-01");
     EXPECT_EQ(DBUser().findWithServerId("1024").value("gender"), "0");
     EXPECT_TRUE(UserDefaults::standard().contains(kPending));
+}
+
+// Left before the server answered, the form is gone, but the server has the profile: the phone
+// takes it too, for the person it was sent for, whoever is current by then.
+TEST_F(ProfileFormsTest, ProfileAnsweredAfterLeavingTheFormIsKeptForItsPerson)
+{
+    struct Case { const char* what; bool anotherMemberChosen; };
+    for (const Case& c : {Case{"the same member", false}, Case{"another member chosen", true}}) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const QVariantMap mum = addMember({{"serverID", "3000"}, {"nick_name", "阿芳"}, {"birthday", "1985-02-02"},
+                                           {"height", "160"}, {"gender", "0"}, {"waistline", "70"}, {"hip", "90"}},
+                                          1);
+        server->on("POST", kProfilePath,
+                   ScriptedReply::envelope(20000, QVariantMap{{"user_profile", QVariantMap{{"weight_goal", "65.0"}}}})
+                       .after(300));
+        QPointer<ManualEntryViewController> entry = openManualEntry();
+        TestUi::tap(TestUi::find(entry, "femaleImageView"));
+        typeWeight(entry, "70");
+        confirm(entry);
+        ASSERT_TRUE(TestUi::tap(TestUi::find(navigation->navigationBar(), "navigationBar_leftItem")));
+        ASSERT_TRUE(waitFor([&] { TestUi::settle(); return entry.isNull(); }));
+        if (c.anotherMemberChosen)
+            makeCurrent(mum);
+
+        ASSERT_TRUE(waitFor([] { return DBUser().findWithServerId("1024").value("gender") == "0"; }, 5000));
+        EXPECT_EQ(DBUser().findWithServerId("1024").value("weight_goal").toDouble(), 65.0);
+        const QVariantMap current = QuenvarUserDefault::GetCurrentUser();
+        if (c.anotherMemberChosen) {
+            EXPECT_EQ(current.value("serverID"), "3000");
+            EXPECT_EQ(current.value("height"), "160") << "the member chosen keeps his own profile";
+            EXPECT_NE(current.value("weight_goal"), "65.0");
+        } else {
+            EXPECT_EQ(current.value("gender"), "0");
+            EXPECT_EQ(current.value("weight_goal"), "65.0");
+        }
+    }
 }
 
 TEST_F(ProfileFormsTest, FailedSyncsKeepTheEntryAndGoBack)

@@ -6,6 +6,7 @@
 #include "measure/ResultCircleView.h"
 #include "measure/ScoreCount.h"
 #include "platform/kit/SoundPlayer.h"
+#include "support/RecordingSoundPlayer.h"
 #include "store/DBData.h"
 #include "ui/Localizable.h"
 
@@ -13,18 +14,6 @@
 #include <QTest>
 
 namespace {
-
-class RecordingPlayer : public SoundPlayer
-{
-public:
-    void play(const QString& path, Completion completion) override
-    {
-        played << path;
-        if (completion)
-            completion();
-    }
-    QStringList played;
-};
 
 class ResultCircleTest : public MeasureFixture
 {
@@ -52,7 +41,7 @@ protected:
         ResultCircleView* circle = screen->resultCircle();
         return circle->leftScoreLabel()->text() + circle->rightScoreLabel()->text();
     }
-    RecordingPlayer player;
+    RecordingSoundPlayer player;
 };
 
 } // namespace

@@ -175,17 +175,37 @@ TEST_F(ReadingIntakeFixture, ScaleComputedStoredReadingWithOneCandidate)
     EXPECT_EQ(state._normalTimer, nullptr) << "the acknowledgement stopped the repeats";
 }
 
-// Nobody within 3.0 kg of a reading on a 0x01/0x11 scale: the alert, no cover, and the next
-// record ends the exchange without saving.
-TEST_F(ReadingIntakeFixture, ScaleComputedStoredReadingWithoutCandidate)
+// Nobody within 3.0 kg of a reading on a 0x01/0x11 scale: the scale computes it for everyone but
+// babies (two at most on a 0x01 scale) and the chooser opens, even for a household of one;
+// nothing is saved until a person is chosen.
+TEST_F(ReadingIntakeFixture, ScaleComputedStoredReadingWithoutCandidateGoesToTheChooser)
 {
-    measured(owner, "80.0");
-    SimulatedScale* scale = connectScale("KM86R", [](SimulatedScale* s) { s->addStoredRecord({61.5f, 0, 0, {}}); });
-    ASSERT_TRUE(waitFor([&] { return !host->alerts.isEmpty(); }));
-    EXPECT_EQ(host->alerts, QStringList{"存储数据没有匹配用户!"});
-    EXPECT_FALSE(host->cover);
-    EXPECT_TRUE(host->saves.isEmpty());
-    Q_UNUSED(scale);
+    struct Case { const char* model; QStringList household; QStringList offered; };
+    const std::vector<Case> cases{
+        {"KM72", {}, {"王小明"}},
+        {"KM72", {"A", "baby", "B"}, {"王小明", "A", "B"}},
+        {"KM86R", {"A", "B"}, {"王小明", "A"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.household.join(',').toStdString());
+        TearDown();
+        SetUp();
+        wipeHousehold();
+        measured(owner, "80.0");
+        int serverId = 2000;
+        for (const QString& name : c.household) {
+            const QString type = name == QLatin1String("baby") ? "3" : "1";
+            addMember(person(name, QString::number(++serverId), type), type.toInt());
+        }
+        connectScale(QString::fromLatin1(c.model), [](SimulatedScale* s) { s->addStoredRecord({61.5f, 0, 0, {}}); });
+        ASSERT_TRUE(waitFor([&] { return !host->chooserOpenings.isEmpty(); }));
+        EXPECT_TRUE(host->alerts.isEmpty());
+        EXPECT_TRUE(host->saves.isEmpty());
+        EXPECT_EQ(host->chooserOpenings, QList<bool>{true});
+        EXPECT_EQ(nickNames(state._allUsersCloseWeight), c.offered);
+        ASSERT_EQ(state._measurementForAutoSelect.size(), c.offered.size()) << "one record per person offered";
+        EXPECT_EQ(state._measurementForAutoSelect.first().value(2), QStringLiteral("61.5"));
+    }
 }
 
 // A series of dated records: each fits one member or waits; the chooser opens after the last,

@@ -7,6 +7,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/ScreenProfile.h"
 #include "store/DBData.h"
 
 #include <QLabel>
@@ -50,6 +51,7 @@ protected:
     {
         MeasureFixture::TearDown();
         Clock::reset();
+        ScreenProfile::setHeight(568);
     }
 
     ChooseDatasCell* readingRow(int row) const
@@ -144,4 +146,73 @@ TEST_F(StoredReadingsChooserTest, ExitDropsTheReadingsUnsaved)
     EXPECT_TRUE(screen->weighingState()._allSavedData.isEmpty());
     EXPECT_EQ(savedDates(mum), QStringList{"2024-06-01 08:00:00"});
     EXPECT_TRUE(savedDates(owner).isEmpty());
+}
+
+// A reading the person already has at that time is not saved twice: it stays listed, unticked,
+// and the chooser says why; the other ticked reading is saved.
+TEST_F(StoredReadingsChooserTest, ReadingThePersonAlreadyHasStaysAndTheChooserSaysWhy)
+{
+    DBData().saveUserData({{"date", "2000-01-02 08:00:00"}, {"weight", "80.1"}, {"userid", mum.value("id")}},
+                          mum.value("id").toString());
+    TestUi::tap(readingRow(0));
+    TestUi::tap(readingRow(2));
+    TestUi::tap(userRow(1));
+    TestUi::settle();
+
+    ASSERT_NE(AlertView::topAlert(), nullptr);
+    EXPECT_EQ(AlertView::topAlert()->message(), QStringLiteral("该用户已有同一时间的测量数据，未重复保存！"));
+    TestUi::saveScreenshot(window.get(), "stored_readings_chooser_already_stored_568");
+    AlertView::topAlert()->dismiss();
+    EXPECT_EQ(savedDates(mum), QStringList({"2024-06-01 08:00:00", "2000-01-04 10:00:05", "2000-01-02 08:00:00"}));
+    ASSERT_FALSE(panel.isNull());
+    EXPECT_EQ(shownReadings(), QStringList({"- 80.2kg 01-03 09:00:00", "- 80.1kg 01-02 08:00:00"}));
+
+    // The same reading given to the owner is his first.
+    TestUi::tap(readingRow(1));
+    TestUi::tap(userRow(0));
+    TestUi::settle();
+    EXPECT_EQ(AlertView::topAlert(), nullptr);
+    EXPECT_EQ(savedDates(owner), QStringList{"2000-01-02 08:00:00"});
+}
+
+// A 0x11 scale's stored reading that nobody on the phone is close to is offered in the chooser to
+// everyone but babies, each with the record the scale computed for him.
+TEST_F(MeasureFixture, ScaleComputedReadingThatFitsNobodyIsOfferedInTheChooser)
+{
+    Clock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(10, 0)));
+    addMember({{"nick_name", "宝宝"}, {"serverID", "3001"}, {"usertype", "3"}, {"birthday", "2024-01-01"},
+               {"height", "65"}, {"gender", "1"}},
+              3);
+    SimulatedScale* scale = addScale("KM72");
+    scale->addStoredRecord({61.5f, 0, 0, {}});
+    connectTo(scale);
+    ASSERT_TRUE(waitFor([&] { return screen->chooserPanel() != nullptr; }));
+    QPointer<SavedDataChooserPanel> panel = screen->chooserPanel();
+    EXPECT_EQ(AlertView::topAlert(), nullptr) << "no dead end";
+    ASSERT_EQ(panel->usersList()->numberOfRows(0), 1);
+    auto* ownerRow = static_cast<ChooseUserCell*>(panel->usersList()->cellForRow({0, 0}));
+    EXPECT_EQ(TestUi::text(ownerRow->findChild<QLabel*>("nameLabel")), QStringLiteral("王小明"));
+    TestUi::saveScreenshot(window.get(), "stored_readings_chooser_fits_nobody");
+
+    TestUi::tap(ownerRow);
+    TestUi::settle();
+    EXPECT_TRUE(panel.isNull());
+    const QVariantMap saved = DBData().findTheLastData(owner.value("id").toString(), 1);
+    EXPECT_EQ(saved.value("weight"), "61.5");
+    EXPECT_EQ(saved.value("date"), "2024-06-15 10:00:00");
+}
+
+TEST_F(StoredReadingsChooserTest, AlreadyStoredNoticeOnTheSmallScreen)
+{
+    TearDown();
+    ScreenProfile::setHeight(480);
+    SetUp();
+    DBData().saveUserData({{"date", "2000-01-04 10:00:05"}, {"weight", "80.3"}, {"userid", mum.value("id")}},
+                          mum.value("id").toString());
+    TestUi::tap(readingRow(0));
+    TestUi::tap(userRow(1));
+    TestUi::settle();
+    ASSERT_NE(AlertView::topAlert(), nullptr);
+    EXPECT_EQ(window->height(), 480);
+    TestUi::saveScreenshot(window.get(), "stored_readings_chooser_already_stored_480");
 }

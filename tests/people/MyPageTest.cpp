@@ -16,6 +16,7 @@
 #include "platform/sdk/ChatClient.h"
 #include "scale/BLEAPI.h"
 #include "store/DBCircle.h"
+#include "store/DBData.h"
 #include "store/DBFriend.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
@@ -281,6 +282,29 @@ TEST_F(MyPageTest, DeletingAMemberCountsDownAndMakesTheOwnerCurrent)
     EXPECT_EQ(page->famllyLabel()->text(), "家人(3)");
     EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("serverID"), kOwnerServerId);
     EXPECT_EQ(page->deleteIndex(), -1);
+}
+
+// His measurements never uploaded leave with him: the server would refuse them for good. What
+// was uploaded stays, and so does everyone else's.
+TEST_F(MyPageTest, DeletingAMemberTakesHisUnsentMeasurementsAlong)
+{
+    const QString dad = addMember("66", "爸爸", 1);
+    answer("POST", kCancelPath, QVariantMap{{"cancel_flag", 1}});
+    DBData data;
+    data.saveUserData({{"date", "2024-01-01 08:00:00"}, {"weight", "80.0"}, {"serverID", "0"}, {"userid", dad}}, dad);
+    data.saveUserData({{"date", "2024-01-02 08:00:00"}, {"weight", "80.5"}, {"serverID", "900"}, {"userid", dad}}, dad);
+    data.saveUserData({{"date", "2024-01-03 08:00:00"}, {"weight", "60.0"}, {"serverID", "0"}, {"userid", "1"}}, "1");
+    setReachable(false);
+    openPage();
+    setReachable(true);
+
+    ASSERT_TRUE(swipeToDelete(1));
+    TestUi::answerAlert(1);
+    ASSERT_TRUE(waitUntil([&] { return !names().contains("爸爸"); }));
+    const MeasurementRows unsent = DBData().WantToUpdateData();
+    ASSERT_EQ(unsent.size(), 1u);
+    EXPECT_EQ(unsent.front().userid, "1");
+    EXPECT_EQ(DBData().findTheLastData(dad, 1).value("serverID"), "900");
 }
 
 TEST_F(MyPageTest, DeleteIsOfferedOnMembersAndFriendsOnly)

@@ -5,6 +5,7 @@
 #include "platform/kit/WavFileInfo.h"
 
 #include "support/DownloadTestHelpers.h"
+#include "support/RecordingSoundPlayer.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -160,18 +161,6 @@ TEST(LoadableModuleTest, SaysWhyAModuleCannotBeLoaded)
     EXPECT_NE(LoadableModule::loadAs<SoundOutput>(QStringLiteral("quenvar_sound.so"), &error), nullptr)
         << "found beside the test program: " << error.toStdString();
 }
-
-class RecordingSoundPlayer : public SoundPlayer
-{
-public:
-    void play(const QString& path, Completion completion) override
-    {
-        played << path;
-        if (completion)
-            completion();
-    }
-    QStringList played;
-};
 
 TEST(SoundPlayerTest, TheSharedPlayerCanBeReplacedAndRestored)
 {

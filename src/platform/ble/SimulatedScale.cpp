@@ -141,10 +141,13 @@ void SimulatedScale::startSession()
             enqueue(SimulatedScaleFrames::weightOnly(0x11, m_family, 1, tenths(r.weight)));
         m_stored.clear();
     }
-    if (m_autoWeighDelay >= 0) {
+    // A reconnection (a tab shown again, another member chosen) is nobody stepping on.
+    if (m_autoWeighDelay >= 0 && !m_autoWeighed) {
         QTimer::singleShot(m_autoWeighDelay, this, [this] {
-            if (m_connected)
-                weigh();
+            if (!m_connected || m_autoWeighed)
+                return;
+            m_autoWeighed = true;
+            weigh();
         });
     }
 }

@@ -69,7 +69,8 @@ public:
 
     // Time between two frames the scale sends (0: one per event-loop turn).
     void setFrameInterval(int milliseconds) { m_sendTimer.setInterval(milliseconds); }
-    // Weigh on its own this long after every connection; a negative delay never.
+    // Weigh on its own once, this long after the first connection that lasts that long; a
+    // negative delay never. Later weighings are somebody stepping on (weigh()).
     void setAutoWeighDelay(int milliseconds) { m_autoWeighDelay = milliseconds; }
 
     // The next `count` frames the scale queues go out broken in the given way.
@@ -156,6 +157,7 @@ private:
     QList<StoredRecord> m_stored;
     int m_storedSent = 0;
     int m_autoWeighDelay = -1;
+    bool m_autoWeighed = false;
     FrameFault m_fault = FrameFault::None;
     int m_faultCount = 0;
 
