@@ -212,6 +212,7 @@ TEST_F(HistoryScreenTest, DeletingOnTheServerRemovesTheMeasurementEverywhere)
     ASSERT_TRUE(server.waitForRequests(2));
     EXPECT_EQ(server.lastRequest().field("measurement_id"), "102");
     ASSERT_TRUE(QTest::qWaitFor([this] { return cache().value(day(0)).toList().size() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->isUpdatingAfterDeletion(); }, 3000));
     EXPECT_EQ(shown("weightTitle"), "62.5kg") << "the day's other measurement is shown";
     EXPECT_EQ(UserDefaults::standard().stringForKey("HaveGetTheLastMeasurement"), "0");
 
@@ -219,6 +220,7 @@ TEST_F(HistoryScreenTest, DeletingOnTheServerRemovesTheMeasurementEverywhere)
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(screen, "deleteButton")));
     TestUi::answerAlert(1);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !cache().contains(day(0)); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->isUpdatingAfterDeletion(); }, 3000));
     EXPECT_EQ(screen->listedDays().first(), day(2));
     EXPECT_FALSE(screen->days().contains(day(0)));
 }
@@ -300,20 +302,27 @@ TEST_F(HistoryScreenTest, ADayWithoutMeasurementsShowsNoneAndOffersNoDeletion)
         data["data_nums"] = groups.size();
         return ScriptedReply::envelope(20000, data);
     });
-    open();
-    ASSERT_TRUE(waitForPanel());
-    ASSERT_TRUE(TestUi::tap(screen->dayButton(1)));
-    EXPECT_EQ(screen->openedDay(), 1);
-    EXPECT_TRUE(TestUi::findWidget(screen, "temporarilyNoDataLabel")->isVisible());
-    EXPECT_FALSE(TestUi::findWidget(screen, "deleteButton")->isVisible());
-    EXPECT_FALSE(TestUi::findWidget(screen, "weightTitle")->isVisible()) << "nothing of today stays on show";
-    EXPECT_FALSE(TestUi::findWidget(screen, "timeLabel")->isVisible());
+    for (int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        UserDefaults::standard().removeObjectForKey("historyDataHaveDownload5");
+        open("5", height);
+        ASSERT_TRUE(waitForPanel());
+        ASSERT_TRUE(TestUi::tap(screen->dayButton(1)));
+        EXPECT_EQ(screen->openedDay(), 1);
+        EXPECT_TRUE(TestUi::findWidget(screen, "temporarilyNoDataLabel")->isVisible());
+        EXPECT_FALSE(TestUi::findWidget(screen, "deleteButton")->isVisible());
+        EXPECT_FALSE(TestUi::findWidget(screen, "weightTitle")->isVisible()) << "nothing of today stays on show";
+        EXPECT_FALSE(TestUi::findWidget(screen, "timeLabel")->isVisible());
+        TestUi::saveScreenshot(window.get(), QStringLiteral("history_day_without_measurements_%1").arg(height));
 
-    ASSERT_TRUE(TestUi::tap(screen->dayButton(2)));
-    EXPECT_TRUE(TestUi::findWidget(screen, "deleteButton")->isVisible());
-    EXPECT_EQ(shown("weightTitle"), "63.0kg");
-    EXPECT_EQ(shown("timeLabel"), "07:15:00");
-    EXPECT_FALSE(TestUi::findWidget(screen, "temporarilyNoDataLabel")->isVisible());
+        ASSERT_TRUE(TestUi::tap(screen->dayButton(2)));
+        EXPECT_TRUE(TestUi::findWidget(screen, "deleteButton")->isVisible());
+        EXPECT_EQ(shown("weightTitle"), "63.0kg");
+        EXPECT_EQ(shown("timeLabel"), "07:15:00");
+        EXPECT_FALSE(TestUi::findWidget(screen, "temporarilyNoDataLabel")->isVisible());
+        window.reset();
+        TestUi::settle();
+    }
 }
 
 TEST_F(HistoryScreenTest, RowsAChildsAgeLeavesUnjudgedShowNoValueInGrey)
@@ -343,7 +352,6 @@ TEST_F(HistoryScreenTest, RowsAChildsAgeLeavesUnjudgedShowNoValueInGrey)
     EXPECT_EQ(shown("BMITitle"), "22.3");
     EXPECT_EQ(TestUi::find<QLabel>(screen, "BMILabel")->palette().color(QPalette::WindowText), QColor(Qt::black));
     EXPECT_GT(iconSaturation("BMIView"), 100) << "an icon in the theme colour";
-    TestUi::saveScreenshot(window.get(), "history_child_dimmed_568");
 }
 
 TEST_F(HistoryScreenTest, APhoneOnlyMeasurementIsDeletedOfflineWithoutTheServer)

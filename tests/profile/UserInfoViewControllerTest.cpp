@@ -191,12 +191,17 @@ TEST_F(UserInfoTest, OwnersHeightReachesTheHealthStoreOnlyOnceTheServerAccepted)
 TEST_F(UserInfoTest, AMissingHeightMustBeChosenBeforeTheOwnerIsSaved)
 {
     server->on("POST", kProfilePath, ScriptedReply::envelope(20000, savedPerson(812, "Owner", "170")));
-    for (const char* stored : {"0", ""}) {
-        SCOPED_TRACE(stored);
+    const struct {
+        const char* stored;
+        int screenHeight;
+    } cases[] = {{"0", 568}, {"", 480}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
         QVariantMap owner = DBUser().findWithUid("1");
-        owner.insert("height", QString::fromLatin1(stored));
-        UserInfoViewController* form = open(QStringLiteral("Owner"), false, owner);
+        owner.insert("height", QString::fromLatin1(c.stored));
+        UserInfoViewController* form = open(QStringLiteral("Owner"), false, owner, c.screenHeight);
         EXPECT_EQ(form->heightLabel()->text(), "") << "no height is shown as none, not as 0 cm";
+        TestUi::saveScreenshot(window.get(), QStringLiteral("profile_form_no_height_%1").arg(c.screenHeight));
         FormScrolling::revealAndTap(TestUi::find<ScrollView>(form, "scrollView"), form->sureButton());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !alertText().isEmpty(); }, 3000));
         EXPECT_EQ(alertText(), "身高不能为空!");
