@@ -17,6 +17,7 @@
 #include "measure/WeighingState.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Window.h"
 #include "reports/AnalysisViewController.h"
@@ -199,4 +200,47 @@ TEST_F(HistoryAndChartTest, ThreeWeighingsOneDeletedAgreeOnTheServerThePhoneAndT
     TestUi::settle();
     EXPECT_EQ(TestUi::text(TestUi::findWidget(top<ChartViewController>(), "weightDateLabel")), dayOf(second))
         << "the chart's newest point is the newest measurement left";
+}
+
+TEST_F(HistoryAndChartTest, LeavingWhileTheServerDeletesStillDeletesOnThePhone)
+{
+    const QDateTime earlier(kLastDay.addDays(-1), QTime(8, 0));
+    const QDateTime newest(kLastDay, QTime(7, 50));
+    weigh(earlier, "63.4");
+    weigh(newest, "62.1");
+
+    AnalysisViewController* tab = openAnalysisTab();
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "historyButton")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            auto* history = top<HistoryViewController>();
+            return history && !TestUi::text(TestUi::findWidget(history, "weightTitle")).isEmpty();
+        },
+        10000));
+    QPointer<HistoryViewController> history = top<HistoryViewController>();
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(history, "deleteButton")));
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    // Back at once, whether or not the answer is in.
+    history->back();
+    TestUi::settle();
+
+    const QString ownerId = QuenvarUserDefault::GetCurrentUser().value("id").toString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DBData().findTheLastData(ownerId, 1).value("weight").toString() == "63.4"; },
+                                10000));
+    EXPECT_EQ(serverMeasurements(), QStringList{dayOf(earlier) + "=63.4"});
+    const QVariantMap cache =
+        UserDefaults::standard().objectForKey("Default_HaveHistoryMeasurement" + serverId).toMap();
+    EXPECT_FALSE(cache.contains(dayOf(newest))) << "the history cache forgot the deleted day";
+    EXPECT_TRUE(cache.contains(dayOf(earlier)));
+
+    // Opened again from its cache, the history lists only the day left.
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "historyButton")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            auto* again = top<HistoryViewController>();
+            return again && !TestUi::text(TestUi::findWidget(again, "weightTitle")).isEmpty();
+        },
+        10000));
+    EXPECT_EQ(top<HistoryViewController>()->listedDays(), QStringList{dayOf(earlier)});
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(top<HistoryViewController>(), "weightTitle")), "63.4kg");
 }
