@@ -12,15 +12,11 @@
 class HistoryDeletion
 {
 public:
-    HistoryDeletion() = default;
     // `entry` is the day's entry of 26 texts: data id in slot 0, measurement time in slot 1.
     HistoryDeletion(const QString& userId, const QString& day, const QStringList& entry);
 
-    bool isValid() const { return !m_day.isEmpty() && !m_time.isEmpty(); }
-    QString userId() const { return m_userId; }
     QString day() const { return m_day; }
     QString dataId() const { return m_dataId; }
-    QString time() const { return m_time; }
     bool needsServer() const { return HistoryDeletePlan::needsServer(m_dataId); }
 
     // Where the entry stands in the day's entries now; -1 when it is no longer there.
