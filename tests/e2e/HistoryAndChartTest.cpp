@@ -116,6 +116,19 @@ public:
         return qobject_cast<Screen*>(navigation->topViewController());
     }
 
+    // The history opened from the tab, once it shows a measurement.
+    HistoryViewController* openHistory(AnalysisViewController* tab)
+    {
+        EXPECT_TRUE(TestUi::tap(TestUi::findWidget(tab, "historyButton")));
+        const bool shown = QTest::qWaitFor(
+            [this] {
+                auto* history = top<HistoryViewController>();
+                return history && !TestUi::text(TestUi::findWidget(history, "weightTitle")).isEmpty();
+            },
+            10000);
+        return shown ? top<HistoryViewController>() : nullptr;
+    }
+
     // What the server holds for the person: every measurement's day and weight.
     QStringList serverMeasurements()
     {
@@ -163,14 +176,8 @@ TEST_F(HistoryAndChartTest, ThreeWeighingsOneDeletedAgreeOnTheServerThePhoneAndT
     TestUi::settle();
 
     // The history lists the three days and opens the newest.
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "historyButton")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] {
-            auto* history = top<HistoryViewController>();
-            return history && !TestUi::text(TestUi::findWidget(history, "weightTitle")).isEmpty();
-        },
-        10000));
-    HistoryViewController* history = top<HistoryViewController>();
+    HistoryViewController* history = openHistory(tab);
+    ASSERT_TRUE(history);
     EXPECT_EQ(history->listedDays(), QStringList({dayOf(third), dayOf(second), dayOf(first)}));
     EXPECT_EQ(server->log().count(QStringLiteral("get_history_dates")), 1) << "the tab's days are used, not asked again";
     EXPECT_EQ(TestUi::text(TestUi::findWidget(history, "weightTitle")), "62.1kg");
@@ -210,14 +217,8 @@ TEST_F(HistoryAndChartTest, LeavingWhileTheServerDeletesStillDeletesOnThePhone)
     weigh(newest, "62.1");
 
     AnalysisViewController* tab = openAnalysisTab();
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "historyButton")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] {
-            auto* history = top<HistoryViewController>();
-            return history && !TestUi::text(TestUi::findWidget(history, "weightTitle")).isEmpty();
-        },
-        10000));
-    QPointer<HistoryViewController> history = top<HistoryViewController>();
+    QPointer<HistoryViewController> history = openHistory(tab);
+    ASSERT_TRUE(history);
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(history, "deleteButton")));
     ASSERT_TRUE(TestUi::answerAlert(1));
     // Back at once, whether or not the answer is in.
@@ -234,13 +235,8 @@ TEST_F(HistoryAndChartTest, LeavingWhileTheServerDeletesStillDeletesOnThePhone)
     EXPECT_TRUE(cache.contains(dayOf(earlier)));
 
     // Opened again from its cache, the history lists only the day left.
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "historyButton")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] {
-            auto* again = top<HistoryViewController>();
-            return again && !TestUi::text(TestUi::findWidget(again, "weightTitle")).isEmpty();
-        },
-        10000));
-    EXPECT_EQ(top<HistoryViewController>()->listedDays(), QStringList{dayOf(earlier)});
-    EXPECT_EQ(TestUi::text(TestUi::findWidget(top<HistoryViewController>(), "weightTitle")), "63.4kg");
+    HistoryViewController* again = openHistory(tab);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->listedDays(), QStringList{dayOf(earlier)});
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(again, "weightTitle")), "63.4kg");
 }
