@@ -70,7 +70,7 @@ void BRegisterViewController::viewDidLoad()
                                               Widgets::Tint::Luminosity, content);
     m_accountTextField = Widgets::textField(QRectF(44, 0, 230, 44), QString(), 15, accountBox);
     setUp(m_accountTextField, "accountTextField", "BRegisterViewController_account");
-    m_accountTextField->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_accountTextField->setKeyboardType(TextField::KeyboardType::NumberPad);
 
     const QRectF codeBoxFrame(23, y(229, 205), 99, 44);
     ImageView* codeBox = Widgets::fieldBox(codeBoxFrame, QStringLiteral("register_identifyCode.png"), Widgets::Tint::Flat,
@@ -78,7 +78,7 @@ void BRegisterViewController::viewDidLoad()
     m_identifyCodeTextField = Widgets::textField(QRectF(2, 0, 99, 44), QString(), 15, codeBox);
     setUp(m_identifyCodeTextField, "identifyCodeTextField", "BRegisterViewController_addCode");
     m_identifyCodeTextField->setAlignment(Qt::AlignCenter);
-    m_identifyCodeTextField->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_identifyCodeTextField->setKeyboardType(TextField::KeyboardType::NumberPad);
     m_identifyCodeVerifySign = Widgets::codeMark(codeBoxFrame, content);
 
     m_getIdentifyCode = Widgets::themeButton(QRectF(177, y(229, 205), 99, 44), text("BRegisterViewController_getCode"),

@@ -100,7 +100,7 @@ void BindAccountToQQViewController::viewDidLoad()
     };
     m_userNameTextField = row(QStringLiteral("choice_account"), H / 2.0 - 50, QStringLiteral("账号"));
     m_userNameTextField->setObjectName(QStringLiteral("userNameTextField"));
-    m_userNameTextField->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_userNameTextField->setKeyboardType(TextField::KeyboardType::NumberPad);
     m_passwordTextField = row(QStringLiteral("choice_pwd.png"), H / 2.0 + 10, QStringLiteral("密码"));
     m_passwordTextField->setObjectName(QStringLiteral("passwordTextField"));
     m_passwordTextField->setSecureTextEntry(true);

@@ -128,7 +128,7 @@ CredentialsFormWidgets::CodeRow CredentialsFormWidgets::qqCodeRow(qreal top, QWi
                              .arg(themeColor().name()));
     field->setCursorColor(themeColor());
     field->setAlignment(Qt::AlignCenter);
-    field->setInputMethodHints(Qt::ImhDigitsOnly);
+    field->setKeyboardType(TextField::KeyboardType::NumberPad);
     ImageView* mark = codeMark(codeFrame, parent);
     Button* button = themeButton(QRectF(200, top, 100, 44), VerificationCodeFlow::idleTitle(), 15, 10, parent);
     button->setObjectName(QStringLiteral("getIdentifyingCodeButton"));

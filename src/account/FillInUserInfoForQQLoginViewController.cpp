@@ -295,7 +295,7 @@ void FillInUserInfoForQQLoginViewController::addOptionView()
     _accountTextField = Widgets::textField(QRectF(44, 0, 230, 44), QStringLiteral("手机号"), 15, accountBox);
     _accountTextField->setObjectName(QStringLiteral("accountTextField"));
     _accountTextField->setCursorColor(Widgets::themeColor());
-    _accountTextField->setInputMethodHints(Qt::ImhDigitsOnly);
+    _accountTextField->setKeyboardType(TextField::KeyboardType::NumberPad);
 
     // The code row.
     const CredentialsFormWidgets::CodeRow code = Widgets::qqCodeRow(accountFrame.bottom() + 20, _optionView);

@@ -60,7 +60,7 @@ void ForgetPasswordViewController::addTextFields()
     m_verificationTextField = Widgets::textField(QRectF(2, 0, 99, 44), QStringLiteral("输入验证码"), 15, codeBox);
     m_verificationTextField->setObjectName(QStringLiteral("verificationTextField"));
     m_verificationTextField->setAlignment(Qt::AlignCenter);
-    m_verificationTextField->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_verificationTextField->setKeyboardType(TextField::KeyboardType::NumberPad);
     m_identifyCodeVerifySign = Widgets::codeMark(codeBoxFrame, content);
 
     m_getVerificationCode = Widgets::themeButton(QRectF(177, 94, 100, 44), VerificationCodeFlow::idleTitle(), 15, 10, content);

@@ -137,11 +137,11 @@ void RegisterViewController::addTextFields()
     };
     accountTextField = field(0, "register_account.png", Widgets::Tint::Luminosity, QRectF(44, 0, 215, 44),
                              "RegisterViewController_phoneNumber", "accountTextField", 17);
-    accountTextField->setInputMethodHints(Qt::ImhDigitsOnly);
+    accountTextField->setKeyboardType(TextField::KeyboardType::NumberPad);
     yanZhengMaTextField = field(1, "register_identifyCode.png", Widgets::Tint::Luminosity, QRectF(2, 0, 99, 44),
                                 "RegisterViewController_inputCode", "yanZhengMaTextField", 15);
     yanZhengMaTextField->setAlignment(Qt::AlignCenter);
-    yanZhengMaTextField->setInputMethodHints(Qt::ImhDigitsOnly);
+    yanZhengMaTextField->setKeyboardType(TextField::KeyboardType::NumberPad);
     passwordTextField = field(2, "register_pwd.png", Widgets::Tint::Luminosity, QRectF(40, 0, 219, 44),
                               "RegisterViewController_passCodeDescription", "passwordTextField", 17);
     userNameTextField = field(3, "register_username.png", Widgets::Tint::Flat, QRectF(40, 0, 219, 44),

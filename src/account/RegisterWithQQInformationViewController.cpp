@@ -62,7 +62,7 @@ void RegisterWithQQInformationViewController::viewDidLoad()
     m_accountTextField = Widgets::textField(QRectF(44, 0, 230, 44), QStringLiteral("手机号"), 15, accountBox);
     m_accountTextField->setObjectName(QStringLiteral("accountTextField"));
     m_accountTextField->setCursorColor(Widgets::themeColor());
-    m_accountTextField->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_accountTextField->setKeyboardType(TextField::KeyboardType::NumberPad);
 
     // The code row: a bordered field, the verdict mark and the code button.
     const CredentialsFormWidgets::CodeRow codeRow = Widgets::qqCodeRow(accountFrame.bottom() + 20, content);

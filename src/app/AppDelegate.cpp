@@ -30,6 +30,7 @@
 #include "platform/kit/StatusBar.h"
 #include "platform/kit/Window.h"
 #include "platform/sdk/ChatClient.h"
+#include "platform/sdk/FreedesktopNotifier.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "platform/sdk/PushClient.h"
 #include "platform/sdk/QQClient.h"
@@ -119,6 +120,9 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
         setUpPushClient(launchOptions);
     UsageAnalytics::startWithAppkey(OutsideClientKeys::analyticsAppKey(), 1, QString());
 
+    // Due notifications reach the desktop while the app is in the background.
+    LocalNotificationCenter::setDesktopTitle(QStringLiteral("智能人体秤"));
+    LocalNotificationCenter::setDesktopNotifier(std::make_shared<FreedesktopNotifier>(QStringLiteral("智能人体秤")));
     LocalNotificationCenter::setDeliveryHandler(
         [](const LocalNotification& notification) { sharedAppDelegate()->applicationDidReceiveLocalNotification(notification); });
     PasscodeGate::shared()->setContinueStart([] { sharedAppDelegate()->startNormalProcess(); });

@@ -3,6 +3,8 @@
 #include "body/ProfileAge.h"
 #include "platform/foundation/NumberText.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 ManualEntryCheck::Outcome refused(const char* message)
@@ -21,6 +23,14 @@ float netOfClothes(float weight, const std::optional<QVariantMap>& clothes)
     return float(double(weight) - worn);
 }
 
+// The decimal pad's text: ASCII digits with at most one point. Anything else ("1e2", "62kg",
+// "+62", " 62") is no weight, however a number parser would read it.
+bool isPlainDecimal(const QString& text)
+{
+    static const QRegularExpression plain(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
+    return plain.match(text).hasMatch();
+}
+
 } // namespace
 
 ManualEntryCheck::Outcome ManualEntryCheck::check(const ManualEntryForm& form, const QDate& today)
@@ -28,8 +38,9 @@ ManualEntryCheck::Outcome ManualEntryCheck::check(const ManualEntryForm& form, c
     if (form.birthday.isEmpty())
         return refused("生日不能为空！");
     const int age = ProfileAge::fromBirthday(form.birthday, today).value_or(today.year());
-    const int wholeKilograms = NumberText::intValue(form.weightText);
-    const float weight = NumberText::floatValue(form.weightText);
+    const QString weightText = isPlainDecimal(form.weightText) ? form.weightText : QString();
+    const int wholeKilograms = NumberText::intValue(weightText);
+    const float weight = NumberText::floatValue(weightText);
 
     if (form.baby) {
         if (age > 3)

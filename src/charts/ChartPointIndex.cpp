@@ -50,6 +50,10 @@ double pointX(const QVariantList& page, int period, int index)
 
 int getIndexWithPoint(double x, const QVariantList& page, int period)
 {
+    // Only a full page maps slots to entries without knowing the period.
+    const bool knownPeriod = period >= 0 && period <= 3;
+    if (!knownPeriod && page.size() < 6)
+        return 0;
     for (int slot = 0; slot < 6; ++slot) {
         const float gap = float(x - (kRightSlotX - kSlotStep * slot));
         if (std::fabs(gap) >= 1.0f)

@@ -23,7 +23,7 @@ QRectF HistoryTimelineLayout::dateLabel(int row) const
     if (opened < 0 || row < opened)
         return QRectF(10, top(row), 50, 30);
     if (row == opened)
-        return selected == 0 ? QRectF(10, top(row) + 5, 50, 40) : QRectF(10, top(row), 50, 30);
+        return QRectF(10, top(row), 50, selected == 0 ? 40 : 30);
     return QRectF(10, top(row + entries), 50, 30);
 }
 

@@ -8,6 +8,7 @@
 #include "app/ThemeTable.h"
 #include "community/ZazAzozuvTool.h"
 #include "history/HistoryDeletePlan.h"
+#include "history/HistoryDeletion.h"
 #include "history/HistoryPointLook.h"
 #include "history/HistoryReportHandOff.h"
 #include "history/HistoryRowLayout.h"
@@ -22,7 +23,6 @@
 #include "platform/kit/ScreenProfile.h"
 #include "reports/AnalysisReportBaseViewController.h"
 #include "store/ChartSeriesMaintenance.h"
-#include "store/DBData.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
@@ -89,20 +89,16 @@ QImage tinted(const QString& image, const QColor& colour)
     return ImageHelpers::imageWithTintColor(ImageLibrary::imageNamed(image), colour);
 }
 
+void setTextColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
 int ageOf(const QStringList& entry)
 {
     return CommonHelp::getUserAgeWithBirthday(entry.value(14));
-}
-
-// The Data rows are kept under the person's local id; the screen knows the server id.
-QString localIdOf(const QString& serverId)
-{
-    for (const QVariant& user : DBUser().getAllUsers()) {
-        const QVariantMap record = user.toMap();
-        if (NumberText::intValue(record.value(QStringLiteral("serverID"))) == NumberText::intValue(serverId))
-            return record.value(QStringLiteral("id")).toString();
-    }
-    return QString();
 }
 
 } // namespace
@@ -390,6 +386,8 @@ void HistoryViewController::getValidData(int selectRow)
 
 void HistoryViewController::showNoData()
 {
+    m_deleteID.clear();
+    m_deleteTime.clear();
     m_temporarilyNoDataLabel->show();
     for (QWidget* w : {static_cast<QWidget*>(m_deleteButton), static_cast<QWidget*>(m_analysisReportButton),
                        static_cast<QWidget*>(m_timeLabel), static_cast<QWidget*>(m_testTimeLabel)}) {
@@ -397,7 +395,7 @@ void HistoryViewController::showNoData()
             w->hide();
     }
     for (Row& row : m_rows) {
-        if (row.icon && &row != &m_rows[V::WaistHipRatio]) {
+        if (row.icon) {
             row.icon->hide();
             row.name->hide();
             row.value->hide();
@@ -494,6 +492,9 @@ void HistoryViewController::selectDay(int row)
         if (!m_panelBuilt)
             addTheHistoricalUI();
         showEntry(0);
+    } else {
+        // Nothing of another day may stay on show, nor be deleted from here.
+        showNoData();
     }
     relayTimeline();
 }
@@ -568,6 +569,7 @@ void HistoryViewController::addTheHistoricalUI()
     for (const RowLook& look : kRows) {
         Row& row = m_rows[look.row];
         const QString stem = QLatin1String(look.stem);
+        row.iconName = QLatin1String(look.icon);
         row.icon = CommonHelp::createImageViewWithFrame(QRectF(20, 0, 20, 20), QLatin1String(look.icon), panel);
         row.icon->setImage(ImageHelpers::imageWithLuminosityColor(ImageLibrary::imageNamed(QLatin1String(look.icon)), themeColour()));
         row.icon->setObjectName(stem + QStringLiteral("View"));
@@ -617,9 +619,7 @@ void HistoryViewController::showEntry(int index)
         Row& row = m_rows[r];
         const V::RowShow& show = values.row(V::Row(r));
         row.value->setText(show.text);
-        QPalette palette = row.value->palette();
-        palette.setColor(QPalette::WindowText, colourOf(show.level, palette.color(QPalette::WindowText)));
-        row.value->setPalette(palette);
+        setTextColour(row.value, colourOf(show.level, row.value->palette().color(QPalette::WindowText)));
     }
     // Rows of the scale that took the measurement, top to bottom; the others out of sight.
     const double pitch = 40 - m_meet;
@@ -636,12 +636,7 @@ void HistoryViewController::showEntry(int index)
         row.value->setGeometry(140, int(y), 90, 20);
         for (QWidget* w : {static_cast<QWidget*>(row.icon), static_cast<QWidget*>(row.name), static_cast<QWidget*>(row.value)})
             w->setVisible(visible);
-        const HistoryRowLayout::AgeAction action = HistoryRowLayout::ageAction(V::Row(r), values.band());
-        if (action != HistoryRowLayout::AgeAction::Nothing) {
-            QPalette palette = row.name->palette();
-            palette.setColor(QPalette::WindowText, action == HistoryRowLayout::AgeAction::Dim ? kDimGrey : QColor(Qt::black));
-            row.name->setPalette(palette);
-        }
+        shadeForAge(row, HistoryRowLayout::ageAction(V::Row(r), values.band()));
     }
     // The waist-hip row hangs one pitch under body age.
     Row& waist = m_rows[V::WaistHipRatio];
@@ -656,6 +651,21 @@ void HistoryViewController::showEntry(int index)
         QSize(220, int(HistoryRowLayout::contentHeight(NumberText::intValue(entry.value(12)), ScreenProfile::isFourInch()))));
     if (m_layout.opened >= 0 && m_layout.selected == index)
         m_yearLabel->setText(entry.value(1).left(4) + QStringLiteral("年"));
+}
+
+void HistoryViewController::shadeForAge(Row& row, HistoryRowLayout::AgeAction action)
+{
+    if (action == HistoryRowLayout::AgeAction::Nothing)
+        return;
+    const bool dim = action == HistoryRowLayout::AgeAction::Dim;
+    // A row not judged at this age shows no value at all, only its grey name and icon.
+    setTextColour(row.name, dim ? kDimGrey : QColor(Qt::black));
+    if (dim) {
+        row.value->setText(QStringLiteral("--"));
+        setTextColour(row.value, kDimGrey);
+    }
+    row.icon->setImage(ImageHelpers::imageWithLuminosityColor(ImageLibrary::imageNamed(row.iconName),
+                                                              dim ? kDimGrey : themeColour()));
 }
 
 void HistoryViewController::scrollViewDidEndDragging(ScrollView* scrollView, bool)
@@ -712,80 +722,85 @@ void HistoryViewController::clickTheRefresh()
 
 void HistoryViewController::confirmDelete()
 {
+    // The day and the measurement are fixed now: what is open when the answer comes may differ.
+    const QStringList entry = m_entries.value(m_layout.selected);
+    if (entry.isEmpty() || m_deleteID.isEmpty() || m_layout.opened < 0 || m_layout.opened >= m_listed.size())
+        return;
+    const HistoryDeletion deletion(m_userId, m_listed.at(m_layout.opened), entry);
     QPointer<HistoryViewController> self(this);
-    const QString id = m_deleteID;
-    const QString time = m_deleteTime;
     auto* alert = new AlertView(Localizable::text(QStringLiteral("HistoryViewController_warning")),
                                 Localizable::text(QStringLiteral("HistoryViewController_doDelete")),
                                 Localizable::text(QStringLiteral("cancel")), {Localizable::text(QStringLiteral("ok"))},
-                                [self, id, time](int index) {
+                                [self, deletion](int index) {
                                     if (self && index == 1)
-                                        self->theDeleteData(id, time);
+                                        self->theDeleteData(deletion);
                                 });
     alert->setObjectName(QStringLiteral("deleteAlertView"));
     alert->show();
 }
 
-void HistoryViewController::theDeleteData(const QString& dataId, const QString& time)
+void HistoryViewController::theDeleteData(const HistoryDeletion& deletion)
 {
-    if (!HistoryDeletePlan::needsServer(dataId)) {
-        deleteLocally(time);
+    if (!deletion.needsServer()) {
+        deleteLocally(deletion);
         return;
     }
-    const std::optional<QVariantMap> params = beginRequest(QStringLiteral("measurement_id"), dataId);
+    const std::optional<QVariantMap> params = beginRequest(QStringLiteral("measurement_id"), deletion.dataId());
     if (!params)
         return;
     QPointer<HistoryViewController> self(this);
-    QuenvarClient::sharedClient()->DeleteHistory(*params, [self, time](const QVariant&, const std::optional<ClientError>& error) {
-        if (!self)
+    QuenvarClient::sharedClient()->DeleteHistory(*params, [self, deletion](const QVariant&, const std::optional<ClientError>& error) {
+        if (!self) {
+            // The server has deleted it: the phone follows even though the screen has gone.
+            if (!error)
+                deletion.completeOnPhone();
             return;
+        }
         self->removeOverlay();
         if (error) {
             self->failed(error);
             return;
         }
-        self->deleteLocally(time);
+        self->deleteLocally(deletion);
     });
 }
 
-void HistoryViewController::deleteLocally(const QString& time)
+void HistoryViewController::deleteLocally(const HistoryDeletion& deletion)
 {
-    UserDefaults::standard().setObject(QStringLiteral("0"), QStringLiteral("HaveGetTheLastMeasurement"));
-    UserDefaults::standard().synchronize();
-    const QString localId = localIdOf(m_userId);
-    if (!localId.isEmpty())
-        DBData().deleteDataWithDataTime(time, localId);
-    // The point goes at once; the lists follow a moment later.
-    if (Button* point = m_entryButtons.value(m_layout.selected))
-        point->hide();
-    QTimer::singleShot(500, this, [this] { deleteTheDelay(); });
+    const int index = deletion.indexIn(m_days.entries(deletion.day()));
+    const HistoryDeletePlan plan = deletion.completeOnPhone(m_days);
+    // The point goes at once; the timeline and the panel follow a moment later.
+    if (m_listed.value(m_layout.opened) == deletion.day()) {
+        if (Button* point = m_entryButtons.value(index))
+            point->hide();
+    }
+    ++m_listUpdatesDue;
+    QTimer::singleShot(500, this, [this, deletion, plan, index] {
+        --m_listUpdatesDue;
+        deleteTheDelay(deletion, plan, index);
+    });
 }
 
-void HistoryViewController::deleteTheDelay()
+void HistoryViewController::deleteTheDelay(const HistoryDeletion& deletion, const HistoryDeletePlan& plan, int deleted)
 {
-    if (m_layout.opened < 0 || m_layout.opened >= m_listed.size())
-        return;
-    const int opened = m_layout.opened;
-    const QString day = m_listed.at(opened);
-    const HistoryDeletePlan plan = HistoryDeletePlan::forDeletion(m_days.entries(day), m_layout.selected);
     if (plan.nothing)
         return;
-    if (plan.chartPointChanges)
-        HistoryDeletePlan::updateChartPoint(m_userId, day, plan.chartEntry);
+    const QString day = deletion.day();
+    const QString openedDay = m_listed.value(m_layout.opened);
     if (plan.dayGoes) {
-        m_days.remove(day);
-        m_listed.removeAt(opened);
+        const int gone = int(m_listed.indexOf(day));
+        m_listed.removeAll(day);
         m_totalDays.removeAll(day);
         if (m_totalArrayDayss)
             m_totalArrayDayss->removeAll(day);
-        writeCache();
-        getValidData(std::max(0, opened - 1));
+        // The newer neighbour of the day that went opens; a day opened since stays open.
+        const bool otherDayOpen = !openedDay.isEmpty() && openedDay != day;
+        getValidData(otherDayOpen ? int(m_listed.indexOf(openedDay)) : std::max(0, gone - 1));
         return;
     }
-    m_days.setEntries(day, plan.remaining);
-    writeCache();
-    const int deleted = m_layout.selected;
-    selectDay(opened);
+    if (openedDay != day)
+        return;
+    selectDay(m_layout.opened);
     selectEntry(deleted >= plan.remaining.size() ? deleted - 1 : deleted);
 }
 

@@ -4,6 +4,7 @@
 #include "app/QuenvarBaseViewController.h"
 #include "history/HistoryDays.h"
 #include "history/HistoryIndicatorValues.h"
+#include "history/HistoryRowLayout.h"
 #include "history/HistoryTimelineLayout.h"
 #include "platform/kit/ScrollView.h"
 
@@ -18,6 +19,8 @@
 #include <optional>
 
 class Button;
+class HistoryDeletion;
+struct HistoryDeletePlan;
 class ImageView;
 class LoadAnimationView;
 class QLabel;
@@ -75,12 +78,15 @@ public:
     Button* entryButton(int index) const { return m_entryButtons.value(index); }
     ScrollView* timeline() const { return m_leftScrollView; }
     bool isOwnHistory() const;
+    // A deletion's timeline and panel update is still to come.
+    bool isUpdatingAfterDeletion() const { return m_listUpdatesDue > 0; }
 
 private:
     struct Row {
         ImageView* icon = nullptr;
         QLabel* name = nullptr;
         QLabel* value = nullptr;
+        QString iconName;
     };
 
     void setNavigationItem();
@@ -106,9 +112,10 @@ private:
     void relayTimeline();
     void makeRowsNearView();
     void showEntry(int index);
-    void theDeleteData(const QString& dataId, const QString& time);
-    void deleteLocally(const QString& time);
-    void deleteTheDelay();
+    void shadeForAge(Row& row, HistoryRowLayout::AgeAction action);
+    void theDeleteData(const HistoryDeletion& deletion);
+    void deleteLocally(const HistoryDeletion& deletion);
+    void deleteTheDelay(const HistoryDeletion& deletion, const HistoryDeletePlan& plan, int deleted);
     void writeCache();
     void showOverlay();
     void removeOverlay();
@@ -148,4 +155,5 @@ private:
     std::shared_ptr<RequestTask> m_task;
     QString m_deleteID;
     QString m_deleteTime;
+    int m_listUpdatesDue = 0;
 };

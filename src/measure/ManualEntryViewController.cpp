@@ -30,6 +30,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -193,6 +194,9 @@ void ManualEntryViewController::viewDidLoad()
     _weightTextField->setFrame(false);
     _weightTextField->setClearButtonEnabled(true);
     _weightTextField->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    // The decimal pad: digits and one point, nothing a number parser would read further.
+    _weightTextField->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), _weightTextField));
     _weightTextField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: black; }"));
     _weightTextField->installEventFilter(
         new TouchWatcher(this, QEvent::FocusIn, [this] { textFieldDidBeginEditing(); }));

@@ -28,8 +28,14 @@ bool PageRequestGuard::send(const Endpoint& endpoint, QVariantMap parameters,
     QPointer<QWidget> host = m_host;
     endpoint(QuenvarClientForZazAzozuv::sharedClient(), parameters,
              [this, alive, host, onSuccess](const QVariant& data, const std::optional<ClientError>& error) {
-                 if (alive.expired() || !host)
+                 if (alive.expired())
                      return;
+                 // The host (a panel the user closed) is gone: the guard opens again for the
+                 // next request, and the reply has nothing left to show on.
+                 if (!host) {
+                     end();
+                     return;
+                 }
                  if (error) {
                      if (!RequestFailure::handle(host, error))
                          end();

@@ -17,7 +17,8 @@ class QuenvarClientForZazAzozuv;
 // requests do nothing; without network nothing is sent ("请保持网络畅通！"); the loading view
 // shows while it waits; a failure goes the standard way (the server's own text, the network
 // text, or the forced sign-out, after which the guard stays closed because the screen is
-// leaving). The completion runs only on success and only while the screen lives.
+// leaving). The completion runs only on success and only while the host lives; a reply that
+// finds its host gone still ends the wait.
 class PageRequestGuard
 {
 public:

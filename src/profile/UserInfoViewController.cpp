@@ -501,8 +501,12 @@ void UserInfoViewController::initWithCurrentUser()
     if (!birthday.isEmpty() && birthday != QLatin1String("0"))
         m_pickers->_birthday = birthday;
     _birthdayLabel->setText(m_pickers->_birthday);
-    m_pickers->_height = NumberText::integer(NumberText::intValue(uinfo.value(QStringLiteral("height"))));
-    _heightLabel->setText(m_pickers->_height + QStringLiteral(" cm"));
+    // Nor is a missing height (stored as "" or "0") one: it would pass the check as "0".
+    const int height = NumberText::intValue(uinfo.value(QStringLiteral("height")));
+    if (height > 0) {
+        m_pickers->_height = NumberText::integer(height);
+        _heightLabel->setText(m_pickers->_height + QStringLiteral(" cm"));
+    }
     m_pickers->_waist = NumberText::intValue(uinfo.value(QStringLiteral("waistline")));
     m_pickers->_hip = NumberText::intValue(uinfo.value(QStringLiteral("hip")));
     if (_waistHipRatioLabel)

@@ -136,7 +136,7 @@ ResultDic compute(const ReportInputs& in, int age)
 
     // Energy.
     const QString standardRate = sixCharacterForm(NumberText::oneDecimal(
-        CommonHelp::getBasalMetabolicRateStandardValueWithHeight(height, weight, male ? 1 : 0, age)));
+        CommonHelp::getBasalMetabolicRateStandardValueWithHeight(height, weight, gender, age)));
     const QString rate = in.value(ReportInputs::BasalMetabolicRate);
     const bool aboveStandard = rate.size() >= 7 || compareValues(sixCharacterForm(rate), standardRate) > 0;
     result.insert(QStringLiteral("baselMetabolicRateType"), level(aboveStandard ? 1 : 0));

@@ -201,7 +201,7 @@ void IndicatorJudging::judgeBasalMetabolicRate()
     const QString value = m_inputs.value(ReportInputs::BasalMetabolicRate);
     const float height = NumberText::floatValue(m_inputs.user(ReportInputs::Height));
     const double standard = CommonHelp::getBasalMetabolicRateStandardValueWithHeight(
-        double(height), number(ReportInputs::Weight), m_male ? 1 : 0, m_age);
+        double(height), number(ReportInputs::Weight), m_inputs.sex(), m_age);
     m_texts.basalMetabolicRateStandard = sixCharacterForm(NumberText::oneDecimal(standard));
     m_texts.basalMetabolicRate = value;
     bool inBand = false;

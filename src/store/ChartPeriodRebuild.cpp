@@ -9,6 +9,7 @@
 #include "store/QuenvarUserDefault.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -65,12 +66,20 @@ Outcome rebuildFiles(const ChartSeriesFiles& files, int startedIn)
     return outcome;
 }
 
-void handOver(const Outcome& outcome, const QString& doneKey, int startedIn)
+QString currentServerId()
+{
+    return NumberText::integer(NumberText::intValue(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID"))));
+}
+
+void handOver(const Outcome& outcome, const QString& serverId, int startedIn)
 {
     if (generation() != startedIn)
         return;
-    UserDefaults::standard().setBool(true, doneKey);
+    // The files are that user's whoever is current now; the model shows only the current user.
+    UserDefaults::standard().setBool(true, QStringLiteral("chartDataProcessDone") + serverId);
     UserDefaults::standard().synchronize();
+    if (currentServerId() != serverId)
+        return;
 
     auto periods = [&](Indicator indicator) {
         const QVariantList* series = outcome.series[int(indicator)];
@@ -87,17 +96,25 @@ QFuture<void> ChartPeriodRebuild::start()
 {
     // Where and for whom are fixed now, on the caller's (main) thread.
     const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
-    const QString doneKey = QStringLiteral("chartDataProcessDone")
-                            + NumberText::integer(NumberText::intValue(
-                                QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID"))));
+    const QString serverId = currentServerId();
     const int startedIn = generation();
     QObject* mainThread = QCoreApplication::instance();
     if (!mainThread) {
-        handOver(rebuildFiles(files, startedIn), doneKey, startedIn);
+        handOver(rebuildFiles(files, startedIn), serverId, startedIn);
         return QtFuture::makeReadyFuture();
     }
     return QtConcurrent::run(rebuildWorker(), [files, startedIn] { return rebuildFiles(files, startedIn); })
-        .then(mainThread, [doneKey, startedIn](const Outcome& outcome) { handOver(outcome, doneKey, startedIn); });
+        .then(mainThread, [serverId, startedIn](const Outcome& outcome) { handOver(outcome, serverId, startedIn); });
+}
+
+void ChartPeriodRebuild::currentUserChanged()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, [] { DrawChartSingleton::sharedDrawChartSingleton()->reset(); }, Qt::QueuedConnection);
+        return;
+    }
+    DrawChartSingleton::sharedDrawChartSingleton()->reset();
 }
 
 void ChartPeriodRebuild::discardPending()

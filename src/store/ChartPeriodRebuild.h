@@ -19,6 +19,10 @@ public:
     static void discardPending();
     // Waits for a rebuild that is running; its files are written, its hand-over stays queued.
     static void finishRunning();
+    // Another household member became the current user: the model forgets the series it shows,
+    // and a rebuild still running for the previous one writes that user's files but hands
+    // nothing to the model.
+    static void currentUserChanged();
 
     // The period series with one week point merged in, newest first. A point of a new bucket
     // goes in front; in the same bucket a later day with a non-zero whole value replaces it.

@@ -4,6 +4,7 @@
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
+#include "store/ChartPeriodRebuild.h"
 #include "store/PasscodeRecord.h"
 #include "store/PropertyListFolder.h"
 #include "store/QuenvarDB.h"
@@ -106,7 +107,14 @@ QVariantList getArrayFromLoc(const QString& fileName)
     return PropertyListFolder::documents().readArray(fileName);
 }
 
-void SaveCurrentUser(const OptionalMap& record) { saveDictionaryToLoc(kCurrentUser, withoutPassword(record)); }
+void SaveCurrentUser(const OptionalMap& record)
+{
+    auto serverIdOf = [](const QVariantMap& user) { return NumberText::intValue(user.value(QStringLiteral("serverID"))); };
+    const int before = serverIdOf(GetCurrentUser());
+    saveDictionaryToLoc(kCurrentUser, withoutPassword(record));
+    if (serverIdOf(record.value_or(QVariantMap())) != before)
+        ChartPeriodRebuild::currentUserChanged();
+}
 void SaveCurrentUserInfo(const OptionalMap& record) { SaveCurrentUser(record); }
 QVariantMap GetCurrentUser() { return getDictionaryFromLoc(kCurrentUser); }
 QVariantMap GetCurrentUserInfo() { return GetCurrentUser(); }

@@ -57,14 +57,19 @@ TEST(ChartPointIndexTest, TappedPointGivesTheEntryItShows)
          {280, 224, 168, 112, 56, 0}, {0, 1, 2, 3, 4, 5}},
         {"one entry", 1, {"2015-05-12"}, {280, 112, 0}, {0, 0, 0}},
         {"empty page", 0, {}, {280}, {0}},
-        {"unknown period, short page", 9, {"2015-05-18", "2015-05-13"}, {224}, {1}},
+        {"unknown period, short page", 9, {"2015-05-18", "2015-05-13"}, {280, 224}, {0, 0}},
+        {"negative period, short page", -1, {"2015-05-18", "2015-05-13"}, {224}, {0}},
+        {"unknown period, full page", 9,
+         {"2015-05-12", "2015-05-07", "2015-05-02", "2015-04-27", "2015-04-22", "2015-04-17"},
+         {280, 224, 0}, {0, 1, 5}},
     };
     for (const TapCase& c : cases) {
         const QVariantList page = dated(c.dates);
         for (int i = 0; i < c.xs.size(); ++i)
             EXPECT_EQ(I::getIndexWithPoint(c.xs.at(i), page, c.period), c.expected.at(i)) << c.name << " x=" << c.xs.at(i);
-        // The points are drawn where a tap finds them again.
-        for (int i = 0; i < page.size(); ++i)
+        // The points are drawn where a tap finds them again (in a period the chart knows).
+        const bool knownPeriod = c.period >= 0 && c.period <= 3;
+        for (int i = 0; knownPeriod && i < page.size(); ++i)
             EXPECT_EQ(I::getIndexWithPoint(I::pointX(page, c.period, i), page, c.period), i) << c.name;
     }
 }

@@ -17,6 +17,7 @@
 #include "measure/WeighingState.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Window.h"
 #include "reports/AnalysisViewController.h"
@@ -115,6 +116,19 @@ public:
         return qobject_cast<Screen*>(navigation->topViewController());
     }
 
+    // The history opened from the tab, once it shows a measurement.
+    HistoryViewController* openHistory(AnalysisViewController* tab)
+    {
+        EXPECT_TRUE(TestUi::tap(TestUi::findWidget(tab, "historyButton")));
+        const bool shown = QTest::qWaitFor(
+            [this] {
+                auto* history = top<HistoryViewController>();
+                return history && !TestUi::text(TestUi::findWidget(history, "weightTitle")).isEmpty();
+            },
+            10000);
+        return shown ? top<HistoryViewController>() : nullptr;
+    }
+
     // What the server holds for the person: every measurement's day and weight.
     QStringList serverMeasurements()
     {
@@ -162,14 +176,8 @@ TEST_F(HistoryAndChartTest, ThreeWeighingsOneDeletedAgreeOnTheServerThePhoneAndT
     TestUi::settle();
 
     // The history lists the three days and opens the newest.
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "historyButton")));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] {
-            auto* history = top<HistoryViewController>();
-            return history && !TestUi::text(TestUi::findWidget(history, "weightTitle")).isEmpty();
-        },
-        10000));
-    HistoryViewController* history = top<HistoryViewController>();
+    HistoryViewController* history = openHistory(tab);
+    ASSERT_TRUE(history);
     EXPECT_EQ(history->listedDays(), QStringList({dayOf(third), dayOf(second), dayOf(first)}));
     EXPECT_EQ(server->log().count(QStringLiteral("get_history_dates")), 1) << "the tab's days are used, not asked again";
     EXPECT_EQ(TestUi::text(TestUi::findWidget(history, "weightTitle")), "62.1kg");
@@ -199,4 +207,36 @@ TEST_F(HistoryAndChartTest, ThreeWeighingsOneDeletedAgreeOnTheServerThePhoneAndT
     TestUi::settle();
     EXPECT_EQ(TestUi::text(TestUi::findWidget(top<ChartViewController>(), "weightDateLabel")), dayOf(second))
         << "the chart's newest point is the newest measurement left";
+}
+
+TEST_F(HistoryAndChartTest, LeavingWhileTheServerDeletesStillDeletesOnThePhone)
+{
+    const QDateTime earlier(kLastDay.addDays(-1), QTime(8, 0));
+    const QDateTime newest(kLastDay, QTime(7, 50));
+    weigh(earlier, "63.4");
+    weigh(newest, "62.1");
+
+    AnalysisViewController* tab = openAnalysisTab();
+    QPointer<HistoryViewController> history = openHistory(tab);
+    ASSERT_TRUE(history);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(history, "deleteButton")));
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    // Back at once, whether or not the answer is in.
+    history->back();
+    TestUi::settle();
+
+    const QString ownerId = QuenvarUserDefault::GetCurrentUser().value("id").toString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DBData().findTheLastData(ownerId, 1).value("weight").toString() == "63.4"; },
+                                10000));
+    EXPECT_EQ(serverMeasurements(), QStringList{dayOf(earlier) + "=63.4"});
+    const QVariantMap cache =
+        UserDefaults::standard().objectForKey("Default_HaveHistoryMeasurement" + serverId).toMap();
+    EXPECT_FALSE(cache.contains(dayOf(newest))) << "the history cache forgot the deleted day";
+    EXPECT_TRUE(cache.contains(dayOf(earlier)));
+
+    // Opened again from its cache, the history lists only the day left.
+    HistoryViewController* again = openHistory(tab);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->listedDays(), QStringList{dayOf(earlier)});
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(again, "weightTitle")), "63.4kg");
 }

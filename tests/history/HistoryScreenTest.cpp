@@ -12,9 +12,12 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Window.h"
+#include "store/DBData.h"
+#include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/Localizable.h"
@@ -29,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -127,6 +131,21 @@ protected:
 
     QVariantMap cache() const { return UserDefaults::standard().objectForKey("Default_HaveHistoryMeasurement5").toMap(); }
 
+    // The strongest colour of an indicator icon's visible pixels: about 0 for a grey icon.
+    int iconSaturation(const QString& name) const
+    {
+        const QImage image = TestUi::find<ImageView>(screen, name)->image().convertToFormat(QImage::Format_ARGB32);
+        int most = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() > 128)
+                    most = std::max(most, c.hsvSaturation());
+            }
+        }
+        return most;
+    }
+
     QStringList allDays;
     TestHttpServer server;
     std::unique_ptr<Window> window;
@@ -195,6 +214,7 @@ TEST_F(HistoryScreenTest, DeletingOnTheServerRemovesTheMeasurementEverywhere)
     ASSERT_TRUE(server.waitForRequests(2));
     EXPECT_EQ(server.lastRequest().field("measurement_id"), "102");
     ASSERT_TRUE(QTest::qWaitFor([this] { return cache().value(day(0)).toList().size() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->isUpdatingAfterDeletion(); }, 3000));
     EXPECT_EQ(shown("weightTitle"), "62.5kg") << "the day's other measurement is shown";
     EXPECT_EQ(UserDefaults::standard().stringForKey("HaveGetTheLastMeasurement"), "0");
 
@@ -202,8 +222,138 @@ TEST_F(HistoryScreenTest, DeletingOnTheServerRemovesTheMeasurementEverywhere)
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(screen, "deleteButton")));
     TestUi::answerAlert(1);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !cache().contains(day(0)); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->isUpdatingAfterDeletion(); }, 3000));
     EXPECT_EQ(screen->listedDays().first(), day(2));
     EXPECT_FALSE(screen->days().contains(day(0)));
+}
+
+TEST_F(HistoryScreenTest, LeavingDuringAServerDeletionStillDeletesOnThePhone)
+{
+    DBUser().saveUserInfo({{"serverID", "5"}, {"nick_name", "小明"}}, 0);
+    const QString ownerId = DBUser().findWithServerId("5").value("id").toString();
+    DBData().saveUserData({{"date", day(0) + " 21:30:00"}, {"weight", "61.8"}, {"serverID", "102"}, {"userid", ownerId}},
+                          ownerId);
+    DBData().saveUserData({{"date", day(0) + " 08:00:00"}, {"weight", "62.5"}, {"serverID", "101"}, {"userid", ownerId}},
+                          ownerId);
+    server.on("PUT", kDeletePath, ScriptedReply::envelope(20000, QVariantMap()).after(400));
+    open();
+    ASSERT_TRUE(waitForPanel());
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(screen, "deleteButton")));
+    TestUi::answerAlert(1);
+    ASSERT_TRUE(server.waitForRequests(2));
+    navigation->popViewController(false);
+    TestUi::settle();
+    ASSERT_TRUE(screen.isNull()) << "the screen has gone before the answer";
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return cache().value(day(0)).toList().size() == 1; }, 3000));
+    EXPECT_EQ(cache().value(day(0)).toList().first().toStringList().value(0), "101");
+    EXPECT_EQ(UserDefaults::standard().stringForKey("HaveGetTheLastMeasurement"), "0");
+    EXPECT_EQ(DBData().findTheLastData(ownerId, 1).value("date"), day(0) + " 08:00:00") << "the newest row went";
+}
+
+TEST_F(HistoryScreenTest, ADeletionChangesTheDayItWasConfirmedOnWhicheverDayIsOpenThen)
+{
+    open();
+    ASSERT_TRUE(waitForPanel());
+    // Today's newest measurement is deleted; another day is opened before the timeline follows.
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(screen, "deleteButton")));
+    TestUi::answerAlert(1);
+    bool otherDayOpened = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (cache().value(day(0)).toList().size() != 1)
+            return false;
+        if (!otherDayOpened)
+            otherDayOpened = TestUi::tap(screen->dayButton(2));
+        return true;
+    }, 3000));
+    ASSERT_TRUE(screen->isUpdatingAfterDeletion()) << "the day was opened within the half second";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->isUpdatingAfterDeletion(); }, 3000));
+    EXPECT_EQ(screen->listedDays().value(screen->openedDay()), day(4));
+    EXPECT_EQ(shown("weightTitle"), "63.0kg");
+    EXPECT_EQ(cache().value(day(4)).toList().size(), 1) << "the day opened meanwhile is untouched";
+    EXPECT_EQ(cache().value(day(0)).toList().first().toStringList().value(0), "101");
+
+    // The only measurement of that day goes while the next day is opened: the day leaves the
+    // timeline and the day opened meanwhile stays open.
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(screen, "deleteButton")));
+    TestUi::answerAlert(1);
+    otherDayOpened = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (cache().contains(day(4)))
+            return false;
+        if (!otherDayOpened)
+            otherDayOpened = TestUi::tap(screen->dayButton(3));
+        return true;
+    }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->isUpdatingAfterDeletion(); }, 3000));
+    EXPECT_FALSE(screen->listedDays().contains(day(4)));
+    EXPECT_TRUE(screen->listedDays().contains(day(2)));
+    EXPECT_EQ(screen->listedDays().value(screen->openedDay()), day(6));
+    EXPECT_TRUE(cache().contains(day(6)));
+}
+
+TEST_F(HistoryScreenTest, ADayWithoutMeasurementsShowsNoneAndOffersNoDeletion)
+{
+    // The opener lists a day that no page brings (deleted from another phone since).
+    server.on("GET", kPagePath, [this](const RecordedRequest& request) {
+        ScriptedReply reply = pageFrom(request.field("current_date"));
+        QVariantMap data = Json::parse(reply.body).toMap().value("data").toMap();
+        QVariantList groups = data.value("measurements").toList();
+        groups.removeAt(1);
+        data["measurements"] = groups;
+        data["data_nums"] = groups.size();
+        return ScriptedReply::envelope(20000, data);
+    });
+    for (int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        UserDefaults::standard().removeObjectForKey("historyDataHaveDownload5");
+        open("5", height);
+        ASSERT_TRUE(waitForPanel());
+        ASSERT_TRUE(TestUi::tap(screen->dayButton(1)));
+        EXPECT_EQ(screen->openedDay(), 1);
+        EXPECT_TRUE(TestUi::findWidget(screen, "temporarilyNoDataLabel")->isVisible());
+        EXPECT_FALSE(TestUi::findWidget(screen, "deleteButton")->isVisible());
+        EXPECT_FALSE(TestUi::findWidget(screen, "weightTitle")->isVisible()) << "nothing of today stays on show";
+        EXPECT_FALSE(TestUi::findWidget(screen, "timeLabel")->isVisible());
+        TestUi::saveScreenshot(window.get(), QStringLiteral("history_day_without_measurements_%1").arg(height));
+
+        ASSERT_TRUE(TestUi::tap(screen->dayButton(2)));
+        EXPECT_TRUE(TestUi::findWidget(screen, "deleteButton")->isVisible());
+        EXPECT_EQ(shown("weightTitle"), "63.0kg");
+        EXPECT_EQ(shown("timeLabel"), "07:15:00");
+        EXPECT_FALSE(TestUi::findWidget(screen, "temporarilyNoDataLabel")->isVisible());
+        window.reset();
+        TestUi::settle();
+    }
+}
+
+TEST_F(HistoryScreenTest, RowsAChildsAgeLeavesUnjudgedShowNoValueInGrey)
+{
+    allDays = {day(0)};
+    // A child of 8 on a scale with every row.
+    server.on("GET", kPagePath,
+              ScriptedReply::envelope(20000, QVariantMap{{"data_nums", 1},
+                                                         {"measurements", QVariantList{QVariant(QVariantList{
+                                                              day(0), screenRecord("7", day(0) + " 09:00:00", "30.0", "15",
+                                                                                   "2018-01-01", "2")})}}}));
+    open();
+    ASSERT_TRUE(waitForPanel());
+    const QColor grey(180, 180, 181);
+    for (const char* stem : {"bodyFat", "subcutaneousFat", "bodyMoisture", "basalMetabolism", "bodyType", "toFatWeight",
+                             "visceralFat", "bodyAge", "skeletalMuscle", "boneMass", "protein", "muscleMass"}) {
+        SCOPED_TRACE(stem);
+        auto* value = TestUi::find<QLabel>(screen, QString::fromLatin1(stem) + "Title");
+        auto* name = TestUi::find<QLabel>(screen, QString::fromLatin1(stem) + "Label");
+        EXPECT_EQ(value->text(), "--");
+        EXPECT_EQ(value->palette().color(QPalette::WindowText), grey);
+        EXPECT_EQ(name->palette().color(QPalette::WindowText), grey);
+        EXPECT_LT(iconSaturation(QString::fromLatin1(stem) + "View"), 16) << "a grey icon";
+    }
+    // Weight and BMI stay judged and bright.
+    EXPECT_EQ(shown("weightTitle"), "30.0kg");
+    EXPECT_EQ(shown("BMITitle"), "22.3");
+    EXPECT_EQ(TestUi::find<QLabel>(screen, "BMILabel")->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_GT(iconSaturation("BMIView"), 100) << "an icon in the theme colour";
 }
 
 TEST_F(HistoryScreenTest, APhoneOnlyMeasurementIsDeletedOfflineWithoutTheServer)

@@ -13,7 +13,7 @@ TEST(HistoryTimelineLayoutTest, OpenedDayPushesTheLaterDaysPastItsPoints)
     HistoryTimelineLayout layout{5, 1, 3, 0};
     EXPECT_EQ(layout.dayPoint(0), QRectF(20, 10, 150, 30)) << "rows above keep their place";
     EXPECT_EQ(layout.entryPoint(0), QRectF(20, 50, 150, 40)) << "the selected marker is the day's own point";
-    EXPECT_EQ(layout.dateLabel(1), QRectF(10, 55, 50, 40));
+    EXPECT_EQ(layout.dateLabel(1), QRectF(10, 50, 50, 40)) << "the date stands level with its marker";
     EXPECT_EQ(layout.entryPoint(1), QRectF(20, 115, 150, 30));
     EXPECT_EQ(layout.entryPoint(2), QRectF(20, 155, 150, 30));
     EXPECT_EQ(layout.dayPoint(2), QRectF(20, 210, 150, 30)) << "one row per measurement further down";

@@ -215,6 +215,22 @@ TEST_F(ProfileFormsTest, ManualEntryRefusalsStoreNothing)
     EXPECT_TRUE(isShown(entry));
 }
 
+TEST_F(ProfileFormsTest, ManualEntryWeightTakesWhatTheDecimalPadGives)
+{
+    auto* entry = openManualEntry();
+    auto* field = TestUi::find<QLineEdit>(entry, "_weightTextField");
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"1e2", "12"}, {"7a0.5kg", "70.5"}, {"6.2.5", "6.25"}, {"-+ 64", "64"}};
+    for (const auto& c : cases) {
+        typeWeight(entry, QString::fromUtf8(c.typed));
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.shown)) << c.typed;
+    }
+    EXPECT_FALSE(UserDefaults::standard().contains(kPending));
+}
+
 TEST_F(ProfileFormsTest, ManualEntryNeedsAWaistUnlessStored)
 {
     makeCurrent(addMember({{"serverID", "3000"}, {"nick_name", "阿芳"}, {"birthday", "1985-02-02"}, {"height", "160"},

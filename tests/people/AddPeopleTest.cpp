@@ -127,6 +127,32 @@ TEST_F(AddPeopleTest, AFailedPanelRequestKeepsThePanelAndItsText)
     TestUi::saveScreenshot(window.get(), "add_panel_family_480");
 }
 
+TEST_F(AddPeopleTest, ClosingThePanelWhileItsRequestIsOutLeavesThePageUsable)
+{
+    server->on("POST", kRequestPath, ScriptedReply::envelope(20000, QVariantMap{{"id", 5}}).after(300));
+    answer("GET", kOfferedPath, QVariantMap{{"purview_list", kOffered}});
+    openPanel(2);
+    TestUi::type(page->addTextField(), "amy");
+    TestUi::tap(panelWidget("confirmAddButton"));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kRequestPath).size() == 1; }));
+    TestUi::tap(panelWidget("cancelAddButton"));
+    ASSERT_TRUE(waitUntil([&] { return page->addPanel() == nullptr; }));
+
+    // The same page, a new panel: once the closed panel's reply is in, its buttons work again.
+    TestUi::tap(TestUi::find(window.get(), "addButton"));
+    TestUi::tap(TestUi::find(page->addMenu(), QStringLiteral("addMenuItem1")));
+    ASSERT_TRUE(waitUntil([&] { return page->addPanel() != nullptr; }));
+    QTest::qWait(BackdropView::liftDuration + 50);
+    TestUi::type(page->addTextField(), "dad_w");
+    EXPECT_TRUE(waitUntil([&] {
+        if (requestsTo(kOfferedPath).isEmpty() && page->addPanel())
+            TestUi::tap(panelWidget("setPurviewButton"));
+        return !requestsTo(kOfferedPath).isEmpty();
+    }));
+    EXPECT_TRUE(waitUntil([&] { return qobject_cast<AddGoodFriendViewController*>(topScreen()) != nullptr; }));
+    EXPECT_EQ(requestsTo(kOfferedPath).size(), 1);
+}
+
 TEST_F(AddPeopleTest, SetPurviewFetchesTheOfferedEntriesAndOpensAnEmptyAddPage)
 {
     answer("GET", kOfferedPath, QVariantMap{{"purview_list", kOffered}});

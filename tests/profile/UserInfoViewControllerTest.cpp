@@ -18,6 +18,7 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 
+#include "support/FormScrolling.h"
 #include "support/PickerTurning.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
@@ -185,6 +186,41 @@ TEST_F(UserInfoTest, OwnersHeightReachesTheHealthStoreOnlyOnceTheServerAccepted)
     EXPECT_DOUBLE_EQ(health.heights.first(), 1.68);
     EXPECT_EQ(server->lastRequest().field("account_name"), "Owner");
     EXPECT_EQ(QuenvarUserDefault::GetCurrentUser().value("id").toString(), "1");
+}
+
+TEST_F(UserInfoTest, AMissingHeightMustBeChosenBeforeTheOwnerIsSaved)
+{
+    server->on("POST", kProfilePath, ScriptedReply::envelope(20000, savedPerson(812, "Owner", "170")));
+    const struct {
+        const char* stored;
+        int screenHeight;
+    } cases[] = {{"0", 568}, {"", 480}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        QVariantMap owner = DBUser().findWithUid("1");
+        owner.insert("height", QString::fromLatin1(c.stored));
+        UserInfoViewController* form = open(QStringLiteral("Owner"), false, owner, c.screenHeight);
+        EXPECT_EQ(form->heightLabel()->text(), "") << "no height is shown as none, not as 0 cm";
+        TestUi::saveScreenshot(window.get(), QStringLiteral("profile_form_no_height_%1").arg(c.screenHeight));
+        FormScrolling::revealAndTap(TestUi::find<ScrollView>(form, "scrollView"), form->sureButton());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alertText().isEmpty(); }, 3000));
+        EXPECT_EQ(alertText(), "身高不能为空!");
+        dismissAlerts();
+        EXPECT_TRUE(server->requests().isEmpty());
+        EXPECT_TRUE(health.heights.isEmpty());
+        ProfileScreenFixture::TearDown();
+    }
+
+    QVariantMap owner = DBUser().findWithUid("1");
+    owner.insert("height", "0");
+    UserInfoViewController* form = open(QStringLiteral("Owner"), false, owner);
+    TestUi::tap(TestUi::find(form, "heightRow"));
+    TestUi::tap(TestUi::find(form->pickers()->heightPickerBackView(), "pickerConfirmButton"));
+    EXPECT_EQ(form->heightLabel()->text(), "170 cm");
+    FormScrolling::revealAndTap(TestUi::find<ScrollView>(form, "scrollView"), form->sureButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !health.heights.isEmpty(); }, 3000));
+    EXPECT_EQ(server->lastRequest().field("height"), "170");
+    EXPECT_DOUBLE_EQ(health.heights.first(), 1.7);
 }
 
 TEST_F(UserInfoTest, StoredWaistOutsideTheWheelOpensOnTheDefaultRows)

@@ -1,3 +1,5 @@
+#include "history/HistoryIndicatorValues.h"
+#include "reports/DeepAssessmentValues.h"
 #include "reports/IndicatorJudging.h"
 #include "reports/ReportBands.h"
 #include "ReportFixtures.h"
@@ -365,3 +367,29 @@ TEST(IndicatorJudgingTest, BodyAgeOfACentenarianIsInBand)
 }
 
 } // namespace
+
+TEST(IndicatorJudgingTest, EveryPageJudgesTheBasalRateBySexAlike)
+{
+    // A 30 year old of 175 cm and 70 kg burning 1400 kcal: below the male (1558.2) and female
+    // (1440.9) standards; a sex that is neither has no standard, so any rate meets it.
+    const struct {
+        const char* sex;
+        const char* standard;
+        bool meets;
+    } cases[] = {{"1", "1558.2", false}, {"0", "1440.9", false}, {"2", "0000.0", true}, {"-1", "0000.0", true}};
+    for (const auto& c : cases) {
+        ReportFixture fixture;
+        fixture.set(ReportInputs::Sex, QString::fromLatin1(c.sex)).set(ReportInputs::BasalMetabolicRate, "1400.0");
+        const IndicatorJudging judged(fixture.inputs(), 30);
+        EXPECT_EQ(judged.texts().basalMetabolicRateStandard, QString::fromLatin1(c.standard)) << c.sex;
+        EXPECT_EQ(verdict(judged, "basalMetabolicRate"), c.meets ? "in" : "out") << c.sex;
+        EXPECT_EQ(DeepAssessmentValues::compute(fixture.inputs(), 30).value("baselMetabolicRateType"), c.meets ? "1" : "0")
+            << c.sex;
+
+        const QStringList historyEntry{"12",  "2015-03-01 08:30:00", "140", "12", "70.00", "22.9", "15", "5", "60",
+                                       "25",  "52",                  "29",  "1",  "175",   "1985-05-01", c.sex,
+                                       "0",   "0",                   "0",   "0",  "500",   "0",   "5",  "",  "", ""};
+        const auto level = HistoryIndicatorValues::judge(historyEntry, 30).row(HistoryIndicatorValues::BasalMetabolism).level;
+        EXPECT_EQ(level, c.meets ? HistoryIndicatorValues::Level::Standard : HistoryIndicatorValues::Level::Warning) << c.sex;
+    }
+}

@@ -197,6 +197,30 @@ TEST_F(ChartMaintenanceTest, SignOutDiscardsARebuildStillRunning)
     EXPECT_FALSE(UserDefaults::standard().contains("chartDataProcessDone5"));
 }
 
+TEST_F(ChartMaintenanceTest, ASwitchToAnotherMemberEmptiesTheModelAndARunningRebuildStaysOut)
+{
+    const QStringList week = days(QDate(2005, 3, 8), QDate(2015, 3, 7), [](const QDate&) { return QString("60"); });
+    storeWeek(week, week, week);
+    ASSERT_TRUE(waitFor(U::getDataFromWeek()));
+    Model* model = Model::sharedDrawChartSingleton();
+    ASSERT_FALSE(model->series(Model::Indicator::Weight, Model::Period::Week).isEmpty());
+
+    // Saving the same member again (a profile edit) keeps what the model shows.
+    U::SaveCurrentUser(QVariantMap{{"id", "1"}, {"serverID", "5"}, {"nick_name", "Li"}});
+    EXPECT_FALSE(model->series(Model::Indicator::Weight, Model::Period::Week).isEmpty());
+
+    UserDefaults::standard().removeObjectForKey("chartDataProcessDone5");
+    const QFuture<void> rebuild = U::getDataFromWeek();
+    U::SaveCurrentUser(QVariantMap{{"id", "2"}, {"serverID", "6"}});
+    EXPECT_TRUE(model->series(Model::Indicator::Weight, Model::Period::Week).isEmpty()) << "nothing of the previous member";
+    ASSERT_TRUE(waitFor(rebuild));
+    QCoreApplication::processEvents();
+    for (Model::Period period : {Model::Period::Week, Model::Period::Month, Model::Period::Year})
+        EXPECT_TRUE(model->series(Model::Indicator::Weight, period).isEmpty());
+    EXPECT_TRUE(UserDefaults::standard().boolForKey("chartDataProcessDone5")) << "the previous member's files are complete";
+    EXPECT_FALSE(UserDefaults::standard().contains("chartDataProcessDone6"));
+}
+
 // The harness's end of a test, with a rebuild still running, then the next test's start: the
 // rebuild neither writes into the ended test's home nor marks the next test's home done.
 TEST_F(ChartMaintenanceTest, ARebuildLeftRunningAtATestsEndReachesNothingOfTheNext)

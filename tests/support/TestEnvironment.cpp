@@ -41,6 +41,9 @@ void prepareProcess()
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("TZ", "Asia/Shanghai", 1);
     setenv("QUENVAR_NO_NETWORK_BACKEND", "1", 1);
+    // No test shows anything on the desktop of the machine running it: the app's desktop
+    // notifications find no bus and fall back to the app's own.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quenvar-tests-bus", 1);
     tzset();
 }
 
@@ -79,6 +82,8 @@ void PerTestReset::resetStandIns()
     WeiboClient::reset();
     Application::reset();
     LocalNotificationCenter::setDeliveryHandler(nullptr);
+    LocalNotificationCenter::setDesktopNotifier(nullptr);
+    LocalNotificationCenter::setActiveSource(nullptr);
     HealthStore::setHealthDataAvailable(true);
     SoundPlayer::setShared(nullptr);
 }

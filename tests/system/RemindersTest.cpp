@@ -12,6 +12,7 @@
 #include "platform/kit/Switch.h"
 #include "platform/kit/ViewAnimation.h"
 #include "platform/kit/Window.h"
+#include "platform/sdk/FreedesktopNotifier.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "store/SignOutWipe.h"
 #include "ui/Localizable.h"
@@ -22,6 +23,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -226,36 +228,141 @@ TEST(DailyFiringTest, AfterAZoneChangeItStillFiresAtTheSameClockTime)
     }
 }
 
-TEST(DueNotificationTest, ADueReminderReachesTheRunningAppOnlyWhileActive)
+// A desktop that takes notifications or refuses them (no service), as a test sets it.
+class RecordingDesktop : public DesktopNotifier
 {
-    bool active = true;
-    LocalNotificationCenter::setActiveSource([&] { return active; });
-    QList<LocalNotification> delivered;
-    LocalNotificationCenter::setDeliveryHandler([&](const LocalNotification& n) { delivered << n; });
-    ReminderSchedule::store(0, true, "07:00");
-    ReminderSchedule::apply();
+public:
+    void notify(const QString& title, const QString& body, std::function<void(bool)> done) override
+    {
+        shown << title + QLatin1Char('|') + body;
+        done(takes);
+    }
+    bool takes = true;
+    QStringList shown;
+};
 
-    Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(6, 59, 30)));
-    LocalNotificationCenter::deliverDueNotifications();
-    EXPECT_TRUE(delivered.isEmpty());
-    Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(7, 0, 1)));
-    LocalNotificationCenter::deliverDueNotifications();
-    ASSERT_EQ(delivered.size(), 1);
-    EXPECT_EQ(delivered.first().userInfo.firstKey(), "remindOne");
+class DueReminderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LocalNotificationCenter::setActiveSource([this] { return active; });
+        LocalNotificationCenter::setDesktopTitle("智能人体秤");
+        LocalNotificationCenter::setDeliveryHandler([this](const LocalNotification& n) { inApp << n.userInfo.firstKey(); });
+        ReminderSchedule::store(0, true, "07:00");
+        ReminderSchedule::apply();
+    }
+    void TearDown() override { Clock::reset(); }
+
+    void lookAt(const QDate& day, const QTime& time)
+    {
+        Clock::setFixed(QDateTime(day, time));
+        LocalNotificationCenter::deliverDueNotifications();
+    }
+    // The app is closed and started again later: the center keeps only what its home holds.
+    void restart()
+    {
+        LocalNotificationCenter::setDeliveryHandler(nullptr);
+        AppHome::setPath(AppHome::path());
+        LocalNotificationCenter::setDeliveryHandler([this](const LocalNotification& n) { inApp << n.userInfo.firstKey(); });
+    }
+
+    bool active = true;
+    QStringList inApp;
+};
+
+TEST_F(DueReminderTest, ADueReminderIsShownInTheAppOrOnTheDesktop)
+{
+    auto desktop = std::make_shared<RecordingDesktop>();
+    LocalNotificationCenter::setDesktopNotifier(desktop);
+    lookAt(QDate(2026, 5, 4), QTime(6, 59, 30));
+    lookAt(QDate(2026, 5, 4), QTime(7, 0, 1));
+    EXPECT_EQ(inApp, QStringList{"remindOne"}) << "in front: the app's own alert";
+    EXPECT_TRUE(desktop->shown.isEmpty());
     EXPECT_EQ(LocalNotificationCenter::scheduledLocalNotifications().size(), 1) << "a daily one stays scheduled";
 
-    // The next day's firing passes while the app is in the background: nothing is shown later.
+    // The next day's firing comes while the app is in the background: the desktop shows it, once.
     active = false;
-    Clock::setFixed(QDateTime(QDate(2026, 5, 5), QTime(7, 0, 5)));
-    LocalNotificationCenter::deliverDueNotifications();
+    lookAt(QDate(2026, 5, 5), QTime(7, 0, 5));
     active = true;
-    Clock::setFixed(QDateTime(QDate(2026, 5, 5), QTime(7, 1)));
-    LocalNotificationCenter::deliverDueNotifications();
-    EXPECT_EQ(delivered.size(), 1);
+    lookAt(QDate(2026, 5, 5), QTime(7, 1));
+    EXPECT_EQ(desktop->shown, QStringList{"智能人体秤|" + Localizable::text(ReminderSchedule::reminders().at(0).bodyKey)});
+    EXPECT_EQ(inApp.size(), 1);
 
-    LocalNotificationCenter::setDeliveryHandler(nullptr);
-    LocalNotificationCenter::setActiveSource(nullptr);
-    Clock::reset();
+    // A desktop without the service: the app shows it itself.
+    desktop->takes = false;
+    active = false;
+    lookAt(QDate(2026, 5, 6), QTime(7, 0, 2));
+    EXPECT_EQ(desktop->shown.size(), 2);
+    EXPECT_EQ(inApp, QStringList({"remindOne", "remindOne"}));
+
+    // No desktop notifier at all: the same.
+    LocalNotificationCenter::setDesktopNotifier(nullptr);
+    lookAt(QDate(2026, 5, 7), QTime(7, 0, 2));
+    EXPECT_EQ(inApp.size(), 3);
+}
+
+TEST_F(DueReminderTest, WithoutASessionBusTheDesktopRefusesAndTheAppShowsIt)
+{
+    LocalNotificationCenter::setDesktopNotifier(
+        std::make_shared<FreedesktopNotifier>("智能人体秤", "unix:path=/nonexistent/quenvar-no-bus"));
+    active = false;
+    lookAt(QDate(2026, 5, 4), QTime(6, 59));
+    lookAt(QDate(2026, 5, 4), QTime(7, 0));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !inApp.isEmpty(); }, 5000));
+    EXPECT_EQ(inApp, QStringList{"remindOne"});
+}
+
+TEST_F(DueReminderTest, AReminderMissedWhileTheAppWasClosedIsShownAtTheNextStart)
+{
+    lookAt(QDate(2026, 5, 4), QTime(21, 0, 10));
+    restart();
+    // Closed over two mornings: shown once at the first look of the next run.
+    lookAt(QDate(2026, 5, 6), QTime(9, 30));
+    EXPECT_EQ(inApp, QStringList{"remindOne"});
+    lookAt(QDate(2026, 5, 6), QTime(9, 30, 1));
+    EXPECT_EQ(inApp.size(), 1);
+
+    // Closed at 6:59:55 and started at 7:00:30: missed by seconds, still shown.
+    lookAt(QDate(2026, 5, 7), QTime(6, 59, 55));
+    restart();
+    lookAt(QDate(2026, 5, 7), QTime(7, 0, 30));
+    EXPECT_EQ(inApp.size(), 2);
+
+    // Shown, then closed and started again the same morning: not shown twice.
+    restart();
+    lookAt(QDate(2026, 5, 7), QTime(7, 10));
+    EXPECT_EQ(inApp.size(), 2);
+}
+
+TEST(MissedReminderRuleTest, DueOnceWhenAFiringFallsAfterTheLastLookAndByNow)
+{
+    const LocalNotification daily = ReminderSchedule::notificationFor(0, "07:00");
+    LocalNotification once;
+    once.fireDate = QDateTime(QDate(2026, 5, 4), QTime(12, 0));
+    const auto at = [](int day, int hour, int minute = 0, int second = 0) {
+        return QDateTime(QDate(2026, 5, day), QTime(hour, minute, second));
+    };
+    const struct {
+        const char* name;
+        const LocalNotification& notification;
+        QDateTime lastLook;
+        QDateTime now;
+        bool due;
+    } cases[] = {
+        {"daily, looked just before and after", daily, at(4, 6, 59, 59), at(4, 7), true},
+        {"daily, last look at the firing itself", daily, at(4, 7), at(4, 7, 30), false},
+        {"daily, closed overnight before it", daily, at(3, 22), at(4, 8), true},
+        {"daily, closed for a week", daily, at(1, 22), at(8, 8), true},
+        {"daily, closed and opened before it", daily, at(4, 6), at(4, 6, 50), false},
+        {"daily, first look of the app ever", daily, QDateTime(), at(4, 8), false},
+        {"daily, clock put back", daily, at(4, 8), at(4, 6), false},
+        {"once, missed while closed", once, at(4, 11), at(5, 9), true},
+        {"once, already past at the last look", once, at(4, 13), at(5, 9), false},
+        {"once, still to come", once, at(4, 9), at(4, 11, 59, 59), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LocalNotificationCenter::cameDue(c.notification, c.lastLook, c.now), c.due) << c.name;
 }
 
 TEST(DueNotificationTest, CancellingByTagKeepsTheRest)

@@ -7,6 +7,7 @@
 #include "platform/foundation/Clock.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTimeZone>
@@ -20,11 +21,16 @@ struct State {
     QList<LocalNotification> presented;
     std::function<void(const LocalNotification&)> handler;
     std::function<bool()> active;
+    std::shared_ptr<DesktopNotifier> notifier;
+    QString desktopTitle;
     QDateTime lastLook;
+    QDateTime lastLookRecorded;
     QTimer* timer = nullptr;
 };
 
 const QString kWallClock = QStringLiteral("fireWallClock");
+// Reminders fire on the minute: a last look recorded at most this late never loses or repeats one.
+constexpr qint64 kRecordEverySeconds = 30;
 
 State& state()
 {
@@ -35,6 +41,7 @@ State& state()
             state().scheduled.clear();
             state().presented.clear();
             state().lastLook = QDateTime();
+            state().lastLookRecorded = QDateTime();
         });
         return true;
     }();
@@ -45,6 +52,47 @@ State& state()
 QString storePath()
 {
     return AppHome::filePath(QStringLiteral("localNotifications.plist"));
+}
+
+QString lastLookPath()
+{
+    return AppHome::filePath(QStringLiteral("localNotificationsLastLook"));
+}
+
+QDateTime recordedLastLook()
+{
+    QFile file(lastLookPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QDateTime();
+    return QDateTime::fromString(QString::fromLatin1(file.readAll().trimmed()), Qt::ISODate);
+}
+
+void recordLastLook()
+{
+    State& s = state();
+    if (!s.lastLook.isValid())
+        return;
+    QSaveFile file(lastLookPath());
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(s.lastLook.toUTC().toString(Qt::ISODate).toLatin1());
+    if (file.commit())
+        s.lastLookRecorded = s.lastLook;
+}
+
+// In the background the desktop shows it; where it cannot, the app's own handler does.
+void deliverOutside(const LocalNotification& n)
+{
+    State& s = state();
+    if (!s.notifier) {
+        if (s.handler)
+            s.handler(n);
+        return;
+    }
+    s.notifier->notify(s.desktopTitle, n.alertBody, [n](bool shown) {
+        if (!shown && state().handler)
+            state().handler(n);
+    });
 }
 
 void load()
@@ -138,20 +186,28 @@ QDateTime LocalNotificationCenter::nextFireDate(const LocalNotification& notific
     return candidate;
 }
 
+bool LocalNotificationCenter::cameDue(const LocalNotification& notification, const QDateTime& since, const QDateTime& now)
+{
+    if (!since.isValid() || !now.isValid() || now < since)
+        return false;
+    const QDateTime next = nextFireDate(notification, since);
+    return next.isValid() && next <= now;
+}
+
 void LocalNotificationCenter::deliverDueNotifications()
 {
     load();
     State& s = state();
     const QDateTime now = Clock::now();
-    const QDateTime since = s.lastLook.isValid() ? s.lastLook : now;
+    // The first look of a run goes back to the previous run's last look.
+    const QDateTime since = s.lastLook.isValid() ? s.lastLook : recordedLastLook();
     s.lastLook = now;
     const bool active = s.active ? s.active() : QGuiApplication::applicationState() == Qt::ApplicationActive;
     QList<LocalNotification> due;
     bool changed = false;
     for (qsizetype i = 0; i < s.scheduled.size();) {
         const LocalNotification& n = s.scheduled.at(i);
-        const QDateTime next = nextFireDate(n, since);
-        if (!next.isValid() || next > now) {
+        if (!cameDue(n, since, now)) {
             ++i;
             continue;
         }
@@ -165,15 +221,30 @@ void LocalNotificationCenter::deliverDueNotifications()
     }
     if (changed)
         save();
-    if (!active || !s.handler)
-        return;
-    for (const LocalNotification& n : due)
-        s.handler(n);
+    if (!due.isEmpty() || !s.lastLookRecorded.isValid() || s.lastLookRecorded.secsTo(now) >= kRecordEverySeconds
+        || now < s.lastLookRecorded)
+        recordLastLook();
+    for (const LocalNotification& n : due) {
+        if (!active)
+            deliverOutside(n);
+        else if (s.handler)
+            s.handler(n);
+    }
 }
 
 void LocalNotificationCenter::setActiveSource(std::function<bool()> source)
 {
     state().active = std::move(source);
+}
+
+void LocalNotificationCenter::setDesktopNotifier(std::shared_ptr<DesktopNotifier> notifier)
+{
+    state().notifier = std::move(notifier);
+}
+
+void LocalNotificationCenter::setDesktopTitle(const QString& title)
+{
+    state().desktopTitle = title;
 }
 
 void LocalNotificationCenter::presentLocalNotificationNow(const LocalNotification& notification)
@@ -197,11 +268,17 @@ void LocalNotificationCenter::setDeliveryHandler(std::function<void(const LocalN
 {
     State& s = state();
     s.handler = std::move(handler);
+    if (!s.handler) {
+        recordLastLook();
+        s.lastLook = QDateTime();
+        return;
+    }
+    s.lastLook = QDateTime();
     if (!s.timer && QCoreApplication::instance()) {
         s.timer = new QTimer(QCoreApplication::instance());
         s.timer->setInterval(1000);
         QObject::connect(s.timer, &QTimer::timeout, [] { deliverDueNotifications(); });
-        s.lastLook = Clock::now();
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { recordLastLook(); });
         s.timer->start();
     }
 }

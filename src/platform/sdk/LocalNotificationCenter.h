@@ -1,17 +1,21 @@
 #pragma once
 
+#include "platform/sdk/DesktopNotifier.h"
 #include "platform/sdk/LocalNotification.h"
 
 #include <QList>
 
 #include <functional>
+#include <memory>
 
 // Stands in for the phone's scheduler of local notifications. It records what is scheduled, in
 // a file under the app's home so the schedule survives restarts as on the phone, and cancels.
 // A notification presented now goes to the delivery handler; once a handler is set, a scheduled
-// one that comes due while the app is active goes there too (while it is not, the phone would
-// show it outside the app, so it passes). A fire date without a time zone is wall-clock time:
-// a daily one fires at the same clock time after the phone's zone changes.
+// one that comes due while the app is active goes there too, and while it is not to the desktop
+// notifier (to the handler when there is none or the desktop refuses it). The time of the last
+// look is kept in the home as well, so what came due while the app was closed is delivered at
+// the first look of the next run. A fire date without a time zone is wall-clock time: a daily
+// one fires at the same clock time after the phone's zone changes.
 class LocalNotificationCenter
 {
 public:
@@ -23,15 +27,25 @@ public:
 
     // The first firing strictly after `after`; invalid when it never fires again.
     static QDateTime nextFireDate(const LocalNotification& notification, const QDateTime& after);
-    // Hands the notifications that came due since the last look to the delivery handler (the
-    // center looks once a second by itself); non-repeating ones leave the schedule.
+    // Whether the notification fires at least once after `since` and no later than `now`; never
+    // without a `since` (the app's first look ever) or when the clock went back.
+    static bool cameDue(const LocalNotification& notification, const QDateTime& since, const QDateTime& now);
+    // Hands the notifications that came due since the last look, of this run or the previous
+    // one, to the handler or the desktop (the center looks once a second by itself); each at
+    // most once however many firings it missed. Non-repeating ones leave the schedule.
     static void deliverDueNotifications();
     // Whether the app is in front; Qt's application state unless tests give another source.
     static void setActiveSource(std::function<bool()> source);
+    // Where due notifications go while the app is in the background; none by default.
+    static void setDesktopNotifier(std::shared_ptr<DesktopNotifier> notifier);
+    // The title desktop notifications carry.
+    static void setDesktopTitle(const QString& title);
 
     // Handed over at once: to the handler the app delegate sets, and into the recent list.
     static void presentLocalNotificationNow(const LocalNotification& notification);
     static QList<LocalNotification> presentedLocalNotifications();
+    // A handler starts a run: its first look goes back to the last look the home recorded. No
+    // handler ends it, and the last look is recorded.
     static void setDeliveryHandler(std::function<void(const LocalNotification&)> handler);
 
     static constexpr int keptPresented = 50;
