@@ -7,7 +7,7 @@ resources/images (the @2x variants). Standard library only; run it again after a
 import math
 
 from flat_drawing import Canvas, above, below, circle, outline, ring, rounded_rect, segment, subtract, union
-from flat_text import draw_text
+from flat_text import draw_text, draw_text_from
 
 GREY = (153, 153, 153)
 MID = (118, 118, 118)  # tinted with the theme colour by the screens
@@ -200,16 +200,23 @@ def draw_pages():
     # The HealthKit explanation: three steps on one long picture.
     c = Canvas(640, 1620, WHITE)
     draw_text(c, "在「健康」中允许 Telvoria 写入数据", 320, 90, 34, TEXT)
-    steps = ["1. 打开「健康」App，选择「来源」", "2. 在来源列表中点选 Telvoria", "3. 打开体重、体脂率等数据的开关"]
-    for i, step in enumerate(steps):
+    # Each step shows the rows the user meets there; the row to tap is in blue.
+    steps = [("1. 打开「健康」App，选择「来源」", ["健康数据", "来源", "医疗急救卡", "今天"], 1),
+             ("2. 在来源列表中点选 Telvoria", ["App", "Telvoria", "运动记录", "睡眠"], 1),
+             ("3. 打开体重、体脂率等数据的开关", ["体重", "体脂率", "身体质量指数", "去脂体重"], None)]
+    for i, (step, rows, chosen) in enumerate(steps):
         top = 160 + i * 480
         c.shape(rounded_rect(40, top, 600, top + 420, 28), (244, 244, 248))
         draw_text(c, step, 320, top + 70, 30, TEXT)
-        for r in range(4):
+        for r, row in enumerate(rows):
             y = top + 120 + r * 70
             c.shape(rounded_rect(80, y, 560, y + 54, 12), WHITE)
-            c.shape(rounded_rect(100, y + 17, 100 + 160 + r * 40, y + 37, 8), (215, 215, 220))
-            if i == 2:
+            colour = BLUE if r == chosen else TEXT
+            draw_text_from(c, row, 100, y + 37, 26, colour)
+            if chosen is not None:
+                c.shape(union(segment(530, y + 18, 540, y + 27, 3), segment(540, y + 27, 530, y + 36, 3)),
+                        (199, 199, 204))
+            else:
                 c.shape(rounded_rect(470, y + 10, 540, y + 44, 17), (76, 217, 100))
                 c.shape(circle(523, y + 27, 14), WHITE)
         c.shape(heart_at(320, top + 395, 1.0), (255, 69, 90))
