@@ -2,10 +2,10 @@
 """Draws the flat pictures of the measuring tab into resources/images (the @2x variants; sizes
 below in points): the network and Bluetooth signs with their cross, the Bluetooth explanation,
 the bound-scale strip's add slot, the baby's clothes, trousers and shoes, and the baby figure with
-its two feet at both screen sizes, the bar's add item, the strip's help sign and the logo stamped
-on a shared picture. Standard library only.
+its two feet at both screen sizes, the bar's add item, the strip's help sign, the logo stamped
+on a shared picture and the shortcut fan's button (with its flashing frames) and shortcuts. Standard library only.
     python3 scripts/draw_measuring_screen_images.py
-The signs, the explanation and the add slot are drawn in a mid grey: the screen tints them with
+The signs, the explanation, the add slot and the shortcuts are drawn in a mid grey: the screen tints them with
 the theme colour."""
 
 from flat_drawing import (Canvas, above, below, circle, ellipse, outline, polygon, ring, rounded_rect, segment,
@@ -180,7 +180,62 @@ def share_logo():
     c.save("common_shareLog_white@2x.png")
 
 
+def shortcut(name, draw):
+    # The fan of shortcuts: white pictograms on a grey disc the screen tints with the theme.
+    c = Canvas(30 * S, 30 * S)
+    c.shape(circle(15 * S, 15 * S, 14.5 * S), MID)
+    draw(c, 15 * S, 15 * S, S)
+    c.save("detection_shortCut_%s@2x.png" % name)
+
+
+def share_glyph(c, cx, cy, s):
+    dots = [(cx + 5 * s, cy - 6 * s), (cx - 6 * s, cy), (cx + 5 * s, cy + 6 * s)]
+    c.shape(union(segment(*dots[0], *dots[1], 1.6 * s), segment(*dots[1], *dots[2], 1.6 * s)), WHITE)
+    for x, y in dots:
+        c.shape(circle(x, y, 2.6 * s), WHITE)
+
+
+def plan_glyph(c, cx, cy, s):
+    c.shape(outline(rounded_rect(cx - 8 * s, cy - 7 * s, cx + 8 * s, cy + 8 * s, 2 * s), 1.4 * s), WHITE)
+    c.shape(rounded_rect(cx - 8 * s, cy - 7 * s, cx + 8 * s, cy - 3 * s, 1.5 * s), WHITE)
+    for x in (cx - 4 * s, cx + 4 * s):
+        c.shape(segment(x, cy - 10 * s, x, cy - 6 * s, 1.6 * s), WHITE)
+    draw_text(c, "21", cx, cy + 6 * s, 8.5 * s, WHITE)
+
+
+def diet_glyph(c, cx, cy, s):
+    c.shape(below(circle(cx - 1 * s, cy - 1 * s, 8 * s), cy - 1 * s), WHITE)
+    c.shape(rounded_rect(cx - 5 * s, cy + 6 * s, cx + 3 * s, cy + 8 * s, 1 * s), WHITE)
+    c.shape(segment(cx + 2 * s, cy - 4 * s, cx + 8 * s, cy - 10 * s, 1.4 * s), WHITE)
+
+
+def entry_glyph(c, cx, cy, s):
+    c.shape(segment(cx - 6 * s, cy + 6 * s, cx + 6 * s, cy - 6 * s, 3.4 * s), WHITE)
+    c.shape(polygon([(cx - 8.5 * s, cy + 8.5 * s), (cx - 7.4 * s, cy + 3.6 * s), (cx - 3.6 * s, cy + 7.4 * s)]), WHITE)
+    c.shape(segment(cx - 1 * s, cy + 9 * s, cx + 8 * s, cy + 9 * s, 1.2 * s), WHITE)
+
+
+def shortcut_logo():
+    # The fan's own button, 39 x 36 points, and the frames it flashes through: a ring that
+    # swells out of the disc and fades.
+    frames = ["", "01", "02", "03", "04", "2"]
+    for i, suffix in enumerate(frames):
+        c = Canvas(39 * S, 36 * S)
+        cx, cy = 19.5 * S, 18 * S
+        if i:
+            c.shape(ring(cx, cy, (12 + 1.2 * i) * S, 1.6 * S), MID, alpha=1.0 - 0.15 * i)
+        c.shape(circle(cx, cy, 11.5 * S), MID)
+        bolt = polygon([(cx + 2 * S, cy - 8 * S), (cx - 5 * S, cy + 1.5 * S), (cx - 0.5 * S, cy + 1.5 * S)])
+        bolt = union(bolt, polygon([(cx + 0.5 * S, cy - 1.5 * S), (cx + 5 * S, cy - 1.5 * S), (cx - 2 * S, cy + 8 * S)]))
+        c.shape(bolt, WHITE)
+        c.save("detection_shortCut_logo%s@2x.png" % suffix)
+
+
 def main():
+    for name, draw in (("share", share_glyph), ("fitnessMethod", plan_glyph), ("dietAndSport", diet_glyph),
+                       ("manualEntry", entry_glyph)):
+        shortcut(name, draw)
+    shortcut_logo()
     add_device()
     question_mark()
     share_logo()

@@ -3,6 +3,7 @@
 #include "account/SignInScreenRoute.h"
 #include "app/AppDelegate.h"
 #include "app/ApplicationLifeCycle.h"
+#include "measure/BabyFigureView.h"
 #include "measure/CurrentUser.h"
 #include "measure/HealthyScalesIndexExplainViewController.h"
 #include "measure/ManualEntryViewController.h"
@@ -40,7 +41,6 @@
 #include "ui/CommonHelp.h"
 #include "ui/Localizable.h"
 
-#include "ui/ImageLibrary.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -149,9 +149,10 @@ void DetectionViewController::buildIntakeViews()
     const bool fourInch = ScreenProfile::isFourInch();
     const double side = fourInch ? 193 : 165;
     const QRectF circle((320 - side) / 2, fourInch ? 0.05 * 568 : 0.03 * 480, side, side);
-    m_waitingSign = CommonHelp::createImageViewWithFrame(circle, QStringLiteral("detection_measured_animation.png"), this);
-    // Without the picture an arc is drawn, once the scale first weighs: the launch need not.
-    m_waitingArcPending = !ImageLibrary::contains(QStringLiteral("detection_measured_animation.png"));
+    // The spinning arc is drawn in the theme's colour once the scale first weighs: the launch
+    // need not.
+    m_waitingSign = CommonHelp::createImageViewWithFrame(circle, QString(), this);
+    m_waitingArcPending = true;
     m_waitingSign->setObjectName(QStringLiteral("waitingSign"));
     m_waitingSign->hide();
 
@@ -568,7 +569,9 @@ void DetectionViewController::removeani()
         m_waitingSign->removeAllAnimations();
         m_waitingSign->hide();
     }
-    // The baby figure stays until the result replaces it.
+    // The baby figure stays until the result replaces it; its feet stop swinging.
+    if (m_resultCircle)
+        m_resultCircle->babyFigure()->setShaking(false);
 }
 
 void DetectionViewController::messageWhenGettingSavedData()
