@@ -372,7 +372,7 @@ void ManualEntryViewController::updateUserInfo(const QVariantMap& profile)
             } else {
                 QVariantMap saved = profile;
                 const QVariantMap reply = result.toMap().value(QStringLiteral("user_profile")).toMap();
-                for (const QString key : {QStringLiteral("weight_goal"), QStringLiteral("weight_goal_date")})
+                for (const QString& key : {QStringLiteral("weight_goal"), QStringLiteral("weight_goal_date")})
                     if (reply.contains(key))
                         saved.insert(key, reply.value(key));
                 QuenvarUserDefault::SaveCurrentUserInfo(saved);
