@@ -426,6 +426,9 @@ void UserInfoViewController::addSexSelectRow()
         image->setContentMode(ImageView::ContentMode::AspectFit);
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         QLabel* label = CommonHelp::createLabelWithFrame(QRectF(28, 0, 22, 28), text, colour, AppFont::font(16), button);
+        // Inside a button a label would take the button's roles: its grey and its text colour.
+        label->setBackgroundRole(QPalette::Window);
+        label->setForegroundRole(QPalette::WindowText);
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         return label;
