@@ -10,6 +10,7 @@ the theme colour."""
 
 from flat_drawing import (Canvas, above, below, circle, ellipse, outline, polygon, ring, rounded_rect, segment,
                           union)
+from draw_shell_images import explanation_banner, strike_out
 from flat_text import draw_text
 
 S = 2  # pixels per point
@@ -66,14 +67,10 @@ def cross():
 
 
 def bluetooth_explanation():
-    # The banner that slides down under the bar, as the network's one does.
-    w, h = 640, 568
-    c = Canvas(w, h)
-    c.shape(rounded_rect(0, 0, w, h + 40, 40), (250, 250, 250))
-    c.shape(lambda x, y: abs(y - 1.0) - 1.0, (220, 220, 220))
+    # The same banner as the network's.
+    c = explanation_banner()
     bluetooth_rune(c, 320, 110, 210, 22, MID)
-    c.shape(segment(180, 130, 460, 320, 16), (250, 250, 250))
-    c.shape(segment(180, 130, 460, 320, 8), RED)
+    strike_out(c, 180, 130, 460, 320)
     draw_text(c, "蓝牙未开启", 320, 418, 40, CAPTION)
     draw_text(c, "请在手机设置中打开蓝牙后再上秤", 320, 478, 28, CAPTION)
     c.save("detection_ble_unlinked_explain@2x.png")
@@ -148,8 +145,9 @@ def baby(suffix, w, h, foot_w, foot_h):
         fw, fh = foot_w * S, foot_h * S
         f = Canvas(fw, fh)
         fx = fw / 2
-        f.shape(rounded_rect(fx - fw * 0.2, 0, fx + fw * 0.2, fh * 0.72, fw * 0.18), BLUE)
-        f.shape(ellipse(fx + turn * fw * 0.12, fh * 0.8, fw * 0.3, fh * 0.12), SKIN)
+        # A short chubby leg: the frame is longer than the leg so the swing stays under the body.
+        f.shape(rounded_rect(fx - fw * 0.2, 0, fx + fw * 0.2, fh * 0.4, fw * 0.18), BLUE)
+        f.shape(ellipse(fx + turn * fw * 0.1, fh * 0.45, fw * 0.26, fh * 0.09), SKIN)
         f.save("detection_baby_%s%s@2x.png" % (name, suffix))
 
 
