@@ -35,6 +35,7 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/ViewAnimation.h"
 #include "platform/kit/TopLayer.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
@@ -340,6 +341,10 @@ void DetectionViewController::drawRings(bool animated)
         m_resultCircle->showStill(v);
     m_state._score = m_resultCircle->figure().score;
     showValueViews(baby);
+    // A new reading's values grow into place, as the rings do.
+    if (animated && !baby)
+        for (QLabel* value : m_valueLabels)
+            ViewAnimation::growText(value, 0.1, 2000);
 }
 
 void DetectionViewController::showRankingLines()

@@ -8,6 +8,7 @@
 #include "measure/BoundScaleStripView.h"
 #include "measure/DetectionViewController.h"
 #include "measure/ResultCircleView.h"
+#include "platform/ble/SimulatedScale.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
@@ -17,6 +18,7 @@
 #include "ui/ImageLibrary.h"
 
 #include <QImage>
+#include <QLabel>
 
 namespace {
 
@@ -131,6 +133,27 @@ TEST_F(MeasuringTabPicturesTest, TheScaleStripsAddSlotShowsItsPicture)
     EXPECT_FALSE(ImageLibrary::isPlaceholder(picture->image()));
     EXPECT_EQ(placeholdersShown(strip), QStringList());
     TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_scale_strip_add_slot"));
+}
+
+// A new reading's three values grow from a tenth of their size into place, as the rings grow.
+TEST_F(MeasuringTabPicturesTest, ANewReadingsValuesGrowIntoPlace)
+{
+    SimulatedScale* scale = addScale(QStringLiteral("KM86S"));
+    connectTo(scale);
+    scale->weigh();
+    auto* weight = TestUi::find<QLabel>(screen, "weightDataLabel");
+    ASSERT_TRUE(waitFor([&] { return weight && weight->text().endsWith(QStringLiteral("kg")); }));
+    int smallest = weight->font().pixelSize();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            smallest = qMin(smallest, weight->font().pixelSize());
+            return weight->font().pixelSize() == 16;
+        },
+        5000))
+        << "ends at its own size";
+    EXPECT_LT(smallest, 12) << "it started small";
+    for (const char* name : {"waterDataLabel", "fatRateDataLabel"})
+        EXPECT_EQ(TestUi::find<QLabel>(screen, QLatin1String(name))->font().pixelSize(), 16) << name;
 }
 
 } // namespace
