@@ -30,8 +30,10 @@ QFont valueFont()
 
 QColor ProfileValuePickers::themeColor()
 {
+    // Before a theme is stored, the first one's blue.
     AppDelegate* app = AppDelegate::sharedAppDelegate();
-    return app ? app->gloablTextColor() : QColor(8, 152, 255);
+    const QColor theme = app ? app->gloablTextColor() : QColor();
+    return theme.isValid() ? theme : QColor(8, 152, 255);
 }
 
 ProfileValuePickers::AgeWarnings ProfileValuePickers::registrationAgeWarnings()
