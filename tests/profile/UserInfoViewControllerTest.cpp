@@ -319,10 +319,17 @@ QColor shownColour(QWidget* widget, QWidget* window)
 TEST_F(UserInfoTest, TheChosenSexStandsOutFromTheOther)
 {
     using user_info_form_looks::shownColour;
-    for (const bool add : {false, true}) {
+    const struct
+    {
+        bool add;
+        int height;
+    } cases[] = {{false, 568}, {false, 480}, {true, 568}};
+    for (const auto& c : cases) {
+        const bool add = c.add;
         SCOPED_TRACE(add ? "adding a family member" : "editing the owner");
-        UserInfoViewController* form = add ? open(QStringLiteral("添加本地家人"), true, {})
-                                           : open(QStringLiteral("Owner"), false, DBUser().findWithUid("1"));
+        SCOPED_TRACE(c.height);
+        UserInfoViewController* form = add ? open(QStringLiteral("添加本地家人"), true, {}, c.height)
+                                           : open(QStringLiteral("Owner"), false, DBUser().findWithUid("1"), c.height);
         QWidget* male = TestUi::find(form, "maleButton");
         QWidget* female = TestUi::find(form, "femaleButton");
         ASSERT_TRUE(male && female);
@@ -340,8 +347,10 @@ TEST_F(UserInfoTest, TheChosenSexStandsOutFromTheOther)
             else
                 EXPECT_GT(chosen.blue(), chosen.red()) << "the male mark is blue";
         }
-        TestUi::saveScreenshot(window.get(), add ? "profile_form_add_male_568" : "profile_form_owner_male_568");
-        TearDown();
+        TestUi::saveScreenshot(window.get(), QStringLiteral("profile_form_%1_male_%2")
+                                                 .arg(add ? QStringLiteral("add") : QStringLiteral("owner"))
+                                                 .arg(c.height));
+        ProfileScreenFixture::TearDown();
     }
 }
 
@@ -362,31 +371,35 @@ TEST_F(UserInfoTest, EditDoneEndsTheEditingOfEitherField)
         ASSERT_TRUE(TestUi::tap(done));
         EXPECT_FALSE(form->userNameTextField()->hasFocus());
         EXPECT_FALSE(done->isVisible());
-        TearDown();
+        ProfileScreenFixture::TearDown();
     }
 }
 
 // The sign beside 宝宝模式 opens the baby mode's explanation with its title and a way back.
 TEST_F(UserInfoTest, TheBabyModeSignOpensItsExplanationAndComesBack)
 {
-    UserInfoViewController* form = open(QStringLiteral("添加本地家人"), true, {});
-    ASSERT_TRUE(TestUi::tap(TestUi::find(form, "babyPatternLabel")));
-    QWidget* sign = TestUi::find(form, "babyPatternExplainSign");
-    ASSERT_TRUE(sign && sign->isVisible());
-    ASSERT_TRUE(TestUi::tap(sign));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->topViewController() != navigation; }, 3000));
-    auto* presented = qobject_cast<NavigationController*>(window->topViewController());
-    ASSERT_NE(presented, nullptr);
-    ViewController* page = presented->topViewController();
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->objectName(), QStringLiteral("babyPatternExplainViewController"));
-    EXPECT_FALSE(page->title().isEmpty());
-    EXPECT_EQ(page->title(), Localizable::text(QStringLiteral("BabyPatternExplainViewController_babyDescription")));
-    TestUi::settle();
-    TestUi::saveScreenshot(window.get(), "profile_form_baby_explanation_568");
-    QWidget* back = TestUi::findWidget(presented->navigationBar(), "navigationBar_leftItem");
-    ASSERT_NE(back, nullptr) << "a way back";
-    ASSERT_TRUE(TestUi::tap(back));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->topViewController() == navigation; }, 3000));
-    EXPECT_EQ(navigation->topViewController(), form);
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        UserInfoViewController* form = open(QStringLiteral("添加本地家人"), true, {}, height);
+        ASSERT_TRUE(TestUi::tap(TestUi::find(form, "babyPatternLabel")));
+        QWidget* sign = TestUi::find(form, "babyPatternExplainSign");
+        ASSERT_TRUE(sign && sign->isVisible());
+        ASSERT_TRUE(TestUi::tap(sign));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->topViewController() != navigation; }, 3000));
+        auto* presented = qobject_cast<NavigationController*>(window->topViewController());
+        ASSERT_NE(presented, nullptr);
+        ViewController* page = presented->topViewController();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->objectName(), QStringLiteral("babyPatternExplainViewController"));
+        EXPECT_FALSE(page->title().isEmpty());
+        EXPECT_EQ(page->title(), Localizable::text(QStringLiteral("BabyPatternExplainViewController_babyDescription")));
+        TestUi::settle();
+        TestUi::saveScreenshot(window.get(), QStringLiteral("profile_form_baby_explanation_%1").arg(height));
+        QWidget* back = TestUi::findWidget(presented->navigationBar(), "navigationBar_leftItem");
+        ASSERT_NE(back, nullptr) << "a way back";
+        ASSERT_TRUE(TestUi::tap(back));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->topViewController() == navigation; }, 3000));
+        EXPECT_EQ(navigation->topViewController(), form);
+        ProfileScreenFixture::TearDown();
+    }
 }

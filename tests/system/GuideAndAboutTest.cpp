@@ -205,6 +205,13 @@ TEST_F(AboutTest, ALinkNothingCanOpenIsToldAndCanBeCopied)
     EXPECT_TRUE(AlertView::topAlert()->message().contains(AboutViewController::websiteUrl().toString()));
     ASSERT_TRUE(TestUi::answerAlert(0));
     EXPECT_EQ(AlertView::topAlert(), nullptr) << "cancel copies nothing and asks no more";
+
+    small();
+    about = open<AboutViewController>();
+    TestUi::tap(about->tableView()->cellForRow({0, 0}));
+    TestUi::settle();
+    ASSERT_NE(AlertView::topAlert(), nullptr);
+    TestUi::saveScreenshot(&window, QStringLiteral("about_link_not_opened_480"));
 }
 
 } // namespace
