@@ -3,7 +3,8 @@
 below in points): the network and Bluetooth signs with their cross, the Bluetooth explanation,
 the bound-scale strip's add slot, the baby's clothes, trousers and shoes, and the baby figure with
 its two feet at both screen sizes, the bar's add item, the strip's help sign, the logo stamped
-on a shared picture and the shortcut fan's button (with its flashing frames) and shortcuts. Standard library only.
+on a shared picture, the shortcut fan's button (with its flashing frames) and shortcuts, and the
+arrows beside the three values. Standard library only.
     python3 scripts/draw_measuring_screen_images.py
 The signs, the explanation, the add slot and the shortcuts are drawn in a mid grey: the screen tints them with
 the theme colour."""
@@ -229,7 +230,17 @@ def shortcut_logo():
         c.save("detection_shortCut_logo%s@2x.png" % suffix)
 
 
+def value_arrows():
+    # Beside each value's name: whether it rose or fell since the last reading, in its colour.
+    for name, color in (("weight", BLUE), ("water", YELLOW), ("fatRate", PINK)):
+        for way, tip, base in (("up", 1.5, 8.5), ("down", 8.5, 1.5)):
+            c = Canvas(10 * S, 10 * S)
+            c.shape(polygon([(5 * S, tip * S), (9 * S, base * S), (1 * S, base * S)]), color)
+            c.save("detection_Circle_%s_%s@2x.png" % (name, way))
+
+
 def main():
+    value_arrows()
     for name, draw in (("share", share_glyph), ("fitnessMethod", plan_glyph), ("dietAndSport", diet_glyph),
                        ("manualEntry", entry_glyph)):
         shortcut(name, draw)

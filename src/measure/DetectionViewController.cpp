@@ -40,6 +40,7 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
 
 
@@ -413,11 +414,10 @@ void DetectionViewController::showValueViews(bool baby)
     const QColor colours[3] = {QColor(104, 196, 240), QColor(237, 200, 85), QColor(212, 103, 149)};
     const char* names[3] = {"weight", "DetectionViewController_water", "DetectionViewController_bodyfat"};
     const char* objectNames[3] = {"weightDataLabel", "waterDataLabel", "fatRateDataLabel"};
+    const char* arrowPictures[3] = {"weight", "water", "fatRate"};
     const double c = (320 - 67) / 2.0;
     QFont systemFont;
     systemFont.setPixelSize(16);
-    QFont arrowFont;
-    arrowFont.setPixelSize(8);
     const ValueTexts texts = ValueTexts::make(m_rings.weight, m_rings.lastWeight, m_rings.water, m_rings.lastWater,
                                               m_rings.fatRate, m_rings.lastFatRate);
     const QString values[3] = {texts.weight, texts.water, texts.fatRate};
@@ -432,13 +432,15 @@ void DetectionViewController::showValueViews(bool baby)
             m_nameLabels[i] = CommonHelp::createLabelWithFrame(QRectF(c + 15 + shift, nameY, 60, 30),
                                                                text(names[i]), colours[i], AppFont::font(14), this);
             m_nameLabels[i]->lower();
-            m_arrows[i] = CommonHelp::createLabelWithFrame(QRectF(c + 15 + shift + 32, arrowY, 10, 10), QString(),
-                                                           colours[i], arrowFont, this);
+            m_arrows[i] = CommonHelp::createImageViewWithFrame(QRectF(c + 15 + shift + 32, arrowY, 10, 10), QString(), this);
+            m_arrows[i]->setObjectName(QStringLiteral("%1Arrow").arg(QLatin1String(arrowPictures[i])));
         }
         m_valueLabels[i]->setText(values[i]);
-        m_arrows[i]->setText(up[i] ? QStringLiteral("▲") : QStringLiteral("▼"));
+        m_arrows[i]->setImage(ImageLibrary::imageNamed(QStringLiteral("detection_Circle_%1_%2.png")
+                                                           .arg(QLatin1String(arrowPictures[i]),
+                                                                up[i] ? QLatin1String("up") : QLatin1String("down"))));
         // A baby's clothes weights take their place.
-        for (QLabel* piece : {m_valueLabels[i], m_nameLabels[i], m_arrows[i]})
+        for (QWidget* piece : std::initializer_list<QWidget*>{m_valueLabels[i], m_nameLabels[i], m_arrows[i]})
             piece->setVisible(!baby);
     }
     const double circleY = tall ? 0.44 * 568 : 0.4 * 480;

@@ -154,6 +154,15 @@ TEST_F(MeasuringTabPicturesTest, ANewReadingsValuesGrowIntoPlace)
     EXPECT_LT(smallest, 12) << "it started small";
     for (const char* name : {"waterDataLabel", "fatRateDataLabel"})
         EXPECT_EQ(TestUi::find<QLabel>(screen, QLatin1String(name))->font().pixelSize(), 16) << name;
+    // Beside each name, its drawn arrow.
+    for (const char* name : {"weightArrow", "waterArrow", "fatRateArrow"}) {
+        auto* arrow = TestUi::find<ImageView>(screen, QLatin1String(name));
+        ASSERT_NE(arrow, nullptr) << name;
+        EXPECT_TRUE(arrow->isVisible()) << name;
+        EXPECT_FALSE(arrow->image().isNull()) << name;
+        EXPECT_FALSE(ImageLibrary::isPlaceholder(arrow->image())) << name;
+    }
+    TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_values_with_arrows"));
 }
 
 } // namespace

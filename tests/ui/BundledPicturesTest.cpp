@@ -73,7 +73,7 @@ TEST(BundledPicturesTest, EveryPictureTheCodeAsksForIsBundled)
     EXPECT_EQ(missing, QStringList());
 }
 
-// Pictures named by a number or a screen size, which the scan cannot read from the code.
+// Pictures named by a number, a screen size or a direction, which the scan cannot read from the code.
 TEST(BundledPicturesTest, NumberedAndSizedPicturesAreBundled)
 {
     QStringList names;
@@ -82,6 +82,9 @@ TEST(BundledPicturesTest, NumberedAndSizedPicturesAreBundled)
     for (const char* size : {"", "-568h"})
         for (const char* piece : {"body", "leftFoot", "rightFoot"})
             names << QStringLiteral("detection_baby_%1%2.png").arg(QLatin1String(piece), QLatin1String(size));
+    for (const char* value : {"weight", "water", "fatRate"})
+        for (const char* way : {"up", "down"})
+            names << QStringLiteral("detection_Circle_%1_%2.png").arg(QLatin1String(value), QLatin1String(way));
     QStringList missing;
     for (const QString& name : std::as_const(names))
         if (!ImageLibrary::contains(name))
