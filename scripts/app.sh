@@ -5,6 +5,8 @@
 # Every other argument goes to the app (for example --sim-weight 62.5, --screen 480); an --api of
 # your own runs the app against that server instead of starting the dev server.
 set -euo pipefail
+# Only what this script starts; test.sh builds the tests and benchmarks.
+QUENVAR_BUILD_TARGETS="quenvar quenvar-devserver"
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 FRESH=0

@@ -7,7 +7,7 @@ and the refresh item. Standard library only.
 Timeline points are drawn in a mid grey: the screen tints them with the theme colour."""
 
 from flat_drawing import Canvas, circle, ring, rounded_rect, segment, union
-from flat_text import draw_text
+import indicator_icons
 
 S = 2  # pixels per point
 WHITE = (255, 255, 255)
@@ -64,18 +64,11 @@ def history_pictures():
     c.save("history_clickTheRefresh@2x.png")
 
 
-ROW_ICONS = {
-    "weight": "W", "BMI": "B", "bodyfat": "F", "basalmetabolism": "M", "subcutaneousfat": "S",
-    "visceralfat": "V", "bodymoisture": "H", "bonemass": "G", "skeletalMuscle": "K", "bodyage": "A",
-    "waistHipRatio": "R", "musclemass": "U", "bodyType": "T", "toFatWeight": "L", "protein": "P",
-}
-
-
 def row_icons():
-    for name, letter in ROW_ICONS.items():
+    for name, pictogram in indicator_icons.HISTORY.items():
         c = Canvas(20 * S, 20 * S)
-        c.shape(ring(10 * S, 10 * S, 9 * S, 1.5 * S), MID)
-        draw_text(c, letter, 10 * S, 14 * S, 10 * S, MID)
+        c.shape(ring(10 * S, 10 * S, 9 * S, 1.2 * S), MID)
+        pictogram(c, 10 * S, 10 * S, 6.6 * S, MID)
         c.save("history_%s@2x.png" % name)
 
 

@@ -7,6 +7,7 @@ Row icons are drawn in a mid grey: the page tints them with the theme colour by 
 
 from flat_drawing import Canvas, circle, ring, rounded_rect, segment, union
 from flat_text import draw_text
+import indicator_icons
 
 S = 2  # pixels per point
 WHITE = (255, 255, 255)
@@ -50,10 +51,10 @@ def bar(name, colors, width):
     c.save(name)
 
 
-def icon(name, letter):
+def icon(name, pictogram):
     c = Canvas(26 * S, 26 * S)
     c.shape(ring(13 * S, 13 * S, 11.5 * S, 1.5 * S), MID)
-    draw_text(c, letter, 13 * S, 18 * S, 13 * S, MID)
+    pictogram(c, 13 * S, 13 * S, 8.6 * S, MID)
     c.save(name)
 
 
@@ -115,11 +116,8 @@ def main():
     bar("analysisReport_gradeVisceralFat@2x.png", [GREEN, YELLOW, RED], 150)
     bar("analysisReport_gradeTwo@2x.png", [ORANGE, GREEN], 100)
     bar("analysisReport_gradeTwoWHR@2x.png", [GREEN, ORANGE], 100)
-    for key, letter in [("weight", "W"), ("BMI", "B"), ("fatRate", "F"), ("skeletalMuscle", "S"),
-                        ("visceralFatLevel", "V"), ("basalMetabolicRate", "M"), ("waterContent", "H"),
-                        ("boneMass", "G"), ("bodyAge", "A"), ("subcutaneousFatRate", "P"), ("waistHipRatio", "R"),
-                        ("protein", "N"), ("muscleMass", "U"), ("toFatWeight", "L"), ("bodyType", "T")]:
-        icon("analysisReport_%s@2x.png" % key, letter)
+    for key, pictogram in indicator_icons.REPORT.items():
+        icon("analysisReport_%s@2x.png" % key, pictogram)
     c = Canvas(75 * S, 40 * S)
     c.shape(rounded_rect(0, 0, 75 * S, 40 * S, 6 * S), MID)
     c.save("deepinReport_weight_btn_bg@2x.png")

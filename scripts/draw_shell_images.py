@@ -110,11 +110,23 @@ def draw_start_page():
     c.save("setStart_choose@2x.png")
 
 
-def draw_offline_banner():
+def explanation_banner():
+    """The banner a missing connection slides down under the bar: its card, 640 x 568."""
     w, h = 640, 568
     c = Canvas(w, h)
     c.shape(rounded_rect(0, 0, w, h + 40, 40), (250, 250, 250))
     c.shape(lambda x, y: abs(y - 1.0) - 1.0, (220, 220, 220))
+    return c
+
+
+def strike_out(c, x0, y0, x1, y1):
+    """The red line across a sign, cut clear of it by a gap of the card's colour."""
+    c.shape(segment(x0, y0, x1, y1, 16), (250, 250, 250))
+    c.shape(segment(x0, y0, x1, y1, 8), (205, 52, 44))
+
+
+def draw_offline_banner():
+    c = explanation_banner()
     cx, cy = 320, 300
     for r in (150, 105, 60):
         arc = below(ring(cx, cy, r, 22), 0)
@@ -122,10 +134,9 @@ def draw_offline_banner():
         wedge = lambda x, y, r=r: max(abs(x - cx) - (cy - y) * 1.05, -1e9)
         c.shape(lambda x, y, a=arc, wdg=wedge: max(a(x, y), wdg(x, y)), MID)
     c.shape(circle(cx, cy + 8, 20), MID)
-    c.shape(segment(cx - 140, cy - 150, cx + 140, cy + 40, 16), (250, 250, 250))
-    c.shape(segment(cx - 140, cy - 150, cx + 140, cy + 40, 8), (205, 52, 44))
-    c.shape(rounded_rect(150, 400, 490, 420, 10), MID)
-    c.shape(rounded_rect(200, 450, 440, 466, 8), (190, 190, 190))
+    strike_out(c, cx - 140, cy - 150, cx + 140, cy + 40)
+    draw_text(c, "网络未连接", 320, 418, 40, CAPTION)
+    draw_text(c, "请检查手机的网络设置，连接后数据会自动上传", 320, 478, 26, CAPTION)
     c.save("detection_wifi_unlinked_explain@2x.png")
 
 

@@ -7,7 +7,7 @@ resources/images (the @2x variants). Standard library only; run it again after a
 import math
 
 from flat_drawing import Canvas, above, below, circle, outline, ring, rounded_rect, segment, subtract, union
-from flat_text import draw_text
+from flat_text import draw_text, draw_text_from
 
 GREY = (153, 153, 153)
 MID = (118, 118, 118)  # tinted with the theme colour by the screens
@@ -200,16 +200,23 @@ def draw_pages():
     # The HealthKit explanation: three steps on one long picture.
     c = Canvas(640, 1620, WHITE)
     draw_text(c, "在「健康」中允许 Telvoria 写入数据", 320, 90, 34, TEXT)
-    steps = ["1. 打开「健康」App，选择「来源」", "2. 在来源列表中点选 Telvoria", "3. 打开体重、体脂率等数据的开关"]
-    for i, step in enumerate(steps):
+    # Each step shows the rows the user meets there; the row to tap is in blue.
+    steps = [("1. 打开「健康」App，选择「来源」", ["健康数据", "来源", "医疗急救卡", "今天"], 1),
+             ("2. 在来源列表中点选 Telvoria", ["App", "Telvoria", "运动记录", "睡眠"], 1),
+             ("3. 打开体重、体脂率等数据的开关", ["体重", "体脂率", "身体质量指数", "去脂体重"], None)]
+    for i, (step, rows, chosen) in enumerate(steps):
         top = 160 + i * 480
         c.shape(rounded_rect(40, top, 600, top + 420, 28), (244, 244, 248))
         draw_text(c, step, 320, top + 70, 30, TEXT)
-        for r in range(4):
+        for r, row in enumerate(rows):
             y = top + 120 + r * 70
             c.shape(rounded_rect(80, y, 560, y + 54, 12), WHITE)
-            c.shape(rounded_rect(100, y + 17, 100 + 160 + r * 40, y + 37, 8), (215, 215, 220))
-            if i == 2:
+            colour = BLUE if r == chosen else TEXT
+            draw_text_from(c, row, 100, y + 37, 26, colour)
+            if chosen is not None:
+                c.shape(union(segment(530, y + 18, 540, y + 27, 3), segment(540, y + 27, 530, y + 36, 3)),
+                        (199, 199, 204))
+            else:
                 c.shape(rounded_rect(470, y + 10, 540, y + 44, 17), (76, 217, 100))
                 c.shape(circle(523, y + 27, 14), WHITE)
         c.shape(heart_at(320, top + 395, 1.0), (255, 69, 90))
@@ -220,13 +227,59 @@ def draw_pages():
     draw_text(c, "宝宝模式怎么称", 320, 110, 40, TEXT)
     notes = ["1. 大人先单独站上秤，等数值稳定", "2. 大人抱起宝宝再次站上秤", "3. 两次体重之差就是宝宝的体重",
              "4. 宝宝模式只记录体重，不测体脂"]
+    scenes = [adult_on_scale, adult_with_baby_on_scale, weight_difference, baby_weight_only]
     for i, note in enumerate(notes):
         top = 200 + i * 480
         c.shape(rounded_rect(40, top, 600, top + 420, 28), (246, 244, 250))
-        c.shape(rounded_rect(200, top + 200, 440, top + 240, 16), (190, 190, 200))
-        c.shape(circle(320, top + 120, 50 if i % 2 else 40), (250, 200, 170))
+        scenes[i](c, 320, top)
         draw_text(c, note, 320, top + 330, 30, TEXT)
     c.save("userInfo_babyPattern_explain@2x.png")
+
+
+SKIN = (250, 200, 170)
+CLOTHES = (120, 170, 230)
+SCALE = (190, 190, 200)
+
+
+def scale_under(c, cx, top, reading=None):
+    c.shape(rounded_rect(cx - 120, top + 230, cx + 120, top + 270, 16), SCALE)
+    if reading:
+        c.shape(rounded_rect(cx - 50, top + 236, cx + 50, top + 264, 6), (70, 80, 90))
+        draw_text(c, reading, cx, top + 259, 22, (140, 230, 170))
+
+
+def adult(c, cx, top):
+    c.shape(circle(cx, top + 70, 28), SKIN)
+    c.shape(rounded_rect(cx - 38, top + 104, cx + 38, top + 190, 24), CLOTHES)
+    for x in (cx - 18, cx + 18):
+        c.shape(segment(x, top + 180, x, top + 226, 18), (90, 110, 150))
+
+
+def adult_on_scale(c, cx, top):
+    adult(c, cx, top)
+    scale_under(c, cx, top, "65.0")
+
+
+def adult_with_baby_on_scale(c, cx, top):
+    adult(c, cx, top)
+    c.shape(circle(cx + 46, top + 118, 18), SKIN)
+    c.shape(rounded_rect(cx + 24, top + 134, cx + 70, top + 176, 16), (250, 170, 190))
+    c.shape(segment(cx + 30, top + 150, cx + 62, top + 150, 10), CLOTHES)
+    scale_under(c, cx, top, "72.4")
+
+
+def weight_difference(c, cx, top):
+    draw_text(c, "72.4 − 65.0", cx, top + 150, 48, TEXT)
+    c.shape(segment(cx - 150, top + 180, cx + 150, top + 180, 4), (200, 200, 205))
+    draw_text(c, "= 7.4 kg", cx, top + 250, 54, BLUE)
+
+
+def baby_weight_only(c, cx, top):
+    c.shape(circle(cx - 90, top + 110, 34), SKIN)
+    c.shape(rounded_rect(cx - 135, top + 150, cx - 45, top + 230, 30), (250, 170, 190))
+    draw_text(c, "体重 7.4kg", cx + 70, top + 140, 34, BLUE)
+    draw_text(c, "体脂率", cx + 70, top + 215, 34, (170, 170, 170))
+    c.shape(segment(cx + 10, top + 214, cx + 130, top + 184, 5), (220, 80, 80))
 
 
 def heart_at(cx, cy, s):

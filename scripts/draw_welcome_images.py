@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Draws the four welcome pages into resources/images: welcome_N@2x.png (640 x 960, 3.5-inch) and
 welcome_N-568h@2x.png (640 x 1136, 4-inch). Flat pictures: a two-colour vertical gradient, a soft
-disc and one white emblem per page (scale, body ring, trend bars, family), kept clear of the
-bottom where the start button and the page dots lie. Standard library only."""
+disc, one white emblem per page (scale, body ring, trend bars, family) and its caption, kept clear
+of the bottom where the start button and the page dots lie. Standard library only.
+The single-size pictures (welcome_N.png, welcome_N-568h.png) are these scaled to half by Qt's
+smooth scaling (QImage::scaled with Qt::SmoothTransformation): make them again after a change, as
+ImageLibraryTest compares them pixel for pixel."""
 
 import math
 import os
 import struct
 import zlib
+
+from flat_text import draw_text
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "images")
 W = 640
@@ -42,6 +47,16 @@ class Canvas:
                 i = 3 * x
                 for k in range(3):
                     row[i + k] = round(color[k] * cov + row[i + k] * (1 - cov))
+
+    def fill_coverage(self, coverage, color, alpha=1.0):
+        """Paints `color` over the pixels of `coverage`, an iterable of (x, y, coverage)."""
+        for x, y, cov in coverage:
+            cov *= alpha
+            if cov <= 0 or not (0 <= x < self.w and 0 <= y < self.h):
+                continue
+            row, i = self.rows[y], 3 * x
+            for k in range(3):
+                row[i + k] = round(color[k] * cov + row[i + k] * (1 - cov))
 
     def save(self, name):
         raw = b"".join(b"\x00" + bytes(r) for r in self.rows)
@@ -104,6 +119,12 @@ def emblem_family(c, cx, cy, bg):
 
 
 EMBLEMS = [emblem_scale, emblem_body, emblem_trend, emblem_family]
+CAPTIONS = [
+    ("上秤即知身体数据", "体重、体脂率、水分、肌肉，一次测全"),
+    ("看懂自己的身体", "每项指标都有标准与建议"),
+    ("变化一目了然", "每一次测量都画进趋势图"),
+    ("全家共用一台秤", "自动认出是谁站在秤上"),
+]
 
 
 def draw(index, height, name):
@@ -114,6 +135,9 @@ def draw(index, height, name):
     paint(c, circle(W * 0.86, height * 0.08, 120), WHITE, 0.08)
     paint(c, circle(W * 0.1, height * 0.7, 90), WHITE, 0.08)
     EMBLEMS[index](c, W / 2, cy, bottom)
+    title, line = CAPTIONS[index]
+    draw_text(c, title, W / 2, cy + 250, 46, WHITE)
+    draw_text(c, line, W / 2, cy + 310, 28, WHITE, 0.9)
     c.save(name)
 
 

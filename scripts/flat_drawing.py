@@ -133,3 +133,32 @@ def below(sdf, limit):
 
 def above(sdf, limit):
     return lambda x, y: max(sdf(x, y), y - limit)
+
+
+def ellipse(cx, cy, rx, ry):
+    """An ellipse; the distance is exact on the axes and close enough elsewhere for edges."""
+    k = min(rx, ry)
+    return lambda x, y: (math.hypot((x - cx) / rx, (y - cy) / ry) - 1.0) * k
+
+
+def polygon(points):
+    """A convex polygon, corners in either turning order."""
+    n = len(points)
+    area = sum(points[i][0] * points[(i + 1) % n][1] - points[(i + 1) % n][0] * points[i][1] for i in range(n))
+    turn = 1.0 if area > 0 else -1.0
+    edges = []
+    for i in range(n):
+        (ax, ay), (bx, by) = points[i], points[(i + 1) % n]
+        length = math.hypot(bx - ax, by - ay)
+        edges.append((ax, ay, (by - ay) / length * turn, -(bx - ax) / length * turn))
+
+    def sdf(x, y):
+        return max((x - ax) * nx + (y - ay) * ny for ax, ay, nx, ny in edges)
+    return sdf
+
+
+def rotated(sdf, cx, cy, degrees):
+    """`sdf` turned about (cx, cy) by `degrees`, clockwise on screen."""
+    a = math.radians(degrees)
+    c, s = math.cos(a), math.sin(a)
+    return lambda x, y: sdf(cx + (x - cx) * c + (y - cy) * s, cy - (x - cx) * s + (y - cy) * c)

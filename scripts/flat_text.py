@@ -219,6 +219,11 @@ def text_width(font, text, size):
     return sum(font.advance(font.glyph_index(ch)) for ch in text) * scale
 
 
+def draw_text_from(canvas, text, left, baseline, size, color, alpha=1.0):
+    """Like draw_text, but starting at x `left`."""
+    draw_text(canvas, text, left + text_width(_shared_font(), text, size) / 2, baseline, size, color, alpha)
+
+
 def draw_text(canvas, text, cx, baseline, size, color, alpha=1.0):
     """Fills `text` at `size` pixels per em, centred on x `cx`, its baseline at y `baseline`."""
     font = _shared_font()

@@ -23,16 +23,24 @@ PACKAGES=(
   fonts-wqy-microhei fonts-noto-color-emoji
 )
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The package check is skipped when the list and the system's package database are as they were
+# at the last check that found everything installed.
+mkdir -p "$BUILD_DIR"
+PACKAGES_STAMP="$BUILD_DIR/.quenvar-packages"
+packages_state="${PACKAGES[*]} $(stat -c %Y /var/lib/dpkg/status 2>/dev/null || echo none)"
+if [ "$(cat "$PACKAGES_STAMP" 2>/dev/null)" != "$packages_state" ]; then
+  missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+  echo "${PACKAGES[*]} $(stat -c %Y /var/lib/dpkg/status 2>/dev/null || echo none)" > "$PACKAGES_STAMP"
 fi
 
 JOBS="${QUENVAR_JOBS:-$(nproc)}"
@@ -41,5 +49,16 @@ JOBS="${QUENVAR_JOBS:-$(nproc)}"
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ] && [ -z "${CXX:-}" ] && command -v clang++ >/dev/null; then
   export CC=clang CXX=clang++
 fi
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENVAR_SANITIZE="$SANITIZE_FLAG" >/dev/null
-cmake --build "$BUILD_DIR" --parallel "$JOBS"
+# Configuring again is needed only for new options: Ninja re-runs CMake by itself when a CMake
+# file or a globbed folder changes.
+CONFIGURE=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENVAR_SANITIZE="$SANITIZE_FLAG")
+CONFIGURE_STAMP="$BUILD_DIR/.quenvar-configure"
+if [ ! -f "$BUILD_DIR/build.ninja" ] || [ "$(cat "$CONFIGURE_STAMP" 2>/dev/null)" != "${CONFIGURE[*]}" ]; then
+  rm -f "$CONFIGURE_STAMP"
+  cmake -S "$ROOT" -B "$BUILD_DIR" "${CONFIGURE[@]}" >/dev/null
+  echo "${CONFIGURE[*]}" > "$CONFIGURE_STAMP"
+fi
+# QUENVAR_BUILD_TARGETS names the targets to build (app.sh: the app and the dev server); all
+# when unset.
+read -r -a TARGETS <<< "${QUENVAR_BUILD_TARGETS:-}"
+cmake --build "$BUILD_DIR" --parallel "$JOBS" ${TARGETS[@]+--target "${TARGETS[@]}"}

@@ -86,6 +86,7 @@ void FillInUserInfoForQQLoginViewController::viewDidLoad()
             focused->clearFocus();
     };
     member.ageWarnings = ProfileValuePickers::qqProfileAgeWarnings();
+    member.heightUnit = ProfilePickerRules::waistHipUnit();
     member.qqOverlayButtons = true;
     m_pickers = new ProfileValuePickers(this, member);
 

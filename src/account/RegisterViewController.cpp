@@ -94,6 +94,8 @@ void RegisterViewController::viewDidLoad()
             focused->clearFocus();
     };
     member.ageWarnings = ProfileValuePickers::registrationAgeWarnings();
+    member.confirmOnlyBar = true;
+    member.heightUnit = ProfilePickerRules::waistHipUnit();
     m_pickers = new ProfileValuePickers(this, member);
 
     addHeadImageView();
@@ -114,7 +116,7 @@ void RegisterViewController::addHeadImageView()
 {
     _headImageView = new ImageView(_scrollView->contentView());
     _headImageView->setObjectName(QStringLiteral("headImageView"));
-    _headImageView->setGeometry(120, 30, 80, 80);
+    _headImageView->setGeometry(108, 10, 104, 104);
     HeadImageRoad::styleHeadImageView(_headImageView, 2);
     _headImageView->show();
     m_road = new HeadImageRoad(this, _headImageView, _scrollView, HeadImageRoad::registrationForm());

@@ -7,9 +7,9 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
-#include "platform/kit/Application.h"
 #include "store/QuenvarDBManager.h"
 #include "store/SignOutWipe.h"
+#include "ui/LinkOpening.h"
 #include "ui/Localizable.h"
 
 #include <QUrl>
@@ -94,7 +94,7 @@ void VersionCheck::acceptUpdate()
     // Only a web address goes to the system; a server must not make the phone open anything else.
     const QUrl url(m_versionUrl);
     if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
-        Application::openURL(url);
+        LinkOpening::open(url);
 
     // The store is empty now: the account's screens must not stay on show.
     AppDelegate::sharedAppDelegate()->setRootViewController(RootScreenChoice::signInRoot());

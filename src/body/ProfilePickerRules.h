@@ -36,6 +36,8 @@ public:
     static ValueColumn heightColumn(HeightMember member);
     // The same column for the waist and for the hip picker.
     static ValueColumn waistHipColumn();
+    // The manual-entry and visitor forms write the height unit in capitals; the profile,
+    // registration and QQ forms write every unit as the waist and hip do.
     static QString heightUnit() { return QStringLiteral("CM"); }
     static QString waistHipUnit() { return QStringLiteral("cm"); }
     // Points: 80 for the height values, 50 for every other column.

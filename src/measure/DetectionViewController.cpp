@@ -3,6 +3,7 @@
 #include "account/SignInScreenRoute.h"
 #include "app/AppDelegate.h"
 #include "app/ApplicationLifeCycle.h"
+#include "measure/BabyFigureView.h"
 #include "measure/CurrentUser.h"
 #include "measure/HealthyScalesIndexExplainViewController.h"
 #include "measure/ManualEntryViewController.h"
@@ -34,13 +35,14 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/ViewAnimation.h"
 #include "platform/kit/TopLayer.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
 
-#include "ui/ImageLibrary.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -150,9 +152,10 @@ void DetectionViewController::buildIntakeViews()
     const bool fourInch = ScreenProfile::isFourInch();
     const double side = fourInch ? 193 : 165;
     const QRectF circle((320 - side) / 2, fourInch ? 0.05 * 568 : 0.03 * 480, side, side);
-    m_waitingSign = CommonHelp::createImageViewWithFrame(circle, QStringLiteral("detection_measured_animation.png"), this);
-    // Without the picture an arc is drawn, once the scale first weighs: the launch need not.
-    m_waitingArcPending = !ImageLibrary::contains(QStringLiteral("detection_measured_animation.png"));
+    // The spinning arc is drawn in the theme's colour once the scale first weighs: the launch
+    // need not.
+    m_waitingSign = CommonHelp::createImageViewWithFrame(circle, QString(), this);
+    m_waitingArcPending = true;
     m_waitingSign->setObjectName(QStringLiteral("waitingSign"));
     m_waitingSign->hide();
 
@@ -340,6 +343,10 @@ void DetectionViewController::drawRings(bool animated)
         m_resultCircle->showStill(v);
     m_state._score = m_resultCircle->figure().score;
     showValueViews(baby);
+    // A new reading's values grow into place, as the rings do.
+    if (animated && !baby)
+        for (QLabel* value : m_valueLabels)
+            ViewAnimation::growText(value, 0.1, 2000);
 }
 
 void DetectionViewController::showRankingLines()
@@ -414,11 +421,10 @@ void DetectionViewController::showValueViews(bool baby)
     const QColor colours[3] = {QColor(104, 196, 240), QColor(237, 200, 85), QColor(212, 103, 149)};
     const char* names[3] = {"weight", "DetectionViewController_water", "DetectionViewController_bodyfat"};
     const char* objectNames[3] = {"weightDataLabel", "waterDataLabel", "fatRateDataLabel"};
+    const char* arrowPictures[3] = {"weight", "water", "fatRate"};
     const double c = (320 - 67) / 2.0;
     QFont systemFont;
     systemFont.setPixelSize(16);
-    QFont arrowFont;
-    arrowFont.setPixelSize(8);
     const ValueTexts texts = ValueTexts::make(m_rings.weight, m_rings.lastWeight, m_rings.water, m_rings.lastWater,
                                               m_rings.fatRate, m_rings.lastFatRate);
     const QString values[3] = {texts.weight, texts.water, texts.fatRate};
@@ -433,13 +439,15 @@ void DetectionViewController::showValueViews(bool baby)
             m_nameLabels[i] = CommonHelp::createLabelWithFrame(QRectF(c + 15 + shift, nameY, 60, 30),
                                                                text(names[i]), colours[i], AppFont::font(14), this);
             m_nameLabels[i]->lower();
-            m_arrows[i] = CommonHelp::createLabelWithFrame(QRectF(c + 15 + shift + 32, arrowY, 10, 10), QString(),
-                                                           colours[i], arrowFont, this);
+            m_arrows[i] = CommonHelp::createImageViewWithFrame(QRectF(c + 15 + shift + 32, arrowY, 10, 10), QString(), this);
+            m_arrows[i]->setObjectName(QStringLiteral("%1Arrow").arg(QLatin1String(arrowPictures[i])));
         }
         m_valueLabels[i]->setText(values[i]);
-        m_arrows[i]->setText(up[i] ? QStringLiteral("▲") : QStringLiteral("▼"));
+        m_arrows[i]->setImage(ImageLibrary::imageNamed(QStringLiteral("detection_Circle_%1_%2.png")
+                                                           .arg(QLatin1String(arrowPictures[i]),
+                                                                up[i] ? QLatin1String("up") : QLatin1String("down"))));
         // A baby's clothes weights take their place.
-        for (QLabel* piece : {m_valueLabels[i], m_nameLabels[i], m_arrows[i]})
+        for (QWidget* piece : std::initializer_list<QWidget*>{m_valueLabels[i], m_nameLabels[i], m_arrows[i]})
             piece->setVisible(!baby);
     }
     const double circleY = tall ? 0.44 * 568 : 0.4 * 480;
@@ -575,7 +583,9 @@ void DetectionViewController::removeani()
         m_waitingSign->removeAllAnimations();
         m_waitingSign->hide();
     }
-    // The baby figure stays until the result replaces it.
+    // The baby figure stays until the result replaces it; its feet stop swinging.
+    if (m_resultCircle)
+        m_resultCircle->babyFigure()->setShaking(false);
 }
 
 void DetectionViewController::messageWhenGettingSavedData()

@@ -220,7 +220,7 @@ private:
     // Weight, water, fat rate: value, name and arrow of each circle under the rings.
     QLabel* m_valueLabels[3] = {};
     QLabel* m_nameLabels[3] = {};
-    QLabel* m_arrows[3] = {};
+    ImageView* m_arrows[3] = {};
     ImageView* _isBLEOnImageView = nullptr;
     // The theme colour the no-network and Bluetooth-off signs were last tinted in.
     QColor m_signsTint;

@@ -21,6 +21,7 @@
 #include "system/ShareView.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
 
@@ -54,8 +55,9 @@ QColor shortcutTheme()
 // A round theme-coloured badge with a short text, for pictures the package does not hold.
 QImage picture(const QString& name, const QString& glyph, const QSize& size, qreal alpha = 1)
 {
+    // The bundled pictures are grey: they take the theme's colour.
     if (ImageLibrary::contains(name))
-        return ImageLibrary::imageNamed(name);
+        return ImageHelpers::imageWithLuminosityColor(ImageLibrary::imageNamed(name), shortcutTheme());
     QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     image.fill(Qt::transparent);

@@ -1,7 +1,6 @@
 #include "measure/HealthyScalesIndexExplainViewController.h"
 
 #include "platform/foundation/AppSettings.h"
-#include "platform/kit/Application.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
@@ -9,6 +8,7 @@
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "ui/LinkOpening.h"
 
 #include <QLabel>
 
@@ -111,6 +111,6 @@ QUrl HealthyScalesIndexExplainViewController::taoBaoAddress()
 }
 
 // A shop the system cannot open is silently skipped: the page stays as it is.
-void HealthyScalesIndexExplainViewController::clickToBuyJingDong() { Application::openURL(jingDongAddress()); }
-void HealthyScalesIndexExplainViewController::clickToBuy1HaoDian() { Application::openURL(yiHaoDianAddress()); }
-void HealthyScalesIndexExplainViewController::clickToBuyTaoBao() { Application::openURL(taoBaoAddress()); }
+void HealthyScalesIndexExplainViewController::clickToBuyJingDong() { LinkOpening::open(jingDongAddress()); }
+void HealthyScalesIndexExplainViewController::clickToBuy1HaoDian() { LinkOpening::open(yiHaoDianAddress()); }
+void HealthyScalesIndexExplainViewController::clickToBuyTaoBao() { LinkOpening::open(taoBaoAddress()); }

@@ -11,6 +11,7 @@
 #include "platform/kit/ViewController.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
 
@@ -29,8 +30,10 @@ QFont valueFont()
 
 QColor ProfileValuePickers::themeColor()
 {
+    // Before a theme is stored, the first one's blue.
     AppDelegate* app = AppDelegate::sharedAppDelegate();
-    return app ? app->gloablTextColor() : QColor(8, 152, 255);
+    const QColor theme = app ? app->gloablTextColor() : QColor();
+    return theme.isValid() ? theme : QColor(8, 152, 255);
 }
 
 ProfileValuePickers::AgeWarnings ProfileValuePickers::registrationAgeWarnings()
@@ -87,6 +90,20 @@ QWidget* ProfileValuePickers::createOverlay(const QString& name, std::function<v
     overlay->setObjectName(name);
     if (buttons == OverlayButtons::QQConfirmOnly || buttons == OverlayButtons::QQTitled) {
         addQQButtons(overlay, std::move(cancel), std::move(confirm), buttons == OverlayButtons::QQTitled);
+        overlay->show();
+        overlay->raise();
+        return overlay;
+    }
+    if (buttons == OverlayButtons::ConfirmOnlyBar) {
+        // Once open, the date and height overlays close only by choosing.
+        Button* sure = CommonHelp::createButtonWithFrameAndImageName(
+            QRectF(85, 0.75 * ScreenProfile::height(), 149, 43), QString(), std::move(confirm), this, overlay);
+        sure->setBackgroundImage(ImageHelpers::imageWithLuminosityColor(
+            ImageLibrary::imageNamed(QStringLiteral("register_inform_button.png")), themeColor()));
+        sure->setTitle(QStringLiteral("确定"));
+        sure->setTitleColor(Qt::white);
+        sure->setTitleFont(AppFont::font(17));
+        sure->setObjectName(QStringLiteral("pickerConfirmButton"));
         overlay->show();
         overlay->raise();
         return overlay;
@@ -164,6 +181,7 @@ void ProfileValuePickers::closeOverlay(QPointer<QWidget>& overlay)
 void ProfileValuePickers::createDatePicker()
 {
     const OverlayButtons buttons = m_member.qqOverlayButtons ? OverlayButtons::QQConfirmOnly
+                                   : m_member.confirmOnlyBar    ? OverlayButtons::ConfirmOnlyBar
                                    : m_member.titledDateButtons ? OverlayButtons::Titled
                                                                 : OverlayButtons::Pictures;
     _datePickerBackView = createOverlay(QStringLiteral("datePickerBackView"), [this] { cancelBirthday(); },
@@ -231,6 +249,7 @@ void ProfileValuePickers::createHeightPicker()
     _heightPickerBackView = createOverlay(QStringLiteral("heightPickerBackView"), [this] { cancelHeight(); },
                                           [this] { confirmHeight(); },
                                           m_member.qqOverlayButtons ? OverlayButtons::QQConfirmOnly
+                                          : m_member.confirmOnlyBar ? OverlayButtons::ConfirmOnlyBar
                                                                     : OverlayButtons::Pictures);
     m_heightColumn = ProfilePickerRules::heightColumn(m_member.heightMember ? m_member.heightMember()
                                                                             : ProfilePickerRules::HeightMember::Visitor);
@@ -352,7 +371,7 @@ QString ProfileValuePickers::titleForRow(PickerView* picker, int row, int compon
         return columnOf(picker).textAt(row);
     const int tag = tagOf(picker);
     const bool waistHip = tag == ProfilePickerRules::waistPickerTag || tag == ProfilePickerRules::hipPickerTag;
-    return waistHip ? ProfilePickerRules::waistHipUnit() : ProfilePickerRules::heightUnit();
+    return waistHip ? ProfilePickerRules::waistHipUnit() : m_member.heightUnit;
 }
 
 int ProfileValuePickers::widthForComponent(PickerView* picker, int component)

@@ -49,6 +49,9 @@ public:
         // The new QQ user's form: the date and height overlays close only through a titled
         // confirm, and the waist-hip overlay has titled cancel and confirm buttons.
         bool qqOverlayButtons = false;
+        // The registration form: the date and height overlays close only through its confirm bar.
+        bool confirmOnlyBar = false;
+        QString heightUnit = ProfilePickerRules::heightUnit();
     };
     static AgeWarnings registrationAgeWarnings();
     static AgeWarnings qqProfileAgeWarnings();
@@ -115,7 +118,7 @@ private:
     int widthForComponent(PickerView* picker, int component) override;
     void didSelectRow(PickerView* picker, int row, int component) override;
 
-    enum class OverlayButtons { Pictures, Titled, QQConfirmOnly, QQTitled };
+    enum class OverlayButtons { Pictures, Titled, ConfirmOnlyBar, QQConfirmOnly, QQTitled };
     QWidget* createOverlay(const QString& name, std::function<void()> cancel, std::function<void()> confirm,
                            OverlayButtons buttons);
     void addQQButtons(QWidget* overlay, std::function<void()> cancel, std::function<void()> confirm, bool withCancel);

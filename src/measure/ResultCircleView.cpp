@@ -1,6 +1,7 @@
 #include "measure/ResultCircleView.h"
 
 #include "app/AppDelegate.h"
+#include "measure/BabyFigureView.h"
 #include "measure/ScoreCount.h"
 #include "platform/kit/RoundProgressView.h"
 #include "ui/AppFont.h"
@@ -73,13 +74,7 @@ ResultCircleView::ResultCircleView(bool fourInch, QWidget* parent)
     m_noScore->setFont(AppFont::font(16));
     m_noScore->setGeometry(117, int(m_circleTop + (m_bigCircle - 52) / 2), 86, 52);
     m_noScore->hide();
-    m_babyFigure = new QLabel(QStringLiteral("宝 宝"), this);
-    m_babyFigure->setObjectName(QStringLiteral("babyBodyImageView"));
-    m_babyFigure->setAlignment(Qt::AlignCenter);
-    // Two characters stacked in the figure's tall frame.
-    m_babyFigure->setWordWrap(true);
-    m_babyFigure->setFont(AppFont::font(fourInch ? 40 : 32));
-    m_babyFigure->setGeometry(fourInch ? QRect(130, 68, 62, 108) : QRect(135, 53, 54, 84));
+    m_babyFigure = new BabyFigureView(fourInch, this);
     m_babyFigure->hide();
     m_countTimer = new QTimer(this);
     m_countTimer->setInterval(ScoreCount::intervalMs);
@@ -96,8 +91,10 @@ void ResultCircleView::showBabyWeighing(bool weighing)
         m_noScore->hide();
         m_babyFigure->show();
         m_babyFigure->raise();
+        m_babyFigure->setShaking(true);
         return;
     }
+    m_babyFigure->setShaking(false);
     showFigure(m_figure, false);
 }
 

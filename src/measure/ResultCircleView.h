@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+class BabyFigureView;
 class QLabel;
 class QTimer;
 class QVariantAnimation;
@@ -35,6 +36,7 @@ public:
     void showAnimated(const Values& values);
     // A baby on the scale: the figure in place of the weight until the reading is in.
     void showBabyWeighing(bool weighing);
+    BabyFigureView* babyFigure() const { return m_babyFigure; }
     // Out of view the count stops where it is.
     void stopCounting();
 
@@ -67,7 +69,7 @@ private:
     QLabel* m_left = nullptr;
     QLabel* m_right = nullptr;
     QLabel* m_noScore = nullptr;
-    QLabel* m_babyFigure = nullptr;
+    BabyFigureView* m_babyFigure = nullptr;
     QTimer* m_countTimer = nullptr;
     std::unique_ptr<ScoreCount> m_count;
     ScoreFigure m_figure;

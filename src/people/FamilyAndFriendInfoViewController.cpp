@@ -88,18 +88,7 @@ void FamilyAndFriendInfoViewController::setNavigationbarItem()
     const int type = NumberText::intValue(m_type);
     if (type != 1 && type != 2)
         return;
-    // The bar shows its item whenever it lays out; the button inside comes and goes with editing.
-    auto* holder = new QWidget;
-    holder->resize(70, 44);
-    m_editButton = new Button(holder);
-    m_editButton->setObjectName(QStringLiteral("editButton"));
-    m_editButton->setGeometry(0, 0, 70, 44);
-    m_editButton->setTitle(QStringLiteral("编辑完成"));
-    m_editButton->setTitleColor(Qt::white);
-    m_editButton->setTitleFont(AppFont::font(16));
-    connect(m_editButton, &QAbstractButton::clicked, this, [this] { tapBackView(); });
-    navigationItem()->setRightBarButtonItem(new BarButtonItem(holder, this));
-    m_editButton->hide();
+    m_editButton = BarButtonItemFactory::editDoneButton(this, [this] { tapBackView(); });
 }
 
 void FamilyAndFriendInfoViewController::addScrollView()

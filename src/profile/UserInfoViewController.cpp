@@ -32,6 +32,7 @@
 #include "store/QuenvarUserDefault.h"
 #include "store/ServerRecordConverters.h"
 #include "ui/AppFont.h"
+#include "system/VoiceViewController.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
@@ -127,6 +128,7 @@ void UserInfoViewController::viewDidLoad()
     setPalette(colors);
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
+    m_editButton = BarButtonItemFactory::editDoneButton(this, [this] { endEditing(); });
 
     const bool fourInch = ScreenProfile::isFourInch();
     _scrollView = new ScrollView(this);
@@ -134,10 +136,7 @@ void UserInfoViewController::viewDidLoad()
     _scrollView->setGeometry(0, 0, 320, fourInch ? 504 : 416);
     _scrollView->setContentSize(QSize(320, fourInch ? 504 : 459));
     _scrollView->setShowsVerticalScrollIndicator(false);
-    connect(_scrollView, &ScrollView::tapped, this, [this] {
-        if (QWidget* focused = focusWidget())
-            focused->clearFocus();
-    });
+    connect(_scrollView, &ScrollView::tapped, this, [this] { endEditing(); });
     _scrollView->show();
 
     if (!_isAddUser)
@@ -156,6 +155,7 @@ void UserInfoViewController::viewDidLoad()
         const ProfileFormPickerRules::Rows rows = ProfileFormPickerRules::waistHipStartRows(uinfo);
         return std::pair<int, int>(rows.waist, rows.hip);
     };
+    member.heightUnit = ProfilePickerRules::waistHipUnit();
     m_pickers = new ProfileValuePickers(this, member);
 
     addHeadImageBlock();
@@ -164,6 +164,10 @@ void UserInfoViewController::viewDidLoad()
     addValueRows();
     addSexSelectRow();
     addRandamView();
+    for (TextField* field : {_userNameTextField, _individualitySignatureTextField}) {
+        connect(field, &TextField::beganEditing, m_editButton, &QWidget::show);
+        connect(field, &TextField::endedEditing, m_editButton, &QWidget::hide);
+    }
 
     const int H = ScreenProfile::height();
     int d = fourInch ? 15 : 45;
@@ -194,6 +198,12 @@ void UserInfoViewController::viewWillAppear(bool animated)
         _usertype = uinfo.value(QStringLiteral("usertype")).toString();
         refreshAccountRow();
     }
+}
+
+void UserInfoViewController::endEditing()
+{
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
 }
 
 void UserInfoViewController::back()
@@ -299,11 +309,7 @@ void UserInfoViewController::addUserPatternSelectRow()
     _babyPatternLabel = modeLabel(200, QStringLiteral("宝宝模式"), true, "babyPatternLabel");
     _babyPatternExplainSign = CommonHelp::createButtonWithFrameAndImageName(
         QRectF(280, (h - 40) / 2.0, 40, 40), QStringLiteral("common_explainSign.png"),
-        [this] {
-            auto* page = new QuenvarBaseViewController;
-            page->setObjectName(QStringLiteral("BabyPatternExplainViewController"));
-            presentViewController(new QuenvarBaseUINavigationController(page), true);
-        },
+        [this] { presentViewController(new QuenvarBaseUINavigationController(new BabyPatternExplainViewController), true); },
         this, _userPatternBackView);
     _babyPatternExplainSign->setObjectName(QStringLiteral("babyPatternExplainSign"));
     _babyPatternExplainSign->hide();
@@ -420,6 +426,9 @@ void UserInfoViewController::addSexSelectRow()
         image->setContentMode(ImageView::ContentMode::AspectFit);
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         QLabel* label = CommonHelp::createLabelWithFrame(QRectF(28, 0, 22, 28), text, colour, AppFont::font(16), button);
+        // Inside a button a label would take the button's roles: its grey and its text colour.
+        label->setBackgroundRole(QPalette::Window);
+        label->setForegroundRole(QPalette::WindowText);
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         return label;

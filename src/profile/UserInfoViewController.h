@@ -36,6 +36,8 @@ public:
     void setCompletesSignIn(bool completes) { m_completesSignIn = completes; }
 
     void back();
+    // A tap on the form or on "编辑完成" ends the editing of either field.
+    void endEditing();
     void sureButtonClicked();
     void tapRandomView();
     void chooseUserPattern(bool baby);
@@ -108,6 +110,7 @@ private:
     QLabel* _randomLabel = nullptr;
     ImageView* _randomArrow = nullptr;
     Button* m_sureButton = nullptr;
+    Button* m_editButton = nullptr;
     HeadImageRoad* m_road = nullptr;
     ProfileValuePickers* m_pickers = nullptr;
     QPointer<LoadAnimationView> loadAni;

@@ -302,6 +302,7 @@ void AnalysisReportViewController::addTheStatement()
     QLabel* statement = label(QRectF(10, bottom + 5, 300, 90), QString(), Qt::black, 13, m_scrollView->contentView());
     statement->setObjectName(QStringLiteral("statementLabel"));
     statement->setWordWrap(true);
+    statement->setTextFormat(Qt::RichText);  // for the line height
     statement->setText(QStringLiteral("<div style=\"line-height: 140%;\">%1</div>").arg(kStatement.toHtmlEscaped()));
     CommonHelp::createViewWithFrame(QRectF(-5, 10, 310, 1), QColor(223, 223, 223), statement);
     addToSheet(statement);

@@ -2,7 +2,6 @@
 
 #include "system/PageChrome.h"
 #include "platform/foundation/AppSettings.h"
-#include "platform/kit/Application.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
@@ -10,6 +9,7 @@
 #include "platform/kit/TableViewCell.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/LinkOpening.h"
 #include "ui/Localizable.h"
 
 #include <QLabel>
@@ -93,7 +93,7 @@ void AboutViewController::didSelectRow(TableView*, const IndexPath& indexPath)
 {
     m_tableView->deselectRow(indexPath);
     if (indexPath.row == 0) {
-        Application::openURL(storeUrl());
+        LinkOpening::open(storeUrl());
         return;
     }
     if (NavigationController* navigation = navigationController())
@@ -117,7 +117,7 @@ void AboutTelvoriaViewController::viewDidLoad()
     m_about->setObjectName(QStringLiteral("aboutImageView"));
     m_website = CommonHelp::createButtonWithFrameAndTitle(QRectF(110, (fourInch ? 0.7 : 0.66) * H(), 100, 30),
                                                           Localizable::text(QStringLiteral("AboutViewController_websit")), QString(),
-                                                          [] { Application::openURL(AboutViewController::websiteUrl()); }, this, this);
+                                                          [] { LinkOpening::open(AboutViewController::websiteUrl()); }, this, this);
     m_website->setObjectName(QStringLiteral("websiteButton"));
     m_website->setTitleColor(Qt::black);
     m_website->setTitleFont(AppFont::font(20));

@@ -149,22 +149,38 @@ std::optional<ShareRequest> ShareTool::qqRequest(const QVariant& object, int sha
 
 void ShareTool::shareToWeiXinFriendsWithObject(const QVariant& object, int shareType)
 {
-    send(weChatRequest(object, shareType, true));
+    send(weChatRequest(object, shareType, true), [](int code) { showClientResult(ShareTarget::WeChatTimeline, code); });
 }
 
 void ShareTool::shareToWeiXinWithObject(const QVariant& object, int shareType)
 {
-    send(weChatRequest(object, shareType, false));
+    send(weChatRequest(object, shareType, false), [](int code) { showClientResult(ShareTarget::WeChatSession, code); });
 }
 
 void ShareTool::shareToSinaWeiBoWithObject(const QVariant& object, int shareType)
 {
-    send(weiboRequest(object, shareType));
+    send(weiboRequest(object, shareType), [](int code) { showClientResult(ShareTarget::Weibo, code); });
 }
 
 void ShareTool::shareToQQFriendsWithObject(const QVariant& object, int shareType)
 {
     send(qqRequest(object, shareType), [](int code) { handleSendResult(code); });
+}
+
+void ShareTool::showClientResult(ShareTarget target, int code)
+{
+    QString message;
+    if (code == ShareClient::resultSent)
+        message = QStringLiteral("分享成功");
+    else if (code == ShareClient::resultNotInstalled)
+        message = target == ShareTarget::Weibo ? QStringLiteral("本机还未安装微博") : QStringLiteral("本机还未安装微信");
+    else if (code != ShareClient::resultCancelled)
+        message = Localizable::text(QStringLiteral("CommonHelp_sendFaild"));
+    if (message.isEmpty())
+        return;
+    auto* alert = new AlertView(QString(), message, QString(), {Localizable::text(QStringLiteral("ok"))});
+    alert->setObjectName(QStringLiteral("shareResultAlert"));
+    alert->show();
 }
 
 QString ShareTool::resultMessageKey(int code)

@@ -41,6 +41,9 @@ public:
     static void shareToQQFriendsWithObject(const QVariant& object, int shareType);
     // QQ's answer: an alert for the failure codes, nothing for 0 and unknown codes.
     static void handleSendResult(int code);
+    // WeChat's and Weibo's answer, told to the user: sent, not installed or failed (a share the
+    // user cancelled in the other app says nothing).
+    static void showClientResult(ShareTarget target, int code);
 
     // The requests as handed to the clients; none for a share type other than 1 and 2.
     static std::optional<ShareRequest> weChatRequest(const QVariant& object, int shareType, bool moments);

@@ -10,7 +10,6 @@
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/AlertView.h"
-#include "platform/kit/Application.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
@@ -18,6 +17,7 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/LinkOpening.h"
 
 #include <QLabel>
 #include <QUrlQuery>
@@ -203,5 +203,5 @@ void SynchronousToQQHealthViewController::unBind()
 
 void SynchronousToQQHealthViewController::checkQQHealth()
 {
-    Application::openURL(qqHealthUrl());
+    LinkOpening::open(qqHealthUrl());
 }

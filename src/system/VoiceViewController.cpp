@@ -250,9 +250,12 @@ void BabyPatternExplainViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
     PageChrome::setBackground(this, QColor(250, 250, 250));
-    // Presented: the back item dismisses the page.
+    // Presented in a stack of its own: the back item dismisses that stack.
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
-        QStringLiteral("navigationBar_leftItem.png"), this, [this] { dismissViewController(true); }));
+        QStringLiteral("navigationBar_leftItem.png"), this, [this] {
+            ViewController* shown = navigationController();
+            (shown ? shown : this)->dismissViewController(true);
+        }));
     auto* scroll = new ScrollView(this);
     scroll->setObjectName(QStringLiteral("scrollView"));
     scroll->setGeometry(0, 0, 320, 1082);

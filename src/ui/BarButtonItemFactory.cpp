@@ -2,6 +2,9 @@
 
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/ViewController.h"
+#include "ui/AppFont.h"
 #include "ui/ButtonHelpers.h"
 
 BarButtonItem* BarButtonItemFactory::barButtonItemWithImageName(const QString& imageName, QObject* target,
@@ -15,4 +18,21 @@ BarButtonItem* BarButtonItemFactory::barButtonItemWithImageName(const QString& i
     if (action)
         QObject::connect(button, &QAbstractButton::clicked, target ? target : button, [action] { action(); });
     return new BarButtonItem(button, target);
+}
+
+Button* BarButtonItemFactory::editDoneButton(ViewController* screen, std::function<void()> action)
+{
+    // The bar shows its item whenever it lays out; the button inside comes and goes with editing.
+    auto* holder = new QWidget;
+    holder->resize(70, 44);
+    auto* button = new Button(holder);
+    button->setObjectName(QStringLiteral("editButton"));
+    button->setGeometry(0, 0, 70, 44);
+    button->setTitle(QStringLiteral("编辑完成"));
+    button->setTitleColor(Qt::white);
+    button->setTitleFont(AppFont::font(16));
+    QObject::connect(button, &QAbstractButton::clicked, screen, [action] { action(); });
+    screen->navigationItem()->setRightBarButtonItem(new BarButtonItem(holder, screen));
+    button->hide();
+    return button;
 }

@@ -25,7 +25,7 @@ public:
     {
         account->setText(number);
         TestUi::tap(button);
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             return !flow || (!flow->isBusy() && !flow->sendDelayTimer()->isActive() && !flow->isWaitingForSms());
         });
         TestUi::settle();
@@ -35,7 +35,7 @@ public:
     {
         code->clear();
         TestUi::type(code, text);
-        QTest::qWaitFor([&] { return !flow || code->isEnabled() || flow->isVerified(); }, 2000);
+        (void)QTest::qWaitFor([&] { return !flow || code->isEnabled() || flow->isVerified(); }, 2000);
         TestUi::settle();
     }
 

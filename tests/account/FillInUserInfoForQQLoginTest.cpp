@@ -24,7 +24,6 @@
 #include "support/FormScrolling.h"
 #include "support/PickerTurning.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QLabel>
 
@@ -52,15 +51,11 @@ QVariantMap qqSignUpReply()
                                                       {"birthday", "1990-01-01"}}}}}};
 }
 
+// The QQ account's face as the QQ server would send it: a drawn head portrait.
 QByteArray facePicture()
 {
-    QImage face(200, 200, QImage::Format_ARGB32);
-    face.fill(QColor(30, 160, 90));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    face.save(&buffer, "PNG");
-    return bytes;
+    QFile file(QStringLiteral(":/images/common_headPortrait_female@2x.png"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class FillInUserInfoForQQLoginTest : public AccountScreenTest
@@ -166,7 +161,11 @@ TEST_F(FillInUserInfoForQQLoginTest, FormStartsFromTheQQProfileOnBothScreens)
         ASSERT_TRUE(waitUntil([&] { return page->headImageRoad()->flag() == QStringLiteral("1"); }));
         QImage saved(HeadImageFile::path());
         ASSERT_FALSE(saved.isNull());
-        EXPECT_EQ(saved.pixelColor(100, 100), QColor(30, 160, 90));
+        const QImage face = QImage::fromData(facePicture());
+        ASSERT_FALSE(face.isNull());
+        EXPECT_EQ(saved.size(), face.size());
+        EXPECT_EQ(saved.pixelColor(saved.width() / 2, saved.height() / 4),
+                  face.pixelColor(face.width() / 2, face.height() / 4));
         TestUi::saveScreenshot(window.get(), "qq_new_user_form" + suffix);
 
         // The explanation bubble opens under its sign and closes with a tap on it.

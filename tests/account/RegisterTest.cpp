@@ -7,8 +7,10 @@
 #include "measure/ProfileValuePickers.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/kit/Button.h"
 #include "platform/kit/DatePicker.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/PickerView.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/TextField.h"
@@ -266,6 +268,45 @@ TEST_F(RegisterTest, ChildBirthdaysEarnTheRegistrationWarnings)
     // The keys have the app's Chinese texts.
     EXPECT_EQ(text("RegisterViewController_lowAge10"), QStringLiteral("年龄小于10岁的儿童无法测量体脂肪率等指标!"));
     EXPECT_EQ(text("warm_alert"), QStringLiteral("温馨提示"));
+}
+
+// The registration's date and height wheels close only through their one confirm bar, and the
+// height wheel writes its unit as the form does.
+TEST_F(RegisterTest, DateAndHeightWheelsCloseOnlyByTheirConfirmBar)
+{
+    for (const int screen : {568, 480}) {
+        SCOPED_TRACE(screen);
+        open(screen);
+        EXPECT_EQ(TestUi::findWidget(page, "headImageView")->geometry(), QRect(108, 10, 104, 104));
+        const struct
+        {
+            const char* entry;
+            std::function<QWidget*()> overlay;
+            const char* picture;
+        } wheels[] = {{"birthdayEntry", [&] { return page->pickers()->datePickerBackView(); }, "birthday"},
+                      {"heightEntry", [&] { return page->pickers()->heightPickerBackView(); }, "height"}};
+        for (const auto& w : wheels) {
+            SCOPED_TRACE(w.entry);
+            scrollToAndTap(TestUi::find(page, QLatin1String(w.entry)));
+            QWidget* overlay = w.overlay();
+            ASSERT_NE(overlay, nullptr);
+            EXPECT_EQ(TestUi::findWidget(overlay, "pickerCancelButton"), nullptr) << "no way out but choosing";
+            auto* sure = TestUi::find<Button>(overlay, "pickerConfirmButton");
+            ASSERT_NE(sure, nullptr);
+            EXPECT_EQ(sure->geometry(), QRect(85, int(0.75 * screen), 149, 43));
+            EXPECT_EQ(TestUi::text(sure), QStringLiteral("确定"));
+            EXPECT_TRUE(TestUi::isTappable(sure));
+            if (PickerView* height = page->pickers()->heightPicker(); height && overlay == page->pickers()->heightPickerBackView())
+                EXPECT_EQ(height->titleForRow(0, 1), QStringLiteral("cm"));
+            TestUi::saveScreenshot(window.get(), QStringLiteral("register_%1_wheel_%2").arg(QLatin1String(w.picture)).arg(screen));
+            TestUi::tap(sure);
+            ASSERT_TRUE(waitUntil([&] { return !w.overlay(); }));
+        }
+        EXPECT_FALSE(page->pickers()->_birthday.isEmpty());
+        EXPECT_EQ(TestUi::text(TestUi::find(page, "heightLabel")), QStringLiteral("170 cm"));
+        TearDown();
+        SetUp();
+    }
 }
 
 } // namespace register_screen_test

@@ -274,7 +274,7 @@ TEST_F(ClientTest, SignInOutcomesCarryTheStatusCode)
         const char* name;
         ScriptedReply reply;
         QVariant result;
-        QString domain;  // null: success
+        QString domain{};  // null: success
         qint64 code = 0;
         bool testInfo = false;
     } cases[] = {

@@ -36,7 +36,7 @@ struct OutcomeCase
     ScriptedReply reply;
     Expect expect;
     QVariant result;     // for Expect::Result
-    QString domain;      // for Expect::ClientText
+    QString domain{};    // for Expect::ClientText
     qint64 code = 0;     // for Expect::ReaderFailure
 };
 

@@ -320,7 +320,7 @@ public:
         server->on("POST", kSignIn, reply);
         flow()->loginToAppWithParams({{"qq_openid", "REALOPENID"}});
         ASSERT_TRUE(server->waitForRequests(1));
-        ASSERT_TRUE(waitUntil([this] { return !flow()->loadAnimationView()->isAnimating(); }));
+        ASSERT_TRUE(waitUntil([] { return !flow()->loadAnimationView()->isAnimating(); }));
         TestUi::settle();
     }
 

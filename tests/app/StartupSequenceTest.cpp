@@ -151,7 +151,7 @@ TEST_F(StartupTest, HealthStoreIsCreatedOnceAndTakesTheSignInHeight)
     heights->saveHeightSample(1.72, Clock::now());
     // The store writes on its own queue.
     QList<HealthQuantitySample> samples;
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         samples = app()->healthStore()->samplesOfType(HealthQuantityType::Height);
         return !samples.isEmpty();
     }, 2000);

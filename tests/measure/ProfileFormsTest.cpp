@@ -127,7 +127,7 @@ TEST_F(ProfileFormsTest, ExplainPageOpensEachShopAndStays)
     QList<QUrl> opened;
     Application::setUrlOpener([&](const QUrl& url) {
         opened << url;
-        return false;  // the system cannot open it: nothing is shown
+        return true;
     });
     showScreen();
     screen->pushToHealthyScaleExplain();
@@ -143,6 +143,14 @@ TEST_F(ProfileFormsTest, ExplainPageOpensEachShopAndStays)
                                    QUrl("https://taobao.example/shop")}));
     EXPECT_EQ(navigation->topViewController(), page);
     EXPECT_EQ(AlertView::topAlert(), nullptr);
+
+    // Where nothing can open the shop, the user is told so instead of nothing happening.
+    Application::setUrlOpener([](const QUrl&) { return false; });
+    TestUi::tap(TestUi::find(page, "jingDongButton"));
+    ASSERT_NE(AlertView::topAlert(), nullptr);
+    EXPECT_EQ(AlertView::topAlert()->title(), QStringLiteral("无法打开链接"));
+    EXPECT_TRUE(AlertView::topAlert()->message().contains(QStringLiteral("https://jd.example/scale")));
+    EXPECT_EQ(navigation->topViewController(), page);
 }
 
 TEST_F(ProfileFormsTest, ExplainPageShopRowDropsOnTallScreens)

@@ -4,6 +4,7 @@
 #include "platform/kit/TableViewCell.h"
 #include "platform/kit/Window.h"
 
+#include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
@@ -121,6 +122,104 @@ TEST(AlertViewTest, LooksLikeThePhonesSheetWithARedDestructiveButton)
         alert->pressButton(0);
     }
     ScreenProfile::setHeight(568);
+}
+
+// A screen with a white background and a button where the dim will lie.
+struct ScreenBehindAnAlert
+{
+    Window window;
+    QPushButton* behind = nullptr;
+    int taps = 0;
+
+    ScreenBehindAnAlert()
+    {
+        window.setStyleSheet(QStringLiteral("background: white;"));
+        behind = new QPushButton(QStringLiteral("下一步"), &window);
+        behind->setGeometry(20, 30, 120, 40);
+        QObject::connect(behind, &QPushButton::clicked, [this] { ++taps; });
+        window.show();
+    }
+};
+
+TEST(AlertViewTest, EveryAlertAndSheetDimsAndTakesTheTapsBehindIt)
+{
+    // Callers give their alerts names of their own; the dim must not hang on the kit's name.
+    const struct
+    {
+        const char* rename;
+        bool sheet;
+    } cases[] = {{nullptr, false}, {"dataValidityAlertView", false}, {"deleteAlertView", false},
+                 {nullptr, true}, {"photoSheet", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rename ? c.rename : "kit name");
+        ScreenBehindAnAlert screen;
+        const QPoint corner(2, 2);
+        EXPECT_GT(screen.window.grab().toImage().pixelColor(corner).lightness(), 240);
+        AlertView* alert = c.sheet ? AlertView::actionSheet(QString(), QStringLiteral("取消"), QString(),
+                                                            {QStringLiteral("拍照")})
+                                   : new AlertView(QStringLiteral("温馨提示"), QStringLiteral("是否保存本次数据？"),
+                                                   QStringLiteral("取消"), {QStringLiteral("确定")});
+        if (c.rename)
+            alert->setObjectName(QLatin1String(c.rename));
+        alert->show();
+        const QImage shot = screen.window.grab().toImage();
+        EXPECT_LT(shot.pixelColor(corner).lightness(), 200) << "the screen behind is dimmed";
+        EXPECT_FALSE(TestUi::isTappable(screen.behind));
+        Finger::tapAt(&screen.window, screen.behind->geometry().center());
+        EXPECT_EQ(screen.taps, 0) << "a tap on the dim does not reach the button behind";
+        EXPECT_EQ(TestUi::shownAlert(), alert) << "nor does it answer the alert";
+        alert->pressButton(alert->cancelButtonIndex());
+        TestUi::settle();
+        Finger::tapAt(&screen.window, screen.behind->geometry().center());
+        EXPECT_EQ(screen.taps, 1) << "once answered, the screen takes taps again";
+    }
+}
+
+// The kit's hairlines in the choices card, top to bottom, with what lies above and below each.
+TEST(AlertViewTest, SheetHairlinesLieBetweenChoicesAndNeverAboveTheCard)
+{
+    const struct
+    {
+        const char* title;
+        const char* destructive;
+        QStringList others;
+    } cases[] = {{"", "", {"拍照"}},
+                 {"", "", {"拍照", "从相册选择"}},
+                 {"", "删除", {"拍照", "从相册选择"}},
+                 {"更换头像", "", {"拍照", "从相册选择"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        Window window;
+        window.show();
+        AlertView* sheet = AlertView::actionSheet(QString::fromUtf8(c.title), QStringLiteral("取消"),
+                                                  QString::fromUtf8(c.destructive), c.others);
+        sheet->show();
+        QWidget* card = TestUi::findWidget(sheet, QStringLiteral("alertPanel"));
+        ASSERT_NE(card, nullptr);
+        QList<QWidget*> parts;
+        for (QWidget* child : card->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->isVisible())
+                parts << child;
+        std::sort(parts.begin(), parts.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+        const int choices = int(sheet->buttonTitles().size()) - 1;
+        QStringList order;
+        for (QWidget* part : parts)
+            order << (part->objectName() == QLatin1String("alertSeparator") ? QStringLiteral("line")
+                      : qobject_cast<QPushButton*>(part)                    ? QStringLiteral("button")
+                                                                            : QStringLiteral("title"));
+        QStringList expected;
+        if (*c.title)
+            expected << QStringLiteral("title");
+        for (int i = 0; i < choices; ++i) {
+            if (i > 0 || *c.title)
+                expected << QStringLiteral("line");
+            expected << QStringLiteral("button");
+        }
+        EXPECT_EQ(order, expected);
+        EXPECT_GE(parts.first()->y(), 0) << "nothing sticks out above the card";
+        sheet->pressButton(sheet->cancelButtonIndex());
+        TestUi::settle();
+    }
 }
 
 class FruitTable : public TableViewDataSource, public TableViewDelegate

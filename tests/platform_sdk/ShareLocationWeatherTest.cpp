@@ -19,6 +19,17 @@
 
 namespace {
 
+// A picture share with its title and text.
+ShareRequest pictureShare(ShareTarget target, const QString& title, const QString& text, const QImage& image)
+{
+    ShareRequest request;
+    request.target = target;
+    request.title = title;
+    request.text = text;
+    request.image = image;
+    return request;
+}
+
 using DownloadTestHelpers::waitUntil;
 
 // ---- share -------------------------------------------------------------------------------
@@ -29,8 +40,8 @@ TEST(ShareClientTest, RecordsEachShareUnderTheHomeAndAnswersWithTheScriptedCode)
     picture.fill(Qt::magenta);
     ShareClient::scriptResults({0, -2});
     QList<int> answers;
-    ShareClient::send({ShareTarget::WeChatTimeline, 1, QString(), QString(), picture}, [&](int code) { answers << code; });
-    ShareClient::send({ShareTarget::QQFriend, 1, QStringLiteral("我的报告"), QString(), picture},
+    ShareClient::send(pictureShare(ShareTarget::WeChatTimeline, QString(), QString(), picture), [&](int code) { answers << code; });
+    ShareClient::send(pictureShare(ShareTarget::QQFriend, QStringLiteral("我的报告"), QString(), picture),
                       [&](int code) { answers << code; });
     EXPECT_TRUE(answers.isEmpty()) << "the answer comes after the call returns";
     ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
@@ -46,7 +57,7 @@ TEST(ShareClientTest, RecordsEachShareUnderTheHomeAndAnswersWithTheScriptedCode)
     EXPECT_EQ(QImage(shares.at(0).imagePath).pixelColor(3, 3), QColor(Qt::magenta));
 
     AppSettings::set(QStringLiteral("share-result"), QStringLiteral("-1"));
-    ShareClient::send({ShareTarget::Weibo, 1, QString(), QString(), picture}, [&](int code) { answers << code; });
+    ShareClient::send(pictureShare(ShareTarget::Weibo, QString(), QString(), picture), [&](int code) { answers << code; });
     ASSERT_TRUE(waitUntil([&] { return answers.size() == 3; }));
     EXPECT_EQ(answers.last(), -1) << "without a script the setting decides";
 }
@@ -60,7 +71,7 @@ TEST(ShareClientTest, AnAppThatIsNotInstalledRefusesAndRecordsNothing)
     EXPECT_FALSE(ShareClient::isInstalled(ShareTarget::WeChatTimeline));
     EXPECT_TRUE(ShareClient::isInstalled(ShareTarget::QQFriend));
     int answer = 99;
-    ShareClient::send({ShareTarget::WeChatSession, 1, QString(), QString(), QImage()}, [&](int code) { answer = code; });
+    ShareClient::send(pictureShare(ShareTarget::WeChatSession, QString(), QString(), QImage()), [&](int code) { answer = code; });
     ASSERT_TRUE(waitUntil([&] { return answer != 99; }));
     EXPECT_EQ(answer, ShareClient::resultNotInstalled);
     EXPECT_TRUE(ShareClient::recordedShares().isEmpty());
@@ -69,14 +80,14 @@ TEST(ShareClientTest, AnAppThatIsNotInstalledRefusesAndRecordsNothing)
 TEST(ShareClientTest, ABrokenRecordLineLosesOnlyThatLine)
 {
     int answers = 0;
-    ShareClient::send({ShareTarget::Weibo, 1, QString(), QStringLiteral("一"), QImage()}, [&](int) { ++answers; });
+    ShareClient::send(pictureShare(ShareTarget::Weibo, QString(), QStringLiteral("一"), QImage()), [&](int) { ++answers; });
     {
         QFile file(ShareClient::recordPath());
         ASSERT_TRUE(file.open(QIODevice::Append));
         file.write("{\"target\": \"weibo\", \"te");  // cut short by a crash
         file.write("\n");
     }
-    ShareClient::send({ShareTarget::Weibo, 1, QString(), QStringLiteral("二"), QImage()}, [&](int) { ++answers; });
+    ShareClient::send(pictureShare(ShareTarget::Weibo, QString(), QStringLiteral("二"), QImage()), [&](int) { ++answers; });
     ASSERT_TRUE(waitUntil([&] { return answers == 2; }));
     const QList<RecordedShare> shares = ShareClient::recordedShares();
     ASSERT_EQ(shares.size(), 2);

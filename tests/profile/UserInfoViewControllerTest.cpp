@@ -8,6 +8,8 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/DatePicker.h"
+#include "platform/kit/NavigationBar.h"
+#include "platform/kit/NavigationController.h"
 #include "platform/kit/PickerView.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/TextField.h"
@@ -17,6 +19,7 @@
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/Localizable.h"
 
 #include "support/FormScrolling.h"
 #include "support/PickerTurning.h"
@@ -326,3 +329,113 @@ TEST_F(UserInfoTest, CompletedSignInProfileGoesOnToTheMainScreen)
 }
 
 } // namespace
+
+namespace user_info_form_looks {
+
+// The average colour of a widget as the window shows it.
+QColor shownColour(QWidget* widget, QWidget* window)
+{
+    const QImage shot = window->grab().toImage();
+    const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    qint64 r = 0, g = 0, b = 0, n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            r += c.red();
+            g += c.green();
+            b += c.blue();
+            ++n;
+        }
+    return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+}
+
+} // namespace user_info_form_looks
+
+// The chosen sex is marked in its own colour and the other is not, both ways and on both forms.
+TEST_F(UserInfoTest, TheChosenSexStandsOutFromTheOther)
+{
+    using user_info_form_looks::shownColour;
+    const struct
+    {
+        bool add;
+        int height;
+    } cases[] = {{false, 568}, {false, 480}, {true, 568}};
+    for (const auto& c : cases) {
+        const bool add = c.add;
+        SCOPED_TRACE(add ? "adding a family member" : "editing the owner");
+        SCOPED_TRACE(c.height);
+        UserInfoViewController* form = add ? open(QStringLiteral("添加本地家人"), true, {}, c.height)
+                                           : open(QStringLiteral("Owner"), false, DBUser().findWithUid("1"), c.height);
+        QWidget* male = TestUi::find(form, "maleButton");
+        QWidget* female = TestUi::find(form, "femaleButton");
+        ASSERT_TRUE(male && female);
+        QWidget* maleText = male->findChild<QLabel*>();
+        QWidget* femaleText = female->findChild<QLabel*>();
+        for (const bool chooseFemale : {true, false}) {
+            ASSERT_TRUE(TestUi::tap(chooseFemale ? female : male));
+            TestUi::settle();
+            const QColor chosen = shownColour(chooseFemale ? femaleText : maleText, window.get());
+            const QColor other = shownColour(chooseFemale ? maleText : femaleText, window.get());
+            EXPECT_NE(chosen.rgb(), other.rgb()) << "the two must not look alike";
+            EXPECT_GT(other.lightness(), 235) << "the other is plain";
+            if (chooseFemale)
+                EXPECT_GT(chosen.red(), chosen.blue()) << "the female mark is pink";
+            else
+                EXPECT_GT(chosen.blue(), chosen.red()) << "the male mark is blue";
+        }
+        TestUi::saveScreenshot(window.get(), QStringLiteral("profile_form_%1_male_%2")
+                                                 .arg(add ? QStringLiteral("add") : QStringLiteral("owner"))
+                                                 .arg(c.height));
+        ProfileScreenFixture::TearDown();
+    }
+}
+
+// While a field is edited the bar offers "编辑完成", which ends the editing.
+TEST_F(UserInfoTest, EditDoneEndsTheEditingOfEitherField)
+{
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        UserInfoViewController* form = open(QStringLiteral("Owner"), false, DBUser().findWithUid("1"), height);
+        auto* done = TestUi::find<Button>(navigation->navigationBar(), "editButton");
+        ASSERT_NE(done, nullptr);
+        EXPECT_FALSE(done->isVisible()) << "hidden until a field is edited";
+        ASSERT_TRUE(TestUi::tap(form->userNameTextField()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done->isVisible(); }, 2000));
+        EXPECT_EQ(TestUi::text(done), QStringLiteral("编辑完成"));
+        EXPECT_EQ(done->size(), QSize(70, 44));
+        TestUi::saveScreenshot(window.get(), QStringLiteral("profile_form_editing_%1").arg(height));
+        ASSERT_TRUE(TestUi::tap(done));
+        EXPECT_FALSE(form->userNameTextField()->hasFocus());
+        EXPECT_FALSE(done->isVisible());
+        ProfileScreenFixture::TearDown();
+    }
+}
+
+// The sign beside 宝宝模式 opens the baby mode's explanation with its title and a way back.
+TEST_F(UserInfoTest, TheBabyModeSignOpensItsExplanationAndComesBack)
+{
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        UserInfoViewController* form = open(QStringLiteral("添加本地家人"), true, {}, height);
+        ASSERT_TRUE(TestUi::tap(TestUi::find(form, "babyPatternLabel")));
+        QWidget* sign = TestUi::find(form, "babyPatternExplainSign");
+        ASSERT_TRUE(sign && sign->isVisible());
+        ASSERT_TRUE(TestUi::tap(sign));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->topViewController() != navigation; }, 3000));
+        auto* presented = qobject_cast<NavigationController*>(window->topViewController());
+        ASSERT_NE(presented, nullptr);
+        ViewController* page = presented->topViewController();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->objectName(), QStringLiteral("babyPatternExplainViewController"));
+        EXPECT_FALSE(page->title().isEmpty());
+        EXPECT_EQ(page->title(), Localizable::text(QStringLiteral("BabyPatternExplainViewController_babyDescription")));
+        TestUi::settle();
+        TestUi::saveScreenshot(window.get(), QStringLiteral("profile_form_baby_explanation_%1").arg(height));
+        QWidget* back = TestUi::findWidget(presented->navigationBar(), "navigationBar_leftItem");
+        ASSERT_NE(back, nullptr) << "a way back";
+        ASSERT_TRUE(TestUi::tap(back));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->topViewController() == navigation; }, 3000));
+        EXPECT_EQ(navigation->topViewController(), form);
+        ProfileScreenFixture::TearDown();
+    }
+}

@@ -15,6 +15,7 @@
 #include "platform/foundation/AppHome.h"
 
 #include <QFile>
+#include <QTextDocument>
 #include <QtMath>
 
 #include "support/QtPrinters.h"
@@ -161,6 +162,35 @@ TEST_F(AnalysisReportPageTest, OneExplanationPanelOpensBelowItsRow)
     EXPECT_FALSE(page->openPanel());
     EXPECT_EQ(statement->y(), statementY);
     EXPECT_EQ(page->scrollView()->contentSize().height(), contentHeight);
+}
+
+// What a label shows: its text as written for plain text, the rendered words for rich text.
+QString shownText(const QLabel* label)
+{
+    const bool rich = label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (!rich)
+        return label->text();
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+}
+
+TEST_F(AnalysisReportPageTest, TheFootnoteShowsItsWordsNotItsMarkup)
+{
+    for (const int screen : {568, 480}) {
+        open(ReportFixture(), 30, screen);
+        auto* statement = TestUi::find<QLabel>(page, "statementLabel");
+        ASSERT_TRUE(statement);
+        const QString shown = shownText(statement);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("注：所有建议是基于BIA"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(u'<')) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("请咨询专业的医生。"))) << shown.toStdString();
+        ScrollView* scroll = page->scrollView();
+        scroll->setContentOffset(QPointF(0, qMax(0, scroll->contentSize().height() - scroll->height())));
+        TestUi::saveScreenshot(window.get(), QStringLiteral("analysis_report_footnote_%1").arg(screen));
+        TearDown();
+    }
 }
 
 TEST_F(AnalysisReportPageTest, BodyTypePanelShowsTheTypesFigureBadgeAndText)

@@ -11,6 +11,7 @@
 #include "reports/AnalysisDeepinReportViewController.h"
 #include "reports/AnalysisReportBaseViewController.h"
 #include "reports/AnalysisReportViewController.h"
+#include "platform/kit/AlertView.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/sdk/ShareClient.h"
 #include "store/QuenvarUserDefault.h"
@@ -19,6 +20,7 @@
 #include "ReportFixtures.h"
 
 #include "support/QtPrinters.h"
+#include "support/DownloadTestHelpers.h"
 #include "support/Ui.h"
 
 #include <QLabel>
@@ -220,6 +222,11 @@ TEST_F(ReportContainerTest, SharingSendsTheWholeColumnOfThePageOnShow)
     QTest::qWait(400);  // the sheet slides away first
     TestUi::settle();
 
+    ASSERT_TRUE(DownloadTestHelpers::waitUntil([] { return AlertView::topAlert() != nullptr; }))
+        << "the user learns how the share went";
+    EXPECT_EQ(AlertView::topAlert()->message(), QStringLiteral("分享成功"));
+    TestUi::saveScreenshot(window.get(), "report_shared_to_moments_568");
+    AlertView::topAlert()->pressButton(0);
     const QList<RecordedShare> shares = ShareClient::recordedShares();
     ASSERT_EQ(shares.size(), 1);
     EXPECT_EQ(shares.first().target, ShareTarget::WeChatTimeline);

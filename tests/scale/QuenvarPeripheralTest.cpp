@@ -34,9 +34,9 @@ struct Wrapped
         scale->setPeripheralName(name);
         SimulatedBlePeripheral* p = central.addScale(scale);
         wrapper = std::make_unique<QuenvarPeripheral>(p, &delegate);
-        QTest::qWaitFor([&] { return central.state() == BleCentralState::PoweredOn; }, 1000);
+        (void)QTest::qWaitFor([&] { return central.state() == BleCentralState::PoweredOn; }, 1000);
         central.connectPeripheral(p);
-        QTest::qWaitFor([&] { return scale->isConnected(); }, 1000);
+        (void)QTest::qWaitFor([&] { return scale->isConnected(); }, 1000);
         wrapper->didConnect();
     }
 

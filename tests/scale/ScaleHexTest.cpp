@@ -70,5 +70,5 @@ TEST(ScaleHexTest, ReplyBytesBecomeDecimalTextsThatStayTheirOwn)
     taken[0] = u'8';
     EXPECT_EQ(taken, QStringLiteral("85"));
     EXPECT_EQ(ScaleHex::decimalText(7), QStringLiteral("7"));
-    EXPECT_EQ(QString::fromUtf16(ScaleHex::decimalText(200).utf16()), QStringLiteral("200")) << "ends where its text ends";
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(ScaleHex::decimalText(200).utf16())), QStringLiteral("200")) << "ends where its text ends";
 }

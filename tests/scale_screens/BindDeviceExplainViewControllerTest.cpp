@@ -161,7 +161,7 @@ TEST_F(BindDeviceExplainTest, TheDotsMoveOnlyWhenTheScrollingComesToRest)
 
     for (int i = 0; i < 5; ++i) {
         drag(250, 100);
-        QTest::qWaitFor([&] { return !page->scrollView()->isDecelerating(); }, 2000);
+        (void)QTest::qWaitFor([&] { return !page->scrollView()->isDecelerating(); }, 2000);
     }
     EXPECT_EQ(page->scrollView()->contentOffset().x(), 1280) << "no page after the fifth";
     EXPECT_EQ(page->pageController()->currentPage(), 4);

@@ -26,7 +26,7 @@ void PickerTurning::turn(PickerView* picker, int rows)
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(column, &wheel);
         }
-        QTest::qWaitFor([&] { return column->scroller()->state() == QScroller::Inactive; }, 3000);
+        (void)QTest::qWaitFor([&] { return column->scroller()->state() == QScroller::Inactive; }, 3000);
         QTest::qWait(50);
     }
     EXPECT_EQ(column->selectedRow(), target);

@@ -3,9 +3,11 @@
 
 #include "app/AppDelegate.h"
 #include "app/QuenvarBaseUINavigationController.h"
+#include "platform/kit/AlertView.h"
 #include "platform/kit/Application.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/Pasteboard.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/TableViewCell.h"
@@ -172,6 +174,44 @@ TEST_F(AboutTest, TheStoreAndTheWebSiteOpenInTheSystem)
     ASSERT_NE(second, nullptr);
     TestUi::tap(second->websiteButton());
     EXPECT_EQ(opened.last(), AboutViewController::websiteUrl());
+}
+
+// Without a browser or store app nothing takes the address: the user is told and may copy it.
+TEST_F(AboutTest, ALinkNothingCanOpenIsToldAndCanBeCopied)
+{
+    Application::setUrlOpener([](const QUrl&) { return false; });
+    AboutViewController* about = open<AboutViewController>();
+    TestUi::tap(about->tableView()->cellForRow({0, 0}));
+    TestUi::settle();
+    AlertView* alert = AlertView::topAlert();
+    ASSERT_NE(alert, nullptr) << "去评分 says why nothing opened";
+    EXPECT_EQ(alert->title(), QStringLiteral("无法打开链接"));
+    EXPECT_TRUE(alert->message().contains(AboutViewController::storeUrl().toString()));
+    EXPECT_EQ(alert->buttonTitles(), (QStringList{"取消", "复制链接"}));
+    TestUi::saveScreenshot(&window, QStringLiteral("about_link_not_opened_568"));
+    Pasteboard::setString(QString());
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    EXPECT_EQ(Pasteboard::string(), AboutViewController::storeUrl().toString());
+    ASSERT_NE(AlertView::topAlert(), nullptr);
+    EXPECT_EQ(AlertView::topAlert()->message(), QStringLiteral("链接已复制"));
+    TestUi::answerAlert(0);
+
+    TestUi::tap(about->tableView()->cellForRow({0, 1}));
+    TestUi::settle();
+    auto* second = qobject_cast<AboutTelvoriaViewController*>(stack->topViewController());
+    ASSERT_NE(second, nullptr);
+    TestUi::tap(second->websiteButton());
+    ASSERT_NE(AlertView::topAlert(), nullptr) << "官方网站 says so too";
+    EXPECT_TRUE(AlertView::topAlert()->message().contains(AboutViewController::websiteUrl().toString()));
+    ASSERT_TRUE(TestUi::answerAlert(0));
+    EXPECT_EQ(AlertView::topAlert(), nullptr) << "cancel copies nothing and asks no more";
+
+    small();
+    about = open<AboutViewController>();
+    TestUi::tap(about->tableView()->cellForRow({0, 0}));
+    TestUi::settle();
+    ASSERT_NE(AlertView::topAlert(), nullptr);
+    TestUi::saveScreenshot(&window, QStringLiteral("about_link_not_opened_480"));
 }
 
 } // namespace

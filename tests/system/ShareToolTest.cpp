@@ -1,5 +1,6 @@
 #include "system/ShareTool.h"
 
+#include "platform/foundation/AppSettings.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ViewController.h"
@@ -11,6 +12,8 @@
 #include "support/DownloadTestHelpers.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +136,8 @@ TEST(ShareToolTest, PanelIndicesReachTheirClient)
 {
     for (int index : {1, 2, 3})
         ShareTool::shareToTarget(index, article(), 2, nullptr);
+    ASSERT_TRUE(waitUntil([] { return AlertView::shownAlerts().size() == 3; })) << "each answer is told";
+    TestUi::dismissAlerts();
     const QList<RecordedShare> shares = ShareClient::recordedShares();
     ASSERT_EQ(shares.size(), 3);
     EXPECT_EQ(shares.at(0).target, ShareTarget::Weibo);
@@ -140,6 +145,45 @@ TEST(ShareToolTest, PanelIndicesReachTheirClient)
     EXPECT_EQ(shares.at(2).target, ShareTarget::WeChatSession);
     EXPECT_DOUBLE_EQ(shares.at(2).thumbnailQuality, 0.001);
     EXPECT_EQ(shares.at(0).url, "http://127.0.0.1/articles/7");
+}
+
+// WeChat and Weibo answer too: the user learns whether the share went out.
+TEST(ShareToolTest, WeChatAndWeiboAnswersAreTold)
+{
+    const struct
+    {
+        int panelIndex;
+        int code;
+        const char* message;  // "": nothing is shown
+    } cases[] = {{2, ShareClient::resultSent, "分享成功"},
+                 {2, ShareClient::resultCancelled, ""},
+                 {2, -5, "发送失败"},
+                 {3, ShareClient::resultSent, "分享成功"},
+                 {1, -1, "发送失败"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ShareClient::scriptResults({c.code});
+        ShareTool::shareToTarget(c.panelIndex, picture(), 1, nullptr);
+        if (!*c.message) {
+            TestUi::settle();
+            QTest::qWait(50);
+            EXPECT_EQ(AlertView::topAlert(), nullptr);
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([] { return AlertView::topAlert() != nullptr; }));
+        EXPECT_EQ(AlertView::topAlert()->message(), QString::fromUtf8(c.message));
+        AlertView::topAlert()->pressButton(0);
+        TestUi::settle();
+    }
+}
+
+TEST(ShareToolTest, MomentsWithoutWeChatSaysSo)
+{
+    AppSettings::set(QStringLiteral("wechat-installed"), QStringLiteral("0"));
+    ShareTool::shareToTarget(2, picture(), 1, nullptr);
+    ASSERT_TRUE(waitUntil([] { return AlertView::topAlert() != nullptr; }));
+    EXPECT_EQ(AlertView::topAlert()->message(), QStringLiteral("本机还未安装微信"));
+    EXPECT_TRUE(ShareClient::recordedShares().isEmpty());
 }
 
 class CircleShareTest : public ::testing::Test

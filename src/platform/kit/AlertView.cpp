@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,7 +27,6 @@ AlertView::AlertView(const QString& title, const QString& message, const QString
       m_handler(std::move(handler))
 {
     setObjectName(QStringLiteral("alertView"));
-    setAttribute(Qt::WA_StyledBackground, true);
 }
 
 AlertView* AlertView::actionSheet(const QString& title, const QString& cancelButtonTitle,
@@ -112,7 +113,6 @@ void AlertView::build()
 {
     // Flat phone buttons on a rounded white card, never the desktop's raised buttons.
     setStyleSheet(QStringLiteral(
-        "#alertView, #actionSheet { background: rgba(0, 0, 0, 100); }"
         "QWidget[alertCard=\"true\"] { background: rgba(255, 255, 255, 245); border-radius: 12px; }"
         "#alertSeparator { background: rgba(0, 0, 0, 40); border: none; }"
         "#alertTitle { color: black; }"
@@ -213,13 +213,9 @@ void AlertView::build()
         label->setFont(f);
         layout->addWidget(label);
     }
-    bool first = m_title.isEmpty();
     for (int i = 0; i < titles.size(); ++i) {
         if (i == cancelIndex)
             continue;
-        if (!first)
-            layout->addWidget(separator(choices, false));
-        first = false;
         QPushButton* button = makeButton(i, titles.at(i), choices, kSheetButtonHeight);
         if (i == 0 && !m_destructive.isEmpty())
             button->setProperty("destructive", true);
@@ -237,9 +233,16 @@ void AlertView::build()
         cancelCard->setFixedWidth(cardWidth);
         cancelCard->adjustSize();
     }
-    for (QPushButton* button : std::as_const(m_buttons))
-        if (button->parentWidget() == choices)
-            layout->addWidget(button);
+    // A hairline above every choice but a first one without a title over it.
+    bool first = m_title.isEmpty();
+    for (QPushButton* button : std::as_const(m_buttons)) {
+        if (button->parentWidget() != choices)
+            continue;
+        if (!first)
+            layout->addWidget(separator(choices, false));
+        first = false;
+        layout->addWidget(button);
+    }
     std::sort(m_buttons.begin(), m_buttons.end(), [](QPushButton* a, QPushButton* b) {
         return a->objectName().mid(11).toInt() < b->objectName().mid(11).toInt();
     });
@@ -251,6 +254,23 @@ void AlertView::build()
         bottom = cancelCard->y() - kSheetMargin;
     }
     choices->move(kSheetMargin, bottom - choices->height());
+}
+
+// The dim is painted rather than styled by name: callers rename their alerts.
+void AlertView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), QColor(0, 0, 0, 100));
+}
+
+// Taps beside the card land on the dim and go no further.
+void AlertView::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void AlertView::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
 }
 
 void AlertView::show()

@@ -48,6 +48,11 @@ public:
     static QList<AlertView*> shownAlerts();
     static AlertView* topAlert();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
     void build();
 

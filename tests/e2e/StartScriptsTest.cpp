@@ -1,0 +1,116 @@
+// The start scripts on a machine where everything is installed: which targets they build and
+// what they skip when nothing changed. Package tools, CMake and the programs are stand-ins that
+// write what they were asked into a log.
+#include "support/QtPrinters.h"
+#include "support/SourceTree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartScriptsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        QDir(folder.path()).mkpath(QStringLiteral("bin"));
+        const QString log = folder.filePath(QStringLiteral("calls.log"));
+        standIn(QStringLiteral("bin/dpkg-query"), QStringLiteral("echo dpkg-query >> '%1'\nprintf 'install ok installed'\n").arg(log));
+        standIn(QStringLiteral("bin/apt-get"), QStringLiteral("echo apt-get >> '%1'\nexit 1\n").arg(log));
+        standIn(QStringLiteral("bin/ctest"), QStringLiteral("echo ctest >> '%1'\n").arg(log));
+        // Configuring writes the build files; building makes the two programs app.sh starts.
+        standIn(QStringLiteral("bin/cmake"),
+                QStringLiteral("if [ \"$1\" = --build ]; then\n"
+                               "  shift; echo \"build $*\" >> '%1'\n"
+                               "else\n"
+                               "  echo configure >> '%1'\n"
+                               "  touch '%2/build.ninja' '%2/CMakeCache.txt'\n"
+                               "fi\n")
+                    .arg(log, buildFolder()));
+        standIn(QStringLiteral("build/devserver/quenvar-devserver"), QStringLiteral("echo 4321\nexec sleep 30\n"));
+        standIn(QStringLiteral("build/src/quenvar"), QStringLiteral("echo \"app $*\" >> '%1'\n").arg(log));
+    }
+
+    QString buildFolder() const { return folder.filePath(QStringLiteral("build")); }
+
+    void standIn(const QString& relativePath, const QString& body)
+    {
+        const QString path = folder.filePath(relativePath);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("#!/usr/bin/env bash\n" + body).toUtf8());
+        file.close();
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    }
+
+    // Runs the script and returns the calls it made, one a line.
+    QStringList run(const QString& script, const QProcessEnvironment& extra = {})
+    {
+        QFile::remove(folder.filePath(QStringLiteral("calls.log")));
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PATH"), folder.filePath(QStringLiteral("bin")) + u':' + environment.value("PATH"));
+        environment.insert(QStringLiteral("QUENVAR_BUILD_DIR"), buildFolder());
+        environment.insert(QStringLiteral("QUENVAR_JOBS"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("QUENVAR_SANITIZE"));
+        environment.insert(extra);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral("bash"), {QDir(SourceTree::root()).filePath(script)});
+        EXPECT_TRUE(process.waitForFinished(60000)) << script.toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+        QFile log(folder.filePath(QStringLiteral("calls.log")));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        QStringList calls = QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        calls.removeDuplicates();  // one package check a package
+        return calls;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(StartScriptsTest, TheAppScriptBuildsOnlyWhatItStartsAndChecksOnlyWhatChanged)
+{
+    const QStringList first = run(QStringLiteral("scripts/app.sh"));
+    ASSERT_GE(first.size(), 3) << first.join(u'|').toStdString();
+    EXPECT_EQ(first.at(0), QStringLiteral("dpkg-query")) << "a fresh folder checks the packages";
+    EXPECT_EQ(first.at(1), QStringLiteral("configure"));
+    EXPECT_EQ(first.at(2), QStringLiteral("build %1 --parallel 1 --target quenvar quenvar-devserver").arg(buildFolder()))
+        << "no tests or benchmarks before the window";
+    EXPECT_TRUE(first.last().startsWith(QStringLiteral("app "))) << "then the app starts";
+
+    const QStringList again = run(QStringLiteral("scripts/app.sh"));
+    ASSERT_FALSE(again.isEmpty());
+    EXPECT_EQ(again.first(), QStringLiteral("build %1 --parallel 1 --target quenvar quenvar-devserver").arg(buildFolder()))
+        << "nothing changed: no package check and no configuring, only the build's own check";
+    EXPECT_FALSE(again.contains(QStringLiteral("dpkg-query")));
+    EXPECT_FALSE(again.contains(QStringLiteral("configure")));
+}
+
+TEST_F(StartScriptsTest, TheTestScriptStillBuildsEverything)
+{
+    run(QStringLiteral("scripts/app.sh"));
+    const QStringList calls = run(QStringLiteral("scripts/test.sh"));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("build %1 --parallel 1").arg(buildFolder()), QStringLiteral("ctest")}));
+}
+
+TEST_F(StartScriptsTest, ANewOptionConfiguresAgain)
+{
+    run(QStringLiteral("scripts/app.sh"));
+    // The same folder asked for the sanitizers: the options changed, so CMake runs again.
+    QProcessEnvironment sanitize;
+    sanitize.insert(QStringLiteral("QUENVAR_SANITIZE"), QStringLiteral("1"));
+    const QStringList calls = run(QStringLiteral("scripts/app.sh"), sanitize);
+    EXPECT_TRUE(calls.contains(QStringLiteral("configure"))) << calls.join(u'|').toStdString();
+}
+
+} // namespace

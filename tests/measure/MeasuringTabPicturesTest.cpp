@@ -1,0 +1,168 @@
+// The measuring tab's own pictures on screen: the baby figure and its swinging feet, the baby's
+// clothes buttons and editor rows, the bound-scale strip's add slot. None is the generic
+// placeholder of a missing picture.
+#include "MeasureFixture.h"
+
+#include "measure/BabyClothesEditorView.h"
+#include "measure/BabyFigureView.h"
+#include "measure/BoundScaleStripView.h"
+#include "measure/DetectionViewController.h"
+#include "measure/ResultCircleView.h"
+#include "platform/ble/SimulatedScale.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/ImageView.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/ScreenProfile.h"
+#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/ImageLibrary.h"
+
+#include <QImage>
+#include <QLabel>
+
+namespace {
+
+// The shown pictures under `root` that stand in for a missing one.
+QStringList placeholdersShown(QWidget* root)
+{
+    QStringList found;
+    for (ImageView* view : root->findChildren<ImageView*>())
+        if (view->isVisible() && ImageLibrary::isPlaceholder(view->image()))
+            found << view->objectName() + QStringLiteral(" in ") + view->parentWidget()->objectName();
+    return found;
+}
+
+// How many pixels of the widget are neither transparent nor the background: something is drawn.
+int drawnPixels(QWidget* widget)
+{
+    const QImage shot = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y).alpha() > 0)
+                ++count;
+    return count;
+}
+
+class MeasuringTabPicturesTest : public MeasureFixture
+{
+protected:
+    void SetUp() override
+    {
+        MeasureFixture::SetUp();
+        UserDefaults::standard().setBool(true, "isNotFirstIntoBabyModel");
+        baby = addMember({{"serverID", "4096"}, {"nick_name", "豆豆"}, {"usertype", "3"}, {"birthday", "2025-06-01"},
+                          {"height", "70"}, {"gender", "1"}},
+                         3);
+    }
+    void TearDown() override
+    {
+        MeasureFixture::TearDown();
+        ScreenProfile::setHeight(568);
+    }
+
+    QVariantMap baby;
+};
+
+TEST_F(MeasuringTabPicturesTest, ABabyOnTheScaleIsDrawnWithFeetThatSwingUntilTheWeightIsIn)
+{
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        ScreenProfile::setHeight(height);
+        makeCurrent(baby);
+        window = std::make_unique<Window>();
+        screen = nullptr;
+        showScreen();
+        BabyFigureView* figure = screen->resultCircle()->babyFigure();
+        EXPECT_TRUE(figure->isVisible()) << "a baby without a weight yet is drawn in the circle";
+        EXPECT_FALSE(figure->isShaking()) << "still until the scale weighs";
+
+        screen->setupInitialWeight();  // the scale's first event
+        ASSERT_TRUE(figure->isVisible());
+        EXPECT_EQ(figure->bodyFrame(), height == 568 ? QRect(130, 68, 62, 108) : QRect(135, 53, 54, 84));
+        EXPECT_GT(drawnPixels(figure), figure->bodyFrame().width() * figure->bodyFrame().height() / 3)
+            << "a drawn baby, not two characters";
+        EXPECT_TRUE(figure->isShaking());
+        double widest = 0;
+        ASSERT_TRUE(waitFor([&] {
+            widest = qMax(widest, qAbs(figure->footAngle()));
+            return widest > 12;
+        })) << "the feet swing out";
+        EXPECT_LE(widest, BabyFigureView::swingDegrees + 0.01);
+        TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_baby_feet_swinging_%1").arg(height));
+
+        screen->removeani();  // the weighing is over
+        EXPECT_FALSE(figure->isShaking());
+        EXPECT_EQ(figure->footAngle(), 0);
+        EXPECT_TRUE(figure->isVisible()) << "the figure stays until the result replaces it";
+        EXPECT_EQ(placeholdersShown(window.get()), QStringList());
+    }
+}
+
+TEST_F(MeasuringTabPicturesTest, TheBabysClothesShowTheirPicturesOnTheButtonsAndInTheEditor)
+{
+    makeCurrent(baby);
+    showScreen();
+    ASSERT_EQ(screen->babyClothesButtons().size(), 3);
+    for (Button* button : screen->babyClothesButtons()) {
+        ASSERT_TRUE(button->isVisible());
+        auto* picture = button->findChild<ImageView*>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(ImageLibrary::isPlaceholder(picture->image())) << button->objectName().toStdString();
+    }
+    ASSERT_TRUE(TestUi::tap(screen->babyClothesButtons().first()));
+    TestUi::settle();
+    auto* editor = window->findChild<BabyClothesEditorView*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(placeholdersShown(editor), QStringList());
+    TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_baby_clothes_pictures"));
+}
+
+TEST_F(MeasuringTabPicturesTest, TheScaleStripsAddSlotShowsItsPicture)
+{
+    UserDefaults::standard().setBool(true, QStringLiteral("DoShowCurrentDevice"));
+    showScreen();
+    ASSERT_TRUE(TestUi::tap(TestUi::find(navigation->navigationBar(), "addDeviceButton")));
+    TestUi::settle();
+    BoundScaleStripView* strip = screen->devicesView();
+    ASSERT_NE(strip, nullptr);
+    Button* add = strip->slot(0);
+    ASSERT_NE(add, nullptr);
+    auto* picture = add->findChild<ImageView*>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(ImageLibrary::isPlaceholder(picture->image()));
+    EXPECT_EQ(placeholdersShown(strip), QStringList());
+    TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_scale_strip_add_slot"));
+}
+
+// A new reading's three values grow from a tenth of their size into place, as the rings grow.
+TEST_F(MeasuringTabPicturesTest, ANewReadingsValuesGrowIntoPlace)
+{
+    SimulatedScale* scale = addScale(QStringLiteral("KM86S"));
+    connectTo(scale);
+    scale->weigh();
+    auto* weight = TestUi::find<QLabel>(screen, "weightDataLabel");
+    ASSERT_TRUE(waitFor([&] { return weight && weight->text().endsWith(QStringLiteral("kg")); }));
+    int smallest = weight->font().pixelSize();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            smallest = qMin(smallest, weight->font().pixelSize());
+            return weight->font().pixelSize() == 16;
+        },
+        5000))
+        << "ends at its own size";
+    EXPECT_LT(smallest, 12) << "it started small";
+    for (const char* name : {"waterDataLabel", "fatRateDataLabel"})
+        EXPECT_EQ(TestUi::find<QLabel>(screen, QLatin1String(name))->font().pixelSize(), 16) << name;
+    // Beside each name, its drawn arrow.
+    for (const char* name : {"weightArrow", "waterArrow", "fatRateArrow"}) {
+        auto* arrow = TestUi::find<ImageView>(screen, QLatin1String(name));
+        ASSERT_NE(arrow, nullptr) << name;
+        EXPECT_TRUE(arrow->isVisible()) << name;
+        EXPECT_FALSE(arrow->image().isNull()) << name;
+        EXPECT_FALSE(ImageLibrary::isPlaceholder(arrow->image())) << name;
+    }
+    TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_values_with_arrows"));
+}
+
+} // namespace
