@@ -8,6 +8,7 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/FittingLabel.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/RoundProgressView.h"
 #include "platform/kit/ViewController.h"
@@ -53,6 +54,19 @@ void setTextColor(QWidget* widget, const QColor& color)
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);
     widget->setPalette(palette);
+}
+
+template <typename Label>
+Label* setUpPlainLabel(Label* label, const QRectF& frame, const QString& title, const QColor& titleColor,
+                       const QFont& font, QWidget* onView)
+{
+    label->setTextFormat(Qt::PlainText);
+    label->setText(title);
+    setTextColor(label, titleColor);
+    label->setFont(font);
+    label->setAutoFillBackground(false);
+    place(label, frame, onView);
+    return label;
 }
 
 struct DayAndTime {
@@ -125,14 +139,13 @@ QWidget* createViewWithFrame(const QRectF& frame, const QColor& backgroundColor,
 QLabel* createLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor, const QFont& font,
                              QWidget* onView)
 {
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setText(title);
-    setTextColor(label, titleColor);
-    label->setFont(font);
-    label->setAutoFillBackground(false);
-    place(label, frame, onView);
-    return label;
+    return setUpPlainLabel(new QLabel, frame, title, titleColor, font, onView);
+}
+
+FittingLabel* createFittingLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor,
+                                          const QFont& font, QWidget* onView)
+{
+    return setUpPlainLabel(new FittingLabel, frame, title, titleColor, font, onView);
 }
 
 LinkLabel* createRichTextLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor,
