@@ -55,14 +55,15 @@ RankingCase RankingCase::decide(const Input& in)
     RankingCase r;
     const Line kept;
     if (in.baby) {
-        r.showBabyPanel = true;
         if (in.monthAge == 36) {
             set(r, Case::A1, "DetectionViewController_alertFromBao", line("DetectionViewController_babyis3", 20),
                 line("DetectionViewController_changeToNormal", 20));
             emptyFigure(r, FigureFrame::Kept);
         } else if (in.hasStoredMeasurement) {
+            // The reference panel takes the status lines' rows, so it shows only in their place.
             r.kind = Case::A2;
             r.hideStatusLabels = true;
+            r.showBabyPanel = true;
         } else if (in.reachable) {
             set(r, Case::A3, "DetectionViewController_baby", line("DetectionViewController_babyComOn", 20),
                 emptyLine(-1));

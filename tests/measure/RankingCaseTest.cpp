@@ -173,7 +173,8 @@ TEST(RankingCaseTest, BabyCases)
         in.reachable = c.reachable;
         const RankingCase r = RankingCase::decide(in);
         EXPECT_EQ(r.kind, c.expected);
-        EXPECT_TRUE(r.showBabyPanel);
+        // The panel and the status lines share their rows: only one of them is shown.
+        EXPECT_EQ(r.showBabyPanel, c.expected == C::A2);
         EXPECT_EQ(r.hideStatusLabels, c.expected == C::A2);
     }
 }
