@@ -96,7 +96,10 @@ struct DrawnText {
 
 DrawnText drawnText(QWidget* box)
 {
-    const QImage shot = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // From the window: the box itself is transparent over the page.
+    QWidget* window = box->window();
+    const QImage shot =
+        window->grab(QRect(box->mapTo(window, QPoint(0, 0)), box->size())).toImage().convertToFormat(QImage::Format_RGB32);
     // Inside the border and its rounded corners; the bottom right corner is empty background.
     const QRect inside = shot.rect().adjusted(6, 6, -6, -6);
     const QRgb background = shot.pixel(inside.bottomRight());
@@ -303,7 +306,7 @@ TEST_F(FeedbackPageTest, ThePlaceholderLooksApartFromTypedText)
 {
     open();
     const DrawnText placeholder = drawnText(page->opinionTextView());
-    EXPECT_GT(placeholder.darkest, 120) << "a light lilac, not black";
+    EXPECT_GT(placeholder.darkest, 150) << "a light lilac, not black";
     EXPECT_GT(placeholder.firstLineHeight, 6);
     EXPECT_LE(placeholder.firstLineHeight, 13) << "12-pixel glyphs";
 
@@ -311,7 +314,7 @@ TEST_F(FeedbackPageTest, ThePlaceholderLooksApartFromTypedText)
     const DrawnText typed = drawnText(page->opinionTextView());
     EXPECT_LT(typed.darkest, 80) << "typed words are black";
     EXPECT_GE(typed.firstLineHeight, 14) << "16-pixel glyphs";
-    EXPECT_LE(typed.firstLineHeight, 18);
+    EXPECT_LE(typed.firstLineHeight, 22) << "the caret stands a little taller";
     TestUi::saveScreenshot(&window, "feedback_typing_568");
 }
 
