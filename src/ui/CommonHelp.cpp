@@ -24,6 +24,7 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <type_traits>
 #include <optional>
 
 namespace CommonHelp {
@@ -56,11 +57,13 @@ void setTextColor(QWidget* widget, const QColor& color)
     widget->setPalette(palette);
 }
 
+// A plain label shows its title as typed; a link label has no other kind of text.
 template <typename Label>
-Label* setUpPlainLabel(Label* label, const QRectF& frame, const QString& title, const QColor& titleColor,
-                       const QFont& font, QWidget* onView)
+Label* setUpLabel(Label* label, const QRectF& frame, const QString& title, const QColor& titleColor,
+                  const QFont& font, QWidget* onView)
 {
-    label->setTextFormat(Qt::PlainText);
+    if constexpr (std::is_base_of_v<QLabel, Label>)
+        label->setTextFormat(Qt::PlainText);
     label->setText(title);
     setTextColor(label, titleColor);
     label->setFont(font);
@@ -139,25 +142,19 @@ QWidget* createViewWithFrame(const QRectF& frame, const QColor& backgroundColor,
 QLabel* createLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor, const QFont& font,
                              QWidget* onView)
 {
-    return setUpPlainLabel(new QLabel, frame, title, titleColor, font, onView);
+    return setUpLabel(new QLabel, frame, title, titleColor, font, onView);
 }
 
 FittingLabel* createFittingLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor,
                                           const QFont& font, QWidget* onView)
 {
-    return setUpPlainLabel(new FittingLabel, frame, title, titleColor, font, onView);
+    return setUpLabel(new FittingLabel, frame, title, titleColor, font, onView);
 }
 
 LinkLabel* createRichTextLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor,
                                         const QFont& font, QWidget* onView)
 {
-    auto* label = new LinkLabel;
-    label->setText(title);
-    setTextColor(label, titleColor);
-    label->setFont(font);
-    label->setAutoFillBackground(false);
-    place(label, frame, onView);
-    return label;
+    return setUpLabel(new LinkLabel, frame, title, titleColor, font, onView);
 }
 
 ImageView* createImageViewWithFrame(const QRectF& frame, const QString& imageName, QWidget* onView)
