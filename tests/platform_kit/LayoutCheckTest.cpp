@@ -4,7 +4,9 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
+#include "platform/kit/Window.h"
 #include "ui/AppFont.h"
 #include "ui/ImageLibrary.h"
 
@@ -12,6 +14,7 @@
 
 #include <QLabel>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -158,6 +161,26 @@ TEST(LayoutCheckTest, AWidgetUnderTheNavigationBarIsNamed)
 
     screen->setGeometry(0, 64, 320, 504);
     EXPECT_TRUE(TestUi::LayoutCheck(&stack).faults().isEmpty());
+}
+
+// A window made before a test picks the small screen is shown at the small screen's height, and
+// a picture of the small screen taken in a taller window fails.
+TEST(LayoutCheckTest, ASmallScreenPictureNeedsAWindowOfThatHeight)
+{
+    Window window;
+    ScreenProfile::setHeight(480);
+    EXPECT_NONFATAL_FAILURE(TestUi::expectSoundLayout(&window, QStringLiteral("made_early_480")),
+                            "the window is 568 high while the screen under test is 480");
+    window.show();
+    EXPECT_EQ(window.height(), 480);
+    TestUi::expectSoundLayout(&window, QStringLiteral("shown_480"));
+
+    ScreenProfile::setHeight(568);
+    window.hide();
+    window.show();
+    EXPECT_EQ(window.height(), 568);
+    EXPECT_NONFATAL_FAILURE(TestUi::expectSoundLayout(&window, QStringLiteral("named_wrong_480")),
+                            "a picture of the small screen taken at 568");
 }
 
 } // namespace
