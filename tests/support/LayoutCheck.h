@@ -37,7 +37,6 @@ private:
     void visit(QWidget* widget);
     void checkTextFits(QWidget* widget);
     void checkInsideParents(QWidget* widget);
-    void checkNotUnderBars(QWidget* widget);
     void checkPicture(QWidget* widget);
     void checkWords(QWidget* widget);
     void checkOverlaps();
