@@ -197,7 +197,9 @@ void VermlockViewController::buildView()
     LayerShadow::apply(m_failedAttemptsLabel, Qt::black, QPointF(0, -1), 1.0, 0);
     m_failedAttemptsLabel->hide();
 
-    m_forgetBtn = CommonHelp::createButtonWithFrameAndTitle(QRectF(200, 167, 120, 30),
+    // Under the failure banner (151 to 177), not beside it: at y 167 the banner's right end lay
+    // on the button, and a tap there started forgetting.
+    m_forgetBtn = CommonHelp::createButtonWithFrameAndTitle(QRectF(200, 181, 120, 30),
                                                             textFor("VermlockViewController_missPasscode"),
                                                             QString(), [this] { passwordForget(); }, this,
                                                             m_contentView);
@@ -552,7 +554,9 @@ void VermlockViewController::showFailedAttempts()
 
 void VermlockViewController::layoutFailureBanner()
 {
+    // Sized to its text, and a pixel either side for the bold glyphs, which reach past their advance.
     m_failedAttemptsLabel->adjustSize();
+    m_failedAttemptsLabel->resize(m_failedAttemptsLabel->width() + 2, m_failedAttemptsLabel->height());
     const QSize labelSize = m_failedAttemptsLabel->size();
     const int bannerWidth = labelSize.width() + 20;
     const int bannerHeight = 26;

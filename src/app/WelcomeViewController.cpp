@@ -98,7 +98,7 @@ void WelcomeViewController::addStartExperienceButtonOnView(ImageView* lastPage)
         lastPage);
     m_startButton->setObjectName(QStringLiteral("startExperienceButton"));
     QFont font = m_startButton->titleFont();
-    font.setPointSizeF(14);
+    font.setPixelSize(14);
     m_startButton->setTitleFont(font);
     m_startButton->setTitleColor(Qt::white);
     m_startButton->setBackgroundColor(QColor(255, 102, 102));

@@ -43,8 +43,7 @@
 #include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
 
-
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
@@ -169,7 +168,10 @@ void DetectionViewController::buildIntakeViews()
     };
     const bool tall = ScreenProfile::isFourInch();
     _rankingLabelUp = promptLine("rankingLabelUp", tall ? 0.60 * 568 : 0.58 * 480);
-    _rankingLabel = promptLine("rankingLabel", tall ? 0.63 * 568 : 0.61 * 480);
+    _rankingLabel = CommonHelp::createFittingLabelWithFrame(QRectF(40, tall ? 0.63 * 568 : 0.61 * 480, 320, 30),
+                                                            QString(), theme, font, this);
+    _rankingLabel->setObjectName(QStringLiteral("rankingLabel"));
+    _rankingLabel->hide();
     _rankingLabelDown = promptLine("rankingLabelDown", tall ? 0.66 * 568 : 0.64 * 480);
     _rankingLabelDown2 = promptLine("rankingLabelDown2", tall ? 0.72 * 568 : 0.70 * 480);
 
@@ -377,7 +379,7 @@ void DetectionViewController::showRankingLines()
     const double figureRow = tall ? 0.645 * 568 : 0.61 * 480;
     const double lineRows[2] = {tall ? 0.66 * 568 : 0.63 * 480, tall ? 0.72 * 568 : 0.69 * 480};
     showBabyStandardPanel(r.showBabyPanel);
-    for (QLabel* label : {_rankingLabelUp, _rankingLabel, _rankingLabelDown, _rankingLabelDown2})
+    for (QLabel* label : std::initializer_list<QLabel*>{_rankingLabelUp, _rankingLabel, _rankingLabelDown, _rankingLabelDown2})
         label->setVisible(!r.hideStatusLabels);
     if (r.hideStatusLabels)
         return;
@@ -395,6 +397,9 @@ void DetectionViewController::showRankingLines()
         if (!caseLines[i]->text.isNull())
             lines[i]->setText(Localizable::text(caseLines[i]->text));
     }
+    // Once set, the shrinking stays for the calls that follow.
+    if (r.figureShrinks)
+        _rankingLabel->setAdjustsFontSizeToFitWidth(true);
     if (r.figureTouched) {
         _rankingLabel->setText(r.figure);
         _rankingLabel->setFont(AppFont::font(40));
@@ -403,12 +408,6 @@ void DetectionViewController::showRankingLines()
             _rankingLabel->setGeometry(170, int(figureRow), 80, 50);
         else if (r.figureFrame == RankingCase::FigureFrame::Percentage)
             _rankingLabel->setGeometry(150, int(figureRow - 5), 80, 50);
-        // "100.0%" is wider than the frame at 40 points: the figure gives way, not the frame.
-        if (r.figureShrinks) {
-            for (qreal points = 40; points > 10 && QFontMetrics(_rankingLabel->font()).horizontalAdvance(r.figure)
-                                                        > _rankingLabel->width();)
-                _rankingLabel->setFont(AppFont::font(--points));
-        }
     }
 }
 
@@ -439,7 +438,11 @@ void DetectionViewController::showValueViews(bool baby)
             m_nameLabels[i] = CommonHelp::createLabelWithFrame(QRectF(c + 15 + shift, nameY, 60, 30),
                                                                text(names[i]), colours[i], AppFont::font(14), this);
             m_nameLabels[i]->lower();
-            m_arrows[i] = CommonHelp::createImageViewWithFrame(QRectF(c + 15 + shift + 32, arrowY, 10, 10), QString(), this);
+            // Beside the name as drawn: a three-character name ("脂肪率") is wider than the
+            // 32 points a two-character one takes.
+            const qreal nameWidth = QFontMetricsF(m_nameLabels[i]->font()).horizontalAdvance(m_nameLabels[i]->text());
+            m_arrows[i] = CommonHelp::createImageViewWithFrame(
+                QRectF(c + 15 + shift + qMax<qreal>(32, nameWidth + 2), arrowY, 10, 10), QString(), this);
             m_arrows[i]->setObjectName(QStringLiteral("%1Arrow").arg(QLatin1String(arrowPictures[i])));
         }
         m_valueLabels[i]->setText(values[i]);
@@ -671,7 +674,7 @@ void DetectionViewController::showBabyPrompt(BabyPrompt prompt)
         return;
     const bool referenceViews = prompt == BabyPrompt::ReferenceViews;
     showBabyStandardPanel(referenceViews);
-    for (QLabel* line : {_rankingLabelUp, _rankingLabel, _rankingLabelDown, _rankingLabelDown2})
+    for (QLabel* line : std::initializer_list<QLabel*>{_rankingLabelUp, _rankingLabel, _rankingLabelDown, _rankingLabelDown2})
         line->setVisible(!referenceViews);
     if (referenceViews)
         return;

@@ -22,6 +22,7 @@ class ResultCircleView;
 class DevicePrompt;
 class QPushButton;
 #include "platform/kit/ImageView.h"
+#include "platform/kit/FittingLabel.h"
 #include <QLabel>
 class QTimer;
 class ReadingIntake;
@@ -229,7 +230,7 @@ private:
     QLabel* m_promptText = nullptr;
     QPushButton* m_promptClose = nullptr;
     QLabel* _rankingLabelUp = nullptr;
-    QLabel* _rankingLabel = nullptr;
+    FittingLabel* _rankingLabel = nullptr;
     QLabel* _rankingLabelDown = nullptr;
     QLabel* _rankingLabelDown2 = nullptr;
     QWidget* _babyStandardBackImageView = nullptr;

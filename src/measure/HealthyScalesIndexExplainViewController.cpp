@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/FittingLabel.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
@@ -58,8 +59,11 @@ void HealthyScalesIndexExplainViewController::addLabelAndImageView()
     CommonHelp::createLabelWithFrame(QRectF(84, 10, 220, 20), QStringLiteral("标识的指标是根据您录入的资"), black, font, this);
     CommonHelp::createLabelWithFrame(QRectF(20, 33, 280, 20), QStringLiteral("料及测量体重计算获得，如果需要获得"), black,
                                      font, this);
-    CommonHelp::createLabelWithFrame(QRectF(20, 56, 280, 20),
-                                     QStringLiteral("准确的指标，可以使用Quenvar•Telvoria"), black, font, this);
+    // The product's name makes this line wider than the others: it shrinks to stay on the page.
+    FittingLabel* productLine = CommonHelp::createFittingLabelWithFrame(
+        QRectF(20, 56, 280, 20), QStringLiteral("准确的指标，可以使用Quenvar•Telvoria"), black, font, this);
+    productLine->setObjectName(QStringLiteral("productLine"));
+    productLine->setAdjustsFontSizeToFitWidth(true);
     CommonHelp::createLabelWithFrame(QRectF(20, 79, 280, 20), QStringLiteral("智能脂肪秤。"), black, font, this);
     CommonHelp::createImageViewWithFrame(QRectF(0, 115, 320, 226), QStringLiteral("healthyScalesIndexExplain.png"),
                                          this);

@@ -60,6 +60,7 @@ RankingCase RankingCase::decide(const Input& in)
                 line("DetectionViewController_changeToNormal", 20));
             emptyFigure(r, FigureFrame::Kept);
         } else if (in.hasStoredMeasurement) {
+            // The reference panel takes the status lines' rows, so it shows only in their place.
             r.kind = Case::A2;
             r.hideStatusLabels = true;
             r.showBabyPanel = true;

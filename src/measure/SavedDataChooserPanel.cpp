@@ -16,7 +16,7 @@
 namespace {
 constexpr int kReadingRowHeight = 33;
 constexpr int kUserRowHeight = 65;
-const QString kHint = QStringLiteral("    存储的数据找不到主⼈,请先勾选左边数据，再点击右边用户头像存储。");
+const QString kHint = QStringLiteral("    存储的数据找不到主人,请先勾选左边数据，再点击右边用户头像存储。");
 }
 
 SavedDataChooserPanel::SavedDataChooserPanel(QVariantList& readings, QList<int>& selectedRows,

@@ -51,7 +51,8 @@ public:
         title = CommonHelp::createLabelWithFrame(QRectF(65, 2, 200, 25), QString(), Qt::black, AppFont::font(18),
                                                  contentView());
         title->setObjectName(QStringLiteral("titleLabel"));
-        detail = CommonHelp::createLabelWithFrame(QRectF(65, 30, 200, 15), QString(), Qt::black, AppFont::font(13),
+        // Up to the arrow: "目标日期：2027-12-14，还有365天" is wider than 200 points.
+        detail = CommonHelp::createLabelWithFrame(QRectF(65, 30, 230, 15), QString(), Qt::black, AppFont::font(13),
                                                   contentView());
         detail->setObjectName(QStringLiteral("detailLabel"));
         ImageView* arrow = CommonHelp::createImageViewWithFrame(QRectF(295, 14.5, 21, 21),

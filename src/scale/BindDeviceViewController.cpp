@@ -187,9 +187,12 @@ void BindDeviceViewController::addButtons()
     m_noteLabel->setObjectName(QStringLiteral("noteLabel"));
     m_noteLabel->setWordWrap(true);
     m_noteLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Ten points between the lines.
+    // Ten points between the lines; on the 3.5-inch screen three, or the second line runs past
+    // the bottom of the screen.
+    const int lineGap = ScreenProfile::isFourInch() ? 10 : 3;
     m_noteLabel->setTextFormat(Qt::RichText);
-    m_noteLabel->setText(QStringLiteral("<p style=\"line-height:10px; -qt-line-height-type:line-distance;\">%1</p>")
+    m_noteLabel->setText(QStringLiteral("<p style=\"line-height:%1px; -qt-line-height-type:line-distance;\">%2</p>")
+                             .arg(lineGap)
                              .arg(note.toHtmlEscaped()));
 }
 

@@ -121,8 +121,10 @@ void MyDeviceViewController::setNavigationItem()
 void MyDeviceViewController::addLabel()
 {
     const int H = ScreenProfile::height();
-    QLabel* heading = CommonHelp::createLabelWithFrame(QRectF(15, 0.05 * H - 40, 280, 30),
-                                                       text("MyDeviceViewController_addedDevices"), Qt::white,
+    // In the band above the list, wholly on the page: 40 points higher it sat under the bar, and
+    // white on the light page it could not be read.
+    QLabel* heading = CommonHelp::createLabelWithFrame(QRectF(15, 0, 280, 0.05 * H),
+                                                       text("MyDeviceViewController_addedDevices"), QColor(128, 128, 128),
                                                        AppFont::font(15), this);
     heading->setObjectName(QStringLiteral("addedDevicesLabel"));
     m_noDeviceLabel = CommonHelp::createLabelWithFrame(QRectF(0, 0.05 * H, 320, 30),

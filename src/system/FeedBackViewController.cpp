@@ -17,6 +17,7 @@
 #include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
 
+#include <QFontInfo>
 #include <QLabel>
 
 namespace {
@@ -88,13 +89,9 @@ void FeedBackViewController::addBackScrollView()
 
 void FeedBackViewController::addOptionTextView()
 {
-    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
     m_opinionTextView = new TextView(m_scrollView->contentView());
     m_opinionTextView->setObjectName(QStringLiteral("opinionTextView"));
     m_opinionTextView->setGeometry(QRectF(26, 0.04 * screenHeight(), 268, 200).toRect());
-    m_opinionTextView->setStyleSheet(QStringLiteral("TextView { background: transparent; border: 1.5px solid %1; "
-                                                    "border-radius: 5px; }")
-                                         .arg(theme.name()));
     m_opinionTextView->setDelegate(this);
     // Editing starts with a tap only, never by itself when the page shows.
     m_opinionTextView->setFocusPolicy(Qt::ClickFocus);
@@ -104,7 +101,7 @@ void FeedBackViewController::addOptionTextView()
 void FeedBackViewController::addTextCountLabel()
 {
     QFont font;
-    font.setPointSizeF(11);
+    font.setPixelSize(11);
     m_textCountLabel = CommonHelp::createLabelWithFrame(QRectF(224, 0.04 * screenHeight() + 195, 60, 30), QString(),
                                                         Qt::black, font, m_scrollView->contentView());
     m_textCountLabel->setObjectName(QStringLiteral("textCountLabel"));
@@ -123,12 +120,19 @@ void FeedBackViewController::addSendButton()
 void FeedBackViewController::showPlaceholder()
 {
     m_opinionTextView->setText(placeholderText());
-    QFont font;
-    font.setPointSizeF(12);
+    styleText(kPlaceholderColour, 12);
+}
+
+void FeedBackViewController::styleText(const QColor& colour, int pixels)
+{
+    m_textColour = colour;
+    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    m_opinionTextView->setStyleSheet(QStringLiteral("TextView { background: transparent; border: 1.5px solid %1; "
+                                                    "border-radius: 5px; color: %2; }")
+                                         .arg(theme.name(), colour.name()));
+    QFont font = m_opinionTextView->font();
+    font.setPixelSize(pixels);
     m_opinionTextView->setFont(font);
-    QPalette palette = m_opinionTextView->palette();
-    palette.setColor(QPalette::Text, kPlaceholderColour);
-    m_opinionTextView->setPalette(palette);
 }
 
 void FeedBackViewController::setCount(int count)
@@ -141,18 +145,15 @@ void FeedBackViewController::textViewDidBeginEditing(TextView* textView)
 {
     if (textView->text() == placeholderText()) {
         textView->setText(QString());
-        QFont font;
-        font.setPointSizeF(16);
-        textView->setFont(font);
+        styleText(kPlaceholderColour, 16);
     }
     m_scrollView->setContentSize(QSize(320, screenHeight() + 120));
 }
 
 void FeedBackViewController::textViewDidChange(TextView* textView)
 {
-    QPalette palette = textView->palette();
-    palette.setColor(QPalette::Text, Qt::black);
-    textView->setPalette(palette);
+    if (m_textColour != QColor(Qt::black) && textView->text() != placeholderText())
+        styleText(Qt::black, QFontInfo(textView->font()).pixelSize());
     const QString content = textView->text();
     if (content.size() < FeedbackText::maximumLength) {
         setCount(int(content.size()));

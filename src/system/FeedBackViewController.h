@@ -4,6 +4,7 @@
 #include "platform/kit/TextView.h"
 #include "platform/sdk/ChatClientDelegate.h"
 
+#include <QColor>
 #include <QPointer>
 
 class Button;
@@ -48,6 +49,9 @@ private:
     void addTextCountLabel();
     void addSendButton();
     void showPlaceholder();
+    // The box's text colour and size; its style sheet carries the colour, which would otherwise
+    // replace a palette colour with its own.
+    void styleText(const QColor& colour, int pixels);
     void setCount(int count);
     void closeKeyboard();
     int screenHeight() const;
@@ -59,4 +63,5 @@ private:
     quint64 m_textCount = 0;
     QPointer<LoadAnimationView> m_loadAni;
     bool m_sending = false;
+    QColor m_textColour;
 };

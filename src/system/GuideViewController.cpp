@@ -25,7 +25,7 @@ GuideView::GuideView(const QRect& frame, QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("GuideView { background: white; }"));
     QFont font;
-    font.setPointSizeF(16);
+    font.setPixelSize(16);
     m_titleLabel = CommonHelp::createLabelWithFrame(QRectF(10, 0, 270, 60), QString(), Qt::black, font, this);
     m_titleLabel->setWordWrap(true);
     m_expandImageView = CommonHelp::createImageViewWithFrame(QRectF(285, 21, 18, 18), QStringLiteral("guide_packup.png"), this);
@@ -150,7 +150,7 @@ void GuideViewController::expand(int tag)
 void GuideViewController::addExplainView(const QString& text, int height, GuideView* row)
 {
     QFont font;
-    font.setPointSizeF(14);
+    font.setPixelSize(14);
     QLabel* label = CommonHelp::createLabelWithFrame(QRectF(10, row->geometry().bottom() + 1, 300, height), text,
                                                      Qt::black, font, m_backScrollView->contentView());
     label->setObjectName(QStringLiteral("explain%1").arg(row->tag()));

@@ -2,6 +2,7 @@
 
 #include "system/PageChrome.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
 #include "ui/ImageLibrary.h"
 
@@ -17,7 +18,8 @@ void HealthKitExplainViewController::viewDidLoad()
     PageChrome::apply(this, Qt::white);
     m_scrollView = new ScrollView(this);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
-    m_scrollView->setGeometry(rect());
+    // The page's own size: it gets its frame only after it is built.
+    m_scrollView->setGeometry(0, 0, ScreenProfile::width, ScreenProfile::pageHeight());
     m_scrollView->setShowsVerticalScrollIndicator(false);
     m_scrollView->setContentSize(QSize(320, 850));
     auto* picture = new ImageView(m_scrollView->contentView());

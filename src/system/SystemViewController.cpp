@@ -27,6 +27,7 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/FittingLabel.h"
 #include "platform/kit/ViewAnimation.h"
 #include "platform/sdk/ChatClient.h"
 #include "platform/sdk/LocalNotificationCenter.h"
@@ -54,11 +55,13 @@ SystemModel::ScreenFactory make()
     return [] { return new Screen; };
 }
 
-QLabel* badgeLabel(QWidget* badge, const QFont& font)
+// A count that shrinks its font to fit the badge.
+FittingLabel* badgeLabel(QWidget* badge, const QFont& font)
 {
-    auto* label = new QLabel(badge);
+    auto* label = new FittingLabel(badge);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(font);
+    label->setAdjustsFontSizeToFitWidth(true);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     return label;
 }
@@ -67,17 +70,6 @@ void roundRed(QWidget* view, int radius)
 {
     view->setAttribute(Qt::WA_StyledBackground);
     view->setStyleSheet(QStringLiteral("background: rgb(255, 0, 0); border-radius: %1px;").arg(radius));
-}
-
-// Shrinks the text until it fits the badge's width.
-void fitText(QLabel* label, const QString& text, qreal points)
-{
-    label->setText(text);
-    QFont font = label->font();
-    font.setPointSizeF(points);
-    while (font.pointSizeF() > 4 && QFontMetricsF(font).horizontalAdvance(text) > label->width())
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    label->setFont(font);
 }
 
 } // namespace
@@ -137,7 +129,7 @@ void SystemViewController::setNavigationbarItem()
     roundRed(m_xmpp_tabBarMessage, 6);
     QFont bold(QStringLiteral("Helvetica"));
     bold.setBold(true);
-    bold.setPointSizeF(10);
+    bold.setPixelSize(10);
     m_xmpp_itemMessage = badgeLabel(m_xmpp_tabBarMessage, bold);
     m_xmpp_itemMessage->setGeometry(0, 0, 12, 12);
     m_xmpp_tabBarMessage->hide();
@@ -174,7 +166,9 @@ void SystemViewController::addTableView()
 {
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setGeometry(0, -10, 320, ScreenProfile::isFourInch() ? 484 : 396);
+    // From the page's top, not 10 points above it where a row scrolled to the top hid under the
+    // bar; the first header is 10 points shorter instead, so the rows rest where they did.
+    m_tableView->setGeometry(0, 0, 320, (ScreenProfile::isFourInch() ? 484 : 396) - 10);
     m_tableView->setStyleSheet(QStringLiteral("background: transparent;"));
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
@@ -345,7 +339,7 @@ qint64 SystemViewController::unreadMessageCountByConversation()
     m_adminUnread = count;
     if (m_xmpp_tabBar) {
         if (count >= 1) {
-            fitText(m_xmpp_item, QString::number(count), 16);
+            m_xmpp_item->setText(QString::number(count));
             m_xmpp_tabBar->show();
             ViewAnimation::setAlpha(m_xmpp_tabBar, 1);
         } else {
@@ -375,7 +369,7 @@ void SystemViewController::showRedPointWithSystemList(const QVariantMap& noticeL
         m_xmpp_tabBarMessage->setGeometry(30, 8, 12, 12);
         m_xmpp_tabBarMessage->setStyleSheet(QStringLiteral("background: rgb(255, 0, 0); border-radius: 6px;"));
         m_xmpp_itemMessage->setGeometry(0, 0, 12, 12);
-        fitText(m_xmpp_itemMessage, QString::number(undo), 10);
+        m_xmpp_itemMessage->setText(QString::number(undo));
         m_xmpp_tabBarMessage->show();
         ViewAnimation::setAlpha(m_xmpp_tabBarMessage, 1);
     } else if (notice >= 1) {

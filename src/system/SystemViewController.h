@@ -16,6 +16,7 @@
 
 class AlertView;
 class Button;
+class FittingLabel;
 class ChatSignIn;
 class QLabel;
 class QQHealthEntry;
@@ -44,9 +45,9 @@ public:
     Button* logoutButton() const { return m_logoutButton; }
     Button* messageButton() const { return m_messageButton; }
     QWidget* feedbackBadge() const { return m_xmpp_tabBar; }
-    QLabel* feedbackBadgeLabel() const { return m_xmpp_item; }
+    FittingLabel* feedbackBadgeLabel() const { return m_xmpp_item; }
     QWidget* messageBadge() const { return m_xmpp_tabBarMessage; }
-    QLabel* messageBadgeLabel() const { return m_xmpp_itemMessage; }
+    FittingLabel* messageBadgeLabel() const { return m_xmpp_itemMessage; }
     QQHealthEntry* qqHealthEntry() const { return m_qqHealthEntry; }
     static IndexPath feedbackRow() { return {1, 0}; }
 
@@ -55,7 +56,7 @@ public:
     int numberOfRows(TableView*, int section) override;
     TableViewCell* cellForRow(TableView* table, const IndexPath& indexPath) override;
     // The table starts 10 points under the bar, so the first section keeps a thin gap.
-    int heightForHeader(TableView*, int section) override { return section == 0 ? 20 : 0; }
+    int heightForHeader(TableView*, int section) override { return section == 0 ? 10 : 0; }
     int heightForFooter(TableView*, int) override { return 20; }
     void didSelectRow(TableView*, const IndexPath& indexPath) override;
 
@@ -86,9 +87,9 @@ private:
     QPointer<AlertView> m_logoutAlert;
     Button* m_messageButton = nullptr;
     QPointer<QWidget> m_xmpp_tabBar;
-    QLabel* m_xmpp_item = nullptr;
+    FittingLabel* m_xmpp_item = nullptr;
     QWidget* m_xmpp_tabBarMessage = nullptr;
-    QLabel* m_xmpp_itemMessage = nullptr;
+    FittingLabel* m_xmpp_itemMessage = nullptr;
     std::optional<QVariantMap> m_unshownSystemList;
     qint64 m_adminUnread = 0;
     ChatSignIn* m_chatSignIn = nullptr;

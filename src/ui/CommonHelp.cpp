@@ -8,6 +8,7 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/FittingLabel.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/RoundProgressView.h"
 #include "platform/kit/ViewController.h"
@@ -23,6 +24,7 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <type_traits>
 #include <optional>
 
 namespace CommonHelp {
@@ -53,6 +55,21 @@ void setTextColor(QWidget* widget, const QColor& color)
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);
     widget->setPalette(palette);
+}
+
+// A plain label shows its title as typed; a link label has no other kind of text.
+template <typename Label>
+Label* setUpLabel(Label* label, const QRectF& frame, const QString& title, const QColor& titleColor,
+                  const QFont& font, QWidget* onView)
+{
+    if constexpr (std::is_base_of_v<QLabel, Label>)
+        label->setTextFormat(Qt::PlainText);
+    label->setText(title);
+    setTextColor(label, titleColor);
+    label->setFont(font);
+    label->setAutoFillBackground(false);
+    place(label, frame, onView);
+    return label;
 }
 
 struct DayAndTime {
@@ -125,26 +142,19 @@ QWidget* createViewWithFrame(const QRectF& frame, const QColor& backgroundColor,
 QLabel* createLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor, const QFont& font,
                              QWidget* onView)
 {
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setText(title);
-    setTextColor(label, titleColor);
-    label->setFont(font);
-    label->setAutoFillBackground(false);
-    place(label, frame, onView);
-    return label;
+    return setUpLabel(new QLabel, frame, title, titleColor, font, onView);
+}
+
+FittingLabel* createFittingLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor,
+                                          const QFont& font, QWidget* onView)
+{
+    return setUpLabel(new FittingLabel, frame, title, titleColor, font, onView);
 }
 
 LinkLabel* createRichTextLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor,
                                         const QFont& font, QWidget* onView)
 {
-    auto* label = new LinkLabel;
-    label->setText(title);
-    setTextColor(label, titleColor);
-    label->setFont(font);
-    label->setAutoFillBackground(false);
-    place(label, frame, onView);
-    return label;
+    return setUpLabel(new LinkLabel, frame, title, titleColor, font, onView);
 }
 
 ImageView* createImageViewWithFrame(const QRectF& frame, const QString& imageName, QWidget* onView)

@@ -18,6 +18,7 @@
 
 class LinkLabel;
 class Button;
+class FittingLabel;
 class ImageView;
 class QLabel;
 class QObject;
@@ -35,6 +36,9 @@ namespace CommonHelp {
 QWidget* createViewWithFrame(const QRectF& frame, const QColor& backgroundColor, QWidget* inView);
 QLabel* createLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor, const QFont& font,
                              QWidget* onView);
+// A plain label that can shrink its font to fit its width.
+FittingLabel* createFittingLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor,
+                                          const QFont& font, QWidget* onView);
 LinkLabel* createRichTextLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor,
                                         const QFont& font, QWidget* onView);
 ImageView* createImageViewWithFrame(const QRectF& frame, const QString& imageName, QWidget* onView);

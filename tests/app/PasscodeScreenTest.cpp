@@ -144,6 +144,8 @@ TEST_F(PasscodeScreenTest, WrongEntriesShowTheCountFromTheSecondFailure)
     EXPECT_EQ(bannerFrame.width(), screen->failedAttemptsLabel()->width() + 20);
     EXPECT_EQ(bannerFrame.height(), 26);
     EXPECT_EQ(bannerFrame.y(), 151);
+    EXPECT_FALSE(bannerFrame.intersects(screen->forgetButton()->geometry()))
+        << "a tap on the banner must not start forgetting the passcode";
     TestUi::saveScreenshot(&window, "passcode_enter_failed");
 
     enter("2468");
@@ -299,7 +301,7 @@ TEST_F(PasscodeScreenTest, LockedScreenWearsTheThemeAndOffersToForget)
     EXPECT_EQ(screen->forgetButton()->title(), "忘记密码？");
     EXPECT_EQ(screen->forgetButton()->titleColor(Button::State::Normal), QColor(Qt::white));
     EXPECT_EQ(screen->palette().color(QPalette::Window), AppDelegate::sharedAppDelegate()->gloablTextColor());
-    EXPECT_EQ(screen->forgetButton()->geometry(), QRect(200, 167, 120, 30));
+    EXPECT_EQ(screen->forgetButton()->geometry(), QRect(200, 181, 120, 30));
     EXPECT_EQ(screen->contentView()->geometry(), QRect(0, 20, 320, 568));
     TestUi::saveScreenshot(&window, "passcode_enter");
 }

@@ -20,6 +20,7 @@
 #include "platform/ble/SimulatedScaleModel.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/AlertView.h"
+#include "platform/kit/FittingLabel.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/Window.h"
 #include "platform/sdk/SmsCodeClient.h"
@@ -322,7 +323,10 @@ void SignUpToContainerTest::weighAndCheckShownSavedAndUploaded(double weight, co
     EXPECT_NE(TestUi::text(line1), QStringLiteral("测量数据未能上传，"));
     if (saved.value("bodyfat").toDouble() > 5.0) {
         EXPECT_EQ(TestUi::text(figure), QStringLiteral("100.0%")) << TestUi::text(line1).toStdString();
-        EXPECT_LE(QFontMetrics(figure->font()).horizontalAdvance(TestUi::text(figure)), figure->width())
+        auto* fitting = qobject_cast<FittingLabel*>(figure);
+        ASSERT_NE(fitting, nullptr);
+        EXPECT_EQ(fitting->displayedText(), QStringLiteral("100.0%")) << "shrunk, not cut";
+        EXPECT_LE(QFontMetrics(fitting->displayedFont()).horizontalAdvance(fitting->displayedText()), figure->width())
             << "the figure fits its frame";
     }
 

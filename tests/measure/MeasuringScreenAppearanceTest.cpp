@@ -112,6 +112,15 @@ TEST_F(MeasureFixture, EachLossOfTheNetworkOpensAnExplanationAndItsReturnClosesT
     screen->updateInterfaceWithReachability(false);  // the monitor reports the loss once more
     TestUi::settle();
     EXPECT_EQ(namedChildren(window.get(), "networkExplanation").size(), 2);
+    // The picture has slid up to cover the bottom 284 points.
+    EXPECT_TRUE(waitFor([&] {
+        for (QWidget* layer : namedChildren(window.get(), "networkExplanation")) {
+            auto* picture = TestUi::find(layer, "reachableExplainPicture");
+            if (!picture || picture->geometry().bottom() + 1 != layer->height())
+                return false;
+        }
+        return true;
+    }));
     TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_no_network"));
 
     Reachability::shared()->setForced(true);

@@ -5,6 +5,7 @@
 #include "measure/DetectionViewController.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/FittingLabel.h"
 #include "platform/kit/ScreenProfile.h"
 #include "store/DBData.h"
 #include "store/DBUser.h"
@@ -36,7 +37,10 @@ TEST_F(MeasureFixture, TheWidestRankingFigureFitsItsFrame)
         ASSERT_NE(figure, nullptr);
         ASSERT_TRUE(waitFor([&] { return TestUi::text(figure) == QStringLiteral("100.0%"); }))
             << TestUi::text(TestUi::find<QLabel>(screen, QStringLiteral("rankingLabelDown"))).toStdString();
-        EXPECT_LE(QFontMetrics(figure->font()).horizontalAdvance(TestUi::text(figure)), figure->width());
+        auto* fitting = qobject_cast<FittingLabel*>(figure);
+        ASSERT_NE(fitting, nullptr);
+        EXPECT_EQ(fitting->displayedText(), QStringLiteral("100.0%")) << "shrunk, not cut";
+        EXPECT_LE(QFontMetrics(fitting->displayedFont()).horizontalAdvance(fitting->displayedText()), figure->width());
         TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_ranked_100_%1").arg(height));
     }
     Reachability::shared()->setForced(std::nullopt);

@@ -80,6 +80,32 @@ TEST(WavFileInfoTest, ReadsTheLengthFromTheHeaderOrSaysWhyItCannot)
     }
 }
 
+bool mapped(const char* library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+// Qt Multimedia and the sound server's libraries cost start-up time; they come with the module at
+// the first sound, and the sound still plays (or completes silently where there is no device).
+// A suite of its own: ctest runs each suite in a fresh process, where no sound has played yet.
+TEST(QtSoundModuleTest, TheSoundModuleLoadsAtTheFirstSound)
+{
+    if (mapped("libQt6Multimedia"))
+        GTEST_SKIP() << "an earlier test in this process played a sound";
+    QtSoundPlayer player;
+    const QString path = writeFile(QStringLiteral("tick.wav"), wav(8000, 1, 100));
+    EXPECT_FALSE(mapped("quenvar_sound.so"));
+    EXPECT_FALSE(mapped("libQt6Multimedia"));
+
+    int completions = 0;
+    player.play(path, [&] { ++completions; });
+    EXPECT_TRUE(mapped("quenvar_sound.so"));
+    EXPECT_TRUE(mapped("libQt6Multimedia"));
+    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return completions == 1; }, 8000));
+    EXPECT_EQ(player.playingCount(), 0);
+}
+
 TEST(QtSoundPlayerTest, CompletesSilentlyAfterTheSoundsLengthWithoutAnAudioDevice)
 {
     QtSoundPlayer player([] { return false; });
@@ -108,31 +134,6 @@ TEST(QtSoundPlayerTest, AMissingOrBrokenFileStillCompletes)
             << (device ? "with" : "without") << " a device";
         EXPECT_EQ(player.playingCount(), 0);
     }
-}
-
-bool mapped(const char* library)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
-}
-
-// Qt Multimedia and the sound server's libraries cost start-up time; they come with the module at
-// the first sound, and the sound still plays (or completes silently where there is no device).
-TEST(QtSoundPlayerTest, TheSoundModuleLoadsAtTheFirstSound)
-{
-    if (mapped("libQt6Multimedia"))
-        GTEST_SKIP() << "an earlier test in this process played a sound";
-    QtSoundPlayer player;
-    const QString path = writeFile(QStringLiteral("tick.wav"), wav(8000, 1, 100));
-    EXPECT_FALSE(mapped("quenvar_sound.so"));
-    EXPECT_FALSE(mapped("libQt6Multimedia"));
-
-    int completions = 0;
-    player.play(path, [&] { ++completions; });
-    EXPECT_TRUE(mapped("quenvar_sound.so"));
-    EXPECT_TRUE(mapped("libQt6Multimedia"));
-    EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return completions == 1; }, 8000));
-    EXPECT_EQ(player.playingCount(), 0);
 }
 
 TEST(LoadableModuleTest, SaysWhyAModuleCannotBeLoaded)

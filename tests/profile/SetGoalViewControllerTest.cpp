@@ -17,6 +17,7 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/Localizable.h"
 
+#include "support/LayoutCheck.h"
 #include "support/PickerTurning.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
@@ -94,6 +95,20 @@ TEST_F(SetGoalTest, WithoutAGoalTheRowsInviteToSetOneAndTheRunnerWaitsAtTheStart
     EXPECT_TRUE(page->goalLabel()->text().isEmpty());
     EXPECT_TRUE(page->descriptionLabel()->text().isEmpty());
     TestUi::saveScreenshot(window.get(), "profile_goal_none_568");
+}
+
+// A goal a year away gives the longest date line; it ends whole before the row's arrow.
+TEST_F(SetGoalTest, AGoalAYearAwayShowsItsWholeDateLine)
+{
+    storeOwner({{"weight_goal", "60"}, {"weight_goal_date", "2027-12-13"}, {"current_goal_weight", "70.0"}});
+    SetGoalViewController* page = open();
+    auto* detail = TestUi::find<QLabel>(TestUi::find(page->tableView(), "goalDateRow"), "detailLabel");
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->text(), "目标日期：2027-12-13，还有365天");
+    const QRectF ink = TestUi::LayoutCheck::textInk(detail);
+    EXPECT_LE(ink.right(), detail->width() + 1) << "the last character is cut";
+    EXPECT_LE(detail->geometry().right(), 295) << "left of the arrow";
+    TestUi::saveScreenshot(window.get(), "profile_goal_year_568");
 }
 
 TEST_F(SetGoalTest, StoredGoalShowsItsRowsAndProgress)

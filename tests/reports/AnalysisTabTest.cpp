@@ -237,8 +237,14 @@ TEST_F(AnalysisTabTest, HistoryOpensWithARankAlone)
 TEST_F(AnalysisTabTest, Screenshots)
 {
     signIn("0");
+    const char* buttons[] = {"analysisReportButton", "chartButton",      "historyButton",  "setGoalButton",
+                             "fitnessMethodButton",  "dietAndSportsButton", "moodDiaryButton"};
     for (int height : {568, 480}) {
         open(height);
+        EXPECT_EQ(window->height(), height);
+        // Every entry is on the screen, where a finger reaches it.
+        for (const char* name : buttons)
+            EXPECT_TRUE(TestUi::isTappable(TestUi::findWidget(tab, QLatin1String(name)))) << name << " at " << height;
         TestUi::saveScreenshot(window.get(), QStringLiteral("analysis_tab_%1").arg(height));
     }
 }

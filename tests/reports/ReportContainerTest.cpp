@@ -274,6 +274,21 @@ TEST_F(ReportContainerTest, DeepPageScreenshots)
         auto* deep = qobject_cast<AnalysisDeepinReportViewController*>(container->currentSelectedController());
         ASSERT_TRUE(deep);
         ScrollView* column = deep->reportView()->scrollView();
+        // The muscle verdict stands inside its disc, every character of it.
+        QWidget* muscle = TestUi::findWidget(column, "muscleView");
+        column->setContentOffset(QPoint(0, muscle->y()));
+        TestUi::settle();
+        auto* verdict = TestUi::find<LinkLabel>(column, "muscletypeBtn");
+        ASSERT_NE(verdict, nullptr);
+        EXPECT_EQ(verdict->text(), "肌肉比率标准");
+        const QPointF centre = QRectF(verdict->rect()).center();
+        for (const int i : {0, int(verdict->text().size()) - 1}) {
+            const QRectF box = verdict->characterRect(i);
+            ASSERT_FALSE(box.isNull()) << i;
+            for (const QPointF& corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+                EXPECT_LE(QLineF(centre, corner).length(), verdict->width() / 2.0 - 2) << "character " << i << " at " << height;
+        }
+        TestUi::saveScreenshot(window.get(), QStringLiteral("deep_assessment_muscle_%1").arg(height));
         for (const auto& [group, section] : {std::pair{2, "nuritionView"}, std::pair{3, "figureView"}}) {
             column->setContentOffset(QPoint(0, TestUi::findWidget(column, section)->y()));
             TestUi::settle();

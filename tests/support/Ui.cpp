@@ -1,5 +1,7 @@
 #include "support/Ui.h"
 
+#include "support/LayoutCheck.h"
+
 #include "platform/kit/AlertView.h"
 
 #include <QAbstractButton>
@@ -38,9 +40,7 @@ QWidget* findWidget(QWidget* root, const QString& objectName)
     return nullptr;
 }
 
-namespace {
-
-QString describe(QWidget* widget)
+QString describeWidget(QWidget* widget)
 {
     QString name = QString::fromLatin1(widget->metaObject()->className());
     if (!widget->objectName().isEmpty())
@@ -51,6 +51,8 @@ QString describe(QWidget* widget)
     return name;
 }
 
+namespace {
+
 // Why a finger cannot reach the widget: the hidden one among it and its parents.
 QString hiddenReason(QWidget* widget)
 {
@@ -59,7 +61,7 @@ QString hiddenReason(QWidget* widget)
             break;
         if (w->isHidden())
             return w == widget ? QStringLiteral("it is hidden")
-                               : QStringLiteral("its parent %1 is hidden").arg(describe(w));
+                               : QStringLiteral("its parent %1 is hidden").arg(describeWidget(w));
     }
     return QStringLiteral("its window is not shown");
 }
@@ -92,7 +94,7 @@ bool tap(QWidget* widget)
         return false;
     }
     if (!widget->isVisible()) {
-        ADD_FAILURE() << "tap: " << describe(widget).toStdString() << " cannot be tapped: "
+        ADD_FAILURE() << "tap: " << describeWidget(widget).toStdString() << " cannot be tapped: "
                       << hiddenReason(widget).toStdString();
         return false;
     }
@@ -103,11 +105,11 @@ bool tap(QWidget* widget)
         hit = top;
     if (hit != widget && !widget->isAncestorOf(hit)) {
         if (hit->isAncestorOf(widget))
-            ADD_FAILURE() << "tap: the centre of " << describe(widget).toStdString() << " lies outside "
-                          << describe(clippingParent(widget)).toStdString();
+            ADD_FAILURE() << "tap: the centre of " << describeWidget(widget).toStdString() << " lies outside "
+                          << describeWidget(clippingParent(widget)).toStdString();
         else
-            ADD_FAILURE() << "tap: " << describe(widget).toStdString() << " is covered at its centre by "
-                          << describe(hit).toStdString();
+            ADD_FAILURE() << "tap: " << describeWidget(widget).toStdString() << " is covered at its centre by "
+                          << describeWidget(hit).toStdString();
         return false;
     }
     // Through the window, so Qt picks the receiver as it does for a real press.
@@ -266,8 +268,10 @@ QString saveScreenshot(QWidget* widget, const QString& name)
 {
     QDir().mkpath(QStringLiteral(QUENVAR_SCREENSHOT_DIR));
     const QString path = QStringLiteral(QUENVAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
-    if (widget)
+    if (widget) {
         widget->grab().save(path);
+        expectSoundLayout(widget, name);
+    }
     return path;
 }
 

@@ -47,7 +47,11 @@ bool answerAlert(int buttonIndex);
 // Runs queued work and deferred deletions.
 void settle();
 
-// Saves a PNG of the widget into the build tree's screenshots folder; returns its path.
+// The widget as a failure message names it: class, objectName and shown text.
+QString describeWidget(QWidget* widget);
+
+// Saves a PNG of the widget into the build tree's screenshots folder and runs the layout check
+// on it (see LayoutCheck.h); returns its path.
 QString saveScreenshot(QWidget* widget, const QString& name);
 
 } // namespace TestUi

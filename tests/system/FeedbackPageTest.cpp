@@ -87,6 +87,45 @@ protected:
     QPointer<FeedBackViewController> page;
 };
 
+// The text drawn in the box as a user sees it: its darkest pixel's grey level and the height of
+// its first line of glyphs, in pixels.
+struct DrawnText {
+    int darkest = 255;
+    int firstLineHeight = 0;
+};
+
+DrawnText drawnText(QWidget* box)
+{
+    // From the window: the box itself is transparent over the page.
+    QWidget* window = box->window();
+    const QImage shot =
+        window->grab(QRect(box->mapTo(window, QPoint(0, 0)), box->size())).toImage().convertToFormat(QImage::Format_RGB32);
+    // Inside the border and its rounded corners; the bottom right corner is empty background.
+    const QRect inside = shot.rect().adjusted(6, 6, -6, -6);
+    const QRgb background = shot.pixel(inside.bottomRight());
+    DrawnText drawn;
+    int firstRow = -1;
+    int lastRow = -1;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        bool ink = false;
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            if (qAbs(qGray(pixel) - qGray(background)) < 24)
+                continue;
+            ink = true;
+            drawn.darkest = qMin(drawn.darkest, qGray(pixel));
+        }
+        if (ink && firstRow < 0)
+            firstRow = y;
+        if (ink && lastRow == y - 1)
+            lastRow = y;
+        if (ink && firstRow == y)
+            lastRow = y;
+    }
+    drawn.firstLineHeight = firstRow < 0 ? 0 : lastRow - firstRow + 1;
+    return drawn;
+}
+
 TEST_F(FeedbackPageTest, TwentyUnitsAreNeededAndTheyGoOut)
 {
     server.on("POST", kFeedbacks, ScriptedReply::envelope(20000, QVariantMap{}));
@@ -259,6 +298,24 @@ TEST_F(FeedbackPageTest, TheSmallScreenLaysTheControlsOutByItsHeight)
     open();
     EXPECT_EQ(page->sendButton()->geometry(), QRectF(64, 0.52 * 480, 192, 38).toRect());
     TestUi::saveScreenshot(&window, "feedback_480");
+}
+
+// The placeholder is light and small, typed words black and larger, as the page promises; with
+// point sizes and a style sheet over the palette both came out black at the typed size.
+TEST_F(FeedbackPageTest, ThePlaceholderLooksApartFromTypedText)
+{
+    open();
+    const DrawnText placeholder = drawnText(page->opinionTextView());
+    EXPECT_GT(placeholder.darkest, 150) << "a light lilac, not black";
+    EXPECT_GT(placeholder.firstLineHeight, 6);
+    EXPECT_LE(placeholder.firstLineHeight, 13) << "12-pixel glyphs";
+
+    typeText(QStringLiteral("好意见"));
+    const DrawnText typed = drawnText(page->opinionTextView());
+    EXPECT_LT(typed.darkest, 80) << "typed words are black";
+    EXPECT_GE(typed.firstLineHeight, 14) << "16-pixel glyphs";
+    EXPECT_LE(typed.firstLineHeight, 22) << "the caret stands a little taller";
+    TestUi::saveScreenshot(&window, "feedback_typing_568");
 }
 
 } // namespace

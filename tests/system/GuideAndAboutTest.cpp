@@ -15,6 +15,7 @@
 #include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
 
+#include "support/LayoutCheck.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
@@ -115,6 +116,27 @@ TEST_F(GuideTest, AnswersExistForTwentyTagsOnly)
     EXPECT_EQ(GuideViewController::answerFor(1019)->height, 50);
     EXPECT_FALSE(GuideViewController::answerFor(1020));
     EXPECT_FALSE(GuideViewController::answerFor(999));
+}
+
+// Each answer stands in a block of a fixed height: at the app's pixel sizes every one is whole.
+TEST_F(GuideTest, EveryAnswerFitsItsBlock)
+{
+    GuideViewController* guide = open<GuideViewController>();
+    for (int tag = 1000; tag < 1020; ++tag) {
+        GuideView* row = guide->row(tag);
+        guide->backScrollView()->scrollRectToVisible(row->geometry());
+        TestUi::settle();
+        TestUi::tap(row);
+        auto* answer = TestUi::find<QLabel>(guide, QStringLiteral("explain%1").arg(tag));
+        ASSERT_NE(answer, nullptr) << tag;
+        const QRectF room = QRectF(answer->rect()).adjusted(-1, -1, 1, 1);
+        EXPECT_TRUE(room.contains(TestUi::LayoutCheck::textInk(answer)))
+            << tag << ": \"" << answer->text().right(12).toStdString() << "\" is cut at the block's foot";
+        EXPECT_TRUE(QRectF(row->titleLabel()->rect()).adjusted(-1, -1, 1, 1).contains(TestUi::LayoutCheck::textInk(row->titleLabel())))
+            << tag << ": the question";
+        TestUi::tap(row);
+    }
+    TestUi::saveScreenshot(&window, "guide_answers_closed_568");
 }
 
 TEST_F(GuideTest, TheSmallScreenGetsTheShorterArea)

@@ -82,6 +82,9 @@ TEST(HealthKitPageTest, ShowsTheExplanationOnBothScreens)
         TestUi::settle();
         EXPECT_EQ(page->title(), "HealthKit 设置说明");
         EXPECT_EQ(page->scrollView()->contentSize(), QSize(320, 850));
+        // The scrolling area is the page, so the picture's foot can be scrolled into view.
+        EXPECT_EQ(page->scrollView()->geometry(), page->rect()) << height;
+        EXPECT_EQ(page->height(), height - 64);
         TestUi::saveScreenshot(&window, QStringLiteral("healthkit_%1").arg(height));
     }
     ScreenProfile::setHeight(568);

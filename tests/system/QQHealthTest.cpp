@@ -347,7 +347,13 @@ TEST_F(SyncPageTest, TheSmallScreen)
     window.resize(320, 480);
     owner("qq-1");
     storedQQ("qq-1", "小明", kNow.toSecsSinceEpoch() + 60);
-    openPage();
+    SynchronousToQQHealthViewController* page = openPage();
+    EXPECT_EQ(window.height(), 480);
+    // Both buttons stand whole on the short screen, where a finger reaches them.
+    for (QWidget* button : {static_cast<QWidget*>(page->synchronousButton()), static_cast<QWidget*>(page->unBindButton())}) {
+        EXPECT_TRUE(TestUi::isTappable(button)) << TestUi::describeWidget(button).toStdString();
+        EXPECT_LE(button->mapTo(&window, QPoint(0, button->height())).y(), 480) << TestUi::describeWidget(button).toStdString();
+    }
     TestUi::saveScreenshot(&window, "qq_health_480");
 }
 

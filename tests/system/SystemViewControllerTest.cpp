@@ -12,6 +12,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/FittingLabel.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Switch.h"
 #include "platform/kit/ViewAnimation.h"
@@ -136,7 +137,8 @@ TEST_F(SystemTabTest, OnTheSmallScreenTheTableIsShorter)
     ScreenProfile::setHeight(480);
     window.resize(320, 480);
     open();
-    EXPECT_EQ(system->tableView()->height(), 396);
+    EXPECT_EQ(window.height(), 480);
+    EXPECT_EQ(system->tableView()->geometry(), QRect(0, 0, 320, 386)) << "from the page's top to the same bottom";
     TestUi::saveScreenshot(&window, "system_tab_480");
 }
 
@@ -318,7 +320,7 @@ TEST_F(SystemTabTest, TheFeedbackBadgeCountsTheFirstAdminConversation)
     adminSends(99);
     EXPECT_EQ(system->feedbackBadgeLabel()->text(), "100");
     EXPECT_EQ(badge->size(), QSize(20, 20)) << "squeezed into the circle";
-    EXPECT_LE(QFontMetricsF(system->feedbackBadgeLabel()->font()).horizontalAdvance("100"), 20.0);
+    EXPECT_LE(QFontMetricsF(system->feedbackBadgeLabel()->displayedFont()).horizontalAdvance("100"), 20.0);
     EXPECT_EQ(system->unreadMessageCountByConversation(), 100);
     TestUi::saveScreenshot(&window, "system_tab_badges_568");
 }

@@ -1,6 +1,7 @@
 #include "platform/kit/NavigationBar.h"
 
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/FittingLabel.h"
 #include "platform/kit/NavigationBarAppearance.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
@@ -10,11 +11,14 @@
 #include <QToolButton>
 
 NavigationBar::NavigationBar(QWidget* parent)
-    : QWidget(parent), m_title(new QLabel(this)), m_back(new QToolButton(this))
+    : QWidget(parent), m_title(new FittingLabel(this)), m_back(new QToolButton(this))
 {
     setObjectName(QStringLiteral("navigationBar"));
     m_title->setObjectName(QStringLiteral("navigationTitle"));
     m_title->setAlignment(Qt::AlignCenter);
+    // A title longer than its place ends in "…" at the bar's size, as on the phone.
+    m_title->setAdjustsFontSizeToFitWidth(true);
+    m_title->setMinimumScaleFactor(1);
     m_back->setObjectName(QStringLiteral("navigationBackButton"));
     m_back->setText(QStringLiteral("‹ 返回"));
     m_back->setAutoRaise(true);

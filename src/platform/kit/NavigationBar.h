@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/kit/FittingLabel.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -21,7 +23,7 @@ public:
     void showItem(NavigationItem* item, bool showBack, std::function<void()> back);
     void applyAppearance();
 
-    QLabel* titleLabel() const { return m_title; }
+    FittingLabel* titleLabel() const { return m_title; }
     QToolButton* backButton() const { return m_back; }
 
 protected:
@@ -32,7 +34,7 @@ private:
     QWidget* buttonFor(BarButtonItem* item, const QString& objectName);
     void layoutContents();
 
-    QLabel* m_title;
+    FittingLabel* m_title;
     QToolButton* m_back;
     QPointer<QWidget> m_left;
     QPointer<QWidget> m_right;

@@ -23,6 +23,13 @@ Window::Window(QWidget* parent) : QWidget(parent)
     windows().append(this);
 }
 
+void Window::setVisible(bool visible)
+{
+    if (visible)
+        setFixedSize(ScreenProfile::width, ScreenProfile::height());
+    QWidget::setVisible(visible);
+}
+
 Window::~Window()
 {
     windows().removeAll(this);

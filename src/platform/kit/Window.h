@@ -39,6 +39,10 @@ public:
     // The window the widget lies in, or the key window.
     static Window* windowOf(QWidget* widget);
 
+    // Shown at the size of the screen profile of that moment, which a test may have changed
+    // since the window was made.
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
