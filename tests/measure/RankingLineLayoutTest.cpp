@@ -92,11 +92,16 @@ TEST_F(RankingLineLayoutTest, EachArrowStandsBesideItsName)
 {
     for (const int height : {568, 480}) {
         showRanked("50", height);
-        const char* names[] = {"weightDataLabel", "waterDataLabel", "fatRateDataLabel"};
-        for (const char* name : names) {
-            QLabel* value = TestUi::find<QLabel>(screen, name);
-            ASSERT_NE(value, nullptr) << name;
-            // The name and arrow of a circle are the labels under its value, left to right.
+        const struct {
+            const char* value;
+            const char* arrow;
+        } circles[] = {{"weightDataLabel", "weightArrow"}, {"waterDataLabel", "waterArrow"},
+                       {"fatRateDataLabel", "fatRateArrow"}};
+        for (const auto& circle : circles) {
+            QLabel* value = TestUi::find<QLabel>(screen, circle.value);
+            QWidget* arrow = TestUi::find<QWidget>(screen, circle.arrow);
+            ASSERT_TRUE(value && arrow) << circle.value;
+            // The circle's name is the one text under its value.
             QList<QLabel*> under;
             for (QLabel* label : screen->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
                 const bool below = label->y() > value->y() && label->y() < value->y() + 50;
@@ -104,9 +109,10 @@ TEST_F(RankingLineLayoutTest, EachArrowStandsBesideItsName)
                 if (label->isVisible() && below && column && !label->text().isEmpty())
                     under << label;
             }
-            ASSERT_EQ(under.size(), 2) << name << " at " << height;
-            std::sort(under.begin(), under.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
-            EXPECT_FALSE(inkOnScreen(under.at(0)).intersects(inkOnScreen(under.at(1))))
+            ASSERT_EQ(under.size(), 1) << circle.value << " at " << height;
+            ASSERT_TRUE(arrow->isVisible()) << circle.arrow;
+            const QRectF arrowOnScreen(arrow->mapTo(screen, QPoint(0, 0)), arrow->size());
+            EXPECT_FALSE(inkOnScreen(under.at(0)).intersects(arrowOnScreen))
                 << "the arrow is drawn over \"" << under.at(0)->text().toStdString() << "\" at " << height;
         }
     }

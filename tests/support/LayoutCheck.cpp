@@ -48,16 +48,6 @@ struct KnownFault {
     const char* fault;
 };
 const KnownFault kKnownFaults[] = {
-    // Pictures being drawn in place of the generic one: the baby clothes buttons and editor rows,
-    // the bound-scale strip's add slot, the no-network sign.
-    {"babyClothesButton0", "generic placeholder"},
-    {"babyClothesButton1", "generic placeholder"},
-    {"babyClothesButton2", "generic placeholder"},
-    {"babyChangeClothesAndShoesView", "generic placeholder"},
-    {"addScaleSlot", "generic placeholder"},
-    {"isReachableImageView", ""},
-    // The baby figure is still the text "宝 宝" until its picture is drawn.
-    {"babyBodyImageView", ""},
     // Not faults: the cropper's photo is larger than the screen on purpose, to be moved and
     // zoomed under the crop frame.
     {"showImgView", "is cut off by HeadImageCropper"},
