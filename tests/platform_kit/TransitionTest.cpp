@@ -1,5 +1,6 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PanGestureRecognizer.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Transition.h"
 #include "platform/kit/ViewAnimation.h"
 #include "platform/kit/Window.h"
@@ -111,6 +112,65 @@ TEST(TransitionTest, NavigationAndModalScreensSlideWhenAskedToAnimate)
     Transition::setAnimationsEnabled(false);
     nav->pushViewController(new ViewController, true);
     EXPECT_EQ(picture(nav), nullptr) << "with animations off nothing moves";
+}
+
+// A screen that shows or hides its stack's bar as it appears, as the sign-in and bind pages do.
+class BarChoosingScreen : public ViewController
+{
+public:
+    explicit BarChoosingScreen(bool barHidden) : m_barHidden(barHidden) {}
+    void viewWillAppear(bool animated) override
+    {
+        ViewController::viewWillAppear(animated);
+        if (NavigationController* stack = navigationController())
+            stack->setNavigationBarHidden(m_barHidden);
+    }
+    QRect frameInStack() const
+    {
+        const int top = m_barHidden ? 0 : ScreenProfile::navigationBarHeight;
+        return QRect(0, top, ScreenProfile::width, ScreenProfile::height() - top);
+    }
+
+private:
+    bool m_barHidden;
+};
+
+TEST(TransitionTest, ASlidingScreenLandsAtItsOwnFrameWithOrWithoutTheBar)
+{
+    struct Case {
+        const char* what;
+        bool beneathHidesBar, pushedHidesBar;
+    };
+    const Case cases[] = {
+        {"from a screen without the bar to one under it", true, false},
+        {"from a screen under the bar to one without it", false, true},
+        {"both under the bar", false, false},
+    };
+    Transition::setAnimationsEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window window;
+        auto* root = new BarChoosingScreen(c.beneathHidesBar);
+        auto* nav = new NavigationController(root);
+        window.setRootViewController(nav);
+        window.show();
+        TestUi::settle();
+        auto sliding = [&] { return TestUi::findWidget(nav, QStringLiteral("transitionPicture")) != nullptr; };
+
+        auto* pushed = new BarChoosingScreen(c.pushedHidesBar);
+        nav->pushViewController(pushed, true);
+        ASSERT_TRUE(sliding());
+        EXPECT_EQ(pushed->y(), pushed->frameInStack().y()) << "it slides in at its own height";
+        EXPECT_EQ(pushed->height(), pushed->frameInStack().height());
+        ASSERT_TRUE(DownloadTestHelpers::waitUntil([&] { return !sliding(); }, 3000));
+        EXPECT_EQ(pushed->geometry(), pushed->frameInStack());
+
+        nav->popViewController(true);
+        EXPECT_EQ(root->y(), root->frameInStack().y());
+        ASSERT_TRUE(DownloadTestHelpers::waitUntil([&] { return !sliding(); }, 3000));
+        EXPECT_EQ(root->geometry(), root->frameInStack());
+    }
+    Transition::setAnimationsEnabled(false);
 }
 
 TEST(PanGestureRecognizerTest, ADragIsAPanWithATranslationAndAQuickOneIsASwipe)
