@@ -183,6 +183,51 @@ TEST_F(ChartScreenTest, TappingAPointSelectsTheSameDayOnTheOtherPanels)
     EXPECT_EQ(bmi->currentButton(), bmi->pointButtons().at(3));
 }
 
+TEST_F(ChartScreenTest, ASwipeThatStartsOnAPointPagesInsteadOfSelectingIt)
+{
+    cacheWeekSeries(40);
+    markDownloaded();
+    open();
+    Button* slot3 = screen->page(Indicator::Weight, ChartViewController::First)->pointButtons().at(3);
+    const QPoint centre = slot3->rect().center();
+    Finger::drag(slot3, centre, centre + QPoint(150, 0), 6, 5);
+    ChartPagingStrip* strip = screen->strip(Indicator::Weight);
+    ASSERT_TRUE(QTest::qWaitFor([strip] { return !strip->isSettling(); }, 2000));
+    TestUi::settle();
+    EXPECT_EQ(strip->contentOffsetX(), 336) << "the swipe turned to the older page";
+    EXPECT_FALSE(slot3->isSelectedState()) << "the point it started on was not chosen";
+    EXPECT_EQ(label(screen, "weightDateLabel"), day(6, 0).left(10)) << "the older page's newest point is shown";
+}
+
+TEST_F(ChartScreenTest, AShortDragHeldStillBeforeLiftingIsNoFlick)
+{
+    struct Case {
+        const char* what;
+        int restBeforeLifting;
+        double restingOffset;
+    };
+    const Case cases[] = {
+        {"lifted at once: a flick turns the page", 1, 336},
+        {"held still, then lifted: back where it was", 300, 672},
+    };
+    cacheWeekSeries(40);
+    markDownloaded();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        ChartPagingStrip* strip = screen->strip(Indicator::Weight);
+        // Between the point buttons' rows, a tenth of a page to the right.
+        Finger::press(strip, QPoint(150, 120));
+        for (int x : {160, 170, 180, 184})
+            Finger::moveTo(strip, QPoint(x, 120), 5);
+        Finger::release(strip, QPoint(184, 120), c.restBeforeLifting);
+        ASSERT_TRUE(QTest::qWaitFor([strip] { return !strip->isSettling(); }, 2000));
+        TestUi::settle();
+        EXPECT_EQ(strip->contentOffsetX(), c.restingOffset);
+        EXPECT_EQ(screen->strip(Indicator::BMI)->contentOffsetX(), c.restingOffset) << "the other strips follow";
+    }
+}
+
 TEST_F(ChartScreenTest, FlicksPageThroughFortyDaysAndBack)
 {
     cacheWeekSeries(40);
