@@ -1,6 +1,7 @@
 #include "support/Ui.h"
 
 #include "platform/kit/AlertView.h"
+#include "platform/kit/Transition.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -90,6 +91,15 @@ bool tap(QWidget* widget)
     if (!widget) {
         ADD_FAILURE() << "tap: there is no widget to tap";
         return false;
+    }
+    // A finger waits for a screen that is still sliding in (only ever with animations on).
+    if (Transition::animationsEnabled() && !isTappable(widget)) {
+        QPointer<QWidget> guard(widget);
+        QTest::qWaitFor([&] { return !guard || isTappable(guard); }, 3000);
+        if (!guard) {
+            ADD_FAILURE() << "tap: the widget was deleted while the finger waited for it";
+            return false;
+        }
     }
     if (!widget->isVisible()) {
         ADD_FAILURE() << "tap: " << describe(widget).toStdString() << " cannot be tapped: "
