@@ -217,6 +217,25 @@ TEST(PanGestureRecognizerTest, ADragIsAPanWithATranslationAndAQuickOneIsASwipe)
     }
 }
 
+TEST(PanGestureRecognizerTest, TheVelocityAtTheEndIsTheFingersRecentMove)
+{
+    QWidget surface;
+    surface.resize(320, 400);
+    surface.show();
+    PanGestureRecognizer pan(&surface);
+    QPointF atEnd;
+    QObject::connect(&pan, &PanGestureRecognizer::ended, [&] { atEnd = pan.velocity(); });
+
+    Finger::drag(&surface, QPoint(250, 200), QPoint(100, 200), 6, 5);
+    EXPECT_LT(atEnd.x(), -3000) << "150 points in 30 ms, to the left";
+
+    Finger::press(&surface, QPoint(250, 200));
+    for (int x : {230, 210, 190})
+        Finger::moveTo(&surface, QPoint(x, 200), 5);
+    Finger::release(&surface, QPoint(190, 200), 300);
+    EXPECT_EQ(atEnd, QPointF(0, 0)) << "held still before lifting";
+}
+
 // Counts the releases it is given, as a cell or a picture that acts on a tap would.
 class TapSurface : public QWidget
 {

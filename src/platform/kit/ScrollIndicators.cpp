@@ -102,8 +102,10 @@ void ScrollIndicators::contentMoved()
         m_fade->stop();
     if (verticalBar().isEmpty() && horizontalBar().isEmpty())
         return;
-    setGeometry(m_view->rect());
-    raise();
+    if (!isVisible()) {
+        setGeometry(m_view->rect());
+        raise();
+    }
     setOpacity(1);
     if (m_held)
         m_linger.stop();

@@ -601,12 +601,12 @@ void ScrollView::dragEnded(const QPoint& point, qint64 time)
         return;
     }
     scroller()->handleInput(QScroller::InputRelease, point, time);
-    m_dragging = false;
-    const bool inRange = m_offset == clamped(m_offset);
     // A finger that rested before lifting leaves the content where it is; only a pull past an
-    // edge still springs back.
+    // edge still springs back. Stopped while still dragging, it reports no deceleration.
+    const bool inRange = m_offset == clamped(m_offset);
     if (inRange && m_releaseVelocity.isNull() && scroller()->state() == QScroller::Scrolling)
         scroller()->stop();
+    m_dragging = false;
     const bool gliding = scroller()->state() == QScroller::Scrolling;
     const QPointF target = gliding ? scroller()->finalPosition() : m_offset;
     QPointF chosen = target;
