@@ -189,9 +189,11 @@ TEST_F(ChartScreenTest, ASwipeThatStartsOnAPointPagesInsteadOfSelectingIt)
     markDownloaded();
     open();
     Button* slot3 = screen->page(Indicator::Weight, ChartViewController::First)->pointButtons().at(3);
-    const QPoint centre = slot3->rect().center();
-    Finger::drag(slot3, centre, centre + QPoint(150, 0), 6, 5);
     ChartPagingStrip* strip = screen->strip(Indicator::Weight);
+    // In the strip's points: the point moves away under the finger as the page follows it.
+    const QPoint start = slot3->mapTo(strip, slot3->rect().center());
+    ASSERT_EQ(strip->childAt(start), slot3) << "the finger lands on the point";
+    Finger::drag(strip, start, start + QPoint(150, 0), 6, 5);
     ASSERT_TRUE(QTest::qWaitFor([strip] { return !strip->isSettling(); }, 2000));
     TestUi::settle();
     EXPECT_EQ(strip->contentOffsetX(), 336) << "the swipe turned to the older page";

@@ -133,9 +133,10 @@ TEST_F(LongContentTest, AShortDragHeldStillBeforeLiftingIsNoFlick)
     Finger::press(view, QPoint(160, 300));
     for (int y : {280, 260, 240})
         Finger::moveTo(view, QPoint(160, y), 5);
-    const QPointF left = view->contentOffset();
-    ASSERT_GT(left.y(), 40) << "the content followed the finger";
+    const bool followed = QTest::qWaitFor([&] { return view->contentOffset().y() == 60; }, 3000);
     Finger::release(view, QPoint(160, 240), 300);
+    ASSERT_TRUE(followed) << "the content follows the finger";
+    const QPointF left(0, 60);
     EXPECT_EQ(recorder.velocity, QPointF(0, 0));
     EXPECT_EQ(recorder.proposed, left);
     EXPECT_FALSE(view->isDecelerating()) << "the content stays where the finger left it";
@@ -172,14 +173,17 @@ TEST_F(LongContentTest, IndicatorsShowWhileTheContentMovesAndFadeAtRest)
     Finger::press(view, QPoint(160, 300));
     Finger::moveTo(view, QPoint(160, 250), 20);
     Finger::moveTo(view, QPoint(160, 200), 20);
-    ASSERT_TRUE(indicators->isVisible());
+    const bool followed = QTest::qWaitFor([&] { return view->contentOffset().y() == 100; }, 3000);
+    const bool shown = indicators->isVisible();
+    Finger::release(view, QPoint(160, 200), 300);
+    ASSERT_TRUE(followed);
+    ASSERT_TRUE(shown);
     const QRect bar = indicators->verticalBar();
     EXPECT_EQ(bar.right(), 320 - 1 - ScrollIndicators::edgeGap) << "along the right edge";
     EXPECT_NEAR(bar.height(), 396 * 400 / 4000, 1) << "as long as the share of the content in view";
     EXPECT_TRUE(indicators->horizontalBar().isEmpty()) << "no bar along an axis that does not move";
     ASSERT_TRUE(bar.contains(besideTheText));
     EXPECT_GT(darkness(view, besideTheText), bare + 60) << "the bar is seen";
-    Finger::release(view, QPoint(160, 200), 300);
 
     view->setContentOffset(QPointF(0, 3600));
     EXPECT_EQ(indicators->verticalBar().bottom(), 400 - 1 - ScrollIndicators::edgeGap) << "at the end of the list, at the bottom";
@@ -200,8 +204,11 @@ TEST_F(LongContentTest, NoIndicatorWhereTheScreenTurnedItOffOrNothingMoves)
     Finger::press(view, QPoint(160, 100));
     Finger::moveTo(view, QPoint(160, 150), 20);
     Finger::moveTo(view, QPoint(160, 200), 20);
-    EXPECT_TRUE(indicators->verticalBar().isEmpty()) << "content shorter than the view has no bar to show";
+    const bool pulled = QTest::qWaitFor([&] { return view->contentOffset().y() < -20; }, 3000);
+    const bool barless = indicators->verticalBar().isEmpty() && !indicators->isVisible();
     Finger::release(view, QPoint(160, 200), 300);
+    EXPECT_TRUE(pulled) << "the short content is pulled down all the same";
+    EXPECT_TRUE(barless) << "content shorter than the view has no bar to show";
 }
 
 // Counts the paint events of a widget.

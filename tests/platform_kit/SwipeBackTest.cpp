@@ -156,14 +156,14 @@ TEST_F(SwipeBackTest, GoingBackRunsTheLifeCycleOnceAsTheBackButtonWould)
 
 TEST_F(SwipeBackTest, OnlyAPressAtTheEdgeOfAStackThatMayGoBackStartsIt)
 {
+    // A tap at the edge is still a tap on the row.
+    Finger::tapAt(nav, at(8));
+    EXPECT_EQ(screen->selected, QList<int>{3});
+
     // A press a little in from the edge is the table's: a sideways drag there moves no page.
     Finger::drag(nav, at(40), at(260), 5, 40);
     EXPECT_EQ(nav->count(), 2);
     EXPECT_EQ(screen->geometry(), frame);
-
-    // A tap at the edge is still a tap on the row.
-    Finger::tapAt(nav, at(8));
-    EXPECT_EQ(screen->selected, QList<int>{3});
 
     nav->interactivePopGestureRecognizer()->setEnabled(false);
     Finger::drag(nav, at(6), at(260), 5, 40);

@@ -21,6 +21,7 @@
 namespace {
 
 struct Stage {
+    static constexpr QRect incomingFrame{0, 64, 320, 504};
     QWidget window;
     QWidget* outgoing;
     QWidget* incoming;
@@ -29,7 +30,9 @@ struct Stage {
         window.resize(320, 568);
         outgoing = new QWidget(&window);
         outgoing->setGeometry(window.rect());
+        // Laid out by its owner before it comes in: under a bar the outgoing screen did not have.
         incoming = new QWidget(&window);
+        incoming->setGeometry(incomingFrame);
         incoming->hide();
         window.show();
     }
@@ -43,7 +46,7 @@ TEST(TransitionTest, EveryKindEndsWithTheIncomingScreenInPlaceAndTheOutgoingHidd
         bool done = false;
         Transition::run(kind, stage.incoming, stage.outgoing, [&] { done = true; });
         EXPECT_TRUE(done) << "with animations off the transition ends before the call returns";
-        EXPECT_EQ(stage.incoming->geometry(), stage.window.rect()) << int(kind);
+        EXPECT_EQ(stage.incoming->geometry(), Stage::incomingFrame) << int(kind) << ": its own frame";
         EXPECT_TRUE(stage.incoming->isVisible()) << int(kind);
         EXPECT_FALSE(stage.outgoing->isVisible()) << int(kind);
         EXPECT_EQ(stage.outgoing->pos(), QPoint(0, 0)) << "the outgoing screen is put back for later use";
@@ -58,7 +61,7 @@ TEST(TransitionTest, PushSlidesTheIncomingScreenInFromTheRightOverTime)
     bool done = false;
     Transition::run(Transition::Kind::Push, stage.incoming, stage.outgoing, [&] { done = true; });
     EXPECT_FALSE(done);
-    EXPECT_EQ(stage.incoming->x(), 320) << "the incoming screen starts just off the right edge";
+    EXPECT_EQ(stage.incoming->pos(), QPoint(320, 64)) << "the incoming screen starts just off the right edge";
     EXPECT_EQ(stage.outgoing->x(), 0);
     QList<int> seen;
     while (!done && seen.size() < 1000) {
@@ -67,7 +70,7 @@ TEST(TransitionTest, PushSlidesTheIncomingScreenInFromTheRightOverTime)
     }
     EXPECT_TRUE(std::is_sorted(seen.rbegin(), seen.rend())) << "it only ever moves left";
     EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return done; }, 3000));
-    EXPECT_EQ(stage.incoming->pos(), QPoint(0, 0));
+    EXPECT_EQ(stage.incoming->pos(), QPoint(0, 64));
     EXPECT_EQ(Transition::duration(200), 200);
     Transition::setAnimationsEnabled(false);
     EXPECT_EQ(Transition::duration(200), 0);

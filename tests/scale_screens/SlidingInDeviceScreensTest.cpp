@@ -30,6 +30,15 @@ protected:
     {
         Transition::setAnimationsEnabled(false);
         DeviceScreenFixture::TearDown();
+        ScreenProfile::setHeight(568);
+    }
+
+    // A phone of that height with a page that shows the bar, as registration and my devices do.
+    void showOpenerOn(int height)
+    {
+        ScreenProfile::setHeight(height);
+        window = std::make_unique<Window>();
+        showOpener();
     }
 
     bool slideEnded() const { return !TestUi::findWidget(navigation, QStringLiteral("transitionPicture")); }
@@ -42,45 +51,53 @@ protected:
 
 TEST_F(SlidingInDeviceScreensTest, TheBindPageAfterAPageWithTheBarFillsTheWindow)
 {
-    showOpener();
-    ASSERT_FALSE(navigation->isNavigationBarHidden()) << "the page before shows the bar, as registration does";
-    auto* page = new BindDeviceViewController;
-    page->setFromControllerType(1);
-    navigation->pushViewController(page, true);
-    ASSERT_TRUE(waitUntil([&] { return slideEnded(); }));
-    TestUi::settle();
-    TestUi::saveScreenshot(window.get(), QStringLiteral("bind_page_slid_in"));
+    for (int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        showOpenerOn(height);
+        ASSERT_FALSE(navigation->isNavigationBarHidden()) << "the page before shows the bar, as registration does";
+        auto* page = new BindDeviceViewController;
+        page->setFromControllerType(1);
+        navigation->pushViewController(page, true);
+        ASSERT_TRUE(waitUntil([&] { return slideEnded(); }));
+        TestUi::settle();
+        TestUi::saveScreenshot(window.get(), QStringLiteral("bind_page_slid_in_%1").arg(height));
 
-    EXPECT_TRUE(navigation->isNavigationBarHidden());
-    EXPECT_EQ(page->geometry(), wholeWindow()) << "no band above it, nothing cut below";
-    auto* note = TestUi::find<QLabel>(page, "noteLabel");
-    ASSERT_NE(note, nullptr);
-    EXPECT_TRUE(wholeWindow().contains(inWindow(note))) << "the note is seen whole";
-    EXPECT_TRUE(TestUi::isTappable(TestUi::findWidget(page, QStringLiteral("notBindButton"))));
+        EXPECT_TRUE(navigation->isNavigationBarHidden());
+        EXPECT_EQ(page->geometry(), wholeWindow()) << "no band above it, nothing cut below";
+        auto* note = TestUi::find<QLabel>(page, "noteLabel");
+        ASSERT_NE(note, nullptr);
+        // Its frame is taller than its text: two lines ten points apart, which must all be in the window.
+        const int textBottom = inWindow(note).top() + 2 * note->fontMetrics().height() + 10;
+        EXPECT_LE(textBottom, ScreenProfile::height()) << "the note is seen whole";
+        EXPECT_TRUE(TestUi::isTappable(TestUi::findWidget(page, QStringLiteral("notBindButton"))));
+    }
 }
 
 TEST_F(SlidingInDeviceScreensTest, HelpFromMyDevicesShowsItsPageDotsOnScreen)
 {
-    showOpener();
-    auto* devices = new MyDeviceViewController;
-    navigation->pushViewController(devices, true);
-    ASSERT_TRUE(waitUntil([&] { return slideEnded(); }));
-    EXPECT_EQ(devices->geometry().top(), ScreenProfile::navigationBarHeight);
+    for (int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        showOpenerOn(height);
+        auto* devices = new MyDeviceViewController;
+        navigation->pushViewController(devices, true);
+        ASSERT_TRUE(waitUntil([&] { return slideEnded(); }));
+        EXPECT_EQ(devices->geometry().top(), ScreenProfile::navigationBarHeight);
 
-    auto* help = qobject_cast<Button*>(devices->navigationItem()->rightBarButtonItem()->customView());
-    ASSERT_TRUE(TestUi::tap(help));
-    auto* page = qobject_cast<BindDeviceExplainViewController*>(topScreen());
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return slideEnded(); }));
-    TestUi::settle();
-    TestUi::saveScreenshot(window.get(), QStringLiteral("bind_explain_slid_in"));
+        auto* help = qobject_cast<Button*>(devices->navigationItem()->rightBarButtonItem()->customView());
+        ASSERT_TRUE(TestUi::tap(help));
+        auto* page = qobject_cast<BindDeviceExplainViewController*>(topScreen());
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return slideEnded(); }));
+        TestUi::settle();
+        TestUi::saveScreenshot(window.get(), QStringLiteral("bind_explain_slid_in_%1").arg(height));
 
-    EXPECT_EQ(page->geometry(), wholeWindow()) << "not pushed down by the bar the page before had";
-    auto* dots = TestUi::find<PageControl>(page, "pageController");
-    ASSERT_NE(dots, nullptr);
-    EXPECT_TRUE(dots->isVisible());
-    EXPECT_TRUE(wholeWindow().contains(inWindow(dots))) << "the page dots are on screen";
-    EXPECT_TRUE(TestUi::isTappable(TestUi::findWidget(page, QStringLiteral("backButton"))));
+        EXPECT_EQ(page->geometry(), wholeWindow()) << "not pushed down by the bar the page before had";
+        auto* dots = TestUi::find<PageControl>(page, "pageController");
+        ASSERT_NE(dots, nullptr);
+        EXPECT_TRUE(dots->isVisible());
+        EXPECT_TRUE(wholeWindow().contains(inWindow(dots))) << "the page dots are on screen";
+        EXPECT_TRUE(TestUi::isTappable(TestUi::findWidget(page, QStringLiteral("backButton"))));
+    }
 }
 
 } // namespace

@@ -213,6 +213,9 @@ private:
     {
         if (event->button() != Qt::LeftButton)
             return m_state == State::Dragging || m_state == State::SwipingBack || m_state == State::Swallow;
+        // A tap: the held press goes first, while the state still lets it through.
+        if (m_state == State::Pressed)
+            deliverHeldPress();
         const State state = m_state;
         m_state = State::Idle;
         switch (state) {
@@ -242,7 +245,6 @@ private:
         case State::Pressed:
             break;
         }
-        deliverHeldPress();
         const bool consumed = pressConsumed();
         endPress();
         m_chain.clear();
