@@ -115,10 +115,9 @@ void drawFrame(QWidget* view, QImage& frame)
     view->render(&painter);
 }
 
-void BM_TableViewScroll(benchmark::State& state)
+// Scrolls a page-sized table over the rows from top to bottom, drawing a frame at each step.
+void scrollTable(benchmark::State& state, TableViewDataSource& rows)
 {
-    const QStringList texts = rowTexts();
-    Rows rows(texts);
     TableView table;
     table.resize(kPage);
     table.setDataSource(&rows);
@@ -136,6 +135,13 @@ void BM_TableViewScroll(benchmark::State& state)
         table.setContentOffset(QPointF(0, 0));
     }
     state.SetItemsProcessed(frames);
+}
+
+void BM_TableViewScroll(benchmark::State& state)
+{
+    const QStringList texts = rowTexts();
+    Rows rows(texts);
+    scrollTable(state, rows);
     state.counters["rows_built"] = benchmark::Counter(rows.built, benchmark::Counter::kAvgIterations);
     state.counters["cells_made"] = rows.made;
 }
@@ -145,23 +151,7 @@ void BM_TableViewScrollRichRows(benchmark::State& state)
 {
     const QStringList texts = rowTexts();
     RichRows rows(texts);
-    TableView table;
-    table.resize(kPage);
-    table.setDataSource(&rows);
-    table.reloadData();
-    table.show();
-    QImage frame(kPage, QImage::Format_ARGB32_Premultiplied);
-    const int end = kRows * kRowHeight - kPage.height();
-    qint64 frames = 0;
-    for (auto _ : state) {
-        for (int y = 0; y <= end; y += kStep) {
-            table.setContentOffset(QPointF(0, y));
-            drawFrame(&table, frame);
-            ++frames;
-        }
-        table.setContentOffset(QPointF(0, 0));
-    }
-    state.SetItemsProcessed(frames);
+    scrollTable(state, rows);
 }
 BENCHMARK(BM_TableViewScrollRichRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
