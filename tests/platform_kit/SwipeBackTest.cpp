@@ -195,13 +195,30 @@ TEST_F(SwipeBackTest, WithAnimationsTheRestOfTheWayGlidesAndEndsInPlace)
     Finger::moveTo(nav, at(240), 40);
     TestUi::saveScreenshot(window, QStringLiteral("kit_swipe_back_half_way"));
     Finger::release(nav, at(240), 200);
-    EXPECT_EQ(nav->count(), 1) << "the stack changes when the finger lifts";
+    EXPECT_TRUE(nav->isSwipingBack()) << "the page glides the rest of the way off";
+    EXPECT_GE(screen->x(), 234);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->isSwipingBack(); }, 3000));
+    EXPECT_EQ(nav->count(), 1);
     EXPECT_TRUE(root->isAppeared());
-    QWidget* leaving = TestUi::findWidget(nav, QStringLiteral("transitionPicture"));
-    ASSERT_NE(leaving, nullptr) << "a picture of the page slides the rest of the way off";
-    EXPECT_GE(leaving->x(), 230);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::findWidget(nav, QStringLiteral("transitionPicture")) == nullptr; }, 3000));
     EXPECT_EQ(root->geometry(), frame);
+    EXPECT_EQ(log, (QStringList{"table.willDisappear", "root.willAppear", "table.didDisappear", "root.didAppear"}));
+}
+
+TEST_F(SwipeBackTest, TheBackButtonDuringTheGlideLeavesTheStackInPlace)
+{
+    Transition::setAnimationsEnabled(true);
+    Finger::press(nav, at(6));
+    Finger::moveTo(nav, at(60), 40);
+    Finger::moveTo(nav, at(110), 40);
+    Finger::release(nav, at(110), 200);
+    ASSERT_TRUE(nav->isSwipingBack());
+    nav->popViewController(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::findWidget(nav, QStringLiteral("transitionPicture")) == nullptr; }, 3000));
+    TestUi::settle();
+    EXPECT_FALSE(nav->isSwipingBack());
+    EXPECT_EQ(nav->count(), 1);
+    EXPECT_EQ(root->geometry(), frame) << "the screen beneath is where it belongs, not where the glide was taking it";
+    EXPECT_TRUE(root->isVisible());
 }
 
 } // namespace

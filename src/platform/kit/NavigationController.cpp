@@ -6,6 +6,8 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Transition.h"
 
+#include <QVariantAnimation>
+
 #include <algorithm>
 
 NavigationController::NavigationController(ViewController* root, QWidget* parent)
@@ -131,9 +133,14 @@ void NavigationController::setViewControllers(const QList<ViewController*>& cont
 void NavigationController::showTop(ViewController* previous, bool animated)
 {
     // A stack changed by other means ends a swipe in progress where it stands.
+    if (m_swipe.glide)
+        m_swipe.glide->stop();
     if (m_swipe.beneath && m_swipe.beneath != previous)
         m_swipe.beneath->hide();
+    const bool wasSwiping = m_swipe.top != nullptr;
     m_swipe = Swipe();
+    if (wasSwiping)
+        layoutTop();
     ViewController* top = topViewController();
     const bool onScreen = isAppeared();
     if (top && m_delegate)
@@ -264,54 +271,37 @@ void NavigationController::placeSwipe(qreal distance)
 
 void NavigationController::finishSwipe(bool back)
 {
-    QPointer<ViewController> top = m_swipe.top;
-    QPointer<ViewController> beneath = m_swipe.beneath;
-    if (!top || !beneath || top != topViewController()) {
-        m_swipe = Swipe();
-        layoutTop();
-        return;
-    }
-    // The rest of the way takes the share of a whole slide that is left.
-    const qreal left = back ? 1 - m_swipe.distance / std::max(1, width()) : m_swipe.distance / std::max(1, width());
+    // The rest of the way takes the share of a short slide that is left.
+    const qreal target = back ? width() : 0;
+    const qreal left = std::abs(target - m_swipe.distance) / std::max(1, width());
     const int ms = Transition::duration(qRound(Transition::shortDuration * left));
-    if (!back) {
-        QPointer<NavigationController> self(this);
-        const auto settled = [self, beneath] {
-            if (beneath && self && beneath != self->topViewController())
-                beneath->hide();
-            if (self) {
-                self->m_swipe = Swipe();
-                self->layoutTop();
-            }
-        };
-        if (ms <= 0) {
-            settled();
-            return;
-        }
-        m_swipe.settling = true;
-        Transition::animate(beneath, "pos", QPoint(-width() / 3, beneath->y()), ms);
-        Transition::animate(top, "pos", QPoint(0, top->y()), ms, settled);
+    if (ms <= 0) {
+        completeSwipe(back);
         return;
     }
-    // The stack changes now, as a tap on the back button would change it; a picture of the
-    // leaving screen finishes the slide.
-    QWidget* picture = ms > 0 ? Transition::pictureOf(top) : nullptr;
-    const QPoint beneathAt = beneath->pos();
-    m_swipe = Swipe();
-    popViewController(false);
-    if (!picture)
-        return;
     m_swipe.settling = true;
-    const QPoint home = beneath->pos();
-    beneath->move(beneathAt);
-    QPointer<NavigationController> self(this);
-    QPointer<QWidget> leaving(picture);
-    Transition::animate(beneath, "pos", home, ms);
-    Transition::animate(picture, "pos", QPoint(width(), picture->y()), ms, [self, leaving] {
-        delete leaving.data();
-        if (self) {
-            self->m_swipe.settling = false;
-            self->layoutTop();
-        }
-    });
+    auto* glide = new QVariantAnimation(this);
+    glide->setStartValue(m_swipe.distance);
+    glide->setEndValue(target);
+    glide->setDuration(ms);
+    glide->setEasingCurve(QEasingCurve::OutCubic);
+    connect(glide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { placeSwipe(value.toReal()); });
+    connect(glide, &QVariantAnimation::finished, this, [this, back] { completeSwipe(back); });
+    m_swipe.glide = glide;
+    glide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void NavigationController::completeSwipe(bool back)
+{
+    const QPointer<ViewController> top = m_swipe.top;
+    const QPointer<ViewController> beneath = m_swipe.beneath;
+    m_swipe = Swipe();
+    if (back && top && top == topViewController()) {
+        // The stack changes as a tap on the back button would change it, without a second slide.
+        popViewController(false);
+        return;
+    }
+    if (beneath && beneath != topViewController())
+        beneath->hide();
+    layoutTop();
 }

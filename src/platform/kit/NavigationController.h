@@ -8,6 +8,7 @@
 
 class NavigationBar;
 class NavigationController;
+class QVariantAnimation;
 
 // Told before and after a stack shows a screen.
 class NavigationControllerDelegate
@@ -86,6 +87,7 @@ private:
     void adopt(ViewController* controller);
     void placeSwipe(qreal distance);
     void finishSwipe(bool back);
+    void completeSwipe(bool back);
 
     NavigationBar* m_bar;
     QList<QPointer<ViewController>> m_stack;
@@ -99,6 +101,7 @@ private:
         qreal distance = 0;
         QPointer<ViewController> top;
         QPointer<ViewController> beneath;
+        QPointer<QVariantAnimation> glide;
         VelocityTracker velocity;
     };
     Swipe m_swipe;

@@ -521,7 +521,7 @@ bool ScrollView::beginDrag(Axis axis, const QPoint& pressPoint, qint64 pressTime
     m_fingerVelocity.addSample(pressPoint, pressTime);
     m_releaseVelocity = QPointF();
     if (m_paging) {
-        // Pages follow the finger exactly and glide to a page on release; no flick.
+        // Pages follow the finger exactly and glide to a whole page on release, never past it.
         scroller()->stop();
         m_dragging = true;
         m_indicators->setHeld(true);
