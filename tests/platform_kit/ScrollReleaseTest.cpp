@@ -175,6 +175,7 @@ TEST_F(LongContentTest, IndicatorsShowWhileTheContentMovesAndFadeAtRest)
     Finger::moveTo(view, QPoint(160, 200), 20);
     const bool followed = QTest::qWaitFor([&] { return view->contentOffset().y() == 100; }, 3000);
     const bool shown = indicators->isVisible();
+    TestUi::saveScreenshot(&screen, QStringLiteral("kit_scroll_indicator"));
     Finger::release(view, QPoint(160, 200), 300);
     ASSERT_TRUE(followed);
     ASSERT_TRUE(shown);
