@@ -31,7 +31,9 @@ constexpr int kHeldPressFallbackMs = 500;
 // the finger does, like the phone's scroll views that look at touches before their content.
 // A press passes through (so buttons and rows still take taps); once it moves far enough, the
 // innermost scroll view that can move along that axis takes the drag and the pressed widget is
-// told to let go.
+// told to let go. A rightward drag from the left edge of a stack that can go back is that
+// stack's swipe back, before any scroll view. Under a view that delays content touches the
+// press is held back until it is clearly no drag.
 class ScrollGestureFilter : public QObject
 {
 public:
