@@ -201,6 +201,33 @@ TEST_F(ChartScreenTest, ASwipeThatStartsOnAPointPagesInsteadOfSelectingIt)
     EXPECT_EQ(label(screen, "weightDateLabel"), day(6, 0).left(10)) << "the older page's newest point is shown";
 }
 
+TEST_F(ChartScreenTest, AFingerRestingOnAPointChoosesItBeforeLifting)
+{
+    cacheWeekSeries(40);
+    markDownloaded();
+    open();
+    Button* slot3 = screen->page(Indicator::Weight, ChartViewController::First)->pointButtons().at(3);
+    ChartPagingStrip* strip = screen->strip(Indicator::Weight);
+    const QPoint at = slot3->mapTo(strip, slot3->rect().center());
+
+    // Held without a move: the point is chosen while the finger still rests on it.
+    Finger::press(strip, at);
+    const bool chosenWhileHeld = QTest::qWaitFor([&] { return slot3->isSelectedState(); }, 3000);
+    Finger::release(strip, at);
+    EXPECT_TRUE(chosenWhileHeld);
+    EXPECT_EQ(label(screen, "weightDateLabel"), "2026-06-12");
+
+    // A finger that trembles within a few points for a moment counts as resting too.
+    Button* slot1 = screen->page(Indicator::Weight, ChartViewController::First)->pointButtons().at(1);
+    const QPoint on1 = slot1->mapTo(strip, slot1->rect().center());
+    Finger::press(strip, on1);
+    Finger::moveTo(strip, on1 + QPoint(2, 1), 100);
+    Finger::moveTo(strip, on1 + QPoint(1, 2), 100);
+    EXPECT_TRUE(slot1->isSelectedState()) << "chosen as the finger's own events show it rested";
+    Finger::release(strip, on1 + QPoint(1, 2));
+    EXPECT_EQ(strip->contentOffsetX(), 672) << "no page moved";
+}
+
 TEST_F(ChartScreenTest, AShortDragHeldStillBeforeLiftingIsNoFlick)
 {
     struct Case {
