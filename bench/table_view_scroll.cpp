@@ -1,5 +1,9 @@
 // Scrolling a 10,000-row list from top to bottom, one frame drawn per step: the kit's table view
-// against a QListView over the same rows, measured in the same run; the ratio is printed at the end.
+// against a QListView over the same rows (no scroll bar, no style sheet: like for like), measured
+// in the same run; the ratio is printed at the end. A second table scrolls rows that hold a
+// picture and a label with a link, as the history and community screens build them.
+#include "platform/kit/ImageView.h"
+#include "platform/kit/LinkLabel.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TableViewCell.h"
 
@@ -10,6 +14,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 
 #include <benchmark/benchmark.h>
 
@@ -56,16 +61,63 @@ private:
     const QStringList& m_texts;
 };
 
+// Rows of a picture and a text with a web address in it.
+class RichRows : public TableViewDataSource
+{
+public:
+    explicit RichRows(const QStringList& texts) : m_texts(texts)
+    {
+        m_picture = QImage(64, 64, QImage::Format_ARGB32_Premultiplied);
+        m_picture.fill(Qt::transparent);
+        QPainter painter(&m_picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(8, 152, 255));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(m_picture.rect().adjusted(4, 4, -4, -4));
+    }
+
+    int numberOfRows(TableView*, int) override { return int(m_texts.size()); }
+    TableViewCell* cellForRow(TableView* table, const IndexPath& ip) override
+    {
+        TableViewCell* cell = table->dequeueReusableCell(QStringLiteral("rich"));
+        if (!cell) {
+            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("rich"));
+            auto* picture = new ImageView(m_picture, cell);
+            picture->setObjectName(QStringLiteral("picture"));
+            picture->setGeometry(10, 6, 32, 32);
+            auto* text = new LinkLabel(cell);
+            text->setObjectName(QStringLiteral("text"));
+            text->setGeometry(50, 0, 260, 44);
+        }
+        cell->findChild<LinkLabel*>(QStringLiteral("text"))
+            ->setText(m_texts.at(ip.row) + QStringLiteral(" 见 https://example.com/%1").arg(ip.row));
+        return cell;
+    }
+
+private:
+    const QStringList& m_texts;
+    QImage m_picture;
+};
+
+// Every row as high as the table's, with no style sheet to say so.
+class FixedRowHeight : public QStyledItemDelegate
+{
+public:
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kRowHeight);
+    }
+};
+
 void drawFrame(QWidget* view, QImage& frame)
 {
     QPainter painter(&frame);
     view->render(&painter);
 }
 
-void BM_TableViewScroll(benchmark::State& state)
+// Scrolls a page-sized table over the rows from top to bottom, drawing a frame at each step.
+void scrollTable(benchmark::State& state, TableViewDataSource& rows)
 {
-    const QStringList texts = rowTexts();
-    Rows rows(texts);
     TableView table;
     table.resize(kPage);
     table.setDataSource(&rows);
@@ -83,20 +135,38 @@ void BM_TableViewScroll(benchmark::State& state)
         table.setContentOffset(QPointF(0, 0));
     }
     state.SetItemsProcessed(frames);
+}
+
+void BM_TableViewScroll(benchmark::State& state)
+{
+    const QStringList texts = rowTexts();
+    Rows rows(texts);
+    scrollTable(state, rows);
     state.counters["rows_built"] = benchmark::Counter(rows.built, benchmark::Counter::kAvgIterations);
     state.counters["cells_made"] = rows.made;
 }
 BENCHMARK(BM_TableViewScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_TableViewScrollRichRows(benchmark::State& state)
+{
+    const QStringList texts = rowTexts();
+    RichRows rows(texts);
+    scrollTable(state, rows);
+}
+BENCHMARK(BM_TableViewScrollRichRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_QListViewScroll(benchmark::State& state)
 {
     QStringListModel model(rowTexts());
     QListView list;
+    FixedRowHeight rowHeight;
     list.resize(kPage);
     list.setModel(&model);
+    list.setItemDelegate(&rowHeight);
     list.setUniformItemSizes(true);
     list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list.setStyleSheet(QStringLiteral("QListView::item { height: 44px; }"));
+    list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list.show();
     QImage frame(kPage, QImage::Format_ARGB32_Premultiplied);
     QScrollBar* bar = list.verticalScrollBar();
@@ -143,9 +213,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const auto table = reporter.nsPerFrame.find("BM_TableViewScroll/iterations:3");
+    const auto rich = reporter.nsPerFrame.find("BM_TableViewScrollRichRows/iterations:3");
     const auto list = reporter.nsPerFrame.find("BM_QListViewScroll/iterations:3");
     if (table != reporter.nsPerFrame.end() && list != reporter.nsPerFrame.end())
         std::printf("\nframe while scrolling 10,000 rows: table view %.0f us, QListView %.0f us: %.2f times the baseline\n",
                     table->second / 1000, list->second / 1000, table->second / list->second);
+    if (rich != reporter.nsPerFrame.end() && list != reporter.nsPerFrame.end())
+        std::printf("rows with a picture and a link label: %.0f us a frame, %.2f times the baseline\n",
+                    rich->second / 1000, rich->second / list->second);
     return 0;
 }

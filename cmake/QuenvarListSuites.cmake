@@ -1,6 +1,7 @@
 # Run by cmake -P after a test program links: writes the ctest entries of its suites to OUTPUT.
-# Arguments: PROGRAM, OUTPUT, WORKING_DIRECTORY, TIMEOUT_BASE, TIMEOUT_PER_CASE. The entries take
-# their environment from quenvar_test_environment, set by the file that includes them.
+# Arguments: PROGRAM, OUTPUT, WORKING_DIRECTORY, TIMEOUT_BASE, TIMEOUT_PER_CASE, ANIMATED_SUITES.
+# The entries take their environment from quenvar_test_environment, set by the file that includes
+# them; a suite matching ANIMATED_SUITES also runs in a second entry with animations on.
 
 execute_process(COMMAND ${PROGRAM} --gtest_list_tests
                 OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result
@@ -34,5 +35,12 @@ foreach(suite IN LISTS suites)
          "add_test([==[${suite}.*]==] \"${PROGRAM}\" [==[--gtest_filter=${suite}.*]==])\n"
          "set_tests_properties([==[${suite}.*]==] PROPERTIES TIMEOUT ${timeout}\n"
          "    WORKING_DIRECTORY \"${WORKING_DIRECTORY}\" ENVIRONMENT \"\${quenvar_test_environment}\")\n")
+  if(ANIMATED_SUITES AND suite MATCHES "${ANIMATED_SUITES}")
+    string(APPEND content
+           "add_test([==[${suite}.*@animated]==] \"${PROGRAM}\" [==[--gtest_filter=${suite}.*]==])\n"
+           "set_tests_properties([==[${suite}.*@animated]==] PROPERTIES TIMEOUT ${timeout}\n"
+           "    WORKING_DIRECTORY \"${WORKING_DIRECTORY}\"\n"
+           "    ENVIRONMENT \"\${quenvar_test_environment};QUENVAR_TEST_ANIMATIONS=1\")\n")
+  endif()
 endforeach()
 file(WRITE ${OUTPUT} "${content}")

@@ -9,15 +9,20 @@
 
 set(QUENVAR_LIST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/QuenvarListSuites.cmake)
 
+# Suites whose names match ANIMATED_SUITES (a regular expression) get a second entry,
+# "S.*@animated", that runs them with QUENVAR_TEST_ANIMATIONS set: screens slide and fade as on
+# the phone instead of reaching their end state at once.
+#
 # quenvar_add_test_suites(<test program target> ENVIRONMENT <VAR=value;...>
-#                         TIMEOUT_BASE <s> TIMEOUT_PER_CASE <s>)
+#                         TIMEOUT_BASE <s> TIMEOUT_PER_CASE <s> [ANIMATED_SUITES <regex>])
 function(quenvar_add_test_suites target)
-  cmake_parse_arguments(S "" "TIMEOUT_BASE;TIMEOUT_PER_CASE" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(S "" "TIMEOUT_BASE;TIMEOUT_PER_CASE;ANIMATED_SUITES" "ENVIRONMENT" ${ARGN})
   set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D OUTPUT=${suites_file}
               -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
               -D TIMEOUT_BASE=${S_TIMEOUT_BASE} -D TIMEOUT_PER_CASE=${S_TIMEOUT_PER_CASE}
+              -D "ANIMATED_SUITES=${S_ANIMATED_SUITES}"
               -P ${QUENVAR_LIST_SUITES_SCRIPT}
       BYPRODUCTS ${suites_file}
       VERBATIM)

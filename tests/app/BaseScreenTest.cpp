@@ -4,6 +4,7 @@
 #include "platform/kit/Window.h"
 #include "platform/sdk/UsageAnalytics.h"
 
+#include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
@@ -34,10 +35,12 @@ QStringList pageLog()
     return log;
 }
 
+// A finger from the left edge across most of the screen, slowly.
 void swipeFromLeftEdge(QWidget* screen)
 {
-    QTest::mousePress(screen, Qt::LeftButton, Qt::NoModifier, QPoint(5, 200));
-    QTest::mouseRelease(screen, Qt::LeftButton, Qt::NoModifier, QPoint(250, 200));
+    // In the window's points: the screen itself moves away under the finger.
+    QWidget* window = screen->window();
+    Finger::drag(window, screen->mapTo(window, QPoint(5, 200)), screen->mapTo(window, QPoint(250, 200)), 5, 40);
     TestUi::settle();
 }
 

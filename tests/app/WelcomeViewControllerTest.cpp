@@ -45,8 +45,8 @@ public:
 
     // A finger drag across the shown page, from right to left for a positive distance. The press
     // goes to the picture under the finger, as a real touch would; the moves go to the widget
-    // that took the press.
-    void swipe(int distance)
+    // that took the press. Each move comes msPerStep after the one before.
+    void swipe(int distance, int msPerStep = -1)
     {
         ScrollView* scroll = welcome->scrollView();
         const QPoint start(160 + distance / 2, 250);
@@ -55,7 +55,7 @@ public:
         const QPoint offset = page->mapFrom(scroll, QPoint(0, 0));
         QTest::mousePress(page, Qt::LeftButton, {}, start + offset);
         for (int step = 1; step <= 4; ++step)
-            QTest::mouseMove(scroll, start - QPoint(distance * step / 4, 0));
+            QTest::mouseMove(scroll, start - QPoint(distance * step / 4, 0), msPerStep);
         QTest::mouseRelease(scroll, Qt::LeftButton, {}, start - QPoint(distance, 0));
         ASSERT_TRUE(waitUntil([this] { return !welcome->scrollView()->isDecelerating(); }));
     }
@@ -120,7 +120,7 @@ TEST_F(WelcomeViewControllerTest, SwipingToTheThirdPageMarksTheThirdDot)
     EXPECT_EQ(welcome->scrollView()->contentOffset().x(), 640);
     EXPECT_EQ(welcome->pageController()->currentPage(), 2);
 
-    swipe(30);  // too short to turn the page
+    swipe(30, 40);  // too short and too slow to turn the page
     EXPECT_EQ(welcome->pageController()->currentPage(), 2);
     swipe(-200);
     EXPECT_EQ(welcome->pageController()->currentPage(), 1);

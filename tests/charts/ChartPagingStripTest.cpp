@@ -1,6 +1,7 @@
-// Where a released drag of a chart strip comes to rest, and what the strip reports.
+// What a chart strip reports as a drag moves it, when the finger lifts and where it rests.
 #include "charts/ChartPagingStrip.h"
 
+#include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
@@ -9,24 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(ChartPagingStripTest, SettleRuleTurnsAPageForALongOrFastDrag)
-{
-    struct Case {
-        const char* what;
-        double start, offset, velocity, expected;
-    };
-    const Case cases[] = {
-        {"short and slow: back", 672, 630, -0.1, 672},
-        {"a fifth of a page: turns", 672, 600, -0.1, 336},
-        {"short but fast: turns", 672, 660, -0.9, 336},
-        {"fast the other way at the end: stays", 672, 672, 0.9, 672},
-        {"long to newer data, clamped", 336, 500, 0.2, 672},
-        {"past the start", 0, 0, -1.0, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ChartPagingStrip::settleOffset(c.start, c.offset, c.velocity, 336, 672), c.expected) << c.what;
-}
 
 class Recorder : public ChartPagingStripDelegate
 {
@@ -58,6 +41,16 @@ TEST(ChartPagingStripTest, AFlickReportsItsVelocityAndTheRestingOffset)
     EXPECT_LT(recorder.velocity, -0.5);
     EXPECT_EQ(recorder.restedAt, 336);
     EXPECT_GT(recorder.scrolls, 0);
+
+    // A short drag held still before lifting is no flick: the strip goes back.
+    recorder.restedAt = -1;
+    Finger::press(&strip, QPoint(100, 60));
+    for (int x : {110, 120, 130, 140})
+        Finger::moveTo(&strip, QPoint(x, 60), 5);
+    Finger::release(&strip, QPoint(140, 60), 300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.restedAt >= 0; }, 2000));
+    EXPECT_EQ(recorder.velocity, 0);
+    EXPECT_EQ(recorder.restedAt, 336);
 
     // Giving a strip the offset it has reports nothing: strips that follow each other stop.
     const int before = recorder.scrolls;

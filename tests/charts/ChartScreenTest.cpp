@@ -183,6 +183,80 @@ TEST_F(ChartScreenTest, TappingAPointSelectsTheSameDayOnTheOtherPanels)
     EXPECT_EQ(bmi->currentButton(), bmi->pointButtons().at(3));
 }
 
+TEST_F(ChartScreenTest, ASwipeThatStartsOnAPointPagesInsteadOfSelectingIt)
+{
+    cacheWeekSeries(40);
+    markDownloaded();
+    open();
+    Button* slot3 = screen->page(Indicator::Weight, ChartViewController::First)->pointButtons().at(3);
+    ChartPagingStrip* strip = screen->strip(Indicator::Weight);
+    // In the strip's points: the point moves away under the finger as the page follows it.
+    const QPoint start = slot3->mapTo(strip, slot3->rect().center());
+    ASSERT_EQ(strip->childAt(start), slot3) << "the finger lands on the point";
+    Finger::drag(strip, start, start + QPoint(150, 0), 6, 5);
+    ASSERT_TRUE(QTest::qWaitFor([strip] { return !strip->isSettling(); }, 2000));
+    TestUi::settle();
+    EXPECT_EQ(strip->contentOffsetX(), 336) << "the swipe turned to the older page";
+    EXPECT_FALSE(slot3->isSelectedState()) << "the point it started on was not chosen";
+    EXPECT_EQ(label(screen, "weightDateLabel"), day(6, 0).left(10)) << "the older page's newest point is shown";
+}
+
+TEST_F(ChartScreenTest, AFingerRestingOnAPointChoosesItBeforeLifting)
+{
+    cacheWeekSeries(40);
+    markDownloaded();
+    open();
+    Button* slot3 = screen->page(Indicator::Weight, ChartViewController::First)->pointButtons().at(3);
+    ChartPagingStrip* strip = screen->strip(Indicator::Weight);
+    const QPoint at = slot3->mapTo(strip, slot3->rect().center());
+
+    // Held without a move: the point is chosen while the finger still rests on it.
+    Finger::press(strip, at);
+    const bool chosenWhileHeld = QTest::qWaitFor([&] { return slot3->isSelectedState(); }, 3000);
+    Finger::release(strip, at);
+    EXPECT_TRUE(chosenWhileHeld);
+    EXPECT_EQ(label(screen, "weightDateLabel"), "2026-06-12");
+
+    // A finger that trembles within a few points for a moment counts as resting too.
+    Button* slot1 = screen->page(Indicator::Weight, ChartViewController::First)->pointButtons().at(1);
+    const QPoint on1 = slot1->mapTo(strip, slot1->rect().center());
+    Finger::press(strip, on1);
+    Finger::moveTo(strip, on1 + QPoint(2, 1), 100);
+    Finger::moveTo(strip, on1 + QPoint(1, 2), 100);
+    EXPECT_TRUE(slot1->isSelectedState()) << "chosen as the finger's own events show it rested";
+    Finger::release(strip, on1 + QPoint(1, 2));
+    EXPECT_EQ(strip->contentOffsetX(), 672) << "no page moved";
+}
+
+TEST_F(ChartScreenTest, AShortDragHeldStillBeforeLiftingIsNoFlick)
+{
+    struct Case {
+        const char* what;
+        int restBeforeLifting;
+        double restingOffset;
+    };
+    const Case cases[] = {
+        {"lifted at once: a flick turns the page", 1, 336},
+        {"held still, then lifted: back where it was", 300, 672},
+    };
+    cacheWeekSeries(40);
+    markDownloaded();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        ChartPagingStrip* strip = screen->strip(Indicator::Weight);
+        // Between the point buttons' rows, a tenth of a page to the right.
+        Finger::press(strip, QPoint(150, 120));
+        for (int x : {160, 170, 180, 184})
+            Finger::moveTo(strip, QPoint(x, 120), 5);
+        Finger::release(strip, QPoint(184, 120), c.restBeforeLifting);
+        ASSERT_TRUE(QTest::qWaitFor([strip] { return !strip->isSettling(); }, 2000));
+        TestUi::settle();
+        EXPECT_EQ(strip->contentOffsetX(), c.restingOffset);
+        EXPECT_EQ(screen->strip(Indicator::BMI)->contentOffsetX(), c.restingOffset) << "the other strips follow";
+    }
+}
+
 TEST_F(ChartScreenTest, FlicksPageThroughFortyDaysAndBack)
 {
     cacheWeekSeries(40);

@@ -19,11 +19,13 @@
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationBar.h"
+#include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/Window.h"
 #include "store/StoreSchema.h"
 
+#include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 #include "support/Ui.h"
@@ -244,4 +246,40 @@ TEST_F(ScreenWalkTest, EveryEntryOfEveryTabOpensItsScreenAndComesBack)
     }
     for (const QString& placeholder : placeholders)
         std::cout << "placeholder reached: " << placeholder.toStdString() << "\n";
+}
+
+// The system tab's 我的设备 is a table from edge to edge: a swipe from the left edge moves the
+// page with the finger, stays when let go early and goes back to the tab when carried on.
+TEST_F(ScreenWalkTest, AnEdgeSwipeOnATablePageFollowsTheFingerAndGoesBack)
+{
+    openTab(3);
+    MainViewController* container = shownContainer();
+    NavigationController* stack = container->selectedViewController();
+    ViewController* root = container->tabRoot(3);
+    TestUi::tap(target(root, QStringLiteral("row 1 1")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stack->count() == 2 && stack->topViewController()->isAppeared(); }, 5000));
+    ViewController* devices = stack->topViewController();
+    ASSERT_EQ(devices->title(), QString::fromUtf8("我的设备"));
+    ASSERT_TRUE(devices->findChild<TableView*>());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::findWidget(stack, QStringLiteral("transitionPicture")) == nullptr; }, 3000));
+    const QRect frame = devices->geometry();
+
+    // In the stack's points, on the table a little below the bar.
+    const auto at = [&](int x) { return QPoint(x, frame.top() + 30); };
+    Finger::press(stack, at(4));
+    for (int x : {40, 80, 110})
+        Finger::moveTo(stack, at(x), 40);
+    EXPECT_EQ(devices->x(), 106) << "the page follows the finger";
+    EXPECT_TRUE(root->isVisible()) << "the system tab shows beneath";
+    Finger::release(stack, at(110), 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stack->isSwipingBack(); }, 3000));
+    EXPECT_EQ(stack->topViewController(), devices) << "let go early, the page stays";
+    EXPECT_EQ(devices->geometry(), frame);
+
+    Finger::press(stack, at(4));
+    for (int x : {60, 120, 180, 240})
+        Finger::moveTo(stack, at(x), 40);
+    Finger::release(stack, at(240), 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stack->count() == 1 && root->isAppeared() && !stack->isSwipingBack(); }, 5000));
+    EXPECT_EQ(root->geometry().topLeft(), frame.topLeft()) << "the tab is back in place";
 }

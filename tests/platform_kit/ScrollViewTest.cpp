@@ -51,10 +51,14 @@ protected:
         page.show();
     }
 
-    void swipe(int distance)
+    void swipe(int distance, int msPerStep = 5, int restBeforeLifting = 1)
     {
         const QPoint start(160 + distance / 2, 200);
-        Finger::drag(view, start, start - QPoint(distance, 0), 4);
+        const QPoint end = start - QPoint(distance, 0);
+        Finger::press(view, start);
+        for (int i = 1; i <= 4; ++i)
+            Finger::moveTo(view, start + (end - start) * i / 4, msPerStep);
+        Finger::release(view, end, restBeforeLifting);
         ASSERT_TRUE(QTest::qWaitFor([this] { return view->scroller()->state() == QScroller::Inactive; }, 3000));
     }
 
@@ -66,6 +70,8 @@ protected:
 struct SwipeCase {
     const char* name;
     int distance;     // positive: right to left
+    int msPerStep;    // four steps
+    int restBeforeLifting;
     qreal restingX;   // from the second page
 };
 
@@ -76,15 +82,20 @@ class PagedSwipeTest : public PagedScrollViewTest, public ::testing::WithParamIn
 TEST_P(PagedSwipeTest, ReleasedDragGlidesToAWholePage)
 {
     view->setContentOffset(QPointF(320, 0));
-    swipe(GetParam().distance);
+    swipe(GetParam().distance, GetParam().msPerStep, GetParam().restBeforeLifting);
     EXPECT_EQ(view->contentOffset(), QPointF(GetParam().restingX, 0));
     EXPECT_EQ(counter.rests, 1) << "the delegate hears once that the pages came to rest";
 }
 
 INSTANTIATE_TEST_SUITE_P(Swipes, PagedSwipeTest,
-                         ::testing::Values(SwipeCase{"NextPage", 200, 640}, SwipeCase{"PreviousPage", -200, 0},
-                                           SwipeCase{"TooShortStays", 40, 320},
-                                           SwipeCase{"TooShortBackwardsStays", -40, 320}),
+                         ::testing::Values(SwipeCase{"NextPage", 200, 40, 1, 640},
+                                           SwipeCase{"PreviousPage", -200, 40, 1, 0},
+                                           SwipeCase{"TooShortAndSlowStays", 40, 40, 1, 320},
+                                           SwipeCase{"TooShortAndSlowBackwardsStays", -40, 40, 1, 320},
+                                           SwipeCase{"ShortFlickTurns", 40, 5, 1, 640},
+                                           SwipeCase{"ShortFlickBackwardsTurns", -40, 5, 1, 0},
+                                           SwipeCase{"ShortFlickHeldStillBeforeLiftingStays", 40, 5, 300, 320},
+                                           SwipeCase{"LongDragHeldStillStillTurns", 200, 5, 300, 640}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PagedScrollViewTest, NoPageBeyondTheLastAndNoVerticalDrift)

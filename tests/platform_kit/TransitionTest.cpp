@@ -1,5 +1,6 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PanGestureRecognizer.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Transition.h"
 #include "platform/kit/ViewAnimation.h"
 #include "platform/kit/Window.h"
@@ -20,6 +21,7 @@
 namespace {
 
 struct Stage {
+    static constexpr QRect incomingFrame{0, 64, 320, 504};
     QWidget window;
     QWidget* outgoing;
     QWidget* incoming;
@@ -28,7 +30,9 @@ struct Stage {
         window.resize(320, 568);
         outgoing = new QWidget(&window);
         outgoing->setGeometry(window.rect());
+        // Laid out by its owner before it comes in: under a bar the outgoing screen did not have.
         incoming = new QWidget(&window);
+        incoming->setGeometry(incomingFrame);
         incoming->hide();
         window.show();
     }
@@ -42,7 +46,7 @@ TEST(TransitionTest, EveryKindEndsWithTheIncomingScreenInPlaceAndTheOutgoingHidd
         bool done = false;
         Transition::run(kind, stage.incoming, stage.outgoing, [&] { done = true; });
         EXPECT_TRUE(done) << "with animations off the transition ends before the call returns";
-        EXPECT_EQ(stage.incoming->geometry(), stage.window.rect()) << int(kind);
+        EXPECT_EQ(stage.incoming->geometry(), Stage::incomingFrame) << int(kind) << ": its own frame";
         EXPECT_TRUE(stage.incoming->isVisible()) << int(kind);
         EXPECT_FALSE(stage.outgoing->isVisible()) << int(kind);
         EXPECT_EQ(stage.outgoing->pos(), QPoint(0, 0)) << "the outgoing screen is put back for later use";
@@ -57,7 +61,7 @@ TEST(TransitionTest, PushSlidesTheIncomingScreenInFromTheRightOverTime)
     bool done = false;
     Transition::run(Transition::Kind::Push, stage.incoming, stage.outgoing, [&] { done = true; });
     EXPECT_FALSE(done);
-    EXPECT_EQ(stage.incoming->x(), 320) << "the incoming screen starts just off the right edge";
+    EXPECT_EQ(stage.incoming->pos(), QPoint(320, 64)) << "the incoming screen starts just off the right edge";
     EXPECT_EQ(stage.outgoing->x(), 0);
     QList<int> seen;
     while (!done && seen.size() < 1000) {
@@ -66,7 +70,7 @@ TEST(TransitionTest, PushSlidesTheIncomingScreenInFromTheRightOverTime)
     }
     EXPECT_TRUE(std::is_sorted(seen.rbegin(), seen.rend())) << "it only ever moves left";
     EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return done; }, 3000));
-    EXPECT_EQ(stage.incoming->pos(), QPoint(0, 0));
+    EXPECT_EQ(stage.incoming->pos(), QPoint(0, 64));
     EXPECT_EQ(Transition::duration(200), 200);
     Transition::setAnimationsEnabled(false);
     EXPECT_EQ(Transition::duration(200), 0);
@@ -113,6 +117,65 @@ TEST(TransitionTest, NavigationAndModalScreensSlideWhenAskedToAnimate)
     EXPECT_EQ(picture(nav), nullptr) << "with animations off nothing moves";
 }
 
+// A screen that shows or hides its stack's bar as it appears, as the sign-in and bind pages do.
+class BarChoosingScreen : public ViewController
+{
+public:
+    explicit BarChoosingScreen(bool barHidden) : m_barHidden(barHidden) {}
+    void viewWillAppear(bool animated) override
+    {
+        ViewController::viewWillAppear(animated);
+        if (NavigationController* stack = navigationController())
+            stack->setNavigationBarHidden(m_barHidden);
+    }
+    QRect frameInStack() const
+    {
+        const int top = m_barHidden ? 0 : ScreenProfile::navigationBarHeight;
+        return QRect(0, top, ScreenProfile::width, ScreenProfile::height() - top);
+    }
+
+private:
+    bool m_barHidden;
+};
+
+TEST(TransitionTest, ASlidingScreenLandsAtItsOwnFrameWithOrWithoutTheBar)
+{
+    struct Case {
+        const char* what;
+        bool beneathHidesBar, pushedHidesBar;
+    };
+    const Case cases[] = {
+        {"from a screen without the bar to one under it", true, false},
+        {"from a screen under the bar to one without it", false, true},
+        {"both under the bar", false, false},
+    };
+    Transition::setAnimationsEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window window;
+        auto* root = new BarChoosingScreen(c.beneathHidesBar);
+        auto* nav = new NavigationController(root);
+        window.setRootViewController(nav);
+        window.show();
+        TestUi::settle();
+        auto sliding = [&] { return TestUi::findWidget(nav, QStringLiteral("transitionPicture")) != nullptr; };
+
+        auto* pushed = new BarChoosingScreen(c.pushedHidesBar);
+        nav->pushViewController(pushed, true);
+        ASSERT_TRUE(sliding());
+        EXPECT_EQ(pushed->y(), pushed->frameInStack().y()) << "it slides in at its own height";
+        EXPECT_EQ(pushed->height(), pushed->frameInStack().height());
+        ASSERT_TRUE(DownloadTestHelpers::waitUntil([&] { return !sliding(); }, 3000));
+        EXPECT_EQ(pushed->geometry(), pushed->frameInStack());
+
+        nav->popViewController(true);
+        EXPECT_EQ(root->y(), root->frameInStack().y());
+        ASSERT_TRUE(DownloadTestHelpers::waitUntil([&] { return !sliding(); }, 3000));
+        EXPECT_EQ(root->geometry(), root->frameInStack());
+    }
+    Transition::setAnimationsEnabled(false);
+}
+
 TEST(PanGestureRecognizerTest, ADragIsAPanWithATranslationAndAQuickOneIsASwipe)
 {
     QWidget surface;
@@ -155,6 +218,25 @@ TEST(PanGestureRecognizerTest, ADragIsAPanWithATranslationAndAQuickOneIsASwipe)
                                   : std::vector<PanGestureRecognizer::Direction>{c.swipe};
         EXPECT_EQ(swipes, expected) << "to " << c.to.x() << "," << c.to.y();
     }
+}
+
+TEST(PanGestureRecognizerTest, TheVelocityAtTheEndIsTheFingersRecentMove)
+{
+    QWidget surface;
+    surface.resize(320, 400);
+    surface.show();
+    PanGestureRecognizer pan(&surface);
+    QPointF atEnd;
+    QObject::connect(&pan, &PanGestureRecognizer::ended, [&] { atEnd = pan.velocity(); });
+
+    Finger::drag(&surface, QPoint(250, 200), QPoint(100, 200), 6, 5);
+    EXPECT_LT(atEnd.x(), -3000) << "150 points in 30 ms, to the left";
+
+    Finger::press(&surface, QPoint(250, 200));
+    for (int x : {230, 210, 190})
+        Finger::moveTo(&surface, QPoint(x, 200), 5);
+    Finger::release(&surface, QPoint(190, 200), 300);
+    EXPECT_EQ(atEnd, QPointF(0, 0)) << "held still before lifting";
 }
 
 // Counts the releases it is given, as a cell or a picture that acts on a tap would.

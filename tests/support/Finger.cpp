@@ -35,24 +35,24 @@ void press(QWidget* widget, const QPoint& point)
     QTest::mousePress(t.window, Qt::LeftButton, Qt::NoModifier, t.point);
 }
 
-void moveTo(QWidget* widget, const QPoint& point)
+void moveTo(QWidget* widget, const QPoint& point, int msLater)
 {
     const Target t = targetOf(widget, point);
-    QTest::mouseMove(t.window, t.point, 5);
+    QTest::mouseMove(t.window, t.point, msLater);
 }
 
-void release(QWidget* widget, const QPoint& point)
+void release(QWidget* widget, const QPoint& point, int msLater)
 {
     const Target t = targetOf(widget, point);
-    QTest::mouseRelease(t.window, Qt::LeftButton, Qt::NoModifier, t.point);
+    QTest::mouseRelease(t.window, Qt::LeftButton, Qt::NoModifier, t.point, msLater);
     QCoreApplication::processEvents();
 }
 
-void drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps)
+void drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps, int msPerStep)
 {
     press(widget, from);
     for (int i = 1; i <= steps; ++i)
-        moveTo(widget, from + (to - from) * i / steps);
+        moveTo(widget, from + (to - from) * i / steps, msPerStep);
     release(widget, to);
 }
 

@@ -11,10 +11,12 @@ namespace Finger {
 // `point` is in `widget`'s coordinates.
 void tapAt(QWidget* widget, const QPoint& point);
 void press(QWidget* widget, const QPoint& point);
-void moveTo(QWidget* widget, const QPoint& point);
-void release(QWidget* widget, const QPoint& point);
-// Press at `from`, move in `steps` even steps (a few milliseconds apart) to `to`, release there.
-void drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps = 6);
+// Events carry their own times: `msLater` after the finger's previous event (it is not waited).
+void moveTo(QWidget* widget, const QPoint& point, int msLater = 5);
+// `msLater` is how long the finger rested where it was before lifting.
+void release(QWidget* widget, const QPoint& point, int msLater = 1);
+// Press at `from`, move in `steps` even steps `msPerStep` apart to `to`, release there.
+void drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps = 6, int msPerStep = 5);
 // Press, hold for `milliseconds` while the event loop runs, release.
 void longPress(QWidget* widget, const QPoint& point, int milliseconds);
 

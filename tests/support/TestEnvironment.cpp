@@ -53,6 +53,11 @@ void afterApplication()
     QCoreApplication::setApplicationName(QStringLiteral("quenvar-tests"));
 }
 
+bool animatedMode()
+{
+    return qEnvironmentVariableIsSet("QUENVAR_TEST_ANIMATIONS");
+}
+
 QString homePath()
 {
     return currentHome();
@@ -67,8 +72,10 @@ void PerTestReset::OnTestStart(const ::testing::TestInfo&)
     Clock::reset();
     AppSettings::clear();
     Reachability::shared()->setForced(true);
-    // Screens reach their end state at once; no test waits for an animation.
-    Transition::setAnimationsEnabled(false);
+    // Screens reach their end state at once, unless the suite runs in its animated mode (a
+    // second ctest entry of some suites), where screens slide as on the phone and a test waits
+    // only for what it asserts.
+    Transition::setAnimationsEnabled(animatedMode());
     resetStandIns();
 }
 

@@ -14,6 +14,9 @@ void prepareProcess();
 // After it: pins numbers to the C locale again (the application reset it from the environment).
 void afterApplication();
 
+// Whether this run is a suite's animated mode (QUENVAR_TEST_ANIMATIONS set): screens slide.
+bool animatedMode();
+
 // The temporary home of the running test.
 QString homePath();
 

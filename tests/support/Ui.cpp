@@ -3,6 +3,7 @@
 #include "support/LayoutCheck.h"
 
 #include "platform/kit/AlertView.h"
+#include "platform/kit/Transition.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -92,6 +93,15 @@ bool tap(QWidget* widget)
     if (!widget) {
         ADD_FAILURE() << "tap: there is no widget to tap";
         return false;
+    }
+    // A finger waits for a screen that is still sliding in (only ever with animations on).
+    if (Transition::animationsEnabled() && !isTappable(widget)) {
+        QPointer<QWidget> guard(widget);
+        QTest::qWaitFor([&] { return !guard || isTappable(guard); }, 3000);
+        if (!guard) {
+            ADD_FAILURE() << "tap: the widget was deleted while the finger waited for it";
+            return false;
+        }
     }
     if (!widget->isVisible()) {
         ADD_FAILURE() << "tap: " << describeWidget(widget).toStdString() << " cannot be tapped: "

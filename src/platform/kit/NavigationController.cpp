@@ -1,15 +1,19 @@
 #include "platform/kit/NavigationController.h"
 
+#include "platform/kit/GestureFilter.h"
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Transition.h"
 
-#include <QMouseEvent>
+#include <QVariantAnimation>
+
+#include <algorithm>
 
 NavigationController::NavigationController(ViewController* root, QWidget* parent)
     : ViewController(parent), m_bar(new NavigationBar(this))
 {
+    GestureFilter::ensureInstalled();
     resize(ScreenProfile::width, ScreenProfile::height());
     if (root)
         setViewControllers({root});
@@ -55,7 +59,6 @@ void NavigationController::adopt(ViewController* controller)
 {
     controller->setParent(this);
     controller->setParentViewController(this);
-    controller->installEventFilter(this);
     controller->hide();
 }
 
@@ -129,6 +132,15 @@ void NavigationController::setViewControllers(const QList<ViewController*>& cont
 
 void NavigationController::showTop(ViewController* previous, bool animated)
 {
+    // A stack changed by other means ends a swipe in progress where it stands.
+    if (m_swipe.glide)
+        m_swipe.glide->stop();
+    if (m_swipe.beneath && m_swipe.beneath != previous)
+        m_swipe.beneath->hide();
+    const bool wasSwiping = m_swipe.top != nullptr;
+    m_swipe = Swipe();
+    if (wasSwiping)
+        layoutTop();
     ViewController* top = topViewController();
     const bool onScreen = isAppeared();
     if (top && m_delegate)
@@ -148,8 +160,15 @@ void NavigationController::showTop(ViewController* previous, bool animated)
             top->show();
             top->raise();
         }
-        if (picture)
-            Transition::runWithPicture(pushed ? Transition::Kind::Push : Transition::Kind::Pop, top, picture);
+        if (picture) {
+            // The screen that came in may have changed the bar while it moved.
+            QPointer<NavigationController> self(this);
+            Transition::runWithPicture(pushed ? Transition::Kind::Push : Transition::Kind::Pop, top, picture,
+                                       Transition::standardDuration, [self] {
+                                           if (self)
+                                               self->layoutTop();
+                                       });
+        }
         if (onScreen && previous)
             previous->endAppearanceTransition();
         if (onScreen && top)
@@ -192,20 +211,97 @@ bool NavigationController::swipeBack()
     return popViewController(true) != nullptr;
 }
 
-bool NavigationController::eventFilter(QObject* watched, QEvent* event)
+bool NavigationController::canBeginSwipeBack(const QPoint& point) const
 {
-    // A drag that starts at the left edge and travels a third of the width pops the top screen.
-    if (watched == topViewController()) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            auto* e = static_cast<QMouseEvent*>(event);
-            m_swipeStartX = e->position().x() <= 20 ? int(e->position().x()) : -1;
-        } else if (event->type() == QEvent::MouseButtonRelease && m_swipeStartX >= 0) {
-            auto* e = static_cast<QMouseEvent*>(event);
-            const bool far = e->position().x() - m_swipeStartX > width() / 3;
-            m_swipeStartX = -1;
-            if (far && swipeBack())
-                return true;
-        }
+    return m_popGesture.isEnabled() && count() > 1 && !isSwipingBack() && point.x() >= 0 &&
+           point.x() <= swipeBackEdge && point.y() >= 0 && point.y() < height();
+}
+
+void NavigationController::swipeBackBegan(const QPoint& point, qint64 time)
+{
+    const QList<ViewController*> stack = viewControllers();
+    if (stack.size() < 2)
+        return;
+    m_swipe.active = true;
+    m_swipe.pressX = point.x();
+    m_swipe.distance = 0;
+    m_swipe.top = stack.last();
+    m_swipe.beneath = stack.at(stack.size() - 2);
+    m_swipe.velocity.reset();
+    m_swipe.velocity.addSample(point, time);
+    // The screen beneath shows in the top one's frame, a third of the way out to the left, as
+    // the push left it; it gets its appearance calls only if the swipe goes through.
+    m_swipe.beneath->setGeometry(m_swipe.top->geometry());
+    m_swipe.beneath->show();
+    m_swipe.beneath->stackUnder(m_swipe.top);
+    placeSwipe(0);
+}
+
+void NavigationController::swipeBackMoved(const QPoint& point, qint64 time)
+{
+    if (!m_swipe.active)
+        return;
+    m_swipe.velocity.addSample(point, time);
+    placeSwipe(point.x() - m_swipe.pressX);
+}
+
+void NavigationController::swipeBackEnded(const QPoint& point, qint64 time)
+{
+    if (!m_swipe.active)
+        return;
+    m_swipe.velocity.addSample(point, time);
+    placeSwipe(point.x() - m_swipe.pressX);
+    m_swipe.active = false;
+    const qreal velocity = m_swipe.velocity.velocity().x();
+    // Past half way it goes back unless flung back; a flick to the right goes back from anywhere.
+    const bool back = velocity >= swipeBackFlickVelocity ||
+                      (m_swipe.distance >= width() / 2.0 && velocity > -swipeBackFlickVelocity);
+    finishSwipe(back);
+}
+
+void NavigationController::placeSwipe(qreal distance)
+{
+    m_swipe.distance = std::clamp(distance, qreal(0), qreal(width()));
+    const int dx = qRound(m_swipe.distance);
+    if (m_swipe.top)
+        m_swipe.top->move(dx, m_swipe.top->y());
+    if (m_swipe.beneath)
+        m_swipe.beneath->move(-width() / 3 + dx / 3, m_swipe.beneath->y());
+}
+
+void NavigationController::finishSwipe(bool back)
+{
+    // The rest of the way takes the share of a short slide that is left.
+    const qreal target = back ? width() : 0;
+    const qreal left = std::abs(target - m_swipe.distance) / std::max(1, width());
+    const int ms = Transition::duration(qRound(Transition::shortDuration * left));
+    if (ms <= 0) {
+        completeSwipe(back);
+        return;
     }
-    return ViewController::eventFilter(watched, event);
+    m_swipe.settling = true;
+    auto* glide = new QVariantAnimation(this);
+    glide->setStartValue(m_swipe.distance);
+    glide->setEndValue(target);
+    glide->setDuration(ms);
+    glide->setEasingCurve(QEasingCurve::OutCubic);
+    connect(glide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { placeSwipe(value.toReal()); });
+    connect(glide, &QVariantAnimation::finished, this, [this, back] { completeSwipe(back); });
+    m_swipe.glide = glide;
+    glide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void NavigationController::completeSwipe(bool back)
+{
+    const QPointer<ViewController> top = m_swipe.top;
+    const QPointer<ViewController> beneath = m_swipe.beneath;
+    m_swipe = Swipe();
+    if (back && top && top == topViewController()) {
+        // The stack changes as a tap on the back button would change it, without a second slide.
+        popViewController(false);
+        return;
+    }
+    if (beneath && beneath != topViewController())
+        beneath->hide();
+    layoutTop();
 }

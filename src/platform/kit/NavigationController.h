@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/VelocityTracker.h"
 #include "platform/kit/ViewController.h"
 
 #include <QList>
@@ -7,6 +8,7 @@
 
 class NavigationBar;
 class NavigationController;
+class QVariantAnimation;
 
 // Told before and after a stack shows a screen.
 class NavigationControllerDelegate
@@ -60,23 +62,47 @@ public:
     // A swipe from the left edge: pops when the gesture is on and there is something to pop to.
     bool swipeBack();
 
+    // The swipe back a finger plays, fed by the app-wide gesture filter: a press this close to
+    // the left edge may start it; the top screen then follows the finger over the one beneath,
+    // and on release goes back or stays by how far and how fast the finger went.
+    static constexpr int swipeBackEdge = 20;
+    static constexpr qreal swipeBackFlickVelocity = 500;  // points per second
+    bool canBeginSwipeBack(const QPoint& point) const;
+    void swipeBackBegan(const QPoint& point, qint64 time);
+    void swipeBackMoved(const QPoint& point, qint64 time);
+    void swipeBackEnded(const QPoint& point, qint64 time);
+    // From the finger's first move to the end of the glide that follows its release.
+    bool isSwipingBack() const { return m_swipe.active || m_swipe.settling; }
+
 signals:
     void stackChanged();
 
 protected:
     QList<ViewController*> visibleChildViewControllers() const override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showTop(ViewController* previous, bool animated);
     void layoutTop();
     void adopt(ViewController* controller);
+    void placeSwipe(qreal distance);
+    void finishSwipe(bool back);
+    void completeSwipe(bool back);
 
     NavigationBar* m_bar;
     QList<QPointer<ViewController>> m_stack;
     NavigationControllerDelegate* m_delegate = nullptr;
     InteractivePopGesture m_popGesture;
     bool m_barHidden = false;
-    int m_swipeStartX = -1;
+    struct Swipe {
+        bool active = false;
+        bool settling = false;
+        int pressX = 0;
+        qreal distance = 0;
+        QPointer<ViewController> top;
+        QPointer<ViewController> beneath;
+        QPointer<QVariantAnimation> glide;
+        VelocityTracker velocity;
+    };
+    Swipe m_swipe;
 };

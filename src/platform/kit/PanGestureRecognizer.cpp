@@ -28,7 +28,7 @@ void PanGestureRecognizer::setEnabled(bool enabled)
 void PanGestureRecognizer::reset()
 {
     m_pressed = false;
-    m_velocity = QPointF();
+    m_tracker.reset();
 }
 
 bool PanGestureRecognizer::eventFilter(QObject* watched, QEvent* event)
@@ -42,10 +42,9 @@ bool PanGestureRecognizer::eventFilter(QObject* watched, QEvent* event)
             return false;
         m_pressed = true;
         m_state = State::Possible;
-        m_start = m_current = m_lastPoint = mouse->position();
-        m_velocity = QPointF();
-        m_clock.start();
-        m_lastTime = 0;
+        m_start = m_current = mouse->position();
+        m_tracker.reset();
+        m_tracker.addSample(m_current, qint64(mouse->timestamp()));
         return false;
     }
     case QEvent::MouseMove: {
@@ -53,12 +52,7 @@ bool PanGestureRecognizer::eventFilter(QObject* watched, QEvent* event)
             return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
         m_current = mouse->position();
-        const qint64 now = m_clock.elapsed();
-        if (now > m_lastTime) {
-            m_velocity = (m_current - m_lastPoint) * (1000.0 / qreal(now - m_lastTime));
-            m_lastPoint = m_current;
-            m_lastTime = now;
-        }
+        m_tracker.addSample(m_current, qint64(mouse->timestamp()));
         if (m_state == State::Possible) {
             if (QLineF(m_start, m_current).length() < slop)
                 return false;
@@ -78,6 +72,7 @@ bool PanGestureRecognizer::eventFilter(QObject* watched, QEvent* event)
         if (m_state == State::Possible)
             return false;  // a tap
         m_current = mouse->position();
+        m_tracker.addSample(m_current, qint64(mouse->timestamp()));
         m_state = State::Ended;
         emit ended(this);
         const QPointF move = translation();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "platform/kit/VelocityTracker.h"
+
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -8,7 +9,7 @@
 
 // Follows a press, move and release of the mouse on a widget as the phone's pan and swipe
 // gestures: began once the finger has moved past a small slop, changed on every move after,
-// ended on release with the whole translation and the velocity of the last moves. A release
+// ended on release with the whole translation and the velocity of the finger's recent moves. A release
 // that covered at least swipeDistance mostly along one axis also reports a swipe. A press that
 // never passed the slop stays a tap: the widget gets it as usual.
 class PanGestureRecognizer : public QObject
@@ -25,8 +26,8 @@ public:
     // From the press to the finger's current place, in the view's coordinates.
     QPointF translation() const { return m_current - m_start; }
     QPointF locationInView() const { return m_current; }
-    // Points per second, from the last moves.
-    QPointF velocity() const { return m_velocity; }
+    // Points per second, from the finger's recent moves.
+    QPointF velocity() const { return m_tracker.velocity(); }
     void setTranslation(const QPointF& translation);
 
     bool isEnabled() const { return m_enabled; }
@@ -54,8 +55,5 @@ private:
     bool m_enabled = true;
     QPointF m_start;
     QPointF m_current;
-    QPointF m_lastPoint;
-    QPointF m_velocity;
-    QElapsedTimer m_clock;
-    qint64 m_lastTime = 0;
+    VelocityTracker m_tracker;
 };

@@ -20,6 +20,8 @@ PickerColumn::PickerColumn(PickerView* picker, int component)
     setObjectName(QStringLiteral("pickerColumn_%1").arg(component));
     // The column draws its rows itself; an empty content view would only cover them.
     contentView()->hide();
+    // A wheel shows where it is by its rows; no bar beside them.
+    setShowsVerticalScrollIndicator(false);
     // Queued: a drag released right on a row stops the scroller while the drag is still being
     // ended, and that rest must count too.
     connect(

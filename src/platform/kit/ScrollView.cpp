@@ -1,6 +1,9 @@
 #include "platform/kit/ScrollView.h"
 
+#include "platform/kit/GestureFilter.h"
+#include "platform/kit/NavigationController.h"
 #include "platform/kit/PullRefreshControl.h"
+#include "platform/kit/ScrollIndicators.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -8,23 +11,29 @@
 #include <QScrollPrepareEvent>
 #include <QScroller>
 #include <QScrollerProperties>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 // How far a press must move before it is a drag rather than a tap.
 constexpr int kDragThreshold = 8;
 constexpr int kWheelStep = 40;
 constexpr int kAnimationMs = 250;
+// Moves carry their own times; this clock only serves a finger that rests without moving at all.
+constexpr int kHeldPressFallbackMs = 500;
 } // namespace
 
 // One filter on the application sees every press inside any scroll view before the widget under
 // the finger does, like the phone's scroll views that look at touches before their content.
 // A press passes through (so buttons and rows still take taps); once it moves far enough, the
 // innermost scroll view that can move along that axis takes the drag and the pressed widget is
-// told to let go.
+// told to let go. A rightward drag from the left edge of a stack that can go back is that
+// stack's swipe back, before any scroll view. Under a view that delays content touches the
+// press is held back until it is clearly no drag.
 class ScrollGestureFilter : public QObject
 {
 public:
@@ -53,26 +62,41 @@ protected:
     }
 
 private:
-    enum class State { Idle, Pressed, Dragging, PassThrough, Swallow };
+    enum class State { Idle, Pressed, Dragging, SwipingBack, PassThrough, Swallow };
 
-    explicit ScrollGestureFilter(QObject* parent) : QObject(parent) {}
+    explicit ScrollGestureFilter(QObject* parent) : QObject(parent)
+    {
+        // A finger resting without a single move still reaches what it rests on.
+        m_holdTimer.setSingleShot(true);
+        m_holdTimer.setInterval(kHeldPressFallbackMs);
+        connect(&m_holdTimer, &QTimer::timeout, this, [this] {
+            if (m_state == State::Pressed)
+                deliverHeldPress();
+        });
+    }
 
     bool press(QObject* watched, QMouseEvent* event)
     {
         if (m_state != State::Idle || event->button() != Qt::LeftButton || !watched->isWidgetType())
             return false;
         auto* receiver = static_cast<QWidget*>(watched);
+        const QPoint global = event->globalPosition().toPoint();
         m_chain.clear();
+        m_swipeBack = nullptr;
         for (QWidget* w = receiver; w; w = w->parentWidget()) {
             if (auto* view = qobject_cast<ScrollView*>(w))
                 m_chain.append(view);
+            // The innermost stack that can go back takes an edge swipe before any scroll view.
+            auto* stack = m_swipeBack ? nullptr : qobject_cast<NavigationController*>(w);
+            if (stack && stack->canBeginSwipeBack(stack->mapFromGlobal(global)))
+                m_swipeBack = stack;
             if (w->isWindow())
                 break;
         }
-        if (m_chain.isEmpty())
+        if (m_chain.isEmpty() && !m_swipeBack)
             return false;
         m_receiver = receiver;
-        m_pressGlobal = event->globalPosition().toPoint();
+        m_pressGlobal = global;
         m_pressTime = event->timestamp();
         // A press on a moving list stops it and is not a tap on what slides by.
         for (const QPointer<ScrollView>& view : std::as_const(m_chain)) {
@@ -86,7 +110,33 @@ private:
         for (const QPointer<ScrollView>& view : std::as_const(m_chain))
             if (view)
                 view->pressBegan(view->mapFromGlobal(m_pressGlobal));
-        return false;
+        const bool delays = std::any_of(m_chain.begin(), m_chain.end(), [](const QPointer<ScrollView>& view) {
+            return view && view->delaysContentTouches();
+        });
+        if (!delays)
+            return false;
+        m_heldPress.reset(event->clone());
+        m_holdTimer.start();
+        return true;
+    }
+
+    // The press a delaying view held back reaches its widget after all.
+    void deliverHeldPress()
+    {
+        m_holdTimer.stop();
+        std::unique_ptr<QMouseEvent> press = std::move(m_heldPress);
+        if (press && m_receiver)
+            QCoreApplication::sendEvent(m_receiver, press.get());  // passes: the state is not idle
+    }
+
+    // A held press that turned into a drag never reaches its widget, so there is nothing to cancel.
+    void dropHeldPress()
+    {
+        m_holdTimer.stop();
+        if (m_heldPress) {
+            m_heldPress.reset();
+            m_receiver = nullptr;
+        }
     }
 
     bool move(QMouseEvent* event)
@@ -98,6 +148,10 @@ private:
             return false;
         case State::Swallow:
             return true;
+        case State::SwipingBack:
+            if (m_swipeBack)
+                m_swipeBack->swipeBackMoved(m_swipeBack->mapFromGlobal(global), event->timestamp());
+            return true;
         case State::Dragging:
             if (m_owner)
                 m_custom ? m_owner->customDragMoved(m_owner->mapFromGlobal(global))
@@ -107,8 +161,16 @@ private:
             break;
         }
         const QPoint delta = global - m_pressGlobal;
-        if (delta.manhattanLength() < kDragThreshold)
-            return false;
+        if (delta.manhattanLength() < kDragThreshold) {
+            if (!m_heldPress)
+                return false;
+            if (event->timestamp() - m_pressTime >= ScrollView::contentTouchDelay) {
+                deliverHeldPress();
+                return false;
+            }
+            return true;
+        }
+        dropHeldPress();
         if (pressConsumed()) {
             m_state = State::Swallow;
             return true;
@@ -116,6 +178,13 @@ private:
         const auto axis = std::abs(delta.x()) > std::abs(delta.y()) ? ScrollView::Axis::Horizontal
                                                                     : ScrollView::Axis::Vertical;
         endPress();
+        if (m_swipeBack && axis == ScrollView::Axis::Horizontal && delta.x() > 0) {
+            cancelPressedWidget();
+            m_state = State::SwipingBack;
+            m_swipeBack->swipeBackBegan(m_swipeBack->mapFromGlobal(m_pressGlobal), m_pressTime);
+            m_swipeBack->swipeBackMoved(m_swipeBack->mapFromGlobal(global), event->timestamp());
+            return true;
+        }
         for (const QPointer<ScrollView>& view : std::as_const(m_chain)) {
             if (!view)
                 continue;
@@ -145,7 +214,10 @@ private:
     bool release(QMouseEvent* event)
     {
         if (event->button() != Qt::LeftButton)
-            return m_state == State::Dragging || m_state == State::Swallow;
+            return m_state == State::Dragging || m_state == State::SwipingBack || m_state == State::Swallow;
+        // A tap: the held press goes first, while the state still lets it through.
+        if (m_state == State::Pressed)
+            deliverHeldPress();
         const State state = m_state;
         m_state = State::Idle;
         switch (state) {
@@ -155,6 +227,13 @@ private:
             m_chain.clear();
             return false;
         case State::Swallow:
+            m_chain.clear();
+            return true;
+        case State::SwipingBack:
+            if (m_swipeBack)
+                m_swipeBack->swipeBackEnded(m_swipeBack->mapFromGlobal(event->globalPosition().toPoint()),
+                                            event->timestamp());
+            m_swipeBack = nullptr;
             m_chain.clear();
             return true;
         case State::Dragging:
@@ -203,14 +282,23 @@ private:
     QList<QPointer<ScrollView>> m_chain;  // innermost first
     QPointer<QWidget> m_receiver;
     QPointer<ScrollView> m_owner;
+    QPointer<NavigationController> m_swipeBack;
+    std::unique_ptr<QMouseEvent> m_heldPress;
+    QTimer m_holdTimer;
     bool m_custom = false;
     QPoint m_pressGlobal;
     qint64 m_pressTime = 0;
 };
 
+void GestureFilter::ensureInstalled()
+{
+    ScrollGestureFilter::ensureInstalled();
+}
+
 ScrollView::ScrollView(QWidget* parent) : QWidget(parent), m_content(new QWidget(this))
 {
     m_content->setObjectName(QStringLiteral("contentView"));
+    m_indicators = new ScrollIndicators(this);
     ScrollGestureFilter::ensureInstalled();
     QScroller* kinetic = QScroller::scroller(this);
     QScrollerProperties properties = kinetic->scrollerProperties();
@@ -237,10 +325,60 @@ bool ScrollView::isDecelerating() const
     return !m_dragging && !m_animatingOffset && scroller()->state() == QScroller::Scrolling;
 }
 
+bool ScrollView::showsHorizontalScrollIndicator() const
+{
+    return m_indicators->showsHorizontal();
+}
+
+void ScrollView::setShowsHorizontalScrollIndicator(bool shows)
+{
+    m_indicators->setShowsHorizontal(shows);
+}
+
+bool ScrollView::showsVerticalScrollIndicator() const
+{
+    return m_indicators->showsVertical();
+}
+
+void ScrollView::setShowsVerticalScrollIndicator(bool shows)
+{
+    m_indicators->setShowsVertical(shows);
+}
+
+void ScrollView::setBackgroundColor(const QColor& color)
+{
+    m_background = color;
+    fillBackground();
+}
+
+void ScrollView::fillBackground()
+{
+    // A style sheet of the view's own draws its background; the content then stays clear so that
+    // background shows through, as it did before the view had a colour.
+    const bool fill = m_background.isValid() && styleSheet().isEmpty();
+    for (QWidget* layer : {static_cast<QWidget*>(this), m_content}) {
+        if (fill) {
+            QPalette palette = layer->palette();
+            palette.setColor(QPalette::Window, m_background);
+            layer->setPalette(palette);
+        }
+        layer->setAutoFillBackground(fill);
+    }
+}
+
+void ScrollView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange && m_background.isValid())
+        fillBackground();
+}
+
 void ScrollView::setContentSize(const QSize& size)
 {
     m_contentSize = size;
     placeContent();
+    if (m_indicators->isVisible())
+        m_indicators->update();
     if (scroller()->state() != QScroller::Inactive)
         scroller()->resendPrepareEvent();
 }
@@ -307,6 +445,7 @@ void ScrollView::applyOffset(const QPointF& offset)
         return;
     m_offset = offset;
     placeContent();
+    m_indicators->contentMoved();
     contentOffsetDidChange();
     emit didScroll();
     if (m_scrollDelegate)
@@ -380,10 +519,14 @@ bool ScrollView::beginDrag(Axis axis, const QPoint& pressPoint, qint64 pressTime
         return false;
     m_dragAxis = axis;
     m_animatingOffset = false;
+    m_fingerVelocity.reset();
+    m_fingerVelocity.addSample(pressPoint, pressTime);
+    m_releaseVelocity = QPointF();
     if (m_paging) {
-        // Pages follow the finger exactly and glide to a page on release; no flick.
+        // Pages follow the finger exactly and glide to a whole page on release, never past it.
         scroller()->stop();
         m_dragging = true;
+        m_indicators->setHeld(true);
         m_pressOffset = m_offset;
         m_pressPoint = pressPoint;
         if (m_scrollDelegate)
@@ -417,6 +560,7 @@ bool ScrollView::beginDrag(Axis axis, const QPoint& pressPoint, qint64 pressTime
         return false;
     }
     m_dragging = true;
+    m_indicators->setHeld(true);
     m_pressOffset = m_offset;
     if (m_scrollDelegate)
         m_scrollDelegate->scrollViewWillBeginDragging(this);
@@ -425,15 +569,14 @@ bool ScrollView::beginDrag(Axis axis, const QPoint& pressPoint, qint64 pressTime
 
 void ScrollView::dragMoved(const QPoint& point, qint64 time)
 {
+    m_fingerVelocity.addSample(point, time);
     if (m_paging) {
         QPointF target = m_pressOffset - QPointF(point - m_pressPoint);
         if (m_dragAxis == Axis::Vertical)
             target.setX(m_offset.x());
         else
             target.setY(m_offset.y());
-        const QPointF min = minimumContentOffset();
-        const QPointF max = maximumContentOffset();
-        applyOffset(QPointF(std::clamp(target.x(), min.x(), max.x()), std::clamp(target.y(), min.y(), max.y())));
+        applyOffset(clamped(target));
         return;
     }
     scroller()->handleInput(QScroller::InputMove, point, time);
@@ -449,6 +592,11 @@ void ScrollView::dragEnded(const QPoint& point, qint64 time)
         m_header->released(pulledDown);
     if (m_footer)
         m_footer->released(pulledUp);
+    m_fingerVelocity.addSample(point, time);
+    // The content moves against the finger, along the drag's axis only.
+    const QPointF finger = m_fingerVelocity.velocity();
+    m_releaseVelocity = m_dragAxis == Axis::Vertical ? QPointF(0, -finger.y()) : QPointF(-finger.x(), 0);
+    m_indicators->setHeld(false);
     if (m_paging) {
         m_dragging = false;
         settleOnPage();
@@ -457,27 +605,57 @@ void ScrollView::dragEnded(const QPoint& point, qint64 time)
         return;
     }
     scroller()->handleInput(QScroller::InputRelease, point, time);
+    // A finger that rested before lifting leaves the content where it is; only a pull past an
+    // edge still springs back. Stopped while still dragging, it reports no deceleration.
+    const bool inRange = m_offset == clamped(m_offset);
+    if (inRange && m_releaseVelocity.isNull() && scroller()->state() == QScroller::Scrolling)
+        scroller()->stop();
     m_dragging = false;
+    const bool gliding = scroller()->state() == QScroller::Scrolling;
+    const QPointF target = gliding ? scroller()->finalPosition() : m_offset;
+    QPointF chosen = target;
+    if (m_scrollDelegate)
+        m_scrollDelegate->scrollViewWillEndDragging(this, m_releaseVelocity, &chosen);
+    if (chosen != target)
+        scroller()->scrollTo(clamped(chosen), kAnimationMs);
     if (m_scrollDelegate)
         m_scrollDelegate->scrollViewDidEndDragging(this, scroller()->state() == QScroller::Scrolling);
+}
+
+qreal ScrollView::pageRestingOffset(qreal startOffset, qreal offset, qreal velocity, qreal page, qreal maximum)
+{
+    if (page <= 0)
+        return 0;
+    const qreal startPage = std::round(startOffset / page);
+    const qreal moved = (offset - startOffset) / page;
+    qreal target = startPage;
+    // A flick turns the page the way the content went, however short the drag.
+    if (moved >= pageTurnShare || (moved > 0 && velocity >= pageFlickVelocity))
+        target = startPage + std::max(qreal(1), std::round(moved));
+    else if (moved <= -pageTurnShare || (moved < 0 && velocity <= -pageFlickVelocity))
+        target = startPage - std::max(qreal(1), std::round(-moved));
+    return std::clamp(target * page, qreal(0), std::max(qreal(0), maximum));
+}
+
+QPointF ScrollView::clamped(const QPointF& offset) const
+{
+    const QPointF min = minimumContentOffset();
+    const QPointF max = maximumContentOffset();
+    return {std::clamp(offset.x(), min.x(), max.x()), std::clamp(offset.y(), min.y(), max.y())};
 }
 
 void ScrollView::settleOnPage()
 {
     const QSizeF page(std::max(1, width()), std::max(1, height()));
-    const auto target = [](qreal start, qreal now, qreal size) {
-        const qreal startPage = std::round(start / size);
-        const qreal moved = (now - start) / size;
-        if (moved >= pageTurnShare)
-            return (startPage + std::max(1.0, std::round(moved))) * size;
-        if (moved <= -pageTurnShare)
-            return (startPage - std::max(1.0, std::round(-moved))) * size;
-        return startPage * size;
-    };
-    const QPointF min = minimumContentOffset();
     const QPointF max = maximumContentOffset();
-    const QPointF settled(std::clamp(target(m_pressOffset.x(), m_offset.x(), page.width()), min.x(), max.x()),
-                          std::clamp(target(m_pressOffset.y(), m_offset.y(), page.height()), min.y(), max.y()));
+    QPointF settled = m_offset;
+    if (m_dragAxis == Axis::Horizontal)
+        settled.setX(pageRestingOffset(m_pressOffset.x(), m_offset.x(), m_releaseVelocity.x(), page.width(), max.x()));
+    else
+        settled.setY(pageRestingOffset(m_pressOffset.y(), m_offset.y(), m_releaseVelocity.y(), page.height(), max.y()));
+    if (m_scrollDelegate)
+        m_scrollDelegate->scrollViewWillEndDragging(this, m_releaseVelocity, &settled);
+    settled = clamped(settled);
     if (settled == m_offset) {
         if (m_scrollDelegate)
             m_scrollDelegate->scrollViewDidEndDecelerating(this);
@@ -532,6 +710,7 @@ void ScrollView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeContent();
+    m_indicators->setGeometry(rect());
 }
 
 void ScrollView::wheelEvent(QWheelEvent* event)

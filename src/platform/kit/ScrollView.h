@@ -7,8 +7,12 @@
 #include <QWidget>
 
 #include "platform/kit/PullRefreshControl.h"
+#include "platform/kit/VelocityTracker.h"
+
+#include <QColor>
 
 class QScroller;
+class ScrollIndicators;
 class ScrollView;
 
 // Told as the content moves, as a drag starts and ends, and when a flick has come to rest.
@@ -18,6 +22,10 @@ public:
     virtual ~ScrollViewDelegate() = default;
     virtual void scrollViewDidScroll(ScrollView*) {}
     virtual void scrollViewWillBeginDragging(ScrollView*) {}
+    // The finger lifts: `velocity` is the content's, in points per second along the offset
+    // (positive when the offset grows), and `targetContentOffset` where the content will come to
+    // rest; changing it makes the content glide there instead.
+    virtual void scrollViewWillEndDragging(ScrollView*, const QPointF& velocity, QPointF* targetContentOffset) {}
     virtual void scrollViewDidEndDragging(ScrollView*, bool willDecelerate) {}
     virtual void scrollViewDidEndDecelerating(ScrollView*) {}
 };
@@ -27,7 +35,8 @@ public:
 // content follows the finger half way and springs back. contentOffset() is the content point at
 // the view's top-left corner; it goes negative while the content is pulled down past its top.
 // With paging on, a released drag glides to a whole page (the view's size): the next one when the
-// drag covered enough of a page, else back to the page it started on.
+// drag covered enough of a page or was flicked, else back to the page it started on. Thin
+// indicators show where the view is while the content moves and fade once it rests.
 class ScrollView : public QWidget
 {
     Q_OBJECT
@@ -56,21 +65,39 @@ public:
     void setPagingEnabled(bool paging) { m_paging = paging; }
     // The share of a page a paged drag must cover to move on to the next one.
     static constexpr qreal pageTurnShare = 0.2;
+    // A paged drag released at least this fast (points per second) turns the page however short.
+    static constexpr qreal pageFlickVelocity = 500;
+    // Where a paged drag along one axis comes to rest: from the offset it started at, the offset
+    // now and the content's velocity when the finger lifted, in whole pages within [0, maximum].
+    static qreal pageRestingOffset(qreal startOffset, qreal offset, qreal velocity, qreal page, qreal maximum);
     bool isScrollEnabled() const { return m_scrollEnabled; }
     void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
     bool bounces() const { return m_bounces; }
     void setBounces(bool bounces) { m_bounces = bounces; }
+    // Whether a press on the content reaches it only once it is clearly no drag: when the finger
+    // lifts, or has stayed within a few points for contentTouchDelay. Off: the content gets
+    // every press at once, and one that turns into a drag is cancelled.
+    bool delaysContentTouches() const { return m_delaysContentTouches; }
+    void setDelaysContentTouches(bool delays) { m_delaysContentTouches = delays; }
+    static constexpr int contentTouchDelay = 150;  // milliseconds
     // Lets a short content be pulled vertically all the same (needed for pull-to-refresh).
     bool alwaysBounceVertical() const { return m_alwaysBounceVertical; }
     void setAlwaysBounceVertical(bool bounce) { m_alwaysBounceVertical = bounce; }
 
-    // The view draws no indicators; the flags are kept for the screens that set them.
-    bool showsHorizontalScrollIndicator() const { return m_showsHorizontalIndicator; }
-    void setShowsHorizontalScrollIndicator(bool shows) { m_showsHorizontalIndicator = shows; }
-    bool showsVerticalScrollIndicator() const { return m_showsVerticalIndicator; }
-    void setShowsVerticalScrollIndicator(bool shows) { m_showsVerticalIndicator = shows; }
+    bool showsHorizontalScrollIndicator() const;
+    void setShowsHorizontalScrollIndicator(bool shows);
+    bool showsVerticalScrollIndicator() const;
+    void setShowsVerticalScrollIndicator(bool shows);
+
+    // The colour behind the content. An opaque one makes the content view opaque, so nothing
+    // beneath it is painted as the content moves; invalid (the default) leaves the content
+    // transparent over whatever the view's owner draws behind it.
+    QColor backgroundColor() const { return m_background; }
+    void setBackgroundColor(const QColor& color);
 
     bool isDragging() const { return m_dragging; }
+    // The content's velocity when the last drag ended (points per second, along the offset).
+    QPointF releaseVelocity() const { return m_releaseVelocity; }
     // Gliding on after a released drag (not an animated setContentOffset).
     bool isDecelerating() const;
 
@@ -110,6 +137,7 @@ protected:
 
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -123,20 +151,25 @@ private:
     void applyOffset(const QPointF& offset);
     void placeContent();
     void placePullControls();
+    void fillBackground();
     void scrollerStateChanged(int state);
     void settleOnPage();
+    QPointF clamped(const QPointF& offset) const;
 
     QWidget* m_content;
     QSize m_contentSize;
     QMargins m_inset;
     QPointF m_offset;
     bool m_paging = false;
-    bool m_showsHorizontalIndicator = true;
-    bool m_showsVerticalIndicator = true;
+    ScrollIndicators* m_indicators = nullptr;
+    QColor m_background;
+    VelocityTracker m_fingerVelocity;
+    QPointF m_releaseVelocity;
     QPointF m_pressOffset;
     QPoint m_pressPoint;
     bool m_animatingOffset = false;  // a setContentOffset move, not a flick
     bool m_scrollEnabled = true;
+    bool m_delaysContentTouches = false;
     bool m_bounces = true;
     bool m_alwaysBounceVertical = false;
     bool m_dragging = false;

@@ -17,8 +17,7 @@ TableView::TableView(Style style, QWidget* parent) : ScrollView(parent), m_style
 {
     setObjectName(QStringLiteral("tableView"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(m_style == Style::Grouped ? QStringLiteral("TableView { background: #efeff4; }")
-                                            : QStringLiteral("TableView { background: white; }"));
+    setBackgroundColor(m_style == Style::Grouped ? QColor(0xef, 0xef, 0xf4) : QColor(Qt::white));
     m_longPressTimer.setSingleShot(true);
     m_longPressTimer.setInterval(longPressMilliseconds);
     connect(&m_longPressTimer, &QTimer::timeout, this, [this] { longPressTimedOut(); });

@@ -45,39 +45,46 @@ void Transition::run(Kind kind, QWidget* incoming, QWidget* outgoing,
                                     std::function<void()> completion, int milliseconds)
 {
     const int ms = duration(milliseconds);
-    const QRect frame = outgoing ? outgoing->geometry() : (incoming ? incoming->geometry() : QRect());
+    // Each screen moves relative to its own frame and comes back to it: a screen under a bar and
+    // one without it sit at different heights, and neither may take the other's.
+    const QPoint inHome = incoming ? incoming->pos() : QPoint();
+    const QPoint outHome = outgoing ? outgoing->pos() : QPoint();
+    const QWidget* stage = incoming ? incoming : outgoing;
+    const QSize travel = stage && stage->parentWidget() ? stage->parentWidget()->size()
+                                                        : (stage ? stage->size() : QSize());
     auto* group = new QParallelAnimationGroup;
     QPointer<QWidget> in(incoming);
     QPointer<QWidget> out(outgoing);
     if (incoming) {
-        incoming->setGeometry(frame);
         incoming->show();
         incoming->raise();
     }
-    const QPoint home = frame.topLeft();
+    const QPoint across(travel.width(), 0);
+    const QPoint behind(travel.width() / 3, 0);
+    const QPoint down(0, travel.height());
     switch (kind) {
     case Kind::Push:
         if (incoming)
-            group->addAnimation(moveAnimation(incoming, home + QPoint(frame.width(), 0), home, ms));
+            group->addAnimation(moveAnimation(incoming, inHome + across, inHome, ms));
         if (outgoing)
-            group->addAnimation(moveAnimation(outgoing, home, home - QPoint(frame.width() / 3, 0), ms));
+            group->addAnimation(moveAnimation(outgoing, outHome, outHome - behind, ms));
         break;
     case Kind::Pop:
         if (outgoing)
             outgoing->raise();
         if (outgoing)
-            group->addAnimation(moveAnimation(outgoing, home, home + QPoint(frame.width(), 0), ms));
+            group->addAnimation(moveAnimation(outgoing, outHome, outHome + across, ms));
         if (incoming)
-            group->addAnimation(moveAnimation(incoming, home - QPoint(frame.width() / 3, 0), home, ms));
+            group->addAnimation(moveAnimation(incoming, inHome - behind, inHome, ms));
         break;
     case Kind::Present:
         if (incoming)
-            group->addAnimation(moveAnimation(incoming, home + QPoint(0, frame.height()), home, ms));
+            group->addAnimation(moveAnimation(incoming, inHome + down, inHome, ms));
         break;
     case Kind::Dismiss:
         if (outgoing) {
             outgoing->raise();
-            group->addAnimation(moveAnimation(outgoing, home, home + QPoint(0, frame.height()), ms));
+            group->addAnimation(moveAnimation(outgoing, outHome, outHome + down, ms));
         }
         break;
     case Kind::Fade:
@@ -90,15 +97,15 @@ void Transition::run(Kind kind, QWidget* incoming, QWidget* outgoing,
         }
         break;
     }
-    QObject::connect(group, &QAbstractAnimation::finished, [in, out, home, completion, kind] {
+    QObject::connect(group, &QAbstractAnimation::finished, [in, out, inHome, outHome, completion, kind] {
         if (in) {
-            in->move(home);
+            in->move(inHome);
             if (kind == Kind::Fade)
                 in->setGraphicsEffect(nullptr);
         }
         if (out) {
             out->hide();
-            out->move(home);
+            out->move(outHome);
         }
         if (completion)
             completion();
@@ -121,12 +128,20 @@ QWidget* Transition::pictureOf(QWidget* outgoing)
     return picture;
 }
 
-void Transition::runWithPicture(Kind kind, QWidget* incoming, QWidget* picture, int milliseconds)
+void Transition::runWithPicture(Kind kind, QWidget* incoming, QWidget* picture, int milliseconds,
+                                std::function<void()> completion)
 {
-    if (!picture && (kind == Kind::Pop || kind == Kind::Dismiss))
+    if (!picture && (kind == Kind::Pop || kind == Kind::Dismiss)) {
+        if (completion)
+            completion();
         return;  // nothing to see leave
+    }
     QPointer<QWidget> guard(picture);
-    run(kind, incoming, picture, [guard] { delete guard.data(); }, milliseconds);
+    run(kind, incoming, picture, [guard, completion] {
+        delete guard.data();
+        if (completion)
+            completion();
+    }, milliseconds);
 }
 
 void Transition::animate(QObject* target, const QByteArray& property, const QVariant& endValue,

@@ -29,8 +29,8 @@ public:
     // The duration to use: zero while animations are off.
     static int duration(int milliseconds);
 
-    // Moves both screens (siblings of one parent) and puts them back in place at the end:
-    // the incoming one at the outgoing one's frame, the outgoing one hidden.
+    // Moves both screens (siblings of one parent) and puts each back at its own frame at the end,
+    // the outgoing one hidden. The incoming screen is laid out at its frame before the call.
     static void run(Kind kind, QWidget* incoming, QWidget* outgoing,
                                    std::function<void()> completion = nullptr,
                                    int milliseconds = standardDuration);
@@ -39,9 +39,10 @@ public:
     // of `outgoing`, laid over it in its parent, that can play the outgoing part after the screen
     // itself is hidden or deleted. Null while animations are off or the screen is not shown.
     static QWidget* pictureOf(QWidget* outgoing);
-    // Runs `kind` with the picture as the outgoing screen and deletes the picture at the end.
+    // Runs `kind` with the picture as the outgoing screen and deletes the picture at the end,
+    // before the completion.
     static void runWithPicture(Kind kind, QWidget* incoming, QWidget* picture,
-                               int milliseconds = standardDuration);
+                               int milliseconds = standardDuration, std::function<void()> completion = nullptr);
 
     // Animates a property of `target` to `endValue`; the completion runs only while the target
     // exists.
