@@ -1,5 +1,8 @@
 // Scrolling a 10,000-row list from top to bottom, one frame drawn per step: the kit's table view
-// against a QListView over the same rows, measured in the same run; the ratio is printed at the end.
+// against a QListView over the same rows, measured in the same run; the ratios are printed at the
+// end. The list is set up like the table: no scroll bar, no style sheet, rows 44 points high. A
+// second table's rows each hold a link label and a picture, as the friends and notices lists do.
+#include "platform/kit/LinkLabel.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TableViewCell.h"
 
@@ -8,13 +11,16 @@
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -56,6 +62,51 @@ private:
     const QStringList& m_texts;
 };
 
+// A member's row: a head picture, then a line with a link in it.
+class LinkRows : public TableViewDataSource
+{
+public:
+    explicit LinkRows(const QStringList& texts) : m_texts(texts)
+    {
+        m_head = QPixmap(30, 30);
+        m_head.fill(QColor(8, 152, 255));
+    }
+    int built = 0;
+
+    int numberOfRows(TableView*, int) override { return int(m_texts.size()); }
+    TableViewCell* cellForRow(TableView* table, const IndexPath& ip) override
+    {
+        ++built;
+        TableViewCell* cell = table->dequeueReusableCell(QStringLiteral("link"));
+        LinkLabel* link = nullptr;
+        if (cell) {
+            link = cell->contentView()->findChild<LinkLabel*>();
+        } else {
+            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("link"));
+            link = new LinkLabel(cell->contentView());
+            link->setDetectsWebAddresses(true);
+            link->setGeometry(55, 12, 250, 20);
+        }
+        cell->imageView()->setPixmap(m_head);
+        link->setText(m_texts.at(ip.row) + QStringLiteral(" http://quenvar.com/u/%1").arg(ip.row));
+        return cell;
+    }
+
+private:
+    const QStringList& m_texts;
+    QPixmap m_head;
+};
+
+class RowHeightDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kRowHeight);
+    }
+};
+
 void drawFrame(QWidget* view, QImage& frame)
 {
     QPainter painter(&frame);
@@ -88,6 +139,31 @@ void BM_TableViewScroll(benchmark::State& state)
 }
 BENCHMARK(BM_TableViewScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_TableViewScrollLinkRows(benchmark::State& state)
+{
+    const QStringList texts = rowTexts();
+    LinkRows rows(texts);
+    TableView table;
+    table.resize(kPage);
+    table.setDataSource(&rows);
+    table.reloadData();
+    table.show();
+    QImage frame(kPage, QImage::Format_ARGB32_Premultiplied);
+    const int end = kRows * kRowHeight - kPage.height();
+    qint64 frames = 0;
+    for (auto _ : state) {
+        for (int y = 0; y <= end; y += kStep) {
+            table.setContentOffset(QPointF(0, y));
+            drawFrame(&table, frame);
+            ++frames;
+        }
+        table.setContentOffset(QPointF(0, 0));
+    }
+    state.SetItemsProcessed(frames);
+    state.counters["rows_built"] = benchmark::Counter(rows.built, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TableViewScrollLinkRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_QListViewScroll(benchmark::State& state)
 {
     QStringListModel model(rowTexts());
@@ -96,7 +172,10 @@ void BM_QListViewScroll(benchmark::State& state)
     list.setModel(&model);
     list.setUniformItemSizes(true);
     list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list.setStyleSheet(QStringLiteral("QListView::item { height: 44px; }"));
+    list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RowHeightDelegate rowHeight;
+    list.setItemDelegate(&rowHeight);
     list.show();
     QImage frame(kPage, QImage::Format_ARGB32_Premultiplied);
     QScrollBar* bar = list.verticalScrollBar();
@@ -142,10 +221,19 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto table = reporter.nsPerFrame.find("BM_TableViewScroll/iterations:3");
     const auto list = reporter.nsPerFrame.find("BM_QListViewScroll/iterations:3");
-    if (table != reporter.nsPerFrame.end() && list != reporter.nsPerFrame.end())
-        std::printf("\nframe while scrolling 10,000 rows: table view %.0f us, QListView %.0f us: %.2f times the baseline\n",
-                    table->second / 1000, list->second / 1000, table->second / list->second);
+    if (list == reporter.nsPerFrame.end())
+        return 0;
+    const std::pair<const char*, const char*> tables[] = {
+        {"BM_TableViewScroll/iterations:3", "text rows"},
+        {"BM_TableViewScrollLinkRows/iterations:3", "rows with a link label and a picture"},
+    };
+    std::printf("\n");
+    for (const auto& [name, what] : tables) {
+        const auto table = reporter.nsPerFrame.find(name);
+        if (table != reporter.nsPerFrame.end())
+            std::printf("frame while scrolling 10,000 %s: table view %.0f us, QListView %.0f us: %.2f times the baseline\n",
+                        what, table->second / 1000, list->second / 1000, table->second / list->second);
+    }
     return 0;
 }

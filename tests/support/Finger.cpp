@@ -35,16 +35,24 @@ void press(QWidget* widget, const QPoint& point)
     QTest::mousePress(t.window, Qt::LeftButton, Qt::NoModifier, t.point);
 }
 
-void moveTo(QWidget* widget, const QPoint& point)
+void moveTo(QWidget* widget, const QPoint& point, int msAfterPrevious)
 {
     const Target t = targetOf(widget, point);
-    QTest::mouseMove(t.window, t.point, 5);
+    QTest::mouseMove(t.window, t.point, msAfterPrevious);
 }
 
 void release(QWidget* widget, const QPoint& point)
 {
     const Target t = targetOf(widget, point);
     QTest::mouseRelease(t.window, Qt::LeftButton, Qt::NoModifier, t.point);
+    QCoreApplication::processEvents();
+}
+
+void releaseAfterHolding(QWidget* widget, const QPoint& point, int milliseconds)
+{
+    QTest::qWait(milliseconds);
+    const Target t = targetOf(widget, point);
+    QTest::mouseRelease(t.window, Qt::LeftButton, Qt::NoModifier, t.point, milliseconds);
     QCoreApplication::processEvents();
 }
 

@@ -11,8 +11,11 @@ namespace Finger {
 // `point` is in `widget`'s coordinates.
 void tapAt(QWidget* widget, const QPoint& point);
 void press(QWidget* widget, const QPoint& point);
-void moveTo(QWidget* widget, const QPoint& point);
+// Each event is stamped `msAfterPrevious` after the one before it: a finger's speed.
+void moveTo(QWidget* widget, const QPoint& point, int msAfterPrevious = 5);
 void release(QWidget* widget, const QPoint& point);
+// The finger stays still where it is for `milliseconds` (the event loop runs), then lifts.
+void releaseAfterHolding(QWidget* widget, const QPoint& point, int milliseconds);
 // Press at `from`, move in `steps` even steps (a few milliseconds apart) to `to`, release there.
 void drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps = 6);
 // Press, hold for `milliseconds` while the event loop runs, release.
