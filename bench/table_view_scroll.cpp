@@ -113,13 +113,12 @@ void drawFrame(QWidget* view, QImage& frame)
     view->render(&painter);
 }
 
-void BM_TableViewScroll(benchmark::State& state)
+// Scrolls a table over the rows from top to bottom, drawing a frame at every step.
+void scrollTable(benchmark::State& state, TableViewDataSource* rows)
 {
-    const QStringList texts = rowTexts();
-    Rows rows(texts);
     TableView table;
     table.resize(kPage);
-    table.setDataSource(&rows);
+    table.setDataSource(rows);
     table.reloadData();
     table.show();
     QImage frame(kPage, QImage::Format_ARGB32_Premultiplied);
@@ -134,6 +133,13 @@ void BM_TableViewScroll(benchmark::State& state)
         table.setContentOffset(QPointF(0, 0));
     }
     state.SetItemsProcessed(frames);
+}
+
+void BM_TableViewScroll(benchmark::State& state)
+{
+    const QStringList texts = rowTexts();
+    Rows rows(texts);
+    scrollTable(state, &rows);
     state.counters["rows_built"] = benchmark::Counter(rows.built, benchmark::Counter::kAvgIterations);
     state.counters["cells_made"] = rows.made;
 }
@@ -143,23 +149,7 @@ void BM_TableViewScrollLinkRows(benchmark::State& state)
 {
     const QStringList texts = rowTexts();
     LinkRows rows(texts);
-    TableView table;
-    table.resize(kPage);
-    table.setDataSource(&rows);
-    table.reloadData();
-    table.show();
-    QImage frame(kPage, QImage::Format_ARGB32_Premultiplied);
-    const int end = kRows * kRowHeight - kPage.height();
-    qint64 frames = 0;
-    for (auto _ : state) {
-        for (int y = 0; y <= end; y += kStep) {
-            table.setContentOffset(QPointF(0, y));
-            drawFrame(&table, frame);
-            ++frames;
-        }
-        table.setContentOffset(QPointF(0, 0));
-    }
-    state.SetItemsProcessed(frames);
+    scrollTable(state, &rows);
     state.counters["rows_built"] = benchmark::Counter(rows.built, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TableViewScrollLinkRows)->Unit(benchmark::kMillisecond)->Iterations(3);

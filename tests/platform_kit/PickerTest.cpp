@@ -29,6 +29,18 @@ public:
     void didSelectRow(PickerView*, int row, int component) override { chosen << std::make_pair(row, component); }
 };
 
+// A picker of numbers filling a phone-wide page `height` points high, shown.
+PickerView* pickerOn(QWidget& page, Numbers& numbers, int height)
+{
+    page.resize(320, height);
+    auto* picker = new PickerView(&page);
+    picker->setDataSource(&numbers);
+    picker->setDelegate(&numbers);
+    picker->reloadAllComponents();
+    page.show();
+    return picker;
+}
+
 void waitUntilStill(PickerColumn* column)
 {
     QTRY_VERIFY_WITH_TIMEOUT(column->scroller()->state() == QScroller::Inactive, 5000);
@@ -51,13 +63,8 @@ bool restsOnARow(PickerColumn* column)
 TEST(PickerViewTest, WheelComesToRestOnARowAfterADragAndReportsIt)
 {
     QWidget page;
-    page.resize(320, 300);
     Numbers numbers;
-    auto* picker = new PickerView(&page);
-    picker->setDataSource(&numbers);
-    picker->setDelegate(&numbers);
-    picker->reloadAllComponents();
-    page.show();
+    PickerView* picker = pickerOn(page, numbers, 300);
     ASSERT_EQ(picker->numberOfComponents(), 2);
     PickerColumn* column = picker->column(1);
     EXPECT_EQ(column->width(), 160);
@@ -128,13 +135,8 @@ TEST(PickerViewTest, SlowDragRestsOnTheRowBroughtIntoTheBandAtEveryHeight)
 TEST(PickerViewTest, RowsSetInCodeShowWithoutReportingAndClampToTheColumn)
 {
     QWidget page;
-    page.resize(320, 216);
     Numbers numbers;
-    auto* picker = new PickerView(&page);
-    picker->setDataSource(&numbers);
-    picker->setDelegate(&numbers);
-    picker->reloadAllComponents();
-    page.show();
+    PickerView* picker = pickerOn(page, numbers, 216);
 
     picker->selectRow(12, 0);
     EXPECT_EQ(picker->selectedRow(0), 12);
@@ -175,14 +177,9 @@ TEST(PickerViewTest, WheelAndTrackpadTurnTheColumnByWhatTheyAddUpTo)
     };
     for (const Case& c : cases) {
         QWidget page;
-        page.resize(320, 216);
         Numbers numbers;
-        auto* picker = new PickerView(&page);
-        picker->setDataSource(&numbers);
-        picker->setDelegate(&numbers);
-        picker->reloadAllComponents();
+        PickerView* picker = pickerOn(page, numbers, 216);
         picker->selectRow(10, 0);
-        page.show();
         PickerColumn* column = picker->column(0);
 
         for (int i = 0; i < c.events; ++i)

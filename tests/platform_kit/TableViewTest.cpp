@@ -689,6 +689,11 @@ TEST_P(MixedRowsTest, ReusedRowsPlaceTheirTextByWhetherTheyHaveAPicture)
             const bool picture = MixedRows::hasPicture(ip.row);
             EXPECT_EQ(cell->imageView()->isVisible(), picture) << "row " << ip.row;
             EXPECT_EQ(cell->textLabel()->x(), picture ? 55 : 15) << "row " << ip.row;
+            if (picture)
+                EXPECT_LT(cell->textLabel()->geometry().bottom(), cell->detailTextLabel()->y()) << "row " << ip.row;
+            else
+                EXPECT_EQ(cell->textLabel()->geometry().center().y(), cell->rect().center().y())
+                    << "row " << ip.row << ": a lone text sits in the middle";
         }
     };
     for (int drag = 0; drag < 4; ++drag) {

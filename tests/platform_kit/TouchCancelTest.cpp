@@ -20,6 +20,7 @@
 #include <QScroller>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -248,9 +249,15 @@ TEST_P(TouchCancelTest, ADragStartingOnAControlChangesNothing)
         // The finger rests long enough for pressed looks to show before it moves off.
         QTest::qWait(TableViewCell::highlightDelayMilliseconds * 2);
         for (int step = 1; step <= 6; ++step)
-            Finger::moveTo(control, from + drag.travel * step / 6);
+            Finger::moveTo(control, from + drag.travel * step / 6, 40);
         Finger::release(control, from + drag.travel);
-        QTRY_VERIFY(scrolled->scroller()->state() == QScroller::Inactive);
+        // Whatever moves after the finger lifts (the form, the pages, the picker) comes to rest.
+        const auto still = [&] {
+            const QList<ScrollView*> views = screen.findChildren<ScrollView*>();
+            return std::all_of(views.begin(), views.end(),
+                               [](ScrollView* view) { return view->scroller()->state() == QScroller::Inactive; });
+        };
+        QTRY_VERIFY(still());
         QCoreApplication::processEvents();
 
         EXPECT_NE(scrolled->contentOffset(), offsetBefore) << "the drag scrolled";

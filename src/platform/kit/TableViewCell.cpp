@@ -113,8 +113,15 @@ void TableViewCell::layoutSubviews()
         m_detail->setGeometry(x + (w - x) / 2, 0, (w - x) / 2 - 10, h);
         break;
     case Style::Subtitle:
+        // A row without a detail shows its text in the middle.
+        if (m_detail->text().isEmpty()) {
+            m_text->setGeometry(x, 0, w - x - 10, h);
+            m_detail->hide();
+            break;
+        }
         m_text->setGeometry(x, 4, w - x - 10, h / 2 - 4);
         m_detail->setGeometry(x, h / 2, w - x - 10, h / 2 - 4);
+        m_detail->show();
         break;
     }
 }
