@@ -1,5 +1,6 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/LinkLabel.h"
+#include "platform/kit/MonthCalendarView.h"
 #include "platform/kit/OptionBar.h"
 #include "platform/kit/PickerView.h"
 #include "platform/kit/ScreenProfile.h"
@@ -15,6 +16,7 @@
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QPushButton>
 #include <QScroller>
@@ -104,6 +106,10 @@ public:
         picker->selectRow(30, 0);
         auto* secondPage = new QLabel(QStringLiteral("第二页"), pager->contentView());
         secondPage->setGeometry(320, 0, 320, 216);
+        calendar = new MonthCalendarView(content);
+        calendar->setMonth(QDate(2026, 12, 1));
+        calendar->setSelectedDate(QDate(2026, 12, 3));
+        calendar->setGeometry(0, 600, 320, calendar->fittingHeight());
 
         const auto report = [this](const QString& what) { return [this, what] { reports << what; }; };
         connect(link, &LinkLabel::linkTapped, this, report("linkTapped"));
@@ -118,6 +124,7 @@ public:
         connect(options, &OptionBar::selectedIndexChanged, this, report("options selectedIndexChanged"));
         connect(table, &TableView::rowSelected, this, report("table rowSelected"));
         connect(picker, &PickerView::rowSelected, this, report("picker rowSelected"));
+        connect(calendar, &MonthCalendarView::daySelected, this, report("calendar daySelected"));
     }
 
     ScrollView* form;
@@ -132,6 +139,7 @@ public:
     TableView* table;
     ScrollView* pager;
     PickerView* picker;
+    MonthCalendarView* calendar;
     QStringList reports;
 
 private:
@@ -215,6 +223,9 @@ const QList<DragFromControl>& dragsFromControls()
                  .arg(f.picker->selectedRow(0))
                  .arg(f.picker->column(0)->contentOffset().y() / PickerView::rowHeight);
          }},
+        {"calendar day", [](ControlsForm& f) -> QWidget* { return f.calendar->dayCell(17); },
+         [](ControlsForm& f) { return middleOf(f.calendar->dayCell(17)); }, kUp, theForm,
+         [](ControlsForm& f) { return f.calendar->selectedDate().toString(Qt::ISODate); }},
     };
     return cases;
 }
