@@ -11,11 +11,13 @@
 #include "platform/kit/Switch.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TableViewCell.h"
+#include "platform/kit/TextField.h"
 
 #include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
@@ -106,6 +108,9 @@ public:
         picker->selectRow(30, 0);
         auto* secondPage = new QLabel(QStringLiteral("第二页"), pager->contentView());
         secondPage->setGeometry(320, 0, 320, 216);
+        field = new TextField(content);
+        field->setGeometry(15, 560, 290, 30);
+        field->setPlaceholder(QStringLiteral("昵称"));
         calendar = new MonthCalendarView(content);
         calendar->setMonth(QDate(2026, 12, 1));
         calendar->setSelectedDate(QDate(2026, 12, 3));
@@ -125,6 +130,7 @@ public:
         connect(table, &TableView::rowSelected, this, report("table rowSelected"));
         connect(picker, &PickerView::rowSelected, this, report("picker rowSelected"));
         connect(calendar, &MonthCalendarView::daySelected, this, report("calendar daySelected"));
+        connect(field, &TextField::beganEditing, this, report("field beganEditing"));
     }
 
     ScrollView* form;
@@ -140,6 +146,7 @@ public:
     ScrollView* pager;
     PickerView* picker;
     MonthCalendarView* calendar;
+    TextField* field;
     QStringList reports;
 
 private:
@@ -223,6 +230,9 @@ const QList<DragFromControl>& dragsFromControls()
                  .arg(f.picker->selectedRow(0))
                  .arg(f.picker->column(0)->contentOffset().y() / PickerView::rowHeight);
          }},
+        {"text field", [](ControlsForm& f) -> QWidget* { return f.field; },
+         [](ControlsForm& f) { return middleOf(f.field); }, kUp, theForm,
+         [](ControlsForm& f) { return QApplication::focusWidget() == f.field ? "editing" : "not editing"; }},
         {"calendar day", [](ControlsForm& f) -> QWidget* { return f.calendar->dayCell(17); },
          [](ControlsForm& f) { return middleOf(f.calendar->dayCell(17)); }, kUp, theForm,
          [](ControlsForm& f) { return f.calendar->selectedDate().toString(Qt::ISODate); }},
@@ -241,7 +251,8 @@ TEST_P(TouchCancelTest, ADragStartingOnAControlChangesNothing)
 {
     ControlsForm screen(GetParam());
     screen.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     TestUi::saveScreenshot(&screen, QStringLiteral("kit_touch_cancel_form_%1").arg(GetParam()));
 
     for (const DragFromControl& drag : dragsFromControls()) {
@@ -276,6 +287,17 @@ TEST_P(TouchCancelTest, ADragStartingOnAControlChangesNothing)
         EXPECT_EQ(drag.looks(screen), looksBefore) << "the control looks as before";
         screen.pager->setContentOffset(QPointF(0, 0));
     }
+
+    // The same controls still answer a tap.
+    screen.form->setContentOffset(QPointF(0, 0));
+    screen.reports.clear();
+    const int link = screen.link->text().indexOf(QStringLiteral("quenvar"));
+    Finger::tapAt(screen.link, screen.link->characterRect(link).center().toPoint());
+    Finger::tapAt(screen.button, middleOf(screen.button));
+    Finger::tapAt(screen.stars, screen.stars->starRect(4).center().toPoint());
+    screen.form->scrollRectToVisible(screen.field->geometry());
+    Finger::tapAt(screen.field, middleOf(screen.field));
+    EXPECT_EQ(screen.reports, (QStringList{"linkTapped", "button clicked", "stars ratingChanged", "field beganEditing"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreens, TouchCancelTest, ::testing::Values(568, 480));
