@@ -474,6 +474,38 @@ TEST_F(TableRowsTest, ATappedRowFadesBackWhenTheTableClearsItsSelection)
     EXPECT_TRUE(table->cellForRow({0, 4})->isSelected());
 }
 
+// The settings lists put a tapped row back while they hear of the tap.
+class RowsThatDeselectOnTap : public NumberedRows
+{
+public:
+    void didSelectRow(TableView* table, const IndexPath& ip) override
+    {
+        NumberedRows::didSelectRow(table, ip);
+        table->deselectRow(ip);
+    }
+};
+
+TEST_F(TableRowsTest, ARowTheDelegatePutsBackAtOnceStillShowsTheTapFading)
+{
+    RowsThatDeselectOnTap settings;
+    settings.fill(30);
+    table->setDataSource(&settings);
+    table->setDelegate(&settings);
+    table->reloadData();
+    const QPoint bareSpot(5, 44 * 2 + 5);
+
+    Finger::tapAt(table, QPoint(100, 44 * 2 + 22));
+    EXPECT_EQ(settings.selected, (QList<IndexPath>{IndexPath{0, 2}}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
+    EXPECT_NE(colourAt(table, bareSpot), QColor(Qt::white)) << "the tap shows";
+    QTRY_COMPARE(colourAt(table, bareSpot), QColor(Qt::white));
+
+    // Put back by code outside a tap, a row loses its selection at once.
+    table->selectRow({0, 4});
+    table->deselectRow({0, 4});
+    EXPECT_EQ(colourAt(table, QPoint(5, 44 * 4 + 5)), QColor(Qt::white));
+}
+
 // Where the row is when the finger lets go of a swipe, how fast it went over the last moments,
 // and whether the row then glides open on its delete button or shut.
 struct SwipeRelease {

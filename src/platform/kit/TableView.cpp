@@ -551,9 +551,13 @@ void TableView::cellTapped(TableViewCell* cell)
     if (!ip || !cell->isSelectable())
         return;
     const QPointer<TableView> alive(this);
+    m_tappedRow = ip;
     selectRow(*ip);
     // The delegate may have moved the rows or closed the screen.
-    if (alive && m_clearsSelectionAfterTap && m_selected == *ip)
+    if (!alive)
+        return;
+    m_tappedRow.reset();
+    if (m_clearsSelectionAfterTap && m_selected == *ip)
         deselectRow(*ip, true);
 }
 
@@ -574,6 +578,8 @@ void TableView::deselectRow(const IndexPath& ip, bool animated)
     if (m_selected != ip)
         return;
     m_selected.reset();
+    // A row the delegate puts back while it hears of the tap still shows the tap, fading.
+    animated = animated || m_tappedRow == ip;
     if (TableViewCell* cell = cellForRow(ip))
         animated && cell->isVisible() ? cell->fadeOutSelection() : cell->setSelected(false);
 }

@@ -101,7 +101,8 @@ public:
 
     // As if the user tapped the row: it is selected and the delegate told.
     void selectRow(const IndexPath& indexPath);
-    // Animated: the selection fades.
+    // Animated: the selection fades, as it always does for the row whose tap the delegate is
+    // being told of.
     void deselectRow(const IndexPath& indexPath, bool animated = false);
     // Whether a tap's selection fades as soon as the delegate has been told (off: it stays).
     bool clearsSelectionAfterTap() const { return m_clearsSelectionAfterTap; }
@@ -186,6 +187,7 @@ private:
     bool m_separatorsHidden = false;
     bool m_laidOut = false;
     bool m_clearsSelectionAfterTap = false;
+    std::optional<IndexPath> m_tappedRow;  // while the delegate hears of a tap
 
     // Swipe to delete.
     QPushButton* m_deleteButton = nullptr;
