@@ -3,6 +3,7 @@
 #include "platform/kit/ScreenProfile.h"
 
 #include "support/QtPrinters.h"
+#include "support/Trackpad.h"
 #include "support/Ui.h"
 
 #include <QScroller>
@@ -27,6 +28,18 @@ public:
     }
     void didSelectRow(PickerView*, int row, int component) override { chosen << std::make_pair(row, component); }
 };
+
+// A picker of numbers filling a phone-wide page `height` points high, shown.
+PickerView* pickerOn(QWidget& page, Numbers& numbers, int height)
+{
+    page.resize(320, height);
+    auto* picker = new PickerView(&page);
+    picker->setDataSource(&numbers);
+    picker->setDelegate(&numbers);
+    picker->reloadAllComponents();
+    page.show();
+    return picker;
+}
 
 // Until the wheel is still and has taken the row it rests on: the column handles the rest after
 // the scroller has stopped, queued.
@@ -53,13 +66,8 @@ bool restsOnARow(PickerColumn* column)
 TEST(PickerViewTest, WheelComesToRestOnARowAfterADragAndReportsIt)
 {
     QWidget page;
-    page.resize(320, 300);
     Numbers numbers;
-    auto* picker = new PickerView(&page);
-    picker->setDataSource(&numbers);
-    picker->setDelegate(&numbers);
-    picker->reloadAllComponents();
-    page.show();
+    PickerView* picker = pickerOn(page, numbers, 300);
     ASSERT_EQ(picker->numberOfComponents(), 2);
     PickerColumn* column = picker->column(1);
     EXPECT_EQ(column->width(), 160);
@@ -130,13 +138,8 @@ TEST(PickerViewTest, SlowDragRestsOnTheRowBroughtIntoTheBandAtEveryHeight)
 TEST(PickerViewTest, RowsSetInCodeShowWithoutReportingAndClampToTheColumn)
 {
     QWidget page;
-    page.resize(320, 216);
     Numbers numbers;
-    auto* picker = new PickerView(&page);
-    picker->setDataSource(&numbers);
-    picker->setDelegate(&numbers);
-    picker->reloadAllComponents();
-    page.show();
+    PickerView* picker = pickerOn(page, numbers, 216);
 
     picker->selectRow(12, 0);
     EXPECT_EQ(picker->selectedRow(0), 12);
@@ -154,6 +157,42 @@ TEST(PickerViewTest, RowsSetInCodeShowWithoutReportingAndClampToTheColumn)
     tapRowsAway(picker->column(0), -2);
     EXPECT_EQ(picker->selectedRow(0), 2);
     EXPECT_EQ(numbers.chosen, (QList<std::pair<int, int>>{{2, 0}}));
+}
+
+// Each wheel notch turns one row, fractions of a notch and trackpad pixels add up to rows, and
+// notches that come faster than the column turns all count.
+TEST(PickerViewTest, WheelAndTrackpadTurnTheColumnByWhatTheyAddUpTo)
+{
+    struct Case {
+        const char* name;
+        QPoint pixels;
+        QPoint angle;
+        int events;
+        int rows;  // from row 10
+    };
+    const Case cases[] = {
+        {"notches down at once", QPoint(), QPoint(0, -120), 3, 3},
+        {"notch up", QPoint(), QPoint(0, 120), 1, -1},
+        {"fine wheel", QPoint(), QPoint(0, -15), 16, 2},
+        {"trackpad", QPoint(0, -3), QPoint(0, -15), 30, 2},
+        {"trackpad short of a row", QPoint(0, -3), QPoint(0, -15), 11, 0},
+        {"past the first row", QPoint(), QPoint(0, 120), 14, -10},
+    };
+    for (const Case& c : cases) {
+        QWidget page;
+        Numbers numbers;
+        PickerView* picker = pickerOn(page, numbers, 216);
+        picker->selectRow(10, 0);
+        PickerColumn* column = picker->column(0);
+
+        for (int i = 0; i < c.events; ++i)
+            Trackpad::scrollAt(column, QPoint(80, 108), c.pixels, c.angle);
+        waitUntilStill(column);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return picker->selectedRow(0) == 10 + c.rows; }, 3000))
+            << c.name << ": rests on row " << picker->selectedRow(0);
+        EXPECT_TRUE(restsOnARow(column)) << c.name;
+        EXPECT_EQ(picker->selectedRow(1), 0) << c.name << ": the other column did not turn";
+    }
 }
 
 TEST(DatePickerTest, DayColumnFollowsTheMonthAndTheRangeHolds)

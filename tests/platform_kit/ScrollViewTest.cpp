@@ -2,6 +2,7 @@
 
 #include "support/Finger.h"
 #include "support/QtPrinters.h"
+#include "support/Trackpad.h"
 #include "support/Ui.h"
 
 #include <QLabel>
@@ -236,5 +237,45 @@ INSTANTIATE_TEST_SUITE_P(Moves, ScrollViewAnimatedMoveTest,
                                            AnimatedMoveCase{"ScreenGrowsThenFingerDuringTheMove", true, true},
                                            AnimatedMoveCase{"FingerDuringTheMove", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct WheelCase {
+    const char* name;
+    QPoint pixels;  // per event; a trackpad's
+    QPoint angle;   // per event, in eighths of a degree; a wheel's
+    int events;
+    QPointF offset;
+};
+
+class ScrollViewWheelTest : public ::testing::TestWithParam<WheelCase>
+{
+};
+
+TEST_P(ScrollViewWheelTest, EveryEventMovesTheContentByItsShare)
+{
+    QWidget page;
+    ScrollView* view = formOn(page, 400, QRect(0, 0, 320, 400), 2000);
+    view->setContentSize(QSize(640, 2000));
+    auto* text = new QLabel(QStringLiteral("体重记录"), view->contentView());
+    text->setGeometry(0, 0, 640, 2000);
+    page.show();
+    view->setContentOffset(QPointF(100, 100));
+
+    for (int i = 0; i < GetParam().events; ++i)
+        Trackpad::scrollAt(&page, QPoint(160, 200), GetParam().pixels, GetParam().angle);
+    EXPECT_EQ(view->contentOffset(), GetParam().offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ScrollViewWheelTest,
+    ::testing::Values(WheelCase{"TrackpadSmallSteps", QPoint(0, -3), QPoint(0, -15), 16, QPointF(100, 148)},
+                      WheelCase{"TrackpadSideways", QPoint(-5, 0), QPoint(-25, 0), 10, QPointF(150, 100)},
+                      WheelCase{"FineWheelFractionsOfANotch", QPoint(), QPoint(0, -15), 16, QPointF(100, 180)},
+                      WheelCase{"WheelNotchesUp", QPoint(), QPoint(0, 120), 2, QPointF(100, 20)},
+                      WheelCase{"WheelPastTheTopStopsThere", QPoint(), QPoint(0, 120), 5, QPointF(100, 0)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

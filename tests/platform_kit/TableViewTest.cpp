@@ -3,10 +3,12 @@
 #include "platform/kit/TableView.h"
 #include "platform/kit/TableViewCell.h"
 
+#include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScroller>
 #include <QTest>
@@ -30,6 +32,7 @@ public:
     QList<IndexPath> longPressed;
     QString deleteTitle;
     int scrolled = 0;
+    bool animatesDeletes = false;
 
     void fill(int rows, int from = 0)
     {
@@ -56,7 +59,7 @@ public:
     {
         deleted << ip;
         sections[ip.section].removeAt(ip.row);
-        table->deleteRows({ip});
+        table->deleteRows({ip}, animatesDeletes);
     }
     void didSelectRow(TableView*, const IndexPath& ip) override { selected << ip; }
     QString titleForDeleteConfirmationButton(TableView*, const IndexPath&) override { return deleteTitle; }
@@ -245,7 +248,7 @@ TEST_F(TableRowsTest, SwipeRevealsTheTitledDeleteButtonAndItsTapReportsTheRow)
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isVisible());
     EXPECT_EQ(button->text(), "解除绑定");
-    EXPECT_EQ(table->cellForRow({0, 2})->x(), -button->width()) << "the row slid aside";
+    QTRY_COMPARE(table->cellForRow({0, 2})->x(), -button->width());
     EXPECT_EQ(table->contentOffset(), QPointF(0, 0)) << "a sideways drag does not scroll";
 
     TestUi::tap(button);
@@ -262,17 +265,18 @@ TEST_F(TableRowsTest, SwipeThatDoesNotRevealOrIsUndoneDeletesNothing)
     rows.fill(10);
     table->reloadData();
 
-    // A short swipe springs back.
-    TestUi::drag(table, QPoint(250, 20), QPoint(225, 22), 3);
+    // A short, slow swipe springs back.
+    TestUi::drag(table, QPoint(250, 20), QPoint(225, 22), 3, 40);
     EXPECT_EQ(table->swipedRow(), std::nullopt);
-    EXPECT_EQ(table->cellForRow({0, 0})->x(), 0);
+    QTRY_COMPARE(table->cellForRow({0, 0})->x(), 0);
+    QTRY_VERIFY(!table->deleteConfirmationButton()->isVisible());
 
     // A tap elsewhere while the button shows only puts the row back.
     TestUi::drag(table, QPoint(250, 20), QPoint(100, 22));
     ASSERT_TRUE(table->swipedRow());
     TestUi::tap(table->cellForRow({0, 5}));
     EXPECT_EQ(table->swipedRow(), std::nullopt);
-    EXPECT_EQ(table->cellForRow({0, 0})->x(), 0);
+    QTRY_COMPARE(table->cellForRow({0, 0})->x(), 0);
     EXPECT_TRUE(rows.selected.isEmpty());
     EXPECT_TRUE(rows.deleted.isEmpty());
 
@@ -290,6 +294,7 @@ TEST_F(TableRowsTest, LongPressReportsTheRowAndIsNotATap)
     TestUi::longPress(table, QPoint(100, 44 * 4 + 10), TableView::longPressMilliseconds + 150);
     EXPECT_EQ(rows.longPressed, (QList<IndexPath>{IndexPath{0, 4}}));
     EXPECT_TRUE(rows.selected.isEmpty());
+    EXPECT_FALSE(table->cellForRow({0, 4})->isHighlighted()) << "the lifted finger leaves no pressed row";
 
     TestUi::tap(table->cellForRow({0, 4}));
     EXPECT_EQ(rows.longPressed.size(), 1) << "a quick tap is no long press";
@@ -400,10 +405,338 @@ TEST_F(TableRowsTest, DemoOnBothScreenHeights)
         demo->selectRow({0, 1});
         TestUi::drag(demo, QPoint(250, 50 + 28 + 44 * 2 + 20), QPoint(100, 50 + 28 + 44 * 2 + 20));
         EXPECT_TRUE(demo->swipedRow());
+        QTRY_COMPARE(demo->swipeShift(), demo->deleteConfirmationButton()->width());
         TestUi::saveScreenshot(&screen, QStringLiteral("kit_table_view_%1").arg(height));
         EXPECT_LE(demo->visibleCells().size(), ScreenProfile::pageHeight() / 44 + 1);
     }
     ScreenProfile::setHeight(568);
 }
+
+} // namespace
+
+namespace {
+
+QColor colourAt(QWidget* widget, const QPoint& point)
+{
+    return widget->grab().toImage().pixelColor(point);
+}
+
+const QColor kPressedGrey(217, 217, 217);
+
+TEST_F(TableRowsTest, AFingerRestingOnARowShowsItPressedApartFromTheSelection)
+{
+    rows.fill(30);
+    // No delegate: a slow machine cannot turn the resting finger into a long press.
+    table->setDelegate(nullptr);
+    table->reloadData();
+    int selections = 0;
+    QObject::connect(table, &TableView::rowSelected, table, [&] { ++selections; });
+    TableViewCell* row = table->cellForRow({0, 3});
+    const QPoint onRow(100, 44 * 3 + 22);
+    const QPoint bareSpot(5, 44 * 3 + 5);
+
+    Finger::press(table, onRow);
+    QTRY_VERIFY(row->isHighlighted());
+    EXPECT_EQ(colourAt(table, bareSpot), kPressedGrey);
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt) << "pressed is not yet selected";
+    EXPECT_EQ(selections, 0);
+
+    Finger::release(table, onRow);
+    EXPECT_FALSE(row->isHighlighted());
+    EXPECT_TRUE(row->isSelected()) << "the tap selected the row, which stays so";
+    EXPECT_EQ(selections, 1);
+    EXPECT_EQ(colourAt(table, bareSpot), kPressedGrey);
+
+    // Rows that cannot be chosen show no press.
+    TableViewCell* other = table->cellForRow({0, 5});
+    other->setSelectable(false);
+    Finger::press(table, QPoint(100, 44 * 5 + 22));
+    QTest::qWait(TableViewCell::highlightDelayMilliseconds * 3);
+    EXPECT_FALSE(other->isHighlighted());
+    Finger::release(table, QPoint(100, 44 * 5 + 22));
+}
+
+TEST_F(TableRowsTest, ATappedRowFadesBackWhenTheTableClearsItsSelection)
+{
+    rows.fill(30);
+    table->setClearsSelectionAfterTap(true);
+    table->reloadData();
+    const QPoint bareSpot(5, 44 * 2 + 5);
+
+    Finger::tapAt(table, QPoint(100, 44 * 2 + 22));
+    EXPECT_EQ(rows.selected, (QList<IndexPath>{IndexPath{0, 2}})) << "the delegate heard of the tap";
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
+    EXPECT_NE(colourAt(table, bareSpot), QColor(Qt::white)) << "the row still shows the tap as it fades";
+    QTRY_COMPARE(colourAt(table, bareSpot), QColor(Qt::white));
+
+    // Selected by code (a screen restoring its choice), a row stays selected.
+    table->selectRow({0, 4});
+    EXPECT_TRUE(table->cellForRow({0, 4})->isSelected());
+}
+
+// The settings lists put a tapped row back while they hear of the tap.
+class RowsThatDeselectOnTap : public NumberedRows
+{
+public:
+    void didSelectRow(TableView* table, const IndexPath& ip) override
+    {
+        NumberedRows::didSelectRow(table, ip);
+        table->deselectRow(ip);
+    }
+};
+
+TEST_F(TableRowsTest, ARowTheDelegatePutsBackAtOnceStillShowsTheTapFading)
+{
+    RowsThatDeselectOnTap settings;
+    settings.fill(30);
+    table->setDataSource(&settings);
+    table->setDelegate(&settings);
+    table->reloadData();
+    const QPoint bareSpot(5, 44 * 2 + 5);
+
+    Finger::tapAt(table, QPoint(100, 44 * 2 + 22));
+    EXPECT_EQ(settings.selected, (QList<IndexPath>{IndexPath{0, 2}}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
+    EXPECT_NE(colourAt(table, bareSpot), QColor(Qt::white)) << "the tap shows";
+    QTRY_COMPARE(colourAt(table, bareSpot), QColor(Qt::white));
+
+    // Put back by code outside a tap, a row loses its selection at once.
+    table->selectRow({0, 4});
+    table->deselectRow({0, 4});
+    EXPECT_EQ(colourAt(table, QPoint(5, 44 * 4 + 5)), QColor(Qt::white));
+}
+
+// Where the row is when the finger lets go of a swipe, how fast it went over the last moments,
+// and whether the row then glides open on its delete button or shut.
+struct SwipeRelease {
+    const char* name;
+    bool startsOpen;
+    int travel;     // finger's move to the right; negative to the left
+    int steps;
+    int msPerStep;  // of the finger's moves
+    int holdMs;     // still before it lifts
+    bool opens;
+};
+
+class TableSwipeTest : public TableRowsTest, public ::testing::WithParamInterface<SwipeRelease>
+{
+};
+
+TEST_P(TableSwipeTest, TheRowGlidesToWhereTheFingerSentIt)
+{
+    rows.fill(10);
+    table->reloadData();
+    const int y = 44 * 2 + 22;
+    if (GetParam().startsOpen) {
+        TestUi::drag(table, QPoint(250, y), QPoint(100, y));
+        QTRY_COMPARE(table->swipeShift(), table->deleteConfirmationButton()->width());
+    }
+    const QPoint from(200, y);
+    const QPoint to = from + QPoint(GetParam().travel, 0);
+    Finger::press(table, from);
+    for (int i = 1; i <= GetParam().steps; ++i)
+        Finger::moveTo(table, from + (to - from) * i / GetParam().steps, GetParam().msPerStep);
+    if (GetParam().holdMs > 0)
+        Finger::releaseAfterHolding(table, to, GetParam().holdMs);
+    else
+        Finger::release(table, to);
+
+    const int openShift = table->deleteConfirmationButton()->width();
+    EXPECT_EQ(table->swipedRow().has_value(), GetParam().opens);
+    QTRY_COMPARE(table->swipeShift(), GetParam().opens ? openShift : 0);
+    QTRY_COMPARE(table->deleteConfirmationButton()->isVisible(), GetParam().opens);
+    EXPECT_EQ(table->cellForRow({0, 2})->x(), -table->swipeShift()) << "the row shows where it rests";
+    EXPECT_TRUE(rows.deleted.isEmpty());
+    EXPECT_TRUE(rows.selected.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Releases, TableSwipeTest,
+    ::testing::Values(SwipeRelease{"SlowPastHalfOpens", false, -60, 12, 40, 0, true},
+                      SwipeRelease{"SlowShortOfHalfShuts", false, -25, 5, 40, 0, false},
+                      SwipeRelease{"QuickShortFlickOpens", false, -25, 3, 5, 0, true},
+                      SwipeRelease{"QuickFlickHeldStillIsJudgedByDistance", false, -25, 3, 5, 200, false},
+                      SwipeRelease{"QuickFlickBackShutsAnOpenRow", true, 15, 3, 5, 0, false},
+                      SwipeRelease{"SlowSmallMoveBackKeepsItOpen", true, 15, 5, 40, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Records every place a widget is moved to.
+class MoveRecorder : public QObject
+{
+public:
+    explicit MoveRecorder(QWidget* widget) { widget->installEventFilter(this); }
+    QList<int> xs;
+    QList<int> ys;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move) {
+            xs << static_cast<QWidget*>(watched)->x();
+            ys << static_cast<QWidget*>(watched)->y();
+        }
+        return false;
+    }
+};
+
+TEST_F(TableRowsTest, AnOpenRowGlidesShutWhenTappedAndTheRowsAfterADeletedOneSlideUp)
+{
+    rows.fill(10);
+    rows.animatesDeletes = true;
+    table->reloadData();
+    TestUi::drag(table, QPoint(250, 44 * 2 + 22), QPoint(100, 44 * 2 + 22));
+    QTRY_COMPARE(table->swipeShift(), table->deleteConfirmationButton()->width());
+
+    // A tap shuts it in steps, not at once.
+    MoveRecorder shutting(table->cellForRow({0, 2}));
+    Finger::tapAt(table, QPoint(100, 44 * 6 + 22));
+    QTRY_COMPARE(table->swipeShift(), 0);
+    EXPECT_GE(shutting.xs.size(), 2) << "the row glided back";
+    EXPECT_EQ(shutting.xs.last(), 0);
+    EXPECT_TRUE(rows.selected.isEmpty()) << "the tap only shut the row";
+
+    // Deleted by its button, the row fades while the rows after it slide up into its place.
+    TestUi::drag(table, QPoint(250, 44 * 2 + 22), QPoint(100, 44 * 2 + 22));
+    QTRY_VERIFY(table->deleteConfirmationButton()->isVisible() && table->swipeShift() > 0);
+    TableViewCell* deleted = table->cellForRow({0, 2});
+    TableViewCell* next = table->cellForRow({0, 3});
+    MoveRecorder sliding(next);
+    Finger::tapAt(table->deleteConfirmationButton(), QPoint(10, 10));
+    EXPECT_EQ(rows.deleted, (QList<IndexPath>{IndexPath{0, 2}}));
+    EXPECT_EQ(table->cellForRow({0, 2}), next);
+    QTRY_COMPARE(next->y(), 44 * 2);
+    EXPECT_GE(sliding.ys.size(), 2) << "the next row slid up";
+    QTRY_VERIFY(!deleted->isVisible());
+    expectCellsShowTheirRows();
+}
+
+TEST_F(TableRowsTest, AnimatedChangesStartFromWhereTheRowsWereAndEndWhereTheyBelong)
+{
+    rows.fill(10);
+    table->reloadData();
+    TableViewCell* fourth = table->cellForRow({0, 3});
+    TableViewCell* fifth = table->cellForRow({0, 4});
+
+    rows.sections[0].removeAt(3);
+    table->deleteRows({{0, 3}}, true);
+    EXPECT_EQ(table->cellForRow({0, 3}), fifth);
+    EXPECT_EQ(fifth->y(), 44 * 4) << "the next row starts from its old place";
+    EXPECT_TRUE(fourth->isVisible()) << "the deleted row is still fading out";
+    QTRY_COMPARE(fifth->y(), 44 * 3);
+    QTRY_VERIFY(!fourth->isVisible());
+
+    rows.sections[0].insert(1, QStringLiteral("new"));
+    TableViewCell* second = table->cellForRow({0, 1});
+    table->insertRows({{0, 1}}, true);
+    EXPECT_EQ(table->cellForRow({0, 2}), second);
+    EXPECT_EQ(second->y(), 44) << "the row after the new one starts from its old place";
+    ASSERT_NE(table->cellForRow({0, 1}), nullptr);
+    EXPECT_EQ(table->cellForRow({0, 1})->y(), 44) << "the new row appears in its place";
+    QTRY_COMPARE(second->y(), 88);
+    expectCellsShowTheirRows();
+
+    // A reload in the middle of a slide puts every row in its place at once.
+    rows.sections[0].removeAt(0);
+    table->deleteRows({{0, 0}}, true);
+    table->reloadData();
+    for (const IndexPath& ip : table->indexPathsForVisibleRows())
+        EXPECT_EQ(table->cellForRow(ip)->y(), table->rectForRow(ip).top());
+    expectCellsShowTheirRows();
+}
+
+TEST_F(TableRowsTest, FourHundredThousandRowsScrollToTheLastOneAndItCanBeTapped)
+{
+    rows.fill(400000);
+    table->reloadData();
+    EXPECT_EQ(table->contentSize().height(), 400000 * 44) << "taller than any widget can be";
+
+    for (const int row : {399999, 200000, 381300}) {
+        table->scrollToRow({0, row}, TableView::ScrollPosition::Bottom);
+        Finger::tapAt(table, QPoint(100, 504 - 22));
+        ASSERT_FALSE(rows.selected.isEmpty()) << row;
+        EXPECT_EQ(rows.selected.last(), (IndexPath{0, row}));
+        TableViewCell* cell = table->cellForRow({0, row});
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->textLabel()->text(), QStringLiteral("row %1").arg(row));
+        EXPECT_EQ(cell->mapTo(table, QPoint(0, 0)).y(), 504 - 44) << "shown at the bottom of the view";
+    }
+    // A drag near the end moves the rows as anywhere else.
+    table->scrollToRow({0, 399999}, TableView::ScrollPosition::Bottom);
+    TestUi::drag(table, QPoint(160, 100), QPoint(160, 300), 10, 40);
+    QTRY_VERIFY(table->scroller()->state() == QScroller::Inactive);
+    EXPECT_LT(table->contentOffset().y(), 400000 * 44 - 504 - 150);
+    expectCellsShowTheirRows();
+    for (TableViewCell* cell : table->visibleCells())
+        EXPECT_EQ(cell->mapTo(table, QPoint(0, 0)).y(),
+                  table->rectForRow(*table->indexPathForCell(cell)).top() - qRound(table->contentOffset().y()));
+}
+
+// Every third row has a picture and a detail; the others have neither. Cells are reused across
+// both kinds.
+class MixedRows : public TableViewDataSource
+{
+public:
+    static bool hasPicture(int row) { return row % 3 == 0; }
+
+    int numberOfRows(TableView*, int) override { return 60; }
+    TableViewCell* cellForRow(TableView* table, const IndexPath& ip) override
+    {
+        TableViewCell* cell = table->dequeueReusableCell(QStringLiteral("member"));
+        if (!cell)
+            cell = new TableViewCell(TableViewCell::Style::Subtitle, QStringLiteral("member"));
+        cell->textLabel()->setText(QStringLiteral("成员 %1").arg(ip.row));
+        if (hasPicture(ip.row)) {
+            QPixmap head(30, 30);
+            head.fill(QColor(8, 152, 255));
+            cell->imageView()->setPixmap(head);
+            cell->detailTextLabel()->setText(QStringLiteral("体重 %1 kg").arg(50 + ip.row));
+        } else {
+            cell->imageView()->clear();
+            cell->detailTextLabel()->clear();
+        }
+        return cell;
+    }
+};
+
+class MixedRowsTest : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(MixedRowsTest, ReusedRowsPlaceTheirTextByWhetherTheyHaveAPicture)
+{
+    const int height = GetParam();
+    ScreenProfile::setHeight(height);
+    QWidget screen;
+    screen.resize(320, ScreenProfile::pageHeight());
+    auto* table = new TableView(TableView::Style::Plain, &screen);
+    table->setGeometry(0, 0, 320, ScreenProfile::pageHeight());
+    MixedRows rows;
+    table->setDataSource(&rows);
+    table->reloadData();
+    screen.show();
+
+    const auto expectRowsLookRight = [&] {
+        for (const IndexPath& ip : table->indexPathsForVisibleRows()) {
+            TableViewCell* cell = table->cellForRow(ip);
+            const bool picture = MixedRows::hasPicture(ip.row);
+            EXPECT_EQ(cell->imageView()->isVisible(), picture) << "row " << ip.row;
+            EXPECT_EQ(cell->textLabel()->x(), picture ? 55 : 15) << "row " << ip.row;
+            if (picture)
+                EXPECT_LT(cell->textLabel()->geometry().bottom(), cell->detailTextLabel()->y()) << "row " << ip.row;
+            else
+                EXPECT_EQ(cell->textLabel()->geometry().center().y(), cell->rect().center().y())
+                    << "row " << ip.row << ": a lone text sits in the middle";
+        }
+    };
+    for (int drag = 0; drag < 4; ++drag) {
+        TestUi::drag(table, QPoint(160, 300), QPoint(160, 300 - 44 * 4 - 7), 10, 40);
+        QTRY_VERIFY(table->scroller()->state() == QScroller::Inactive);
+        expectRowsLookRight();
+    }
+    TestUi::saveScreenshot(&screen, QStringLiteral("kit_table_mixed_rows_%1").arg(height));
+    ScreenProfile::setHeight(568);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, MixedRowsTest, ::testing::Values(568, 480));
 
 } // namespace

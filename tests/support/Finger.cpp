@@ -48,6 +48,14 @@ void release(QWidget* widget, const QPoint& point, int msLater)
     QCoreApplication::processEvents();
 }
 
+void releaseAfterHolding(QWidget* widget, const QPoint& point, int milliseconds)
+{
+    QTest::qWait(milliseconds);
+    const Target t = targetOf(widget, point);
+    QTest::mouseRelease(t.window, Qt::LeftButton, Qt::NoModifier, t.point, milliseconds);
+    QCoreApplication::processEvents();
+}
+
 void drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps, int msPerStep)
 {
     press(widget, from);

@@ -15,6 +15,8 @@ void press(QWidget* widget, const QPoint& point);
 void moveTo(QWidget* widget, const QPoint& point, int msLater = 5);
 // `msLater` is how long the finger rested where it was before lifting.
 void release(QWidget* widget, const QPoint& point, int msLater = 1);
+// The finger stays still where it is for `milliseconds` (the event loop runs), then lifts.
+void releaseAfterHolding(QWidget* widget, const QPoint& point, int milliseconds);
 // Press at `from`, move in `steps` even steps `msPerStep` apart to `to`, release there.
 void drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps = 6, int msPerStep = 5);
 // Press, hold for `milliseconds` while the event loop runs, release.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/kit/TouchCancellable.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -10,7 +12,7 @@
 // the screens beneath; a tap on the dim part (outside the card) reports tappedOutside and, when
 // asked, dismisses the backdrop. The card rises from the bottom edge (bottom cards) or fades in
 // (centred cards) in 0.25 s.
-class BackdropView : public QWidget
+class BackdropView : public QWidget, public TouchCancellable
 {
     Q_OBJECT
 public:
@@ -52,6 +54,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void touchCancelled() override { m_pressedOutside = false; }
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -123,6 +123,12 @@ void Button::setCornerRadius(qreal radius)
     update();
 }
 
+void Button::touchCancelled()
+{
+    setDown(false);
+    setHighlighted(false);
+}
+
 void Button::setHighlighted(bool highlighted)
 {
     m_highlighted = highlighted;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/kit/ImageView.h"
+#include "platform/kit/TouchCancellable.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -10,7 +11,7 @@
 // A custom button as the phone draws it: per state a title, title colour, picture and background
 // picture; the picture beside the title unless a subclass places them; an optional flat
 // background, border and rounded corners. clicked() is the touch-up-inside event.
-class Button : public QAbstractButton
+class Button : public QAbstractButton, public TouchCancellable
 {
     Q_OBJECT
 public:
@@ -68,6 +69,7 @@ public:
     virtual QRectF imageRectForContentRect(const QRectF& contentRect) const;
 
     QSize sizeHint() const override;
+    void touchCancelled() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -519,6 +519,14 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
         emit tapped();
 }
 
+void LinkLabel::touchCancelled()
+{
+    m_longPressTimer->stop();
+    m_pressActive = false;
+    m_pressedLink.reset();
+    update();
+}
+
 void LinkLabel::resizeEvent(QResizeEvent*)
 {
     update();

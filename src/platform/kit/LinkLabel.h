@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/kit/TextLink.h"
+#include "platform/kit/TouchCancellable.h"
 
 #include <QColor>
 #include <QFont>
@@ -21,7 +22,7 @@ class QTimer;
 // picture. With a line limit, the last shown line ends in "…" when the text goes on.
 // Taps report the link under the finger (linkTapped) or the label itself (tapped); a press held
 // for half a second reports a long press instead.
-class LinkLabel : public QWidget
+class LinkLabel : public QWidget, public TouchCancellable
 {
     Q_OBJECT
 public:
@@ -101,6 +102,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void touchCancelled() override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -74,6 +74,7 @@ void PickerColumn::selectRow(int row, bool animated)
 
 void PickerColumn::cameToRest()
 {
+    m_wheelTarget = -1;
     const int row = rowAtOffset();
     if (!qFuzzyCompare(contentOffset().y() + 1, offsetForRow(row) + 1))
         setContentOffset(QPointF(0, offsetForRow(row)));
@@ -106,10 +107,20 @@ void PickerColumn::mouseReleaseEvent(QMouseEvent* event)
 
 void PickerColumn::wheelEvent(QWheelEvent* event)
 {
-    const int steps = event->angleDelta().y() / 120;
-    if (steps != 0 && m_rows > 0)
-        setContentOffset(QPointF(0, offsetForRow(std::clamp(m_selected - steps, 0, m_rows - 1))), true);
     event->accept();
+    if (m_rows == 0)
+        return;
+    // A wheel's notch is a row. Small trackpad moves add up; every row's height of them turns the
+    // column one row on from the row it is already turning to.
+    m_wheelDistance += wheelDistance(*event, PickerView::rowHeight).y();
+    const int steps = int(m_wheelDistance / PickerView::rowHeight);
+    if (steps == 0)
+        return;
+    m_wheelDistance -= steps * PickerView::rowHeight;
+    const bool turning = m_wheelTarget >= 0 && scroller()->state() == QScroller::Scrolling;
+    const int from = turning ? m_wheelTarget : rowAtOffset();
+    m_wheelTarget = std::clamp(from - steps, 0, m_rows - 1);
+    setContentOffset(QPointF(0, offsetForRow(m_wheelTarget)), true);
 }
 
 void PickerColumn::paintEvent(QPaintEvent*)

@@ -56,6 +56,8 @@ private:
     int m_component;
     int m_rows = 0;
     int m_selected = 0;
+    qreal m_wheelDistance = 0;  // not yet a whole row
+    int m_wheelTarget = -1;     // the row a wheel turn is heading for, until the column rests
 };
 
 // A wheel picker: columns ("components") of rows; each column turns on its own and snaps to a

@@ -4,6 +4,7 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/ScrollIndicators.h"
+#include "platform/kit/TouchCancellable.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -21,19 +22,22 @@
 namespace {
 // How far a press must move before it is a drag rather than a tap.
 constexpr int kDragThreshold = 8;
-constexpr int kWheelStep = 40;
 constexpr int kAnimationMs = 250;
 // Moves carry their own times; this clock only serves a finger that rests without moving at all.
 constexpr int kHeldPressFallbackMs = 500;
+// A content taller than two of these is shown through a content view of that height, whose top
+// moves in steps of one of these, so the view always lies inside it.
+constexpr int kContentViewStretch = 1 << 22;
 } // namespace
 
 // One filter on the application sees every press inside any scroll view before the widget under
 // the finger does, like the phone's scroll views that look at touches before their content.
-// A press passes through (so buttons and rows still take taps); once it moves far enough, the
-// innermost scroll view that can move along that axis takes the drag and the pressed widget is
-// told to let go. A rightward drag from the left edge of a stack that can go back is that
-// stack's swipe back, before any scroll view. Under a view that delays content touches the
-// press is held back until it is clearly no drag.
+// A press passes through (so buttons and rows still take taps); its first small moves are held
+// back until it is clear whether they make a drag. Once it moves far enough, the innermost scroll
+// view that can move along that axis takes the drag and the pressed widget is told the touch was
+// cancelled; when none can, the moves go on to the pressed widget. A rightward drag from the left
+// edge of a stack that can go back is that stack's swipe back, before any scroll view. Under a
+// view that delays content touches the press itself is held back until it is clearly no drag.
 class ScrollGestureFilter : public QObject
 {
 public:
@@ -154,7 +158,7 @@ private:
             return true;
         case State::Dragging:
             if (m_owner)
-                m_custom ? m_owner->customDragMoved(m_owner->mapFromGlobal(global))
+                m_custom ? m_owner->customDragMoved(m_owner->mapFromGlobal(global), event->timestamp())
                          : m_owner->dragMoved(m_owner->mapFromGlobal(global), event->timestamp());
             return true;
         case State::Pressed:
@@ -162,16 +166,13 @@ private:
         }
         const QPoint delta = global - m_pressGlobal;
         if (delta.manhattanLength() < kDragThreshold) {
-            if (!m_heldPress)
-                return false;
-            if (event->timestamp() - m_pressTime >= ScrollView::contentTouchDelay) {
+            if (m_heldPress && event->timestamp() - m_pressTime >= ScrollView::contentTouchDelay)
                 deliverHeldPress();
-                return false;
-            }
             return true;
         }
         dropHeldPress();
         if (pressConsumed()) {
+            cancelPressedWidget();
             m_state = State::Swallow;
             return true;
         }
@@ -194,8 +195,8 @@ private:
                 m_custom = true;
                 cancelPressedWidget();
                 m_state = State::Dragging;
-                view->customDragBegan(start);
-                view->customDragMoved(view->mapFromGlobal(global));
+                view->customDragBegan(start, m_pressTime);
+                view->customDragMoved(view->mapFromGlobal(global), event->timestamp());
                 return true;
             }
             if (view->beginDrag(axis, start, m_pressTime)) {
@@ -239,7 +240,8 @@ private:
         case State::Dragging:
             if (m_owner) {
                 const QPoint point = m_owner->mapFromGlobal(event->globalPosition().toPoint());
-                m_custom ? m_owner->customDragEnded(point) : m_owner->dragEnded(point, event->timestamp());
+                m_custom ? m_owner->customDragEnded(point, event->timestamp())
+                         : m_owner->dragEnded(point, event->timestamp());
             }
             m_owner = nullptr;
             m_chain.clear();
@@ -247,7 +249,10 @@ private:
         case State::Pressed:
             break;
         }
+        // A press that already acted (a long press) gets no release: it is cancelled instead.
         const bool consumed = pressConsumed();
+        if (consumed)
+            cancelPressedWidget();
         endPress();
         m_chain.clear();
         return consumed;
@@ -266,16 +271,10 @@ private:
                 view->pressEnded();
     }
 
-    // The pressed widget (a button, say) gets a release far away, so it lets go without a click.
     void cancelPressedWidget()
     {
-        if (!m_receiver)
-            return;
-        const QPointF far(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
-        QMouseEvent cancel(QEvent::MouseButtonRelease, far, far, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        m_state = State::Idle;  // let the cancel through this filter
-        QCoreApplication::sendEvent(m_receiver, &cancel);
-        m_state = State::Pressed;
+        TouchCancellable::cancelPress(m_receiver, m_owner);
+        m_receiver = nullptr;
     }
 
     State m_state = State::Idle;
@@ -460,8 +459,17 @@ void ScrollView::applyOffset(const QPointF& offset)
 
 void ScrollView::placeContent()
 {
-    m_content->setGeometry(qRound(-m_offset.x()), qRound(-m_offset.y()), std::max(m_contentSize.width(), width()),
-                           std::max(m_contentSize.height(), height()));
+    const int tall = std::max(m_contentSize.height(), height());
+    int top = 0;
+    int shown = tall;
+    if (tall > 2 * kContentViewStretch) {
+        const int stretches = int(std::floor(m_offset.y() / kContentViewStretch));
+        top = std::clamp(stretches, 0, (tall - 1) / kContentViewStretch) * kContentViewStretch;
+        shown = std::min(tall - top, 2 * kContentViewStretch);
+    }
+    m_contentViewTop = top;
+    m_content->setGeometry(qRound(-m_offset.x()), top - qRound(m_offset.y()), std::max(m_contentSize.width(), width()),
+                           shown);
     placePullControls();
 }
 
@@ -719,9 +727,17 @@ void ScrollView::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
-    const QPoint steps = event->angleDelta() / 120;
-    setContentOffset(m_offset - QPointF(steps.x() * kWheelStep, steps.y() * kWheelStep));
+    setContentOffset(m_offset - wheelDistance(*event));
     event->accept();
+}
+
+QPointF ScrollView::wheelDistance(const QWheelEvent& event, qreal notch)
+{
+    // A trackpad says how far the content should move; a wheel says how far it turned, in
+    // eighths of a degree, often a fraction of a notch at a time, so nothing is rounded away.
+    if (!event.pixelDelta().isNull())
+        return QPointF(event.pixelDelta());
+    return QPointF(event.angleDelta()) * notch / 120.0;
 }
 
 void ScrollView::mousePressEvent(QMouseEvent* event)

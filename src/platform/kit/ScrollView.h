@@ -12,6 +12,7 @@
 #include <QColor>
 
 class QScroller;
+class QWheelEvent;
 class ScrollIndicators;
 class ScrollView;
 
@@ -47,6 +48,11 @@ public:
     ~ScrollView() override;
 
     QWidget* contentView() const { return m_content; }
+    // The content point at the content view's top edge. A widget can be no taller than 16,777,215
+    // pixels, so a taller content (a very long table) is shown through a content view that covers
+    // only a stretch of it around the offset; views that place their own content there place it
+    // this much higher. 0 for any content that fits.
+    int contentViewTop() const { return m_contentViewTop; }
     QSize contentSize() const { return m_contentSize; }
     void setContentSize(const QSize& size);
     // Extra room around the content that the offset may rest in (a refreshing header sits there).
@@ -114,6 +120,12 @@ public:
 
     QScroller* scroller() const;
 
+    // How far one notch of a mouse wheel moves the content.
+    static constexpr int wheelNotchDistance = 40;
+    // How far a wheel or trackpad event moves the content: its pixels when it has them, else its
+    // turn in notches of `notch` points, fractions of a notch included.
+    static QPointF wheelDistance(const QWheelEvent& event, qreal notch = wheelNotchDistance);
+
 signals:
     void didScroll();
     // A tap on the view's own background (not on a control of the content).
@@ -125,9 +137,10 @@ protected:
     // Whether a drag along the axis that started at the point (in this view) belongs to this view.
     virtual bool canBeginDrag(Axis axis, const QPoint& point) const;
     // Horizontal drags this view takes for itself rather than scrolling (a row swipe).
-    virtual void customDragBegan(const QPoint&) {}
-    virtual void customDragMoved(const QPoint&) {}
-    virtual void customDragEnded(const QPoint&) {}
+    // Times are the input events' milliseconds.
+    virtual void customDragBegan(const QPoint&, qint64 /*time*/) {}
+    virtual void customDragMoved(const QPoint&, qint64 /*time*/) {}
+    virtual void customDragEnded(const QPoint&, qint64 /*time*/) {}
     virtual bool takesCustomDrag(Axis, const QPoint&) const { return false; }
     // A press that may turn into a tap or a long press; the position is in this view.
     virtual void pressBegan(const QPoint&) {}
@@ -160,6 +173,7 @@ private:
     QSize m_contentSize;
     QMargins m_inset;
     QPointF m_offset;
+    int m_contentViewTop = 0;
     bool m_paging = false;
     ScrollIndicators* m_indicators = nullptr;
     QColor m_background;

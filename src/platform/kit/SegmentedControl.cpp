@@ -145,6 +145,12 @@ void SegmentedControl::mousePressEvent(QMouseEvent* event)
     update();
 }
 
+void SegmentedControl::touchCancelled()
+{
+    m_pressed = -1;
+    update();
+}
+
 void SegmentedControl::mouseReleaseEvent(QMouseEvent* event)
 {
     const int pressed = m_pressed;

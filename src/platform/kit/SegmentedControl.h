@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/kit/TouchCancellable.h"
+
 #include <QColor>
 #include <QStringList>
 #include <QWidget>
@@ -7,7 +9,7 @@
 // A row of equally wide segments with one selected, drawn in the tint colour. A tap that lands
 // and lifts on another segment selects it and reports valueChanged; setting the selection from
 // code reports nothing. Fits on a navigation bar as a title view.
-class SegmentedControl : public QWidget
+class SegmentedControl : public QWidget, public TouchCancellable
 {
     Q_OBJECT
 public:
@@ -43,6 +45,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void touchCancelled() override;
 
 private:
     QStringList m_titles;

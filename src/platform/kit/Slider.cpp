@@ -97,6 +97,7 @@ void Slider::mousePressEvent(QMouseEvent* event)
     m_tracking = isEnabled() && grab.contains(point);
     m_changedWhileTracking = false;
     m_grabOffset = point.x() - thumbRect().center().x();
+    m_valueAtPress = m_value;
 }
 
 void Slider::mouseMoveEvent(QMouseEvent* event)
@@ -123,6 +124,21 @@ void Slider::mouseReleaseEvent(QMouseEvent* event)
     if (m_changedWhileTracking && !m_continuous)
         emit valueChanged(m_value);
     emit editingFinished(m_value);
+}
+
+void Slider::touchCancelled()
+{
+    if (!m_tracking)
+        return;
+    m_tracking = false;
+    const bool reported = m_changedWhileTracking && m_continuous;
+    m_changedWhileTracking = false;
+    if (m_value == m_valueAtPress)
+        return;
+    m_value = m_valueAtPress;
+    update();
+    if (reported)
+        emit valueChanged(m_value);
 }
 
 void Slider::paintEvent(QPaintEvent*)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/kit/TouchCancellable.h"
+
 #include <QColor>
 #include <QImage>
 #include <QWidget>
@@ -8,7 +10,7 @@
 // round thumb. Only a drag that starts on the thumb moves it (a tap on the bare track does
 // nothing, as on the phone); while dragging it reports valueChanged for every change, and
 // editingFinished when the finger lifts. setValue() from code reports nothing.
-class Slider : public QWidget
+class Slider : public QWidget, public TouchCancellable
 {
     Q_OBJECT
 public:
@@ -46,6 +48,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void touchCancelled() override;
 
 private:
     QSizeF thumbSize() const;
@@ -59,6 +62,7 @@ private:
     bool m_tracking = false;
     bool m_changedWhileTracking = false;
     qreal m_grabOffset = 0;
+    float m_valueAtPress = 0;
     QColor m_minTint = QColor(0, 122, 255);
     QColor m_maxTint = QColor(183, 183, 183);
     QImage m_thumbImage;

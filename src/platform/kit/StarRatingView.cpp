@@ -62,19 +62,39 @@ void StarRatingView::rateAt(qreal x)
         return;
     m_rating = rating;
     update();
-    emit ratingChanged(m_rating);
 }
 
 void StarRatingView::mousePressEvent(QMouseEvent* event)
 {
-    if (m_editable)
+    m_ratingAtPress = m_rating;
+    m_pressed = m_editable && event->button() == Qt::LeftButton;
+    if (m_pressed)
         rateAt(event->position().x());
 }
 
 void StarRatingView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_editable && (event->buttons() & Qt::LeftButton))
+    if (m_pressed)
         rateAt(event->position().x());
+}
+
+void StarRatingView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_pressed || event->button() != Qt::LeftButton)
+        return;
+    m_pressed = false;
+    rateAt(event->position().x());
+    if (!qFuzzyCompare(m_rating + 1, m_ratingAtPress + 1))
+        emit ratingChanged(m_rating);
+}
+
+void StarRatingView::touchCancelled()
+{
+    if (!m_pressed)
+        return;
+    m_pressed = false;
+    m_rating = m_ratingAtPress;
+    update();
 }
 
 void StarRatingView::drawStar(QPainter& p, const QRectF& r, qreal filled) const

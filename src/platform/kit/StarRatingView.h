@@ -1,13 +1,16 @@
 #pragma once
 
+#include "platform/kit/TouchCancellable.h"
+
 #include <QColor>
 #include <QImage>
 #include <QWidget>
 
-// A row of stars showing a rating from 0 to the number of stars, in halves. When editable, a tap
-// or a drag sets a whole rating (the star under the finger and all before it) and reports
-// ratingChanged; a tap left of the first star clears it.
-class StarRatingView : public QWidget
+// A row of stars showing a rating from 0 to the number of stars, in halves. When editable, the
+// finger sets a whole rating (the star under it and all before it) as it goes down and moves, and
+// the rating is reported by ratingChanged when the finger lifts; a tap left of the first star
+// clears it.
+class StarRatingView : public QWidget, public TouchCancellable
 {
     Q_OBJECT
 public:
@@ -38,6 +41,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void touchCancelled() override;
 
 private:
     void rateAt(qreal x);
@@ -45,6 +50,8 @@ private:
 
     int m_count;
     qreal m_rating = 0;
+    qreal m_ratingAtPress = 0;
+    bool m_pressed = false;
     bool m_editable = false;
     qreal m_starSize = 20;
     qreal m_spacing = 4;

@@ -2,15 +2,23 @@
 
 #include "platform/kit/TableViewCell.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
+#include <QVariantAnimation>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 constexpr int kTitledHeaderHeight = 28;
 constexpr int kGroupedGap = 20;
 constexpr int kMinimumDeleteWidth = 74;
+// The finger's speed at the end of a swipe comes from where it was this long before it let go.
+constexpr qint64 kSwipeSpeedWindowMs = 100;
+constexpr int kShortestGlideMs = 120;
+constexpr int kLongestGlideMs = 300;
 } // namespace
 
 TableView::TableView(Style style, QWidget* parent) : ScrollView(parent), m_style(style)
@@ -147,6 +155,7 @@ void TableView::computeLayout()
 
 void TableView::reloadData()
 {
+    finishRowSlide();
     hideDeleteConfirmation();
     const QList<TableViewCell*> cells = m_visible.values();
     m_visible.clear();
@@ -168,8 +177,9 @@ void TableView::reloadData()
     layoutVisible();
 }
 
-void TableView::insertRows(const QList<IndexPath>& indexPaths)
+void TableView::insertRows(const QList<IndexPath>& indexPaths, bool animated)
 {
+    finishRowSlide();
     QList<IndexPath> sorted = indexPaths;
     std::sort(sorted.begin(), sorted.end());
     for (const IndexPath& inserted : std::as_const(sorted)) {
@@ -185,19 +195,34 @@ void TableView::insertRows(const QList<IndexPath>& indexPaths)
             ++m_selected->row;
     }
     hideDeleteConfirmation();
+    const QVector<SectionLayout> before = m_sections;
+    const int heightBefore = contentSize().height();
     computeLayout();
+    if (animated && isVisible()) {
+        m_slideInserted = sorted;
+        startRowSlide(before, heightBefore);
+    }
     placeTableHeaderAndFooter();
     layoutVisible();
 }
 
-void TableView::deleteRows(const QList<IndexPath>& indexPaths)
+void TableView::deleteRows(const QList<IndexPath>& indexPaths, bool animated)
 {
+    finishRowSlide();
+    animated = animated && isVisible();
     QList<IndexPath> sorted = indexPaths;
     std::sort(sorted.begin(), sorted.end());
     hideDeleteConfirmation();
     for (auto deleted = sorted.crbegin(); deleted != sorted.crend(); ++deleted) {
-        if (TableViewCell* cell = m_visible.take(*deleted))
-            recycle(cell);
+        if (TableViewCell* cell = m_visible.take(*deleted)) {
+            if (animated) {
+                cell->lower();
+                fadeCell(cell, false);
+                m_departing.append(cell);
+            } else {
+                recycle(cell);
+            }
+        }
         QMap<IndexPath, TableViewCell*> moved;
         for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
             IndexPath ip = it.key();
@@ -211,11 +236,84 @@ void TableView::deleteRows(const QList<IndexPath>& indexPaths)
         else if (m_selected && m_selected->section == deleted->section && m_selected->row > deleted->row)
             --m_selected->row;
     }
+    const QVector<SectionLayout> before = m_sections;
+    const int heightBefore = contentSize().height();
     computeLayout();
+    if (animated) {
+        m_slideDeleted = sorted;
+        startRowSlide(before, heightBefore);
+    }
     if (!isDragging() && !isDecelerating())
         setContentOffset(contentOffset());
     placeTableHeaderAndFooter();
     layoutVisible();
+}
+
+void TableView::startRowSlide(const QVector<SectionLayout>& before, int contentHeightBefore)
+{
+    m_slideFrom = before;
+    m_slideReach = std::min(std::abs(contentSize().height() - contentHeightBefore), std::max(height(), 1));
+    if (!m_rowSlide) {
+        m_rowSlide = new QVariantAnimation(this);
+        m_rowSlide->setStartValue(0.0);
+        m_rowSlide->setEndValue(1.0);
+        m_rowSlide->setDuration(rowAnimationMilliseconds);
+        m_rowSlide->setEasingCurve(QEasingCurve::InOutQuad);
+        connect(m_rowSlide, &QVariantAnimation::valueChanged, this, [this] { layoutVisible(); });
+        connect(m_rowSlide, &QVariantAnimation::finished, this, [this] { finishRowSlide(); });
+    }
+    m_rowSlide->start();
+}
+
+void TableView::finishRowSlide()
+{
+    if (!m_rowSlide || (m_rowSlide->state() == QAbstractAnimation::Stopped && m_departing.isEmpty()
+                        && m_slideFrom.isEmpty()))
+        return;
+    m_rowSlide->stop();
+    m_slideFrom.clear();
+    m_slideInserted.clear();
+    m_slideDeleted.clear();
+    m_slideReach = 0;
+    const QList<QPointer<TableViewCell>> departing = std::exchange(m_departing, {});
+    for (const QPointer<TableViewCell>& cell : departing)
+        if (cell)
+            recycle(cell);
+    for (TableViewCell* cell : std::as_const(m_visible))
+        cell->setGraphicsEffect(nullptr);
+    layoutVisible();
+}
+
+// Where a row stood before the rows were inserted or deleted; none for an inserted row.
+std::optional<int> TableView::slideStartTop(const IndexPath& ip) const
+{
+    if (ip.section >= m_slideFrom.size() || std::binary_search(m_slideInserted.cbegin(), m_slideInserted.cend(), ip))
+        return std::nullopt;
+    int row = ip.row;
+    for (const IndexPath& inserted : m_slideInserted)
+        if (inserted.section == ip.section && inserted.row < ip.row)
+            --row;
+    for (const IndexPath& deleted : m_slideDeleted)
+        if (deleted.section == ip.section && deleted.row <= row)
+            ++row;
+    const SectionLayout& section = m_slideFrom.at(ip.section);
+    if (row < 0 || row >= section.rowOffsets.size() - 1)
+        return std::nullopt;
+    return section.rowsTop() + section.rowOffsets.at(row);
+}
+
+void TableView::fadeCell(TableViewCell* cell, bool in)
+{
+    auto* effect = new QGraphicsOpacityEffect(cell);
+    effect->setOpacity(in ? 0 : 1);
+    cell->setGraphicsEffect(effect);
+    auto* fade = new QVariantAnimation(effect);
+    fade->setStartValue(in ? 0.0 : 1.0);
+    fade->setEndValue(in ? 1.0 : 0.0);
+    fade->setDuration(rowAnimationMilliseconds);
+    connect(fade, &QVariantAnimation::valueChanged, effect,
+            [effect](const QVariant& opacity) { effect->setOpacity(opacity.toReal()); });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void TableView::reloadRows(const QList<IndexPath>& indexPaths)
@@ -245,6 +343,8 @@ void TableView::recycle(TableViewCell* cell)
 {
     cell->hide();
     cell->setSelected(false);
+    cell->setHighlighted(false);
+    cell->setGraphicsEffect(nullptr);
     if (cell->reuseIdentifier().isEmpty()) {
         cell->deleteLater();
         return;
@@ -293,9 +393,14 @@ void TableView::layoutVisible()
 {
     if (!m_laidOut || !m_dataSource)
         return;
-    const int top = int(contentOffset().y());
-    const int bottom = top + height();
+    // While rows slide, those sliding in from beyond the view or out past it are shown too.
+    const int top = qRound(contentOffset().y()) - m_slideReach;
+    const int bottom = qRound(contentOffset().y()) + height() + m_slideReach;
     const int w = width();
+    const int viewTop = contentViewTop();
+    const qreal slid = m_rowSlide && m_rowSlide->state() == QAbstractAnimation::Running
+                           ? m_rowSlide->currentValue().toReal()
+                           : 1.0;
 
     // Which rows, headers and footers meet the visible band.
     QList<IndexPath> wanted;
@@ -334,13 +439,24 @@ void TableView::layoutVisible()
     }
     for (const IndexPath& ip : std::as_const(wanted)) {
         TableViewCell* cell = m_visible.value(ip, nullptr);
-        if (!cell) {
+        const bool configured = !cell;
+        if (configured) {
             cell = buildCell(ip);
             m_visible.insert(ip, cell);
         }
         const QRect row = rectForRow(ip);
+        int y = row.top();
+        if (!m_slideFrom.isEmpty()) {
+            if (const std::optional<int> from = slideStartTop(ip))
+                y = qRound(*from + (y - *from) * slid);
+            else if (configured)
+                fadeCell(cell, true);
+        }
         const int shift = m_swipeOpen || m_swipeShift ? (ip == m_swipeRow ? m_swipeShift : 0) : 0;
-        cell->setGeometry(shift, row.top(), w, row.height());
+        cell->setGeometry(shift, y - viewTop, w, row.height());
+        // A reused cell's row may differ in what it shows (a picture, a detail), at the same size.
+        if (configured)
+            cell->layoutSubviews();
         cell->show();
     }
 
@@ -363,7 +479,7 @@ void TableView::layoutVisible()
             }
             if (QWidget* view = shown.value(s)) {
                 const int y = isHeader ? section.top : section.rowsTop() + section.rowOffsets.last();
-                view->setGeometry(0, y, w, isHeader ? section.headerHeight : section.footerHeight);
+                view->setGeometry(0, y - viewTop, w, isHeader ? section.headerHeight : section.footerHeight);
                 view->show();
             }
         }
@@ -371,6 +487,7 @@ void TableView::layoutVisible()
     placeSectionViews(m_visibleHeaders, headers, true);
     placeSectionViews(m_visibleFooters, footers, false);
     if (m_deleteButton && m_deleteButton->isVisible()) {
+        m_deleteButton->move(m_deleteButton->x(), rectForRow(m_swipeRow).top() - viewTop);
         if (TableViewCell* swiped = m_visible.value(m_swipeRow, nullptr))
             m_deleteButton->stackUnder(swiped);
     }
@@ -381,12 +498,13 @@ void TableView::placeTableHeaderAndFooter()
     const int w = width();
     if (m_tableHeader) {
         m_tableHeader->setParent(contentView());
-        m_tableHeader->setGeometry(0, 0, w, m_tableHeader->height());
+        m_tableHeader->setGeometry(0, -contentViewTop(), w, m_tableHeader->height());
         m_tableHeader->show();
     }
     if (m_tableFooter) {
         m_tableFooter->setParent(contentView());
-        m_tableFooter->setGeometry(0, contentSize().height() - m_tableFooter->height(), w, m_tableFooter->height());
+        m_tableFooter->setGeometry(0, contentSize().height() - m_tableFooter->height() - contentViewTop(), w,
+                                   m_tableFooter->height());
         m_tableFooter->show();
     }
 }
@@ -394,7 +512,7 @@ void TableView::placeTableHeaderAndFooter()
 void TableView::contentOffsetDidChange()
 {
     if (isDragging() && m_swipeOpen)
-        hideDeleteConfirmation();
+        hideDeleteConfirmation(true);
     layoutVisible();
 }
 
@@ -425,12 +543,21 @@ void TableView::cellTapped(TableViewCell* cell)
 {
     if (m_swipeOpen) {
         // The first tap after a swipe only puts the row back.
-        hideDeleteConfirmation();
+        hideDeleteConfirmation(true);
         return;
     }
     const auto ip = indexPathForCell(cell);
-    if (ip && cell->isSelectable())
-        selectRow(*ip);
+    if (!ip || !cell->isSelectable())
+        return;
+    const QPointer<TableView> alive(this);
+    m_tappedRow = ip;
+    selectRow(*ip);
+    // The delegate may have moved the rows or closed the screen.
+    if (!alive)
+        return;
+    m_tappedRow.reset();
+    if (m_clearsSelectionAfterTap && m_selected == *ip)
+        deselectRow(*ip, true);
 }
 
 void TableView::selectRow(const IndexPath& ip)
@@ -445,13 +572,15 @@ void TableView::selectRow(const IndexPath& ip)
         m_delegate->didSelectRow(this, ip);
 }
 
-void TableView::deselectRow(const IndexPath& ip)
+void TableView::deselectRow(const IndexPath& ip, bool animated)
 {
     if (m_selected != ip)
         return;
     m_selected.reset();
+    // A row the delegate puts back while it hears of the tap still shows the tap, fading.
+    animated = animated || m_tappedRow == ip;
     if (TableViewCell* cell = cellForRow(ip))
-        cell->setSelected(false);
+        animated && cell->isVisible() ? cell->fadeOutSelection() : cell->setSelected(false);
 }
 
 bool TableView::deleteRow(const IndexPath& ip)
@@ -497,12 +626,14 @@ bool TableView::takesCustomDrag(Axis axis, const QPoint& point) const
     return ip && m_dataSource->canEditRow(const_cast<TableView*>(this), *ip);
 }
 
-void TableView::customDragBegan(const QPoint& point)
+void TableView::customDragBegan(const QPoint& point, qint64 time)
 {
     const auto ip = indexPathForRowAtPoint(point + contentOffset().toPoint());
     if (!ip)
         return;
-    if (m_swipeOpen && *ip != m_swipeRow)
+    if (m_swipeGlide)
+        m_swipeGlide->stop();
+    if ((m_swipeOpen || m_swipeShift != 0) && *ip != m_swipeRow)
         hideDeleteConfirmation();
     m_swipeRow = *ip;
     if (!m_deleteButton) {
@@ -523,32 +654,81 @@ void TableView::customDragBegan(const QPoint& point)
     m_deleteButton->setText(title);
     const QRect row = rectForRow(m_swipeRow);
     const int buttonWidth = std::max(kMinimumDeleteWidth, m_deleteButton->fontMetrics().horizontalAdvance(title) + 30);
-    m_deleteButton->setGeometry(width() - buttonWidth, row.top(), buttonWidth, row.height());
+    m_deleteButton->setGeometry(width() - buttonWidth, row.top() - contentViewTop(), buttonWidth, row.height());
     m_deleteButton->show();
     if (TableViewCell* cell = cellForRow(m_swipeRow))
         cell->raise();
     m_swipeStartShift = m_swipeShift;
     m_swipeStartX = point.x();
+    m_swipeSamples = {{time, point.x()}};
 }
 
-void TableView::customDragMoved(const QPoint& point)
+void TableView::customDragMoved(const QPoint& point, qint64 time)
 {
     if (!m_deleteButton || !m_deleteButton->isVisible())
         return;
+    m_swipeSamples.append({time, point.x()});
+    while (m_swipeSamples.size() > 2 && time - m_swipeSamples.at(1).first > kSwipeSpeedWindowMs)
+        m_swipeSamples.removeFirst();
     setSwipeShift(std::clamp(m_swipeStartShift + point.x() - m_swipeStartX, -m_deleteButton->width(), 0));
 }
 
-void TableView::customDragEnded(const QPoint& point)
+void TableView::customDragEnded(const QPoint& point, qint64 time)
 {
     if (!m_deleteButton || !m_deleteButton->isVisible())
         return;
-    customDragMoved(point);
-    if (m_swipeShift <= -m_deleteButton->width() / 2) {
-        m_swipeOpen = true;
-        setSwipeShift(-m_deleteButton->width());
-    } else {
-        hideDeleteConfirmation();
+    customDragMoved(point, time);
+    const qreal speed = swipeSpeed();
+    const int open = -m_deleteButton->width();
+    bool opens = m_swipeShift <= open / 2;
+    if (std::abs(speed) >= swipeFlickSpeed)
+        opens = speed < 0;
+    m_swipeOpen = opens;
+    glideSwipeTo(opens ? open : 0, speed);
+}
+
+// Points per second to the right over the last moments of the swipe; 0 for a finger held still.
+qreal TableView::swipeSpeed() const
+{
+    if (m_swipeSamples.size() < 2)
+        return 0;
+    const auto [lastTime, lastX] = m_swipeSamples.last();
+    for (const auto& [time, x] : m_swipeSamples) {
+        if (lastTime - time > kSwipeSpeedWindowMs)
+            continue;
+        if (time == lastTime)
+            return 0;
+        return (lastX - x) * 1000.0 / qreal(lastTime - time);
     }
+    return 0;
+}
+
+void TableView::glideSwipeTo(int shift, qreal speed)
+{
+    if (!m_swipeGlide) {
+        m_swipeGlide = new QVariantAnimation(this);
+        m_swipeGlide->setEasingCurve(QEasingCurve::OutCubic);
+        connect(m_swipeGlide, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& value) { setSwipeShift(value.toInt()); });
+        connect(m_swipeGlide, &QVariantAnimation::finished, this, [this] {
+            if (!m_swipeOpen && m_swipeShift == 0 && m_deleteButton)
+                m_deleteButton->hide();
+        });
+    }
+    m_swipeGlide->stop();
+    const int distance = std::abs(shift - m_swipeShift);
+    if (distance == 0) {
+        setSwipeShift(shift);
+        if (shift == 0 && m_deleteButton)
+            m_deleteButton->hide();
+        return;
+    }
+    // A fast finger carries the row on at its speed; a slow one lets it glide at its own pace.
+    const qreal pace = std::max(std::abs(speed), qreal(swipeFlickSpeed)) / 1000.0;
+    m_swipeGlide->setDuration(std::clamp(int(distance / pace), kShortestGlideMs, kLongestGlideMs));
+    m_swipeGlide->setStartValue(m_swipeShift);
+    m_swipeGlide->setEndValue(shift);
+    m_swipeGlide->start();
 }
 
 void TableView::setSwipeShift(int shift)
@@ -558,11 +738,17 @@ void TableView::setSwipeShift(int shift)
         cell->move(shift, cell->y());
 }
 
-void TableView::hideDeleteConfirmation()
+void TableView::hideDeleteConfirmation(bool animated)
 {
+    m_swipeOpen = false;
+    if (animated && isVisible() && m_swipeShift != 0) {
+        glideSwipeTo(0, 0);
+        return;
+    }
+    if (m_swipeGlide)
+        m_swipeGlide->stop();
     if (m_swipeShift != 0)
         setSwipeShift(0);
-    m_swipeOpen = false;
     if (m_deleteButton)
         m_deleteButton->hide();
 }

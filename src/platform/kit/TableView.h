@@ -13,6 +13,7 @@
 #include <optional>
 
 class QPushButton;
+class QVariantAnimation;
 class TableView;
 class TableViewCell;
 
@@ -50,8 +51,11 @@ public:
 
 // A scrolling list of sections and rows. Only the rows in view have cells: cells that scroll out
 // go to a pool by their reuse identifier (cells without one are deleted) and come back from
-// dequeueReusableCell() for rows that scroll in. A tap selects a row; a swipe to the left on a
-// row the data source can edit reveals a delete button; a long press is reported.
+// dequeueReusableCell() for rows that scroll in. A finger resting on a row shows it pressed; a
+// tap selects it (and, when the table clears its selection after taps, the selection then fades).
+// A swipe to the left on a row the data source can edit slides the row open on a delete button,
+// and the row glides open or shut by where and how fast the finger let go; a long press is
+// reported. Inserted and deleted rows can fade in and out while the rows after them slide.
 class TableView : public ScrollView
 {
     Q_OBJECT
@@ -73,8 +77,11 @@ public:
     void reloadData();
     // The data source has already changed; only the rows named here (and rows in view that move)
     // are touched.
-    void insertRows(const QList<IndexPath>& indexPaths);
-    void deleteRows(const QList<IndexPath>& indexPaths);
+    // Animated: the rows after them slide to their new places while the new rows fade in and
+    // the deleted ones fade out.
+    void insertRows(const QList<IndexPath>& indexPaths, bool animated = false);
+    void deleteRows(const QList<IndexPath>& indexPaths, bool animated = false);
+    static constexpr int rowAnimationMilliseconds = 300;
     void reloadRows(const QList<IndexPath>& indexPaths);
 
     TableViewCell* dequeueReusableCell(const QString& identifier);
@@ -94,14 +101,25 @@ public:
 
     // As if the user tapped the row: it is selected and the delegate told.
     void selectRow(const IndexPath& indexPath);
-    void deselectRow(const IndexPath& indexPath);
+    // Animated: the selection fades, as it always does for the row whose tap the delegate is
+    // being told of.
+    void deselectRow(const IndexPath& indexPath, bool animated = false);
+    // Whether a tap's selection fades as soon as the delegate has been told (off: it stays).
+    bool clearsSelectionAfterTap() const { return m_clearsSelectionAfterTap; }
+    void setClearsSelectionAfterTap(bool clears) { m_clearsSelectionAfterTap = clears; }
     std::optional<IndexPath> indexPathForSelectedRow() const { return m_selected; }
     // As if the user swiped the row and confirmed the delete.
     bool deleteRow(const IndexPath& indexPath);
     // The row whose delete button shows, and that button.
     std::optional<IndexPath> swipedRow() const { return m_swipeOpen ? std::optional(m_swipeRow) : std::nullopt; }
     QPushButton* deleteConfirmationButton() const { return m_deleteButton; }
-    void hideDeleteConfirmation();
+    // Animated: the row glides shut.
+    void hideDeleteConfirmation(bool animated = false);
+    // How far the swiped row is slid to the left now.
+    int swipeShift() const { return -m_swipeShift; }
+    // A swipe let go faster than this (points per second) opens or shuts the row by its
+    // direction alone; a slower one by whether the row was slid half open.
+    static constexpr int swipeFlickSpeed = 300;
 
     int rowHeight() const { return m_rowHeight; }
     void setRowHeight(int height) { m_rowHeight = height; }
@@ -119,9 +137,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool takesCustomDrag(Axis axis, const QPoint& point) const override;
-    void customDragBegan(const QPoint& point) override;
-    void customDragMoved(const QPoint& point) override;
-    void customDragEnded(const QPoint& point) override;
+    void customDragBegan(const QPoint& point, qint64 time) override;
+    void customDragMoved(const QPoint& point, qint64 time) override;
+    void customDragEnded(const QPoint& point, qint64 time) override;
     void pressBegan(const QPoint& point) override;
     void pressEnded() override;
     bool pressConsumed() const override { return m_longPressFired; }
@@ -146,7 +164,13 @@ private:
     void applySelection(TableViewCell* cell);
     int headerHeightFor(int section, bool hasView) const;
     void setSwipeShift(int shift);
+    void glideSwipeTo(int shift, qreal speed);
+    qreal swipeSpeed() const;
     void longPressTimedOut();
+    void startRowSlide(const QVector<SectionLayout>& before, int contentHeightBefore);
+    void finishRowSlide();
+    std::optional<int> slideStartTop(const IndexPath& indexPath) const;
+    void fadeCell(TableViewCell* cell, bool in);
 
     Style m_style;
     TableViewDataSource* m_dataSource = nullptr;
@@ -162,6 +186,8 @@ private:
     int m_rowHeight = 44;
     bool m_separatorsHidden = false;
     bool m_laidOut = false;
+    bool m_clearsSelectionAfterTap = false;
+    std::optional<IndexPath> m_tappedRow;  // while the delegate hears of a tap
 
     // Swipe to delete.
     QPushButton* m_deleteButton = nullptr;
@@ -170,6 +196,16 @@ private:
     int m_swipeShift = 0;
     int m_swipeStartShift = 0;
     int m_swipeStartX = 0;
+    QList<QPair<qint64, int>> m_swipeSamples;  // recent (time, x) of the finger
+    QVariantAnimation* m_swipeGlide = nullptr;
+
+    // Inserted and deleted rows: where the rows were, and the cells fading out.
+    QVariantAnimation* m_rowSlide = nullptr;
+    QVector<SectionLayout> m_slideFrom;
+    QList<IndexPath> m_slideInserted;  // new index paths
+    QList<IndexPath> m_slideDeleted;   // old index paths
+    int m_slideReach = 0;
+    QList<QPointer<TableViewCell>> m_departing;
 
     // Long press.
     QTimer m_longPressTimer;

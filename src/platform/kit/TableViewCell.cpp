@@ -3,6 +3,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimerEvent>
+#include <QVariantAnimation>
+
+namespace {
+const QColor kPressedOrSelected(217, 217, 217);
+} // namespace
 
 TableViewCell::TableViewCell(Style style, QWidget* parent)
     : QWidget(parent), m_style(style), m_content(new QWidget(this)), m_text(new QLabel(m_content)),
@@ -25,20 +31,65 @@ TableViewCell::TableViewCell(Style style, const QString& reuseIdentifier, QWidge
 
 void TableViewCell::setSelected(bool selected)
 {
+    stopSelectionFade();
     if (m_selected == selected)
         return;
     m_selected = selected;
     update();
 }
 
-void TableViewCell::setAccessoryType(Accessory accessory)
+void TableViewCell::fadeOutSelection()
 {
-    m_accessory = accessory;
-    layoutLabels();
+    if (!m_selected)
+        return;
+    m_selected = false;
+    if (!m_selectionFade) {
+        m_selectionFade = new QVariantAnimation(this);
+        m_selectionFade->setStartValue(1.0);
+        m_selectionFade->setEndValue(0.0);
+        m_selectionFade->setDuration(deselectFadeMilliseconds);
+        connect(m_selectionFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& left) {
+            m_fadingSelection = left.toReal();
+            update();
+        });
+    }
+    m_selectionFade->stop();
+    m_fadingSelection = 1;
+    m_selectionFade->start();
+}
+
+void TableViewCell::stopSelectionFade()
+{
+    if (m_selectionFade)
+        m_selectionFade->stop();
+    if (m_fadingSelection > 0) {
+        m_fadingSelection = 0;
+        update();
+    }
+}
+
+void TableViewCell::setHighlighted(bool highlighted)
+{
+    m_highlightDelay.stop();
+    if (m_highlighted == highlighted)
+        return;
+    m_highlighted = highlighted;
     update();
 }
 
-void TableViewCell::layoutLabels()
+void TableViewCell::touchCancelled()
+{
+    setHighlighted(false);
+}
+
+void TableViewCell::setAccessoryType(Accessory accessory)
+{
+    m_accessory = accessory;
+    layoutSubviews();
+    update();
+}
+
+void TableViewCell::layoutSubviews()
 {
     m_content->setGeometry(0, 0, width() - (m_accessory == Accessory::None ? 0 : 30), height());
     const int w = m_content->width();
@@ -62,29 +113,59 @@ void TableViewCell::layoutLabels()
         m_detail->setGeometry(x + (w - x) / 2, 0, (w - x) / 2 - 10, h);
         break;
     case Style::Subtitle:
+        // A row without a detail shows its text in the middle.
+        if (m_detail->text().isEmpty()) {
+            m_text->setGeometry(x, 0, w - x - 10, h);
+            m_detail->hide();
+            break;
+        }
         m_text->setGeometry(x, 4, w - x - 10, h / 2 - 4);
         m_detail->setGeometry(x, h / 2, w - x - 10, h / 2 - 4);
+        m_detail->show();
         break;
     }
 }
 
 void TableViewCell::resizeEvent(QResizeEvent*)
 {
-    layoutLabels();
+    layoutSubviews();
+}
+
+void TableViewCell::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_selectable)
+        m_highlightDelay.start(highlightDelayMilliseconds, this);
+    // Not taken: the table above still hears of the press.
+    event->ignore();
 }
 
 void TableViewCell::mouseReleaseEvent(QMouseEvent* event)
 {
+    setHighlighted(false);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit tapped();
+}
+
+void TableViewCell::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_highlightDelay.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    setHighlighted(true);
 }
 
 void TableViewCell::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    if (m_selected)
-        painter.fillRect(rect(), QColor(217, 217, 217));
+    if (m_selected || m_highlighted) {
+        painter.fillRect(rect(), kPressedOrSelected);
+    } else if (m_fadingSelection > 0) {
+        QColor fading = kPressedOrSelected;
+        fading.setAlphaF(float(m_fadingSelection));
+        painter.fillRect(rect(), fading);
+    }
     if (!m_separatorHidden) {
         painter.setPen(QColor(200, 199, 204));
         painter.drawLine(15, height() - 1, width(), height() - 1);

@@ -1,18 +1,24 @@
 #pragma once
 
 #include "platform/kit/IndexPath.h"
+#include "platform/kit/TouchCancellable.h"
 
+#include <QBasicTimer>
 #include <QPointer>
 #include <QWidget>
 
 class QLabel;
+class QVariantAnimation;
 
 class TableView;
 
 // A row of a table: a text, a detail text, an image and an accessory, or any widgets placed on
 // contentView(). A cell with a reuse identifier is kept by its table when it scrolls out of view
-// and handed out again for another row; prepareForReuse() then clears what was row-specific.
-class TableViewCell : public QWidget
+// and handed out again for another row; prepareForReuse() then clears what was row-specific, and
+// the table lays the cell out again once its row has configured it.
+// A finger resting on a selectable row highlights it (apart from the selection); a drag that
+// takes the finger away puts the highlight off again.
+class TableViewCell : public QWidget, public TouchCancellable
 {
     Q_OBJECT
 public:
@@ -26,6 +32,15 @@ public:
     virtual void prepareForReuse() {}
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
+    // Puts the selection off in a short fade.
+    void fadeOutSelection();
+    // Pressed by a finger.
+    bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted);
+    // How long a finger rests on a row before it shows as pressed; a drag starting sooner shows
+    // nothing.
+    static constexpr int highlightDelayMilliseconds = 80;
+    static constexpr int deselectFadeMilliseconds = 300;
 
     QWidget* contentView() const { return m_content; }
     QLabel* textLabel() const { return m_text; }
@@ -38,21 +53,31 @@ public:
 
     IndexPath indexPath() const { return m_indexPath; }
 
+    void touchCancelled() override;
+
 signals:
     void tapped();
 
 protected:
+    // Places the labels, the image and the content view; a subclass that places more calls this.
+    virtual void layoutSubviews();
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     friend class TableView;
-    void layoutLabels();
+    void stopSelectionFade();
 
     QString m_reuseIdentifier;
     QPointer<TableView> m_table;
     bool m_selected = false;
+    bool m_highlighted = false;
+    QBasicTimer m_highlightDelay;
+    qreal m_fadingSelection = 0;  // what is left of a selection being put off
+    QVariantAnimation* m_selectionFade = nullptr;
     bool m_separatorHidden = false;
     bool m_autoNamed = false;
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
 
@@ -47,6 +48,8 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent)
 {
     setFrame(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+    // The focus comes with the tap's lift (mouseReleaseEvent), not with the press.
+    setFocusPolicy(Qt::TabFocus);
     setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     m_clearButton = new ClearTextButton(this);
     m_clearButton->hide();
@@ -128,6 +131,21 @@ void TextField::setCursorColor(const QColor& color)
     QPalette colors = palette();
     colors.setColor(QPalette::Highlight, color);
     setPalette(colors);
+}
+
+void TextField::mousePressEvent(QMouseEvent* event)
+{
+    m_tapping = event->button() == Qt::LeftButton;
+    QLineEdit::mousePressEvent(event);
+}
+
+void TextField::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool tapped = m_tapping && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_tapping = false;
+    QLineEdit::mouseReleaseEvent(event);
+    if (tapped && focusPolicy() != Qt::NoFocus && !hasFocus())
+        setFocus(Qt::MouseFocusReason);
 }
 
 void TextField::focusInEvent(QFocusEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/kit/TouchCancellable.h"
+
 #include <QColor>
 #include <QLineEdit>
 
@@ -8,8 +10,9 @@ class QAbstractButton;
 // A borderless text field: clear background, a clear button while editing, a coloured
 // placeholder. A number-pad field takes digits only. It can drop its placeholder while it is being edited and give
 // it back when it is left empty. beganEditing/endedEditing follow the keyboard focus;
-// returnPressed is the keyboard's return key.
-class TextField : public QLineEdit
+// returnPressed is the keyboard's return key. A finger gives it the focus as it lifts, not as it
+// goes down, so a drag that starts on the field scrolls without beginning to edit.
+class TextField : public QLineEdit, public TouchCancellable
 {
     Q_OBJECT
 public:
@@ -43,6 +46,9 @@ signals:
     void markedTextChanged(const QString& markedText);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void touchCancelled() override { m_tapping = false; }
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -58,4 +64,5 @@ private:
     QString m_markedText;
     QAbstractButton* m_clearButton = nullptr;
     bool m_clearButtonEnabled = false;
+    bool m_tapping = false;
 };
