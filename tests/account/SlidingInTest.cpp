@@ -10,7 +10,6 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Transition.h"
-#include "platform/sdk/SmsCodeClient.h"
 
 #include <QLineEdit>
 
@@ -68,7 +67,6 @@ TEST_F(SlidingInTest, ThePasswordResetPageCanBeFilledInRightAfterItSlidIn)
 {
     VerificationCodeFlow::setTimings({0, 3600 * 1000, 15000});
     server->on("GET", "/api/v5/users/identifying_code.json", ScriptedReply::envelope(20000, QVariantMap()));
-    server->on("POST", "/api/v5/users/save_mob_com_sms.json", ScriptedReply::envelope(20000, QVariantMap()));
 
     for (int height : {568, 480}) {
         SCOPED_TRACE(height);
@@ -85,11 +83,18 @@ TEST_F(SlidingInTest, ThePasswordResetPageCanBeFilledInRightAfterItSlidIn)
         ASSERT_TRUE(TestUi::tap(account)) << "and a finger reaches it";
         account->clear();
         // A number of its own per phone: the code row asks the server once per number and hour.
-        TestUi::type(account, QStringLiteral("1380013%1").arg(height * 10));
+        const QString number = QStringLiteral("1380013%1").arg(height * 10);
+        TestUi::type(account, number);
         ASSERT_TRUE(TestUi::tap(TestUi::find<Button>(page, "getVerificationCode")));
-        ASSERT_TRUE(waitUntil([] { return !SmsCodeClient::lastCode().isEmpty() || !TestUi::alertMessage().isEmpty(); }));
+        const auto askedFor = [&] {
+            for (const RecordedRequest& request : server->requests())
+                if (request.path.endsWith(QStringLiteral("identifying_code.json")) && request.field("login") == number)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(waitUntil([&] { return askedFor() || !TestUi::alertMessage().isEmpty(); }));
         EXPECT_EQ(alertMessage(), "") << "the number typed was taken";
-        EXPECT_FALSE(SmsCodeClient::lastCode().isEmpty()) << "a code was texted to it";
+        EXPECT_TRUE(askedFor()) << "the server was asked to text a code to it";
         dismissAlerts();
     }
 }

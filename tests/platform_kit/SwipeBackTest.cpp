@@ -193,7 +193,7 @@ TEST_F(SwipeBackTest, WithAnimationsTheRestOfTheWayGlidesAndEndsInPlace)
     Finger::press(nav, at(6));
     Finger::moveTo(nav, at(120), 40);
     Finger::moveTo(nav, at(240), 40);
-    TestUi::saveScreenshot(window, QStringLiteral("kit_swipe_back_half_way"));
+    TestUi::savePictureInMotion(window, QStringLiteral("kit_swipe_back_half_way"));
     Finger::release(nav, at(240), 200);
     EXPECT_TRUE(nav->isSwipingBack()) << "the page glides the rest of the way off";
     EXPECT_GE(screen->x(), 234);

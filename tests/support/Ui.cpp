@@ -279,9 +279,20 @@ QString saveScreenshot(QWidget* widget, const QString& name)
     QDir().mkpath(QStringLiteral(QUENVAR_SCREENSHOT_DIR));
     const QString path = QStringLiteral(QUENVAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
     if (widget) {
+        // A screen is judged at rest: a change still sliding leaves pictures half off screen.
+        QTest::qWaitFor([] { return !Transition::isRunning(); }, 5000);
         widget->grab().save(path);
         expectSoundLayout(widget, name);
     }
+    return path;
+}
+
+QString savePictureInMotion(QWidget* widget, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(QUENVAR_SCREENSHOT_DIR));
+    const QString path = QStringLiteral(QUENVAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
+    if (widget)
+        widget->grab().save(path);
     return path;
 }
 

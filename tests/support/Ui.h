@@ -53,5 +53,8 @@ QString describeWidget(QWidget* widget);
 // Saves a PNG of the widget into the build tree's screenshots folder and runs the layout check
 // on it (see LayoutCheck.h); returns its path.
 QString saveScreenshot(QWidget* widget, const QString& name);
+// Saves a PNG of a screen caught moving on purpose (half swiped away), without the layout check,
+// which judges screens at rest.
+QString savePictureInMotion(QWidget* widget, const QString& name);
 
 } // namespace TestUi

@@ -41,6 +41,16 @@ int Transition::duration(int milliseconds)
     return enabledFlag() ? qMax(0, milliseconds) : 0;
 }
 
+namespace {
+int& runningChanges()
+{
+    static int count = 0;
+    return count;
+}
+} // namespace
+
+bool Transition::isRunning() { return runningChanges() > 0; }
+
 void Transition::run(Kind kind, QWidget* incoming, QWidget* outgoing,
                                     std::function<void()> completion, int milliseconds)
 {
@@ -53,6 +63,8 @@ void Transition::run(Kind kind, QWidget* incoming, QWidget* outgoing,
     const QSize travel = stage && stage->parentWidget() ? stage->parentWidget()->size()
                                                         : (stage ? stage->size() : QSize());
     auto* group = new QParallelAnimationGroup;
+    ++runningChanges();
+    QObject::connect(group, &QObject::destroyed, [] { --runningChanges(); });
     QPointer<QWidget> in(incoming);
     QPointer<QWidget> out(outgoing);
     if (incoming) {

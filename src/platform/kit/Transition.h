@@ -28,6 +28,8 @@ public:
     static void setAnimationsEnabled(bool enabled);
     // The duration to use: zero while animations are off.
     static int duration(int milliseconds);
+    // True while a screen change started by run or runWithPicture is still moving.
+    static bool isRunning();
 
     // Moves both screens (siblings of one parent) and puts each back at its own frame at the end,
     // the outgoing one hidden. The incoming screen is laid out at its frame before the call.
