@@ -67,6 +67,45 @@ struct TappableSign {
     Button* tap;
 };
 
+// The cross hangs over its sign's edge, which would clip it as the sign's child: it is the sign's
+// sibling instead, shown, hidden and placed with it.
+class CrossOverSign : public QObject
+{
+public:
+    CrossOverSign(QWidget* sign, QWidget* cross, const QPoint& offset)
+        : QObject(sign), m_cross(cross), m_offset(offset)
+    {
+        sign->installEventFilter(this);
+        follow(sign);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+            follow(static_cast<QWidget*>(watched));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void follow(QWidget* sign)
+    {
+        if (!m_cross)
+            return;
+        m_cross->move(sign->pos() + m_offset);
+        m_cross->setVisible(sign->isVisibleTo(sign->parentWidget()));
+    }
+
+    QPointer<QWidget> m_cross;
+    QPoint m_offset;
+};
+
 // A sign with its uncoloured cross in the corner, tappable all over.
 TappableSign signWithCross(const QRectF& frame, const QString& picture, const QRectF& cross, const QString& name,
                            QWidget* parent)
@@ -74,7 +113,10 @@ TappableSign signWithCross(const QRectF& frame, const QString& picture, const QR
     ImageView* sign = CommonHelp::createImageViewWithFrame(frame, picture, parent);
     sign->setObjectName(name);
     tintSign(sign, picture);
-    CommonHelp::createImageViewWithFrame(cross, QStringLiteral("detection_cross.png"), sign);
+    ImageView* crossView = CommonHelp::createImageViewWithFrame(cross, QStringLiteral("detection_cross.png"), parent);
+    crossView->setObjectName(name + QStringLiteral("Cross"));
+    crossView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    new CrossOverSign(sign, crossView, cross.topLeft().toPoint());
     sign->setUserInteractionEnabled(true);
     auto* tap = new Button(sign);
     tap->setGeometry(sign->rect());
