@@ -3,8 +3,8 @@
 // series loaded from the chart cache, built and drawn in each period against a bare Qt window of
 // the same size drawn as often.
 #include "app/AppDelegate.h"
-#include "app/QuenvarBaseUINavigationController.h"
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "charts/ChartViewController.h"
 #include "charts/DrawChartSingleton.h"
 #include "history/HistoryViewController.h"

@@ -1,8 +1,8 @@
 #include "account/AccountDestinations.h"
 
-#include "app/QuenvarBaseUINavigationController.h"  // before the container, which holds stacks by QPointer
+#include "ui/QuenvarBaseUINavigationController.h"  // before the container, which holds stacks by QPointer
 #include "app/MainViewController.h"
-#include "app/PlaceholderViewController.h"
+#include "ui/PlaceholderViewController.h"
 #include "account/FillInUserInfoForQQLoginViewController.h"
 #include "account/RegisterViewController.h"
 #include "scale/BindDeviceViewController.h"

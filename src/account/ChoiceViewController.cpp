@@ -13,7 +13,7 @@
 #include "account/SignedInAccountStore.h"
 #include "account/ThirdPartyLogin.h"
 #include "api/QuenvarClient.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"

@@ -3,19 +3,19 @@
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/ScreenProfile.h"
 
-#include "platform/kit/TextField.h"
-#include "app/AppDelegate.h"
+#include "account/VerificationCodeFlow.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/TextField.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
-#include "account/VerificationCodeFlow.h"
+#include "ui/ThemeColor.h"
 
 QColor CredentialsFormWidgets::themeColor()
 {
-    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    const QColor theme = ThemeColor::gloablTextColor();
     return theme.isValid() ? theme : cursorBlue();
 }
 

@@ -10,7 +10,7 @@
 #include "account/ThirdPartyLogin.h"
 #include "account/VerificationCodeFlow.h"
 #include "api/QuenvarClient.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "measure/ProfileValuePickers.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"

@@ -1,7 +1,7 @@
 #include "account/SignInScreenRoute.h"
 
 #include "account/ChoiceViewController.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/kit/Window.h"
 #include "ui/CommonHelp.h"
 

@@ -10,7 +10,7 @@
 #include "app/PasscodeGate.h"
 #include "app/QQHandOverFlow.h"
 #include "app/RootScreenChoice.h"
-#include "app/ThemeTable.h"
+#include "ui/ThemeTable.h"
 #include "app/VersionCheck.h"
 #include "account/AccountDestinations.h"
 #include "account/HeightSampleStore.h"
@@ -67,9 +67,9 @@ void AppDelegate::setNavigationTheme()
     }
     // An unknown name keeps whatever colour is already set.
     if (const auto color = ThemeTable::colorForName(name))
-        m_gloablTextColor = *color;
+        ThemeColor::setGloablTextColor(*color);
 
-    const QImage barBackground = ImageHelpers::createImageWithColor(m_gloablTextColor);
+    const QImage barBackground = ImageHelpers::createImageWithColor(ThemeColor::gloablTextColor());
     StatusBar::setHidden(false, true);
     StatusBar::setStyle(StatusBar::Style::LightContent, true);
     NavigationBarAppearance::setBackgroundImage(barBackground);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/ThemeColor.h"
 #include "app/PushMessageRouter.h"
 #include "platform/sdk/LocalNotification.h"
 #include "platform/sdk/QQSessionDelegate.h"
@@ -40,8 +41,8 @@ public:
 
     // The theme colour every screen tints its titles, buttons and pictures with. Invalid until a
     // known theme has been applied.
-    QColor gloablTextColor() const { return m_gloablTextColor; }
-    void setGloablTextColor(const QColor& color) { m_gloablTextColor = color; }
+    QColor gloablTextColor() const { return ThemeColor::gloablTextColor(); }
+    void setGloablTextColor(const QColor& color) { ThemeColor::setGloablTextColor(color); }
 
     // Turns the stored theme name into the theme colour and styles the status bar and every
     // navigation bar made afterwards with it.
@@ -112,7 +113,6 @@ private:
     ~AppDelegate() override;
     void registerOutsideClients();
 
-    QColor m_gloablTextColor;
     QPointer<QWidget> m_window;
     std::unique_ptr<HealthStore> m_healthStore;
     std::unique_ptr<HealthStoreHeightSamples> m_heightSamples;

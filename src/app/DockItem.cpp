@@ -1,7 +1,7 @@
 #include "app/DockItem.h"
 
 #include "ui/ImageHelpers.h"
-#include "app/ThemeTable.h"
+#include "ui/ThemeTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "ui/AppFont.h"
 #include "ui/ImageLibrary.h"

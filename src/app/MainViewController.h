@@ -2,8 +2,8 @@
 
 #include "app/DockDelegate.h"
 #include "app/MyViewControllerDelegate.h"
-#include "app/QuenvarBaseUINavigationController.h"
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "app/ReachableExplainView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/sdk/ChatClientDelegate.h"

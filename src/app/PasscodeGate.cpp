@@ -1,7 +1,7 @@
 #include "app/PasscodeGate.h"
 
 #include "app/AppDelegate.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/VermlockViewController.h"
 #include "platform/kit/Window.h"

@@ -1,6 +1,6 @@
 #include "app/PlanPushPages.h"
 
-#include "app/PlaceholderViewController.h"
+#include "ui/PlaceholderViewController.h"
 
 namespace {
 PlanPushPages::Factory& factory()

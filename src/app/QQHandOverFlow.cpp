@@ -9,7 +9,7 @@
 #include "account/ThirdPartyLogin.h"
 #include "app/AppDelegate.h"
 #include "app/QQHandOverLink.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "app/RootScreenChoice.h"
 #include "app/SignInScreenFactory.h"
 #include "app/StartupSignInStore.h"

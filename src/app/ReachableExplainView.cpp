@@ -10,7 +10,7 @@
 
 namespace {
 const int kPictureHeight = 284;
-const int kSlideMilliseconds = 250;
+const int kExplainSlideMilliseconds = 250;
 } // namespace
 
 ReachableExplainView::ReachableExplainView(QWidget* parent) : QWidget(parent)
@@ -40,7 +40,7 @@ void ReachableExplainView::slideOut(std::function<void()> done)
 void ReachableExplainView::slidePicture(int toY, std::function<void()> done)
 {
     auto* animation = new QPropertyAnimation(m_picture, "pos", this);
-    animation->setDuration(kSlideMilliseconds);
+    animation->setDuration(kExplainSlideMilliseconds);
     animation->setEndValue(QPoint(0, toY));
     QPointer<ReachableExplainView> self(this);
     connect(animation, &QPropertyAnimation::finished, this, [self, done] {

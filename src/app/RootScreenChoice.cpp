@@ -2,7 +2,7 @@
 
 #include "account/AccountDestinations.h"
 #include "app/HolidayImageViewController.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/WelcomeViewController.h"
 #include "platform/foundation/NumberText.h"

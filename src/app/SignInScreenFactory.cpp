@@ -1,6 +1,6 @@
 #include "app/SignInScreenFactory.h"
 
-#include "app/PlaceholderViewController.h"
+#include "ui/PlaceholderViewController.h"
 
 namespace {
 std::function<ViewController*()>& factory()

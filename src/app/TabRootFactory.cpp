@@ -1,6 +1,6 @@
 #include "app/TabRootFactory.h"
 
-#include "app/PlaceholderViewController.h"
+#include "ui/PlaceholderViewController.h"
 #include "app/StartTabIndex.h"
 
 #include <QString>

@@ -30,6 +30,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 
@@ -234,7 +235,7 @@ void ChartViewController::addSegmentedControl()
             this);
         m_segmentedControl->setObjectName(QStringLiteral("segmentedControl"));
         m_segmentedControl->setGeometry((320 - 286) / 2, 20, 286, 30);
-        m_segmentedControl->setTintColor(AppDelegate::sharedAppDelegate()->gloablTextColor());
+        m_segmentedControl->setTintColor(ThemeColor::gloablTextColor());
         m_segmentedControl->setFont(AppFont::font(17));
         connect(m_segmentedControl, &SegmentedControl::valueChanged, this, [this](int) { segmentedControlChanged(); });
         m_segmentedControl->show();

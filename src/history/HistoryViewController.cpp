@@ -4,8 +4,6 @@
 #include "api/QuenvarClient.h"
 #include "api/ReplyEnvelope.h"
 #include "api/RequestTask.h"
-#include "app/AppDelegate.h"
-#include "app/ThemeTable.h"
 #include "community/ZazAzozuvTool.h"
 #include "history/HistoryDeletePlan.h"
 #include "history/HistoryDeletion.h"
@@ -32,6 +30,8 @@
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
+#include "ui/ThemeColor.h"
+#include "ui/ThemeTable.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -75,7 +75,7 @@ const RowLook kRows[] = {
 
 QColor themeColour()
 {
-    return AppDelegate::sharedAppDelegate()->gloablTextColor();
+    return ThemeColor::gloablTextColor();
 }
 
 QString themeName()

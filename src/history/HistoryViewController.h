@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/ClientError.h"
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "history/HistoryDays.h"
 #include "history/HistoryIndicatorValues.h"
 #include "history/HistoryRowLayout.h"

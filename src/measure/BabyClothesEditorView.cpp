@@ -1,6 +1,5 @@
 #include "measure/BabyClothesEditorView.h"
 
-#include "app/AppDelegate.h"
 #include "measure/BabyClothesRules.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
@@ -10,6 +9,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -35,7 +35,7 @@ BabyClothesEditorView::BabyClothesEditorView(const QVariantMap& stored, bool fou
     setGeometry(window->rect());
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#babyClothesEditor { background: rgba(50, 50, 50, 178); }"));
-    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    const QColor theme = ThemeColor::gloablTextColor();
 
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("babyChangeClothesAndShoesView"));

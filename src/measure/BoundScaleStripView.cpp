@@ -1,6 +1,5 @@
 #include "measure/BoundScaleStripView.h"
 
-#include "app/AppDelegate.h"
 #include "measure/BoundScaleStripLayout.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
@@ -10,6 +9,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -40,7 +40,7 @@ BoundScaleStripView::BoundScaleStripView(const QVariantList& scales, const QStri
     setGeometry(window->rect());
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#boundScaleStrip { background: rgba(50, 50, 50, 178); }"));
-    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    const QColor theme = ThemeColor::gloablTextColor();
     const int n = scales.size();
     const double h = BoundScaleStripLayout::height(n);
 

@@ -1,12 +1,12 @@
 #include "measure/ChooseDatasCell.h"
 
-#include "app/AppDelegate.h"
 #include "measure/SavedDataChoice.h"
 #include "platform/kit/ImageView.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 
@@ -29,7 +29,7 @@ void ChooseDatasCell::setOneMeasurement(const QVariantMap& entry)
     const bool ticked = SavedDataChoice::isTicked(entry);
     m_tick->setProperty("ticked", ticked);
     m_tick->setImage(ticked ? ImageHelpers::imageWithTintColor(ImageLibrary::imageNamed(QStringLiteral("common_selected.png")),
-                                                               AppDelegate::sharedAppDelegate()->gloablTextColor())
+                                                               ThemeColor::gloablTextColor())
                             : ImageLibrary::imageNamed(QStringLiteral("common_notSelected.png")));
     m_weight->setText(entry.value(QStringLiteral("weight")).toString() + QStringLiteral("kg"));
     m_date->setText(entry.value(QStringLiteral("date")).toString().mid(5));

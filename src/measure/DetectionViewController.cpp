@@ -1,47 +1,48 @@
 #include "measure/DetectionViewController.h"
 
 #include "account/SignInScreenRoute.h"
+#include "api/QuenvarClient.h"
 #include "app/AppDelegate.h"
 #include "app/ApplicationLifeCycle.h"
+#include "body/CommonHelpBaby.h"
+#include "body/CommonHelpBody.h"
 #include "measure/BabyFigureView.h"
+#include "measure/BoundScaleStripLayout.h"
 #include "measure/CurrentUser.h"
+#include "measure/DevicePrompt.h"
 #include "measure/HealthyScalesIndexExplainViewController.h"
 #include "measure/ManualEntryViewController.h"
 #include "measure/MeasuringScreenIntake.h"
+#include "measure/MoodDiaryDownload.h"
+#include "measure/PromptTimers.h"
+#include "measure/RankingCase.h"
 #include "measure/ReadingIntake.h"
 #include "measure/ReadingValidation.h"
 #include "measure/ResultCircleView.h"
-#include "measure/RankingCase.h"
-#include "body/CommonHelpBaby.h"
-#include "measure/DevicePrompt.h"
-#include "measure/MoodDiaryDownload.h"
-#include "platform/sdk/PushClient.h"
-#include "store/DBUser.h"
-#include "measure/PromptTimers.h"
-#include "scale/BindDeviceViewController.h"
-#include "scale/CommonHelpScale.h"
-#include "platform/foundation/UserDefaults.h"
-#include "measure/BoundScaleStripLayout.h"
-#include "measure/ValueTexts.h"
-#include "body/CommonHelpBody.h"
-#include "platform/kit/SoundPlayer.h"
 #include "measure/SavedDataChoice.h"
 #include "measure/SavedDataChooserPanel.h"
+#include "measure/ValueTexts.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
-#include "api/QuenvarClient.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
-#include "platform/kit/ViewAnimation.h"
+#include "platform/kit/SoundPlayer.h"
 #include "platform/kit/TopLayer.h"
+#include "platform/kit/ViewAnimation.h"
+#include "platform/sdk/PushClient.h"
+#include "scale/BindDeviceViewController.h"
+#include "scale/CommonHelpScale.h"
+#include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
+#include "ui/ThemeColor.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -63,7 +64,7 @@ QImage waitingArc(int side)
     arc.fill(Qt::transparent);
     QPainter painter(&arc);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(AppDelegate::sharedAppDelegate()->gloablTextColor(), 4, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(ThemeColor::gloablTextColor(), 4, Qt::SolidLine, Qt::RoundCap));
     painter.drawArc(QRectF(3, 3, side - 6, side - 6), 90 * 16, -100 * 16);
     return arc;
 }
@@ -159,7 +160,7 @@ void DetectionViewController::buildIntakeViews()
     m_waitingSign->hide();
 
     const QFont font = AppFont::font(13);
-    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    const QColor theme = ThemeColor::gloablTextColor();
     auto promptLine = [&](const char* name, qreal y) {
         QLabel* label = CommonHelp::createLabelWithFrame(QRectF(40, y, 320, 30), QString(), theme, font, this);
         label->setObjectName(QString::fromLatin1(name));
@@ -192,7 +193,7 @@ void DetectionViewController::buildPromptBar()
     m_promptBar->setObjectName(QStringLiteral("isSelectedDeviceView"));
     m_promptBar->setFlat(true);
     m_promptBar->setGeometry(0, -30, 320, 30);
-    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    const QColor theme = ThemeColor::gloablTextColor();
     m_promptBar->setStyleSheet(QStringLiteral("QPushButton#isSelectedDeviceView { border: none; background: rgba(%1, %2, %3, 128); }")
                                    .arg(theme.red()).arg(theme.green()).arg(theme.blue()));
     m_promptText = CommonHelp::createLabelWithFrame(QRectF(5, 0, 285, 27), QString(), Qt::white, AppFont::font(13), m_promptBar);

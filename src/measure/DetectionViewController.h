@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "measure/LastReadingOnAppearance.h"
 #include "measure/ReadingIntakeHost.h"
 #include "measure/SavedDataChooserPanel.h"

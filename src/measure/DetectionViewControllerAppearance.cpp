@@ -3,13 +3,9 @@
 
 #include "account/SignInScreenRoute.h"
 #include "account/ThirdPartyLogin.h"
-#include "app/AppDelegate.h"
 #include "app/ReachableExplainView.h"
 #include "measure/BoundScaleStripView.h"
 #include "measure/CurrentUser.h"
-#include "platform/kit/TopLayer.h"
-#include "scale/BindDeviceExplainViewController.h"
-#include "scale/BindDeviceViewController.h"
 #include "measure/MoodDiaryDownload.h"
 #include "measure/ReportHandOff.h"
 #include "measure/ResultCircleView.h"
@@ -25,17 +21,21 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/TopLayer.h"
 #include "platform/sdk/PushClient.h"
 #include "profile/UserInfoViewController.h"
-#include "system/VoiceViewController.h"
 #include "reports/AnalysisReportBaseViewController.h"
+#include "scale/BindDeviceExplainViewController.h"
+#include "scale/BindDeviceViewController.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
+#include "system/VoiceViewController.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/HeadPortraitImageView.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -45,7 +45,7 @@
 namespace {
 QColor theme()
 {
-    return AppDelegate::sharedAppDelegate()->gloablTextColor();
+    return ThemeColor::gloablTextColor();
 }
 
 bool isBaby(const QVariantMap& user)

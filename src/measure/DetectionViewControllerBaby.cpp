@@ -1,22 +1,22 @@
 // The measuring screen's baby clothes-weight buttons and their editor.
 #include "measure/DetectionViewController.h"
 
+#include "body/BabyGrowthStandard.h"
+#include "body/CommonHelpBaby.h"
 #include "measure/BabyClothesEditorView.h"
 #include "measure/BabyClothesRules.h"
 #include "measure/BabyModelManager.h"
-#include "app/AppDelegate.h"
-#include "body/BabyGrowthStandard.h"
-#include "body/CommonHelpBaby.h"
 #include "platform/foundation/NumberText.h"
-#include "ui/CommonHelp.h"
-#include "ui/Localizable.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TopLayer.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
+#include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
+#include "ui/Localizable.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 
@@ -109,7 +109,7 @@ void DetectionViewController::addBabyStandardLabelsOnBabyStandardBackView()
     const double row = tall ? 568 * 0.65 : 480 * 0.62;
     QWidget* back = _babyStandardBackImageView;
     back->setGeometry(QRectF(12.5, row, 295, 63).toRect());
-    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    const QColor theme = ThemeColor::gloablTextColor();
     back->setAttribute(Qt::WA_StyledBackground);
     back->setStyleSheet(QStringLiteral("#babyStandardBackImageView { background: %1; border-radius: 8px; }").arg(theme.name()));
     const char* headerKeys[3] = {"DetectionViewController_standandWeight", "DetectionViewController_standandHeight",

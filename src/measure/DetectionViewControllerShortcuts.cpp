@@ -4,7 +4,6 @@
 #include "account/ServerErrorText.h"
 #include "api/QuenvarClient.h"
 #include "api/QuenvarClientForDietAndSport.h"
-#include "app/AppDelegate.h"
 #include "app/PlanPushPages.h"
 #include "measure/ShortcutRules.h"
 #include "platform/foundation/NumberText.h"
@@ -24,6 +23,7 @@
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/ThemeColor.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -49,7 +49,7 @@ const Shortcut kShortcuts[4] = {{"detection_shortCut_share.png", "享", {65, 20}
 
 QColor shortcutTheme()
 {
-    return AppDelegate::sharedAppDelegate()->gloablTextColor();
+    return ThemeColor::gloablTextColor();
 }
 
 // A round theme-coloured badge with a short text, for pictures the package does not hold.

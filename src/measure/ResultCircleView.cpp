@@ -1,10 +1,10 @@
 #include "measure/ResultCircleView.h"
 
-#include "app/AppDelegate.h"
 #include "measure/BabyFigureView.h"
 #include "measure/ScoreCount.h"
 #include "platform/kit/RoundProgressView.h"
 #include "ui/AppFont.h"
+#include "ui/ThemeColor.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -54,7 +54,7 @@ ResultCircleView::ResultCircleView(bool fourInch, QWidget* parent)
                 [ring](const QVariant& value) { ring->setProgress(value.toReal()); });
         m_growth[i] = growth;
     }
-    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    const QColor theme = ThemeColor::gloablTextColor();
     auto label = [this, &theme](const char* name, int width) {
         auto* l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(name));

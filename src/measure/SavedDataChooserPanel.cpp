@@ -1,6 +1,5 @@
 #include "measure/SavedDataChooserPanel.h"
 
-#include "app/AppDelegate.h"
 #include "measure/ChooseDatasCell.h"
 #include "measure/ChooseUserCell.h"
 #include "measure/SavedDataChoice.h"
@@ -10,6 +9,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 
@@ -43,7 +43,7 @@ SavedDataChooserPanel::SavedDataChooserPanel(QVariantList& readings, QList<int>&
     hint->setText(QStringLiteral("<div style=\"line-height: 17px;\">%1</div>").arg(kHint.toHtmlEscaped().replace(
         QLatin1Char(' '), QStringLiteral("&nbsp;"))));
 
-    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    const QColor theme = ThemeColor::gloablTextColor();
     m_chooseAll = CommonHelp::createButtonWithFrameAndTitle(QRectF(-10, 100, 100, 33), QStringLiteral("全选"),
                                                             QString(), [this] { chooseAll(); }, this, this);
     m_chooseAll->setObjectName(QStringLiteral("chooseAllButton"));

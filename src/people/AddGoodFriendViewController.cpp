@@ -1,7 +1,6 @@
 #include "people/AddGoodFriendViewController.h"
 
 #include "api/QuenvarClientForZazAzozuv.h"
-#include "app/AppDelegate.h"
 #include "people/PurviewSwitchTable.h"
 #include "people/RelationRequests.h"
 #include "platform/kit/Button.h"
@@ -15,6 +14,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 
@@ -41,7 +41,7 @@ void AddGoodFriendViewController::viewDidLoad()
                                      Qt::black, AppFont::font(15), this);
     ImageView* box = CommonHelp::createImageViewWithFrame(QRectF(20, 60, 280, 44), QString(), this);
     box->setImage(ImageHelpers::imageWithLuminosityColor(ImageLibrary::imageNamed(QStringLiteral("register_account")),
-                                                         AppDelegate::sharedAppDelegate()->gloablTextColor()));
+                                                         ThemeColor::gloablTextColor()));
     m_accountTextField = new TextField(this);
     m_accountTextField->setObjectName(QStringLiteral("accountTextField"));
     m_accountTextField->setGeometry(64, 60, 236, 44);

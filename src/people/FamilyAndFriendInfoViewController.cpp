@@ -3,7 +3,6 @@
 #include "api/QuenvarClient.h"
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "api/ReplyEnvelope.h"
-#include "app/AppDelegate.h"
 #include "app/MainViewController.h"
 #include "community/ZazAzozuvTool.h"
 #include "people/CommonHelpProfile.h"
@@ -31,6 +30,7 @@
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/RequestFailure.h"
+#include "ui/ThemeColor.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -43,7 +43,7 @@ const QColor kGrey223(223, 223, 223);
 
 QColor theme()
 {
-    return AppDelegate::sharedAppDelegate()->gloablTextColor();
+    return ThemeColor::gloablTextColor();
 }
 
 QImage tinted(const QString& name)

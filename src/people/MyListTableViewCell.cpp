@@ -1,6 +1,5 @@
 #include "people/MyListTableViewCell.h"
 
-#include "app/AppDelegate.h"
 #include "people/MyListRowContent.h"
 #include "platform/kit/ImageDownloader.h"
 #include "platform/kit/ImageView.h"
@@ -8,6 +7,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 #include <QUrl>
@@ -42,7 +42,7 @@ MyListTableViewCell::MyListTableViewCell(const QString& reuseIdentifier, QWidget
                                                       AppFont::font(13), m_messageView);
     m_messageLabel->setObjectName(QStringLiteral("messageLabel"));
     m_messageLabel->setAlignment(Qt::AlignCenter);
-    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    const QColor theme = ThemeColor::gloablTextColor();
     m_justMeView = CommonHelp::createImageViewWithFrame(QRectF(280, 14, 16, 16), QString(), content);
     m_justMeView->setObjectName(QStringLiteral("justMeView"));
     m_justMeView->setImage(
@@ -63,7 +63,7 @@ void MyListTableViewCell::show(const MyListRow& row)
         m_headPortraitImageView->setImageWithURL(QUrl());
         QImage image = ImageLibrary::imageNamed(row.defaultImage);
         if (row.tintDefaultImage)
-            image = ImageHelpers::imageWithTintColor(image, AppDelegate::sharedAppDelegate()->gloablTextColor());
+            image = ImageHelpers::imageWithTintColor(image, ThemeColor::gloablTextColor());
         m_headPortraitImageView->setImage(image);
     }
     m_typeMarkName = row.typeMark;

@@ -4,7 +4,6 @@
 #include "api/QuenvarClient.h"
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "api/ReplyEnvelope.h"
-#include "app/AppDelegate.h"
 #include "app/ChatSignIn.h"
 #include "app/MyViewControllerDelegate.h"
 #include "community/ZazAzozuvTool.h"
@@ -40,6 +39,7 @@
 #include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
 #include "ui/RequestFailure.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -59,7 +59,7 @@ QString text(const char* key)
 
 QColor theme()
 {
-    return AppDelegate::sharedAppDelegate()->gloablTextColor();
+    return ThemeColor::gloablTextColor();
 }
 
 int positionOfKind(int kind)

@@ -2,7 +2,6 @@
 #include "people/MyViewController.h"
 
 #include "api/QuenvarClientForZazAzozuv.h"
-#include "app/AppDelegate.h"
 #include "people/AddGoodFriendViewController.h"
 #include "people/RelationRequests.h"
 #include "platform/kit/BackdropView.h"
@@ -15,6 +14,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 
@@ -22,7 +22,7 @@ namespace {
 
 QColor addingTheme()
 {
-    return AppDelegate::sharedAppDelegate()->gloablTextColor();
+    return ThemeColor::gloablTextColor();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "people/PeopleDestinations.h"
 
-#include "app/PlaceholderViewController.h"
+#include "ui/PlaceholderViewController.h"
 
 #include <QHash>
 

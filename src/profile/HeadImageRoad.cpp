@@ -1,7 +1,6 @@
 #include "profile/HeadImageRoad.h"
 
 #include "api/HeadImageFile.h"
-#include "app/AppDelegate.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/LayerShadow.h"
@@ -12,6 +11,7 @@
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
+#include "ui/ThemeColor.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -54,7 +54,7 @@ HeadImageRoad::HeadImageRoad(ViewController* form, ImageView* headImageView, QWi
 QImage HeadImageRoad::placeholder()
 {
     return ImageHelpers::imageWithLuminosityColor(ImageLibrary::imageNamed(QStringLiteral("common_addHeadImage.png")),
-                                                  AppDelegate::sharedAppDelegate()->gloablTextColor());
+                                                  ThemeColor::gloablTextColor());
 }
 
 void HeadImageRoad::styleHeadImageView(ImageView* view, qreal borderWidth)
@@ -64,7 +64,7 @@ void HeadImageRoad::styleHeadImageView(ImageView* view, qreal borderWidth)
     view->setContentMode(ImageView::ContentMode::AspectFill);
     view->setBackgroundColor(Qt::black);
     view->setBorderWidth(borderWidth);
-    view->setBorderColor(AppDelegate::sharedAppDelegate()->gloablTextColor());
+    view->setBorderColor(ThemeColor::gloablTextColor());
     LayerShadow::apply(view, Qt::black, QPointF(4, 4), 0.5, 2);
     view->setImage(placeholder());
 }

@@ -3,7 +3,6 @@
 #include "account/ServerErrorText.h"
 #include "account/SignInScreenRoute.h"
 #include "api/QuenvarClient.h"
-#include "app/AppDelegate.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/Button.h"
@@ -25,6 +24,7 @@
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 
@@ -37,7 +37,7 @@ QString goalText(const char* key)
 
 QColor themeColour()
 {
-    return AppDelegate::sharedAppDelegate()->gloablTextColor();
+    return ThemeColor::gloablTextColor();
 }
 
 // One goal row: icon, title, detail and arrow.

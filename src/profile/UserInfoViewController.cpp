@@ -7,8 +7,6 @@
 #include "account/ServerErrorText.h"
 #include "account/SignInScreenRoute.h"
 #include "api/QuenvarClient.h"
-#include "app/AppDelegate.h"
-#include "app/QuenvarBaseUINavigationController.h"
 #include "body/ProfilePickerRules.h"
 #include "community/ZazAzozuvTool.h"
 #include "measure/ManualEntryViewController.h"
@@ -31,13 +29,15 @@
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/ServerRecordConverters.h"
-#include "ui/AppFont.h"
 #include "system/VoiceViewController.h"
+#include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -51,7 +51,7 @@ constexpr int kSignatureLimit = 15;
 
 QColor infoThemeColour()
 {
-    return AppDelegate::sharedAppDelegate()->gloablTextColor();
+    return ThemeColor::gloablTextColor();
 }
 
 QColor selectionColour()

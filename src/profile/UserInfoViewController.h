@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/ClientError.h"
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
 #include <QVariantMap>

@@ -1,11 +1,10 @@
 #include "reports/AnalysisDeepinReportView.h"
 
-#include "app/AppDelegate.h"
 #include "community/User.h"
+#include "platform/foundation/NumberText.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/ScrollView.h"
-#include "platform/foundation/NumberText.h"
 #include "reports/BodyTypeGrid.h"
 #include "reports/DeepIndicatorRow.h"
 #include "reports/DeepLevelRow.h"
@@ -15,6 +14,7 @@
 #include "ui/HeadPortraitView.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 
@@ -22,7 +22,7 @@ namespace {
 
 QColor themeColor()
 {
-    return AppDelegate::sharedAppDelegate()->gloablTextColor();
+    return ThemeColor::gloablTextColor();
 }
 
 void fillBackground(QWidget* view, const QColor& colour)

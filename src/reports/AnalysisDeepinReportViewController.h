@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "reports/DeepAssessmentValues.h"
 #include "reports/ReportInputs.h"
 

@@ -1,6 +1,5 @@
 #include "reports/AnalysisReportViewController.h"
 
-#include "app/AppDelegate.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/Button.h"
@@ -19,6 +18,7 @@
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
+#include "ui/ThemeColor.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -27,7 +27,7 @@ namespace {
 
 QColor reportThemeColor()
 {
-    return AppDelegate::sharedAppDelegate()->gloablTextColor();
+    return ThemeColor::gloablTextColor();
 }
 
 QLabel* label(const QRectF& frame, const QString& text, const QColor& color, qreal size, QWidget* parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "reports/IndicatorJudging.h"
 #include "reports/ReportInputs.h"
 

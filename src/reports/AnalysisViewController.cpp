@@ -2,7 +2,7 @@
 
 #include "api/QuenvarClient.h"
 #include "api/QuenvarClientForDietAndSport.h"
-#include "app/PlaceholderViewController.h"
+#include "ui/PlaceholderViewController.h"
 #include "ui/RequestFailure.h"
 #include "store/DBUser.h"
 #include "ui/LoadAnimationView.h"

@@ -1,12 +1,12 @@
 #include "reports/BodyTypeGrid.h"
 
-#include "app/AppDelegate.h"
 #include "platform/kit/Button.h"
 #include "reports/DeepAssessmentValues.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/ThemeColor.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ const char* const kTitles[] = {"隐形肥胖型", "  偏胖型  ", "  肥胖型 
 BodyTypeGrid::BodyTypeGrid(const QRect& frame, QWidget* parent) : QWidget(parent)
 {
     setGeometry(frame);
-    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    const QColor theme = ThemeColor::gloablTextColor();
     for (int i = 0; i < 9; ++i) {
         auto* cell = new BodyTypeCell(this);
         cell->setObjectName(QStringLiteral("bodyTypeCell%1").arg(i));

@@ -1,6 +1,5 @@
 #include "scale/AddNewDeviceViewController.h"
 
-#include "app/AppDelegate.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
@@ -14,6 +13,7 @@
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -61,7 +61,7 @@ void AddNewDeviceViewController::viewDidLoad()
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
     const int H = ScreenProfile::height();
-    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    const QColor theme = ThemeColor::gloablTextColor();
 
     CommonHelp::createImageViewWithFrame(QRectF(105, 0.04 * H, 110, 110), QStringLiteral("myDevice_scaleIcon.png"), this)
         ->setObjectName(QStringLiteral("scaleIcon"));

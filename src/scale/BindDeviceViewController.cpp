@@ -3,8 +3,6 @@
 #include "account/AccountDestinations.h"
 #include "account/SignInScreenRoute.h"
 #include "api/QuenvarClient.h"
-#include "app/AppDelegate.h"
-#include "app/QuenvarBaseUINavigationController.h"  // before the container, which holds stacks by QPointer
 #include "app/MainViewController.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
@@ -17,7 +15,6 @@
 #include "scale/BindDeviceButton.h"
 #include "scale/BindDeviceExplainViewController.h"
 #include "scale/CommonHelpScale.h"
-#include "ui/RequestFailure.h"
 #include "scale/PulsingHaloView.h"
 #include "scale/ServerDeviceEntry.h"
 #include "store/DBUser.h"
@@ -27,6 +24,9 @@
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/QuenvarBaseUINavigationController.h"  // before the container, which holds stacks by QPointer
+#include "ui/RequestFailure.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 
@@ -59,7 +59,7 @@ std::optional<QVariantMap> boundEntryWithMac(const QString& mac)
 
 QColor themeColor()
 {
-    return AppDelegate::sharedAppDelegate()->gloablTextColor();
+    return ThemeColor::gloablTextColor();
 }
 
 // The saved scale goes first in the bound list and becomes the one measured with. False when the

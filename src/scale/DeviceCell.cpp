@@ -1,6 +1,5 @@
 #include "scale/DeviceCell.h"
 
-#include "app/AppDelegate.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
@@ -13,6 +12,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/ThemeColor.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -83,7 +83,7 @@ void DeviceCell::setOneDevice(const QVariantMap& entry)
         entry.value(QStringLiteral("mac")).toString() == UserDefaults::standard().stringForKey(QStringLiteral("allowedDevice"));
     const QImage icon = ImageLibrary::imageNamed(kScaleIcon);
     m_scaleSign->setImage(
-        chosen ? ImageHelpers::imageWithLuminosityColor(icon, AppDelegate::sharedAppDelegate()->gloablTextColor()) : icon);
+        chosen ? ImageHelpers::imageWithLuminosityColor(icon, ThemeColor::gloablTextColor()) : icon);
     m_scaleSign->setProperty("chosen", chosen);
 }
 

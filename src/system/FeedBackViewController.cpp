@@ -1,11 +1,8 @@
 #include "system/FeedBackViewController.h"
 
-#include "system/FeedbackText.h"
-#include "system/PageChrome.h"
 #include "account/ServerErrorText.h"
 #include "account/SignInScreenRoute.h"
 #include "api/QuenvarClient.h"
-#include "app/AppDelegate.h"
 #include "app/ApplicationState.h"
 #include "app/ChatMessageNotification.h"
 #include "platform/kit/Button.h"
@@ -13,9 +10,12 @@
 #include "platform/kit/ScrollView.h"
 #include "platform/sdk/ChatClient.h"
 #include "store/DBUser.h"
+#include "system/FeedbackText.h"
+#include "system/PageChrome.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
+#include "ui/ThemeColor.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -126,7 +126,7 @@ void FeedBackViewController::showPlaceholder()
 void FeedBackViewController::styleText(const QColor& colour, int pixels)
 {
     m_textColour = colour;
-    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    const QColor theme = ThemeColor::gloablTextColor();
     m_opinionTextView->setStyleSheet(QStringLiteral("TextView { background: transparent; border: 1.5px solid %1; "
                                                     "border-radius: 5px; color: %2; }")
                                          .arg(theme.name(), colour.name()));

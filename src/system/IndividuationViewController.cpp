@@ -3,7 +3,7 @@
 #include "system/PageChrome.h"
 #include "system/SelectionMark.h"
 #include "app/AppDelegate.h"
-#include "app/ThemeTable.h"
+#include "ui/ThemeTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationBarAppearance.h"

@@ -1,8 +1,5 @@
 #include "system/RemindViewController.h"
 
-#include "system/PageChrome.h"
-#include "system/ReminderSchedule.h"
-#include "app/AppDelegate.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/DatePicker.h"
 #include "platform/kit/ImageView.h"
@@ -11,11 +8,14 @@
 #include "platform/kit/StatusBar.h"
 #include "platform/kit/Switch.h"
 #include "platform/kit/ViewAnimation.h"
+#include "system/PageChrome.h"
+#include "system/ReminderSchedule.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -61,7 +61,7 @@ void RemindViewController::addRemindIcon()
     ImageView* icon = CommonHelp::createImageViewWithFrame(QRectF(100, top, 120, 125), QString(), this);
     icon->setObjectName(QStringLiteral("remindIcon"));
     icon->setImage(ImageHelpers::imageWithLuminosityColor(ImageLibrary::imageNamed(QStringLiteral("remind_remindIcon")),
-                                                          AppDelegate::sharedAppDelegate()->gloablTextColor()));
+                                                          ThemeColor::gloablTextColor()));
 }
 
 void RemindViewController::addThreeBackView()

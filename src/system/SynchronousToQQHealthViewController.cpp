@@ -1,12 +1,10 @@
 #include "system/SynchronousToQQHealthViewController.h"
 
-#include "system/PageChrome.h"
 #include "account/RegisterWithQQInformationViewController.h"
 #include "account/ServerErrorText.h"
 #include "account/SignInScreenRoute.h"
 #include "account/ThirdPartyLogin.h"
 #include "api/QuenvarClient.h"
-#include "app/AppDelegate.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/AlertView.h"
@@ -15,9 +13,11 @@
 #include "platform/kit/ScreenProfile.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
+#include "system/PageChrome.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/LinkOpening.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 #include <QUrlQuery>
@@ -44,7 +44,7 @@ void SynchronousToQQHealthViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
     PageChrome::apply(this);
-    const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    const QColor theme = ThemeColor::gloablTextColor();
 
     QWidget* band = CommonHelp::createViewWithFrame(QRectF(0, 0, 320, 160), QColor(240, 240, 240), this);
     CommonHelp::createImageViewWithFrame(QRectF((320 - 63) / 2.0, 27, 63, 73), QStringLiteral("qqLogin_synchronous_QQLogin.png"), band);

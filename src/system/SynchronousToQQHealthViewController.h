@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
 #include <QUrl>

@@ -1,14 +1,14 @@
 #include "system/SystemListTableViewCell.h"
 
-#include "system/SystemListTableViewCellDelegate.h"
-#include "app/AppDelegate.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Switch.h"
+#include "system/SystemListTableViewCellDelegate.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 
@@ -40,7 +40,7 @@ void SystemListTableViewCell::setSystemModel(const SystemModel& model)
     m_systemModel = model;
     const QImage icon = ImageLibrary::imageNamed(model.imageName);
     m_imageView->setImage(model.renderFlag != 0
-                              ? ImageHelpers::imageWithTintColor(icon, AppDelegate::sharedAppDelegate()->gloablTextColor())
+                              ? ImageHelpers::imageWithTintColor(icon, ThemeColor::gloablTextColor())
                               : icon);
     m_title->setText(model.title);
     const bool hasSwitch = model.switchFlag != 0;

@@ -1,6 +1,6 @@
 #include "system/SystemTabScreens.h"
 
-#include "app/PlaceholderViewController.h"
+#include "ui/PlaceholderViewController.h"
 
 namespace {
 

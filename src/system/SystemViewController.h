@@ -2,7 +2,7 @@
 
 #include "system/SystemListTableViewCellDelegate.h"
 #include "system/SystemModel.h"
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "app/SystemRedPoint.h"
 #include "platform/kit/TableView.h"
 #include "platform/sdk/ChatClientDelegate.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "system/MeasuringVoice.h"
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "platform/kit/TableView.h"
 
 #include <QPointer>

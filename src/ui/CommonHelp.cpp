@@ -1,15 +1,14 @@
 #include "ui/CommonHelp.h"
 
-#include "app/AppDelegate.h"
 #include "body/ProfileAge.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
-#include "platform/kit/LinkLabel.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/FittingLabel.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/LinkLabel.h"
 #include "platform/kit/RoundProgressView.h"
 #include "platform/kit/ViewController.h"
 #include "platform/sdk/LocalNotificationCenter.h"
@@ -17,6 +16,7 @@
 #include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
 #include "ui/SignOutHooks.h"
+#include "ui/ThemeColor.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -190,7 +190,7 @@ Button* createButtonWithFrameAndTitle(const QRectF& frame, const QString& title,
 RoundProgressView* createRoundProgressViewWithFrame(const QRectF& frame, QWidget* onView)
 {
     auto* progress = new RoundProgressView;
-    progress->setTintColor(AppDelegate::sharedAppDelegate()->gloablTextColor());
+    progress->setTintColor(ThemeColor::gloablTextColor());
     progress->setBorderWidth(0);
     progress->setLineWidth(3.0);
     place(progress, frame, onView);

@@ -1,11 +1,11 @@
 #include "ui/LoadAnimationView.h"
 
-#include "app/AppDelegate.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ViewAnimation.h"
 #include "platform/kit/Window.h"
 #include "ui/CommonHelp.h"
+#include "ui/ThemeColor.h"
 
 namespace {
 constexpr int kFadeMs = 250;
@@ -61,7 +61,7 @@ LoadAnimationView* LoadAnimationView::createLoadAnimationViewOnBackView()
 
 void LoadAnimationView::startAnimating()
 {
-    m_color = AppDelegate::sharedAppDelegate()->gloablTextColor();
+    m_color = ThemeColor::gloablTextColor();
     if (m_isAnimating)
         return;
     m_isAnimating = true;

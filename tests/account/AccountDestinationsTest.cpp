@@ -1,7 +1,7 @@
 #include "account/AccountDestinations.h"
 #include "account/FillInUserInfoForQQLoginViewController.h"
 #include "account/RegisterViewController.h"
-#include "app/PlaceholderViewController.h"
+#include "ui/PlaceholderViewController.h"
 #include "scale/BindDeviceViewController.h"
 
 #include "support/QtPrinters.h"

@@ -1,5 +1,5 @@
-#include "app/QuenvarBaseUINavigationController.h"
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/Window.h"
 #include "platform/sdk/UsageAnalytics.h"

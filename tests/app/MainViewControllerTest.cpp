@@ -1,6 +1,6 @@
 #include "MainViewControllerFixture.h"
 
-#include "app/ThemeTable.h"
+#include "ui/ThemeTable.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/NavigationBar.h"
 

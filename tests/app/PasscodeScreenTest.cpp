@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/PasscodeGate.h"
 #include "app/PasscodeThrottle.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/VermlockViewController.h"
 #include "app/VermlockViewControllerDelegate.h"

@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/LockViewController.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "app/SetAppStartViewController.h"
 #include "app/VermlockViewController.h"
 #include "platform/foundation/UserDefaults.h"

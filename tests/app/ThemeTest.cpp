@@ -1,5 +1,5 @@
 #include "app/AppDelegate.h"
-#include "app/ThemeTable.h"
+#include "ui/ThemeTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationBarAppearance.h"

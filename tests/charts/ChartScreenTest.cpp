@@ -3,8 +3,8 @@
 #include "ChartPointsFixture.h"
 
 #include "app/AppDelegate.h"
-#include "app/QuenvarBaseUINavigationController.h"
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "charts/ChartPagingStrip.h"
 #include "charts/ChartViewController.h"
 #include "charts/DrawLinkView.h"

@@ -11,7 +11,7 @@
 #include "api/HeadImageFile.h"
 #include "api/QuenvarClient.h"
 #include "measure/MeasurementUpload.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"

@@ -7,7 +7,7 @@
 #include "account/SignedInAccountStore.h"
 #include "api/QuenvarClient.h"
 #include "app/AppDelegate.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "charts/ChartViewController.h"
 #include "history/HistoryEntries.h"
 #include "history/HistoryViewController.h"

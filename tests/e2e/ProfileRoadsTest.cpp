@@ -6,8 +6,8 @@
 
 #include "account/SignedInAccountStore.h"
 #include "api/QuenvarClient.h"
-#include "app/QuenvarBaseUINavigationController.h"
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "measure/ProfileValuePickers.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/Button.h"

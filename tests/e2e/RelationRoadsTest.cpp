@@ -6,7 +6,7 @@
 
 #include "account/SignedInAccountStore.h"
 #include "api/QuenvarClient.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "people/FamilyAndFriendInfoViewController.h"
 #include "people/MyListTableViewCell.h"
 #include "people/MySystemMessagesViewController.h"

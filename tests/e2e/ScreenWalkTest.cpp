@@ -11,7 +11,7 @@
 #include "app/Dock.h"
 #include "app/DockItem.h"
 #include "app/MainViewController.h"
-#include "app/PlaceholderViewController.h"
+#include "ui/PlaceholderViewController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/TabRootFactory.h"
 #include "platform/ble/BleBackend.h"

@@ -13,7 +13,7 @@
 #include "account/ThirdPartyLogin.h"
 #include "api/QuenvarClient.h"
 #include "app/AppDelegate.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"

@@ -2,8 +2,8 @@
 // pages, measurements selected, deleted on the server or on the phone alone, the report gates,
 // and the screen of another person.
 #include "app/AppDelegate.h"
-#include "app/QuenvarBaseUINavigationController.h"
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "history/HistoryViewController.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"

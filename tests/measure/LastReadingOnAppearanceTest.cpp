@@ -1,6 +1,6 @@
 #include "MeasureFixture.h"
 
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "measure/DetectionViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"

@@ -1,7 +1,7 @@
 #include "MeasureFixture.h"
 
 #include "app/AppDelegate.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "measure/DetectionViewController.h"
 #include "platform/ble/BleCharacteristic.h"
 #include "platform/foundation/UserDefaults.h"

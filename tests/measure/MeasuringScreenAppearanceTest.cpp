@@ -28,7 +28,7 @@
 #include "platform/foundation/AppSettings.h"
 #include "support/TestHttpServer.h"
 
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // diary requests with the pages their replies open, the flashing plan shortcut and sharing.
 #include "MeasureFixture.h"
 
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "measure/DetectionViewController.h"
 #include "measure/ResultCircleView.h"
 #include "platform/foundation/AppSettings.h"

@@ -2,9 +2,9 @@
 // finger uses them.
 #include "MeasureFixture.h"
 
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "api/ReplyEnvelope.h"
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "measure/BabyModelManager.h"
 #include "measure/DetectionViewController.h"
 #include "measure/HealthyScalesIndexExplainViewController.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/QuenvarBaseUINavigationController.h"
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "platform/kit/Window.h"
 
 #include "support/QtPrinters.h"

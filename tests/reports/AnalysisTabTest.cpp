@@ -1,4 +1,4 @@
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Reachability.h"

@@ -1,5 +1,5 @@
-#include "app/QuenvarBaseUINavigationController.h"
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/NavigationItem.h"

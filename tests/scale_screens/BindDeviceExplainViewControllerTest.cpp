@@ -1,5 +1,5 @@
-#include "app/QuenvarBaseUINavigationController.h"
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/PageControl.h"
 #include "platform/kit/ScrollView.h"

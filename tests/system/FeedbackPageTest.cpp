@@ -5,7 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationState.h"
 #include "app/ChatMessageNotification.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"

@@ -2,7 +2,7 @@
 #include "system/GuideViewController.h"
 
 #include "app/AppDelegate.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Application.h"
 #include "platform/kit/Button.h"

@@ -1,7 +1,7 @@
 #include "system/HealthKitExplainViewController.h"
 
 #include "app/AppDelegate.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/Window.h"

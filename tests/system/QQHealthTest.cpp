@@ -6,7 +6,7 @@
 #include "account/ThirdPartyLogin.h"
 #include "api/QuenvarClient.h"
 #include "app/AppDelegate.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/kit/AlertView.h"

@@ -7,7 +7,7 @@
 #include "account/ChatAccountCredentials.h"
 #include "account/ChoiceViewController.h"
 #include "app/AppDelegate.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"

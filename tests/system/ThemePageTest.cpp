@@ -2,7 +2,7 @@
 #include "system/SelectionMark.h"
 
 #include "app/AppDelegate.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/NavigationBarAppearance.h"
 #include "platform/kit/ScreenProfile.h"

@@ -3,7 +3,7 @@
 #include "system/VoiceViewController.h"
 
 #include "app/AppDelegate.h"
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/ScreenProfile.h"

@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
-#include "app/QuenvarBaseUINavigationController.h"
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ViewAnimation.h"

@@ -1,4 +1,4 @@
-#include "app/ThemeTable.h"
+#include "ui/ThemeTable.h"
 #include "ui/Localizable.h"
 
 #include "support/QtPrinters.h"

@@ -1,4 +1,4 @@
-#include "app/ThemeTable.h"
+#include "ui/ThemeTable.h"
 
 const QList<ThemeTable::Theme>& ThemeTable::themes()
 {

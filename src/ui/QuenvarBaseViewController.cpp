@@ -1,4 +1,4 @@
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/Window.h"

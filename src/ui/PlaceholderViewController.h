@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/QuenvarBaseViewController.h"
+#include "ui/QuenvarBaseViewController.h"
 
 // Stands where a screen of a part of the app that is not there yet belongs: its title in the
 // navigation bar and a plain page.

@@ -1,4 +1,4 @@
-#include "app/PlaceholderViewController.h"
+#include "ui/PlaceholderViewController.h"
 
 #include "ui/AppFont.h"
 

@@ -1,4 +1,4 @@
-#include "app/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 QuenvarBaseUINavigationController::QuenvarBaseUINavigationController(ViewController* root, QWidget* parent)
     : NavigationController(root, parent)

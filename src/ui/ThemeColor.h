@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QColor>
+
+// The colour that tints texts, bars and pictures on every screen, derived from the chosen theme.
+// The app delegate sets it at start-up and when the theme changes; screens only read it.
+class ThemeColor
+{
+public:
+    static QColor gloablTextColor();
+    static void setGloablTextColor(const QColor& color);
+};
