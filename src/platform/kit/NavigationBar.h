@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/kit/ElidingLabel.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -7,7 +9,6 @@
 
 class BarButtonItem;
 class NavigationItem;
-class QLabel;
 class QToolButton;
 
 // The bar at the top of a navigation stack: back button, title and the top screen's items.
@@ -21,7 +22,7 @@ public:
     void showItem(NavigationItem* item, bool showBack, std::function<void()> back);
     void applyAppearance();
 
-    QLabel* titleLabel() const { return m_title; }
+    ElidingLabel* titleLabel() const { return m_title; }
     QToolButton* backButton() const { return m_back; }
 
 protected:
@@ -31,8 +32,9 @@ protected:
 private:
     QWidget* buttonFor(BarButtonItem* item, const QString& objectName);
     void layoutContents();
+    void layoutTitle(int top, int height);
 
-    QLabel* m_title;
+    ElidingLabel* m_title;
     QToolButton* m_back;
     QPointer<QWidget> m_left;
     QPointer<QWidget> m_right;
