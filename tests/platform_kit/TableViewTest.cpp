@@ -1,8 +1,12 @@
+#include "platform/kit/ActivityIndicatorView.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TableViewCell.h"
+#include "platform/kit/ViewController.h"
+#include "platform/kit/Window.h"
 
+#include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
@@ -10,6 +14,8 @@
 #include <QPushButton>
 #include <QScroller>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -402,6 +408,85 @@ TEST_F(TableRowsTest, DemoOnBothScreenHeights)
         EXPECT_TRUE(demo->swipedRow());
         TestUi::saveScreenshot(&screen, QStringLiteral("kit_table_view_%1").arg(height));
         EXPECT_LE(demo->visibleCells().size(), ScreenProfile::pageHeight() / 44 + 1);
+    }
+    ScreenProfile::setHeight(568);
+}
+
+// A finger that pulls up past the last row of a list whose screen named the footer's texts: the
+// footer says what letting go would do, changes its mind when the finger goes back, and works
+// with a turning spinner from the release until the screen has its page.
+TEST(LoadMoreFooterTest, TheScreensTextsFollowTheFingerAndTheSpinnerTurnsWhileLoading)
+{
+    const QString idle = QStringLiteral("上拉可以加载更多");
+    const QString armed = QStringLiteral("松开立即加载更多");
+    const QString loading = QStringLiteral("正在加载更多的数据...");
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        ScreenProfile::setHeight(height);
+        Window window;
+        ASSERT_EQ(window.height(), height);
+        auto* screen = new ViewController;
+        window.setRootViewController(screen);
+        auto* list = new TableView(TableView::Style::Plain, screen);
+        list->setGeometry(0, ScreenProfile::statusBarHeight, 320, height - ScreenProfile::statusBarHeight);
+        NumberedRows data;
+        data.fill(30);
+        list->setDataSource(&data);
+        list->setDelegate(&data);
+        int loads = 0;
+        auto* footer = new PullRefreshControl(PullRefreshControl::Edge::Bottom, [&] { ++loads; });
+        footer->setTitle(PullRefreshControl::State::Idle, idle);
+        footer->setTitle(PullRefreshControl::State::Pulling, armed);
+        footer->setTitle(PullRefreshControl::State::Refreshing, loading);
+        list->setLoadMoreFooter(footer);
+        list->reloadData();
+        window.show();
+        list->setContentOffset(QPointF(0, list->maximumContentOffset().y()));
+        EXPECT_EQ(footer->text(), idle);
+
+        const int bottom = list->height() - 20;
+        QPoint finger(160, bottom);
+        Finger::press(list, finger);
+        // The finger moves a few points a frame, as a real pull does, until `reached` holds.
+        const auto moveUntil = [&](int step, const std::function<bool()>& reached) {
+            for (int i = 0; i < 80 && !reached(); ++i) {
+                finger.ry() += step;
+                Finger::moveTo(list, finger);
+                QTest::qWait(16);
+            }
+            return reached();
+        };
+        const auto pullUntil = [&](int step, const QString& text) {
+            return moveUntil(step, [&] { return footer->text() == text; });
+        };
+        // Just past the end: the footer comes into view but still says to pull on.
+        ASSERT_TRUE(moveUntil(-4, [&] { return list->contentOffset().y() > list->maximumContentOffset().y(); }));
+        EXPECT_EQ(footer->text(), idle);
+        ASSERT_TRUE(pullUntil(-8, armed));
+        TestUi::saveScreenshot(&window, QStringLiteral("kit_load_more_armed_%1").arg(height));
+        ASSERT_TRUE(pullUntil(+8, idle)) << "going back below the mark disarms it";
+        Finger::release(list, finger);
+        EXPECT_EQ(loads, 0) << "let go short of the mark";
+        EXPECT_EQ(footer->text(), idle);
+        QTRY_VERIFY(list->scroller()->state() == QScroller::Inactive);
+
+        // That release flicked the list back up; at its end again, a pull all the way loads.
+        list->setContentOffset(QPointF(0, list->maximumContentOffset().y()));
+        TestUi::drag(list, QPoint(160, bottom), QPoint(160, bottom - 300), 15);
+
+        EXPECT_EQ(loads, 1);
+        EXPECT_EQ(footer->text(), loading);
+        EXPECT_TRUE(footer->spinner()->isVisible());
+        const int firstStep = footer->spinner()->step();
+        QTRY_VERIFY(footer->spinner()->step() != firstStep);
+        QTRY_VERIFY(list->scroller()->state() == QScroller::Inactive);
+        EXPECT_LE(footer->mapTo(&window, QPoint(0, footer->height())).y(), height) << "the footer rests in view";
+        EXPECT_GE(footer->mapTo(&window, QPoint(0, 0)).y(), list->y());
+        TestUi::saveScreenshot(&window, QStringLiteral("kit_load_more_loading_%1").arg(height));
+
+        footer->endRefreshing();
+        EXPECT_EQ(footer->text(), idle);
+        EXPECT_FALSE(footer->spinner()->isVisible());
     }
     ScreenProfile::setHeight(568);
 }
