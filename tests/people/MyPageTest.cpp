@@ -440,13 +440,16 @@ TEST_F(MyPageTest, UnreadChatMessagesShowAsTheRowsBadge)
     openPage();
     ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn(); }));
     EXPECT_EQ(chat->apnsNickname(), "owner_li");
-    for (int i = 0; i < 3; ++i) {
-        ChatMessage message;
-        message.from = "amy_im";
-        message.to = "owner_im";
-        message.messageBodies << ChatMessageBody::textBody("在吗");
-        chat->receiveMessage(message);
-    }
+    const auto amySends = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            ChatMessage message;
+            message.from = "amy_im";
+            message.to = "owner_im";
+            message.messageBodies << ChatMessageBody::textBody("在吗");
+            chat->receiveMessage(message);
+        }
+    };
+    amySends(3);
     ASSERT_TRUE(waitUntil([&] { return page->unreadMessages().countFor("amy_im") == "3"; }));
     tapTab(1);
     EXPECT_TRUE(row(0)->messageView()->isVisible());
@@ -454,13 +457,7 @@ TEST_F(MyPageTest, UnreadChatMessagesShowAsTheRowsBadge)
     EXPECT_FALSE(row(1)->messageView()->isVisible());
 
     // A hundred unread: the badge widens to show the count whole, still inside the row.
-    for (int i = 0; i < 97; ++i) {
-        ChatMessage message;
-        message.from = "amy_im";
-        message.to = "owner_im";
-        message.messageBodies << ChatMessageBody::textBody("在吗");
-        chat->receiveMessage(message);
-    }
+    amySends(97);
     ASSERT_TRUE(waitUntil([&] { return page->unreadMessages().countFor("amy_im") == "100"; }));
     for (const int height : {568, 480}) {
         SCOPED_TRACE(height);
