@@ -125,7 +125,8 @@ void NavigationBar::layoutTitle(int top, int h)
         from = qMax(from, m_left->geometry().right() + 1 + gap);
     if (m_right && m_right->isVisibleTo(this))
         to = qMin(to, m_right->x() - gap);
-    const int room = qMax(0, to - from);
+    to = qMax(to, from);
+    const int room = to - from;
     const int wanted = qMin(m_title->fontMetrics().horizontalAdvance(m_title->text()) + 2, room);
     const int x = qBound(from, (width() - wanted) / 2, to - wanted);
     m_title->setGeometry(x, top, wanted, h);
