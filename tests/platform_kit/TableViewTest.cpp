@@ -11,6 +11,7 @@
 #include "support/Ui.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScroller>
 #include <QTest>
@@ -365,6 +366,46 @@ TEST_F(TableRowsTest, PullUpPastTheLastRowLoadsMoreOncePerPull)
     waitUntilStill();
     TestUi::drag(table, QPoint(160, 450), QPoint(160, 150), 15);
     EXPECT_EQ(loads, 2) << "everything is loaded";
+}
+
+// Data already at hand: the screen ends the refresh inside the callback, while the finger is
+// still on the list. The list comes to rest as it was, with no room kept for the control.
+TEST_F(TableRowsTest, APullThatEndsAtOnceLeavesTheListAsItWas)
+{
+    rows.fill(30);
+    const qreal end = 30 * 44 - 504;
+    const struct {
+        PullRefreshControl::Edge edge;
+        qreal startOffset;
+        QPoint from;
+        QPoint to;
+    } cases[] = {
+        {PullRefreshControl::Edge::Top, 0, QPoint(160, 100), QPoint(160, 400)},
+        {PullRefreshControl::Edge::Bottom, end, QPoint(160, 450), QPoint(160, 150)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edge == PullRefreshControl::Edge::Top ? "pull down" : "pull up");
+        int calls = 0;
+        QPointer<PullRefreshControl> control;
+        control = new PullRefreshControl(c.edge, [&] {
+            ++calls;
+            control->endRefreshing();
+        });
+        if (c.edge == PullRefreshControl::Edge::Top)
+            table->setRefreshHeader(control);
+        else
+            table->setLoadMoreFooter(control);
+        table->reloadData();
+        table->setContentOffset(QPointF(0, c.startOffset));
+        TestUi::drag(table, c.from, c.to, 15);
+        waitUntilStill();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(table->contentInset(), QMargins());
+        EXPECT_EQ(table->contentOffset().y(), c.startOffset);
+        EXPECT_EQ(control->state(), PullRefreshControl::State::Idle);
+        table->setRefreshHeader(nullptr);
+        table->setLoadMoreFooter(nullptr);
+    }
 }
 
 TEST_F(TableRowsTest, SectionHeadersSitAboveTheirRowsAndScrollAway)
