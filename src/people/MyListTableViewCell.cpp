@@ -1,6 +1,7 @@
 #include "people/MyListTableViewCell.h"
 
 #include "people/MyListRowContent.h"
+#include "platform/kit/BadgeView.h"
 #include "platform/kit/ImageDownloader.h"
 #include "platform/kit/ImageView.h"
 #include "ui/AppFont.h"
@@ -34,14 +35,12 @@ MyListTableViewCell::MyListTableViewCell(const QString& reuseIdentifier, QWidget
                                                         AppFont::font(10), content);
     m_signatureLabel->setObjectName(QStringLiteral("signatureLabel"));
     m_signatureLabel->setTextFormat(Qt::PlainText);
-    m_messageView = CommonHelp::createViewWithFrame(QRectF(280, 13, 20, 20), QColor(255, 102, 102), content);
+    m_messageView = new BadgeView(QColor(255, 102, 102), AppFont::font(13), content);
     m_messageView->setObjectName(QStringLiteral("messageView"));
-    m_messageView->setStyleSheet(QStringLiteral("background: rgb(255, 102, 102); border-radius: 10px;"));
+    m_messageView->setGeometry(280, 13, 20, 20);
+    m_messageView->label()->setObjectName(QStringLiteral("messageLabel"));
+    m_messageView->setText(QStringLiteral("0"));
     m_messageView->hide();
-    m_messageLabel = CommonHelp::createLabelWithFrame(QRectF(0, 0, 20, 20), QStringLiteral("0"), Qt::white,
-                                                      AppFont::font(13), m_messageView);
-    m_messageLabel->setObjectName(QStringLiteral("messageLabel"));
-    m_messageLabel->setAlignment(Qt::AlignCenter);
     const QColor theme = ThemeColor::gloablTextColor();
     m_justMeView = CommonHelp::createImageViewWithFrame(QRectF(280, 14, 16, 16), QString(), content);
     m_justMeView->setObjectName(QStringLiteral("justMeView"));
@@ -49,6 +48,11 @@ MyListTableViewCell::MyListTableViewCell(const QString& reuseIdentifier, QWidget
         ImageHelpers::imageWithLuminosityColor(ImageLibrary::imageNamed(QStringLiteral("my_analysis_used")), theme));
     m_justMeView->hide();
     CommonHelp::createViewWithFrame(QRectF(60, 49.5, 260, 0.5), QColor(223, 223, 223), content);
+}
+
+QLabel* MyListTableViewCell::messageLabel() const
+{
+    return m_messageView->label();
 }
 
 void MyListTableViewCell::show(const MyListRow& row)
@@ -73,6 +77,6 @@ void MyListTableViewCell::show(const MyListRow& row)
     m_signatureLabel->setText(row.signature);
     m_signatureLabel->setGeometry(row.signatureFrame);
     m_messageView->setVisible(!row.badge.isEmpty());
-    m_messageLabel->setText(row.badge.isEmpty() ? QStringLiteral("0") : row.badge);
+    m_messageView->setText(row.badge.isEmpty() ? QStringLiteral("0") : row.badge);
     m_justMeView->setVisible(row.showsMe);
 }

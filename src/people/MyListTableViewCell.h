@@ -2,6 +2,7 @@
 
 #include "platform/kit/TableViewCell.h"
 
+class BadgeView;
 class ImageView;
 class QLabel;
 struct MyListRow;
@@ -21,8 +22,8 @@ public:
     QLabel* userNameLabel() const { return m_userNameLabel; }
     ImageView* VIPImageView() const { return m_VIPImageView; }
     QLabel* signatureLabel() const { return m_signatureLabel; }
-    QWidget* messageView() const { return m_messageView; }
-    QLabel* messageLabel() const { return m_messageLabel; }
+    BadgeView* messageView() const { return m_messageView; }
+    QLabel* messageLabel() const;
     ImageView* justMeView() const { return m_justMeView; }
     // The name of the picture the head portrait shows (the URL's placeholder while it loads).
     QString headImageName() const { return m_headImageName; }
@@ -33,8 +34,7 @@ private:
     QLabel* m_userNameLabel;
     ImageView* m_VIPImageView;
     QLabel* m_signatureLabel;
-    QWidget* m_messageView;
-    QLabel* m_messageLabel;
+    BadgeView* m_messageView;
     ImageView* m_justMeView;
     QString m_headImageName;
     QString m_typeMarkName;

@@ -11,6 +11,7 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
+#include "platform/kit/BadgeView.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/sdk/ChatClient.h"
@@ -439,18 +440,43 @@ TEST_F(MyPageTest, UnreadChatMessagesShowAsTheRowsBadge)
     openPage();
     ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn(); }));
     EXPECT_EQ(chat->apnsNickname(), "owner_li");
-    for (int i = 0; i < 3; ++i) {
-        ChatMessage message;
-        message.from = "amy_im";
-        message.to = "owner_im";
-        message.messageBodies << ChatMessageBody::textBody("在吗");
-        chat->receiveMessage(message);
-    }
+    const auto amySends = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            ChatMessage message;
+            message.from = "amy_im";
+            message.to = "owner_im";
+            message.messageBodies << ChatMessageBody::textBody("在吗");
+            chat->receiveMessage(message);
+        }
+    };
+    amySends(3);
     ASSERT_TRUE(waitUntil([&] { return page->unreadMessages().countFor("amy_im") == "3"; }));
     tapTab(1);
     EXPECT_TRUE(row(0)->messageView()->isVisible());
     EXPECT_EQ(row(0)->messageLabel()->text(), "3");
     EXPECT_FALSE(row(1)->messageView()->isVisible());
+
+    // A hundred unread: the badge widens to show the count whole, still inside the row.
+    amySends(97);
+    ASSERT_TRUE(waitUntil([&] { return page->unreadMessages().countFor("amy_im") == "100"; }));
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        if (height == 480) {
+            ScreenProfile::setHeight(480);
+            window = std::make_unique<Window>();
+            openPage();
+            ASSERT_TRUE(waitUntil([&] { return page->unreadMessages().countFor("amy_im") == "100"; }));
+        }
+        tapTab(1);
+        ASSERT_TRUE(waitUntil([&] { return row(0) && row(0)->messageLabel()->text() == "100"; }));
+        QLabel* count = row(0)->messageLabel();
+        EXPECT_TRUE(count->isVisible());
+        EXPECT_GE(count->width(), count->fontMetrics().horizontalAdvance("100")) << "no digit is cut";
+        const QRect badge = row(0)->messageView()->geometry();
+        EXPECT_EQ(badge.right(), 299) << "it widens to the left, its right edge where the circle's was";
+        EXPECT_EQ(badge.height(), 20);
+        TestUi::saveScreenshot(window.get(), QStringLiteral("my_page_friend_badge_100_%1").arg(height));
+    }
 }
 
 TEST_F(MyPageTest, ChatSignInRegistersAnUnknownNameAndSignsInWithWhatTheRegistrationReturns)

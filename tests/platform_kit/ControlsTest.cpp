@@ -1,3 +1,4 @@
+#include "platform/kit/BadgeView.h"
 #include "platform/kit/NavigationBarAppearance.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
@@ -190,5 +191,40 @@ TEST_P(ControlsTest, SwitchShowsTheKnobPictureOfItsState)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreens, ControlsTest, ::testing::Values(568, 480));
+
+TEST(BadgeViewTest, ACountShowsWholeAndTheBadgeGrowsAwayFromItsFixedEdge)
+{
+    QWidget row;
+    row.resize(320, 50);
+    QFont font;
+    font.setPixelSize(13);
+    const struct {
+        QString count;
+        bool round;
+    } cases[] = {{"1", true}, {"9", true}, {"100", false}, {"99999", false}, {"3", true}};
+    for (const BadgeView::FixedEdge edge : {BadgeView::FixedEdge::Right, BadgeView::FixedEdge::Left}) {
+        auto* badge = new BadgeView(QColor(255, 102, 102), font, &row);
+        badge->setFixedEdge(edge);
+        badge->setGeometry(280, 13, 20, 20);
+        row.show();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.count.toStdString());
+            badge->setText(c.count);
+            const QFontMetrics metrics(badge->label()->font());
+            EXPECT_GE(badge->label()->width(), metrics.horizontalAdvance(c.count)) << "no digit is cut";
+            EXPECT_EQ(badge->height(), 20);
+            EXPECT_EQ(badge->width() == 20, c.round) << "short counts stay a circle";
+            if (edge == BadgeView::FixedEdge::Right)
+                EXPECT_EQ(badge->geometry().right(), 299);
+            else
+                EXPECT_EQ(badge->x(), 280);
+        }
+        // An owner placing it again at the old size still gets a whole count.
+        badge->setText(QStringLiteral("100"));
+        badge->setGeometry(280, 13, 20, 20);
+        EXPECT_GE(badge->label()->width(), QFontMetrics(font).horizontalAdvance(QStringLiteral("100")));
+        delete badge;
+    }
+}
 
 } // namespace

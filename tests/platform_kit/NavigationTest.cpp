@@ -1,10 +1,13 @@
 #include "RecordingController.h"
 
+#include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationBar.h"
+#include "platform/kit/NavigationItem.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Window.h"
 
+#include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
@@ -148,6 +151,68 @@ TEST(ScreenProfileTest, PageHeightFollowsTheFourInchTest)
     EXPECT_EQ(ScreenProfile::pageHeight(), 416);
     Window small;
     EXPECT_EQ(small.size(), QSize(320, 480));
+    ScreenProfile::setHeight(568);
+}
+
+TEST(NavigationBarTitleTest, ALongTitleIsCutClearOfTheBackButtonAndTheRightItem)
+{
+    const QString longTitle = QStringLiteral("这是一个非常非常长的标题，放不下整个导航栏的宽度");
+    const struct {
+        const char* name;
+        QString title;
+        bool rightItem;
+        bool cut;
+    } cases[] = {
+        {"short", QStringLiteral("设置"), false, false},
+        {"long", longTitle, false, true},
+        {"long_with_right_item", longTitle, true, true},
+    };
+    for (const int height : {568, 480}) {
+        ScreenProfile::setHeight(height);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << height);
+            QStringList log;
+            Window window;
+            ASSERT_EQ(window.height(), height);
+            auto* nav = new NavigationController(new RecordingController(QStringLiteral("root"), &log));
+            window.setRootViewController(nav);
+            window.show();
+            auto* pushed = new RecordingController(QStringLiteral("pushed"), &log);
+            pushed->navigationItem()->setTitle(c.title);
+            if (c.rightItem)
+                pushed->navigationItem()->setRightBarButtonItem(new BarButtonItem(QStringLiteral("保存"), [] {}, pushed));
+            nav->pushViewController(pushed, false);
+            TestUi::settle();
+
+            NavigationBar* bar = nav->navigationBar();
+            FittingLabel* title = bar->titleLabel();
+            QToolButton* back = bar->backButton();
+            ASSERT_TRUE(back->isVisible());
+            EXPECT_EQ(title->text(), c.title) << "the screen's title is kept whole";
+            const QString shown = title->displayedText();
+            if (c.cut) {
+                EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
+                EXPECT_TRUE(c.title.startsWith(shown.chopped(1)));
+            } else {
+                EXPECT_EQ(shown, c.title);
+                EXPECT_NEAR(title->geometry().center().x(), bar->width() / 2, 1) << "a title that fits is centred";
+            }
+            EXPECT_GT(title->x(), back->geometry().right()) << "the title never runs under \"返回\"";
+            EXPECT_LE(title->geometry().right(), bar->width());
+            if (c.rightItem) {
+                QWidget* save = TestUi::find(bar, "rightBarButton");
+                ASSERT_NE(save, nullptr);
+                EXPECT_LT(title->geometry().right(), save->x()) << "nor under the right item";
+                EXPECT_TRUE(TestUi::isTappable(save));
+            }
+            TestUi::saveScreenshot(&window, QStringLiteral("kit_navigation_title_%1_%2").arg(QString::fromLatin1(c.name)).arg(height));
+
+            // "返回" is where a finger finds it, and takes the user back.
+            Finger::tapAt(back, back->rect().center());
+            TestUi::settle();
+            EXPECT_EQ(nav->topViewController()->objectName(), "root");
+        }
+    }
     ScreenProfile::setHeight(568);
 }
 

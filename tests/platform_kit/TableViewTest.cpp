@@ -1,7 +1,10 @@
+#include "platform/kit/ActivityIndicatorView.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TableViewCell.h"
+#include "platform/kit/ViewController.h"
+#include "platform/kit/Window.h"
 
 #include "support/Finger.h"
 #include "support/QtPrinters.h"
@@ -9,9 +12,12 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScroller>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -366,6 +372,46 @@ TEST_F(TableRowsTest, PullUpPastTheLastRowLoadsMoreOncePerPull)
     EXPECT_EQ(loads, 2) << "everything is loaded";
 }
 
+// Data already at hand: the screen ends the refresh inside the callback, while the finger is
+// still on the list. The list comes to rest as it was, with no room kept for the control.
+TEST_F(TableRowsTest, APullThatEndsAtOnceLeavesTheListAsItWas)
+{
+    rows.fill(30);
+    const qreal end = 30 * 44 - 504;
+    const struct {
+        PullRefreshControl::Edge edge;
+        qreal startOffset;
+        QPoint from;
+        QPoint to;
+    } cases[] = {
+        {PullRefreshControl::Edge::Top, 0, QPoint(160, 100), QPoint(160, 400)},
+        {PullRefreshControl::Edge::Bottom, end, QPoint(160, 450), QPoint(160, 150)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edge == PullRefreshControl::Edge::Top ? "pull down" : "pull up");
+        int calls = 0;
+        QPointer<PullRefreshControl> control;
+        control = new PullRefreshControl(c.edge, [&] {
+            ++calls;
+            control->endRefreshing();
+        });
+        if (c.edge == PullRefreshControl::Edge::Top)
+            table->setRefreshHeader(control);
+        else
+            table->setLoadMoreFooter(control);
+        table->reloadData();
+        table->setContentOffset(QPointF(0, c.startOffset));
+        TestUi::drag(table, c.from, c.to, 15);
+        waitUntilStill();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(table->contentInset(), QMargins());
+        EXPECT_EQ(table->contentOffset().y(), c.startOffset);
+        EXPECT_EQ(control->state(), PullRefreshControl::State::Idle);
+        table->setRefreshHeader(nullptr);
+        table->setLoadMoreFooter(nullptr);
+    }
+}
+
 TEST_F(TableRowsTest, SectionHeadersSitAboveTheirRowsAndScrollAway)
 {
     rows.sections = {{"a0", "a1"}, {"b0", "b1", "b2"}};
@@ -408,6 +454,85 @@ TEST_F(TableRowsTest, DemoOnBothScreenHeights)
         QTRY_COMPARE(demo->swipeShift(), demo->deleteConfirmationButton()->width());
         TestUi::saveScreenshot(&screen, QStringLiteral("kit_table_view_%1").arg(height));
         EXPECT_LE(demo->visibleCells().size(), ScreenProfile::pageHeight() / 44 + 1);
+    }
+    ScreenProfile::setHeight(568);
+}
+
+// A finger that pulls up past the last row of a list whose screen named the footer's texts: the
+// footer says what letting go would do, changes its mind when the finger goes back, and works
+// with a turning spinner from the release until the screen has its page.
+TEST(LoadMoreFooterTest, TheScreensTextsFollowTheFingerAndTheSpinnerTurnsWhileLoading)
+{
+    const QString idle = QStringLiteral("上拉可以加载更多");
+    const QString armed = QStringLiteral("松开立即加载更多");
+    const QString loading = QStringLiteral("正在加载更多的数据...");
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        ScreenProfile::setHeight(height);
+        Window window;
+        ASSERT_EQ(window.height(), height);
+        auto* screen = new ViewController;
+        window.setRootViewController(screen);
+        auto* list = new TableView(TableView::Style::Plain, screen);
+        list->setGeometry(0, ScreenProfile::statusBarHeight, 320, height - ScreenProfile::statusBarHeight);
+        NumberedRows data;
+        data.fill(30);
+        list->setDataSource(&data);
+        list->setDelegate(&data);
+        int loads = 0;
+        auto* footer = new PullRefreshControl(PullRefreshControl::Edge::Bottom, [&] { ++loads; });
+        footer->setTitle(PullRefreshControl::State::Idle, idle);
+        footer->setTitle(PullRefreshControl::State::Pulling, armed);
+        footer->setTitle(PullRefreshControl::State::Refreshing, loading);
+        list->setLoadMoreFooter(footer);
+        list->reloadData();
+        window.show();
+        list->setContentOffset(QPointF(0, list->maximumContentOffset().y()));
+        EXPECT_EQ(footer->text(), idle);
+
+        const int bottom = list->height() - 20;
+        QPoint finger(160, bottom);
+        Finger::press(list, finger);
+        // The finger moves a few points a frame, as a real pull does, until `reached` holds.
+        const auto moveUntil = [&](int step, const std::function<bool()>& reached) {
+            for (int i = 0; i < 80 && !reached(); ++i) {
+                finger.ry() += step;
+                Finger::moveTo(list, finger);
+                QTest::qWait(16);
+            }
+            return reached();
+        };
+        const auto pullUntil = [&](int step, const QString& text) {
+            return moveUntil(step, [&] { return footer->text() == text; });
+        };
+        // Just past the end: the footer comes into view but still says to pull on.
+        ASSERT_TRUE(moveUntil(-4, [&] { return list->contentOffset().y() > list->maximumContentOffset().y(); }));
+        EXPECT_EQ(footer->text(), idle);
+        ASSERT_TRUE(pullUntil(-8, armed));
+        TestUi::saveScreenshot(&window, QStringLiteral("kit_load_more_armed_%1").arg(height));
+        ASSERT_TRUE(pullUntil(+8, idle)) << "going back below the mark disarms it";
+        Finger::release(list, finger);
+        EXPECT_EQ(loads, 0) << "let go short of the mark";
+        EXPECT_EQ(footer->text(), idle);
+        QTRY_VERIFY(list->scroller()->state() == QScroller::Inactive);
+
+        // That release flicked the list back up; at its end again, a pull all the way loads.
+        list->setContentOffset(QPointF(0, list->maximumContentOffset().y()));
+        TestUi::drag(list, QPoint(160, bottom), QPoint(160, bottom - 300), 15);
+
+        EXPECT_EQ(loads, 1);
+        EXPECT_EQ(footer->text(), loading);
+        EXPECT_TRUE(footer->spinner()->isVisible());
+        const int firstStep = footer->spinner()->step();
+        QTRY_VERIFY(footer->spinner()->step() != firstStep);
+        QTRY_VERIFY(list->scroller()->state() == QScroller::Inactive);
+        EXPECT_LE(footer->mapTo(&window, QPoint(0, footer->height())).y(), height) << "the footer rests in view";
+        EXPECT_GE(footer->mapTo(&window, QPoint(0, 0)).y(), list->y());
+        TestUi::saveScreenshot(&window, QStringLiteral("kit_load_more_loading_%1").arg(height));
+
+        footer->endRefreshing();
+        EXPECT_EQ(footer->text(), idle);
+        EXPECT_FALSE(footer->spinner()->isVisible());
     }
     ScreenProfile::setHeight(568);
 }

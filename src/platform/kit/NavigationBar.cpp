@@ -37,6 +37,7 @@ void NavigationBar::applyAppearance()
     m_title->setPalette(p);
     m_title->setFont(NavigationBarAppearance::titleFont());
     m_back->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"));
+    layoutContents();
     update();
 }
 
@@ -102,7 +103,6 @@ void NavigationBar::layoutContents()
 {
     const int top = ScreenProfile::statusBarHeight;
     const int h = height() - top;
-    m_title->setGeometry(60, top, width() - 120, h);
     if (m_titleView)
         m_titleView->move((width() - m_titleView->width()) / 2, top + (h - m_titleView->height()) / 2);
     m_back->setGeometry(4, top + 4, 64, h - 8);
@@ -113,6 +113,27 @@ void NavigationBar::layoutContents()
             m_right->adjustSize();
         m_right->move(width() - m_right->width() - 8, top + (h - m_right->height()) / 2);
     }
+    layoutTitle(top, h);
+}
+
+void NavigationBar::layoutTitle(int top, int h)
+{
+    // The title is centred on the bar when it fits between the side items, else moved towards
+    // the roomier side, and cut with "…" when even the whole gap is too narrow.
+    constexpr int gap = 6;
+    int from = 60;
+    int to = width() - 60;
+    if (m_back->isVisibleTo(this))
+        from = qMax(from, m_back->geometry().right() + 1 + gap);
+    if (m_left && m_left->isVisibleTo(this))
+        from = qMax(from, m_left->geometry().right() + 1 + gap);
+    if (m_right && m_right->isVisibleTo(this))
+        to = qMin(to, m_right->x() - gap);
+    to = qMax(to, from);
+    const int room = to - from;
+    const int wanted = qMin(m_title->fontMetrics().horizontalAdvance(m_title->text()) + 2, room);
+    const int x = qBound(from, (width() - wanted) / 2, to - wanted);
+    m_title->setGeometry(x, top, wanted, h);
 }
 
 void NavigationBar::resizeEvent(QResizeEvent*)

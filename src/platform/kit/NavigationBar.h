@@ -9,7 +9,6 @@
 
 class BarButtonItem;
 class NavigationItem;
-class QLabel;
 class QToolButton;
 
 // The bar at the top of a navigation stack: back button, title and the top screen's items.
@@ -33,6 +32,7 @@ protected:
 private:
     QWidget* buttonFor(BarButtonItem* item, const QString& objectName);
     void layoutContents();
+    void layoutTitle(int top, int height);
 
     FittingLabel* m_title;
     QToolButton* m_back;

@@ -1,15 +1,12 @@
 #include "platform/kit/ProgressHUD.h"
 
+#include "platform/kit/ActivityIndicatorView.h"
 #include "platform/kit/Window.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
-
-namespace {
-constexpr int kSpokes = 12;
-}
 
 ProgressHUD::ProgressHUD(QWidget* view) : QWidget(view), m_timer(new QTimer(this))
 {
@@ -19,7 +16,7 @@ ProgressHUD::ProgressHUD(QWidget* view) : QWidget(view), m_timer(new QTimer(this
     view->installEventFilter(this);
     m_timer->setInterval(80);
     connect(m_timer, &QTimer::timeout, this, [this] {
-        m_step = (m_step + 1) % kSpokes;
+        m_step = (m_step + 1) % ActivityIndicatorView::spokes;
         update();
     });
     m_timer->start();
@@ -79,14 +76,5 @@ void ProgressHUD::paintEvent(QPaintEvent*)
     path.addRoundedRect(box, 8, 8);
     painter.fillPath(path, QColor(0, 0, 0, 204));
 
-    painter.translate(box.center());
-    const qreal outer = side * 0.26;
-    const qreal inner = side * 0.13;
-    for (int i = 0; i < kSpokes; ++i) {
-        const int age = (m_step - i + kSpokes) % kSpokes;
-        QColor spoke(255, 255, 255, 255 - age * 200 / kSpokes);
-        painter.setPen(QPen(spoke, qMax<qreal>(1.5, side * 0.04), Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(0, -inner), QPointF(0, -outer));
-        painter.rotate(360.0 / kSpokes);
-    }
+    ActivityIndicatorView::paintSpokes(painter, box.center(), side * 0.52, Qt::white, m_step);
 }

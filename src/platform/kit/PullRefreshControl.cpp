@@ -1,12 +1,19 @@
 #include "platform/kit/PullRefreshControl.h"
 
+#include "platform/kit/ActivityIndicatorView.h"
 #include "platform/kit/ScrollView.h"
 
 #include <QLabel>
 
 PullRefreshControl::PullRefreshControl(Edge edge, std::function<void()> onRefresh, QWidget* parent)
-    : QWidget(parent), m_edge(edge), m_onRefresh(std::move(onRefresh)), m_label(new QLabel(this))
+    : QWidget(parent), m_edge(edge), m_onRefresh(std::move(onRefresh)), m_label(new QLabel(this)),
+      m_spinner(new ActivityIndicatorView(QColor(142, 142, 147), this))
 {
+    const bool top = edge == Edge::Top;
+    // In the order of State.
+    m_titles = {top ? QStringLiteral("下拉刷新") : QStringLiteral("上拉加载更多"),
+                top ? QStringLiteral("松开刷新") : QStringLiteral("松开加载更多"),
+                top ? QStringLiteral("正在刷新…") : QStringLiteral("正在加载…"), QStringLiteral("没有更多数据了")};
     setObjectName(edge == Edge::Top ? QStringLiteral("refreshHeader") : QStringLiteral("loadMoreFooter"));
     m_label->setObjectName(QStringLiteral("stateLabel"));
     m_label->setAlignment(Qt::AlignCenter);
@@ -18,6 +25,28 @@ PullRefreshControl::PullRefreshControl(Edge edge, std::function<void()> onRefres
 void PullRefreshControl::resizeEvent(QResizeEvent*)
 {
     m_label->setGeometry(rect());
+    placeSpinner();
+}
+
+void PullRefreshControl::placeSpinner()
+{
+    // Just left of the centred text, so the two read as one.
+    m_label->ensurePolished();
+    const int textWidth = m_label->fontMetrics().horizontalAdvance(m_label->text());
+    const int x = (width() - textWidth) / 2 - m_spinner->width() - 8;
+    m_spinner->move(qMax(0, x), (height() - m_spinner->height()) / 2);
+}
+
+void PullRefreshControl::setTitle(State state, const QString& title)
+{
+    m_titles.at(std::size_t(state)) = title;
+    if (state == m_state)
+        setState(m_state);
+}
+
+QString PullRefreshControl::title(State state) const
+{
+    return m_titles.at(std::size_t(state));
 }
 
 QString PullRefreshControl::text() const
@@ -38,21 +67,12 @@ ScrollView* PullRefreshControl::scrollView() const
 void PullRefreshControl::setState(State state)
 {
     m_state = state;
-    const bool top = m_edge == Edge::Top;
-    switch (state) {
-    case State::Idle:
-        m_label->setText(top ? QStringLiteral("下拉刷新") : QStringLiteral("上拉加载更多"));
-        break;
-    case State::Pulling:
-        m_label->setText(top ? QStringLiteral("松开刷新") : QStringLiteral("松开加载更多"));
-        break;
-    case State::Refreshing:
-        m_label->setText(top ? QStringLiteral("正在刷新…") : QStringLiteral("正在加载…"));
-        break;
-    case State::NoMoreData:
-        m_label->setText(QStringLiteral("没有更多数据了"));
-        break;
-    }
+    m_label->setText(m_titles.at(std::size_t(state)));
+    if (state == State::Refreshing)
+        m_spinner->startAnimating();
+    else
+        m_spinner->stopAnimating();
+    placeSpinner();
 }
 
 void PullRefreshControl::pulled(qreal distance)
@@ -75,8 +95,16 @@ void PullRefreshControl::beginRefreshing()
         return;
     setState(State::Refreshing);
     if (ScrollView* view = scrollView()) {
-        // Room for the control, so that the bounce comes to rest with it in view.
-        view->setContentInset(view->contentInset() + edgeMargin());
+        // Room for the control, so that the bounce comes to rest with it in view. Under a finger
+        // it waits for the release: a new scroll range in mid-drag makes the release fling the
+        // list the wrong way, to its other end.
+        if (view->isDragging())
+            QMetaObject::invokeMethod(this, [this] {
+                if (m_state == State::Refreshing)
+                    setInsetAdded(true);
+            }, Qt::QueuedConnection);
+        else
+            setInsetAdded(true);
         if (m_edge == Edge::Top && !view->isDragging() && !view->isDecelerating())
             view->setContentOffset(view->minimumContentOffset(), true);
     }
@@ -90,9 +118,16 @@ void PullRefreshControl::endRefreshing()
     if (m_state != State::Refreshing)
         return;
     setState(State::Idle);
-    if (ScrollView* view = scrollView()) {
-        view->setContentInset(view->contentInset() - edgeMargin());
-    }
+    setInsetAdded(false);
+}
+
+void PullRefreshControl::setInsetAdded(bool added)
+{
+    ScrollView* view = scrollView();
+    if (!view || added == m_insetAdded)
+        return;
+    m_insetAdded = added;
+    view->setContentInset(added ? view->contentInset() + edgeMargin() : view->contentInset() - edgeMargin());
 }
 
 void PullRefreshControl::endRefreshingWithNoMoreData()

@@ -3,8 +3,10 @@
 #include <QMargins>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
+class ActivityIndicatorView;
 class QLabel;
 class ScrollView;
 
@@ -12,7 +14,8 @@ class ScrollView;
 // footer below it. A drag that pulls it fully into view and lets go starts it: it stays in view,
 // says it is working and calls back once; the owner calls endRefreshing() when the data is in.
 // Further pulls while it works do nothing. A footer that has loaded everything says so and
-// ignores pulls until resetNoMoreData().
+// ignores pulls until resetNoMoreData(). A spinner turns beside the text while it works; each
+// state's text can be set by the screen.
 class PullRefreshControl : public QWidget
 {
     Q_OBJECT
@@ -28,6 +31,9 @@ public:
     State state() const { return m_state; }
     bool isRefreshing() const { return m_state == State::Refreshing; }
     QString text() const;
+    void setTitle(State state, const QString& title);
+    QString title(State state) const;
+    ActivityIndicatorView* spinner() const { return m_spinner; }
 
     // As if pulled and let go.
     void beginRefreshing();
@@ -49,9 +55,14 @@ private:
     void setState(State state);
     ScrollView* scrollView() const;
     QMargins edgeMargin() const;
+    void placeSpinner();
+    void setInsetAdded(bool added);
 
     Edge m_edge;
     State m_state = State::Idle;
+    bool m_insetAdded = false;
     std::function<void()> m_onRefresh;
+    std::array<QString, 4> m_titles;
     QLabel* m_label;
+    ActivityIndicatorView* m_spinner;
 };
