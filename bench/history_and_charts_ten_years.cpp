@@ -3,8 +3,6 @@
 // series loaded from the chart cache, built and drawn in each period against a bare Qt window of
 // the same size drawn as often.
 #include "app/AppDelegate.h"
-#include "ui/QuenvarBaseUINavigationController.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "charts/ChartViewController.h"
 #include "charts/DrawChartSingleton.h"
 #include "history/HistoryViewController.h"
@@ -19,6 +17,8 @@
 #include "store/QuenvarUserDefault.h"
 #include "support/RatioReport.h"
 #include "support/ScratchFolder.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -2,7 +2,6 @@
 // the screen's intake into a stored measurement, and the refreshed screen is drawn. The baseline
 // is the same row inserted with the SQLite C API alone plus a bare window of the same size drawn.
 // The databases live in a RAM-backed folder when there is one, so no disk wait is counted.
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "measure/DetectionViewController.h"
 #include "platform/ble/SimulatedBleCentral.h"
 #include "platform/ble/SimulatedScaleFrames.h"
@@ -18,6 +17,7 @@
 #include "store/StoreSchema.h"
 #include "support/RatioReport.h"
 #include "support/ScratchFolder.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

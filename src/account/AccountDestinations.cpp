@@ -1,11 +1,11 @@
 #include "account/AccountDestinations.h"
 
-#include "ui/QuenvarBaseUINavigationController.h"  // before the container, which holds stacks by QPointer
-#include "app/MainViewController.h"
-#include "ui/PlaceholderViewController.h"
 #include "account/FillInUserInfoForQQLoginViewController.h"
 #include "account/RegisterViewController.h"
+#include "app/MainViewController.h"
 #include "scale/BindDeviceViewController.h"
+#include "ui/PlaceholderViewController.h"
+#include "ui/QuenvarBaseUINavigationController.h"  // before the container, which holds stacks by QPointer
 
 #include <QVariant>
 

@@ -1,7 +1,6 @@
 #include "account/ChoiceViewController.h"
 
 #include "account/AccountDestinations.h"
-#include "platform/kit/TextField.h"
 #include "account/AccountTexts.h"
 #include "account/AccountWipe.h"
 #include "account/BindAccountToQQViewController.h"
@@ -13,7 +12,6 @@
 #include "account/SignedInAccountStore.h"
 #include "account/ThirdPartyLogin.h"
 #include "api/QuenvarClient.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
@@ -22,6 +20,7 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/StatusBar.h"
+#include "platform/kit/TextField.h"
 #include "platform/sdk/QQClient.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
@@ -30,6 +29,7 @@
 #include "ui/ImageLibrary.h"
 #include "ui/KeyboardDismisser.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/QuenvarBaseViewController.h"
 #include "api/ClientError.h"
 #include "platform/sdk/QQSessionDelegate.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
 #include <QVariantMap>

@@ -10,7 +10,6 @@
 #include "account/ThirdPartyLogin.h"
 #include "account/VerificationCodeFlow.h"
 #include "api/QuenvarClient.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "measure/ProfileValuePickers.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
@@ -26,6 +25,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "account/SignInScreenRoute.h"
 
 #include "account/ChoiceViewController.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/kit/Window.h"
 #include "ui/CommonHelp.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 Window* SignInScreenRoute::windowOf(QWidget* screen)
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/ThemeColor.h"
 #include "app/PushMessageRouter.h"
 #include "platform/sdk/LocalNotification.h"
 #include "platform/sdk/QQSessionDelegate.h"
 #include "platform/sdk/WeChatClient.h"
 #include "platform/sdk/WeiboClient.h"
+#include "ui/ThemeColor.h"
 
 #include <QByteArray>
 #include <QColor>

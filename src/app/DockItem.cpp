@@ -1,11 +1,11 @@
 #include "app/DockItem.h"
 
-#include "ui/ImageHelpers.h"
-#include "ui/ThemeTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "ui/AppFont.h"
+#include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/StringHelpers.h"
+#include "ui/ThemeTable.h"
 
 DockItem::DockItem(QWidget* parent) : Button(parent)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/QuenvarBaseViewController.h"
 #include "app/VermlockViewControllerDelegate.h"
+#include "ui/QuenvarBaseViewController.h"
 
 class Switch;
 

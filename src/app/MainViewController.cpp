@@ -10,13 +10,11 @@
 #include "app/Dock.h"
 #include "app/DockItem.h"
 #include "app/NoticePoll.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "app/ReachableExplainView.h"
 #include "app/SignInScreenFactory.h"
 #include "app/StartTabIndex.h"
 #include "app/SystemRedPoint.h"
 #include "app/TabRootFactory.h"
-#include "ui/ThemeTable.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
@@ -30,7 +28,9 @@
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/SignOutHooks.h"
+#include "ui/ThemeTable.h"
 
 #include <QLabel>
 

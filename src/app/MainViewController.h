@@ -2,11 +2,11 @@
 
 #include "app/DockDelegate.h"
 #include "app/MyViewControllerDelegate.h"
-#include "ui/QuenvarBaseUINavigationController.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "app/ReachableExplainView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/sdk/ChatClientDelegate.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QList>
 #include <QPointer>

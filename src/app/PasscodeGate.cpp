@@ -1,11 +1,11 @@
 #include "app/PasscodeGate.h"
 
 #include "app/AppDelegate.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/VermlockViewController.h"
 #include "platform/kit/Window.h"
 #include "platform/sdk/LocalNotificationCenter.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 PasscodeGate::PasscodeGate(QObject* parent) : QObject(parent) {}
 

@@ -7,13 +7,12 @@
 #include "account/ServerErrorText.h"
 #include "account/SignedInAccountStore.h"
 #include "account/ThirdPartyLogin.h"
+#include "api/QuenvarClient.h"
 #include "app/AppDelegate.h"
 #include "app/QQHandOverLink.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "app/RootScreenChoice.h"
 #include "app/SignInScreenFactory.h"
 #include "app/StartupSignInStore.h"
-#include "api/QuenvarClient.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
@@ -24,6 +23,7 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include <memory>
 

@@ -2,7 +2,6 @@
 
 #include "account/AccountDestinations.h"
 #include "app/HolidayImageViewController.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/WelcomeViewController.h"
 #include "platform/foundation/NumberText.h"
@@ -13,6 +12,7 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/CommonHelp.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 namespace {
 constexpr int kCircleManager = 2;

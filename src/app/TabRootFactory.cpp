@@ -1,7 +1,7 @@
 #include "app/TabRootFactory.h"
 
-#include "ui/PlaceholderViewController.h"
 #include "app/StartTabIndex.h"
+#include "ui/PlaceholderViewController.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/QuenvarBaseViewController.h"
 #include "api/ClientError.h"
 #include "platform/kit/ScrollView.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
 #include <QVariant>

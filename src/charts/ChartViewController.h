@@ -1,7 +1,6 @@
 #pragma once
 
 #include "api/ClientError.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "charts/ChartPageLayout.h"
 #include "charts/ChartPaging.h"
 #include "charts/ChartPagingStrip.h"
@@ -9,6 +8,7 @@
 #include "charts/DrawChartViewDelegate.h"
 #include "charts/DrawLinkView.h"
 #include "charts/DrawPointChartView.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
 #include <QVariantList>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "api/ClientError.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "history/HistoryDays.h"
 #include "history/HistoryIndicatorValues.h"
 #include "history/HistoryRowLayout.h"
 #include "history/HistoryTimelineLayout.h"
 #include "platform/kit/ScrollView.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QImage>
 #include <QList>

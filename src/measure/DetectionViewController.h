@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/QuenvarBaseViewController.h"
 #include "measure/LastReadingOnAppearance.h"
 #include "measure/ReadingIntakeHost.h"
 #include "measure/SavedDataChooserPanel.h"
@@ -9,6 +8,7 @@
 #include "scale/BLEAPI.h"
 #include "scale/BLEAPIDelegate.h"
 #include "system/ShareViewDelegate.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QColor>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/QuenvarBaseViewController.h"
 #include "people/PageRequestGuard.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
 #include <QVariantList>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "api/ClientError.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "people/Friend.h"
 #include "people/PageRequestGuard.h"
 #include "people/ProfilePageRules.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QList>
 #include <QPointer>

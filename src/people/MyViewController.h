@@ -1,7 +1,6 @@
 #pragma once
 
 #include "api/ClientError.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "community/Circle.h"
 #include "people/Friend.h"
 #include "people/PageRequestGuard.h"
@@ -10,6 +9,7 @@
 #include "platform/kit/TableView.h"
 #include "platform/kit/TextField.h"
 #include "platform/sdk/ChatClientDelegate.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "api/ClientError.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "platform/kit/PickerView.h"
 #include "platform/kit/TableView.h"
 #include "profile/GoalRunway.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
 #include <QVariantMap>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/QuenvarBaseViewController.h"
 #include "reports/DeepAssessmentValues.h"
 #include "reports/ReportInputs.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QImage>
 

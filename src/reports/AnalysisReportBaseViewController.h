@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/QuenvarBaseViewController.h"
 #include "reports/ReportInputs.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
 

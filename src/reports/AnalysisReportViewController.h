@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/QuenvarBaseViewController.h"
 #include "reports/IndicatorJudging.h"
 #include "reports/ReportInputs.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QList>
 #include <QPointer>

@@ -2,10 +2,6 @@
 
 #include "api/QuenvarClient.h"
 #include "api/QuenvarClientForDietAndSport.h"
-#include "ui/PlaceholderViewController.h"
-#include "ui/RequestFailure.h"
-#include "store/DBUser.h"
-#include "ui/LoadAnimationView.h"
 #include "measure/CommonHelpMeasure.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
@@ -16,11 +12,15 @@
 #include "reports/AnalysisReportBaseViewController.h"
 #include "reports/ReportInputs.h"
 #include "store/DBData.h"
+#include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AnalysisChoiceButton.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
+#include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
+#include "ui/PlaceholderViewController.h"
+#include "ui/RequestFailure.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/QuenvarBaseViewController.h"
 #include "scale/BLEAPIDelegateForAddNewDevice.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
 #include <QVariantList>

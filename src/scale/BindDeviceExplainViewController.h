@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/QuenvarBaseViewController.h"
 #include "platform/kit/ScrollView.h"
+#include "ui/QuenvarBaseViewController.h"
 
 class PageControl;
 

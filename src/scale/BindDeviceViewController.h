@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/ClientError.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "scale/BLEAPIDelegateForBindDevice.h"
 #include "scale/ScaleButtonPlacement.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
 #include <QVariantList>

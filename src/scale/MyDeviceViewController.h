@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/ClientError.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "platform/kit/TableView.h"
 #include "scale/DeviceCellDelagate.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
 #include <QVariantList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/QuenvarBaseViewController.h"
 #include "platform/kit/TextView.h"
 #include "platform/sdk/ChatClientDelegate.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QColor>
 #include <QPointer>

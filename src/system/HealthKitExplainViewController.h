@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/QuenvarBaseViewController.h"
 #include "platform/health/HealthStore.h"
+#include "ui/QuenvarBaseViewController.h"
 
 class ScrollView;
 

@@ -1,19 +1,19 @@
 #include "system/IndividuationViewController.h"
 
-#include "system/PageChrome.h"
-#include "system/SelectionMark.h"
 #include "app/AppDelegate.h"
-#include "ui/ThemeTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationBarAppearance.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TableViewCell.h"
+#include "system/PageChrome.h"
+#include "system/SelectionMark.h"
 #include "ui/AppFont.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
+#include "ui/ThemeTable.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/QuenvarBaseViewController.h"
 #include "platform/kit/TableView.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QList>
 #include <QString>

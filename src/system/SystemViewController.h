@@ -1,11 +1,11 @@
 #pragma once
 
-#include "system/SystemListTableViewCellDelegate.h"
-#include "system/SystemModel.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "app/SystemRedPoint.h"
 #include "platform/kit/TableView.h"
 #include "platform/sdk/ChatClientDelegate.h"
+#include "system/SystemListTableViewCellDelegate.h"
+#include "system/SystemModel.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/kit/TableView.h"
 #include "system/MeasuringVoice.h"
 #include "ui/QuenvarBaseViewController.h"
-#include "platform/kit/TableView.h"
 
 #include <QPointer>
 

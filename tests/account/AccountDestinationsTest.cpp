@@ -1,8 +1,8 @@
 #include "account/AccountDestinations.h"
 #include "account/FillInUserInfoForQQLoginViewController.h"
 #include "account/RegisterViewController.h"
-#include "ui/PlaceholderViewController.h"
 #include "scale/BindDeviceViewController.h"
+#include "ui/PlaceholderViewController.h"
 
 #include "support/QtPrinters.h"
 

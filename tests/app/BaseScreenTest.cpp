@@ -1,8 +1,8 @@
-#include "ui/QuenvarBaseUINavigationController.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/Window.h"
 #include "platform/sdk/UsageAnalytics.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include "support/Finger.h"
 #include "support/QtPrinters.h"

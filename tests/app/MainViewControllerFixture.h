@@ -7,8 +7,6 @@
 #include "app/DockItem.h"
 #include "app/MainViewController.h"
 #include "app/NoticeListRequest.h"
-#include "ui/QuenvarBaseUINavigationController.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/SystemRedPoint.h"
 #include "app/TabRootFactory.h"
@@ -16,6 +14,8 @@
 #include "platform/kit/Window.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "ui/SignOutHooks.h"
 
 #include "support/Ui.h"

@@ -1,8 +1,8 @@
 #include "MainViewControllerFixture.h"
 
-#include "ui/ThemeTable.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/NavigationBar.h"
+#include "ui/ThemeTable.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,7 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/PasscodeGate.h"
 #include "app/PasscodeThrottle.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/VermlockViewController.h"
 #include "app/VermlockViewControllerDelegate.h"
@@ -15,6 +14,7 @@
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "store/PasscodeRecord.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/SignOutHooks.h"
 
 #include "support/QtPrinters.h"

@@ -1,6 +1,5 @@
 #include "app/AppDelegate.h"
 #include "app/LockViewController.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "app/SetAppStartViewController.h"
 #include "app/VermlockViewController.h"
 #include "platform/foundation/UserDefaults.h"
@@ -13,6 +12,7 @@
 #include "platform/kit/Window.h"
 #include "store/PasscodeRecord.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include "support/QtPrinters.h"
 #include "support/Ui.h"

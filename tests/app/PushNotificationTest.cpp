@@ -1,9 +1,9 @@
 #include "app/MainViewController.h"
 #include "app/PushMessageRouter.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/sdk/ChatClient.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "platform/sdk/PushClient.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include "StartupFixture.h"
 

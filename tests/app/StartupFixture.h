@@ -6,9 +6,7 @@
 #include "app/ApplicationState.h"
 #include "app/NoticeListRequest.h"
 #include "app/PasscodeGate.h"
-#include "ui/PlaceholderViewController.h"
 #include "app/PlanPushPages.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/TabRootFactory.h"
 #include "app/VersionCheck.h"
@@ -25,6 +23,8 @@
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/PlaceholderViewController.h"
+#include "ui/QuenvarBaseViewController.h"
 #include "ui/SignOutHooks.h"
 
 #include "support/QtPrinters.h"

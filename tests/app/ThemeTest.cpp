@@ -1,5 +1,4 @@
 #include "app/AppDelegate.h"
-#include "ui/ThemeTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationBarAppearance.h"
@@ -7,6 +6,7 @@
 #include "platform/kit/StatusBar.h"
 #include "platform/kit/Window.h"
 #include "ui/AppFont.h"
+#include "ui/ThemeTable.h"
 
 #include "support/QtPrinters.h"
 #include "support/Ui.h"

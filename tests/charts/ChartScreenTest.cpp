@@ -3,8 +3,6 @@
 #include "ChartPointsFixture.h"
 
 #include "app/AppDelegate.h"
-#include "ui/QuenvarBaseUINavigationController.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "charts/ChartPagingStrip.h"
 #include "charts/ChartViewController.h"
 #include "charts/DrawLinkView.h"
@@ -23,6 +21,8 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/Localizable.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include "support/Finger.h"
 #include "support/QtPrinters.h"

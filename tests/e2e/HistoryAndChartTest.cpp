@@ -7,7 +7,6 @@
 #include "account/SignedInAccountStore.h"
 #include "api/QuenvarClient.h"
 #include "app/AppDelegate.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "charts/ChartViewController.h"
 #include "history/HistoryEntries.h"
 #include "history/HistoryViewController.h"
@@ -26,6 +25,7 @@
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include "support/ClientCompletionRecorder.h"
 #include "support/QtPrinters.h"

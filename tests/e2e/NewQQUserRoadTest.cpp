@@ -6,8 +6,6 @@
 #include "account/ChoiceViewController.h"
 #include "account/FillInUserInfoForQQLoginViewController.h"
 #include "api/QuenvarClient.h"
-#include "ui/QuenvarBaseUINavigationController.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "measure/ProfileValuePickers.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -19,6 +17,8 @@
 #include "platform/sdk/QQClient.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include "support/ClientCompletionRecorder.h"
 #include "support/FormScrolling.h"

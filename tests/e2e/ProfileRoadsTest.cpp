@@ -6,8 +6,6 @@
 
 #include "account/SignedInAccountStore.h"
 #include "api/QuenvarClient.h"
-#include "ui/QuenvarBaseUINavigationController.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "measure/ProfileValuePickers.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/Button.h"
@@ -21,6 +19,8 @@
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include "support/ClientCompletionRecorder.h"
 #include "support/PickerTurning.h"

@@ -4,8 +4,6 @@
 #include "account/AccountDestinations.h"
 #include "account/RegisterViewController.h"
 #include "account/VerificationCodeFlow.h"
-#include "ui/QuenvarBaseUINavigationController.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "measure/ProfileValuePickers.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -17,6 +15,8 @@
 #include "platform/sdk/SmsCodeClient.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include "account/CodeRowDriver.h"
 #include "support/FormScrolling.h"

@@ -6,7 +6,6 @@
 
 #include "account/SignedInAccountStore.h"
 #include "api/QuenvarClient.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "people/FamilyAndFriendInfoViewController.h"
 #include "people/MyListTableViewCell.h"
 #include "people/MySystemMessagesViewController.h"
@@ -21,8 +20,9 @@
 #include "platform/kit/Window.h"
 #include "store/DBFriend.h"
 #include "store/QuenvarDB.h"
-#include "store/SqliteDatabase.h"
 #include "store/SignOutWipe.h"
+#include "store/SqliteDatabase.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include "support/ClientCompletionRecorder.h"
 #include "support/QtPrinters.h"

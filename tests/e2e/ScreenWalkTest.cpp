@@ -11,7 +11,6 @@
 #include "app/Dock.h"
 #include "app/DockItem.h"
 #include "app/MainViewController.h"
-#include "ui/PlaceholderViewController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/TabRootFactory.h"
 #include "platform/ble/BleBackend.h"
@@ -24,6 +23,7 @@
 #include "platform/kit/TableView.h"
 #include "platform/kit/Window.h"
 #include "store/StoreSchema.h"
+#include "ui/PlaceholderViewController.h"
 
 #include "support/Finger.h"
 #include "support/QtPrinters.h"

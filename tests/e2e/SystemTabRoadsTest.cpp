@@ -13,7 +13,6 @@
 #include "account/ThirdPartyLogin.h"
 #include "api/QuenvarClient.h"
 #include "app/AppDelegate.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
@@ -23,6 +22,7 @@
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "ui/Localizable.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include "support/ClientCompletionRecorder.h"
 #include "support/QtPrinters.h"

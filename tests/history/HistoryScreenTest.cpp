@@ -2,8 +2,6 @@
 // pages, measurements selected, deleted on the server or on the phone alone, the report gates,
 // and the screen of another person.
 #include "app/AppDelegate.h"
-#include "ui/QuenvarBaseUINavigationController.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "history/HistoryViewController.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
@@ -21,6 +19,8 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/Localizable.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"

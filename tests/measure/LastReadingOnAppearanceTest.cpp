@@ -1,6 +1,5 @@
 #include "MeasureFixture.h"
 
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "measure/DetectionViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
@@ -9,6 +8,7 @@
 #include "store/DBData.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 class LastReadingOnAppearanceTest : public MeasureFixture
 {

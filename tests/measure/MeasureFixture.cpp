@@ -1,7 +1,6 @@
 #include "MeasureFixture.h"
 
 #include "app/AppDelegate.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "measure/DetectionViewController.h"
 #include "platform/ble/BleCharacteristic.h"
 #include "platform/foundation/UserDefaults.h"
@@ -12,6 +11,8 @@
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "support/Ui.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include <QTest>
 
@@ -118,4 +119,17 @@ QStringList MeasureFixture::writtenFrames(const SimulatedScale* scale)
 bool MeasureFixture::waitFor(const std::function<bool()>& predicate, int milliseconds)
 {
     return QTest::qWaitFor(predicate, milliseconds);
+}
+
+bool MeasureFixture::closeNetworkExplanations()
+{
+    for (QWidget* layer : window->findChildren<QWidget*>(QStringLiteral("networkExplanation"))) {
+        QPointer<QWidget> shown(layer);
+        if (!waitFor([&] { return TestUi::isTappable(shown); }))
+            return false;
+        TestUi::tap(shown);
+        if (!waitFor([&] { return !shown; }))
+            return false;
+    }
+    return true;
 }

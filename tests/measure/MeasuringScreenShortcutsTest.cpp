@@ -2,7 +2,6 @@
 // diary requests with the pages their replies open, the flashing plan shortcut and sharing.
 #include "MeasureFixture.h"
 
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "measure/DetectionViewController.h"
 #include "measure/ResultCircleView.h"
 #include "platform/foundation/AppSettings.h"
@@ -16,6 +15,7 @@
 #include "store/QuenvarUserDefault.h"
 #include "support/TestHttpServer.h"
 #include "system/ShareView.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include <QLabel>
 

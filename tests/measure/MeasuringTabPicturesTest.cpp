@@ -14,8 +14,8 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/ImageLibrary.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include <QImage>
 #include <QLabel>

@@ -2,9 +2,7 @@
 // finger uses them.
 #include "MeasureFixture.h"
 
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "api/ReplyEnvelope.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "measure/BabyModelManager.h"
 #include "measure/DetectionViewController.h"
 #include "measure/HealthyScalesIndexExplainViewController.h"
@@ -27,6 +25,8 @@
 #include "store/DBData.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include "support/PickerTurning.h"
 #include "support/TestHttpServer.h"

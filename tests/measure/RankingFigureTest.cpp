@@ -12,7 +12,6 @@
 
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPointer>
 
 TEST_F(MeasureFixture, TheWidestRankingFigureFitsItsFrame)
 {
@@ -34,13 +33,7 @@ TEST_F(MeasureFixture, TheWidestRankingFigureFitsItsFrame)
         window = std::make_unique<Window>();
         screen = nullptr;
         showScreen();
-        // The no-network explanation that slides up is closed with a tap.
-        for (QWidget* layer : window->findChildren<QWidget*>(QStringLiteral("networkExplanation"))) {
-            QPointer<QWidget> shown(layer);
-            ASSERT_TRUE(waitFor([&] { return TestUi::isTappable(shown); }));
-            TestUi::tap(shown);
-            ASSERT_TRUE(waitFor([&] { return !shown; }));
-        }
+        ASSERT_TRUE(closeNetworkExplanations()) << "the no-network explanation that slid up is tapped away";
         auto* figure = TestUi::find<QLabel>(screen, QStringLiteral("rankingLabel"));
         ASSERT_NE(figure, nullptr);
         ASSERT_TRUE(waitFor([&] { return TestUi::text(figure) == QStringLiteral("100.0%"); }))

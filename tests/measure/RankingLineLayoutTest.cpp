@@ -13,7 +13,6 @@
 #include "support/LayoutCheck.h"
 
 #include <QLabel>
-#include <QPointer>
 
 #include <algorithm>
 
@@ -44,13 +43,7 @@ protected:
         Reachability::shared()->setForced(false);
         screen = nullptr;
         showScreen();
-        // The no-network explanation that slid up is closed with a tap.
-        for (QWidget* layer : window->findChildren<QWidget*>(QStringLiteral("networkExplanation"))) {
-            QPointer<QWidget> shown(layer);
-            ASSERT_TRUE(waitFor([&] { return TestUi::isTappable(shown); }));
-            TestUi::tap(shown);
-            ASSERT_TRUE(waitFor([&] { return !shown; }));
-        }
+        ASSERT_TRUE(closeNetworkExplanations()) << "the no-network explanation that slid up is tapped away";
     }
     // Where the label's text is drawn, in the screen's points.
     QRectF inkOnScreen(QLabel* label) const

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/kit/Window.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
-#include "platform/kit/Window.h"
 
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"

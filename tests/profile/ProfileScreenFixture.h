@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/QuenvarBaseUINavigationController.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Window.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include "support/Ui.h"
 

@@ -1,4 +1,4 @@
-#include "ui/QuenvarBaseUINavigationController.h"
+#include "ReportFixtures.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Reachability.h"
@@ -15,7 +15,7 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/Localizable.h"
-#include "ReportFixtures.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/QuenvarBaseUINavigationController.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "platform/ble/SimulatedBleCentral.h"
 #include "platform/ble/SimulatedScale.h"
 #include "platform/kit/Window.h"
 #include "scale/BLEAPI.h"
 #include "scale/BLEAPIDelegate.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"

@@ -5,7 +5,6 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationState.h"
 #include "app/ChatMessageNotification.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
@@ -16,6 +15,7 @@
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "ui/Localizable.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"

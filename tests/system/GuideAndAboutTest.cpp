@@ -2,7 +2,6 @@
 #include "system/GuideViewController.h"
 
 #include "app/AppDelegate.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Application.h"
 #include "platform/kit/Button.h"
@@ -14,6 +13,7 @@
 #include "platform/kit/Window.h"
 #include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include "support/LayoutCheck.h"
 #include "support/QtPrinters.h"

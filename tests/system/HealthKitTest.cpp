@@ -1,10 +1,10 @@
 #include "system/HealthKitExplainViewController.h"
 
 #include "app/AppDelegate.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/Window.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include "support/DownloadTestHelpers.h"
 #include "support/QtPrinters.h"

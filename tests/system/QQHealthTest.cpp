@@ -6,7 +6,6 @@
 #include "account/ThirdPartyLogin.h"
 #include "api/QuenvarClient.h"
 #include "app/AppDelegate.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/kit/AlertView.h"
@@ -19,6 +18,7 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/Localizable.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"

@@ -2,7 +2,6 @@
 #include "system/RemindViewController.h"
 
 #include "app/AppDelegate.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
@@ -16,6 +15,7 @@
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "store/SignOutWipe.h"
 #include "ui/Localizable.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include "support/QtPrinters.h"
 #include "support/ScopedTimeZone.h"

@@ -7,7 +7,6 @@
 #include "account/ChatAccountCredentials.h"
 #include "account/ChoiceViewController.h"
 #include "app/AppDelegate.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
@@ -22,6 +21,7 @@
 #include "platform/sdk/PushClient.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include "support/DownloadTestHelpers.h"
 #include "support/QtPrinters.h"

@@ -2,13 +2,13 @@
 #include "system/SelectionMark.h"
 
 #include "app/AppDelegate.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/NavigationBarAppearance.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TableViewCell.h"
 #include "platform/kit/Window.h"
 #include "ui/Localizable.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include "support/QtPrinters.h"
 #include "support/Ui.h"

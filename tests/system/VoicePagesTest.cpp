@@ -3,7 +3,6 @@
 #include "system/VoiceViewController.h"
 
 #include "app/AppDelegate.h"
-#include "ui/QuenvarBaseUINavigationController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/ScreenProfile.h"
@@ -11,6 +10,7 @@
 #include "platform/kit/TableViewCell.h"
 #include "platform/kit/Window.h"
 #include "ui/ImageLibrary.h"
+#include "ui/QuenvarBaseUINavigationController.h"
 
 #include "support/QtPrinters.h"
 #include "support/Ui.h"

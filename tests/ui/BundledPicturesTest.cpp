@@ -1,5 +1,5 @@
-#include "ui/ThemeTable.h"
 #include "ui/ImageLibrary.h"
+#include "ui/ThemeTable.h"
 
 #include "support/QtPrinters.h"
 #include "support/SourceTree.h"

@@ -1,6 +1,4 @@
 #include "app/AppDelegate.h"
-#include "ui/QuenvarBaseUINavigationController.h"
-#include "ui/QuenvarBaseViewController.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ViewAnimation.h"
@@ -8,6 +6,8 @@
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include "support/QtPrinters.h"
 #include "support/Ui.h"

@@ -1,5 +1,5 @@
-#include "ui/ThemeTable.h"
 #include "ui/Localizable.h"
+#include "ui/ThemeTable.h"
 
 #include "support/QtPrinters.h"
 
