@@ -43,7 +43,8 @@ public:
         QByteArray received;
         qsizetype headEnd = -1;
         qsizetype length = 0;
-        QTest::qWaitFor([&] {
+        // A reply cut short shows as an empty or short result to the caller's checks.
+        (void)QTest::qWaitFor([&] {
             received += socket.readAll();
             headEnd = received.indexOf("\r\n\r\n");
             if (headEnd < 0)

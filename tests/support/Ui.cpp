@@ -97,7 +97,8 @@ bool tap(QWidget* widget)
     // A finger waits for a screen that is still sliding in (only ever with animations on).
     if (Transition::animationsEnabled() && !isTappable(widget)) {
         QPointer<QWidget> guard(widget);
-        QTest::qWaitFor([&] { return !guard || isTappable(guard); }, 3000);
+        // What follows tells why a widget still cannot be tapped.
+        (void)QTest::qWaitFor([&] { return !guard || isTappable(guard); }, 3000);
         if (!guard) {
             ADD_FAILURE() << "tap: the widget was deleted while the finger waited for it";
             return false;
@@ -280,7 +281,8 @@ QString saveScreenshot(QWidget* widget, const QString& name)
     const QString path = QStringLiteral(QUENVAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
     if (widget) {
         // A screen is judged at rest: a change still sliding leaves pictures half off screen.
-        QTest::qWaitFor([] { return !Transition::isRunning(); }, 5000);
+        if (!QTest::qWaitFor([] { return !Transition::isRunning(); }, 5000))
+            ADD_FAILURE() << name.toStdString() << ": a screen change was still running after 5 s";
         widget->grab().save(path);
         expectSoundLayout(widget, name);
     }
