@@ -15,8 +15,6 @@ namespace {
 constexpr int kTitledHeaderHeight = 28;
 constexpr int kGroupedGap = 20;
 constexpr int kMinimumDeleteWidth = 74;
-// The finger's speed at the end of a swipe comes from where it was this long before it let go.
-constexpr qint64 kSwipeSpeedWindowMs = 100;
 constexpr int kShortestGlideMs = 120;
 constexpr int kLongestGlideMs = 300;
 } // namespace
@@ -660,16 +658,15 @@ void TableView::customDragBegan(const QPoint& point, qint64 time)
         cell->raise();
     m_swipeStartShift = m_swipeShift;
     m_swipeStartX = point.x();
-    m_swipeSamples = {{time, point.x()}};
+    m_swipeVelocity.reset();
+    m_swipeVelocity.addSample(point, time);
 }
 
 void TableView::customDragMoved(const QPoint& point, qint64 time)
 {
     if (!m_deleteButton || !m_deleteButton->isVisible())
         return;
-    m_swipeSamples.append({time, point.x()});
-    while (m_swipeSamples.size() > 2 && time - m_swipeSamples.at(1).first > kSwipeSpeedWindowMs)
-        m_swipeSamples.removeFirst();
+    m_swipeVelocity.addSample(point, time);
     setSwipeShift(std::clamp(m_swipeStartShift + point.x() - m_swipeStartX, -m_deleteButton->width(), 0));
 }
 
@@ -678,29 +675,14 @@ void TableView::customDragEnded(const QPoint& point, qint64 time)
     if (!m_deleteButton || !m_deleteButton->isVisible())
         return;
     customDragMoved(point, time);
-    const qreal speed = swipeSpeed();
+    // Points per second to the right over the swipe's last moments; 0 for a finger held still.
+    const qreal speed = m_swipeVelocity.velocity().x();
     const int open = -m_deleteButton->width();
     bool opens = m_swipeShift <= open / 2;
     if (std::abs(speed) >= swipeFlickSpeed)
         opens = speed < 0;
     m_swipeOpen = opens;
     glideSwipeTo(opens ? open : 0, speed);
-}
-
-// Points per second to the right over the last moments of the swipe; 0 for a finger held still.
-qreal TableView::swipeSpeed() const
-{
-    if (m_swipeSamples.size() < 2)
-        return 0;
-    const auto [lastTime, lastX] = m_swipeSamples.last();
-    for (const auto& [time, x] : m_swipeSamples) {
-        if (lastTime - time > kSwipeSpeedWindowMs)
-            continue;
-        if (time == lastTime)
-            return 0;
-        return (lastX - x) * 1000.0 / qreal(lastTime - time);
-    }
-    return 0;
 }
 
 void TableView::glideSwipeTo(int shift, qreal speed)

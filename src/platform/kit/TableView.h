@@ -2,6 +2,7 @@
 
 #include "platform/kit/IndexPath.h"
 #include "platform/kit/ScrollView.h"
+#include "platform/kit/VelocityTracker.h"
 
 #include <QHash>
 #include <QList>
@@ -165,7 +166,6 @@ private:
     int headerHeightFor(int section, bool hasView) const;
     void setSwipeShift(int shift);
     void glideSwipeTo(int shift, qreal speed);
-    qreal swipeSpeed() const;
     void longPressTimedOut();
     void startRowSlide(const QVector<SectionLayout>& before, int contentHeightBefore);
     void finishRowSlide();
@@ -196,7 +196,7 @@ private:
     int m_swipeShift = 0;
     int m_swipeStartShift = 0;
     int m_swipeStartX = 0;
-    QList<QPair<qint64, int>> m_swipeSamples;  // recent (time, x) of the finger
+    VelocityTracker m_swipeVelocity;
     QVariantAnimation* m_swipeGlide = nullptr;
 
     // Inserted and deleted rows: where the rows were, and the cells fading out.
