@@ -275,10 +275,17 @@ void settle()
     }
 }
 
-QString saveScreenshot(QWidget* widget, const QString& name)
+namespace {
+QString screenshotPath(const QString& name)
 {
     QDir().mkpath(QStringLiteral(QUENVAR_SCREENSHOT_DIR));
-    const QString path = QStringLiteral(QUENVAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
+    return QStringLiteral(QUENVAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
+}
+} // namespace
+
+QString saveScreenshot(QWidget* widget, const QString& name)
+{
+    const QString path = screenshotPath(name);
     if (widget) {
         // A screen is judged at rest: a change still sliding leaves pictures half off screen.
         if (!QTest::qWaitFor([] { return !Transition::isRunning(); }, 5000))
@@ -291,8 +298,7 @@ QString saveScreenshot(QWidget* widget, const QString& name)
 
 QString savePictureInMotion(QWidget* widget, const QString& name)
 {
-    QDir().mkpath(QStringLiteral(QUENVAR_SCREENSHOT_DIR));
-    const QString path = QStringLiteral(QUENVAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
+    const QString path = screenshotPath(name);
     if (widget)
         widget->grab().save(path);
     return path;
