@@ -4,7 +4,7 @@
 // the same size drawn as often.
 #include "app/AppDelegate.h"
 #include "charts/ChartViewController.h"
-#include "charts/DrawChartSingleton.h"
+#include "charts/rules/DrawChartSingleton.h"
 #include "history/HistoryViewController.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"

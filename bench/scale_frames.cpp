@@ -2,12 +2,12 @@
 // gets, against copying the frame's bytes. The impedance readings also compute the body
 // composition, which no copy compares with; they are shown without a goal.
 #include "platform/ble/SimulatedScaleFrames.h"
-#include "scale/BLEAPI.h"
-#include "scale/BLEAPIDelegate.h"
-#include "scale/ScaleBodyComposition.h"
-#include "scale/ScaleLinkServices.h"
-#include "scale/ScaleReplyParser.h"
-#include "scale/ScaleUserSource.h"
+#include "scale/rules/BLEAPI.h"
+#include "scale/rules/BLEAPIDelegate.h"
+#include "scale/rules/ScaleBodyComposition.h"
+#include "scale/rules/ScaleLinkServices.h"
+#include "scale/rules/ScaleReplyParser.h"
+#include "scale/rules/ScaleUserSource.h"
 #include "support/RatioReport.h"
 
 #include <benchmark/benchmark.h>

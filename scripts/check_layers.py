@@ -1,68 +1,155 @@
 #!/usr/bin/env python3
-"""Fails when a source file under src/ includes a header of a module its own may not use.
+"""Fails when the modules under src/ break their layers.
 
 The layers, bottom to top: platform, core, ui, features, app. A module may include its own
 headers and those of the modules the table below gives it; features never include each other.
+Core is body, store, api and every subsystem's widget-free rules folder (`<subsystem>/rules`);
+the core modules include each other without a circle, and none of them includes a Qt Widgets
+header or is built against Qt Widgets.
+
+Each module of src/CMakeLists.txt declares the modules it links: USES those the table allows,
+LAYER_EXCEPTIONS those it reaches only through a listed exception. Both must match what its
+files include, so a module links exactly what it uses.
+
 Includes that break the rule today are listed in scripts/layer-exceptions.txt, one
 "file -> header" a line: the list may only shrink, and a line that no longer matches fails too.
 """
+import glob
 import os
 import re
 import sys
 
 PLATFORM = ["platform/foundation", "platform/kit", "platform/ble", "platform/health", "platform/sdk"]
 PLATFORM_NO_WIDGETS = ["platform/foundation", "platform/ble", "platform/health", "platform/sdk"]
-CORE = ["body", "store", "api"]
 FEATURES = ["scale", "measure", "history", "charts", "reports", "account", "profile", "people",
             "system", "plans", "diet", "diary", "community", "chat", "settings"]
 
-ALLOWED = {
-    "platform/foundation": [],
-    "platform/kit": ["platform/foundation"],
-    "platform/ble": ["platform/foundation"],
-    "platform/health": ["platform/foundation"],
-    "platform/sdk": ["platform/foundation", "platform/kit"],
-    "modules": ["platform/foundation", "platform/kit"],
-    "body": ["platform/foundation"],
-    "store": PLATFORM_NO_WIDGETS + ["body"],
-    "api": PLATFORM_NO_WIDGETS + ["body", "store"],
-    "ui": PLATFORM + CORE,
-    "app": PLATFORM + CORE + ["ui"] + FEATURES,
-    "main": PLATFORM + CORE + ["ui", "app"] + FEATURES,
-}
-for feature in FEATURES:
-    ALLOWED[feature] = PLATFORM + CORE + ["ui"]
-
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>')
+MODULE_CALL = re.compile(r'quenvar_module\(([^)]*)\)', re.S)
 
 
-def module_of(path):
+def rules_modules(src):
+    """Every `<subsystem>/rules` folder under src/."""
+    return sorted(os.path.relpath(path, src).replace(os.sep, "/")
+                  for path in glob.glob(os.path.join(src, "*", "rules")) if os.path.isdir(path))
+
+
+def layer_table(rules):
+    core = ["body", "store", "api"] + rules
+    allowed = {
+        "platform/foundation": [],
+        "platform/kit": ["platform/foundation"],
+        "platform/ble": ["platform/foundation"],
+        "platform/health": ["platform/foundation"],
+        "platform/sdk": ["platform/foundation", "platform/kit"],
+        "modules": ["platform/foundation", "platform/kit"],
+        "body": ["platform/foundation"],
+        # The store keeps the models of the rules folders; the check below keeps it from a circle.
+        "store": PLATFORM_NO_WIDGETS + ["body"] + rules,
+        "api": PLATFORM_NO_WIDGETS + ["body", "store"] + rules,
+        "ui": PLATFORM + core,
+        "app": PLATFORM + core + ["ui"] + FEATURES,
+        "main": PLATFORM + core + ["ui", "app"] + FEATURES,
+    }
+    for module in rules:
+        allowed[module] = PLATFORM_NO_WIDGETS + ["body", "store", "api"] + [r for r in rules if r != module]
+    for feature in FEATURES:
+        allowed[feature] = PLATFORM + core + ["ui"]
+    return core, allowed
+
+
+def module_of(path, rules):
     parts = path.split("/")
     if len(parts) == 1:
         return "main"
     if parts[0] == "platform" and len(parts) > 2:
         return "platform/" + parts[1]
+    if len(parts) > 2 and f"{parts[0]}/{parts[1]}" in rules:
+        return f"{parts[0]}/{parts[1]}"
     return parts[0]
 
 
-def includes(src):
+def source_files(src):
     for folder, _, names in os.walk(src):
         for name in sorted(names):
-            if not name.endswith((".h", ".cpp")):
-                continue
-            path = os.path.join(folder, name)
-            relative = os.path.relpath(path, src).replace(os.sep, "/")
-            with open(path, encoding="utf-8", errors="replace") as source:
-                for line in source:
-                    match = INCLUDE.match(line)
-                    if match and "/" in match.group(1):
-                        yield relative, match.group(1)
+            if name.endswith((".h", ".cpp")):
+                path = os.path.join(folder, name)
+                yield os.path.relpath(path, src).replace(os.sep, "/"), path
 
 
-def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+def widget_headers(qt_headers):
+    """The names a Qt Widgets header is included by: <QWidget>, <QtWidgets/QWidget>, <qwidget.h>."""
+    folders = [os.path.join(qt_headers, "QtWidgets")] if qt_headers else []
+    folders += glob.glob("/usr/include/*/qt6/QtWidgets") + glob.glob("/usr/include/qt6/QtWidgets")
+    names = {"QtWidgets"}
+    for folder in folders:
+        if os.path.isdir(folder):
+            names.update(os.listdir(folder))
+            break
+    else:
+        names.update(["QWidget", "QApplication", "QLabel", "QLayout", "QAbstractButton"])
+    return names
+
+
+def is_widget_include(header, widget_names):
+    return header.startswith("QtWidgets/") or header in widget_names
+
+
+def declared_modules(cmake_path):
+    """folder -> {"core": bool, "uses": [...], "exceptions": [...], "libs": [...]}"""
+    text = open(cmake_path, encoding="utf-8").read()
+    text = "\n".join(line.split("#", 1)[0] for line in text.splitlines())
+    modules = {}
+    for call in MODULE_CALL.finditer(text):
+        words = call.group(1).split()
+        if not words:
+            continue
+        entry = {"core": False, "uses": [], "exceptions": [], "libs": []}
+        key = None
+        for word in words[1:]:
+            if word == "CORE":
+                entry["core"] = True
+            elif word in ("USES", "LAYER_EXCEPTIONS", "LIBS"):
+                key = {"USES": "uses", "LAYER_EXCEPTIONS": "exceptions", "LIBS": "libs"}[word]
+            elif key:
+                entry[key].append(word)
+        modules[words[0]] = entry
+    return modules
+
+
+def find_circle(graph):
+    """One circle of the graph as a list of nodes (first == last), or None."""
+    state = {}
+
+    def visit(node, path):
+        state[node] = "open"
+        for target in sorted(graph.get(node, ())):
+            if state.get(target) == "open":
+                return path[path.index(target):] + [target]
+            if target not in state:
+                found = visit(target, path + [target])
+                if found:
+                    return found
+        state[node] = "done"
+        return None
+
+    for node in sorted(graph):
+        if node not in state:
+            found = visit(node, [node])
+            if found:
+                return found
+    return None
+
+
+def check(root, qt_headers=None, write_exceptions=False):
+    """Returns (problems, number of listed exceptions still in use)."""
     src = os.path.join(root, "src")
     exceptions_path = os.path.join(root, "scripts", "layer-exceptions.txt")
+    rules = rules_modules(src)
+    core, allowed = layer_table(rules)
+    widget_names = widget_headers(qt_headers)
+
     exceptions = set()
     if os.path.exists(exceptions_path):
         with open(exceptions_path, encoding="utf-8") as listed:
@@ -70,35 +157,104 @@ def main():
                 line = line.strip()
                 if line and not line.startswith("#"):
                     exceptions.add(line)
-    unknown, broken, used = [], [], set()
-    for path, header in includes(src):
-        own, target = module_of(path), module_of(header)
-        if own == target:
-            continue
-        if own not in ALLOWED:
-            unknown.append(f"{path}: module '{own}' has no row in the layer table")
-            continue
-        if target in ALLOWED[own]:
-            continue
-        pair = f"{path} -> {header}"
-        if pair in exceptions:
-            used.add(pair)
-        else:
-            broken.append(f"{pair}  ('{own}' may not include '{target}')")
-    stale = sorted(exceptions - used)
-    for line in unknown + broken:
-        print("layers: " + line)
-    for line in stale:
-        print(f"layers: {line}  (listed as an exception but no longer there: remove the line)")
-    if "--write-exceptions" in sys.argv:
+
+    unknown, broken, widgets, used = [], [], [], set()
+    reached = {}      # module -> modules it includes
+    excepted = {}     # module -> modules it includes only through a listed exception
+    for path, full in source_files(src):
+        own = module_of(path, rules)
+        with open(full, encoding="utf-8", errors="replace") as source:
+            lines = source.readlines()
+        if own in core:
+            for line in lines:
+                match = SYSTEM_INCLUDE.match(line)
+                if match and is_widget_include(match.group(1), widget_names):
+                    widgets.append(f"{path}: includes <{match.group(1)}>, but '{own}' is core and holds no widgets")
+        for line in lines:
+            match = INCLUDE.match(line)
+            if not match or "/" not in match.group(1):
+                continue
+            header = match.group(1)
+            target = module_of(header, rules)
+            if own == target:
+                continue
+            if own not in allowed:
+                unknown.append(f"{path}: module '{own}' has no row in the layer table")
+                continue
+            reached.setdefault(own, set()).add(target)
+            if target in allowed[own]:
+                continue
+            pair = f"{path} -> {header}"
+            if pair in exceptions:
+                used.add(pair)
+                excepted.setdefault(own, set()).add(target)
+            else:
+                broken.append(f"{pair}  ('{own}' may not include '{target}')")
+
+    problems = [f"layers: {line}" for line in sorted(set(unknown)) + broken + widgets]
+    for line in sorted(exceptions - used):
+        problems.append(f"layers: {line}  (listed as an exception but no longer there: remove the line)")
+
+    core_graph = {module: {t for t in reached.get(module, ()) if t in core} for module in core}
+    circle = find_circle(core_graph)
+    if circle:
+        problems.append("layers: core modules include each other in a circle: " + " -> ".join(circle))
+
+    problems += check_declarations(os.path.join(src, "CMakeLists.txt"), rules, core, allowed, reached, excepted)
+
+    if write_exceptions:
         with open(exceptions_path, "w", encoding="utf-8") as out:
             out.write("# Includes that run upward or across features today; the list only shrinks.\n")
             for pair in sorted(used | {b.split("  (")[0] for b in broken}):
                 out.write(pair + "\n")
+    return problems, len(used)
+
+
+def check_declarations(cmake_path, rules, core, allowed, reached, excepted):
+    """The link declarations of src/CMakeLists.txt against the layers and the includes."""
+    problems = []
+    declared = declared_modules(cmake_path)
+    src = os.path.dirname(cmake_path)
+    for module in core:
+        if os.path.isdir(os.path.join(src, module)) and module not in declared:
+            problems.append(f"cmake: core module '{module}' is not declared with quenvar_module")
+    for module, entry in sorted(declared.items()):
+        where = f"cmake: quenvar_module({module})"
+        uses, listed = set(entry["uses"]), set(entry["exceptions"])
+        if module in core:
+            if not entry["core"]:
+                problems.append(f"{where} is core and must be declared CORE (no Qt Widgets)")
+            for lib in entry["libs"]:
+                if "Widgets" in lib:
+                    problems.append(f"{where} is core but links {lib}")
+        for target in sorted(uses - set(allowed.get(module, ()))):
+            problems.append(f"{where} USES {target}, which its layer may not use")
+        for target in sorted(listed & set(allowed.get(module, ()))):
+            problems.append(f"{where} lists {target} under LAYER_EXCEPTIONS, but its layer may use it: move it to USES")
+        for target in sorted(listed - excepted.get(module, set()) - set(allowed.get(module, ()))):
+            problems.append(f"{where} lists {target} under LAYER_EXCEPTIONS, but no listed exception reaches it: remove it")
+        for target in sorted(reached.get(module, set()) - uses - listed):
+            key = "LAYER_EXCEPTIONS" if target in excepted.get(module, set()) else "USES"
+            problems.append(f"{where} includes {target} but does not declare it under {key}")
+        for target in sorted(uses - reached.get(module, set())):
+            if target in allowed.get(module, ()):
+                problems.append(f"{where} USES {target} but includes none of its headers: remove it")
+    return problems
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    qt_headers = None
+    if "--qt-headers" in sys.argv:
+        qt_headers = sys.argv[sys.argv.index("--qt-headers") + 1]
+    write = "--write-exceptions" in sys.argv
+    problems, left = check(root, qt_headers, write)
+    for line in problems:
+        print(line)
+    if write:
         return 0
-    failed = bool(unknown or broken or stale)
-    print(f"layers: {'FAILED' if failed else 'ok'} ({len(used)} listed exceptions left)")
-    return 1 if failed else 0
+    print(f"layers: {'FAILED' if problems else 'ok'} ({left} listed exceptions left)")
+    return 1 if problems else 0
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/ScreenProfile.h"
+#include "scale/AlertViewScaleAlerts.h"
 #include "ui/FontConfiguration.h"
 #include "ui/StartUpPictures.h"
 #include "ui/StartUpWarmUp.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     QString backendError;
     if (!BleBackend::installFromSettings(&backendError))
         QTextStream(stderr) << "quenvar: " << backendError << " (using the Bluetooth adapter instead)\n";
+    AlertViewScaleAlerts::installForScaleLinks();
 
     AppScreens::install();
     // Attached first, so what the first screen starts on the network waits for the first paint.

@@ -19,11 +19,11 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/TextField.h"
-#include "profile/HeadImageRoad.h"
 #include "profile/WaistHipRatioExplainViewController.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "ui/HeadImageRoad.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 

@@ -1,8 +1,8 @@
 #include "account/SignedInAccountStore.h"
 
-#include "account/ChatAccountCredentials.h"
-#include "account/HeightSampleStore.h"
-#include "account/ThirdPartyLogin.h"
+#include "account/rules/ChatAccountCredentials.h"
+#include "account/rules/HeightSampleStore.h"
+#include "account/rules/ThirdPartyLogin.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"

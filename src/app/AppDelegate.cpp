@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "account/AccountDestinations.h"
-#include "account/HeightSampleStore.h"
+#include "account/rules/HeightSampleStore.h"
 #include "app/AppScaleLink.h"
 #include "app/ApplicationLifeCycle.h"
 #include "app/ApplicationState.h"

@@ -1,6 +1,6 @@
 #include "app/AppScaleLink.h"
 
-#include "scale/BLEAPI.h"
+#include "scale/rules/BLEAPI.h"
 
 namespace {
 struct Calls {

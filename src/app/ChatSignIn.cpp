@@ -1,6 +1,6 @@
 #include "app/ChatSignIn.h"
 
-#include "account/ChatAccountCredentials.h"
+#include "account/rules/ChatAccountCredentials.h"
 #include "platform/sdk/ChatClient.h"
 #include "store/QuenvarUserDefault.h"
 

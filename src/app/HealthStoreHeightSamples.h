@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/HeightSampleStore.h"
+#include "account/rules/HeightSampleStore.h"
 
 class HealthStore;
 

@@ -6,7 +6,7 @@
 #include "account/FirstLoginRouting.h"
 #include "account/ServerErrorText.h"
 #include "account/SignedInAccountStore.h"
-#include "account/ThirdPartyLogin.h"
+#include "account/rules/ThirdPartyLogin.h"
 #include "api/QuenvarClient.h"
 #include "app/AppDelegate.h"
 #include "app/QQHandOverLink.h"

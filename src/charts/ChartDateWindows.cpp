@@ -1,6 +1,6 @@
 #include "charts/ChartDateWindows.h"
 
-#include "charts/DrawChartSingleton.h"
+#include "charts/rules/DrawChartSingleton.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "charts/DrawChartSingleton.h"
+#include "charts/rules/DrawChartSingleton.h"
 #include "platform/foundation/NumberText.h"
 #include "store/ChartSeriesCache.h"
 #include "store/MeasurementDay.h"

@@ -4,10 +4,10 @@
 #include "charts/ChartPageLayout.h"
 #include "charts/ChartPaging.h"
 #include "charts/ChartPagingStrip.h"
-#include "charts/DrawChartSingleton.h"
 #include "charts/DrawChartViewDelegate.h"
 #include "charts/DrawLinkView.h"
 #include "charts/DrawPointChartView.h"
+#include "charts/rules/DrawChartSingleton.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>

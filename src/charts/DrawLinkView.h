@@ -1,7 +1,7 @@
 #pragma once
 
 #include "charts/ChartLinkSegments.h"
-#include "charts/DrawChartSingleton.h"
+#include "charts/rules/DrawChartSingleton.h"
 
 #include <QVector>
 #include <QWidget>

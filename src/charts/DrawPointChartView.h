@@ -1,7 +1,7 @@
 #pragma once
 
 #include "charts/ChartPointIndex.h"
-#include "charts/DrawChartSingleton.h"
+#include "charts/rules/DrawChartSingleton.h"
 #include "platform/kit/Button.h"
 
 #include <QPointer>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QVariant>
 
 class User;
 class ViewController;
@@ -10,12 +9,6 @@ class ViewController;
 class ZazAzozuvTool
 {
 public:
-    // The remark the account holder gave that user (the "familyOrFriendRemark" property list in
-    // Documents), else `name`; an empty remark counts as none.
-    static QString getRemarkWithUserId(const QVariant& userId, const QString& name);
-    // Keeps the remark under the id read as a decimal integer.
-    static void updateRemarkWithUserId(const QVariant& userId, const QString& remark);
-
     // Opens the page of a tapped account on the screen's stack, by its role: an ordinary user's
     // profile page after the server's detail of him (the own account opens the profile form), a
     // health expert's or a circle's page. One opening at a time in the whole app.

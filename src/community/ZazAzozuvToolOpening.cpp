@@ -1,10 +1,10 @@
 #include "community/ZazAzozuvTool.h"
 
 #include "api/QuenvarClientForZazAzozuv.h"
-#include "community/User.h"
+#include "community/rules/User.h"
 #include "people/FamilyAndFriendInfoViewController.h"
-#include "people/Friend.h"
 #include "people/PeopleDestinations.h"
+#include "people/rules/Friend.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/NavigationController.h"
 #include "store/DBFriend.h"

@@ -1,6 +1,6 @@
 #include "history/HistoryDays.h"
 
-#include "measure/MeasurementHistoryCache.h"
+#include "measure/rules/MeasurementHistoryCache.h"
 #include "platform/foundation/NumberText.h"
 
 #include <algorithm>

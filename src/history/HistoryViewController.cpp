@@ -4,7 +4,6 @@
 #include "api/QuenvarClient.h"
 #include "api/ReplyEnvelope.h"
 #include "api/RequestTask.h"
-#include "community/ZazAzozuvTool.h"
 #include "history/HistoryDeletePlan.h"
 #include "history/HistoryDeletion.h"
 #include "history/HistoryPointLook.h"
@@ -23,6 +22,7 @@
 #include "store/ChartSeriesMaintenance.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
+#include "store/RelationRemarks.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
@@ -815,7 +815,7 @@ void HistoryViewController::checkAnalysisReport()
         return;
     }
     const QVariantMap profile = m_userInfo.isEmpty() ? QuenvarUserDefault::GetCurrentUserInfo() : m_userInfo;
-    const QString name = ZazAzozuvTool::getRemarkWithUserId(m_userId, profile.value(QStringLiteral("account_name")).toString());
+    const QString name = RelationRemarks::getRemarkWithUserId(m_userId, profile.value(QStringLiteral("account_name")).toString());
     auto* report = new AnalysisReportBaseViewController;
     report->setSingleMeasurementDataFromDiary(HistoryReportHandOff::reportData(m));
     report->setSingleMeasurementUserInfoFromDiary(HistoryReportHandOff::reportUserInfo(m, profile, name, m_userId));

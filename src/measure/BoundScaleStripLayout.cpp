@@ -1,7 +1,7 @@
 #include "measure/BoundScaleStripLayout.h"
 
 #include "platform/foundation/NumberText.h"
-#include "scale/CommonHelpScale.h"
+#include "scale/rules/CommonHelpScale.h"
 
 double BoundScaleStripLayout::height(int boundScales)
 {

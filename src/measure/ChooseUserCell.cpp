@@ -1,6 +1,6 @@
 #include "measure/ChooseUserCell.h"
 
-#include "people/CommonHelpProfile.h"
+#include "people/rules/CommonHelpProfile.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/ImageView.h"
 #include "ui/AppFont.h"

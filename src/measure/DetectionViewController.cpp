@@ -35,7 +35,7 @@
 #include "platform/kit/ViewAnimation.h"
 #include "platform/sdk/PushClient.h"
 #include "scale/BindDeviceViewController.h"
-#include "scale/CommonHelpScale.h"
+#include "scale/rules/CommonHelpScale.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"

@@ -5,10 +5,10 @@
 #include "measure/SavedDataChooserPanel.h"
 #include "measure/ShortcutRules.h"
 #include "measure/WeighingState.h"
-#include "scale/BLEAPI.h"
-#include "scale/BLEAPIDelegate.h"
-#include "system/ShareViewDelegate.h"
+#include "scale/rules/BLEAPI.h"
+#include "scale/rules/BLEAPIDelegate.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/ShareViewDelegate.h"
 
 #include <QColor>
 #include <QPointer>
@@ -21,8 +21,8 @@ class MeasuringScreenIntake;
 class ResultCircleView;
 class DevicePrompt;
 class QPushButton;
-#include "platform/kit/ImageView.h"
 #include "platform/kit/FittingLabel.h"
+#include "platform/kit/ImageView.h"
 #include <QLabel>
 class QTimer;
 class ReadingIntake;

@@ -16,13 +16,13 @@
 #include "platform/kit/Transition.h"
 #include "platform/kit/Window.h"
 #include "store/QuenvarUserDefault.h"
-#include "system/ShareTool.h"
-#include "system/ShareView.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/ShareTool.h"
+#include "ui/ShareView.h"
 #include "ui/ThemeColor.h"
 
 #include <QGraphicsOpacityEffect>

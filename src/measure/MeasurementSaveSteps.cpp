@@ -1,7 +1,7 @@
 #include "measure/MeasurementSaveSteps.h"
 
 #include "measure/HealthStoreWriter.h"
-#include "measure/MeasurementHistoryCache.h"
+#include "measure/rules/MeasurementHistoryCache.h"
 #include "platform/foundation/KillPoint.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/ChartSeriesCache.h"

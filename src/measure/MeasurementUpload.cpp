@@ -5,7 +5,7 @@
 #include "api/ReplyEnvelope.h"
 #include "api/ServerMeasurementList.h"
 #include "measure/CurrentUser.h"
-#include "measure/MeasurementHistoryCache.h"
+#include "measure/rules/MeasurementHistoryCache.h"
 #include "platform/foundation/KillPoint.h"
 #include "platform/foundation/NumberText.h"
 #include "store/DBData.h"

@@ -2,7 +2,7 @@
 
 #include "account/ServerErrorText.h"
 #include "api/QuenvarClient.h"
-#include "diary/MoodDiaryManager.h"
+#include "diary/rules/MoodDiaryManager.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/MainQueue.h"

@@ -2,7 +2,7 @@
 
 #include "body/QuenvarScaleAlgorithm.h"
 #include "platform/foundation/NumberText.h"
-#include "scale/ScaleBodyComposition.h"
+#include "scale/rules/ScaleBodyComposition.h"
 #include "ui/CommonHelp.h"
 
 QVariantMap OwnerReadingValues::algorithmProfile(const QVariantMap& member)

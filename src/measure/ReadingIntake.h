@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scale/BLEAPIDelegate.h"
+#include "scale/rules/BLEAPIDelegate.h"
 
 #include <QObject>
 #include <QStringList>

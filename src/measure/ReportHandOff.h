@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportInputs.h"
+#include "reports/rules/ReportInputs.h"
 
 #include <QString>
 #include <QVariantMap>

@@ -4,13 +4,12 @@
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "api/ReplyEnvelope.h"
 #include "app/MainViewController.h"
-#include "community/ZazAzozuvTool.h"
-#include "people/CommonHelpProfile.h"
 #include "people/HouseholdSwitch.h"
 #include "people/MySystemMessagesViewController.h"
 #include "people/PeopleDestinations.h"
 #include "people/RelationRequests.h"
 #include "people/SetPermissionsViewController.h"
+#include "people/rules/CommonHelpProfile.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/BarButtonItem.h"
@@ -24,6 +23,7 @@
 #include "platform/kit/Window.h"
 #include "store/DBFriend.h"
 #include "store/DBUser.h"
+#include "store/RelationRemarks.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
@@ -41,14 +41,14 @@ namespace {
 
 const QColor kGrey223(223, 223, 223);
 
-QColor theme()
+QColor infoPageTint()
 {
     return ThemeColor::gloablTextColor();
 }
 
 QImage tinted(const QString& name)
 {
-    return ImageHelpers::imageWithTintColor(ImageLibrary::imageNamed(name), theme());
+    return ImageHelpers::imageWithTintColor(ImageLibrary::imageNamed(name), infoPageTint());
 }
 
 QVariantMap ownerRecord()
@@ -119,7 +119,7 @@ void FamilyAndFriendInfoViewController::addHeadImageView()
     m_headImageView->setMasksToBounds(true);
     m_headImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_headImageView->setBorderWidth(1);
-    m_headImageView->setBorderColor(theme());
+    m_headImageView->setBorderColor(infoPageTint());
     m_headImageView->setImage(tinted(QStringLiteral("common_addHeadImage")));
 
     m_nickNameTextField = new TextField(m_headImageBackView);
@@ -128,7 +128,7 @@ void FamilyAndFriendInfoViewController::addHeadImageView()
     m_nickNameTextField->setFrame(false);
     m_nickNameTextField->setFont(AppFont::font(14));
     m_nickNameTextField->setPlaceholder(QStringLiteral("昵称"));
-    m_nickNameTextField->setCursorColor(theme());
+    m_nickNameTextField->setCursorColor(infoPageTint());
     m_nickNameTextField->setStyleSheet(QStringLiteral("background: transparent;"));
     connect(m_nickNameTextField, &TextField::beganEditing, this, [this] { beginEditing(); });
     connect(m_nickNameTextField, &TextField::endedEditing, this, [this] { endEditing(); });
@@ -185,7 +185,7 @@ void FamilyAndFriendInfoViewController::addSessionOrDetection()
     auto textButton = [&](const QRectF& frame, const QString& title, const QString& name, std::function<void()> action) {
         Button* button = CommonHelp::createButtonWithFrameAndTitle(frame, title, QString(), std::move(action), this, this);
         button->setObjectName(name);
-        button->setTitleColor(theme());
+        button->setTitleColor(infoPageTint());
         button->setTitleFont(AppFont::font(14));
         button->setBackgroundColor(Qt::white);
         return button;
@@ -195,7 +195,7 @@ void FamilyAndFriendInfoViewController::addSessionOrDetection()
         ImageView* icon = CommonHelp::createImageViewWithFrame(QRectF(130, (43.5 - 15) / 2, 15, 15), QString(), button);
         icon->setImage(tinted(image));
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QLabel* label = CommonHelp::createLabelWithFrame(QRectF(150, 0, 100, 43.5), title, theme(), AppFont::font(14), button);
+        QLabel* label = CommonHelp::createLabelWithFrame(QRectF(150, 0, 100, 43.5), title, infoPageTint(), AppFont::font(14), button);
         label->setObjectName(name + QStringLiteral("Label"));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     };
@@ -406,7 +406,7 @@ void FamilyAndFriendInfoViewController::uploadNewRemark(const QString& remark)
                 DBFriend().updateRemarkWithNewRemark(remark, userId);
             else if (type == QLatin1String("1"))
                 DBUser().updateRemarkWithNewRemark(remark, userId);
-            ZazAzozuvTool::updateRemarkWithUserId(userId, remark);
+            RelationRemarks::updateRemarkWithUserId(userId, remark);
         });
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/ClientError.h"
-#include "people/Friend.h"
 #include "people/PageRequestGuard.h"
 #include "people/ProfilePageRules.h"
+#include "people/rules/Friend.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QList>

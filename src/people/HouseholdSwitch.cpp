@@ -1,6 +1,6 @@
 #include "people/HouseholdSwitch.h"
 
-#include "people/CommonHelpProfile.h"
+#include "people/rules/CommonHelpProfile.h"
 #include "platform/foundation/NumberText.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"

@@ -1,11 +1,11 @@
 #include "people/MyListRowContent.h"
 
-#include "community/Circle.h"
-#include "community/ZazAzozuvTool.h"
-#include "people/CommonHelpProfile.h"
-#include "people/Friend.h"
+#include "community/rules/Circle.h"
 #include "people/UnreadCounts.h"
+#include "people/rules/CommonHelpProfile.h"
+#include "people/rules/Friend.h"
 #include "platform/foundation/NumberText.h"
+#include "store/RelationRemarks.h"
 #include "ui/Localizable.h"
 
 namespace {
@@ -78,7 +78,7 @@ MyListRow MyListRowContent::familyRow(const QVariantMap& record, int row, const 
 
     const QString avatar = value(record, "avatar");
     const QString portrait = genderPortrait(NumberText::intValue(record.value(QStringLiteral("gender"))));
-    const QString ownName = ZazAzozuvTool::getRemarkWithUserId(record.value(QStringLiteral("serverID")),
+    const QString ownName = RelationRemarks::getRemarkWithUserId(record.value(QStringLiteral("serverID")),
                                                                value(record, "account_name"));
     const int usertype = row == 0 ? 0 : NumberText::intValue(record.value(QStringLiteral("usertype")));
     switch (usertype) {

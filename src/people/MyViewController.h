@@ -1,10 +1,10 @@
 #pragma once
 
 #include "api/ClientError.h"
-#include "community/Circle.h"
-#include "people/Friend.h"
+#include "community/rules/Circle.h"
 #include "people/PageRequestGuard.h"
 #include "people/UnreadCounts.h"
+#include "people/rules/Friend.h"
 #include "platform/kit/BackdropView.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TextField.h"

@@ -1,7 +1,7 @@
 #include "people/ProfilePageRules.h"
 
-#include "people/CommonHelpProfile.h"
-#include "people/Friend.h"
+#include "people/rules/CommonHelpProfile.h"
+#include "people/rules/Friend.h"
 #include "platform/foundation/NumberText.h"
 
 QVariantMap ProfilePageRules::userInfoFromFriend(const Friend& person)

@@ -1,7 +1,7 @@
 #include "people/RelationRequests.h"
 
-#include "people/CommonHelpProfile.h"
 #include "people/PurviewRows.h"
+#include "people/rules/CommonHelpProfile.h"
 #include "platform/foundation/NumberText.h"
 
 namespace {

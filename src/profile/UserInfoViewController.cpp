@@ -2,16 +2,15 @@
 
 #include "account/AccountDestinations.h"
 #include "account/BRegisterViewController.h"
-#include "account/HeightSampleStore.h"
 #include "account/ModifyPassWordViewController.h"
 #include "account/ServerErrorText.h"
 #include "account/SignInScreenRoute.h"
+#include "account/rules/HeightSampleStore.h"
 #include "api/QuenvarClient.h"
 #include "body/ProfilePickerRules.h"
-#include "community/ZazAzozuvTool.h"
 #include "measure/ManualEntryViewController.h"
 #include "measure/ProfileValuePickers.h"
-#include "people/CommonHelpProfile.h"
+#include "people/rules/CommonHelpProfile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/AlertView.h"
@@ -23,16 +22,17 @@
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/TextField.h"
 #include "platform/kit/ViewAnimation.h"
-#include "profile/HeadImageRoad.h"
 #include "profile/ProfileFormPickerRules.h"
 #include "profile/ProfileSaveRequest.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
+#include "store/RelationRemarks.h"
 #include "store/ServerRecordConverters.h"
 #include "system/VoiceViewController.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "ui/HeadImageRoad.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
@@ -638,7 +638,7 @@ void UserInfoViewController::registerToDB(const QVariantMap& request)
                 return;
             }
             self->saved(result, writesHeight, height);
-            ZazAzozuvTool::updateRemarkWithUserId(serverId, self->_userNameTextField->text());
+            RelationRemarks::updateRemarkWithUserId(serverId, self->_userNameTextField->text());
             self->goToMain();
         });
 }

@@ -1,6 +1,6 @@
 #include "reports/AnalysisDeepinReportView.h"
 
-#include "community/User.h"
+#include "community/rules/User.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/LinkLabel.h"

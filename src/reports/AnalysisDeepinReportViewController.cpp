@@ -1,6 +1,6 @@
 #include "reports/AnalysisDeepinReportViewController.h"
 
-#include "community/User.h"
+#include "community/rules/User.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/ScreenProfile.h"
 #include "reports/AnalysisDeepinReportView.h"

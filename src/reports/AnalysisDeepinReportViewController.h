@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/DeepAssessmentValues.h"
-#include "reports/ReportInputs.h"
+#include "reports/rules/ReportInputs.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QImage>

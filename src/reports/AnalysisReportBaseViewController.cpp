@@ -1,18 +1,18 @@
 #include "reports/AnalysisReportBaseViewController.h"
 
 #include "platform/foundation/NumberText.h"
+#include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
-#include "platform/kit/ImageView.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/SegmentedControl.h"
 #include "platform/kit/Window.h"
 #include "reports/AnalysisDeepinReportView.h"
 #include "store/QuenvarUserDefault.h"
-#include "system/ShareTool.h"
-#include "system/ShareView.h"
 #include "ui/ImageLibrary.h"
+#include "ui/ShareTool.h"
+#include "ui/ShareView.h"
 
 #include <QPainter>
 #include "reports/AnalysisDeepinReportViewController.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "reports/ReportInputs.h"
+#include "reports/rules/ReportInputs.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
 
 #include "platform/kit/SegmentedControl.h"
-#include "system/ShareViewDelegate.h"
+#include "ui/ShareViewDelegate.h"
 
 class ScrollView;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/IndicatorJudging.h"
-#include "reports/ReportInputs.h"
+#include "reports/rules/ReportInputs.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QList>

@@ -10,7 +10,7 @@
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/StatusBar.h"
 #include "reports/AnalysisReportBaseViewController.h"
-#include "reports/ReportInputs.h"
+#include "reports/rules/ReportInputs.h"
 #include "store/DBData.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/ReportBands.h"
-#include "reports/ReportInputs.h"
+#include "reports/rules/ReportInputs.h"
 
 #include <QList>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
-#include "scale/BLEAPI.h"
+#include "scale/rules/BLEAPI.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
@@ -26,12 +26,12 @@ int& hintMilliseconds()
     return milliseconds;
 }
 
-QString text(const char* key)
+QString newDeviceText(const char* key)
 {
     return Localizable::text(QLatin1String(key));
 }
 
-QString macOf(const QVariant& entry)
+QString newDeviceMac(const QVariant& entry)
 {
     return entry.toMap().value(QStringLiteral("mac")).toString();
 }
@@ -43,7 +43,7 @@ AddNewDeviceViewController::AddNewDeviceViewController(QWidget* parent)
 {
     setObjectName(QStringLiteral("AddNewDeviceViewController"));
     m_ble->setBleDelegateForNewDevice(this);
-    setTitle(text("AddNewDeviceViewController_title"));
+    setTitle(newDeviceText("AddNewDeviceViewController_title"));
     setAutoFillBackground(true);
     QPalette colors = palette();
     colors.setColor(QPalette::Window, Qt::white);
@@ -66,7 +66,7 @@ void AddNewDeviceViewController::viewDidLoad()
     CommonHelp::createImageViewWithFrame(QRectF(105, 0.04 * H, 110, 110), QStringLiteral("myDevice_scaleIcon.png"), this)
         ->setObjectName(QStringLiteral("scaleIcon"));
     QLabel* name = CommonHelp::createLabelWithFrame(QRectF(0, 0.04 * H + 115, 320, 24),
-                                                    text("AddNewDeviceViewController_name"), Qt::black,
+                                                    newDeviceText("AddNewDeviceViewController_name"), Qt::black,
                                                     AppFont::font(18), this);
     name->setObjectName(QStringLiteral("nameLabel"));
     name->setAlignment(Qt::AlignCenter);
@@ -135,16 +135,16 @@ void AddNewDeviceViewController::add()
         QTimer::singleShot(hintMilliseconds(), this, [this] { dismissSign(); });
         return;
     }
-    const QString mac = macOf(m_newDevice);
+    const QString mac = newDeviceMac(m_newDevice);
     for (const QVariant& entry : QuenvarUserDefault::GetMACAdress()) {
-        if (macOf(entry) == mac) {
-            CommonHelp::alertWithMessage(text("AddNewDeviceViewController_haveAdded"));
+        if (newDeviceMac(entry) == mac) {
+            CommonHelp::alertWithMessage(newDeviceText("AddNewDeviceViewController_haveAdded"));
             return;
         }
     }
     m_deviceArray.prepend(m_newDevice);
     QuenvarUserDefault::SaveMACAdress(m_deviceArray);
-    CommonHelp::alertWithMessage(text("AddNewDeviceViewController_haveBonded"));
+    CommonHelp::alertWithMessage(newDeviceText("AddNewDeviceViewController_haveBonded"));
     m_ble->disconnectBLE();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scale/BLEAPIDelegateForAddNewDevice.h"
+#include "scale/rules/BLEAPIDelegateForAddNewDevice.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>

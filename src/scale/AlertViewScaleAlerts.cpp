@@ -1,6 +1,8 @@
 #include "scale/AlertViewScaleAlerts.h"
 
 #include "platform/kit/AlertView.h"
+#include "scale/rules/ScaleLinkServices.h"
+#include "ui/Localizable.h"
 
 int AlertViewScaleAlerts::showAlert(const QString& title, const QString& message, const QString& button)
 {
@@ -21,4 +23,10 @@ bool AlertViewScaleAlerts::isVisible(int handle) const
 {
     const QPointer<AlertView> alert = m_alerts.value(handle);
     return alert && alert->isVisible();
+}
+
+void AlertViewScaleAlerts::installForScaleLinks()
+{
+    ScaleLinkServices::installPresentation([] { return std::make_shared<AlertViewScaleAlerts>(); },
+                                           [](const QString& key) { return Localizable::text(key); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scale/ScaleAlerts.h"
+#include "scale/rules/ScaleAlerts.h"
 
 #include <QHash>
 #include <QPointer>
@@ -13,6 +13,9 @@ class AlertViewScaleAlerts : public ScaleAlerts
 public:
     int showAlert(const QString& title, const QString& message, const QString& button) override;
     bool isVisible(int handle) const override;
+
+    // Every scale link shows its alerts as alert views, with the app's texts.
+    static void installForScaleLinks();
 
 private:
     QHash<int, QPointer<AlertView>> m_alerts;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/ClientError.h"
-#include "scale/BLEAPIDelegateForBindDevice.h"
 #include "scale/ScaleButtonPlacement.h"
+#include "scale/rules/BLEAPIDelegateForBindDevice.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "store/ChartPeriodRebuild.h"
 
-#include "charts/DrawChartSingleton.h"
+#include "charts/rules/DrawChartSingleton.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/ChartSeriesFiles.h"

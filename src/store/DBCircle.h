@@ -1,6 +1,6 @@
 #pragma once
 
-#include "community/Circle.h"
+#include "community/rules/Circle.h"
 #include "store/RelationTable.h"
 
 // The account's circles, one row per club id, written from server dictionaries or from the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "people/Friend.h"
+#include "people/rules/Friend.h"
 #include "store/RelationTable.h"
 
 // The account's friends, one row per server user id, written from server dictionaries.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "community/HealthExpert.h"
+#include "community/rules/HealthExpert.h"
 #include "store/RelationTable.h"
 
 // The health experts the account follows, one row per server user id.

@@ -2,7 +2,7 @@
 
 #include "account/ServerErrorText.h"
 #include "account/SignInScreenRoute.h"
-#include "account/ThirdPartyLogin.h"
+#include "account/rules/ThirdPartyLogin.h"
 #include "api/QuenvarClient.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"

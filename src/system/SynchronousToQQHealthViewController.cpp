@@ -3,7 +3,7 @@
 #include "account/RegisterWithQQInformationViewController.h"
 #include "account/ServerErrorText.h"
 #include "account/SignInScreenRoute.h"
-#include "account/ThirdPartyLogin.h"
+#include "account/rules/ThirdPartyLogin.h"
 #include "api/QuenvarClient.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/NumberText.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "community/Circle.h"
-#include "community/HealthExpert.h"
-#include "community/User.h"
+#include "community/rules/Circle.h"
+#include "community/rules/HealthExpert.h"
+#include "community/rules/User.h"
 
 #include <QRectF>
 #include <QWidget>

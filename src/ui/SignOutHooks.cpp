@@ -1,6 +1,6 @@
 #include "ui/SignOutHooks.h"
 
-#include "scale/BLEAPI.h"
+#include "scale/rules/BLEAPI.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/SignOutWipe.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "account/AccountDestinations.h"
-#include "account/HeightSampleStore.h"
 #include "account/TimedNotice.h"
 #include "account/VerificationCodeFlow.h"
+#include "account/rules/HeightSampleStore.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"

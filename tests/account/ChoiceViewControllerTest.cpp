@@ -2,22 +2,22 @@
 #include "AccountScreenFixture.h"
 #include "SignInRecords.h"
 
-#include "platform/kit/TextField.h"
-#include "account/ChatAccountCredentials.h"
 #include "account/ChoiceViewController.h"
 #include "account/ForgetPasswordViewController.h"
 #include "account/IdentifyingCodeTool.h"
-#include "account/ThirdPartyLogin.h"
+#include "account/rules/ChatAccountCredentials.h"
+#include "account/rules/ThirdPartyLogin.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/TextField.h"
 #include "platform/sdk/PushClient.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
-#include "ui/Localizable.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/Localizable.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include "account/ForgetPasswordViewController.h"
 #include "account/RegisterViewController.h"
 #include "account/RegisterWithQQInformationViewController.h"
-#include "account/ThirdPartyLogin.h"
+#include "account/rules/ThirdPartyLogin.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 

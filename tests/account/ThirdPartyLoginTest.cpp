@@ -1,5 +1,5 @@
 // The stored QQ sign-in: its file, its formats, the profile merge and the expiry rule.
-#include "account/ThirdPartyLogin.h"
+#include "account/rules/ThirdPartyLogin.h"
 #include "api/StoredAccountState.h"
 #include "platform/foundation/AppHome.h"
 #include "store/QuenvarDB.h"

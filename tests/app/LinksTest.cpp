@@ -1,5 +1,5 @@
 #include "account/BindAccountToQQViewController.h"
-#include "account/ThirdPartyLogin.h"
+#include "account/rules/ThirdPartyLogin.h"
 #include "app/OutsideClientKeys.h"
 #include "app/QQHandOverFlow.h"
 #include "app/QQHandOverLink.h"

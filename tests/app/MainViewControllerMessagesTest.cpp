@@ -1,7 +1,7 @@
 #include "MainViewControllerFixture.h"
 
-#include "account/ChatAccountCredentials.h"
 #include "account/SignedInAccountStore.h"
+#include "account/rules/ChatAccountCredentials.h"
 #include "api/ReplyEnvelope.h"
 #include "app/ChatMessageNotification.h"
 #include "app/ChatSignIn.h"

@@ -1,6 +1,6 @@
 // The app's home holds session keys, chat credentials and health data: nobody but the user may
 // read any of it, from the moment each file is created.
-#include "account/ChatAccountCredentials.h"
+#include "account/rules/ChatAccountCredentials.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"

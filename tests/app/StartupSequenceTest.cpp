@@ -1,6 +1,6 @@
 #include "app/ApplicationLifeCycle.h"
+#include "account/rules/HeightSampleStore.h"
 #include "app/VermlockViewController.h"
-#include "account/HeightSampleStore.h"
 #include "platform/health/HealthStore.h"
 #include "platform/sdk/ChatClient.h"
 #include "platform/sdk/PushClient.h"

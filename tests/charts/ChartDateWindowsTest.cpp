@@ -1,7 +1,7 @@
 #include "charts/ChartDateWindows.h"
-#include "charts/DrawChartSingleton.h"
-#include "platform/foundation/Clock.h"
 #include "ChartPointsFixture.h"
+#include "charts/rules/DrawChartSingleton.h"
+#include "platform/foundation/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "charts/ChartDownloadReply.h"
-#include "charts/DrawChartSingleton.h"
+#include "ChartPointsFixture.h"
+#include "charts/rules/DrawChartSingleton.h"
 #include "store/ChartSeriesCache.h"
 #include "store/QuenvarUserDefault.h"
-#include "ChartPointsFixture.h"
 
 #include <gtest/gtest.h>
 

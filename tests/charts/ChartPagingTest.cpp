@@ -1,7 +1,7 @@
 #include "charts/ChartPageLayout.h"
-#include "charts/ChartPaging.h"
-#include "charts/DrawChartSingleton.h"
 #include "ChartPointsFixture.h"
+#include "charts/ChartPaging.h"
+#include "charts/rules/DrawChartSingleton.h"
 
 #include <gtest/gtest.h>
 

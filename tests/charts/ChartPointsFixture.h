@@ -1,6 +1,6 @@
 #pragma once
 
-#include "charts/DrawChartSingleton.h"
+#include "charts/rules/DrawChartSingleton.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/ChartSeriesText.h"
 

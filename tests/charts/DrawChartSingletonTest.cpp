@@ -1,4 +1,4 @@
-#include "charts/DrawChartSingleton.h"
+#include "charts/rules/DrawChartSingleton.h"
 #include "ChartPointsFixture.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "system/SystemViewController.h"
 
 #include "account/SignedInAccountStore.h"
-#include "account/ThirdPartyLogin.h"
+#include "account/rules/ThirdPartyLogin.h"
 #include "api/QuenvarClient.h"
 #include "app/AppDelegate.h"
 #include "platform/foundation/AppSettings.h"

@@ -1,6 +1,6 @@
 // The bound-scale strip's height, slot grid and titles.
 #include "measure/BoundScaleStripLayout.h"
-#include "scale/CommonHelpScale.h"
+#include "scale/rules/CommonHelpScale.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "platform/ble/SimulatedScaleFrames.h"
 #include "platform/foundation/Clock.h"
-#include "scale/ScaleBodyComposition.h"
-#include "scale/StoreScaleUserSource.h"
+#include "scale/rules/ScaleBodyComposition.h"
+#include "scale/rules/StoreScaleUserSource.h"
 
 #include <QTimeZone>
 

@@ -3,7 +3,7 @@
 #include "platform/ble/SimulatedBleCentral.h"
 #include "platform/ble/SimulatedScale.h"
 #include "platform/kit/Window.h"
-#include "scale/BLEAPI.h"
+#include "scale/rules/BLEAPI.h"
 
 #include "support/QtPrinters.h"
 #include "support/Ui.h"

@@ -1,5 +1,5 @@
 // The history cache's rows: added provisional at saving, replaced when the upload confirms them.
-#include "measure/MeasurementHistoryCache.h"
+#include "measure/rules/MeasurementHistoryCache.h"
 
 #include "platform/foundation/UserDefaults.h"
 #include "support/QtPrinters.h"

@@ -4,11 +4,11 @@
 #include "HouseholdFixture.h"
 
 #include "measure/HealthStoreWriter.h"
-#include "measure/MeasurementHistoryCache.h"
 #include "measure/MeasurementSaveSteps.h"
 #include "measure/MeasurementSaving.h"
 #include "measure/MeasuringScreenIntake.h"
 #include "measure/WeighingState.h"
+#include "measure/rules/MeasurementHistoryCache.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/ChartSeriesCache.h"

@@ -3,9 +3,9 @@
 #include "HouseholdFixture.h"
 
 #include "measure/HealthStoreWriter.h"
-#include "measure/MeasurementHistoryCache.h"
 #include "measure/MeasurementSaving.h"
 #include "measure/WeighingState.h"
+#include "measure/rules/MeasurementHistoryCache.h"
 #include "store/ChartSeriesCache.h"
 #include "store/StoreTestSupport.h"
 

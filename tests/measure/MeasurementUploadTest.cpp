@@ -4,8 +4,8 @@
 
 #include "api/QuenvarClient.h"
 #include "api/ReplyEnvelope.h"
-#include "measure/MeasurementHistoryCache.h"
 #include "measure/MeasurementUpload.h"
+#include "measure/rules/MeasurementHistoryCache.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NullMarker.h"
 #include "store/StoreTestSupport.h"

@@ -3,10 +3,11 @@
 // the bound-scale strip and the ways to the profile and the analysis report.
 #include "MeasureFixture.h"
 
-#include "account/ThirdPartyLogin.h"
+#include "account/rules/ThirdPartyLogin.h"
 #include "measure/BoundScaleStripView.h"
 #include "measure/DetectionViewController.h"
 #include "measure/ResultCircleView.h"
+#include "platform/ble/SimulatedScale.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"
@@ -16,13 +17,12 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/sdk/PushClient.h"
 #include "profile/UserInfoViewController.h"
-#include "system/VoiceViewController.h"
 #include "reports/AnalysisReportBaseViewController.h"
 #include "scale/BindDeviceExplainViewController.h"
-#include "platform/ble/SimulatedScale.h"
 #include "store/DBData.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
+#include "system/VoiceViewController.h"
 #include "ui/Localizable.h"
 
 #include "platform/foundation/AppSettings.h"

@@ -14,8 +14,8 @@
 #include "store/DBData.h"
 #include "store/QuenvarUserDefault.h"
 #include "support/TestHttpServer.h"
-#include "system/ShareView.h"
 #include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/ShareView.h"
 
 #include <QLabel>
 

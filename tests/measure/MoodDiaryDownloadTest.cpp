@@ -3,7 +3,7 @@
 #include "HouseholdFixture.h"
 
 #include "api/ReplyEnvelope.h"
-#include "diary/MoodDiaryManager.h"
+#include "diary/rules/MoodDiaryManager.h"
 #include "measure/MoodDiaryDownload.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"

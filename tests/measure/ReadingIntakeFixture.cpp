@@ -2,11 +2,11 @@
 
 #include "platform/ble/BleCharacteristic.h"
 #include "platform/foundation/Clock.h"
-#include "scale/QuenvarPeripheral.h"
+#include "scale/rules/QuenvarPeripheral.h"
 #include "store/DBData.h"
 #include "store/QuenvarDBManager.h"
-#include "store/SqliteDatabase.h"
 #include "store/QuenvarUserDefault.h"
+#include "store/SqliteDatabase.h"
 
 QVariantMap RecordingHost::getCurrentUserInfo()
 {

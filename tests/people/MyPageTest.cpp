@@ -1,7 +1,7 @@
 #include "PeopleFixture.h"
 
-#include "account/ChatAccountCredentials.h"
 #include "account/ChoiceViewController.h"
+#include "account/rules/ChatAccountCredentials.h"
 #include "api/ReplyEnvelope.h"
 #include "app/MyViewControllerDelegate.h"
 #include "measure/VisitorViewController.h"
@@ -15,7 +15,7 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/sdk/ChatClient.h"
-#include "scale/BLEAPI.h"
+#include "scale/rules/BLEAPI.h"
 #include "store/DBCircle.h"
 #include "store/DBData.h"
 #include "store/DBFriend.h"

@@ -1,17 +1,17 @@
-#include "community/Circle.h"
-#include "community/ZazAzozuvTool.h"
-#include "people/Friend.h"
+#include "community/rules/Circle.h"
 #include "people/MyListRowContent.h"
 #include "people/ProfilePageRules.h"
 #include "people/PurviewRows.h"
 #include "people/RelationListReply.h"
 #include "people/RelationRequests.h"
 #include "people/UnreadCounts.h"
+#include "people/rules/Friend.h"
 #include "platform/sdk/ChatConversation.h"
 #include "store/DBFriend.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "store/RelationRemarks.h"
 
 #include "support/QtPrinters.h"
 
@@ -254,7 +254,7 @@ TEST_F(RowContentTest, FamilyRowsByPositionAndUsertype)
         EXPECT_TRUE(row.avatarUrl.isEmpty());
     }
 
-    ZazAzozuvTool::updateRemarkWithUserId("55", "老爸");
+    RelationRemarks::updateRemarkWithUserId("55", "老爸");
     const MyListRow remarked = MyListRowContent::familyRow(cases[2].record, 1, context(3), none);
     EXPECT_EQ(remarked.name, "老爸") << "a member with an account shows the owner's remark for him";
 

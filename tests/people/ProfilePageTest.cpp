@@ -2,14 +2,13 @@
 
 #include "app/MainViewController.h"
 #include "app/TabRootFactory.h"
-#include "community/ZazAzozuvTool.h"
 #include "history/HistoryViewController.h"
 #include "people/FamilyAndFriendInfoViewController.h"
 #include "people/MySystemMessagesViewController.h"
 #include "people/PeopleDestinations.h"
 #include "people/PeopleEntries.h"
-#include "people/SetPermissionsViewController.h"
 #include "people/PurviewSwitchTable.h"
+#include "people/SetPermissionsViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/ImageView.h"
@@ -20,6 +19,7 @@
 #include "store/DBUser.h"
 #include "store/PropertyListFolder.h"
 #include "store/QuenvarUserDefault.h"
+#include "store/RelationRemarks.h"
 
 #include <QLabel>
 #include <QTest>
@@ -302,7 +302,7 @@ TEST_F(ProfilePageTest, TheRemarkIsSentOnceAStoredOnSuccessAndKeptBackOffline)
     TestUi::settle();
     EXPECT_EQ(requestsTo(kRemarkPath).size(), 1) << "one Return, one remark";
     EXPECT_EQ(requestsTo(kRemarkPath).first().field("follow_user_id"), "66");
-    EXPECT_EQ(ZazAzozuvTool::getRemarkWithUserId("66", "x"), "老爸");
+    EXPECT_EQ(RelationRemarks::getRemarkWithUserId("66", "x"), "老爸");
     EXPECT_TRUE(alertMessages().isEmpty());
     EXPECT_FALSE(TestUi::find(window.get(), "editButton")->isVisible());
 

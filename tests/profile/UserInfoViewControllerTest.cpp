@@ -1,7 +1,8 @@
 #include "ProfileScreenFixture.h"
 
 #include "account/AccountDestinations.h"
-#include "account/HeightSampleStore.h"
+#include "account/rules/HeightSampleStore.h"
+#include "api/HeadImageFile.h"
 #include "measure/ProfileValuePickers.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
@@ -13,12 +14,11 @@
 #include "platform/kit/PickerView.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/TextField.h"
-#include "profile/HeadImageRoad.h"
 #include "profile/UserInfoViewController.h"
-#include "api/HeadImageFile.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/HeadImageRoad.h"
 #include "ui/Localizable.h"
 
 #include "support/FormScrolling.h"

@@ -1,4 +1,6 @@
 #include "platform/kit/Button.h"
+#include "ReportFixtures.h"
+#include "community/rules/User.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/ScrollView.h"
@@ -6,10 +8,8 @@
 #include "reports/DeepIndicatorRow.h"
 #include "reports/DeepLevelRow.h"
 #include "reports/DeepStatusButton.h"
-#include "ReportFixtures.h"
-#include "ui/ImageLibrary.h"
 #include "ui/HeadPortraitView.h"
-#include "community/User.h"
+#include "ui/ImageLibrary.h"
 
 #include "support/QtPrinters.h"
 #include "support/Ui.h"

@@ -14,13 +14,13 @@
 #include "reports/AnalysisReportBaseViewController.h"
 #include "reports/AnalysisReportViewController.h"
 #include "store/QuenvarUserDefault.h"
-#include "system/ShareButton.h"
-#include "system/ShareView.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/ShareButton.h"
+#include "ui/ShareView.h"
 
-#include "support/QtPrinters.h"
 #include "support/DownloadTestHelpers.h"
+#include "support/QtPrinters.h"
 #include "support/Ui.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "reports/ReportInputs.h"
+#include "reports/rules/ReportInputs.h"
 #include "reports/ReportNumberForms.h"
 
 #include "support/QtPrinters.h"

@@ -1,8 +1,8 @@
 #include "ScaleLinkFixture.h"
 
 #include "platform/ble/SimulatedScaleModel.h"
-#include "scale/CommonHelpScale.h"
-#include "scale/ScaleModelTable.h"
+#include "scale/rules/CommonHelpScale.h"
+#include "scale/rules/ScaleModelTable.h"
 
 #include "platform/foundation/NullMarker.h"
 #include "store/QuenvarUserDefault.h"

@@ -3,7 +3,7 @@
 #include "platform/ble/BleCharacteristic.h"
 #include "platform/ble/SimulatedBlePeripheral.h"
 #include "platform/foundation/UserDefaults.h"
-#include "scale/QuenvarPeripheral.h"
+#include "scale/rules/QuenvarPeripheral.h"
 
 #include "support/QtPrinters.h"
 

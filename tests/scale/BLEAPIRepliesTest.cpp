@@ -1,7 +1,7 @@
 #include "ScaleLinkFixture.h"
 
 #include "platform/foundation/Clock.h"
-#include "scale/QuenvarPeripheral.h"
+#include "scale/rules/QuenvarPeripheral.h"
 
 #include "support/QtPrinters.h"
 

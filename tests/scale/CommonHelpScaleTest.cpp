@@ -1,4 +1,4 @@
-#include "scale/CommonHelpScale.h"
+#include "scale/rules/CommonHelpScale.h"
 
 #include "platform/foundation/UserDefaults.h"
 #include "store/QuenvarUserDefault.h"

@@ -1,8 +1,8 @@
 #include "platform/ble/SimulatedBleCentral.h"
 #include "platform/ble/SimulatedBlePeripheral.h"
 #include "platform/ble/SimulatedScale.h"
-#include "scale/QuenvarPeripheral.h"
-#include "scale/QuenvarPeripheralDelegate.h"
+#include "scale/rules/QuenvarPeripheral.h"
+#include "scale/rules/QuenvarPeripheralDelegate.h"
 
 #include "support/QtPrinters.h"
 

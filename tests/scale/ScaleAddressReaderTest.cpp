@@ -1,4 +1,4 @@
-#include "scale/ScaleAddressReader.h"
+#include "scale/rules/ScaleAddressReader.h"
 
 #include "platform/ble/SimulatedScaleModel.h"
 

@@ -1,6 +1,6 @@
-#include "scale/BLEAPI.h"
-#include "scale/QuenvarPeripheral.h"
-#include "scale/ScaleHex.h"
+#include "scale/rules/BLEAPI.h"
+#include "scale/rules/QuenvarPeripheral.h"
+#include "scale/rules/ScaleHex.h"
 
 #include "support/QtPrinters.h"
 

@@ -2,10 +2,10 @@
 
 #include "platform/ble/BleCharacteristic.h"
 #include "platform/foundation/UserDefaults.h"
+#include "scale/rules/CommonHelpScale.h"
+#include "scale/rules/QuenvarPeripheral.h"
+#include "scale/rules/ScaleModelTable.h"
 #include "store/QuenvarUserDefault.h"
-#include "scale/CommonHelpScale.h"
-#include "scale/QuenvarPeripheral.h"
-#include "scale/ScaleModelTable.h"
 
 #include <QTest>
 

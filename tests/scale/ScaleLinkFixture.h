@@ -4,7 +4,7 @@
 
 #include "platform/ble/SimulatedBleCentral.h"
 #include "platform/ble/SimulatedScale.h"
-#include "scale/BLEAPI.h"
+#include "scale/rules/BLEAPI.h"
 
 #include <QTest>
 

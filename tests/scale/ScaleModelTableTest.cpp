@@ -1,4 +1,4 @@
-#include "scale/ScaleModelTable.h"
+#include "scale/rules/ScaleModelTable.h"
 
 #include "support/QtPrinters.h"
 

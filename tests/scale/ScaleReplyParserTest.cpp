@@ -2,7 +2,7 @@
 
 #include "body/QuenvarScaleAlgorithm.h"
 #include "platform/foundation/Clock.h"
-#include "scale/ScaleReplyParser.h"
+#include "scale/rules/ScaleReplyParser.h"
 
 #include "support/QtPrinters.h"
 

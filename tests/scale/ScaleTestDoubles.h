@@ -1,10 +1,10 @@
 #pragma once
 
-#include "scale/BLEAPIDelegate.h"
-#include "scale/BLEAPIDelegateForBindDevice.h"
-#include "scale/ScaleAlerts.h"
-#include "scale/ScaleDeviceService.h"
-#include "scale/ScaleUserSource.h"
+#include "scale/rules/BLEAPIDelegate.h"
+#include "scale/rules/BLEAPIDelegateForBindDevice.h"
+#include "scale/rules/ScaleAlerts.h"
+#include "scale/rules/ScaleDeviceService.h"
+#include "scale/rules/ScaleUserSource.h"
 
 #include <QObject>
 #include <QStringList>

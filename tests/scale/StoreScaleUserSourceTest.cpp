@@ -1,5 +1,5 @@
 #include "platform/foundation/AppHome.h"
-#include "scale/StoreScaleUserSource.h"
+#include "scale/rules/StoreScaleUserSource.h"
 #include "store/PropertyListFolder.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"

@@ -3,7 +3,7 @@
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/UserDefaults.h"
-#include "scale/BLEAPI.h"
+#include "scale/rules/BLEAPI.h"
 #include "store/QuenvarUserDefault.h"
 
 #include "support/QtPrinters.h"

@@ -7,7 +7,7 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/ScreenProfile.h"
 #include "scale/BindDeviceViewController.h"
-#include "scale/ScaleLinkServices.h"
+#include "scale/rules/ScaleLinkServices.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"

@@ -3,8 +3,8 @@
 #include "platform/ble/SimulatedBleCentral.h"
 #include "platform/ble/SimulatedScale.h"
 #include "platform/kit/Window.h"
-#include "scale/BLEAPI.h"
-#include "scale/BLEAPIDelegate.h"
+#include "scale/rules/BLEAPI.h"
+#include "scale/rules/BLEAPIDelegate.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
 

@@ -1,4 +1,5 @@
-#include "charts/DrawChartSingleton.h"
+#include "charts/rules/DrawChartSingleton.h"
+#include "ChartSeriesText.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
@@ -8,7 +9,6 @@
 #include "store/SignOutWipe.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
-#include "ChartSeriesText.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,9 @@
 #include "platform/sdk/UsageAnalytics.h"
 #include "platform/sdk/WeChatClient.h"
 #include "platform/sdk/WeiboClient.h"
-#include "scale/BLEAPI.h"
-#include "scale/ScaleLinkServices.h"
+#include "scale/AlertViewScaleAlerts.h"
+#include "scale/rules/BLEAPI.h"
+#include "scale/rules/ScaleLinkServices.h"
 #include "store/ChartPeriodRebuild.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ void afterApplication()
 {
     NumberText::installCLocale();
     QCoreApplication::setApplicationName(QStringLiteral("quenvar-tests"));
+    AlertViewScaleAlerts::installForScaleLinks();
 }
 
 bool animatedMode()

@@ -3,7 +3,7 @@
 #include "system/SystemViewController.h"
 
 #include "account/RegisterWithQQInformationViewController.h"
-#include "account/ThirdPartyLogin.h"
+#include "account/rules/ThirdPartyLogin.h"
 #include "api/QuenvarClient.h"
 #include "app/AppDelegate.h"
 #include "platform/foundation/AppSettings.h"

@@ -1,6 +1,6 @@
-#include "system/ShareButton.h"
-#include "system/ShareView.h"
-#include "system/ShareViewDelegate.h"
+#include "ui/ShareButton.h"
+#include "ui/ShareView.h"
+#include "ui/ShareViewDelegate.h"
 
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/AlertView.h"

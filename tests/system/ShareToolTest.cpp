@@ -1,4 +1,4 @@
-#include "system/ShareTool.h"
+#include "ui/ShareTool.h"
 
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/AlertView.h"

@@ -4,8 +4,8 @@
 #include "system/SystemTabScreens.h"
 #include "system/SystemViewController.h"
 
-#include "account/ChatAccountCredentials.h"
 #include "account/ChoiceViewController.h"
+#include "account/rules/ChatAccountCredentials.h"
 #include "app/AppDelegate.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"

@@ -1,6 +1,6 @@
-#include "community/Circle.h"
-#include "community/HealthExpert.h"
-#include "community/User.h"
+#include "community/rules/Circle.h"
+#include "community/rules/HealthExpert.h"
+#include "community/rules/User.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/ScreenProfile.h"
@@ -10,10 +10,10 @@
 #include "ui/ImageLibrary.h"
 #include "ui/RequestFailView.h"
 
+#include "support/DownloadTestHelpers.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 #include "support/Ui.h"
-#include "support/DownloadTestHelpers.h"
 
 #include <QLabel>
 

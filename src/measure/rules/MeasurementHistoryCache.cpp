@@ -1,0 +1,117 @@
+#include "measure/rules/MeasurementHistoryCache.h"
+
+#include "platform/foundation/NullMarker.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString timestampKey = QStringLiteral("local_updated_at");
+
+QString cachedText(const QVariant& value)
+{
+    return value.isValid() && !NullMarker::is(value) ? NumberText::describe(value) : QString(QLatin1String(""));
+}
+
+QString dayOf(const QString& timestamp) { return timestamp.left(10); }
+
+int ownerOf(const QVariantMap& record)
+{
+    const int byProfile = NumberText::intValue(record.value(QStringLiteral("user_serverID")));
+    return byProfile != 0 ? byProfile : NumberText::intValue(record.value(QStringLiteral("user_id")));
+}
+
+// Removes the first row whose slot 1 is `timestamp` and every row equal to it.
+void removeRowOf(QVariantList& rows, const QString& timestamp)
+{
+    for (const QVariant& row : rows) {
+        if (row.toStringList().value(1) == timestamp) {
+            const QVariant found = row;
+            rows.removeAll(found);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+QString MeasurementHistoryCache::keyForUser(int serverId)
+{
+    return QStringLiteral("Default_HaveHistoryMeasurement") + NumberText::integer(serverId);
+}
+
+const QStringList& MeasurementHistoryCache::rowKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("bmr"),        QStringLiteral("subfat"),        QStringLiteral("weight"),
+        QStringLiteral("bmi"),        QStringLiteral("bodyfat"),       QStringLiteral("visfat"),
+        QStringLiteral("water"),      QStringLiteral("bodyage"),       QStringLiteral("muscle"),
+        QStringLiteral("bone"),       QStringLiteral("scale_type"),    QStringLiteral("height"),
+        QStringLiteral("birthday"),   QStringLiteral("gender"),        QStringLiteral("category_type"),
+        QStringLiteral("score"),      QStringLiteral("waistline"),     QStringLiteral("hip"),
+        QStringLiteral("resistance"), QStringLiteral("second_resistance"), QStringLiteral("body_shape"),
+        QStringLiteral("fat_free_weight"), QStringLiteral("protein"),  QStringLiteral("sinew")};
+    return keys;
+}
+
+QStringList MeasurementHistoryCache::rowOf(const QVariantMap& record, const QString& dataId, const QString& timestamp)
+{
+    QStringList row{dataId, timestamp};
+    for (const QString& key : rowKeys())
+        row.append(cachedText(record.value(key)));
+    return row;
+}
+
+bool MeasurementHistoryCache::holdsRowOf(const QVariantMap& record)
+{
+    const QString timestamp = cachedText(record.value(timestampKey));
+    const QVariantList rows = daysOfUser(ownerOf(record)).value(dayOf(timestamp)).toList();
+    return std::any_of(rows.begin(), rows.end(),
+                       [&timestamp](const QVariant& row) { return row.toStringList().value(1) == timestamp; });
+}
+
+QVariantMap MeasurementHistoryCache::daysOfUser(int serverId)
+{
+    return UserDefaults::standard().objectForKey(keyForUser(serverId)).toMap();
+}
+
+void MeasurementHistoryCache::toSaveTheDataToTheLocalProvideForTheUseOfHistory(const QVariantList& records,
+                                                                              const QVariantList& dataIds)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    for (int i = 0; i < records.size() && i < dataIds.size(); ++i) {
+        const QVariantMap record = records.at(i).toMap();
+        const QVariantMap answer = dataIds.at(i).toMap();
+        const QString key = keyForUser(ownerOf(record));
+        QVariantMap days = defaults.objectForKey(key).toMap();
+
+        const QString dataId = cachedText(answer.value(QStringLiteral("data_id")));
+        const QString recordTime = cachedText(record.value(timestampKey));
+        const bool provisional = NumberText::intValue(dataId) == 0;
+        const QString timestamp = provisional ? recordTime : cachedText(answer.value(timestampKey));
+        const QStringList row = rowOf(record, dataId, timestamp);
+
+        const QString targetDay = dayOf(timestamp);
+        const QString ownDay = dayOf(recordTime);
+        QVariantList target = days.value(targetDay).toList();
+        QVariantList own = days.value(ownDay).toList();
+
+        if (!provisional) {
+            removeRowOf(own, recordTime);
+            if (own.isEmpty())
+                days.remove(ownDay);
+            else
+                days.insert(ownDay, own);
+            // One removal only: on the same day both names mean one list, and on another day
+            // the reply's time differs from the record's, so nothing there is the same row.
+            if (ownDay == targetDay)
+                target = own;
+        }
+        target.prepend(row);
+        days.insert(targetDay, target);
+        defaults.setObject(days, key);
+    }
+    defaults.synchronize();
+}
