@@ -158,6 +158,10 @@ def check(root, qt_headers=None, write_exceptions=False):
                 if line and not line.startswith("#"):
                     exceptions.add(line)
 
+    # Modules of the platform built without widgets (declared CORE) keep to the same rule.
+    declared = declared_modules(os.path.join(src, "CMakeLists.txt"))
+    widget_free = set(core) | {module for module, entry in declared.items() if entry["core"]}
+
     unknown, broken, widgets, used = [], [], [], set()
     reached = {}      # module -> modules it includes
     excepted = {}     # module -> modules it includes only through a listed exception
@@ -165,11 +169,11 @@ def check(root, qt_headers=None, write_exceptions=False):
         own = module_of(path, rules)
         with open(full, encoding="utf-8", errors="replace") as source:
             lines = source.readlines()
-        if own in core:
+        if own in widget_free:
             for line in lines:
                 match = SYSTEM_INCLUDE.match(line)
                 if match and is_widget_include(match.group(1), widget_names):
-                    widgets.append(f"{path}: includes <{match.group(1)}>, but '{own}' is core and holds no widgets")
+                    widgets.append(f"{path}: includes <{match.group(1)}>, but '{own}' is built without widgets")
         for line in lines:
             match = INCLUDE.match(line)
             if not match or "/" not in match.group(1):
@@ -200,7 +204,7 @@ def check(root, qt_headers=None, write_exceptions=False):
     if circle:
         problems.append("layers: core modules include each other in a circle: " + " -> ".join(circle))
 
-    problems += check_declarations(os.path.join(src, "CMakeLists.txt"), rules, core, allowed, reached, excepted)
+    problems += check_declarations(declared, src, core, allowed, reached, excepted)
 
     if write_exceptions:
         with open(exceptions_path, "w", encoding="utf-8") as out:
@@ -210,11 +214,9 @@ def check(root, qt_headers=None, write_exceptions=False):
     return problems, len(used)
 
 
-def check_declarations(cmake_path, rules, core, allowed, reached, excepted):
+def check_declarations(declared, src, core, allowed, reached, excepted):
     """The link declarations of src/CMakeLists.txt against the layers and the includes."""
     problems = []
-    declared = declared_modules(cmake_path)
-    src = os.path.dirname(cmake_path)
     for module in core:
         if os.path.isdir(os.path.join(src, module)) and module not in declared:
             problems.append(f"cmake: core module '{module}' is not declared with quenvar_module")

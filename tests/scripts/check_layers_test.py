@@ -111,10 +111,11 @@ class LayerCheckTest(unittest.TestCase):
         for path, header in [("community/rules/Circle.cpp", "QWidget"),
                              ("scale/rules/Composition.cpp", "QtWidgets/QLabel"),
                              ("store/DBCircle.cpp", "QWidget"),
-                             ("body/Formula.cpp", "QtWidgets")]:
+                             ("body/Formula.cpp", "QtWidgets"),
+                             ("platform/foundation/Dates.cpp", "QWidget")]:
             with self.subTest(path=path, header=header):
                 problems = self.problems({path: f"#include <{header}>\n"})
-                self.assertOneProblem(problems, path, f"<{header}>", "no widgets")
+                self.assertOneProblem(problems, path, f"<{header}>", "built without widgets")
         # Qt Gui stays allowed in core, and widgets stay allowed above it.
         self.assertEqual(self.problems({"store/Picture.cpp": "#include <QImage>\n",
                                         "ui/Label.cpp": "#include <QLabel>\n"}), [])
