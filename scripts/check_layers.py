@@ -163,10 +163,13 @@ def check(root, qt_headers=None, write_exceptions=False):
     widget_free = set(core) | {module for module, entry in declared.items() if entry["core"]}
 
     unknown, broken, widgets, used = [], [], [], set()
+    built = set()     # modules with sources to compile
     reached = {}      # module -> modules it includes
     excepted = {}     # module -> modules it includes only through a listed exception
     for path, full in source_files(src):
         own = module_of(path, rules)
+        if path.endswith(".cpp"):
+            built.add(own)
         with open(full, encoding="utf-8", errors="replace") as source:
             lines = source.readlines()
         if own in widget_free:
@@ -205,6 +208,8 @@ def check(root, qt_headers=None, write_exceptions=False):
         problems.append("layers: core modules include each other in a circle: " + " -> ".join(circle))
 
     problems += check_declarations(declared, src, core, allowed, reached, excepted)
+    for module in sorted(built - set(declared) - {"main", "modules"}):
+        problems.append(f"cmake: '{module}' has sources but no quenvar_module: nothing builds or links them")
 
     if write_exceptions:
         with open(exceptions_path, "w", encoding="utf-8") as out:

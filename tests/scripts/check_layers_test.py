@@ -164,6 +164,12 @@ class LayerCheckTest(unittest.TestCase):
                 problems = self.problems(cmake=cmake)
                 self.assertOneProblem(problems, *parts)
 
+    def test_a_module_with_sources_but_no_declaration_fails(self):
+        problems = self.problems({"diet/DietScreen.cpp": '#include "ui/Theme.h"\n'})
+        self.assertOneProblem(problems, "'diet' has sources but no quenvar_module")
+        # A folder of headers alone builds nothing and needs none.
+        self.assertEqual(self.problems({"diet/DietRow.h": '#include "ui/Theme.h"\n'}), [])
+
     def test_a_listed_exception_passes_only_with_its_link_declared_and_stale_lines_fail(self):
         upward = {"people/Rows.cpp": '#include "scale/BindScreen.h"\n'}
         line = "people/Rows.cpp -> scale/BindScreen.h"
