@@ -1,6 +1,6 @@
-# Every folder under src/ is a static library made of the sources it holds, so a new class
-# needs no build edit. Folders that belong to the core link no Qt Widgets (Qt Gui, for images,
-# they may use), which keeps widgets out of them.
+# Every module (a folder under src/, declared in src/CMakeLists.txt) is a static library made of
+# the sources it holds, so a new class needs no build edit. Folders that belong to the core link
+# no Qt Widgets (Qt Gui, for images, they may use), which keeps widgets out of them.
 set(QUENVAR_CORE_QT Qt6::Core Qt6::Gui Qt6::Network Qt6::Concurrent)
 set(QUENVAR_ALL_QT Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Concurrent Qt6::Bluetooth
     Qt6::Positioning Qt6::Multimedia Qt6::Svg)
