@@ -67,7 +67,6 @@ ScaleLinkServices& ScaleLinkServices::setCentralFactory(CentralFactory factory)
     return *this;
 }
 
-
 std::shared_ptr<BoundScaleStore> ScaleLinkServices::boundScales() const
 {
     if (!m_boundScales)
