@@ -404,11 +404,12 @@ void TableView::layoutVisible()
     QList<IndexPath> wanted;
     QList<int> headers;
     QList<int> footers;
+    const std::optional<int> pinned = pinnedHeaderSection();
     for (int s = 0; s < m_sections.size(); ++s) {
         const SectionLayout& section = m_sections.at(s);
         if (section.bottom() <= top || section.top >= bottom)
             continue;
-        if (section.headerHeight > 0 && section.top < bottom && section.rowsTop() > top)
+        if (section.headerHeight > 0 && ((section.top < bottom && section.rowsTop() > top) || pinned == s))
             headers << s;
         const int rowsEnd = section.rowsTop() + section.rowOffsets.last();
         if (section.footerHeight > 0 && rowsEnd < bottom && rowsEnd + section.footerHeight > top)
@@ -476,9 +477,14 @@ void TableView::layoutVisible()
                 shown.insert(s, view);
             }
             if (QWidget* view = shown.value(s)) {
-                const int y = isHeader ? section.top : section.rowsTop() + section.rowOffsets.last();
+                int y = isHeader ? section.top : section.rowsTop() + section.rowOffsets.last();
+                if (isHeader && pinned == s)
+                    y = pinnedHeaderTop(s);
                 view->setGeometry(0, y - viewTop, w, isHeader ? section.headerHeight : section.footerHeight);
                 view->show();
+                // Rows slide under a header that stays put.
+                if (isHeader && pinned == s)
+                    view->raise();
             }
         }
     };
@@ -489,6 +495,27 @@ void TableView::layoutVisible()
         if (TableViewCell* swiped = m_visible.value(m_swipeRow, nullptr))
             m_deleteButton->stackUnder(swiped);
     }
+}
+
+// In a plain table the header of the section at the top edge stays there while its rows scroll
+// under it, until the section's end pushes it up and off.
+std::optional<int> TableView::pinnedHeaderSection() const
+{
+    if (m_style != Style::Plain)
+        return std::nullopt;
+    const int top = qRound(contentOffset().y());
+    for (int s = 0; s < m_sections.size(); ++s) {
+        const SectionLayout& section = m_sections.at(s);
+        if (section.top < top && top < section.bottom())
+            return section.headerHeight > 0 ? std::optional(s) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+int TableView::pinnedHeaderTop(int section) const
+{
+    const SectionLayout& layout = m_sections.at(section);
+    return std::min(qRound(contentOffset().y()), layout.bottom() - layout.headerHeight);
 }
 
 void TableView::placeTableHeaderAndFooter()

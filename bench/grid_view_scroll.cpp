@@ -1,0 +1,184 @@
+// Scrolling a 10,000-item grid of captioned tiles from top to bottom, one frame drawn per step:
+// the kit's collection view against a QListView in icon mode over the same items (same tile and
+// spacing, no scroll bar, no style sheet: like for like), measured in the same run; the ratio is
+// printed at the end.
+#include "platform/kit/CollectionView.h"
+#include "platform/kit/CollectionViewCell.h"
+
+#include "support/RatioReport.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kItems = 10000;
+constexpr int kTile = 67;
+constexpr int kSpacing = 10;
+constexpr int kStep = 37;  // points per frame, not a multiple of a row
+constexpr QSize kPage(320, 504);
+
+QString captionOf(int item)
+{
+    return QStringLiteral("第%1张").arg(item);
+}
+
+QColor colourOf(int item)
+{
+    return QColor::fromHsv(item * 37 % 360, 120, 230);
+}
+
+class Tile : public CollectionViewCell
+{
+public:
+    Tile() : CollectionViewCell(QStringLiteral("tile")), caption(new QLabel(contentView()))
+    {
+        caption->setAlignment(Qt::AlignCenter);
+    }
+    QLabel* caption;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        CollectionViewCell::resizeEvent(event);
+        caption->setGeometry(contentView()->rect());
+    }
+};
+
+class Tiles : public CollectionViewDataSource
+{
+public:
+    int built = 0;
+    int made = 0;
+    int numberOfItems(CollectionView*, int) override { return kItems; }
+    CollectionViewCell* cellForItem(CollectionView* grid, const IndexPath& ip) override
+    {
+        ++built;
+        auto* tile = static_cast<Tile*>(grid->dequeueReusableCell(QStringLiteral("tile")));
+        if (!tile) {
+            tile = new Tile;
+            ++made;
+        }
+        tile->setBackgroundColor(colourOf(ip.row));
+        tile->caption->setText(captionOf(ip.row));
+        return tile;
+    }
+};
+
+// The same items as a model: a caption on a coloured tile.
+class TileModel : public QAbstractListModel
+{
+public:
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kItems; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole)
+            return captionOf(index.row());
+        if (role == Qt::BackgroundRole)
+            return QBrush(colourOf(index.row()));
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        return QVariant();
+    }
+};
+
+class TileDelegate : public QStyledItemDelegate
+{
+public:
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(kTile, kTile); }
+};
+
+void drawFrame(QWidget* view, QImage& frame)
+{
+    QPainter painter(&frame);
+    view->render(&painter);
+}
+
+void BM_CollectionViewScroll(benchmark::State& state)
+{
+    Tiles tiles;
+    CollectionView grid;
+    grid.resize(kPage);
+    grid.setItemSize(QSize(kTile, kTile));
+    grid.setMinimumInteritemSpacing(kSpacing);
+    grid.setMinimumLineSpacing(kSpacing);
+    grid.setSectionInset(QMargins(kSpacing / 2, kSpacing / 2, kSpacing / 2, kSpacing / 2));
+    grid.setDataSource(&tiles);
+    grid.reloadData();
+    grid.show();
+    QImage frame(kPage, QImage::Format_ARGB32_Premultiplied);
+    const int end = grid.contentSize().height() - kPage.height();
+    qint64 frames = 0;
+    for (auto _ : state) {
+        for (int y = 0; y <= end; y += kStep) {
+            grid.setContentOffset(QPointF(0, y));
+            drawFrame(&grid, frame);
+            ++frames;
+        }
+        grid.setContentOffset(QPointF(0, 0));
+    }
+    state.SetItemsProcessed(frames);
+    state.counters["items_built"] = benchmark::Counter(tiles.built, benchmark::Counter::kAvgIterations);
+    state.counters["cells_made"] = tiles.made;
+}
+BENCHMARK(BM_CollectionViewScroll)->Unit(benchmark::kMillisecond);
+
+void BM_QListViewIconModeScroll(benchmark::State& state)
+{
+    TileModel model;
+    TileDelegate delegate;
+    QListView list;
+    list.resize(kPage);
+    list.setViewMode(QListView::IconMode);
+    list.setMovement(QListView::Static);
+    list.setResizeMode(QListView::Adjust);
+    list.setFlow(QListView::LeftToRight);
+    list.setWrapping(true);
+    list.setUniformItemSizes(true);
+    list.setGridSize(QSize(kTile + kSpacing, kTile + kSpacing));
+    list.setItemDelegate(&delegate);
+    list.setModel(&model);
+    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list.setFrameShape(QFrame::NoFrame);
+    list.show();
+    QImage frame(kPage, QImage::Format_ARGB32_Premultiplied);
+    QScrollBar* bar = list.verticalScrollBar();
+    qint64 frames = 0;
+    for (auto _ : state) {
+        for (int y = 0; y <= bar->maximum(); y += kStep) {
+            bar->setValue(y);
+            drawFrame(&list, frame);
+            ++frames;
+        }
+        bar->setValue(0);
+    }
+    state.SetItemsProcessed(frames);
+}
+BENCHMARK(BM_QListViewIconModeScroll)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // Both scroll the same distance in the same steps, so the ratio of times is that of a frame.
+    RatioReport reporter({{"BM_CollectionViewScroll", "BM_QListViewIconModeScroll", 0}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.printRatios();
+    return 0;
+}
