@@ -5,15 +5,13 @@
 #include "platform/kit/CollectionView.h"
 #include "platform/kit/CollectionViewCell.h"
 
-#include "support/RatioReport.h"
+#include "support/BenchMain.h"
+#include "support/FrameScrolling.h"
 
 #include <QAbstractListModel>
-#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
-#include <QPainter>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <benchmark/benchmark.h>
@@ -96,12 +94,6 @@ public:
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(kTile, kTile); }
 };
 
-void drawFrame(QWidget* view, QImage& frame)
-{
-    QPainter painter(&frame);
-    view->render(&painter);
-}
-
 void BM_CollectionViewScroll(benchmark::State& state)
 {
     Tiles tiles;
@@ -115,16 +107,9 @@ void BM_CollectionViewScroll(benchmark::State& state)
     grid.reloadData();
     grid.show();
     QImage frame(kPage, QImage::Format_ARGB32_Premultiplied);
-    const int end = grid.contentSize().height() - kPage.height();
     qint64 frames = 0;
-    for (auto _ : state) {
-        for (int y = 0; y <= end; y += kStep) {
-            grid.setContentOffset(QPointF(0, y));
-            drawFrame(&grid, frame);
-            ++frames;
-        }
-        grid.setContentOffset(QPointF(0, 0));
-    }
+    for (auto _ : state)
+        frames += scrollDrawingFrames(grid, kStep, frame);
     state.SetItemsProcessed(frames);
     state.counters["items_built"] = benchmark::Counter(tiles.built, benchmark::Counter::kAvgIterations);
     state.counters["cells_made"] = tiles.made;
@@ -152,16 +137,9 @@ void BM_QListViewIconModeScroll(benchmark::State& state)
     list.setFrameShape(QFrame::NoFrame);
     list.show();
     QImage frame(kPage, QImage::Format_ARGB32_Premultiplied);
-    QScrollBar* bar = list.verticalScrollBar();
     qint64 frames = 0;
-    for (auto _ : state) {
-        for (int y = 0; y <= bar->maximum(); y += kStep) {
-            bar->setValue(y);
-            drawFrame(&list, frame);
-            ++frames;
-        }
-        bar->setValue(0);
-    }
+    for (auto _ : state)
+        frames += scrollDrawingFrames(list, kStep, frame);
     state.SetItemsProcessed(frames);
 }
 BENCHMARK(BM_QListViewIconModeScroll)->Unit(benchmark::kMillisecond);
@@ -170,15 +148,6 @@ BENCHMARK(BM_QListViewIconModeScroll)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     // Both scroll the same distance in the same steps, so the ratio of times is that of a frame.
-    RatioReport reporter({{"BM_CollectionViewScroll", "BM_QListViewIconModeScroll", 0}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.printRatios();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, {{"BM_CollectionViewScroll", "BM_QListViewIconModeScroll", 0}});
 }

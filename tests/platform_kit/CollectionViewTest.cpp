@@ -181,6 +181,7 @@ public:
     {
         auto* label = new QLabel(headers.value(s));
         label->setObjectName(QStringLiteral("albumHeader%1").arg(s));
+        label->setIndent(8);
         return label;
     }
     int heightForHeader(CollectionView*, int s) override { return headers.value(s).isEmpty() ? 0 : 30; }

@@ -11,6 +11,7 @@
 #include "support/Trackpad.h"
 #include "support/Ui.h"
 
+#include <QBuffer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -246,7 +247,7 @@ TEST_F(PhotoZoomTest, TheLargePhotoReplacesThePlaceholderAndAClosedBrowserGetsNo
 {
     TestHttpServer server;
     ScriptedReply slow = ScriptedReply::raw(200, "image/png", pngOf(Qt::magenta, 600));
-    slow.delayMilliseconds = 300;
+    slow.delayMilliseconds = 1000;
     server.on("GET", "/large/slow.png", slow);
     server.on("GET", "/large/quick.png", ScriptedReply::raw(200, "image/png", pngOf(Qt::cyan, 600)));
 
@@ -256,6 +257,27 @@ TEST_F(PhotoZoomTest, TheLargePhotoReplacesThePlaceholderAndAClosedBrowserGetsNo
     ASSERT_TRUE(waitUntil([&] { return browser->imageAt(0).pixelColor(0, 0) == QColor(Qt::cyan); }));
     EXPECT_EQ(browser->pictureRect(), QRect(0, (browser->height() - 320) / 2, 320, 320));
     EXPECT_EQ(seenAt(browser, QPoint(160, browser->height() / 2)), QColor(Qt::cyan));
+
+    // Zoomed in on the placeholder, a tall narrow photo arrives: it is put in the middle, not
+    // left where the placeholder's zoom would put it.
+    QImage tall(100, 600, QImage::Format_RGB32);
+    tall.fill(Qt::darkGreen);
+    QByteArray tallPng;
+    QBuffer buffer(&tallPng);
+    buffer.open(QIODevice::WriteOnly);
+    tall.save(&buffer, "PNG");
+    ScriptedReply slowTall = ScriptedReply::raw(200, "image/png", tallPng);
+    slowTall.delayMilliseconds = 300;
+    server.on("GET", "/large/tall.png", slowTall);
+    photos.large = QUrl(server.url(QStringLiteral("/large/tall.png")));
+    PhotoBrowser* zoomed = open(1);
+    Trackpad::pinchAt(zoomed, QPoint(60, pictureTop + 60), 1.0);
+    ASSERT_EQ(zoomed->zoomScale(), 2.0);
+    ASSERT_TRUE(waitUntil([&] { return zoomed->imageAt(0).pixelColor(0, 0) == QColor(Qt::darkGreen); }));
+    const QRect shown = zoomed->pictureRect();
+    EXPECT_EQ(shown.height(), zoomed->height() * 2);
+    EXPECT_NEAR(shown.left(), zoomed->width() - 1 - shown.right(), 2) << "centred across";
+    delete zoomed;
 
     // Closed before its photo came: the photo arrives and is decoded for nobody.
     photos.large = QUrl(server.url(QStringLiteral("/large/slow.png")));

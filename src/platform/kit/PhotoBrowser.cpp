@@ -130,7 +130,12 @@ void PhotoBrowser::loadPage(int index)
     const QImage placeholder = m_dataSource ? m_dataSource->placeholderImageForIndex(this, index) : QImage();
     const QUrl url = m_dataSource ? m_dataSource->highQualityImageURLForIndex(this, index) : QUrl();
     if (url.isValid() && !url.isEmpty())
-        view->setImageWithURL(url, placeholder);
+        // The large picture may be shaped otherwise than its placeholder: a zoomed one is kept
+        // from showing a gap.
+        view->setImageWithURL(url, placeholder, ImageDownloader::None, [this, index](const QImage&, const QString&) {
+            if (index == m_current)
+                placePicture();
+        });
     else
         view->setImage(placeholder);
 }
