@@ -185,6 +185,16 @@ public:
         return label;
     }
     int heightForHeader(CollectionView*, int s) override { return headers.value(s).isEmpty() ? 0 : 30; }
+    // A section of its own may hold wider tiles, edge to edge.
+    QSize sizeForItems(CollectionView* grid, int s) override
+    {
+        return s == wideSection ? QSize(150, 40) : CollectionViewDelegate::sizeForItems(grid, s);
+    }
+    QMargins insetForSection(CollectionView* grid, int s) override
+    {
+        return s == wideSection ? QMargins() : CollectionViewDelegate::insetForSection(grid, s);
+    }
+    int wideSection = -1;
     void didSelectItem(CollectionView*, const IndexPath& ip) override { selected << ip; }
 };
 
@@ -330,6 +340,17 @@ TEST_F(CollectionViewTest, SectionsStartBelowTheirHeadersAndAReloadFollowsTheDat
     EXPECT_TRUE(album.selected.isEmpty()) << "a header is no item";
     Finger::tapAt(grid, grid->rectForItem({1, 2}).center());
     EXPECT_EQ(album.selected, (QList<IndexPath>{{1, 2}}));
+
+    // The second section's own tiles: two to a row, from edge to edge, right under the header.
+    const int lunchTop = lunch->y();
+    album.wideSection = 1;
+    grid->reloadData();
+    EXPECT_EQ(grid->rectForItem({1, 0}), QRect(0, lunchTop + 30, 150, 40));
+    EXPECT_EQ(grid->rectForItem({1, 1}), QRect(170, lunchTop + 30, 150, 40));
+    EXPECT_EQ(grid->rectForItem({1, 2}), QRect(0, lunchTop + 30 + 40 + 10, 150, 40));
+    EXPECT_EQ(grid->cellForItem({1, 1})->geometry(), grid->rectForItem({1, 1}));
+    EXPECT_EQ(grid->rectForItem({0, 5}), QRect(88, 117, 67, 67)) << "the first section keeps the grid's";
+    album.wideSection = -1;
 
     // Fewer items: cells of items gone leave the screen, the headers follow.
     album.sectionSizes = {2, 1};

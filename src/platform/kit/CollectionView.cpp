@@ -5,6 +5,31 @@
 #include <algorithm>
 #include <utility>
 
+QSize CollectionViewDelegate::sizeForItems(CollectionView* grid, int)
+{
+    return grid->itemSize();
+}
+
+QMargins CollectionViewDelegate::insetForSection(CollectionView* grid, int)
+{
+    return grid->sectionInset();
+}
+
+int CollectionViewDelegate::minimumInteritemSpacing(CollectionView* grid, int)
+{
+    return grid->minimumInteritemSpacing();
+}
+
+int CollectionViewDelegate::minimumLineSpacing(CollectionView* grid, int)
+{
+    return grid->minimumLineSpacing();
+}
+
+int CollectionViewDelegate::heightForHeader(CollectionView* grid, int)
+{
+    return grid->headerHeight();
+}
+
 CollectionView::CollectionView(QWidget* parent) : ScrollView(parent)
 {
     setObjectName(QStringLiteral("collectionView"));
@@ -77,13 +102,11 @@ void CollectionView::computeLayout()
     for (int s = 0; s < count; ++s) {
         CollectionFlowLayout::Section section;
         section.items = m_dataSource->numberOfItems(this, s);
-        const QSize asked = m_delegate ? m_delegate->sizeForItems(this, s) : QSize();
-        section.itemSize = asked.isValid() ? asked : m_itemSize;
-        const int header = m_delegate ? m_delegate->heightForHeader(this, s) : -1;
-        section.headerHeight = header >= 0 ? header : m_headerHeight;
-        section.inset = m_sectionInset;
-        section.interitemSpacing = m_interitemSpacing;
-        section.lineSpacing = m_lineSpacing;
+        section.itemSize = m_delegate ? m_delegate->sizeForItems(this, s) : m_itemSize;
+        section.headerHeight = m_delegate ? m_delegate->heightForHeader(this, s) : m_headerHeight;
+        section.inset = m_delegate ? m_delegate->insetForSection(this, s) : m_sectionInset;
+        section.interitemSpacing = m_delegate ? m_delegate->minimumInteritemSpacing(this, s) : m_interitemSpacing;
+        section.lineSpacing = m_delegate ? m_delegate->minimumLineSpacing(this, s) : m_lineSpacing;
         sections.append(section);
     }
     m_layout.setWidth(width());

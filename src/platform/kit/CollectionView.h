@@ -27,12 +27,15 @@ public:
     virtual QWidget* viewForHeader(CollectionView*, int section) { return nullptr; }
 };
 
-// Sizes and spacings per section; an invalid size or a negative number takes the grid's own.
+// Sizes and spacings per section; by default the grid's own.
 class CollectionViewDelegate : public ScrollViewDelegate
 {
 public:
-    virtual QSize sizeForItems(CollectionView*, int section) { return QSize(); }
-    virtual int heightForHeader(CollectionView*, int section) { return -1; }
+    virtual QSize sizeForItems(CollectionView* grid, int section);
+    virtual QMargins insetForSection(CollectionView* grid, int section);
+    virtual int minimumInteritemSpacing(CollectionView* grid, int section);
+    virtual int minimumLineSpacing(CollectionView* grid, int section);
+    virtual int heightForHeader(CollectionView* grid, int section);
     virtual void didSelectItem(CollectionView*, const IndexPath&) {}
 };
 
