@@ -35,6 +35,9 @@ public:
         return cell;
     }
     void didSelectRow(TableView*, const IndexPath& ip) override { selected << ip; }
+    bool canEditRow(TableView*, const IndexPath&) override { return true; }
+    void didLongPressRow(TableView*, const IndexPath& ip) override { longPressed << ip; }
+    QList<IndexPath> longPressed;
 };
 
 constexpr int kDaySpan = 28 + 10 * 44;
@@ -115,6 +118,22 @@ TEST_F(StickyHeaderTest, TheNextDayPushesTheTitleUpAndOff)
     table->setContentOffset(QPointF(0, 0));
     EXPECT_EQ(textAt(QPoint(160, 3)), QStringLiteral("今天"));
     EXPECT_EQ(textAt(QPoint(160, kDaySpan + 3)), QStringLiteral("昨天"));
+}
+
+TEST_F(StickyHeaderTest, ASwipeOrALongPressOnTheTitleReachesNoRowBeneathIt)
+{
+    build(TableView::Style::Plain);
+    table->setContentOffset(QPointF(0, 5 * 44));  // row 4 of the first day lies under the title
+    Finger::drag(table, QPoint(280, 14), QPoint(120, 14));
+    EXPECT_EQ(table->swipedRow(), std::nullopt);
+    Finger::longPress(table, QPoint(160, 14), TableView::longPressMilliseconds * 2);
+    EXPECT_TRUE(days.longPressed.isEmpty());
+
+    // Below the title the rows still take both.
+    Finger::longPress(table, QPoint(160, 50), TableView::longPressMilliseconds * 2);
+    EXPECT_EQ(days.longPressed, (QList<IndexPath>{{0, 5}}));
+    Finger::drag(table, QPoint(280, 50), QPoint(120, 50));
+    EXPECT_EQ(table->swipedRow(), std::optional(IndexPath{0, 5}));
 }
 
 TEST_F(StickyHeaderTest, AGroupedTableLetsItsTitlesScrollAway)

@@ -512,6 +512,18 @@ std::optional<int> TableView::pinnedHeaderSection() const
     return std::nullopt;
 }
 
+// The row a finger at a point of the view is on: none where a header that stays at the top covers it.
+std::optional<IndexPath> TableView::rowUnderFinger(const QPoint& point) const
+{
+    const QPoint contentPoint = point + contentOffset().toPoint();
+    if (const std::optional<int> pinned = pinnedHeaderSection()) {
+        const int top = pinnedHeaderTop(*pinned);
+        if (contentPoint.y() >= top && contentPoint.y() < top + m_sections.at(*pinned).headerHeight)
+            return std::nullopt;
+    }
+    return indexPathForRowAtPoint(contentPoint);
+}
+
 int TableView::pinnedHeaderTop(int section) const
 {
     const SectionLayout& layout = m_sections.at(section);
@@ -647,13 +659,13 @@ bool TableView::takesCustomDrag(Axis axis, const QPoint& point) const
 {
     if (axis != Axis::Horizontal || !m_dataSource)
         return false;
-    const auto ip = indexPathForRowAtPoint(point + contentOffset().toPoint());
+    const auto ip = rowUnderFinger(point);
     return ip && m_dataSource->canEditRow(const_cast<TableView*>(this), *ip);
 }
 
 void TableView::customDragBegan(const QPoint& point, qint64 time)
 {
-    const auto ip = indexPathForRowAtPoint(point + contentOffset().toPoint());
+    const auto ip = rowUnderFinger(point);
     if (!ip)
         return;
     if (m_swipeGlide)
@@ -767,7 +779,7 @@ void TableView::hideDeleteConfirmation(bool animated)
 void TableView::pressBegan(const QPoint& point)
 {
     m_longPressFired = false;
-    m_pressedRow = indexPathForRowAtPoint(point + contentOffset().toPoint());
+    m_pressedRow = rowUnderFinger(point);
     if (m_pressedRow && m_delegate)
         m_longPressTimer.start();
 }

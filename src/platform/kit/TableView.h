@@ -167,6 +167,7 @@ private:
     int headerHeightFor(int section, bool hasView) const;
     std::optional<int> pinnedHeaderSection() const;
     int pinnedHeaderTop(int section) const;
+    std::optional<IndexPath> rowUnderFinger(const QPoint& point) const;
     void setSwipeShift(int shift);
     void glideSwipeTo(int shift, qreal speed);
     void longPressTimedOut();
