@@ -361,6 +361,30 @@ TEST_F(CollectionViewTest, SectionsStartBelowTheirHeadersAndAReloadFollowsTheDat
     expectCellsShowTheirItems();
 }
 
+TEST_F(CollectionViewTest, ScrollingToAnItemBringsItWhereAsked)
+{
+    grid->reloadData();
+    const QRect item = grid->rectForItem({0, 5001});  // row 1250
+    struct Case {
+        CollectionView::ScrollPosition position;
+        int offset;
+    };
+    for (const Case& c : {Case{CollectionView::ScrollPosition::Top, item.top()},
+                          Case{CollectionView::ScrollPosition::Middle, item.center().y() - 504 / 2},
+                          Case{CollectionView::ScrollPosition::Bottom, item.bottom() + 1 - 504}}) {
+        grid->setContentOffset(QPointF(0, 0));
+        grid->scrollToItem({0, 5001}, c.position);
+        EXPECT_EQ(grid->contentOffset().y(), c.offset);
+        EXPECT_TRUE(grid->cellForItem({0, 5001})) << "its cell is built";
+        expectCellsShowTheirItems();
+    }
+    // Already in view, the smallest move is none.
+    grid->scrollToItem({0, 5001}, CollectionView::ScrollPosition::None);
+    EXPECT_EQ(grid->contentOffset().y(), item.bottom() + 1 - 504);
+    grid->scrollToItem({0, 10000}, CollectionView::ScrollPosition::Top);  // no such item
+    EXPECT_EQ(grid->contentOffset().y(), item.bottom() + 1 - 504);
+}
+
 TEST(CollectionViewDemoTest, DemoOnBothScreenHeights)
 {
     for (const int height : {568, 480}) {
