@@ -11,7 +11,10 @@
 #include "support/Trackpad.h"
 #include "support/Ui.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QGestureEvent>
+#include <QPinchGesture>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -143,6 +146,19 @@ TEST_F(PhotoZoomTest, AZoomedPhotoPansUnderTheFingerWithoutTurningThePageOrShowi
     EXPECT_EQ(browser->pictureRect().top(), (browser->height() - 480) / 2);
 }
 
+// Two fingers spreading on a touch screen: Qt's pinch gesture, delivered to the view that takes
+// it, as the gesture manager does.
+void touchPinch(QWidget* browserWidget, const QPoint& point, qreal scale)
+{
+    auto* browser = static_cast<PhotoBrowser*>(browserWidget);
+    QPinchGesture pinch;
+    pinch.setChangeFlags(QPinchGesture::ScaleFactorChanged);
+    pinch.setScaleFactor(scale);
+    pinch.setCenterPoint(browser->mapToGlobal(QPointF(point)));
+    QGestureEvent event({&pinch});
+    QApplication::sendEvent(browser->pages(), &event);
+}
+
 struct PinchCase {
     const char* name;
     std::function<void(QWidget*, const QPoint&)> gesture;
@@ -178,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                           Trackpad::pinchAt(w, p, 0.5);
                   }, PhotoBrowser::maximumZoomScale},
         PinchCase{"PinchedSmallerStaysFitting", [](QWidget* w, const QPoint& p) { Trackpad::pinchAt(w, p, -0.5); }, 1.0},
+        PinchCase{"TouchScreenPinch", [](QWidget* w, const QPoint& p) { touchPinch(w, p, 1.5); }, 1.5},
         PinchCase{"CtrlWheelNotchUp", [](QWidget* w, const QPoint& p) {
                       Trackpad::scrollAt(w, p, QPoint(), QPoint(0, 120), Qt::ControlModifier);
                   }, 1.25},
