@@ -121,7 +121,6 @@ void BM_QListViewIconModeScroll(benchmark::State& state)
     TileModel model;
     TileDelegate delegate;
     QListView list;
-    list.resize(kPage);
     list.setViewMode(QListView::IconMode);
     list.setMovement(QListView::Static);
     list.setResizeMode(QListView::Adjust);
@@ -131,11 +130,8 @@ void BM_QListViewIconModeScroll(benchmark::State& state)
     list.setGridSize(QSize(kTile + kSpacing, kTile + kSpacing));
     list.setItemDelegate(&delegate);
     list.setModel(&model);
-    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list.setFrameShape(QFrame::NoFrame);
-    list.show();
+    showLikeAKitView(list, kPage);
     QImage frame(kPage, QImage::Format_ARGB32_Premultiplied);
     qint64 frames = 0;
     for (auto _ : state)

@@ -148,14 +148,10 @@ void BM_QListViewScroll(benchmark::State& state)
     QStringListModel model(rowTexts());
     QListView list;
     FixedRowHeight rowHeight;
-    list.resize(kPage);
     list.setModel(&model);
     list.setItemDelegate(&rowHeight);
     list.setUniformItemSizes(true);
-    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list.show();
+    showLikeAKitView(list, kPage);
     QImage frame(kPage, QImage::Format_ARGB32_Premultiplied);
     qint64 frames = 0;
     for (auto _ : state)

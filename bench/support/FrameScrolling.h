@@ -4,10 +4,22 @@
 // scroll views and for Qt's item views alike, so both sides of a comparison do the same work.
 #include "platform/kit/ScrollView.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+
+// Qt's item view as the kit's views work: scrolled by the pixel, without scroll bars, page-sized
+// and shown.
+inline void showLikeAKitView(QAbstractItemView& view, const QSize& page)
+{
+    view.resize(page);
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.show();
+}
 
 inline void drawFrame(QWidget* view, QImage& frame)
 {
