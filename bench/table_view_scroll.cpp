@@ -7,12 +7,13 @@
 #include "platform/kit/TableView.h"
 #include "platform/kit/TableViewCell.h"
 
+#include "support/FrameScrolling.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 
@@ -109,12 +110,6 @@ public:
     }
 };
 
-void drawFrame(QWidget* view, QImage& frame)
-{
-    QPainter painter(&frame);
-    view->render(&painter);
-}
-
 // Scrolls a page-sized table over the rows from top to bottom, drawing a frame at each step.
 void scrollTable(benchmark::State& state, TableViewDataSource& rows)
 {
@@ -124,16 +119,9 @@ void scrollTable(benchmark::State& state, TableViewDataSource& rows)
     table.reloadData();
     table.show();
     QImage frame(kPage, QImage::Format_ARGB32_Premultiplied);
-    const int end = kRows * kRowHeight - kPage.height();
     qint64 frames = 0;
-    for (auto _ : state) {
-        for (int y = 0; y <= end; y += kStep) {
-            table.setContentOffset(QPointF(0, y));
-            drawFrame(&table, frame);
-            ++frames;
-        }
-        table.setContentOffset(QPointF(0, 0));
-    }
+    for (auto _ : state)
+        frames += scrollDrawingFrames(table, kStep, frame);
     state.SetItemsProcessed(frames);
 }
 
@@ -160,25 +148,14 @@ void BM_QListViewScroll(benchmark::State& state)
     QStringListModel model(rowTexts());
     QListView list;
     FixedRowHeight rowHeight;
-    list.resize(kPage);
     list.setModel(&model);
     list.setItemDelegate(&rowHeight);
     list.setUniformItemSizes(true);
-    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list.show();
+    showLikeAKitView(list, kPage);
     QImage frame(kPage, QImage::Format_ARGB32_Premultiplied);
-    QScrollBar* bar = list.verticalScrollBar();
     qint64 frames = 0;
-    for (auto _ : state) {
-        for (int y = 0; y <= bar->maximum(); y += kStep) {
-            bar->setValue(y);
-            drawFrame(&list, frame);
-            ++frames;
-        }
-        bar->setValue(0);
-    }
+    for (auto _ : state)
+        frames += scrollDrawingFrames(list, kStep, frame);
     state.SetItemsProcessed(frames);
 }
 BENCHMARK(BM_QListViewScroll)->Unit(benchmark::kMillisecond)->Iterations(3);

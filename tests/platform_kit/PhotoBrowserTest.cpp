@@ -92,7 +92,7 @@ TEST_P(PhotoBrowserTest, OpensOnTheTappedPictureAndCountsPages)
 
     QSignalSpy closed(browser, &PhotoBrowser::closed);
     Finger::tapAt(browser->pages(), QPoint(160, 200));
-    EXPECT_EQ(closed.count(), 1) << "a tap on the picture closes the browser";
+    QTRY_COMPARE(closed.count(), 1);  // a tap on the picture closes the browser
 }
 
 TEST_P(PhotoBrowserTest, OnePictureHasNoCounterAndTheLargeOneReplacesThePlaceholder)

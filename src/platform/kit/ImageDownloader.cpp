@@ -4,9 +4,9 @@
 #include "platform/foundation/NetworkThreads.h"
 #include "platform/foundation/DownloadRules.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/kit/PictureDecoder.h"
 
 #include <QDir>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -103,28 +103,30 @@ void ImageDownloader::finish(QNetworkReply* reply)
 {
     reply->deleteLater();
     const QUrl url = reply->request().url();
-    const QList<Waiter> waiters = m_waiting.take(url);
-    QImage image;
     QString error;
-    if (DownloadRules::wasTooLarge(reply)) {
+    if (DownloadRules::wasTooLarge(reply))
         error = QStringLiteral("the picture is too large");
-    } else if (reply->error() != QNetworkReply::NoError) {
+    else if (reply->error() != QNetworkReply::NoError)
         error = reply->errorString();
-    } else {
-        QImageReader reader(reply);
-        const QSize size = reader.size();
-        if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels)
-            error = QStringLiteral("the picture is too large");
-        else if (!reader.read(&image))
-            error = reader.errorString();
+    if (!error.isEmpty()) {
+        decoded(url, QImage(), error);
+        return;
     }
+    // Views asking for the address meanwhile join the waiters of this download.
+    PictureDecoder::decode(
+        reply->readAll(), this, [this, url](const QImage& image, const QString& why) { decoded(url, image, why); },
+        kMaxPixels);
+}
+
+void ImageDownloader::decoded(const QUrl& url, const QImage& image, const QString& error)
+{
     if (image.isNull()) {
         m_failed.insert(url);
     } else {
         m_failed.remove(url);
         m_memory.insert(url, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
     }
-    deliver(waiters, image, error);
+    deliver(m_waiting.take(url), image, error);
 }
 
 void ImageDownloader::deliver(const QList<Waiter>& waiters, const QImage& image, const QString& error)

@@ -15,8 +15,8 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-// Downloads pictures for image views and buttons, keeps recent ones in memory and responses on
-// disk under the app's home. Main thread only; completions arrive on the main thread and never
+// Downloads pictures for image views and buttons, decodes them off the main thread, keeps recent
+// ones in memory and responses on disk under the app's home. Main thread only; completions arrive on the main thread and never
 // inside the caller's frame.
 class ImageDownloader : public QObject
 {
@@ -50,6 +50,7 @@ private:
     void resetNetwork();
     void start(const QUrl& url, Options options);
     void finish(QNetworkReply* reply);
+    void decoded(const QUrl& url, const QImage& image, const QString& error);
     static void deliver(const QList<Waiter>& waiters, const QImage& image, const QString& error);
 
     QNetworkAccessManager* m_network = nullptr;

@@ -404,11 +404,12 @@ void TableView::layoutVisible()
     QList<IndexPath> wanted;
     QList<int> headers;
     QList<int> footers;
+    const std::optional<int> pinned = pinnedHeaderSection();
     for (int s = 0; s < m_sections.size(); ++s) {
         const SectionLayout& section = m_sections.at(s);
         if (section.bottom() <= top || section.top >= bottom)
             continue;
-        if (section.headerHeight > 0 && section.top < bottom && section.rowsTop() > top)
+        if (section.headerHeight > 0 && ((section.top < bottom && section.rowsTop() > top) || pinned == s))
             headers << s;
         const int rowsEnd = section.rowsTop() + section.rowOffsets.last();
         if (section.footerHeight > 0 && rowsEnd < bottom && rowsEnd + section.footerHeight > top)
@@ -476,9 +477,14 @@ void TableView::layoutVisible()
                 shown.insert(s, view);
             }
             if (QWidget* view = shown.value(s)) {
-                const int y = isHeader ? section.top : section.rowsTop() + section.rowOffsets.last();
+                int y = isHeader ? section.top : section.rowsTop() + section.rowOffsets.last();
+                if (isHeader && pinned == s)
+                    y = pinnedHeaderTop(s);
                 view->setGeometry(0, y - viewTop, w, isHeader ? section.headerHeight : section.footerHeight);
                 view->show();
+                // Rows slide under a header that stays put.
+                if (isHeader && pinned == s)
+                    view->raise();
             }
         }
     };
@@ -489,6 +495,39 @@ void TableView::layoutVisible()
         if (TableViewCell* swiped = m_visible.value(m_swipeRow, nullptr))
             m_deleteButton->stackUnder(swiped);
     }
+}
+
+// In a plain table the header of the section at the top edge stays there while its rows scroll
+// under it, until the section's end pushes it up and off.
+std::optional<int> TableView::pinnedHeaderSection() const
+{
+    if (m_style != Style::Plain)
+        return std::nullopt;
+    const int top = qRound(contentOffset().y());
+    for (int s = 0; s < m_sections.size(); ++s) {
+        const SectionLayout& section = m_sections.at(s);
+        if (section.top < top && top < section.bottom())
+            return section.headerHeight > 0 ? std::optional(s) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The row a finger at a point of the view is on: none where a header that stays at the top covers it.
+std::optional<IndexPath> TableView::rowUnderFinger(const QPoint& point) const
+{
+    const QPoint contentPoint = point + contentOffset().toPoint();
+    if (const std::optional<int> pinned = pinnedHeaderSection()) {
+        const int top = pinnedHeaderTop(*pinned);
+        if (contentPoint.y() >= top && contentPoint.y() < top + m_sections.at(*pinned).headerHeight)
+            return std::nullopt;
+    }
+    return indexPathForRowAtPoint(contentPoint);
+}
+
+int TableView::pinnedHeaderTop(int section) const
+{
+    const SectionLayout& layout = m_sections.at(section);
+    return std::min(qRound(contentOffset().y()), layout.bottom() - layout.headerHeight);
 }
 
 void TableView::placeTableHeaderAndFooter()
@@ -620,13 +659,13 @@ bool TableView::takesCustomDrag(Axis axis, const QPoint& point) const
 {
     if (axis != Axis::Horizontal || !m_dataSource)
         return false;
-    const auto ip = indexPathForRowAtPoint(point + contentOffset().toPoint());
+    const auto ip = rowUnderFinger(point);
     return ip && m_dataSource->canEditRow(const_cast<TableView*>(this), *ip);
 }
 
 void TableView::customDragBegan(const QPoint& point, qint64 time)
 {
-    const auto ip = indexPathForRowAtPoint(point + contentOffset().toPoint());
+    const auto ip = rowUnderFinger(point);
     if (!ip)
         return;
     if (m_swipeGlide)
@@ -740,7 +779,7 @@ void TableView::hideDeleteConfirmation(bool animated)
 void TableView::pressBegan(const QPoint& point)
 {
     m_longPressFired = false;
-    m_pressedRow = indexPathForRowAtPoint(point + contentOffset().toPoint());
+    m_pressedRow = rowUnderFinger(point);
     if (m_pressedRow && m_delegate)
         m_longPressTimer.start();
 }

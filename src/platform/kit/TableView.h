@@ -56,7 +56,8 @@ public:
 // tap selects it (and, when the table clears its selection after taps, the selection then fades).
 // A swipe to the left on a row the data source can edit slides the row open on a delete button,
 // and the row glides open or shut by where and how fast the finger let go; a long press is
-// reported. Inserted and deleted rows can fade in and out while the rows after them slide.
+// reported. Inserted and deleted rows can fade in and out while the rows after them slide. In the
+// plain style a section's header stays at the top while its rows scroll, until the next pushes it.
 class TableView : public ScrollView
 {
     Q_OBJECT
@@ -164,6 +165,9 @@ private:
     void cellTapped(TableViewCell* cell);
     void applySelection(TableViewCell* cell);
     int headerHeightFor(int section, bool hasView) const;
+    std::optional<int> pinnedHeaderSection() const;
+    int pinnedHeaderTop(int section) const;
+    std::optional<IndexPath> rowUnderFinger(const QPoint& point) const;
     void setSwipeShift(int shift);
     void glideSwipeTo(int shift, qreal speed);
     void longPressTimedOut();

@@ -3,6 +3,7 @@
 #include "platform/foundation/DownloadRules.h"
 #include "platform/foundation/NetworkThreads.h"
 #include "platform/kit/LoadFailureView.h"
+#include "platform/kit/PictureDecoder.h"
 #include "platform/kit/ProgressHUD.h"
 
 #include <QImage>
@@ -257,16 +258,18 @@ void WebPageView::pictureArrived(QNetworkReply* reply, const QUrl& address)
 {
     reply->deleteLater();
     m_pictureReplies.removeAll(reply);
-    QImage image;
-    if (reply->error() == QNetworkReply::NoError)
-        image.loadFromData(reply->readAll());
-    if (image.isNull())
+    if (reply->error() != QNetworkReply::NoError)
         return;  // a broken picture stays a gap, the page stays
-    m_pictures.insert(address, image);
-    // The document asks again on its next layout and now gets the picture.
-    QTextDocument* document = m_browser->document();
-    document->markContentsDirty(0, document->characterCount());
-    m_browser->viewport()->update();
+    PictureDecoder::decode(reply->readAll(), this, [this, address](const QImage& image, const QString&) {
+        // A page loaded since asks for its own pictures.
+        if (image.isNull() || !m_requestedPictures.contains(address))
+            return;
+        m_pictures.insert(address, image);
+        // The document asks again on its next layout and now gets the picture.
+        QTextDocument* document = m_browser->document();
+        document->markContentsDirty(0, document->characterCount());
+        m_browser->viewport()->update();
+    });
 }
 
 void WebPageView::resizeEvent(QResizeEvent*)
