@@ -3,8 +3,6 @@
 #include "platform/kit/TextField.h"
 #include "account/CredentialsFormWidgets.h"
 #include "platform/kit/ScrollView.h"
-#include "account/ServerErrorText.h"
-#include "account/SignInScreenRoute.h"
 #include "account/ThirdPartyLogin.h"
 #include "account/VerificationCodeFlow.h"
 #include "api/QuenvarClient.h"
@@ -20,6 +18,8 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/ServerErrorText.h"
+#include "ui/SignInScreenRoute.h"
 
 using Widgets = CredentialsFormWidgets;
 

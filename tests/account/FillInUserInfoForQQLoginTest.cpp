@@ -7,7 +7,6 @@
 #include "account/ThirdPartyLogin.h"
 #include "api/HeadImageFile.h"
 #include "measure/ProfileValuePickers.h"
-#include "profile/HeadImageRoad.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/kit/DatePicker.h"
@@ -20,6 +19,7 @@
 #include "platform/sdk/SmsCodeClient.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/HeadImageRoad.h"
 
 #include "support/FormScrolling.h"
 #include "support/PickerTurning.h"

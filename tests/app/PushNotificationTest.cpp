@@ -6,6 +6,7 @@
 #include "ui/QuenvarBaseUINavigationController.h"
 
 #include "StartupFixture.h"
+#include "ui/Destinations.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ public:
     void SetUp() override
     {
         StartupTest::SetUp();
-        AccountDestinations::setMainScreenFactory({});
+        Destinations::mainScreen().install({});
         setDefault("CFBundleShortVersionString", "3.1.1");
         signInAsOwner();
         launch();

@@ -1,4 +1,4 @@
-#include "profile/CropFrameMath.h"
+#include "ui/CropFrameMath.h"
 
 #include "support/QtPrinters.h"
 

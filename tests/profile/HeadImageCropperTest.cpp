@@ -1,7 +1,7 @@
 #include "ProfileScreenFixture.h"
 
 #include "platform/kit/Button.h"
-#include "profile/HeadImageCropper.h"
+#include "ui/HeadImageCropper.h"
 
 #include "support/Finger.h"
 #include "support/QtPrinters.h"

@@ -6,10 +6,10 @@
 #include "platform/kit/ImagePickerController.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/StatusBar.h"
-#include "profile/HeadImageCropper.h"
-#include "profile/HeadImageRoad.h"
 #include "profile/UserInfoViewController.h"
 #include "store/QuenvarDB.h"
+#include "ui/HeadImageCropper.h"
+#include "ui/HeadImageRoad.h"
 
 #include "support/Finger.h"
 #include "support/QtPrinters.h"

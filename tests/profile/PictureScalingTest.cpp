@@ -1,4 +1,4 @@
-#include "profile/PictureScaling.h"
+#include "ui/PictureScaling.h"
 
 #include "support/QtPrinters.h"
 

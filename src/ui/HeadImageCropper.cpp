@@ -1,4 +1,4 @@
-#include "profile/HeadImageCropper.h"
+#include "ui/HeadImageCropper.h"
 
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"

@@ -1,4 +1,4 @@
-#include "profile/HeadImageRoad.h"
+#include "ui/HeadImageRoad.h"
 
 #include "api/HeadImageFile.h"
 #include "platform/kit/AlertView.h"
@@ -6,11 +6,11 @@
 #include "platform/kit/LayerShadow.h"
 #include "platform/kit/StatusBar.h"
 #include "platform/kit/ViewController.h"
-#include "profile/PictureScaling.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
+#include "ui/PictureScaling.h"
 #include "ui/ThemeColor.h"
 
 #include <QFile>

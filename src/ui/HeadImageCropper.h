@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/kit/ViewController.h"
-#include "profile/CropFrameMath.h"
+#include "ui/CropFrameMath.h"
 
 #include <QImage>
 #include <QPointF>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/kit/ImagePickerController.h"
-#include "profile/HeadImageCropper.h"
+#include "ui/HeadImageCropper.h"
 
 #include <QObject>
 #include <QPointer>
