@@ -1,5 +1,6 @@
 #include "PeopleFixture.h"
 
+#include "app/AppScreens.h"
 #include "app/MainViewController.h"
 #include "app/TabRootFactory.h"
 #include "community/ZazAzozuvTool.h"
