@@ -3,10 +3,10 @@
 #include "platform/sdk/ChatClient.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "platform/sdk/PushClient.h"
+#include "ui/Destinations.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 
 #include "StartupFixture.h"
-#include "ui/Destinations.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ public:
     void SetUp() override
     {
         StartupTest::SetUp();
-        Destinations::mainScreen().install({});
+        Destinations::mainScreen().install([] { return new MainViewController; });
         setDefault("CFBundleShortVersionString", "3.1.1");
         signInAsOwner();
         launch();
