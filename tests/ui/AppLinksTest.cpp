@@ -46,5 +46,8 @@ TEST(AppLinksTest, WorkWaitsForTheFirstPaintAndWorkWhoseContextWentIsDropped)
     FirstPaint::after(kept.get(), [&] { ran << QStringLiteral("abandoned"); });
     FirstPaint::abandon();
     FirstPaint::after(kept.get(), [&] { ran << QStringLiteral("after abandon"); });
+    // A later wait does not bring back what the abandoned one held.
+    FirstPaint::startWaiting();
+    FirstPaint::painted();
     EXPECT_EQ(ran, (QStringList{"before waiting", "kept", "after abandon"}));
 }
