@@ -134,7 +134,7 @@ void BindAccountToQQViewController::quitQQLogin()
 void BindAccountToQQViewController::skip()
 {
     if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(Destinations::newQQUserProfilePage().make(), true);
+        navigation->pushViewController(Destinations::newQQUserProfilePage.make(), true);
 }
 
 void BindAccountToQQViewController::resignFields()
@@ -202,7 +202,7 @@ void BindAccountToQQViewController::signInReplied(const QVariant& result, const 
                                          SignedInAccountStore::hasBoundScales(record), std::nullopt)
         == FirstLoginRouting::Next::BindDevice) {
         if (NavigationController* navigation = navigationController())
-            navigation->pushViewController(Destinations::bindDevicePage().make(1), true);
+            navigation->pushViewController(Destinations::bindDevicePage.make(1), true);
     } else {
         goToMain();
     }
@@ -218,8 +218,8 @@ void BindAccountToQQViewController::goToMain()
     // A profile without a birthday cannot be weighed with: it is completed first.
     if (QuenvarUserDefault::NeedToGetUserInfo()) {
         if (NavigationController* navigation = navigationController())
-            navigation->pushViewController(Destinations::profileCompletionPage().make(), true);
+            navigation->pushViewController(Destinations::profileCompletionPage.make(), true);
         return;
     }
-    SignInScreenRoute::replaceRoot(this, Destinations::mainScreen().make());
+    SignInScreenRoute::replaceRoot(this, Destinations::mainScreen.make());
 }

@@ -297,21 +297,21 @@ void ChoiceViewController::goToMain()
     // A profile without a birthday cannot be weighed with: it is completed first.
     if (QuenvarUserDefault::NeedToGetUserInfo()) {
         if (NavigationController* navigation = navigationController())
-            navigation->pushViewController(Destinations::profileCompletionPage().make(), true);
+            navigation->pushViewController(Destinations::profileCompletionPage.make(), true);
         return;
     }
-    SignInScreenRoute::replaceRoot(this, Destinations::mainScreen().make());
+    SignInScreenRoute::replaceRoot(this, Destinations::mainScreen.make());
 }
 
 void ChoiceViewController::goToBindDevice()
 {
     if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(Destinations::bindDevicePage().make(1), true);
+        navigation->pushViewController(Destinations::bindDevicePage.make(1), true);
 }
 
 void ChoiceViewController::goToCircleHome()
 {
-    SignInScreenRoute::replaceRoot(this, new QuenvarBaseUINavigationController(Destinations::circleManagerHome().make()));
+    SignInScreenRoute::replaceRoot(this, new QuenvarBaseUINavigationController(Destinations::circleManagerHome.make()));
 }
 
 void ChoiceViewController::passwordForget()
@@ -323,7 +323,7 @@ void ChoiceViewController::passwordForget()
 void ChoiceViewController::pushToRegister()
 {
     if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(Destinations::registerPage().make(), true);
+        navigation->pushViewController(Destinations::registerPage.make(), true);
 }
 
 void ChoiceViewController::QQLogin()

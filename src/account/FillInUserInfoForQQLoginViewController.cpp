@@ -460,7 +460,7 @@ void FillInUserInfoForQQLoginViewController::signUpReplied(const QVariant& data,
     NewAccountOwner::store(data.toMap(), phone);
     // A new account always goes on to bind a scale.
     if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(Destinations::bindDevicePage().make(1), true);
+        navigation->pushViewController(Destinations::bindDevicePage.make(1), true);
     m_codeFlow->setBusy(false);
     if (_loadAnimationView)
         _loadAnimationView->stopAnimating();

@@ -187,7 +187,7 @@ void RegisterViewController::addTextFields()
         QRectF(270, 518, 50, 44), QString(),
         [this] {
             if (NavigationController* navigation = navigationController())
-                navigation->pushViewController(Destinations::waistHipRatioExplanation().make(), true);
+                navigation->pushViewController(Destinations::waistHipRatioExplanation.make(), true);
         },
         this, content);
     explain->setObjectName(QStringLiteral("waistHipRatioExplainButton"));
@@ -346,5 +346,5 @@ void RegisterViewController::registerReplied(const QVariant& data, const std::op
     NewAccountOwner::store(data.toMap(), phone);
     m_codeFlow->setBusy(false);
     if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(Destinations::bindDevicePage().make(1), true);
+        navigation->pushViewController(Destinations::bindDevicePage.make(1), true);
 }

@@ -156,7 +156,7 @@ void AppDelegate::startNormalProcess()
 
 void AppDelegate::goToMain()
 {
-    setRootViewController(Destinations::mainScreen().make());
+    setRootViewController(Destinations::mainScreen.make());
 }
 
 Window* AppDelegate::window() const

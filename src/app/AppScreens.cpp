@@ -23,8 +23,8 @@ namespace AppScreens {
 
 void installHistoryScreens()
 {
-    Destinations::trendChart().install([] { return new ChartViewController; });
-    Destinations::ownHistory().install([](const QVariant& days, const QString& userId) {
+    Destinations::trendChart.install([] { return new ChartViewController; });
+    Destinations::ownHistory.install([](const QVariant& days, const QString& userId) {
         // The signed-in user's own history; the dates are asked for by the screen.
         auto* history = new HistoryViewController;
         history->setUserId(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID")).toString());
@@ -37,7 +37,7 @@ void installHistoryScreens()
 
 void installPeopleScreens()
 {
-    Destinations::personHistory().install(
+    Destinations::personHistory.install(
         [](const QVariant& days, const QString& userId, const QVariantMap& userInfo, const QString& type) {
             // Another person's history, with the days the profile page has fetched for it.
             auto* history = new HistoryViewController;
@@ -63,14 +63,14 @@ void install()
         page->setMyViewControllerDelegate(container);
         return page;
     });
-    Destinations::goalSetting().install([] { return new SetGoalViewController; });
-    Destinations::profileCompletionPage().install([] {
+    Destinations::goalSetting.install([] { return new SetGoalViewController; });
+    Destinations::profileCompletionPage.install([] {
         const QVariantMap user = QuenvarUserDefault::GetCurrentUser();
         auto* form = new UserInfoViewController(user.value(QStringLiteral("nick_name")).toString(), false, user);
         form->setCompletesSignIn(true);
         return form;
     });
-    Destinations::profilePage().install([](const QString& name, bool isAddUser, const QVariantMap& userInfo) {
+    Destinations::profilePage.install([](const QString& name, bool isAddUser, const QVariantMap& userInfo) {
         return new UserInfoViewController(name, isAddUser, userInfo);
     });
     // No QQ app answers here: QQ's own question stands in for it.

@@ -58,29 +58,29 @@ void install()
 {
     installScaleLink();
     AppContext::setHealthStoreSource([] { return AppDelegate::sharedAppDelegate()->healthStore(); });
-    Destinations::signInScreen().install(&makeScreen<ChoiceViewController>);
-    Destinations::mainScreen().install(&makeScreen<MainViewController>);
-    Destinations::bindDevicePage().install([](int fromControllerType) {
+    Destinations::signInScreen.install(&makeScreen<ChoiceViewController>);
+    Destinations::mainScreen.install(&makeScreen<MainViewController>);
+    Destinations::bindDevicePage.install([](int fromControllerType) {
         auto* page = new BindDeviceViewController;
         page->setFromControllerType(fromControllerType);
         return page;
     });
-    Destinations::bindDeviceExplanation().install(&makeScreen<BindDeviceExplainViewController>);
-    Destinations::registerPage().install(&makeScreen<RegisterViewController>);
-    Destinations::newQQUserProfilePage().install(&makeScreen<FillInUserInfoForQQLoginViewController>);
-    Destinations::qqInformationRegisterPage().install(&makeScreen<RegisterWithQQInformationViewController>);
-    Destinations::passwordChangePage().install(&makeScreen<ModifyPassWordViewController>);
-    Destinations::phoneBindingPage().install([](const QVariantMap& registration) {
+    Destinations::bindDeviceExplanation.install(&makeScreen<BindDeviceExplainViewController>);
+    Destinations::registerPage.install(&makeScreen<RegisterViewController>);
+    Destinations::newQQUserProfilePage.install(&makeScreen<FillInUserInfoForQQLoginViewController>);
+    Destinations::qqInformationRegisterPage.install(&makeScreen<RegisterWithQQInformationViewController>);
+    Destinations::passwordChangePage.install(&makeScreen<ModifyPassWordViewController>);
+    Destinations::phoneBindingPage.install([](const QVariantMap& registration) {
         return new BRegisterViewController(registration);
     });
-    Destinations::ownProfilePage().install([] {
+    Destinations::ownProfilePage.install([] {
         const QVariantMap user = QuenvarUserDefault::GetCurrentUser();
         return new UserInfoViewController(user.value(QStringLiteral("nick_name")).toString(), false, user);
     });
-    Destinations::waistHipRatioExplanation().install(&makeScreen<WaistHipRatioExplainViewController>);
-    Destinations::babyModeExplanation().install(&makeScreen<BabyPatternExplainViewController>);
-    Destinations::visitorPage().install(&makeScreen<VisitorViewController>);
-    Destinations::relationProfilePage().install(
+    Destinations::waistHipRatioExplanation.install(&makeScreen<WaistHipRatioExplainViewController>);
+    Destinations::babyModeExplanation.install(&makeScreen<BabyPatternExplainViewController>);
+    Destinations::visitorPage.install(&makeScreen<VisitorViewController>);
+    Destinations::relationProfilePage.install(
         [](const QVariantList& purview, int goType, const QString& type, const QVariantMap& info) {
             auto* page = new FamilyAndFriendInfoViewController;
             page->setPurview(purview);
@@ -92,7 +92,7 @@ void install()
                 page->setFamilyInfo(info);
             return page;
         });
-    Destinations::measurementReport().install(
+    Destinations::measurementReport.install(
         [](const QStringList& measuredData, const QStringList& userInfo, const QString& score) {
             auto* report = new AnalysisReportBaseViewController;
             report->setSingleMeasurementDataFromDiary(measuredData);
@@ -100,9 +100,9 @@ void install()
             report->setSingleMeasurementScoreFromDiary(score);
             return report;
         });
-    Destinations::myDevicesPage().install(&makeScreen<MyDeviceViewController>);
-    Destinations::passcodeSettings().install(&makeScreen<LockViewController>);
-    Destinations::startTabSetting().install(&makeScreen<SetAppStartViewController>);
+    Destinations::myDevicesPage.install(&makeScreen<MyDeviceViewController>);
+    Destinations::passcodeSettings.install(&makeScreen<LockViewController>);
+    Destinations::startTabSetting.install(&makeScreen<SetAppStartViewController>);
 }
 
 } // namespace AppWiring

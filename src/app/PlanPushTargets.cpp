@@ -27,7 +27,7 @@ void push(const QString& pageName, const QVariantMap& properties)
     if (!MainViewController::shownContainer())
         return;
     AppDelegate::sharedAppDelegate()->setIsFrom21PushMessage(true);
-    MainViewController::pushOntoSelectedTab(Destinations::planPage().make(pageName, properties), true);
+    MainViewController::pushOntoSelectedTab(Destinations::planPage.make(pageName, properties), true);
 }
 
 using Reply = std::function<void(const QVariantMap& data)>;

@@ -191,7 +191,7 @@ void QQHandOverFlow::signInReplied(const QVariantMap& params, const QVariant& re
     if (decision.appendsEntry)
         FirstLoginRouting::saveLoginFlag(list, serverId);
     if (decision.next == FirstLoginRouting::Next::BindDevice)
-        setRoot(new QuenvarBaseUINavigationController(Destinations::bindDevicePage().make(1)));
+        setRoot(new QuenvarBaseUINavigationController(Destinations::bindDevicePage.make(1)));
     else
         AppDelegate::sharedAppDelegate()->goToMain();
 }

@@ -100,8 +100,8 @@ ViewController* RootScreenChoice::signInRoot(bool plainNavigation)
 ViewController* RootScreenChoice::signedInRoot(bool plainNavigation)
 {
     if (isCircleManager(QuenvarUserDefault::GetCurrentUser()))
-        return stackAround(Destinations::circleManagerHome().make(), plainNavigation);
-    return Destinations::mainScreen().make();
+        return stackAround(Destinations::circleManagerHome.make(), plainNavigation);
+    return Destinations::mainScreen.make();
 }
 
 ViewController* RootScreenChoice::chooseAtStart()

@@ -201,7 +201,7 @@ void WelcomeViewController::sessionSignInReplied(const QVariant& result, const s
         QuenvarUserDefault::SetLoadServerUserInfoToDic(record).value(QStringLiteral("user_name")).toString();
     const QVariantMap owner = StartupSignInStore::keep(record, shownAccount);
     if (NumberText::intValue(owner.value(QStringLiteral("role_type"))) == kCircleManager)
-        replaceRoot(new NavigationController(Destinations::circleManagerHome().make()));
+        replaceRoot(new NavigationController(Destinations::circleManagerHome.make()));
     else
-        replaceRoot(Destinations::mainScreen().make());
+        replaceRoot(Destinations::mainScreen.make());
 }

@@ -34,7 +34,7 @@ void push(ViewController* controller, ViewController* page)
 void openDetail(ViewController* controller, const QVariantMap& data)
 {
     const QVariantList purview = data.value(QStringLiteral("purview")).toList();
-    Destination<QVariantList, int, QString, QVariantMap>& profile = Destinations::relationProfilePage();
+    Destination<QVariantList, int, QString, QVariantMap>& profile = Destinations::relationProfilePage;
     if (NumberText::intValue(data.value(QStringLiteral("relation_flag"))) != 1) {
         push(controller, profile.make(purview, 0, QStringLiteral("3"), data));
         return;
@@ -61,18 +61,18 @@ void ZazAzozuvTool::checkUserInfoWithUser(const User& user, ViewController* cont
 {
     const QString own = DBUser().getUserServerID();
     if (user.roleType() == 1) {
-        push(controller, Destinations::healthExpertDetails().make(user.userId()));
+        push(controller, Destinations::healthExpertDetails.make(user.userId()));
         return;
     }
     if (user.roleType() == 2) {
-        push(controller, Destinations::circleDetails().make(QVariantMap{{"club_id", user.userId()}}));
+        push(controller, Destinations::circleDetails.make(QVariantMap{{"club_id", user.userId()}}));
         return;
     }
     if (user.roleType() != 0)
         return;
     if (NumberText::intValue(user.userId()) == NumberText::intValue(own)) {
         const QVariantMap owner = DBUser().findWithUid(QStringLiteral("1"));
-        push(controller, Destinations::profilePage().make(owner.value(QStringLiteral("account_name")).toString(), false, owner));
+        push(controller, Destinations::profilePage.make(owner.value(QStringLiteral("account_name")).toString(), false, owner));
         return;
     }
     if (openingUser())

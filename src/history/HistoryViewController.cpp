@@ -816,7 +816,7 @@ void HistoryViewController::checkAnalysisReport()
     }
     const QVariantMap profile = m_userInfo.isEmpty() ? QuenvarUserDefault::GetCurrentUserInfo() : m_userInfo;
     const QString name = ZazAzozuvTool::getRemarkWithUserId(m_userId, profile.value(QStringLiteral("account_name")).toString());
-    ViewController* report = Destinations::measurementReport().make(
+    ViewController* report = Destinations::measurementReport.make(
         HistoryReportHandOff::reportData(m), HistoryReportHandOff::reportUserInfo(m, profile, name, m_userId),
         HistoryReportHandOff::reportScore(m));
     if (NavigationController* navigation = navigationController())

@@ -229,7 +229,7 @@ void DetectionViewController::tapPromptBar()
     }
     if (action != DevicePrompt::TapAction::OpenBindPage || !navigationController())
         return;
-    navigationController()->pushViewController(Destinations::bindDevicePage().make(2), true);
+    navigationController()->pushViewController(Destinations::bindDevicePage.make(2), true);
 }
 
 void DetectionViewController::showCurrentDevices()

@@ -313,7 +313,7 @@ void DetectionViewController::headProtraitClick()
 {
     if (!QuenvarUserDefault::GetVistorUser().isEmpty() || !navigationController())
         return;
-    navigationController()->pushViewController(Destinations::ownProfilePage().make(), true);
+    navigationController()->pushViewController(Destinations::ownProfilePage.make(), true);
 }
 
 void DetectionViewController::tapScore()
@@ -338,7 +338,7 @@ void DetectionViewController::tapScore()
     const ReportInputs inputs = ReportHandOff::inputs(asStored ? QuenvarUserDefault::GetVistorUser() : user,
                                                       asStored ? QuenvarUserDefault::GetVistorData() : record, asStored);
     navigationController()->pushViewController(
-        Destinations::measurementReport().make(inputs.measuredData, inputs.userInfo, inputs.score), true);
+        Destinations::measurementReport.make(inputs.measuredData, inputs.userInfo, inputs.score), true);
 }
 
 void DetectionViewController::checkQQLoginExpiration()
@@ -388,7 +388,7 @@ void DetectionViewController::presentBabyExplanationOnce(bool baby)
     UserDefaults::standard().synchronize();
     if (!navigationController())
         return;
-    auto* stack = new NavigationController(Destinations::babyModeExplanation().make());
+    auto* stack = new NavigationController(Destinations::babyModeExplanation.make());
     navigationController()->presentViewController(stack, true);
 }
 
@@ -414,7 +414,7 @@ void DetectionViewController::setDevicesView()
         shown->close(nullptr, nullptr);
         self->m_ble->disconnectBLE();
         if (self->navigationController()) {
-            self->navigationController()->pushViewController(Destinations::bindDevicePage().make(2), true);
+            self->navigationController()->pushViewController(Destinations::bindDevicePage.make(2), true);
         }
     };
     strip->onHelp = [self, shown] {
@@ -422,7 +422,7 @@ void DetectionViewController::setDevicesView()
             return;
         shown->closeNow();
         if (self->navigationController())
-            self->navigationController()->pushViewController(Destinations::bindDeviceExplanation().make(), true);
+            self->navigationController()->pushViewController(Destinations::bindDeviceExplanation.make(), true);
     };
     strip->onChooseScale = [self, shown](int index) {
         if (!self || !shown)

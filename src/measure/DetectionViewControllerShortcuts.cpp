@@ -319,7 +319,7 @@ void DetectionViewController::pushToFitnessMethod()
                 UserDefaults::standard().synchronize();
             }
             self->navigationController()->pushViewController(
-                Destinations::planPage().make(name, ShortcutRules::planPageProperties(page, reply, QDate::fromString(
+                Destinations::planPage.make(name, ShortcutRules::planPageProperties(page, reply, QDate::fromString(
                                                                                               CommonHelp::getTodayDateStr(),
                                                                                               QStringLiteral("yyyy-MM-dd")))),
                 true);
@@ -348,7 +348,7 @@ void DetectionViewController::pushToDietAndSport()
             if (!self->navigationController())
                 return;
             self->navigationController()->pushViewController(
-                Destinations::planPage().make(QStringLiteral("DietAndSportsMainViewController"),
+                Destinations::planPage.make(QStringLiteral("DietAndSportsMainViewController"),
                                     {{QStringLiteral("firstRecordDateStr"), reply.value(QStringLiteral("first_current_date"))},
                                      {QStringLiteral("currentDateStr"), reply.value(QStringLiteral("current_date"))},
                                      {QStringLiteral("daysValueArray"), QVariantList{day}}}),

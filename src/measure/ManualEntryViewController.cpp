@@ -248,7 +248,7 @@ void ManualEntryViewController::waistHipRatioExplainButtonClick()
 {
     if (currentUserIsBaby() || !navigationController())
         return;
-    if (ViewController* page = Destinations::waistHipRatioExplanation().make())
+    if (ViewController* page = Destinations::waistHipRatioExplanation.make())
         navigationController()->pushViewController(page, true);
 }
 

@@ -101,7 +101,7 @@ void VisitorViewController::back()
 
 void VisitorViewController::waistHipRatioExplainButtonClick2()
 {
-    if (ViewController* page = Destinations::waistHipRatioExplanation().make())
+    if (ViewController* page = Destinations::waistHipRatioExplanation.make())
         if (NavigationController* navigation = navigationController())
             navigation->pushViewController(page, true);
 }

@@ -436,7 +436,7 @@ void FamilyAndFriendInfoViewController::clickMeasurementDataView()
             QVariantMap user = self->m_userInfo;
             if (CommonHelp::textOf(user.value(QStringLiteral("nick_name"))).isEmpty())
                 user.insert(QStringLiteral("nick_name"), user.value(QStringLiteral("account_name")));
-            ViewController* history = Destinations::personHistory().make(
+            ViewController* history = Destinations::personHistory.make(
                 data.toMap().value(QStringLiteral("history_dates_ary")), self->m_userId, user, self->m_type);
             if (NavigationController* navigation = self->navigationController())
                 navigation->pushViewController(history, true);
@@ -446,7 +446,7 @@ void FamilyAndFriendInfoViewController::clickMeasurementDataView()
 void FamilyAndFriendInfoViewController::clickTopicView()
 {
     if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(Destinations::postsList().make(QStringLiteral("user_topic"), m_userId),
+        navigation->pushViewController(Destinations::postsList.make(QStringLiteral("user_topic"), m_userId),
                                        true);
 }
 
@@ -454,7 +454,7 @@ void FamilyAndFriendInfoViewController::clickFocusOnView()
 {
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(
-            Destinations::followedCirclesAndExperts().make(m_userId),
+            Destinations::followedCirclesAndExperts.make(m_userId),
             true);
 }
 

@@ -385,8 +385,8 @@ void MyViewController::didSelectRow(TableView*, const IndexPath& indexPath)
                                  {"club_type", circle.clubType()},
                                  {"avatar", circle.avatar()},
                                  {"username_im", circle.usernameIm()}};
-        Destination<QVariantMap>& home = circle.clubType() == 1 ? Destinations::clubEssenceAndServe()
-                                                                : Destinations::createdCircleHome();
+        Destination<QVariantMap>& home = circle.clubType() == 1 ? Destinations::clubEssenceAndServe
+                                                                : Destinations::createdCircleHome;
         if (NavigationController* navigation = navigationController())
             navigation->pushViewController(home.make(record), true);
     }
@@ -403,12 +403,12 @@ void MyViewController::tapUser(const QVariantMap& record)
 void MyViewController::tapVisitor()
 {
     if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(Destinations::visitorPage().make(), true);
+        navigation->pushViewController(Destinations::visitorPage.make(), true);
 }
 
 void MyViewController::addTheNativeFamily()
 {
-    ViewController* form = Destinations::profilePage().make(QStringLiteral("添加本地家人"), true, QVariantMap());
+    ViewController* form = Destinations::profilePage.make(QStringLiteral("添加本地家人"), true, QVariantMap());
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(form, true);
     else

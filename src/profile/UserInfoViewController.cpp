@@ -305,7 +305,7 @@ void UserInfoViewController::addUserPatternSelectRow()
     _babyPatternLabel = modeLabel(200, QStringLiteral("宝宝模式"), true, "babyPatternLabel");
     _babyPatternExplainSign = CommonHelp::createButtonWithFrameAndImageName(
         QRectF(280, (h - 40) / 2.0, 40, 40), QStringLiteral("common_explainSign.png"),
-        [this] { presentViewController(new QuenvarBaseUINavigationController(Destinations::babyModeExplanation().make()), true); },
+        [this] { presentViewController(new QuenvarBaseUINavigationController(Destinations::babyModeExplanation.make()), true); },
         this, _userPatternBackView);
     _babyPatternExplainSign->setObjectName(QStringLiteral("babyPatternExplainSign"));
     _babyPatternExplainSign->hide();
@@ -399,7 +399,7 @@ void UserInfoViewController::addValueRows()
             [this] {
                 if (_usertype == QLatin1String("3") || !navigationController())
                     return;
-                if (ViewController* page = Destinations::waistHipRatioExplanation().make())
+                if (ViewController* page = Destinations::waistHipRatioExplanation.make())
                     navigationController()->pushViewController(page, true);
             },
             this, _waistHipRatioBackView);
@@ -555,10 +555,10 @@ void UserInfoViewController::tapRandomView()
     if (!navigation)
         return;
     if (_usertype == QLatin1String("0")) {
-        navigation->pushViewController(Destinations::passwordChangePage().make(), true);
+        navigation->pushViewController(Destinations::passwordChangePage.make(), true);
     } else if (_usertype == QLatin1String("1")) {
         if (const std::optional<QVariantMap> request = getRegisterParams())
-            navigation->pushViewController(Destinations::phoneBindingPage().make(*request), true);
+            navigation->pushViewController(Destinations::phoneBindingPage.make(*request), true);
     }
 }
 
@@ -673,7 +673,7 @@ void UserInfoViewController::saveFailed(const std::optional<ClientError>& error)
 void UserInfoViewController::goToMain()
 {
     if (m_completesSignIn) {
-        SignInScreenRoute::replaceRoot(this, Destinations::mainScreen().make());
+        SignInScreenRoute::replaceRoot(this, Destinations::mainScreen.make());
         return;
     }
     if (NavigationController* navigation = navigationController())

@@ -191,7 +191,7 @@ void AnalysisViewController::pushToChart()
         alertNoMeasurement(QStringLiteral("AnalysisViewController_nodatanochart"));
         return;
     }
-    push(Destinations::trendChart().make());
+    push(Destinations::trendChart.make());
 }
 
 void AnalysisViewController::pushToMoodDiary()
@@ -211,7 +211,7 @@ void AnalysisViewController::pushToMoodDiary()
     }
     if (!defaults.boolForKey(QStringLiteral("hasSavedMoodDiary") + u) && moodDiaryMerge())
         moodDiaryMerge()(u);
-    push(Destinations::moodDiary().make());
+    push(Destinations::moodDiary.make());
 }
 
 void AnalysisViewController::pushToSetGoal()
@@ -230,7 +230,7 @@ void AnalysisViewController::pushToSetGoal()
         alertNoMeasurement(QStringLiteral("AnalysisViewController_nodatanogoal"));
         return;
     }
-    push(Destinations::goalSetting().make());
+    push(Destinations::goalSetting.make());
 }
 
 void AnalysisViewController::startLoading(const QRectF& frame)
@@ -264,7 +264,7 @@ void AnalysisViewController::pushToHistory()
     }
     const QString userId = text(user, "serverID");
     auto openHistory = [this, userId](const QVariant& days) {
-        push(Destinations::ownHistory().make(days, userId));
+        push(Destinations::ownHistory.make(days, userId));
     };
     if (!QuenvarClient::isReachable()) {
         openHistory(QVariant());
@@ -346,7 +346,7 @@ void AnalysisViewController::pushToFitnessMothod()
                       [this](const QVariantMap& reply) {
                           const QString start = reply.value(QStringLiteral("plan_start_date")).toString();
                           if (!start.isEmpty()) {
-                              push(Destinations::planPage().make(
+                              push(Destinations::planPage.make(
                                   QStringLiteral("FitnessMethodCalendarViewController"),
                                   {{QStringLiteral("planStartDateStr"), start},
                                    {QStringLiteral("planArrayFromServer"), reply.value(QStringLiteral("details_step"))},
@@ -355,7 +355,7 @@ void AnalysisViewController::pushToFitnessMothod()
                           } else if (reply.value(QStringLiteral("measurements")).toList().isEmpty()) {
                               CommonHelp::alertWithMessage(QStringLiteral("您还没有已上传云端的数据，无法启动21天变型记！"));
                           } else {
-                              push(Destinations::planPage().make(
+                              push(Destinations::planPage.make(
                                   QStringLiteral("FitnessMethodStartViewController"),
                                   {{QStringLiteral("measurementDataArray"), reply.value(QStringLiteral("measurements"))},
                                    {QStringLiteral("planArray"), reply.value(QStringLiteral("plan"))},
@@ -401,7 +401,7 @@ void AnalysisViewController::pushToDietAndSports()
                               NumberText::sixDecimals(NumberText::doubleValue(reply.value(QStringLiteral("weight")))),
                               QStringLiteral("kDietAndSportsCurrentDayWeight"));
                           defaults.synchronize();
-                          push(Destinations::planPage().make(
+                          push(Destinations::planPage.make(
                               QStringLiteral("DietAndSportsMainViewController"),
                               {{QStringLiteral("firstRecordDateStr"), reply.value(QStringLiteral("first_current_date"))},
                                {QStringLiteral("currentDateStr"), reply.value(QStringLiteral("current_date"))},

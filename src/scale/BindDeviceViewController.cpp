@@ -429,7 +429,7 @@ void BindDeviceViewController::finishWithBoundScale()
 void BindDeviceViewController::notBindDevice()
 {
     if (m_fromControllerType == 1) {
-        SignInScreenRoute::replaceRoot(this, Destinations::mainScreen().make());
+        SignInScreenRoute::replaceRoot(this, Destinations::mainScreen.make());
         return;
     }
     if (NavigationController* navigation = navigationController())

@@ -165,7 +165,7 @@ void SynchronousToQQHealthViewController::unBind()
                                     QStringLiteral("该QQ号还没有绑定任何Telvoria账户，不能解绑！是否立即用当前用户资料注册一个Telvoria账户？"),
                                     QStringLiteral("暂不注册"), {QStringLiteral("立即注册")}, [self](int index) {
                                         if (self && index == 1 && self->navigationController())
-                                            self->navigationController()->pushViewController(Destinations::qqInformationRegisterPage().make(), true);
+                                            self->navigationController()->pushViewController(Destinations::qqInformationRegisterPage.make(), true);
                                     });
         offer->show();
         return;

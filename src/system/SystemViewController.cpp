@@ -149,12 +149,12 @@ void SystemViewController::setTableViewDataSource()
          row("system_healthKit.png", "HealthKit 设置", 0, T::Push, make<HealthKitExplainViewController>()),
          row("system_synchronoustoQQhealth.png", "同步至QQ健康", 1, T::QQHealth, nullptr)},
         {row("system_feedback.png", "反馈", 1, T::Feedback, make<FeedBackViewController>()),
-         row("system_mydevice.png", "我的设备", 1, T::Push, [] { return Destinations::myDevicesPage().make(); })},
+         row("system_mydevice.png", "我的设备", 1, T::Push, [] { return Destinations::myDevicesPage.make(); })},
         {row("system_introduce.png", "Telvi助手", 1, T::Push, make<GuideViewController>()),
          row("system_about.png", "关于", 1, T::Push, make<AboutViewController>())},
         {row("system_remind.png", "称重提醒", 1, T::Push, make<RemindViewController>()),
-         row("system_password.png", "设备密码", 1, T::Push, [] { return Destinations::passcodeSettings().make(); })},
-        {row("system_setStartView.png", "APP启动首页", 1, T::Push, [] { return Destinations::startTabSetting().make(); }),
+         row("system_password.png", "设备密码", 1, T::Push, [] { return Destinations::passcodeSettings.make(); })},
+        {row("system_setStartView.png", "APP启动首页", 1, T::Push, [] { return Destinations::startTabSetting.make(); }),
          row("system_receivePush.png", "接收推送消息", 1, T::None, nullptr, 1)},
     };
 }
@@ -272,7 +272,7 @@ void SystemViewController::openFeedback()
         return;
     }
     if (ChatClient::sharedClient()->isLoggedIn()) {
-        push(Destinations::chat().make(kAdmin, QStringLiteral("Telvoria"), QStringLiteral("1")));
+        push(Destinations::chat.make(kAdmin, QStringLiteral("Telvoria"), QStringLiteral("1")));
         return;
     }
     // The page opens at once; the sign-in goes on behind it (nothing without both values).
@@ -385,7 +385,7 @@ void SystemViewController::showRedPointWithSystemList(const QVariantMap& noticeL
 
 void SystemViewController::systemMessage()
 {
-    push(Destinations::systemMessages().make());
+    push(Destinations::systemMessages.make());
 }
 
 void SystemViewController::registerNotifications()

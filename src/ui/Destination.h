@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/DestinationPlaceholder.h"
+
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -15,6 +18,11 @@ public:
     using Factory = std::function<ViewController*(Inputs...)>;
 
     explicit Destination(Factory standIn) : m_standIn(std::move(standIn)) {}
+    // The placeholder named after the screen stands in, carrying the inputs by these names.
+    explicit Destination(const char* screenName, std::array<const char*, sizeof...(Inputs)> inputNames = {})
+        : m_standIn(DestinationPlaceholder::carrying<Inputs...>(screenName, inputNames))
+    {
+    }
     Destination(const Destination&) = delete;
     Destination& operator=(const Destination&) = delete;
 

@@ -10,3 +10,8 @@ ViewController* DestinationPlaceholder::make(const QString& screenName, const QV
         screen->setProperty(it.key().toUtf8().constData(), it.value());
     return screen;
 }
+
+ViewController* DestinationPlaceholder::titled(const QString& title)
+{
+    return new PlaceholderViewController(title);
+}

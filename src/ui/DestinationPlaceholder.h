@@ -16,6 +16,8 @@ class DestinationPlaceholder
 {
 public:
     static ViewController* make(const QString& screenName, const QVariantMap& inputs = {});
+    // A plain placeholder with a title of its own.
+    static ViewController* titled(const QString& title);
 
     // A maker of such placeholders for an entry whose inputs are named in order.
     template <typename... Inputs>

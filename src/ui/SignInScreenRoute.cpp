@@ -24,7 +24,7 @@ void SignInScreenRoute::replaceRoot(QWidget* screen, ViewController* controller)
 
 void SignInScreenRoute::showNewSignInScreen(QWidget* screen)
 {
-    replaceRoot(screen, new QuenvarBaseUINavigationController(Destinations::signInScreen().make()));
+    replaceRoot(screen, new QuenvarBaseUINavigationController(Destinations::signInScreen.make()));
 }
 
 void SignInScreenRoute::signOutAfterSessionKicked(QWidget* screen)

@@ -45,7 +45,7 @@ protected:
         AppSettings::set(QStringLiteral("api"), server->apiBase());
         HeightSampleStore::setShared(&health);
         // The real container starts the whole app; a light screen of its name stands in.
-        Destinations::mainScreen().install([] {
+        Destinations::mainScreen.install([] {
             auto* main = new QuenvarBaseViewController;
             main->setObjectName(QStringLiteral("MainViewController"));
             return main;
@@ -61,11 +61,11 @@ protected:
         VerificationCodeFlow::setTimings({});
         VerificationCodeFlow::setRandomSource({});
         TimedNotice::setDelayMilliseconds(2000);
-        Destinations::mainScreen().install({});
-        Destinations::circleManagerHome().install({});
-        Destinations::bindDevicePage().install({});
-        Destinations::registerPage().install({});
-        Destinations::newQQUserProfilePage().install({});
+        Destinations::mainScreen.install({});
+        Destinations::circleManagerHome.install({});
+        Destinations::bindDevicePage.install({});
+        Destinations::registerPage.install({});
+        Destinations::newQQUserProfilePage.install({});
         server.reset();
     }
 
@@ -114,7 +114,7 @@ protected:
     // The bind-a-scale page as a light screen of its name that keeps who opened it.
     static void useStandInBindDevicePage()
     {
-        Destinations::bindDevicePage().install([](int from) {
+        Destinations::bindDevicePage.install([](int from) {
             auto* bind = new QuenvarBaseViewController;
             bind->setObjectName(QStringLiteral("BindDeviceViewController"));
             bind->setProperty("fromControllerType", from);

@@ -28,7 +28,7 @@ TEST(AppWiringTest, BindDevicePageIsTheRealPageForEveryRoad)
 {
     for (int from : {1, 2, 3}) {
         SCOPED_TRACE(from);
-        std::unique_ptr<ViewController> page(Destinations::bindDevicePage().make(from));
+        std::unique_ptr<ViewController> page(Destinations::bindDevicePage.make(from));
         auto* bind = qobject_cast<BindDeviceViewController*>(page.get());
         ASSERT_NE(bind, nullptr) << page->metaObject()->className();
         EXPECT_EQ(bind->fromControllerType(), from);
@@ -43,17 +43,17 @@ TEST(AppWiringTest, ScreensOfOtherPartsAreTheRealScreens)
         Destination<>& entry;
         const char* className;
     } cases[] = {
-        {Destinations::registerPage(), RegisterViewController::staticMetaObject.className()},
-        {Destinations::newQQUserProfilePage(), FillInUserInfoForQQLoginViewController::staticMetaObject.className()},
-        {Destinations::qqInformationRegisterPage(), RegisterWithQQInformationViewController::staticMetaObject.className()},
-        {Destinations::passwordChangePage(), ModifyPassWordViewController::staticMetaObject.className()},
-        {Destinations::bindDeviceExplanation(), BindDeviceExplainViewController::staticMetaObject.className()},
-        {Destinations::waistHipRatioExplanation(), WaistHipRatioExplainViewController::staticMetaObject.className()},
-        {Destinations::babyModeExplanation(), BabyPatternExplainViewController::staticMetaObject.className()},
-        {Destinations::visitorPage(), VisitorViewController::staticMetaObject.className()},
-        {Destinations::myDevicesPage(), MyDeviceViewController::staticMetaObject.className()},
-        {Destinations::passcodeSettings(), LockViewController::staticMetaObject.className()},
-        {Destinations::startTabSetting(), SetAppStartViewController::staticMetaObject.className()},
+        {Destinations::registerPage, RegisterViewController::staticMetaObject.className()},
+        {Destinations::newQQUserProfilePage, FillInUserInfoForQQLoginViewController::staticMetaObject.className()},
+        {Destinations::qqInformationRegisterPage, RegisterWithQQInformationViewController::staticMetaObject.className()},
+        {Destinations::passwordChangePage, ModifyPassWordViewController::staticMetaObject.className()},
+        {Destinations::bindDeviceExplanation, BindDeviceExplainViewController::staticMetaObject.className()},
+        {Destinations::waistHipRatioExplanation, WaistHipRatioExplainViewController::staticMetaObject.className()},
+        {Destinations::babyModeExplanation, BabyPatternExplainViewController::staticMetaObject.className()},
+        {Destinations::visitorPage, VisitorViewController::staticMetaObject.className()},
+        {Destinations::myDevicesPage, MyDeviceViewController::staticMetaObject.className()},
+        {Destinations::passcodeSettings, LockViewController::staticMetaObject.className()},
+        {Destinations::startTabSetting, SetAppStartViewController::staticMetaObject.className()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.className);
@@ -64,23 +64,23 @@ TEST(AppWiringTest, ScreensOfOtherPartsAreTheRealScreens)
 
 TEST(AppWiringTest, ScreensNotBuiltYetStayNamedPlaceholders)
 {
-    std::unique_ptr<ViewController> page(Destinations::circleManagerHome().make());
+    std::unique_ptr<ViewController> page(Destinations::circleManagerHome.make());
     EXPECT_NE(qobject_cast<PlaceholderViewController*>(page.get()), nullptr) << page->metaObject()->className();
     EXPECT_EQ(page->objectName(), "CircleTheMainViewController");
 }
 
 TEST(AppWiringTest, AnInstalledFactoryWinsUntilTheWiringIsInstalledAgain)
 {
-    Destinations::bindDevicePage().install([](int from) {
+    Destinations::bindDevicePage.install([](int from) {
         auto* stand = new PlaceholderViewController(QStringLiteral("stand-in"));
         stand->setProperty("fromControllerType", from);
         return stand;
     });
-    std::unique_ptr<ViewController> stand(Destinations::bindDevicePage().make(2));
+    std::unique_ptr<ViewController> stand(Destinations::bindDevicePage.make(2));
     EXPECT_NE(qobject_cast<PlaceholderViewController*>(stand.get()), nullptr);
     EXPECT_EQ(stand->property("fromControllerType"), QVariant(2));
 
     AppWiring::install();
-    std::unique_ptr<ViewController> real(Destinations::bindDevicePage().make(1));
+    std::unique_ptr<ViewController> real(Destinations::bindDevicePage.make(1));
     EXPECT_NE(qobject_cast<BindDeviceViewController*>(real.get()), nullptr);
 }

@@ -29,7 +29,7 @@ public:
     void SetUp() override
     {
         StartupTest::SetUp();
-        Destinations::mainScreen().install([] { return new MainViewController; });
+        Destinations::mainScreen.install([] { return new MainViewController; });
         setDefault("CFBundleShortVersionString", "3.1.1");
         signInAsOwner();
         launch();

@@ -78,9 +78,9 @@ public:
         Clock::setFixed(QDateTime(QDate(2024, 2, 10), QTime(9, 30)));
 
         SignInScreenFactory::setFactory([] { return named("signInScreen"); });
-        Destinations::mainScreen().install([] { return named("mainScreen"); });
-        Destinations::circleManagerHome().install([] { return named("circleManagerHome"); });
-        Destinations::bindDevicePage().install([](int from) {
+        Destinations::mainScreen.install([] { return named("mainScreen"); });
+        Destinations::circleManagerHome.install([] { return named("circleManagerHome"); });
+        Destinations::bindDevicePage.install([](int from) {
             ViewController* page = named("bindDevicePage");
             page->setProperty("fromControllerType", from);
             return page;
@@ -105,9 +105,9 @@ public:
             alert->dismiss();
         TestUi::settle();
         SignInScreenFactory::setFactory(nullptr);
-        Destinations::mainScreen().install({});
-        Destinations::circleManagerHome().install({});
-        Destinations::bindDevicePage().install({});
+        Destinations::mainScreen.install({});
+        Destinations::circleManagerHome.install({});
+        Destinations::bindDevicePage.install({});
         AppScaleLink::setCurrentViewCall(nullptr);
         AppScaleLink::setConnectCall(nullptr);
         AppScaleLink::setDisconnectCall(nullptr);
@@ -115,7 +115,7 @@ public:
         Application::setUrlOpener(nullptr);
         ApplicationState::setSource(nullptr);
         NoticeListRequest::setSender(nullptr);
-        Destinations::planPage().install(nullptr);
+        Destinations::planPage.install(nullptr);
         TabRootFactory::reset();
         PasscodeGate::shared()->setContinueStart(nullptr);
         ScreenProfile::setHeight(568);

@@ -41,7 +41,7 @@ TEST(NewQQUserRoadTest, QQUserSkipsBindingAndMakesAnAccount)
     DevServerProcess server(data.path());
     ASSERT_TRUE(server.startForTheApp()) << server.log().toStdString();
     QuenvarDB().createDataBase();
-    Destinations::bindDevicePage().install([](int from) {
+    Destinations::bindDevicePage.install([](int from) {
         auto* bind = new QuenvarBaseViewController;
         bind->setObjectName(QStringLiteral("BindDeviceViewController"));
         bind->setProperty("fromControllerType", from);
@@ -102,7 +102,7 @@ TEST(NewQQUserRoadTest, QQUserSkipsBindingAndMakesAnAccount)
         alert->dismiss();
     window.reset();
     TestUi::settle();
-    Destinations::bindDevicePage().install({});
+    Destinations::bindDevicePage.install({});
 }
 
 } // namespace new_qq_user_road

@@ -40,7 +40,7 @@ TEST(RegistrationScreenRoadTest, NewUserRegistersAndOwnsThePhone)
     ASSERT_TRUE(server.startForTheApp()) << server.log().toStdString();
     QuenvarDB().createDataBase();
     VerificationCodeFlow::setTimings({0, 3600 * 1000, 15000});
-    Destinations::bindDevicePage().install([](int) {
+    Destinations::bindDevicePage.install([](int) {
         auto* bind = new QuenvarBaseViewController;
         bind->setObjectName(QStringLiteral("BindDeviceViewController"));
         return bind;
@@ -84,7 +84,7 @@ TEST(RegistrationScreenRoadTest, NewUserRegistersAndOwnsThePhone)
         alert->dismiss();
     window.reset();
     TestUi::settle();
-    Destinations::bindDevicePage().install({});
+    Destinations::bindDevicePage.install({});
     VerificationCodeFlow::setTimings({});
 }
 

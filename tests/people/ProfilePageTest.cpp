@@ -425,7 +425,7 @@ TEST_F(ProfilePageTest, TheProgramOpensTheRealHistoryScreenWithTheFetchedDays)
     answer("GET", kDatesPath, QVariantMap{{"history_dates_ary", QVariantList{"2024-05-01"}}});
     openStrangerHistory();
     EXPECT_TRUE(waitUntil([&] { return qobject_cast<HistoryViewController*>(topScreen()) != nullptr; }));
-    Destinations::personHistory().install(nullptr);
+    Destinations::personHistory.install(nullptr);
 }
 
 } // namespace

@@ -304,7 +304,7 @@ TEST_F(UserInfoTest, NameTakesTenCharactersAndABabyIsEditedAsABaby)
 
 TEST_F(UserInfoTest, CompletedSignInProfileGoesOnToTheMainScreen)
 {
-    Destinations::mainScreen().install([] {
+    Destinations::mainScreen.install([] {
         auto* main = new QuenvarBaseViewController;
         main->setObjectName(QStringLiteral("MainViewController"));
         return main;
@@ -325,7 +325,7 @@ TEST_F(UserInfoTest, CompletedSignInProfileGoesOnToTheMainScreen)
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->rootViewController()
                                              && window->rootViewController()->objectName() == "MainViewController"; },
                                 3000));
-    Destinations::mainScreen().install({});
+    Destinations::mainScreen.install({});
 }
 
 } // namespace

@@ -48,7 +48,7 @@ void DeviceScreenFixture::SetUp()
     AppSettings::set(QStringLiteral("api"), server->apiBase());
     UserDefaults::standard().setObject(QStringLiteral("charmingRed.png"), QStringLiteral("globalThemeColor"));
     AppDelegate::sharedAppDelegate()->setNavigationTheme();
-    Destinations::mainScreen().install([] {
+    Destinations::mainScreen.install([] {
         auto* main = new QuenvarBaseViewController;
         main->setObjectName(QStringLiteral("MainViewController"));
         return main;
@@ -61,7 +61,7 @@ void DeviceScreenFixture::TearDown()
     dismissAlerts();
     window.reset();
     TestUi::settle();
-    Destinations::mainScreen().install({});
+    Destinations::mainScreen.install({});
     ScreenProfile::setHeight(568);
     server.reset();
 }

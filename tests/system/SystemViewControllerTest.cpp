@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         Reachability::shared()->setForced(std::nullopt);
-        Destinations::chat().install(nullptr);
+        Destinations::chat.install(nullptr);
         ScreenProfile::setHeight(568);
     }
 
@@ -193,7 +193,7 @@ TEST_F(SystemTabTest, EveryTapOpensAFreshScreen)
 TEST_F(SystemTabTest, TheFeedbackRowNeedsTheNetworkAndOpensTheChatWhenSignedIn)
 {
     QString chatter, chatTitle, isAdmin;
-    Destinations::chat().install([&](const QString& c, const QString& t, const QString& a) {
+    Destinations::chat.install([&](const QString& c, const QString& t, const QString& a) {
         chatter = c;
         chatTitle = t;
         isAdmin = a;

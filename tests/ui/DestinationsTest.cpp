@@ -1,5 +1,4 @@
 #include "platform/kit/ViewController.h"
-#include "ui/DestinationPlaceholder.h"
 #include "ui/Destinations.h"
 #include "ui/PlaceholderViewController.h"
 
@@ -16,8 +15,7 @@ namespace {
 // An entry the tests own, so the app's wiring of the real ones stays out of it.
 Destination<QString, bool, QVariantMap>& profileEntry()
 {
-    static Destination<QString, bool, QVariantMap> entry(DestinationPlaceholder::carrying<QString, bool, QVariantMap>(
-        "UserInfoViewController", {"name", "isAddUser", "userInfo"}));
+    static Destination<QString, bool, QVariantMap> entry("UserInfoViewController", {"name", "isAddUser", "userInfo"});
     return entry;
 }
 
@@ -71,12 +69,12 @@ TEST(DestinationsTest, AFactoryThatMakesNothingLeavesThePlaceholderInItsPlace)
 
 TEST(DestinationsTest, StandInsOfTheChatAndThePlanPagesKeepTheirOwnTitles)
 {
-    Destinations::chat().install(nullptr);
-    std::unique_ptr<ViewController> chat(Destinations::chat().make(QStringLiteral("admin"), QStringLiteral("Telvoria"),
+    Destinations::chat.install(nullptr);
+    std::unique_ptr<ViewController> chat(Destinations::chat.make(QStringLiteral("admin"), QStringLiteral("Telvoria"),
                                                                    QStringLiteral("1")));
     EXPECT_EQ(chat->title(), "Telvoria");
 
-    std::unique_ptr<ViewController> plan(Destinations::planPage().make(
+    std::unique_ptr<ViewController> plan(Destinations::planPage.make(
         QStringLiteral("EditFitnessMethodViewController"), {{"planDetailsArray", QVariantList{1, 2}}}));
     EXPECT_EQ(plan->objectName(), "EditFitnessMethodViewController");
     EXPECT_EQ(plan->title(), "EditFitnessMethodViewController");
