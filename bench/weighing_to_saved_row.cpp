@@ -2,6 +2,7 @@
 // the screen's intake into a stored measurement, and the refreshed screen is drawn. The baseline
 // is the same row inserted with the SQLite C API alone plus a bare window of the same size drawn.
 // The databases live in a RAM-backed folder when there is one, so no disk wait is counted.
+#include "app/AppWiring.h"
 #include "measure/DetectionViewController.h"
 #include "platform/ble/SimulatedBleCentral.h"
 #include "platform/ble/SimulatedScaleFrames.h"
@@ -56,6 +57,8 @@ void BM_FinalFrameToSavedRowAndScreen(benchmark::State& state)
     AppSettings::set(QStringLiteral("api"), QStringLiteral("http://127.0.0.1:9/"));
     AppSettings::set(QStringLiteral("cloud-upload"), QStringLiteral("http://127.0.0.1:9/"));
     const QVariantMap owner = freshOwner();
+    // The screen reaches the health store through what the program installs.
+    AppWiring::install();
 
     ScaleLinkServices services;
     services.setCentralFactory([](QObject* parent) -> BleCentral* { return new SimulatedBleCentral(parent); });

@@ -4,8 +4,6 @@
 #include "account/AccountTexts.h"
 #include "account/CredentialsFormWidgets.h"
 #include "platform/kit/ScrollView.h"
-#include "account/ServerErrorText.h"
-#include "account/SignInScreenRoute.h"
 #include "account/VerificationCodeFlow.h"
 #include "api/QuenvarClient.h"
 #include "platform/kit/Button.h"
@@ -20,6 +18,8 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/ServerErrorText.h"
+#include "ui/SignInScreenRoute.h"
 
 using Widgets = CredentialsFormWidgets;
 

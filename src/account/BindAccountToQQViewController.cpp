@@ -1,11 +1,8 @@
 #include "account/BindAccountToQQViewController.h"
 
-#include "account/AccountDestinations.h"
 #include "account/AccountWipe.h"
 #include "account/CredentialsFormWidgets.h"
 #include "account/FirstLoginRouting.h"
-#include "account/ServerErrorText.h"
-#include "account/SignInScreenRoute.h"
 #include "account/SignedInAccountStore.h"
 #include "account/rules/ThirdPartyLogin.h"
 #include "api/QuenvarClient.h"
@@ -18,10 +15,13 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/KeyboardDismisser.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/ServerErrorText.h"
+#include "ui/SignInScreenRoute.h"
 
 #include <QLabel>
 
@@ -134,7 +134,7 @@ void BindAccountToQQViewController::quitQQLogin()
 void BindAccountToQQViewController::skip()
 {
     if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(AccountDestinations::newQQUserProfilePage(), true);
+        navigation->pushViewController(Destinations::newQQUserProfilePage.make(), true);
 }
 
 void BindAccountToQQViewController::resignFields()
@@ -202,7 +202,7 @@ void BindAccountToQQViewController::signInReplied(const QVariant& result, const 
                                          SignedInAccountStore::hasBoundScales(record), std::nullopt)
         == FirstLoginRouting::Next::BindDevice) {
         if (NavigationController* navigation = navigationController())
-            navigation->pushViewController(AccountDestinations::bindDevicePage(1), true);
+            navigation->pushViewController(Destinations::bindDevicePage.make(1), true);
     } else {
         goToMain();
     }
@@ -218,8 +218,8 @@ void BindAccountToQQViewController::goToMain()
     // A profile without a birthday cannot be weighed with: it is completed first.
     if (QuenvarUserDefault::NeedToGetUserInfo()) {
         if (NavigationController* navigation = navigationController())
-            navigation->pushViewController(AccountDestinations::profileCompletionPage(), true);
+            navigation->pushViewController(Destinations::profileCompletionPage.make(), true);
         return;
     }
-    SignInScreenRoute::replaceRoot(this, AccountDestinations::mainScreen());
+    SignInScreenRoute::replaceRoot(this, Destinations::mainScreen.make());
 }

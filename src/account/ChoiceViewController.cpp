@@ -1,13 +1,10 @@
 #include "account/ChoiceViewController.h"
 
-#include "account/AccountDestinations.h"
 #include "account/AccountTexts.h"
 #include "account/AccountWipe.h"
 #include "account/BindAccountToQQViewController.h"
 #include "account/FirstLoginRouting.h"
 #include "account/ForgetPasswordViewController.h"
-#include "account/ServerErrorText.h"
-#include "account/SignInScreenRoute.h"
 #include "account/SignedInAccountStore.h"
 #include "account/rules/HeightSampleStore.h"
 #include "account/rules/ThirdPartyLogin.h"
@@ -25,11 +22,14 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/KeyboardDismisser.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/ServerErrorText.h"
+#include "ui/SignInScreenRoute.h"
 
 #include <QLabel>
 
@@ -297,21 +297,21 @@ void ChoiceViewController::goToMain()
     // A profile without a birthday cannot be weighed with: it is completed first.
     if (QuenvarUserDefault::NeedToGetUserInfo()) {
         if (NavigationController* navigation = navigationController())
-            navigation->pushViewController(AccountDestinations::profileCompletionPage(), true);
+            navigation->pushViewController(Destinations::profileCompletionPage.make(), true);
         return;
     }
-    SignInScreenRoute::replaceRoot(this, AccountDestinations::mainScreen());
+    SignInScreenRoute::replaceRoot(this, Destinations::mainScreen.make());
 }
 
 void ChoiceViewController::goToBindDevice()
 {
     if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(AccountDestinations::bindDevicePage(1), true);
+        navigation->pushViewController(Destinations::bindDevicePage.make(1), true);
 }
 
 void ChoiceViewController::goToCircleHome()
 {
-    SignInScreenRoute::replaceRoot(this, new QuenvarBaseUINavigationController(AccountDestinations::circleManagerHome()));
+    SignInScreenRoute::replaceRoot(this, new QuenvarBaseUINavigationController(Destinations::circleManagerHome.make()));
 }
 
 void ChoiceViewController::passwordForget()
@@ -323,7 +323,7 @@ void ChoiceViewController::passwordForget()
 void ChoiceViewController::pushToRegister()
 {
     if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(AccountDestinations::registerPage(), true);
+        navigation->pushViewController(Destinations::registerPage.make(), true);
 }
 
 void ChoiceViewController::QQLogin()

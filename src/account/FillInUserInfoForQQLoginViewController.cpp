@@ -1,11 +1,8 @@
 #include "account/FillInUserInfoForQQLoginViewController.h"
 
-#include "account/AccountDestinations.h"
 #include "account/CredentialsFormWidgets.h"
 #include "account/NewAccountOwner.h"
 #include "account/QQProfileForm.h"
-#include "account/ServerErrorText.h"
-#include "account/SignInScreenRoute.h"
 #include "account/TelvoriaProtocolViewController.h"
 #include "account/VerificationCodeFlow.h"
 #include "account/rules/ThirdPartyLogin.h"
@@ -23,9 +20,12 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/HeadImageRoad.h"
+#include "ui/Destinations.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/ServerErrorText.h"
+#include "ui/SignInScreenRoute.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -460,7 +460,7 @@ void FillInUserInfoForQQLoginViewController::signUpReplied(const QVariant& data,
     NewAccountOwner::store(data.toMap(), phone);
     // A new account always goes on to bind a scale.
     if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(AccountDestinations::bindDevicePage(1), true);
+        navigation->pushViewController(Destinations::bindDevicePage.make(1), true);
     m_codeFlow->setBusy(false);
     if (_loadAnimationView)
         _loadAnimationView->stopAnimating();

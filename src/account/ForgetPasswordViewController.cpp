@@ -3,8 +3,6 @@
 #include "platform/kit/TextField.h"
 #include "account/CredentialsFormWidgets.h"
 #include "platform/kit/ScrollView.h"
-#include "account/ServerErrorText.h"
-#include "account/SignInScreenRoute.h"
 #include "account/TimedNotice.h"
 #include "account/VerificationCodeFlow.h"
 #include "api/QuenvarClient.h"
@@ -19,6 +17,8 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/ServerErrorText.h"
+#include "ui/SignInScreenRoute.h"
 
 using Widgets = CredentialsFormWidgets;
 

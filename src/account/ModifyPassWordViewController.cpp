@@ -3,8 +3,6 @@
 #include "platform/kit/TextField.h"
 #include "account/AccountTexts.h"
 #include "account/CredentialsFormWidgets.h"
-#include "account/ServerErrorText.h"
-#include "account/SignInScreenRoute.h"
 #include "account/TimedNotice.h"
 #include "api/QuenvarClient.h"
 #include "platform/foundation/NullMarker.h"
@@ -20,6 +18,8 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/ServerErrorText.h"
+#include "ui/SignInScreenRoute.h"
 
 #include <QMouseEvent>
 

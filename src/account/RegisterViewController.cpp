@@ -1,12 +1,9 @@
 #include "account/RegisterViewController.h"
 
-#include "account/AccountDestinations.h"
 #include "account/AccountTexts.h"
 #include "account/CredentialsFormWidgets.h"
 #include "account/NewAccountOwner.h"
 #include "account/RegistrationForm.h"
-#include "account/ServerErrorText.h"
-#include "account/SignInScreenRoute.h"
 #include "account/SignedInAccountStore.h"
 #include "account/TelvoriaProtocolViewController.h"
 #include "account/VerificationCodeFlow.h"
@@ -19,13 +16,15 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/TextField.h"
-#include "profile/WaistHipRatioExplainViewController.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/HeadImageRoad.h"
+#include "ui/Destinations.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/ServerErrorText.h"
+#include "ui/SignInScreenRoute.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -188,7 +187,7 @@ void RegisterViewController::addTextFields()
         QRectF(270, 518, 50, 44), QString(),
         [this] {
             if (NavigationController* navigation = navigationController())
-                navigation->pushViewController(new WaistHipRatioExplainViewController, true);
+                navigation->pushViewController(Destinations::waistHipRatioExplanation.make(), true);
         },
         this, content);
     explain->setObjectName(QStringLiteral("waistHipRatioExplainButton"));
@@ -347,5 +346,5 @@ void RegisterViewController::registerReplied(const QVariant& data, const std::op
     NewAccountOwner::store(data.toMap(), phone);
     m_codeFlow->setBusy(false);
     if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(AccountDestinations::bindDevicePage(1), true);
+        navigation->pushViewController(Destinations::bindDevicePage.make(1), true);
 }

@@ -1,8 +1,6 @@
 #include "account/RegisterWithQQInformationViewController.h"
 
 #include "account/CredentialsFormWidgets.h"
-#include "account/ServerErrorText.h"
-#include "account/SignInScreenRoute.h"
 #include "account/VerificationCodeFlow.h"
 #include "account/rules/ThirdPartyLogin.h"
 #include "api/QuenvarClient.h"
@@ -20,6 +18,8 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/ServerErrorText.h"
+#include "ui/SignInScreenRoute.h"
 
 using Widgets = CredentialsFormWidgets;
 

@@ -2,8 +2,6 @@
 
 #include "account/AccountTexts.h"
 #include "account/IdentifyingCodeTool.h"
-#include "account/ServerErrorText.h"
-#include "account/SignInScreenRoute.h"
 #include "api/QuenvarClient.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
@@ -12,6 +10,8 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
+#include "ui/ServerErrorText.h"
+#include "ui/SignInScreenRoute.h"
 
 #include <QLineEdit>
 #include <QRandomGenerator>

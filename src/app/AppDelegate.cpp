@@ -1,10 +1,7 @@
 #include "app/AppDelegate.h"
 
-#include "account/AccountDestinations.h"
 #include "account/rules/HeightSampleStore.h"
-#include "app/AppScaleLink.h"
 #include "app/ApplicationLifeCycle.h"
-#include "app/ApplicationState.h"
 #include "app/HealthStoreHeightSamples.h"
 #include "app/HolidaySplashRefresh.h"
 #include "app/MainViewController.h"
@@ -39,6 +36,9 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
+#include "ui/AppScaleLink.h"
+#include "ui/ApplicationState.h"
+#include "ui/Destinations.h"
 #include "ui/ImageHelpers.h"
 #include "ui/Localizable.h"
 #include "ui/ThemeTable.h"
@@ -156,7 +156,7 @@ void AppDelegate::startNormalProcess()
 
 void AppDelegate::goToMain()
 {
-    setRootViewController(AccountDestinations::mainScreen());
+    setRootViewController(Destinations::mainScreen.make());
 }
 
 Window* AppDelegate::window() const

@@ -5,6 +5,7 @@
 #include "platform/sdk/QQSessionDelegate.h"
 #include "platform/sdk/WeChatClient.h"
 #include "platform/sdk/WeiboClient.h"
+#include "ui/AppContext.h"
 #include "ui/ThemeColor.h"
 
 #include <QByteArray>
@@ -68,8 +69,8 @@ public:
     QString version_url() const;
     bool isFrom21PushMessage() const { return m_isFrom21PushMessage; }
     void setIsFrom21PushMessage(bool fromPush) { m_isFrom21PushMessage = fromPush; }
-    QVariantMap chartViewFirstPointDic() const { return m_chartViewFirstPointDic; }
-    void setChartViewFirstPointDic(const QVariantMap& point) { m_chartViewFirstPointDic = point; }
+    QVariantMap chartViewFirstPointDic() const { return AppContext::chartViewFirstPointDic(); }
+    void setChartViewFirstPointDic(const QVariantMap& point) { AppContext::setChartViewFirstPointDic(point); }
 
     // ---- Life cycle ----
     void applicationWillResignActive();
@@ -118,7 +119,6 @@ private:
     std::unique_ptr<HealthStoreHeightSamples> m_heightSamples;
     QQClient* m_qqAuthClient = nullptr;
     bool m_isFrom21PushMessage = false;
-    QVariantMap m_chartViewFirstPointDic;
     VersionCheck* m_versionCheck;
     QQHandOverFlow* m_qqHandOverFlow;
 };

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/foundation/Reachability.h"
+#include "ui/FirstPaint.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -15,33 +16,27 @@ bool inSight(Qt::ApplicationState state)
 {
     return state == Qt::ApplicationActive || state == Qt::ApplicationInactive;
 }
-
-// The attached life cycle while its first window is still unpainted.
-ApplicationLifeCycle* waitingForFirstPaint = nullptr;
 } // namespace
 
 ApplicationLifeCycle::ApplicationLifeCycle(QObject* parent) : QObject(parent) {}
 
 ApplicationLifeCycle::~ApplicationLifeCycle()
 {
-    if (waitingForFirstPaint == this)
-        waitingForFirstPaint = nullptr;
+    if (m_waiting)
+        FirstPaint::abandon();
 }
 
 void ApplicationLifeCycle::afterFirstPaint(QObject* context, std::function<void()> work)
 {
-    if (waitingForFirstPaint) {
-        waitingForFirstPaint->m_heldWork.append({context, std::move(work)});
-        return;
-    }
-    if (context)
-        work();
+    FirstPaint::after(context, std::move(work));
 }
 
 void ApplicationLifeCycle::attach()
 {
-    if (!m_painted)
-        waitingForFirstPaint = this;
+    if (!m_painted && !m_waiting) {
+        m_waiting = true;
+        FirstPaint::startWaiting();
+    }
     const Qt::ApplicationState now = QGuiApplication::applicationState();
     m_state = now == Qt::ApplicationActive ? Qt::ApplicationInactive : now;
     qGuiApp->installEventFilter(this);
@@ -60,13 +55,10 @@ bool ApplicationLifeCycle::eventFilter(QObject* watched, QEvent* event)
     // The window paints while it handles this event; what was held follows once it has.
     QTimer::singleShot(0, this, [this] {
         m_painted = true;
-        if (waitingForFirstPaint == this)
-            waitingForFirstPaint = nullptr;
         // Until now the network counts as reachable; its plugin is not needed for the first paint.
         Reachability::shared()->startBackend();
-        for (const HeldWork& held : std::exchange(m_heldWork, {}))
-            if (held.context)
-                held.work();
+        if (std::exchange(m_waiting, false))
+            FirstPaint::painted();
         if (const std::optional<Qt::ApplicationState> held = std::exchange(m_held, std::nullopt))
             stateChanged(*held);
     });

@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -25,7 +24,7 @@ public:
 
     // Runs the work once the first window has been painted, before the held state is delivered;
     // at once when it has been, or when no attached life cycle is waiting for it. Work whose
-    // context is gone by then is dropped.
+    // context is gone by then is dropped (FirstPaint).
     static void afterFirstPaint(QObject* context, std::function<void()> work);
 
     // The calls for one change of state, in order.
@@ -39,13 +38,8 @@ private:
     static void deliver(Event event);
 
     Qt::ApplicationState m_state = Qt::ApplicationInactive;
-    struct HeldWork {
-        QPointer<QObject> context;
-        std::function<void()> work;
-    };
-
     // The state reached while the first window was still unpainted.
     std::optional<Qt::ApplicationState> m_held;
-    QList<HeldWork> m_heldWork;
     bool m_painted = false;
+    bool m_waiting = false;
 };

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "app/DockDelegate.h"
-#include "app/MyViewControllerDelegate.h"
-#include "app/ReachableExplainView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/sdk/ChatClientDelegate.h"
+#include "ui/MyViewControllerDelegate.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/ReachableExplainView.h"
+#include "ui/TabContainer.h"
 
 #include <QList>
 #include <QPointer>
@@ -30,6 +31,7 @@ class QLabel;
 class MainViewController : public QuenvarBaseViewController,
                            public DockDelegate,
                            public MyViewControllerDelegate,
+                           public TabContainer,
                            public NavigationControllerDelegate,
                            public ChatClientDelegate
 {
@@ -56,7 +58,7 @@ public:
 
     void dockItemClick(int index) override;
     void clickDockItemOne() override;
-    void jumpToDetectionViewController();
+    void jumpToDetectionViewController() override;
     void back();
 
     QuenvarBaseUINavigationController* selectedViewController() const { return m_selectedViewController; }

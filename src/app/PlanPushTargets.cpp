@@ -2,11 +2,11 @@
 
 #include "app/AppDelegate.h"
 #include "app/MainViewController.h"
-#include "app/PlanPushPages.h"
 #include "api/QuenvarClient.h"
 #include "platform/foundation/NumberText.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void push(const QString& pageName, const QVariantMap& properties)
     if (!MainViewController::shownContainer())
         return;
     AppDelegate::sharedAppDelegate()->setIsFrom21PushMessage(true);
-    MainViewController::pushOntoSelectedTab(PlanPushPages::make(pageName, properties), true);
+    MainViewController::pushOntoSelectedTab(Destinations::planPage.make(pageName, properties), true);
 }
 
 using Reply = std::function<void(const QVariantMap& data)>;

@@ -1,10 +1,8 @@
 #include "app/QQHandOverFlow.h"
 
-#include "account/AccountDestinations.h"
 #include "account/AccountWipe.h"
 #include "account/BindAccountToQQViewController.h"
 #include "account/FirstLoginRouting.h"
-#include "account/ServerErrorText.h"
 #include "account/SignedInAccountStore.h"
 #include "account/rules/ThirdPartyLogin.h"
 #include "api/QuenvarClient.h"
@@ -22,8 +20,10 @@
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/ServerErrorText.h"
 
 #include <memory>
 
@@ -191,7 +191,7 @@ void QQHandOverFlow::signInReplied(const QVariantMap& params, const QVariant& re
     if (decision.appendsEntry)
         FirstLoginRouting::saveLoginFlag(list, serverId);
     if (decision.next == FirstLoginRouting::Next::BindDevice)
-        setRoot(new QuenvarBaseUINavigationController(AccountDestinations::bindDevicePage(1)));
+        setRoot(new QuenvarBaseUINavigationController(Destinations::bindDevicePage.make(1)));
     else
         AppDelegate::sharedAppDelegate()->goToMain();
 }

@@ -1,6 +1,5 @@
 #include "app/RootScreenChoice.h"
 
-#include "account/AccountDestinations.h"
 #include "app/HolidayImageViewController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/WelcomeViewController.h"
@@ -12,6 +11,7 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 
 namespace {
@@ -100,8 +100,8 @@ ViewController* RootScreenChoice::signInRoot(bool plainNavigation)
 ViewController* RootScreenChoice::signedInRoot(bool plainNavigation)
 {
     if (isCircleManager(QuenvarUserDefault::GetCurrentUser()))
-        return stackAround(AccountDestinations::circleManagerHome(), plainNavigation);
-    return AccountDestinations::mainScreen();
+        return stackAround(Destinations::circleManagerHome.make(), plainNavigation);
+    return Destinations::mainScreen.make();
 }
 
 ViewController* RootScreenChoice::chooseAtStart()

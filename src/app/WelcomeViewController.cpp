@@ -1,8 +1,6 @@
 #include "app/WelcomeViewController.h"
 
-#include "account/AccountDestinations.h"
 #include "account/AccountWipe.h"
-#include "account/ServerErrorText.h"
 #include "app/SignInScreenFactory.h"
 #include "app/StartupSignInStore.h"
 #include "api/QuenvarClient.h"
@@ -18,9 +16,11 @@
 #include "platform/kit/Window.h"
 #include "store/ServerRecordConverters.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/ImageHelpers.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
+#include "ui/ServerErrorText.h"
 
 #include <QFont>
 
@@ -201,7 +201,7 @@ void WelcomeViewController::sessionSignInReplied(const QVariant& result, const s
         QuenvarUserDefault::SetLoadServerUserInfoToDic(record).value(QStringLiteral("user_name")).toString();
     const QVariantMap owner = StartupSignInStore::keep(record, shownAccount);
     if (NumberText::intValue(owner.value(QStringLiteral("role_type"))) == kCircleManager)
-        replaceRoot(new NavigationController(AccountDestinations::circleManagerHome()));
+        replaceRoot(new NavigationController(Destinations::circleManagerHome.make()));
     else
-        replaceRoot(AccountDestinations::mainScreen());
+        replaceRoot(Destinations::mainScreen.make());
 }

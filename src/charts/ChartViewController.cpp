@@ -1,10 +1,8 @@
 #include "charts/ChartViewController.h"
 
-#include "account/SignInScreenRoute.h"
 #include "api/QuenvarClient.h"
 #include "api/ReplyEnvelope.h"
 #include "api/RequestTask.h"
-#include "app/AppDelegate.h"
 #include "charts/ChartDateWindows.h"
 #include "charts/ChartDownloadReply.h"
 #include "charts/ChartLabelTexts.h"
@@ -25,11 +23,13 @@
 #include "store/ChartSeriesMaintenance.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/AppContext.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
+#include "ui/SignInScreenRoute.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -403,7 +403,7 @@ void ChartViewController::handOverFirstPoint(const QVariantList& weightWindow)
 {
     const int i = ChartPaging::newestMeasuredIndex(weightWindow);
     if (i >= 0)
-        AppDelegate::sharedAppDelegate()->setChartViewFirstPointDic(weightWindow.at(i).toMap());
+        AppContext::setChartViewFirstPointDic(weightWindow.at(i).toMap());
 }
 
 void ChartViewController::setLeftUpAndRightDownLabel(Indicator indicator, const QVariantList& window, int period)

@@ -1,8 +1,8 @@
 #include "charts/DrawPointChartView.h"
 
-#include "app/AppDelegate.h"
 #include "charts/DrawChartViewDelegate.h"
 #include "platform/kit/Button.h"
+#include "ui/AppContext.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
@@ -122,8 +122,7 @@ void DrawPointChartView::report(const QVariantMap& point, Button* button, int in
 
 void DrawPointChartView::applyPendingFirstPoint()
 {
-    AppDelegate* app = AppDelegate::sharedAppDelegate();
-    const QVariantMap pending = app->chartViewFirstPointDic();
+    const QVariantMap pending = AppContext::chartViewFirstPointDic();
     if (pending.isEmpty())
         return;
     const QString date = pending.value(kDate).toString();
@@ -143,7 +142,7 @@ void DrawPointChartView::applyPendingFirstPoint()
     first->setSelectedState(true);
     m_currentButton = first;
     report(pending, first, found);
-    app->setChartViewFirstPointDic(QVariantMap());
+    AppContext::setChartViewFirstPointDic(QVariantMap());
 }
 
 void DrawPointChartView::paintEvent(QPaintEvent*)

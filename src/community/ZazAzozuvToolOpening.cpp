@@ -2,15 +2,13 @@
 
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "community/rules/User.h"
-#include "people/FamilyAndFriendInfoViewController.h"
-#include "people/PeopleDestinations.h"
-#include "people/rules/Friend.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/NavigationController.h"
 #include "store/DBFriend.h"
 #include "store/DBUser.h"
 #include "store/ServerRecordConverters.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/RequestFailure.h"
 
@@ -36,29 +34,20 @@ void push(ViewController* controller, ViewController* page)
 void openDetail(ViewController* controller, const QVariantMap& data)
 {
     const QVariantList purview = data.value(QStringLiteral("purview")).toList();
-    auto* page = new FamilyAndFriendInfoViewController;
-    page->setPurview(purview);
-    page->setGoType(0);
+    Destination<QVariantList, int, QString, QVariantMap>& profile = Destinations::relationProfilePage;
     if (NumberText::intValue(data.value(QStringLiteral("relation_flag"))) != 1) {
-        page->setType(QStringLiteral("3"));
-        page->setFamilyInfo(data);
-    } else {
-        const int group = NumberText::intValue(data.value(QStringLiteral("group_flag")));
-        if (group == 1) {
-            const QVariantMap record = QuenvarUserDefault::SetUserListToDic(data, QStringLiteral("1"));
-            DBUser().saveUserInfo(record, 1);
-            page->setType(QStringLiteral("1"));
-            page->setFamilyInfo(record);
-        } else if (group == 2) {
-            DBFriend().saveFriendInfo(data);
-            page->setType(QStringLiteral("2"));
-            page->setFriendInfo(Friend(data));
-        } else {
-            delete page;
-            return;
-        }
+        push(controller, profile.make(purview, 0, QStringLiteral("3"), data));
+        return;
     }
-    push(controller, page);
+    const int group = NumberText::intValue(data.value(QStringLiteral("group_flag")));
+    if (group == 1) {
+        const QVariantMap record = QuenvarUserDefault::SetUserListToDic(data, QStringLiteral("1"));
+        DBUser().saveUserInfo(record, 1);
+        push(controller, profile.make(purview, 0, QStringLiteral("1"), record));
+    } else if (group == 2) {
+        DBFriend().saveFriendInfo(data);
+        push(controller, profile.make(purview, 0, QStringLiteral("2"), data));
+    }
 }
 
 } // namespace
@@ -72,23 +61,18 @@ void ZazAzozuvTool::checkUserInfoWithUser(const User& user, ViewController* cont
 {
     const QString own = DBUser().getUserServerID();
     if (user.roleType() == 1) {
-        push(controller, PeopleDestinations::make(QStringLiteral("HealthExpertsDetailsViewController"),
-                                                  {{"expertId", user.userId()}}));
+        push(controller, Destinations::healthExpertDetails.make(user.userId()));
         return;
     }
     if (user.roleType() == 2) {
-        push(controller, PeopleDestinations::make(QStringLiteral("CircleDetailsViewController"),
-                                                  {{"circle", QVariantMap{{"club_id", user.userId()}}}}));
+        push(controller, Destinations::circleDetails.make(QVariantMap{{"club_id", user.userId()}}));
         return;
     }
     if (user.roleType() != 0)
         return;
     if (NumberText::intValue(user.userId()) == NumberText::intValue(own)) {
         const QVariantMap owner = DBUser().findWithUid(QStringLiteral("1"));
-        push(controller, PeopleDestinations::make(QStringLiteral("UserInfoViewController"),
-                                                  {{"name", owner.value(QStringLiteral("account_name"))},
-                                                   {"isAddUser", false},
-                                                   {"userInfo", owner}}));
+        push(controller, Destinations::profilePage.make(owner.value(QStringLiteral("account_name")).toString(), false, owner));
         return;
     }
     if (openingUser())

@@ -1,6 +1,5 @@
 #include "history/HistoryViewController.h"
 
-#include "account/SignInScreenRoute.h"
 #include "api/QuenvarClient.h"
 #include "api/ReplyEnvelope.h"
 #include "api/RequestTask.h"
@@ -18,7 +17,6 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
-#include "reports/AnalysisReportBaseViewController.h"
 #include "store/ChartSeriesMaintenance.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
@@ -26,10 +24,12 @@
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
+#include "ui/SignInScreenRoute.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeTable.h"
 
@@ -816,10 +816,11 @@ void HistoryViewController::checkAnalysisReport()
     }
     const QVariantMap profile = m_userInfo.isEmpty() ? QuenvarUserDefault::GetCurrentUserInfo() : m_userInfo;
     const QString name = RelationRemarks::getRemarkWithUserId(m_userId, profile.value(QStringLiteral("account_name")).toString());
-    auto* report = new AnalysisReportBaseViewController;
-    report->setSingleMeasurementDataFromDiary(HistoryReportHandOff::reportData(m));
-    report->setSingleMeasurementUserInfoFromDiary(HistoryReportHandOff::reportUserInfo(m, profile, name, m_userId));
-    report->setSingleMeasurementScoreFromDiary(HistoryReportHandOff::reportScore(m));
+    ViewController* report = Destinations::measurementReport.make(
+        HistoryReportHandOff::reportData(m), HistoryReportHandOff::reportUserInfo(m, profile, name, m_userId),
+        HistoryReportHandOff::reportScore(m));
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(report, true);
+    else
+        report->deleteLater();
 }

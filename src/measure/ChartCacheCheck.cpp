@@ -1,6 +1,5 @@
 #include "measure/ChartCacheCheck.h"
 
-#include "account/ServerErrorText.h"
 #include "api/QuenvarClient.h"
 #include "api/ServerMeasurementList.h"
 #include "measure/ChartCheckGuard.h"
@@ -15,6 +14,7 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/CommonHelp.h"
+#include "ui/ServerErrorText.h"
 
 #include <QThreadPool>
 

@@ -1,7 +1,7 @@
 #include "measure/CommonHelpMeasure.h"
 
-#include "account/SignInScreenRoute.h"
 #include "measure/LatestMeasurementDownload.h"
+#include "ui/SignInScreenRoute.h"
 
 namespace CommonHelp {
 

@@ -1,9 +1,6 @@
 #include "measure/DetectionViewController.h"
 
-#include "account/SignInScreenRoute.h"
 #include "api/QuenvarClient.h"
-#include "app/AppDelegate.h"
-#include "app/ApplicationLifeCycle.h"
 #include "body/CommonHelpBaby.h"
 #include "body/CommonHelpBody.h"
 #include "measure/BabyFigureView.h"
@@ -34,14 +31,17 @@
 #include "platform/kit/TopLayer.h"
 #include "platform/kit/ViewAnimation.h"
 #include "platform/sdk/PushClient.h"
-#include "scale/BindDeviceViewController.h"
 #include "scale/rules/CommonHelpScale.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/AppContext.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
+#include "ui/FirstPaint.h"
 #include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
+#include "ui/SignInScreenRoute.h"
 #include "ui/ThemeColor.h"
 
 #include <QFontMetricsF>
@@ -103,7 +103,7 @@ DetectionViewController::DetectionViewController(BLEAPI* ble, QWidget* parent)
         if (self)
             self->sessionKicked();
     };
-    m_screenIntake = std::make_unique<MeasuringScreenIntake>(m_state, AppDelegate::sharedAppDelegate()->healthStore(), screen);
+    m_screenIntake = std::make_unique<MeasuringScreenIntake>(m_state, AppContext::healthStore(), screen);
 
     m_intake = new ReadingIntake(m_state, *this, this);
     m_ble->setBleapiDelegate(this);
@@ -128,7 +128,7 @@ void DetectionViewController::viewDidLoad()
     m_state.resetOnLoad();
     // Its queue opens and writes the health store: on a worker that need not compete with the
     // first paint.
-    ApplicationLifeCycle::afterFirstPaint(this, [this] { m_screenIntake->requestHealthAuthorization(); });
+    FirstPaint::after(this, [this] { m_screenIntake->requestHealthAuthorization(); });
     setNavigationbarItem();
     buildIntakeViews();
     addisReachableView();
@@ -229,9 +229,7 @@ void DetectionViewController::tapPromptBar()
     }
     if (action != DevicePrompt::TapAction::OpenBindPage || !navigationController())
         return;
-    auto* bind = new BindDeviceViewController;
-    bind->setFromControllerType(2);
-    navigationController()->pushViewController(bind, true);
+    navigationController()->pushViewController(Destinations::bindDevicePage.make(2), true);
 }
 
 void DetectionViewController::showCurrentDevices()
@@ -269,7 +267,7 @@ void DetectionViewController::viewWillAppear(bool animated)
     m_inSight = true;
     // At launch the stored values show first; the scale link and the requests follow the first
     // painted window.
-    ApplicationLifeCycle::afterFirstPaint(this, [this] { startAppearanceRequests(); });
+    FirstPaint::after(this, [this] { startAppearanceRequests(); });
 }
 
 void DetectionViewController::startAppearanceRequests()

@@ -1,9 +1,7 @@
 // The measuring screen's navigation bar, signs and what each appearance refreshes.
 #include "measure/DetectionViewController.h"
 
-#include "account/SignInScreenRoute.h"
 #include "account/rules/ThirdPartyLogin.h"
-#include "app/ReachableExplainView.h"
 #include "measure/BoundScaleStripView.h"
 #include "measure/CurrentUser.h"
 #include "measure/MoodDiaryDownload.h"
@@ -23,18 +21,15 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TopLayer.h"
 #include "platform/sdk/PushClient.h"
-#include "profile/UserInfoViewController.h"
-#include "reports/AnalysisReportBaseViewController.h"
-#include "scale/BindDeviceExplainViewController.h"
-#include "scale/BindDeviceViewController.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
-#include "system/VoiceViewController.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/HeadPortraitImageView.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/ReachableExplainView.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -318,9 +313,7 @@ void DetectionViewController::headProtraitClick()
 {
     if (!QuenvarUserDefault::GetVistorUser().isEmpty() || !navigationController())
         return;
-    const QVariantMap user = QuenvarUserDefault::GetCurrentUser();
-    navigationController()->pushViewController(
-        new UserInfoViewController(user.value(QStringLiteral("nick_name")).toString(), false, user), true);
+    navigationController()->pushViewController(Destinations::ownProfilePage.make(), true);
 }
 
 void DetectionViewController::tapScore()
@@ -344,11 +337,8 @@ void DetectionViewController::tapScore()
     const bool asStored = visitor || QuenvarUserDefault::IsExperienceInfo();
     const ReportInputs inputs = ReportHandOff::inputs(asStored ? QuenvarUserDefault::GetVistorUser() : user,
                                                       asStored ? QuenvarUserDefault::GetVistorData() : record, asStored);
-    auto* report = new AnalysisReportBaseViewController;
-    report->setSingleMeasurementDataFromDiary(inputs.measuredData);
-    report->setSingleMeasurementUserInfoFromDiary(inputs.userInfo);
-    report->setSingleMeasurementScoreFromDiary(inputs.score);
-    navigationController()->pushViewController(report, true);
+    navigationController()->pushViewController(
+        Destinations::measurementReport.make(inputs.measuredData, inputs.userInfo, inputs.score), true);
 }
 
 void DetectionViewController::checkQQLoginExpiration()
@@ -398,7 +388,7 @@ void DetectionViewController::presentBabyExplanationOnce(bool baby)
     UserDefaults::standard().synchronize();
     if (!navigationController())
         return;
-    auto* stack = new NavigationController(new BabyPatternExplainViewController);
+    auto* stack = new NavigationController(Destinations::babyModeExplanation.make());
     navigationController()->presentViewController(stack, true);
 }
 
@@ -424,9 +414,7 @@ void DetectionViewController::setDevicesView()
         shown->close(nullptr, nullptr);
         self->m_ble->disconnectBLE();
         if (self->navigationController()) {
-            auto* bind = new BindDeviceViewController;
-            bind->setFromControllerType(2);
-            self->navigationController()->pushViewController(bind, true);
+            self->navigationController()->pushViewController(Destinations::bindDevicePage.make(2), true);
         }
     };
     strip->onHelp = [self, shown] {
@@ -434,7 +422,7 @@ void DetectionViewController::setDevicesView()
             return;
         shown->closeNow();
         if (self->navigationController())
-            self->navigationController()->pushViewController(new BindDeviceExplainViewController, true);
+            self->navigationController()->pushViewController(Destinations::bindDeviceExplanation.make(), true);
     };
     strip->onChooseScale = [self, shown](int index) {
         if (!self || !shown)

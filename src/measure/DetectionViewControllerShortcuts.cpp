@@ -1,10 +1,8 @@
 // The measuring screen's shortcut logo, its fan of four shortcuts and their hand-offs.
 #include "measure/DetectionViewController.h"
 
-#include "account/ServerErrorText.h"
 #include "api/QuenvarClient.h"
 #include "api/QuenvarClientForDietAndSport.h"
-#include "app/PlanPushPages.h"
 #include "measure/ShortcutRules.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
@@ -18,11 +16,13 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/ShareTool.h"
 #include "ui/ShareView.h"
+#include "ui/ServerErrorText.h"
 #include "ui/ThemeColor.h"
 
 #include <QGraphicsOpacityEffect>
@@ -319,7 +319,7 @@ void DetectionViewController::pushToFitnessMethod()
                 UserDefaults::standard().synchronize();
             }
             self->navigationController()->pushViewController(
-                PlanPushPages::make(name, ShortcutRules::planPageProperties(page, reply, QDate::fromString(
+                Destinations::planPage.make(name, ShortcutRules::planPageProperties(page, reply, QDate::fromString(
                                                                                               CommonHelp::getTodayDateStr(),
                                                                                               QStringLiteral("yyyy-MM-dd")))),
                 true);
@@ -348,7 +348,7 @@ void DetectionViewController::pushToDietAndSport()
             if (!self->navigationController())
                 return;
             self->navigationController()->pushViewController(
-                PlanPushPages::make(QStringLiteral("DietAndSportsMainViewController"),
+                Destinations::planPage.make(QStringLiteral("DietAndSportsMainViewController"),
                                     {{QStringLiteral("firstRecordDateStr"), reply.value(QStringLiteral("first_current_date"))},
                                      {QStringLiteral("currentDateStr"), reply.value(QStringLiteral("current_date"))},
                                      {QStringLiteral("daysValueArray"), QVariantList{day}}}),

@@ -1,6 +1,5 @@
 #include "measure/LatestMeasurementDownload.h"
 
-#include "account/ServerErrorText.h"
 #include "api/QuenvarClient.h"
 #include "body/CommonHelpBody.h"
 #include "measure/CurrentUser.h"
@@ -15,6 +14,7 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/CommonHelp.h"
+#include "ui/ServerErrorText.h"
 
 namespace {
 

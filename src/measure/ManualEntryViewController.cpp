@@ -1,6 +1,5 @@
 #include "measure/ManualEntryViewController.h"
 
-#include "account/SignInScreenRoute.h"
 #include "api/QuenvarClient.h"
 #include "api/ReplyEnvelope.h"
 #include "body/HealthScalesAlgorithm.h"
@@ -23,9 +22,11 @@
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/SignInScreenRoute.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -36,13 +37,6 @@ namespace {
 
 const QColor kPlaceholderGrey(170, 170, 170);
 const QColor kGreyedIcon(200, 200, 200);
-
-std::function<ViewController*()>& waistHipExplainFactory()
-{
-    static std::function<ViewController*()> factory;
-    return factory;
-}
-
 
 QImage tinted(const QString& name, const QColor& color)
 {
@@ -80,16 +74,6 @@ ManualEntryViewController::ManualEntryViewController(QWidget* parent) : QuenvarB
 }
 
 ManualEntryViewController::~ManualEntryViewController() = default;
-
-void ManualEntryViewController::setWaistHipRatioExplainScreenFactory(std::function<ViewController*()> factory)
-{
-    waistHipExplainFactory() = std::move(factory);
-}
-
-ViewController* ManualEntryViewController::makeWaistHipRatioExplainScreen()
-{
-    return waistHipExplainFactory() ? waistHipExplainFactory()() : nullptr;
-}
 
 bool ManualEntryViewController::currentUserIsBaby()
 {
@@ -264,7 +248,7 @@ void ManualEntryViewController::waistHipRatioExplainButtonClick()
 {
     if (currentUserIsBaby() || !navigationController())
         return;
-    if (ViewController* page = makeWaistHipRatioExplainScreen())
+    if (ViewController* page = Destinations::waistHipRatioExplanation.make())
         navigationController()->pushViewController(page, true);
 }
 

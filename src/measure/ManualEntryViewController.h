@@ -42,11 +42,6 @@ public:
     ProfileValuePickers* pickers() const { return m_pickers; }
     bool isSyncTicked() const { return isFirstTouchApprovalImageView; }
 
-    // The help page on measuring waist and hip, made by its own subsystem.
-    static void setWaistHipRatioExplainScreenFactory(std::function<ViewController*()> factory);
-    // Nothing until that subsystem installs its page.
-    static ViewController* makeWaistHipRatioExplainScreen();
-
 private:
     // The profile the server accepted, with the goal it answered, for the person it was sent for.
     static void keepSyncedProfile(const QVariantMap& profile, const QVariantMap& reply);

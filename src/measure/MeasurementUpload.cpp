@@ -1,6 +1,5 @@
 #include "measure/MeasurementUpload.h"
 
-#include "account/ServerErrorText.h"
 #include "api/QuenvarClient.h"
 #include "api/ReplyEnvelope.h"
 #include "api/ServerMeasurementList.h"
@@ -12,6 +11,7 @@
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/ServerErrorText.h"
 
 #include <memory>
 

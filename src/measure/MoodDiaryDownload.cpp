@@ -1,9 +1,9 @@
 #include "measure/MoodDiaryDownload.h"
 
-#include "account/ServerErrorText.h"
 #include "api/QuenvarClient.h"
 #include "diary/rules/MoodDiaryManager.h"
 #include "platform/foundation/UserDefaults.h"
+#include "ui/ServerErrorText.h"
 
 #include "platform/foundation/MainQueue.h"
 

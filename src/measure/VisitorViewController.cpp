@@ -12,6 +12,7 @@
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 
@@ -100,7 +101,7 @@ void VisitorViewController::back()
 
 void VisitorViewController::waistHipRatioExplainButtonClick2()
 {
-    if (ViewController* page = ManualEntryViewController::makeWaistHipRatioExplainScreen())
+    if (ViewController* page = Destinations::waistHipRatioExplanation.make())
         if (NavigationController* navigation = navigationController())
             navigation->pushViewController(page, true);
 }

@@ -3,10 +3,8 @@
 #include "api/QuenvarClient.h"
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "api/ReplyEnvelope.h"
-#include "app/MainViewController.h"
 #include "people/HouseholdSwitch.h"
 #include "people/MySystemMessagesViewController.h"
-#include "people/PeopleDestinations.h"
 #include "people/RelationRequests.h"
 #include "people/SetPermissionsViewController.h"
 #include "people/rules/CommonHelpProfile.h"
@@ -27,9 +25,11 @@
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/RequestFailure.h"
+#include "ui/TabContainer.h"
 #include "ui/ThemeColor.h"
 
 #include <QEvent>
@@ -436,12 +436,8 @@ void FamilyAndFriendInfoViewController::clickMeasurementDataView()
             QVariantMap user = self->m_userInfo;
             if (CommonHelp::textOf(user.value(QStringLiteral("nick_name"))).isEmpty())
                 user.insert(QStringLiteral("nick_name"), user.value(QStringLiteral("account_name")));
-            ViewController* history = PeopleDestinations::make(
-                QStringLiteral("HistoryViewController"),
-                {{"totalArrayDayss", data.toMap().value(QStringLiteral("history_dates_ary"))},
-                 {"userId", self->m_userId},
-                 {"userInfo", user},
-                 {"type", self->m_type}});
+            ViewController* history = Destinations::personHistory.make(
+                data.toMap().value(QStringLiteral("history_dates_ary")), self->m_userId, user, self->m_type);
             if (NavigationController* navigation = self->navigationController())
                 navigation->pushViewController(history, true);
         });
@@ -450,8 +446,7 @@ void FamilyAndFriendInfoViewController::clickMeasurementDataView()
 void FamilyAndFriendInfoViewController::clickTopicView()
 {
     if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(PeopleDestinations::make(QStringLiteral("PostsListViewController"),
-                                                                {{"listCategory", "user_topic"}, {"view_id", m_userId}}),
+        navigation->pushViewController(Destinations::postsList.make(QStringLiteral("user_topic"), m_userId),
                                        true);
 }
 
@@ -459,7 +454,7 @@ void FamilyAndFriendInfoViewController::clickFocusOnView()
 {
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(
-            PeopleDestinations::make(QStringLiteral("FocusOnCircleAndHealthExpertsViewController"), {{"userId", m_userId}}),
+            Destinations::followedCirclesAndExperts.make(m_userId),
             true);
 }
 
@@ -476,7 +471,7 @@ void FamilyAndFriendInfoViewController::clickPermissionsView()
 void FamilyAndFriendInfoViewController::clickDetection()
 {
     Window* window = Window::windowOf(this);
-    auto* container = window ? qobject_cast<MainViewController*>(window->rootViewController()) : nullptr;
+    TabContainer* container = TabContainer::rootOf(window);
     if (!container)
         return;
     // A family member without a local row cannot be measured here; the current user stays.

@@ -1,18 +1,14 @@
 #include "people/MyViewController.h"
 
-#include "account/SignInScreenRoute.h"
 #include "api/QuenvarClient.h"
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "api/ReplyEnvelope.h"
 #include "app/ChatSignIn.h"
-#include "app/MyViewControllerDelegate.h"
 #include "community/ZazAzozuvTool.h"
-#include "measure/VisitorViewController.h"
 #include "people/AddGoodFriendViewController.h"
 #include "people/HouseholdSwitch.h"
 #include "people/MyListRowContent.h"
 #include "people/MyListTableViewCell.h"
-#include "people/PeopleDestinations.h"
 #include "people/RelationListReply.h"
 #include "people/RelationRequests.h"
 #include "people/rules/CommonHelpProfile.h"
@@ -34,11 +30,14 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
+#include "ui/MyViewControllerDelegate.h"
 #include "ui/RequestFailure.h"
+#include "ui/SignInScreenRoute.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -381,15 +380,15 @@ void MyViewController::didSelectRow(TableView*, const IndexPath& indexPath)
             ZazAzozuvTool::checkUserInfoWithUser(m_friends.at(row), this, QString());
     } else if (row >= 0 && row < m_circles.size()) {
         const Circle& circle = m_circles.at(row);
-        const QString screen = circle.clubType() == 1 ? QStringLiteral("ClubEssenceAndServeViewController")
-                                                      : QStringLiteral("CreatedCircleHomeViewController");
-        const QVariantMap inputs{{"circle", QVariantMap{{"club_id", circle.clubId()},
-                                                        {"club_name", circle.clubName()},
-                                                        {"club_type", circle.clubType()},
-                                                        {"avatar", circle.avatar()},
-                                                        {"username_im", circle.usernameIm()}}}};
+        const QVariantMap record{{"club_id", circle.clubId()},
+                                 {"club_name", circle.clubName()},
+                                 {"club_type", circle.clubType()},
+                                 {"avatar", circle.avatar()},
+                                 {"username_im", circle.usernameIm()}};
+        Destination<QVariantMap>& home = circle.clubType() == 1 ? Destinations::clubEssenceAndServe
+                                                                : Destinations::createdCircleHome;
         if (NavigationController* navigation = navigationController())
-            navigation->pushViewController(PeopleDestinations::make(screen, inputs), true);
+            navigation->pushViewController(home.make(record), true);
     }
 }
 
@@ -404,14 +403,12 @@ void MyViewController::tapUser(const QVariantMap& record)
 void MyViewController::tapVisitor()
 {
     if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(new VisitorViewController, true);
+        navigation->pushViewController(Destinations::visitorPage.make(), true);
 }
 
 void MyViewController::addTheNativeFamily()
 {
-    ViewController* form = PeopleDestinations::make(
-        QStringLiteral("UserInfoViewController"),
-        {{"name", QStringLiteral("添加本地家人")}, {"isAddUser", true}, {"userInfo", QVariant()}});
+    ViewController* form = Destinations::profilePage.make(QStringLiteral("添加本地家人"), true, QVariantMap());
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(form, true);
     else

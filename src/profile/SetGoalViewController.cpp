@@ -1,7 +1,5 @@
 #include "profile/SetGoalViewController.h"
 
-#include "account/ServerErrorText.h"
-#include "account/SignInScreenRoute.h"
 #include "api/QuenvarClient.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
@@ -24,6 +22,8 @@
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
+#include "ui/ServerErrorText.h"
+#include "ui/SignInScreenRoute.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>

@@ -1,14 +1,8 @@
 #include "profile/UserInfoViewController.h"
 
-#include "account/AccountDestinations.h"
-#include "account/BRegisterViewController.h"
-#include "account/ModifyPassWordViewController.h"
-#include "account/ServerErrorText.h"
-#include "account/SignInScreenRoute.h"
 #include "account/rules/HeightSampleStore.h"
 #include "api/QuenvarClient.h"
 #include "body/ProfilePickerRules.h"
-#include "measure/ManualEntryViewController.h"
 #include "measure/ProfileValuePickers.h"
 #include "people/rules/CommonHelpProfile.h"
 #include "platform/foundation/Clock.h"
@@ -28,15 +22,17 @@
 #include "store/QuenvarUserDefault.h"
 #include "store/RelationRemarks.h"
 #include "store/ServerRecordConverters.h"
-#include "system/VoiceViewController.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/HeadImageRoad.h"
+#include "ui/Destinations.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/ServerErrorText.h"
+#include "ui/SignInScreenRoute.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -309,7 +305,7 @@ void UserInfoViewController::addUserPatternSelectRow()
     _babyPatternLabel = modeLabel(200, QStringLiteral("宝宝模式"), true, "babyPatternLabel");
     _babyPatternExplainSign = CommonHelp::createButtonWithFrameAndImageName(
         QRectF(280, (h - 40) / 2.0, 40, 40), QStringLiteral("common_explainSign.png"),
-        [this] { presentViewController(new QuenvarBaseUINavigationController(new BabyPatternExplainViewController), true); },
+        [this] { presentViewController(new QuenvarBaseUINavigationController(Destinations::babyModeExplanation.make()), true); },
         this, _userPatternBackView);
     _babyPatternExplainSign->setObjectName(QStringLiteral("babyPatternExplainSign"));
     _babyPatternExplainSign->hide();
@@ -403,7 +399,7 @@ void UserInfoViewController::addValueRows()
             [this] {
                 if (_usertype == QLatin1String("3") || !navigationController())
                     return;
-                if (ViewController* page = ManualEntryViewController::makeWaistHipRatioExplainScreen())
+                if (ViewController* page = Destinations::waistHipRatioExplanation.make())
                     navigationController()->pushViewController(page, true);
             },
             this, _waistHipRatioBackView);
@@ -559,10 +555,10 @@ void UserInfoViewController::tapRandomView()
     if (!navigation)
         return;
     if (_usertype == QLatin1String("0")) {
-        navigation->pushViewController(new ModifyPassWordViewController, true);
+        navigation->pushViewController(Destinations::passwordChangePage.make(), true);
     } else if (_usertype == QLatin1String("1")) {
         if (const std::optional<QVariantMap> request = getRegisterParams())
-            navigation->pushViewController(new BRegisterViewController(*request), true);
+            navigation->pushViewController(Destinations::phoneBindingPage.make(*request), true);
     }
 }
 
@@ -677,7 +673,7 @@ void UserInfoViewController::saveFailed(const std::optional<ClientError>& error)
 void UserInfoViewController::goToMain()
 {
     if (m_completesSignIn) {
-        SignInScreenRoute::replaceRoot(this, AccountDestinations::mainScreen());
+        SignInScreenRoute::replaceRoot(this, Destinations::mainScreen.make());
         return;
     }
     if (NavigationController* navigation = navigationController())

@@ -16,21 +16,13 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/AnalysisChoiceButton.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
-#include "ui/PlaceholderViewController.h"
 #include "ui/RequestFailure.h"
 
-#include <QHash>
-
 namespace {
-
-QHash<QString, AnalysisViewController::Factory>& factories()
-{
-    static QHash<QString, AnalysisViewController::Factory> list;
-    return list;
-}
 
 std::function<void(const QString&)>& moodDiaryMerge()
 {
@@ -61,28 +53,9 @@ AnalysisViewController::AnalysisViewController(QWidget* parent) : QuenvarBaseVie
     setTitle(Localizable::text(QStringLiteral("AnalysisViewController_title")));
 }
 
-void AnalysisViewController::setDestinationFactory(const QString& screenName, Factory factory)
-{
-    factories().insert(screenName, std::move(factory));
-}
-
 void AnalysisViewController::setMoodDiaryMergeHandler(std::function<void(const QString&)> handler)
 {
     moodDiaryMerge() = std::move(handler);
-}
-
-ViewController* AnalysisViewController::destination(const QString& screenName, const QVariantMap& properties)
-{
-    ViewController* screen = nullptr;
-    if (const Factory& factory = factories().value(screenName))
-        screen = factory();
-    if (!screen) {
-        screen = new PlaceholderViewController(screenName);
-        screen->setObjectName(screenName);
-    }
-    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
-        screen->setProperty(it.key().toUtf8().constData(), it.value());
-    return screen;
 }
 
 void AnalysisViewController::viewDidLoad()
@@ -218,7 +191,7 @@ void AnalysisViewController::pushToChart()
         alertNoMeasurement(QStringLiteral("AnalysisViewController_nodatanochart"));
         return;
     }
-    push(destination(QStringLiteral("ChartViewController")));
+    push(Destinations::trendChart.make());
 }
 
 void AnalysisViewController::pushToMoodDiary()
@@ -238,7 +211,7 @@ void AnalysisViewController::pushToMoodDiary()
     }
     if (!defaults.boolForKey(QStringLiteral("hasSavedMoodDiary") + u) && moodDiaryMerge())
         moodDiaryMerge()(u);
-    push(destination(QStringLiteral("MoodDiaryViewController")));
+    push(Destinations::moodDiary.make());
 }
 
 void AnalysisViewController::pushToSetGoal()
@@ -257,7 +230,7 @@ void AnalysisViewController::pushToSetGoal()
         alertNoMeasurement(QStringLiteral("AnalysisViewController_nodatanogoal"));
         return;
     }
-    push(destination(QStringLiteral("SetGoalViewController")));
+    push(Destinations::goalSetting.make());
 }
 
 void AnalysisViewController::startLoading(const QRectF& frame)
@@ -291,8 +264,7 @@ void AnalysisViewController::pushToHistory()
     }
     const QString userId = text(user, "serverID");
     auto openHistory = [this, userId](const QVariant& days) {
-        push(destination(QStringLiteral("HistoryViewController"),
-                         {{QStringLiteral("totalArrayDayss"), days}, {QStringLiteral("userId"), userId}}));
+        push(Destinations::ownHistory.make(days, userId));
     };
     if (!QuenvarClient::isReachable()) {
         openHistory(QVariant());
@@ -374,7 +346,7 @@ void AnalysisViewController::pushToFitnessMothod()
                       [this](const QVariantMap& reply) {
                           const QString start = reply.value(QStringLiteral("plan_start_date")).toString();
                           if (!start.isEmpty()) {
-                              push(destination(
+                              push(Destinations::planPage.make(
                                   QStringLiteral("FitnessMethodCalendarViewController"),
                                   {{QStringLiteral("planStartDateStr"), start},
                                    {QStringLiteral("planArrayFromServer"), reply.value(QStringLiteral("details_step"))},
@@ -383,7 +355,7 @@ void AnalysisViewController::pushToFitnessMothod()
                           } else if (reply.value(QStringLiteral("measurements")).toList().isEmpty()) {
                               CommonHelp::alertWithMessage(QStringLiteral("您还没有已上传云端的数据，无法启动21天变型记！"));
                           } else {
-                              push(destination(
+                              push(Destinations::planPage.make(
                                   QStringLiteral("FitnessMethodStartViewController"),
                                   {{QStringLiteral("measurementDataArray"), reply.value(QStringLiteral("measurements"))},
                                    {QStringLiteral("planArray"), reply.value(QStringLiteral("plan"))},
@@ -429,7 +401,7 @@ void AnalysisViewController::pushToDietAndSports()
                               NumberText::sixDecimals(NumberText::doubleValue(reply.value(QStringLiteral("weight")))),
                               QStringLiteral("kDietAndSportsCurrentDayWeight"));
                           defaults.synchronize();
-                          push(destination(
+                          push(Destinations::planPage.make(
                               QStringLiteral("DietAndSportsMainViewController"),
                               {{QStringLiteral("firstRecordDateStr"), reply.value(QStringLiteral("first_current_date"))},
                                {QStringLiteral("currentDateStr"), reply.value(QStringLiteral("current_date"))},

@@ -26,15 +26,6 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    // Screens of other parts of the app the buttons open; until a part installs its screen, a
-    // placeholder named after it. The tab hands a screen its inputs as Qt properties: the
-    // history "totalArrayDayss" (the measured days, invalid when unknown) and "userId"; the
-    // running plan's calendar "planStartDateStr", "planArrayFromServer" and
-    // "currentPlanIntentWeight"; the plan start "measurementDataArray", "planArray" and
-    // "professionArray"; the diet diary "firstRecordDateStr", "currentDateStr" and
-    // "daysValueArray".
-    using Factory = std::function<ViewController*()>;
-    static void setDestinationFactory(const QString& screenName, Factory factory);
     // Rebuilds the merged mood diary from the phone's own files when the last download failed;
     // installed by the diary.
     static void setMoodDiaryMergeHandler(std::function<void(const QString& userId)> handler);
@@ -60,7 +51,6 @@ private:
     void push(ViewController* screen);
     // The refusal for a missing measurement: wait while the newest one is being fetched.
     void alertNoMeasurement(const QString& key);
-    static ViewController* destination(const QString& screenName, const QVariantMap& properties = {});
     bool refusedToVisitorOrNonOwner(const QString& ownersOnly);
     void startLoading(const QRectF& frame);
     void stopLoading();

@@ -1,9 +1,6 @@
 #include "scale/BindDeviceViewController.h"
 
-#include "account/AccountDestinations.h"
-#include "account/SignInScreenRoute.h"
 #include "api/QuenvarClient.h"
-#include "app/MainViewController.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
@@ -21,11 +18,14 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/QuenvarBaseUINavigationController.h"  // before the container, which holds stacks by QPointer
 #include "ui/RequestFailure.h"
+#include "ui/SignInScreenRoute.h"
+#include "ui/TabContainer.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -90,9 +90,9 @@ BindDeviceViewController::~BindDeviceViewController()
         m_ble->setBleDelegateForBindDevice(nullptr);
 }
 
-MainViewController* BindDeviceViewController::bindDeviceViewControllerDelegate() const
+ViewController* BindDeviceViewController::bindDeviceViewControllerDelegate() const
 {
-    return qobject_cast<MainViewController*>(m_bindDeviceViewControllerDelegate.data());
+    return m_bindDeviceViewControllerDelegate.data();
 }
 
 QPointF BindDeviceViewController::searchCentre()
@@ -414,8 +414,8 @@ void BindDeviceViewController::finishWithBoundScale()
 {
     if (m_fromControllerType == 3) {
         Window* window = SignInScreenRoute::windowOf(this);
-        if (auto* container = window ? qobject_cast<MainViewController*>(window->rootViewController()) : nullptr) {
-            m_bindDeviceViewControllerDelegate = container;
+        if (TabContainer* container = TabContainer::rootOf(window)) {
+            m_bindDeviceViewControllerDelegate = window->rootViewController();
             NavigationController* navigation = navigationController();
             container->jumpToDetectionViewController();
             if (navigation)
@@ -429,7 +429,7 @@ void BindDeviceViewController::finishWithBoundScale()
 void BindDeviceViewController::notBindDevice()
 {
     if (m_fromControllerType == 1) {
-        SignInScreenRoute::replaceRoot(this, AccountDestinations::mainScreen());
+        SignInScreenRoute::replaceRoot(this, Destinations::mainScreen.make());
         return;
     }
     if (NavigationController* navigation = navigationController())

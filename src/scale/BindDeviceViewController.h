@@ -16,7 +16,6 @@ class BindDeviceButton;
 class Button;
 class ImageView;
 class LoadAnimationView;
-class MainViewController;
 class PulsingHaloView;
 class QLabel;
 
@@ -43,7 +42,7 @@ public:
     int fromControllerType() const { return m_fromControllerType; }
     void setFromControllerType(int type) { m_fromControllerType = type; }
     // The container asked to show its measuring tab, once the page has asked it.
-    MainViewController* bindDeviceViewControllerDelegate() const;
+    ViewController* bindDeviceViewControllerDelegate() const;
     // Where the buttons' angles come from; set before the first scale is shown.
     void setRandomSource(ScaleButtonPlacement::RandomSource random) { m_placement.setRandomSource(std::move(random)); }
 

@@ -1,10 +1,6 @@
 #include "system/FeedBackViewController.h"
 
-#include "account/ServerErrorText.h"
-#include "account/SignInScreenRoute.h"
 #include "api/QuenvarClient.h"
-#include "app/ApplicationState.h"
-#include "app/ChatMessageNotification.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
@@ -12,9 +8,13 @@
 #include "store/DBUser.h"
 #include "system/FeedbackText.h"
 #include "system/PageChrome.h"
+#include "ui/ApplicationState.h"
+#include "ui/ChatMessageNotification.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
+#include "ui/ServerErrorText.h"
+#include "ui/SignInScreenRoute.h"
 #include "ui/ThemeColor.h"
 
 #include <QFontInfo>

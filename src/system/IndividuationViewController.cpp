@@ -1,6 +1,5 @@
 #include "system/IndividuationViewController.h"
 
-#include "app/AppDelegate.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationBarAppearance.h"
@@ -13,6 +12,7 @@
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
+#include "ui/ThemeColor.h"
 #include "ui/ThemeTable.h"
 
 #include <QLabel>
@@ -96,9 +96,8 @@ void IndividuationViewController::didSelectRow(TableView*, const IndexPath& inde
     UserDefaults& defaults = UserDefaults::standard();
     defaults.setObject(theme.name, ThemeTable::storageKey());
     defaults.synchronize();
-    AppDelegate* app = AppDelegate::sharedAppDelegate();
-    app->setGloablTextColor(theme.color);
-    NavigationBarAppearance::setBackgroundImage(ImageHelpers::createImageWithColor(app->gloablTextColor()));
+    ThemeColor::setGloablTextColor(theme.color);
+    NavigationBarAppearance::setBackgroundImage(ImageHelpers::createImageWithColor(ThemeColor::gloablTextColor()));
     if (NavigationController* navigation = navigationController())
         navigation->navigationBar()->applyAppearance();
 }

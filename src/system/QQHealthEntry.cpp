@@ -1,7 +1,5 @@
 #include "system/QQHealthEntry.h"
 
-#include "account/ServerErrorText.h"
-#include "account/SignInScreenRoute.h"
 #include "account/rules/ThirdPartyLogin.h"
 #include "api/QuenvarClient.h"
 #include "platform/foundation/Clock.h"
@@ -12,6 +10,8 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/ServerErrorText.h"
+#include "ui/SignInScreenRoute.h"
 
 namespace {
 

@@ -1,8 +1,5 @@
 #include "system/SynchronousToQQHealthViewController.h"
 
-#include "account/RegisterWithQQInformationViewController.h"
-#include "account/ServerErrorText.h"
-#include "account/SignInScreenRoute.h"
 #include "account/rules/ThirdPartyLogin.h"
 #include "api/QuenvarClient.h"
 #include "platform/foundation/AppSettings.h"
@@ -16,7 +13,10 @@
 #include "system/PageChrome.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/LinkOpening.h"
+#include "ui/ServerErrorText.h"
+#include "ui/SignInScreenRoute.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -165,7 +165,7 @@ void SynchronousToQQHealthViewController::unBind()
                                     QStringLiteral("该QQ号还没有绑定任何Telvoria账户，不能解绑！是否立即用当前用户资料注册一个Telvoria账户？"),
                                     QStringLiteral("暂不注册"), {QStringLiteral("立即注册")}, [self](int index) {
                                         if (self && index == 1 && self->navigationController())
-                                            self->navigationController()->pushViewController(new RegisterWithQQInformationViewController, true);
+                                            self->navigationController()->pushViewController(Destinations::qqInformationRegisterPage.make(), true);
                                     });
         offer->show();
         return;

@@ -1,12 +1,8 @@
 #include "system/SystemViewController.h"
 
-#include "account/SignInScreenRoute.h"
 #include "account/rules/ChatAccountCredentials.h"
 #include "api/QuenvarClient.h"
-#include "app/AppScaleLink.h"
 #include "app/ChatSignIn.h"
-#include "app/LockViewController.h"
-#include "app/SetAppStartViewController.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
@@ -21,7 +17,6 @@
 #include "platform/sdk/ChatClient.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "platform/sdk/PushClient.h"
-#include "scale/MyDeviceViewController.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/SignOutWipe.h"
 #include "system/AboutViewController.h"
@@ -33,11 +28,13 @@
 #include "system/RemindViewController.h"
 #include "system/SynchronousToQQHealthViewController.h"
 #include "system/SystemListTableViewCell.h"
-#include "system/SystemTabScreens.h"
 #include "system/VoiceViewController.h"
 #include "ui/AppFont.h"
+#include "ui/AppScaleLink.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/ImageLibrary.h"
+#include "ui/SignInScreenRoute.h"
 
 #include "ui/LoadAnimationView.h"
 
@@ -152,12 +149,12 @@ void SystemViewController::setTableViewDataSource()
          row("system_healthKit.png", "HealthKit 设置", 0, T::Push, make<HealthKitExplainViewController>()),
          row("system_synchronoustoQQhealth.png", "同步至QQ健康", 1, T::QQHealth, nullptr)},
         {row("system_feedback.png", "反馈", 1, T::Feedback, make<FeedBackViewController>()),
-         row("system_mydevice.png", "我的设备", 1, T::Push, make<MyDeviceViewController>())},
+         row("system_mydevice.png", "我的设备", 1, T::Push, [] { return Destinations::myDevicesPage.make(); })},
         {row("system_introduce.png", "Telvi助手", 1, T::Push, make<GuideViewController>()),
          row("system_about.png", "关于", 1, T::Push, make<AboutViewController>())},
         {row("system_remind.png", "称重提醒", 1, T::Push, make<RemindViewController>()),
-         row("system_password.png", "设备密码", 1, T::Push, make<LockViewController>())},
-        {row("system_setStartView.png", "APP启动首页", 1, T::Push, make<SetAppStartViewController>()),
+         row("system_password.png", "设备密码", 1, T::Push, [] { return Destinations::passcodeSettings.make(); })},
+        {row("system_setStartView.png", "APP启动首页", 1, T::Push, [] { return Destinations::startTabSetting.make(); }),
          row("system_receivePush.png", "接收推送消息", 1, T::None, nullptr, 1)},
     };
 }
@@ -275,7 +272,7 @@ void SystemViewController::openFeedback()
         return;
     }
     if (ChatClient::sharedClient()->isLoggedIn()) {
-        push(SystemTabScreens::makeChat(kAdmin, QStringLiteral("Telvoria"), QStringLiteral("1")));
+        push(Destinations::chat.make(kAdmin, QStringLiteral("Telvoria"), QStringLiteral("1")));
         return;
     }
     // The page opens at once; the sign-in goes on behind it (nothing without both values).
@@ -388,7 +385,7 @@ void SystemViewController::showRedPointWithSystemList(const QVariantMap& noticeL
 
 void SystemViewController::systemMessage()
 {
-    push(SystemTabScreens::makeSystemMessages());
+    push(Destinations::systemMessages.make());
 }
 
 void SystemViewController::registerNotifications()

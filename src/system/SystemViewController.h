@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/SystemRedPoint.h"
 #include "platform/kit/TableView.h"
 #include "platform/sdk/ChatClientDelegate.h"
 #include "system/SystemListTableViewCellDelegate.h"
 #include "system/SystemModel.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/SystemRedPoint.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "ui/RequestFailure.h"
 
-#include "account/SignInScreenRoute.h"
 #include "api/ReplyEnvelope.h"
 #include "ui/CommonHelp.h"
+#include "ui/SignInScreenRoute.h"
 
 QString RequestFailure::offlineText()
 {

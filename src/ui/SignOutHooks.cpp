@@ -1,6 +1,5 @@
 #include "ui/SignOutHooks.h"
 
-#include "scale/rules/BLEAPI.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/SignOutWipe.h"
 
@@ -9,6 +8,7 @@ struct Hooks {
     std::function<void()> wipe;
     std::function<void()> clearCurrentUser;
     std::function<void()> releaseScale;
+    std::function<void()> installedRelease;
 };
 Hooks& hooks()
 {
@@ -20,6 +20,7 @@ Hooks& hooks()
 void SignOutHooks::setWipeSignedInState(std::function<void()> wipe) { hooks().wipe = std::move(wipe); }
 void SignOutHooks::setClearCurrentUser(std::function<void()> clear) { hooks().clearCurrentUser = std::move(clear); }
 void SignOutHooks::setReleaseScaleLink(std::function<void()> release) { hooks().releaseScale = std::move(release); }
+void SignOutHooks::installScaleLinkRelease(std::function<void()> release) { hooks().installedRelease = std::move(release); }
 
 void SignOutHooks::wipeSignedInState()
 {
@@ -39,13 +40,8 @@ void SignOutHooks::clearCurrentUser()
 
 void SignOutHooks::releaseScaleLink()
 {
-    if (hooks().releaseScale) {
+    if (hooks().releaseScale)
         hooks().releaseScale();
-        return;
-    }
-    // A link that never started Bluetooth holds nothing; disconnecting would start it (the
-    // launch's first tab releases the link before anything was linked).
-    BLEAPI* link = BLEAPI::defaultBLEAPI();
-    if (link->cm())
-        link->disconnectBLE();
+    else if (hooks().installedRelease)
+        hooks().installedRelease();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "account/AccountDestinations.h"
 #include "account/TimedNotice.h"
 #include "account/VerificationCodeFlow.h"
 #include "account/rules/HeightSampleStore.h"
@@ -10,6 +9,7 @@
 #include "platform/kit/Window.h"
 #include "platform/sdk/QQClient.h"
 #include "store/QuenvarDB.h"
+#include "ui/Destinations.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
 
@@ -45,7 +45,7 @@ protected:
         AppSettings::set(QStringLiteral("api"), server->apiBase());
         HeightSampleStore::setShared(&health);
         // The real container starts the whole app; a light screen of its name stands in.
-        AccountDestinations::setMainScreenFactory([] {
+        Destinations::mainScreen.install([] {
             auto* main = new QuenvarBaseViewController;
             main->setObjectName(QStringLiteral("MainViewController"));
             return main;
@@ -61,11 +61,11 @@ protected:
         VerificationCodeFlow::setTimings({});
         VerificationCodeFlow::setRandomSource({});
         TimedNotice::setDelayMilliseconds(2000);
-        AccountDestinations::setMainScreenFactory({});
-        AccountDestinations::setCircleManagerHomeFactory({});
-        AccountDestinations::setBindDevicePageFactory({});
-        AccountDestinations::setRegisterPageFactory({});
-        AccountDestinations::setNewQQUserProfilePageFactory({});
+        Destinations::mainScreen.install({});
+        Destinations::circleManagerHome.install({});
+        Destinations::bindDevicePage.install({});
+        Destinations::registerPage.install({});
+        Destinations::newQQUserProfilePage.install({});
         server.reset();
     }
 
@@ -114,7 +114,7 @@ protected:
     // The bind-a-scale page as a light screen of its name that keeps who opened it.
     static void useStandInBindDevicePage()
     {
-        AccountDestinations::setBindDevicePageFactory([](int from) {
+        Destinations::bindDevicePage.install([](int from) {
             auto* bind = new QuenvarBaseViewController;
             bind->setObjectName(QStringLiteral("BindDeviceViewController"));
             bind->setProperty("fromControllerType", from);

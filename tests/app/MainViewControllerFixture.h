@@ -1,22 +1,22 @@
 #pragma once
 
 #include "app/AppDelegate.h"
-#include "app/ApplicationState.h"
 #include "app/CommunityRedPoint.h"
 #include "app/Dock.h"
 #include "app/DockItem.h"
 #include "app/MainViewController.h"
 #include "app/NoticeListRequest.h"
 #include "app/SignInScreenFactory.h"
-#include "app/SystemRedPoint.h"
 #include "app/TabRootFactory.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Window.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
+#include "ui/ApplicationState.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
 #include "ui/SignOutHooks.h"
+#include "ui/SystemRedPoint.h"
 
 #include "support/Ui.h"
 

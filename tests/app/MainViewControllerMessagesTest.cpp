@@ -3,9 +3,7 @@
 #include "account/SignedInAccountStore.h"
 #include "account/rules/ChatAccountCredentials.h"
 #include "api/ReplyEnvelope.h"
-#include "app/ChatMessageNotification.h"
 #include "app/ChatSignIn.h"
-#include "app/ReachableExplainView.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/kit/AlertView.h"
@@ -14,6 +12,8 @@
 #include "platform/sdk/ChatClient.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/ChatMessageNotification.h"
+#include "ui/ReachableExplainView.h"
 
 #include <QTest>
 

@@ -3,6 +3,7 @@
 #include "platform/sdk/ChatClient.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "platform/sdk/PushClient.h"
+#include "ui/Destinations.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 
 #include "StartupFixture.h"
@@ -28,7 +29,7 @@ public:
     void SetUp() override
     {
         StartupTest::SetUp();
-        AccountDestinations::setMainScreenFactory({});
+        Destinations::mainScreen.install([] { return new MainViewController; });
         setDefault("CFBundleShortVersionString", "3.1.1");
         signInAsOwner();
         launch();

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "account/AccountDestinations.h"
 #include "app/AppDelegate.h"
-#include "app/AppScaleLink.h"
-#include "app/ApplicationState.h"
 #include "app/NoticeListRequest.h"
 #include "app/PasscodeGate.h"
-#include "app/PlanPushPages.h"
 #include "app/SignInScreenFactory.h"
 #include "app/TabRootFactory.h"
 #include "app/VersionCheck.h"
@@ -23,6 +19,9 @@
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/AppScaleLink.h"
+#include "ui/ApplicationState.h"
+#include "ui/Destinations.h"
 #include "ui/PlaceholderViewController.h"
 #include "ui/QuenvarBaseViewController.h"
 #include "ui/SignOutHooks.h"
@@ -79,9 +78,9 @@ public:
         Clock::setFixed(QDateTime(QDate(2024, 2, 10), QTime(9, 30)));
 
         SignInScreenFactory::setFactory([] { return named("signInScreen"); });
-        AccountDestinations::setMainScreenFactory([] { return named("mainScreen"); });
-        AccountDestinations::setCircleManagerHomeFactory([] { return named("circleManagerHome"); });
-        AccountDestinations::setBindDevicePageFactory([](int from) {
+        Destinations::mainScreen.install([] { return named("mainScreen"); });
+        Destinations::circleManagerHome.install([] { return named("circleManagerHome"); });
+        Destinations::bindDevicePage.install([](int from) {
             ViewController* page = named("bindDevicePage");
             page->setProperty("fromControllerType", from);
             return page;
@@ -106,9 +105,9 @@ public:
             alert->dismiss();
         TestUi::settle();
         SignInScreenFactory::setFactory(nullptr);
-        AccountDestinations::setMainScreenFactory({});
-        AccountDestinations::setCircleManagerHomeFactory({});
-        AccountDestinations::setBindDevicePageFactory({});
+        Destinations::mainScreen.install({});
+        Destinations::circleManagerHome.install({});
+        Destinations::bindDevicePage.install({});
         AppScaleLink::setCurrentViewCall(nullptr);
         AppScaleLink::setConnectCall(nullptr);
         AppScaleLink::setDisconnectCall(nullptr);
@@ -116,7 +115,7 @@ public:
         Application::setUrlOpener(nullptr);
         ApplicationState::setSource(nullptr);
         NoticeListRequest::setSender(nullptr);
-        PlanPushPages::setFactory(nullptr);
+        Destinations::planPage.install(nullptr);
         TabRootFactory::reset();
         PasscodeGate::shared()->setContinueStart(nullptr);
         ScreenProfile::setHeight(568);

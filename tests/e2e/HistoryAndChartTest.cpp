@@ -7,8 +7,8 @@
 #include "account/SignedInAccountStore.h"
 #include "api/QuenvarClient.h"
 #include "app/AppDelegate.h"
+#include "app/AppScreens.h"
 #include "charts/ChartViewController.h"
-#include "history/HistoryEntries.h"
 #include "history/HistoryViewController.h"
 #include "measure/HealthStoreWriter.h"
 #include "measure/MeasurementSaving.h"
@@ -59,7 +59,7 @@ public:
         ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
         QuenvarDB().createDataBase();
         AppDelegate::sharedAppDelegate()->setGloablTextColor(QColor(8, 152, 255));
-        HistoryEntries::install();
+        AppScreens::installHistoryScreens();
 
         const QVariantMap user = signUpOnDevServer({{"user_name", "13800138066"}, {"password", "pw-5678"},
                                                     {"account_name", QStringLiteral("小明")}, {"birthday", "1990-05-06"},

@@ -2,7 +2,6 @@
 // user's form and arrives at the bind-a-scale page, against the dev server program.
 #include "DevServerProcess.h"
 
-#include "account/AccountDestinations.h"
 #include "account/ChoiceViewController.h"
 #include "account/FillInUserInfoForQQLoginViewController.h"
 #include "api/QuenvarClient.h"
@@ -17,6 +16,7 @@
 #include "platform/sdk/QQClient.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
+#include "ui/Destinations.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
 
@@ -41,7 +41,7 @@ TEST(NewQQUserRoadTest, QQUserSkipsBindingAndMakesAnAccount)
     DevServerProcess server(data.path());
     ASSERT_TRUE(server.startForTheApp()) << server.log().toStdString();
     QuenvarDB().createDataBase();
-    AccountDestinations::setBindDevicePageFactory([](int from) {
+    Destinations::bindDevicePage.install([](int from) {
         auto* bind = new QuenvarBaseViewController;
         bind->setObjectName(QStringLiteral("BindDeviceViewController"));
         bind->setProperty("fromControllerType", from);
@@ -102,7 +102,7 @@ TEST(NewQQUserRoadTest, QQUserSkipsBindingAndMakesAnAccount)
         alert->dismiss();
     window.reset();
     TestUi::settle();
-    AccountDestinations::setBindDevicePageFactory({});
+    Destinations::bindDevicePage.install({});
 }
 
 } // namespace new_qq_user_road

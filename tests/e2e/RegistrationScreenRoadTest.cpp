@@ -1,7 +1,6 @@
 // A new user registers on the registration screen against the dev server program.
 #include "DevServerProcess.h"
 
-#include "account/AccountDestinations.h"
 #include "account/RegisterViewController.h"
 #include "account/VerificationCodeFlow.h"
 #include "measure/ProfileValuePickers.h"
@@ -15,6 +14,7 @@
 #include "platform/sdk/SmsCodeClient.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
+#include "ui/Destinations.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
 
@@ -40,7 +40,7 @@ TEST(RegistrationScreenRoadTest, NewUserRegistersAndOwnsThePhone)
     ASSERT_TRUE(server.startForTheApp()) << server.log().toStdString();
     QuenvarDB().createDataBase();
     VerificationCodeFlow::setTimings({0, 3600 * 1000, 15000});
-    AccountDestinations::setBindDevicePageFactory([](int) {
+    Destinations::bindDevicePage.install([](int) {
         auto* bind = new QuenvarBaseViewController;
         bind->setObjectName(QStringLiteral("BindDeviceViewController"));
         return bind;
@@ -84,7 +84,7 @@ TEST(RegistrationScreenRoadTest, NewUserRegistersAndOwnsThePhone)
         alert->dismiss();
     window.reset();
     TestUi::settle();
-    AccountDestinations::setBindDevicePageFactory({});
+    Destinations::bindDevicePage.install({});
     VerificationCodeFlow::setTimings({});
 }
 

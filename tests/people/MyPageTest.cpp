@@ -3,7 +3,6 @@
 #include "account/ChoiceViewController.h"
 #include "account/rules/ChatAccountCredentials.h"
 #include "api/ReplyEnvelope.h"
-#include "app/MyViewControllerDelegate.h"
 #include "measure/VisitorViewController.h"
 #include "people/FamilyAndFriendInfoViewController.h"
 #include "people/MyListTableViewCell.h"
@@ -23,6 +22,7 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/MyViewControllerDelegate.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,12 +1,11 @@
 #include "PeopleFixture.h"
 
+#include "app/AppScreens.h"
 #include "app/MainViewController.h"
 #include "app/TabRootFactory.h"
 #include "history/HistoryViewController.h"
 #include "people/FamilyAndFriendInfoViewController.h"
 #include "people/MySystemMessagesViewController.h"
-#include "people/PeopleDestinations.h"
-#include "people/PeopleEntries.h"
 #include "people/PurviewSwitchTable.h"
 #include "people/SetPermissionsViewController.h"
 #include "platform/foundation/UserDefaults.h"
@@ -20,6 +19,7 @@
 #include "store/PropertyListFolder.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/RelationRemarks.h"
+#include "ui/Destinations.h"
 
 #include <QLabel>
 #include <QTest>
@@ -421,11 +421,11 @@ namespace {
 
 TEST_F(ProfilePageTest, TheProgramOpensTheRealHistoryScreenWithTheFetchedDays)
 {
-    PeopleEntries::install();
+    AppScreens::installPeopleScreens();
     answer("GET", kDatesPath, QVariantMap{{"history_dates_ary", QVariantList{"2024-05-01"}}});
     openStrangerHistory();
     EXPECT_TRUE(waitUntil([&] { return qobject_cast<HistoryViewController*>(topScreen()) != nullptr; }));
-    PeopleDestinations::setFactory(QStringLiteral("HistoryViewController"), nullptr);
+    Destinations::personHistory.install(nullptr);
 }
 
 } // namespace

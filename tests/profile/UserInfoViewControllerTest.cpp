@@ -1,6 +1,5 @@
 #include "ProfileScreenFixture.h"
 
-#include "account/AccountDestinations.h"
 #include "account/rules/HeightSampleStore.h"
 #include "api/HeadImageFile.h"
 #include "measure/ProfileValuePickers.h"
@@ -19,6 +18,7 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/HeadImageRoad.h"
+#include "ui/Destinations.h"
 #include "ui/Localizable.h"
 
 #include "support/FormScrolling.h"
@@ -304,7 +304,7 @@ TEST_F(UserInfoTest, NameTakesTenCharactersAndABabyIsEditedAsABaby)
 
 TEST_F(UserInfoTest, CompletedSignInProfileGoesOnToTheMainScreen)
 {
-    AccountDestinations::setMainScreenFactory([] {
+    Destinations::mainScreen.install([] {
         auto* main = new QuenvarBaseViewController;
         main->setObjectName(QStringLiteral("MainViewController"));
         return main;
@@ -325,7 +325,7 @@ TEST_F(UserInfoTest, CompletedSignInProfileGoesOnToTheMainScreen)
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->rootViewController()
                                              && window->rootViewController()->objectName() == "MainViewController"; },
                                 3000));
-    AccountDestinations::setMainScreenFactory({});
+    Destinations::mainScreen.install({});
 }
 
 } // namespace

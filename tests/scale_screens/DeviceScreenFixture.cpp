@@ -1,6 +1,5 @@
 #include "DeviceScreenFixture.h"
 
-#include "account/AccountDestinations.h"
 #include "app/AppDelegate.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -11,6 +10,7 @@
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/Destinations.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -48,7 +48,7 @@ void DeviceScreenFixture::SetUp()
     AppSettings::set(QStringLiteral("api"), server->apiBase());
     UserDefaults::standard().setObject(QStringLiteral("charmingRed.png"), QStringLiteral("globalThemeColor"));
     AppDelegate::sharedAppDelegate()->setNavigationTheme();
-    AccountDestinations::setMainScreenFactory([] {
+    Destinations::mainScreen.install([] {
         auto* main = new QuenvarBaseViewController;
         main->setObjectName(QStringLiteral("MainViewController"));
         return main;
@@ -61,7 +61,7 @@ void DeviceScreenFixture::TearDown()
     dismissAlerts();
     window.reset();
     TestUi::settle();
-    AccountDestinations::setMainScreenFactory({});
+    Destinations::mainScreen.install({});
     ScreenProfile::setHeight(568);
     server.reset();
 }

@@ -1,5 +1,6 @@
 #include "support/TestEnvironment.h"
 
+#include "app/AppWiring.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
@@ -79,6 +80,8 @@ void PerTestReset::OnTestStart(const ::testing::TestInfo&)
     // only for what it asserts.
     Transition::setAnimationsEnabled(animatedMode());
     resetStandIns();
+    // The screens and links one part reaches in another, as the program installs them.
+    AppWiring::install();
 }
 
 void PerTestReset::resetStandIns()

@@ -3,8 +3,6 @@
 
 #include "account/ChoiceViewController.h"
 #include "app/AppDelegate.h"
-#include "app/ApplicationState.h"
-#include "app/ChatMessageNotification.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
@@ -14,6 +12,8 @@
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
+#include "ui/ApplicationState.h"
+#include "ui/ChatMessageNotification.h"
 #include "ui/Localizable.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 

@@ -1,7 +1,7 @@
 #include "system/IndividuationViewController.h"
 #include "system/QQHealthEntry.h"
 #include "system/SystemListTableViewCell.h"
-#include "system/SystemTabScreens.h"
+#include "ui/Destinations.h"
 #include "system/SystemViewController.h"
 
 #include "account/ChoiceViewController.h"
@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         Reachability::shared()->setForced(std::nullopt);
-        SystemTabScreens::setChatFactory(nullptr);
+        Destinations::chat.install(nullptr);
         ScreenProfile::setHeight(568);
     }
 
@@ -193,7 +193,7 @@ TEST_F(SystemTabTest, EveryTapOpensAFreshScreen)
 TEST_F(SystemTabTest, TheFeedbackRowNeedsTheNetworkAndOpensTheChatWhenSignedIn)
 {
     QString chatter, chatTitle, isAdmin;
-    SystemTabScreens::setChatFactory([&](const QString& c, const QString& t, const QString& a) {
+    Destinations::chat.install([&](const QString& c, const QString& t, const QString& a) {
         chatter = c;
         chatTitle = t;
         isAdmin = a;

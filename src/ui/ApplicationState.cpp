@@ -1,4 +1,4 @@
-#include "app/ApplicationState.h"
+#include "ui/ApplicationState.h"
 
 #include <QGuiApplication>
 

@@ -4,7 +4,8 @@ class QWidget;
 class ViewController;
 class Window;
 
-// Where the credentials screens send the user when the phone is signed out under them.
+// Where the screens send the user when the phone is signed out under them. The sign-in screen
+// itself is the app's (Destinations::signInScreen).
 class SignInScreenRoute
 {
 public:

@@ -1,8 +1,8 @@
-#include "account/ServerErrorText.h"
+#include "ui/ServerErrorText.h"
 
-#include "account/AccountTexts.h"
 #include "api/ReplyEnvelope.h"
 #include "ui/CommonHelp.h"
+#include "ui/Localizable.h"
 
 QString ServerErrorText::shownText(const QString& message, const QString& fallback)
 {
@@ -16,7 +16,7 @@ QString ServerErrorText::shownText(const std::optional<ClientError>& error, cons
 
 QString ServerErrorText::shownText(const std::optional<ClientError>& error)
 {
-    return shownText(error, AccountTexts::text(QStringLiteral("badNetWork")));
+    return shownText(error, Localizable::text(QStringLiteral("badNetWork")));
 }
 
 bool ServerErrorText::isSessionKicked(const std::optional<ClientError>& error)

@@ -1,8 +1,8 @@
-#include "account/SignInScreenRoute.h"
+#include "ui/SignInScreenRoute.h"
 
-#include "account/ChoiceViewController.h"
 #include "platform/kit/Window.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 
 Window* SignInScreenRoute::windowOf(QWidget* screen)
@@ -24,7 +24,7 @@ void SignInScreenRoute::replaceRoot(QWidget* screen, ViewController* controller)
 
 void SignInScreenRoute::showNewSignInScreen(QWidget* screen)
 {
-    replaceRoot(screen, new QuenvarBaseUINavigationController(new ChoiceViewController));
+    replaceRoot(screen, new QuenvarBaseUINavigationController(Destinations::signInScreen.make()));
 }
 
 void SignInScreenRoute::signOutAfterSessionKicked(QWidget* screen)

@@ -1,4 +1,4 @@
-#include "app/ChatMessageNotification.h"
+#include "ui/ChatMessageNotification.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/sdk/ChatClient.h"

@@ -1,9 +1,9 @@
-#include "app/ReachableExplainView.h"
+#include "ui/ReachableExplainView.h"
 
-#include "app/AppDelegate.h"
 #include "ui/ImageHelpers.h"
 #include "platform/kit/ImageView.h"
 #include "ui/CommonHelp.h"
+#include "ui/ThemeColor.h"
 
 #include <QMouseEvent>
 #include <QPropertyAnimation>
@@ -22,7 +22,7 @@ ReachableExplainView::ReachableExplainView(QWidget* parent) : QWidget(parent)
                                                      QStringLiteral("detection_wifi_unlinked_explain.png"), this);
     m_picture->setObjectName(QStringLiteral("reachableExplainPicture"));
     m_picture->setImage(ImageHelpers::imageWithLuminosityColor(m_picture->image(),
-                                                               AppDelegate::sharedAppDelegate()->gloablTextColor()));
+                                                               ThemeColor::gloablTextColor()));
     // Touches on the picture count as touches on the cover.
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -1,0 +1,108 @@
+#include "app/AppWiring.h"
+
+#include "account/BRegisterViewController.h"
+#include "account/ChoiceViewController.h"
+#include "account/FillInUserInfoForQQLoginViewController.h"
+#include "account/ModifyPassWordViewController.h"
+#include "account/RegisterViewController.h"
+#include "account/RegisterWithQQInformationViewController.h"
+#include "app/AppDelegate.h"
+#include "app/LockViewController.h"
+#include "app/MainViewController.h"
+#include "app/SetAppStartViewController.h"
+#include "measure/VisitorViewController.h"
+#include "people/FamilyAndFriendInfoViewController.h"
+#include "people/rules/Friend.h"
+#include "profile/UserInfoViewController.h"
+#include "profile/WaistHipRatioExplainViewController.h"
+#include "reports/AnalysisReportBaseViewController.h"
+#include "scale/rules/BLEAPI.h"
+#include "scale/BindDeviceExplainViewController.h"
+#include "scale/BindDeviceViewController.h"
+#include "scale/MyDeviceViewController.h"
+#include "system/VoiceViewController.h"
+#include "store/QuenvarUserDefault.h"
+#include "ui/AppContext.h"
+#include "ui/AppScaleLink.h"
+#include "ui/Destinations.h"
+#include "ui/QuenvarBaseUINavigationController.h"  // before the container, which holds stacks by QPointer
+#include "ui/SignOutHooks.h"
+
+namespace AppWiring {
+
+namespace {
+
+template <typename Screen>
+ViewController* makeScreen()
+{
+    return new Screen;
+}
+
+void installScaleLink()
+{
+    AppScaleLink::installLink({[](bool showing) { BLEAPI::defaultBLEAPI()->setCurrentView(showing); },
+                               [] { BLEAPI::defaultBLEAPI()->connectBLE(); },
+                               [] { BLEAPI::defaultBLEAPI()->disconnectBLE(); }});
+    SignOutHooks::installScaleLinkRelease([] {
+        // A link that never started Bluetooth holds nothing; disconnecting would start it (the
+        // launch's first tab releases the link before anything was linked).
+        BLEAPI* link = BLEAPI::defaultBLEAPI();
+        if (link->cm())
+            link->disconnectBLE();
+    });
+}
+
+} // namespace
+
+void install()
+{
+    installScaleLink();
+    AppContext::setHealthStoreSource([] { return AppDelegate::sharedAppDelegate()->healthStore(); });
+    Destinations::signInScreen.install(&makeScreen<ChoiceViewController>);
+    Destinations::mainScreen.install(&makeScreen<MainViewController>);
+    Destinations::bindDevicePage.install([](int fromControllerType) {
+        auto* page = new BindDeviceViewController;
+        page->setFromControllerType(fromControllerType);
+        return page;
+    });
+    Destinations::bindDeviceExplanation.install(&makeScreen<BindDeviceExplainViewController>);
+    Destinations::registerPage.install(&makeScreen<RegisterViewController>);
+    Destinations::newQQUserProfilePage.install(&makeScreen<FillInUserInfoForQQLoginViewController>);
+    Destinations::qqInformationRegisterPage.install(&makeScreen<RegisterWithQQInformationViewController>);
+    Destinations::passwordChangePage.install(&makeScreen<ModifyPassWordViewController>);
+    Destinations::phoneBindingPage.install([](const QVariantMap& registration) {
+        return new BRegisterViewController(registration);
+    });
+    Destinations::ownProfilePage.install([] {
+        const QVariantMap user = QuenvarUserDefault::GetCurrentUser();
+        return new UserInfoViewController(user.value(QStringLiteral("nick_name")).toString(), false, user);
+    });
+    Destinations::waistHipRatioExplanation.install(&makeScreen<WaistHipRatioExplainViewController>);
+    Destinations::babyModeExplanation.install(&makeScreen<BabyPatternExplainViewController>);
+    Destinations::visitorPage.install(&makeScreen<VisitorViewController>);
+    Destinations::relationProfilePage.install(
+        [](const QVariantList& purview, int goType, const QString& type, const QVariantMap& info) {
+            auto* page = new FamilyAndFriendInfoViewController;
+            page->setPurview(purview);
+            page->setGoType(goType);
+            page->setType(type);
+            if (type == QLatin1String("2"))
+                page->setFriendInfo(Friend(info));
+            else
+                page->setFamilyInfo(info);
+            return page;
+        });
+    Destinations::measurementReport.install(
+        [](const QStringList& measuredData, const QStringList& userInfo, const QString& score) {
+            auto* report = new AnalysisReportBaseViewController;
+            report->setSingleMeasurementDataFromDiary(measuredData);
+            report->setSingleMeasurementUserInfoFromDiary(userInfo);
+            report->setSingleMeasurementScoreFromDiary(score);
+            return report;
+        });
+    Destinations::myDevicesPage.install(&makeScreen<MyDeviceViewController>);
+    Destinations::passcodeSettings.install(&makeScreen<LockViewController>);
+    Destinations::startTabSetting.install(&makeScreen<SetAppStartViewController>);
+}
+
+} // namespace AppWiring

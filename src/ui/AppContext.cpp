@@ -1,0 +1,33 @@
+#include "ui/AppContext.h"
+
+namespace {
+struct SharedContext {
+    std::function<HealthStore*()> healthStore;
+    QVariantMap chartFirstPoint;
+};
+SharedContext& appContext()
+{
+    static SharedContext context;
+    return context;
+}
+} // namespace
+
+HealthStore* AppContext::healthStore()
+{
+    return appContext().healthStore ? appContext().healthStore() : nullptr;
+}
+
+void AppContext::setHealthStoreSource(std::function<HealthStore*()> source)
+{
+    appContext().healthStore = std::move(source);
+}
+
+QVariantMap AppContext::chartViewFirstPointDic()
+{
+    return appContext().chartFirstPoint;
+}
+
+void AppContext::setChartViewFirstPointDic(const QVariantMap& point)
+{
+    appContext().chartFirstPoint = point;
+}

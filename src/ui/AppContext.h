@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QVariantMap>
+
+#include <functional>
+
+class HealthStore;
+
+// What the screens share for the life of the process and once read through the app's delegate:
+// the health store (the app installs where it comes from) and the point the trend chart opens
+// at.
+class AppContext
+{
+public:
+    // Null until the app installs its source.
+    static HealthStore* healthStore();
+    static void setHealthStoreSource(std::function<HealthStore*()> source);
+
+    // The point the chart screen asks the point chart to show first; empty once shown.
+    static QVariantMap chartViewFirstPointDic();
+    static void setChartViewFirstPointDic(const QVariantMap& point);
+};

@@ -1,0 +1,86 @@
+#include "account/FillInUserInfoForQQLoginViewController.h"
+#include "account/ModifyPassWordViewController.h"
+#include "account/RegisterViewController.h"
+#include "account/RegisterWithQQInformationViewController.h"
+#include "app/AppWiring.h"
+#include "app/LockViewController.h"
+#include "app/SetAppStartViewController.h"
+#include "measure/VisitorViewController.h"
+#include "profile/WaistHipRatioExplainViewController.h"
+#include "scale/BindDeviceExplainViewController.h"
+#include "scale/BindDeviceViewController.h"
+#include "scale/MyDeviceViewController.h"
+#include "system/VoiceViewController.h"
+#include "ui/Destinations.h"
+#include "ui/PlaceholderViewController.h"
+
+#include "support/QtPrinters.h"
+
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Every test starts with the app's wiring installed (the test main), as the program does.
+
+TEST(AppWiringTest, BindDevicePageIsTheRealPageForEveryRoad)
+{
+    for (int from : {1, 2, 3}) {
+        SCOPED_TRACE(from);
+        std::unique_ptr<ViewController> page(Destinations::bindDevicePage.make(from));
+        auto* bind = qobject_cast<BindDeviceViewController*>(page.get());
+        ASSERT_NE(bind, nullptr) << page->metaObject()->className();
+        EXPECT_EQ(bind->fromControllerType(), from);
+        EXPECT_EQ(page->property("fromControllerType"), QVariant(from));
+        EXPECT_EQ(page->objectName(), "BindDeviceViewController");
+    }
+}
+
+TEST(AppWiringTest, ScreensOfOtherPartsAreTheRealScreens)
+{
+    const struct {
+        Destination<>& entry;
+        const char* className;
+    } cases[] = {
+        {Destinations::registerPage, RegisterViewController::staticMetaObject.className()},
+        {Destinations::newQQUserProfilePage, FillInUserInfoForQQLoginViewController::staticMetaObject.className()},
+        {Destinations::qqInformationRegisterPage, RegisterWithQQInformationViewController::staticMetaObject.className()},
+        {Destinations::passwordChangePage, ModifyPassWordViewController::staticMetaObject.className()},
+        {Destinations::bindDeviceExplanation, BindDeviceExplainViewController::staticMetaObject.className()},
+        {Destinations::waistHipRatioExplanation, WaistHipRatioExplainViewController::staticMetaObject.className()},
+        {Destinations::babyModeExplanation, BabyPatternExplainViewController::staticMetaObject.className()},
+        {Destinations::visitorPage, VisitorViewController::staticMetaObject.className()},
+        {Destinations::myDevicesPage, MyDeviceViewController::staticMetaObject.className()},
+        {Destinations::passcodeSettings, LockViewController::staticMetaObject.className()},
+        {Destinations::startTabSetting, SetAppStartViewController::staticMetaObject.className()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.className);
+        std::unique_ptr<ViewController> page(c.entry.make());
+        EXPECT_STREQ(page->metaObject()->className(), c.className);
+    }
+}
+
+TEST(AppWiringTest, ScreensNotBuiltYetStayNamedPlaceholders)
+{
+    std::unique_ptr<ViewController> page(Destinations::circleManagerHome.make());
+    EXPECT_NE(qobject_cast<PlaceholderViewController*>(page.get()), nullptr) << page->metaObject()->className();
+    EXPECT_EQ(page->objectName(), "CircleTheMainViewController");
+}
+
+TEST(AppWiringTest, AnInstalledFactoryWinsUntilTheWiringIsInstalledAgain)
+{
+    Destinations::bindDevicePage.install([](int from) {
+        auto* stand = new PlaceholderViewController(QStringLiteral("stand-in"));
+        stand->setProperty("fromControllerType", from);
+        return stand;
+    });
+    std::unique_ptr<ViewController> stand(Destinations::bindDevicePage.make(2));
+    EXPECT_NE(qobject_cast<PlaceholderViewController*>(stand.get()), nullptr);
+    EXPECT_EQ(stand->property("fromControllerType"), QVariant(2));
+
+    AppWiring::install();
+    std::unique_ptr<ViewController> real(Destinations::bindDevicePage.make(1));
+    EXPECT_NE(qobject_cast<BindDeviceViewController*>(real.get()), nullptr);
+}
