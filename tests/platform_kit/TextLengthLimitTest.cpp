@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <functional>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -62,22 +63,27 @@ TEST(TextInputLimitTest, FitsInputWithoutSplittingACharacter)
     EXPECT_EQ(TextInputLimit::room(10, 10, 4), 4) << "what an input replaces frees its room";
 }
 
-// A field on a shown, active page, being edited, as a screen holds it.
-struct EditedField {
+// A field or text view with a limit on a shown, active page, being edited at the end of its
+// text, as a screen holds it.
+template <typename Input>
+struct Edited {
     QWidget page;
-    TextField* field = new TextField(&page);
+    Input* input = new Input(&page);
 
-    explicit EditedField(int limit, const QString& before = QString())
+    explicit Edited(int limit, const QString& before = QString())
     {
-        page.resize(320, 80);
-        field->setGeometry(10, 20, 300, 40);
-        field->setMaximumLength(limit);
-        field->setText(before);
+        page.resize(320, 200);
+        input->setGeometry(10, 20, 300, 150);
+        input->setMaximumLength(limit);
+        input->setText(before);
         page.show();
         page.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&page));
-        TestUi::tap(field);
-        field->end(false);
+        TestUi::tap(input);
+        if constexpr (std::is_same_v<Input, TextField>)
+            input->end(false);
+        else
+            input->moveCursor(QTextCursor::End);
     }
 };
 
@@ -116,89 +122,70 @@ TEST(TextFieldLimitTest, TypedPastedAndCommittedTextStopsAtTheLimit)
          "012345678"},
     };
     for (const Case& c : cases) {
-        EditedField edited(10, c.before);
-        c.input(edited.field);
-        EXPECT_EQ(edited.field->text(), c.after) << c.what;
-        EXPECT_LE(edited.field->text().size(), 10) << c.what;
+        Edited<TextField> edited(10, c.before);
+        c.input(edited.input);
+        EXPECT_EQ(edited.input->text(), c.after) << c.what;
+        EXPECT_LE(edited.input->text().size(), 10) << c.what;
     }
 }
 
 TEST(TextFieldLimitTest, ComposingIsNeverCutAndOnlyTheCommitCounts)
 {
-    EditedField edited(4, "体重");
-    QSignalSpy reached(edited.field, &TextField::lengthLimitReached);
-    compose(edited.field, "tizhongcheng");
-    EXPECT_EQ(edited.field->markedText(), "tizhongcheng") << "pinyin longer than the room stays whole";
-    EXPECT_EQ(edited.field->text(), "体重");
+    Edited<TextField> edited(4, "体重");
+    QSignalSpy reached(edited.input, &TextField::lengthLimitReached);
+    compose(edited.input, "tizhongcheng");
+    EXPECT_EQ(edited.input->markedText(), "tizhongcheng") << "pinyin longer than the room stays whole";
+    EXPECT_EQ(edited.input->text(), "体重");
     EXPECT_EQ(reached.count(), 0) << "composing is not input yet";
 
-    commit(edited.field, "体重秤好用");
-    EXPECT_EQ(edited.field->text(), "体重体重") << "the commit is cut to the two units left";
-    EXPECT_EQ(edited.field->markedText(), QString());
+    commit(edited.input, "体重秤好用");
+    EXPECT_EQ(edited.input->text(), "体重体重") << "the commit is cut to the two units left";
+    EXPECT_EQ(edited.input->markedText(), QString());
     EXPECT_EQ(reached.count(), 1);
 
     // Full: composing still shows, the commit goes nowhere and composing ends.
-    compose(edited.field, "cheng");
-    EXPECT_EQ(edited.field->markedText(), "cheng");
-    commit(edited.field, "秤");
-    EXPECT_EQ(edited.field->text(), "体重体重");
-    EXPECT_EQ(edited.field->markedText(), QString());
+    compose(edited.input, "cheng");
+    EXPECT_EQ(edited.input->markedText(), "cheng");
+    commit(edited.input, "秤");
+    EXPECT_EQ(edited.input->text(), "体重体重");
+    EXPECT_EQ(edited.input->markedText(), QString());
 }
 
 TEST(TextFieldLimitTest, TheVetoIsAskedAboutWhatWouldGoInAndCanRefuseIt)
 {
-    EditedField edited(6, "12");
+    Edited<TextField> edited(6, "12");
     QList<std::tuple<int, int, QString>> asked;
     // Digits only, as a weight field takes them.
-    edited.field->setChangeVeto([&](int start, int length, const QString& replacement) {
+    edited.input->setChangeVeto([&](int start, int length, const QString& replacement) {
         asked << std::make_tuple(start, length, replacement);
         return std::all_of(replacement.begin(), replacement.end(), [](QChar c) { return c.isDigit(); });
     });
-    TestUi::type(edited.field, "3a");
-    EXPECT_EQ(edited.field->text(), "123");
-    pasteByKeyboard(edited.field, "456789");
-    EXPECT_EQ(edited.field->text(), "123456");
+    TestUi::type(edited.input, "3a");
+    EXPECT_EQ(edited.input->text(), "123");
+    pasteByKeyboard(edited.input, "456789");
+    EXPECT_EQ(edited.input->text(), "123456");
     EXPECT_EQ(asked.last(), std::make_tuple(3, 0, QStringLiteral("456"))) << "asked about the part that fits";
-    edited.field->setSelection(0, 2);
-    commit(edited.field, "x");
-    EXPECT_EQ(edited.field->text(), "123456") << "a refused commit changes nothing";
+    edited.input->setSelection(0, 2);
+    commit(edited.input, "x");
+    EXPECT_EQ(edited.input->text(), "123456") << "a refused commit changes nothing";
     EXPECT_EQ(asked.last(), std::make_tuple(0, 2, QStringLiteral("x")));
 
     const int questions = int(asked.size());
-    QTest::keyClick(edited.field, Qt::Key_End);
-    QTest::keyClick(edited.field, Qt::Key_Backspace);
-    EXPECT_EQ(edited.field->text(), "12345");
+    QTest::keyClick(edited.input, Qt::Key_End);
+    QTest::keyClick(edited.input, Qt::Key_Backspace);
+    EXPECT_EQ(edited.input->text(), "12345");
     EXPECT_EQ(asked.size(), questions) << "deleting is never asked";
 }
 
 TEST(TextFieldLimitTest, TextSetInCodeIsNotCutButLeavesNoRoom)
 {
-    EditedField edited(5, "0123456789");
-    EXPECT_EQ(edited.field->text(), "0123456789");
-    TestUi::type(edited.field, "x");
-    EXPECT_EQ(edited.field->text(), "0123456789");
-    QTest::keyClick(edited.field, Qt::Key_Backspace);
-    EXPECT_EQ(edited.field->text(), "012345678") << "deleting still works";
+    Edited<TextField> edited(5, "0123456789");
+    EXPECT_EQ(edited.input->text(), "0123456789");
+    TestUi::type(edited.input, "x");
+    EXPECT_EQ(edited.input->text(), "0123456789");
+    QTest::keyClick(edited.input, Qt::Key_Backspace);
+    EXPECT_EQ(edited.input->text(), "012345678") << "deleting still works";
 }
-
-// A comment box of ten units, being edited.
-struct EditedBox {
-    QWidget page;
-    TextView* box = new TextView(&page);
-
-    explicit EditedBox(int limit, const QString& before = QString())
-    {
-        page.resize(320, 200);
-        box->setGeometry(10, 10, 300, 150);
-        box->setMaximumLength(limit);
-        box->setText(before);
-        page.show();
-        page.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&page));
-        TestUi::tap(box);
-        box->moveCursor(QTextCursor::End);
-    }
-};
 
 TEST(TextViewLimitTest, TypedPastedAndCommittedTextStopsAtTheLimit)
 {
@@ -224,23 +211,23 @@ TEST(TextViewLimitTest, TypedPastedAndCommittedTextStopsAtTheLimit)
         {"an emoji that fits", "12345678", [](TextView* v) { TestUi::type(v, kGrin); }, "12345678" + kGrin, false},
     };
     for (const Case& c : cases) {
-        EditedBox edited(10, c.before);
-        QSignalSpy full(edited.box, &TextView::lengthLimitReached);
-        c.input(edited.box);
-        EXPECT_EQ(edited.box->text(), c.after) << c.what;
+        Edited<TextView> edited(10, c.before);
+        QSignalSpy full(edited.input, &TextView::lengthLimitReached);
+        c.input(edited.input);
+        EXPECT_EQ(edited.input->text(), c.after) << c.what;
         EXPECT_EQ(full.count() > 0, c.saysFull) << c.what;
     }
 }
 
 TEST(TextViewLimitTest, ComposingIsNeverCut)
 {
-    EditedBox edited(3, "体重");
-    compose(edited.box, "chengzhong");
-    EXPECT_EQ(edited.box->markedText(), "chengzhong");
-    EXPECT_EQ(edited.box->text(), "体重");
-    commit(edited.box, "秤重");
-    EXPECT_EQ(edited.box->text(), "体重秤");
-    EXPECT_EQ(edited.box->markedText(), QString());
+    Edited<TextView> edited(3, "体重");
+    compose(edited.input, "chengzhong");
+    EXPECT_EQ(edited.input->markedText(), "chengzhong");
+    EXPECT_EQ(edited.input->text(), "体重");
+    commit(edited.input, "秤重");
+    EXPECT_EQ(edited.input->text(), "体重秤");
+    EXPECT_EQ(edited.input->markedText(), QString());
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QScroller>
-#include <QScrollerProperties>
 
 ScrollAreaDragging* ScrollAreaDragging::attach(QAbstractScrollArea* area)
 {
@@ -20,15 +19,7 @@ ScrollAreaDragging::ScrollAreaDragging(QAbstractScrollArea* area) : QObject(area
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GestureFilter::ensureInstalled();
-    QScroller* kinetic = scroller();
-    QScrollerProperties properties = kinetic->scrollerProperties();
-    // The gesture filter decides when a drag starts; the scroller follows from the first pixel.
-    properties.setScrollMetric(QScrollerProperties::DragStartDistance, 0.0005);
-    properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
-    properties.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 0.35);
-    properties.setScrollMetric(QScrollerProperties::OvershootDragDistanceFactor, 0.5);
-    properties.setScrollMetric(QScrollerProperties::OvershootScrollTime, 0.3);
-    kinetic->setScrollerProperties(properties);
+    GestureFilter::setUpScroller(scroller());
 }
 
 // The viewport takes the scroller's events: the area scrolls it by its scroll bars' values, which

@@ -304,21 +304,25 @@ void GestureFilter::ensureInstalled()
     ScrollGestureFilter::ensureInstalled();
 }
 
-ScrollView::ScrollView(QWidget* parent) : QWidget(parent), m_content(new QWidget(this))
+void GestureFilter::setUpScroller(QScroller* scroller)
 {
-    m_content->setObjectName(QStringLiteral("contentView"));
-    m_indicators = new ScrollIndicators(this);
-    ScrollGestureFilter::ensureInstalled();
-    QScroller* kinetic = QScroller::scroller(this);
-    QScrollerProperties properties = kinetic->scrollerProperties();
-    // The filter decides when a drag starts; the scroller follows from the first pixel.
+    QScrollerProperties properties = scroller->scrollerProperties();
     properties.setScrollMetric(QScrollerProperties::DragStartDistance, 0.0005);
     properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
     properties.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 0.35);
     properties.setScrollMetric(QScrollerProperties::OvershootDragDistanceFactor, 0.5);
     properties.setScrollMetric(QScrollerProperties::OvershootScrollTime, 0.3);
     properties.setScrollMetric(QScrollerProperties::SnapTime, 0.3);
-    kinetic->setScrollerProperties(properties);
+    scroller->setScrollerProperties(properties);
+}
+
+ScrollView::ScrollView(QWidget* parent) : QWidget(parent), m_content(new QWidget(this))
+{
+    m_content->setObjectName(QStringLiteral("contentView"));
+    m_indicators = new ScrollIndicators(this);
+    ScrollGestureFilter::ensureInstalled();
+    QScroller* kinetic = QScroller::scroller(this);
+    GestureFilter::setUpScroller(kinetic);
     connect(kinetic, &QScroller::stateChanged, this, [this](QScroller::State state) { scrollerStateChanged(state); });
 }
 
