@@ -202,6 +202,8 @@ TEST(TextViewLimitTest, TypedPastedAndCommittedTextStopsAtTheLimit)
          "123456789\n", false},
         {"a new line past the limit", "0123456789", [](TextView* v) { QTest::keyClick(v, Qt::Key_Return); },
          "0123456789", true},
+        {"a tab past the limit", "0123456789", [](TextView* v) { QTest::keyClick(v, Qt::Key_Tab); }, "0123456789",
+         true},
         {"a paste is cut", "abc", [](TextView* v) { pasteByKeyboard(v, "defghijklmnop"); }, "abcdefghij", true},
         {"an emoji at the boundary is refused whole", "123456789", [](TextView* v) { TestUi::type(v, kGrin); },
          "123456789", true},

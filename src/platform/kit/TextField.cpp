@@ -129,7 +129,7 @@ void TextField::keyPressEvent(QKeyEvent* event)
     const QString typed = TextInputLimit::typedText(*event);
     if (!isReadOnly() && !typed.isEmpty()) {
         const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-        const std::optional<QString> kept = admitted(start, int(selectedText().size()), typed);
+        const std::optional<QString> kept = admitted(start, selectionLength(), typed);
         if (!kept || *kept != typed) {
             if (kept)
                 insert(*kept);
@@ -146,7 +146,7 @@ void TextField::pasteWithinLimit(QClipboard::Mode mode)
     if (pasted.isEmpty())
         return;
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    if (const std::optional<QString> kept = admitted(start, int(selectedText().size()), pasted))
+    if (const std::optional<QString> kept = admitted(start, selectionLength(), pasted))
         insert(*kept);
 }
 
@@ -159,25 +159,27 @@ void TextField::inputMethodEvent(QInputMethodEvent* event)
         const bool replacing = event->replacementLength() > 0;
         const int start = replacing ? cursorPosition() + event->replacementStart()
                                     : (hasSelectedText() ? selectionStart() : cursorPosition());
-        const int length = replacing ? event->replacementLength() : int(selectedText().size());
+        const int length = replacing ? event->replacementLength() : selectionLength();
         const std::optional<QString> kept = admitted(start, length, committed);
         if (!kept || *kept != committed) {
             QInputMethodEvent fitted(event->preeditString(), event->attributes());
             if (kept)
                 fitted.setCommitString(*kept, event->replacementStart(), event->replacementLength());
             QLineEdit::inputMethodEvent(&fitted);
-            if (fitted.preeditString() != m_markedText) {
-                m_markedText = fitted.preeditString();
-                emit markedTextChanged(m_markedText);
-            }
+            setMarkedText(fitted.preeditString());
             return;
         }
     }
     QLineEdit::inputMethodEvent(event);
-    if (event->preeditString() != m_markedText) {
-        m_markedText = event->preeditString();
-        emit markedTextChanged(m_markedText);
-    }
+    setMarkedText(event->preeditString());
+}
+
+void TextField::setMarkedText(const QString& text)
+{
+    if (text == m_markedText)
+        return;
+    m_markedText = text;
+    emit markedTextChanged(m_markedText);
 }
 
 void TextField::setPlaceholder(const QString& text, const QColor& color)

@@ -80,6 +80,7 @@ private:
     // passed by the veto; nothing when refused.
     std::optional<QString> admitted(int start, int length, const QString& replacement);
     void pasteWithinLimit(QClipboard::Mode mode);
+    void setMarkedText(const QString& text);
     void applyPlaceholderColor();
     void clearByTap();
     void updateClearButton();

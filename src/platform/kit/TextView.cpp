@@ -113,8 +113,10 @@ void TextView::keyPressEvent(QKeyEvent* event)
         QTextEdit::keyPressEvent(event);
         return;
     }
+    // A text view takes line breaks and tabs as text too.
     const bool newLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const QString typed = newLine ? QStringLiteral("\n") : TextInputLimit::typedText(*event);
+    const bool tab = event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && !tabChangesFocus();
+    const QString typed = newLine ? QStringLiteral("\n") : tab ? QStringLiteral("\t") : TextInputLimit::typedText(*event);
     if (!typed.isEmpty()) {
         const std::optional<QString> kept = admitted(start, selected, typed);
         if (!kept)
