@@ -3,6 +3,7 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/ScrollAreaDragging.h"
 #include "ui/BarButtonItemFactory.h"
 
 #include <QTextEdit>
@@ -35,8 +36,8 @@ void TelvoriaProtocolViewController::viewDidLoad()
     m_textView->setFrameShape(QFrame::NoFrame);
     m_textView->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: black; }"));
     m_textView->viewport()->setAutoFillBackground(false);
-    m_textView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_textView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A finger drags the statement; there are no scroll bars.
+    ScrollAreaDragging::attach(m_textView);
     m_textView->show();
 }
 

@@ -263,11 +263,7 @@ void UserInfoViewController::addHeadImageBlock()
 
 void UserInfoViewController::limitLength(TextField* field, int limit)
 {
-    // Nothing is cut while the input method is still composing; the committed text is.
-    connect(field, &QLineEdit::textChanged, field, [field, limit] {
-        if (field->markedText().isEmpty() && field->text().size() > limit)
-            field->setText(field->text().left(limit));
-    });
+    field->setMaximumLength(limit);
     connect(field, &QLineEdit::returnPressed, field, [field] { field->clearFocus(); });
 }
 

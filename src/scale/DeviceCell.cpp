@@ -5,8 +5,8 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/TextField.h"
 #include "scale/DeviceCellDelagate.h"
-#include "scale/DeviceNameLengthRule.h"
 #include "scale/rules/CommonHelpScale.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
@@ -105,7 +105,7 @@ void DeviceCell::midifyScaleName()
                                     self->renameAnswered(buttonIndex, (*prompt)->textField()->text());
                             });
     (*prompt)->setInputStyle(AlertView::InputStyle::PlainText);
-    new DeviceNameLengthRule((*prompt)->textField());
+    (*prompt)->textField()->setMaximumLength(maximumNameLength);
     m_renamePrompt = *prompt;
     (*prompt)->show();
 }

@@ -26,6 +26,8 @@ public:
 
     // The user's name for the scale, else "智能人体成分秤/" and its model name.
     static QString displayName(const QVariantMap& entry);
+    // A new name holds at most this many UTF-16 units.
+    static constexpr int maximumNameLength = 10;
 
     void deleteDevice();
     void midifyScaleName();

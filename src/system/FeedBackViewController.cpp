@@ -17,7 +17,6 @@
 #include "ui/SignInScreenRoute.h"
 #include "ui/ThemeColor.h"
 
-#include <QFontInfo>
 #include <QLabel>
 
 namespace {
@@ -93,9 +92,18 @@ void FeedBackViewController::addOptionTextView()
     m_opinionTextView->setObjectName(QStringLiteral("opinionTextView"));
     m_opinionTextView->setGeometry(QRectF(26, 0.04 * screenHeight(), 268, 200).toRect());
     m_opinionTextView->setDelegate(this);
-    // Editing starts with a tap only, never by itself when the page shows.
-    m_opinionTextView->setFocusPolicy(Qt::ClickFocus);
-    showPlaceholder();
+    m_opinionTextView->setMaximumLength(FeedbackText::maximumLength);
+    m_opinionTextView->setStyleSheet(QStringLiteral("TextView { background: transparent; border: 1.5px solid %1; "
+                                                    "border-radius: 5px; color: black; }")
+                                         .arg(ThemeColor::gloablTextColor().name()));
+    QFont font = m_opinionTextView->font();
+    font.setPixelSize(16);
+    m_opinionTextView->setFont(font);
+    font.setPixelSize(12);
+    m_opinionTextView->setPlaceholder(placeholderText(), kPlaceholderColour);
+    m_opinionTextView->setPlaceholderFont(font);
+    m_opinionTextView->setHidesPlaceholderWhileEditing(true);
+    connect(m_opinionTextView, &TextView::lengthLimitReached, this, [this] { tooLong(); });
 }
 
 void FeedBackViewController::addTextCountLabel()
@@ -117,53 +125,30 @@ void FeedBackViewController::addSendButton()
     m_sendButton->setObjectName(QStringLiteral("sendButton"));
 }
 
-void FeedBackViewController::showPlaceholder()
-{
-    m_opinionTextView->setText(placeholderText());
-    styleText(kPlaceholderColour, 12);
-}
-
-void FeedBackViewController::styleText(const QColor& colour, int pixels)
-{
-    m_textColour = colour;
-    const QColor theme = ThemeColor::gloablTextColor();
-    m_opinionTextView->setStyleSheet(QStringLiteral("TextView { background: transparent; border: 1.5px solid %1; "
-                                                    "border-radius: 5px; color: %2; }")
-                                         .arg(theme.name(), colour.name()));
-    QFont font = m_opinionTextView->font();
-    font.setPixelSize(pixels);
-    m_opinionTextView->setFont(font);
-}
-
 void FeedBackViewController::setCount(int count)
 {
     m_textCount = quint64(count);
     m_textCountLabel->setText(FeedbackText::counterText(count));
 }
 
-void FeedBackViewController::textViewDidBeginEditing(TextView* textView)
+void FeedBackViewController::textViewDidBeginEditing(TextView*)
 {
-    if (textView->text() == placeholderText()) {
-        textView->setText(QString());
-        styleText(kPlaceholderColour, 16);
-    }
     m_scrollView->setContentSize(QSize(320, screenHeight() + 120));
 }
 
 void FeedBackViewController::textViewDidChange(TextView* textView)
 {
-    if (m_textColour != QColor(Qt::black) && textView->text() != placeholderText())
-        styleText(Qt::black, QFontInfo(textView->font()).pixelSize());
-    const QString content = textView->text();
-    if (content.size() < FeedbackText::maximumLength) {
-        setCount(int(content.size()));
-        return;
-    }
-    const QString cut = FeedbackText::cut(content);
-    if (cut != content)
-        textView->setText(cut);
+    const int length = textView->length();
+    setCount(length);
+    // The box holds at most the maximum; reaching it ends the typing. A paste that was cut has
+    // already said so.
+    if (length >= FeedbackText::maximumLength && textView->hasFocus())
+        tooLong();
+}
+
+void FeedBackViewController::tooLong()
+{
     closeKeyboard();
-    setCount(int(cut.size()));
     CommonHelp::alertWithMessage(text("FeedBackViewController_soMuchWord"));
 }
 
@@ -216,7 +201,7 @@ void FeedBackViewController::send()
         if (!error && result.isValid()) {
             // The placeholder is back, so the box is no longer being edited.
             self->closeKeyboard();
-            self->showPlaceholder();
+            self->m_opinionTextView->setText(QString());
             self->setCount(0);
             CommonHelp::alertWithMessage(text("FeedBackViewController_sendSuccess"));
             return;

@@ -4,7 +4,6 @@
 #include "platform/sdk/ChatClientDelegate.h"
 #include "ui/QuenvarBaseViewController.h"
 
-#include <QColor>
 #include <QPointer>
 
 class Button;
@@ -48,11 +47,9 @@ private:
     void addOptionTextView();
     void addTextCountLabel();
     void addSendButton();
-    void showPlaceholder();
-    // The box's text colour and size; its style sheet carries the colour, which would otherwise
-    // replace a palette colour with its own.
-    void styleText(const QColor& colour, int pixels);
     void setCount(int count);
+    // The text reached the most the box takes: the keyboard closes and an alert says so.
+    void tooLong();
     void closeKeyboard();
     int screenHeight() const;
 
@@ -63,5 +60,4 @@ private:
     quint64 m_textCount = 0;
     QPointer<LoadAnimationView> m_loadAni;
     bool m_sending = false;
-    QColor m_textColour;
 };

@@ -10,8 +10,6 @@ public:
     static constexpr int minimumLength = 20;
     static constexpr int maximumLength = 500;
 
-    // The first 500 units, one less when the 500th would split a surrogate pair.
-    static QString cut(const QString& text);
     // The counter: "<n>/500".
     static QString counterText(int length);
 };

@@ -6,7 +6,10 @@
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
 
+#include "support/Finger.h"
+
 #include <QAbstractButton>
+#include <QScrollBar>
 #include <QTextEdit>
 
 namespace {
@@ -32,6 +35,20 @@ TEST_F(TelvoriaProtocolTest, ReadOnlyTextThatScrollsWithoutIndicators)
         EXPECT_GT(text->document()->size().height(), text->height()) << "the text is longer than the page";
     }
     ScreenProfile::setHeight(568);
+}
+
+TEST_F(TelvoriaProtocolTest, AFingerScrollsTheStatement)
+{
+    auto* page = new TelvoriaProtocolViewController;
+    showInStack(page);
+    QTextEdit* text = page->textView();
+    QScrollBar* position = text->verticalScrollBar();
+    Finger::dragOverTime(text, QPoint(160, 400), QPoint(160, 100), 6, 30, 200);
+    EXPECT_TRUE(waitUntil([&] { return position->value() >= 280; })) << "it moved " << position->value();
+    EXPECT_FALSE(text->textCursor().hasSelection());
+
+    Finger::dragOverTime(text, QPoint(160, 100), QPoint(160, 300), 6, 30, 200);
+    EXPECT_TRUE(waitUntil([&] { return position->value() <= position->minimum() + 100; })) << "and back";
 }
 
 TEST_F(TelvoriaProtocolTest, StatementFollowsTheAgreedStructure)

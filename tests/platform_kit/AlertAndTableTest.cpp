@@ -1,4 +1,5 @@
 #include "platform/kit/AlertView.h"
+#include "platform/kit/TextField.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TableViewCell.h"

@@ -54,7 +54,7 @@ TEST(TextViewTest, VetoKeepsTheTextWithinTheLimitCountedInUtf16Units)
     auto* view = new TextView(&page);
     view->setGeometry(10, 10, 300, 100);
     view->setDelegate(&rules);
-    view->setPlaceholderText(QStringLiteral("说点什么吧"));
+    view->setPlaceholder(QStringLiteral("说点什么吧"));
     page.show();
 
     TestUi::type(view, QStringLiteral("abcdefgh"));
@@ -247,6 +247,82 @@ TEST(TextFieldTest, ShowingTheClearButtonLoadsNoImageFormatPlugin)
     EXPECT_FALSE(pluginsLoaded());
 }
 
+// Pixels of the widget, as drawn in its window, within a few steps of the colour.
+int pixelsOfColour(QWidget* widget, const QColor& colour)
+{
+    const QImage shot = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            if (qAbs(pixel.red() - colour.red()) < 24 && qAbs(pixel.green() - colour.green()) < 24
+                && qAbs(pixel.blue() - colour.blue()) < 24)
+                ++count;
+        }
+    return count;
+}
+
+// A screen's style sheet that names a text colour (as themes and cards do) used to turn a field's
+// placeholder back to the default grey.
+TEST(PlaceholderColourTest, ThePlaceholderKeepsItsColourUnderStyleSheets)
+{
+    const QColor lilac(186, 30, 120);
+    struct Case {
+        const char* what;
+        const char* pageSheet;
+        const char* ownSheet;
+    };
+    const Case cases[]{
+        {"plain", "", ""},
+        {"a page that colours its texts", "QWidget { color: rgb(40, 40, 40); }", ""},
+        {"a field with a border and text colour of its own", "",
+         "QLineEdit, QTextEdit { color: black; border: 1px solid gray; border-radius: 5px; }"},
+    };
+    for (const Case& c : cases) {
+        QWidget page;
+        page.resize(320, 160);
+        page.setStyleSheet(QLatin1String(c.pageSheet));
+        auto* field = new TextField(&page);
+        field->setGeometry(10, 10, 300, 40);
+        field->setPlaceholder(QStringLiteral("请输入账号"), lilac);
+        auto* view = new TextView(&page);
+        view->setGeometry(10, 60, 300, 90);
+        view->setPlaceholder(QStringLiteral("说点什么吧"), lilac);
+        if (*c.ownSheet) {
+            field->setStyleSheet(QLatin1String(c.ownSheet));
+            view->setStyleSheet(QLatin1String(c.ownSheet));
+        }
+        page.show();
+        EXPECT_GT(pixelsOfColour(field, lilac), 20) << c.what << ": the field's placeholder";
+        EXPECT_GT(pixelsOfColour(view, lilac), 20) << c.what << ": the text view's placeholder";
+
+        TestUi::type(view, QStringLiteral("好"));
+        EXPECT_EQ(pixelsOfColour(view, lilac), 0) << c.what << ": gone once there is text";
+    }
+}
+
+TEST(PlaceholderColourTest, ATextViewCanHideItsPlaceholderWhileEdited)
+{
+    QWidget page;
+    page.resize(320, 200);
+    auto* view = new TextView(&page);
+    view->setGeometry(10, 10, 300, 150);
+    view->setPlaceholder(QStringLiteral("说点什么吧"), QColor(186, 184, 236));
+    view->setHidesPlaceholderWhileEditing(true);
+    auto* other = new TextField(&page);
+    other->setGeometry(10, 165, 300, 30);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    EXPECT_TRUE(view->isPlaceholderShown());
+    TestUi::tap(view);
+    EXPECT_TRUE(view->hasFocus());
+    EXPECT_FALSE(view->isPlaceholderShown());
+    EXPECT_EQ(pixelsOfColour(view, QColor(186, 184, 236)), 0);
+    TestUi::tap(other);
+    EXPECT_TRUE(view->isPlaceholderShown()) << "left empty, it shows again";
+}
+
 TEST(SearchBarTest, SearchesOnReturnAndCancelClearsAndLeaves)
 {
     QWidget page;
@@ -288,7 +364,7 @@ TEST(TextInputTest, DemoOnBothScreenHeights)
         field->setKeyboardType(TextField::KeyboardType::NumberPad);
         auto* view = new TextView(&screen);
         view->setGeometry(15, 110, 290, ScreenProfile::pageHeight() - 125);
-        view->setPlaceholderText(QStringLiteral("今天的心情……"));
+        view->setPlaceholder(QStringLiteral("今天的心情……"));
         screen.show();
         TestUi::saveScreenshot(&screen, QStringLiteral("kit_text_input_%1").arg(height));
         EXPECT_EQ(view->geometry().bottom() + 1, ScreenProfile::pageHeight() - 15);

@@ -12,6 +12,7 @@
 #include "platform/kit/TableView.h"
 #include "platform/kit/TableViewCell.h"
 #include "platform/kit/TextField.h"
+#include "platform/kit/TextView.h"
 
 #include "support/Finger.h"
 #include "support/QtPrinters.h"
@@ -115,6 +116,9 @@ public:
         calendar->setMonth(QDate(2026, 12, 1));
         calendar->setSelectedDate(QDate(2026, 12, 3));
         calendar->setGeometry(0, 600, 320, calendar->fittingHeight());
+        note = new TextView(content);
+        note->setGeometry(15, calendar->geometry().bottom() + 10, 290, 60);
+        note->setText(QStringLiteral("一行备注"));
 
         const auto report = [this](const QString& what) { return [this, what] { reports << what; }; };
         connect(link, &LinkLabel::linkTapped, this, report("linkTapped"));
@@ -147,6 +151,7 @@ public:
     PickerView* picker;
     MonthCalendarView* calendar;
     TextField* field;
+    TextView* note;
     QStringList reports;
 
 private:
@@ -233,6 +238,13 @@ const QList<DragFromControl>& dragsFromControls()
         {"text field", [](ControlsForm& f) -> QWidget* { return f.field; },
          [](ControlsForm& f) { return middleOf(f.field); }, kUp, theForm,
          [](ControlsForm& f) { return QApplication::focusWidget() == f.field ? "editing" : "not editing"; }},
+        {"short text view", [](ControlsForm& f) -> QWidget* { return f.note; },
+         [](ControlsForm& f) { return QPoint(f.note->width() - 20, 40); }, kUp, theForm,
+         [](ControlsForm& f) {
+             return QStringLiteral("%1, cursor at %2")
+                 .arg(QApplication::focusWidget() == f.note ? "editing" : "not editing")
+                 .arg(f.note->textCursor().position());
+         }},
         {"calendar day", [](ControlsForm& f) -> QWidget* { return f.calendar->dayCell(17); },
          [](ControlsForm& f) { return middleOf(f.calendar->dayCell(17)); }, kUp, theForm,
          [](ControlsForm& f) { return f.calendar->selectedDate().toString(Qt::ISODate); }},

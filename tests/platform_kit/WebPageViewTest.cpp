@@ -9,6 +9,7 @@
 #include "support/TestHttpServer.h"
 #include "support/Ui.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -154,6 +155,32 @@ TEST_P(WebPageViewTest, OnlyWebLinksAreFollowed)
     EXPECT_FALSE(view.loadRequest(QUrl(QStringLiteral("ftp://127.0.0.1/file"))));
     EXPECT_FALSE(view.loadRequest(QUrl::fromLocalFile(QStringLiteral("/etc/passwd"))));
     EXPECT_EQ(server.requests().size(), 2);
+}
+
+// A long article scrolls under the finger, without scroll bars; a drag that starts on a link
+// scrolls and follows nothing, and selects no text.
+TEST_P(WebPageViewTest, ADragScrollsThePageAndFollowsNoLink)
+{
+    QString body = QStringLiteral("<p><a href=\"quenvar://open\">应用链接</a></p>");
+    for (int i = 1; i <= 80; ++i)
+        body += QStringLiteral("<p>第%1段：每天早上空腹称重最准确。</p>").arg(i);
+    server.on("GET", "/long", html(body));
+    ASSERT_TRUE(view.loadRequest(QUrl(server.url(QStringLiteral("/long")))));
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.contains(QStringLiteral("finish")); }));
+    QSignalSpy refused(&view, &WebPageView::linkRefused);
+    QTextBrowser* browser = view.browser();
+    EXPECT_FALSE(browser->verticalScrollBar()->isVisible());
+
+    const QPoint link = linkPoint(QStringLiteral("应用链接"));
+    Finger::dragOverTime(browser->viewport(), link, link - QPoint(0, 120), 6, 30, 200);
+    ASSERT_TRUE(waitUntil([&] { return browser->verticalScrollBar()->value() >= 100; }));
+    QTest::qWait(50);
+    EXPECT_EQ(refused.count(), 0) << "a drag is no tap on the link it started on";
+    EXPECT_FALSE(browser->textCursor().hasSelection());
+
+    browser->verticalScrollBar()->setValue(0);
+    Finger::tapAt(browser->viewport(), linkPoint(QStringLiteral("应用链接")));
+    ASSERT_TRUE(waitUntil([&] { return refused.count() == 1; })) << "a tap still follows it";
 }
 
 TEST_P(WebPageViewTest, TheDelegateCanKeepThePage)

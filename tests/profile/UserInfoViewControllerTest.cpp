@@ -26,7 +26,10 @@
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QTest>
 
@@ -300,6 +303,42 @@ TEST_F(UserInfoTest, NameTakesTenCharactersAndABabyIsEditedAsABaby)
     EXPECT_EQ(form->usertype(), "1");
     TestUi::tap(form->sureButton());
     EXPECT_EQ(alertText(), "身高不能为空!");
+}
+
+// The name takes ten UTF-16 units and the signature fifteen, however the text comes in: typed,
+// pasted or committed by the input method, and never half an emoji.
+TEST_F(UserInfoTest, NameAndSignatureKeepTheirLimitsAsTheUserEntersText)
+{
+    UserInfoViewController* form = open(QStringLiteral("Owner"), false, DBUser().findWithUid("1"));
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+    struct Field {
+        TextField* field;
+        int limit;
+    };
+    for (const Field& f : {Field{form->userNameTextField(), 10}, Field{form->signatureTextField(), 15}}) {
+        SCOPED_TRACE(f.field->objectName().toStdString());
+        ASSERT_TRUE(TestUi::tap(f.field));
+        f.field->clear();
+        TestUi::type(f.field, QString(f.limit + 1, QLatin1Char('a')));
+        EXPECT_EQ(f.field->text(), QString(f.limit, QLatin1Char('a'))) << "one key too many is refused";
+
+        f.field->clear();
+        QApplication::clipboard()->setText(QString(20, QChar(0x79F0)));
+        QTest::keyClick(f.field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f.field->text(), QString(f.limit, QChar(0x79F0))) << "a pasted twenty is cut";
+
+        f.field->setText(QString(f.limit - 1, QLatin1Char('b')));
+        TestUi::type(f.field, grin);
+        EXPECT_EQ(f.field->text(), QString(f.limit - 1, QLatin1Char('b'))) << "no half emoji at the end";
+
+        QInputMethodEvent composing(QStringLiteral("cheng"), {});
+        QCoreApplication::sendEvent(f.field, &composing);
+        EXPECT_EQ(f.field->markedText(), "cheng") << "pinyin is not cut while composing";
+        QInputMethodEvent committed;
+        committed.setCommitString(QStringLiteral("秤重"));
+        QCoreApplication::sendEvent(f.field, &committed);
+        EXPECT_EQ(f.field->text(), QString(f.limit - 1, QLatin1Char('b')) + QStringLiteral("秤"));
+    }
 }
 
 TEST_F(UserInfoTest, CompletedSignInProfileGoesOnToTheMainScreen)

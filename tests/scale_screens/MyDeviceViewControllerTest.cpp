@@ -7,6 +7,7 @@
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
+#include "platform/kit/TextField.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationItem.h"
@@ -18,9 +19,13 @@
 #include "scale/MyDeviceViewController.h"
 #include "store/QuenvarUserDefault.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -304,6 +309,59 @@ TEST_F(MyDevicePageTest, RenamingRebuildsTheEntryFromTheServersRecord)
     EXPECT_EQ(names(), QStringList({"客厅的秤", "卧室（已保存）"}));
     EXPECT_EQ(chosen(), kB);
     EXPECT_TRUE(row(1)->scaleSign()->property("chosen").toBool());
+}
+
+// A new name holds ten UTF-16 units however it is entered, and the server gets what the field
+// shows; never half an emoji.
+TEST_F(MyDevicePageTest, ANewNameKeepsToTenUnitsAsTheUserEntersIt)
+{
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+    struct Case {
+        const char* what;
+        std::function<void(TextField*)> enter;
+        QString sent;
+        const char* picture;
+    };
+    const Case cases[]{
+        {"eleven keys", [](TextField* f) { TestUi::type(f, "abcdefghijk"); }, "abcdefghij", nullptr},
+        {"a pasted twenty",
+         [](TextField* f) {
+             QApplication::clipboard()->setText(QStringLiteral("客厅里的那台体重秤是全家一起用的好东西"));
+             QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+         },
+         "客厅里的那台体重秤是", "my_devices_rename"},
+        {"an emoji at the end", [&](TextField* f) { TestUi::type(f, "123456789" + grin); }, "123456789", nullptr},
+    };
+    for (int height : {568, 480}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            ScreenProfile::setHeight(height);
+            window = std::make_unique<Window>();
+            storeList({entry(kA, "3", "3", "客厅的秤")});
+            server->on("POST", kSavePath, [](const RecordedRequest& request) {
+                return ScriptedReply::envelope(20000, QVariantMap{{"mac", request.field("mac")},
+                                                                  {"created_at", "2024-06-07 08:09:10"},
+                                                                  {"scale_type", "3"},
+                                                                  {"actual_scale_type", 3.0},
+                                                                  {"demo", request.field("demo")}});
+            });
+            const int sentBefore = int(requestsTo(kSavePath).size());
+            openPage();
+            TestUi::tap(row(0)->editSignImageView());
+            TestUi::settle();
+            AlertView* prompt = AlertView::topAlert();
+            ASSERT_NE(prompt, nullptr);
+            c.enter(prompt->textField());
+            EXPECT_EQ(prompt->textField()->text(), c.sent);
+            if (c.picture)
+                TestUi::saveScreenshot(window.get(), QStringLiteral("%1_%2").arg(QLatin1String(c.picture)).arg(height));
+            TestUi::answerAlert(1);
+            ASSERT_TRUE(waitUntil([&] { return requestsTo(kSavePath).size() == sentBefore + 1; }));
+            EXPECT_EQ(requestsTo(kSavePath).last().field("demo"), c.sent);
+            ASSERT_TRUE(waitUntil([&] { return page->requestFromServerCount() == 0; }));
+        }
+    }
+    ScreenProfile::setHeight(568);
 }
 
 TEST_F(MyDevicePageTest, AnEmptyNameGivesTheDefaultNameBack)

@@ -64,6 +64,20 @@ void drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps, int 
     release(widget, to);
 }
 
+void dragOverTime(QWidget* widget, const QPoint& from, const QPoint& to, int steps, int msPerStep,
+                  int holdBeforeLifting)
+{
+    press(widget, from);
+    for (int i = 1; i <= steps; ++i) {
+        QTest::qWait(msPerStep);
+        moveTo(widget, from + (to - from) * i / steps, msPerStep);
+    }
+    if (holdBeforeLifting > 0)
+        releaseAfterHolding(widget, to, holdBeforeLifting);
+    else
+        release(widget, to);
+}
+
 void longPress(QWidget* widget, const QPoint& point, int milliseconds)
 {
     press(widget, point);

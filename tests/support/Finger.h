@@ -19,6 +19,11 @@ void release(QWidget* widget, const QPoint& point, int msLater = 1);
 void releaseAfterHolding(QWidget* widget, const QPoint& point, int milliseconds);
 // Press at `from`, move in `steps` even steps `msPerStep` apart to `to`, release there.
 void drag(QWidget* widget, const QPoint& from, const QPoint& to, int steps = 6, int msPerStep = 5);
+// A drag that takes real time, as a finger's does: content that follows it at the screen's frame
+// rate (a scroller) moves between the steps. It lifts `holdBeforeLifting` after the last step
+// (held still that long, the event loop running), or at once: a flick.
+void dragOverTime(QWidget* widget, const QPoint& from, const QPoint& to, int steps, int msPerStep,
+                  int holdBeforeLifting);
 // Press, hold for `milliseconds` while the event loop runs, release.
 void longPress(QWidget* widget, const QPoint& point, int milliseconds);
 

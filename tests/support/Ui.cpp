@@ -139,13 +139,17 @@ void type(QWidget* widget, const QString& text)
     widget->setFocus();
     // QTest only knows ASCII keys; other characters arrive as text-only key events, as from an
     // input method.
-    for (const QChar c : text) {
+    // A character outside the basic plane (an emoji) is one key of two UTF-16 units.
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c.unicode() < 128 && c.isPrint()) {
             QTest::keyClick(widget, c.toLatin1());
             continue;
         }
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const QString key = pair ? text.mid(i++, 2) : QString(c);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, key);
         QCoreApplication::sendEvent(widget, &press);
         QCoreApplication::sendEvent(widget, &release);
     }

@@ -1,5 +1,4 @@
 #include "system/FeedBackViewController.h"
-#include "system/FeedbackText.h"
 
 #include "account/ChoiceViewController.h"
 #include "app/AppDelegate.h"
@@ -7,6 +6,8 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/ScrollView.h"
+#include "platform/kit/TextView.h"
 #include "platform/kit/Window.h"
 #include "platform/sdk/ChatClient.h"
 #include "platform/sdk/LocalNotificationCenter.h"
@@ -17,6 +18,7 @@
 #include "ui/Localizable.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 
+#include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 #include "support/Ui.h"
@@ -25,6 +27,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -130,7 +133,9 @@ TEST_F(FeedbackPageTest, TwentyUnitsAreNeededAndTheyGoOut)
 {
     server.on("POST", kFeedbacks, ScriptedReply::envelope(20000, QVariantMap{}));
     open();
-    EXPECT_EQ(page->opinionTextView()->text(), FeedBackViewController::placeholderText());
+    EXPECT_EQ(page->opinionTextView()->text(), QString());
+    EXPECT_TRUE(page->opinionTextView()->isPlaceholderShown());
+    EXPECT_EQ(page->opinionTextView()->placeholder(), FeedBackViewController::placeholderText());
     EXPECT_EQ(counter(), "0/500");
     TestUi::saveScreenshot(&window, "feedback_568");
 
@@ -154,8 +159,14 @@ TEST_F(FeedbackPageTest, TwentyUnitsAreNeededAndTheyGoOut)
     EXPECT_EQ(server.lastRequest().field("content"), QString(19, QLatin1Char('a')) + " ");
     EXPECT_FALSE(server.lastRequest().hasField("terminal_user_session_key")) << "no owner: the content alone";
     EXPECT_EQ(alertText(), Localizable::text("FeedBackViewController_sendSuccess"));
-    EXPECT_EQ(page->opinionTextView()->text(), FeedBackViewController::placeholderText());
+    EXPECT_EQ(page->opinionTextView()->text(), QString());
+    EXPECT_TRUE(page->opinionTextView()->isPlaceholderShown()) << "the placeholder is back";
     EXPECT_EQ(counter(), "0/500");
+
+    // Typed word for word, the placeholder's own text is no text either.
+    typeText(FeedBackViewController::placeholderText());
+    TestUi::tap(page->sendButton());
+    EXPECT_EQ(alertText(), Localizable::text("FeedBackViewController_invisableInfo"));
 }
 
 TEST_F(FeedbackPageTest, TheOwnersSessionGoesAlongAndOneSendRunsAtATime)
@@ -230,7 +241,7 @@ TEST_F(FeedbackPageTest, SixHundredPastedKeepsFiveHundredAndClosesTheKeyboard)
     EXPECT_FALSE(page->opinionTextView()->hasFocus());
 }
 
-TEST_F(FeedbackPageTest, EmojiCountTwoAndTheCutKeepsThemWhole)
+TEST_F(FeedbackPageTest, EmojiCountTwoAndNeverSplitAtTheEnd)
 {
     open();
     TestUi::tap(page->opinionTextView());
@@ -240,11 +251,19 @@ TEST_F(FeedbackPageTest, EmojiCountTwoAndTheCutKeepsThemWhole)
     TestUi::settle();
     EXPECT_EQ(counter(), "3/500") << "an emoji adds 2";
 
-    // 499 units then an emoji: the cut would split the pair, so the emoji goes whole.
-    const QString almost(499, QLatin1Char('a'));
-    EXPECT_EQ(FeedbackText::cut(almost + QStringLiteral("😀")), almost);
-    EXPECT_EQ(FeedbackText::cut(QString(498, QLatin1Char('a')) + QStringLiteral("😀x")).size(), 500);
-    EXPECT_EQ(FeedbackText::cut(QStringLiteral("短")), QStringLiteral("短"));
+    QApplication::clipboard()->setText(QString(496, QLatin1Char('a')));
+    page->opinionTextView()->paste();
+    TestUi::settle();
+    EXPECT_EQ(counter(), "499/500");
+    EXPECT_EQ(TestUi::shownAlert(), nullptr);
+
+    // One unit is left: an emoji would be split, so it stays out whole, and the box says it is full.
+    TestUi::type(page->opinionTextView(), QStringLiteral("😀"));
+    TestUi::settle();
+    EXPECT_EQ(alertText(), Localizable::text("FeedBackViewController_soMuchWord"));
+    EXPECT_EQ(page->opinionTextView()->text(), QStringLiteral("好😀") + QString(496, QLatin1Char('a')));
+    EXPECT_EQ(counter(), "499/500");
+    EXPECT_FALSE(page->opinionTextView()->hasFocus()) << "the keyboard closes";
 }
 
 TEST_F(FeedbackPageTest, TheFiveHundredthUnitAlertsAndRemovesNothing)
@@ -258,6 +277,37 @@ TEST_F(FeedbackPageTest, TheFiveHundredthUnitAlertsAndRemovesNothing)
     EXPECT_EQ(alertText(), Localizable::text("FeedBackViewController_soMuchWord"));
     EXPECT_EQ(page->opinionTextView()->text().size(), 500);
     EXPECT_EQ(counter(), "500/500");
+    EXPECT_EQ(TestUi::shownAlert(), nullptr) << "one alert for one key";
+
+    // Back in the full box, another key goes nowhere and says so again.
+    typeText(QStringLiteral("y"));
+    EXPECT_EQ(alertText(), Localizable::text("FeedBackViewController_soMuchWord"));
+    EXPECT_EQ(page->opinionTextView()->text(), QString(500, QLatin1Char('z')));
+}
+
+// A long text scrolls in its box under the finger; a drag on it is no tap and opens no keyboard.
+TEST_F(FeedbackPageTest, ALongTextScrollsInItsBoxWithoutBeginningToEdit)
+{
+    open();
+    TextView* box = page->opinionTextView();
+    TestUi::tap(box);
+    QStringList lines;
+    for (int i = 1; i <= 30; ++i)
+        lines << QStringLiteral("第%1条：称重后页面卡住了").arg(i);
+    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    box->paste();
+    TestUi::settle();
+    page->tapView();
+    TestUi::settle();
+    ASSERT_FALSE(box->hasFocus());
+    box->verticalScrollBar()->setValue(0);
+
+    Finger::dragOverTime(box, QPoint(130, 170), QPoint(130, 70), 5, 40, 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->verticalScrollBar()->value() >= 90; }, 3000));
+    EXPECT_FALSE(box->hasFocus()) << "the keyboard stays closed";
+    EXPECT_FALSE(box->textCursor().hasSelection());
+    EXPECT_EQ(page->scrollView()->contentOffset(), QPointF(0, 0)) << "the page stays";
+    TestUi::saveScreenshot(&window, "feedback_scrolled_568");
 }
 
 TEST_F(FeedbackPageTest, MessagesBecomeNotificationsOnlyWhileTheAppIsNotInFrontAndOnce)

@@ -1,6 +1,7 @@
 #include "platform/kit/AlertView.h"
 
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/TextField.h"
 #include "platform/kit/TopLayer.h"
 
 #include <QFrame>
@@ -44,8 +45,11 @@ void AlertView::setInputStyle(InputStyle style)
 {
     m_input = style;
     if (style != InputStyle::None && !m_textField) {
-        m_textField = new QLineEdit(this);
+        m_textField = new TextField(this);
         m_textField->setObjectName(QStringLiteral("alertTextField"));
+        // The alert's own look: a bordered white box without a clear button.
+        m_textField->setStyleSheet(QString());
+        m_textField->setClearButtonEnabled(false);
     }
     if (m_textField)
         m_textField->setEchoMode(style == InputStyle::Secure ? QLineEdit::Password : QLineEdit::Normal);

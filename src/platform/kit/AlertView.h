@@ -7,8 +7,8 @@
 #include <functional>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
+class TextField;
 
 // An alert or action sheet shown inside the key window. It never blocks: the answer comes back
 // through the callback with the pressed button's index.
@@ -29,7 +29,8 @@ public:
                                   Handler handler = nullptr);
 
     void setInputStyle(InputStyle style);
-    QLineEdit* textField() const { return m_textField; }
+    // The input field (a kit field, so a prompt can limit its length); null without an input style.
+    TextField* textField() const { return m_textField; }
 
     // Shows over the key window (a window of its own when there is none). Deletes itself once
     // answered.
@@ -64,7 +65,7 @@ private:
     QStringList m_others;
     Handler m_handler;
     InputStyle m_input = InputStyle::None;
-    QLineEdit* m_textField = nullptr;
+    TextField* m_textField = nullptr;
     QList<QPushButton*> m_buttons;
     bool m_answered = false;
 };

@@ -40,6 +40,16 @@ constexpr int kContentViewStretch = 1 << 22;
 // view that delays content touches the press itself is held back until it is clearly no drag.
 class ScrollGestureFilter : public QObject
 {
+    // A view of the chain under the finger, forgotten once its widget goes.
+    struct Scrollable {
+        QPointer<QWidget> widget;
+        DragScrollable* view = nullptr;
+
+        explicit operator bool() const { return !widget.isNull(); }
+        DragScrollable* operator->() const { return view; }
+        QPoint map(const QPoint& global) const { return widget->mapFromGlobal(global); }
+    };
+
 public:
     static void ensureInstalled()
     {
@@ -88,8 +98,8 @@ private:
         m_chain.clear();
         m_swipeBack = nullptr;
         for (QWidget* w = receiver; w; w = w->parentWidget()) {
-            if (auto* view = qobject_cast<ScrollView*>(w))
-                m_chain.append(view);
+            if (DragScrollable* view = DragScrollable::of(w))
+                m_chain.append({view->gestureWidget(), view});
             // The innermost stack that can go back takes an edge swipe before any scroll view.
             auto* stack = m_swipeBack ? nullptr : qobject_cast<NavigationController*>(w);
             if (stack && stack->canBeginSwipeBack(stack->mapFromGlobal(global)))
@@ -103,18 +113,18 @@ private:
         m_pressGlobal = global;
         m_pressTime = event->timestamp();
         // A press on a moving list stops it and is not a tap on what slides by.
-        for (const QPointer<ScrollView>& view : std::as_const(m_chain)) {
+        for (const Scrollable& view : std::as_const(m_chain)) {
             if (view && view->isDecelerating()) {
-                view->scroller()->stop();
+                view->stopDecelerating();
                 m_state = State::Swallow;
                 return true;
             }
         }
         m_state = State::Pressed;
-        for (const QPointer<ScrollView>& view : std::as_const(m_chain))
+        for (const Scrollable& view : std::as_const(m_chain))
             if (view)
-                view->pressBegan(view->mapFromGlobal(m_pressGlobal));
-        const bool delays = std::any_of(m_chain.begin(), m_chain.end(), [](const QPointer<ScrollView>& view) {
+                view->pressBegan(view.map(m_pressGlobal));
+        const bool delays = std::any_of(m_chain.begin(), m_chain.end(), [](const Scrollable& view) {
             return view && view->delaysContentTouches();
         });
         if (!delays)
@@ -158,8 +168,8 @@ private:
             return true;
         case State::Dragging:
             if (m_owner)
-                m_custom ? m_owner->customDragMoved(m_owner->mapFromGlobal(global), event->timestamp())
-                         : m_owner->dragMoved(m_owner->mapFromGlobal(global), event->timestamp());
+                m_custom ? m_owner->customDragMoved(m_owner.map(global), event->timestamp())
+                         : m_owner->dragMoved(m_owner.map(global), event->timestamp());
             return true;
         case State::Pressed:
             break;
@@ -176,27 +186,27 @@ private:
             m_state = State::Swallow;
             return true;
         }
-        const auto axis = std::abs(delta.x()) > std::abs(delta.y()) ? ScrollView::Axis::Horizontal
-                                                                    : ScrollView::Axis::Vertical;
+        const auto axis = std::abs(delta.x()) > std::abs(delta.y()) ? DragScrollable::Axis::Horizontal
+                                                                    : DragScrollable::Axis::Vertical;
         endPress();
-        if (m_swipeBack && axis == ScrollView::Axis::Horizontal && delta.x() > 0) {
+        if (m_swipeBack && axis == DragScrollable::Axis::Horizontal && delta.x() > 0) {
             cancelPressedWidget();
             m_state = State::SwipingBack;
             m_swipeBack->swipeBackBegan(m_swipeBack->mapFromGlobal(m_pressGlobal), m_pressTime);
             m_swipeBack->swipeBackMoved(m_swipeBack->mapFromGlobal(global), event->timestamp());
             return true;
         }
-        for (const QPointer<ScrollView>& view : std::as_const(m_chain)) {
+        for (const Scrollable& view : std::as_const(m_chain)) {
             if (!view)
                 continue;
-            const QPoint start = view->mapFromGlobal(m_pressGlobal);
+            const QPoint start = view.map(m_pressGlobal);
             if (view->takesCustomDrag(axis, start)) {
                 m_owner = view;
                 m_custom = true;
                 cancelPressedWidget();
                 m_state = State::Dragging;
                 view->customDragBegan(start, m_pressTime);
-                view->customDragMoved(view->mapFromGlobal(global), event->timestamp());
+                view->customDragMoved(view.map(global), event->timestamp());
                 return true;
             }
             if (view->beginDrag(axis, start, m_pressTime)) {
@@ -204,7 +214,7 @@ private:
                 m_custom = false;
                 cancelPressedWidget();
                 m_state = State::Dragging;
-                view->dragMoved(view->mapFromGlobal(global), event->timestamp());
+                view->dragMoved(view.map(global), event->timestamp());
                 return true;
             }
         }
@@ -239,11 +249,11 @@ private:
             return true;
         case State::Dragging:
             if (m_owner) {
-                const QPoint point = m_owner->mapFromGlobal(event->globalPosition().toPoint());
+                const QPoint point = m_owner.map(event->globalPosition().toPoint());
                 m_custom ? m_owner->customDragEnded(point, event->timestamp())
                          : m_owner->dragEnded(point, event->timestamp());
             }
-            m_owner = nullptr;
+            m_owner = {};
             m_chain.clear();
             return true;
         case State::Pressed:
@@ -261,26 +271,26 @@ private:
     bool pressConsumed() const
     {
         return std::any_of(m_chain.begin(), m_chain.end(),
-                           [](const QPointer<ScrollView>& view) { return view && view->pressConsumed(); });
+                           [](const Scrollable& view) { return view && view->pressConsumed(); });
     }
 
     void endPress()
     {
-        for (const QPointer<ScrollView>& view : std::as_const(m_chain))
+        for (const Scrollable& view : std::as_const(m_chain))
             if (view)
                 view->pressEnded();
     }
 
     void cancelPressedWidget()
     {
-        TouchCancellable::cancelPress(m_receiver, m_owner);
+        TouchCancellable::cancelPress(m_receiver, m_owner.widget);
         m_receiver = nullptr;
     }
 
     State m_state = State::Idle;
-    QList<QPointer<ScrollView>> m_chain;  // innermost first
+    QList<Scrollable> m_chain;  // innermost first
     QPointer<QWidget> m_receiver;
-    QPointer<ScrollView> m_owner;
+    Scrollable m_owner;
     QPointer<NavigationController> m_swipeBack;
     std::unique_ptr<QMouseEvent> m_heldPress;
     QTimer m_holdTimer;
@@ -294,21 +304,25 @@ void GestureFilter::ensureInstalled()
     ScrollGestureFilter::ensureInstalled();
 }
 
-ScrollView::ScrollView(QWidget* parent) : QWidget(parent), m_content(new QWidget(this))
+void GestureFilter::setUpScroller(QScroller* scroller)
 {
-    m_content->setObjectName(QStringLiteral("contentView"));
-    m_indicators = new ScrollIndicators(this);
-    ScrollGestureFilter::ensureInstalled();
-    QScroller* kinetic = QScroller::scroller(this);
-    QScrollerProperties properties = kinetic->scrollerProperties();
-    // The filter decides when a drag starts; the scroller follows from the first pixel.
+    QScrollerProperties properties = scroller->scrollerProperties();
     properties.setScrollMetric(QScrollerProperties::DragStartDistance, 0.0005);
     properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
     properties.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 0.35);
     properties.setScrollMetric(QScrollerProperties::OvershootDragDistanceFactor, 0.5);
     properties.setScrollMetric(QScrollerProperties::OvershootScrollTime, 0.3);
     properties.setScrollMetric(QScrollerProperties::SnapTime, 0.3);
-    kinetic->setScrollerProperties(properties);
+    scroller->setScrollerProperties(properties);
+}
+
+ScrollView::ScrollView(QWidget* parent) : QWidget(parent), m_content(new QWidget(this))
+{
+    m_content->setObjectName(QStringLiteral("contentView"));
+    m_indicators = new ScrollIndicators(this);
+    ScrollGestureFilter::ensureInstalled();
+    QScroller* kinetic = QScroller::scroller(this);
+    GestureFilter::setUpScroller(kinetic);
     connect(kinetic, &QScroller::stateChanged, this, [this](QScroller::State state) { scrollerStateChanged(state); });
 }
 
@@ -322,6 +336,11 @@ QScroller* ScrollView::scroller() const
 bool ScrollView::isDecelerating() const
 {
     return !m_dragging && !m_animatingOffset && scroller()->state() == QScroller::Scrolling;
+}
+
+void ScrollView::stopDecelerating()
+{
+    scroller()->stop();
 }
 
 bool ScrollView::showsHorizontalScrollIndicator() const

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QWidget>
 
+#include "platform/kit/DragScrollable.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/VelocityTracker.h"
 
@@ -38,12 +39,10 @@ public:
 // With paging on, a released drag glides to a whole page (the view's size): the next one when the
 // drag covered enough of a page or was flicked, else back to the page it started on. Thin
 // indicators show where the view is while the content moves and fade once it rests.
-class ScrollView : public QWidget
+class ScrollView : public QWidget, public DragScrollable
 {
     Q_OBJECT
 public:
-    enum class Axis { Horizontal, Vertical };
-
     explicit ScrollView(QWidget* parent = nullptr);
     ~ScrollView() override;
 
@@ -83,7 +82,7 @@ public:
     // Whether a press on the content reaches it only once it is clearly no drag: when the finger
     // lifts, or has stayed within a few points for contentTouchDelay. Off: the content gets
     // every press at once, and one that turns into a drag is cancelled.
-    bool delaysContentTouches() const { return m_delaysContentTouches; }
+    bool delaysContentTouches() const override { return m_delaysContentTouches; }
     void setDelaysContentTouches(bool delays) { m_delaysContentTouches = delays; }
     static constexpr int contentTouchDelay = 150;  // milliseconds
     // Lets a short content be pulled vertically all the same (needed for pull-to-refresh).
@@ -105,7 +104,9 @@ public:
     // The content's velocity when the last drag ended (points per second, along the offset).
     QPointF releaseVelocity() const { return m_releaseVelocity; }
     // Gliding on after a released drag (not an animated setContentOffset).
-    bool isDecelerating() const;
+    bool isDecelerating() const override;
+    void stopDecelerating() override;
+    QWidget* gestureWidget() override { return this; }
 
     // Not owned.
     void setScrollDelegate(ScrollViewDelegate* delegate) { m_scrollDelegate = delegate; }
@@ -138,15 +139,15 @@ protected:
     virtual bool canBeginDrag(Axis axis, const QPoint& point) const;
     // Horizontal drags this view takes for itself rather than scrolling (a row swipe).
     // Times are the input events' milliseconds.
-    virtual void customDragBegan(const QPoint&, qint64 /*time*/) {}
-    virtual void customDragMoved(const QPoint&, qint64 /*time*/) {}
-    virtual void customDragEnded(const QPoint&, qint64 /*time*/) {}
-    virtual bool takesCustomDrag(Axis, const QPoint&) const { return false; }
+    void customDragBegan(const QPoint&, qint64 /*time*/) override {}
+    void customDragMoved(const QPoint&, qint64 /*time*/) override {}
+    void customDragEnded(const QPoint&, qint64 /*time*/) override {}
+    bool takesCustomDrag(Axis, const QPoint&) const override { return false; }
     // A press that may turn into a tap or a long press; the position is in this view.
-    virtual void pressBegan(const QPoint&) {}
-    virtual void pressEnded() {}
+    void pressBegan(const QPoint&) override {}
+    void pressEnded() override {}
     // True when the press in progress already acted (a long press): its release must not tap.
-    virtual bool pressConsumed() const { return false; }
+    bool pressConsumed() const override { return false; }
 
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -155,12 +156,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    friend class ScrollGestureFilter;
     friend class PullRefreshControl;
 
-    bool beginDrag(Axis axis, const QPoint& pressPoint, qint64 pressTime);
-    void dragMoved(const QPoint& point, qint64 time);
-    void dragEnded(const QPoint& point, qint64 time);
+    bool beginDrag(Axis axis, const QPoint& pressPoint, qint64 pressTime) override;
+    void dragMoved(const QPoint& point, qint64 time) override;
+    void dragEnded(const QPoint& point, qint64 time) override;
     void applyOffset(const QPointF& offset);
     void placeContent();
     void placePullControls();

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -51,6 +53,10 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent)
     // The focus comes with the tap's lift (mouseReleaseEvent), not with the press.
     setFocusPolicy(Qt::TabFocus);
     setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    // Text comes in only by typing, pasting or the input method, where the limit and the veto
+    // see it; the phone has no dropping of text and no desktop menu.
+    setAcceptDrops(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
     m_clearButton = new ClearTextButton(this);
     m_clearButton->hide();
     connect(m_clearButton, &QAbstractButton::clicked, this, &TextField::clearByTap);
@@ -100,24 +106,115 @@ void TextField::setKeyboardType(KeyboardType type)
     }
 }
 
+std::optional<QString> TextField::admitted(int start, int length, const QString& replacement)
+{
+    const QString fitting =
+        TextInputLimit::fit(replacement, TextInputLimit::room(m_maximumLength, int(text().size()), length));
+    if (fitting.size() < replacement.size())
+        emit lengthLimitReached();
+    if (fitting.isEmpty() && !replacement.isEmpty())
+        return std::nullopt;
+    if (m_veto && !m_veto(start, length, fitting))
+        return std::nullopt;
+    return fitting;
+}
+
+void TextField::keyPressEvent(QKeyEvent* event)
+{
+    if (!isReadOnly() && event->matches(QKeySequence::Paste)) {
+        pasteWithinLimit(QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
+    const QString typed = TextInputLimit::typedText(*event);
+    if (!isReadOnly() && !typed.isEmpty()) {
+        const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+        const std::optional<QString> kept = admitted(start, selectionLength(), typed);
+        if (!kept || *kept != typed) {
+            if (kept)
+                insert(*kept);
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextField::pasteWithinLimit(QClipboard::Mode mode)
+{
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    if (pasted.isEmpty())
+        return;
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    if (const std::optional<QString> kept = admitted(start, selectionLength(), pasted))
+        insert(*kept);
+}
+
 void TextField::inputMethodEvent(QInputMethodEvent* event)
 {
-    QLineEdit::inputMethodEvent(event);
-    if (event->preeditString() != m_markedText) {
-        m_markedText = event->preeditString();
-        emit markedTextChanged(m_markedText);
+    const QString committed = event->commitString();
+    if (!committed.isEmpty() && !isReadOnly()) {
+        // The input method may replace text around the cursor; otherwise the commit takes the
+        // selection's place.
+        const bool replacing = event->replacementLength() > 0;
+        const int start = replacing ? cursorPosition() + event->replacementStart()
+                                    : (hasSelectedText() ? selectionStart() : cursorPosition());
+        const int length = replacing ? event->replacementLength() : selectionLength();
+        const std::optional<QString> kept = admitted(start, length, committed);
+        if (!kept || *kept != committed) {
+            QInputMethodEvent fitted(event->preeditString(), event->attributes());
+            if (kept)
+                fitted.setCommitString(*kept, event->replacementStart(), event->replacementLength());
+            QLineEdit::inputMethodEvent(&fitted);
+            setMarkedText(fitted.preeditString());
+            return;
+        }
     }
+    QLineEdit::inputMethodEvent(event);
+    setMarkedText(event->preeditString());
+}
+
+void TextField::setMarkedText(const QString& text)
+{
+    if (text == m_markedText)
+        return;
+    m_markedText = text;
+    emit markedTextChanged(m_markedText);
 }
 
 void TextField::setPlaceholder(const QString& text, const QColor& color)
 {
     m_placeholder = text;
-    if (color.isValid()) {
-        QPalette colors = palette();
-        colors.setColor(QPalette::PlaceholderText, color);
-        setPalette(colors);
-    }
+    if (color.isValid())
+        m_placeholderColor = color;
+    applyPlaceholderColor();
     setPlaceholderText(text);
+}
+
+// A style sheet on the field or on any parent that names a text colour resets the whole palette
+// when it polishes the field, the placeholder's colour with it; it is put back each time.
+void TextField::applyPlaceholderColor()
+{
+    if (!m_placeholderColor.isValid() || palette().color(QPalette::PlaceholderText) == m_placeholderColor)
+        return;
+    QPalette colors = palette();
+    colors.setColor(QPalette::PlaceholderText, m_placeholderColor);
+    setPalette(colors);
+}
+
+void TextField::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
+        applyPlaceholderColor();
+}
+
+bool TextField::event(QEvent* event)
+{
+    const bool handled = QLineEdit::event(event);
+    if (event->type() == QEvent::Polish)
+        applyPlaceholderColor();
+    return handled;
 }
 
 void TextField::setSecureTextEntry(bool secure)
@@ -141,6 +238,13 @@ void TextField::mousePressEvent(QMouseEvent* event)
 
 void TextField::mouseReleaseEvent(QMouseEvent* event)
 {
+    // The middle button pastes the selection on X11; it goes through the limit like any paste.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        if (!isReadOnly())
+            pasteWithinLimit(QClipboard::Selection);
+        event->accept();
+        return;
+    }
     const bool tapped = m_tapping && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_tapping = false;
     QLineEdit::mouseReleaseEvent(event);

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "platform/kit/TextInputLimit.h"
 #include "platform/kit/TouchCancellable.h"
 
+#include <QClipboard>
 #include <QColor>
 #include <QLineEdit>
+
+#include <functional>
+#include <optional>
 
 class QAbstractButton;
 
 // A borderless text field: clear background, a clear button while editing, a coloured
-// placeholder. A number-pad field takes digits only. It can drop its placeholder while it is being edited and give
+// placeholder that keeps its colour under style sheets. A number-pad field takes digits only. It can drop its placeholder while it is being edited and give
 // it back when it is left empty. beganEditing/endedEditing follow the keyboard focus;
 // returnPressed is the keyboard's return key. A finger gives it the focus as it lifts, not as it
 // goes down, so a drag that starts on the field scrolls without beginning to edit.
@@ -25,6 +30,17 @@ public:
     // Text the input method is still composing (pinyin before a character is chosen); it is not
     // part of text() yet.
     QString markedText() const { return m_markedText; }
+
+    // At most this many UTF-16 units of committed text (an emoji counts two), or
+    // TextInputLimit::unlimited. What is typed, pasted or committed by the input method is cut to
+    // what fits, never through a character; text still being composed is not counted until it is
+    // committed. Text set in code is not cut.
+    void setMaximumLength(int units) { m_maximumLength = units; }
+    int maximumLength() const { return m_maximumLength; }
+    // Asked before typed, pasted or committed text goes in: the range of the text it replaces
+    // and the text itself, already cut to the limit. False refuses it. Deletions are not asked.
+    using ChangeVeto = std::function<bool(int start, int length, const QString& replacement)>;
+    void setChangeVeto(ChangeVeto veto) { m_veto = std::move(veto); }
 
     void setPlaceholder(const QString& text, const QColor& color = QColor());
     QString placeholder() const { return m_placeholder; }
@@ -44,6 +60,8 @@ signals:
     void beganEditing();
     void endedEditing();
     void markedTextChanged(const QString& markedText);
+    // Input was cut or refused because the field was full.
+    void lengthLimitReached();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -52,13 +70,25 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // What of `replacement` goes in for the range [start, start + length): cut to the limit and
+    // passed by the veto; nothing when refused.
+    std::optional<QString> admitted(int start, int length, const QString& replacement);
+    void pasteWithinLimit(QClipboard::Mode mode);
+    void setMarkedText(const QString& text);
+    void applyPlaceholderColor();
     void clearByTap();
     void updateClearButton();
 
     QString m_placeholder;
+    QColor m_placeholderColor;
+    int m_maximumLength = TextInputLimit::unlimited;
+    ChangeVeto m_veto;
     bool m_hidesPlaceholder = false;
     KeyboardType m_keyboardType = KeyboardType::Default;
     QString m_markedText;

@@ -5,7 +5,7 @@
 
 void TouchCancellable::cancelPress(QWidget* pressed, const QWidget* owner)
 {
-    for (QWidget* widget = pressed; widget && widget != owner; widget = widget->parentWidget()) {
+    for (QWidget* widget = pressed; widget; widget = widget->parentWidget()) {
         if (auto* control = dynamic_cast<TouchCancellable*>(widget)) {
             control->touchCancelled();
             return;
@@ -14,7 +14,7 @@ void TouchCancellable::cancelPress(QWidget* pressed, const QWidget* owner)
             button->setDown(false);
             return;
         }
-        if (widget->isWindow())
+        if (widget == owner || widget->isWindow())
             return;
     }
 }

@@ -12,8 +12,9 @@ public:
     virtual ~TouchCancellable() = default;
     virtual void touchCancelled() = 0;
 
-    // Tells the widget under the finger, else the nearest of its parents below `owner` (the scroll
-    // view that took the finger) that follows presses, as a release would have gone up to it. Qt's
-    // own buttons, which know nothing of this, are put up.
+    // Tells the widget under the finger, else the nearest of its parents up to `owner` (the view
+    // that took the finger; a text view scrolling itself is its own content) that follows presses,
+    // as a release would have gone up to it. Qt's own buttons, which know nothing of this, are put
+    // up.
     static void cancelPress(QWidget* pressed, const QWidget* owner);
 };

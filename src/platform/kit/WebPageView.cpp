@@ -2,11 +2,15 @@
 
 #include "platform/foundation/DownloadRules.h"
 #include "platform/foundation/NetworkThreads.h"
+#include "platform/kit/HeldPress.h"
 #include "platform/kit/LoadFailureView.h"
 #include "platform/kit/PictureDecoder.h"
 #include "platform/kit/ProgressHUD.h"
+#include "platform/kit/ScrollAreaDragging.h"
+#include "platform/kit/TouchCancellable.h"
 
 #include <QImage>
+#include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -14,8 +18,9 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 
-// The browser asks the view for every picture instead of reading files or addresses itself.
-class WebPageBrowser : public QTextBrowser
+// The browser asks the view for every picture instead of reading files or addresses itself. A
+// finger drags the page to scroll it; only a tap follows a link, and dragging selects nothing.
+class WebPageBrowser : public QTextBrowser, public TouchCancellable
 {
 public:
     WebPageBrowser(WebPageView* owner) : QTextBrowser(owner), m_owner(owner)
@@ -24,6 +29,8 @@ public:
         setOpenLinks(false);
         setOpenExternalLinks(false);
         setFrameShape(QFrame::NoFrame);
+        setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        ScrollAreaDragging::attach(this);
     }
 
     QVariant loadResource(int type, const QUrl& name) override
@@ -33,8 +40,42 @@ public:
         return QVariant();  // style sheets and frames are not fetched
     }
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton) {
+            QTextBrowser::mousePressEvent(event);
+            return;
+        }
+        m_heldPress.hold(*event);
+        event->accept();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton)) {
+            QTextBrowser::mouseMoveEvent(event);
+            return;
+        }
+        m_heldPress.moved(*event);
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton) {
+            QTextBrowser::mouseReleaseEvent(event);
+            return;
+        }
+        event->accept();
+        if (const std::unique_ptr<QMouseEvent> press = m_heldPress.takeTap(*event, viewport()->rect())) {
+            QTextBrowser::mousePressEvent(press.get());
+            QTextBrowser::mouseReleaseEvent(event);
+        }
+    }
+    void touchCancelled() override { m_heldPress.cancel(); }
+
 private:
     WebPageView* m_owner;
+    HeldPress m_heldPress;
 };
 
 WebPageView::WebPageView(QWidget* parent)

@@ -29,7 +29,8 @@ public:
 // as they arrive. Only http and https addresses are fetched, for pages, links and pictures alike;
 // other links are refused (and reported), and local files are never read. Pages and pictures
 // over 8 MB are not taken in. While a page loads a spinner turns; a failed load stops it and
-// shows the failure panel, whose reload button tries the page again.
+// shows the failure panel, whose reload button tries the page again. A finger drags the page to
+// scroll it, without scroll bars; only a tap follows a link.
 class WebPageView : public QWidget
 {
     Q_OBJECT
