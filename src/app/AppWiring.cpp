@@ -10,6 +10,7 @@
 #include "app/LockViewController.h"
 #include "app/MainViewController.h"
 #include "app/SetAppStartViewController.h"
+#include "measure/CommonHelpMeasure.h"
 #include "measure/VisitorViewController.h"
 #include "people/FamilyAndFriendInfoViewController.h"
 #include "people/rules/Friend.h"
@@ -58,6 +59,7 @@ void install()
 {
     installScaleLink();
     AppContext::setHealthStoreSource([] { return AppDelegate::sharedAppDelegate()->healthStore(); });
+    AppContext::setLatestMeasurementRefresh(&CommonHelp::getCurrentUserLastMeasurementData);
     Destinations::signInScreen.install(&makeScreen<ChoiceViewController>);
     Destinations::mainScreen.install(&makeScreen<MainViewController>);
     Destinations::bindDevicePage.install([](int fromControllerType) {

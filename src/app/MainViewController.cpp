@@ -3,7 +3,7 @@
 #include "api/QuenvarClient.h"
 #include "app/AppDelegate.h"
 #include "app/ApplicationLifeCycle.h"
-#include "app/ChatSignIn.h"
+#include "account/rules/ChatSignIn.h"
 #include "app/CommunityRedPoint.h"
 #include "app/Dock.h"
 #include "app/DockItem.h"

@@ -3,7 +3,7 @@
 #include "api/QuenvarClient.h"
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "api/ReplyEnvelope.h"
-#include "app/ChatSignIn.h"
+#include "account/rules/ChatSignIn.h"
 #include "community/ZazAzozuvTool.h"
 #include "people/AddGoodFriendViewController.h"
 #include "people/HouseholdSwitch.h"

@@ -2,7 +2,6 @@
 
 #include "api/QuenvarClient.h"
 #include "api/QuenvarClientForDietAndSport.h"
-#include "measure/CommonHelpMeasure.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/NavigationController.h"
@@ -15,6 +14,7 @@
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AnalysisChoiceButton.h"
+#include "ui/AppContext.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
 #include "ui/ImageLibrary.h"
@@ -93,7 +93,7 @@ void AnalysisViewController::viewDidLoad()
 void AnalysisViewController::viewWillAppear(bool animated)
 {
     QuenvarBaseViewController::viewWillAppear(animated);
-    CommonHelp::getCurrentUserLastMeasurementData();
+    AppContext::refreshLatestMeasurement();
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(false, animated);
     StatusBar::setHidden(false);

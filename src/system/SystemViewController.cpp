@@ -2,7 +2,7 @@
 
 #include "account/rules/ChatAccountCredentials.h"
 #include "api/QuenvarClient.h"
-#include "app/ChatSignIn.h"
+#include "account/rules/ChatSignIn.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"

@@ -4,6 +4,7 @@ namespace {
 struct SharedContext {
     std::function<HealthStore*()> healthStore;
     QVariantMap chartFirstPoint;
+    std::function<void()> latestMeasurementRefresh;
 };
 SharedContext& appContext()
 {
@@ -30,4 +31,15 @@ QVariantMap AppContext::chartViewFirstPointDic()
 void AppContext::setChartViewFirstPointDic(const QVariantMap& point)
 {
     appContext().chartFirstPoint = point;
+}
+
+void AppContext::refreshLatestMeasurement()
+{
+    if (appContext().latestMeasurementRefresh)
+        appContext().latestMeasurementRefresh();
+}
+
+void AppContext::setLatestMeasurementRefresh(std::function<void()> refresh)
+{
+    appContext().latestMeasurementRefresh = std::move(refresh);
 }

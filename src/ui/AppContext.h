@@ -7,8 +7,8 @@
 class HealthStore;
 
 // What the screens share for the life of the process and once read through the app's delegate:
-// the health store (the app installs where it comes from) and the point the trend chart opens
-// at.
+// the health store (the app installs where it comes from), the point the trend chart opens at,
+// and the refresh of the newest measurement.
 class AppContext
 {
 public:
@@ -19,4 +19,9 @@ public:
     // The point the chart screen asks the point chart to show first; empty once shown.
     static QVariantMap chartViewFirstPointDic();
     static void setChartViewFirstPointDic(const QVariantMap& point);
+
+    // Fetches the current user's newest measurement in the background (the measuring feature
+    // installs how); screens that show it call this when they appear. Does nothing until installed.
+    static void refreshLatestMeasurement();
+    static void setLatestMeasurementRefresh(std::function<void()> refresh);
 };

@@ -3,7 +3,7 @@
 #include "account/SignedInAccountStore.h"
 #include "account/rules/ChatAccountCredentials.h"
 #include "api/ReplyEnvelope.h"
-#include "app/ChatSignIn.h"
+#include "account/rules/ChatSignIn.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/kit/AlertView.h"

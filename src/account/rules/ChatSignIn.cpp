@@ -1,4 +1,4 @@
-#include "app/ChatSignIn.h"
+#include "account/rules/ChatSignIn.h"
 
 #include "account/rules/ChatAccountCredentials.h"
 #include "platform/sdk/ChatClient.h"
