@@ -7,6 +7,7 @@
 #include "platform/ble/SimulatedScaleFrames.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/Clock.h"
 #include "platform/kit/Window.h"
 #include "scale/BLEAPI.h"
 #include "scale/ScaleLinkServices.h"
@@ -70,9 +71,14 @@ void BM_FinalFrameToSavedRowAndScreen(benchmark::State& state)
     const QByteArray stepOn = F::impedance(0x10, 0x12, 0, 0, 0, 0);
     const QByteArray final = F::impedance(0x10, 0x12, 653, 1, 512, 486);
     const QString ownerId = owner.value(QStringLiteral("id")).toString();
+    // Each weighing a minute after the one before: two in one second would be one measurement,
+    // and the second would be refused instead of saved.
+    QDateTime weighedAt(QDate(2026, 1, 1), QTime(0, 0));
     for (auto _ : state) {
         // A new weighing starts: the scale's first frame, then the pending work, not counted.
         state.PauseTiming();
+        weighedAt = weighedAt.addSecs(60);
+        Clock::setFixed(weighedAt);
         link.didReceiveBytes(stepOn);
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -80,8 +86,10 @@ void BM_FinalFrameToSavedRowAndScreen(benchmark::State& state)
         benchmark::DoNotOptimize(window.grab());
     }
     const QVariantMap last = DBData().findTheLastData(ownerId, 1);
-    if (last.value(QStringLiteral("weight")).toString() != QLatin1String("65.3"))
+    if (last.value(QStringLiteral("weight")).toString() != QLatin1String("65.3")
+        || last.value(QStringLiteral("date")).toString() != QuenvarDB::GetDate())
         state.SkipWithError("the weighing was not saved for the owner");
+    Clock::reset();
     state.SetItemsProcessed(state.iterations());
     window.close();
     QCoreApplication::processEvents();
