@@ -71,13 +71,13 @@ void BM_FinalFrameToSavedRowAndScreen(benchmark::State& state)
     const QByteArray stepOn = F::impedance(0x10, 0x12, 0, 0, 0, 0);
     const QByteArray final = F::impedance(0x10, 0x12, 653, 1, 512, 486);
     const QString ownerId = owner.value(QStringLiteral("id")).toString();
-    // Each weighing a minute after the one before: two in one second would be one measurement,
-    // and the second would be refused instead of saved.
-    QDateTime weighedAt(QDate(2026, 1, 1), QTime(0, 0));
+    // A weighing a day, as people weigh: two in one second would be one measurement, and the
+    // second would be refused instead of saved.
+    QDateTime weighedAt(QDate(2020, 1, 1), QTime(7, 30));
     for (auto _ : state) {
         // A new weighing starts: the scale's first frame, then the pending work, not counted.
         state.PauseTiming();
-        weighedAt = weighedAt.addSecs(60);
+        weighedAt = weighedAt.addDays(1);
         Clock::setFixed(weighedAt);
         link.didReceiveBytes(stepOn);
         QCoreApplication::processEvents();

@@ -5,35 +5,52 @@
 #include "platform/foundation/UserDefaults.h"
 #include "store/PropertyListFolder.h"
 
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
 
 const QString kKeyPrefix = QStringLiteral("Default_HaveHistoryMeasurement");
+// Days whose key is no date share one file.
+const QString kOtherDays = QStringLiteral("other");
 
-// Whether this home's preferences were already searched for caches to move.
-bool& movedForThisHome()
+// What this process read or wrote of each user's cache; each weighing rewrites one month's file
+// instead of years of history.
+struct HistoryMemory {
+    bool movedForThisHome = false;
+    QHash<QString, QVariantMap> days;
+};
+
+HistoryMemory& memory()
 {
-    static bool moved = [] {
-        AppHome::addResetHandler([] { movedForThisHome() = false; });
-        return false;
+    static HistoryMemory* kept = [] {
+        auto* m = new HistoryMemory;
+        AppHome::addResetHandler([m] { *m = HistoryMemory(); });
+        return m;
     }();
-    return moved;
+    return *kept;
 }
 
-// The key names a file: only the prefix and a plain id are accepted.
+// The key names a folder: only the prefix and a plain id are accepted.
 bool isFileKey(const QString& key)
 {
     static const QRegularExpression plainKey(QStringLiteral("^Default_HaveHistoryMeasurement[A-Za-z0-9_-]*$"));
     return plainKey.match(key).hasMatch();
 }
 
-PropertyListFolder cacheFolder() { return PropertyListFolder(HistoryCacheFiles::folderPath()); }
+QString monthOf(const QString& day)
+{
+    static const QRegularExpression dated(QStringLiteral("^\\d{4}-\\d{2}-"));
+    return dated.match(day).hasMatch() ? day.left(7) : kOtherDays;
+}
+
+PropertyListFolder folderOf(const QString& key) { return PropertyListFolder(HistoryCacheFiles::folderPath() + u'/' + key); }
 
 // A row comes back from the file as a list of texts; callers compare rows with the ones they
 // make, which are QStringLists.
-QVariantMap withTextRows(QVariantMap days)
+void makeTextRows(QVariantMap& days)
 {
     for (auto day = days.begin(); day != days.end(); ++day) {
         if (day->typeId() != QMetaType::QVariantList)
@@ -45,12 +62,43 @@ QVariantMap withTextRows(QVariantMap days)
         }
         *day = rows;
     }
-    return days;
+}
+
+QMap<QString, QVariantMap> byMonth(const QVariantMap& days)
+{
+    QMap<QString, QVariantMap> months;
+    for (auto day = days.cbegin(); day != days.cend(); ++day)
+        months[monthOf(day.key())].insert(day.key(), day.value());
+    return months;
+}
+
+// The user's days as this process knows them; read from the files once, and again after the
+// sign-out wipe removed them.
+QVariantMap& knownDays(const QString& key)
+{
+    HistoryMemory& m = memory();
+    const PropertyListFolder folder = folderOf(key);
+    if (!QFileInfo(folder.path()).isDir()) {
+        m.days.insert(key, QVariantMap());
+        return m.days[key];
+    }
+    auto found = m.days.find(key);
+    if (found != m.days.end())
+        return *found;
+    QVariantMap days;
+    const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+    for (const QString& file : files) {
+        const QVariantMap month = folder.readDictionary(file);
+        for (auto day = month.cbegin(); day != month.cend(); ++day)
+            days.insert(day.key(), day.value());
+    }
+    makeTextRows(days);
+    return *m.days.insert(key, days);
 }
 
 void moveOnce()
 {
-    if (!movedForThisHome())
+    if (!memory().movedForThisHome)
         HistoryCacheFiles::moveOutOfPreferences();
 }
 
@@ -67,13 +115,13 @@ QVariantMap HistoryCacheFiles::days(const QString& key)
     moveOnce();
     if (!isFileKey(key))
         return QVariantMap();
-    return withTextRows(cacheFolder().readDictionary(key));
+    return knownDays(key);
 }
 
 bool HistoryCacheFiles::contains(const QString& key)
 {
     moveOnce();
-    return isFileKey(key) && QFile::exists(cacheFolder().filePath(key));
+    return isFileKey(key) && QFileInfo(folderOf(key).path()).isDir();
 }
 
 bool HistoryCacheFiles::setDays(const QVariant& days, const QString& key)
@@ -81,14 +129,39 @@ bool HistoryCacheFiles::setDays(const QVariant& days, const QString& key)
     moveOnce();
     if (!isFileKey(key))
         return false;
-    if (!days.isValid())
-        return cacheFolder().save(key, std::nullopt);
-    return cacheFolder().save(key, days);
+    const PropertyListFolder folder = folderOf(key);
+    if (!days.isValid()) {
+        memory().days.remove(key);
+        return QDir(folder.path()).removeRecursively();
+    }
+    QVariantMap& known = knownDays(key);
+    QVariantMap wanted = days.toMap();
+    makeTextRows(wanted);
+    QDir().mkpath(folder.path());
+    const QMap<QString, QVariantMap> before = byMonth(known);
+    const QMap<QString, QVariantMap> after = byMonth(wanted);
+    bool written = true;
+    // Only the months that changed are written; unchanged rows share their data, so the
+    // comparison is cheap.
+    for (auto month = after.cbegin(); month != after.cend(); ++month) {
+        if (before.value(month.key()) != month.value())
+            written = folder.save(month.key(), QVariant(month.value())) && written;
+    }
+    for (auto month = before.cbegin(); month != before.cend(); ++month) {
+        if (!after.contains(month.key()))
+            written = folder.save(month.key(), std::nullopt) && written;
+    }
+    // What failed to be written is read again from the files next time.
+    if (written)
+        known = wanted;
+    else
+        memory().days.remove(key);
+    return written;
 }
 
 void HistoryCacheFiles::moveOutOfPreferences()
 {
-    movedForThisHome() = true;
+    memory().movedForThisHome = true;
     UserDefaults& defaults = UserDefaults::standard();
     bool removed = false;
     for (const QString& key : defaults.allKeys()) {
@@ -98,7 +171,7 @@ void HistoryCacheFiles::moveOutOfPreferences()
         // A cache that cannot be written stays where it is, for the next start to move. A key
         // that cannot name a file, or holds no dictionary, was never readable as a cache.
         const bool isCache = isFileKey(key) && value.typeId() == QMetaType::QVariantMap;
-        if (isCache && !cacheFolder().save(key, value))
+        if (isCache && !setDays(value, key))
             continue;
         defaults.removeObjectForKey(key);
         removed = true;

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -133,12 +135,32 @@ TEST_F(HistoryCacheFilesTest, SignOutWipesEveryUsersCacheAndANewAccountStartsEmp
     EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement90"), cacheOf("2024-04-01", "58.0"));
 }
 
-TEST_F(HistoryCacheFilesTest, TheCacheFilesArePrivateToTheUser)
+TEST_F(HistoryCacheFilesTest, AChangeRewritesOnlyItsMonthAndTheFilesArePrivate)
 {
-    HistoryCacheFiles::setDays(cacheOf("2024-03-01", "61.0"), "Default_HaveHistoryMeasurement88");
-    const QFile::Permissions permissions =
-        QFile::permissions(QDir(HistoryCacheFiles::folderPath()).filePath("Default_HaveHistoryMeasurement88"));
-    EXPECT_EQ(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    QVariantMap days = cacheOf("2024-03-01", "61.0");
+    days.insert(cacheOf("2024-04-02", "61.5"));
+    HistoryCacheFiles::setDays(days, "Default_HaveHistoryMeasurement88");
+    const QDir folder(HistoryCacheFiles::folderPath() + "/Default_HaveHistoryMeasurement88");
+    ASSERT_EQ(folder.entryList(QDir::Files), (QStringList{"2024-03", "2024-04"}));
+    const QFileInfo march(folder.filePath("2024-03"));
+    const QDateTime marchWritten = march.lastModified();
+    const auto inodeOfMarch = march.birthTime();
+
+    days.insert(cacheOf("2024-04-09", "60.9"));
+    HistoryCacheFiles::setDays(days, "Default_HaveHistoryMeasurement88");
+    EXPECT_EQ(QFileInfo(folder.filePath("2024-03")).lastModified(), marchWritten) << "March did not change";
+    EXPECT_EQ(QFileInfo(folder.filePath("2024-03")).birthTime(), inodeOfMarch);
+
+    days.remove("2024-03-01");
+    HistoryCacheFiles::setDays(days, "Default_HaveHistoryMeasurement88");
+    EXPECT_EQ(folder.entryList(QDir::Files), QStringList{"2024-04"}) << "a month without days has no file";
+    restart();
+    EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement88"), days);
+
+    for (const QString& file : folder.entryList(QDir::Files)) {
+        const QFile::Permissions permissions = QFile::permissions(folder.filePath(file));
+        EXPECT_EQ(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    }
 }
 
 } // namespace
