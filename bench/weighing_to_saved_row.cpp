@@ -94,7 +94,9 @@ void BM_FinalFrameToSavedRowAndScreen(benchmark::State& state)
     window.close();
     QCoreApplication::processEvents();
 }
-BENCHMARK(BM_FinalFrameToSavedRowAndScreen)->Unit(benchmark::kMicrosecond);
+// Each round adds a day to the owner's history, which the caches carry: a fixed count of rounds
+// keeps the history the same from run to run (a little over half a year).
+BENCHMARK(BM_FinalFrameToSavedRowAndScreen)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // Baseline: the same row, one insert committed by itself, and a bare window drawn.
 void BM_RawInsertOfTheRowAndBareWindow(benchmark::State& state)
@@ -151,7 +153,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReport reporter({{"BM_FinalFrameToSavedRowAndScreen", "BM_RawInsertOfTheRowAndBareWindow", 0}});
+    RatioReport reporter(
+        {{"BM_FinalFrameToSavedRowAndScreen/iterations:200", "BM_RawInsertOfTheRowAndBareWindow", 5}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.printRatios();

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -79,6 +80,48 @@ QVariant readParsed(const QString& file)
     return value;
 }
 
+// Whether the file written from `value` reads back as `value` itself: containers of texts that
+// XML carries unchanged. Numbers, dates and QStringLists come back as other types.
+bool readsBackAsWritten(const QVariant& value)
+{
+    auto plain = [](const QString& text) {
+        for (const QChar c : text) {
+            if (c.unicode() < 0x20 || c.isSurrogate() || c.unicode() >= 0xFFFE)
+                return false;
+        }
+        return true;
+    };
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return plain(value.toString());
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        return std::all_of(list.begin(), list.end(), readsBackAsWritten);
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (!plain(it.key()) || !readsBackAsWritten(it.value()))
+                return false;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// A file just written need not be parsed again when it holds only texts.
+void remember(const QString& file, const QVariant& written)
+{
+    const std::optional<FileStamp> stamp = stampOf(file);
+    if (!stamp || !readsBackAsWritten(written))
+        return;
+    ParsedFiles& parsed = parsedFiles();
+    std::lock_guard<std::mutex> lock(parsed.mutex);
+    parsed.files.insert(file, Parsed{*stamp, written});
+}
+
 void forget(const QString& file)
 {
     ParsedFiles& parsed = parsedFiles();
@@ -118,6 +161,7 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
     if (!PropertyList::write(file, *content))
         return false;
     QFile::setPermissions(file, kPrivate);
+    remember(file, *content);
     return true;
 }
 
