@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,26 +52,55 @@ QString monthOf(const QString& day)
 PropertyListFolder folderOf(const QString& key) { return PropertyListFolder(HistoryCacheFiles::folderPath() + u'/' + key); }
 
 // A row comes back from the file as a list of texts; callers compare rows with the ones they
-// make, which are QStringLists.
+// make, which are QStringLists. Days already so keep their data shared.
 void makeTextRows(QVariantMap& days)
 {
     for (auto day = days.begin(); day != days.end(); ++day) {
         if (day->typeId() != QMetaType::QVariantList)
             continue;
-        QVariantList rows = day->toList();
-        for (QVariant& row : rows) {
+        const QVariantList rows = day->toList();
+        if (std::none_of(rows.begin(), rows.end(),
+                         [](const QVariant& row) { return row.typeId() == QMetaType::QVariantList; }))
+            continue;
+        QVariantList texts = rows;
+        for (QVariant& row : texts) {
             if (row.typeId() == QMetaType::QVariantList)
                 row = row.toStringList();
         }
-        *day = rows;
+        *day = texts;
     }
 }
 
-QMap<QString, QVariantMap> byMonth(const QVariantMap& days)
+QVariantMap daysOfMonth(const QVariantMap& days, const QString& month)
 {
-    QMap<QString, QVariantMap> months;
-    for (auto day = days.cbegin(); day != days.cend(); ++day)
-        months[monthOf(day.key())].insert(day.key(), day.value());
+    QVariantMap found;
+    if (month == kOtherDays) {
+        for (auto day = days.cbegin(); day != days.cend(); ++day) {
+            if (monthOf(day.key()) == kOtherDays)
+                found.insert(day.key(), day.value());
+        }
+        return found;
+    }
+    const QString prefix = month + u'-';
+    for (auto day = days.lowerBound(prefix); day != days.cend() && day.key().startsWith(prefix); ++day)
+        found.insert(day.key(), day.value());
+    return found;
+}
+
+// The months holding a day that is new, gone or different. Rows unchanged since the last
+// read or write share their data with it, so most comparisons end at once.
+QSet<QString> changedMonths(const QVariantMap& before, const QVariantMap& after)
+{
+    QSet<QString> months;
+    for (auto day = after.cbegin(); day != after.cend(); ++day) {
+        const auto old = before.constFind(day.key());
+        if (old == before.cend() || *old != day.value())
+            months.insert(monthOf(day.key()));
+    }
+    for (auto day = before.cbegin(); day != before.cend(); ++day) {
+        if (!after.contains(day.key()))
+            months.insert(monthOf(day.key()));
+    }
     return months;
 }
 
@@ -138,18 +170,11 @@ bool HistoryCacheFiles::setDays(const QVariant& days, const QString& key)
     QVariantMap wanted = days.toMap();
     makeTextRows(wanted);
     QDir().mkpath(folder.path());
-    const QMap<QString, QVariantMap> before = byMonth(known);
-    const QMap<QString, QVariantMap> after = byMonth(wanted);
     bool written = true;
-    // Only the months that changed are written; unchanged rows share their data, so the
-    // comparison is cheap.
-    for (auto month = after.cbegin(); month != after.cend(); ++month) {
-        if (before.value(month.key()) != month.value())
-            written = folder.save(month.key(), QVariant(month.value())) && written;
-    }
-    for (auto month = before.cbegin(); month != before.cend(); ++month) {
-        if (!after.contains(month.key()))
-            written = folder.save(month.key(), std::nullopt) && written;
+    for (const QString& month : changedMonths(known, wanted)) {
+        const QVariantMap monthDays = daysOfMonth(wanted, month);
+        written = folder.save(month, monthDays.isEmpty() ? std::nullopt : std::optional<QVariant>(monthDays))
+                  && written;
     }
     // What failed to be written is read again from the files next time.
     if (written)
