@@ -9,6 +9,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -164,10 +165,127 @@ QVariant fromNode(plist_t node)
     }
 }
 
+// Texts XML carries as they are: no control characters (U+0000 above all) to escape or lose.
+bool isPlainText(const QString& text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; });
+}
+
+// Containers of texts and flags: the files the app writes on every weighing (histories,
+// chart series, identifiers). Written straight as XML, they skip building a libplist tree.
+bool isTextTree(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return isPlainText(v.toString());
+    case QMetaType::Bool:
+        return true;
+    case QMetaType::QStringList: {
+        const QStringList texts = v.toStringList();
+        return std::all_of(texts.begin(), texts.end(), isPlainText);
+    }
+    case QMetaType::QVariantList: {
+        const QVariantList list = v.toList();
+        return std::all_of(list.begin(), list.end(), isTextTree);
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = v.toMap();
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            if (!isPlainText(it.key()) || !isTextTree(it.value()))
+                return false;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void appendEscaped(QByteArray& out, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+}
+
+void appendText(QByteArray& out, const QString& text)
+{
+    out += "<string>";
+    appendEscaped(out, text);
+    out += "</string>\n";
+}
+
+void appendTree(QByteArray& out, const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        appendText(out, v.toString());
+        return;
+    case QMetaType::Bool:
+        out += v.toBool() ? "<true/>\n" : "<false/>\n";
+        return;
+    case QMetaType::QStringList: {
+        const QStringList texts = v.toStringList();
+        if (texts.isEmpty()) {
+            out += "<array/>\n";
+            return;
+        }
+        out += "<array>\n";
+        for (const QString& text : texts)
+            appendText(out, text);
+        out += "</array>\n";
+        return;
+    }
+    case QMetaType::QVariantList: {
+        const QVariantList list = v.toList();
+        if (list.isEmpty()) {
+            out += "<array/>\n";
+            return;
+        }
+        out += "<array>\n";
+        for (const QVariant& item : list)
+            appendTree(out, item);
+        out += "</array>\n";
+        return;
+    }
+    default: {
+        const QVariantMap map = v.toMap();
+        if (map.isEmpty()) {
+            out += "<dict/>\n";
+            return;
+        }
+        out += "<dict>\n";
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            out += "<key>";
+            appendEscaped(out, it.key());
+            out += "</key>\n";
+            appendTree(out, it.value());
+        }
+        out += "</dict>\n";
+        return;
+    }
+    }
+}
+
 } // namespace
 
 QByteArray toXml(const QVariant& value, QString* error)
 {
+    if (isTextTree(value)) {
+        QByteArray out("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                       "<plist version=\"1.0\">\n");
+        appendTree(out, value);
+        out += "</plist>\n";
+        return out;
+    }
     PlistPtr root(toNode(value, error));
     if (!root)
         return QByteArray();
