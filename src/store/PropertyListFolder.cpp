@@ -9,7 +9,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -80,42 +79,11 @@ QVariant readParsed(const QString& file)
     return value;
 }
 
-// Whether the file written from `value` reads back as `value` itself: containers of texts that
-// XML carries unchanged. Numbers, dates and QStringLists come back as other types.
-bool readsBackAsWritten(const QVariant& value)
-{
-    auto plain = [](const QString& text) {
-        for (const QChar c : text) {
-            if (c.unicode() < 0x20 || c.isSurrogate() || c.unicode() >= 0xFFFE)
-                return false;
-        }
-        return true;
-    };
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return plain(value.toString());
-    case QMetaType::QVariantList: {
-        const QVariantList list = value.toList();
-        return std::all_of(list.begin(), list.end(), readsBackAsWritten);
-    }
-    case QMetaType::QVariantMap: {
-        const QVariantMap map = value.toMap();
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            if (!plain(it.key()) || !readsBackAsWritten(it.value()))
-                return false;
-        }
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
 // A file just written need not be parsed again when it holds only texts.
 void remember(const QString& file, const QVariant& written)
 {
     const std::optional<FileStamp> stamp = stampOf(file);
-    if (!stamp || !readsBackAsWritten(written))
+    if (!stamp || !PropertyList::readsBackUnchanged(written))
         return;
     ParsedFiles& parsed = parsedFiles();
     std::lock_guard<std::mutex> lock(parsed.mutex);

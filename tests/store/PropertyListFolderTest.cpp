@@ -26,6 +26,8 @@ TEST(PropertyListFolderTest, AReadAfterASaveGivesWhatTheFileHolds)
         {"a date", QVariantMap{{"at", QDateTime(QDate(2024, 3, 1), QTime(7, 30))}}},
         {"a text with a carriage return", QVariantMap{{"note", QString("a\r\nb")}}},
         {"a text with a tab", QVariantMap{{"note", QString("a\tb")}}},
+        {"flags among texts", QVariantMap{{"on", true}, {"name", "小明"}}},
+        {"a lone surrogate", QVariantMap{{"note", QString(QChar(0xD800))}}},
     };
     const PropertyListFolder folder = PropertyListFolder::documents();
     for (const Case& c : cases) {

@@ -166,32 +166,46 @@ QVariant fromNode(plist_t node)
 }
 
 // Texts XML carries as they are: no control characters (U+0000 above all) to escape or lose.
-bool isPlainText(const QString& text)
+// `exactly`: also none that reading changes (a lone surrogate, U+FFFE, U+FFFF).
+bool isPlainText(const QString& text, bool exactly)
 {
-    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; });
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x20)
+            return false;
+        if (!exactly)
+            continue;
+        if (c.unicode() >= 0xFFFE)
+            return false;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return false;
+    }
+    return true;
 }
 
-// Containers of texts and flags: the files the app writes on every weighing (histories,
-// chart series, identifiers). Written straight as XML, they skip building a libplist tree.
-bool isTextTree(const QVariant& v)
+// Containers of texts and flags, with lists of texts too unless they must read back as the
+// same types (a QStringList comes back as a list of texts).
+bool isTextTree(const QVariant& v, bool exactly)
 {
     switch (v.typeId()) {
     case QMetaType::QString:
-        return isPlainText(v.toString());
+        return isPlainText(v.toString(), exactly);
     case QMetaType::Bool:
         return true;
     case QMetaType::QStringList: {
         const QStringList texts = v.toStringList();
-        return std::all_of(texts.begin(), texts.end(), isPlainText);
+        return !exactly && std::all_of(texts.begin(), texts.end(), [](const QString& t) { return isPlainText(t, false); });
     }
     case QMetaType::QVariantList: {
         const QVariantList list = v.toList();
-        return std::all_of(list.begin(), list.end(), isTextTree);
+        return std::all_of(list.begin(), list.end(), [exactly](const QVariant& item) { return isTextTree(item, exactly); });
     }
     case QMetaType::QVariantMap: {
         const QVariantMap map = v.toMap();
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-            if (!isPlainText(it.key()) || !isTextTree(it.value()))
+            if (!isPlainText(it.key(), exactly) || !isTextTree(it.value(), exactly))
                 return false;
         }
         return true;
@@ -275,9 +289,16 @@ void appendTree(QByteArray& out, const QVariant& v)
 
 } // namespace
 
+bool readsBackUnchanged(const QVariant& value)
+{
+    return isTextTree(value, true);
+}
+
 QByteArray toXml(const QVariant& value, QString* error)
 {
-    if (isTextTree(value)) {
+    // The files the app writes on every weighing (histories, chart series, identifiers) are
+    // texts: written straight as XML, they skip building a libplist tree.
+    if (isTextTree(value, false)) {
         QByteArray out("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
