@@ -218,14 +218,18 @@ bool isTextTree(const QVariant& v, bool exactly)
 void appendEscaped(QByteArray& out, const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
-    for (const char c : utf8) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
+    const char* from = utf8.constData();
+    const char* const end = from + utf8.size();
+    // Runs without a character to escape go in whole.
+    for (const char* c = from; c != end; ++c) {
+        const char* escaped = *c == '&' ? "&amp;" : *c == '<' ? "&lt;" : *c == '>' ? "&gt;" : nullptr;
+        if (!escaped)
+            continue;
+        out.append(from, c - from);
+        out.append(escaped);
+        from = c + 1;
     }
+    out.append(from, end - from);
 }
 
 void appendText(QByteArray& out, const QString& text)
