@@ -165,6 +165,14 @@ QVariant fromNode(plist_t node)
     }
 }
 
+// The value's own container or text, read in place: the checks and the writer run over every
+// value of the files written on each weighing.
+template <typename T>
+const T& held(const QVariant& v)
+{
+    return *static_cast<const T*>(v.constData());
+}
+
 // Texts XML carries as they are: no control characters (U+0000 above all) to escape or lose.
 // `exactly`: also none that reading changes (a lone surrogate, U+FFFE, U+FFFF).
 bool isPlainText(const QString& text, bool exactly)
@@ -191,19 +199,19 @@ bool isTextTree(const QVariant& v, bool exactly)
 {
     switch (v.typeId()) {
     case QMetaType::QString:
-        return isPlainText(v.toString(), exactly);
+        return isPlainText(held<QString>(v), exactly);
     case QMetaType::Bool:
         return true;
     case QMetaType::QStringList: {
-        const QStringList texts = v.toStringList();
+        const QStringList& texts = held<QStringList>(v);
         return !exactly && std::all_of(texts.begin(), texts.end(), [](const QString& t) { return isPlainText(t, false); });
     }
     case QMetaType::QVariantList: {
-        const QVariantList list = v.toList();
+        const QVariantList& list = held<QVariantList>(v);
         return std::all_of(list.begin(), list.end(), [exactly](const QVariant& item) { return isTextTree(item, exactly); });
     }
     case QMetaType::QVariantMap: {
-        const QVariantMap map = v.toMap();
+        const QVariantMap& map = held<QVariantMap>(v);
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
             if (!isPlainText(it.key(), exactly) || !isTextTree(it.value(), exactly))
                 return false;
@@ -243,13 +251,13 @@ void appendTree(QByteArray& out, const QVariant& v)
 {
     switch (v.typeId()) {
     case QMetaType::QString:
-        appendText(out, v.toString());
+        appendText(out, held<QString>(v));
         return;
     case QMetaType::Bool:
         out += v.toBool() ? "<true/>\n" : "<false/>\n";
         return;
     case QMetaType::QStringList: {
-        const QStringList texts = v.toStringList();
+        const QStringList& texts = held<QStringList>(v);
         if (texts.isEmpty()) {
             out += "<array/>\n";
             return;
@@ -261,7 +269,7 @@ void appendTree(QByteArray& out, const QVariant& v)
         return;
     }
     case QMetaType::QVariantList: {
-        const QVariantList list = v.toList();
+        const QVariantList& list = held<QVariantList>(v);
         if (list.isEmpty()) {
             out += "<array/>\n";
             return;
@@ -273,7 +281,7 @@ void appendTree(QByteArray& out, const QVariant& v)
         return;
     }
     default: {
-        const QVariantMap map = v.toMap();
+        const QVariantMap& map = held<QVariantMap>(v);
         if (map.isEmpty()) {
             out += "<dict/>\n";
             return;
