@@ -247,6 +247,19 @@ void appendText(QByteArray& out, const QString& text)
     out += "</string>\n";
 }
 
+template <typename List, typename AppendItem>
+void appendArray(QByteArray& out, const List& items, AppendItem appendItem)
+{
+    if (items.isEmpty()) {
+        out += "<array/>\n";
+        return;
+    }
+    out += "<array>\n";
+    for (const auto& item : items)
+        appendItem(out, item);
+    out += "</array>\n";
+}
+
 void appendTree(QByteArray& out, const QVariant& v)
 {
     switch (v.typeId()) {
@@ -256,30 +269,12 @@ void appendTree(QByteArray& out, const QVariant& v)
     case QMetaType::Bool:
         out += v.toBool() ? "<true/>\n" : "<false/>\n";
         return;
-    case QMetaType::QStringList: {
-        const QStringList& texts = held<QStringList>(v);
-        if (texts.isEmpty()) {
-            out += "<array/>\n";
-            return;
-        }
-        out += "<array>\n";
-        for (const QString& text : texts)
-            appendText(out, text);
-        out += "</array>\n";
+    case QMetaType::QStringList:
+        appendArray(out, held<QStringList>(v), appendText);
         return;
-    }
-    case QMetaType::QVariantList: {
-        const QVariantList& list = held<QVariantList>(v);
-        if (list.isEmpty()) {
-            out += "<array/>\n";
-            return;
-        }
-        out += "<array>\n";
-        for (const QVariant& item : list)
-            appendTree(out, item);
-        out += "</array>\n";
+    case QMetaType::QVariantList:
+        appendArray(out, held<QVariantList>(v), appendTree);
         return;
-    }
     default: {
         const QVariantMap& map = held<QVariantMap>(v);
         if (map.isEmpty()) {
