@@ -13,6 +13,7 @@
 #include "platform/kit/Window.h"
 #include "store/ChartSeriesCache.h"
 #include "store/ChartSeriesMaintenance.h"
+#include "store/HistoryCacheFiles.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "support/RatioReport.h"
@@ -60,7 +61,7 @@ std::unique_ptr<QTemporaryDir> tenYearHome()
         records.append(QVariantMap{{"weight", entry.at(4)}, {"bmi", entry.at(5)}, {"bodyfat", entry.at(6)},
                                    {"date", entry.at(1).left(10)}});
     }
-    UserDefaults::standard().setObject(cache, "Default_HaveHistoryMeasurement5");
+    HistoryCacheFiles::setDays(cache, "Default_HaveHistoryMeasurement5");
     UserDefaults::standard().setBool(true, "historyDataHaveDownload5");
     UserDefaults::standard().setBool(true, "Default_HaveAllMeasurement5");
     QuenvarUserDefault::SaveMeasurementForDownload_week(records, int(records.size()));

@@ -8,6 +8,7 @@
 #include "platform/ble/SimulatedScaleFrames.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/Clock.h"
 #include "platform/kit/Window.h"
 #include "scale/rules/BLEAPI.h"
 #include "scale/rules/ScaleLinkServices.h"
@@ -73,9 +74,14 @@ void BM_FinalFrameToSavedRowAndScreen(benchmark::State& state)
     const QByteArray stepOn = F::impedance(0x10, 0x12, 0, 0, 0, 0);
     const QByteArray final = F::impedance(0x10, 0x12, 653, 1, 512, 486);
     const QString ownerId = owner.value(QStringLiteral("id")).toString();
+    // A weighing a day, as people weigh: two in one second would be one measurement, and the
+    // second would be refused instead of saved.
+    QDateTime weighedAt(QDate(2020, 1, 1), QTime(7, 30));
     for (auto _ : state) {
         // A new weighing starts: the scale's first frame, then the pending work, not counted.
         state.PauseTiming();
+        weighedAt = weighedAt.addDays(1);
+        Clock::setFixed(weighedAt);
         link.didReceiveBytes(stepOn);
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -83,13 +89,17 @@ void BM_FinalFrameToSavedRowAndScreen(benchmark::State& state)
         benchmark::DoNotOptimize(window.grab());
     }
     const QVariantMap last = DBData().findTheLastData(ownerId, 1);
-    if (last.value(QStringLiteral("weight")).toString() != QLatin1String("65.3"))
+    if (last.value(QStringLiteral("weight")).toString() != QLatin1String("65.3")
+        || last.value(QStringLiteral("date")).toString() != QuenvarDB::GetDate())
         state.SkipWithError("the weighing was not saved for the owner");
+    Clock::reset();
     state.SetItemsProcessed(state.iterations());
     window.close();
     QCoreApplication::processEvents();
 }
-BENCHMARK(BM_FinalFrameToSavedRowAndScreen)->Unit(benchmark::kMicrosecond);
+// Each round adds a day to the owner's history, which the caches carry: a fixed count of rounds
+// keeps the history the same from run to run (a little over half a year).
+BENCHMARK(BM_FinalFrameToSavedRowAndScreen)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // Baseline: the same row, one insert committed by itself, and a bare window drawn.
 void BM_RawInsertOfTheRowAndBareWindow(benchmark::State& state)
@@ -146,7 +156,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReport reporter({{"BM_FinalFrameToSavedRowAndScreen", "BM_RawInsertOfTheRowAndBareWindow", 0}});
+    RatioReport reporter(
+        {{"BM_FinalFrameToSavedRowAndScreen/iterations:200", "BM_RawInsertOfTheRowAndBareWindow", 5}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.printRatios();

@@ -2,36 +2,24 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NumberText.h"
-#include "platform/foundation/PropertyList.h"
 #include "store/MeasurementRow.h"
+#include "store/PropertyListFolder.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMutex>
 
 namespace {
 
 QMutex fileMutex;
 
-QString filePath()
-{
-    return AppHome::documentFilePath(MeasurementUploadIdentifiers::fileName());
-}
+// Read often while measurements wait for the network: the folder keeps the parsed file.
+PropertyListFolder folder() { return PropertyListFolder::documents(); }
 
-QVariantMap readAll()
-{
-    const QVariant stored = PropertyList::read(filePath());
-    return stored.typeId() == QMetaType::QVariantMap ? stored.toMap() : QVariantMap();
-}
+QVariantMap readAll() { return folder().readDictionary(MeasurementUploadIdentifiers::fileName()); }
 
 void writeAll(const QVariantMap& identifiers)
 {
-    if (identifiers.isEmpty()) {
-        QFile::remove(filePath());
-        return;
-    }
-    QDir().mkpath(AppHome::documentsPath());
-    PropertyList::write(filePath(), identifiers);
+    folder().save(MeasurementUploadIdentifiers::fileName(),
+                  identifiers.isEmpty() ? std::nullopt : std::optional<QVariant>(identifiers));
 }
 
 } // namespace

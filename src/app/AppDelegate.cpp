@@ -33,6 +33,7 @@
 #include "platform/sdk/SmsCodeClient.h"
 #include "platform/sdk/UsageAnalytics.h"
 #include "store/ChartPeriodRebuild.h"
+#include "store/HistoryCacheFiles.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
@@ -106,6 +107,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
     setUpHealthStoreForTabBarControllers();
     // What a kill left of a measurement's save is finished before anything saves again.
     ApplicationLifeCycle::afterFirstPaint(this, [this] {
+        // Caches an older version kept in the preferences made every preference save slow.
+        HistoryCacheFiles::moveOutOfPreferences();
         HealthStoreWriter health(m_healthStore.get());
         MeasurementSaveSteps(health).finishLeftOver();
     });

@@ -4,6 +4,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "store/DBData.h"
 #include "store/DBUser.h"
+#include "store/HistoryCacheFiles.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ HistoryDeletion::HistoryDeletion(const QString& userId, const QString& day, cons
 
 QString HistoryDeletion::cacheKey(const QString& userId)
 {
-    return QStringLiteral("Default_HaveHistoryMeasurement") + userId;
+    return HistoryCacheFiles::keyForUser(userId);
 }
 
 int HistoryDeletion::indexIn(const HistoryDays::Entries& dayEntries) const
@@ -57,13 +58,12 @@ HistoryDeletePlan HistoryDeletion::completeOnPhone(HistoryDays& days) const
         days.remove(m_day);
     else
         days.setEntries(m_day, plan.remaining);
-    defaults.setObject(days.toCache(), cacheKey(m_userId));
-    defaults.synchronize();
+    HistoryCacheFiles::setDays(days.toCache(), cacheKey(m_userId));
     return plan;
 }
 
 HistoryDeletePlan HistoryDeletion::completeOnPhone() const
 {
-    HistoryDays cached = HistoryDays::fromCache(UserDefaults::standard().objectForKey(cacheKey(m_userId)).toMap());
+    HistoryDays cached = HistoryDays::fromCache(HistoryCacheFiles::days(cacheKey(m_userId)));
     return completeOnPhone(cached);
 }

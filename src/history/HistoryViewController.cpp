@@ -19,6 +19,7 @@
 #include "platform/kit/ScreenProfile.h"
 #include "store/ChartSeriesMaintenance.h"
 #include "store/DBUser.h"
+#include "store/HistoryCacheFiles.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/RelationRemarks.h"
 #include "ui/AppFont.h"
@@ -231,8 +232,7 @@ void HistoryViewController::appear()
         ReData(today(), false);
     } else if (!m_cacheListed) {
         // Listed once per screen life; coming back from the report leaves the screen as it was.
-        m_days = HistoryDays::fromCache(
-            UserDefaults::standard().objectForKey(QStringLiteral("Default_HaveHistoryMeasurement") + m_userId).toMap());
+        m_days = HistoryDays::fromCache(HistoryCacheFiles::days(HistoryCacheFiles::keyForUser(m_userId)));
         m_listed = m_days.days();
         m_listFilled = true;
         m_cacheListed = true;
@@ -357,8 +357,7 @@ void HistoryViewController::pageArrived(const QVariant& data, bool refresh)
 
 void HistoryViewController::writeCache()
 {
-    UserDefaults::standard().setObject(m_days.toCache(), QStringLiteral("Default_HaveHistoryMeasurement") + m_userId);
-    UserDefaults::standard().synchronize();
+    HistoryCacheFiles::setDays(m_days.toCache(), HistoryCacheFiles::keyForUser(m_userId));
 }
 
 void HistoryViewController::getValidData(int selectRow)

@@ -222,10 +222,29 @@ bool ResultCircleView::eventFilter(QObject* watched, QEvent* event)
 
 void ResultCircleView::paintEvent(QPaintEvent*)
 {
-    // The big circle: a pale disc with a thin rim around the rings.
+    // The circle never changes while the rings and the score do: it is drawn once and copied
+    // after, as the antialiased rim costs more than the rest of the screen together.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF circle(160 - m_bigCircle / 2, m_circleTop, m_bigCircle, m_bigCircle);
+    // On whole pixels, so the copy has the edges a direct drawing would have.
+    const QPoint origin(int(std::floor(circle.left())), int(std::floor(circle.top())));
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (m_circleImage.isNull() || m_circleImage.devicePixelRatio() != ratio) {
+        const QSize points(int(std::ceil(circle.right())) - origin.x() + 1, int(std::ceil(circle.bottom())) - origin.y() + 1);
+        m_circleImage = QImage(points * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_circleImage.setDevicePixelRatio(ratio);
+        m_circleImage.fill(Qt::transparent);
+        QPainter image(&m_circleImage);
+        image.setRenderHint(QPainter::Antialiasing);
+        image.translate(-origin);
+        drawCircle(image, circle);
+    }
+    painter.drawImage(origin, m_circleImage);
+}
+
+void ResultCircleView::drawCircle(QPainter& painter, const QRectF& circle) const
+{
+    // The big circle: a pale disc with a thin rim around the rings.
     painter.setPen(QPen(QColor(225, 225, 225), 2));
     painter.setBrush(QColor(246, 246, 246));
     painter.drawEllipse(circle.adjusted(1, 1, -1, -1));

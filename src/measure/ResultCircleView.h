@@ -2,6 +2,7 @@
 
 #include "measure/ScoreFigure.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <array>
@@ -9,6 +10,8 @@
 
 class BabyFigureView;
 class QLabel;
+class QPainter;
+class QRectF;
 class QTimer;
 class QVariantAnimation;
 class RoundProgressView;
@@ -59,6 +62,7 @@ protected:
 
 private:
     void placeRings(bool animated);
+    void drawCircle(QPainter& painter, const QRectF& circle) const;
     void showFigure(const ScoreFigure& figure, bool counting);
     void tick();
 
@@ -73,4 +77,5 @@ private:
     QTimer* m_countTimer = nullptr;
     std::unique_ptr<ScoreCount> m_count;
     ScoreFigure m_figure;
+    QImage m_circleImage;
 };

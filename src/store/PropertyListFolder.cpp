@@ -79,6 +79,17 @@ QVariant readParsed(const QString& file)
     return value;
 }
 
+// A file just written need not be parsed again when it holds only texts.
+void remember(const QString& file, const QVariant& written)
+{
+    const std::optional<FileStamp> stamp = stampOf(file);
+    if (!stamp || !PropertyList::readsBackUnchanged(written))
+        return;
+    ParsedFiles& parsed = parsedFiles();
+    std::lock_guard<std::mutex> lock(parsed.mutex);
+    parsed.files.insert(file, Parsed{*stamp, written});
+}
+
 void forget(const QString& file)
 {
     ParsedFiles& parsed = parsedFiles();
@@ -118,6 +129,7 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
     if (!PropertyList::write(file, *content))
         return false;
     QFile::setPermissions(file, kPrivate);
+    remember(file, *content);
     return true;
 }
 

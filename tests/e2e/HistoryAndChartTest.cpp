@@ -23,6 +23,7 @@
 #include "store/ChartSeriesCache.h"
 #include "store/DBData.h"
 #include "store/DBUser.h"
+#include "store/HistoryCacheFiles.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/QuenvarBaseUINavigationController.h"
@@ -229,8 +230,7 @@ TEST_F(HistoryAndChartTest, LeavingWhileTheServerDeletesStillDeletesOnThePhone)
     ASSERT_TRUE(QTest::qWaitFor([&] { return DBData().findTheLastData(ownerId, 1).value("weight").toString() == "63.4"; },
                                 10000));
     EXPECT_EQ(serverMeasurements(), QStringList{dayOf(earlier) + "=63.4"});
-    const QVariantMap cache =
-        UserDefaults::standard().objectForKey("Default_HaveHistoryMeasurement" + serverId).toMap();
+    const QVariantMap cache = HistoryCacheFiles::days(HistoryCacheFiles::keyForUser(serverId));
     EXPECT_FALSE(cache.contains(dayOf(newest))) << "the history cache forgot the deleted day";
     EXPECT_TRUE(cache.contains(dayOf(earlier)));
 

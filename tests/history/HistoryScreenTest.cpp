@@ -3,6 +3,7 @@
 // and the screen of another person.
 #include "app/AppDelegate.h"
 #include "history/HistoryViewController.h"
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
@@ -16,6 +17,7 @@
 #include "platform/kit/Window.h"
 #include "store/DBData.h"
 #include "store/DBUser.h"
+#include "store/HistoryCacheFiles.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/Localizable.h"
@@ -129,7 +131,7 @@ protected:
 
     QString shown(const char* name) const { return TestUi::text(TestUi::findWidget(screen, QLatin1String(name))); }
 
-    QVariantMap cache() const { return UserDefaults::standard().objectForKey("Default_HaveHistoryMeasurement5").toMap(); }
+    QVariantMap cache() const { return HistoryCacheFiles::days("Default_HaveHistoryMeasurement5"); }
 
     // The strongest colour of an indicator icon's visible pixels: about 0 for a grey icon.
     int iconSaturation(const QString& name) const
@@ -361,7 +363,7 @@ TEST_F(HistoryScreenTest, APhoneOnlyMeasurementIsDeletedOfflineWithoutTheServer)
     UserDefaults::standard().setBool(true, "historyDataHaveDownload5");
     QStringList local = {"0", day(0) + " 10:00:00", "152", "18", "64.0", "22", "21", "6", "55", "33", "40", "26", "2",
                          "172", "1990-04-02", "1", "0", "80", "80", "95", "480", "0", "4", "0", "0", "0"};
-    UserDefaults::standard().setObject(QVariantMap{{day(0), QVariantList{QVariant(local)}}}, "Default_HaveHistoryMeasurement5");
+    HistoryCacheFiles::setDays(QVariantMap{{day(0), QVariantList{QVariant(local)}}}, "Default_HaveHistoryMeasurement5");
     Reachability::shared()->setForced(false);
     open();
     ASSERT_TRUE(waitForPanel());
@@ -393,7 +395,7 @@ TEST_F(HistoryScreenTest, AConfirmedRefreshKeepsOnlyTheNewPagesDaysAndThePhoneOn
     QStringList stale = local;
     stale[0] = "77";
     stale[1] = day(50) + " 10:00:00";
-    UserDefaults::standard().setObject(
+    HistoryCacheFiles::setDays(
         QVariantMap{{day(40), QVariantList{QVariant(local)}}, {day(50), QVariantList{QVariant(stale)}}},
         "Default_HaveHistoryMeasurement5");
     open();
@@ -426,6 +428,24 @@ TEST_F(HistoryScreenTest, ATrustedCacheOpensWithoutTheServer)
     EXPECT_EQ(server.requests().size(), asked);
     EXPECT_EQ(screen->listedDays().size(), 10);
     EXPECT_EQ(shown("weightTitle"), "61.8kg");
+}
+
+TEST_F(HistoryScreenTest, ACacheAnOlderVersionKeptInThePreferencesOpensAfterTheUpdate)
+{
+    const QStringList kept = {"0", day(4) + " 10:00:00", "152", "18", "64.7", "22", "21", "6", "55", "33", "40", "26",
+                              "2", "172", "1990-04-02", "1", "0", "80", "80", "95", "480", "0", "4", "0", "0", "0"};
+    UserDefaults::standard().setBool(true, "historyDataHaveDownload5");
+    UserDefaults::standard().setObject(QVariantMap{{day(4), QVariantList{QVariant(kept)}}},
+                                       "Default_HaveHistoryMeasurement5");
+    UserDefaults::standard().synchronize();
+    AppHome::setPath(AppHome::path());  // the updated app starts
+
+    open();
+    ASSERT_TRUE(waitForPanel());
+    EXPECT_TRUE(server.requests().isEmpty()) << "opened from the cache";
+    EXPECT_EQ(screen->listedDays(), QStringList{day(4)});
+    EXPECT_EQ(shown("weightTitle"), "64.7kg");
+    EXPECT_FALSE(UserDefaults::standard().contains("Default_HaveHistoryMeasurement5"));
 }
 
 TEST_F(HistoryScreenTest, AnotherPersonsHistoryOffersNoDeleteReportOrRefresh)

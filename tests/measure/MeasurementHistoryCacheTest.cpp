@@ -2,6 +2,7 @@
 #include "measure/rules/MeasurementHistoryCache.h"
 
 #include "platform/foundation/UserDefaults.h"
+#include "store/HistoryCacheFiles.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ TEST(MeasurementHistoryCacheTest, SavedRowHas26SlotsAndTheConfirmationTakesItsPl
     EXPECT_EQ(row.at(1), "2015-06-01 08:30:12");
     EXPECT_EQ(row.at(4), "60.0") << "weight";
     EXPECT_EQ(row.at(25), "25") << "sinew, the last slot";
-    EXPECT_TRUE(UserDefaults::standard().contains("Default_HaveHistoryMeasurement88"));
+    EXPECT_TRUE(HistoryCacheFiles::contains("Default_HaveHistoryMeasurement88"));
 
     // Confirmed in the same second: one row, now with the server's id, at the front.
     add(savedRecord("2015-06-01 08:30:12"), confirmed("512", "2015-06-01 08:30:12"));

@@ -13,6 +13,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "store/ChartSeriesCache.h"
 #include "store/DBSaveSteps.h"
+#include "store/HistoryCacheFiles.h"
 #include "store/StoreTestSupport.h"
 
 #include <vector>
@@ -127,7 +128,7 @@ TEST_F(MeasurementSaveStepsTest, AKilledSaveIsFinishedOnceAtTheNextStart)
             QVariantList today = days.value("2015-06-01").toList();
             today.removeFirst();
             days.insert("2015-06-01", today);
-            UserDefaults::standard().setObject(days, MeasurementHistoryCache::keyForUser(42));
+            HistoryCacheFiles::setDays(days, MeasurementHistoryCache::keyForUser(42));
             QuenvarUserDefault::SaveMeasurementForDownload_week(std::nullopt, 1);
             drain(store);
         }

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,6 +94,36 @@ TEST(PropertyList, RefusesBinaryInputUnreadWithAClearError)
     EXPECT_FALSE(PropertyList::fromData("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
                                         "<key>a&#0;b</key><string>x</string></dict></plist>", &error).isValid());
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(PropertyList, TextsAndFlagsReadBackAsWritten)
+{
+    struct Case {
+        const char* what;
+        QVariant value;
+        QVariant readBack;  // when it differs from the value
+    };
+    const QString escapes = QStringLiteral("a<b>&c \"d\" 'e' ]]> &amp;");
+    const QString wide = QStringLiteral("体重 \U0001F600 ") + QChar(0x00E9);
+    const std::vector<Case> cases{
+        {"texts that need escaping", QVariantMap{{escapes, escapes}}, {}},
+        {"Chinese, an emoji and an accent", QVariantList{wide, QVariantMap{{wide, wide}}}, {}},
+        {"empty texts and containers",
+         QVariantMap{{"", ""}, {"list", QVariantList()}, {"map", QVariantMap()}, {"rows", QStringList()}},
+         QVariantMap{{"", ""}, {"list", QVariantList()}, {"map", QVariantMap()}, {"rows", QVariantList()}}},
+        {"spaces at both ends", QVariantList{QStringLiteral("  padded  "), QStringLiteral(" ")}, {}},
+        {"flags", QVariantMap{{"on", true}, {"off", false}}, {}},
+        {"a history day of rows",
+         QVariantMap{{"2024-03-01", QVariantList{QVariant(QStringList{"0", "2024-03-01 07:30:00"})}}},
+         QVariantMap{{"2024-03-01", QVariantList{QVariant(QVariantList{"0", "2024-03-01 07:30:00"})}}}},
+        {"a text with a line break and a tab", QVariantList{QStringLiteral("a\nb\tc")}, {}},
+    };
+    const QString path = AppHome::documentFilePath(QStringLiteral("texts.plist"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(PropertyList::write(path, c.value));
+        EXPECT_EQ(PropertyList::read(path), c.readBack.isValid() ? c.readBack : c.value);
+    }
 }
 
 TEST(PropertyList, RefusesTextsHoldingUPlus0000InsteadOfCuttingThemShort)

@@ -2,7 +2,9 @@
 
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
-#include "platform/foundation/UserDefaults.h"
+#include "store/HistoryCacheFiles.h"
+
+#include <QMap>
 
 #include <algorithm>
 
@@ -39,7 +41,7 @@ void removeRowOf(QVariantList& rows, const QString& timestamp)
 
 QString MeasurementHistoryCache::keyForUser(int serverId)
 {
-    return QStringLiteral("Default_HaveHistoryMeasurement") + NumberText::integer(serverId);
+    return HistoryCacheFiles::keyForUser(serverId);
 }
 
 const QStringList& MeasurementHistoryCache::rowKeys()
@@ -74,18 +76,22 @@ bool MeasurementHistoryCache::holdsRowOf(const QVariantMap& record)
 
 QVariantMap MeasurementHistoryCache::daysOfUser(int serverId)
 {
-    return UserDefaults::standard().objectForKey(keyForUser(serverId)).toMap();
+    return HistoryCacheFiles::days(keyForUser(serverId));
 }
 
 void MeasurementHistoryCache::toSaveTheDataToTheLocalProvideForTheUseOfHistory(const QVariantList& records,
                                                                               const QVariantList& dataIds)
 {
-    UserDefaults& defaults = UserDefaults::standard();
+    // Each touched user's file is read once and written once, however many records are his.
+    QMap<QString, QVariantMap> touched;
     for (int i = 0; i < records.size() && i < dataIds.size(); ++i) {
         const QVariantMap record = records.at(i).toMap();
         const QVariantMap answer = dataIds.at(i).toMap();
         const QString key = keyForUser(ownerOf(record));
-        QVariantMap days = defaults.objectForKey(key).toMap();
+        auto found = touched.find(key);
+        if (found == touched.end())
+            found = touched.insert(key, HistoryCacheFiles::days(key));
+        QVariantMap& days = *found;
 
         const QString dataId = cachedText(answer.value(QStringLiteral("data_id")));
         const QString recordTime = cachedText(record.value(timestampKey));
@@ -111,7 +117,7 @@ void MeasurementHistoryCache::toSaveTheDataToTheLocalProvideForTheUseOfHistory(c
         }
         target.prepend(row);
         days.insert(targetDay, target);
-        defaults.setObject(days, key);
     }
-    defaults.synchronize();
+    for (auto it = touched.cbegin(); it != touched.cend(); ++it)
+        HistoryCacheFiles::setDays(it.value(), it.key());
 }

@@ -5,8 +5,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-// The per-user measurement-history cache the history screen shows day by day, kept in the user
-// defaults under "Default_HaveHistoryMeasurement" + the user's server id: a dictionary from day
+// The per-user measurement-history cache the history screen shows day by day, kept in a file of
+// its own under "Default_HaveHistoryMeasurement" + the user's server id: a dictionary from day
 // ("yyyy-MM-dd") to rows, the most recently added first. A row is 26 texts in a fixed order
 // (rowKeys()); slot 0 is the server's "data_id" ("0" until the upload confirmed it), slot 1 the
 // measurement's "local_updated_at", which identifies it in the cache.

@@ -9,6 +9,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -164,10 +165,155 @@ QVariant fromNode(plist_t node)
     }
 }
 
+// The value's own container or text, read in place: the checks and the writer run over every
+// value of the files written on each weighing.
+template <typename T>
+const T& held(const QVariant& v)
+{
+    return *static_cast<const T*>(v.constData());
+}
+
+// Texts XML carries as they are: no control characters (U+0000 above all) to escape or lose.
+// `exactly`: also none that reading changes (a lone surrogate, U+FFFE, U+FFFF).
+bool isPlainText(const QString& text, bool exactly)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x20)
+            return false;
+        if (!exactly)
+            continue;
+        if (c.unicode() >= 0xFFFE)
+            return false;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return false;
+    }
+    return true;
+}
+
+// Containers of texts and flags, with lists of texts too unless they must read back as the
+// same types (a QStringList comes back as a list of texts).
+bool isTextTree(const QVariant& v, bool exactly)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return isPlainText(held<QString>(v), exactly);
+    case QMetaType::Bool:
+        return true;
+    case QMetaType::QStringList: {
+        const QStringList& texts = held<QStringList>(v);
+        return !exactly && std::all_of(texts.begin(), texts.end(), [](const QString& t) { return isPlainText(t, false); });
+    }
+    case QMetaType::QVariantList: {
+        const QVariantList& list = held<QVariantList>(v);
+        return std::all_of(list.begin(), list.end(), [exactly](const QVariant& item) { return isTextTree(item, exactly); });
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap& map = held<QVariantMap>(v);
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            if (!isPlainText(it.key(), exactly) || !isTextTree(it.value(), exactly))
+                return false;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void appendEscaped(QByteArray& out, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const char* from = utf8.constData();
+    const char* const end = from + utf8.size();
+    // Runs without a character to escape go in whole.
+    for (const char* c = from; c != end; ++c) {
+        const char* escaped = *c == '&' ? "&amp;" : *c == '<' ? "&lt;" : *c == '>' ? "&gt;" : nullptr;
+        if (!escaped)
+            continue;
+        out.append(from, c - from);
+        out.append(escaped);
+        from = c + 1;
+    }
+    out.append(from, end - from);
+}
+
+void appendText(QByteArray& out, const QString& text)
+{
+    out += "<string>";
+    appendEscaped(out, text);
+    out += "</string>\n";
+}
+
+template <typename List, typename AppendItem>
+void appendArray(QByteArray& out, const List& items, AppendItem appendItem)
+{
+    if (items.isEmpty()) {
+        out += "<array/>\n";
+        return;
+    }
+    out += "<array>\n";
+    for (const auto& item : items)
+        appendItem(out, item);
+    out += "</array>\n";
+}
+
+void appendTree(QByteArray& out, const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        appendText(out, held<QString>(v));
+        return;
+    case QMetaType::Bool:
+        out += v.toBool() ? "<true/>\n" : "<false/>\n";
+        return;
+    case QMetaType::QStringList:
+        appendArray(out, held<QStringList>(v), appendText);
+        return;
+    case QMetaType::QVariantList:
+        appendArray(out, held<QVariantList>(v), appendTree);
+        return;
+    default: {
+        const QVariantMap& map = held<QVariantMap>(v);
+        if (map.isEmpty()) {
+            out += "<dict/>\n";
+            return;
+        }
+        out += "<dict>\n";
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            out += "<key>";
+            appendEscaped(out, it.key());
+            out += "</key>\n";
+            appendTree(out, it.value());
+        }
+        out += "</dict>\n";
+        return;
+    }
+    }
+}
+
 } // namespace
+
+bool readsBackUnchanged(const QVariant& value)
+{
+    return isTextTree(value, true);
+}
 
 QByteArray toXml(const QVariant& value, QString* error)
 {
+    // The files the app writes on every weighing (histories, chart series, identifiers) are
+    // texts: written straight as XML, they skip building a libplist tree.
+    if (isTextTree(value, false)) {
+        QByteArray out("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                       "<plist version=\"1.0\">\n");
+        appendTree(out, value);
+        out += "</plist>\n";
+        return out;
+    }
     PlistPtr root(toNode(value, error));
     if (!root)
         return QByteArray();

@@ -18,6 +18,9 @@ bool write(const QString& path, const QVariant& value, QString* error = nullptr)
 QVariant read(const QString& path, QString* error = nullptr);
 
 QByteArray toXml(const QVariant& value, QString* error = nullptr);
+// Whether a file written from the value reads back equal to it, types and all: containers of
+// texts and flags. Numbers, dates and QStringLists come back as other types.
+bool readsBackUnchanged(const QVariant& value);
 QVariant fromData(const QByteArray& data, QString* error = nullptr);
 
 } // namespace PropertyList

@@ -1,0 +1,206 @@
+#include "store/HistoryCacheFiles.h"
+
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/foundation/UserDefaults.h"
+#include "store/PropertyListFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+const QString kKeyPrefix = QStringLiteral("Default_HaveHistoryMeasurement");
+// Days whose key is no date share one file.
+const QString kOtherDays = QStringLiteral("other");
+
+// What this process read or wrote of each user's cache; each weighing rewrites one month's file
+// instead of years of history.
+struct HistoryMemory {
+    bool movedForThisHome = false;
+    QHash<QString, QVariantMap> days;
+};
+
+HistoryMemory& memory()
+{
+    static HistoryMemory* kept = [] {
+        auto* m = new HistoryMemory;
+        AppHome::addResetHandler([m] { *m = HistoryMemory(); });
+        return m;
+    }();
+    return *kept;
+}
+
+// The key names a folder: only the prefix and a plain id are accepted.
+bool isFileKey(const QString& key)
+{
+    static const QRegularExpression plainKey(QStringLiteral("^Default_HaveHistoryMeasurement[A-Za-z0-9_-]*$"));
+    return plainKey.match(key).hasMatch();
+}
+
+QString monthOf(const QString& day)
+{
+    static const QRegularExpression dated(QStringLiteral("^\\d{4}-\\d{2}-"));
+    return dated.match(day).hasMatch() ? day.left(7) : kOtherDays;
+}
+
+PropertyListFolder folderOf(const QString& key) { return PropertyListFolder(HistoryCacheFiles::folderPath() + u'/' + key); }
+
+// A row comes back from the file as a list of texts; callers compare rows with the ones they
+// make, which are QStringLists. Days already so keep their data shared.
+void makeTextRows(QVariantMap& days)
+{
+    for (auto day = days.begin(); day != days.end(); ++day) {
+        if (day->typeId() != QMetaType::QVariantList)
+            continue;
+        const QVariantList rows = day->toList();
+        if (std::none_of(rows.begin(), rows.end(),
+                         [](const QVariant& row) { return row.typeId() == QMetaType::QVariantList; }))
+            continue;
+        QVariantList texts = rows;
+        for (QVariant& row : texts) {
+            if (row.typeId() == QMetaType::QVariantList)
+                row = row.toStringList();
+        }
+        *day = texts;
+    }
+}
+
+QVariantMap daysOfMonth(const QVariantMap& days, const QString& month)
+{
+    QVariantMap found;
+    if (month == kOtherDays) {
+        for (auto day = days.cbegin(); day != days.cend(); ++day) {
+            if (monthOf(day.key()) == kOtherDays)
+                found.insert(day.key(), day.value());
+        }
+        return found;
+    }
+    const QString prefix = month + u'-';
+    for (auto day = days.lowerBound(prefix); day != days.cend() && day.key().startsWith(prefix); ++day)
+        found.insert(day.key(), day.value());
+    return found;
+}
+
+// The months holding a day that is new, gone or different. Rows unchanged since the last
+// read or write share their data with it, so most comparisons end at once.
+QSet<QString> changedMonths(const QVariantMap& before, const QVariantMap& after)
+{
+    QSet<QString> months;
+    for (auto day = after.cbegin(); day != after.cend(); ++day) {
+        const auto old = before.constFind(day.key());
+        if (old == before.cend() || *old != day.value())
+            months.insert(monthOf(day.key()));
+    }
+    for (auto day = before.cbegin(); day != before.cend(); ++day) {
+        if (!after.contains(day.key()))
+            months.insert(monthOf(day.key()));
+    }
+    return months;
+}
+
+// The user's days as this process knows them; read from the files once, and again after the
+// sign-out wipe removed them.
+QVariantMap& knownDays(const QString& key)
+{
+    HistoryMemory& m = memory();
+    const PropertyListFolder folder = folderOf(key);
+    if (!QFileInfo(folder.path()).isDir()) {
+        m.days.insert(key, QVariantMap());
+        return m.days[key];
+    }
+    auto found = m.days.find(key);
+    if (found != m.days.end())
+        return *found;
+    QVariantMap days;
+    const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+    for (const QString& file : files) {
+        const QVariantMap month = folder.readDictionary(file);
+        for (auto day = month.cbegin(); day != month.cend(); ++day)
+            days.insert(day.key(), day.value());
+    }
+    makeTextRows(days);
+    return *m.days.insert(key, days);
+}
+
+void moveOnce()
+{
+    if (!memory().movedForThisHome)
+        HistoryCacheFiles::moveOutOfPreferences();
+}
+
+} // namespace
+
+QString HistoryCacheFiles::keyForUser(const QString& serverId) { return kKeyPrefix + serverId; }
+
+QString HistoryCacheFiles::keyForUser(int serverId) { return keyForUser(NumberText::integer(serverId)); }
+
+QString HistoryCacheFiles::folderPath() { return AppHome::documentFilePath(QStringLiteral("HistoryMeasurementCache")); }
+
+QVariantMap HistoryCacheFiles::days(const QString& key)
+{
+    moveOnce();
+    if (!isFileKey(key))
+        return QVariantMap();
+    return knownDays(key);
+}
+
+bool HistoryCacheFiles::contains(const QString& key)
+{
+    moveOnce();
+    return isFileKey(key) && QFileInfo(folderOf(key).path()).isDir();
+}
+
+bool HistoryCacheFiles::setDays(const QVariant& days, const QString& key)
+{
+    moveOnce();
+    if (!isFileKey(key))
+        return false;
+    const PropertyListFolder folder = folderOf(key);
+    if (!days.isValid()) {
+        memory().days.remove(key);
+        return QDir(folder.path()).removeRecursively();
+    }
+    QVariantMap& known = knownDays(key);
+    QVariantMap wanted = days.toMap();
+    makeTextRows(wanted);
+    QDir().mkpath(folder.path());
+    bool written = true;
+    for (const QString& month : changedMonths(known, wanted)) {
+        const QVariantMap monthDays = daysOfMonth(wanted, month);
+        written = folder.save(month, monthDays.isEmpty() ? std::nullopt : std::optional<QVariant>(monthDays))
+                  && written;
+    }
+    // What failed to be written is read again from the files next time.
+    if (written)
+        known = wanted;
+    else
+        memory().days.remove(key);
+    return written;
+}
+
+void HistoryCacheFiles::moveOutOfPreferences()
+{
+    memory().movedForThisHome = true;
+    UserDefaults& defaults = UserDefaults::standard();
+    bool removed = false;
+    for (const QString& key : defaults.allKeys()) {
+        if (!key.startsWith(kKeyPrefix))
+            continue;
+        const QVariant value = defaults.objectForKey(key);
+        // A cache that cannot be written stays where it is, for the next start to move. A key
+        // that cannot name a file, or holds no dictionary, was never readable as a cache.
+        const bool isCache = isFileKey(key) && value.typeId() == QMetaType::QVariantMap;
+        if (isCache && !setDays(value, key))
+            continue;
+        defaults.removeObjectForKey(key);
+        removed = true;
+    }
+    if (removed)
+        defaults.synchronize();
+}

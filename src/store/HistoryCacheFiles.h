@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+// The per-user measurement-history caches, each in a folder of Documents/"HistoryMeasurementCache"
+// named by the key "Default_HaveHistoryMeasurement" + the user's server id, with one
+// property-list file per month ("yyyy-MM") holding that month's days. Ten years of rows would make
+// every preference save rewrite megabytes, so the caches stay out of preferences.ini, and a
+// weighing rewrites only its month. The sign-out wipe removes them with the rest of Documents.
+// Caches an older version left in preferences.ini move into their files on first use. Main
+// thread only.
+class HistoryCacheFiles
+{
+public:
+    static QString keyForUser(const QString& serverId);
+    static QString keyForUser(int serverId);
+
+    // Empty when the user has no cache.
+    static QVariantMap days(const QString& key);
+    static bool contains(const QString& key);
+    // Replaces the user's cache; an invalid value removes it. False when a file could not be
+    // written (that month's old file then stays).
+    static bool setDays(const QVariant& days, const QString& key);
+
+    // Moves every cache still in preferences.ini into its file and removes it there. A kill
+    // half-way leaves the key in place, and the next call moves it again.
+    static void moveOutOfPreferences();
+
+    static QString folderPath();
+};

@@ -1,0 +1,166 @@
+// The per-user history caches: out of the preferences, each user's in a file of its own.
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/UserDefaults.h"
+#include "store/HistoryCacheFiles.h"
+#include "store/QuenvarDB.h"
+#include "store/SignOutWipe.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QVariantMap cacheOf(const QString& day, const QString& weight)
+{
+    const QStringList row{"0", day + " 07:30:00", "152", "18.1", weight, "22.3", "21.5", "6", "55.2", "33",
+                          "40.2", "26", "2", "172", "1990-04-02", "1", "0", "86", "80", "95", "480", "0",
+                          "4", "0", "0", "0"};
+    return QVariantMap{{day, QVariantList{QVariant(row)}}};
+}
+
+QByteArray preferencesText()
+{
+    QFile file(AppHome::filePath(QStringLiteral("preferences.ini")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What a new process of the app sees: everything read again from the files.
+void restart() { AppHome::setPath(AppHome::path()); }
+
+class HistoryCacheFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QuenvarDB().createDataBase(); }
+};
+
+TEST_F(HistoryCacheFilesTest, CachesAnOlderVersionKeptInThePreferencesMoveIntoTheirFiles)
+{
+    // What an older version left: two users' caches among other settings.
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setObject(cacheOf("2024-03-01", "61.0"), "Default_HaveHistoryMeasurement88");
+    defaults.setObject(cacheOf("2024-03-02", "72.5"), "Default_HaveHistoryMeasurement89");
+    defaults.setBool(true, "historyDataHaveDownload88");
+    defaults.setObject(QStringLiteral("kcal"), "heatQuantityUnit");
+    defaults.synchronize();
+    restart();
+
+    HistoryCacheFiles::moveOutOfPreferences();
+
+    EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement88"), cacheOf("2024-03-01", "61.0"));
+    EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement89"), cacheOf("2024-03-02", "72.5"));
+    EXPECT_FALSE(preferencesText().contains("Default_HaveHistoryMeasurement")) << "the keys left the file";
+    EXPECT_TRUE(defaults.boolForKey("historyDataHaveDownload88"));
+    EXPECT_EQ(defaults.stringForKey("heatQuantityUnit"), "kcal");
+
+    restart();
+    EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement88"), cacheOf("2024-03-01", "61.0"))
+        << "kept across starts";
+}
+
+TEST_F(HistoryCacheFilesTest, TheFirstReadMovesTheCachesWithoutAnExplicitMove)
+{
+    UserDefaults::standard().setObject(cacheOf("2024-03-01", "61.0"), "Default_HaveHistoryMeasurement88");
+    UserDefaults::standard().synchronize();
+    restart();
+
+    EXPECT_TRUE(HistoryCacheFiles::contains("Default_HaveHistoryMeasurement88"));
+    EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement88"), cacheOf("2024-03-01", "61.0"));
+    EXPECT_FALSE(preferencesText().contains("Default_HaveHistoryMeasurement"));
+}
+
+TEST_F(HistoryCacheFilesTest, AMovedCacheIsNotBroughtBackByALaterMove)
+{
+    UserDefaults::standard().setObject(cacheOf("2024-03-01", "61.0"), "Default_HaveHistoryMeasurement88");
+    UserDefaults::standard().synchronize();
+    restart();
+    HistoryCacheFiles::moveOutOfPreferences();
+    // The user's newer cache, written after the move, survives the next start's move.
+    HistoryCacheFiles::setDays(cacheOf("2024-03-05", "60.2"), "Default_HaveHistoryMeasurement88");
+
+    restart();
+    HistoryCacheFiles::moveOutOfPreferences();
+    EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement88"), cacheOf("2024-03-05", "60.2"));
+}
+
+TEST_F(HistoryCacheFilesTest, EachUserKeepsHisOwnCache)
+{
+    HistoryCacheFiles::setDays(cacheOf("2024-03-01", "61.0"), HistoryCacheFiles::keyForUser(88));
+    HistoryCacheFiles::setDays(cacheOf("2024-03-02", "72.5"), HistoryCacheFiles::keyForUser("89"));
+    HistoryCacheFiles::setDays(cacheOf("2024-03-03", "61.4"), HistoryCacheFiles::keyForUser(88));
+    EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement89"), cacheOf("2024-03-02", "72.5"));
+
+    // Removing one user's cache leaves the other's.
+    HistoryCacheFiles::setDays(QVariant(), HistoryCacheFiles::keyForUser(89));
+    restart();
+    EXPECT_FALSE(HistoryCacheFiles::contains("Default_HaveHistoryMeasurement89"));
+    EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement88"), cacheOf("2024-03-03", "61.4"));
+    EXPECT_FALSE(preferencesText().contains("Default_HaveHistoryMeasurement")) << "nothing went to the preferences";
+}
+
+TEST_F(HistoryCacheFilesTest, AKeyThatCannotNameAFileOfTheFolderIsRefused)
+{
+    const QString outside = AppHome::documentFilePath("stolen");
+    for (const QString& key : {QStringLiteral("Default_HaveHistoryMeasurement/../../stolen"),
+                               QStringLiteral("Default_HaveHistoryMeasurement5/x"), QStringLiteral("stolen")}) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_FALSE(HistoryCacheFiles::setDays(cacheOf("2024-03-01", "61.0"), key));
+        EXPECT_TRUE(HistoryCacheFiles::days(key).isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(outside));
+    EXPECT_FALSE(QFile::exists(AppHome::filePath("stolen")));
+}
+
+TEST_F(HistoryCacheFilesTest, SignOutWipesEveryUsersCacheAndANewAccountStartsEmpty)
+{
+    HistoryCacheFiles::setDays(cacheOf("2024-03-01", "61.0"), "Default_HaveHistoryMeasurement88");
+    HistoryCacheFiles::setDays(cacheOf("2024-03-02", "72.5"), "Default_HaveHistoryMeasurement89");
+    // Read once, so a copy kept in memory would be what a stale read returns.
+    ASSERT_FALSE(HistoryCacheFiles::days("Default_HaveHistoryMeasurement88").isEmpty());
+
+    QuenvarUserDefault::ClearAll();
+
+    for (const char* key : {"Default_HaveHistoryMeasurement88", "Default_HaveHistoryMeasurement89"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(HistoryCacheFiles::contains(key));
+        EXPECT_TRUE(HistoryCacheFiles::days(key).isEmpty());
+    }
+    EXPECT_FALSE(QDir(HistoryCacheFiles::folderPath()).exists());
+
+    EXPECT_TRUE(HistoryCacheFiles::setDays(cacheOf("2024-04-01", "58.0"), "Default_HaveHistoryMeasurement90"));
+    EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement90"), cacheOf("2024-04-01", "58.0"));
+}
+
+TEST_F(HistoryCacheFilesTest, AChangeRewritesOnlyItsMonthAndTheFilesArePrivate)
+{
+    QVariantMap days = cacheOf("2024-03-01", "61.0");
+    days.insert(cacheOf("2024-04-02", "61.5"));
+    HistoryCacheFiles::setDays(days, "Default_HaveHistoryMeasurement88");
+    const QDir folder(HistoryCacheFiles::folderPath() + "/Default_HaveHistoryMeasurement88");
+    ASSERT_EQ(folder.entryList(QDir::Files), (QStringList{"2024-03", "2024-04"}));
+    const QFileInfo march(folder.filePath("2024-03"));
+    const QDateTime marchWritten = march.lastModified();
+    const auto inodeOfMarch = march.birthTime();
+
+    days.insert(cacheOf("2024-04-09", "60.9"));
+    HistoryCacheFiles::setDays(days, "Default_HaveHistoryMeasurement88");
+    EXPECT_EQ(QFileInfo(folder.filePath("2024-03")).lastModified(), marchWritten) << "March did not change";
+    EXPECT_EQ(QFileInfo(folder.filePath("2024-03")).birthTime(), inodeOfMarch);
+
+    days.remove("2024-03-01");
+    HistoryCacheFiles::setDays(days, "Default_HaveHistoryMeasurement88");
+    EXPECT_EQ(folder.entryList(QDir::Files), QStringList{"2024-04"}) << "a month without days has no file";
+    restart();
+    EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement88"), days);
+
+    for (const QString& file : folder.entryList(QDir::Files)) {
+        const QFile::Permissions permissions = QFile::permissions(folder.filePath(file));
+        EXPECT_EQ(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    }
+}
+
+} // namespace
