@@ -193,6 +193,10 @@ TEST_F(ClientRoadsTest, ServiceTabOpensHistoryPlanAndDietFromTheServer)
     window.setRootViewController(new QuenvarBaseUINavigationController(tab));
     window.show();
     TestUi::settle();
+    // The tab fetches the newest measurement as it appears; until that ends its buttons answer
+    // "please wait", as they would a user who tapped at once.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !UserDefaults::standard().boolForKey(QStringLiteral("isGettingCurrentUserLastMeasurement")), 10000);
     auto* navigation = tab->navigationController();
     auto open = [&](const char* button, const char* screen) -> ViewController* {
         navigation->popToRootViewController(false);

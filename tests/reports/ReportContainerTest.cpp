@@ -217,9 +217,9 @@ TEST_F(ReportContainerTest, SharingSendsTheWholeColumnOfThePageOnShow)
         if (button->title() == "朋友圈")
             moments = button;
     ASSERT_TRUE(moments);
+    QPointer<ShareView> sheet = panel;
     ASSERT_TRUE(TestUi::tap(moments));
-    TestUi::settle();
-    QTest::qWait(400);  // the sheet slides away first
+    QTRY_VERIFY_WITH_TIMEOUT(sheet.isNull(), 5000);  // the sheet slides away first
     TestUi::settle();
 
     ASSERT_TRUE(DownloadTestHelpers::waitUntil([] { return AlertView::topAlert() != nullptr; }))

@@ -167,6 +167,8 @@ void Transition::animate(QObject* target, const QByteArray& property, const QVar
         if (completion)
             completion();
     });
+    // A sheet or card sliding is a screen change too: pictures and waits judge the screen at rest.
+    ++runningChanges();
+    QObject::connect(animation, &QObject::destroyed, [] { --runningChanges(); });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
-
 }

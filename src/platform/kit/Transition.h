@@ -28,7 +28,7 @@ public:
     static void setAnimationsEnabled(bool enabled);
     // The duration to use: zero while animations are off.
     static int duration(int milliseconds);
-    // True while a screen change started by run or runWithPicture is still moving.
+    // True while a screen change (run, runWithPicture) or a sliding sheet (animate) still moves.
     static bool isRunning();
 
     // Moves both screens (siblings of one parent) and puts each back at its own frame at the end,
