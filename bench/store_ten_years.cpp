@@ -316,16 +316,23 @@ void BM_ReadBackStoreAndRawInTurns(benchmark::State& state)
                        &query, nullptr);
     std::vector<double> ratios;
     for (auto _ : state) {
-        SteadyClock::time_point start = SteadyClock::now();
-        const MeasurementRows rows = DBData().WantToUpdateData();
-        benchmark::DoNotOptimize(rows);
-        const double store = secondsSince(start);
-        start = SteadyClock::now();
-        const int raw = rawReadAll(query);
-        const double rawSeconds = secondsSince(start);
-        if (rows.size() != kDays || raw != kDays)
-            state.SkipWithError("not every measurement came back");
-        ratios.push_back(store / rawSeconds);
+        double store = 0, raw = 0;
+        // Each goes first every other time.
+        for (int k = 0; k < 2; ++k) {
+            const SteadyClock::time_point start = SteadyClock::now();
+            if ((k + ratios.size()) % 2 == 0) {
+                const MeasurementRows rows = DBData().WantToUpdateData();
+                store = secondsSince(start);
+                if (rows.size() != kDays)
+                    state.SkipWithError("not every measurement came back");
+            } else {
+                const int rows = rawReadAll(query);
+                raw = secondsSince(start);
+                if (rows != kDays)
+                    state.SkipWithError("not every row came back");
+            }
+        }
+        ratios.push_back(store / raw);
     }
     sqlite3_finalize(query);
     sqlite3_close(db);

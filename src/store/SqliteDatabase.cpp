@@ -152,7 +152,9 @@ bool SqliteDatabase::open()
     if (m_handle)
         return true;
     sqlite3* handle = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    // One thread at a time uses a connection (its statement cache and lent texts need that too), so
+    // SQLite's own lock around every call, a lock and an unlock per column read, guards nothing.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(m_path.toUtf8().constData(), &handle, flags, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(handle);
         return false;
