@@ -227,20 +227,34 @@ int rawReadAll(sqlite3_stmt* query)
     return rows;
 }
 
+// The ten years written with the C API alone, and the store's own query prepared on them.
+struct RawTenYears {
+    RawTenYears() : dir(ramScratchFolder()), db(rawDatabase(*dir))
+    {
+        rawInsert(db, rawRows());
+        sqlite3_prepare_v2(db, "SELECT * FROM Data WHERE serverID = '0' AND userid IS NOT '0' ORDER BY date ASC", -1,
+                           &query, nullptr);
+    }
+    ~RawTenYears()
+    {
+        sqlite3_finalize(query);
+        sqlite3_close(db);
+    }
+    RawTenYears(const RawTenYears&) = delete;
+    RawTenYears& operator=(const RawTenYears&) = delete;
+
+    std::unique_ptr<QTemporaryDir> dir;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* query = nullptr;
+};
+
 void BM_RawReadBackTenYears(benchmark::State& state)
 {
-    auto dir = ramScratchFolder();
-    sqlite3* db = rawDatabase(*dir);
-    rawInsert(db, rawRows());
-    sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM Data WHERE serverID = '0' AND userid IS NOT '0' ORDER BY date ASC", -1,
-                       &query, nullptr);
+    const RawTenYears raw;
     for (auto _ : state) {
-        if (rawReadAll(query) != kDays)
+        if (rawReadAll(raw.query) != kDays)
             state.SkipWithError("not every row came back");
     }
-    sqlite3_finalize(query);
-    sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kDays);
 }
 BENCHMARK(BM_RawReadBackTenYears)->Unit(benchmark::kMillisecond);
@@ -308,12 +322,7 @@ void BM_ReadBackStoreAndRawInTurns(benchmark::State& state)
         const StoreTransaction batch;
         insertTenYears();
     }
-    auto dir = ramScratchFolder();
-    sqlite3* db = rawDatabase(*dir);
-    rawInsert(db, rawRows());
-    sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM Data WHERE serverID = '0' AND userid IS NOT '0' ORDER BY date ASC", -1,
-                       &query, nullptr);
+    const RawTenYears rawTenYears;
     std::vector<double> ratios;
     for (auto _ : state) {
         double store = 0, raw = 0;
@@ -326,7 +335,7 @@ void BM_ReadBackStoreAndRawInTurns(benchmark::State& state)
                 if (rows.size() != kDays)
                     state.SkipWithError("not every measurement came back");
             } else {
-                const int rows = rawReadAll(query);
+                const int rows = rawReadAll(rawTenYears.query);
                 raw = secondsSince(start);
                 if (rows != kDays)
                     state.SkipWithError("not every row came back");
@@ -334,8 +343,6 @@ void BM_ReadBackStoreAndRawInTurns(benchmark::State& state)
         }
         ratios.push_back(store / raw);
     }
-    sqlite3_finalize(query);
-    sqlite3_close(db);
     keepMedian("ten-years read back, store / raw", ratios);
 }
 BENCHMARK(BM_ReadBackStoreAndRawInTurns)->Unit(benchmark::kMillisecond)->Iterations(40);
