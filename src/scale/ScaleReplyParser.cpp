@@ -235,7 +235,8 @@ ScaleReplyOutcome ScaleReplyParser::parseClassic(const Bytes& b, const QStringLi
     }
 
     const int delivered = family11 && event == 2 ? 10 : event;
-    ScaleReplyOutcome out = parsed(list, {announcement(b[2]), {ScaleListenerCall::GetBLEData, list, delivered}});
+    ScaleReplyOutcome out = parsed(list, announcement(b[2]));
+    out.events.append({ScaleListenerCall::GetBLEData, std::move(list), delivered});
     out.result = delivered;
     return out;
 }
