@@ -67,7 +67,7 @@ const char* const kNames[] = {"0x01 live", "0x01 final", "0x11 final", "0x20 wei
 const int kFamilies = 7;
 bool computesComposition(int family) { return family == 4 || family == 5; }
 // At most this many times a copy of the frame's bytes, for every family but the two above.
-const double kGoal = 20.0;
+const double kGoal = 10.0;
 
 // Keeps what it is handed, as the measuring screen does.
 class KeepingListener : public BLEAPIDelegate

@@ -25,6 +25,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,35 +210,159 @@ void BM_RawInsertTenYears(benchmark::State& state)
 }
 BENCHMARK(BM_RawInsertTenYears)->Unit(benchmark::kMillisecond);
 
-// The store's own query, every column of every row read as text.
+// The store's own query, every column of every row read as text. Returns the rows read.
+int rawReadAll(sqlite3_stmt* query)
+{
+    int rows = 0;
+    size_t bytes = 0;
+    while (sqlite3_step(query) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(query); ++c) {
+            benchmark::DoNotOptimize(sqlite3_column_text(query, c));
+            bytes += size_t(sqlite3_column_bytes(query, c));
+        }
+    }
+    sqlite3_reset(query);
+    benchmark::DoNotOptimize(bytes);
+    return rows;
+}
+
+// The ten years written with the C API alone, and the store's own query prepared on them.
+struct RawTenYears {
+    RawTenYears() : dir(ramScratchFolder()), db(rawDatabase(*dir))
+    {
+        rawInsert(db, rawRows());
+        sqlite3_prepare_v2(db, "SELECT * FROM Data WHERE serverID = '0' AND userid IS NOT '0' ORDER BY date ASC", -1,
+                           &query, nullptr);
+    }
+    ~RawTenYears()
+    {
+        sqlite3_finalize(query);
+        sqlite3_close(db);
+    }
+    RawTenYears(const RawTenYears&) = delete;
+    RawTenYears& operator=(const RawTenYears&) = delete;
+
+    std::unique_ptr<QTemporaryDir> dir;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* query = nullptr;
+};
+
 void BM_RawReadBackTenYears(benchmark::State& state)
 {
-    auto dir = ramScratchFolder();
-    sqlite3* db = rawDatabase(*dir);
-    rawInsert(db, rawRows());
-    sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM Data WHERE serverID = '0' AND userid IS NOT '0' ORDER BY date ASC", -1,
-                       &query, nullptr);
+    const RawTenYears raw;
     for (auto _ : state) {
-        int rows = 0;
-        size_t bytes = 0;
-        while (sqlite3_step(query) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < sqlite3_column_count(query); ++c) {
-                benchmark::DoNotOptimize(sqlite3_column_text(query, c));
-                bytes += size_t(sqlite3_column_bytes(query, c));
-            }
-        }
-        sqlite3_reset(query);
-        if (rows != kDays)
+        if (rawReadAll(raw.query) != kDays)
             state.SkipWithError("not every row came back");
-        benchmark::DoNotOptimize(bytes);
     }
-    sqlite3_finalize(query);
-    sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kDays);
 }
 BENCHMARK(BM_RawReadBackTenYears)->Unit(benchmark::kMillisecond);
+
+// The store and its raw baseline in turns, one of each per iteration, so that a slow spell of
+// this shared machine slows both: separate runs differ by half and more while eight builds run.
+// The median of the iterations' ratios stands for the pair.
+std::map<std::string, double>& ratiosInTurns()
+{
+    static std::map<std::string, double> ratios;
+    return ratios;
+}
+
+using SteadyClock = std::chrono::steady_clock;
+
+double secondsSince(SteadyClock::time_point start)
+{
+    return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+void keepMedian(const std::string& name, std::vector<double> ratios)
+{
+    std::sort(ratios.begin(), ratios.end());
+    if (!ratios.empty())
+        ratiosInTurns()[name] = ratios[ratios.size() / 2];
+}
+
+void BM_InsertStoreAndRawInTurns(benchmark::State& state)
+{
+    tenYears();
+    const auto rows = rawRows();
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        auto home = freshHome();
+        auto dir = ramScratchFolder();
+        sqlite3* db = rawDatabase(*dir);
+        const auto timeStore = [] {
+            const SteadyClock::time_point start = SteadyClock::now();
+            const StoreTransaction batch;
+            insertTenYears();
+            return start;
+        };
+        // Each goes first every other time.
+        double store = 0, raw = 0;
+        for (int k = 0; k < 2; ++k) {
+            if ((k + ratios.size()) % 2 == 0) {
+                store = secondsSince(timeStore());
+            } else {
+                const SteadyClock::time_point start = SteadyClock::now();
+                rawInsert(db, rows);
+                raw = secondsSince(start);
+            }
+        }
+        sqlite3_close(db);
+        ratios.push_back(store / raw);
+    }
+    keepMedian("ten-years insert, store / raw", ratios);
+}
+BENCHMARK(BM_InsertStoreAndRawInTurns)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_ReadBackStoreAndRawInTurns(benchmark::State& state)
+{
+    auto home = freshHome();
+    {
+        const StoreTransaction batch;
+        insertTenYears();
+    }
+    const RawTenYears rawTenYears;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        double store = 0, raw = 0;
+        // Each goes first every other time.
+        for (int k = 0; k < 2; ++k) {
+            const SteadyClock::time_point start = SteadyClock::now();
+            if ((k + ratios.size()) % 2 == 0) {
+                const MeasurementRows rows = DBData().WantToUpdateData();
+                store = secondsSince(start);
+                if (rows.size() != kDays)
+                    state.SkipWithError("not every measurement came back");
+            } else {
+                const int rows = rawReadAll(rawTenYears.query);
+                raw = secondsSince(start);
+                if (rows != kDays)
+                    state.SkipWithError("not every row came back");
+            }
+        }
+        ratios.push_back(store / raw);
+    }
+    keepMedian("ten-years read back, store / raw", ratios);
+}
+BENCHMARK(BM_ReadBackStoreAndRawInTurns)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// Returns false when a pair misses its goal.
+bool printRatiosInTurns()
+{
+    const std::map<std::string, double> goals{{"ten-years insert, store / raw", 1.5},
+                                              {"ten-years read back, store / raw", 1.0}};
+    bool met = true;
+    std::printf("\n%-58s %10s %8s\n", "in turns (median of iterations)", "ratio", "goal");
+    for (const auto& [name, ratio] : ratiosInTurns()) {
+        const double goal = goals.at(name);
+        const bool ok = ratio <= goal;
+        met = met && ok;
+        std::printf("%-58s %10.2f %7.1fx %s\n", name.c_str(), ratio, goal, ok ? "met" : "MISSED");
+    }
+    std::fflush(stdout);
+    return met;
+}
 
 // The week series of ten years, as the chart screen's full download leaves it.
 void storeTenYearWeekSeries()
@@ -288,12 +416,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReport report({{"BM_StoreInsertTenYears", "BM_RawInsertTenYears", 3.0},
+    RatioReport report({{"BM_StoreInsertTenYears", "BM_RawInsertTenYears", 1.5},
                         {"BM_StoreInsertTenYearsOneCommitEach", "BM_RawInsertTenYears", 0},
-                        {"BM_StoreReadBackTenYears", "BM_RawReadBackTenYears", 2.0},
+                        {"BM_StoreReadBackTenYears", "BM_RawReadBackTenYears", 1.0},
                         {"BM_StoreReadBackTenYearsAsDictionaries", "BM_RawReadBackTenYears", 0}});
     benchmark::RunSpecifiedBenchmarks(&report);
     report.printRatios();
+    printRatiosInTurns();
     benchmark::Shutdown();
     return 0;
 }

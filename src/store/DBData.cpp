@@ -10,10 +10,10 @@
 #include "store/StoreTransaction.h"
 
 #include <QDate>
-#include <QHash>
 #include <QTime>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -100,20 +100,36 @@ void DBData::parseFromDictionary(const QVariantMap& record)
     m_fieldsFromUserData = true;
 }
 
-QVariantList DBData::fieldsInColumnOrder(const QVariantMap& record)
+int DBData::placeOfColumn(const QString& name)
 {
-    static const QHash<QString, int> placeOf = [] {
-        QHash<QString, int> places;
-        for (int i = 0; i < columns().size(); ++i)
-            places.insert(columns().at(i), i);
+    // Records name a dozen columns each and a download saves thousands: found by length and
+    // first letter, then one comparison, instead of hashing every name.
+    constexpr int kLongest = 32;
+    static const auto byLength = [] {
+        std::array<std::vector<int>, kLongest> places;
+        for (int i = 0; i < columns().size(); ++i) {
+            Q_ASSERT(columns().at(i).size() < kLongest);
+            places[size_t(columns().at(i).size())].push_back(i);
+        }
         return places;
     }();
+    if (name.size() >= kLongest)
+        return -1;
+    for (const int place : byLength[size_t(name.size())]) {
+        const QString& column = columns().at(place);
+        if (column.at(0) == name.at(0) && column == name)
+            return place;
+    }
+    return -1;
+}
+
+QVariantList DBData::fieldsInColumnOrder(const QVariantMap& record)
+{
     QVariantList values(columns().size());
-    // A record names a few of the columns: looked up by hash, not walked against all of them.
     for (auto given = record.constBegin(); given != record.constEnd(); ++given) {
-        const auto place = placeOf.constFind(given.key());
-        if (place != placeOf.constEnd())
-            values[*place] = given.value();
+        const int place = placeOfColumn(given.key());
+        if (place >= 0)
+            values[place] = given.value();
     }
     for (const Column& column : columnsByName()) {
         QVariant& value = values[column.place];
@@ -129,6 +145,41 @@ QVariantList DBData::fieldsInColumnOrder(const QVariantMap& record)
         }
     }
     return values;
+}
+
+void DBData::lendBoundValues(const QVariantMap& record, BoundRow& row)
+{
+    static const QVariant null = QuenvarDB::nilFilter(QVariant());
+    static const QVariant zero = QuenvarDB::valueToString0(QVariant());
+    static const QVariant nothing;
+    static const int madeCount = int(std::count_if(columnsByName().begin(), columnsByName().end(),
+                                                   [](const Column& c) { return c.stored == Stored::OneDecimal; }));
+    row.values.resize(columns().size());
+    std::fill(row.values.begin(), row.values.end(), nullptr);
+    row.made.clear();
+    row.made.reserve(madeCount);  // no move once lent
+    for (auto given = record.constBegin(); given != record.constEnd(); ++given) {
+        const int place = placeOfColumn(given.key());
+        if (place >= 0)
+            row.values[place] = &given.value();
+    }
+    for (const Column& column : columnsByName()) {
+        const QVariant*& value = row.values[column.place];
+        switch (column.stored) {
+        case Stored::AsGiven:
+            if (!value || !value->isValid())
+                value = &null;
+            break;
+        case Stored::ZeroWhenMissing:
+            if (!value || !value->isValid() || QuenvarDB::isDBNull(*value))
+                value = &zero;
+            break;
+        case Stored::OneDecimal:
+            row.made.append(oneDecimalText(value ? *value : nothing));
+            value = &row.made.back();
+            break;
+        }
+    }
 }
 
 const QVariantMap& DBData::fields() const
@@ -170,8 +221,12 @@ void DBData::fillNulls(QVariantList& values)
 
 QVariantList DBData::boundValues(const QVariantMap& record)
 {
-    QVariantList values = fieldsInColumnOrder(record);
-    fillNulls(values);
+    BoundRow row;
+    lendBoundValues(record, row);
+    QVariantList values;
+    values.reserve(row.values.size());
+    for (const QVariant* value : std::as_const(row.values))
+        values.append(*value);
     return values;
 }
 
@@ -180,18 +235,19 @@ bool DBData::isExitTheDATA(const QString& userId, const QVariant& date)
     const QString normalised = normalisedDateTime(date);
     if (normalised.isNull())
         return false;
-    SqliteResultSet rs = m_db->executeQuery(QStringLiteral("SELECT id FROM Data WHERE userid = ? and date = ?"),
-                                            {NumberText::integer(NumberText::intValue(userId)), normalised});
-    return rs.next();
+    return m_db->hasRow(QStringLiteral("SELECT id FROM Data WHERE userid = ? and date = ?"),
+                        {NumberText::integer(NumberText::intValue(userId)), normalised});
 }
 
 int DBData::saveUserData(const QVariantMap& record, const QString& userId)
 {
     static const int datePlace = int(columns().indexOf(QStringLiteral("date")));
-    const QVariantList values = boundValues(record);
-    if (MeasurementDay::isTooEarly(values.at(datePlace)))
+    BoundRow row;
+    lendBoundValues(record, row);
+    const QVariant& date = *row.values[datePlace];
+    if (MeasurementDay::isTooEarly(date))
         return 0;
-    if (isExitTheDATA(userId, values.at(datePlace)))
+    if (isExitTheDATA(userId, date))
         return 0;
     if (isExitTheDATA(userId, record.value(QStringLiteral("local_updated_at"))))
         return 0;
@@ -199,7 +255,7 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     static const QString sql = QStringLiteral("INSERT INTO Data(%1) VALUES (%2)")
                                    .arg(columns().join(u','), QStringLiteral("?,").repeated(columns().size() - 1) + u'?');
     // The caller scores the row with the id it gets: a failed insert must not name another row.
-    if (!m_db->executeUpdate(sql, values))
+    if (!m_db->executeUpdate(sql, row.values.constData(), row.values.size()))
         return 0;
     return int(m_db->lastInsertRowId());
 }

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QVarLengthArray>
 
 #include <memory>
 #include <utility>
@@ -72,8 +73,16 @@ private:
         Stored stored;
     };
     static const std::vector<Column>& columnsByName();
+    // The column's place in the table; -1 for a name that is not a column.
+    static int placeOfColumn(const QString& name);
     // The record's 29 values in column order, with the defaults the table keeps.
     static QVariantList fieldsInColumnOrder(const QVariantMap& record);
+    // The values an insert binds, lent from the record where it is stored as given.
+    struct BoundRow {
+        QVarLengthArray<const QVariant*, 32> values;
+        QVarLengthArray<QVariant, 4> made;  // the values made from the record's
+    };
+    static void lendBoundValues(const QVariantMap& record, BoundRow& row);
     // The same with every missing value as NULL: what an insert binds.
     static QVariantList boundValues(const QVariantMap& record);
     static void fillNulls(QVariantList& values);

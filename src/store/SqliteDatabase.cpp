@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <QVarLengthArray>
+
 #include <string>
 
 namespace {
@@ -64,29 +66,43 @@ void appendText(const QVariant& value, std::string& out)
         appendUtf8(NumberText::describe(value), out);
 }
 
+using LentArguments = QVarLengthArray<const QVariant*, 32>;
+
+LentArguments lentFrom(const QVariantList& arguments)
+{
+    LentArguments pointers(arguments.size());
+    for (qsizetype i = 0; i < arguments.size(); ++i)
+        pointers[i] = &arguments.at(i);
+    return pointers;
+}
+
 } // namespace
 
-bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariantList& arguments, bool textsOutliveStep)
+bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariant* const* arguments, qsizetype count,
+                                   bool textsOutliveStep)
 {
-    if (sqlite3_bind_parameter_count(statement) != arguments.size())
+    if (sqlite3_bind_parameter_count(statement) != count)
         return false;
     // Lent texts are written into one buffer first, so none moves once bound; the caller runs
     // the statement before the next binding reuses it.
     m_texts.clear();
     m_textEnds.clear();
-    for (const QVariant& value : arguments) {
-        const bool lent = textsOutliveStep && boundAs(value) == BoundAs::Text;
+    QVarLengthArray<BoundAs, 32> kinds(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const QVariant& value = *arguments[i];
+        kinds[i] = boundAs(value);
+        const bool lent = textsOutliveStep && kinds[i] == BoundAs::Text;
         if (lent)
             appendText(value, m_texts);
         m_textEnds.push_back(lent ? m_texts.size() : kNotLent);
     }
     std::string copied;
     size_t textStart = 0;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QVariant& value = arguments.at(i);
+    for (int i = 0; i < count; ++i) {
+        const QVariant& value = *arguments[i];
         const size_t textEnd = m_textEnds[size_t(i)];
         int rc = SQLITE_ERROR;
-        switch (textEnd != kNotLent ? BoundAs::Text : boundAs(value)) {
+        switch (kinds[i]) {
         case BoundAs::Null:
             rc = sqlite3_bind_null(statement, i + 1);
             break;
@@ -136,7 +152,9 @@ bool SqliteDatabase::open()
     if (m_handle)
         return true;
     sqlite3* handle = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    // One thread at a time uses a connection (its statement cache and lent texts need that too), so
+    // SQLite's own lock around every call, a lock and an unlock per column read, guards nothing.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(m_path.toUtf8().constData(), &handle, flags, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(handle);
         return false;
@@ -156,7 +174,8 @@ void SqliteDatabase::close()
     m_handle = nullptr;
 }
 
-sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QVariantList& arguments, bool textsOutliveStep)
+sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QVariant* const* arguments, qsizetype count,
+                                      bool textsOutliveStep)
 {
     if (!m_handle)
         return nullptr;
@@ -169,7 +188,7 @@ sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QVariantList& ar
             return nullptr;
         }
     }
-    if (!bindArguments(statement, arguments, textsOutliveStep)) {
+    if (!bindArguments(statement, arguments, count, textsOutliveStep)) {
         m_statements->giveBack(sql, statement);
         return nullptr;
     }
@@ -178,8 +197,14 @@ sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QVariantList& ar
 
 bool SqliteDatabase::executeUpdate(const QString& sql, const QVariantList& arguments)
 {
+    const LentArguments pointers = lentFrom(arguments);
+    return executeUpdate(sql, pointers.constData(), pointers.size());
+}
+
+bool SqliteDatabase::executeUpdate(const QString& sql, const QVariant* const* arguments, qsizetype count)
+{
     // Run before anything else binds: the texts need no copy.
-    sqlite3_stmt* statement = prepare(sql, arguments, true);
+    sqlite3_stmt* statement = prepare(sql, arguments, count, true);
     if (!statement)
         return false;
     int rc = sqlite3_step(statement);
@@ -189,10 +214,23 @@ bool SqliteDatabase::executeUpdate(const QString& sql, const QVariantList& argum
     return rc == SQLITE_DONE;
 }
 
+bool SqliteDatabase::hasRow(const QString& sql, const QVariantList& arguments)
+{
+    const LentArguments pointers = lentFrom(arguments);
+    // Stepped once and given back at once: the texts need no copy.
+    sqlite3_stmt* statement = prepare(sql, pointers.constData(), pointers.size(), true);
+    if (!statement)
+        return false;
+    const bool row = sqlite3_step(statement) == SQLITE_ROW;
+    m_statements->giveBack(sql, statement);
+    return row;
+}
+
 SqliteResultSet SqliteDatabase::executeQuery(const QString& sql, const QVariantList& arguments)
 {
     // Its rows are read later, after other statements may have bound theirs: texts are copied.
-    sqlite3_stmt* statement = prepare(sql, arguments, false);
+    const LentArguments pointers = lentFrom(arguments);
+    sqlite3_stmt* statement = prepare(sql, pointers.constData(), pointers.size(), false);
     if (!statement)
         return SqliteResultSet();
     return SqliteResultSet(statement, m_statements, sql);

@@ -34,8 +34,14 @@ public:
 
     // A statement that returns no rows. False when it could not be prepared, bound or run.
     bool executeUpdate(const QString& sql, const QVariantList& arguments = {});
+    // The same with the arguments lent, `count` of them: a caller that holds its values elsewhere
+    // binds them without copying each into a list first.
+    bool executeUpdate(const QString& sql, const QVariant* const* arguments, qsizetype count);
     // A query; an empty result set (next() is false) when it cannot be prepared or bound.
     SqliteResultSet executeQuery(const QString& sql, const QVariantList& arguments = {});
+    // True when the query gives a row; false also when it cannot be prepared or bound. Without a
+    // result set: a check before every save of a download asks it thousands of times.
+    bool hasRow(const QString& sql, const QVariantList& arguments);
 
     qint64 lastInsertRowId() const;
     int changes() const;
@@ -50,8 +56,10 @@ public:
 private:
     // A statement with the arguments bound. Texts are copied by SQLite unless the caller runs the
     // statement before the next one is bound: then they are lent from m_texts.
-    sqlite3_stmt* prepare(const QString& sql, const QVariantList& arguments, bool textsOutliveStep);
-    bool bindArguments(sqlite3_stmt* statement, const QVariantList& arguments, bool textsOutliveStep);
+    sqlite3_stmt* prepare(const QString& sql, const QVariant* const* arguments, qsizetype count,
+                          bool textsOutliveStep);
+    bool bindArguments(sqlite3_stmt* statement, const QVariant* const* arguments, qsizetype count,
+                       bool textsOutliveStep);
 
     QString m_path;
     sqlite3* m_handle = nullptr;

@@ -117,6 +117,28 @@ TEST_F(ScaleReplyParserTest, ClassicLiveFramesKeepTheImpedanceForTheFinalReading
     EXPECT_EQ(again.readingList.first(), QStringLiteral("498"));
 }
 
+// One parser reads a household's weighings one after another: each reading carries its own
+// weight, also where one weight's text takes the place another's had.
+TEST_F(ScaleReplyParserTest, ReadingsOneAfterAnotherCarryTheirOwnValues)
+{
+    struct Case {
+        QStringList frame;
+        QString weight;
+    };
+    const Case cases[] = {
+        {classic(0x10, 0x01, 653, 2, 0), "65.3"},     {classic(0x10, 0x11, 909, 2, 0), "90.9"},
+        {classic(0x10, 0x01, 653, 2, 0), "65.3"},     {weightOnly(0x11, 1, 0x20, 909), "90.9"},
+        {classic(0x10, 0x01, 1165, 2, 0), "116.5"},   {weightOnly(0x11, 1, 0x20, 653), "65.3"},
+        {impedance(0x10, 0x15, 909, 2, 512, 486), "90.9"},
+    };
+    for (const Case& c : cases) {
+        const ScaleReplyOutcome out = parse(c.frame);
+        ASSERT_EQ(out.kind, ScaleReplyOutcome::Kind::Parsed) << c.weight.toStdString();
+        const int slot = out.readingList.size() == 1 ? 0 : 2;
+        EXPECT_EQ(out.readingList.value(slot), c.weight);
+    }
+}
+
 TEST_F(ScaleReplyParserTest, Family11DeliversTheFinalReadingAsEvent10)
 {
     const ScaleReplyOutcome live = parse(classic(0x10, 0x11, 653, 1, 512));

@@ -1,3 +1,4 @@
+#include "platform/foundation/NullMarker.h"
 #include "store/DBData.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
@@ -95,6 +96,28 @@ TEST_F(DBDataTest, MissingValuesTakeTheirDefaults)
     EXPECT_EQ(last.value("weight"), QVariant("O'Neil's 60"));
     EXPECT_FALSE(last.contains("id"));
     EXPECT_EQ(last.size(), 29);
+}
+
+TEST_F(DBDataTest, EmptyValuesAndNamesThatAreNoColumns)
+{
+    // Names one letter off a column's, of the same length: nothing of them is stored.
+    QVariantMap record = measurement("1", "2015-06-01 08:00:00");
+    record.insert("hop", "77");
+    record.insert("bmx", "99.9");
+    record.insert("Weight", "1.0");
+    record.insert("weight_", "2.0");
+    record.insert("", "3.0");
+    record.insert("resistance", NullMarker::value());
+    record.insert("second_resistance", QVariant());
+    record.insert("waistline", NullMarker::value());
+    record.insert("hip", QVariant());
+    ASSERT_GT(save(record, "1"), 0);
+    EXPECT_EQ(column("Data", "weight"), QStringList{"60.0"});
+    EXPECT_EQ(column("Data", "bmi"), QStringList{"21.0"});
+    EXPECT_EQ(column("Data", "resistance"), QStringList{"0"});
+    EXPECT_EQ(column("Data", "second_resistance"), QStringList{"0"});
+    EXPECT_TRUE(column("Data", "waistline").first().isNull());
+    EXPECT_TRUE(column("Data", "hip").first().isNull());
 }
 
 TEST_F(DBDataTest, ScoreIsStoredWithOneDecimal)

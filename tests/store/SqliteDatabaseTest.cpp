@@ -147,6 +147,48 @@ TEST_F(SqliteDatabaseTest, FailuresAreQuiet)
     EXPECT_EQ(count.intForColumnIndex(0), 0);
 }
 
+// A row check reuses its statement: each check answers its own question, never the last one's.
+TEST_F(SqliteDatabaseTest, RowChecksAnswerEachQuestionAfresh)
+{
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES (?)"), {QStringLiteral("张三")}));
+    const QString named = QStringLiteral("SELECT id FROM t WHERE name = ?");
+    struct Case {
+        const char* what;
+        QString sql;
+        QVariantList arguments;
+        bool row;
+    };
+    const std::vector<Case> cases{
+        {"stored name", named, {QStringLiteral("张三")}, true},
+        {"another name", named, {QStringLiteral("李四")}, false},
+        {"stored name again", named, {QStringLiteral("张三")}, true},
+        {"null", named, {NullMarker::value()}, false},
+        {"a value short", named, {}, false},
+        {"missing table", QStringLiteral("SELECT id FROM missing WHERE name = ?"), {QStringLiteral("张三")}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db.hasRow(c.sql, c.arguments), c.row) << c.what;
+
+    // A result set of the same text still open keeps its own statement and row.
+    SqliteResultSet open = db.executeQuery(named, {QStringLiteral("张三")});
+    EXPECT_FALSE(db.hasRow(named, {QStringLiteral("李四")}));
+    ASSERT_TRUE(open.next());
+    EXPECT_EQ(open.intForColumnIndex(0), 1);
+}
+
+TEST_F(SqliteDatabaseTest, LentArgumentsBindInOrder)
+{
+    const QVariant name(QStringLiteral("lent"));
+    const QVariant payload(QByteArray("\x01\x02", 2));
+    const QVariant* arguments[] = {&name, &payload};
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name, payload) VALUES (?, ?)"), arguments, 2));
+    EXPECT_FALSE(db.executeUpdate(QStringLiteral("INSERT INTO t(name, payload) VALUES (?, ?)"), arguments, 1));
+    SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT name, payload FROM t"));
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs.resultDictionary(), (QVariantMap{{"name", "lent"}, {"payload", QByteArray("\x01\x02", 2)}}));
+    EXPECT_FALSE(rs.next());
+}
+
 // Statements are prepared once and reused; each use must still start afresh and stay apart.
 TEST_F(SqliteDatabaseTest, ReusedStatementsStartAfreshAndStayApart)
 {

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <array>
+#include <initializer_list>
 #include <optional>
 
 // Which listener operation a reading event goes to.
@@ -20,6 +22,37 @@ struct ScaleListenerEvent
     int event;
 };
 
+// The events of one reply frame, at most two, held in place: a frame is read in a few hundred
+// nanoseconds, and a list of their own was an allocation and a release for every frame.
+class ScaleListenerEvents
+{
+public:
+    ScaleListenerEvents() = default;
+    ScaleListenerEvents(std::initializer_list<ScaleListenerEvent> events)
+    {
+        for (const ScaleListenerEvent& event : events)
+            append(event);
+    }
+
+    void append(ScaleListenerEvent event)
+    {
+        Q_ASSERT(m_size < kMost);
+        if (m_size < kMost)
+            m_events[size_t(m_size++)] = std::move(event);
+    }
+    qsizetype size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    const ScaleListenerEvent& operator[](qsizetype i) const { return m_events[size_t(i)]; }
+    const ScaleListenerEvent& first() const { return m_events[0]; }
+    const ScaleListenerEvent* begin() const { return m_events.data(); }
+    const ScaleListenerEvent* end() const { return m_events.data() + m_size; }
+
+private:
+    static constexpr int kMost = 2;  // a family's announcement and its reading
+    std::array<ScaleListenerEvent, kMost> m_events{};
+    int m_size = 0;
+};
+
 // What one reply frame does to the link: the new reading list and scale type, and the events
 // to send, in order. A dropped frame changes nothing and sends nothing; an unread one (sound as
 // a whole, but not a frame its family's parser reads) sets the scale type and sends only the
@@ -31,7 +64,7 @@ struct ScaleReplyOutcome
     Kind kind = Kind::Dropped;
     int scaleTypet = 0;
     QStringList readingList;
-    QList<ScaleListenerEvent> events;
+    ScaleListenerEvents events;
     // The event of a measurement frame, else -1.
     int result = -1;
 };

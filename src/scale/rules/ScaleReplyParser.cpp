@@ -1,7 +1,7 @@
 #include "scale/rules/ScaleReplyParser.h"
 
-#include "platform/foundation/NumberText.h"
 #include "scale/rules/ScaleHex.h"
+#include "scale/rules/ScaleNumberTexts.h"
 
 namespace {
 
@@ -22,23 +22,27 @@ int word(const B& b, int at)
 }
 
 template <typename B>
-QString tenthsText(const B& b, int at)
-{
-    return NumberText::tenths(word(b, at));
-}
-
-template <typename B>
 QString byteText(const B& b, int at)
 {
     return ScaleHex::decimalText(quint8(b[at]));
 }
 
-ScaleReplyOutcome parsed(QStringList list, QList<ScaleListenerEvent> events)
+ScaleReplyOutcome parsed(QStringList list, ScaleListenerEvents events)
 {
     ScaleReplyOutcome out;
     out.kind = ScaleReplyOutcome::Kind::Parsed;
     out.readingList = std::move(list);
     out.events = std::move(events);
+    return out;
+}
+
+// One event, its data moved in rather than shared.
+ScaleReplyOutcome parsed(QStringList list, ScaleListenerEvent event)
+{
+    ScaleReplyOutcome out;
+    out.kind = ScaleReplyOutcome::Kind::Parsed;
+    out.readingList = std::move(list);
+    out.events.append(std::move(event));
     return out;
 }
 
@@ -73,10 +77,10 @@ QStringList ScaleReplyParser::Frame::asTexts() const
 {
     if (texts)
         return *texts;
-    QStringList made;
-    made.reserve(bytes.size());
+    QStringList made(bytes.size());
+    QString* text = made.data();
     for (int byte : bytes)
-        made.append(ScaleHex::decimalText(quint8(byte)));
+        *text++ = ScaleHex::decimalText(quint8(byte));
     return made;
 }
 
@@ -203,7 +207,7 @@ ScaleReplyOutcome ScaleReplyParser::parseClassic(const Bytes& b, const QStringLi
     }
 
     if (event == 1) {
-        const QString impedance = NumberText::integer(word(b, 6));
+        const QString impedance = ScaleNumberTexts::integer(word(b, 6));
         if (list.isEmpty())
             list << impedance;
         list[0] = impedance;
@@ -218,20 +222,21 @@ ScaleReplyOutcome ScaleReplyParser::parseClassic(const Bytes& b, const QStringLi
         QString* slot = reading.data();
         slot[0] = list.isEmpty() ? QStringLiteral("500") : list.constFirst();
         slot[1] = byteText(b, 2);
-        slot[2] = tenthsText(b, 3);
-        slot[3] = tenthsText(b, 6);
-        slot[4] = tenthsText(b, 8);
+        slot[2] = ScaleNumberTexts::tenths(word(b, 3));
+        slot[3] = ScaleNumberTexts::tenths(word(b, 6));
+        slot[4] = ScaleNumberTexts::tenths(word(b, 8));
         slot[5] = byteText(b, 10);
-        slot[6] = tenthsText(b, 11);
-        slot[7] = tenthsText(b, 13);
+        slot[6] = ScaleNumberTexts::tenths(word(b, 11));
+        slot[7] = ScaleNumberTexts::tenths(word(b, 13));
         slot[8] = byteText(b, 15);
-        slot[9] = tenthsText(b, 16);
+        slot[9] = ScaleNumberTexts::tenths(word(b, 16));
         slot[10] = byteText(b, 18);
         list = std::move(reading);
     }
 
     const int delivered = family11 && event == 2 ? 10 : event;
-    ScaleReplyOutcome out = parsed(list, {announcement(b[2]), {ScaleListenerCall::GetBLEData, list, delivered}});
+    ScaleReplyOutcome out = parsed(list, announcement(b[2]));
+    out.events.append({ScaleListenerCall::GetBLEData, std::move(list), delivered});
     out.result = delivered;
     return out;
 }
@@ -245,9 +250,9 @@ ScaleReplyOutcome ScaleReplyParser::parseWeightOnly(const Bytes& b, const QStrin
         event = 0;  // the last weight is handed on again
     } else if (state == 1) {
         event = b[0] == kFinalWeight ? 2 : 1;
-        list = QStringList{tenthsText(b, 3)};
+        list = QStringList{ScaleNumberTexts::tenths(word(b, 3))};
     }
-    ScaleReplyOutcome out = parsed(list, {{ScaleListenerCall::GetBLEData20, list, event}});
+    ScaleReplyOutcome out = parsed(list, {ScaleListenerCall::GetBLEData20, list, event});
     out.result = event;
     return out;
 }
@@ -258,8 +263,8 @@ QStringList ScaleReplyParser::impedanceReading(const Bytes& b, QStringList list)
         list = QStringList{list.constFirst()};
     if (list.isEmpty())
         list << QStringLiteral("50");
-    list << byteText(b, 2) << tenthsText(b, 3);
-    list[0] = NumberText::tenths(qint64(word(b, 6)) * 10);
+    list << byteText(b, 2) << ScaleNumberTexts::tenths(word(b, 3));
+    list[0] = ScaleNumberTexts::tenths(word(b, 6) * 10);
     // The weight as its text reads back: the division rounds as reading "65.3" does.
     list << m_composition.slotsFor(float(word(b, 3) / 10.0), word(b, 6), word(b, 8));
     return list;
@@ -271,7 +276,7 @@ ScaleReplyOutcome ScaleReplyParser::parseImpedance(const Frame& frame, const QSt
     if (b.size() != 11) {
         if (b[0] != kAcknowledge)
             return {};
-        ScaleReplyOutcome out = parsed(readingList, {{ScaleListenerCall::getBLEData12, frame.asTexts(), 5}});
+        ScaleReplyOutcome out = parsed(readingList, {ScaleListenerCall::getBLEData12, frame.asTexts(), 5});
         return out;
     }
 
@@ -293,7 +298,7 @@ ScaleReplyOutcome ScaleReplyParser::parseImpedance(const Frame& frame, const QSt
     else
         list = impedanceReading(b, list);
 
-    ScaleReplyOutcome out = parsed(list, {{ScaleListenerCall::getBLEData12, list, event}});
+    ScaleReplyOutcome out = parsed(list, {ScaleListenerCall::getBLEData12, list, event});
     out.result = event;
     return out;
 }
@@ -308,7 +313,7 @@ ScaleReplyOutcome ScaleReplyParser::parseImpedanceNew(const Frame& frame, const 
         if (state > 2)
             return {};
         const QStringList list = state == 0 ? QStringList{QStringLiteral("50")} : impedanceReading(b, readingList);
-        ScaleReplyOutcome out = parsed(list, {{ScaleListenerCall::getBLEData12New, list, state}});
+        ScaleReplyOutcome out = parsed(list, {ScaleListenerCall::getBLEData12New, list, state});
         out.result = state;
         return out;
     }
@@ -324,6 +329,6 @@ ScaleReplyOutcome ScaleReplyParser::parseImpedanceNew(const Frame& frame, const 
         event = 3;
     else
         return {};
-    ScaleReplyOutcome out = parsed(readingList, {{ScaleListenerCall::getBLEData12New, frame.asTexts(), event}});
+    ScaleReplyOutcome out = parsed(readingList, {ScaleListenerCall::getBLEData12New, frame.asTexts(), event});
     return out;
 }
