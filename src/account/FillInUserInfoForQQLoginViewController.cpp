@@ -10,7 +10,7 @@
 #include "account/ThirdPartyLogin.h"
 #include "account/VerificationCodeFlow.h"
 #include "api/QuenvarClient.h"
-#include "measure/ProfileValuePickers.h"
+#include "ui/ProfileValuePickers.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
@@ -87,7 +87,7 @@ void FillInUserInfoForQQLoginViewController::viewDidLoad()
     };
     member.ageWarnings = ProfileValuePickers::qqProfileAgeWarnings();
     member.heightUnit = ProfilePickerRules::waistHipUnit();
-    member.qqOverlayButtons = true;
+    member.confirmOnly = true;
     m_pickers = new ProfileValuePickers(this, member);
 
     setNavigationItem();

@@ -11,7 +11,7 @@
 #include "account/TelvoriaProtocolViewController.h"
 #include "account/VerificationCodeFlow.h"
 #include "api/QuenvarClient.h"
-#include "measure/ProfileValuePickers.h"
+#include "ui/ProfileValuePickers.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
@@ -94,7 +94,7 @@ void RegisterViewController::viewDidLoad()
             focused->clearFocus();
     };
     member.ageWarnings = ProfileValuePickers::registrationAgeWarnings();
-    member.confirmOnlyBar = true;
+    member.confirmOnly = true;
     member.heightUnit = ProfilePickerRules::waistHipUnit();
     m_pickers = new ProfileValuePickers(this, member);
 

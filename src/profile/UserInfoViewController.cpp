@@ -10,7 +10,7 @@
 #include "body/ProfilePickerRules.h"
 #include "community/ZazAzozuvTool.h"
 #include "measure/ManualEntryViewController.h"
-#include "measure/ProfileValuePickers.h"
+#include "ui/ProfileValuePickers.h"
 #include "people/CommonHelpProfile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"

@@ -4,12 +4,12 @@
 
 #include "account/AccountTexts.h"
 #include "account/RegisterViewController.h"
-#include "measure/ProfileValuePickers.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/DatePicker.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/PickerSheet.h"
 #include "platform/kit/PickerView.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
@@ -18,6 +18,7 @@
 #include "support/FormScrolling.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/ProfileValuePickers.h"
 
 #include <QLabel>
 
@@ -87,11 +88,11 @@ protected:
     void chooseBirthdayAndHeight()
     {
         scrollToAndTap(TestUi::find(page, "birthdayEntry"));
-        TestUi::tap(TestUi::find(page->pickers()->datePickerBackView(), "pickerConfirmButton"));
-        ASSERT_TRUE(waitUntil([&] { return !page->pickers()->datePickerBackView(); })) << "the wheel slides away";
+        TestUi::tap(TestUi::find(page->pickers()->birthdaySheet(), "pickerConfirmButton"));
+        ASSERT_TRUE(waitUntil([&] { return !page->pickers()->birthdaySheet(); })) << "the wheel slides away";
         scrollToAndTap(TestUi::find(page, "heightEntry"));
-        TestUi::tap(TestUi::find(page->pickers()->heightPickerBackView(), "pickerConfirmButton"));
-        ASSERT_TRUE(waitUntil([&] { return !page->pickers()->heightPickerBackView(); }));
+        TestUi::tap(TestUi::find(page->pickers()->heightSheet(), "pickerConfirmButton"));
+        ASSERT_TRUE(waitUntil([&] { return !page->pickers()->heightSheet(); }));
     }
 
     QList<RecordedRequest> signUps() const { return requestsTo(kSignUpPath); }
@@ -252,7 +253,7 @@ TEST_F(RegisterTest, ChildBirthdaysEarnTheRegistrationWarnings)
         scrollToAndTap(TestUi::find(page, "birthdayEntry"));
         ASSERT_NE(page->pickers()->datePicker(), nullptr);
         page->pickers()->datePicker()->setDate(c.date);
-        TestUi::tap(TestUi::find(page->pickers()->datePickerBackView(), "pickerConfirmButton"));
+        TestUi::tap(TestUi::find(page->pickers()->birthdaySheet(), "pickerConfirmButton"));
         TestUi::settle();
         if (c.key) {
             ASSERT_NE(AlertView::topAlert(), nullptr);
@@ -283,20 +284,27 @@ TEST_F(RegisterTest, DateAndHeightWheelsCloseOnlyByTheirConfirmBar)
             const char* entry;
             std::function<QWidget*()> overlay;
             const char* picture;
-        } wheels[] = {{"birthdayEntry", [&] { return page->pickers()->datePickerBackView(); }, "birthday"},
-                      {"heightEntry", [&] { return page->pickers()->heightPickerBackView(); }, "height"}};
+        } wheels[] = {{"birthdayEntry", [&] { return page->pickers()->birthdaySheet(); }, "birthday"},
+                      {"heightEntry", [&] { return page->pickers()->heightSheet(); }, "height"}};
         for (const auto& w : wheels) {
             SCOPED_TRACE(w.entry);
             scrollToAndTap(TestUi::find(page, QLatin1String(w.entry)));
             QWidget* overlay = w.overlay();
             ASSERT_NE(overlay, nullptr);
-            EXPECT_EQ(TestUi::findWidget(overlay, "pickerCancelButton"), nullptr) << "no way out but choosing";
+            QWidget* cancel = TestUi::findWidget(overlay, "pickerCancelButton");
+            EXPECT_TRUE(!cancel || !cancel->isVisible()) << "no way out but choosing";
+            auto* sheet = qobject_cast<PickerSheet*>(overlay);
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return sheet->geometry() == sheet->backdrop()->cardRestingFrame(); }));
+            EXPECT_EQ(sheet->geometry().bottom(), screen - 1) << "the card rests on the bottom edge";
+            QTest::mouseClick(sheet->backdrop(), Qt::LeftButton, Qt::NoModifier, QPoint(160, 20));
+            TestUi::settle();
+            EXPECT_EQ(w.overlay(), overlay) << "a tap on the dim cover does not close it";
             auto* sure = TestUi::find<Button>(overlay, "pickerConfirmButton");
             ASSERT_NE(sure, nullptr);
-            EXPECT_EQ(sure->geometry(), QRect(85, int(0.75 * screen), 149, 43));
             EXPECT_EQ(TestUi::text(sure), QStringLiteral("确定"));
             EXPECT_TRUE(TestUi::isTappable(sure));
-            if (PickerView* height = page->pickers()->heightPicker(); height && overlay == page->pickers()->heightPickerBackView())
+            if (PickerView* height = page->pickers()->heightPicker(); height && overlay == page->pickers()->heightSheet())
                 EXPECT_EQ(height->titleForRow(0, 1), QStringLiteral("cm"));
             TestUi::saveScreenshot(window.get(), QStringLiteral("register_%1_wheel_%2").arg(QLatin1String(w.picture)).arg(screen));
             TestUi::tap(sure);

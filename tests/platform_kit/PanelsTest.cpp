@@ -165,7 +165,7 @@ TEST_P(PanelsTest, PopupMenuOpensBesideItsAnchorAndReportsTheChosenRow)
     ASSERT_NE(card, nullptr);
     EXPECT_GT(card->y(), anchor.bottom()) << "below the anchor";
     EXPECT_LE(card->geometry().right(), 320 - 1) << "inside the window";
-    EXPECT_EQ(card->height(), 3 * PopupMenu::rowHeight);
+    EXPECT_EQ(card->height(), 3 * PopupMenu::plainRowHeight);
     TestUi::saveScreenshot(window, QStringLiteral("kit_popup_menu_%1").arg(GetParam()));
 
     TestUi::tap(menu->rowButton(1));

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "body/ProfilePickerRules.h"
-#include "platform/kit/DatePicker.h"
-#include "platform/kit/PickerView.h"
+#include "platform/kit/PickerSheet.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,15 +11,14 @@
 #include <optional>
 #include <utility>
 
-class DatePicker;
 class QLabel;
 class ViewController;
 
-// The birthday, height and waist-hip overlays and the sex selector of the two profile forms
-// (manual entry and visitor). The form owns one and reads the chosen values back from it; the
-// members differ only in the date overlay's buttons, the height column and what is closed before
-// an overlay opens.
-class ProfileValuePickers : public QObject, private PickerViewDataSource, private PickerViewDelegate
+// The birthday, height and waist-hip sheets and the sex selector of the profile forms (manual
+// entry, visitor, profile, registration, QQ fill-in). The form owns one and reads the chosen
+// values back from it; the forms differ in the height column, in which sheets can be cancelled
+// and in what is closed before a sheet opens.
+class ProfileValuePickers : public QObject
 {
     Q_OBJECT
 public:
@@ -34,10 +32,8 @@ public:
 
     struct Member
     {
-        // Titled red and blue buttons on the date overlay (manual entry); else picture buttons.
-        bool titledDateButtons = false;
         std::function<ProfilePickerRules::HeightMember()> heightMember;
-        // Runs before an overlay opens (the manual-entry form closes its keyboard).
+        // Runs before a sheet opens (the manual-entry form closes its keyboard).
         std::function<void()> beforeOpening;
         // The profile form editing a baby: the birthday opens at today, reaches three years
         // back and earns no age notice.
@@ -46,11 +42,9 @@ public:
         std::function<std::pair<int, int>()> ratioStartRows;
         // The alert a confirmed birthday of a child earns; the profile form's when not given.
         std::optional<AgeWarnings> ageWarnings;
-        // The new QQ user's form: the date and height overlays close only through a titled
-        // confirm, and the waist-hip overlay has titled cancel and confirm buttons.
-        bool qqOverlayButtons = false;
-        // The registration form: the date and height overlays close only through its confirm bar.
-        bool confirmOnlyBar = false;
+        // The registration and new QQ user's forms: the date and height sheets close only by
+        // choosing.
+        bool confirmOnly = false;
         QString heightUnit = ProfilePickerRules::heightUnit();
     };
     static AgeWarnings registrationAgeWarnings();
@@ -103,30 +97,18 @@ signals:
     void waistHipConfirmed();
 
 public:
-    QWidget* datePickerBackView() const { return _datePickerBackView; }
-    QWidget* heightPickerBackView() const { return _heightPickerBackView; }
-    QWidget* waistHipRatioPickerBackView() const { return _waistHipRatioPickerBackView; }
-    DatePicker* datePicker() const { return _datePicker; }
-    PickerView* heightPicker() const { return _heightPicker; }
-    PickerView* ratioPicker1() const { return _ratioPicker1; }
-    PickerView* ratioPicker2() const { return _ratioPicker2; }
+    // The sheets until they have gone, else null.
+    PickerSheet* birthdaySheet() const { return m_birthdaySheet; }
+    PickerSheet* heightSheet() const { return m_heightSheet; }
+    PickerSheet* waistHipSheet() const { return m_waistHipSheet; }
+    DatePicker* datePicker() const;
+    PickerView* heightPicker() const;
+    PickerView* ratioPicker1() const;
+    PickerView* ratioPicker2() const;
 
 private:
-    int numberOfComponents(PickerView* picker) override;
-    int numberOfRows(PickerView* picker, int component) override;
-    QString titleForRow(PickerView* picker, int row, int component) override;
-    int widthForComponent(PickerView* picker, int component) override;
-    void didSelectRow(PickerView* picker, int row, int component) override;
-
-    enum class OverlayButtons { Pictures, Titled, ConfirmOnlyBar, QQConfirmOnly, QQTitled };
-    QWidget* createOverlay(const QString& name, std::function<void()> cancel, std::function<void()> confirm,
-                           OverlayButtons buttons);
-    void addQQButtons(QWidget* overlay, std::function<void()> cancel, std::function<void()> confirm, bool withCancel);
+    PickerSheet* openSheet(PickerSheet* sheet, const QString& name, bool cancellable);
     void showAgeWarning();
-    void closeOverlay(QPointer<QWidget>& overlay);
-    void setNavigationBarHidden(bool hidden);
-    ProfilePickerRules::ValueColumn columnOf(PickerView* picker) const;
-    int tagOf(PickerView* picker) const;
     void selectSex(int chosen);
 
     ViewController* m_form;
@@ -137,16 +119,8 @@ private:
     QPointer<QLabel> _maleSelectedLabel;
     QPointer<QLabel> _femaleSelectedLabel;
 
-    QPointer<QWidget> _datePickerBackView;
-    QPointer<QWidget> _heightPickerBackView;
-    QPointer<QWidget> _waistHipRatioPickerBackView;
-    QPointer<DatePicker> _datePicker;
-    QPointer<PickerView> _heightPicker;
-    QPointer<PickerView> _ratioPicker1;
-    QPointer<PickerView> _ratioPicker2;
-
+    QPointer<PickerSheet> m_birthdaySheet;
+    QPointer<PickerSheet> m_heightSheet;
+    QPointer<PickerSheet> m_waistHipSheet;
     ProfilePickerRules::ValueColumn m_heightColumn;
-    int _selected_row = 0;
-    int _selected_row1 = 0;
-    int _selected_row2 = 0;
 };
