@@ -82,8 +82,7 @@ void RegisterViewController::viewDidLoad()
     _scrollView->setContentSize(QSize(320, 830));
     _scrollView->setShowsVerticalScrollIndicator(false);
     // A tap on the background, not a drag that starts there, closes the keyboard and scrolls back.
-    connect(_scrollView, &ScrollView::tapped, this, [this] { m_backgroundPressed = true; });
-    connect(_scrollView, &ScrollView::didScroll, this, [this] { m_backgroundPressed = false; });
+    _scrollView->setScrollDelegate(this);
     _scrollView->installEventFilter(this);
     _scrollView->show();
 
@@ -348,4 +347,14 @@ void RegisterViewController::registerReplied(const QVariant& data, const std::op
     m_codeFlow->setBusy(false);
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(AccountDestinations::bindDevicePage(1), true);
+}
+
+void RegisterViewController::scrollViewTapped(ScrollView*)
+{
+    m_backgroundPressed = true;
+}
+
+void RegisterViewController::scrollViewDidScroll(ScrollView*)
+{
+    m_backgroundPressed = false;
 }

@@ -136,7 +136,7 @@ void UserInfoViewController::viewDidLoad()
     _scrollView->setGeometry(0, 0, 320, fourInch ? 504 : 416);
     _scrollView->setContentSize(QSize(320, fourInch ? 504 : 459));
     _scrollView->setShowsVerticalScrollIndicator(false);
-    connect(_scrollView, &ScrollView::tapped, this, [this] { endEditing(); });
+    _scrollView->setScrollDelegate(this);
     _scrollView->show();
 
     if (!_isAddUser)
@@ -688,4 +688,9 @@ void UserInfoViewController::stopLoading()
 {
     if (loadAni)
         loadAni->stopAnimating();
+}
+
+void UserInfoViewController::scrollViewTapped(ScrollView*)
+{
+    endEditing();
 }

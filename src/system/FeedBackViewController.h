@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/ScrollView.h"
 #include "platform/kit/TextView.h"
 #include "platform/sdk/ChatClientDelegate.h"
 #include "ui/QuenvarBaseViewController.h"
@@ -10,12 +11,11 @@
 class Button;
 class LoadAnimationView;
 class QLabel;
-class ScrollView;
 
 // The feedback page: a text of 20 to 500 characters sent to the API server, one send at a time.
 // While it is open it also turns chat messages that arrive while the app is not in front into
 // local notifications (each message once, whoever else announces it).
-class FeedBackViewController : public QuenvarBaseViewController, public TextViewDelegate, public ChatClientDelegate
+class FeedBackViewController : public QuenvarBaseViewController, public TextViewDelegate, public ChatClientDelegate, private ScrollViewDelegate
 {
     Q_OBJECT
 public:
@@ -64,4 +64,8 @@ private:
     QPointer<LoadAnimationView> m_loadAni;
     bool m_sending = false;
     QColor m_textColour;
+
+private:
+    // The form's scroll view.
+    void scrollViewTapped(ScrollView*) override;
 };

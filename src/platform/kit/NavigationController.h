@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/DelegatePointer.h"
 #include "platform/kit/VelocityTracker.h"
 #include "platform/kit/ViewController.h"
 
@@ -11,7 +12,7 @@ class NavigationController;
 class QVariantAnimation;
 
 // Told before and after a stack shows a screen.
-class NavigationControllerDelegate
+class NavigationControllerDelegate : public KitDelegate
 {
 public:
     virtual ~NavigationControllerDelegate() = default;
@@ -91,7 +92,7 @@ private:
 
     NavigationBar* m_bar;
     QList<QPointer<ViewController>> m_stack;
-    NavigationControllerDelegate* m_delegate = nullptr;
+    DelegatePointer<NavigationControllerDelegate> m_delegate;
     InteractivePopGesture m_popGesture;
     bool m_barHidden = false;
     struct Swipe {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/kit/DelegatePointer.h"
+
 #include <QImage>
 #include <QList>
 #include <QPointer>
@@ -15,7 +17,7 @@ class QPushButton;
 
 // Gives the photo browser its pictures: per page a picture shown at once and the address of the
 // large one that replaces it.
-class PhotoBrowserDataSource
+class PhotoBrowserDataSource : public KitDelegate
 {
 public:
     virtual ~PhotoBrowserDataSource() = default;
@@ -71,7 +73,7 @@ private:
     QRect m_sourceRect;
     int m_count;
     int m_current;
-    PhotoBrowserDataSource* m_dataSource = nullptr;
+    DelegatePointer<PhotoBrowserDataSource> m_dataSource;
     ScrollView* m_pages;
     QList<ImageView*> m_pageViews;
     QList<bool> m_loaded;

@@ -150,7 +150,7 @@ void PopupMenu::showFromRect(const QRect& anchor)
             }
         }
         const int leading = dark ? 10 + (item.icon.isNull() ? 0 : kIconSize + 10) : 16;
-        widest = std::max(widest, metrics.horizontalAdvance(item.title) + leading + 24);
+        widest = std::max(widest, metrics.horizontalAdvance(item.title) + leading + (dark ? 16 : 24));
         connect(row, &QPushButton::clicked, this, [this, i] { answer(i); });
         m_rows.append(row);
     }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/kit/DelegatePointer.h"
+
 #include <QPlainTextEdit>
 
 class TextView;
 
 // Told as editing begins and ends and as the text changes; asked before any typed, pasted or
 // deleted text goes in. Ranges and lengths count UTF-16 units (an emoji counts two).
-class TextViewDelegate
+class TextViewDelegate : public KitDelegate
 {
 public:
     virtual ~TextViewDelegate() = default;
@@ -47,7 +49,7 @@ protected:
 private:
     bool allows(int start, int length, const QString& replacement);
 
-    TextViewDelegate* m_delegate = nullptr;
+    DelegatePointer<TextViewDelegate> m_delegate;
     QString m_markedText;
     bool m_settingText = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/kit/DelegatePointer.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -14,7 +16,7 @@ class WebPageBrowser;
 class WebPageView;
 
 // Told about a web page view's loads. Every call is optional.
-class WebPageViewDelegate
+class WebPageViewDelegate : public KitDelegate
 {
 public:
     virtual ~WebPageViewDelegate() = default;
@@ -86,7 +88,7 @@ private:
     QList<QPointer<QNetworkReply>> m_pictureReplies;
     QHash<QUrl, QVariant> m_pictures;
     QSet<QUrl> m_requestedPictures;
-    WebPageViewDelegate* m_delegate = nullptr;
+    DelegatePointer<WebPageViewDelegate> m_delegate;
     QUrl m_url;
     QWidget* m_spinnerHost = nullptr;
 };
