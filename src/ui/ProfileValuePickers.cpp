@@ -117,16 +117,8 @@ void ProfileValuePickers::createDatePicker()
     m_birthdaySheet = openSheet(sheet, QStringLiteral("birthdaySheet"), !m_member.confirmOnly);
 }
 
-void ProfileValuePickers::cancelBirthday()
-{
-    if (birthdaySheet())
-        m_birthdaySheet->dismiss();
-}
-
 void ProfileValuePickers::confirmBirthday()
 {
-    if (!birthdaySheet())
-        return;
     _birthday = m_birthdaySheet->datePicker()->date().toString(QStringLiteral("yyyy-MM-dd"));
     showValue(_birthdayLabel, _birthday);
     const bool baby = m_member.babyBirthday && m_member.babyBirthday();
@@ -181,16 +173,8 @@ void ProfileValuePickers::createHeightPicker()
     m_heightSheet = openSheet(sheet, QStringLiteral("heightSheet"), !m_member.confirmOnly);
 }
 
-void ProfileValuePickers::cancelHeight()
-{
-    if (heightSheet())
-        m_heightSheet->dismiss();
-}
-
 void ProfileValuePickers::confirmHeight()
 {
-    if (!heightSheet())
-        return;
     _height = m_heightColumn.textAt(m_heightSheet->selectedRow(0));
     showValue(_heightLabel, QStringLiteral("%1 cm").arg(_height));
     m_heightSheet->dismiss();
@@ -223,17 +207,9 @@ void ProfileValuePickers::createRatioPicker()
     m_waistHipSheet = openSheet(sheet, QStringLiteral("waistHipSheet"), true);
 }
 
-void ProfileValuePickers::cancelRatio()
-{
-    if (waistHipSheet())
-        m_waistHipSheet->dismiss();
-}
-
 // A refused pair keeps the sheet open on the refusal's alert.
 void ProfileValuePickers::buttonOkDownRatio()
 {
-    if (!waistHipSheet())
-        return;
     const ProfilePickerRules::ValueColumn column = ProfilePickerRules::waistHipColumn();
     const int waist = column.valueAt(m_waistHipSheet->selectedRow(0));
     const int hip = column.valueAt(m_waistHipSheet->selectedRow(1));

@@ -64,17 +64,6 @@ public:
     void tapHeight() { createHeightPicker(); }
     void tapWaistHipRatio() { createRatioPicker(); }
 
-    void createDatePicker();
-    void createHeightPicker();
-    void createRatioPicker();
-
-    void cancelBirthday();
-    void cancelHeight();
-    void cancelRatio();
-    void confirmBirthday();
-    void confirmHeight();
-    void buttonOkDownRatio();
-
     void maleImageViewTouched();
     void femaleImageViewTouched();
 
@@ -107,6 +96,13 @@ public:
     PickerView* ratioPicker2() const;
 
 private:
+    void createDatePicker();
+    void createHeightPicker();
+    void createRatioPicker();
+    void confirmBirthday();
+    void confirmHeight();
+    void buttonOkDownRatio();
+
     PickerSheet* openSheet(PickerSheet* sheet, const QString& name, bool cancellable);
     void showAgeWarning();
     void selectSex(int chosen);
