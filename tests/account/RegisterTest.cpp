@@ -16,6 +16,7 @@
 #include "platform/kit/TextField.h"
 #include "platform/sdk/SmsCodeClient.h"
 #include "support/FormScrolling.h"
+#include "support/PickerTurning.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/ProfileValuePickers.h"
@@ -85,12 +86,18 @@ protected:
 
     void confirm() { scrollToAndTap(TestUi::find<Button>(page, "conformButton")); }
 
+    // Turns the sheets' wheels to 1992-06-01 and 162 cm, as a hand does, and confirms each.
     void chooseBirthdayAndHeight()
     {
         scrollToAndTap(TestUi::find(page, "birthdayEntry"));
+        ASSERT_NE(page->pickers()->datePicker(), nullptr);
+        PickerTurning::turn(page->pickers()->datePicker()->pickerView(), 2, 0);
+        PickerTurning::turn(page->pickers()->datePicker()->pickerView(), 5, 1);
         TestUi::tap(TestUi::find(page->pickers()->birthdaySheet(), "pickerConfirmButton"));
         ASSERT_TRUE(waitUntil([&] { return !page->pickers()->birthdaySheet(); })) << "the wheel slides away";
         scrollToAndTap(TestUi::find(page, "heightEntry"));
+        ASSERT_NE(page->pickers()->heightPicker(), nullptr);
+        PickerTurning::turn(page->pickers()->heightPicker(), -8);
         TestUi::tap(TestUi::find(page->pickers()->heightSheet(), "pickerConfirmButton"));
         ASSERT_TRUE(waitUntil([&] { return !page->pickers()->heightSheet(); }));
     }
@@ -163,9 +170,10 @@ TEST_F(RegisterTest, SignUpMakesTheAccountTheOwnerAndGoesOnToBindAScale)
     password->setText("p4ssw0rd");
     userName->setText("xiaoming");
     chooseBirthdayAndHeight();
-    const QString birthday = page->pickers()->_birthday;
-    const QString height = page->pickers()->_height;
+    const QString birthday = QStringLiteral("1992-06-01");
+    const QString height = QStringLiteral("162");
     EXPECT_EQ(TestUi::find<QLabel>(page, "birthdayLabel")->text(), birthday);
+    EXPECT_EQ(TestUi::find<QLabel>(page, "heightLabel")->text(), "162 cm");
     scrollToAndTap(TestUi::find(page, "maleImageView"));
     TestUi::saveScreenshot(window.get(), "registration_filled_480");
 
