@@ -75,9 +75,6 @@ public:
     // From the finger's first move to the end of the glide that follows its release.
     bool isSwipingBack() const { return m_swipe.active || m_swipe.settling; }
 
-signals:
-    void stackChanged();
-
 protected:
     QList<ViewController*> visibleChildViewControllers() const override;
     void resizeEvent(QResizeEvent* event) override;

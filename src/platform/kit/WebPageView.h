@@ -25,6 +25,8 @@ public:
     virtual void webViewDidStartLoad(WebPageView*) {}
     virtual void webViewDidFinishLoad(WebPageView*) {}
     virtual void didFailLoadWithError(WebPageView*, const QString&) {}
+    // A link that is not a web address was tapped and not followed.
+    virtual void webViewDidRefuseLink(WebPageView*, const QUrl&) {}
 };
 
 // A web page, fetched with QNetworkAccessManager and shown by a QTextBrowser, pictures included
@@ -62,9 +64,6 @@ public:
     static constexpr int timeoutMilliseconds = 30000;
     // A page or picture beyond this is not taken in.
     static constexpr qint64 maximumBytes = 8LL * 1024 * 1024;
-
-signals:
-    void linkRefused(const QUrl& url);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
