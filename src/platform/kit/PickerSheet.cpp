@@ -45,7 +45,6 @@ protected:
 PickerSheet::PickerSheet(const QString& title) : QWidget(nullptr)
 {
     setObjectName(QStringLiteral("pickerSheet"));
-    setAttribute(Qt::WA_StyledBackground, true);
     setAutoFillBackground(true);
     QPalette colors = palette();
     colors.setColor(QPalette::Window, Qt::white);
