@@ -51,7 +51,7 @@ void BRegisterViewController::viewDidLoad()
     const auto y = [fourInch](int tall, int small) { return fourInch ? tall : small; };
 
     m_backScrollView = Widgets::formScrollView(QStringLiteral("backScrollView"), 180, this);
-    connect(m_backScrollView, &ScrollView::tapped, this, &BRegisterViewController::fingerTouched);
+    m_backScrollView->setScrollDelegate(this);
     QWidget* content = m_backScrollView->contentView();
 
     ImageView* description = CommonHelp::createImageViewWithFrame(
@@ -230,4 +230,9 @@ void BRegisterViewController::registerReplied(const QVariant& result, const std:
     goToMain();
     m_codeFlow->setBusy(false);
     m_loadAni->stopAnimating();
+}
+
+void BRegisterViewController::scrollViewTapped(ScrollView*)
+{
+    fingerTouched();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/ClientError.h"
+#include "platform/kit/ScrollView.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
@@ -10,7 +11,6 @@
 
 class TextField;
 class Button;
-class ScrollView;
 class ImageView;
 class LoadAnimationView;
 class VerificationCodeFlow;
@@ -18,7 +18,7 @@ class VerificationCodeFlow;
 // Turns a family member kept on the phone into an account of its own: the member's mobile
 // number proven by a code, a password and a user name. The member dictionary comes from the
 // profile page; the new account replaces the member's row and becomes the current user.
-class BRegisterViewController : public QuenvarBaseViewController
+class BRegisterViewController : public QuenvarBaseViewController, private ScrollViewDelegate
 {
     Q_OBJECT
 public:
@@ -53,4 +53,8 @@ private:
     ImageView* m_identifyCodeVerifySign = nullptr;
     VerificationCodeFlow* m_codeFlow = nullptr;
     QPointer<LoadAnimationView> m_loadAni;
+
+private:
+    // The form's scroll view.
+    void scrollViewTapped(ScrollView*) override;
 };

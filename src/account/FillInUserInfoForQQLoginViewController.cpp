@@ -7,7 +7,7 @@
 #include "account/VerificationCodeFlow.h"
 #include "account/rules/ThirdPartyLogin.h"
 #include "api/QuenvarClient.h"
-#include "measure/ProfileValuePickers.h"
+#include "ui/ProfileValuePickers.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
@@ -87,7 +87,7 @@ void FillInUserInfoForQQLoginViewController::viewDidLoad()
     };
     member.ageWarnings = ProfileValuePickers::qqProfileAgeWarnings();
     member.heightUnit = ProfilePickerRules::waistHipUnit();
-    member.qqOverlayButtons = true;
+    member.confirmOnly = true;
     m_pickers = new ProfileValuePickers(this, member);
 
     setNavigationItem();
@@ -120,8 +120,7 @@ void FillInUserInfoForQQLoginViewController::addScrollView()
     _backScrollView->setGeometry(0, 0, 320, ScreenProfile::pageHeight());
     _backScrollView->setShowsVerticalScrollIndicator(false);
     // A tap on the background, not a drag that starts there, closes the keyboard and scrolls back.
-    connect(_backScrollView, &ScrollView::tapped, this, [this] { m_backgroundPressed = true; });
-    connect(_backScrollView, &ScrollView::didScroll, this, [this] { m_backgroundPressed = false; });
+    _backScrollView->setScrollDelegate(this);
     _backScrollView->installEventFilter(this);
     _backScrollView->show();
 }
@@ -464,4 +463,14 @@ void FillInUserInfoForQQLoginViewController::signUpReplied(const QVariant& data,
     m_codeFlow->setBusy(false);
     if (_loadAnimationView)
         _loadAnimationView->stopAnimating();
+}
+
+void FillInUserInfoForQQLoginViewController::scrollViewTapped(ScrollView*)
+{
+    m_backgroundPressed = true;
+}
+
+void FillInUserInfoForQQLoginViewController::scrollViewDidScroll(ScrollView*)
+{
+    m_backgroundPressed = false;
 }

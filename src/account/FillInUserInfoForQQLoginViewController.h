@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/ClientError.h"
+#include "platform/kit/ScrollView.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
@@ -14,7 +15,6 @@ class LoadAnimationView;
 class ProfileValuePickers;
 class QLabel;
 class QQProfileForm;
-class ScrollView;
 class TextField;
 class VerificationCodeFlow;
 
@@ -22,7 +22,7 @@ class VerificationCodeFlow;
 // (picture, sex, nickname), asks for birthday and height, optionally waist and hip and, in an
 // optional section, a phone number proven by a texted code and a password. "确定" makes the
 // account with the QQ open id; it becomes the phone's owner and the bind-a-scale page follows.
-class FillInUserInfoForQQLoginViewController : public QuenvarBaseViewController
+class FillInUserInfoForQQLoginViewController : public QuenvarBaseViewController, private ScrollViewDelegate
 {
     Q_OBJECT
 public:
@@ -91,4 +91,9 @@ private:
     int _requestFromServerCount = 0;
     QPointer<LoadAnimationView> _loadAnimationView;
     bool m_backgroundPressed = false;  // a press on the form's background not yet turned into a drag
+
+private:
+    // The form's scroll view.
+    void scrollViewTapped(ScrollView*) override;
+    void scrollViewDidScroll(ScrollView*) override;
 };

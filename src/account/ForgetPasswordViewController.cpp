@@ -40,7 +40,7 @@ void ForgetPasswordViewController::viewDidLoad()
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { backToChoice(); }));
 
     m_scrollView = Widgets::formScrollView(QStringLiteral("scrollView"), 0, this);
-    connect(m_scrollView, &ScrollView::tapped, this, &ForgetPasswordViewController::fingerTouched);
+    m_scrollView->setScrollDelegate(this);
     addTextFields();
 }
 
@@ -170,4 +170,9 @@ void ForgetPasswordViewController::resetPasswordReplied(const std::optional<Clie
     }
     CommonHelp::alertWithMessage(ServerErrorText::shownText(error));
     m_codeFlow->setBusy(false);
+}
+
+void ForgetPasswordViewController::scrollViewTapped(ScrollView*)
+{
+    fingerTouched();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/ClientError.h"
+#include "platform/kit/ScrollView.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
@@ -10,14 +11,13 @@
 class TextField;
 class AlertView;
 class Button;
-class ScrollView;
 class ImageView;
 class LoadAnimationView;
 class VerificationCodeFlow;
 
 // The forgotten-password page: the account (a mobile number or an e-mail address), a code for
 // it, a new password; the server resets the password and the page closes itself.
-class ForgetPasswordViewController : public QuenvarBaseViewController
+class ForgetPasswordViewController : public QuenvarBaseViewController, private ScrollViewDelegate
 {
     Q_OBJECT
 public:
@@ -47,4 +47,8 @@ private:
     VerificationCodeFlow* m_codeFlow = nullptr;
     QPointer<LoadAnimationView> m_loadAnimationView;
     QPointer<AlertView> m_alertWarring;
+
+private:
+    // The form's scroll view.
+    void scrollViewTapped(ScrollView*) override;
 };

@@ -8,7 +8,7 @@
 #include "account/TelvoriaProtocolViewController.h"
 #include "account/VerificationCodeFlow.h"
 #include "api/QuenvarClient.h"
-#include "measure/ProfileValuePickers.h"
+#include "ui/ProfileValuePickers.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
@@ -81,8 +81,7 @@ void RegisterViewController::viewDidLoad()
     _scrollView->setContentSize(QSize(320, 830));
     _scrollView->setShowsVerticalScrollIndicator(false);
     // A tap on the background, not a drag that starts there, closes the keyboard and scrolls back.
-    connect(_scrollView, &ScrollView::tapped, this, [this] { m_backgroundPressed = true; });
-    connect(_scrollView, &ScrollView::didScroll, this, [this] { m_backgroundPressed = false; });
+    _scrollView->setScrollDelegate(this);
     _scrollView->installEventFilter(this);
     _scrollView->show();
 
@@ -93,7 +92,7 @@ void RegisterViewController::viewDidLoad()
             focused->clearFocus();
     };
     member.ageWarnings = ProfileValuePickers::registrationAgeWarnings();
-    member.confirmOnlyBar = true;
+    member.confirmOnly = true;
     member.heightUnit = ProfilePickerRules::waistHipUnit();
     m_pickers = new ProfileValuePickers(this, member);
 
@@ -347,4 +346,14 @@ void RegisterViewController::registerReplied(const QVariant& data, const std::op
     m_codeFlow->setBusy(false);
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(Destinations::bindDevicePage.make(1), true);
+}
+
+void RegisterViewController::scrollViewTapped(ScrollView*)
+{
+    m_backgroundPressed = true;
+}
+
+void RegisterViewController::scrollViewDidScroll(ScrollView*)
+{
+    m_backgroundPressed = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/ClientError.h"
+#include "platform/kit/ScrollView.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
@@ -14,14 +15,13 @@ class ImageView;
 class LoadAnimationView;
 class ProfileValuePickers;
 class QLabel;
-class ScrollView;
 class TextField;
 class VerificationCodeFlow;
 
 // A new user makes an account with a phone number proven by a texted code, a password, a user
 // name, birthday, height, sex and optionally waist, hip and a head image. The new account
 // becomes the phone's owner and the bind-a-scale page follows.
-class RegisterViewController : public QuenvarBaseViewController
+class RegisterViewController : public QuenvarBaseViewController, private ScrollViewDelegate
 {
     Q_OBJECT
 public:
@@ -72,4 +72,9 @@ private:
     HeadImageRoad* m_road = nullptr;
     QPointer<LoadAnimationView> _loadAni;
     bool m_backgroundPressed = false;  // a press on the form's background not yet turned into a drag
+
+private:
+    // The form's scroll view.
+    void scrollViewTapped(ScrollView*) override;
+    void scrollViewDidScroll(ScrollView*) override;
 };

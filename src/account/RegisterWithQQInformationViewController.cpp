@@ -45,7 +45,7 @@ void RegisterWithQQInformationViewController::viewDidLoad()
 
     const int H = ScreenProfile::height();
     m_form = Widgets::formScrollView(QStringLiteral("formView"), 100, this);
-    connect(m_form, &ScrollView::tapped, this, &RegisterWithQQInformationViewController::endEditing);
+    m_form->setScrollDelegate(this);
     QWidget* content = m_form->contentView();
 
     const QImage logo = Widgets::tinted(QStringLiteral("common_logo.png"), Widgets::Tint::Luminosity);
@@ -175,4 +175,9 @@ void RegisterWithQQInformationViewController::bindReplied(const std::optional<Cl
     back();
     m_loadAnimationView->stopAnimating();
     m_codeFlow->setBusy(false);
+}
+
+void RegisterWithQQInformationViewController::scrollViewTapped(ScrollView*)
+{
+    endEditing();
 }

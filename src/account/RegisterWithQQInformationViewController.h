@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/ClientError.h"
+#include "platform/kit/ScrollView.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
@@ -9,13 +10,12 @@
 
 class TextField;
 class Button;
-class ScrollView;
 class LoadAnimationView;
 class VerificationCodeFlow;
 
 // Gives an account made from a QQ sign-in a phone number, proven by a code, and a password,
 // so that it can also sign in with them.
-class RegisterWithQQInformationViewController : public QuenvarBaseViewController
+class RegisterWithQQInformationViewController : public QuenvarBaseViewController, private ScrollViewDelegate
 {
     Q_OBJECT
 public:
@@ -40,4 +40,8 @@ private:
     Button* m_getIdentifyingCodeButton = nullptr;
     VerificationCodeFlow* m_codeFlow = nullptr;
     QPointer<LoadAnimationView> m_loadAnimationView;
+
+private:
+    // The form's scroll view.
+    void scrollViewTapped(ScrollView*) override;
 };

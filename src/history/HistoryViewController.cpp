@@ -173,7 +173,6 @@ void HistoryViewController::leftScrollView()
     m_leftScrollView->setGeometry(0, 40, 120, height - 40);
     m_leftScrollView->setContentSize(QSize(120, height - 30));
     m_leftScrollView->setScrollDelegate(this);
-    connect(m_leftScrollView, &ScrollView::didScroll, this, [this] { makeRowsNearView(); });
     m_leftScrollView->show();
     m_yearLabel = CommonHelp::createLabelWithFrame(QRectF(10, 10, 80, 20),
                                                    CommonHelp::getTodayDateStr().left(4) + QStringLiteral("年"),
@@ -822,4 +821,10 @@ void HistoryViewController::checkAnalysisReport()
         navigation->pushViewController(report, true);
     else
         report->deleteLater();
+}
+
+void HistoryViewController::scrollViewDidScroll(ScrollView* scrollView)
+{
+    if (scrollView == m_leftScrollView)
+        makeRowsNearView();
 }

@@ -66,6 +66,7 @@ public:
     void selectEntry(int index);
     void checkAnalysisReport();
 
+    void scrollViewDidScroll(ScrollView* scrollView) override;
     void scrollViewDidEndDragging(ScrollView* scrollView, bool willDecelerate) override;
 
     // For tests and pictures.

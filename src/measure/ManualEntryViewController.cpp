@@ -7,7 +7,7 @@
 #include "body/WaistHipRatioRule.h"
 #include "measure/BabyModelManager.h"
 #include "measure/MeasuringScreenIntake.h"
-#include "measure/ProfileValuePickers.h"
+#include "ui/ProfileValuePickers.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
@@ -110,7 +110,6 @@ void ManualEntryViewController::viewDidLoad()
 
     const int H = ScreenProfile::height();
     ProfileValuePickers::Member member;
-    member.titledDateButtons = true;
     member.heightMember = [] {
         return currentUserIsBaby() ? ProfilePickerRules::HeightMember::ManualEntryBaby
                                    : ProfilePickerRules::HeightMember::ManualEntryAdult;

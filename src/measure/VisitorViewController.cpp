@@ -2,7 +2,7 @@
 
 #include "body/VisitorProfile.h"
 #include "measure/ManualEntryViewController.h"
-#include "measure/ProfileValuePickers.h"
+#include "ui/ProfileValuePickers.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"

@@ -20,6 +20,7 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
+#include "platform/kit/PopupMenu.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TextField.h"
 #include "platform/sdk/ChatClient.h"
@@ -41,15 +42,13 @@
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
+#include <QPushButton>
 
 namespace {
 
 const char* const kTabImages[] = {"my_famlly_0.png", "my_friend_0.png", "my_circle_0.png"};
 const char* const kTabTitles[] = {"家人(%1)", "好友(%1)", "圈子(%1)"};
 constexpr int kTabTag = 380;
-constexpr int kMenuTag = 385;
 
 QString text(const char* key)
 {
@@ -82,30 +81,6 @@ int householdCount()
     return 1 + int(DBUser().findSlaveUserInfoWithUid().size());
 }
 
-// The "添加" menu: a dark rounded box whose corner points up at the bar button.
-class AddMenuView : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor fill(51, 51, 51, 230);
-        QPainterPath box;
-        box.addRoundedRect(QRectF(0, 5, 100, 105), 5, 5);
-        painter.fillPath(box, fill);
-        QPainterPath pointer;
-        pointer.moveTo(75, 0);
-        pointer.lineTo(82, 7);
-        pointer.lineTo(68, 7);
-        pointer.closeSubpath();
-        painter.fillPath(pointer, fill);
-    }
-};
-
 } // namespace
 
 MyViewController::MyViewController(QWidget* parent, ChatClient* chatClient)
@@ -120,6 +95,7 @@ MyViewController::MyViewController(QWidget* parent, ChatClient* chatClient)
 
 MyViewController::~MyViewController()
 {
+    hideAddMenu();
     unregisterNotifications();
 }
 
@@ -142,6 +118,7 @@ void MyViewController::setNavigationbarItem()
     add->setTitleColor(Qt::white);
     add->setTitleFont(AppFont::font(17));
     connect(add, &QAbstractButton::clicked, this, [this] { addFamilyAndFriends(); });
+    m_addButton = add;
     navigationItem()->setRightBarButtonItem(new BarButtonItem(add, this));
 }
 
@@ -273,38 +250,41 @@ int MyViewController::rowCount() const
 
 void MyViewController::addFamilyAndFriends()
 {
-    if (m_textPlanView) {
-        m_textPlanView->setVisible(!m_textPlanView->isVisible());
-        if (m_textPlanView->isVisible())
-            m_textPlanView->raise();
+    if (m_addMenu) {
+        hideAddMenu();
         return;
     }
-    m_textPlanView = new AddMenuView(this);
-    m_textPlanView->setObjectName(QStringLiteral("addMenu"));
-    m_textPlanView->setGeometry(215, 5, 100, 110);
     const char* const titles[] = {"本机用户", "远程家人", "好友"};
-    for (int i = 0; i < 3; ++i) {
-        Button* item = CommonHelp::createButtonWithFrameAndImageName(
-            QRectF(0, 5 + 35 * i, 100, 35), QString(), [this, i] { clickAddFamilyAndFriends(i); }, this, m_textPlanView);
-        item->setTag(kMenuTag + i);
-        item->setObjectName(QStringLiteral("addMenuItem%1").arg(i));
-        ImageView* icon = CommonHelp::createImageViewWithFrame(
-            QRectF(10, 9.5, 16, 16), QStringLiteral("my_addFamilyAndFriends_%1.png").arg(i), item);
-        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QLabel* title = CommonHelp::createLabelWithFrame(QRectF(36, 0, 64, 35), QString::fromUtf8(titles[i]), Qt::white,
-                                                         AppFont::font(12), item);
-        title->setAttribute(Qt::WA_TransparentForMouseEvents);
-        if (i > 0)
-            CommonHelp::createViewWithFrame(QRectF(8, 5 + 35 * i, 84, 1), QColor(200, 200, 200, 51), m_textPlanView);
-    }
-    m_textPlanView->show();
-    m_textPlanView->raise();
+    QList<PopupMenu::Item> items;
+    for (int i = 0; i < 3; ++i)
+        items.append({QString::fromUtf8(titles[i]),
+                      ImageLibrary::imageNamed(QStringLiteral("my_addFamilyAndFriends_%1.png").arg(i))});
+    QPointer<MyViewController> self(this);
+    m_addMenu = new PopupMenu(
+        items,
+        [self](int item) {
+            if (self)
+                self->clickAddFamilyAndFriends(item);
+        },
+        PopupMenu::Style::Dark);
+    QRect anchor(QPoint(ScreenProfile::width - 44, 0), QSize(44, 44));
+    if (m_addButton && m_addButton->isVisible())
+        anchor = QRect(m_addButton->mapTo(m_addButton->window(), QPoint(0, 0)), m_addButton->size());
+    m_addMenu->showFromRect(anchor);
+    m_addMenu->card()->setObjectName(QStringLiteral("addMenu"));
+    for (int i = 0; i < 3; ++i)
+        m_addMenu->rowButton(i)->setObjectName(QStringLiteral("addMenuItem%1").arg(i));
 }
 
 void MyViewController::hideAddMenu()
 {
-    if (m_textPlanView)
-        m_textPlanView->hide();
+    if (m_addMenu)
+        m_addMenu->close();
+}
+
+QWidget* MyViewController::addMenu() const
+{
+    return m_addMenu ? m_addMenu->card() : nullptr;
 }
 
 void MyViewController::clickAddFamilyAndFriends(int item)

@@ -6,6 +6,7 @@
 #include "people/UnreadCounts.h"
 #include "people/rules/Friend.h"
 #include "platform/kit/BackdropView.h"
+#include "platform/kit/PopupMenu.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TextField.h"
 #include "platform/sdk/ChatClientDelegate.h"
@@ -92,7 +93,9 @@ public:
     QLabel* famllyLabel() const { return m_famllyLabel; }
     QLabel* friendLabel() const { return m_friendLabel; }
     QLabel* circleLabel() const { return m_circleLabel; }
-    QWidget* addMenu() const { return m_textPlanView; }
+    // The open "添加" menu's card, else null.
+    QWidget* addMenu() const;
+    PopupMenu* addPopupMenu() const { return m_addMenu; }
     BackdropView* addPanel() const { return m_addBackdrop; }
     TextField* addTextField() const { return m_addTextField; }
     bool isDownloading() const { return m_isDownloading; }
@@ -128,7 +131,8 @@ private:
     bool m_isDownloading = false;
     int m_bCount = 0;
 
-    QWidget* m_textPlanView = nullptr;
+    QPointer<PopupMenu> m_addMenu;
+    QPointer<Button> m_addButton;
     ImageView* m_tabImages[3] = {};
     QLabel* m_tabLabels[3] = {};
     QLabel* m_famllyLabel = nullptr;

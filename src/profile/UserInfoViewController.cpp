@@ -3,8 +3,8 @@
 #include "account/rules/HeightSampleStore.h"
 #include "api/QuenvarClient.h"
 #include "body/ProfilePickerRules.h"
-#include "measure/ProfileValuePickers.h"
 #include "people/rules/CommonHelpProfile.h"
+#include "ui/ProfileValuePickers.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/AlertView.h"
@@ -132,7 +132,7 @@ void UserInfoViewController::viewDidLoad()
     _scrollView->setGeometry(0, 0, 320, fourInch ? 504 : 416);
     _scrollView->setContentSize(QSize(320, fourInch ? 504 : 459));
     _scrollView->setShowsVerticalScrollIndicator(false);
-    connect(_scrollView, &ScrollView::tapped, this, [this] { endEditing(); });
+    _scrollView->setScrollDelegate(this);
     _scrollView->show();
 
     if (!_isAddUser)
@@ -680,4 +680,9 @@ void UserInfoViewController::stopLoading()
 {
     if (loadAni)
         loadAni->stopAnimating();
+}
+
+void UserInfoViewController::scrollViewTapped(ScrollView*)
+{
+    endEditing();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/ClientError.h"
+#include "platform/kit/ScrollView.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
@@ -14,14 +15,13 @@ class ImageView;
 class LoadAnimationView;
 class ProfileValuePickers;
 class QLabel;
-class ScrollView;
 class TextField;
 
 // Adds a household member on this phone or edits a person's profile: name, signature, normal or
 // baby mode, birthday, height, waist and hip, gender and head image, and a row that leads to the
 // password change or to an account of the member's own. The sure button checks the form, saves
 // it on the server and then in the User table, and goes back to the root screen.
-class UserInfoViewController : public QuenvarBaseViewController
+class UserInfoViewController : public QuenvarBaseViewController, private ScrollViewDelegate
 {
     Q_OBJECT
 public:
@@ -115,4 +115,8 @@ private:
     ProfileValuePickers* m_pickers = nullptr;
     QPointer<LoadAnimationView> loadAni;
     int m_nextRowY = 0;
+
+private:
+    // The form's scroll view.
+    void scrollViewTapped(ScrollView*) override;
 };

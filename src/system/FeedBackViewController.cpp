@@ -83,7 +83,7 @@ void FeedBackViewController::addBackScrollView()
     m_scrollView->setStyleSheet(QStringLiteral("#scrollView { background: rgb(250, 250, 250); }"));
     m_scrollView->setAttribute(Qt::WA_StyledBackground);
     m_scrollView->setShowsVerticalScrollIndicator(false);
-    connect(m_scrollView, &ScrollView::tapped, this, [this] { tapView(); });
+    m_scrollView->setScrollDelegate(this);
 }
 
 void FeedBackViewController::addOptionTextView()
@@ -230,4 +230,9 @@ void FeedBackViewController::showNotificationWithMessage(const ChatMessage& mess
     if (ApplicationState::isActive())
         return;
     ChatMessageNotification::showNotificationWithMessage(message);
+}
+
+void FeedBackViewController::scrollViewTapped(ScrollView*)
+{
+    tapView();
 }

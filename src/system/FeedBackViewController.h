@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/ScrollView.h"
 #include "platform/kit/TextView.h"
 #include "platform/sdk/ChatClientDelegate.h"
 #include "ui/QuenvarBaseViewController.h"
@@ -9,12 +10,11 @@
 class Button;
 class LoadAnimationView;
 class QLabel;
-class ScrollView;
 
 // The feedback page: a text of 20 to 500 characters sent to the API server, one send at a time.
 // While it is open it also turns chat messages that arrive while the app is not in front into
 // local notifications (each message once, whoever else announces it).
-class FeedBackViewController : public QuenvarBaseViewController, public TextViewDelegate, public ChatClientDelegate
+class FeedBackViewController : public QuenvarBaseViewController, public TextViewDelegate, public ChatClientDelegate, private ScrollViewDelegate
 {
     Q_OBJECT
 public:
@@ -60,4 +60,8 @@ private:
     quint64 m_textCount = 0;
     QPointer<LoadAnimationView> m_loadAni;
     bool m_sending = false;
+
+private:
+    // The form's scroll view.
+    void scrollViewTapped(ScrollView*) override;
 };

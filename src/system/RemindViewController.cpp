@@ -3,9 +3,8 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/DatePicker.h"
 #include "platform/kit/ImageView.h"
-#include "platform/kit/NavigationController.h"
+#include "platform/kit/PickerSheet.h"
 #include "platform/kit/ScreenProfile.h"
-#include "platform/kit/StatusBar.h"
 #include "platform/kit/Switch.h"
 #include "platform/kit/ViewAnimation.h"
 #include "system/PageChrome.h"
@@ -110,67 +109,59 @@ void RemindViewController::switchChanged(int index)
         tapLabel(index);
 }
 
+PickerSheet* RemindViewController::timeSheet() const
+{
+    return m_timeSheet;
+}
+
+DatePicker* RemindViewController::datePicker() const
+{
+    return timeSheet() ? timeSheet()->datePicker() : nullptr;
+}
+
+Button* RemindViewController::sureButton() const
+{
+    return timeSheet() ? timeSheet()->doneButton() : nullptr;
+}
+
+Button* RemindViewController::cancelButton() const
+{
+    return timeSheet() ? timeSheet()->cancelButton() : nullptr;
+}
+
 void RemindViewController::addDatePicker()
 {
-    if (m_datePickerBakcView)
+    if (timeSheet())
         return;
-    if (NavigationController* navigation = navigationController())
-        navigation->setNavigationBarHidden(true);
-    StatusBar::setHidden(true);
-
-    // The page may lie under the bar's old place; the overlay covers the whole window.
-    QWidget* host = window();
-    m_datePickerBakcView = new QWidget(host);
-    m_datePickerBakcView->setObjectName(QStringLiteral("datePickerBakcView"));
-    m_datePickerBakcView->setAttribute(Qt::WA_StyledBackground);
-    m_datePickerBakcView->setStyleSheet(QStringLiteral("#datePickerBakcView { background: rgba(255, 255, 255, 242); }"));
-    m_datePickerBakcView->setGeometry(host->rect());
-
-    m_datePicker = new DatePicker(DatePicker::Mode::Time, m_datePickerBakcView);
-    m_datePicker->setObjectName(QStringLiteral("datePicker"));
-    m_datePicker->setGeometry(0, 120, 320, 216);
-    m_datePicker->setTime(QTime::fromString(m_labels[m_tapRemindLabelType]->text(), QStringLiteral("HH:mm")));
-
-    const qreal y = ScreenProfile::height() * 0.8;
-    m_cancel = CommonHelp::createButtonWithFrameAndImageName(QRectF(40, y, 100, 43), QStringLiteral("common_cancle.png"),
-                                                             [this] { cancle(); }, this, m_datePickerBakcView);
-    m_cancel->setObjectName(QStringLiteral("cancleButton"));
-    m_sure = CommonHelp::createButtonWithFrameAndImageName(QRectF(180, y, 100, 43), QStringLiteral("common_sure.png"),
-                                                           [this] { sure(); }, this, m_datePickerBakcView);
-    m_sure->setObjectName(QStringLiteral("sureButton"));
-    m_datePickerBakcView->show();
-    m_datePickerBakcView->raise();
+    m_timeSheet = new PickerSheet(Localizable::text(QStringLiteral("RemindViewController_showtine")), DatePicker::Mode::Time);
+    m_timeSheet->setObjectName(QStringLiteral("remindTimeSheet"));
+    m_timeSheet->setTintColor(ThemeColor::gloablTextColor());
+    m_timeSheet->closesWith(this);
+    m_timeSheet->datePicker()->setTime(
+        QTime::fromString(m_labels[m_tapRemindLabelType]->text(), QStringLiteral("HH:mm")));
+    connect(m_timeSheet, &PickerSheet::doneTapped, this, &RemindViewController::sure);
+    connect(m_timeSheet, &PickerSheet::cancelled, this, [this] { m_tapRemindLabelType = -1; });
+    m_timeSheet->show();
 }
 
 void RemindViewController::sure()
 {
-    if (m_tapRemindLabelType < 0 || !m_datePicker)
+    if (m_tapRemindLabelType < 0 || !timeSheet())
         return;
     const int index = m_tapRemindLabelType;
-    const QString time = m_datePicker->time().toString(QStringLiteral("HH:mm"));
+    const QString time = m_timeSheet->datePicker()->time().toString(QStringLiteral("HH:mm"));
     ReminderSchedule::store(index, true, time);
     m_labels[index]->setText(time);
     m_switches[index]->setOn(true);
     ViewAnimation::setAlpha(m_labels[index], 1.0);
     ReminderSchedule::apply();
-    closePicker();
+    m_timeSheet->dismiss();
+    m_tapRemindLabelType = -1;
 }
 
 void RemindViewController::cancle()
 {
-    closePicker();
-}
-
-void RemindViewController::closePicker()
-{
-    if (NavigationController* navigation = navigationController())
-        navigation->setNavigationBarHidden(false);
-    StatusBar::setHidden(false);
-    if (m_datePickerBakcView)
-        m_datePickerBakcView->deleteLater();
-    m_datePickerBakcView = nullptr;
-    m_datePicker = nullptr;
-    m_sure = nullptr;
-    m_cancel = nullptr;
+    if (timeSheet())
+        m_timeSheet->dismiss();
     m_tapRemindLabelType = -1;
 }

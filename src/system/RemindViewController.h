@@ -6,6 +6,7 @@
 
 class Button;
 class DatePicker;
+class PickerSheet;
 class QLabel;
 class Switch;
 
@@ -22,11 +23,11 @@ public:
 
     QLabel* timeLabel(int index) const { return m_labels[index]; }
     Switch* remindSwitch(int index) const { return m_switches[index]; }
-    // The open picker's overlay and wheels, and the reminder it edits (0 to 2), else null / -1.
-    QWidget* datePickerBackView() const { return m_datePickerBakcView; }
-    DatePicker* datePicker() const { return m_datePicker; }
-    Button* sureButton() const { return m_sure; }
-    Button* cancelButton() const { return m_cancel; }
+    // The open time sheet and the reminder it edits (0 to 2), else null / -1.
+    PickerSheet* timeSheet() const;
+    DatePicker* datePicker() const;
+    Button* sureButton() const;
+    Button* cancelButton() const;
     int tapRemindLabelType() const { return m_tapRemindLabelType; }
 
     void tapLabel(int index);
@@ -39,13 +40,9 @@ private:
     void addThreeBackView();
     void loadRow(int index);
     void addDatePicker();
-    void closePicker();
 
     QLabel* m_labels[3] = {};
     Switch* m_switches[3] = {};
-    QPointer<QWidget> m_datePickerBakcView;
-    DatePicker* m_datePicker = nullptr;
-    Button* m_sure = nullptr;
-    Button* m_cancel = nullptr;
+    QPointer<PickerSheet> m_timeSheet;
     int m_tapRemindLabelType = -1;
 };

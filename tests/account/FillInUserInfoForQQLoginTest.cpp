@@ -6,7 +6,7 @@
 #include "account/FillInUserInfoForQQLoginViewController.h"
 #include "account/rules/ThirdPartyLogin.h"
 #include "api/HeadImageFile.h"
-#include "measure/ProfileValuePickers.h"
+#include "ui/ProfileValuePickers.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/kit/DatePicker.h"
@@ -115,15 +115,15 @@ protected:
         scrollToAndTap(TestUi::find(page, "birthdayEntry"));
         ASSERT_NE(page->pickers()->datePicker(), nullptr);
         page->pickers()->datePicker()->setDate(date);
-        TestUi::tap(TestUi::find(page->pickers()->datePickerBackView(), "pickerConfirmButton"));
-        ASSERT_TRUE(waitUntil([&] { return !page->pickers()->datePickerBackView(); }));
+        TestUi::tap(TestUi::find(page->pickers()->birthdaySheet(), "pickerConfirmButton"));
+        ASSERT_TRUE(waitUntil([&] { return !page->pickers()->birthdaySheet(); }));
     }
 
     void chooseHeight()
     {
         scrollToAndTap(TestUi::find(page, "heightEntry"));
-        TestUi::tap(TestUi::find(page->pickers()->heightPickerBackView(), "pickerConfirmButton"));
-        ASSERT_TRUE(waitUntil([&] { return !page->pickers()->heightPickerBackView(); }));
+        TestUi::tap(TestUi::find(page->pickers()->heightSheet(), "pickerConfirmButton"));
+        ASSERT_TRUE(waitUntil([&] { return !page->pickers()->heightSheet(); }));
     }
 
     QString shown(const char* name) const { return TestUi::text(TestUi::find(page, QLatin1String(name))); }
@@ -201,20 +201,19 @@ TEST_F(FillInUserInfoForQQLoginTest, FormStartsFromTheQQProfileOnBothScreens)
 
         // The three pickers of this form.
         scrollToAndTap(TestUi::find(page, "birthdayEntry"));
-        ASSERT_NE(page->pickers()->datePickerBackView(), nullptr);
-        EXPECT_TRUE(navigation->isNavigationBarHidden());
-        EXPECT_EQ(TestUi::findWidget(page->pickers()->datePickerBackView(), "pickerCancelButton"), nullptr)
+        ASSERT_NE(page->pickers()->birthdaySheet(), nullptr);
+        EXPECT_FALSE(page->pickers()->birthdaySheet()->cancelButton()->isVisible())
             << "the date picker closes only by choosing";
         TestUi::saveScreenshot(window.get(), "qq_new_user_birthday_picker" + suffix);
-        TestUi::tap(TestUi::find(page->pickers()->datePickerBackView(), "pickerConfirmButton"));
+        TestUi::tap(TestUi::find(page->pickers()->birthdaySheet(), "pickerConfirmButton"));
         TestUi::settle();
         EXPECT_EQ(shown("birthdayTextField"), "1990-01-01");
         EXPECT_FALSE(navigation->isNavigationBarHidden());
 
         scrollToAndTap(TestUi::find(page, "heightEntry"));
-        EXPECT_EQ(TestUi::findWidget(page->pickers()->heightPickerBackView(), "pickerCancelButton"), nullptr);
+        EXPECT_FALSE(page->pickers()->heightSheet()->cancelButton()->isVisible());
         TestUi::saveScreenshot(window.get(), "qq_new_user_height_picker" + suffix);
-        TestUi::tap(TestUi::find(page->pickers()->heightPickerBackView(), "pickerConfirmButton"));
+        TestUi::tap(TestUi::find(page->pickers()->heightSheet(), "pickerConfirmButton"));
         TestUi::settle();
         EXPECT_EQ(shown("heightTextField"), "170 cm");
 
@@ -222,14 +221,14 @@ TEST_F(FillInUserInfoForQQLoginTest, FormStartsFromTheQQProfileOnBothScreens)
         PickerTurning::turn(page->pickers()->ratioPicker1(), -20);  // 60 cm
         PickerTurning::turn(page->pickers()->ratioPicker2(), 41);   // 121 cm
         TestUi::saveScreenshot(window.get(), "qq_new_user_waist_hip_picker" + suffix);
-        TestUi::tap(TestUi::find(page->pickers()->waistHipRatioPickerBackView(), "pickerConfirmButton"));
+        TestUi::tap(TestUi::find(page->pickers()->waistHipSheet(), "pickerConfirmButton"));
         TestUi::settle();
         EXPECT_EQ(alertMessage(), QStringLiteral("您设置的腰臀围超出了范围，请重新设置。"));
         dismissAlerts();
-        EXPECT_NE(page->pickers()->waistHipRatioPickerBackView(), nullptr) << "a refused pair keeps the picker open";
+        EXPECT_NE(page->pickers()->waistHipSheet(), nullptr) << "a refused pair keeps the picker open";
         EXPECT_TRUE(shown("waistlineAndHipTextField").isEmpty());
         PickerTurning::turn(page->pickers()->ratioPicker2(), -1);  // 120 cm
-        TestUi::tap(TestUi::find(page->pickers()->waistHipRatioPickerBackView(), "pickerConfirmButton"));
+        TestUi::tap(TestUi::find(page->pickers()->waistHipSheet(), "pickerConfirmButton"));
         TestUi::settle();
         EXPECT_EQ(shown("waistlineAndHipTextField"), "60cm / 120cm");
 

@@ -4,20 +4,22 @@
 
 #include "account/AccountTexts.h"
 #include "account/RegisterViewController.h"
-#include "measure/ProfileValuePickers.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/DatePicker.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/PickerSheet.h"
 #include "platform/kit/PickerView.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/TextField.h"
 #include "platform/sdk/SmsCodeClient.h"
 #include "support/FormScrolling.h"
+#include "support/PickerTurning.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/ProfileValuePickers.h"
 
 #include <QLabel>
 
@@ -84,14 +86,20 @@ protected:
 
     void confirm() { scrollToAndTap(TestUi::find<Button>(page, "conformButton")); }
 
+    // Turns the sheets' wheels to 1992-06-01 and 162 cm, as a hand does, and confirms each.
     void chooseBirthdayAndHeight()
     {
         scrollToAndTap(TestUi::find(page, "birthdayEntry"));
-        TestUi::tap(TestUi::find(page->pickers()->datePickerBackView(), "pickerConfirmButton"));
-        ASSERT_TRUE(waitUntil([&] { return !page->pickers()->datePickerBackView(); })) << "the wheel slides away";
+        ASSERT_NE(page->pickers()->datePicker(), nullptr);
+        PickerTurning::turn(page->pickers()->datePicker()->pickerView(), 2, 0);
+        PickerTurning::turn(page->pickers()->datePicker()->pickerView(), 5, 1);
+        TestUi::tap(TestUi::find(page->pickers()->birthdaySheet(), "pickerConfirmButton"));
+        ASSERT_TRUE(waitUntil([&] { return !page->pickers()->birthdaySheet(); })) << "the wheel slides away";
         scrollToAndTap(TestUi::find(page, "heightEntry"));
-        TestUi::tap(TestUi::find(page->pickers()->heightPickerBackView(), "pickerConfirmButton"));
-        ASSERT_TRUE(waitUntil([&] { return !page->pickers()->heightPickerBackView(); }));
+        ASSERT_NE(page->pickers()->heightPicker(), nullptr);
+        PickerTurning::turn(page->pickers()->heightPicker(), -8);
+        TestUi::tap(TestUi::find(page->pickers()->heightSheet(), "pickerConfirmButton"));
+        ASSERT_TRUE(waitUntil([&] { return !page->pickers()->heightSheet(); }));
     }
 
     QList<RecordedRequest> signUps() const { return requestsTo(kSignUpPath); }
@@ -162,9 +170,10 @@ TEST_F(RegisterTest, SignUpMakesTheAccountTheOwnerAndGoesOnToBindAScale)
     password->setText("p4ssw0rd");
     userName->setText("xiaoming");
     chooseBirthdayAndHeight();
-    const QString birthday = page->pickers()->_birthday;
-    const QString height = page->pickers()->_height;
+    const QString birthday = QStringLiteral("1992-06-01");
+    const QString height = QStringLiteral("162");
     EXPECT_EQ(TestUi::find<QLabel>(page, "birthdayLabel")->text(), birthday);
+    EXPECT_EQ(TestUi::find<QLabel>(page, "heightLabel")->text(), "162 cm");
     scrollToAndTap(TestUi::find(page, "maleImageView"));
     TestUi::saveScreenshot(window.get(), "registration_filled_480");
 
@@ -252,7 +261,7 @@ TEST_F(RegisterTest, ChildBirthdaysEarnTheRegistrationWarnings)
         scrollToAndTap(TestUi::find(page, "birthdayEntry"));
         ASSERT_NE(page->pickers()->datePicker(), nullptr);
         page->pickers()->datePicker()->setDate(c.date);
-        TestUi::tap(TestUi::find(page->pickers()->datePickerBackView(), "pickerConfirmButton"));
+        TestUi::tap(TestUi::find(page->pickers()->birthdaySheet(), "pickerConfirmButton"));
         TestUi::settle();
         if (c.key) {
             ASSERT_NE(AlertView::topAlert(), nullptr);
@@ -283,20 +292,27 @@ TEST_F(RegisterTest, DateAndHeightWheelsCloseOnlyByTheirConfirmBar)
             const char* entry;
             std::function<QWidget*()> overlay;
             const char* picture;
-        } wheels[] = {{"birthdayEntry", [&] { return page->pickers()->datePickerBackView(); }, "birthday"},
-                      {"heightEntry", [&] { return page->pickers()->heightPickerBackView(); }, "height"}};
+        } wheels[] = {{"birthdayEntry", [&] { return page->pickers()->birthdaySheet(); }, "birthday"},
+                      {"heightEntry", [&] { return page->pickers()->heightSheet(); }, "height"}};
         for (const auto& w : wheels) {
             SCOPED_TRACE(w.entry);
             scrollToAndTap(TestUi::find(page, QLatin1String(w.entry)));
             QWidget* overlay = w.overlay();
             ASSERT_NE(overlay, nullptr);
-            EXPECT_EQ(TestUi::findWidget(overlay, "pickerCancelButton"), nullptr) << "no way out but choosing";
+            QWidget* cancel = TestUi::findWidget(overlay, "pickerCancelButton");
+            EXPECT_TRUE(!cancel || !cancel->isVisible()) << "no way out but choosing";
+            auto* sheet = qobject_cast<PickerSheet*>(overlay);
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return sheet->geometry() == sheet->backdrop()->cardRestingFrame(); }));
+            EXPECT_EQ(sheet->geometry().bottom(), screen - 1) << "the card rests on the bottom edge";
+            QTest::mouseClick(sheet->backdrop(), Qt::LeftButton, Qt::NoModifier, QPoint(160, 20));
+            TestUi::settle();
+            EXPECT_EQ(w.overlay(), overlay) << "a tap on the dim cover does not close it";
             auto* sure = TestUi::find<Button>(overlay, "pickerConfirmButton");
             ASSERT_NE(sure, nullptr);
-            EXPECT_EQ(sure->geometry(), QRect(85, int(0.75 * screen), 149, 43));
             EXPECT_EQ(TestUi::text(sure), QStringLiteral("确定"));
             EXPECT_TRUE(TestUi::isTappable(sure));
-            if (PickerView* height = page->pickers()->heightPicker(); height && overlay == page->pickers()->heightPickerBackView())
+            if (PickerView* height = page->pickers()->heightPicker(); height && overlay == page->pickers()->heightSheet())
                 EXPECT_EQ(height->titleForRow(0, 1), QStringLiteral("cm"));
             TestUi::saveScreenshot(window.get(), QStringLiteral("register_%1_wheel_%2").arg(QLatin1String(w.picture)).arg(screen));
             TestUi::tap(sure);

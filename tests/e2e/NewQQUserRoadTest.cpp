@@ -5,7 +5,7 @@
 #include "account/ChoiceViewController.h"
 #include "account/FillInUserInfoForQQLoginViewController.h"
 #include "api/QuenvarClient.h"
-#include "measure/ProfileValuePickers.h"
+#include "ui/ProfileValuePickers.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
@@ -73,10 +73,10 @@ TEST(NewQQUserRoadTest, QQUserSkipsBindingAndMakesAnAccount)
     EXPECT_EQ(TestUi::text(TestUi::find(form, "userNameTextField")), QStringLiteral("小周"));
 
     FormScrolling::revealAndTap(form->scrollView(), TestUi::find(form, "birthdayEntry"));
-    TestUi::tap(TestUi::find(form->pickers()->datePickerBackView(), "pickerConfirmButton"));
+    TestUi::tap(TestUi::find(form->pickers()->birthdaySheet(), "pickerConfirmButton"));
     TestUi::settle();
     FormScrolling::revealAndTap(form->scrollView(), TestUi::find(form, "heightEntry"));
-    TestUi::tap(TestUi::find(form->pickers()->heightPickerBackView(), "pickerConfirmButton"));
+    TestUi::tap(TestUi::find(form->pickers()->heightSheet(), "pickerConfirmButton"));
     TestUi::settle();
     FormScrolling::revealAndTap(form->scrollView(), TestUi::find(form, "confirmButton"));
 

@@ -6,7 +6,7 @@
 
 #include "account/SignedInAccountStore.h"
 #include "api/QuenvarClient.h"
-#include "measure/ProfileValuePickers.h"
+#include "ui/ProfileValuePickers.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
@@ -83,9 +83,9 @@ TEST_F(ProfileRoadsTest, AddedMemberIsKeptByTheServerAndBecomesTheCurrentUser)
     TestUi::settle();
     TestUi::type(form->userNameTextField(), QStringLiteral("小明"));
     TestUi::tap(TestUi::find(form, "birthdayRow"));
-    TestUi::tap(TestUi::find(form->pickers()->datePickerBackView(), "pickerConfirmButton"));
+    TestUi::tap(TestUi::find(form->pickers()->birthdaySheet(), "pickerConfirmButton"));
     TestUi::tap(TestUi::find(form, "heightRow"));
-    TestUi::tap(TestUi::find(form->pickers()->heightPickerBackView(), "pickerConfirmButton"));
+    TestUi::tap(TestUi::find(form->pickers()->heightSheet(), "pickerConfirmButton"));
     TestUi::tap(TestUi::find(form, "maleButton"));
     TestUi::tap(form->sureButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() == root.data(); }, 5000))

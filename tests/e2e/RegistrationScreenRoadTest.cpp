@@ -3,7 +3,7 @@
 
 #include "account/RegisterViewController.h"
 #include "account/VerificationCodeFlow.h"
-#include "measure/ProfileValuePickers.h"
+#include "ui/ProfileValuePickers.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
@@ -62,10 +62,10 @@ TEST(RegistrationScreenRoadTest, NewUserRegistersAndOwnsThePhone)
     TestUi::find<TextField>(page, "passwordTextField")->setText("pass-5678");
     TestUi::find<TextField>(page, "userNameTextField")->setText("xiaoli");
     TestUi::tap(TestUi::find(page, "birthdayEntry"));
-    TestUi::tap(TestUi::find(page->pickers()->datePickerBackView(), "pickerConfirmButton"));
+    TestUi::tap(TestUi::find(page->pickers()->birthdaySheet(), "pickerConfirmButton"));
     TestUi::settle();
     TestUi::tap(TestUi::find(page, "heightEntry"));
-    TestUi::tap(TestUi::find(page->pickers()->heightPickerBackView(), "pickerConfirmButton"));
+    TestUi::tap(TestUi::find(page->pickers()->heightSheet(), "pickerConfirmButton"));
     TestUi::settle();
     FormScrolling::revealAndTap(page->scrollView(), TestUi::find(page, "femaleImageView"));
     FormScrolling::revealAndTap(page->scrollView(), TestUi::find(page, "conformButton"));

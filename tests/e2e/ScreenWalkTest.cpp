@@ -129,7 +129,10 @@ public:
             return onScreen;
         // Or in its navigation bar.
         NavigationController* stack = screen->navigationController();
-        return stack ? TestUi::findWidget(stack->navigationBar(), tap) : nullptr;
+        if (QWidget* onBar = stack ? TestUi::findWidget(stack->navigationBar(), tap) : nullptr)
+            return onBar;
+        // Or on a menu or sheet the screen opened over the window.
+        return TestUi::findWidget(screen->window(), tap);
     }
 
     // The visible way back of the stack's top screen: its own left button or the bar's back button.

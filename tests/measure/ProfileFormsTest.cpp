@@ -7,7 +7,7 @@
 #include "measure/DetectionViewController.h"
 #include "measure/HealthyScalesIndexExplainViewController.h"
 #include "measure/ManualEntryViewController.h"
-#include "measure/ProfileValuePickers.h"
+#include "ui/ProfileValuePickers.h"
 #include "measure/VisitorViewController.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
@@ -19,9 +19,11 @@
 #include "platform/kit/DatePicker.h"
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/PickerSheet.h"
 #include "platform/kit/PickerView.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
+#include "platform/kit/Window.h"
 #include "store/DBData.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
@@ -253,8 +255,8 @@ TEST_F(ProfileFormsTest, ManualEntryNeedsAWaistUnlessStored)
     dismissAlerts();
 
     TestUi::tap(TestUi::find(entry, "waistHipRow"));
-    ASSERT_NE(entry->pickers()->waistHipRatioPickerBackView(), nullptr);
-    TestUi::tap(TestUi::find(entry->pickers()->waistHipRatioPickerBackView(), "pickerConfirmButton"));
+    ASSERT_NE(entry->pickers()->waistHipSheet(), nullptr);
+    TestUi::tap(TestUi::find(entry->pickers()->waistHipSheet(), "pickerConfirmButton"));
     EXPECT_EQ(label(entry, "waistHipLabel"), "80cm / 80cm");
     TestUi::tap(TestUi::find(entry, "approvalImageView"));
     confirm(entry);
@@ -279,7 +281,7 @@ TEST_F(ProfileFormsTest, BabyWeightIsNetOfSavedClothes)
 
     // No waist for a baby: the row does not respond.
     TestUi::tap(TestUi::find(entry, "waistHipLabel"));
-    EXPECT_EQ(entry->pickers()->waistHipRatioPickerBackView(), nullptr);
+    EXPECT_EQ(entry->pickers()->waistHipSheet(), nullptr);
 
     TestUi::tap(TestUi::find(entry, "approvalImageView"));  // no upload in this test
     typeWeight(entry, "2.3");
@@ -315,6 +317,94 @@ TEST_F(ProfileFormsTest, SyncedProfileReachesServerAndStore)
     EXPECT_EQ(current.value("weight_goal_date"), "2026-09-01");
     EXPECT_EQ(DBUser().findWithServerId("1024").value("gender"), "0");
     EXPECT_TRUE(UserDefaults::standard().contains(kPending));
+}
+
+// A birthday and a height chosen by turning the sheets' wheels are what the rows show and what
+// the synced profile stores; a cancelled sheet, by its button or by the dim cover, leaves the
+// value the row had.
+TEST_F(ProfileFormsTest, SheetChoicesAreShownAndStoredAndCancelKeepsTheValue)
+{
+    server->on("POST", kProfilePath, ScriptedReply::envelope(20000, QVariantMap{{"user_profile", QVariantMap{}}}));
+    auto* entry = openManualEntry();
+    ProfileValuePickers* pickers = entry->pickers();
+    EXPECT_EQ(label(entry, "heightLabel"), "175 cm");
+
+    for (const bool onCover : {false, true}) {
+        SCOPED_TRACE(onCover ? "cover" : "button");
+        TestUi::tap(TestUi::find(entry, "heightRow"));
+        ASSERT_NE(pickers->heightSheet(), nullptr);
+        turn(pickers->heightPicker(), -12);
+        if (onCover)
+            QTest::mouseClick(pickers->heightSheet()->backdrop(), Qt::LeftButton, Qt::NoModifier, QPoint(160, 30));
+        else
+            TestUi::tap(pickers->heightSheet()->cancelButton());
+        TestUi::settle();
+        ASSERT_EQ(pickers->heightSheet(), nullptr);
+        EXPECT_EQ(label(entry, "heightLabel"), "175 cm");
+        EXPECT_EQ(pickers->_height, "175");
+    }
+
+    TestUi::tap(TestUi::find(entry, "heightRow"));
+    PickerSheet* sheet = pickers->heightSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->title(), "身高");
+    turn(pickers->heightPicker(), 3);
+    TestUi::tap(sheet->doneButton());
+    TestUi::settle();
+    EXPECT_EQ(label(entry, "heightLabel"), "173 cm");
+
+    TestUi::tap(TestUi::find(entry, "birthdayRow"));
+    sheet = pickers->birthdaySheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->title(), "生日");
+    PickerView* wheels = pickers->datePicker()->pickerView();
+    turn(wheels, 5, 0);  // 1990 to 1995
+    turn(wheels, 2, 1);  // January to March
+    turn(wheels, 7, 2);  // the 1st to the 8th
+    TestUi::tap(sheet->doneButton());
+    TestUi::settle();
+    EXPECT_EQ(label(entry, "birthdayLabel"), "1995-03-08");
+
+    typeWeight(entry, "70");
+    confirm(entry);
+    ASSERT_TRUE(waitFor([&] { return isShown(root); }));
+    const QVariantMap current = QuenvarUserDefault::GetCurrentUser();
+    EXPECT_EQ(current.value("birthday"), "1995-03-08");
+    EXPECT_EQ(current.value("height"), "173");
+    ASSERT_EQ(server->requests().size(), 1);
+    EXPECT_TRUE(server->requests().at(0).body.contains("1995-03-08"));
+}
+
+// Each sheet rises to rest on the window's bottom edge, on both screens.
+TEST_F(ProfileFormsTest, ProfileSheetsRestOnTheBottomEdge)
+{
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        ScreenProfile::setHeight(height);
+        window = std::make_unique<Window>();
+        auto* entry = openManualEntry();
+        const struct
+        {
+            const char* row;
+            std::function<PickerSheet*()> sheet;
+            const char* picture;
+        } sheets[] = {{"birthdayRow", [&] { return entry->pickers()->birthdaySheet(); }, "birthday"},
+                      {"heightRow", [&] { return entry->pickers()->heightSheet(); }, "height"},
+                      {"waistHipRow", [&] { return entry->pickers()->waistHipSheet(); }, "waist_hip"}};
+        for (const auto& s : sheets) {
+            SCOPED_TRACE(s.picture);
+            TestUi::tap(TestUi::find(entry, s.row));
+            PickerSheet* sheet = s.sheet();
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->geometry() == sheet->backdrop()->cardRestingFrame(); }, 3000));
+            EXPECT_EQ(sheet->geometry().bottom(), height - 1);
+            EXPECT_EQ(sheet->width(), 320);
+            TestUi::saveScreenshot(window.get(), QStringLiteral("manual_entry_%1_sheet_%2").arg(s.picture).arg(height));
+            TestUi::tap(sheet->cancelButton());
+            TestUi::settle();
+            ASSERT_EQ(s.sheet(), nullptr);
+        }
+    }
 }
 
 // Left before the server answered, the form is gone, but the server has the profile: the phone
@@ -449,9 +539,8 @@ TEST_F(ProfileFormsTest, RefusedWaistHipKeepsTheAcceptedPair)
     } refused[] = {{true, -41}, {true, 41}};
     for (const auto& r : refused) {
         TestUi::tap(TestUi::find(entry, "waistHipRow"));
-        QWidget* overlay = pickers->waistHipRatioPickerBackView();
+        QWidget* overlay = pickers->waistHipSheet();
         ASSERT_NE(overlay, nullptr);
-        EXPECT_TRUE(navigation->isNavigationBarHidden());
         EXPECT_EQ(pickers->ratioPicker1()->titleForRow(pickers->ratioPicker1()->selectedRow(0), 0), "80");
         EXPECT_EQ(pickers->ratioPicker2()->titleForRow(pickers->ratioPicker2()->selectedRow(0), 0), "80");
         turn(r.waist ? pickers->ratioPicker1() : pickers->ratioPicker2(), r.rows);
@@ -460,10 +549,10 @@ TEST_F(ProfileFormsTest, RefusedWaistHipKeepsTheAcceptedPair)
         TestUi::tap(TestUi::find(overlay, "pickerConfirmButton"));
         EXPECT_EQ(alertMessage(), QStringLiteral("您设置的腰臀围超出了范围，请重新设置。"));
         dismissAlerts();
-        EXPECT_EQ(pickers->waistHipRatioPickerBackView(), overlay) << "stays open";
+        EXPECT_EQ(pickers->waistHipSheet(), overlay) << "stays open";
         TestUi::tap(TestUi::find(overlay, "pickerCancelButton"));
         TestUi::settle();
-        EXPECT_EQ(pickers->waistHipRatioPickerBackView(), nullptr);
+        EXPECT_EQ(pickers->waistHipSheet(), nullptr);
         EXPECT_FALSE(navigation->isNavigationBarHidden());
         EXPECT_EQ(label(entry, "waistHipLabel"), "80cm / 95cm");
         EXPECT_EQ(pickers->_waist, 80);
@@ -474,7 +563,7 @@ TEST_F(ProfileFormsTest, RefusedWaistHipKeepsTheAcceptedPair)
     for (int waistRows : {-40, 40}) {
         TestUi::tap(TestUi::find(entry, "waistHipRow"));
         turn(pickers->ratioPicker1(), waistRows);
-        TestUi::tap(TestUi::find(pickers->waistHipRatioPickerBackView(), "pickerConfirmButton"));
+        TestUi::tap(TestUi::find(pickers->waistHipSheet(), "pickerConfirmButton"));
         TestUi::settle();
         EXPECT_EQ(AlertView::topAlert(), nullptr);
         EXPECT_EQ(pickers->_waist, 80 + waistRows);
@@ -517,7 +606,7 @@ TEST_F(ProfileFormsTest, HeightPickerOpensOnItsDefaultEveryTime)
         turn(picker, 5);
         // The unit column chooses nothing.
         picker->column(1)->setFocus();
-        TestUi::tap(TestUi::find(pickers->heightPickerBackView(), "pickerConfirmButton"));
+        TestUi::tap(TestUi::find(pickers->heightSheet(), "pickerConfirmButton"));
         TestUi::settle();
         const int chosen = QString::fromLatin1(f.shown).toInt() + 5;
         EXPECT_EQ(label(form, "heightLabel"), QStringLiteral("%1 cm").arg(chosen));
@@ -527,7 +616,7 @@ TEST_F(ProfileFormsTest, HeightPickerOpensOnItsDefaultEveryTime)
         EXPECT_EQ(picker->titleForRow(picker->selectedRow(0), 0), f.shown) << "reopens on the default";
         if (QString::fromLatin1(f.first) == "100")
             TestUi::saveScreenshot(window.get(), "height_picker");
-        TestUi::tap(TestUi::find(pickers->heightPickerBackView(), "pickerConfirmButton"));
+        TestUi::tap(TestUi::find(pickers->heightSheet(), "pickerConfirmButton"));
         TestUi::settle();
         EXPECT_EQ(pickers->_height, QString::fromLatin1(f.shown));
     }
@@ -556,7 +645,7 @@ TEST_F(ProfileFormsTest, BirthdayPickerBoundsAndAgeNotices)
         if (!pickers->datePicker())
             TestUi::tap(TestUi::find(visitor, "birthdayRow"));
         pickers->datePicker()->setDate(c.date);
-        TestUi::tap(TestUi::find(pickers->datePickerBackView(), "pickerConfirmButton"));
+        TestUi::tap(TestUi::find(pickers->birthdaySheet(), "pickerConfirmButton"));
         TestUi::settle();
         EXPECT_EQ(alertMessage(), c.notice ? QString::fromUtf8(c.notice) : QString()) << c.date.toString().toStdString();
         if (c.notice)
@@ -585,14 +674,14 @@ TEST_F(ProfileFormsTest, VisitorChecksThenReplacesThePreviousVisitor)
 
     TestUi::tap(TestUi::find(visitor, "birthdayRow"));
     visitor->pickers()->datePicker()->setDate(QDate(2021, 5, 6));  // five years old
-    TestUi::tap(TestUi::find(visitor->pickers()->datePickerBackView(), "pickerConfirmButton"));
+    TestUi::tap(TestUi::find(visitor->pickers()->birthdaySheet(), "pickerConfirmButton"));
     dismissAlerts();
     confirm(visitor);
     EXPECT_EQ(alertMessage(), QStringLiteral("身高不能为空!"));
     dismissAlerts();
 
     TestUi::tap(TestUi::find(visitor, "heightRow"));
-    TestUi::tap(TestUi::find(visitor->pickers()->heightPickerBackView(), "pickerConfirmButton"));
+    TestUi::tap(TestUi::find(visitor->pickers()->heightSheet(), "pickerConfirmButton"));
     confirm(visitor);
     EXPECT_EQ(alertMessage(), QStringLiteral("性别不能为空!"));
     dismissAlerts();

@@ -11,8 +11,11 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/BadgeView.h"
+#include "platform/kit/BackdropView.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/PopupMenu.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/Window.h"
 #include "platform/sdk/ChatClient.h"
 #include "scale/rules/BLEAPI.h"
 #include "store/DBCircle.h"
@@ -23,6 +26,8 @@
 #include "store/QuenvarDBManager.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/MyViewControllerDelegate.h"
+
+#include "support/Finger.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -404,27 +409,88 @@ TEST_F(MyPageTest, RowTapsSwitchThePersonOpenTheVisitorPeopleAndCircles)
     EXPECT_EQ(requestsTo("/api/v5/healths/user_detail.json").value(0).field("view_id"), "3");
 }
 
-TEST_F(MyPageTest, TheAddMenuOpensOnceAndHidesOnASecondTapOrATabTap)
+// The "添加" menu drops from its bar button, pointing up at it, on both screens; a second tap where
+// the button lies, or a tap on a tab, only closes it.
+TEST_F(MyPageTest, TheAddMenuPointsAtItsButtonAndASecondTapClosesIt)
+{
+    setReachable(false);
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        ScreenProfile::setHeight(height);
+        window = std::make_unique<Window>();
+        openPage();
+        QWidget* add = TestUi::find(window.get(), "addButton");
+        const QRect button(add->mapTo(window.get(), QPoint(0, 0)), add->size());
+        TestUi::tap(add);
+        PopupMenu* menu = page->addPopupMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(page->addMenu()->isVisible());
+        EXPECT_EQ(menu->titles(), QStringList({"本机用户", "远程家人", "好友"}));
+        EXPECT_EQ(menu->style(), PopupMenu::Style::Dark);
+        const QPoint tip = menu->pointerTip();
+        EXPECT_GE(tip.x(), button.left());
+        EXPECT_LE(tip.x(), button.right());
+        EXPECT_GT(tip.y(), button.bottom()) << "the pointer sits under the button";
+        EXPECT_LE(tip.y(), button.bottom() + 4) << "and reaches up to it";
+        EXPECT_TRUE(window->rect().contains(page->addMenu()->geometry()));
+        TestUi::saveScreenshot(window.get(), QStringLiteral("my_page_add_menu_%1").arg(height));
+
+        for (const char* where : {"button", "tab"}) {
+            SCOPED_TRACE(where);
+            QWidget* target = QLatin1String(where) == QLatin1String("button") ? add : TestUi::find(page, "tab1");
+            if (!page->addPopupMenu())
+                TestUi::tap(add);
+            ASSERT_NE(page->addPopupMenu(), nullptr);
+            Finger::tapAt(window.get(), target->mapTo(window.get(), target->rect().center()));
+            ASSERT_TRUE(waitUntil([&] { return !page->addPopupMenu(); }));
+            EXPECT_EQ(topScreen(), page) << "the closing tap opens nothing";
+            EXPECT_EQ(page->theOptionValue(), 0) << "nor switches the tab";
+        }
+    }
+}
+
+// Each item does what it did: the first opens the new local member's form, the others the panel
+// that adds a remote family member or a friend.
+TEST_F(MyPageTest, EachAddMenuItemOpensItsForm)
 {
     setReachable(false);
     openPage();
-    QWidget* add = TestUi::find(window.get(), "addButton");
-    TestUi::tap(add);
-    ASSERT_NE(page->addMenu(), nullptr);
-    EXPECT_TRUE(page->addMenu()->isVisible());
-    TestUi::saveScreenshot(window.get(), "my_page_add_menu_568");
-    TestUi::tap(add);
-    EXPECT_FALSE(page->addMenu()->isVisible());
-    TestUi::tap(add);
-    tapTab(1);
-    EXPECT_FALSE(page->addMenu()->isVisible());
+    const struct
+    {
+        int item;
+        int addType;
+    } panels[] = {{1, 1}, {2, 2}};
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.item);
+        TestUi::tap(TestUi::find(window.get(), "addButton"));
+        TestUi::tap(TestUi::find(page->addMenu(), QStringLiteral("addMenuItem%1").arg(p.item)));
+        ASSERT_TRUE(waitUntil([&] { return page->addPanel() != nullptr; }));
+        EXPECT_EQ(page->addType(), p.addType);
+        EXPECT_EQ(page->addPopupMenu(), nullptr) << "the menu closed";
+        TestUi::tap(TestUi::find(page->addPanel(), "cancelAddButton"));
+        ASSERT_TRUE(waitUntil([&] { return page->addPanel() == nullptr; }));
+    }
 
-    TestUi::tap(add);
+    TestUi::tap(TestUi::find(window.get(), "addButton"));
     TestUi::tap(TestUi::find(page->addMenu(), "addMenuItem0"));
     TestUi::settle();
     EXPECT_EQ(topScreen()->objectName(), "UserInfoViewController");
     EXPECT_EQ(topScreen()->property("name"), "添加本地家人");
     EXPECT_EQ(topScreen()->property("isAddUser"), true);
+}
+
+// A page that goes while its menu is open takes the menu with it.
+TEST_F(MyPageTest, TheAddMenuGoesWithItsPage)
+{
+    setReachable(false);
+    openPage();
+    TestUi::tap(TestUi::find(window.get(), "addButton"));
+    QPointer<PopupMenu> menu = page->addPopupMenu();
+    ASSERT_TRUE(menu);
+    window->setRootViewController(new QuenvarBaseViewController);
+    TestUi::settle();
+    ASSERT_TRUE(waitUntil([&] { return !menu; }));
+    EXPECT_TRUE(BackdropView::shownBackdrops().isEmpty());
 }
 
 TEST_F(MyPageTest, UnreadChatMessagesShowAsTheRowsBadge)

@@ -165,7 +165,7 @@ TEST_P(PanelsTest, PopupMenuOpensBesideItsAnchorAndReportsTheChosenRow)
     ASSERT_NE(card, nullptr);
     EXPECT_GT(card->y(), anchor.bottom()) << "below the anchor";
     EXPECT_LE(card->geometry().right(), 320 - 1) << "inside the window";
-    EXPECT_EQ(card->height(), 3 * PopupMenu::rowHeight);
+    EXPECT_EQ(card->height(), 3 * PopupMenu::plainRowHeight);
     TestUi::saveScreenshot(window, QStringLiteral("kit_popup_menu_%1").arg(GetParam()));
 
     TestUi::tap(menu->rowButton(1));
@@ -182,6 +182,49 @@ TEST_P(PanelsTest, PopupMenuOpensBesideItsAnchorAndReportsTheChosenRow)
     TestUi::settle();
     EXPECT_EQ(chosen, QList<int>{1});
     EXPECT_EQ(page->pageTaps, 0) << "the closing tap does not reach the page";
+    EXPECT_TRUE(BackdropView::shownBackdrops().isEmpty());
+}
+
+// The dark style: icons before the titles, and a pointer aimed at the anchor's middle, on the
+// side the anchor lies.
+TEST_P(PanelsTest, DarkPopupMenuPointsAtItsAnchor)
+{
+    QImage icon(16, 16, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::white);
+    const QList<PopupMenu::Item> items = {{QStringLiteral("本机用户"), icon}, {QStringLiteral("远程家人"), icon},
+                                          {QStringLiteral("好友"), icon}};
+    const struct
+    {
+        QRect anchor;
+        bool pointsUp;
+    } cases[] = {{QRect(270, 20, 44, 44), true}, {QRect(10, GetParam() - 50, 44, 44), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pointsUp ? "below the anchor" : "above the anchor");
+        QList<int> chosen;
+        auto* menu = new PopupMenu(items, [&](int i) { chosen << i; }, PopupMenu::Style::Dark);
+        QPointer<PopupMenu> guard(menu);
+        menu->showFromRect(c.anchor);
+        QWidget* card = menu->card();
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->height(), 3 * PopupMenu::darkRowHeight + PopupMenu::pointerHeight);
+        EXPECT_GE(card->width(), PopupMenu::darkMinimumWidth);
+        EXPECT_TRUE(window->rect().contains(card->geometry()));
+        const QPoint tip = menu->pointerTip();
+        EXPECT_GE(tip.x(), c.anchor.left());
+        EXPECT_LE(tip.x(), c.anchor.right());
+        if (c.pointsUp) {
+            EXPECT_GT(tip.y(), c.anchor.bottom());
+            EXPECT_LE(tip.y(), c.anchor.bottom() + 4);
+            EXPECT_FALSE(menu->rowButton(0)->icon().isNull());
+            TestUi::saveScreenshot(window, QStringLiteral("kit_popup_menu_dark_%1").arg(GetParam()));
+        } else {
+            EXPECT_LT(tip.y(), c.anchor.top());
+            EXPECT_GE(tip.y(), c.anchor.top() - 4);
+        }
+        TestUi::tap(menu->rowButton(2));
+        EXPECT_EQ(chosen, QList<int>{2});
+        ASSERT_TRUE(DownloadTestHelpers::waitUntil([&] { return !guard; }, 2000));
+    }
     EXPECT_TRUE(BackdropView::shownBackdrops().isEmpty());
 }
 

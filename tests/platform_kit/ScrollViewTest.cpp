@@ -140,6 +140,12 @@ TEST(ScrollViewInsetTest, OffsetRestsInTheInsetAndIsClampedBeyondIt)
     EXPECT_EQ(form->contentOffset(), QPointF(0, 0));
 }
 
+struct TapCounter : ScrollViewDelegate
+{
+    int taps = 0;
+    void scrollViewTapped(ScrollView*) override { ++taps; }
+};
+
 TEST(ScrollViewTapTest, TapOnTheBareContentIsReportedAndAButtonKeepsItsOwnTap)
 {
     QWidget page;
@@ -147,14 +153,15 @@ TEST(ScrollViewTapTest, TapOnTheBareContentIsReportedAndAButtonKeepsItsOwnTap)
     auto* button = new QPushButton(QStringLiteral("OK"), form->contentView());
     button->setGeometry(100, 100, 120, 40);
     page.show();
-    QSignalSpy tapped(form, &ScrollView::tapped);
+    TapCounter tapped;
+    form->setScrollDelegate(&tapped);
     QSignalSpy clicked(button, &QPushButton::clicked);
 
     Finger::tapAt(form, QPoint(160, 300));
-    EXPECT_EQ(tapped.count(), 1);
+    EXPECT_EQ(tapped.taps, 1);
     Finger::tapAt(form, QPoint(160, 120));
     EXPECT_EQ(clicked.count(), 1);
-    EXPECT_EQ(tapped.count(), 1);
+    EXPECT_EQ(tapped.taps, 1);
 
     TestUi::drag(form, QPoint(160, 120), QPoint(160, 20), 10, 16);
     EXPECT_EQ(clicked.count(), 1) << "a drag that starts on the button scrolls and does not click";

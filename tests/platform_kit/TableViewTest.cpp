@@ -554,8 +554,6 @@ TEST_F(TableRowsTest, AFingerRestingOnARowShowsItPressedApartFromTheSelection)
     // No delegate: a slow machine cannot turn the resting finger into a long press.
     table->setDelegate(nullptr);
     table->reloadData();
-    int selections = 0;
-    QObject::connect(table, &TableView::rowSelected, table, [&] { ++selections; });
     TableViewCell* row = table->cellForRow({0, 3});
     const QPoint onRow(100, 44 * 3 + 22);
     const QPoint bareSpot(5, 44 * 3 + 5);
@@ -564,12 +562,11 @@ TEST_F(TableRowsTest, AFingerRestingOnARowShowsItPressedApartFromTheSelection)
     QTRY_VERIFY(row->isHighlighted());
     EXPECT_EQ(colourAt(table, bareSpot), kPressedGrey);
     EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt) << "pressed is not yet selected";
-    EXPECT_EQ(selections, 0);
 
     Finger::release(table, onRow);
     EXPECT_FALSE(row->isHighlighted());
     EXPECT_TRUE(row->isSelected()) << "the tap selected the row, which stays so";
-    EXPECT_EQ(selections, 1);
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 3}));
     EXPECT_EQ(colourAt(table, bareSpot), kPressedGrey);
 
     // Rows that cannot be chosen show no press.

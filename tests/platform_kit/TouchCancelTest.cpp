@@ -32,9 +32,11 @@
 
 namespace {
 
-class ThreeRows : public TableViewDataSource
+class ThreeRows : public TableViewDataSource, public TableViewDelegate
 {
 public:
+    std::function<void()> selected;
+    void didSelectRow(TableView*, const IndexPath&) override { selected(); }
     int numberOfRows(TableView*, int) override { return 3; }
     TableViewCell* cellForRow(TableView* table, const IndexPath& ip) override
     {
@@ -52,6 +54,8 @@ public:
     int numberOfComponents(PickerView*) override { return 1; }
     int numberOfRows(PickerView*, int) override { return 60; }
     QString titleForRow(PickerView*, int row, int) override { return QStringLiteral("%1 cm").arg(120 + row); }
+    std::function<void()> selected;
+    void didSelectRow(PickerView*, int, int) override { selected(); }
 };
 
 // A form taller than the screen with one of each control on it, and below them a strip of two
@@ -96,6 +100,7 @@ public:
         table = new TableView(TableView::Style::Plain, content);
         table->setGeometry(0, 232, 320, 132);
         table->setDataSource(&rows);
+        table->setDelegate(&rows);
         table->reloadData();
         pager = new ScrollView(content);
         pager->setGeometry(0, 370, 320, 216);
@@ -131,8 +136,8 @@ public:
         connect(segments, &SegmentedControl::valueChanged, this, report("segments valueChanged"));
         connect(stars, &StarRatingView::ratingChanged, this, report("stars ratingChanged"));
         connect(options, &OptionBar::selectedIndexChanged, this, report("options selectedIndexChanged"));
-        connect(table, &TableView::rowSelected, this, report("table rowSelected"));
-        connect(picker, &PickerView::rowSelected, this, report("picker rowSelected"));
+        rows.selected = report("table rowSelected");
+        heights.selected = report("picker rowSelected");
         connect(calendar, &MonthCalendarView::daySelected, this, report("calendar daySelected"));
         connect(field, &TextField::beganEditing, this, report("field beganEditing"));
     }

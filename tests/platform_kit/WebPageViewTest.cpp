@@ -25,6 +25,7 @@ class LoadRecorder : public WebPageViewDelegate
 {
 public:
     QStringList events;
+    QList<QUrl> refused;
     bool allow = true;
     bool shouldStartLoadWithRequest(WebPageView*, const QUrl& url) override
     {
@@ -34,6 +35,7 @@ public:
     void webViewDidStartLoad(WebPageView*) override { events << QStringLiteral("start"); }
     void webViewDidFinishLoad(WebPageView*) override { events << QStringLiteral("finish"); }
     void didFailLoadWithError(WebPageView*, const QString& error) override { events << QStringLiteral("fail ") + error; }
+    void webViewDidRefuseLink(WebPageView*, const QUrl& url) override { refused << url; }
 };
 
 using DownloadTestHelpers::pngOf;
@@ -132,7 +134,6 @@ TEST_P(WebPageViewTest, OnlyWebLinksAreFollowed)
         "<p><a href=\"javascript:alert(1)\">脚本</a></p><p><a href=\"/next\">下一页</a></p>"
         "<p><img src=\"file:///etc/hostname\"></p>")));
     server.on("GET", "/next", html(QStringLiteral("<p>第二页</p>")));
-    QSignalSpy refused(&view, &WebPageView::linkRefused);
     ASSERT_TRUE(view.loadRequest(QUrl(server.url(QStringLiteral("/start")))));
     ASSERT_TRUE(waitUntil([&] { return recorder.events.contains(QStringLiteral("finish")); }));
     recorder.events.clear();
@@ -140,8 +141,8 @@ TEST_P(WebPageViewTest, OnlyWebLinksAreFollowed)
     for (const QString& words : {QStringLiteral("本地文件"), QStringLiteral("应用链接"), QStringLiteral("脚本")})
         Finger::tapAt(view.browser()->viewport(), linkPoint(words));
     QTest::qWait(50);
-    ASSERT_EQ(refused.count(), 3);
-    EXPECT_EQ(refused.at(0).at(0).toUrl(), QUrl(QStringLiteral("file:///etc/passwd")));
+    ASSERT_EQ(recorder.refused.size(), 3);
+    EXPECT_EQ(recorder.refused.at(0), QUrl(QStringLiteral("file:///etc/passwd")));
     EXPECT_EQ(recorder.events, QStringList()) << "a refused link is not even offered to the delegate";
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_TRUE(view.browser()->toPlainText().contains(QStringLiteral("本地文件"))) << "the page stays";

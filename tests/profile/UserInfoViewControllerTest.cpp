@@ -2,7 +2,7 @@
 
 #include "account/rules/HeightSampleStore.h"
 #include "api/HeadImageFile.h"
-#include "measure/ProfileValuePickers.h"
+#include "ui/ProfileValuePickers.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
 #include "platform/kit/AlertView.h"
@@ -123,13 +123,13 @@ TEST_F(UserInfoTest, NewMemberIsCheckedThenSavedAndBecomesTheCurrentUser)
         {[&] { TestUi::type(form->userNameTextField(), QStringLiteral("小明")); }, "生日不能为空!"},
         {[&] {
              TestUi::tap(TestUi::find(form, "birthdayRow"));
-             TestUi::tap(TestUi::find(form->pickers()->datePickerBackView(), "pickerConfirmButton"));
+             TestUi::tap(TestUi::find(form->pickers()->birthdaySheet(), "pickerConfirmButton"));
          },
          "身高不能为空!"},
         {[&] {
              TestUi::tap(TestUi::find(form, "heightRow"));
              EXPECT_EQ(form->pickers()->heightPicker()->selectedRow(0), 89) << "opens at 170 cm";
-             TestUi::tap(TestUi::find(form->pickers()->heightPickerBackView(), "pickerConfirmButton"));
+             TestUi::tap(TestUi::find(form->pickers()->heightSheet(), "pickerConfirmButton"));
          },
          "性别不能为空!"},
     };
@@ -221,7 +221,7 @@ TEST_F(UserInfoTest, AMissingHeightMustBeChosenBeforeTheOwnerIsSaved)
     owner.insert("height", "0");
     UserInfoViewController* form = open(QStringLiteral("Owner"), false, owner);
     TestUi::tap(TestUi::find(form, "heightRow"));
-    TestUi::tap(TestUi::find(form->pickers()->heightPickerBackView(), "pickerConfirmButton"));
+    TestUi::tap(TestUi::find(form->pickers()->heightSheet(), "pickerConfirmButton"));
     EXPECT_EQ(form->heightLabel()->text(), "170 cm");
     FormScrolling::revealAndTap(TestUi::find<ScrollView>(form, "scrollView"), form->sureButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !health.heights.isEmpty(); }, 3000));
@@ -241,11 +241,11 @@ TEST_F(UserInfoTest, StoredWaistOutsideTheWheelOpensOnTheDefaultRows)
     // Waist 60 with hip 121 is outside the ratio range: refused, the picker stays.
     PickerTurning::turn(form->pickers()->ratioPicker1(), -20);
     PickerTurning::turn(form->pickers()->ratioPicker2(), 41);
-    TestUi::tap(TestUi::find(form->pickers()->waistHipRatioPickerBackView(), "pickerConfirmButton"));
+    TestUi::tap(TestUi::find(form->pickers()->waistHipSheet(), "pickerConfirmButton"));
     EXPECT_EQ(alertText(), "您设置的腰臀围超出了范围，请重新设置。");
     dismissAlerts();
     PickerTurning::turn(form->pickers()->ratioPicker2(), -1);
-    TestUi::tap(TestUi::find(form->pickers()->waistHipRatioPickerBackView(), "pickerConfirmButton"));
+    TestUi::tap(TestUi::find(form->pickers()->waistHipSheet(), "pickerConfirmButton"));
     EXPECT_EQ(form->waistHipRatioLabel()->text(), "60cm / 120cm");
 }
 
@@ -289,11 +289,11 @@ TEST_F(UserInfoTest, NameTakesTenCharactersAndABabyIsEditedAsABaby)
 
     TestUi::tap(TestUi::find(form, "heightRow"));
     EXPECT_EQ(form->pickers()->heightPicker()->selectedRow(0), 50) << "a baby's height opens at 80 cm";
-    TestUi::tap(TestUi::find(form->pickers()->heightPickerBackView(), "pickerCancelButton"));
+    TestUi::tap(TestUi::find(form->pickers()->heightSheet(), "pickerCancelButton"));
     TestUi::tap(TestUi::find(form, "birthdayRow"));
     EXPECT_EQ(form->pickers()->datePicker()->date(), QDate(2026, 12, 13));
     EXPECT_EQ(form->pickers()->datePicker()->minimumDate(), QDate(2023, 12, 14));
-    TestUi::tap(TestUi::find(form->pickers()->datePickerBackView(), "pickerConfirmButton"));
+    TestUi::tap(TestUi::find(form->pickers()->birthdaySheet(), "pickerConfirmButton"));
     EXPECT_EQ(alertText(), QString()) << "no age notice for a baby";
 
     // Normal mode is one way and asks first; the height must be chosen again.
@@ -359,7 +359,7 @@ TEST_F(UserInfoTest, CompletedSignInProfileGoesOnToTheMainScreen)
     dismissAlerts();
     server->on("POST", kProfilePath, ScriptedReply::envelope(20000, savedPerson(812, "Owner", "168")));
     TestUi::tap(TestUi::find(form, "birthdayRow"));
-    TestUi::tap(TestUi::find(form->pickers()->datePickerBackView(), "pickerConfirmButton"));
+    TestUi::tap(TestUi::find(form->pickers()->birthdaySheet(), "pickerConfirmButton"));
     TestUi::tap(form->sureButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->rootViewController()
                                              && window->rootViewController()->objectName() == "MainViewController"; },

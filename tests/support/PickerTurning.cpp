@@ -11,9 +11,9 @@
 
 #include <cstdlib>
 
-void PickerTurning::turn(PickerView* picker, int rows)
+void PickerTurning::turn(PickerView* picker, int rows, int component)
 {
-    PickerColumn* column = picker->column(0);
+    PickerColumn* column = picker->column(component);
     const int target = column->selectedRow() + rows;
     for (int attempt = 0; attempt < 4 && column->selectedRow() != target; ++attempt) {
         const int steps = target - column->selectedRow();

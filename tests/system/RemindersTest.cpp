@@ -6,7 +6,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/BackdropView.h"
 #include "platform/kit/DatePicker.h"
+#include "platform/kit/PickerSheet.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Switch.h"
 #include "platform/kit/ViewAnimation.h"
@@ -17,6 +19,7 @@
 #include "ui/Localizable.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 
+#include "support/PickerTurning.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedTimeZone.h"
 #include "support/Ui.h"
@@ -66,13 +69,13 @@ protected:
         ASSERT_NE(page->datePicker(), nullptr);
         page->datePicker()->setTime(time);
         TestUi::tap(page->sureButton());
-        TestUi::settle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->timeSheet(); }, 3000)) << "the sheet closes";
     }
     void cancelPicker()
     {
         ASSERT_NE(page->cancelButton(), nullptr);
         TestUi::tap(page->cancelButton());
-        TestUi::settle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->timeSheet(); }, 3000)) << "the sheet closes";
     }
 
     Window window;
@@ -111,12 +114,10 @@ TEST_F(RemindPageTest, EachActionSchedulesWhatTheTableSays)
     flip(0);
     EXPECT_EQ(scheduled(), QStringList{"remindOne@07:00"});
     EXPECT_TRUE(UserDefaults::standard().boolForKey("firstRemindIsOn"));
-    ASSERT_NE(page->datePickerBackView(), nullptr);
+    ASSERT_NE(page->timeSheet(), nullptr);
     EXPECT_EQ(page->datePicker()->time(), QTime(7, 0));
-    TestUi::saveScreenshot(&window, "reminders_picker_568");
     // Cancel in the picker: nothing stored, the reminder stays on at 07:00.
     cancelPicker();
-    EXPECT_EQ(page->datePickerBackView(), nullptr);
     EXPECT_FALSE(UserDefaults::standard().contains("firstRemindTimeStr"));
     EXPECT_EQ(scheduled(), QStringList{"remindOne@07:00"});
 
@@ -140,7 +141,7 @@ TEST_F(RemindPageTest, EachActionSchedulesWhatTheTableSays)
 
     // Switch off: only that one leaves.
     flip(0);
-    EXPECT_EQ(page->datePickerBackView(), nullptr) << "turning off opens no picker";
+    EXPECT_EQ(page->timeSheet(), nullptr) << "turning off opens no picker";
     EXPECT_FALSE(UserDefaults::standard().boolForKey("firstRemindIsOn"));
     EXPECT_EQ(scheduled(), (QStringList{"remindThree@21:30", "remindTwo@13:00"}));
 }
@@ -379,3 +380,71 @@ TEST(DueNotificationTest, CancellingByTagKeepsTheRest)
 }
 
 } // namespace
+
+// The time sheet as a hand uses it: the wheels turned to 08:15 and confirmed, on both screens.
+TEST_F(RemindPageTest, TheTimeSheetTakesTheTurnedTime)
+{
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        ScreenProfile::setHeight(height);
+        window.resize(320, height);
+        LocalNotificationCenter::cancelAllLocalNotifications();
+        open();
+        TestUi::tap(page->timeLabel(0));
+        ASSERT_NE(page->timeSheet(), nullptr);
+        PickerSheet* sheet = page->timeSheet();
+        EXPECT_EQ(sheet->title(), "称重提醒");
+        EXPECT_EQ(TestUi::text(sheet->cancelButton()), "取消");
+        EXPECT_EQ(TestUi::text(sheet->doneButton()), "确定");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->geometry() == sheet->backdrop()->cardRestingFrame(); }, 3000));
+        EXPECT_EQ(sheet->geometry().bottom(), height - 1) << "the card rests on the bottom edge";
+        PickerView* wheels = sheet->datePicker()->pickerView();
+        PickerTurning::turn(wheels, 1, 0);
+        PickerTurning::turn(wheels, 15, 1);
+        EXPECT_EQ(sheet->datePicker()->time(), QTime(8, 15));
+        TestUi::saveScreenshot(&window, QStringLiteral("reminders_time_sheet_%1").arg(height));
+        TestUi::tap(sheet->doneButton());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->timeSheet(); }, 3000));
+        EXPECT_EQ(TestUi::text(page->timeLabel(0)), "08:15");
+        EXPECT_EQ(UserDefaults::standard().stringForKey("firstRemindTimeStr"), "08:15");
+        EXPECT_EQ(scheduled(), QStringList{"remindOne@08:15"});
+        UserDefaults::standard().removeObjectForKey("firstRemindTimeStr");
+        UserDefaults::standard().removeObjectForKey("firstRemindIsOn");
+        delete stack;
+    }
+}
+
+// Cancelling, by its button or by a tap on the dim cover above the card, keeps the time.
+TEST_F(RemindPageTest, CancellingTheTimeSheetKeepsTheTime)
+{
+    open();
+    for (const bool onCover : {false, true}) {
+        SCOPED_TRACE(onCover ? "cover" : "button");
+        TestUi::tap(page->timeLabel(1));
+        ASSERT_NE(page->timeSheet(), nullptr);
+        PickerTurning::turn(page->datePicker()->pickerView(), 3, 0);
+        if (onCover) {
+            BackdropView* cover = page->timeSheet()->backdrop();
+            QTest::mouseClick(cover, Qt::LeftButton, Qt::NoModifier, QPoint(160, 40));
+        } else {
+            TestUi::tap(page->cancelButton());
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->timeSheet(); }, 3000));
+        EXPECT_EQ(TestUi::text(page->timeLabel(1)), "13:00");
+        EXPECT_FALSE(UserDefaults::standard().contains("secondRemindTimeStr"));
+        EXPECT_TRUE(scheduled().isEmpty());
+    }
+}
+
+// A page that goes while its sheet is open takes the sheet with it; nothing is stored.
+TEST_F(RemindPageTest, ASheetLeftOpenGoesWithItsPage)
+{
+    open();
+    TestUi::tap(page->timeLabel(0));
+    QPointer<PickerSheet> sheet = page->timeSheet();
+    ASSERT_TRUE(sheet);
+    delete stack;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet; }, 3000));
+    EXPECT_TRUE(BackdropView::shownBackdrops().isEmpty());
+    EXPECT_FALSE(UserDefaults::standard().contains("firstRemindTimeStr"));
+}

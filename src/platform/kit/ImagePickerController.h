@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/DelegatePointer.h"
 #include "platform/kit/ViewController.h"
 
 #include <QImage>
@@ -9,7 +10,7 @@
 class ImagePickerController;
 class QFileDialog;
 
-class ImagePickerControllerDelegate
+class ImagePickerControllerDelegate : public KitDelegate
 {
 public:
     virtual ~ImagePickerControllerDelegate() = default;
@@ -74,6 +75,6 @@ private:
     SourceType m_sourceType = SourceType::PhotoLibrary;
     QStringList m_mediaTypes = {mediaTypeImage()};
     ModalPresentationStyle m_presentationStyle = ModalPresentationStyle::FullScreen;
-    ImagePickerControllerDelegate* m_delegate = nullptr;
+    DelegatePointer<ImagePickerControllerDelegate> m_delegate;
     QPointer<QFileDialog> m_files;
 };

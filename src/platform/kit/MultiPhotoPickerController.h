@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/DelegatePointer.h"
 #include "platform/kit/ViewController.h"
 
 #include <QImage>
@@ -16,7 +17,7 @@ struct PhotoAsset {
     bool operator==(const PhotoAsset& o) const { return path == o.path; }
 };
 
-class MultiPhotoPickerDelegate
+class MultiPhotoPickerDelegate : public KitDelegate
 {
 public:
     virtual ~MultiPhotoPickerDelegate() = default;
@@ -58,7 +59,7 @@ protected:
 private:
     explicit MultiPhotoPickerController(QWidget* parent = nullptr);
 
-    MultiPhotoPickerDelegate* m_delegate = nullptr;
+    DelegatePointer<MultiPhotoPickerDelegate> m_delegate;
     int m_maximum = 9;
     QList<PhotoAsset> m_selected;
     bool m_toolbarItems = true;

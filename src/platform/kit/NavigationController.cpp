@@ -180,7 +180,6 @@ void NavigationController::showTop(ViewController* previous, bool animated)
     }
     if (top && m_delegate)
         m_delegate->didShowViewController(this, top, animated);
-    emit stackChanged();
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool)

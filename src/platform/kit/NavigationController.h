@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/DelegatePointer.h"
 #include "platform/kit/VelocityTracker.h"
 #include "platform/kit/ViewController.h"
 
@@ -11,7 +12,7 @@ class NavigationController;
 class QVariantAnimation;
 
 // Told before and after a stack shows a screen.
-class NavigationControllerDelegate
+class NavigationControllerDelegate : public KitDelegate
 {
 public:
     virtual ~NavigationControllerDelegate() = default;
@@ -74,9 +75,6 @@ public:
     // From the finger's first move to the end of the glide that follows its release.
     bool isSwipingBack() const { return m_swipe.active || m_swipe.settling; }
 
-signals:
-    void stackChanged();
-
 protected:
     QList<ViewController*> visibleChildViewControllers() const override;
     void resizeEvent(QResizeEvent* event) override;
@@ -91,7 +89,7 @@ private:
 
     NavigationBar* m_bar;
     QList<QPointer<ViewController>> m_stack;
-    NavigationControllerDelegate* m_delegate = nullptr;
+    DelegatePointer<NavigationControllerDelegate> m_delegate;
     InteractivePopGesture m_popGesture;
     bool m_barHidden = false;
     struct Swipe {

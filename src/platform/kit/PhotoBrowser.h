@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/kit/VelocityTracker.h"
-
+#include "platform/kit/DelegatePointer.h"
 #include <QImage>
 #include <QList>
 #include <QPointer>
@@ -19,7 +19,7 @@ class QVariantAnimation;
 
 // Gives the photo browser its pictures: per page a picture shown at once and the address of the
 // large one that replaces it.
-class PhotoBrowserDataSource
+class PhotoBrowserDataSource : public KitDelegate
 {
 public:
     virtual ~PhotoBrowserDataSource() = default;
@@ -106,7 +106,7 @@ private:
     QRect m_sourceRect;
     int m_count;
     int m_current;
-    PhotoBrowserDataSource* m_dataSource = nullptr;
+    DelegatePointer<PhotoBrowserDataSource> m_dataSource;
     ScrollView* m_pages;
     QList<QWidget*> m_pageFrames;  // one per page, clipping its zoomed picture
     QList<ImageView*> m_pageViews;

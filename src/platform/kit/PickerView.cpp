@@ -200,7 +200,6 @@ void PickerView::selectRow(int row, int component, bool animated)
 
 void PickerView::columnCameToRest(int component, int row)
 {
-    emit rowSelected(row, component);
     if (m_delegate)
         m_delegate->didSelectRow(this, row, component);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/kit/DelegatePointer.h"
 #include "platform/kit/ScrollView.h"
 
 #include <QList>
 
 class PickerView;
 
-class PickerViewDataSource
+class PickerViewDataSource : public KitDelegate
 {
 public:
     virtual ~PickerViewDataSource() = default;
@@ -14,7 +15,7 @@ public:
     virtual int numberOfRows(PickerView*, int component) = 0;
 };
 
-class PickerViewDelegate
+class PickerViewDelegate : public KitDelegate
 {
 public:
     virtual ~PickerViewDelegate() = default;
@@ -82,9 +83,6 @@ public:
     QString titleForRow(int row, int component);
     PickerColumn* column(int component) const { return m_columns.value(component); }
 
-signals:
-    void rowSelected(int row, int component);
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -93,7 +91,7 @@ private:
     void layoutColumns();
     void columnCameToRest(int component, int row);
 
-    PickerViewDataSource* m_dataSource = nullptr;
-    PickerViewDelegate* m_delegate = nullptr;
+    DelegatePointer<PickerViewDataSource> m_dataSource;
+    DelegatePointer<PickerViewDelegate> m_delegate;
     QList<PickerColumn*> m_columns;
 };

@@ -2,46 +2,156 @@
 
 #include "platform/kit/BackdropView.h"
 
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
+
 constexpr int kMargin = 6;  // from the window's edges and from the anchor
+constexpr int kDarkGap = 2;  // from the anchor to the pointer's tip
+constexpr int kPointerHalfWidth = 7;
+constexpr int kDarkRadius = 5;
+constexpr int kIconSize = 16;
+const QColor kDarkFill(51, 51, 51, 230);
+const QColor kDarkHairline(200, 200, 200, 51);
+
+// The dark style's box: a rounded fill with a pointer on its top or bottom edge, and hairlines
+// between the rows.
+class DarkMenuCard : public QWidget
+{
+public:
+    DarkMenuCard(int rows, int rowHeight) : m_rows(rows), m_rowHeight(rowHeight) {}
+
+    void setPointer(int x, bool up)
+    {
+        m_pointerX = x;
+        m_pointerUp = up;
+        update();
+    }
+    int pointerX() const { return m_pointerX; }
+    bool pointsUp() const { return m_pointerUp; }
+    int rowsTop() const { return m_pointerUp ? PopupMenu::pointerHeight : 0; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(0, rowsTop(), width(), m_rows * m_rowHeight);
+        QPainterPath shape;
+        shape.addRoundedRect(box, kDarkRadius, kDarkRadius);
+        QPainterPath pointer;
+        const qreal base = m_pointerUp ? box.top() + 1 : box.bottom() - 1;
+        const qreal tip = m_pointerUp ? 0 : height();
+        pointer.moveTo(m_pointerX - kPointerHalfWidth, base);
+        pointer.lineTo(m_pointerX, tip);
+        pointer.lineTo(m_pointerX + kPointerHalfWidth, base);
+        pointer.closeSubpath();
+        painter.fillPath(shape.united(pointer), kDarkFill);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (int i = 1; i < m_rows; ++i)
+            painter.fillRect(QRect(8, rowsTop() + i * m_rowHeight, width() - 16, 1), kDarkHairline);
+    }
+
+private:
+    int m_rows;
+    int m_rowHeight;
+    int m_pointerX = 0;
+    bool m_pointerUp = true;
+};
+
+QList<PopupMenu::Item> itemsOf(const QStringList& titles)
+{
+    QList<PopupMenu::Item> items;
+    for (const QString& title : titles)
+        items.append({title, QImage()});
+    return items;
 }
 
-PopupMenu::PopupMenu(const QStringList& titles, Handler handler) : m_titles(titles), m_handler(std::move(handler))
+} // namespace
+
+PopupMenu::PopupMenu(const QStringList& titles, Handler handler) : PopupMenu(itemsOf(titles), std::move(handler), Style::Plain)
 {
+}
+
+PopupMenu::PopupMenu(const QList<Item>& items, Handler handler, Style style)
+    : m_items(items), m_handler(std::move(handler)), m_style(style)
+{
+}
+
+QStringList PopupMenu::titles() const
+{
+    QStringList titles;
+    for (const Item& item : m_items)
+        titles << item.title;
+    return titles;
+}
+
+QPoint PopupMenu::pointerTip() const
+{
+    const auto* dark = dynamic_cast<const DarkMenuCard*>(m_card.data());
+    if (!dark || !m_backdrop)
+        return QPoint();
+    const QPoint local(dark->pointerX(), dark->pointsUp() ? 0 : dark->height() - 1);
+    return dark->geometry().topLeft() + local;
+}
+
+void PopupMenu::answer(int index)
+{
+    if (m_answered)
+        return;
+    m_answered = true;
+    Handler handler = std::move(m_handler);
+    close();
+    if (handler)
+        handler(index);
 }
 
 void PopupMenu::showFromRect(const QRect& anchor)
 {
-    auto* card = new QWidget;
+    const bool dark = m_style == Style::Dark;
+    const int rowHeight = this->rowHeight();
+    DarkMenuCard* darkCard = nullptr;
+    QWidget* card = nullptr;
+    if (dark) {
+        darkCard = new DarkMenuCard(int(m_items.size()), rowHeight);
+        card = darkCard;
+    } else {
+        card = new QWidget;
+        card->setAttribute(Qt::WA_StyledBackground, true);
+        card->setStyleSheet(QStringLiteral(
+            "#popupMenu { background: white; border: 1px solid #dddddd; border-radius: 6px; }"
+            "#popupMenu QPushButton { border: none; background: transparent; color: #333333; padding: 0 16px;"
+            " text-align: left; }"
+            "#popupMenu QPushButton:pressed { background: #e5e5e5; }"));
+    }
     card->setObjectName(QStringLiteral("popupMenu"));
-    card->setAttribute(Qt::WA_StyledBackground, true);
-    card->setStyleSheet(QStringLiteral(
-        "#popupMenu { background: white; border: 1px solid #dddddd; border-radius: 6px; }"
-        "#popupMenu QPushButton { border: none; background: transparent; color: #333333; padding: 0 16px;"
-        " text-align: left; }"
-        "#popupMenu QPushButton:pressed { background: #e5e5e5; }"));
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    int widest = minimumWidth;
-    for (int i = 0; i < m_titles.size(); ++i) {
-        auto* row = new QPushButton(m_titles.at(i), card);
+    QFont rowFont = card->font();
+    if (dark)
+        rowFont.setPixelSize(12);
+    const QFontMetrics metrics(rowFont);
+    int widest = dark ? darkMinimumWidth : minimumWidth;
+    for (int i = 0; i < m_items.size(); ++i) {
+        const Item& item = m_items.at(i);
+        auto* row = new QPushButton(item.title, card);
         row->setObjectName(QStringLiteral("popupMenuRow%1").arg(i));
-        row->setFixedHeight(rowHeight);
-        widest = qMax(widest, row->fontMetrics().horizontalAdvance(m_titles.at(i)) + 40);
-        connect(row, &QPushButton::clicked, this, [this, i] {
-            if (m_answered)
-                return;
-            m_answered = true;
-            Handler handler = std::move(m_handler);
-            close();
-            if (handler)
-                handler(i);
-        });
-        layout->addWidget(row);
+        row->setFont(rowFont);
+        if (dark) {
+            row->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: white;"
+                                              " padding-left: 10px; text-align: left; }"
+                                              "QPushButton:pressed { background: rgba(255, 255, 255, 40); }"));
+            if (!item.icon.isNull()) {
+                row->setIcon(QIcon(QPixmap::fromImage(item.icon)));
+                row->setIconSize(QSize(kIconSize, kIconSize));
+            }
+        }
+        const int leading = dark ? 10 + (item.icon.isNull() ? 0 : kIconSize + 10) : 16;
+        widest = std::max(widest, metrics.horizontalAdvance(item.title) + leading + (dark ? 16 : 24));
+        connect(row, &QPushButton::clicked, this, [this, i] { answer(i); });
         m_rows.append(row);
     }
     m_card = card;
@@ -53,13 +163,25 @@ void PopupMenu::showFromRect(const QRect& anchor)
     // Lay out against the real window size before placing the card.
     m_backdrop->show();
     const QSize area = m_backdrop->size();
-    const int w = qMin(widest, area.width() - 2 * kMargin);
-    const int h = int(m_titles.size()) * rowHeight;
-    int x = qBound(kMargin, anchor.right() + 1 - w, area.width() - kMargin - w);
-    int y = anchor.bottom() + 1 + kMargin;
-    if (y + h > area.height() - kMargin && anchor.top() - kMargin - h >= kMargin)
-        y = anchor.top() - kMargin - h;
+    const int w = std::min(widest, area.width() - 2 * kMargin);
+    const int rowsHeight = int(m_items.size()) * rowHeight;
+    const int h = rowsHeight + (dark ? pointerHeight : 0);
+    const int gap = dark ? kDarkGap : kMargin;
+    const int x = std::clamp(anchor.right() + 1 - w, kMargin, std::max(kMargin, area.width() - kMargin - w));
+    int y = anchor.bottom() + 1 + gap;
+    const bool above = y + h > area.height() - kMargin && anchor.top() - gap - h >= kMargin;
+    if (above)
+        y = anchor.top() - gap - h;
     card->setGeometry(x, y, w, h);
+    int top = 0;
+    if (darkCard) {
+        // The pointer aims at the anchor's middle, kept clear of the rounded corners.
+        const int reach = kDarkRadius + kPointerHalfWidth;
+        darkCard->setPointer(std::clamp(anchor.center().x() - x, reach, std::max(reach, w - reach)), !above);
+        top = darkCard->rowsTop();
+    }
+    for (int i = 0; i < m_rows.size(); ++i)
+        m_rows.at(i)->setGeometry(0, top + i * rowHeight, w, rowHeight);
 }
 
 void PopupMenu::close()

@@ -465,7 +465,6 @@ void ScrollView::applyOffset(const QPointF& offset)
     placeContent();
     m_indicators->contentMoved();
     contentOffsetDidChange();
-    emit didScroll();
     if (m_scrollDelegate)
         m_scrollDelegate->scrollViewDidScroll(this);
     const QPointF min = minimumContentOffset();
@@ -763,5 +762,6 @@ void ScrollView::mousePressEvent(QMouseEvent* event)
 {
     // Controls take their own presses; one on the bare content ends up here.
     event->accept();
-    emit tapped();
+    if (m_scrollDelegate)
+        m_scrollDelegate->scrollViewTapped(this);
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/kit/DragScrollable.h"
+#include "platform/kit/DelegatePointer.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/VelocityTracker.h"
 
@@ -18,7 +19,7 @@ class ScrollIndicators;
 class ScrollView;
 
 // Told as the content moves, as a drag starts and ends, and when a flick has come to rest.
-class ScrollViewDelegate
+class ScrollViewDelegate : public KitDelegate
 {
 public:
     virtual ~ScrollViewDelegate() = default;
@@ -30,6 +31,8 @@ public:
     virtual void scrollViewWillEndDragging(ScrollView*, const QPointF& velocity, QPointF* targetContentOffset) {}
     virtual void scrollViewDidEndDragging(ScrollView*, bool willDecelerate) {}
     virtual void scrollViewDidEndDecelerating(ScrollView*) {}
+    // A tap on the view's own background (not on a control of the content).
+    virtual void scrollViewTapped(ScrollView*) {}
 };
 
 // A view whose content, placed on contentView(), is larger than the view and is dragged with the
@@ -127,11 +130,6 @@ public:
     // turn in notches of `notch` points, fractions of a notch included.
     static QPointF wheelDistance(const QWheelEvent& event, qreal notch = wheelNotchDistance);
 
-signals:
-    void didScroll();
-    // A tap on the view's own background (not on a control of the content).
-    void tapped();
-
 protected:
     // Hooks for views that build their content as it comes into view.
     virtual void contentOffsetDidChange() {}
@@ -189,7 +187,7 @@ private:
     bool m_dragging = false;
     bool m_customDrag = false;
     Axis m_dragAxis = Axis::Vertical;
-    ScrollViewDelegate* m_scrollDelegate = nullptr;
+    DelegatePointer<ScrollViewDelegate> m_scrollDelegate;
     QPointer<PullRefreshControl> m_header;
     QPointer<PullRefreshControl> m_footer;
 };

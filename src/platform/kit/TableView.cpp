@@ -604,7 +604,6 @@ void TableView::selectRow(const IndexPath& ip)
     m_selected = ip;
     for (TableViewCell* cell : std::as_const(m_visible))
         applySelection(cell);
-    emit rowSelected(ip);
     if (m_delegate)
         m_delegate->didSelectRow(this, ip);
 }

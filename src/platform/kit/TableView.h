@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/DelegatePointer.h"
 #include "platform/kit/IndexPath.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/VelocityTracker.h"
@@ -18,7 +19,7 @@ class QVariantAnimation;
 class TableView;
 class TableViewCell;
 
-class TableViewDataSource
+class TableViewDataSource : public KitDelegate
 {
 public:
     virtual ~TableViewDataSource() = default;
@@ -131,9 +132,6 @@ public:
     QWidget* tableFooterView() const { return m_tableFooter; }
     void setSeparatorsHidden(bool hidden) { m_separatorsHidden = hidden; }
 
-signals:
-    void rowSelected(const IndexPath& indexPath);
-
 protected:
     void contentOffsetDidChange() override;
     void resizeEvent(QResizeEvent* event) override;
@@ -177,8 +175,8 @@ private:
     void fadeCell(TableViewCell* cell, bool in);
 
     Style m_style;
-    TableViewDataSource* m_dataSource = nullptr;
-    TableViewDelegate* m_delegate = nullptr;
+    DelegatePointer<TableViewDataSource> m_dataSource;
+    DelegatePointer<TableViewDelegate> m_delegate;
     QPointer<QWidget> m_tableHeader;
     QPointer<QWidget> m_tableFooter;
     QVector<SectionLayout> m_sections;

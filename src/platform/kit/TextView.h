@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/DelegatePointer.h"
 #include "platform/kit/HeldPress.h"
 #include "platform/kit/TextInputLimit.h"
 #include "platform/kit/TouchCancellable.h"
@@ -13,7 +14,7 @@ class TextView;
 
 // Told as editing begins and ends and as the text changes; asked before any typed, pasted or
 // deleted text goes in. Ranges and lengths count UTF-16 units (an emoji counts two).
-class TextViewDelegate
+class TextViewDelegate : public KitDelegate
 {
 public:
     virtual ~TextViewDelegate() = default;
@@ -82,7 +83,7 @@ private:
     std::optional<QString> admitted(int start, int length, const QString& replacement);
     void setMarkedText(const QString& text);
 
-    TextViewDelegate* m_delegate = nullptr;
+    DelegatePointer<TextViewDelegate> m_delegate;
     QString m_markedText;
     bool m_settingText = false;
     int m_maximumLength = TextInputLimit::unlimited;

@@ -157,7 +157,8 @@ void WebPageView::setSpinning(bool spinning)
 bool WebPageView::loadRequest(const QUrl& url)
 {
     if (!isWebAddress(url)) {
-        emit linkRefused(url);
+        if (m_delegate)
+            m_delegate->webViewDidRefuseLink(this, url);
         return false;
     }
     if (m_delegate && !m_delegate->shouldStartLoadWithRequest(this, url))

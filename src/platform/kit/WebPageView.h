@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/kit/DelegatePointer.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -14,7 +16,7 @@ class WebPageBrowser;
 class WebPageView;
 
 // Told about a web page view's loads. Every call is optional.
-class WebPageViewDelegate
+class WebPageViewDelegate : public KitDelegate
 {
 public:
     virtual ~WebPageViewDelegate() = default;
@@ -23,6 +25,8 @@ public:
     virtual void webViewDidStartLoad(WebPageView*) {}
     virtual void webViewDidFinishLoad(WebPageView*) {}
     virtual void didFailLoadWithError(WebPageView*, const QString&) {}
+    // A link that is not a web address was tapped and not followed.
+    virtual void webViewDidRefuseLink(WebPageView*, const QUrl&) {}
 };
 
 // A web page, fetched with QNetworkAccessManager and shown by a QTextBrowser, pictures included
@@ -62,9 +66,6 @@ public:
     // A page or picture beyond this is not taken in.
     static constexpr qint64 maximumBytes = 8LL * 1024 * 1024;
 
-signals:
-    void linkRefused(const QUrl& url);
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -87,7 +88,7 @@ private:
     QList<QPointer<QNetworkReply>> m_pictureReplies;
     QHash<QUrl, QVariant> m_pictures;
     QSet<QUrl> m_requestedPictures;
-    WebPageViewDelegate* m_delegate = nullptr;
+    DelegatePointer<WebPageViewDelegate> m_delegate;
     QUrl m_url;
     QWidget* m_spinnerHost = nullptr;
 };

@@ -1,0 +1,226 @@
+#include "platform/kit/PickerSheet.h"
+
+#include "platform/kit/BackdropView.h"
+#include "platform/kit/Button.h"
+
+#include <QLabel>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+const QColor kToolbarColor(247, 247, 247);
+const QColor kHairlineColor(200, 199, 204);
+const QColor kDefaultTint(8, 152, 255);
+constexpr int kSheetWidth = 320;
+constexpr int kPickerHeight = 216;
+constexpr int kToolbarButtonWidth = 64;
+
+QFont pixelFont(const QFont& base, int pixels, bool bold = false)
+{
+    QFont font = base;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// The toolbar: a light strip with a hairline along its bottom edge.
+class SheetToolbar : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), kToolbarColor);
+        painter.fillRect(QRect(0, height() - 1, width(), 1), kHairlineColor);
+    }
+};
+
+} // namespace
+
+PickerSheet::PickerSheet(const QString& title) : QWidget(nullptr)
+{
+    setObjectName(QStringLiteral("pickerSheet"));
+    setAutoFillBackground(true);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, Qt::white);
+    setPalette(colors);
+
+    auto* toolbar = new SheetToolbar(this);
+    toolbar->setObjectName(QStringLiteral("pickerSheetToolbar"));
+    toolbar->setGeometry(0, 0, kSheetWidth, toolbarHeight);
+
+    m_cancel = new Button(toolbar);
+    m_cancel->setObjectName(QStringLiteral("pickerCancelButton"));
+    m_cancel->setGeometry(0, 0, kToolbarButtonWidth, toolbarHeight);
+    m_cancel->setTitle(QStringLiteral("取消"));
+    m_cancel->setTitleFont(pixelFont(font(), 16));
+    connect(m_cancel, &QAbstractButton::clicked, this, &PickerSheet::cancelTapped);
+
+    m_done = new Button(toolbar);
+    m_done->setObjectName(QStringLiteral("pickerConfirmButton"));
+    m_done->setGeometry(kSheetWidth - kToolbarButtonWidth, 0, kToolbarButtonWidth, toolbarHeight);
+    m_done->setTitle(QStringLiteral("确定"));
+    m_done->setTitleFont(pixelFont(font(), 16, true));
+    connect(m_done, &QAbstractButton::clicked, this, [this] {
+        if (!m_closing)
+            emit doneTapped();
+    });
+
+    m_title = new QLabel(title, toolbar);
+    m_title->setObjectName(QStringLiteral("pickerSheetTitle"));
+    m_title->setGeometry(kToolbarButtonWidth, 0, kSheetWidth - 2 * kToolbarButtonWidth, toolbarHeight);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setFont(pixelFont(font(), 17));
+    setTintColor(kDefaultTint);
+}
+
+PickerSheet::PickerSheet(const QString& title, const QList<Wheel>& wheels) : PickerSheet(title)
+{
+    m_wheels = wheels;
+    buildWheels();
+}
+
+PickerSheet::PickerSheet(const QString& title, DatePicker::Mode mode) : PickerSheet(title)
+{
+    m_datePicker = new DatePicker(mode, this);
+    m_datePicker->setGeometry(0, toolbarHeight, kSheetWidth, kPickerHeight);
+    resize(kSheetWidth, toolbarHeight + kPickerHeight);
+}
+
+void PickerSheet::buildWheels()
+{
+    const bool headed = std::any_of(m_wheels.cbegin(), m_wheels.cend(), [](const Wheel& w) { return !w.heading.isEmpty(); });
+    const int top = toolbarHeight + (headed ? headingHeight : 0);
+    int used = 0;
+    for (const Wheel& wheel : std::as_const(m_wheels))
+        used += wheel.valueWidth + (wheel.unit.isEmpty() ? 0 : wheel.unitWidth);
+    // The wheels stand side by side with equal room around each.
+    const int gap = std::max(0, kSheetWidth - used) / (int(m_wheels.size()) + 1);
+    int x = gap;
+    for (int i = 0; i < m_wheels.size(); ++i) {
+        const Wheel& wheel = m_wheels.at(i);
+        const int width = wheel.valueWidth + (wheel.unit.isEmpty() ? 0 : wheel.unitWidth);
+        if (headed) {
+            auto* heading = new QLabel(wheel.heading, this);
+            heading->setObjectName(QStringLiteral("pickerSheetHeading%1").arg(i));
+            heading->setGeometry(x, toolbarHeight, width, headingHeight);
+            heading->setAlignment(Qt::AlignCenter);
+            heading->setFont(pixelFont(font(), 15));
+        }
+        auto* picker = new PickerView(this);
+        picker->setObjectName(QStringLiteral("pickerSheetWheel%1").arg(i));
+        m_pickers.append(picker);
+        picker->setDataSource(this);
+        picker->setDelegate(this);
+        picker->setGeometry(x, top, width, kPickerHeight);
+        picker->reloadAllComponents();
+        picker->selectRow(wheel.selectedRow, 0);
+        x += width + gap;
+    }
+    resize(kSheetWidth, top + kPickerHeight);
+}
+
+void PickerSheet::setCancellable(bool cancellable)
+{
+    m_cancellable = cancellable;
+    m_cancel->setVisible(cancellable);
+}
+
+void PickerSheet::setTintColor(const QColor& color)
+{
+    m_cancel->setTitleColor(color);
+    m_done->setTitleColor(color);
+}
+
+void PickerSheet::closesWith(QObject* owner)
+{
+    if (owner)
+        connect(owner, &QObject::destroyed, this, &PickerSheet::dismiss);
+}
+
+QString PickerSheet::title() const
+{
+    return m_title->text();
+}
+
+int PickerSheet::selectedRow(int wheel) const
+{
+    const PickerView* picker = m_pickers.value(wheel);
+    return picker ? picker->selectedRow(0) : -1;
+}
+
+void PickerSheet::show()
+{
+    if (m_backdrop)
+        return;
+    m_backdrop = new BackdropView(this, BackdropView::CardPosition::Bottom);
+    m_backdrop->setObjectName(QStringLiteral("pickerSheetBackdrop"));
+    // A tap on the cover is taken here and not as a dismissal, so a cancel is always told.
+    m_backdrop->setDismissesOnTapOutside(false);
+    connect(m_backdrop, &BackdropView::tappedOutside, this, [this] {
+        if (m_cancellable)
+            cancelTapped();
+    });
+    connect(m_backdrop, &BackdropView::dismissed, this, &PickerSheet::closed);
+    m_backdrop->show();
+}
+
+void PickerSheet::cancelTapped()
+{
+    if (m_closing)
+        return;
+    // The owner may close or delete the sheet from inside the signal.
+    QPointer<PickerSheet> self(this);
+    emit cancelled();
+    if (self)
+        dismiss();
+}
+
+void PickerSheet::dismiss()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    if (m_backdrop)
+        m_backdrop->dismiss();
+    else
+        deleteLater();
+}
+
+int PickerSheet::numberOfComponents(PickerView* picker)
+{
+    const int wheel = wheelOf(picker);
+    if (wheel < 0)
+        return 0;
+    return m_wheels.at(wheel).unit.isEmpty() ? 1 : 2;
+}
+
+int PickerSheet::numberOfRows(PickerView* picker, int component)
+{
+    const int wheel = wheelOf(picker);
+    if (wheel < 0)
+        return 0;
+    return component == 0 ? int(m_wheels.at(wheel).rows.size()) : 1;
+}
+
+QString PickerSheet::titleForRow(PickerView* picker, int row, int component)
+{
+    const int wheel = wheelOf(picker);
+    if (wheel < 0)
+        return QString();
+    const Wheel& w = m_wheels.at(wheel);
+    return component == 0 ? w.rows.value(row) : w.unit;
+}
+
+int PickerSheet::widthForComponent(PickerView* picker, int component)
+{
+    const int wheel = wheelOf(picker);
+    if (wheel < 0)
+        return -1;
+    return component == 0 ? m_wheels.at(wheel).valueWidth : m_wheels.at(wheel).unitWidth;
+}
