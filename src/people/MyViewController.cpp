@@ -4,7 +4,7 @@
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "api/ReplyEnvelope.h"
 #include "account/rules/ChatSignIn.h"
-#include "community/ZazAzozuvTool.h"
+#include "ui/ZazAzozuvTool.h"
 #include "people/AddGoodFriendViewController.h"
 #include "people/HouseholdSwitch.h"
 #include "people/MyListRowContent.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/CirclePost.h"
 #include "ui/Destination.h"
 
 #include <QString>
@@ -76,6 +77,9 @@ public:
     static inline Destination<QVariantMap> createdCircleHome{"CreatedCircleHomeViewController", {"circle"}};
     static inline Destination<QString> healthExpertDetails{"HealthExpertsDetailsViewController", {"expertId"}};
     static inline Destination<QVariantMap> circleDetails{"CircleDetailsViewController", {"circle"}};
+    // The circle's publish screen with a shared picture; until the community installs it a share
+    // into a circle opens nothing.
+    static inline Destination<CirclePost> circlePublishPage{[](const CirclePost&) -> ViewController* { return nullptr; }};
     // The chat with a partner (chat name, title, isAdmin "1" or "0").
     static inline Destination<QString, QString, QString> chat{
         [](const QString&, const QString& title, const QString&) { return DestinationPlaceholder::titled(title); }};

@@ -5,15 +5,10 @@
 #include "platform/kit/ViewController.h"
 #include "store/DBCircle.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/Localizable.h"
 
 namespace {
-
-ShareTool::PublishScreenFactory& publishScreenFactory()
-{
-    static ShareTool::PublishScreenFactory factory;
-    return factory;
-}
 
 QVariantMap webPage(const QVariant& object)
 {
@@ -32,11 +27,6 @@ void send(const std::optional<ShareRequest>& request, ShareClient::Completion co
 }
 
 } // namespace
-
-void ShareTool::setPublishScreenFactory(PublishScreenFactory factory)
-{
-    publishScreenFactory() = std::move(factory);
-}
 
 void ShareTool::shareToTarget(int index, const QVariant& object, int shareType, ViewController* screen)
 {
@@ -72,10 +62,9 @@ void ShareTool::shareToCircleWithObject(const QImage& picture, ViewController* c
     post.circle = circles.first();
     post.allCircles = circles;
     post.selectedPhotos.append(picture);
-    const PublishScreenFactory& factory = publishScreenFactory();
-    if (!factory || !controller || !controller->navigationController())
+    if (!controller || !controller->navigationController())
         return;
-    if (ViewController* publish = factory(post))
+    if (ViewController* publish = Destinations::circlePublishPage.make(post))
         controller->navigationController()->pushViewController(publish, true);
 }
 

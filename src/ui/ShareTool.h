@@ -1,7 +1,7 @@
 #pragma once
 
-#include "community/rules/Circle.h"
 #include "platform/sdk/ShareClient.h"
+#include "ui/CirclePost.h"
 
 #include <QImage>
 #include <QList>
@@ -15,20 +15,12 @@ class ViewController;
 // Sends one thing to one place: a picture (share type 1, the object a QImage) or a web page
 // (share type 2, the object a dictionary of "title", "shareImage" (QImage), "link_url" and
 // "img_url") to WeChat moments or a friend, Sina Weibo or a QQ friend; or a picture into a
-// circle through the publish screen. Only QQ's answer is looked at. Main thread only.
+// circle through the publish screen (Destinations::circlePublishPage). Only QQ's answer is
+// looked at. Main thread only.
 class ShareTool
 {
 public:
-    // What the publish screen is opened with when a picture goes into a circle.
-    struct CirclePost {
-        Circle circle;            // the first stored circle
-        QList<Circle> allCircles;
-        QList<QImage> selectedPhotos;
-        int releaseTopicFrom = 1;  // opened by sharing
-    };
-    using PublishScreenFactory = std::function<ViewController*(const CirclePost& post)>;
-    // The community installs the maker of its publish screen; without one nothing is pushed.
-    static void setPublishScreenFactory(PublishScreenFactory factory);
+    using CirclePost = ::CirclePost;
 
     // A share panel's pick: 0 the circle (pictures only, pushed on `screen`), 1 Weibo,
     // 2 WeChat moments, 3 a WeChat friend, 4 a QQ friend.

@@ -168,7 +168,7 @@ TEST_P(WebPageViewTest, ADragScrollsThePageAndFollowsNoLink)
     server.on("GET", "/long", html(body));
     ASSERT_TRUE(view.loadRequest(QUrl(server.url(QStringLiteral("/long")))));
     ASSERT_TRUE(waitUntil([&] { return recorder.events.contains(QStringLiteral("finish")); }));
-    QSignalSpy refused(&view, &WebPageView::linkRefused);
+    recorder.refused.clear();
     QTextBrowser* browser = view.browser();
     EXPECT_FALSE(browser->verticalScrollBar()->isVisible());
 
@@ -176,12 +176,12 @@ TEST_P(WebPageViewTest, ADragScrollsThePageAndFollowsNoLink)
     Finger::dragOverTime(browser->viewport(), link, link - QPoint(0, 120), 6, 30, 200);
     ASSERT_TRUE(waitUntil([&] { return browser->verticalScrollBar()->value() >= 100; }));
     QTest::qWait(50);
-    EXPECT_EQ(refused.count(), 0) << "a drag is no tap on the link it started on";
+    EXPECT_TRUE(recorder.refused.isEmpty()) << "a drag is no tap on the link it started on";
     EXPECT_FALSE(browser->textCursor().hasSelection());
 
     browser->verticalScrollBar()->setValue(0);
     Finger::tapAt(browser->viewport(), linkPoint(QStringLiteral("应用链接")));
-    ASSERT_TRUE(waitUntil([&] { return refused.count() == 1; })) << "a tap still follows it";
+    ASSERT_TRUE(waitUntil([&] { return recorder.refused.size() == 1; })) << "a tap still follows it";
 }
 
 TEST_P(WebPageViewTest, TheDelegateCanKeepThePage)

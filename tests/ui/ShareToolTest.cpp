@@ -7,6 +7,7 @@
 #include "platform/kit/Window.h"
 #include "store/DBCircle.h"
 #include "store/QuenvarDB.h"
+#include "ui/Destinations.h"
 #include "ui/Localizable.h"
 
 #include "support/DownloadTestHelpers.h"
@@ -197,7 +198,7 @@ protected:
         window.setRootViewController(stack);
         window.show();
     }
-    void TearDown() override { ShareTool::setPublishScreenFactory(nullptr); }
+    void TearDown() override { Destinations::circlePublishPage.install(nullptr); }
 
     Window window;
     ViewController* root = nullptr;
@@ -207,7 +208,7 @@ protected:
 TEST_F(CircleShareTest, WithoutStoredCirclesTheUserIsToldAndNothingOpens)
 {
     int opened = 0;
-    ShareTool::setPublishScreenFactory([&](const ShareTool::CirclePost&) {
+    Destinations::circlePublishPage.install([&](const ShareTool::CirclePost&) {
         ++opened;
         return new ViewController;
     });
@@ -224,7 +225,7 @@ TEST_F(CircleShareTest, ThePublishScreenOpensOnTheFirstCircleWithAllOfferedAndTh
     circles.saveCircleInfo({{"club_id", qint64(31)}, {"club_name", "瑜伽"}, {"member_count", qint64(9)}});
     std::optional<ShareTool::CirclePost> post;
     auto* publish = new ViewController;
-    ShareTool::setPublishScreenFactory([&](const ShareTool::CirclePost& p) {
+    Destinations::circlePublishPage.install([&](const ShareTool::CirclePost& p) {
         post = p;
         return publish;
     });

@@ -5,7 +5,7 @@
 class User;
 class ViewController;
 
-// Helpers of the community section.
+// Opens the page of an account tapped anywhere in the app (people, community).
 class ZazAzozuvTool
 {
 public:

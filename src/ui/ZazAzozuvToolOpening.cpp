@@ -1,4 +1,4 @@
-#include "community/ZazAzozuvTool.h"
+#include "ui/ZazAzozuvTool.h"
 
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "community/rules/User.h"
