@@ -9,6 +9,7 @@
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/StyleTokens.h"
 #include "ui/FontConfiguration.h"
 #include "ui/StartUpPictures.h"
 #include "ui/StartUpWarmUp.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
         pictures = {WelcomeViewController::firstPageImageName()};
     StartUpWarmUp::start(pictures);
     QApplication app(argc, argv);
+    StyleTokens::useFontsInPixels();
     StartUpWarmUp::applicationCreated();
     NumberText::installCLocale();
     AppSettings::parseArguments(QApplication::arguments());

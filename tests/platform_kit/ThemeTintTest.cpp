@@ -12,6 +12,8 @@
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
@@ -265,10 +267,24 @@ TEST(KitFontTest, KitTextsStandAtTheirPixelSizes)
     // The segmented control's titles, on the page's white.
     const QImage page = screen.window.grab().toImage();
     SegmentedControl* segments = screen.page->segments;
-    const QRect title = segments->segmentRect(1).adjusted(3, 3, -3, -3).translated(segments->mapTo(&screen.window, QPoint(0, 0)));
+    const QRect title =
+        segments->segmentRect(1).adjusted(3, 3, -3, -3).translated(segments->mapTo(&screen.window, QPoint(0, 0)));
     const int ink = inkHeight(page, title, QColor(255, 255, 255));
     EXPECT_GE(ink, qRound(int(StyleTokens::Text::Footnote) * 0.75));
     EXPECT_LE(ink, int(StyleTokens::Text::Footnote));
+
+    // A text that sets no size: the application's default, pixel-sized too (the desktop's is in
+    // points, whose pixels follow the screen's dots per inch).
+    EXPECT_GT(QApplication::font().pixelSize(), 0) << "the default font is sized in pixels";
+    auto* plain = new QLabel(QStringLiteral("体重秤"), screen.page);
+    plain->setGeometry(20, 100, 280, 30);
+    plain->show();
+    TestUi::settle();
+    const QImage withLabel = screen.window.grab().toImage();
+    const QRect plainArea = inWindow(plain, &screen.window);
+    const int plainInk = inkHeight(withLabel, plainArea, withLabel.pixelColor(plainArea.topLeft()));
+    EXPECT_GE(plainInk, qRound(int(StyleTokens::Text::Standard) * 0.75));
+    EXPECT_LE(plainInk, int(StyleTokens::Text::Standard));
 }
 
 } // namespace

@@ -72,6 +72,11 @@ QFont StyleTokens::font(int pixels, QFont::Weight weight)
     return f;
 }
 
+void StyleTokens::useFontsInPixels()
+{
+    QApplication::setFont(font(Text::Standard));
+}
+
 QColor StyleTokens::hairlineColor()
 {
     return QColor(200, 199, 204);

@@ -18,6 +18,7 @@ class StyleTokens : public QObject
 public:
     // Text sizes in pixels, by role.
     enum class Text {
+        Standard = 12,   // texts that set no size of their own
         Footnote = 13,   // captions, sheet titles, alert messages, pull-control states
         Subhead = 15,    // secondary buttons (swipe-to-delete)
         Body = 17,       // alert and sheet buttons, picker rows
@@ -46,6 +47,9 @@ public:
 
     static QFont font(Text text, QFont::Weight weight = QFont::Normal);
     static QFont font(int pixels, QFont::Weight weight = QFont::Normal);
+    // Makes the application's default font pixel-sized (the desktop gives it in points), so that a
+    // text that sets no size stands as tall on every screen. Called once the application exists.
+    static void useFontsInPixels();
 
     static QColor hairlineColor();
     static int hairlineWidth();
