@@ -106,11 +106,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 245));
-        const qreal radius = StyleTokens::cornerRadius(StyleTokens::Corner::Card);
-        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+        StyleTokens::fillRounded(painter, rect(), QColor(255, 255, 255, 245), StyleTokens::Corner::Card);
     }
 };
 

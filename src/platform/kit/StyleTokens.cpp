@@ -1,6 +1,7 @@
 #include "platform/kit/StyleTokens.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QWidget>
 
 StyleTokens* StyleTokens::instance()
@@ -90,6 +91,17 @@ int StyleTokens::hairlineWidth()
 int StyleTokens::cornerRadius(Corner corner)
 {
     return int(corner);
+}
+
+void StyleTokens::fillRounded(QPainter& painter, const QRectF& rect, const QColor& color, Corner corner)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    const qreal radius = cornerRadius(corner);
+    painter.drawRoundedRect(rect, radius, radius);
+    painter.restore();
 }
 
 void StyleTokens::repaintOnTintChange(QWidget* widget)

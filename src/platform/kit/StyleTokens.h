@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QObject>
 
+class QPainter;
 class QWidget;
 
 // The kit's look in one place: the theme's tint, text sizes, hairlines and corner radii. The app
@@ -55,6 +56,8 @@ public:
     static int hairlineWidth();
 
     static int cornerRadius(Corner corner);
+    // Fills the rectangle with the colour, its corners rounded at the token's radius.
+    static void fillRounded(QPainter& painter, const QRectF& rect, const QColor& color, Corner corner);
 
     // Calls widget->update() whenever the tint changes, for as long as the widget lives.
     static void repaintOnTintChange(QWidget* widget);

@@ -66,11 +66,7 @@ void TextHint::paintEvent(QPaintEvent* event)
 {
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 190));
-        const qreal radius = StyleTokens::cornerRadius(StyleTokens::Corner::Hint);
-        painter.drawRoundedRect(QRectF(rect()), radius, radius);
+        StyleTokens::fillRounded(painter, rect(), QColor(0, 0, 0, 190), StyleTokens::Corner::Hint);
     }
     QLabel::paintEvent(event);
 }
