@@ -117,5 +117,6 @@ void OptionBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    p.fillRect(QRect(0, height() - 1, width(), 1), QColor(221, 221, 221));
+    const int line = StyleTokens::hairlineWidth();
+    p.fillRect(QRect(0, height() - line, width(), line), StyleTokens::hairlineColor());
 }
