@@ -1,11 +1,13 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/OptionBar.h"
+#include "platform/kit/PickerView.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/SearchBar.h"
 #include "platform/kit/SegmentedControl.h"
 #include "platform/kit/Slider.h"
 #include "platform/kit/StyleTokens.h"
+#include "platform/kit/TableViewCell.h"
 #include "platform/kit/ViewController.h"
 #include "platform/kit/Window.h"
 
@@ -228,6 +230,36 @@ TEST(ThemeChangeTest, OpenKitWidgetsTakeTheNewTintAndOwnColoursStay)
     StyleTokens::setTintColor(QColor());
     EXPECT_EQ(StyleTokens::tintColor(), StyleTokens::defaultTintColor()) << "no theme: the kit's blue";
     alert->pressButton(0);
+}
+
+// Kit widgets carry no style sheets of their own: the colours a screen gives them through their
+// palettes are the colours drawn.
+TEST(ScreenPaletteTest, ColoursAScreenSetsOnKitWidgetsAreDrawn)
+{
+    const QColor grouped(239, 239, 244);
+    const QColor warning(230, 60, 40);
+    QWidget screen;
+    screen.resize(320, 300);
+    auto* picker = new PickerView(&screen);
+    picker->move(0, 0);
+    QPalette wheel = picker->palette();
+    wheel.setColor(QPalette::Window, grouped);
+    picker->setPalette(wheel);
+    auto* cell = new TableViewCell(TableViewCell::Style::Value1, &screen);
+    cell->setGeometry(0, 230, 320, 44);
+    cell->textLabel()->setText(QStringLiteral("目标体重"));
+    cell->detailTextLabel()->setText(QStringLiteral("超重"));
+    cell->detailTextLabel()->setFont(StyleTokens::font(StyleTokens::Text::Body, QFont::Bold));
+    QPalette detail = cell->detailTextLabel()->palette();
+    detail.setColor(QPalette::WindowText, warning);
+    cell->detailTextLabel()->setPalette(detail);
+    screen.show();
+    TestUi::settle();
+
+    const QImage shot = screen.grab().toImage();
+    EXPECT_TRUE(near(shot.pixelColor(5, 5), grouped, 2)) << "the picker's background";
+    EXPECT_GT(pixelsOf(shot, inWindow(cell->detailTextLabel(), &screen), warning), 3) << "the cell's detail text";
+    EXPECT_EQ(pixelsOf(shot, inWindow(cell->detailTextLabel(), &screen), StyleTokens::secondaryTextColor()), 0);
 }
 
 // The app's point is one pixel: a kit text of N pixels stands about N pixels tall on screen,
