@@ -10,6 +10,7 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/ScreenProfile.h"
 #include "scale/AlertViewScaleAlerts.h"
+#include "platform/kit/StyleTokens.h"
 #include "ui/FontConfiguration.h"
 #include "ui/StartUpPictures.h"
 #include "ui/StartUpWarmUp.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
         pictures = {WelcomeViewController::firstPageImageName()};
     StartUpWarmUp::start(pictures);
     QApplication app(argc, argv);
+    StyleTokens::useFontsInPixels();
     StartUpWarmUp::applicationCreated();
     NumberText::installCLocale();
     AppSettings::parseArguments(QApplication::arguments());

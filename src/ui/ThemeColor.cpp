@@ -1,15 +1,8 @@
 #include "ui/ThemeColor.h"
 
-namespace {
+#include "platform/kit/StyleTokens.h"
 
-QColor& current()
-{
-    static QColor color;
-    return color;
-}
+// The kit keeps the tint so that its own widgets follow a theme change too.
+QColor ThemeColor::gloablTextColor() { return StyleTokens::tintColor(); }
 
-} // namespace
-
-QColor ThemeColor::gloablTextColor() { return current(); }
-
-void ThemeColor::setGloablTextColor(const QColor& color) { current() = color; }
+void ThemeColor::setGloablTextColor(const QColor& color) { StyleTokens::setTintColor(color); }

@@ -1,8 +1,10 @@
 #include "app/AppDelegate.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/AlertView.h"
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationBarAppearance.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/SegmentedControl.h"
 #include "platform/kit/StatusBar.h"
 #include "platform/kit/Window.h"
 #include "ui/AppFont.h"
@@ -12,6 +14,7 @@
 #include "support/Ui.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,42 @@ TEST_P(ThemeColourTest, StoredNameGivesItsColourAndBars)
     const QImage bar = nav->navigationBar()->grab().toImage();
     EXPECT_EQ(bar.pixelColor(5, 40), GetParam().color) << "the bar is filled with the theme colour";
     TestUi::saveScreenshot(&window, QStringLiteral("theme_") + QString::fromUtf8(GetParam().name).section('.', 0, 0));
+}
+
+// Whether the widget's picture holds pixels of the colour (the solid middle of text or a fill).
+bool paintsIn(QWidget* widget, const QColor& colour)
+{
+    const QImage shot = widget->grab().toImage();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) <= 4 && qAbs(c.green() - colour.green()) <= 4
+                && qAbs(c.blue() - colour.blue()) <= 4)
+                return true;
+        }
+    return false;
+}
+
+TEST_P(ThemeColourTest, KitControlsAndAlertsTakeTheThemesColour)
+{
+    UserDefaults::standard().setObject(QString::fromUtf8(GetParam().name), QStringLiteral("globalThemeColor"));
+    AppDelegate::sharedAppDelegate()->setNavigationTheme();
+
+    Window window;
+    auto* screen = new ViewController;
+    auto* segments = new SegmentedControl({QStringLiteral("周"), QStringLiteral("月")}, screen);
+    segments->setGeometry(60, 80, 200, 29);
+    segments->setSelectedSegmentIndex(0);
+    window.setRootViewController(screen);
+    window.show();
+    TestUi::settle();
+    EXPECT_TRUE(paintsIn(segments, GetParam().color)) << "the segmented control";
+
+    AlertView* sheet = AlertView::actionSheet(QString(), QStringLiteral("取消"), QString(), {QStringLiteral("拍照")});
+    sheet->show();
+    EXPECT_TRUE(paintsIn(sheet->buttonAt(0), GetParam().color)) << "an action sheet's choice";
+    EXPECT_TRUE(paintsIn(sheet->buttonAt(1), GetParam().color)) << "its cancel button";
+    sheet->pressButton(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(SixThemes, ThemeColourTest,

@@ -258,7 +258,9 @@ TEST(DatePickerTest, DemoOnBothScreenHeights)
         ScreenProfile::setHeight(height);
         QWidget screen;
         screen.resize(320, ScreenProfile::pageHeight());
-        screen.setStyleSheet(QStringLiteral("QWidget { background: #efeff4; }"));
+        // The screen's own background only: the wheels keep their white, as on the app's screens.
+        screen.setObjectName(QStringLiteral("pickerDemoScreen"));
+        screen.setStyleSheet(QStringLiteral("#pickerDemoScreen { background: #efeff4; }"));
         auto* date = new DatePicker(DatePicker::Mode::Date, &screen);
         date->setDate(QDate(2024, 9, 18));
         date->move(0, ScreenProfile::pageHeight() - 2 * 216);

@@ -2,6 +2,8 @@
 // fresh temporary home, clock and reachability for each test.
 #include "support/TestEnvironment.h"
 
+#include "platform/kit/StyleTokens.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@ int main(int argc, char** argv)
 {
     TestEnvironment::prepareProcess();
     QApplication app(argc, argv);
+    StyleTokens::useFontsInPixels();
     TestEnvironment::afterApplication();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TestEnvironment::PerTestReset);

@@ -5,6 +5,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/NavigationBarAppearance.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/SegmentedControl.h"
 #include "platform/kit/TableViewCell.h"
 #include "platform/kit/Window.h"
 #include "ui/Localizable.h"
@@ -88,6 +89,35 @@ TEST_F(ThemePageTest, ChoosingAColourStoresAppliesAndRepaintsTheBarAtOnce)
     stack->popViewController(false);
     TestUi::settle();
     EXPECT_EQ(ticked(open()), QList<int>{3});
+}
+
+// The screen under the theme page stays open while a colour is chosen: its kit controls show the
+// new colour when the user comes back, without being built again.
+TEST_F(ThemePageTest, ControlsOfTheScreenBelowTakeTheChosenColour)
+{
+    AppDelegate::sharedAppDelegate()->setNavigationTheme();
+    stack = new QuenvarBaseUINavigationController(new QuenvarBaseViewController);
+    window.setRootViewController(stack);
+    window.show();
+    ViewController* below = stack->topViewController();
+    auto* segments = new SegmentedControl({QStringLiteral("周"), QStringLiteral("月")}, below);
+    segments->setGeometry(60, 80, 200, 29);
+    segments->setSelectedSegmentIndex(1);
+    segments->show();
+    auto* page = new IndividuationViewController;
+    stack->pushViewController(page, false);
+    TestUi::settle();
+
+    const QColor red(209, 70, 131);
+    TestUi::tap(page->tableView()->cellForRow({0, 2}));
+    TestUi::settle();
+    stack->popViewController(false);
+    TestUi::settle();
+    ASSERT_TRUE(segments->isVisible());
+    const QImage shot = window.grab().toImage();
+    const QRect chosen = segments->segmentRect(1).translated(segments->mapTo(&window, QPoint(0, 0)));
+    EXPECT_EQ(shot.pixelColor(chosen.left() + 4, chosen.center().y()), red) << "the chosen segment in the new colour";
+    EXPECT_EQ(shot.pixelColor(segments->mapTo(&window, QPoint(segments->width() / 2, 0))), red) << "and its outline";
 }
 
 TEST_F(ThemePageTest, TheSmallScreenGetsTheShorterList)

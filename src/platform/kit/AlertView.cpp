@@ -1,10 +1,12 @@
 #include "platform/kit/AlertView.h"
 
+#include "platform/kit/AlertButton.h"
+#include "platform/kit/Hairline.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TextField.h"
+#include "platform/kit/StyleTokens.h"
 #include "platform/kit/TopLayer.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -85,57 +87,61 @@ QPushButton* AlertView::buttonAt(int index) const
 }
 
 namespace {
-const QColor kButtonBlue(0, 122, 255);
-const QColor kDestructiveRed(255, 59, 48);
 constexpr int kAlertWidth = 270;
 constexpr int kSheetMargin = 8;
 constexpr int kAlertButtonHeight = 44;
 constexpr int kSheetButtonHeight = 50;
 
 // A hairline between buttons, as the phone draws it.
-QFrame* separator(QWidget* parent, bool vertical)
+QWidget* separator(QWidget* parent, bool vertical)
 {
-    auto* line = new QFrame(parent);
+    auto* line = new Hairline(vertical ? Qt::Vertical : Qt::Horizontal, parent);
     line->setObjectName(QStringLiteral("alertSeparator"));
-    if (vertical)
-        line->setFixedWidth(1);
-    else
-        line->setFixedHeight(1);
     return line;
 }
 
+// The rounded, nearly opaque white card the texts and buttons lie on.
+class AlertCard : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        StyleTokens::fillRounded(painter, rect(), QColor(255, 255, 255, 245), StyleTokens::Corner::Card);
+    }
+};
+
 QWidget* card(QWidget* parent)
 {
-    auto* panel = new QWidget(parent);
-    panel->setAttribute(Qt::WA_StyledBackground, true);
-    panel->setProperty("alertCard", true);
-    return panel;
+    return new AlertCard(parent);
+}
+
+QLabel* textLabel(const QString& text, const QString& objectName, const QFont& font, const QColor& color,
+                  QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
 }
 } // namespace
 
 void AlertView::build()
 {
-    // Flat phone buttons on a rounded white card, never the desktop's raised buttons.
-    setStyleSheet(QStringLiteral(
-        "QWidget[alertCard=\"true\"] { background: rgba(255, 255, 255, 245); border-radius: 12px; }"
-        "#alertSeparator { background: rgba(0, 0, 0, 40); border: none; }"
-        "#alertTitle { color: black; }"
-        "#alertMessage { color: black; }"
-        "#actionSheetTitle { color: rgb(143, 143, 143); }"
-        "QPushButton { border: none; background: transparent; color: %1; font-size: 17px; }"
-        "QPushButton:pressed { background: rgba(0, 0, 0, 25); }"
-        "QPushButton[destructive=\"true\"] { color: %2; }"
-        "QPushButton[preferred=\"true\"] { font-weight: bold; }"
-        "QLineEdit { border: 1px solid rgb(200, 200, 200); border-radius: 4px; padding: 4px; background: white; }")
-                      .arg(kButtonBlue.name(), kDestructiveRed.name()));
-
     const QStringList titles = buttonTitles();
     const int cancelIndex = cancelButtonIndex();
     auto makeButton = [this](int index, const QString& title, QWidget* parent, int height) {
-        auto* button = new QPushButton(title, parent);
+        auto* button = new AlertButton(title, parent);
         button->setObjectName(QStringLiteral("alertButton%1").arg(index));
         button->setFixedHeight(height);
-        button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [this, index] { pressButton(index); });
         m_buttons.append(button);
         return button;
@@ -150,29 +156,15 @@ void AlertView::build()
         auto* texts = new QVBoxLayout;
         texts->setContentsMargins(16, 20, 16, 20);
         texts->setSpacing(6);
-        if (!m_title.isEmpty()) {
-            auto* label = new QLabel(m_title, panel);
-            label->setObjectName(QStringLiteral("alertTitle"));
-            label->setAlignment(Qt::AlignCenter);
-            label->setWordWrap(true);
-            QFont f = label->font();
-            f.setBold(true);
-            f.setPixelSize(17);
-            label->setFont(f);
-            texts->addWidget(label);
-        }
-        if (!m_message.isEmpty()) {
-            auto* label = new QLabel(m_message, panel);
-            label->setObjectName(QStringLiteral("alertMessage"));
-            label->setAlignment(Qt::AlignCenter);
-            label->setWordWrap(true);
-            QFont f = label->font();
-            f.setPixelSize(13);
-            label->setFont(f);
-            texts->addWidget(label);
-        }
+        if (!m_title.isEmpty())
+            texts->addWidget(textLabel(m_title, QStringLiteral("alertTitle"),
+                                       StyleTokens::font(StyleTokens::Text::Body, QFont::Bold), Qt::black, panel));
+        if (!m_message.isEmpty())
+            texts->addWidget(textLabel(m_message, QStringLiteral("alertMessage"),
+                                       StyleTokens::font(StyleTokens::Text::Footnote), Qt::black, panel));
         if (m_textField) {
             m_textField->setParent(panel);
+            m_textField->setFont(StyleTokens::font(StyleTokens::Text::Footnote));
             texts->addWidget(m_textField);
         }
         layout->addLayout(texts);
@@ -192,7 +184,7 @@ void AlertView::build()
         }
         // The cancel button of a two-button alert is the bold one, as on the phone.
         if (cancelIndex >= 0 && titles.size() == 2)
-            m_buttons.at(cancelIndex)->setProperty("preferred", true);
+            static_cast<AlertButton*>(m_buttons.at(cancelIndex))->setRole(AlertButton::Role::Preferred);
         panel->setFixedWidth(kAlertWidth);
         panel->adjustSize();
         panel->move((width() - kAlertWidth) / 2, (height() - panel->height()) / 2);
@@ -207,22 +199,18 @@ void AlertView::build()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     if (!m_title.isEmpty()) {
-        auto* label = new QLabel(m_title, choices);
-        label->setObjectName(QStringLiteral("actionSheetTitle"));
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
+        QLabel* label = textLabel(m_title, QStringLiteral("actionSheetTitle"),
+                                  StyleTokens::font(StyleTokens::Text::Footnote), StyleTokens::secondaryTextColor(),
+                                  choices);
         label->setContentsMargins(16, 14, 16, 14);
-        QFont f = label->font();
-        f.setPixelSize(13);
-        label->setFont(f);
         layout->addWidget(label);
     }
     for (int i = 0; i < titles.size(); ++i) {
         if (i == cancelIndex)
             continue;
-        QPushButton* button = makeButton(i, titles.at(i), choices, kSheetButtonHeight);
+        AlertButton* button = makeButton(i, titles.at(i), choices, kSheetButtonHeight);
         if (i == 0 && !m_destructive.isEmpty())
-            button->setProperty("destructive", true);
+            button->setRole(AlertButton::Role::Destructive);
     }
     // Buttons were made in index order; put the cancel one where its index says.
     QWidget* cancelCard = nullptr;
@@ -231,8 +219,8 @@ void AlertView::build()
         cancelCard->setObjectName(QStringLiteral("actionSheetCancelPanel"));
         auto* cancelLayout = new QVBoxLayout(cancelCard);
         cancelLayout->setContentsMargins(0, 0, 0, 0);
-        QPushButton* cancel = makeButton(cancelIndex, titles.at(cancelIndex), cancelCard, kSheetButtonHeight);
-        cancel->setProperty("preferred", true);
+        AlertButton* cancel = makeButton(cancelIndex, titles.at(cancelIndex), cancelCard, kSheetButtonHeight);
+        cancel->setRole(AlertButton::Role::Preferred);
         cancelLayout->addWidget(cancel);
         cancelCard->setFixedWidth(cardWidth);
         cancelCard->adjustSize();
@@ -263,7 +251,7 @@ void AlertView::build()
 // The dim is painted rather than styled by name: callers rename their alerts.
 void AlertView::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), QColor(0, 0, 0, 100));
+    QPainter(this).fillRect(rect(), StyleTokens::dimColor());
 }
 
 // Taps beside the card land on the dim and go no further.

@@ -1,6 +1,7 @@
 #include "platform/kit/Button.h"
 
 #include "platform/kit/ContentModeLayout.h"
+#include "platform/kit/StyleTokens.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -30,6 +31,29 @@ void Button::setTitleColor(const QColor& color, State state)
 }
 
 QColor Button::titleColor(State state) const { return m_titleColors.value(state); }
+
+void Button::setTitleColorFollowsTint(bool follows)
+{
+    if (follows && !m_titleFollowsTint)
+        StyleTokens::repaintOnTintChange(this);
+    else if (!follows && m_titleFollowsTint)
+        disconnect(StyleTokens::instance(), &StyleTokens::tintChanged, this, nullptr);
+    m_titleFollowsTint = follows;
+    update();
+}
+
+QColor Button::currentTitleColor() const
+{
+    const State state = currentState();
+    if (state != State::Normal && m_titleColors.value(state).isValid())
+        return m_titleColors.value(state);
+    if (!m_titleFollowsTint)
+        return m_titleColors.value(State::Normal);
+    QColor tint = StyleTokens::tintColor();
+    if (state == State::Highlighted || state == State::Disabled)
+        tint.setAlpha(90);
+    return tint;
+}
 
 void Button::setImage(const QImage& image, State state)
 {
@@ -208,10 +232,7 @@ void Button::paintEvent(QPaintEvent*)
     }
     const QString text = currentTitle();
     if (!text.isEmpty()) {
-        QColor color = m_titleColors.value(currentState());
-        if (!color.isValid())
-            color = m_titleColors.value(State::Normal);
-        painter.setPen(color);
+        painter.setPen(currentTitleColor());
         painter.setFont(m_titleFont);
         painter.drawText(titleRectForContentRect(bounds), titleFlags(), text);
     }

@@ -23,6 +23,12 @@ public:
     QString title(State state = State::Normal) const;
     void setTitleColor(const QColor& color, State state = State::Normal);
     QColor titleColor(State state = State::Normal) const;
+    // The phone's system button: the title in the theme's tint, faded while pressed, following a
+    // theme change; a colour set for a state still wins in that state.
+    bool titleColorFollowsTint() const { return m_titleFollowsTint; }
+    void setTitleColorFollowsTint(bool follows);
+    // The colour the title is drawn in now.
+    QColor currentTitleColor() const;
     void setImage(const QImage& image, State state = State::Normal);
     QImage image(State state = State::Normal) const;
     void setBackgroundImage(const QImage& image, State state = State::Normal);
@@ -94,6 +100,7 @@ private:
     int m_tag = 0;
     bool m_highlighted = false;
     bool m_selected = false;
+    bool m_titleFollowsTint = false;
 };
 
 inline size_t qHash(Button::State state, size_t seed = 0) { return ::qHash(int(state), seed); }

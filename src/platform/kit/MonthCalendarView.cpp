@@ -2,15 +2,14 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/StyleTokens.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
-const QColor kWeekdayText(142, 142, 147);
 const QColor kDayText(0, 0, 0);
 const QColor kTodayText(255, 59, 48);
-const QColor kSelection(8, 152, 255);
 const QColor kBadgeText(255, 149, 0);
 
 int columnLeft(int column, int width)
@@ -26,6 +25,7 @@ public:
     CalendarDayCell(MonthCalendarView* calendar, const QDate& date) : QWidget(calendar), m_calendar(calendar), m_date(date)
     {
         setObjectName(QStringLiteral("day_%1").arg(date.day()));
+        StyleTokens::repaintOnTintChange(this);
     }
 
 protected:
@@ -45,7 +45,7 @@ protected:
         const bool selected = m_calendar->selectedDate() == m_date;
         if (selected) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(kSelection);
+            painter.setBrush(StyleTokens::tintColor());
             painter.drawEllipse(circle);
         }
         QFont font = painter.font();
@@ -76,8 +76,10 @@ private:
 MonthCalendarView::MonthCalendarView(QWidget* parent) : QWidget(parent), m_grid(Clock::today())
 {
     setObjectName(QStringLiteral("monthCalendarView"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("MonthCalendarView { background: white; }"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
     resize(ScreenProfile::width, 0);
     rebuild();
 }
@@ -190,7 +192,7 @@ void MonthCalendarView::paintEvent(QPaintEvent* event)
     QFont font = painter.font();
     font.setPixelSize(12);
     painter.setFont(font);
-    painter.setPen(kWeekdayText);
+    painter.setPen(StyleTokens::secondaryTextColor());
     static const QStringList names{"日", "一", "二", "三", "四", "五", "六"};
     for (int c = 0; c < 7; ++c)
         painter.drawText(QRect(columnLeft(c, width()), 0, columnLeft(c + 1, width()) - columnLeft(c, width()),

@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 NavigationBar::NavigationBar(QWidget* parent)
-    : QWidget(parent), m_title(new FittingLabel(this)), m_back(new QToolButton(this))
+    : QWidget(parent), m_title(new FittingLabel(this)), m_back(new BarButton(this))
 {
     setObjectName(QStringLiteral("navigationBar"));
     m_title->setObjectName(QStringLiteral("navigationTitle"));
@@ -21,7 +21,7 @@ NavigationBar::NavigationBar(QWidget* parent)
     m_title->setMinimumScaleFactor(1);
     m_back->setObjectName(QStringLiteral("navigationBackButton"));
     m_back->setText(QStringLiteral("‹ 返回"));
-    m_back->setAutoRaise(true);
+    m_back->setTitleColor(Qt::white);
     m_back->hide();
     connect(m_back, &QToolButton::clicked, this, [this] {
         if (m_backAction)
@@ -36,7 +36,6 @@ void NavigationBar::applyAppearance()
     p.setColor(QPalette::WindowText, NavigationBarAppearance::titleColor());
     m_title->setPalette(p);
     m_title->setFont(NavigationBarAppearance::titleFont());
-    m_back->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"));
     layoutContents();
     update();
 }
@@ -50,13 +49,12 @@ QWidget* NavigationBar::buttonFor(BarButtonItem* item, const QString& objectName
         custom->show();
         return custom;
     }
-    auto* button = new QToolButton(this);
+    auto* button = new BarButton(this);
     button->setObjectName(item->objectName().isEmpty() ? objectName : item->objectName());
     button->setText(item->title());
     button->setIcon(item->image());
-    button->setAutoRaise(true);
     button->setEnabled(item->isEnabled());
-    button->setStyleSheet(QStringLiteral("QToolButton { color: white; border: none; }"));
+    button->setTitleColor(Qt::white);
     QPointer<BarButtonItem> guard(item);
     connect(button, &QToolButton::clicked, this, [guard] {
         if (guard)

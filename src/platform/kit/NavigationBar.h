@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/BarButton.h"
 #include "platform/kit/FittingLabel.h"
 
 #include <QPointer>
@@ -9,7 +10,6 @@
 
 class BarButtonItem;
 class NavigationItem;
-class QToolButton;
 
 // The bar at the top of a navigation stack: back button, title and the top screen's items.
 class NavigationBar : public QWidget
@@ -35,7 +35,7 @@ private:
     void layoutTitle(int top, int height);
 
     FittingLabel* m_title;
-    QToolButton* m_back;
+    BarButton* m_back;
     QPointer<QWidget> m_left;
     QPointer<QWidget> m_right;
     QPointer<QWidget> m_titleView;

@@ -1,5 +1,6 @@
 #include "platform/kit/OptionBar.h"
 
+#include "platform/kit/StyleTokens.h"
 #include "platform/kit/Transition.h"
 
 #include <QLabel>
@@ -22,6 +23,7 @@ OptionBar::OptionBar(const QStringList& titles, QWidget* parent)
     m_underline->setAutoFillBackground(true);
     resize(320, 40);
     restyle();
+    connect(StyleTokens::instance(), &StyleTokens::tintChanged, this, [this] { restyle(); });
 }
 
 void OptionBar::setSelectedIndex(int index, bool animated)
@@ -70,14 +72,20 @@ QRect OptionBar::underlineRect(int index) const
     return QRect(option.center().x() - w / 2 + 1, height() - underlineHeight, w, underlineHeight);
 }
 
+QColor OptionBar::tintColor() const
+{
+    return m_tint.isValid() ? m_tint : StyleTokens::tintColor();
+}
+
 void OptionBar::restyle()
 {
+    const QColor tint = tintColor();
     QPalette palette = m_underline->palette();
-    palette.setColor(QPalette::Window, m_tint);
+    palette.setColor(QPalette::Window, tint);
     m_underline->setPalette(palette);
     for (int i = 0; i < m_labels.size(); ++i) {
         QPalette lp = m_labels.at(i)->palette();
-        lp.setColor(QPalette::WindowText, i == m_selected ? m_tint : m_textColor);
+        lp.setColor(QPalette::WindowText, i == m_selected ? tint : m_textColor);
         m_labels.at(i)->setPalette(lp);
     }
 }
@@ -109,5 +117,6 @@ void OptionBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    p.fillRect(QRect(0, height() - 1, width(), 1), QColor(221, 221, 221));
+    const int line = StyleTokens::hairlineWidth();
+    p.fillRect(QRect(0, height() - line, width(), line), StyleTokens::hairlineColor());
 }

@@ -19,7 +19,8 @@ public:
     int selectedIndex() const { return m_selected; }
     void setSelectedIndex(int index, bool animated = false);
 
-    QColor tintColor() const { return m_tint; }
+    // The theme's tint, followed as it changes, unless one was set.
+    QColor tintColor() const;
     void setTintColor(const QColor& color);
     QColor textColor() const { return m_textColor; }
     void setTextColor(const QColor& color);
@@ -47,6 +48,6 @@ private:
     QList<QLabel*> m_labels;
     QWidget* m_underline;
     int m_selected = 0;
-    QColor m_tint = QColor(0, 122, 255);
+    QColor m_tint;
     QColor m_textColor = QColor(102, 102, 102);
 };

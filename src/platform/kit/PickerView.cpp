@@ -1,5 +1,7 @@
 #include "platform/kit/PickerView.h"
 
+#include "platform/kit/StyleTokens.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScroller>
@@ -9,7 +11,6 @@
 #include <cmath>
 
 namespace {
-const QColor kBandLine(200, 199, 204);
 const QColor kChosenText(0, 0, 0);
 const QColor kOtherText(160, 160, 165);
 } // namespace
@@ -132,17 +133,17 @@ void PickerColumn::paintEvent(QPaintEvent*)
     const int top = bandTop();
     const int first = std::max(0, (offset - top) / h - 1);
     const int chosen = rowAtOffset();
-    QFont font = painter.font();
+    const QFont chosenFont = StyleTokens::font(StyleTokens::Text::PickerChosen);
+    const QFont otherFont = StyleTokens::font(StyleTokens::Text::Body);
     for (int row = first; row < m_rows; ++row) {
         const int y = top + row * h - offset;
         if (y > height())
             break;
-        font.setPixelSize(row == chosen ? 20 : 17);
-        painter.setFont(font);
+        painter.setFont(row == chosen ? chosenFont : otherFont);
         painter.setPen(row == chosen ? kChosenText : kOtherText);
         painter.drawText(QRect(0, y, width(), h), Qt::AlignCenter, m_picker->titleForRow(row, m_component));
     }
-    painter.setPen(kBandLine);
+    painter.setPen(QPen(StyleTokens::hairlineColor(), StyleTokens::hairlineWidth()));
     painter.drawLine(0, bandTop(), width(), bandTop());
     painter.drawLine(0, bandTop() + h, width(), bandTop() + h);
 }
@@ -150,8 +151,12 @@ void PickerColumn::paintEvent(QPaintEvent*)
 PickerView::PickerView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pickerView"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("PickerView { background: white; }"));
+    // A white wheel whatever the window behind it; the palette, not a style sheet, so a screen's
+    // own palette or style may still restyle it.
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
     resize(320, 216);
 }
 

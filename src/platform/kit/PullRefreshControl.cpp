@@ -2,12 +2,13 @@
 
 #include "platform/kit/ActivityIndicatorView.h"
 #include "platform/kit/ScrollView.h"
+#include "platform/kit/StyleTokens.h"
 
 #include <QLabel>
 
 PullRefreshControl::PullRefreshControl(Edge edge, std::function<void()> onRefresh, QWidget* parent)
     : QWidget(parent), m_edge(edge), m_onRefresh(std::move(onRefresh)), m_label(new QLabel(this)),
-      m_spinner(new ActivityIndicatorView(QColor(142, 142, 147), this))
+      m_spinner(new ActivityIndicatorView(StyleTokens::secondaryTextColor(), this))
 {
     const bool top = edge == Edge::Top;
     // In the order of State.
@@ -17,7 +18,10 @@ PullRefreshControl::PullRefreshControl(Edge edge, std::function<void()> onRefres
     setObjectName(edge == Edge::Top ? QStringLiteral("refreshHeader") : QStringLiteral("loadMoreFooter"));
     m_label->setObjectName(QStringLiteral("stateLabel"));
     m_label->setAlignment(Qt::AlignCenter);
-    m_label->setStyleSheet(QStringLiteral("color: #8e8e93; font-size: 13px; background: transparent;"));
+    m_label->setFont(StyleTokens::font(StyleTokens::Text::Footnote));
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, StyleTokens::secondaryTextColor());
+    m_label->setPalette(palette);
     resize(320, controlHeight);
     setState(State::Idle);
 }

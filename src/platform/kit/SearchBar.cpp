@@ -1,5 +1,6 @@
 #include "platform/kit/SearchBar.h"
 
+#include "platform/kit/StyleTokens.h"
 #include "platform/kit/TextField.h"
 
 #include <QPushButton>
@@ -13,15 +14,18 @@ SearchBar::SearchBar(QWidget* parent)
     : QWidget(parent), m_field(new TextField(this)), m_cancel(new QPushButton(QStringLiteral("取消"), this))
 {
     setObjectName(QStringLiteral("searchBar"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("SearchBar { background: #c9c9ce; }"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(201, 201, 206));
+    setPalette(palette);
     m_field->setObjectName(QStringLiteral("searchField"));
     m_field->setStyleSheet(
         QStringLiteral("QLineEdit { background: white; border: none; border-radius: 5px; padding-left: 8px; }"));
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setFlat(true);
     m_cancel->setFocusPolicy(Qt::NoFocus);
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: rgb(0, 122, 255); border: none; background: transparent; }"));
+    applyTint();
+    connect(StyleTokens::instance(), &StyleTokens::tintChanged, this, &SearchBar::applyTint);
     m_cancel->hide();
     connect(m_field, &QLineEdit::textChanged, this, &SearchBar::textChanged);
     connect(m_field, &QLineEdit::returnPressed, this, [this] { emit searchButtonClicked(m_field->text()); });
@@ -65,4 +69,11 @@ void SearchBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutParts();
+}
+
+void SearchBar::applyTint()
+{
+    QPalette palette = m_cancel->palette();
+    palette.setColor(QPalette::ButtonText, StyleTokens::tintColor());
+    m_cancel->setPalette(palette);
 }

@@ -31,6 +31,7 @@ protected:
 
 private:
     void layoutParts();
+    void applyTint();
 
     TextField* m_field;
     QPushButton* m_cancel;

@@ -2,6 +2,7 @@
 
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationBarAppearance.h"
+#include "platform/kit/StyleTokens.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +11,8 @@
 SegmentedControl::SegmentedControl(const QStringList& items, QWidget* parent) : QWidget(parent), m_titles(items)
 {
     setObjectName(QStringLiteral("segmentedControl"));
+    setFont(StyleTokens::font(StyleTokens::Text::Footnote));
+    StyleTokens::repaintOnTintChange(this);
     resize(sizeHint());
 }
 
@@ -57,7 +60,9 @@ bool SegmentedControl::isOnNavigationBar() const
 
 QColor SegmentedControl::tintColor() const
 {
-    return !m_tintSet && isOnNavigationBar() ? NavigationBarAppearance::titleColor() : m_tint;
+    if (m_tintSet)
+        return m_tint;
+    return isOnNavigationBar() ? NavigationBarAppearance::titleColor() : StyleTokens::tintColor();
 }
 
 void SegmentedControl::changeEvent(QEvent* event)
@@ -111,7 +116,8 @@ void SegmentedControl::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    shape.addRoundedRect(outline, 4, 4);
+    const qreal radius = StyleTokens::cornerRadius(StyleTokens::Corner::Control);
+    shape.addRoundedRect(outline, radius, radius);
     p.setClipPath(shape);
     const QColor tint = tintColor();
     const QColor chosenText = !m_tintSet && isOnNavigationBar() ? NavigationBarAppearance::backgroundColor()
@@ -129,12 +135,12 @@ void SegmentedControl::paintEvent(QPaintEvent*)
         p.setPen(text);
         p.drawText(r, Qt::AlignCenter, m_titles.at(i));
         if (i > 0) {
-            p.setPen(QPen(tint, 1));
+            p.setPen(QPen(tint, StyleTokens::hairlineWidth()));
             p.drawLine(QPointF(r.left() + 0.5, 0), QPointF(r.left() + 0.5, height()));
         }
     }
     p.setClipping(false);
-    p.setPen(QPen(tint, 1));
+    p.setPen(QPen(tint, StyleTokens::hairlineWidth()));
     p.setBrush(Qt::NoBrush);
     p.drawPath(shape);
 }

@@ -25,8 +25,8 @@ public:
     int selectedSegmentIndex() const { return m_selected; }
     void setSelectedSegmentIndex(int index);
 
-    // On a navigation bar the control takes the bar's title colour as its tint and the bar's
-    // colour for the chosen title, unless a tint was set.
+    // Unless a tint was set, the control takes the theme's tint and follows it; on a navigation
+    // bar it takes the bar's title colour as its tint and the bar's colour for the chosen title.
     QColor tintColor() const;
     void setTintColor(const QColor& color);
     bool isSegmentEnabled(int index) const { return !m_disabled.contains(index); }
@@ -52,7 +52,7 @@ private:
     QList<int> m_disabled;
     int m_selected = -1;
     int m_pressed = -1;
-    QColor m_tint = QColor(0, 122, 255);
+    QColor m_tint;
     bool m_tintSet = false;
     bool isOnNavigationBar() const;
 };

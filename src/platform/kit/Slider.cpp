@@ -1,5 +1,7 @@
 #include "platform/kit/Slider.h"
 
+#include "platform/kit/StyleTokens.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -13,6 +15,7 @@ constexpr qreal kTouchSlop = 8;
 Slider::Slider(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("slider"));
+    StyleTokens::repaintOnTintChange(this);
     resize(sizeHint());
 }
 
@@ -28,6 +31,11 @@ void Slider::setValue(float value)
 {
     m_value = qBound(m_min, value, m_max);
     update();
+}
+
+QColor Slider::minimumTrackTintColor() const
+{
+    return m_minTint.isValid() ? m_minTint : StyleTokens::tintColor();
 }
 
 void Slider::setMinimumTrackTintColor(const QColor& color)
@@ -151,7 +159,7 @@ void Slider::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(m_maxTint);
     p.drawRoundedRect(QRectF(half, y, width() - 2 * half, kTrackHeight), 1, 1);
-    p.setBrush(m_minTint);
+    p.setBrush(minimumTrackTintColor());
     p.drawRoundedRect(QRectF(half, y, thumb.center().x() - half, kTrackHeight), 1, 1);
     if (!m_thumbImage.isNull()) {
         p.drawImage(thumb, m_thumbImage);

@@ -26,7 +26,8 @@ public:
     // When off, valueChanged comes once, as the finger lifts.
     void setContinuous(bool continuous) { m_continuous = continuous; }
 
-    QColor minimumTrackTintColor() const { return m_minTint; }
+    // The theme's tint, followed as it changes, unless one was set.
+    QColor minimumTrackTintColor() const;
     void setMinimumTrackTintColor(const QColor& color);
     QColor maximumTrackTintColor() const { return m_maxTint; }
     void setMaximumTrackTintColor(const QColor& color);
@@ -63,7 +64,7 @@ private:
     bool m_changedWhileTracking = false;
     qreal m_grabOffset = 0;
     float m_valueAtPress = 0;
-    QColor m_minTint = QColor(0, 122, 255);
+    QColor m_minTint;
     QColor m_maxTint = QColor(183, 183, 183);
     QImage m_thumbImage;
 };

@@ -1,5 +1,6 @@
 #include "platform/kit/TableView.h"
 
+#include "platform/kit/StyleTokens.h"
 #include "platform/kit/TableViewCell.h"
 
 #include <QGraphicsOpacityEffect>
@@ -380,7 +381,11 @@ QWidget* TableView::buildHeader(int section)
             return nullptr;
         auto* label = new QLabel(QStringLiteral("  ") + title);
         label->setObjectName(QStringLiteral("sectionHeader_%1").arg(section));
-        label->setStyleSheet(QStringLiteral("color: #6d6d72; background: #efeff4;"));
+        label->setAutoFillBackground(true);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, StyleTokens::sectionHeaderTextColor());
+        palette.setColor(QPalette::Window, StyleTokens::groupedBackgroundColor());
+        label->setPalette(palette);
         header = label;
     }
     header->setParent(contentView());
@@ -675,9 +680,14 @@ void TableView::customDragBegan(const QPoint& point, qint64 time)
     if (!m_deleteButton) {
         m_deleteButton = new QPushButton(contentView());
         m_deleteButton->setObjectName(QStringLiteral("deleteConfirmationButton"));
+        // Flat: the red comes from the filled background, the desktop bevel never shows.
         m_deleteButton->setFlat(true);
-        m_deleteButton->setStyleSheet(
-            QStringLiteral("QPushButton { background: rgb(255, 59, 48); color: white; border: none; font-size: 15px; }"));
+        m_deleteButton->setAutoFillBackground(true);
+        m_deleteButton->setFont(StyleTokens::font(StyleTokens::Text::Subhead));
+        QPalette palette = m_deleteButton->palette();
+        palette.setColor(QPalette::Button, StyleTokens::destructiveColor());
+        palette.setColor(QPalette::ButtonText, Qt::white);
+        m_deleteButton->setPalette(palette);
         connect(m_deleteButton, &QPushButton::clicked, this, [this] {
             const IndexPath row = m_swipeRow;
             hideDeleteConfirmation();

@@ -1,5 +1,7 @@
 #include "platform/kit/TableViewCell.h"
 
+#include "platform/kit/StyleTokens.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,7 +20,9 @@ TableViewCell::TableViewCell(Style style, QWidget* parent)
     m_text->setObjectName(QStringLiteral("textLabel"));
     m_detail->setObjectName(QStringLiteral("detailTextLabel"));
     m_image->setObjectName(QStringLiteral("imageView"));
-    m_detail->setStyleSheet(QStringLiteral("color: #8e8e93;"));
+    QPalette detail = m_detail->palette();
+    detail.setColor(QPalette::WindowText, StyleTokens::secondaryTextColor());
+    m_detail->setPalette(detail);
     if (m_style == Style::Value1)
         m_detail->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -167,8 +171,8 @@ void TableViewCell::paintEvent(QPaintEvent* event)
         painter.fillRect(rect(), fading);
     }
     if (!m_separatorHidden) {
-        painter.setPen(QColor(200, 199, 204));
-        painter.drawLine(15, height() - 1, width(), height() - 1);
+        painter.fillRect(QRect(15, height() - StyleTokens::hairlineWidth(), width() - 15, StyleTokens::hairlineWidth()),
+                         StyleTokens::hairlineColor());
     }
     if (m_accessory == Accessory::DisclosureIndicator) {
         painter.setPen(QPen(QColor(199, 199, 204), 2));

@@ -1,7 +1,9 @@
 #include "platform/kit/TextHint.h"
 
+#include "platform/kit/StyleTokens.h"
 #include "platform/kit/TopLayer.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 
@@ -21,9 +23,10 @@ TextHint::TextHint(const QString& text)
     setWordWrap(true);
     setAlignment(Qt::AlignCenter);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#textHint { background: rgba(0, 0, 0, 190); color: white; border-radius: 6px;"
-                                 " padding: 10px 14px; }"));
+    setContentsMargins(14, 10, 14, 10);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    setPalette(palette);
 }
 
 TextHint* TextHint::show(const QString& text)
@@ -57,4 +60,13 @@ TextHint* TextHint::current()
 {
     TextHint* hint = currentHint();
     return hint && hint->isVisible() ? hint : nullptr;
+}
+
+void TextHint::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter painter(this);
+        StyleTokens::fillRounded(painter, rect(), QColor(0, 0, 0, 190), StyleTokens::Corner::Hint);
+    }
+    QLabel::paintEvent(event);
 }

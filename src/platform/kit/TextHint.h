@@ -14,6 +14,9 @@ public:
 
     static constexpr int showDuration = 2000;  // milliseconds
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     explicit TextHint(const QString& text);
 };
