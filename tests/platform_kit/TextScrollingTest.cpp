@@ -1,4 +1,5 @@
 #include "platform/kit/ScrollAreaDragging.h"
+#include "platform/kit/ScrollIndicators.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/TextView.h"
 
@@ -10,6 +11,8 @@
 #include <QScroller>
 #include <QTest>
 #include <QTextBlock>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,34 @@ TEST(TextViewScrollingTest, ADragMovesTheTextWithTheFingerAndNeitherSelectsNorBe
     EXPECT_TRUE(note->hasFocus());
     EXPECT_EQ(note->textCursor().blockNumber(), note->cursorForPosition(QPoint(60, 30)).blockNumber());
     EXPECT_GT(note->textCursor().blockNumber(), 5) << "on a line that was scrolled into view";
+}
+
+// A text view shows the thin bar a scroll view shows: along its right edge, as long as the share
+// of the text in view, while the text moves, and gone once it rests.
+TEST(TextViewScrollingTest, AThinBarShowsWhileTheTextMovesAndFadesAtRest)
+{
+    LongNote long_;
+    TextView* note = long_.note;
+    auto* indicators = note->findChild<ScrollIndicators*>();
+    ASSERT_NE(indicators, nullptr);
+    EXPECT_FALSE(indicators->isVisible()) << "nothing shows before the text moves";
+
+    Finger::press(note, QPoint(150, 150));
+    Finger::moveTo(note, QPoint(150, 120), 20);
+    Finger::moveTo(note, QPoint(150, 90), 20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note->verticalScrollBar()->value() > 0; }, 3000));
+    ASSERT_TRUE(indicators->isVisible()) << "the bar shows while the finger moves the text";
+    const QRect bar = indicators->verticalBar();
+    const QRect viewport = note->viewport()->geometry();
+    EXPECT_EQ(bar.right(), viewport.right() - ScrollIndicators::edgeGap) << "along the text's right edge";
+    const QScrollBar* scroll = note->verticalScrollBar();
+    const double share = double(viewport.height()) / (scroll->maximum() + viewport.height());
+    EXPECT_NEAR(bar.height(), std::max<double>(ScrollIndicators::minimumLength, (viewport.height() - 4) * share), 2);
+    EXPECT_TRUE(indicators->horizontalBar().isEmpty()) << "the text does not move sideways";
+    Finger::release(note, QPoint(150, 90), 300);
+
+    ASSERT_TRUE(restsAfterDrag(note));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !indicators->isVisible(); }, 3000)) << "gone once the text rests";
 }
 
 TEST(TextViewScrollingTest, AStillFingerThatWandersOffTapsNothing)

@@ -1,6 +1,7 @@
 #include "platform/kit/ScrollAreaDragging.h"
 
 #include "platform/kit/GestureFilter.h"
+#include "platform/kit/ScrollIndicators.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
@@ -13,7 +14,8 @@ ScrollAreaDragging* ScrollAreaDragging::attach(QAbstractScrollArea* area)
     return new ScrollAreaDragging(area);
 }
 
-ScrollAreaDragging::ScrollAreaDragging(QAbstractScrollArea* area) : QObject(area), m_area(area)
+ScrollAreaDragging::ScrollAreaDragging(QAbstractScrollArea* area)
+    : QObject(area), m_area(area), m_indicators(new ScrollIndicators(area))
 {
     setObjectName(QStringLiteral("scrollAreaDragging"));
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -66,6 +68,7 @@ bool ScrollAreaDragging::beginDrag(Axis axis, const QPoint& pressPoint, qint64 p
         return false;
     }
     m_dragging = true;
+    m_indicators->setHeld(true);
     return true;
 }
 
@@ -78,4 +81,5 @@ void ScrollAreaDragging::dragEnded(const QPoint& point, qint64 time)
 {
     scroller()->handleInput(QScroller::InputRelease, alongAxis(point), time);
     m_dragging = false;
+    m_indicators->setHeld(false);
 }

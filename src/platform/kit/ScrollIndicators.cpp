@@ -3,8 +3,10 @@
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/Transition.h"
 
+#include <QAbstractScrollArea>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -31,7 +33,29 @@ BarSpan barSpan(qreal offset, qreal minimum, qreal maximum, qreal viewLength, qr
 }
 } // namespace
 
-ScrollIndicators::ScrollIndicators(ScrollView* view) : QWidget(view), m_view(view)
+ScrollIndicators::ScrollIndicators(ScrollView* view)
+    : ScrollIndicators(view, [view] {
+          return Position{view->contentOffset(), view->minimumContentOffset(), view->maximumContentOffset(), view->rect()};
+      })
+{
+}
+
+ScrollIndicators::ScrollIndicators(QAbstractScrollArea* area)
+    : ScrollIndicators(area, [area] {
+          const QScrollBar* across = area->horizontalScrollBar();
+          const QScrollBar* down = area->verticalScrollBar();
+          return Position{QPointF(across->value(), down->value()), QPointF(across->minimum(), down->minimum()),
+                          QPointF(across->maximum(), down->maximum()), area->viewport()->geometry()};
+      })
+{
+    for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+        connect(bar, &QScrollBar::valueChanged, this, [this] { contentMoved(); });
+        connect(bar, &QScrollBar::rangeChanged, this, [this] { update(); });
+    }
+}
+
+ScrollIndicators::ScrollIndicators(QWidget* host, std::function<Position()> position)
+    : QWidget(host), m_position(std::move(position))
 {
     setObjectName(QStringLiteral("scrollIndicators"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -56,37 +80,41 @@ void ScrollIndicators::setShowsHorizontal(bool shows)
 
 bool ScrollIndicators::verticalBarShown() const
 {
-    return m_showsVertical && m_view->maximumContentOffset().y() > m_view->minimumContentOffset().y();
+    const Position at = m_position();
+    return m_showsVertical && at.maximum.y() > at.minimum.y();
 }
 
 bool ScrollIndicators::horizontalBarShown() const
 {
-    return m_showsHorizontal && m_view->maximumContentOffset().x() > m_view->minimumContentOffset().x();
+    const Position at = m_position();
+    return m_showsHorizontal && at.maximum.x() > at.minimum.x();
 }
 
 QRect ScrollIndicators::verticalBar() const
 {
     if (!m_showsVertical)
         return {};
+    const Position at = m_position();
+    const QRect view = at.viewport;
     // Leaves the corner to the other bar.
-    const int track = m_view->height() - 2 * edgeGap - (horizontalBarShown() ? thickness + edgeGap : 0);
-    const BarSpan span = barSpan(m_view->contentOffset().y(), m_view->minimumContentOffset().y(),
-                                 m_view->maximumContentOffset().y(), m_view->height(), track);
+    const int track = view.height() - 2 * edgeGap - (horizontalBarShown() ? thickness + edgeGap : 0);
+    const BarSpan span = barSpan(at.offset.y(), at.minimum.y(), at.maximum.y(), view.height(), track);
     if (span.length <= 0)
         return {};
-    return QRect(m_view->width() - edgeGap - thickness, edgeGap + span.start, thickness, span.length);
+    return QRect(view.right() + 1 - edgeGap - thickness, view.top() + edgeGap + span.start, thickness, span.length);
 }
 
 QRect ScrollIndicators::horizontalBar() const
 {
     if (!m_showsHorizontal)
         return {};
-    const int track = m_view->width() - 2 * edgeGap - (verticalBarShown() ? thickness + edgeGap : 0);
-    const BarSpan span = barSpan(m_view->contentOffset().x(), m_view->minimumContentOffset().x(),
-                                 m_view->maximumContentOffset().x(), m_view->width(), track);
+    const Position at = m_position();
+    const QRect view = at.viewport;
+    const int track = view.width() - 2 * edgeGap - (verticalBarShown() ? thickness + edgeGap : 0);
+    const BarSpan span = barSpan(at.offset.x(), at.minimum.x(), at.maximum.x(), view.width(), track);
     if (span.length <= 0)
         return {};
-    return QRect(edgeGap + span.start, m_view->height() - edgeGap - thickness, span.length, thickness);
+    return QRect(view.left() + edgeGap + span.start, view.bottom() + 1 - edgeGap - thickness, span.length, thickness);
 }
 
 void ScrollIndicators::setOpacity(qreal opacity)
@@ -103,7 +131,7 @@ void ScrollIndicators::contentMoved()
     if (verticalBar().isEmpty() && horizontalBar().isEmpty())
         return;
     if (!isVisible()) {
-        setGeometry(m_view->rect());
+        setGeometry(parentWidget()->rect());
         raise();
     }
     setOpacity(1);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QPointF>
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
+class QAbstractScrollArea;
 class QPropertyAnimation;
 class ScrollView;
 
@@ -15,7 +19,19 @@ class ScrollIndicators : public QWidget
     Q_OBJECT
     Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity)
 public:
+    // Where the content stands: its offset, the offsets it may rest at, and the visible area
+    // (in the widget the bars lie over).
+    struct Position {
+        QPointF offset;
+        QPointF minimum;
+        QPointF maximum;
+        QRect viewport;
+    };
+
     explicit ScrollIndicators(ScrollView* view);
+    // Over a scroll area of Qt's own (a text or web view): it reads the area's scroll bars, shows
+    // when they move and lies over the viewport.
+    explicit ScrollIndicators(QAbstractScrollArea* area);
 
     static constexpr int thickness = 3;
     static constexpr int edgeGap = 2;
@@ -46,11 +62,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    ScrollIndicators(QWidget* host, std::function<Position()> position);
     void fadeOut();
     bool verticalBarShown() const;
     bool horizontalBarShown() const;
 
-    ScrollView* m_view;
+    std::function<Position()> m_position;
     bool m_showsVertical = true;
     bool m_showsHorizontal = true;
     bool m_held = false;
