@@ -127,8 +127,8 @@ void PhotoBrowser::loadPage(int index)
         return;
     m_loaded[index] = true;
     ImageView* view = m_pageViews.at(index);
-    const QImage placeholder = m_dataSource ? m_dataSource->placeholderImageForIndex(this, index) : QImage();
-    const QUrl url = m_dataSource ? m_dataSource->highQualityImageURLForIndex(this, index) : QUrl();
+    const QImage placeholder = m_delegate ? m_delegate->placeholderImageForIndex(this, index) : QImage();
+    const QUrl url = m_delegate ? m_delegate->highQualityImageURLForIndex(this, index) : QUrl();
     if (url.isValid() && !url.isEmpty())
         // The large picture may be shaped otherwise than its placeholder: a zoomed one is kept
         // from showing a gap.
@@ -217,8 +217,10 @@ void PhotoBrowser::close()
         if (!self)
             return;
         self->hide();
-        emit self->closed();
-        self->deleteLater();
+        if (self->m_delegate)
+            self->m_delegate->photoBrowserDidClose(self);
+        if (self)
+            self->deleteLater();
     });
 }
 

@@ -17,14 +17,16 @@ class QPushButton;
 class QTimer;
 class QVariantAnimation;
 
-// Gives the photo browser its pictures: per page a picture shown at once and the address of the
-// large one that replaces it.
-class PhotoBrowserDataSource : public KitDelegate
+// Gives the photo browser its pictures (per page a picture shown at once and the address of the
+// large one that replaces it) and hears when it has closed.
+class PhotoBrowserDelegate : public KitDelegate
 {
 public:
-    virtual ~PhotoBrowserDataSource() = default;
+    virtual ~PhotoBrowserDelegate() = default;
     virtual QImage placeholderImageForIndex(PhotoBrowser*, int) { return QImage(); }
     virtual QUrl highQualityImageURLForIndex(PhotoBrowser*, int) { return QUrl(); }
+    // The browser has shrunk back into its source and is about to be deleted.
+    virtual void photoBrowserDidClose(PhotoBrowser*) {}
 };
 
 // Pictures shown one per page over the whole window, on black, paged by a sideways drag. It opens
@@ -41,7 +43,7 @@ public:
     PhotoBrowser(QWidget* sourceView, int imageCount, const QRect& sourceRect, int currentIndex);
 
     // Not owned; asked as the pages are built.
-    void setDataSource(PhotoBrowserDataSource* dataSource) { m_dataSource = dataSource; }
+    void setDelegate(PhotoBrowserDelegate* delegate) { m_delegate = delegate; }
     // Lays the browser over the key window and grows it from the source rectangle.
     void show();
     void close();
@@ -77,9 +79,6 @@ public:
     static constexpr int dismissDistance = 100;
     static constexpr int dismissSpeed = 800;
 
-signals:
-    void closed();
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -106,7 +105,7 @@ private:
     QRect m_sourceRect;
     int m_count;
     int m_current;
-    DelegatePointer<PhotoBrowserDataSource> m_dataSource;
+    DelegatePointer<PhotoBrowserDelegate> m_delegate;
     ScrollView* m_pages;
     QList<QWidget*> m_pageFrames;  // one per page, clipping its zoomed picture
     QList<ImageView*> m_pageViews;
