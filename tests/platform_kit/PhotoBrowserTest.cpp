@@ -1,4 +1,5 @@
 #include "platform/foundation/AppHome.h"
+#include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Pasteboard.h"
 #include "platform/kit/ScrollView.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 

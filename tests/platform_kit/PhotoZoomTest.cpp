@@ -1,3 +1,4 @@
+#include "platform/kit/Button.h"
 #include "platform/kit/ImageDownloader.h"
 #include "platform/kit/PhotoBrowser.h"
 #include "platform/kit/ScreenProfile.h"
@@ -17,7 +18,6 @@
 #include <QPinchGesture>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 

@@ -13,7 +13,7 @@ class ImageView;
 class ScrollView;
 class PhotoBrowser;
 class QLabel;
-class QPushButton;
+class Button;
 class QTimer;
 class QVariantAnimation;
 
@@ -54,7 +54,7 @@ public:
     QImage imageAt(int index) const;
 
     QLabel* indexLabel() const { return m_indexLabel; }
-    QPushButton* saveButton() const { return m_saveButton; }
+    Button* saveButton() const { return m_saveButton; }
     ScrollView* pages() const { return m_pages; }
     ImageView* pageView(int index) const { return m_pageViews.value(index); }
 
@@ -111,7 +111,7 @@ private:
     QList<ImageView*> m_pageViews;
     QList<bool> m_loaded;
     QLabel* m_indexLabel;
-    QPushButton* m_saveButton;
+    Button* m_saveButton;
     QPoint m_pressAt;
     bool m_closing = false;
 
