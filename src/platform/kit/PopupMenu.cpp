@@ -63,7 +63,8 @@ public:
     {
         setFont(StyleTokens::font(StyleTokens::Text::Standard));
         setFocusPolicy(Qt::NoFocus);
-        if (!item.icon.isNull()) {
+        // The plain style shows titles only.
+        if (dark && !item.icon.isNull()) {
             setIcon(QIcon(QPixmap::fromImage(item.icon)));
             setIconSize(QSize(kIconSize, kIconSize));
         }
