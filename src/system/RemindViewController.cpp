@@ -135,7 +135,6 @@ void RemindViewController::addDatePicker()
         return;
     m_timeSheet = new PickerSheet(Localizable::text(QStringLiteral("RemindViewController_showtine")), DatePicker::Mode::Time);
     m_timeSheet->setObjectName(QStringLiteral("remindTimeSheet"));
-    m_timeSheet->setTintColor(ThemeColor::gloablTextColor());
     m_timeSheet->closesWith(this);
     m_timeSheet->datePicker()->setTime(
         QTime::fromString(m_labels[m_tapRemindLabelType]->text(), QStringLiteral("HH:mm")));

@@ -73,7 +73,6 @@ PickerSheet* ProfileValuePickers::openSheet(PickerSheet* sheet, const QString& n
         m_member.beforeOpening();
     sheet->setObjectName(name);
     sheet->setCancellable(cancellable);
-    sheet->setTintColor(themeColor());
     sheet->closesWith(m_form);
     sheet->show();
     return sheet;

@@ -1,4 +1,5 @@
 #include "platform/foundation/AppHome.h"
+#include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Pasteboard.h"
 #include "platform/kit/ScrollView.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -36,7 +36,7 @@ using DownloadTestHelpers::pngOf;
 using DownloadTestHelpers::waitUntil;
 
 // A picture grid's answers: a small picture at once, the large one from the server.
-class Pictures : public PhotoBrowserDataSource
+class Pictures : public PhotoBrowserDelegate
 {
 public:
     QList<QColor> colours{Qt::red, Qt::green, Qt::blue};
@@ -51,6 +51,14 @@ public:
     {
         return base.isEmpty() ? QUrl() : QUrl(base + QStringLiteral("/large/%1.png").arg(index));
     }
+    // Told once the browser has shrunk back: by then it shows nothing over the grid.
+    void photoBrowserDidClose(PhotoBrowser* browser) override
+    {
+        ++closes;
+        closedWhileVisible = browser->isVisible();
+    }
+    int closes = 0;
+    bool closedWhileVisible = false;
 };
 
 class PhotoBrowserTest : public ::testing::TestWithParam<int>
@@ -75,7 +83,7 @@ protected:
 TEST_P(PhotoBrowserTest, OpensOnTheTappedPictureAndCountsPages)
 {
     auto* browser = new PhotoBrowser(grid, 3, QRect(115, 0, 110, 110), 2);
-    browser->setDataSource(&pictures);
+    browser->setDelegate(&pictures);
     browser->show();
     EXPECT_EQ(browser->geometry(), window->rect()) << "over the whole window";
     EXPECT_EQ(browser->currentIndex(), 2);
@@ -90,9 +98,11 @@ TEST_P(PhotoBrowserTest, OpensOnTheTappedPictureAndCountsPages)
     ASSERT_TRUE(waitUntil([&] { return browser->currentIndex() == 1; }));
     EXPECT_EQ(browser->indexLabel()->text(), QStringLiteral("2/3"));
 
-    QSignalSpy closed(browser, &PhotoBrowser::closed);
     Finger::tapAt(browser->pages(), QPoint(160, 200));
-    QTRY_COMPARE(closed.count(), 1);  // a tap on the picture closes the browser
+    QPointer<PhotoBrowser> alive(browser);
+    QTRY_COMPARE(pictures.closes, 1);  // a tap on the picture closes the browser
+    EXPECT_FALSE(pictures.closedWhileVisible);
+    QTRY_VERIFY(!alive);
 }
 
 TEST_P(PhotoBrowserTest, OnePictureHasNoCounterAndTheLargeOneReplacesThePlaceholder)
@@ -101,7 +111,7 @@ TEST_P(PhotoBrowserTest, OnePictureHasNoCounterAndTheLargeOneReplacesThePlacehol
     server.on("GET", "/large/0.png", ScriptedReply::raw(200, "image/png", pngOf(Qt::yellow, 30)));
     pictures.base = server.url(QString());
     auto* browser = new PhotoBrowser(grid, 1, QRect(0, 0, 120, 120), 0);
-    browser->setDataSource(&pictures);
+    browser->setDelegate(&pictures);
     browser->show();
     EXPECT_FALSE(browser->indexLabel()->isVisible());
     ASSERT_TRUE(waitUntil([&] { return browser->imageAt(0).pixelColor(0, 0) == QColor(Qt::yellow); }));
@@ -110,7 +120,7 @@ TEST_P(PhotoBrowserTest, OnePictureHasNoCounterAndTheLargeOneReplacesThePlacehol
 TEST_P(PhotoBrowserTest, SaveWritesTheShownPictureIntoTheAlbumAndSaysSo)
 {
     auto* browser = new PhotoBrowser(grid, 3, QRect(0, 0, 100, 100), 1);
-    browser->setDataSource(&pictures);
+    browser->setDelegate(&pictures);
     browser->show();
     TestUi::tap(browser->saveButton());
     ASSERT_NE(TextHint::current(), nullptr);
@@ -131,7 +141,7 @@ TEST_P(PhotoBrowserTest, ASaveThatCannotWriteSaysItFailed)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     auto* browser = new PhotoBrowser(grid, 1, QRect(0, 0, 100, 100), 0);
-    browser->setDataSource(&pictures);
+    browser->setDelegate(&pictures);
     browser->show();
     TestUi::tap(browser->saveButton());
     ASSERT_NE(TextHint::current(), nullptr);

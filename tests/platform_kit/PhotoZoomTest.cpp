@@ -1,3 +1,4 @@
+#include "platform/kit/Button.h"
 #include "platform/kit/ImageDownloader.h"
 #include "platform/kit/PhotoBrowser.h"
 #include "platform/kit/ScreenProfile.h"
@@ -17,7 +18,6 @@
 #include <QPinchGesture>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -43,12 +43,14 @@ QImage quarters()
     return image;
 }
 
-class Photos : public PhotoBrowserDataSource
+class Photos : public PhotoBrowserDelegate
 {
 public:
     QUrl large;
     QImage placeholderImageForIndex(PhotoBrowser*, int) override { return quarters(); }
     QUrl highQualityImageURLForIndex(PhotoBrowser*, int) override { return large; }
+    void photoBrowserDidClose(PhotoBrowser*) override { ++closes; }
+    int closes = 0;
 };
 
 using DownloadTestHelpers::pngOf;
@@ -71,7 +73,7 @@ protected:
     PhotoBrowser* open(int count = 2)
     {
         auto* browser = new PhotoBrowser(source, count, QRect(0, 0, 100, 100), 0);
-        browser->setDataSource(&photos);
+        browser->setDelegate(&photos);
         browser->show();
         pictureTop = (browser->height() - 240) / 2;
         return browser;
@@ -97,7 +99,6 @@ protected:
 TEST_F(PhotoZoomTest, ADoubleTapZoomsInAroundTheFingerAndASecondOneBackOut)
 {
     PhotoBrowser* browser = open();
-    QSignalSpy closed(browser, &PhotoBrowser::closed);
     const QPoint onTopLeft(80, pictureTop + 60);
     const QPoint rightOfMiddle(200, pictureTop + 60);
     ASSERT_EQ(browser->pictureRect(), QRect(0, pictureTop, 320, 240));
@@ -108,18 +109,18 @@ TEST_F(PhotoZoomTest, ADoubleTapZoomsInAroundTheFingerAndASecondOneBackOut)
     EXPECT_EQ(browser->pictureRect().size(), QSize(640, 480));
     EXPECT_EQ(seenAt(browser, onTopLeft), kTopLeft) << "the tapped part stays under the finger";
     EXPECT_EQ(seenAt(browser, rightOfMiddle), kTopLeft) << "and grows to the right of it";
-    EXPECT_EQ(closed.count(), 0) << "neither tap closed the browser";
+    EXPECT_EQ(photos.closes, 0) << "neither tap closed the browser";
 
     doubleTap(browser, onTopLeft);
     QTRY_COMPARE(browser->zoomScale(), 1.0);
     EXPECT_EQ(browser->pictureRect(), QRect(0, pictureTop, 320, 240));
     QTest::qWait(PhotoBrowser::doubleTapMilliseconds * 2);
-    EXPECT_EQ(closed.count(), 0);
+    EXPECT_EQ(photos.closes, 0);
 
     // One tap alone still closes, once it is clear no second one follows.
     Finger::tapAt(browser, onTopLeft);
-    EXPECT_EQ(closed.count(), 0) << "not before the time for a second tap is up";
-    QTRY_COMPARE(closed.count(), 1);
+    EXPECT_EQ(photos.closes, 0) << "not before the time for a second tap is up";
+    QTRY_COMPARE(photos.closes, 1);
 }
 
 TEST_F(PhotoZoomTest, AZoomedPhotoPansUnderTheFingerWithoutTurningThePageOrShowingAGap)
@@ -208,7 +209,6 @@ TEST_F(PhotoZoomTest, ADragDownFollowsTheFingerFadesTheBlackAndClosesWhenLetGoFa
 {
     PhotoBrowser* browser = open();
     QPointer<PhotoBrowser> alive(browser);
-    QSignalSpy closed(browser, &PhotoBrowser::closed);
     Finger::press(browser, QPoint(160, 200));
     for (int y = 220; y <= 360; y += 20)
         Finger::moveTo(browser, QPoint(170, y), 30);
@@ -218,14 +218,13 @@ TEST_F(PhotoZoomTest, ADragDownFollowsTheFingerFadesTheBlackAndClosesWhenLetGoFa
     EXPECT_FALSE(browser->saveButton()->isVisible());
     TestUi::savePictureInMotion(window, QStringLiteral("kit_photo_drag_down_568"));
     Finger::releaseAfterHolding(browser, QPoint(170, 360), 150);
-    QTRY_COMPARE(closed.count(), 1);
+    QTRY_COMPARE(photos.closes, 1);
     QTRY_VERIFY(!alive);
 }
 
 TEST_F(PhotoZoomTest, AShortSlowDragSpringsBackAndAShortFlickDownCloses)
 {
     PhotoBrowser* browser = open();
-    QSignalSpy closed(browser, &PhotoBrowser::closed);
     Finger::press(browser, QPoint(160, 200));
     for (int y = 210; y <= 260; y += 10)
         Finger::moveTo(browser, QPoint(160, y), 40);
@@ -234,16 +233,16 @@ TEST_F(PhotoZoomTest, AShortSlowDragSpringsBackAndAShortFlickDownCloses)
     QTRY_COMPARE(browser->backdropOpacity(), 1.0);
     EXPECT_TRUE(browser->saveButton()->isVisible());
     QTest::qWait(PhotoBrowser::doubleTapMilliseconds * 2);
-    EXPECT_EQ(closed.count(), 0);
+    EXPECT_EQ(photos.closes, 0);
 
     // A dragged up photo comes back too, however far.
     Finger::drag(browser, QPoint(160, 400), QPoint(160, 150), 5, 10);
     QTRY_COMPARE(browser->pictureRect(), QRect(0, pictureTop, 320, 240));
-    EXPECT_EQ(closed.count(), 0);
+    EXPECT_EQ(photos.closes, 0);
 
     // As short a drag, flicked down, closes.
     Finger::drag(browser, QPoint(160, 200), QPoint(160, 260), 4, 8);
-    QTRY_COMPARE(closed.count(), 1);
+    QTRY_COMPARE(photos.closes, 1);
 }
 
 TEST_F(PhotoZoomTest, ThePageTurnsStillAndTheNextPageFitsTheScreen)
@@ -314,7 +313,7 @@ TEST(PhotoZoomDemoTest, ZoomedOnBothScreenHeights)
         window.show();
         Photos photos;
         auto* browser = new PhotoBrowser(&window, 3, QRect(10, 100, 100, 100), 1);
-        browser->setDataSource(&photos);
+        browser->setDelegate(&photos);
         browser->show();
         const QPoint topLeftQuarter(80, (browser->height() - 240) / 2 + 60);
         Finger::tapAt(browser, topLeftQuarter);

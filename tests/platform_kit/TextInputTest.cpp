@@ -26,10 +26,12 @@ public:
     int limit = 10;
     QStringList log;
     QList<std::tuple<int, int, QString>> asked;
+    QStringList marked;
 
     void textViewDidBeginEditing(TextView*) override { log << "begin"; }
     void textViewDidChange(TextView* view) override { log << QStringLiteral("change %1").arg(view->length()); }
     void textViewDidEndEditing(TextView*) override { log << "end"; }
+    void textViewDidChangeMarkedText(TextView* view) override { marked << view->markedText(); }
     bool shouldChangeText(TextView* view, int start, int length, const QString& replacement) override
     {
         asked << std::make_tuple(start, length, replacement);
@@ -98,10 +100,8 @@ TEST(TextViewTest, ReportsEditingAndComposingTextAndGrowsWithItsLines)
 
     const int oneLine = view->contentHeight();
     view->setFocus();
-    QSignalSpy marked(view, &TextView::markedTextChanged);
     composeAndCommit(view, QStringLiteral("tizh"), QStringLiteral("体重"));
-    ASSERT_GE(marked.count(), 1);
-    EXPECT_EQ(marked.first().first().toString(), "tizh") << "pinyin still being typed is reported";
+    EXPECT_EQ(rules.marked, QStringList({"tizh", ""})) << "pinyin still being typed is reported, then its end";
     EXPECT_EQ(view->markedText(), QString());
     EXPECT_EQ(view->text(), "体重");
     EXPECT_EQ(std::get<2>(rules.asked.last()), "体重") << "only the committed text is asked about";

@@ -1,13 +1,16 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/OptionBar.h"
+#include "platform/kit/PickerSheet.h"
 #include "platform/kit/PickerView.h"
+#include "platform/kit/PopupMenu.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/SearchBar.h"
 #include "platform/kit/SegmentedControl.h"
 #include "platform/kit/Slider.h"
 #include "platform/kit/StyleTokens.h"
 #include "platform/kit/TableViewCell.h"
+#include "platform/kit/TextField.h"
 #include "platform/kit/ViewController.h"
 #include "platform/kit/Window.h"
 
@@ -17,7 +20,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QPainter>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -232,6 +237,72 @@ TEST(ThemeChangeTest, OpenKitWidgetsTakeTheNewTintAndOwnColoursStay)
     alert->pressButton(0);
 }
 
+// A theme chosen while a picker sheet and a menu are open: the sheet's "取消" and "确定" take the
+// new tint at once; a menu keeps its own colours, the same in every theme.
+TEST_P(ThemeTintTest, AnOpenPickerSheetTakesANewThemeAndMenusKeepTheirLook)
+{
+    const int height = GetParam();
+    StyleTokens::setTintColor(kSkyBlue.tint);
+    TintedScreen screen(height);
+    const auto onScreen = [&screen] { return screen.window.screen()->grabWindow(screen.window.winId()).toImage(); };
+
+    PickerSheet::Wheel kilograms;
+    kilograms.rows = QStringList{QStringLiteral("60"), QStringLiteral("61"), QStringLiteral("62")};
+    kilograms.unit = QStringLiteral("kg");
+    auto* sheet = new PickerSheet(QStringLiteral("目标体重"), {kilograms});
+    QPointer<PickerSheet> sheetAlive(sheet);
+    sheet->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->geometry() == sheet->backdrop()->cardRestingFrame(); }, 3000));
+
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::white);
+    const struct {
+        const char* name;
+        PopupMenu::Style style;
+        QColor title;
+    } menus[] = {{"plain", PopupMenu::Style::Plain, QColor(51, 51, 51)}, {"dark", PopupMenu::Style::Dark, Qt::white}};
+    const ThemeTint* themes[] = {&kSkyBlue, &kCharmingRed};
+    int shown = 0;
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.name);
+        auto* menu = new PopupMenu({{QStringLiteral("扫一扫"), icon}, {QStringLiteral("添加好友"), icon}},
+                                   [](int) {}, m.style);
+        QPointer<PopupMenu> menuAlive(menu);
+        menu->showFromRect(QRect(270, 20, 44, 44));
+        TestUi::settle();
+        QImage menuBefore;
+        for (int step = 0; step < 2; ++step) {
+            // Each step switches the theme while both stay open.
+            const ThemeTint& theme = *themes[(shown + step + 1) % 2];
+            const ThemeTint& old = *themes[(shown + step) % 2];
+            SCOPED_TRACE(theme.name);
+            StyleTokens::setTintColor(theme.tint);
+            TestUi::settle();
+            const QImage shot = onScreen();
+            TestUi::saveScreenshot(&screen.window,
+                                   QStringLiteral("kit_sheet_and_%1_menu_%2_%3").arg(m.name, theme.name).arg(height));
+            for (Button* button : {sheet->cancelButton(), sheet->doneButton()}) {
+                const QRect area = inWindow(button, &screen.window);
+                EXPECT_GT(pixelsOf(shot, area, theme.tint), 5) << TestUi::text(button).toStdString() << " in the new tint";
+                EXPECT_EQ(pixelsOf(shot, area, old.tint), 0) << TestUi::text(button).toStdString() << " not in the old";
+            }
+            const QRect card = inWindow(menu->card(), &screen.window);
+            EXPECT_GT(pixelsOf(shot, card, m.title), 5) << "the menu's titles in its own colour";
+            EXPECT_EQ(pixelsOf(shot, card, theme.tint), 0) << "the menu does not take the tint";
+            const QImage menuNow = shot.copy(card);
+            if (step == 0)
+                menuBefore = menuNow;
+            else
+                EXPECT_EQ(menuNow, menuBefore) << "the menu looks the same in both themes";
+        }
+        shown += 2;
+        menu->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menuAlive; }, 3000));
+    }
+    sheet->dismiss();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheetAlive; }, 3000));
+}
+
 // Kit widgets carry no style sheets of their own: the colours a screen gives them through their
 // palettes are the colours drawn.
 TEST(ScreenPaletteTest, ColoursAScreenSetsOnKitWidgetsAreDrawn)
@@ -253,11 +324,23 @@ TEST(ScreenPaletteTest, ColoursAScreenSetsOnKitWidgetsAreDrawn)
     QPalette detail = cell->detailTextLabel()->palette();
     detail.setColor(QPalette::WindowText, warning);
     cell->detailTextLabel()->setPalette(detail);
+    // A form field the screen greys, with its text in the warning colour.
+    auto* field = new TextField(&screen);
+    field->setGeometry(10, 280, 300, 20);
+    field->setText(QStringLiteral("体重体重"));
+    field->setFont(StyleTokens::font(StyleTokens::Text::Body, QFont::Bold));
+    QPalette greyed = field->palette();
+    greyed.setColor(QPalette::Base, grouped);
+    greyed.setColor(QPalette::Text, warning);
+    field->setPalette(greyed);
     screen.show();
     TestUi::settle();
 
     const QImage shot = screen.grab().toImage();
     EXPECT_TRUE(near(shot.pixelColor(5, 5), grouped, 2)) << "the picker's background";
+    const QRect fieldArea = inWindow(field, &screen);
+    EXPECT_TRUE(near(shot.pixelColor(fieldArea.right() - 3, fieldArea.center().y()), grouped, 2)) << "the field's box";
+    EXPECT_GT(pixelsOf(shot, fieldArea, warning), 3) << "the field's text";
     EXPECT_GT(pixelsOf(shot, inWindow(cell->detailTextLabel(), &screen), warning), 3) << "the cell's detail text";
     EXPECT_EQ(pixelsOf(shot, inWindow(cell->detailTextLabel(), &screen), StyleTokens::secondaryTextColor()), 0);
 }

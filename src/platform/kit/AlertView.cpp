@@ -49,8 +49,10 @@ void AlertView::setInputStyle(InputStyle style)
     if (style != InputStyle::None && !m_textField) {
         m_textField = new TextField(this);
         m_textField->setObjectName(QStringLiteral("alertTextField"));
-        // The alert's own look: a bordered white box without a clear button.
-        m_textField->setStyleSheet(QString());
+        // The alert's own look: a white box without a clear button.
+        QPalette box = m_textField->palette();
+        box.setColor(QPalette::Base, Qt::white);
+        m_textField->setPalette(box);
         m_textField->setClearButtonEnabled(false);
     }
     if (m_textField)

@@ -1,5 +1,6 @@
 #include "platform/kit/BackdropView.h"
 
+#include "platform/kit/StyleTokens.h"
 #include "platform/kit/TopLayer.h"
 #include "platform/kit/Transition.h"
 #include "platform/kit/ViewAnimation.h"
@@ -16,7 +17,8 @@ QList<QPointer<BackdropView>>& backdropsOnScreen()
 }
 } // namespace
 
-BackdropView::BackdropView(QWidget* card, CardPosition position) : m_card(card), m_position(position)
+BackdropView::BackdropView(QWidget* card, CardPosition position)
+    : m_card(card), m_position(position), m_dim(StyleTokens::dimColor())
 {
     setObjectName(QStringLiteral("backdropView"));
     if (card) {

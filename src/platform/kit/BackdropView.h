@@ -60,7 +60,7 @@ protected:
 private:
     QPointer<QWidget> m_card;
     CardPosition m_position;
-    QColor m_dim = QColor(0, 0, 0, 102);
+    QColor m_dim;
     bool m_dismissOnTap = false;
     bool m_dismissing = false;
     bool m_pressedOutside = false;

@@ -2,9 +2,11 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
+#include "platform/kit/Button.h"
 #include "platform/kit/ContentModeLayout.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/ScrollView.h"
+#include "platform/kit/StyleTokens.h"
 #include "platform/kit/TextHint.h"
 #include "platform/kit/TopLayer.h"
 #include "platform/kit/Transition.h"
@@ -17,7 +19,6 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPinchGesture>
-#include <QPushButton>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWheelEvent>
@@ -68,13 +69,9 @@ private:
 PhotoBrowser::PhotoBrowser(QWidget* sourceView, int imageCount, const QRect& sourceRect, int currentIndex)
     : m_sourceView(sourceView), m_sourceRect(sourceRect), m_count(qMax(0, imageCount)),
       m_current(qBound(0, currentIndex, qMax(0, imageCount - 1))), m_pages(new PhotoPagesView(this)),
-      m_indexLabel(new QLabel(this)), m_saveButton(new QPushButton(QStringLiteral("保存"), this))
+      m_indexLabel(new QLabel(this)), m_saveButton(new Button(this))
 {
     setObjectName(QStringLiteral("photoBrowser"));
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#photoBrowserSave { color: white; background: rgba(0, 0, 0, 120);"
-                                 " border: 1px solid rgba(255, 255, 255, 160); border-radius: 4px; }"
-                                 "#photoBrowserIndex { color: white; }"));
     m_pages->setPagingEnabled(true);
     m_pages->installEventFilter(this);
     m_pages->contentView()->installEventFilter(this);
@@ -89,9 +86,20 @@ PhotoBrowser::PhotoBrowser(QWidget* sourceView, int imageCount, const QRect& sou
     connect(this, &QObject::destroyed, [delegate] { delete delegate; });
     m_indexLabel->setObjectName(QStringLiteral("photoBrowserIndex"));
     m_indexLabel->setAlignment(Qt::AlignCenter);
+    m_indexLabel->setFont(StyleTokens::font(StyleTokens::Text::Standard));
+    QPalette onBlack = m_indexLabel->palette();
+    onBlack.setColor(QPalette::WindowText, Qt::white);
+    m_indexLabel->setPalette(onBlack);
     m_indexLabel->setVisible(m_count > 1);
     m_saveButton->setObjectName(QStringLiteral("photoBrowserSave"));
-    connect(m_saveButton, &QPushButton::clicked, this, [this] {
+    m_saveButton->setTitle(QStringLiteral("保存"));
+    m_saveButton->setTitleFont(StyleTokens::font(StyleTokens::Text::Standard));
+    m_saveButton->setTitleColor(Qt::white);
+    m_saveButton->setBackgroundColor(QColor(0, 0, 0, 120));
+    m_saveButton->setBorderWidth(StyleTokens::hairlineWidth());
+    m_saveButton->setBorderColor(QColor(255, 255, 255, 160));
+    m_saveButton->setCornerRadius(StyleTokens::cornerRadius(StyleTokens::Corner::Control));
+    connect(m_saveButton, &QAbstractButton::clicked, this, [this] {
         TextHint::show(saveCurrentImage().isEmpty() ? QStringLiteral("保存失败") : QStringLiteral("保存成功"));
     });
     buildPages();
@@ -127,8 +135,8 @@ void PhotoBrowser::loadPage(int index)
         return;
     m_loaded[index] = true;
     ImageView* view = m_pageViews.at(index);
-    const QImage placeholder = m_dataSource ? m_dataSource->placeholderImageForIndex(this, index) : QImage();
-    const QUrl url = m_dataSource ? m_dataSource->highQualityImageURLForIndex(this, index) : QUrl();
+    const QImage placeholder = m_delegate ? m_delegate->placeholderImageForIndex(this, index) : QImage();
+    const QUrl url = m_delegate ? m_delegate->highQualityImageURLForIndex(this, index) : QUrl();
     if (url.isValid() && !url.isEmpty())
         // The large picture may be shaped otherwise than its placeholder: a zoomed one is kept
         // from showing a gap.
@@ -217,8 +225,10 @@ void PhotoBrowser::close()
         if (!self)
             return;
         self->hide();
-        emit self->closed();
-        self->deleteLater();
+        if (self->m_delegate)
+            self->m_delegate->photoBrowserDidClose(self);
+        if (self)
+            self->deleteLater();
     });
 }
 

@@ -13,18 +13,20 @@ class ImageView;
 class ScrollView;
 class PhotoBrowser;
 class QLabel;
-class QPushButton;
+class Button;
 class QTimer;
 class QVariantAnimation;
 
-// Gives the photo browser its pictures: per page a picture shown at once and the address of the
-// large one that replaces it.
-class PhotoBrowserDataSource : public KitDelegate
+// Gives the photo browser its pictures (per page a picture shown at once and the address of the
+// large one that replaces it) and hears when it has closed.
+class PhotoBrowserDelegate : public KitDelegate
 {
 public:
-    virtual ~PhotoBrowserDataSource() = default;
+    virtual ~PhotoBrowserDelegate() = default;
     virtual QImage placeholderImageForIndex(PhotoBrowser*, int) { return QImage(); }
     virtual QUrl highQualityImageURLForIndex(PhotoBrowser*, int) { return QUrl(); }
+    // The browser has shrunk back into its source and is about to be deleted.
+    virtual void photoBrowserDidClose(PhotoBrowser*) {}
 };
 
 // Pictures shown one per page over the whole window, on black, paged by a sideways drag. It opens
@@ -41,7 +43,7 @@ public:
     PhotoBrowser(QWidget* sourceView, int imageCount, const QRect& sourceRect, int currentIndex);
 
     // Not owned; asked as the pages are built.
-    void setDataSource(PhotoBrowserDataSource* dataSource) { m_dataSource = dataSource; }
+    void setDelegate(PhotoBrowserDelegate* delegate) { m_delegate = delegate; }
     // Lays the browser over the key window and grows it from the source rectangle.
     void show();
     void close();
@@ -52,7 +54,7 @@ public:
     QImage imageAt(int index) const;
 
     QLabel* indexLabel() const { return m_indexLabel; }
-    QPushButton* saveButton() const { return m_saveButton; }
+    Button* saveButton() const { return m_saveButton; }
     ScrollView* pages() const { return m_pages; }
     ImageView* pageView(int index) const { return m_pageViews.value(index); }
 
@@ -76,9 +78,6 @@ public:
     // A drag down let go further than this (points) or faster (points per second) closes.
     static constexpr int dismissDistance = 100;
     static constexpr int dismissSpeed = 800;
-
-signals:
-    void closed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -106,13 +105,13 @@ private:
     QRect m_sourceRect;
     int m_count;
     int m_current;
-    DelegatePointer<PhotoBrowserDataSource> m_dataSource;
+    DelegatePointer<PhotoBrowserDelegate> m_delegate;
     ScrollView* m_pages;
     QList<QWidget*> m_pageFrames;  // one per page, clipping its zoomed picture
     QList<ImageView*> m_pageViews;
     QList<bool> m_loaded;
     QLabel* m_indexLabel;
-    QPushButton* m_saveButton;
+    Button* m_saveButton;
     QPoint m_pressAt;
     bool m_closing = false;
 

@@ -2,6 +2,7 @@
 
 #include "platform/kit/BackdropView.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/StyleTokens.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -11,19 +12,12 @@
 namespace {
 
 const QColor kToolbarColor(247, 247, 247);
-const QColor kHairlineColor(200, 199, 204);
-const QColor kDefaultTint(8, 152, 255);
 constexpr int kSheetWidth = 320;
 constexpr int kPickerHeight = 216;
 constexpr int kToolbarButtonWidth = 64;
 
-QFont pixelFont(const QFont& base, int pixels, bool bold = false)
-{
-    QFont font = base;
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
+constexpr int kToolbarButtonPixels = 16;
+constexpr int kHeadingPixels = 15;
 
 // The toolbar: a light strip with a hairline along its bottom edge.
 class SheetToolbar : public QWidget
@@ -36,7 +30,8 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), kToolbarColor);
-        painter.fillRect(QRect(0, height() - 1, width(), 1), kHairlineColor);
+        const int hairline = StyleTokens::hairlineWidth();
+        painter.fillRect(QRect(0, height() - hairline, width(), hairline), StyleTokens::hairlineColor());
     }
 };
 
@@ -58,14 +53,16 @@ PickerSheet::PickerSheet(const QString& title) : QWidget(nullptr)
     m_cancel->setObjectName(QStringLiteral("pickerCancelButton"));
     m_cancel->setGeometry(0, 0, kToolbarButtonWidth, toolbarHeight);
     m_cancel->setTitle(QStringLiteral("取消"));
-    m_cancel->setTitleFont(pixelFont(font(), 16));
+    m_cancel->setTitleFont(StyleTokens::font(kToolbarButtonPixels));
+    m_cancel->setTitleColorFollowsTint(true);
     connect(m_cancel, &QAbstractButton::clicked, this, &PickerSheet::cancelTapped);
 
     m_done = new Button(toolbar);
     m_done->setObjectName(QStringLiteral("pickerConfirmButton"));
     m_done->setGeometry(kSheetWidth - kToolbarButtonWidth, 0, kToolbarButtonWidth, toolbarHeight);
     m_done->setTitle(QStringLiteral("确定"));
-    m_done->setTitleFont(pixelFont(font(), 16, true));
+    m_done->setTitleFont(StyleTokens::font(kToolbarButtonPixels, QFont::Bold));
+    m_done->setTitleColorFollowsTint(true);
     connect(m_done, &QAbstractButton::clicked, this, [this] {
         if (!m_closing)
             emit doneTapped();
@@ -75,8 +72,7 @@ PickerSheet::PickerSheet(const QString& title) : QWidget(nullptr)
     m_title->setObjectName(QStringLiteral("pickerSheetTitle"));
     m_title->setGeometry(kToolbarButtonWidth, 0, kSheetWidth - 2 * kToolbarButtonWidth, toolbarHeight);
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setFont(pixelFont(font(), 17));
-    setTintColor(kDefaultTint);
+    m_title->setFont(StyleTokens::font(StyleTokens::Text::Body));
 }
 
 PickerSheet::PickerSheet(const QString& title, const QList<Wheel>& wheels) : PickerSheet(title)
@@ -110,7 +106,7 @@ void PickerSheet::buildWheels()
             heading->setObjectName(QStringLiteral("pickerSheetHeading%1").arg(i));
             heading->setGeometry(x, toolbarHeight, width, headingHeight);
             heading->setAlignment(Qt::AlignCenter);
-            heading->setFont(pixelFont(font(), 15));
+            heading->setFont(StyleTokens::font(kHeadingPixels));
         }
         auto* picker = new PickerView(this);
         picker->setObjectName(QStringLiteral("pickerSheetWheel%1").arg(i));
@@ -129,12 +125,6 @@ void PickerSheet::setCancellable(bool cancellable)
 {
     m_cancellable = cancellable;
     m_cancel->setVisible(cancellable);
-}
-
-void PickerSheet::setTintColor(const QColor& color)
-{
-    m_cancel->setTitleColor(color);
-    m_done->setTitleColor(color);
 }
 
 void PickerSheet::closesWith(QObject* owner)

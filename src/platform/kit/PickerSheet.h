@@ -16,7 +16,8 @@ class QLabel;
 // A card that rises from the bottom of the window over a dim cover: a toolbar with "取消" on the
 // left, a title in the middle and "确定" on the right, above a date picker or one or more value
 // wheels. The owner hears the toolbar through the signals. "确定" leaves closing to the owner, so
-// a choice it refuses keeps the sheet open; "取消" and a tap on the dim cover close the sheet and
+// a choice it refuses keeps the sheet open; both are drawn in the theme's tint and follow a theme
+// change while the sheet is open; "取消" and a tap on the dim cover close the sheet and
 // leave every value as it was. The window's backdrop owns the sheet once shown; it deletes itself
 // once closed, so hold it through a QPointer.
 class PickerSheet : public QWidget, private PickerViewDataSource, private PickerViewDelegate
@@ -40,7 +41,6 @@ public:
     // Without "取消" the sheet closes only through "确定"; a tap on the dim cover does nothing.
     void setCancellable(bool cancellable);
     bool isCancellable() const { return m_cancellable; }
-    void setTintColor(const QColor& color);
     // The sheet closes when its owner (the screen it edits for) goes.
     void closesWith(QObject* owner);
 

@@ -1,6 +1,7 @@
 #include "platform/kit/PopupMenu.h"
 
 #include "platform/kit/BackdropView.h"
+#include "platform/kit/StyleTokens.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -14,10 +15,90 @@ namespace {
 constexpr int kMargin = 6;  // from the window's edges and from the anchor
 constexpr int kDarkGap = 2;  // from the anchor to the pointer's tip
 constexpr int kPointerHalfWidth = 7;
-constexpr int kDarkRadius = 5;
 constexpr int kIconSize = 16;
+constexpr int kIconGap = 4;
+constexpr int kPlainLeading = 16;
+constexpr int kDarkLeading = 10;
+const QColor kPlainFill(Qt::white);
+const QColor kPlainBorder(221, 221, 221);
+const QColor kPlainText(51, 51, 51);
+const QColor kPlainPressed(229, 229, 229);
 const QColor kDarkFill(51, 51, 51, 230);
 const QColor kDarkHairline(200, 200, 200, 51);
+const QColor kDarkText(Qt::white);
+const QColor kDarkPressed(255, 255, 255, 40);
+
+int darkRadius()
+{
+    return StyleTokens::cornerRadius(StyleTokens::Corner::DarkMenu);
+}
+
+// The plain style's card: a white rounded box with a thin grey border.
+class PlainMenuCard : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal border = StyleTokens::hairlineWidth();
+        const qreal radius = StyleTokens::cornerRadius(StyleTokens::Corner::Menu);
+        painter.setPen(QPen(kPlainBorder, border));
+        painter.setBrush(kPlainFill);
+        const qreal inset = border / 2;
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
+    }
+};
+
+// A row of either style: its icon and title from the left, on a flat background that darkens
+// (plain) or lightens (dark) while pressed.
+class PopupMenuRow : public QPushButton
+{
+public:
+    PopupMenuRow(const PopupMenu::Item& item, bool dark, QWidget* parent)
+        : QPushButton(item.title, parent), m_dark(dark)
+    {
+        setFont(StyleTokens::font(StyleTokens::Text::Standard));
+        setFocusPolicy(Qt::NoFocus);
+        // The plain style shows titles only.
+        if (dark && !item.icon.isNull()) {
+            setIcon(QIcon(QPixmap::fromImage(item.icon)));
+            setIconSize(QSize(kIconSize, kIconSize));
+        }
+    }
+
+    int contentWidth() const
+    {
+        return leading() + fontMetrics().horizontalAdvance(text());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        if (isDown())
+            painter.fillRect(rect(), m_dark ? kDarkPressed : kPlainPressed);
+        int x = m_dark ? kDarkLeading : kPlainLeading;
+        if (!icon().isNull()) {
+            icon().paint(&painter, QRect(x, (height() - kIconSize) / 2, kIconSize, kIconSize));
+            x += kIconSize + kIconGap;
+        }
+        painter.setPen(m_dark ? kDarkText : kPlainText);
+        painter.setFont(font());
+        painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+
+private:
+    int leading() const
+    {
+        return (m_dark ? kDarkLeading : kPlainLeading) + (icon().isNull() ? 0 : kIconSize + kIconGap);
+    }
+
+    bool m_dark;
+};
 
 // The dark style's box: a rounded fill with a pointer on its top or bottom edge, and hairlines
 // between the rows.
@@ -43,7 +124,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box(0, rowsTop(), width(), m_rows * m_rowHeight);
         QPainterPath shape;
-        shape.addRoundedRect(box, kDarkRadius, kDarkRadius);
+        shape.addRoundedRect(box, darkRadius(), darkRadius());
         QPainterPath pointer;
         const qreal base = m_pointerUp ? box.top() + 1 : box.bottom() - 1;
         const qreal tip = m_pointerUp ? 0 : height();
@@ -53,8 +134,9 @@ protected:
         pointer.closeSubpath();
         painter.fillPath(shape.united(pointer), kDarkFill);
         painter.setRenderHint(QPainter::Antialiasing, false);
+        const int hairline = StyleTokens::hairlineWidth();
         for (int i = 1; i < m_rows; ++i)
-            painter.fillRect(QRect(8, rowsTop() + i * m_rowHeight, width() - 16, 1), kDarkHairline);
+            painter.fillRect(QRect(8, rowsTop() + i * m_rowHeight, width() - 16, hairline), kDarkHairline);
     }
 
 private:
@@ -121,36 +203,15 @@ void PopupMenu::showFromRect(const QRect& anchor)
         darkCard = new DarkMenuCard(int(m_items.size()), rowHeight);
         card = darkCard;
     } else {
-        card = new QWidget;
-        card->setAttribute(Qt::WA_StyledBackground, true);
-        card->setStyleSheet(QStringLiteral(
-            "#popupMenu { background: white; border: 1px solid #dddddd; border-radius: 6px; }"
-            "#popupMenu QPushButton { border: none; background: transparent; color: #333333; padding: 0 16px;"
-            " text-align: left; }"
-            "#popupMenu QPushButton:pressed { background: #e5e5e5; }"));
+        card = new PlainMenuCard;
     }
     card->setObjectName(QStringLiteral("popupMenu"));
-    QFont rowFont = card->font();
-    if (dark)
-        rowFont.setPixelSize(12);
-    const QFontMetrics metrics(rowFont);
     int widest = dark ? darkMinimumWidth : minimumWidth;
     for (int i = 0; i < m_items.size(); ++i) {
-        const Item& item = m_items.at(i);
-        auto* row = new QPushButton(item.title, card);
+        auto* row = new PopupMenuRow(m_items.at(i), dark, card);
         row->setObjectName(QStringLiteral("popupMenuRow%1").arg(i));
-        row->setFont(rowFont);
-        if (dark) {
-            row->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: white;"
-                                              " padding-left: 10px; text-align: left; }"
-                                              "QPushButton:pressed { background: rgba(255, 255, 255, 40); }"));
-            if (!item.icon.isNull()) {
-                row->setIcon(QIcon(QPixmap::fromImage(item.icon)));
-                row->setIconSize(QSize(kIconSize, kIconSize));
-            }
-        }
-        const int leading = dark ? 10 + (item.icon.isNull() ? 0 : kIconSize + 10) : 16;
-        widest = std::max(widest, metrics.horizontalAdvance(item.title) + leading + (dark ? 16 : 24));
+        // Room after the title as well as before it.
+        widest = std::max(widest, row->contentWidth() + (dark ? 16 : 24));
         connect(row, &QPushButton::clicked, this, [this, i] { answer(i); });
         m_rows.append(row);
     }
@@ -176,7 +237,7 @@ void PopupMenu::showFromRect(const QRect& anchor)
     int top = 0;
     if (darkCard) {
         // The pointer aims at the anchor's middle, kept clear of the rounded corners.
-        const int reach = kDarkRadius + kPointerHalfWidth;
+        const int reach = darkRadius() + kPointerHalfWidth;
         darkCard->setPointer(std::clamp(anchor.center().x() - x, reach, std::max(reach, w - reach)), !above);
         top = darkCard->rowsTop();
     }

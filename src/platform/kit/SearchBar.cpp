@@ -3,11 +3,13 @@
 #include "platform/kit/StyleTokens.h"
 #include "platform/kit/TextField.h"
 
+#include <QPainter>
 #include <QPushButton>
 
 namespace {
 constexpr int kMargin = 8;
 constexpr int kCancelWidth = 50;
+constexpr int kFieldPadding = 8;
 } // namespace
 
 SearchBar::SearchBar(QWidget* parent)
@@ -19,8 +21,8 @@ SearchBar::SearchBar(QWidget* parent)
     palette.setColor(QPalette::Window, QColor(201, 201, 206));
     setPalette(palette);
     m_field->setObjectName(QStringLiteral("searchField"));
-    m_field->setStyleSheet(
-        QStringLiteral("QLineEdit { background: white; border: none; border-radius: 5px; padding-left: 8px; }"));
+    // The bar draws the field's white rounded box; the text starts a little inside it.
+    m_field->setTextMargins(kFieldPadding, 0, 0, 0);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setFlat(true);
     m_cancel->setFocusPolicy(Qt::NoFocus);
@@ -69,6 +71,12 @@ void SearchBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutParts();
+}
+
+void SearchBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    StyleTokens::fillRounded(painter, m_field->geometry(), Qt::white, StyleTokens::Corner::Field);
 }
 
 void SearchBar::applyTint()

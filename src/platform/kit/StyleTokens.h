@@ -30,6 +30,8 @@ public:
         Field = 5,     // search and text fields
         Hint = 6,      // text hints
         Card = 12,     // alert and sheet cards
+        Menu = 6,      // the plain popup menu's card
+        DarkMenu = 5,  // the dark popup menu's box
     };
 
     static StyleTokens* instance();

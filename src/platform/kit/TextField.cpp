@@ -52,7 +52,10 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent)
     setAttribute(Qt::WA_MacShowFocusRect, false);
     // The focus comes with the tap's lift (mouseReleaseEvent), not with the press.
     setFocusPolicy(Qt::TabFocus);
-    setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    // The field draws no box of its own: the screen or the bar behind it shows through.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::transparent);
+    setPalette(colours);
     // Text comes in only by typing, pasting or the input method, where the limit and the veto
     // see it; the phone has no dropping of text and no desktop menu.
     setAcceptDrops(false);
@@ -84,7 +87,9 @@ void TextField::updateClearButton()
     if (shown == m_clearButton->isVisibleTo(this))
         return;
     // The text stops short of the button while it shows.
-    setTextMargins(0, 0, shown ? ClearTextButton::kWidth : 0, 0);
+    QMargins margins = textMargins();
+    margins.setRight(shown ? ClearTextButton::kWidth : 0);
+    setTextMargins(margins);
     m_clearButton->setVisible(shown);
 }
 

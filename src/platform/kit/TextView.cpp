@@ -135,7 +135,8 @@ void TextView::setMarkedText(const QString& text)
         return;
     m_markedText = text;
     viewport()->update();
-    emit markedTextChanged(m_markedText);
+    if (m_delegate)
+        m_delegate->textViewDidChangeMarkedText(this);
 }
 
 void TextView::inputMethodEvent(QInputMethodEvent* event)

@@ -21,6 +21,8 @@ public:
     virtual void textViewDidBeginEditing(TextView*) {}
     virtual void textViewDidChange(TextView*) {}
     virtual void textViewDidEndEditing(TextView*) {}
+    // The text still being composed by the input method changed (empty once committed).
+    virtual void textViewDidChangeMarkedText(TextView*) {}
     virtual bool shouldChangeText(TextView*, int start, int length, const QString& replacement) { return true; }
 };
 
@@ -61,7 +63,6 @@ public:
     bool isPlaceholderShown() const;
 
 signals:
-    void markedTextChanged(const QString& markedText);
     // Input was cut or refused because the view was full.
     void lengthLimitReached();
 
