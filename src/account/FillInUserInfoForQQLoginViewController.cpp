@@ -88,6 +88,7 @@ void FillInUserInfoForQQLoginViewController::viewDidLoad()
     member.ageWarnings = ProfileValuePickers::qqProfileAgeWarnings();
     member.heightUnit = ProfilePickerRules::waistHipUnit();
     member.confirmOnly = true;
+    member.look = ProfileValuePickers::Look::QQProfile;
     m_pickers = new ProfileValuePickers(this, member);
 
     setNavigationItem();

@@ -93,6 +93,7 @@ void RegisterViewController::viewDidLoad()
     };
     member.ageWarnings = ProfileValuePickers::registrationAgeWarnings();
     member.confirmOnly = true;
+    member.look = ProfileValuePickers::Look::Registration;
     member.heightUnit = ProfilePickerRules::waistHipUnit();
     m_pickers = new ProfileValuePickers(this, member);
 

@@ -115,6 +115,7 @@ void ManualEntryViewController::viewDidLoad()
                                    : ProfilePickerRules::HeightMember::ManualEntryAdult;
     };
     member.beforeOpening = [this] { fingerTouched(); };
+    member.look = ProfileValuePickers::Look::ManualEntry;
     m_pickers = new ProfileValuePickers(this, member);
 
     _scrollView = new ScrollView(this);

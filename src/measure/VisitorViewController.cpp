@@ -36,6 +36,7 @@ void VisitorViewController::viewDidLoad()
 
     ProfileValuePickers::Member member;
     member.heightMember = [] { return ProfilePickerRules::HeightMember::Visitor; };
+    member.look = ProfileValuePickers::Look::Visitor;
     m_pickers = new ProfileValuePickers(this, member);
 
     const int H = ScreenProfile::height();

@@ -136,6 +136,14 @@ void RemindViewController::addDatePicker()
     m_timeSheet = new PickerSheet(Localizable::text(QStringLiteral("RemindViewController_showtine")), DatePicker::Mode::Time);
     m_timeSheet->setObjectName(QStringLiteral("remindTimeSheet"));
     m_timeSheet->closesWith(this);
+    const int buttonsY = int(0.8 * ScreenProfile::height());
+    PickerSheet::OverlayLayout layout;
+    layout.pickerFrames = {QRect(0, 120, ScreenProfile::width, 216)};
+    layout.cancel.frame = QRect(40, buttonsY, 100, 43);
+    layout.cancel.image = ImageLibrary::imageNamed(QStringLiteral("common_cancle.png"));
+    layout.done.frame = QRect(180, buttonsY, 100, 43);
+    layout.done.image = ImageLibrary::imageNamed(QStringLiteral("common_sure.png"));
+    m_timeSheet->presentAsOverlay(layout);
     m_timeSheet->datePicker()->setTime(
         QTime::fromString(m_labels[m_tapRemindLabelType]->text(), QStringLiteral("HH:mm")));
     connect(m_timeSheet, &PickerSheet::doneTapped, this, &RemindViewController::sure);

@@ -5,6 +5,7 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/DatePicker.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ViewController.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
@@ -20,6 +21,32 @@ namespace {
 QFont valueFont()
 {
     return AppFont::font(17);
+}
+
+const QColor kPickerBlue(8, 152, 255);
+
+QRect frameAt(int x, double heightShare, int width, int height)
+{
+    return QRect(x, int(heightShare * ScreenProfile::height()), width, height);
+}
+
+PickerSheet::ButtonLook pictureButton(const QRect& frame, const char* image)
+{
+    PickerSheet::ButtonLook look;
+    look.frame = frame;
+    look.image = ImageLibrary::imageNamed(QString::fromLatin1(image));
+    return look;
+}
+
+PickerSheet::ButtonLook titledButton(const QRect& frame, const char* title, const QColor& plate, int pixels, int radius)
+{
+    PickerSheet::ButtonLook look;
+    look.frame = frame;
+    look.title = QString::fromUtf8(title);
+    look.background = plate;
+    look.titlePixels = pixels;
+    look.cornerRadius = radius;
+    return look;
 }
 
 } // namespace
@@ -67,11 +94,62 @@ void ProfileValuePickers::showValue(QLabel* label, const QString& text)
     label->setPalette(colors);
 }
 
-PickerSheet* ProfileValuePickers::openSheet(PickerSheet* sheet, const QString& name, bool cancellable)
+PickerSheet::OverlayLayout ProfileValuePickers::overlayLayout(Kind kind) const
+{
+    const Look look = m_member.look;
+    PickerSheet::OverlayLayout layout;
+    const QRect cancelFrame = frameAt(40, 0.7, 100, 43);
+    const QRect sureFrame = frameAt(180, 0.7, 100, 43);
+    layout.cancel = pictureButton(cancelFrame, "common_cancle.png");
+    layout.done = pictureButton(sureFrame, "common_sure.png");
+
+    if (kind == Kind::WaistHip) {
+        layout.pickerFrames = {frameAt(0, 0.3, 160, 50), frameAt(160, 0.3, 160, 50)};
+        layout.headingBox = QRect(12, 100, 296, 34);
+        layout.headingFrames = {QRect(65, 100, 100, 34), QRect(215, 100, 100, 34)};
+        if (look == Look::QQProfile) {
+            layout.cancel = titledButton(cancelFrame, "取消", QColor(255, 102, 102), 17, 5);
+            layout.done = titledButton(sureFrame, "确定", kPickerBlue, 17, 5);
+        }
+        return layout;
+    }
+
+    const bool birthday = kind == Kind::Birthday;
+    switch (look) {
+    case Look::Registration: {
+        layout.pickerFrames = {birthday ? frameAt(0, 0.25, 320, 190) : frameAt(0, 0.3, 320, 50)};
+        layout.cancel = {};
+        // The plate is blank, so it carries the title in the theme's colour.
+        layout.done = pictureButton(frameAt(85, 0.75, 149, 43), "register_inform_button.png");
+        layout.done.image = ImageHelpers::imageWithLuminosityColor(layout.done.image, themeColor());
+        layout.done.title = QStringLiteral("确定");
+        break;
+    }
+    case Look::QQProfile:
+        layout.pickerFrames = {birthday ? frameAt(0, 0.22, 320, 200) : frameAt(0, 0.25, 320, 50)};
+        layout.cancel = {};
+        layout.done = titledButton(frameAt(85, 0.75, 150, 40), "确定", kPickerBlue, 17, 5);
+        break;
+    case Look::ManualEntry:
+        if (birthday) {
+            layout.cancel = titledButton(cancelFrame, "取消", QColor(255, 93, 105), 20, 6);
+            layout.done = titledButton(sureFrame, "确定", kPickerBlue, 20, 6);
+        }
+        [[fallthrough]];
+    case Look::ProfileForm:
+    case Look::Visitor:
+        layout.pickerFrames = {birthday ? QRect(0, 50, 320, 200) : QRect(0, 100, 320, 50)};
+        break;
+    }
+    return layout;
+}
+
+PickerSheet* ProfileValuePickers::openSheet(PickerSheet* sheet, const QString& name, bool cancellable, Kind kind)
 {
     if (m_member.beforeOpening)
         m_member.beforeOpening();
     sheet->setObjectName(name);
+    sheet->presentAsOverlay(overlayLayout(kind));
     sheet->setCancellable(cancellable);
     sheet->closesWith(m_form);
     sheet->show();
@@ -113,7 +191,7 @@ void ProfileValuePickers::createDatePicker()
     picker->setMaximumDate(ProfilePickerRules::latestBirthday(today));
     picker->setDate(baby ? today : ProfilePickerRules::birthdayInitialDate());
     connect(sheet, &PickerSheet::doneTapped, this, &ProfileValuePickers::confirmBirthday);
-    m_birthdaySheet = openSheet(sheet, QStringLiteral("birthdaySheet"), !m_member.confirmOnly);
+    m_birthdaySheet = openSheet(sheet, QStringLiteral("birthdaySheet"), !m_member.confirmOnly, Kind::Birthday);
 }
 
 void ProfileValuePickers::confirmBirthday()
@@ -169,7 +247,7 @@ void ProfileValuePickers::createHeightPicker()
     wheel.unitWidth = ProfilePickerRules::columnWidth(0, 1);
     auto* sheet = new PickerSheet(QStringLiteral("身高"), {wheel});
     connect(sheet, &PickerSheet::doneTapped, this, &ProfileValuePickers::confirmHeight);
-    m_heightSheet = openSheet(sheet, QStringLiteral("heightSheet"), !m_member.confirmOnly);
+    m_heightSheet = openSheet(sheet, QStringLiteral("heightSheet"), !m_member.confirmOnly, Kind::Height);
 }
 
 void ProfileValuePickers::confirmHeight()
@@ -203,7 +281,7 @@ void ProfileValuePickers::createRatioPicker()
                                   {wheel(ProfilePickerRules::waistPickerTag, rows.first, "腰围"),
                                    wheel(ProfilePickerRules::hipPickerTag, rows.second, "臀围")});
     connect(sheet, &PickerSheet::doneTapped, this, &ProfileValuePickers::buttonOkDownRatio);
-    m_waistHipSheet = openSheet(sheet, QStringLiteral("waistHipSheet"), true);
+    m_waistHipSheet = openSheet(sheet, QStringLiteral("waistHipSheet"), true, Kind::WaistHip);
 }
 
 // A refused pair keeps the sheet open on the refusal's alert.

@@ -30,8 +30,12 @@ public:
         QString button;
     };
 
+    // Whose form the pickers serve: each lays its overlays out its own way.
+    enum class Look { ProfileForm, ManualEntry, Visitor, Registration, QQProfile };
+
     struct Member
     {
+        Look look = Look::ProfileForm;
         std::function<ProfilePickerRules::HeightMember()> heightMember;
         // Runs before a sheet opens (the manual-entry form closes its keyboard).
         std::function<void()> beforeOpening;
@@ -103,7 +107,9 @@ private:
     void confirmHeight();
     void buttonOkDownRatio();
 
-    PickerSheet* openSheet(PickerSheet* sheet, const QString& name, bool cancellable);
+    enum class Kind { Birthday, Height, WaistHip };
+    PickerSheet::OverlayLayout overlayLayout(Kind kind) const;
+    PickerSheet* openSheet(PickerSheet* sheet, const QString& name, bool cancellable, Kind kind);
     void showAgeWarning();
     void selectSex(int chosen);
 

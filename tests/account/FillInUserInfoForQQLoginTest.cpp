@@ -9,9 +9,11 @@
 #include "ui/ProfileValuePickers.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Reachability.h"
+#include "platform/kit/Button.h"
 #include "platform/kit/DatePicker.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/PickerSheet.h"
 #include "platform/kit/PickerView.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
@@ -199,11 +201,22 @@ TEST_F(FillInUserInfoForQQLoginTest, FormStartsFromTheQQProfileOnBothScreens)
             EXPECT_TRUE(waitUntil([&] { return page->scrollView()->contentOffset() == QPointF(0, 0); }));
         }
 
-        // The three pickers of this form.
+        // The three pickers of this form, each on an overlay where the form puts its parts.
+        const auto inWindow = [&](QWidget* v) { return QRect(v->mapTo(window.get(), QPoint(0, 0)), v->size()); };
+        const auto expectTitled = [&](Button* button, const QRect& frame, const char* title, const QColor& plate) {
+            ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(button); }));
+            EXPECT_EQ(inWindow(button), frame);
+            EXPECT_EQ(TestUi::text(button), QString::fromUtf8(title));
+            EXPECT_EQ(button->backgroundColor(), plate);
+        };
+        const QRect confirmOnly(85, int(0.75 * height), 150, 40);
+        const QColor blue(8, 152, 255);
         scrollToAndTap(TestUi::find(page, "birthdayEntry"));
         ASSERT_NE(page->pickers()->birthdaySheet(), nullptr);
         EXPECT_FALSE(page->pickers()->birthdaySheet()->cancelButton()->isVisible())
             << "the date picker closes only by choosing";
+        expectTitled(page->pickers()->birthdaySheet()->doneButton(), confirmOnly, "确定", blue);
+        EXPECT_EQ(inWindow(page->pickers()->datePicker()), QRect(0, int(0.22 * height), 320, 200));
         TestUi::saveScreenshot(window.get(), "qq_new_user_birthday_picker" + suffix);
         TestUi::tap(TestUi::find(page->pickers()->birthdaySheet(), "pickerConfirmButton"));
         TestUi::settle();
@@ -212,12 +225,19 @@ TEST_F(FillInUserInfoForQQLoginTest, FormStartsFromTheQQProfileOnBothScreens)
 
         scrollToAndTap(TestUi::find(page, "heightEntry"));
         EXPECT_FALSE(page->pickers()->heightSheet()->cancelButton()->isVisible());
+        expectTitled(page->pickers()->heightSheet()->doneButton(), confirmOnly, "确定", blue);
+        EXPECT_EQ(inWindow(page->pickers()->heightPicker()), QRect(0, int(0.25 * height), 320, 50));
         TestUi::saveScreenshot(window.get(), "qq_new_user_height_picker" + suffix);
         TestUi::tap(TestUi::find(page->pickers()->heightSheet(), "pickerConfirmButton"));
         TestUi::settle();
         EXPECT_EQ(shown("heightTextField"), "170 cm");
 
         scrollToAndTap(TestUi::find(page, "waistlineAndHipEntry"));
+        ASSERT_NE(page->pickers()->waistHipSheet(), nullptr);
+        expectTitled(page->pickers()->waistHipSheet()->cancelButton(), QRect(40, int(0.7 * height), 100, 43), "取消",
+                     QColor(255, 102, 102));
+        expectTitled(page->pickers()->waistHipSheet()->doneButton(), QRect(180, int(0.7 * height), 100, 43), "确定", blue);
+        EXPECT_EQ(inWindow(page->pickers()->ratioPicker2()), QRect(160, int(0.3 * height), 160, 50));
         PickerTurning::turn(page->pickers()->ratioPicker1(), -20);  // 60 cm
         PickerTurning::turn(page->pickers()->ratioPicker2(), 41);   // 121 cm
         TestUi::saveScreenshot(window.get(), "qq_new_user_waist_hip_picker" + suffix);

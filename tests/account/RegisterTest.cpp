@@ -279,8 +279,8 @@ TEST_F(RegisterTest, ChildBirthdaysEarnTheRegistrationWarnings)
     EXPECT_EQ(text("warm_alert"), QStringLiteral("温馨提示"));
 }
 
-// The registration's date and height wheels close only through their one confirm bar, and the
-// height wheel writes its unit as the form does.
+// The registration's date and height wheels lie on an overlay where the form puts them and close
+// only through their one confirm plate, and the height wheel writes its unit as the form does.
 TEST_F(RegisterTest, DateAndHeightWheelsCloseOnlyByTheirConfirmBar)
 {
     for (const int screen : {568, 480}) {
@@ -292,8 +292,11 @@ TEST_F(RegisterTest, DateAndHeightWheelsCloseOnlyByTheirConfirmBar)
             const char* entry;
             std::function<QWidget*()> overlay;
             const char* picture;
-        } wheels[] = {{"birthdayEntry", [&] { return page->pickers()->birthdaySheet(); }, "birthday"},
-                      {"heightEntry", [&] { return page->pickers()->heightSheet(); }, "height"}};
+            std::function<QRect(int)> pickerFrame;
+        } wheels[] = {{"birthdayEntry", [&] { return page->pickers()->birthdaySheet(); }, "birthday",
+                       [](int h) { return QRect(0, int(0.25 * h), 320, 190); }},
+                      {"heightEntry", [&] { return page->pickers()->heightSheet(); }, "height",
+                       [](int h) { return QRect(0, int(0.3 * h), 320, 50); }}};
         for (const auto& w : wheels) {
             SCOPED_TRACE(w.entry);
             scrollToAndTap(TestUi::find(page, QLatin1String(w.entry)));
@@ -303,13 +306,18 @@ TEST_F(RegisterTest, DateAndHeightWheelsCloseOnlyByTheirConfirmBar)
             EXPECT_TRUE(!cancel || !cancel->isVisible()) << "no way out but choosing";
             auto* sheet = qobject_cast<PickerSheet*>(overlay);
             ASSERT_NE(sheet, nullptr);
-            ASSERT_TRUE(waitUntil([&] { return sheet->geometry() == sheet->backdrop()->cardRestingFrame(); }));
-            EXPECT_EQ(sheet->geometry().bottom(), screen - 1) << "the card rests on the bottom edge";
-            QTest::mouseClick(sheet->backdrop(), Qt::LeftButton, Qt::NoModifier, QPoint(160, 20));
-            TestUi::settle();
-            EXPECT_EQ(w.overlay(), overlay) << "a tap on the dim cover does not close it";
             auto* sure = TestUi::find<Button>(overlay, "pickerConfirmButton");
             ASSERT_NE(sure, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(sure); }));
+            const auto inWindow = [&](QWidget* v) { return QRect(v->mapTo(window.get(), QPoint(0, 0)), v->size()); };
+            EXPECT_EQ(sheet->backdrop()->geometry(), window->rect()) << "the overlay covers the bars too";
+            QWidget* wheel = sheet->datePicker() ? static_cast<QWidget*>(sheet->datePicker()) : sheet->wheelPicker(0);
+            EXPECT_EQ(inWindow(wheel), w.pickerFrame(screen));
+            EXPECT_EQ(inWindow(sure), QRect(85, int(0.75 * screen), 149, 43));
+            EXPECT_FALSE(sure->backgroundImage().isNull()) << "the confirm plate picture";
+            QTest::mouseClick(sheet->backdrop(), Qt::LeftButton, Qt::NoModifier, QPoint(160, 20));
+            TestUi::settle();
+            EXPECT_EQ(w.overlay(), overlay) << "a tap on the overlay does not close it";
             EXPECT_EQ(TestUi::text(sure), QStringLiteral("确定"));
             EXPECT_TRUE(TestUi::isTappable(sure));
             if (PickerView* height = page->pickers()->heightPicker(); height && overlay == page->pickers()->heightSheet())

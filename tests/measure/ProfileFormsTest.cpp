@@ -319,9 +319,9 @@ TEST_F(ProfileFormsTest, SyncedProfileReachesServerAndStore)
     EXPECT_TRUE(UserDefaults::standard().contains(kPending));
 }
 
-// A birthday and a height chosen by turning the sheets' wheels are what the rows show and what
-// the synced profile stores; a cancelled sheet, by its button or by the dim cover, leaves the
-// value the row had.
+// A birthday and a height chosen by turning the pickers' wheels are what the rows show and what
+// the synced profile stores; a cancelled picker leaves the value the row had, and a tap on the
+// overlay beside the picker cancels nothing.
 TEST_F(ProfileFormsTest, SheetChoicesAreShownAndStoredAndCancelKeepsTheValue)
 {
     server->on("POST", kProfilePath, ScriptedReply::envelope(20000, QVariantMap{{"user_profile", QVariantMap{}}}));
@@ -334,10 +334,12 @@ TEST_F(ProfileFormsTest, SheetChoicesAreShownAndStoredAndCancelKeepsTheValue)
         TestUi::tap(TestUi::find(entry, "heightRow"));
         ASSERT_NE(pickers->heightSheet(), nullptr);
         turn(pickers->heightPicker(), -12);
-        if (onCover)
+        if (onCover) {
             QTest::mouseClick(pickers->heightSheet()->backdrop(), Qt::LeftButton, Qt::NoModifier, QPoint(160, 30));
-        else
-            TestUi::tap(pickers->heightSheet()->cancelButton());
+            TestUi::settle();
+            ASSERT_NE(pickers->heightSheet(), nullptr) << "only the picker and its buttons answer";
+        }
+        TestUi::tap(pickers->heightSheet()->cancelButton());
         TestUi::settle();
         ASSERT_EQ(pickers->heightSheet(), nullptr);
         EXPECT_EQ(label(entry, "heightLabel"), "175 cm");
@@ -375,34 +377,64 @@ TEST_F(ProfileFormsTest, SheetChoicesAreShownAndStoredAndCancelKeepsTheValue)
     EXPECT_TRUE(server->requests().at(0).body.contains("1995-03-08"));
 }
 
-// Each sheet rises to rest on the window's bottom edge, on both screens.
-TEST_F(ProfileFormsTest, ProfileSheetsRestOnTheBottomEdge)
+// Each picker of the manual entry and the visitor forms covers the window, bars included, and
+// shows its wheels and buttons where the form puts them, on both screens; the manual entry's
+// birthday has titled buttons, every other one pictures.
+TEST_F(ProfileFormsTest, ProfilePickersLieWhereTheFormPutsThem)
 {
     for (const int height : {568, 480}) {
         SCOPED_TRACE(height);
         ScreenProfile::setHeight(height);
         window = std::make_unique<Window>();
-        auto* entry = openManualEntry();
+        const int buttonsY = int(0.7 * height);
+        const QRect cancelFrame(40, buttonsY, 100, 43);
+        const QRect sureFrame(180, buttonsY, 100, 43);
+        const QRect ratioFrame(0, int(0.3 * height), 160, 50);
         const struct
         {
+            bool visitor;
             const char* row;
-            std::function<PickerSheet*()> sheet;
+            QRect pickerFrame;
+            bool titled;
             const char* picture;
-        } sheets[] = {{"birthdayRow", [&] { return entry->pickers()->birthdaySheet(); }, "birthday"},
-                      {"heightRow", [&] { return entry->pickers()->heightSheet(); }, "height"},
-                      {"waistHipRow", [&] { return entry->pickers()->waistHipSheet(); }, "waist_hip"}};
-        for (const auto& s : sheets) {
-            SCOPED_TRACE(s.picture);
-            TestUi::tap(TestUi::find(entry, s.row));
-            PickerSheet* sheet = s.sheet();
+        } cases[] = {
+            {false, "birthdayRow", QRect(0, 50, 320, 200), true, "manual_entry_birthday"},
+            {false, "heightRow", QRect(0, 100, 320, 50), false, "manual_entry_height"},
+            {false, "waistHipRow", ratioFrame, false, "manual_entry_waist_hip"},
+            {true, "birthdayRow", QRect(0, 50, 320, 200), false, "visitor_birthday"},
+            {true, "heightRow", QRect(0, 100, 320, 50), false, "visitor_height"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.picture);
+            ViewController* form = c.visitor ? static_cast<ViewController*>(push(new VisitorViewController))
+                                             : openManualEntry();
+            ProfileValuePickers* pickers = c.visitor ? static_cast<VisitorViewController*>(form)->pickers()
+                                                     : static_cast<ManualEntryViewController*>(form)->pickers();
+            TestUi::tap(TestUi::find(form, c.row));
+            PickerSheet* sheet = pickers->birthdaySheet() ? pickers->birthdaySheet()
+                                 : pickers->heightSheet() ? pickers->heightSheet()
+                                                          : pickers->waistHipSheet();
             ASSERT_NE(sheet, nullptr);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->geometry() == sheet->backdrop()->cardRestingFrame(); }, 3000));
-            EXPECT_EQ(sheet->geometry().bottom(), height - 1);
-            EXPECT_EQ(sheet->width(), 320);
-            TestUi::saveScreenshot(window.get(), QStringLiteral("manual_entry_%1_sheet_%2").arg(s.picture).arg(height));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::isTappable(sheet->doneButton()); }, 3000));
+            const auto inWindow = [&](QWidget* w) { return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()); };
+            EXPECT_EQ(sheet->backdrop()->geometry(), window->rect()) << "the overlay spans the bars too";
+            EXPECT_EQ(sheet->backdrop()->dimColor(), QColor(250, 250, 250, 242));
+            QWidget* wheel = sheet->datePicker() ? static_cast<QWidget*>(sheet->datePicker()) : sheet->wheelPicker(0);
+            EXPECT_EQ(inWindow(wheel), c.pickerFrame);
+            EXPECT_EQ(inWindow(sheet->cancelButton()), cancelFrame);
+            EXPECT_EQ(inWindow(sheet->doneButton()), sureFrame);
+            EXPECT_TRUE(TestUi::isTappable(sheet->cancelButton()));
+            EXPECT_EQ(TestUi::text(sheet->doneButton()), c.titled ? "确定" : "");
+            EXPECT_EQ(TestUi::text(sheet->cancelButton()), c.titled ? "取消" : "");
+            EXPECT_EQ(sheet->doneButton()->backgroundImage().isNull(), c.titled);
+            if (sheet == pickers->waistHipSheet()) {
+                EXPECT_EQ(inWindow(pickers->ratioPicker2()), ratioFrame.translated(160, 0));
+                EXPECT_EQ(inWindow(TestUi::find<QWidget>(sheet, "pickerSheetHeading0")), QRect(65, 100, 100, 34));
+                EXPECT_EQ(TestUi::text(TestUi::find(sheet, "pickerSheetHeading1")), "臀围");
+            }
+            TestUi::saveScreenshot(window.get(), QStringLiteral("%1_overlay_%2").arg(c.picture).arg(height));
             TestUi::tap(sheet->cancelButton());
-            TestUi::settle();
-            ASSERT_EQ(s.sheet(), nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !pickers->birthdaySheet() && !pickers->heightSheet() && !pickers->waistHipSheet(); }, 3000));
         }
     }
 }

@@ -1,5 +1,6 @@
 // The picker sheet as a hand uses it: it rises from the bottom, its wheels turn, "确定" is the
-// owner's to accept and "取消" or the dim cover put it away untouched.
+// owner's to accept and "取消" or the dim cover put it away untouched. As an overlay it covers
+// the window, bars included, and keeps its picker and buttons where the owner placed them.
 #include "platform/kit/BackdropView.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
@@ -14,6 +15,7 @@
 #include "support/Ui.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -59,6 +61,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->geometry() == sheet->backdrop()->cardRestingFrame(); }, 3000));
     }
     QPoint onCover() const { return QPoint(160, 30); }
+    QRect inWindow(QWidget* widget) const { return QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size()); }
+    // A plain picture with a clear margin, like the app's rounded button pictures.
+    static QImage picture(const QColor& color)
+    {
+        QImage image(100, 43, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter(&image).fillRect(image.rect().adjusted(4, 4, -4, -4), color);
+        return image;
+    }
 
     std::unique_ptr<Window> window;
     ViewController* page = nullptr;
@@ -163,6 +174,97 @@ TEST_P(PickerSheetTest, ASheetClosesWithItsOwner)
     delete owner;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 3000));
     EXPECT_TRUE(BackdropView::shownBackdrops().isEmpty());
+}
+
+// The overlay as the owner lays it out: picture cancel, titled confirm, two headed wheels.
+TEST_P(PickerSheetTest, AnOverlayHidesTheBarsAndKeepsItsPartsWhereTheyWerePlaced)
+{
+    const int buttonsY = int(0.7 * GetParam());
+    PickerSheet::OverlayLayout layout;
+    layout.pickerFrames = {QRect(0, 170, 160, 50), QRect(160, 170, 160, 50)};
+    layout.headingBox = QRect(12, 100, 296, 34);
+    layout.headingFrames = {QRect(65, 100, 100, 34), QRect(215, 100, 100, 34)};
+    layout.cancel.frame = QRect(40, buttonsY, 100, 43);
+    layout.cancel.image = picture(QColor(200, 0, 0));
+    layout.done.frame = QRect(180, buttonsY, 100, 43);
+    layout.done.title = QStringLiteral("确定");
+    layout.done.background = QColor(8, 152, 255);
+    layout.done.cornerRadius = 5;
+
+    auto* sheet = new PickerSheet(QStringLiteral("腰臀比"),
+                                  {centimetres(40, 160, 40, QStringLiteral("腰围")), centimetres(40, 160, 40, QStringLiteral("臀围"))});
+    QPointer<PickerSheet> guard(sheet);
+    QSignalSpy done(sheet, &PickerSheet::doneTapped);
+    QSignalSpy cancelled(sheet, &PickerSheet::cancelled);
+    sheet->presentAsOverlay(layout);
+    showAndSettle(sheet);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::isTappable(sheet->doneButton()); }, 3000));
+
+    EXPECT_EQ(sheet->presentation(), PickerSheet::Presentation::Overlay);
+    EXPECT_EQ(sheet->backdrop()->geometry(), window->rect());
+    EXPECT_EQ(inWindow(sheet->wheelPicker(0)), layout.pickerFrames.at(0));
+    EXPECT_EQ(inWindow(sheet->wheelPicker(1)), layout.pickerFrames.at(1));
+    EXPECT_EQ(inWindow(sheet->cancelButton()), layout.cancel.frame);
+    EXPECT_EQ(inWindow(sheet->doneButton()), layout.done.frame);
+    EXPECT_EQ(inWindow(TestUi::find<QWidget>(sheet, "pickerSheetHeading1")), layout.headingFrames.at(1));
+    EXPECT_EQ(TestUi::text(sheet->doneButton()), "确定");
+    EXPECT_TRUE(TestUi::isTappable(sheet->cancelButton()));
+    EXPECT_FALSE(TestUi::find<QWidget>(sheet, "pickerSheetTitle")->isVisibleTo(window.get())) << "no toolbar";
+
+    const QImage shot = window->grab().toImage();
+    const auto near = [](QColor seen, QColor wanted) {
+        return std::abs(seen.red() - wanted.red()) <= 14 && std::abs(seen.green() - wanted.green()) <= 14
+            && std::abs(seen.blue() - wanted.blue()) <= 14;
+    };
+    const qreal scale = shot.devicePixelRatio();
+    const auto pixel = [&](QPoint p) { return shot.pixelColor(QPoint(int(p.x() * scale), int(p.y() * scale))); };
+    EXPECT_TRUE(near(pixel(QPoint(160, 10)), QColor(250, 250, 250))) << "the status bar is covered near-white";
+    EXPECT_TRUE(near(pixel(QPoint(5, 40)), QColor(250, 250, 250))) << "the navigation bar is covered near-white";
+    EXPECT_TRUE(near(pixel(layout.cancel.frame.center()), QColor(200, 0, 0))) << "the cancel picture is drawn";
+    EXPECT_TRUE(near(pixel(layout.cancel.frame.topLeft() + QPoint(1, 1)), QColor(250, 250, 250)))
+        << "no plate shows around the picture";
+    EXPECT_TRUE(near(pixel(layout.done.frame.topLeft() + QPoint(20, 4)), QColor(8, 152, 255))) << "the confirm plate";
+    TestUi::saveScreenshot(window.get(), QStringLiteral("kit_picker_overlay_%1").arg(GetParam()));
+
+    PickerTurning::turn(sheet->wheelPicker(1), 5);
+    EXPECT_EQ(sheet->selectedRow(1), 45);
+    Finger::tapAt(window.get(), onCover());
+    TestUi::settle();
+    ASSERT_TRUE(guard) << "a tap on the cover is no cancel";
+    EXPECT_EQ(cancelled.count(), 0);
+    Finger::tapAt(window.get(), layout.done.frame.center());
+    EXPECT_EQ(done.count(), 1);
+    Finger::tapAt(window.get(), layout.cancel.frame.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 3000));
+    EXPECT_EQ(cancelled.count(), 1);
+    EXPECT_TRUE(BackdropView::shownBackdrops().isEmpty());
+}
+
+// A layout without a cancel frame has no cancel, whatever the owner later allows.
+TEST_P(PickerSheetTest, AnOverlayWithoutCancelClosesOnlyByItsOwner)
+{
+    PickerSheet::OverlayLayout layout;
+    layout.pickerFrames = {QRect(0, 100, 320, 50)};
+    layout.done.frame = QRect(85, int(0.75 * GetParam()), 150, 40);
+    layout.done.title = QStringLiteral("确定");
+    layout.done.background = QColor(8, 152, 255);
+    for (const bool cancellable : {true, false}) {
+        SCOPED_TRACE(cancellable);
+        auto* sheet = new PickerSheet(QStringLiteral("身高"), {centimetres(100, 220, 70)});
+        QPointer<PickerSheet> guard(sheet);
+        sheet->presentAsOverlay(layout);
+        sheet->setCancellable(cancellable);
+        showAndSettle(sheet);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::isTappable(sheet->doneButton()); }, 3000));
+        EXPECT_FALSE(TestUi::isTappable(sheet->cancelButton()));
+        Finger::tapAt(window.get(), onCover());
+        TestUi::settle();
+        ASSERT_TRUE(guard);
+        if (!cancellable)
+            TestUi::saveScreenshot(window.get(), QStringLiteral("kit_picker_overlay_confirm_only_%1").arg(GetParam()));
+        sheet->dismiss();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 3000));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreens, PickerSheetTest, ::testing::Values(568, 480));

@@ -393,11 +393,17 @@ TEST_F(RemindPageTest, TheTimeSheetTakesTheTurnedTime)
         TestUi::tap(page->timeLabel(0));
         ASSERT_NE(page->timeSheet(), nullptr);
         PickerSheet* sheet = page->timeSheet();
-        EXPECT_EQ(sheet->title(), "称重提醒");
-        EXPECT_EQ(TestUi::text(sheet->cancelButton()), "取消");
-        EXPECT_EQ(TestUi::text(sheet->doneButton()), "确定");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->geometry() == sheet->backdrop()->cardRestingFrame(); }, 3000));
-        EXPECT_EQ(sheet->geometry().bottom(), height - 1) << "the card rests on the bottom edge";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::isTappable(sheet->doneButton()); }, 3000));
+        const auto inWindow = [&](QWidget* v) { return QRect(v->mapTo(&window, QPoint(0, 0)), v->size()); };
+        EXPECT_EQ(sheet->backdrop()->geometry(), window.rect()) << "the overlay covers the bars too";
+        EXPECT_EQ(sheet->backdrop()->dimColor(), QColor(250, 250, 250, 242));
+        EXPECT_EQ(inWindow(sheet->datePicker()).topLeft(), QPoint(0, 120));
+        const int buttonsY = int(0.8 * height);
+        EXPECT_EQ(inWindow(sheet->cancelButton()), QRect(40, buttonsY, 100, 43));
+        EXPECT_EQ(inWindow(sheet->doneButton()), QRect(180, buttonsY, 100, 43));
+        EXPECT_TRUE(TestUi::isTappable(sheet->cancelButton()));
+        EXPECT_FALSE(sheet->cancelButton()->backgroundImage().isNull()) << "picture buttons";
+        EXPECT_FALSE(sheet->doneButton()->backgroundImage().isNull());
         PickerView* wheels = sheet->datePicker()->pickerView();
         PickerTurning::turn(wheels, 1, 0);
         PickerTurning::turn(wheels, 15, 1);
@@ -414,7 +420,7 @@ TEST_F(RemindPageTest, TheTimeSheetTakesTheTurnedTime)
     }
 }
 
-// Cancelling, by its button or by a tap on the dim cover above the card, keeps the time.
+// Cancelling keeps the time; a tap on the overlay beside the picker cancels nothing.
 TEST_F(RemindPageTest, CancellingTheTimeSheetKeepsTheTime)
 {
     open();
@@ -426,9 +432,10 @@ TEST_F(RemindPageTest, CancellingTheTimeSheetKeepsTheTime)
         if (onCover) {
             BackdropView* cover = page->timeSheet()->backdrop();
             QTest::mouseClick(cover, Qt::LeftButton, Qt::NoModifier, QPoint(160, 40));
-        } else {
-            TestUi::tap(page->cancelButton());
+            TestUi::settle();
+            ASSERT_NE(page->timeSheet(), nullptr) << "only the picker and its buttons answer";
         }
+        TestUi::tap(page->cancelButton());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !page->timeSheet(); }, 3000));
         EXPECT_EQ(TestUi::text(page->timeLabel(1)), "13:00");
         EXPECT_FALSE(UserDefaults::standard().contains("secondRemindTimeStr"));

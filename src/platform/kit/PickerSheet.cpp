@@ -2,6 +2,7 @@
 
 #include "platform/kit/BackdropView.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/StyleTokens.h"
 
 #include <QLabel>
@@ -12,6 +13,8 @@
 namespace {
 
 const QColor kToolbarColor(247, 247, 247);
+const QColor kOverlayColor(250, 250, 250, 242); // 0.95 opaque
+const QColor kHeadingBoxBorder(223, 223, 223);
 constexpr int kSheetWidth = 320;
 constexpr int kPickerHeight = 216;
 constexpr int kToolbarButtonWidth = 64;
@@ -46,6 +49,7 @@ PickerSheet::PickerSheet(const QString& title) : QWidget(nullptr)
     setPalette(colors);
 
     auto* toolbar = new SheetToolbar(this);
+    m_toolbar = toolbar;
     toolbar->setObjectName(QStringLiteral("pickerSheetToolbar"));
     toolbar->setGeometry(0, 0, kSheetWidth, toolbarHeight);
 
@@ -107,6 +111,7 @@ void PickerSheet::buildWheels()
             heading->setGeometry(x, toolbarHeight, width, headingHeight);
             heading->setAlignment(Qt::AlignCenter);
             heading->setFont(StyleTokens::font(kHeadingPixels));
+            m_headings.append(heading);
         }
         auto* picker = new PickerView(this);
         picker->setObjectName(QStringLiteral("pickerSheetWheel%1").arg(i));
@@ -124,7 +129,63 @@ void PickerSheet::buildWheels()
 void PickerSheet::setCancellable(bool cancellable)
 {
     m_cancellable = cancellable;
-    m_cancel->setVisible(cancellable);
+    m_cancel->setVisible(cancellable && m_hasOverlayCancel);
+}
+
+QColor PickerSheet::overlayColor()
+{
+    return kOverlayColor;
+}
+
+void PickerSheet::applyButtonLook(Button* button, const ButtonLook& look)
+{
+    button->setGeometry(look.frame);
+    button->setTitleColorFollowsTint(false);
+    button->setBackgroundImage(look.image);
+    button->setTitle(look.title);
+    button->setTitleColor(look.titleColor);
+    button->setTitleFont(StyleTokens::font(look.titlePixels));
+    // A picture button has no plate behind its picture's rounded corners.
+    button->setBackgroundColor(look.background.isValid() ? look.background : QColor(Qt::transparent));
+    button->setCornerRadius(look.cornerRadius);
+}
+
+void PickerSheet::presentAsOverlay(const OverlayLayout& layout)
+{
+    m_presentation = Presentation::Overlay;
+    setAutoFillBackground(false);
+    m_toolbar->hide();
+    setGeometry(0, 0, ScreenProfile::width, ScreenProfile::height());
+
+    if (m_datePicker && !layout.pickerFrames.isEmpty())
+        m_datePicker->setGeometry(layout.pickerFrames.first());
+    for (int i = 0; i < m_pickers.size() && i < layout.pickerFrames.size(); ++i)
+        m_pickers.at(i)->setGeometry(layout.pickerFrames.at(i));
+
+    if (!layout.headingBox.isNull()) {
+        auto* box = new Button(this);
+        box->setObjectName(QStringLiteral("pickerSheetHeadingBox"));
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->setGeometry(layout.headingBox);
+        box->setBackgroundColor(Qt::white);
+        box->setBorderColor(kHeadingBoxBorder);
+        box->setBorderWidth(1);
+        box->lower();
+    }
+    for (int i = 0; i < m_headings.size() && i < layout.headingFrames.size(); ++i) {
+        m_headings.at(i)->setGeometry(layout.headingFrames.at(i));
+        m_headings.at(i)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_headings.at(i)->raise();
+    }
+
+    m_cancel->setParent(this);
+    m_done->setParent(this);
+    m_hasOverlayCancel = !layout.cancel.frame.isNull();
+    if (m_hasOverlayCancel)
+        applyButtonLook(m_cancel, layout.cancel);
+    applyButtonLook(m_done, layout.done);
+    m_cancel->setVisible(m_cancellable && m_hasOverlayCancel);
+    m_done->show();
 }
 
 void PickerSheet::closesWith(QObject* owner)
@@ -148,12 +209,15 @@ void PickerSheet::show()
 {
     if (m_backdrop)
         return;
-    m_backdrop = new BackdropView(this, BackdropView::CardPosition::Bottom);
+    const bool overlay = m_presentation == Presentation::Overlay;
+    m_backdrop = new BackdropView(this, overlay ? BackdropView::CardPosition::AsPlaced : BackdropView::CardPosition::Bottom);
     m_backdrop->setObjectName(QStringLiteral("pickerSheetBackdrop"));
+    if (overlay)
+        m_backdrop->setDimColor(kOverlayColor);
     // A tap on the cover is taken here and not as a dismissal, so a cancel is always told.
     m_backdrop->setDismissesOnTapOutside(false);
     connect(m_backdrop, &BackdropView::tappedOutside, this, [this] {
-        if (m_cancellable)
+        if (m_cancellable && m_presentation == Presentation::Card)
             cancelTapped();
     });
     connect(m_backdrop, &BackdropView::dismissed, this, &PickerSheet::closed);

@@ -5,7 +5,9 @@
 #include "platform/kit/PickerView.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
+#include <QRect>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -18,7 +20,9 @@ class QLabel;
 // wheels. The owner hears the toolbar through the signals. "确定" leaves closing to the owner, so
 // a choice it refuses keeps the sheet open; both are drawn in the theme's tint and follow a theme
 // change while the sheet is open; "取消" and a tap on the dim cover close the sheet and
-// leave every value as it was. The window's backdrop owns the sheet once shown; it deletes itself
+// leave every value as it was. As an overlay (presentAsOverlay), a near-white cover over the
+// whole window, bars included, holds the picker and the buttons where the screen places them,
+// and nothing else answers a tap. The window's backdrop owns the sheet once shown; it deletes itself
 // once closed, so hold it through a QPointer.
 class PickerSheet : public QWidget, private PickerViewDataSource, private PickerViewDelegate
 {
@@ -35,6 +39,35 @@ public:
         int unitWidth = 50;
     };
 
+    enum class Presentation {
+        Card,   // rises from the bottom with a toolbar
+        Overlay // covers the window, picker and buttons at given frames
+    };
+
+    // An overlay's button: a picture (under an optional title), or a title on a rounded plate.
+    struct ButtonLook
+    {
+        QRect frame;
+        QImage image;
+        QString title;
+        QColor background;
+        QColor titleColor = Qt::white;
+        int titlePixels = 17;
+        int cornerRadius = 0;
+    };
+
+    // Frames in window coordinates. One picker frame per wheel, or one for the date picker; a
+    // heading frame per wheel where the wheels have headings. A null cancel frame leaves the
+    // overlay without cancel.
+    struct OverlayLayout
+    {
+        QList<QRect> pickerFrames;
+        QList<QRect> headingFrames;
+        QRect headingBox;
+        ButtonLook cancel;
+        ButtonLook done;
+    };
+
     PickerSheet(const QString& title, const QList<Wheel>& wheels);
     PickerSheet(const QString& title, DatePicker::Mode mode);
 
@@ -43,6 +76,11 @@ public:
     bool isCancellable() const { return m_cancellable; }
     // The sheet closes when its owner (the screen it edits for) goes.
     void closesWith(QObject* owner);
+
+    // Lays the sheet out as an overlay of the key window's size; call before show().
+    void presentAsOverlay(const OverlayLayout& layout);
+    Presentation presentation() const { return m_presentation; }
+    static QColor overlayColor();
 
     // Rises over the key window.
     void show();
@@ -73,6 +111,7 @@ private:
     explicit PickerSheet(const QString& title);
     void buildWheels();
     void cancelTapped();
+    static void applyButtonLook(Button* button, const ButtonLook& look);
 
     int numberOfComponents(PickerView*) override;
     int numberOfRows(PickerView*, int component) override;
@@ -83,10 +122,14 @@ private:
     QList<Wheel> m_wheels;
     QList<PickerView*> m_pickers;
     DatePicker* m_datePicker = nullptr;
+    QWidget* m_toolbar = nullptr;
     QLabel* m_title = nullptr;
+    QList<QLabel*> m_headings;
     Button* m_cancel = nullptr;
     Button* m_done = nullptr;
     QPointer<BackdropView> m_backdrop;
     bool m_cancellable = true;
     bool m_closing = false;
+    Presentation m_presentation = Presentation::Card;
+    bool m_hasOverlayCancel = true;
 };
