@@ -204,6 +204,9 @@ TEST_P(PickerSheetTest, AnOverlayHidesTheBarsAndKeepsItsPartsWhereTheyWerePlaced
     EXPECT_EQ(sheet->backdrop()->geometry(), window->rect());
     EXPECT_EQ(inWindow(sheet->wheelPicker(0)), layout.pickerFrames.at(0));
     EXPECT_EQ(inWindow(sheet->wheelPicker(1)), layout.pickerFrames.at(1));
+    // 60 + 50 of columns in a wheel 160 wide: 25 spare on each side.
+    EXPECT_EQ(inWindow(sheet->wheelPicker(1)->column(0)), QRect(185, 170, 60, 50));
+    EXPECT_EQ(inWindow(sheet->wheelPicker(1)->column(1)), QRect(245, 170, 50, 50));
     EXPECT_EQ(inWindow(sheet->cancelButton()), layout.cancel.frame);
     EXPECT_EQ(inWindow(sheet->doneButton()), layout.done.frame);
     EXPECT_EQ(inWindow(TestUi::find<QWidget>(sheet, "pickerSheetHeading1")), layout.headingFrames.at(1));

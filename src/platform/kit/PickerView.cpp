@@ -222,7 +222,8 @@ void PickerView::layoutColumns()
         w < 0 ? ++flexible : fixed += w;
     }
     const int share = flexible ? std::max(0, width() - fixed) / flexible : 0;
-    int x = 0;
+    // Columns of fixed widths narrower than the picker stand in its middle.
+    int x = flexible ? 0 : std::max(0, width() - fixed) / 2;
     for (int c = 0; c < m_columns.size(); ++c) {
         const int w = widths.at(c) < 0 ? share : widths.at(c);
         m_columns.at(c)->setGeometry(x, 0, w, height());
