@@ -333,4 +333,39 @@ TEST_F(RegisterTest, DateAndHeightWheelsCloseOnlyByTheirConfirmBar)
     }
 }
 
+// The registration's waist-hip picker keeps a way out: picture buttons side by side under its
+// wheels; cancelling leaves the entry empty, confirming writes the pair.
+TEST_F(RegisterTest, WaistHipPickerHasPictureButtonsAndCanBeCancelled)
+{
+    for (const int screen : {568, 480}) {
+        SCOPED_TRACE(screen);
+        open(screen);
+        const auto inWindow = [&](QWidget* v) { return QRect(v->mapTo(window.get(), QPoint(0, 0)), v->size()); };
+        const int buttonsY = int(0.7 * screen);
+        for (const bool cancel : {true, false}) {
+            SCOPED_TRACE(cancel ? "cancel" : "confirm");
+            scrollToAndTap(TestUi::find(page, "waistHipRatioEntry"));
+            PickerSheet* sheet = page->pickers()->waistHipSheet();
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(sheet->cancelButton()); }));
+            EXPECT_EQ(inWindow(sheet->cancelButton()), QRect(40, buttonsY, 100, 43));
+            EXPECT_EQ(inWindow(sheet->doneButton()), QRect(180, buttonsY, 100, 43));
+            for (Button* button : {sheet->cancelButton(), sheet->doneButton()}) {
+                EXPECT_FALSE(button->backgroundImage().isNull()) << "a picture";
+                EXPECT_TRUE(TestUi::text(button).isEmpty()) << "the picture carries its word";
+            }
+            EXPECT_EQ(inWindow(page->pickers()->ratioPicker1()), QRect(0, int(0.3 * screen), 160, 50));
+            if (cancel)
+                TestUi::saveScreenshot(window.get(), QStringLiteral("register_waist_hip_wheel_%1").arg(screen));
+            TestUi::tap(cancel ? sheet->cancelButton() : sheet->doneButton());
+            ASSERT_TRUE(waitUntil([&] { return !page->pickers()->waistHipSheet(); }));
+            EXPECT_EQ(page->pickers()->_ratio.isEmpty(), cancel);
+            if (!cancel)
+                EXPECT_EQ(TestUi::text(TestUi::find(page, "waistHipRatioLabel")), page->pickers()->_ratio);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 } // namespace register_screen_test
