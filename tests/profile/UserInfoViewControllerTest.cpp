@@ -7,6 +7,8 @@
 #include "platform/foundation/Clock.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/PickerSheet.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/DatePicker.h"
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationController.h"
@@ -289,8 +291,19 @@ TEST_F(UserInfoTest, NameTakesTenCharactersAndABabyIsEditedAsABaby)
 
     TestUi::tap(TestUi::find(form, "heightRow"));
     EXPECT_EQ(form->pickers()->heightPicker()->selectedRow(0), 50) << "a baby's height opens at 80 cm";
+    // The profile form's overlay: the wheel near the top, picture buttons side by side below.
+    const auto inWindow = [&](QWidget* v) { return QRect(v->mapTo(window.get(), QPoint(0, 0)), v->size()); };
+    PickerSheet* sheet = form->pickers()->heightSheet();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::isTappable(sheet->cancelButton()); }, 3000));
+    const int buttonsY = int(0.7 * ScreenProfile::height());
+    EXPECT_EQ(inWindow(form->pickers()->heightPicker()), QRect(0, 100, 320, 50));
+    EXPECT_EQ(inWindow(sheet->cancelButton()), QRect(40, buttonsY, 100, 43));
+    EXPECT_EQ(inWindow(sheet->doneButton()), QRect(180, buttonsY, 100, 43));
+    EXPECT_FALSE(sheet->doneButton()->backgroundImage().isNull());
+    TestUi::saveScreenshot(window.get(), QStringLiteral("profile_form_height_overlay_%1").arg(ScreenProfile::height()));
     TestUi::tap(TestUi::find(form->pickers()->heightSheet(), "pickerCancelButton"));
     TestUi::tap(TestUi::find(form, "birthdayRow"));
+    EXPECT_EQ(inWindow(form->pickers()->datePicker()), QRect(0, 50, 320, 200));
     EXPECT_EQ(form->pickers()->datePicker()->date(), QDate(2026, 12, 13));
     EXPECT_EQ(form->pickers()->datePicker()->minimumDate(), QDate(2023, 12, 14));
     TestUi::tap(TestUi::find(form->pickers()->birthdaySheet(), "pickerConfirmButton"));
