@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimerEvent>
 
 // Pictures fill a grid's cells, so a pressed cell is darkened over its content rather than behind it.
 class CollectionViewCell::PressShade : public QWidget
@@ -64,7 +63,7 @@ void CollectionViewCell::resizeEvent(QResizeEvent*)
 void CollectionViewCell::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        m_highlightDelay.start(highlightDelayMilliseconds, this);
+        m_highlightDelay.start();
     // Not taken: the grid above still hears of the press.
     event->ignore();
 }
@@ -74,15 +73,6 @@ void CollectionViewCell::mouseReleaseEvent(QMouseEvent* event)
     setHighlighted(false);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit tapped();
-}
-
-void CollectionViewCell::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() != m_highlightDelay.timerId()) {
-        QWidget::timerEvent(event);
-        return;
-    }
-    setHighlighted(true);
 }
 
 void CollectionViewCell::paintEvent(QPaintEvent*)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/kit/IndexPath.h"
+#include "platform/kit/PressHighlightDelay.h"
 #include "platform/kit/TouchCancellable.h"
 
-#include <QBasicTimer>
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -31,7 +31,7 @@ public:
     void setHighlighted(bool highlighted);
     // How long a finger rests on a cell before it shows as pressed; a drag starting sooner shows
     // nothing.
-    static constexpr int highlightDelayMilliseconds = 80;
+    static constexpr int highlightDelayMilliseconds = PressHighlightDelay::milliseconds;
 
     QColor backgroundColor() const { return m_background; }
     void setBackgroundColor(const QColor& color);
@@ -46,7 +46,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
 private:
     friend class CollectionView;
@@ -61,5 +60,5 @@ private:
     bool m_selected = false;
     bool m_highlighted = false;
     bool m_autoNamed = false;
-    QBasicTimer m_highlightDelay;
+    PressHighlightDelay m_highlightDelay{this, [this] { setHighlighted(true); }};
 };

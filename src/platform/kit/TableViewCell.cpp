@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimerEvent>
 #include <QVariantAnimation>
 
 namespace {
@@ -138,7 +137,7 @@ void TableViewCell::resizeEvent(QResizeEvent*)
 void TableViewCell::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_selectable)
-        m_highlightDelay.start(highlightDelayMilliseconds, this);
+        m_highlightDelay.start();
     // Not taken: the table above still hears of the press.
     event->ignore();
 }
@@ -148,15 +147,6 @@ void TableViewCell::mouseReleaseEvent(QMouseEvent* event)
     setHighlighted(false);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit tapped();
-}
-
-void TableViewCell::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() != m_highlightDelay.timerId()) {
-        QWidget::timerEvent(event);
-        return;
-    }
-    setHighlighted(true);
 }
 
 void TableViewCell::paintEvent(QPaintEvent* event)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/kit/IndexPath.h"
+#include "platform/kit/PressHighlightDelay.h"
 #include "platform/kit/TouchCancellable.h"
 
-#include <QBasicTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -39,7 +39,7 @@ public:
     void setHighlighted(bool highlighted);
     // How long a finger rests on a row before it shows as pressed; a drag starting sooner shows
     // nothing.
-    static constexpr int highlightDelayMilliseconds = 80;
+    static constexpr int highlightDelayMilliseconds = PressHighlightDelay::milliseconds;
     static constexpr int deselectFadeMilliseconds = 300;
 
     QWidget* contentView() const { return m_content; }
@@ -65,7 +65,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
 private:
     friend class TableView;
@@ -75,7 +74,7 @@ private:
     QPointer<TableView> m_table;
     bool m_selected = false;
     bool m_highlighted = false;
-    QBasicTimer m_highlightDelay;
+    PressHighlightDelay m_highlightDelay{this, [this] { setHighlighted(true); }};
     qreal m_fadingSelection = 0;  // what is left of a selection being put off
     QVariantAnimation* m_selectionFade = nullptr;
     bool m_separatorHidden = false;
