@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/LockViewController.h"
 #include "app/MainViewController.h"
+#include "app/PlanPages.h"
 #include "app/SetAppStartViewController.h"
 #include "measure/CommonHelpMeasure.h"
 #include "measure/VisitorViewController.h"
@@ -105,6 +106,7 @@ void install()
     Destinations::myDevicesPage.install(&makeScreen<MyDeviceViewController>);
     Destinations::passcodeSettings.install(&makeScreen<LockViewController>);
     Destinations::startTabSetting.install(&makeScreen<SetAppStartViewController>);
+    PlanPages::install();
 }
 
 } // namespace AppWiring
