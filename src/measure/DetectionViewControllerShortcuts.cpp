@@ -17,6 +17,7 @@
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
+#include "ui/DietDiaryOpener.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
@@ -328,32 +329,18 @@ void DetectionViewController::pushToFitnessMethod()
 
 void DetectionViewController::pushToDietAndSport()
 {
-    if (!beginShortcut(ShortcutRules::diary(QuenvarUserDefault::IsVistorInfo(), usertype(), _hasClickOneShortCutButton,
-                                            QuenvarClientForDietAndSport::isReachable()),
-                       QPointF(50, 75)))
-        return;
-    QVariantMap params{{QStringLiteral("current_date"), CommonHelp::getTodayDateStr()}};
     QPointer<DetectionViewController> self(this);
-    QuenvarClientForDietAndSport::sharedClient()->dietAndSports_getOneDayRecord(
-        params, [self](const QVariant& result, const std::optional<ClientError>& error) {
-            if (!self || !self->shortcutReplyUsable(error))
-                return;
-            const QVariantMap reply = result.toMap();
-            const QVariantMap day = ShortcutRules::dietAndSportsDay(reply);
-            UserDefaults& defaults = UserDefaults::standard();
-            defaults.setObject(day.value(QStringLiteral("food_sport_record_id")), QStringLiteral("dietAndSportsCurrentRecordId"));
-            defaults.setObject(NumberText::format("%f", NumberText::doubleValue(reply.value(QStringLiteral("weight")))),
-                               QStringLiteral("kDietAndSportsCurrentDayWeight"));
-            defaults.synchronize();
-            if (!self->navigationController())
-                return;
-            self->navigationController()->pushViewController(
-                Destinations::planPage.make(QStringLiteral("DietAndSportsMainViewController"),
-                                    {{QStringLiteral("firstRecordDateStr"), reply.value(QStringLiteral("first_current_date"))},
-                                     {QStringLiteral("currentDateStr"), reply.value(QStringLiteral("current_date"))},
-                                     {QStringLiteral("daysValueArray"), QVariantList{day}}}),
-                true);
-        });
+    DietDiaryOpener::open(this, {QuenvarUserDefault::IsVistorInfo(), usertype(), _hasClickOneShortCutButton,
+                                 [self] {
+                                     if (self) {
+                                         self->_hasClickOneShortCutButton = true;
+                                         self->showShortcutIndicator(QPointF(50, 75));
+                                     }
+                                 },
+                                 [self] {
+                                     if (self)
+                                         self->endShortcutRequest();
+                                 }});
 }
 
 void DetectionViewController::IsNeedFlash()

@@ -113,22 +113,3 @@ QVariantMap ShortcutRules::planPageProperties(PlanPage page, const QVariantMap& 
     }
     return {};
 }
-
-QVariantMap ShortcutRules::dietAndSportsDay(const QVariantMap& reply)
-{
-    auto whole = [&reply](const char* key) {
-        return NumberText::integer(NumberText::intValue(reply.value(QString::fromLatin1(key))));
-    };
-    QVariantList foods;
-    const QVariantList lists = reply.value(QStringLiteral("foods")).toList();
-    for (int i = 0; i < 8; ++i)
-        foods.append(QVariant(lists.value(i).toList()));
-    return {{"basic_calorie", whole("basic_calorie")},
-            {"total_intake_calorie", whole("total_intake_calorie")},
-            {"total_consume_calorie", whole("total_consume_calorie")},
-            {"weight", NumberText::format("%.1f", NumberText::doubleValue(reply.value(QStringLiteral("weight"))))},
-            {"current_date", reply.value(QStringLiteral("current_date"))},
-            {"datas_length", whole("datas_length")},
-            {"foods", foods},
-            {"food_sport_record_id", whole("food_sport_record_id")}};
-}

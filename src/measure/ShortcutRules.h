@@ -30,8 +30,4 @@ struct ShortcutRules
     // The page a reply opens and the properties it is opened with; an empty name for none.
     static QString planPageName(PlanPage page);
     static QVariantMap planPageProperties(PlanPage page, const QVariantMap& reply, const QDate& today);
-
-    // The diary day the diary page opens with: whole calories, the weight to one decimal and
-    // the eight food and sport lists as the reply has them.
-    static QVariantMap dietAndSportsDay(const QVariantMap& reply);
 };

@@ -17,6 +17,7 @@
 #include "ui/AppContext.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
+#include "ui/DietDiaryOpener.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
@@ -364,47 +365,21 @@ void AnalysisViewController::pushToFitnessMothod()
                       });
 }
 
-QVariantMap AnalysisViewController::dietDayRecord(const QVariantMap& reply)
-{
-    QVariantMap day;
-    for (const char* key : {"basic_calorie", "total_intake_calorie", "total_consume_calorie", "datas_length",
-                            "food_sport_record_id"})
-        day.insert(QLatin1String(key), intText(reply.value(QLatin1String(key))));
-    day.insert(QStringLiteral("weight"), NumberText::oneDecimal(NumberText::doubleValue(reply.value(QStringLiteral("weight")))));
-    day.insert(QStringLiteral("current_date"), reply.value(QStringLiteral("current_date")));
-    // Breakfast, morning tea, lunch, afternoon tea, dinner, supper, aerobic and anaerobic sports.
-    const QVariantList received = reply.value(QStringLiteral("foods")).toList();
-    QVariantList foods;
-    for (int meal = 0; meal < 8; ++meal)
-        foods.append(QVariant(received.value(meal).toList()));
-    day.insert(QStringLiteral("foods"), foods);
-    return day;
-}
-
 void AnalysisViewController::pushToDietAndSports()
 {
-    if (m_hasClickOneButton || refusedToVisitorOrNonOwner(QStringLiteral("主用户才有饮食与运动功能哦！")))
-        return;
-    // The session key says whose diary it is: the day is nobody else's to read.
-    QVariantMap params{{QStringLiteral("current_date"), CommonHelp::getTodayDateStr()},
-                       {QStringLiteral("terminal_user_session_key"), DBUser().getUserSession()}};
-    auto send = [params](ClientCompletionBlock block) mutable {
-        QuenvarClientForDietAndSport::sharedClient()->dietAndSports_getOneDayRecord(params, std::move(block));
-    };
-    requestForService(QuenvarClientForDietAndSport::isReachable(), QRectF(130, 150, 60, 60), send,
-                      [this](const QVariantMap& reply) {
-                          UserDefaults& defaults = UserDefaults::standard();
-                          defaults.setObject(intText(reply.value(QStringLiteral("food_sport_record_id"))),
-                                             QStringLiteral("dietAndSportsCurrentRecordId"));
-                          defaults.synchronize();
-                          defaults.setObject(
-                              NumberText::sixDecimals(NumberText::doubleValue(reply.value(QStringLiteral("weight")))),
-                              QStringLiteral("kDietAndSportsCurrentDayWeight"));
-                          defaults.synchronize();
-                          push(Destinations::planPage.make(
-                              QStringLiteral("DietAndSportsMainViewController"),
-                              {{QStringLiteral("firstRecordDateStr"), reply.value(QStringLiteral("first_current_date"))},
-                               {QStringLiteral("currentDateStr"), reply.value(QStringLiteral("current_date"))},
-                               {QStringLiteral("daysValueArray"), QVariantList{dietDayRecord(reply)}}}));
-                      });
+    QPointer<AnalysisViewController> self(this);
+    DietDiaryOpener::open(this, {isVisitor(), currentUser().value(QStringLiteral("usertype")).toString(),
+                                 m_hasClickOneButton,
+                                 [self] {
+                                     if (self) {
+                                         self->m_hasClickOneButton = true;
+                                         self->startLoading(QRectF(130, 150, 60, 60));
+                                     }
+                                 },
+                                 [self] {
+                                     if (self) {
+                                         self->m_hasClickOneButton = false;
+                                         self->stopLoading();
+                                     }
+                                 }});
 }

@@ -42,9 +42,6 @@ public:
     bool hasClickOneButton() const { return m_hasClickOneButton; }
     int requestFromServerCount() const { return m_requestFromServerCount; }
 
-    // The day record the diet diary opens with, from the server's reply.
-    static QVariantMap dietDayRecord(const QVariantMap& reply);
-
 private:
     AnalysisChoiceButton* addButton(const QString& name, int x, int y, const QString& title, const QString& image,
                                     std::function<void()> action, bool onPress = false);

@@ -97,22 +97,3 @@ TEST(ShortcutRulesTest, PlanPagesOpenWithTheirPartOfTheReply)
     EXPECT_TRUE(ShortcutRules::planPageName(P::None).isEmpty());
     EXPECT_TRUE(ShortcutRules::planPageName(P::NoMeasurements).isEmpty());
 }
-
-TEST(ShortcutRulesTest, DiaryDayTakesWholeCaloriesAndEightLists)
-{
-    const QVariantList breakfast{QVariantMap{{"name", "粥"}}};
-    const QVariantMap day = ShortcutRules::dietAndSportsDay({{"basic_calorie", "1450.7"}, {"total_intake_calorie", 300},
-                                                             {"weight", "60.26"}, {"current_date", "2015-06-01"},
-                                                             {"food_sport_record_id", "88"},
-                                                             {"foods", QVariantList{QVariant(breakfast)}}});
-    EXPECT_EQ(day.value("basic_calorie"), "1450");
-    EXPECT_EQ(day.value("total_intake_calorie"), "300");
-    EXPECT_EQ(day.value("total_consume_calorie"), "0");
-    EXPECT_EQ(day.value("weight"), "60.3");
-    EXPECT_EQ(day.value("current_date"), "2015-06-01");
-    EXPECT_EQ(day.value("food_sport_record_id"), "88");
-    const QVariantList foods = day.value("foods").toList();
-    ASSERT_EQ(foods.size(), 8);  // a short reply still gives every list
-    EXPECT_EQ(foods.at(0).toList(), breakfast);
-    EXPECT_TRUE(foods.at(7).toList().isEmpty());
-}

@@ -474,19 +474,6 @@ TEST_F(AnalysisTabServerTest, DietDiaryOpensOnTodaysPage)
     EXPECT_EQ(UserDefaults::standard().stringForKey("kDietAndSportsCurrentDayWeight"), "70.260000");
 }
 
-TEST_F(AnalysisTabServerTest, DietDayRecordKeepsEightListsWhateverTheReplyHolds)
-{
-    const QVariantMap day = AnalysisViewController::dietDayRecord(
-        {{"foods", QVariantList{QVariantList{1}, QVariantList{2}}}, {"weight", "abc"}, {"datas_length", "2.9"}});
-    const QVariantList foods = day.value("foods").toList();
-    ASSERT_EQ(foods.size(), 8);
-    EXPECT_EQ(foods.at(1).toList(), QVariantList{2});
-    EXPECT_TRUE(foods.at(7).toList().isEmpty());
-    EXPECT_EQ(day.value("weight"), "0.0");
-    EXPECT_EQ(day.value("datas_length"), "2");
-    EXPECT_EQ(day.value("basic_calorie"), "0");
-}
-
 TEST_F(AnalysisTabServerTest, MoodDiaryWaitsForItsDownloadAndRepairsAFailedOne)
 {
     QStringList repaired;

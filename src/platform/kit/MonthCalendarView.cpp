@@ -40,6 +40,10 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        if (m_calendar->cellStyle() == MonthCalendarView::CellStyle::Tiles) {
+            paintTile(painter);
+            return;
+        }
         const int side = std::min(width(), height()) - 8;
         const QRectF circle((width() - side) / 2.0, 2, side, side);
         const bool selected = m_calendar->selectedDate() == m_date;
@@ -69,6 +73,22 @@ protected:
     }
 
 private:
+    void paintTile(QPainter& painter)
+    {
+        const bool selected = m_calendar->selectedDate() == m_date;
+        painter.setPen(selected ? QPen(StyleTokens::tintColor(), 1) : Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+        QFont font = painter.font();
+        font.setPixelSize(16);
+        painter.setFont(font);
+        painter.setPen(kDayText);
+        painter.drawText(QRect(4, 2, width() - 4, 18), Qt::AlignLeft | Qt::AlignTop, QString::number(m_date.day()));
+        const QImage mark = m_calendar->markImageOn(m_date);
+        if (!mark.isNull())
+            painter.drawImage(QRectF(width() - 22, height() - 19, 20, 17), mark);
+    }
+
     MonthCalendarView* m_calendar;
     QDate m_date;
 };
@@ -82,6 +102,31 @@ MonthCalendarView::MonthCalendarView(QWidget* parent) : QWidget(parent), m_grid(
     setPalette(palette);
     resize(ScreenProfile::width, 0);
     rebuild();
+}
+
+void MonthCalendarView::setCellStyle(CellStyle style)
+{
+    m_cellStyle = style;
+    setAutoFillBackground(style == CellStyle::Circles);
+    rebuild();
+}
+
+void MonthCalendarView::setMarkImage(const QDate& date, const QImage& image)
+{
+    image.isNull() ? void(m_markImages.remove(date)) : void(m_markImages.insert(date, image));
+    if (QWidget* cell = dayCell(date.day()); cell && m_grid.cellOf(date))
+        cell->update();
+}
+
+QRect MonthCalendarView::cellRect(int row, int column) const
+{
+    if (m_cellStyle == CellStyle::Tiles) {
+        const int left = column * (width() - 6) / 7 + column;
+        const int right = (column + 1) * (width() - 6) / 7 + column;
+        return QRect(left, weekdayRowHeight + row * (m_rowHeight + 1), right - left, m_rowHeight);
+    }
+    const int left = columnLeft(column, width());
+    return QRect(left, weekdayRowHeight + row * m_rowHeight, columnLeft(column + 1, width()) - left, m_rowHeight);
 }
 
 void MonthCalendarView::setMonth(const QDate& day)
@@ -111,7 +156,8 @@ void MonthCalendarView::setRowHeight(int height)
 
 int MonthCalendarView::fittingHeight() const
 {
-    return weekdayRowHeight + m_grid.rowCount() * m_rowHeight;
+    const int gap = m_cellStyle == CellStyle::Tiles ? 1 : 0;
+    return weekdayRowHeight + m_grid.rowCount() * (m_rowHeight + gap);
 }
 
 void MonthCalendarView::setMark(const QDate& date, const QColor& color)
@@ -132,6 +178,7 @@ void MonthCalendarView::clearMarks()
 {
     m_marks.clear();
     m_badges.clear();
+    m_markImages.clear();
     update();
     for (QWidget* cell : std::as_const(m_cells))
         cell->update();
@@ -173,9 +220,7 @@ void MonthCalendarView::layoutCells()
 {
     for (int day = 1; day <= m_cells.size(); ++day) {
         const auto cell = m_grid.cellOf(m_grid.firstDay().addDays(day - 1));
-        const int left = columnLeft(cell->second, width());
-        m_cells.at(day - 1)->setGeometry(left, weekdayRowHeight + cell->first * m_rowHeight,
-                                         columnLeft(cell->second + 1, width()) - left, m_rowHeight);
+        m_cells.at(day - 1)->setGeometry(cellRect(cell->first, cell->second));
     }
 }
 
@@ -190,12 +235,25 @@ void MonthCalendarView::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     QPainter painter(this);
     QFont font = painter.font();
-    font.setPixelSize(12);
+    const bool tiles = m_cellStyle == CellStyle::Tiles;
+    font.setPixelSize(tiles ? 13 : 12);
     painter.setFont(font);
-    painter.setPen(StyleTokens::secondaryTextColor());
     static const QStringList names{"日", "一", "二", "三", "四", "五", "六"};
-    for (int c = 0; c < 7; ++c)
+    for (int c = 0; c < 7; ++c) {
+        const bool weekend = c == 0 || c == 6;
+        painter.setPen(tiles ? (weekend ? StyleTokens::tintColor() : QColor(Qt::black)) : StyleTokens::secondaryTextColor());
         painter.drawText(QRect(columnLeft(c, width()), 0, columnLeft(c + 1, width()) - columnLeft(c, width()),
                                weekdayRowHeight),
                          Qt::AlignCenter, names.at(c));
+    }
+    if (!tiles)
+        return;
+    // The blank cells before the 1st and after the last day are tiles too.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    for (int row = 0; row < m_grid.rowCount(); ++row)
+        for (int column = 0; column < 7; ++column)
+            if (!m_grid.dateAt(row, column))
+                painter.drawRoundedRect(cellRect(row, column), 5, 5);
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QWidget>
 
@@ -15,6 +16,18 @@ class MonthCalendarView : public QWidget
     Q_OBJECT
 public:
     static constexpr int weekdayRowHeight = 24;
+
+    // Circles: the day's number in a circle, filled in the tint when selected, a dot as mark.
+    // Tiles: white rounded cells one point apart on a clear ground, the number at the top left,
+    // a picture as mark at the bottom right, a border in the tint around the selected day, and
+    // the weekday names in black with Sunday and Saturday in the tint.
+    enum class CellStyle { Circles, Tiles };
+    CellStyle cellStyle() const { return m_cellStyle; }
+    void setCellStyle(CellStyle style);
+    void setMarkImage(const QDate& date, const QImage& image);
+    QImage markImageOn(const QDate& date) const { return m_markImages.value(date); }
+    // A cell's frame in the view (blank cells included), row by row.
+    QRect cellRect(int row, int column) const;
 
     explicit MonthCalendarView(QWidget* parent = nullptr);
 
@@ -63,5 +76,7 @@ private:
     QDate m_selected;
     QHash<QDate, QColor> m_marks;
     QHash<QDate, QString> m_badges;
+    QHash<QDate, QImage> m_markImages;
+    CellStyle m_cellStyle = CellStyle::Circles;
     QList<QWidget*> m_cells;  // one per day of the shown month
 };

@@ -1,0 +1,323 @@
+#include "DiaryFixture.h"
+
+#include "diet/diary/CalorieEntryPanel.h"
+#include "diet/diary/DiaryKindList.h"
+#include "diet/diary/DietAndSportsMainViewController.h"
+#include "diet/diary/DietAndSportsManuallyAddViewController.h"
+#include "diet/diary/ManuallyAddRecordCell.h"
+#include "diet/rules/DiaryDay.h"
+#include "diet/rules/LoadedDiaryDays.h"
+#include "diet/rules/ManualRecordList.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/TableView.h"
+#include "platform/kit/TextField.h"
+#include "store/QuenvarUserDefault.h"
+
+#include "support/QtPrinters.h"
+#include "support/Ui.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+QVariantMap manual(const char* name, int calorie, int id, const char* ticked = "0")
+{
+    return {{"name", QString::fromUtf8(name)}, {"calorie", QString::number(calorie)}, {"id", QString::number(id)},
+            {"selected_flag", ticked}, {"upload_flag", "0"}, {"check_status", "0"}};
+}
+
+QStringList names(const QVariantList& records)
+{
+    QStringList list;
+    for (const QVariant& record : records)
+        list << record.toMap().value("name").toString();
+    return list;
+}
+
+class ManualRecordsTest : public DiaryFixture
+{
+protected:
+    void SetUp() override
+    {
+        DiaryFixture::SetUp();
+        UserDefaults::standard().setObject("3", "dietAndSportsCurrentSelectedType");  // lunch
+        UserDefaults::standard().setObject("510", "dietAndSportsCurrentRecordId");
+    }
+
+    void serveFoods(const QVariantList& records)
+    {
+        server.on("PUT", path("get_history_for_food.json"),
+                  ScriptedReply::envelope(20000, QVariantMap{{"history_ary", records}}));
+    }
+
+    DietAndSportsManuallyAddViewController* openList()
+    {
+        if (!window)
+            open();
+        auto* list = new DietAndSportsManuallyAddViewController;
+        list->setTitle(QStringLiteral("手动添加"));
+        navigation->pushViewController(list, false);
+        TestUi::settle();
+        return list;
+    }
+
+    DietAndSportsManuallyAddViewController* list() const
+    {
+        return qobject_cast<DietAndSportsManuallyAddViewController*>(top());
+    }
+
+    bool idle()
+    {
+        return QTest::qWaitFor([this] { return list() && !list()->records().busy(); }, 5000);
+    }
+
+    ManuallyAddRecordCell* row(int index)
+    {
+        auto* table = TestUi::find<TableView>(window.get(), "recordTableView");
+        return table ? qobject_cast<ManuallyAddRecordCell*>(table->cellForRow({0, index})) : nullptr;
+    }
+
+    bool tick(int index)
+    {
+        ManuallyAddRecordCell* cell = row(index);
+        const bool tapped = cell && TestUi::tap(TestUi::findWidget(cell, "chooseSign"));
+        TestUi::settle();
+        return tapped;
+    }
+
+    // On the page on top: the diary below has an "addButton" of its own.
+    bool tapNamed(const char* name)
+    {
+        const bool tapped = TestUi::tap(TestUi::findWidget(top(), QLatin1String(name)));
+        TestUi::settle();
+        return tapped;
+    }
+};
+
+} // namespace
+
+TEST_F(ManualRecordsTest, ListLoadsOncePerKindAndSignInAndForgetsTicksWhenLeft)
+{
+    serveFoods({manual("米饭", 116, 1), manual("面条", 280, 2)});
+    openList();
+    ASSERT_TRUE(idle());
+    ASSERT_NE(row(0), nullptr);
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(row(0), "recordNameLabel")), "米饭");
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(row(0), "energyLabel")), "116 kcal");
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(row(0), "uploadButton")), "上传");
+    ASSERT_TRUE(tick(1));
+    EXPECT_EQ(QuenvarUserDefault::getDietAndSportsManuallyAddFoodRecord().at(1).toMap().value("selected_flag"), "1");
+    for (int height : {568, 480}) {
+        if (height == 480) {
+            window.reset();
+            open(480);
+            openList();
+            ASSERT_TRUE(tick(1));
+        }
+        shot(QStringLiteral("diet_manual_list_%1").arg(height));
+    }
+    navigation->popViewController(false);
+    TestUi::settle();
+    EXPECT_EQ(QuenvarUserDefault::getDietAndSportsManuallyAddFoodRecord().at(1).toMap().value("selected_flag"), "0");
+
+    openList();
+    EXPECT_EQ(requestsTo("get_history_for_food.json"), 1);  // the file serves this sign-in
+    EXPECT_EQ(names(list()->records().records()), (QStringList{"米饭", "面条"}));
+
+    navigation->popViewController(false);
+    UserDefaults::standard().setObject("7", "dietAndSportsCurrentSelectedType");
+    server.on("PUT", path("get_history_for_sport.json"), ScriptedReply::envelope(20000, QVariantMap{{"history_ary", QVariantList()}}));
+    openList();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(requestsTo("get_history_for_sport.json"), 1);
+    EXPECT_TRUE(TestUi::findWidget(window.get(), "noDataLabel")->isVisible());
+    EXPECT_FALSE(TestUi::findWidget(window.get(), "addButton")->isVisible());
+}
+
+TEST_F(ManualRecordsTest, EditorReplacesASameNamedRecordAndConvertsKilojoules)
+{
+    serveFoods({manual("苹果", 50, 1), manual("梨", 40, 2)});
+    server.on("PUT", path("add_food_history.json"), ScriptedReply::envelope(20000, QVariantMap{{"data_id_ary", QVariantList{88}}}));
+    openList();
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(tapNamed("addOneRecordButton"));
+    CalorieEntryPanel* editor = list()->editor();
+    ASSERT_NE(editor, nullptr);
+    TestUi::type(editor->nameField(), "苹果");
+    TestUi::type(editor->kilojouleField(), "1000");
+    EXPECT_EQ(editor->energyField()->text(), "239");
+    for (int height : {568}) 
+        shot(QStringLiteral("diet_manual_editor_%1").arg(height));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(editor, "confirmButton")));
+    EXPECT_EQ(TestUi::alertMessage(), "您之前有一条同名的记录，是否要替换");
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    ASSERT_TRUE(idle());
+    const RecordedRequest sent = lastRequestTo("add_food_history.json");
+    EXPECT_EQ(sent.field("food_history_params[][name]"), "苹果");
+    EXPECT_EQ(sent.field("food_history_params[][calorie]"), "239");
+    EXPECT_EQ(sent.field("food_history_params[][code]"), "lunch");
+    EXPECT_FALSE(sent.hasField("food_history_params[][id]"));
+    const QVariantList records = list()->records().records();
+    EXPECT_EQ(names(records), (QStringList{"苹果", "梨"}));
+    EXPECT_EQ(records.first().toMap().value("id"), "88");
+    EXPECT_EQ(records.first().toMap().value("selected_flag"), "1");
+    EXPECT_EQ(names(QuenvarUserDefault::getDietAndSportsManuallyAddFoodRecord()), (QStringList{"苹果", "梨"}));
+}
+
+TEST_F(ManualRecordsTest, EditorRefusesACommaInTheName)
+{
+    serveFoods({manual("梨", 40, 2)});
+    openList();
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(tapNamed("addOneRecordButton"));
+    CalorieEntryPanel* editor = list()->editor();
+    ASSERT_NE(editor, nullptr);
+    TestUi::type(editor->nameField(), "饭,菜");
+    TestUi::type(editor->energyField(), "100");
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(editor, "confirmButton")));
+    EXPECT_EQ(TestUi::alertMessage(), "名称不能含有“,”！");
+    EXPECT_EQ(requestsTo("add_food_history.json"), 0);
+}
+
+TEST_F(ManualRecordsTest, TickedRecordsGoToTheDiaryDayWithTheirIdsByPosition)
+{
+    serveFoods({manual("米饭", 116, 1), manual("面条", 280, 2), manual("包子", 200, 3)});
+    server.on("PUT", path("add_multiple_food.json"), ScriptedReply::envelope(20000, QVariantMap{{"data_id_ary", QVariantList{71, 72}}}));
+    pushDiary(dayReply("2015-06-10", 1500, 100, 0));
+    auto* diary = qobject_cast<DietAndSportsMainViewController*>(top());
+    ASSERT_NE(diary, nullptr);
+    ASSERT_TRUE(tapNamed("kindRow_2"));
+    TableView* records = diary->kindList()->recordTable();
+    ASSERT_NE(records, nullptr);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(records->cellForRow({0, 1}), "quickAddButton")));
+    TestUi::settle();
+    ASSERT_NE(list(), nullptr);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(tapNamed("addButton"));
+    EXPECT_EQ(TestUi::alertMessage(), "请选择你要添加的记录！");
+    TestUi::dismissAlerts();
+    ASSERT_TRUE(tick(0));
+    ASSERT_TRUE(tick(2));
+    ASSERT_TRUE(tapNamed("addButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() == diary; }, 5000));
+
+    const RecordedRequest sent = lastRequestTo("add_multiple_food.json");
+    EXPECT_EQ(sent.field("food_sport_record_id"), "510");
+    EXPECT_EQ(sent.fieldValues("food_params[][name]"), (QStringList{"米饭", "包子"}));
+    EXPECT_EQ(sent.fieldValues("food_params[][code]"), (QStringList{"lunch", "lunch"}));
+    EXPECT_EQ(sent.fieldValues("food_params[][food_id]"), (QStringList{"0", "0"}));
+    EXPECT_FALSE(sent.hasField("food_params[][selected_flag]"));
+    const QVariantList lunch = DiaryDay::records(diary->loadedDays().shown(), 2);
+    ASSERT_EQ(lunch.size(), 2);
+    EXPECT_EQ(lunch.at(0).toMap().value("data_id"), "71");
+    EXPECT_EQ(lunch.at(1).toMap().value("data_id"), "72");
+    EXPECT_FALSE(lunch.at(0).toMap().contains("code"));
+    EXPECT_EQ(diary->loadedDays().shown().value("total_intake_calorie"), "416");
+    EXPECT_TRUE(diary->kindList()->isPanelOpen());
+    for (int height : {568, 480}) {
+        if (height == 480) {
+            window.reset();
+            open(480);
+            pushDiary(dayReply("2015-06-10", 1500, 100, 0, {QVariant(QVariantList{QVariantMap{{"name", "粥"}, {"calorie", "100"},
+                                                                                          {"food_id", "0"}, {"data_id", "5"}}})}));
+            ASSERT_TRUE(tapNamed("kindRow_0"));
+        }
+        shot(QStringLiteral("diet_diary_day_panel_%1").arg(height));
+    }
+}
+
+TEST_F(ManualRecordsTest, AShortIdListHandsOnOnlyTheEntriesItNames)
+{
+    const QVariantList entries = ManualRecordList::dayEntries({manual("a", 1, 1, "1"), manual("b", 2, 2), manual("c", 3, 3, "1")},
+                                                              ManualRecordList::Kind::Sport, "aerobic");
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries.at(1).toMap().value("sport_id"), "0");
+    EXPECT_EQ(entries.at(1).toMap().value("code"), "aerobic");
+    const QVariantList handed = ManualRecordList::withDataIds(entries, {QVariant("9")});
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed.first().toMap().value("name"), "a");
+    EXPECT_EQ(handed.first().toMap().value("data_id"), "9");
+    EXPECT_EQ(ManualRecordList::uploadType({{"food_type", "1"}}, ManualRecordList::Kind::Food), "menu");
+    EXPECT_EQ(ManualRecordList::uploadType({}, ManualRecordList::Kind::Food), "food");
+    EXPECT_EQ(ManualRecordList::uploadType({{"food_type", "1"}}, ManualRecordList::Kind::Sport), "sport");
+}
+
+TEST_F(ManualRecordsTest, DeletingAAndCLeavesBEvenIfRowsMovedMeanwhile)
+{
+    serveFoods({manual("a", 1, 1), manual("b", 2, 2), manual("c", 3, 3)});
+    server.on("PUT", path("delete_food_history.json"), ScriptedReply::envelope(20000, QVariantMap()));
+    openList();
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(tick(0));
+    ASSERT_TRUE(tick(2));
+    ASSERT_TRUE(tapNamed("deleteButton"));
+    EXPECT_EQ(TestUi::alertMessage(), "是否删除选中的记录");
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(lastRequestTo("delete_food_history.json").field("names"), "a,c");
+    EXPECT_EQ(names(list()->records().records()), QStringList{"b"});
+    EXPECT_EQ(names(QuenvarUserDefault::getDietAndSportsManuallyAddFoodRecord()), QStringList{"b"});
+
+    ASSERT_TRUE(tick(0));
+    ASSERT_TRUE(tapNamed("deleteButton"));
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(TestUi::findWidget(window.get(), "noDataLabel")->isVisible());  // emptied: the empty state
+    EXPECT_FALSE(TestUi::findWidget(window.get(), "deleteButton")->isVisible());
+}
+
+TEST_F(ManualRecordsTest, DeleteRefusesANameWithAComma)
+{
+    serveFoods({manual("饭,菜", 1, 1), manual("b", 2, 2)});
+    openList();
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(tick(0));
+    ASSERT_TRUE(tapNamed("deleteButton"));
+    EXPECT_EQ(TestUi::alertMessage(), "名称含有“,”的记录无法删除！");
+    EXPECT_EQ(requestsTo("delete_food_history.json"), 0);
+}
+
+TEST_F(ManualRecordsTest, AReplyAfterASignOutWritesNoFile)
+{
+    server.on("PUT", path("get_history_for_food.json"),
+              ScriptedReply::envelope(20000, QVariantMap{{"history_ary", QVariantList{manual("米饭", 116, 1)}}}).after(300));
+    openList();
+    ASSERT_TRUE(server.waitForRequests(1));
+    signIn("0", "session-of-another-sign-in");
+    navigation->popViewController(false);  // the page is gone before the reply
+    QTest::qWait(600);
+    EXPECT_TRUE(QuenvarUserDefault::getDietAndSportsManuallyAddFoodRecord().isEmpty());
+    EXPECT_FALSE(ManualRecordList::fetchedThisSignIn(ManualRecordList::Kind::Food));
+}
+
+TEST_F(ManualRecordsTest, ReviewStatesOfSubmittedRecords)
+{
+    QVariantMap dish = manual("红烧肉", 500, 5);
+    dish.insert("upload_flag", "1");
+    dish.insert("food_type", "1");
+    serveFoods({dish});
+    int status = 1;
+    server.on("PUT", path("get_upload_check_status.json"), [&status](const RecordedRequest&) {
+        return ScriptedReply::envelope(20000, QVariantMap{{"check_status", status}, {"id", 31}, {"check_demo", "图片不清楚"}});
+    });
+    openList();
+    ASSERT_TRUE(idle());
+    ASSERT_EQ(TestUi::text(TestUi::findWidget(row(0), "uploadButton")), "查看状态");
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(row(0), "uploadButton")));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(lastRequestTo("get_upload_check_status.json").field("upload_type"), "menu");
+    EXPECT_EQ(lastRequestTo("get_upload_check_status.json").field("record_id"), "5");
+    EXPECT_EQ(TestUi::alertMessage(), "您提交的食物正在审核中，请耐心等待。。。");
+    TestUi::dismissAlerts();
+    status = 2;
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(row(0), "uploadButton")));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(TestUi::alertMessage(), "图片不清楚");
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    TestUi::settle();
+    EXPECT_EQ(top()->objectName(), "DietAndSportsUploadFoodViewController");
+    EXPECT_EQ(top()->property("foodId").toString(), "31");
+    EXPECT_EQ(top()->title(), "上传食物");
+}
