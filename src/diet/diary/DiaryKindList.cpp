@@ -151,6 +151,7 @@ void DiaryKindList::openPanel(int kind, bool animated)
     m_table->setObjectName(QStringLiteral("recordTable"));
     m_table->setGeometry(10 + 24, 5, 190 - 10 - 24, height - 10);
     m_table->setSeparatorsHidden(true);
+    m_table->setClearsSelectionAfterTap(true);
     m_table->setDataSource(this);
     m_table->setDelegate(this);
     m_table->show();

@@ -80,6 +80,7 @@ void DietAndSportsManuallyAddViewController::viewDidLoad()
     m_recordTableView->setObjectName(QStringLiteral("recordTableView"));
     m_recordTableView->setGeometry(0, 50, 320, ScreenProfile::isFourInch() ? 354 : 266);
     m_recordTableView->setBackgroundColor(QColor(240, 240, 240));
+    m_recordTableView->setClearsSelectionAfterTap(true);
     m_recordTableView->setDataSource(this);
     m_recordTableView->setDelegate(this);
     addDeleteAndAddButton();

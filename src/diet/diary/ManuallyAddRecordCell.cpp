@@ -21,7 +21,6 @@ QImage tickImage(bool ticked)
 ManuallyAddRecordCell::ManuallyAddRecordCell(QWidget* parent)
     : TableViewCell(Style::Default, QStringLiteral("ManuallyAddRecordCell"), parent)
 {
-    setSelectable(false);
     QWidget* content = contentView();
     m_chooseSign = CommonHelp::createButtonWithFrameAndImageName(QRectF(10, 0, 40, 40), QStringLiteral("common_notSelected.png"),
                                                                  [this] { selectOneRowRecord(); }, this, content);

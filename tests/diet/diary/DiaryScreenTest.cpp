@@ -403,3 +403,31 @@ TEST_F(DiaryScreenTest, EncouragementOpensOnTodayOnly)
     ASSERT_TRUE(tapEncourage());
     EXPECT_EQ(top()->objectName(), "DietAndSportsMainViewController");
 }
+
+TEST_F(DiaryScreenTest, PicturesOfTheQuickAddPanelAndTheCalendar)
+{
+    server.on("PUT", path("calendar.json"),
+              ScriptedReply::envelope(20000, QVariantMap{{"current_month", "2015-06"},
+                                                         {"month_datas", QVariantList{QVariantMap{{"current_date", "2015-06-03"},
+                                                                                                  {"basic_calorie", "1500"},
+                                                                                                  {"total_intake_calorie", "1600"}},
+                                                                                      QVariantMap{{"current_date", "2015-06-10"},
+                                                                                                  {"basic_calorie", "1500"},
+                                                                                                  {"total_intake_calorie", "900"}}}}}));
+    for (int height : {568, 480}) {
+        window.reset();
+        open(height);
+        pushDiary(dayReply("2015-06-10", 1500, 900, 0, mealLists({quick("馒头", 100, 41)})));
+        CalorieEntryPanel* panel = openQuickRecord(0);
+        ASSERT_NE(panel, nullptr);
+        shot(QStringLiteral("diet_quick_add_%1").arg(height));
+        ASSERT_TRUE(TestUi::tap(TestUi::findWidget(panel, "cancelButton")));
+        TestUi::settle();
+        ASSERT_TRUE(tapNamed("listAndCalendarButton"));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return diary()->isCalendarShown(); }, 5000));
+        TestUi::settle();
+        EXPECT_EQ(text("calendarVerdict"), "摄入热量还在安全范围！");
+        EXPECT_EQ(text("calendarValue"), "600");
+        shot(QStringLiteral("diet_diary_calendar_%1").arg(height));
+    }
+}

@@ -113,8 +113,7 @@ TEST_F(ManualRecordsTest, ListLoadsOncePerKindAndSignInAndForgetsTicksWhenLeft)
         if (height == 480) {
             window.reset();
             open(480);
-            openList();
-            ASSERT_TRUE(tick(1));
+            openList();  // the record ticked above is still ticked in the file
         }
         shot(QStringLiteral("diet_manual_list_%1").arg(height));
     }
@@ -148,8 +147,7 @@ TEST_F(ManualRecordsTest, EditorReplacesASameNamedRecordAndConvertsKilojoules)
     TestUi::type(editor->nameField(), "苹果");
     TestUi::type(editor->kilojouleField(), "1000");
     EXPECT_EQ(editor->energyField()->text(), "239");
-    for (int height : {568}) 
-        shot(QStringLiteral("diet_manual_editor_%1").arg(height));
+    shot(QStringLiteral("diet_manual_editor_568"));
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(editor, "confirmButton")));
     EXPECT_EQ(TestUi::alertMessage(), "您之前有一条同名的记录，是否要替换");
     ASSERT_TRUE(TestUi::answerAlert(1));
@@ -320,4 +318,30 @@ TEST_F(ManualRecordsTest, ReviewStatesOfSubmittedRecords)
     EXPECT_EQ(top()->objectName(), "DietAndSportsUploadFoodViewController");
     EXPECT_EQ(top()->property("foodId").toString(), "31");
     EXPECT_EQ(top()->title(), "上传食物");
+}
+
+TEST_F(ManualRecordsTest, EditorOnTheSmallScreenRisesForTheKeyboard)
+{
+    serveFoods({manual("梨", 40, 2)});
+    open(480);
+    openList();
+    ASSERT_TRUE(idle());
+    ASSERT_NE(row(0), nullptr);
+    ASSERT_TRUE(TestUi::tap(row(0)));  // a row opens the editor on its record
+    TestUi::settle();
+    CalorieEntryPanel* editor = list()->editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(editor, "panelTitle")), "修改");
+    EXPECT_EQ(editor->energyField()->text(), "40");
+    EXPECT_EQ(editor->kilojouleField()->text(), "167");
+    const int resting = editor->y();
+    ASSERT_TRUE(TestUi::tap(editor->energyField()));
+    TestUi::settle();
+    EXPECT_EQ(editor->y(), resting - 50);
+    shot(QStringLiteral("diet_manual_editor_480"));
+    // Unchanged, "确定" only closes the editor.
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(editor, "confirmButton")));
+    TestUi::settle();
+    EXPECT_EQ(list()->editor(), nullptr);
+    EXPECT_EQ(requestsTo("add_food_history.json"), 0);
 }
