@@ -60,6 +60,18 @@ const char* const schema[] = {
     "CREATE TABLE IF NOT EXISTS relation_requests (id INTEGER PRIMARY KEY AUTOINCREMENT, from_id INTEGER NOT NULL,"
     " to_id INTEGER NOT NULL, group_flag INTEGER NOT NULL, flags TEXT NOT NULL, status INTEGER NOT NULL DEFAULT 0,"
     " created_at TEXT NOT NULL)",
+    // The diet and sports diary: a record per account and day, its entries of eight kinds (0 to
+    // 5 meals, 6 and 7 exercise; "item_id" 0 for one typed in by hand) and the account's own
+    // manual foods and sports, one per name.
+    "CREATE TABLE IF NOT EXISTS diet_days (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " account_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE, day TEXT NOT NULL, UNIQUE (account_id, day))",
+    "CREATE TABLE IF NOT EXISTS diet_entries (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " day_id INTEGER NOT NULL REFERENCES diet_days(id) ON DELETE CASCADE, kind INTEGER NOT NULL,"
+    " item_id INTEGER NOT NULL DEFAULT 0, name TEXT NOT NULL, calorie TEXT NOT NULL, intake_value TEXT,"
+    " demo TEXT, duration_value TEXT)",
+    "CREATE TABLE IF NOT EXISTS diet_manual_records (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " account_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE, sport INTEGER NOT NULL,"
+    " name TEXT NOT NULL, calorie TEXT NOT NULL, UNIQUE (account_id, sport, name))",
 };
 
 // Reset codes, password hashes and uploads: the folder and everything in it are the owner's

@@ -21,7 +21,6 @@ QJsonArray namedChoices(const QStringList& names, const QString& idKey, const QS
 void ServiceEntryRoutes::addRoutes(RouteTable& routes)
 {
     route(routes, "GET", QStringLiteral("v5/twentyone_plans/user_plan_start.json"), &ServiceEntryRoutes::planStart);
-    route(routes, "PUT", QStringLiteral("v5/foods_and_sports/day_start.json"), &ServiceEntryRoutes::dietDayStart);
 }
 
 QVariantMap ServiceEntryRoutes::newestMeasurementOf(qint64 userId)
@@ -52,30 +51,4 @@ ApiReply ServiceEntryRoutes::planStart(const ApiRequest& request)
         {QStringLiteral("profession"),
          namedChoices({QStringLiteral("学生"), QStringLiteral("上班族"), QStringLiteral("体力劳动者"), QStringLiteral("其他")},
                       QStringLiteral("profession_id"), QStringLiteral("profession_name"))}});
-}
-
-ApiReply ServiceEntryRoutes::dietDayStart(const ApiRequest& request)
-{
-    const Sessions::Check session = m_context.sessions.require(request);
-    if (session.refusal)
-        return *session.refusal;
-    if (auto refusal = missing(request, {QStringLiteral("current_date")}))
-        return *refusal;
-    const QString day = request.value(QStringLiteral("current_date"));
-    if (!QDate::fromString(day, QStringLiteral("yyyy-MM-dd")).isValid())
-        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
-    const QJsonObject newest =
-        QJsonDocument::fromJson(newestMeasurementOf(session.accountId).value(QStringLiteral("entry")).toByteArray()).object();
-    QJsonArray foods;
-    for (int meal = 0; meal < 8; ++meal)
-        foods.append(QJsonArray());
-    return ApiReply::success(QJsonObject{{QStringLiteral("current_date"), day},
-                                         {QStringLiteral("first_current_date"), day},
-                                         {QStringLiteral("food_sport_record_id"), 0},
-                                         {QStringLiteral("weight"), newest.value(QStringLiteral("weight")).toVariant().toDouble()},
-                                         {QStringLiteral("basic_calorie"), 0},
-                                         {QStringLiteral("total_intake_calorie"), 0},
-                                         {QStringLiteral("total_consume_calorie"), 0},
-                                         {QStringLiteral("datas_length"), 0},
-                                         {QStringLiteral("foods"), foods}});
 }

@@ -2,10 +2,9 @@
 
 #include "EndpointGroup.h"
 
-// What the service tab asks before it opens a service (the history's days are the history's
-// own routes): whether the account owner runs a 21-day plan (there is none on this server: the
-// plan choices and the owner's uploaded measurements come back), and today's diet diary page
-// (empty: the server keeps no diary, so the page starts from the newest weight).
+// What the service tab asks before it opens a service (the history's days and the diet diary are
+// their own routes): whether the account owner runs a 21-day plan (there is none on this server:
+// the plan choices and the owner's uploaded measurements come back).
 class ServiceEntryRoutes : public EndpointGroup
 {
 public:
@@ -13,7 +12,6 @@ public:
     void addRoutes(RouteTable& routes) override;
 
     ApiReply planStart(const ApiRequest& request);
-    ApiReply dietDayStart(const ApiRequest& request);
 
 private:
     QVariantMap newestMeasurementOf(qint64 userId);

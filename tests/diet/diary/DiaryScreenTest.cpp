@@ -431,3 +431,39 @@ TEST_F(DiaryScreenTest, PicturesOfTheQuickAddPanelAndTheCalendar)
         shot(QStringLiteral("diet_diary_calendar_%1").arg(height));
     }
 }
+
+TEST_F(DiaryScreenTest, QuickRecordInKilojoulesMirrorsAndSendsKilocalories)
+{
+    UserDefaults::standard().setObject("kj", "heatQuantityUnit");
+    server.on("PUT", path("update_food.json"), ScriptedReply::envelope(20000, QVariantMap()));
+    pushDiary(dayReply("2015-06-10", 1500, 100, 0, mealLists({quick("馒头", 100, 41)})));
+    CalorieEntryPanel* panel = openQuickRecord(0);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->energyField()->text(), "418");
+    EXPECT_EQ(panel->kilojouleField()->text(), "418");
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(panel, "energyUnitLabel")), "kj");
+    panel->energyField()->clear();
+    TestUi::type(panel->energyField(), "837");
+    EXPECT_EQ(panel->kilojouleField()->text(), "837");  // the same kilojoules, not multiplied again
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(panel, "confirmButton")));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(lastRequestTo("update_food.json").field("calorie"), "200");
+}
+
+TEST_F(DiaryScreenTest, ServerTextsShowOnlyWithoutLatinLetters)
+{
+    pushDiary(dayReply("2015-06-10"));
+    const struct
+    {
+        const char* message;
+        const char* shown;
+    } cases[] = {{"日期有误！", "日期有误！"}, {"Internal error", "亲，网络不给力哦！"}, {"错误code", "亲，网络不给力哦！"}};
+    for (const auto& c : cases) {
+        server.on("PUT", path("day_start.json"), ScriptedReply::envelope(50000, QVariant(), QString::fromUtf8(c.message)));
+        ASSERT_TRUE(tapNamed("lastDayButton"));
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(takeAlert(), QString::fromUtf8(c.shown)) << c.message;
+        EXPECT_EQ(text("dayLabel"), "今天");  // the shown day stays
+        EXPECT_EQ(diary()->loadedDays().index(), 0);
+    }
+}

@@ -1,4 +1,5 @@
 #include "DiaryFixture.h"
+#include "PlanDayEditorStandIn.h"
 
 #include "diet/diary/CalorieEntryPanel.h"
 #include "diet/diary/DiaryKindList.h"
@@ -344,4 +345,24 @@ TEST_F(ManualRecordsTest, EditorOnTheSmallScreenRisesForTheKeyboard)
     TestUi::settle();
     EXPECT_EQ(list()->editor(), nullptr);
     EXPECT_EQ(requestsTo("add_food_history.json"), 0);
+}
+
+TEST_F(ManualRecordsTest, WithoutAReceiverTheListFindsThePlanDayEditorBelowIt)
+{
+    serveFoods({manual("米饭", 116, 1, "1")});
+    server.on("PUT", path("add_multiple_food.json"), ScriptedReply::envelope(20000, QVariantMap{{"data_id_ary", QVariantList{71}}}));
+    open();
+    auto* editor = new EditFitnessMethodViewController;
+    navigation->pushViewController(editor, false);
+    // A receiver that is gone by the reply is never called.
+    auto* gone = new EditFitnessMethodViewController;
+    DietAndSportsManuallyAddViewController* page = openList();
+    page->setDietAndSportsManuallyAddViewControllerDelegate(gone);
+    delete gone;
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(tapNamed("addButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() == editor; }, 5000));
+    ASSERT_EQ(editor->received.size(), 1);
+    EXPECT_EQ(editor->received.first().first().toMap().value("data_id"), "71");
+    EXPECT_EQ(editor->received.first().first().toMap().value("food_id"), "0");
 }
