@@ -137,6 +137,23 @@ QPointer<LoadAnimationView> DietAndSportsManuallyAddViewController::startLoading
     return loading;
 }
 
+std::function<void(const std::optional<ClientError>&)>
+DietAndSportsManuallyAddViewController::refreshWhenDone(QPointer<LoadAnimationView> loading)
+{
+    QPointer<DietAndSportsManuallyAddViewController> self(this);
+    return [self, loading](const std::optional<ClientError>& error) {
+        if (!self)
+            return;
+        if (error) {
+            if (RequestFailure::handle(self, error))
+                return;
+        } else {
+            self->refreshView();
+        }
+        stopLoading(loading);
+    };
+}
+
 void DietAndSportsManuallyAddViewController::load()
 {
     if (m_list->loadFromFile()) {
@@ -147,19 +164,7 @@ void DietAndSportsManuallyAddViewController::load()
     m_noDataLabel->hide();
     if (!reachable())
         return;
-    QPointer<LoadAnimationView> loading = startLoading(this, QRectF(130, 200, 60, 60));
-    QPointer<DietAndSportsManuallyAddViewController> self(this);
-    m_list->fetch([self, loading](const std::optional<ClientError>& error) {
-        if (!self)
-            return;
-        if (error) {
-            if (RequestFailure::handle(self, error))
-                return;
-        } else {
-            self->refreshView();
-        }
-        stopLoading(loading);
-    });
+    m_list->fetch(refreshWhenDone(startLoading(this, QRectF(130, 200, 60, 60))));
 }
 
 void DietAndSportsManuallyAddViewController::viewWillAppear(bool animated)
@@ -287,20 +292,15 @@ void DietAndSportsManuallyAddViewController::save(const QString& id)
     QPointer<CalorieEntryPanel> editor(m_editor);
     QPointer<LoadAnimationView> loading = startLoading(editor, QRectF(110, 70, 60, 60));
     QPointer<DietAndSportsManuallyAddViewController> self(this);
+    auto refresh = refreshWhenDone(loading);
     m_list->save(editor->name(), editor->typedKcal(), id, m_currentClickRow,
-                 [self, editor, loading](const std::optional<ClientError>& error) {
-                     if (!self)
-                         return;
-                     if (error) {
-                         if (RequestFailure::handle(self, error))
-                             return;
-                     } else {
+                 [self, editor, refresh](const std::optional<ClientError>& error) {
+                     if (self && !error) {
                          if (editor)
                              editor->close();
                          self->m_clickOneRowToModify = false;
-                         self->refreshView();
                      }
-                     stopLoading(loading);
+                     refresh(error);
                  });
 }
 
@@ -366,19 +366,8 @@ void DietAndSportsManuallyAddViewController::deleteTicked()
                                  {QStringLiteral("确定")}, [self](int index) {
                                      if (!self || index != 1 || self->m_list->busy() || !self->reachable())
                                          return;
-                                     QPointer<LoadAnimationView> loading =
-                                         self->startLoading(self, QRectF(130, 200, 60, 60));
-                                     self->m_list->deleteTicked([self, loading](const std::optional<ClientError>& error) {
-                                         if (!self)
-                                             return;
-                                         if (error) {
-                                             if (RequestFailure::handle(self, error))
-                                                 return;
-                                         } else {
-                                             self->refreshView();
-                                         }
-                                         stopLoading(loading);
-                                     });
+                                     self->m_list->deleteTicked(
+                                         self->refreshWhenDone(self->startLoading(self, QRectF(130, 200, 60, 60))));
                                  });
     prompt->show();
 }

@@ -2,14 +2,16 @@
 
 #include "diet/diary/CalorieEntryPanel.h"
 #include "platform/kit/TableView.h"
+#include "ui/LoadAnimationView.h"
 #include "ui/QuenvarBaseViewController.h"
+
+#include "api/ClientError.h"
 
 #include <QPointer>
 
 #include <memory>
 
 class Button;
-class LoadAnimationView;
 class ManualRecordList;
 class QLabel;
 
@@ -50,6 +52,8 @@ private:
     void upload(int row, int uploadFlag);
     void openSubmissionForm(int row, const QString& earlierId);
     QPointer<LoadAnimationView> startLoading(QWidget* host, const QRectF& frame);
+    // The end of a request after which the list shows what it holds now.
+    std::function<void(const std::optional<ClientError>&)> refreshWhenDone(QPointer<LoadAnimationView> loading);
     bool reachable();
 
     int numberOfRows(TableView*, int section) override;
