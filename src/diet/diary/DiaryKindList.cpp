@@ -33,7 +33,7 @@ int kindRowY(int kind)
     return (kind < DiaryKinds::firstSport ? 30 : 60) + 39 * kind;
 }
 
-// A kind's row: a tap on it reports the kind.
+// A kind's row: a tap on it reports the kind; a finger that moved on it swiped instead.
 class KindRow : public QWidget
 {
 public:
@@ -44,9 +44,16 @@ public:
     }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_pressedAt = event->position();
+        event->accept();
+    }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
+        const QPointF moved = event->position() - m_pressedAt;
+        if (moved.manhattanLength() > PanGestureRecognizer::slop)
+            return;
         if (rect().contains(event->position().toPoint()) && m_tapped)
             m_tapped(m_kind);
     }
@@ -54,6 +61,7 @@ protected:
 private:
     int m_kind;
     std::function<void(int)> m_tapped;
+    QPointF m_pressedAt;
 };
 
 } // namespace
@@ -62,7 +70,13 @@ DiaryKindList::DiaryKindList(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("diaryKindList"));
     resize(320, height);
-    auto* swipe = new PanGestureRecognizer(this);
+    listenForSwipes(this);
+}
+
+void DiaryKindList::listenForSwipes(QWidget* view)
+{
+    // The rows take the presses, so each listens for the rightward swipe that closes the panel.
+    auto* swipe = new PanGestureRecognizer(view);
     connect(swipe, &PanGestureRecognizer::swiped, this, [this](PanGestureRecognizer::Direction direction) {
         if (direction == PanGestureRecognizer::Direction::Right && m_panel)
             closePanel();
@@ -89,6 +103,7 @@ void DiaryKindList::showDay(const QVariantMap& day)
                                              Qt::black, AppFont::font(14), heading);
         }
         auto* row = new KindRow(kind, rows, [this](int tapped) { tapRow(tapped); });
+        listenForSwipes(row);
         row->setGeometry(0, kindRowY(kind), 320, 39);
         row->setAutoFillBackground(true);
         QPalette palette = row->palette();

@@ -37,6 +37,7 @@ public:
 
 private:
     void tapRow(int kind);
+    void listenForSwipes(QWidget* view);
     static int backButtonY(int kind);
 
     int numberOfRows(TableView*, int section) override;

@@ -32,12 +32,12 @@
 
 namespace {
 
-QImage arrowImage(const char* name, bool atLimit)
+// At a limit the arrow shows its untinted grey picture.
+QImage arrowImage(const QString& normal, const QString& atLimitPicture, bool atLimit)
 {
     if (atLimit)
-        return ImageLibrary::imageNamed(QLatin1String(name) + QStringLiteral("_notFound.png"));
-    return ImageHelpers::imageWithTintColor(ImageLibrary::imageNamed(QLatin1String(name) + QStringLiteral(".png")),
-                                            ThemeColor::gloablTextColor());
+        return ImageLibrary::imageNamed(atLimitPicture);
+    return ImageHelpers::imageWithTintColor(ImageLibrary::imageNamed(normal), ThemeColor::gloablTextColor());
 }
 
 QString today()
@@ -149,8 +149,11 @@ void DietAndSportsMainViewController::addScrollView()
 
 void DietAndSportsMainViewController::refreshArrows()
 {
-    m_lastDayButton->setImage(arrowImage("dietAndSports_main_lastDay", m_days->atFirstDay()));
-    m_nextDayButton->setImage(arrowImage("dietAndSports_main_nextDay", m_days->shownDate() == today()));
+    m_lastDayButton->setImage(arrowImage(QStringLiteral("dietAndSports_main_lastDay.png"),
+                                         QStringLiteral("dietAndSports_main_lastDay_notFound.png"), m_days->atFirstDay()));
+    m_nextDayButton->setImage(arrowImage(QStringLiteral("dietAndSports_main_nextDay.png"),
+                                         QStringLiteral("dietAndSports_main_nextDay_notFound.png"),
+                                         m_days->shownDate() == today()));
 }
 
 void DietAndSportsMainViewController::refreshTheTotalView()

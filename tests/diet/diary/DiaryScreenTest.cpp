@@ -16,6 +16,7 @@
 #include "platform/kit/TextField.h"
 #include "ui/DietDiaryOpener.h"
 
+#include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
@@ -466,4 +467,58 @@ TEST_F(DiaryScreenTest, ServerTextsShowOnlyWithoutLatinLetters)
         EXPECT_EQ(text("dayLabel"), "今天");  // the shown day stays
         EXPECT_EQ(diary()->loadedDays().index(), 0);
     }
+}
+
+TEST_F(DiaryScreenTest, KindRowsOpenRetargetAndCloseTheRecordPanel)
+{
+    pushDiary(dayReply("2015-06-10", 1500, 100, 0, mealLists({quick("馒头", 100, 41)})));
+    DiaryKindList* kinds = diary()->kindList();
+    QWidget* breakfast = TestUi::findWidget(window.get(), "kindRow_0");
+    QWidget* aerobic = TestUi::findWidget(window.get(), "kindRow_6");
+    ASSERT_TRUE(breakfast && aerobic);
+    Finger::tapAt(breakfast, QPoint(40, 20));  // left of where the panel comes in
+    TestUi::settle();
+    ASSERT_TRUE(kinds->isPanelOpen());
+    EXPECT_EQ(UserDefaults::standard().stringForKey("dietAndSportsCurrentSelectedType"), "1");
+    EXPECT_EQ(kinds->recordTable()->numberOfRows(0), 3);  // library row, the record, "手动添加"
+
+    auto* scroll = TestUi::find<ScrollView>(window.get(), "backScrollView");
+    scroll->setContentOffset(QPointF(0, 200));
+    TestUi::settle();
+    Finger::tapAt(aerobic, QPoint(40, 20));
+    TestUi::settle();
+    ASSERT_TRUE(kinds->isPanelOpen());  // another kind: the panel stays and lists it
+    EXPECT_EQ(kinds->currentKind(), 6);
+    EXPECT_EQ(kinds->recordTable()->numberOfRows(0), 2);
+    EXPECT_EQ(TestUi::findWidget(window.get(), "dismissTableViewButton")->y(), 294);
+    EXPECT_EQ(UserDefaults::standard().stringForKey("dietAndSportsCurrentSelectedType"), "7");
+    Finger::tapAt(aerobic, QPoint(40, 20));  // the same kind again closes it
+    TestUi::settle();
+    EXPECT_FALSE(kinds->isPanelOpen());
+
+    Finger::tapAt(aerobic, QPoint(40, 20));
+    TestUi::settle();
+    ASSERT_TRUE(kinds->isPanelOpen());
+    Finger::drag(aerobic, QPoint(20, 20), QPoint(200, 22));  // a rightward swipe
+    TestUi::settle();
+    EXPECT_FALSE(kinds->isPanelOpen());
+}
+
+TEST_F(DiaryScreenTest, LibraryOpensWithTheCategoriesOfTheKind)
+{
+    server.on("PUT", path("select_sport_categories.json"),
+              ScriptedReply::envelope(20000, QVariantMap{{"sport", QVariantList{QVariantMap{{"name", "球类"}}}},
+                                                         {"collects", QVariantList()}}));
+    pushDiary(dayReply("2015-06-10"));
+    TestUi::find<ScrollView>(window.get(), "backScrollView")->setContentOffset(QPointF(0, 200));
+    TestUi::settle();
+    Finger::tapAt(TestUi::findWidget(window.get(), "kindRow_7"), QPoint(40, 20));
+    TestUi::settle();
+    TableView* table = diary()->kindList()->recordTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(table->cellForRow({0, 0}), "findInSportsButton")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return top()->objectName() == "DietAndSportsCategoryViewController"; }, 5000));
+    EXPECT_EQ(top()->property("dataSourceForSport").toList().size(), 1);
+    EXPECT_TRUE(top()->property("dataSourceForCollection").isValid());
+    EXPECT_EQ(requestsTo("select_food_categories.json"), 0);
 }
