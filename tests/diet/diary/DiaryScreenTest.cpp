@@ -155,7 +155,10 @@ TEST_F(DiaryScreenTest, PagingBackAndForthAsksOnlyForDaysNotLoaded)
     }
     EXPECT_EQ(text("dayLabel"), "2015-06-08");
     EXPECT_EQ(UserDefaults::standard().stringForKey("kDietAndSportsCurrentDayWeight"), "60.000000");
+    UserDefaults::standard().setObject("", "kDietAndSportsCurrentDayWeight");
     ASSERT_TRUE(tapNamed("nextDayButton"));
+    // A day shown again from memory tells its weight in the same form.
+    EXPECT_EQ(UserDefaults::standard().stringForKey("kDietAndSportsCurrentDayWeight"), "60.000000");
     ASSERT_TRUE(tapNamed("nextDayButton"));
     EXPECT_EQ(text("dayLabel"), "今天");
     ASSERT_TRUE(tapNamed("nextDayButton"));  // today is the limit

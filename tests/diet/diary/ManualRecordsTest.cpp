@@ -243,7 +243,7 @@ TEST_F(ManualRecordsTest, AShortIdListHandsOnOnlyTheEntriesItNames)
     EXPECT_EQ(ManualRecordList::uploadType({{"food_type", "1"}}, ManualRecordList::Kind::Sport), "sport");
 }
 
-TEST_F(ManualRecordsTest, DeletingAAndCLeavesBEvenIfRowsMovedMeanwhile)
+TEST_F(ManualRecordsTest, DeletingAAndCLeavesBAndAnEmptiedListShowsItsEmptyState)
 {
     serveFoods({manual("a", 1, 1), manual("b", 2, 2), manual("c", 3, 3)});
     server.on("PUT", path("delete_food_history.json"), ScriptedReply::envelope(20000, QVariantMap()));
@@ -365,4 +365,24 @@ TEST_F(ManualRecordsTest, WithoutAReceiverTheListFindsThePlanDayEditorBelowIt)
     ASSERT_EQ(editor->received.size(), 1);
     EXPECT_EQ(editor->received.first().first().toMap().value("data_id"), "71");
     EXPECT_EQ(editor->received.first().first().toMap().value("food_id"), "0");
+}
+
+TEST_F(ManualRecordsTest, ADeleteReplyRemovesTheRecordsItWasSentForWhereverTheyMoved)
+{
+    QuenvarUserDefault::saveDietAndSportsManuallyAddFoodRecord(
+        QVariantList{manual("a", 1, 1, "1"), manual("b", 2, 2), manual("c", 3, 3, "1")});
+    UserDefaults::standard().setBool(true, "dietAndSportsHasRequestManuallyAddFoodRecord");
+    server.on("PUT", path("delete_food_history.json"), ScriptedReply::envelope(20000, QVariantMap()).after(200));
+    auto list = ManualRecordList::create(ManualRecordList::Kind::Food);
+    ASSERT_TRUE(list->loadFromFile());
+    bool done = false;
+    ASSERT_TRUE(list->deleteTicked([&done](const std::optional<ClientError>&) { done = true; }));
+    // Meanwhile a submission form rewrote the file with a record on top: every row moved down.
+    QuenvarUserDefault::saveDietAndSportsManuallyAddFoodRecord(
+        QVariantList{manual("new", 9, 9), manual("a", 1, 1), manual("b", 2, 2), manual("c", 3, 3)});
+    list->reloadFile();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+    EXPECT_EQ(lastRequestTo("delete_food_history.json").field("names"), "a,c");
+    EXPECT_EQ(names(list->records()), (QStringList{"new", "b"}));
+    EXPECT_EQ(names(QuenvarUserDefault::getDietAndSportsManuallyAddFoodRecord()), (QStringList{"new", "b"}));
 }
