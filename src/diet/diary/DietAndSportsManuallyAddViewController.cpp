@@ -322,7 +322,8 @@ void DietAndSportsManuallyAddViewController::add()
         QObject* receiver = takesEntries(delegate) ? delegate.data() : nullptr;
         if (!receiver && self && self->navigationController()) {
             for (ViewController* page : self->navigationController()->viewControllers()) {
-                const QByteArray name = page->metaObject()->className();
+                // The class itself, not a subclass; its namespace does not count.
+                const QByteArray name = QByteArray(page->metaObject()->className()).split(':').last();
                 if (name == "DietAndSportsMainViewController" || name == "EditFitnessMethodViewController") {
                     self->m_delegate = page;
                     receiver = takesEntries(page) ? page : nullptr;

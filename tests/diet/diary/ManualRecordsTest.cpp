@@ -352,10 +352,10 @@ TEST_F(ManualRecordsTest, WithoutAReceiverTheListFindsThePlanDayEditorBelowIt)
     serveFoods({manual("米饭", 116, 1, "1")});
     server.on("PUT", path("add_multiple_food.json"), ScriptedReply::envelope(20000, QVariantMap{{"data_id_ary", QVariantList{71}}}));
     open();
-    auto* editor = new EditFitnessMethodViewController;
+    auto* editor = new StandIn::EditFitnessMethodViewController;
     navigation->pushViewController(editor, false);
     // A receiver that is gone by the reply is never called.
-    auto* gone = new EditFitnessMethodViewController;
+    auto* gone = new StandIn::EditFitnessMethodViewController;
     DietAndSportsManuallyAddViewController* page = openList();
     page->setDietAndSportsManuallyAddViewControllerDelegate(gone);
     delete gone;

@@ -4,7 +4,10 @@
 
 #include <QVariantList>
 
-// A page of the plan-day editor's class name, as the manual-record list finds it on the stack.
+// A page of the plan-day editor's class name, as the manual-record list finds it on the stack;
+// in a namespace of its own, so that the real editor's class can live beside it.
+namespace StandIn {
+
 class EditFitnessMethodViewController : public ViewController
 {
     Q_OBJECT
@@ -14,3 +17,5 @@ public:
 public slots:
     void addMutipleManuallyAddData(const QVariantList& entries) { received.append(entries); }
 };
+
+} // namespace StandIn
