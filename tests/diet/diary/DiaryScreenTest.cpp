@@ -361,6 +361,11 @@ TEST_F(DiaryScreenTest, CalendarAsksOncePerMonthAndJumpsToACheckedDay)
     ASSERT_TRUE(TestUi::tap(check));
     EXPECT_EQ(requestsTo("day_start.json"), 0);
 
+    Reachability::shared()->setForced(false);
+    ASSERT_TRUE(tapNamed("lastMonthButton"));
+    EXPECT_EQ(takeAlert(), "请保持网络畅通！");
+    EXPECT_EQ(text("calendarMonthLabel"), "2015年6月");  // offline: the shown month stays
+    Reachability::shared()->setForced(true);
     ASSERT_TRUE(tapNamed("lastMonthButton"));
     ASSERT_TRUE(idle());
     EXPECT_EQ(text("calendarMonthLabel"), "2015年5月");
