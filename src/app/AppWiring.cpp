@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/LockViewController.h"
 #include "app/MainViewController.h"
+#include "app/MoodDiaryWiring.h"
 #include "app/PlanPages.h"
 #include "app/SetAppStartViewController.h"
 #include "measure/CommonHelpMeasure.h"
@@ -107,6 +108,7 @@ void install()
     Destinations::passcodeSettings.install(&makeScreen<LockViewController>);
     Destinations::startTabSetting.install(&makeScreen<SetAppStartViewController>);
     PlanPages::install();
+    MoodDiaryWiring::install();
 }
 
 } // namespace AppWiring

@@ -40,6 +40,10 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        if (m_calendar->dayStyle() == MonthCalendarView::DayStyle::Tile) {
+            paintTile(painter);
+            return;
+        }
         const int side = std::min(width(), height()) - 8;
         const QRectF circle((width() - side) / 2.0, 2, side, side);
         const bool selected = m_calendar->selectedDate() == m_date;
@@ -69,6 +73,30 @@ protected:
     }
 
 private:
+    void paintTile(QPainter& painter)
+    {
+        const bool selected = m_calendar->selectedDate() == m_date;
+        painter.setPen(selected ? QPen(StyleTokens::tintColor(), 1) : QPen(Qt::NoPen));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+        QFont font = painter.font();
+        font.setPixelSize(16);
+        painter.setFont(font);
+        painter.setPen(kDayText);
+        painter.drawText(QRect(3, 3, 20, 15), Qt::AlignLeft | Qt::AlignVCenter, QString::number(m_date.day()));
+        const QString badge = m_calendar->badgeOn(m_date);
+        if (badge.isEmpty())
+            return;
+        const QRectF disc(width() - 20, 17, 18, 18);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(StyleTokens::tintColor());
+        painter.drawEllipse(disc);
+        font.setPixelSize(12);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(disc, Qt::AlignCenter, badge);
+    }
+
     MonthCalendarView* m_calendar;
     QDate m_date;
 };
@@ -109,9 +137,23 @@ void MonthCalendarView::setRowHeight(int height)
     rebuild();
 }
 
+void MonthCalendarView::setDayStyle(DayStyle style)
+{
+    m_dayStyle = style;
+    setAutoFillBackground(style == DayStyle::Circle);
+    layoutCells();
+    update();
+}
+
+void MonthCalendarView::setHeaderHeight(int height)
+{
+    m_headerHeight = height;
+    rebuild();
+}
+
 int MonthCalendarView::fittingHeight() const
 {
-    return weekdayRowHeight + m_grid.rowCount() * m_rowHeight;
+    return m_headerHeight + m_grid.rowCount() * m_rowHeight;
 }
 
 void MonthCalendarView::setMark(const QDate& date, const QColor& color)
@@ -174,8 +216,11 @@ void MonthCalendarView::layoutCells()
     for (int day = 1; day <= m_cells.size(); ++day) {
         const auto cell = m_grid.cellOf(m_grid.firstDay().addDays(day - 1));
         const int left = columnLeft(cell->second, width());
-        m_cells.at(day - 1)->setGeometry(left, weekdayRowHeight + cell->first * m_rowHeight,
-                                         columnLeft(cell->second + 1, width()) - left, m_rowHeight);
+        const int top = m_headerHeight + cell->first * m_rowHeight;
+        const int right = columnLeft(cell->second + 1, width());
+        // Tiles leave a point of the page between each other.
+        const int gap = m_dayStyle == DayStyle::Tile ? 1 : 0;
+        m_cells.at(day - 1)->setGeometry(left, top, right - left - (right < width() ? gap : 0), m_rowHeight - gap);
     }
 }
 
@@ -192,10 +237,16 @@ void MonthCalendarView::paintEvent(QPaintEvent* event)
     QFont font = painter.font();
     font.setPixelSize(12);
     painter.setFont(font);
-    painter.setPen(StyleTokens::secondaryTextColor());
+    const bool tiles = m_dayStyle == DayStyle::Tile;
+    if (tiles)
+        font.setPixelSize(13);
+    painter.setFont(font);
     static const QStringList names{"日", "一", "二", "三", "四", "五", "六"};
-    for (int c = 0; c < 7; ++c)
+    for (int c = 0; c < 7; ++c) {
+        const bool weekend = c == 0 || c == 6;
+        painter.setPen(!tiles ? StyleTokens::secondaryTextColor() : (weekend ? StyleTokens::tintColor() : kDayText));
         painter.drawText(QRect(columnLeft(c, width()), 0, columnLeft(c + 1, width()) - columnLeft(c, width()),
-                               weekdayRowHeight),
+                               m_headerHeight),
                          Qt::AlignCenter, names.at(c));
+    }
 }

@@ -27,6 +27,17 @@ public:
 
     int rowHeight() const { return m_rowHeight; }
     void setRowHeight(int height);
+
+    // How a day looks. Circle: its number, in a tinted disc when selected, a dot for its mark
+    // and a small badge text. Tile: a white rounded tile with 1-point gaps around it, its number
+    // at the top left, the badge text in a tinted disc at the bottom right and a tinted border
+    // when selected; the weekday names are black, Sunday and Saturday tinted.
+    enum class DayStyle { Circle, Tile };
+    DayStyle dayStyle() const { return m_dayStyle; }
+    void setDayStyle(DayStyle style);
+    // The weekday names' row (weekdayRowHeight unless set).
+    int headerHeight() const { return m_headerHeight; }
+    void setHeaderHeight(int height);
     // The view's height for the shown month.
     int fittingHeight() const;
 
@@ -60,6 +71,8 @@ private:
 
     MonthGrid m_grid;
     int m_rowHeight = 44;
+    int m_headerHeight = weekdayRowHeight;
+    DayStyle m_dayStyle = DayStyle::Circle;
     QDate m_selected;
     QHash<QDate, QColor> m_marks;
     QHash<QDate, QString> m_badges;
