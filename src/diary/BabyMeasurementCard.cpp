@@ -6,6 +6,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/Transition.h"
 #include "platform/kit/ViewAnimation.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
@@ -84,8 +85,10 @@ BabyMeasurementCard::BabyMeasurementCard(const QVariantMap& measurement, const Q
     }
     show();
     raise();
-    ViewAnimation::setAlpha(card, 0);
-    ViewAnimation::animateAlpha(card, 1, 500);
+    if (Transition::animationsEnabled()) {
+        ViewAnimation::setAlpha(card, 0);
+        ViewAnimation::animateAlpha(card, 1, 500);
+    }
 }
 
 void BabyMeasurementCard::mousePressEvent(QMouseEvent* event)

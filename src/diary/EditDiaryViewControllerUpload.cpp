@@ -169,6 +169,6 @@ void EditDiaryViewController::showMeasurement(const QVariant& result)
 
 void EditDiaryViewController::showBabyCard(const QVariantMap& measurement)
 {
-    QWidget* cover = navigationController() ? static_cast<QWidget*>(navigationController()) : window();
-    m_babyCard = new BabyMeasurementCard(measurement, QuenvarUserDefault::GetCurrentUserInfo(), cover);
+    // Over the whole window, navigation bar included: a tap anywhere closes it.
+    m_babyCard = new BabyMeasurementCard(measurement, QuenvarUserDefault::GetCurrentUserInfo(), window());
 }
