@@ -73,32 +73,41 @@ void MoodDiaryRoutes::addRoutes(RouteTable& routes)
     routes.add("GET", QStringLiteral("/telematics/v3/weather"), [this](const ApiRequest& request) { return weather(request); });
 }
 
-ApiReply MoodDiaryRoutes::upload(const ApiRequest& request)
+MoodDiaryRoutes::DiariesRequest MoodDiaryRoutes::diariesRequest(const ApiRequest& request) const
 {
     const Sessions::Check session = m_context.sessions.require(request);
     if (session.refusal)
-        return *session.refusal;
+        return {0, {}, session.refusal};
     if (std::optional<ApiReply> refusal = missing(request, {QStringLiteral("json")}))
-        return *refusal;
+        return {session.accountId, {}, refusal};
     const std::optional<QJsonArray> diaries = diariesOf(request);
     if (!diaries)
-        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+        return {session.accountId, {}, ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed)};
+    return {session.accountId, *diaries, std::nullopt};
+}
+
+ApiReply MoodDiaryRoutes::upload(const ApiRequest& request)
+{
+    const DiariesRequest asked = diariesRequest(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    const QJsonArray& diaries = asked.diaries;
     const AccountRecords accounts(m_context);
-    for (const QJsonValue& value : *diaries) {
+    for (const QJsonValue& value : diaries) {
         const QJsonObject record = value.toObject();
         if (!isFitRecord(record))
             return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
-        if (!accounts.belongsToAccount(session.accountId, textOf(record, "user_id").toLongLong()))
+        if (!accounts.belongsToAccount(asked.accountId, textOf(record, "user_id").toLongLong()))
             return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
     }
     QJsonArray ids;
     const bool stored = m_context.database.transaction([&] {
-        for (const QJsonValue& value : *diaries) {
+        for (const QJsonValue& value : diaries) {
             const QJsonObject record = value.toObject();
             if (!m_context.database.execute(
                     QStringLiteral("INSERT INTO diaries (user_id, account_id, measurement_id, mood_type, weather_type, content,"
                                    " local_created_at) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                    {textOf(record, "user_id").toLongLong(), session.accountId, textOf(record, "measurement_id"),
+                    {textOf(record, "user_id").toLongLong(), asked.accountId, textOf(record, "measurement_id"),
                      textOf(record, "mood_type"), textOf(record, "weather_type"), textOf(record, "content"),
                      textOf(record, "local_created_at")}))
                 return false;
@@ -113,26 +122,22 @@ ApiReply MoodDiaryRoutes::upload(const ApiRequest& request)
 
 ApiReply MoodDiaryRoutes::update(const ApiRequest& request)
 {
-    const Sessions::Check session = m_context.sessions.require(request);
-    if (session.refusal)
-        return *session.refusal;
-    if (std::optional<ApiReply> refusal = missing(request, {QStringLiteral("json")}))
-        return *refusal;
-    const std::optional<QJsonArray> diaries = diariesOf(request);
-    if (!diaries)
-        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+    const DiariesRequest asked = diariesRequest(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    const QJsonArray& diaries = asked.diaries;
     const AccountRecords accounts(m_context);
-    for (const QJsonValue& value : *diaries) {
+    for (const QJsonValue& value : diaries) {
         const QJsonObject record = value.toObject();
         if (!isFitContent(textOf(record, "content")))
             return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
         const QVariantMap row = m_context.database.row(QStringLiteral("SELECT user_id FROM diaries WHERE id = ?"),
                                                        {textOf(record, "diary_id").toLongLong()});
-        if (row.isEmpty() || !accounts.belongsToAccount(session.accountId, row.value(QStringLiteral("user_id")).toLongLong()))
+        if (row.isEmpty() || !accounts.belongsToAccount(asked.accountId, row.value(QStringLiteral("user_id")).toLongLong()))
             return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
     }
     const bool stored = m_context.database.transaction([&] {
-        for (const QJsonValue& value : *diaries) {
+        for (const QJsonValue& value : diaries) {
             const QJsonObject record = value.toObject();
             if (!m_context.database.execute(QStringLiteral("UPDATE diaries SET content = ? WHERE id = ?"),
                                             {textOf(record, "content"), textOf(record, "diary_id").toLongLong()}))

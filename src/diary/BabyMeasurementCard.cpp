@@ -18,10 +18,6 @@
 #include <QMouseEvent>
 
 namespace {
-QString cardKeyText(const char* key)
-{
-    return Localizable::text(QString::fromLatin1(key));
-}
 
 QImage avatarOf(const QVariantMap& user)
 {
@@ -39,10 +35,10 @@ QImage avatarOf(const QVariantMap& user)
 
 QString BabyMeasurementCard::ageText(const QString& birthday, const QString& today)
 {
-    const QString text = cardKeyText("EditDiaryViewController_age")
+    const QString text = DiaryPage::text(QStringLiteral("EditDiaryViewController_age"))
                          + QString::number(CommonHelp::getBabyMonthAgeWithBirthday(birthday, today))
-                         + cardKeyText("EditDiaryViewController_month");
-    return text == cardKeyText("EditDiaryViewController_ageis0") ? cardKeyText("EditDiaryViewController_ageis1") : text;
+                         + DiaryPage::text(QStringLiteral("EditDiaryViewController_month"));
+    return text == DiaryPage::text(QStringLiteral("EditDiaryViewController_ageis0")) ? DiaryPage::text(QStringLiteral("EditDiaryViewController_ageis1")) : text;
 }
 
 BabyMeasurementCard::BabyMeasurementCard(const QVariantMap& measurement, const QVariantMap& currentUser, QWidget* cover)
@@ -72,9 +68,9 @@ BabyMeasurementCard::BabyMeasurementCard(const QVariantMap& measurement, const Q
     const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
     const QStringList lines{
         ageText(measurement.value(QStringLiteral("birthday")).toString(), today),
-        cardKeyText("EditDiaryViewController_height")
+        DiaryPage::text(QStringLiteral("EditDiaryViewController_height"))
             + NumberText::integer(NumberText::integerValue(measurement.value(QStringLiteral("height")).toString())) + QStringLiteral("cm"),
-        cardKeyText("EditDiaryViewController_weight")
+        DiaryPage::text(QStringLiteral("EditDiaryViewController_weight"))
             + QString::asprintf("%.1f", NumberText::doubleValue(measurement.value(QStringLiteral("weight")).toString()))
             + QStringLiteral("kg"),
     };

@@ -1,5 +1,6 @@
 #include "diary/DiaryPage.h"
 
+#include "api/QuenvarClient.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
@@ -12,6 +13,8 @@
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "ui/LoadAnimationView.h"
+#include "ui/Localizable.h"
 #include "ui/ThemeColor.h"
 
 #include <QPointer>
@@ -88,6 +91,26 @@ bool isDiaryDownloadBusy()
 int screenHeight()
 {
     return ScreenProfile::isFourInch() ? 568 : 480;
+}
+
+QString text(const QString& key)
+{
+    return Localizable::text(key);
+}
+
+bool startRequest(QWidget* page, QPointer<LoadAnimationView>& overlay, const QString& offlineText)
+{
+    if (!overlay)
+        overlay = new LoadAnimationView(QRectF(130, 150, 60, 60));
+    overlay->setParent(page);
+    overlay->show();
+    overlay->raise();
+    overlay->startAnimating();
+    if (QuenvarClient::isReachable())
+        return true;
+    overlay->stopAnimating();
+    CommonHelp::alertWithMessage(offlineText.isEmpty() ? text(QStringLiteral("noNetWork")) : offlineText);
+    return false;
 }
 
 } // namespace DiaryPage

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
 #include <functional>
 
 class Button;
+class LoadAnimationView;
 class TextView;
 class ViewController;
 class QWidget;
@@ -29,5 +31,11 @@ void animateFrame(QWidget* widget, const QRect& frame);
 bool isDiaryDownloadBusy();
 // The screen's height, 568 or 480.
 int screenHeight();
+// The text of a localisation key.
+QString text(const QString& key);
+// Shows the loading overlay (made on first use) over the page; false, after the offline alert
+// (the "noNetWork" text unless given) and with the overlay stopped again, when the server
+// cannot be reached.
+bool startRequest(QWidget* page, QPointer<LoadAnimationView>& overlay, const QString& offlineText = QString());
 
 } // namespace DiaryPage

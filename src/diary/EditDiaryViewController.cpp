@@ -25,10 +25,6 @@ namespace {
 const int kRaise = 85;
 const int kMeasurementButtonHeight = 72;
 
-QString keyText(const char* key)
-{
-    return Localizable::text(QString::fromLatin1(key));
-}
 } // namespace
 
 EditDiaryViewController::EditDiaryViewController(QWidget* parent) : QuenvarBaseViewController(parent)
@@ -68,10 +64,10 @@ void EditDiaryViewController::setSelfTitle()
     const QString day = MoodDiaryEntry::day(m_entry);
     const QDate date = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
     // Weekday keys run from Monday ("_1day") to Sunday ("_7day").
-    const QString weekday = date.isValid() ? keyText(QStringLiteral("EditDiaryViewController_%1day").arg(date.dayOfWeek()).toLatin1().constData())
+    const QString weekday = date.isValid() ? DiaryPage::text(QStringLiteral("EditDiaryViewController_%1day").arg(date.dayOfWeek()))
                                            : QString();
-    setTitle(QString::number(day.mid(5, 2).toInt()) + keyText("ChartViewController_month") + QString::number(day.mid(8, 2).toInt())
-             + keyText("EditDiaryViewController_day") + QLatin1Char(' ') + weekday);
+    setTitle(QString::number(day.mid(5, 2).toInt()) + DiaryPage::text(QStringLiteral("ChartViewController_month")) + QString::number(day.mid(8, 2).toInt())
+             + DiaryPage::text(QStringLiteral("EditDiaryViewController_day")) + QLatin1Char(' ') + weekday);
 }
 
 void EditDiaryViewController::setNavigationbarItem()
@@ -98,7 +94,7 @@ void EditDiaryViewController::addChoiceBar()
     m_choiceBar->cell(2)->setObjectName(QStringLiteral("deleteCell"));
     m_choiceBar->cell(2)->setImage(DiaryImages::tinted(QStringLiteral("moodDiary_delete.png")));
     m_choiceBar->cell(3)->setObjectName(QStringLiteral("uploadCell"));
-    const auto refused = [this] { showNotice(keyText("EditDiaryViewController_savedNotModify")); };
+    const auto refused = [this] { showNotice(DiaryPage::text(QStringLiteral("EditDiaryViewController_savedNotModify"))); };
     connect(m_choiceBar->cell(0), &Button::clicked, this, refused);
     connect(m_choiceBar->cell(1), &Button::clicked, this, refused);
     connect(m_choiceBar->cell(2), &Button::clicked, this, [this] { deleteDiary(); });
@@ -131,7 +127,7 @@ void EditDiaryViewController::addDiaryTextView()
     m_textView->setDelegate(this);
     DiaryPage::styleTextView(m_textView);
     connect(m_textView, &TextView::lengthLimitReached, this,
-            [] { CommonHelp::alertWithMessage(keyText("EditDiaryViewController_noOver500")); });
+            [] { CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_noOver500"))); });
 
     m_pan = new PanGestureRecognizer(m_textView->viewport());
     connect(m_pan, &PanGestureRecognizer::ended, this, [this](PanGestureRecognizer* pan) { pageBy(pan->translation().x()); });
@@ -172,8 +168,8 @@ void EditDiaryViewController::back()
         return;
     }
     QPointer<EditDiaryViewController> self(this);
-    auto* alert = new AlertView(keyText("EditDiaryViewController_warning"), keyText("EditDiaryViewController_discard"),
-                                keyText("cancel"), {keyText("ok")}, [self](int index) {
+    auto* alert = new AlertView(DiaryPage::text(QStringLiteral("EditDiaryViewController_warning")), DiaryPage::text(QStringLiteral("EditDiaryViewController_discard")),
+                                DiaryPage::text(QStringLiteral("cancel")), {DiaryPage::text(QStringLiteral("ok"))}, [self](int index) {
                                     if (self && index == 1 && self->navigationController())
                                         self->navigationController()->popViewController(true);
                                 });
@@ -188,7 +184,7 @@ void EditDiaryViewController::editOrSaveDiary()
     }
     const QString text = m_textView->text();
     if (text.isEmpty()) {
-        CommonHelp::alertWithMessage(keyText("EditDiaryViewController_dailyIsEmpty"));
+        CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_dailyIsEmpty")));
         return;
     }
     if (m_textBlock->y() == 0)
@@ -208,7 +204,7 @@ void EditDiaryViewController::editOrSaveDiary()
         edited.insert(QStringLiteral("content"), text);
         changeSectionAndRowAfterPan();
         if (!MoodDiaryManager::forCurrentUser().saveOneUnUpload(edited, m_inUnUpload, m_inMerged)) {
-            CommonHelp::alertWithMessage(keyText("EditDiaryViewController_saveFail"));
+            CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_saveFail")));
             return;
         }
         m_entry = edited;
@@ -228,7 +224,7 @@ void EditDiaryViewController::enterEditMode()
     m_textView->setReadOnly(false);
     m_textView->setFocus();
     setRaised(true);
-    Button* save = DiaryPage::setTextItem(this, keyText("EditDiaryViewController_save"), [this] { editOrSaveDiary(); });
+    Button* save = DiaryPage::setTextItem(this, DiaryPage::text(QStringLiteral("EditDiaryViewController_save")), [this] { editOrSaveDiary(); });
     save->setObjectName(QStringLiteral("saveButton"));
     m_isEditButton = false;
 }
@@ -284,8 +280,8 @@ void EditDiaryViewController::changeSectionAndRowAfterPan()
 void EditDiaryViewController::deleteDiary()
 {
     QPointer<EditDiaryViewController> self(this);
-    auto* alert = new AlertView(keyText("EditDiaryViewController_warning"), keyText("EditDiaryViewController_doDelete"),
-                                keyText("cancel"), {keyText("ok")}, [self](int index) {
+    auto* alert = new AlertView(DiaryPage::text(QStringLiteral("EditDiaryViewController_warning")), DiaryPage::text(QStringLiteral("EditDiaryViewController_doDelete")),
+                                DiaryPage::text(QStringLiteral("cancel")), {DiaryPage::text(QStringLiteral("ok"))}, [self](int index) {
                                     if (self && index == 1)
                                         self->deleteConfirmed();
                                 });
@@ -300,17 +296,11 @@ void EditDiaryViewController::deleteConfirmed()
         if (MoodDiaryManager::forCurrentUser().deleteOneUnUpload(createdAt, m_inUnUpload, m_inMerged))
             setViewAfterDelete();
         else
-            CommonHelp::alertWithMessage(keyText("EditDiaryViewController_deleteFail"));
+            CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_deleteFail")));
         return;
     }
-    if (m_deletePending)
+    if (m_deletePending || !DiaryPage::startRequest(this, m_loadAnimationView))
         return;
-    startLoading();
-    if (!QuenvarClient::isReachable()) {
-        stopLoading();
-        CommonHelp::alertWithMessage(keyText("noNetWork"));
-        return;
-    }
     m_deletePending = true;
     QVariantMap params{{QStringLiteral("diary_id"), QString::number(MoodDiaryEntry::diaryId(m_entry))}};
     QPointer<EditDiaryViewController> self(this);
@@ -325,7 +315,7 @@ void EditDiaryViewController::deleteConfirmed()
             if (MoodDiaryManager::forCurrentUser().deleteOneHasUploaded(createdAt, self->m_inUploaded, self->m_inMerged))
                 self->setViewAfterDelete();
             else
-                CommonHelp::alertWithMessage(keyText("EditDiaryViewController_deleteFail"));
+                CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_deleteFail")));
         }
         self->stopLoading();
         self->m_deletePending = false;
@@ -382,16 +372,6 @@ void EditDiaryViewController::showEntry(const QVariantMap& entry, bool forward)
     fitTextViewToMeasurement();
 }
 
-void EditDiaryViewController::startLoading()
-{
-    if (!m_loadAnimationView)
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, 150, 60, 60));
-    m_loadAnimationView->setParent(this);
-    m_loadAnimationView->show();
-    m_loadAnimationView->raise();
-    m_loadAnimationView->startAnimating();
-}
-
 void EditDiaryViewController::stopLoading()
 {
     if (m_loadAnimationView)
@@ -400,14 +380,8 @@ void EditDiaryViewController::stopLoading()
 
 void EditDiaryViewController::sendUpdate(const QString& content)
 {
-    if (m_uploadPending)
+    if (m_uploadPending || !DiaryPage::startRequest(this, m_loadAnimationView))
         return;
-    startLoading();
-    if (!QuenvarClient::isReachable()) {
-        stopLoading();
-        CommonHelp::alertWithMessage(keyText("noNetWork"));
-        return;
-    }
     m_uploadPending = true;
     const QVariantMap record{{QStringLiteral("diary_id"), QString::number(MoodDiaryEntry::diaryId(m_entry))},
                              {QStringLiteral("content"), content}};
@@ -433,7 +407,7 @@ void EditDiaryViewController::sendUpdate(const QString& content)
             }
             // The server has the text: the page holds it too, so back does not ask to discard it.
             self->m_entry = edited;
-            CommonHelp::alertWithMessage(keyText("EditDiaryViewController_saveFail"));
+            CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_saveFail")));
         }
         self->stopLoading();
         self->m_uploadPending = false;

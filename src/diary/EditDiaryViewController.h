@@ -82,7 +82,6 @@ private:
     void sendUpdate(const QString& content);
     void showMeasurement(const QVariant& result);
     void showBabyCard(const QVariantMap& measurement);
-    void startLoading();
     void stopLoading();
     int blockHeight() const;
     int shrinkWhileEditing() const;

@@ -5,6 +5,7 @@
 #include "diary/BabyMeasurementCard.h"
 #include "diary/DiaryChoiceBar.h"
 #include "diary/DiaryImages.h"
+#include "diary/DiaryPage.h"
 #include "diary/rules/DiaryReportInputs.h"
 #include "diary/rules/MoodDiaryEntry.h"
 #include "diary/rules/MoodDiaryManager.h"
@@ -18,20 +19,13 @@
 #include "ui/Localizable.h"
 #include "ui/RequestFailure.h"
 
-namespace {
-QString uploadKeyText(const char* key)
-{
-    return Localizable::text(QString::fromLatin1(key));
-}
-} // namespace
-
 void EditDiaryViewController::uploadDiary()
 {
     if (MoodDiaryEntry::isUploaded(m_entry)) {
         if (TextHint* shown = TextHint::current())
-            shown->setText(uploadKeyText("EditDiaryViewController_uploadedNotCancel"));
+            shown->setText(DiaryPage::text(QStringLiteral("EditDiaryViewController_uploadedNotCancel")));
         else
-            TextHint::show(uploadKeyText("EditDiaryViewController_uploadedNotCancel"));
+            TextHint::show(DiaryPage::text(QStringLiteral("EditDiaryViewController_uploadedNotCancel")));
         return;
     }
     if (m_isUpload) {
@@ -57,14 +51,11 @@ void EditDiaryViewController::sendUpload(const QString& content)
     if (m_uploadPending)
         return;
     const bool fromSave = !m_isEditButton;
-    startLoading();
-    if (!QuenvarClient::isReachable()) {
-        stopLoading();
+    if (!DiaryPage::startRequest(this, m_loadAnimationView)) {
         if (!fromSave) {
             m_isUpload = false;
             m_choiceBar->cell(3)->setImage(DiaryImages::plain(QStringLiteral("moodDiary_unUpload.png")));
         }
-        CommonHelp::alertWithMessage(uploadKeyText("noNetWork"));
         return;
     }
     m_uploadPending = true;
@@ -87,7 +78,7 @@ void EditDiaryViewController::sendUpload(const QString& content)
         const QVariantList ids = result.toMap().value(QStringLiteral("diary_ids")).toList();
         const qint64 id = ids.isEmpty() ? 0 : NumberText::integerValue(ids.first().toString());
         if (id <= 0) {
-            CommonHelp::alertWithMessage(uploadKeyText("EditDiaryViewController_uploadFail"));
+            CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_uploadFail")));
             return;
         }
         QVariantMap uploaded = record;
@@ -107,7 +98,7 @@ void EditDiaryViewController::moveUploaded(QVariantMap record, bool fromSave)
             navigationController()->popViewController(true);
         return;
     }
-    CommonHelp::alertWithMessage(uploadKeyText("EditDiaryViewController_uploadFail"));
+    CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_uploadFail")));
     if (!fromSave) {
         m_isUpload = false;
         m_choiceBar->cell(3)->setImage(DiaryImages::plain(QStringLiteral("moodDiary_unUpload.png")));
@@ -117,14 +108,8 @@ void EditDiaryViewController::moveUploaded(QVariantMap record, bool fromSave)
 void EditDiaryViewController::checkMeasureData()
 {
     // One request at a time: each answer would open its own report.
-    if (m_measurementPending)
+    if (m_measurementPending || !DiaryPage::startRequest(this, m_loadAnimationView))
         return;
-    startLoading();
-    if (!QuenvarClient::isReachable()) {
-        stopLoading();
-        CommonHelp::alertWithMessage(uploadKeyText("noNetWork"));
-        return;
-    }
     m_measurementPending = true;
     QVariantMap params{{QStringLiteral("measurement_id"),
                         NumberText::integer(NumberText::integerValue(m_entry.value(QStringLiteral("measurement_id")).toString()))}};
@@ -148,7 +133,7 @@ void EditDiaryViewController::showMeasurement(const QVariant& result)
 {
     const QVariant measurements = result.toMap().value(QStringLiteral("measurements"));
     if (measurements.typeId() != QMetaType::QVariantMap) {
-        CommonHelp::alertWithMessage(uploadKeyText("EditDiaryViewController_noRealativeData"));
+        CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_noRealativeData")));
         return;
     }
     const QVariantMap measurement = measurements.toMap();
@@ -159,7 +144,7 @@ void EditDiaryViewController::showMeasurement(const QVariant& result)
     const std::optional<DiaryReportInputs> inputs =
         DiaryReportInputs::from(measurement, QuenvarUserDefault::GetCurrentUserInfo());
     if (!inputs) {
-        CommonHelp::alertWithMessage(uploadKeyText("EditDiaryViewController_noRealativeData"));
+        CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_noRealativeData")));
         return;
     }
     if (navigationController())

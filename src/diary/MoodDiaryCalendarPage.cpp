@@ -2,6 +2,7 @@
 
 #include "diary/DiaryCalendarCell.h"
 #include "diary/DiaryImages.h"
+#include "diary/DiaryPage.h"
 #include "diary/rules/DiaryCalendarMonth.h"
 #include "diary/rules/MoodDiaryEntry.h"
 #include "diary/rules/MoodDiaryManager.h"
@@ -20,10 +21,6 @@ namespace {
 const int kGridTop = 72;
 const int kGridRowPitch = 37;
 
-QString calendarKeyText(const QString& key)
-{
-    return Localizable::text(key);
-}
 
 QString monthText(const QDate& month)
 {
@@ -109,8 +106,8 @@ void MoodDiaryCalendarPage::showMonth(const QDate& month)
     const QMap<int, QVariantList> days = DiaryCalendarMonth::sectionsOf(m_allDiaries, first);
     for (auto it = days.cbegin(); it != days.cend(); ++it)
         m_calendar->setBadge(first.addDays(it.key() - 1), QString::number(it.value().size()));
-    m_monthLabel->setText(QString::number(first.year()) + calendarKeyText(QStringLiteral("MoodDiaryViewController_year"))
-                          + QString::number(first.month()) + calendarKeyText(QStringLiteral("MoodDiaryViewController_month")));
+    m_monthLabel->setText(QString::number(first.year()) + DiaryPage::text(QStringLiteral("MoodDiaryViewController_year"))
+                          + QString::number(first.month()) + DiaryPage::text(QStringLiteral("MoodDiaryViewController_month")));
     refreshArrows();
     const QDate today = Clock::today();
     selectDay(monthText(today) == monthText(first) ? today : first);
@@ -146,19 +143,19 @@ void MoodDiaryCalendarPage::rebuildDayPanel()
     number->setAlignment(Qt::AlignCenter);
     // Weekday keys run from Monday ("_1day") to Sunday ("_7day").
     QLabel* weekday = CommonHelp::createLabelWithFrame(
-        QRectF(15, 62, 40, 20), calendarKeyText(QStringLiteral("MoodDiaryViewController_%1day").arg(m_selectedDay.dayOfWeek())), theme,
+        QRectF(15, 62, 40, 20), DiaryPage::text(QStringLiteral("MoodDiaryViewController_%1day").arg(m_selectedDay.dayOfWeek())), theme,
         AppFont::font(12), m_dayPanel);
     weekday->setAlignment(Qt::AlignCenter);
     if (m_dayEntries.isEmpty()) {
         QLabel* none = CommonHelp::createLabelWithFrame(QRectF(60, lines == 6 ? 65 : 100, 200, 40),
-                                                        calendarKeyText(QStringLiteral("MoodDiaryViewController_theDayNoDiary")), theme,
+                                                        DiaryPage::text(QStringLiteral("MoodDiaryViewController_theDayNoDiary")), theme,
                                                         AppFont::font(25), m_dayPanel);
         none->setObjectName(QStringLiteral("calendarNoDiaryLabel"));
         none->setAlignment(Qt::AlignCenter);
     } else {
         QLabel* count = CommonHelp::createLabelWithFrame(
             QRectF(60, 10, 200, 20),
-            QString::number(m_dayEntries.size()) + calendarKeyText(QStringLiteral("MoodDiaryViewController_howManyDiary")), theme,
+            QString::number(m_dayEntries.size()) + DiaryPage::text(QStringLiteral("MoodDiaryViewController_howManyDiary")), theme,
             AppFont::font(16), m_dayPanel);
         count->setObjectName(QStringLiteral("calendarDiariesCountLabel"));
         m_dayTable = new TableView(TableView::Style::Plain, m_dayPanel);

@@ -25,10 +25,6 @@
 #include <QTimer>
 
 namespace {
-QString listKeyText(const char* key)
-{
-    return Localizable::text(QString::fromLatin1(key));
-}
 
 // Swallows taps while the not-uploaded note shows.
 class TapSink : public QWidget
@@ -45,7 +41,7 @@ protected:
 MoodDiaryViewController::MoodDiaryViewController(QWidget* parent) : QuenvarBaseViewController(parent)
 {
     setObjectName(QStringLiteral("moodDiaryViewController"));
-    setTitle(listKeyText("MoodDiaryViewController_title"));
+    setTitle(DiaryPage::text(QStringLiteral("MoodDiaryViewController_title")));
     DiaryPage::setBackground(this);
 }
 
@@ -93,7 +89,7 @@ void MoodDiaryViewController::addMoodDiaryUI()
     m_yearLabel = CommonHelp::createLabelWithFrame(QRectF(80, 10, 100, 20), QString(), theme, AppFont::font(20), this);
     m_yearLabel->setObjectName(QStringLiteral("yearLabel"));
     m_yearLabel->setAlignment(Qt::AlignCenter);
-    m_noDiaryLabel = CommonHelp::createLabelWithFrame(QRectF(140, 160, 150, 60), listKeyText("MoodDiaryViewController_noDiary"),
+    m_noDiaryLabel = CommonHelp::createLabelWithFrame(QRectF(140, 160, 150, 60), DiaryPage::text(QStringLiteral("MoodDiaryViewController_noDiary")),
                                                       theme, AppFont::font(30), this);
     m_noDiaryLabel->setObjectName(QStringLiteral("noDiaryLabel"));
     m_tableView = new TableView(TableView::Style::Grouped, this);
@@ -183,7 +179,7 @@ TableViewCell* MoodDiaryViewController::cellForRow(TableView* tableView, const I
     }
     const QVariantMap entry = m_moodDiaryArray.value(indexPath.section).toList().value(indexPath.row).toMap();
     cell->showEntry(entry);
-    m_yearLabel->setText(listKeyText("MoodDiaryViewController_howManyyear").replace(QStringLiteral("%@"), MoodDiaryEntry::createdAt(entry).left(4)));
+    m_yearLabel->setText(DiaryPage::text(QStringLiteral("MoodDiaryViewController_howManyyear")).replace(QStringLiteral("%@"), MoodDiaryEntry::createdAt(entry).left(4)));
     return cell;
 }
 
@@ -203,7 +199,7 @@ QWidget* MoodDiaryViewController::viewForHeader(TableView*, int section)
     ImageView* icon = CommonHelp::createImageViewWithFrame(QRectF(97.5, 7.5, 45, 45), QString(), header);
     icon->setImage(DiaryImages::luminosity(QStringLiteral("moodDiary_dateIcon.png")));
     QLabel* month = CommonHelp::createLabelWithFrame(
-        QRectF(100, 10, 40, 15), listKeyText("MoodDiaryViewController_howManyMonth").replace(QStringLiteral("%@"), createdAt.mid(5, 2)),
+        QRectF(100, 10, 40, 15), DiaryPage::text(QStringLiteral("MoodDiaryViewController_howManyMonth")).replace(QStringLiteral("%@"), createdAt.mid(5, 2)),
         theme, AppFont::font(13), header);
     month->setAlignment(Qt::AlignCenter);
     QFont dayFont;
@@ -213,7 +209,7 @@ QWidget* MoodDiaryViewController::viewForHeader(TableView*, int section)
     day->setAlignment(Qt::AlignCenter);
     QLabel* count = CommonHelp::createLabelWithFrame(
         QRectF(150, 15, 120, 30),
-        listKeyText("MoodDiaryViewController_haveHowDiarys").replace(QStringLiteral("%d"), QString::number(rows.size())), theme,
+        DiaryPage::text(QStringLiteral("MoodDiaryViewController_haveHowDiarys")).replace(QStringLiteral("%d"), QString::number(rows.size())), theme,
         AppFont::font(17), header);
     count->setObjectName(QStringLiteral("dayCountLabel"));
     count->setAlignment(Qt::AlignCenter);

@@ -71,11 +71,6 @@ WriteDiaryViewController::~WriteDiaryViewController()
         delete m_guide;
 }
 
-int WriteDiaryViewController::height() const
-{
-    return ScreenProfile::isFourInch() ? 568 : 480;
-}
-
 void WriteDiaryViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
@@ -155,7 +150,7 @@ void WriteDiaryViewController::addGuide()
 
 void WriteDiaryViewController::addDiaryTextView()
 {
-    const int textHeight = height() - 149;
+    const int textHeight = DiaryPage::screenHeight() - 149;
     m_textBack = CommonHelp::createViewWithFrame(QRectF(0, 85, 320, textHeight), Qt::white, this);
     m_textBack->setObjectName(QStringLiteral("diaryTextBack"));
     m_textView = new TextView(m_textBack);
@@ -300,10 +295,10 @@ void WriteDiaryViewController::dismissKeyBoard()
 
 void WriteDiaryViewController::setEditingLayout(bool editing)
 {
-    const int textHeight = height() - 149 - (editing ? kTextShrink : 0);
+    const int textHeight = DiaryPage::screenHeight() - 149 - (editing ? kTextShrink : 0);
     const int shift = editing ? -kRaise : 0;
     DiaryPage::animateFrame(m_choiceBar, QRect(0, 10 + shift, 320, DiaryChoiceBar::height));
-    DiaryPage::animateFrame(m_textBack, QRect(0, 85 + shift, 320, height() - 149));
+    DiaryPage::animateFrame(m_textBack, QRect(0, 85 + shift, 320, DiaryPage::screenHeight() - 149));
     DiaryPage::animateFrame(m_textView, QRect(0, 0, 320, textHeight));
     m_keyboardBar->setGeometry(0, 85 + shift + textHeight, 320, 30);
     m_keyboardBar->setVisible(editing);
@@ -368,17 +363,8 @@ void WriteDiaryViewController::upload(QVariantMap entry)
 {
     if (m_uploading)
         return;
-    if (!m_loadAnimationView)
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, 150, 60, 60));
-    m_loadAnimationView->setParent(this);
-    m_loadAnimationView->show();
-    m_loadAnimationView->raise();
-    m_loadAnimationView->startAnimating();
-    if (!QuenvarClient::isReachable()) {
-        m_loadAnimationView->stopAnimating();
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
+    if (!DiaryPage::startRequest(this, m_loadAnimationView, RequestFailure::offlineText()))
         return;
-    }
     m_uploading = true;
     const QVariantMap payload{{QStringLiteral("diaries"), QVariantList{QVariant(entry)}}};
     QPointer<WriteDiaryViewController> self(this);

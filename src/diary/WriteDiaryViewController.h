@@ -62,7 +62,6 @@ private:
     void setEditingLayout(bool editing);
     void save(const QVariantMap& entry);
     void upload(QVariantMap entry);
-    int height() const;
 
     QString m_moodType = QStringLiteral("1");
     QString m_weatherType = QStringLiteral("1");
