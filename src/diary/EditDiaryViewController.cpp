@@ -29,7 +29,7 @@ const int kMeasurementButtonHeight = 72;
 
 EditDiaryViewController::EditDiaryViewController(QWidget* parent) : QuenvarBaseViewController(parent)
 {
-    setObjectName(QStringLiteral("editDiaryViewController"));
+    setObjectName(QStringLiteral("EditDiaryViewController"));
 }
 
 EditDiaryViewController::~EditDiaryViewController()

@@ -40,7 +40,7 @@ protected:
 
 MoodDiaryViewController::MoodDiaryViewController(QWidget* parent) : QuenvarBaseViewController(parent)
 {
-    setObjectName(QStringLiteral("moodDiaryViewController"));
+    setObjectName(QStringLiteral("MoodDiaryViewController"));
     setTitle(DiaryPage::text(QStringLiteral("MoodDiaryViewController_title")));
     DiaryPage::setBackground(this);
 }

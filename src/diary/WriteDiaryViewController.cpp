@@ -62,7 +62,7 @@ private:
 
 WriteDiaryViewController::WriteDiaryViewController(QWidget* parent) : QuenvarBaseViewController(parent)
 {
-    setObjectName(QStringLiteral("writeDiaryViewController"));
+    setObjectName(QStringLiteral("WriteDiaryViewController"));
 }
 
 WriteDiaryViewController::~WriteDiaryViewController()

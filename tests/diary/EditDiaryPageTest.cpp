@@ -202,6 +202,20 @@ TEST_F(EditDiaryPageTest, AfterAnUploadWhoseMoveFailedSaveOnlyMovesIt)
     EXPECT_EQ(diaries().getCurrentAllDiaries().at(1).toList().at(0).toMap().value("diary_id"), "78");
 }
 
+TEST_F(EditDiaryPageTest, AnEntryWithIdZeroIsNotUploadedAndItsUploadCellUploads)
+{
+    // A reply without ids once left "0": such an entry was never on the server.
+    ASSERT_TRUE(diaries().saveSingleMoodDiary(entry("2015-07-05 08:00:00", 0)));
+    server->on("POST", kUpload, ScriptedReply::envelope(20000, QVariantMap{{"diary_ids", QVariantList{90}}}));
+    openAt(0, 0);
+    TestUi::tap(cell(3));
+    ASSERT_TRUE(screenClosed(page));
+    EXPECT_EQ(TextHint::current(), nullptr);
+    EXPECT_EQ(server->requests().size(), 1);
+    EXPECT_EQ(shape(diaries().getHasUploadedDiaries()), QStringList{"07-05 08:00"});
+    EXPECT_EQ(diaries().getCurrentAllDiaries().at(0).toList().at(0).toMap().value("diary_id"), "90");
+}
+
 TEST_F(EditDiaryPageTest, TheUploadCellWhileOfflineTurnsItselfOff)
 {
     writeDiary();
