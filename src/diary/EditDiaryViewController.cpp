@@ -358,8 +358,11 @@ void EditDiaryViewController::showEntry(const QVariantMap& entry, bool forward)
     m_uploadedId.clear();
     QWidget* picture = Transition::pictureOf(m_textView);
     m_textView->setText(m_entry.value(QStringLiteral("content")).toString());
-    if (picture)
+    if (picture) {
+        // The old text slides away under the finger's next swipe, not in its way.
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
         Transition::runWithPicture(forward ? Transition::Kind::Pop : Transition::Kind::Push, m_textView, picture, 800);
+    }
     setSelfTitle();
     m_choiceBar->cell(0)->setImage(DiaryImages::plain(DiaryImages::moodImageName(MoodDiaryEntry::moodType(m_entry))));
     m_choiceBar->cell(1)->setImage(DiaryImages::plain(DiaryImages::weatherImageName(MoodDiaryEntry::weatherType(m_entry))));

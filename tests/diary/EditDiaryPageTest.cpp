@@ -10,6 +10,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/TextHint.h"
+#include "platform/kit/Transition.h"
 #include "ui/Destinations.h"
 
 #include "support/Finger.h"
@@ -84,6 +85,8 @@ protected:
         QWidget* text = page->textView()->viewport();
         Finger::drag(text, QPoint(160, 100), QPoint(160 + dx, 104));
         TestUi::settle();
+        // The next swipe comes once the text has slid in.
+        ASSERT_TRUE(QTest::qWaitFor([] { return !Transition::isRunning(); }));
     }
     Button* cell(int index) const { return page->choiceBar()->cell(index); }
 

@@ -123,7 +123,8 @@ TEST_F(MoodDiaryScreenTest, TheSameEntryOpensAlikeFromTheListAndTheCalendar)
     ASSERT_TRUE(fromList);
     const DiaryPosition merged = fromList->positionInAllDiaries();
     const DiaryPosition own = fromList->positionInUnUpload();
-    EXPECT_EQ(fromList->oneMoodDiary().value("local_created_at"), "2015-07-05 08:00:00");
+    const QVariantMap shown = fromList->oneMoodDiary();
+    EXPECT_EQ(shown.value("local_created_at"), "2015-07-05 08:00:00");
     stack->popViewController(false);
     TestUi::settle();
 
@@ -135,7 +136,7 @@ TEST_F(MoodDiaryScreenTest, TheSameEntryOpensAlikeFromTheListAndTheCalendar)
     ASSERT_TRUE(fromCalendar);
     EXPECT_EQ(fromCalendar->positionInAllDiaries(), merged);
     EXPECT_EQ(fromCalendar->positionInUnUpload(), own);
-    EXPECT_EQ(fromCalendar->oneMoodDiary(), fromList->oneMoodDiary());
+    EXPECT_EQ(fromCalendar->oneMoodDiary(), shown);
 }
 
 TEST_F(MoodDiaryScreenTest, TheCalendarReachesFromTheOldestEntrysMonthToThisMonth)
