@@ -78,6 +78,8 @@ void EditDiaryViewController::setNavigationbarItem()
 
 void EditDiaryViewController::setEditItem()
 {
+    if (m_pan)
+        m_pan->setEnabled(true);
     BarButtonItem* item = BarButtonItemFactory::barButtonItemWithImageName(QStringLiteral("moodDiary_edit.png"), this,
                                                                            [this] { editOrSaveDiary(); });
     if (item->customView())
@@ -222,6 +224,8 @@ void EditDiaryViewController::editOrSaveDiary()
 void EditDiaryViewController::enterEditMode()
 {
     m_textView->setReadOnly(false);
+    // Editing drags scroll the text; only a viewed entry pages.
+    m_pan->setEnabled(false);
     m_textView->setFocus();
     setRaised(true);
     Button* save = DiaryPage::setTextItem(this, DiaryPage::text(QStringLiteral("EditDiaryViewController_save")), [this] { editOrSaveDiary(); });
