@@ -9,6 +9,7 @@
 #include "MeasurementRoutes.h"
 #include "RelationRoutes.h"
 #include "ServiceEntryRoutes.h"
+#include "MoodDiaryRoutes.h"
 #include "PlanAndDiaryRoutes.h"
 #include "DietDiaryRoutes.h"
 #include "SystemTabRoutes.h"
@@ -37,6 +38,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<RelationRoutes>(m_context));
     m_groups.push_back(std::make_unique<HistoryRoutes>(m_context));
     m_groups.push_back(std::make_unique<PlanAndDiaryRoutes>(m_context));
+    m_groups.push_back(std::make_unique<MoodDiaryRoutes>(m_context));
     m_groups.push_back(std::make_unique<SystemTabRoutes>(m_context));
     m_groups.push_back(std::make_unique<DietDiaryRoutes>(m_context));
     for (const auto& group : m_groups)

@@ -57,6 +57,11 @@ const char* const schema[] = {
     " value INTEGER NOT NULL, PRIMARY KEY (user_id, other_id, flag))",
     // Relation requests: the flags are what the sender opens to the receiver; status 0 pending,
     // 1 agreed, 2 refused.
+    // Mood-diary entries: whose they are, the account that uploaded them and the entry's fields.
+    "CREATE TABLE IF NOT EXISTS diaries (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL,"
+    " account_id INTEGER NOT NULL, measurement_id TEXT NOT NULL, mood_type TEXT NOT NULL, weather_type TEXT NOT NULL,"
+    " content TEXT NOT NULL, local_created_at TEXT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS diaries_by_user ON diaries (user_id, local_created_at)",
     "CREATE TABLE IF NOT EXISTS relation_requests (id INTEGER PRIMARY KEY AUTOINCREMENT, from_id INTEGER NOT NULL,"
     " to_id INTEGER NOT NULL, group_flag INTEGER NOT NULL, flags TEXT NOT NULL, status INTEGER NOT NULL DEFAULT 0,"
     " created_at TEXT NOT NULL)",

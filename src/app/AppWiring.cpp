@@ -10,6 +10,7 @@
 #include "app/LockViewController.h"
 #include "app/MainViewController.h"
 #include "app/DietDiaryWiring.h"
+#include "app/MoodDiaryWiring.h"
 #include "app/PlanPages.h"
 #include "app/SetAppStartViewController.h"
 #include "measure/CommonHelpMeasure.h"
@@ -109,6 +110,7 @@ void install()
     Destinations::startTabSetting.install(&makeScreen<SetAppStartViewController>);
     DietDiaryWiring::install();
     PlanPages::install();
+    MoodDiaryWiring::install();
 }
 
 } // namespace AppWiring

@@ -173,9 +173,9 @@ TEST_F(ScreenWalkTest, EveryEntryOfEveryTabOpensItsScreenAndComesBack)
         {1, {"historyButton"}, key("历史数据")},
         {1, {"setGoalButton"}, key("目标设定")},
         {1, {"dietAndSportsButton"}, key("饮食与运动")},
+        {1, {"moodDiaryButton"}, key("心情日记")},
         // Screens of parts not built yet stand as placeholders titled with their names.
         {1, {"fitnessMethodButton"}, key("FitnessMethodStartViewController")},
-        {1, {"moodDiaryButton"}, key("MoodDiaryViewController")},
         {3, {"row 0 0"}, key("主题色")},
         {3, {"row 0 1"}, key("测量声音")},
         {3, {"row 0 2"}, key("HealthKit 设置说明")},

@@ -1,11 +1,17 @@
 #include "diary/rules/MoodDiaryManager.h"
 
+#include "diary/rules/MoodDiaryEntry.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
+#include "platform/foundation/PropertyList.h"
 #include "store/PropertyListFolder.h"
+#include "store/QuenvarUserDefault.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRecursiveMutex>
 
 #include <algorithm>
 
@@ -13,11 +19,23 @@ namespace {
 const QString kUploaded = QStringLiteral("uploadedFilePath");
 const QString kNotUploaded = QStringLiteral("unUploadedFilePath");
 const QString kMerged = QStringLiteral("currentUserAllDiries");
-const QString kCreatedAt = QStringLiteral("local_created_at");
 
-QString dayOf(const QVariant& entry)
+// One lock for every user's files: the full list is stored on a worker while screens change
+// entries on the main thread.
+QRecursiveMutex& filesLock()
 {
-    return entry.toMap().value(kCreatedAt).toString().left(10);
+    static QRecursiveMutex lock;
+    return lock;
+}
+
+QString createdAtOf(const QVariant& entry)
+{
+    return MoodDiaryEntry::createdAt(entry.toMap());
+}
+
+QString dayOfEntry(const QVariant& entry)
+{
+    return createdAtOf(entry).left(10);
 }
 
 QVariantList flatten(const QVariantList& sections)
@@ -27,11 +45,140 @@ QVariantList flatten(const QVariantList& sections)
         entries += section.toList();
     return entries;
 }
+
+void sortNewestFirst(QVariantList& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const QVariant& a, const QVariant& b) { return createdAtOf(a) > createdAtOf(b); });
+}
+
+// A null or nothing from the server would make every write of the file fail.
+QVariant storable(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull() || NullMarker::is(value))
+        return QString();
+    if (value.typeId() == QMetaType::QVariantMap) {
+        QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            it.value() = storable(it.value());
+        return map;
+    }
+    if (value.typeId() == QMetaType::QVariantList) {
+        QVariantList list = value.toList();
+        for (QVariant& item : list)
+            item = storable(item);
+        return list;
+    }
+    return value;
+}
+
+// Puts the entry in front of the file's first section when that section is of its day, else
+// in a new section in front.
+void insertAtFront(QVariantList& sections, const QVariantMap& entry)
+{
+    if (!sections.isEmpty()) {
+        QVariantList first = sections.first().toList();
+        if (!first.isEmpty() && dayOfEntry(first.first()) == MoodDiaryEntry::day(entry)) {
+            first.prepend(entry);
+            sections[0] = first;
+            return;
+        }
+    }
+    sections.prepend(QVariant(QVariantList{QVariant(entry)}));
+}
+
+bool holds(const QVariantList& sections, DiaryPosition at, const QString& createdAt)
+{
+    const std::optional<QVariantMap> entry = at.entryIn(sections);
+    return entry && MoodDiaryEntry::createdAt(*entry) == createdAt;
+}
+
+void replaceAt(QVariantList& sections, DiaryPosition at, const QVariantMap& entry)
+{
+    QVariantList rows = sections.at(at.section).toList();
+    rows[at.row] = entry;
+    sections[at.section] = rows;
+}
+
+void removeAt(QVariantList& sections, DiaryPosition at, bool dropEmptySection)
+{
+    QVariantList rows = sections.at(at.section).toList();
+    rows.removeAt(at.row);
+    if (rows.isEmpty() && dropEmptySection)
+        sections.removeAt(at.section);
+    else
+        sections[at.section] = rows;
+}
+
+// The files of one folder: missing and unreadable read alike, the latter moved aside first.
+class DiaryFiles
+{
+public:
+    explicit DiaryFiles(const QString& path) : m_folder(path) {}
+
+    std::optional<QVariantList> read(const QString& name) const
+    {
+        const QString path = m_folder.filePath(name);
+        if (!QFile::exists(path))
+            return std::nullopt;
+        const QVariantList sections = m_folder.readArray(name);
+        if (!sections.isEmpty())
+            return sections;
+        const QVariant value = PropertyList::read(path);
+        if (value.typeId() == QMetaType::QVariantList)
+            return value.toList();
+        moveAside(path);
+        return std::nullopt;
+    }
+    QVariantList readOrEmpty(const QString& name) const { return read(name).value_or(QVariantList()); }
+    bool write(const QString& name, const QVariantList& sections) const { return m_folder.save(name, QVariant(sections)); }
+    void remove(const QString& name) const { m_folder.save(name, std::nullopt); }
+
+    QVariantList merged() const
+    {
+        QVariantList entries = flatten(readOrEmpty(kNotUploaded)) + flatten(readOrEmpty(kUploaded));
+        sortNewestFirst(entries);
+        return MoodDiaryManager::groupByDay(entries);
+    }
+
+private:
+    static void moveAside(const QString& path)
+    {
+        QString aside = path + QStringLiteral(".unreadable");
+        if (QFile::exists(aside))
+            aside += QLatin1Char('-') + QString::number(QDateTime::currentMSecsSinceEpoch());
+        QFile::rename(path, aside);
+    }
+
+    PropertyListFolder m_folder;
+};
+
+// Replacing or removing one entry in its own file and the merged one, both positions checked
+// before anything is written.
+template <typename Change>
+bool changeInBoth(const DiaryFiles& files, const QString& ownFile, const QString& createdAt, DiaryPosition inOwn,
+                  DiaryPosition inMerged, Change change)
+{
+    std::optional<QVariantList> own = files.read(ownFile);
+    std::optional<QVariantList> merged = files.read(kMerged);
+    if (!own || !merged || !holds(*own, inOwn, createdAt) || !holds(*merged, inMerged, createdAt))
+        return false;
+    change(*own, inOwn);
+    change(*merged, inMerged);
+    if (!files.write(ownFile, *own))
+        return false;
+    return files.write(kMerged, *merged);
+}
 } // namespace
 
 MoodDiaryManager::MoodDiaryManager(const QString& userServerId)
     : m_userServerId(NumberText::integer(NumberText::integerValue(userServerId)))
 {
+}
+
+MoodDiaryManager MoodDiaryManager::forCurrentUser()
+{
+    return MoodDiaryManager(QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("serverID")).toString());
 }
 
 QString MoodDiaryManager::createUserMoodDiaryDirectory() const
@@ -46,7 +193,7 @@ QVariantList MoodDiaryManager::groupByDay(const QVariantList& entries)
     QVariantList sections;
     QVariantList section;
     for (const QVariant& entry : entries) {
-        if (!section.isEmpty() && dayOf(section.first()) != dayOf(entry)) {
+        if (!section.isEmpty() && dayOfEntry(section.first()) != dayOfEntry(entry)) {
             sections.append(QVariant(section));
             section.clear();
         }
@@ -57,31 +204,147 @@ QVariantList MoodDiaryManager::groupByDay(const QVariantList& entries)
     return sections;
 }
 
+std::optional<DiaryPosition> MoodDiaryManager::positionOf(const QVariantList& sections, const QString& createdAt)
+{
+    const QString day = createdAt.left(10);
+    for (int s = 0; s < sections.size(); ++s) {
+        const QVariantList rows = sections.at(s).toList();
+        if (rows.isEmpty() || dayOfEntry(rows.first()) != day)
+            continue;
+        for (int r = 0; r < rows.size(); ++r) {
+            if (createdAtOf(rows.at(r)) == createdAt)
+                return DiaryPosition{s, r};
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool MoodDiaryManager::saveSingleMoodDiary(const QVariantMap& entry) const
+{
+    QMutexLocker lock(&filesLock());
+    const DiaryFiles files(createUserMoodDiaryDirectory());
+    const QVariantMap stored = storable(entry).toMap();
+    const QString target = MoodDiaryEntry::isUploaded(stored) ? kUploaded : kNotUploaded;
+    QVariantList own = files.readOrEmpty(target);
+    insertAtFront(own, stored);
+    if (!files.write(target, own))
+        return false;
+    std::optional<QVariantList> merged = files.read(kMerged);
+    if (merged)
+        insertAtFront(*merged, stored);
+    else
+        merged = files.merged();
+    return files.write(kMerged, *merged);
+}
+
 bool MoodDiaryManager::saveAllMoodDiaries(const QVariantList& diaries) const
 {
-    const PropertyListFolder folder(createUserMoodDiaryDirectory());
-    const QVariantList uploaded = groupByDay(diaries);
-    folder.save(kUploaded, QVariant(uploaded));
-    if (!QFile::exists(folder.filePath(kNotUploaded)))
-        return folder.save(kMerged, QVariant(uploaded));
-    QVariantList all = diaries + flatten(folder.readArray(kNotUploaded));
-    std::stable_sort(all.begin(), all.end(), [](const QVariant& a, const QVariant& b) {
-        return a.toMap().value(kCreatedAt).toString() > b.toMap().value(kCreatedAt).toString();
+    QMutexLocker lock(&filesLock());
+    const DiaryFiles files(createUserMoodDiaryDirectory());
+    const QVariantList stored = storable(diaries).toList();
+    const QVariantList uploaded = groupByDay(stored);
+    if (!files.write(kUploaded, uploaded))
+        return false;
+    const std::optional<QVariantList> notUploaded = files.read(kNotUploaded);
+    if (!notUploaded)
+        return files.write(kMerged, uploaded);
+    QVariantList all = stored + flatten(*notUploaded);
+    sortNewestFirst(all);
+    return files.write(kMerged, groupByDay(all));
+}
+
+bool MoodDiaryManager::saveOneHasUploaded(const QVariantMap& entry, DiaryPosition inUploaded, DiaryPosition inMerged) const
+{
+    QMutexLocker lock(&filesLock());
+    const QVariantMap stored = storable(entry).toMap();
+    return changeInBoth(DiaryFiles(createUserMoodDiaryDirectory()), kUploaded, MoodDiaryEntry::createdAt(stored),
+                        inUploaded, inMerged,
+                        [&stored](QVariantList& sections, DiaryPosition at) { replaceAt(sections, at, stored); });
+}
+
+bool MoodDiaryManager::saveOneUnUpload(const QVariantMap& entry, DiaryPosition inUnUpload, DiaryPosition inMerged) const
+{
+    QMutexLocker lock(&filesLock());
+    const QVariantMap stored = storable(entry).toMap();
+    return changeInBoth(DiaryFiles(createUserMoodDiaryDirectory()), kNotUploaded, MoodDiaryEntry::createdAt(stored),
+                        inUnUpload, inMerged,
+                        [&stored](QVariantList& sections, DiaryPosition at) { replaceAt(sections, at, stored); });
+}
+
+bool MoodDiaryManager::deleteOneHasUploaded(const QString& createdAt, DiaryPosition inUploaded, DiaryPosition inMerged) const
+{
+    QMutexLocker lock(&filesLock());
+    return changeInBoth(DiaryFiles(createUserMoodDiaryDirectory()), kUploaded, createdAt, inUploaded, inMerged,
+                        [](QVariantList& sections, DiaryPosition at) { removeAt(sections, at, true); });
+}
+
+bool MoodDiaryManager::deleteOneUnUpload(const QString& createdAt, DiaryPosition inUnUpload, DiaryPosition inMerged) const
+{
+    QMutexLocker lock(&filesLock());
+    return changeInBoth(DiaryFiles(createUserMoodDiaryDirectory()), kNotUploaded, createdAt, inUnUpload, inMerged,
+                        [](QVariantList& sections, DiaryPosition at) { removeAt(sections, at, true); });
+}
+
+bool MoodDiaryManager::moveToUploaded(const QVariantMap& uploaded, DiaryPosition inUnUpload, DiaryPosition inMerged) const
+{
+    QMutexLocker lock(&filesLock());
+    const DiaryFiles files(createUserMoodDiaryDirectory());
+    const QVariantMap stored = storable(uploaded).toMap();
+    const QString createdAt = MoodDiaryEntry::createdAt(stored);
+    std::optional<QVariantList> notUploaded = files.read(kNotUploaded);
+    std::optional<QVariantList> merged = files.read(kMerged);
+    if (!notUploaded || !merged || !holds(*notUploaded, inUnUpload, createdAt) || !holds(*merged, inMerged, createdAt))
+        return false;
+    removeAt(*notUploaded, inUnUpload, false);
+    replaceAt(*merged, inMerged, stored);
+    QVariantList uploadedSections = files.readOrEmpty(kUploaded);
+    const QString day = createdAt.left(10);
+    auto sameDay = std::find_if(uploadedSections.begin(), uploadedSections.end(), [&day](const QVariant& section) {
+        const QVariantList rows = section.toList();
+        return !rows.isEmpty() && dayOfEntry(rows.first()) == day;
     });
-    return folder.save(kMerged, QVariant(groupByDay(all)));
+    if (sameDay != uploadedSections.end()) {
+        QVariantList rows = sameDay->toList();
+        rows.prepend(stored);
+        *sameDay = rows;
+    } else {
+        uploadedSections.append(QVariant(QVariantList{QVariant(stored)}));
+    }
+    if (!files.write(kNotUploaded, *notUploaded) || !files.write(kMerged, *merged))
+        return false;
+    return files.write(kUploaded, uploadedSections);
+}
+
+void MoodDiaryManager::mergeAllDiariesIfDownloadFailure() const
+{
+    QMutexLocker lock(&filesLock());
+    const DiaryFiles files(createUserMoodDiaryDirectory());
+    const QVariantList merged = files.read(kMerged).value_or(files.merged());
+    if (!files.write(kMerged, merged))
+        files.remove(kMerged);
+}
+
+QVariantList MoodDiaryManager::getAllDiariesAfterMerge() const
+{
+    QMutexLocker lock(&filesLock());
+    return DiaryFiles(createUserMoodDiaryDirectory()).merged();
 }
 
 QVariantList MoodDiaryManager::getHasUploadedDiaries() const
 {
-    return PropertyListFolder(createUserMoodDiaryDirectory()).readArray(kUploaded);
+    QMutexLocker lock(&filesLock());
+    return DiaryFiles(createUserMoodDiaryDirectory()).readOrEmpty(kUploaded);
 }
 
 QVariantList MoodDiaryManager::getUnUploadDiaries() const
 {
-    return PropertyListFolder(createUserMoodDiaryDirectory()).readArray(kNotUploaded);
+    QMutexLocker lock(&filesLock());
+    return DiaryFiles(createUserMoodDiaryDirectory()).readOrEmpty(kNotUploaded);
 }
 
 QVariantList MoodDiaryManager::getCurrentAllDiaries() const
 {
-    return PropertyListFolder(createUserMoodDiaryDirectory()).readArray(kMerged);
+    QMutexLocker lock(&filesLock());
+    return DiaryFiles(createUserMoodDiaryDirectory()).readOrEmpty(kMerged);
 }

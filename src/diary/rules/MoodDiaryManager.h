@@ -1,25 +1,59 @@
 #pragma once
 
+#include "diary/rules/DiaryPosition.h"
+
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 // One user's mood-diary files in Documents/moodDiaryDirectory/<server id>: the uploaded entries
 // ("uploadedFilePath"), those not uploaded yet ("unUploadedFilePath") and the merged list the
 // diary screens show ("currentUserAllDiries"), each an array of day sections, newest first.
 // The user is named when the manager is made, so a download that finishes after the current
 // user changed still lands in the folder of the user it was made for.
+//
+// Every operation reads its files afresh and replaces each file in one step. Operations are
+// serialised by one lock, so the full list stored on a worker never interleaves with a screen's
+// change. An operation given positions acts only when they still hold the entry it names (by
+// "local_created_at"); otherwise it returns false and changes nothing. A file that exists but is
+// no readable list is moved aside (its name + ".unreadable") and counts as missing.
 class MoodDiaryManager
 {
 public:
     explicit MoodDiaryManager(const QString& userServerId);
+    // The current-user record's server id; "0" when it has none.
+    static MoodDiaryManager forCurrentUser();
 
+    QString userServerId() const { return m_userServerId; }
     // The user's folder, created with its parents when missing.
     QString createUserMoodDiaryDirectory() const;
+
+    // A new entry: into the uploaded file for a "diary_id" above 0, else the not-uploaded one,
+    // then into the merged file; true when the merged file was written.
+    bool saveSingleMoodDiary(const QVariantMap& entry) const;
 
     // Replaces the uploaded file with the server's list and rebuilds the merged file with the
     // entries not uploaded yet; true when the merged file was written. Safe off the main thread.
     bool saveAllMoodDiaries(const QVariantList& diaries) const;
 
+    // Replace the entry at the positions in its own file and in the merged file.
+    bool saveOneHasUploaded(const QVariantMap& entry, DiaryPosition inUploaded, DiaryPosition inMerged) const;
+    bool saveOneUnUpload(const QVariantMap& entry, DiaryPosition inUnUpload, DiaryPosition inMerged) const;
+    // Remove the entry of that "local_created_at" at the positions; an emptied section goes too.
+    bool deleteOneHasUploaded(const QString& createdAt, DiaryPosition inUploaded, DiaryPosition inMerged) const;
+    bool deleteOneUnUpload(const QString& createdAt, DiaryPosition inUnUpload, DiaryPosition inMerged) const;
+    // After its upload: out of the not-uploaded file (its section stays, even empty), replaced in
+    // the merged file and put in front of its day in the uploaded file; true when the uploaded
+    // file was written.
+    bool moveToUploaded(const QVariantMap& uploaded, DiaryPosition inUnUpload, DiaryPosition inMerged) const;
+
+    // Writes the merged file back, built from the two others when missing; a failed write removes
+    // it so that the next call builds it again.
+    void mergeAllDiariesIfDownloadFailure() const;
+    // Both files' entries, newest first, in day sections.
+    QVariantList getAllDiariesAfterMerge() const;
+
+    // Empty for a missing or unreadable file.
     QVariantList getHasUploadedDiaries() const;
     QVariantList getUnUploadDiaries() const;
     QVariantList getCurrentAllDiaries() const;
@@ -27,6 +61,9 @@ public:
     // Consecutive entries of one day ("local_created_at"'s first ten characters) form a section;
     // nothing is reordered.
     static QVariantList groupByDay(const QVariantList& entries);
+    // The first section whose first entry has the entry's day, and in it the first row with the
+    // same "local_created_at".
+    static std::optional<DiaryPosition> positionOf(const QVariantList& sections, const QString& createdAt);
 
 private:
     QString m_userServerId;

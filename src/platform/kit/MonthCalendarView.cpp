@@ -76,7 +76,7 @@ private:
     void paintTile(QPainter& painter)
     {
         const bool selected = m_calendar->selectedDate() == m_date;
-        painter.setPen(selected ? QPen(StyleTokens::tintColor(), 1) : Qt::NoPen);
+        painter.setPen(selected ? QPen(StyleTokens::tintColor(), 1) : QPen(Qt::NoPen));
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
         QFont font = painter.font();
@@ -85,8 +85,21 @@ private:
         painter.setPen(kDayText);
         painter.drawText(QRect(4, 2, width() - 4, 18), Qt::AlignLeft | Qt::AlignTop, QString::number(m_date.day()));
         const QImage mark = m_calendar->markImageOn(m_date);
-        if (!mark.isNull())
+        if (!mark.isNull()) {
             painter.drawImage(QRectF(width() - 22, height() - 19, 20, 17), mark);
+            return;
+        }
+        const QString badge = m_calendar->badgeOn(m_date);
+        if (badge.isEmpty())
+            return;
+        const QRectF disc(width() - 20, height() - 20, 18, 18);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(StyleTokens::tintColor());
+        painter.drawEllipse(disc);
+        font.setPixelSize(12);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(disc, Qt::AlignCenter, badge);
     }
 
     MonthCalendarView* m_calendar;
@@ -123,10 +136,10 @@ QRect MonthCalendarView::cellRect(int row, int column) const
     if (m_cellStyle == CellStyle::Tiles) {
         const int left = column * (width() - 6) / 7 + column;
         const int right = (column + 1) * (width() - 6) / 7 + column;
-        return QRect(left, weekdayRowHeight + row * (m_rowHeight + 1), right - left, m_rowHeight);
+        return QRect(left, m_headerHeight + row * (m_rowHeight + 1), right - left, m_rowHeight);
     }
     const int left = columnLeft(column, width());
-    return QRect(left, weekdayRowHeight + row * m_rowHeight, columnLeft(column + 1, width()) - left, m_rowHeight);
+    return QRect(left, m_headerHeight + row * m_rowHeight, columnLeft(column + 1, width()) - left, m_rowHeight);
 }
 
 void MonthCalendarView::setMonth(const QDate& day)
@@ -154,10 +167,16 @@ void MonthCalendarView::setRowHeight(int height)
     rebuild();
 }
 
+void MonthCalendarView::setHeaderHeight(int height)
+{
+    m_headerHeight = height;
+    rebuild();
+}
+
 int MonthCalendarView::fittingHeight() const
 {
     const int gap = m_cellStyle == CellStyle::Tiles ? 1 : 0;
-    return weekdayRowHeight + m_grid.rowCount() * (m_rowHeight + gap);
+    return m_headerHeight + m_grid.rowCount() * (m_rowHeight + gap);
 }
 
 void MonthCalendarView::setMark(const QDate& date, const QColor& color)
@@ -243,7 +262,7 @@ void MonthCalendarView::paintEvent(QPaintEvent* event)
         const bool weekend = c == 0 || c == 6;
         painter.setPen(tiles ? (weekend ? StyleTokens::tintColor() : QColor(Qt::black)) : StyleTokens::secondaryTextColor());
         painter.drawText(QRect(columnLeft(c, width()), 0, columnLeft(c + 1, width()) - columnLeft(c, width()),
-                               weekdayRowHeight),
+                               m_headerHeight),
                          Qt::AlignCenter, names.at(c));
     }
     if (!tiles)

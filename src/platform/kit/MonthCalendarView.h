@@ -19,8 +19,9 @@ public:
 
     // Circles: the day's number in a circle, filled in the tint when selected, a dot as mark.
     // Tiles: white rounded cells one point apart on a clear ground, the number at the top left,
-    // a picture as mark at the bottom right, a border in the tint around the selected day, and
-    // the weekday names in black with Sunday and Saturday in the tint.
+    // a picture as mark (else the badge text in a tinted disc) at the bottom right, a border in
+    // the tint around the selected day, and the weekday names in black with Sunday and Saturday
+    // in the tint.
     enum class CellStyle { Circles, Tiles };
     CellStyle cellStyle() const { return m_cellStyle; }
     void setCellStyle(CellStyle style);
@@ -40,6 +41,10 @@ public:
 
     int rowHeight() const { return m_rowHeight; }
     void setRowHeight(int height);
+
+    // The weekday names' row (weekdayRowHeight unless set).
+    int headerHeight() const { return m_headerHeight; }
+    void setHeaderHeight(int height);
     // The view's height for the shown month.
     int fittingHeight() const;
 
@@ -73,6 +78,7 @@ private:
 
     MonthGrid m_grid;
     int m_rowHeight = 44;
+    int m_headerHeight = weekdayRowHeight;
     QDate m_selected;
     QHash<QDate, QColor> m_marks;
     QHash<QDate, QString> m_badges;

@@ -1,0 +1,422 @@
+#include "diary/EditDiaryViewController.h"
+
+#include "api/QuenvarClient.h"
+#include "diary/DiaryChoiceBar.h"
+#include "diary/DiaryImages.h"
+#include "diary/DiaryPage.h"
+#include "diary/rules/DiaryPaging.h"
+#include "diary/rules/MoodDiaryEntry.h"
+#include "diary/rules/MoodDiaryManager.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/PanGestureRecognizer.h"
+#include "platform/kit/TextHint.h"
+#include "platform/kit/Transition.h"
+#include "ui/BarButtonItemFactory.h"
+#include "ui/CommonHelp.h"
+#include "ui/LoadAnimationView.h"
+#include "ui/Localizable.h"
+#include "ui/RequestFailure.h"
+
+namespace {
+const int kRaise = 85;
+const int kMeasurementButtonHeight = 72;
+
+} // namespace
+
+EditDiaryViewController::EditDiaryViewController(QWidget* parent) : QuenvarBaseViewController(parent)
+{
+    setObjectName(QStringLiteral("EditDiaryViewController"));
+}
+
+EditDiaryViewController::~EditDiaryViewController()
+{
+    if (m_babyCard)
+        delete m_babyCard;
+}
+
+int EditDiaryViewController::blockHeight() const
+{
+    return DiaryPage::screenHeight() - 149;
+}
+
+int EditDiaryViewController::shrinkWhileEditing() const
+{
+    return MoodDiaryEntry::hasMeasurement(m_entry) ? 123 : 195;
+}
+
+void EditDiaryViewController::viewDidLoad()
+{
+    QuenvarBaseViewController::viewDidLoad();
+    DiaryPage::setBackground(this);
+    m_allDiaries = MoodDiaryManager::forCurrentUser().getCurrentAllDiaries();
+    setSelfTitle();
+    setNavigationbarItem();
+    addChoiceBar();
+    addDiaryTextView();
+}
+
+void EditDiaryViewController::setSelfTitle()
+{
+    const QString day = MoodDiaryEntry::day(m_entry);
+    const QDate date = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+    // Weekday keys run from Monday ("_1day") to Sunday ("_7day").
+    const QString weekday = date.isValid() ? DiaryPage::text(QStringLiteral("EditDiaryViewController_%1day").arg(date.dayOfWeek()))
+                                           : QString();
+    setTitle(QString::number(day.mid(5, 2).toInt()) + DiaryPage::text(QStringLiteral("ChartViewController_month")) + QString::number(day.mid(8, 2).toInt())
+             + DiaryPage::text(QStringLiteral("EditDiaryViewController_day")) + QLatin1Char(' ') + weekday);
+}
+
+void EditDiaryViewController::setNavigationbarItem()
+{
+    DiaryPage::setBackItem(this, [this] { back(); });
+    setEditItem();
+}
+
+void EditDiaryViewController::setEditItem()
+{
+    if (m_pan)
+        m_pan->setEnabled(true);
+    BarButtonItem* item = BarButtonItemFactory::barButtonItemWithImageName(QStringLiteral("moodDiary_edit.png"), this,
+                                                                           [this] { editOrSaveDiary(); });
+    if (item->customView())
+        item->customView()->setObjectName(QStringLiteral("editButton"));
+    navigationItem()->setRightBarButtonItem(item);
+    m_isEditButton = true;
+}
+
+void EditDiaryViewController::addChoiceBar()
+{
+    m_choiceBar = new DiaryChoiceBar(this);
+    m_choiceBar->cell(0)->setAdjustsImageWhenHighlighted(false);
+    m_choiceBar->cell(1)->setAdjustsImageWhenHighlighted(false);
+    m_choiceBar->cell(2)->setObjectName(QStringLiteral("deleteCell"));
+    m_choiceBar->cell(2)->setImage(DiaryImages::tinted(QStringLiteral("moodDiary_delete.png")));
+    m_choiceBar->cell(3)->setObjectName(QStringLiteral("uploadCell"));
+    const auto refused = [this] { showNotice(DiaryPage::text(QStringLiteral("EditDiaryViewController_savedNotModify"))); };
+    connect(m_choiceBar->cell(0), &Button::clicked, this, refused);
+    connect(m_choiceBar->cell(1), &Button::clicked, this, refused);
+    connect(m_choiceBar->cell(2), &Button::clicked, this, [this] { deleteDiary(); });
+    connect(m_choiceBar->cell(3), &Button::clicked, this, [this] { uploadDiary(); });
+    m_choiceBar->cell(0)->setImage(DiaryImages::plain(DiaryImages::moodImageName(MoodDiaryEntry::moodType(m_entry))));
+    m_choiceBar->cell(1)->setImage(DiaryImages::plain(DiaryImages::weatherImageName(MoodDiaryEntry::weatherType(m_entry))));
+    refreshUploadCell();
+}
+
+void EditDiaryViewController::refreshUploadCell()
+{
+    if (MoodDiaryEntry::isUploaded(m_entry)) {
+        m_choiceBar->cell(3)->setImage(DiaryImages::tinted(QStringLiteral("moodDiary_upload.png")));
+        return;
+    }
+    m_choiceBar->cell(3)->setImage(DiaryImages::plain(QStringLiteral("moodDiary_unUpload.png")));
+    m_isUpload = false;
+}
+
+void EditDiaryViewController::addDiaryTextView()
+{
+    m_textBlock = CommonHelp::createViewWithFrame(QRectF(0, 85, 320, blockHeight()), Qt::white, this);
+    m_textBlock->setObjectName(QStringLiteral("diaryTextBlock"));
+    m_textView = new TextView(m_textBlock);
+    m_textView->setObjectName(QStringLiteral("diaryTextView"));
+    m_textView->setGeometry(0, 0, 320, blockHeight());
+    m_textView->setText(m_entry.value(QStringLiteral("content")).toString());
+    m_textView->setReadOnly(true);
+    m_textView->setMaximumLength(maximumLength);
+    m_textView->setDelegate(this);
+    DiaryPage::styleTextView(m_textView);
+    connect(m_textView, &TextView::lengthLimitReached, this,
+            [] { CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_noOver500"))); });
+
+    m_pan = new PanGestureRecognizer(m_textView->viewport());
+    connect(m_pan, &PanGestureRecognizer::ended, this, [this](PanGestureRecognizer* pan) { pageBy(pan->translation().x()); });
+
+    m_measurementButton = CommonHelp::createButtonWithFrameAndImageName(
+        QRectF(0, blockHeight() - kMeasurementButtonHeight, 320, kMeasurementButtonHeight), QString(),
+        [this] { checkMeasureData(); }, this, m_textBlock);
+    m_measurementButton->setObjectName(QStringLiteral("measurementButton"));
+    m_measurementButton->setImage(DiaryImages::tinted(QStringLiteral("moodDiary_checkMeasurementData.png")));
+    m_measurementButton->setImageContentMode(ImageView::ContentMode::Center);
+    fitTextViewToMeasurement();
+
+    m_keyboardBar = DiaryPage::addKeyboardBar(this, [this] { dismissKeyBoard(); });
+}
+
+void EditDiaryViewController::fitTextViewToMeasurement()
+{
+    const bool linked = MoodDiaryEntry::hasMeasurement(m_entry);
+    m_measurementButton->setVisible(linked);
+    m_textView->resize(320, blockHeight() - (linked ? kMeasurementButtonHeight : 0));
+}
+
+void EditDiaryViewController::showNotice(const QString& text)
+{
+    // A notice on screen only gets the new text; it still goes when its own time is up.
+    if (TextHint* shown = TextHint::current()) {
+        shown->setText(text);
+        return;
+    }
+    TextHint::show(text);
+}
+
+void EditDiaryViewController::back()
+{
+    if (m_textView->text() == m_entry.value(QStringLiteral("content")).toString()) {
+        if (navigationController())
+            navigationController()->popViewController(true);
+        return;
+    }
+    QPointer<EditDiaryViewController> self(this);
+    auto* alert = new AlertView(DiaryPage::text(QStringLiteral("EditDiaryViewController_warning")), DiaryPage::text(QStringLiteral("EditDiaryViewController_discard")),
+                                DiaryPage::text(QStringLiteral("cancel")), {DiaryPage::text(QStringLiteral("ok"))}, [self](int index) {
+                                    if (self && index == 1 && self->navigationController())
+                                        self->navigationController()->popViewController(true);
+                                });
+    alert->show();
+}
+
+void EditDiaryViewController::editOrSaveDiary()
+{
+    if (m_isEditButton) {
+        enterEditMode();
+        return;
+    }
+    const QString text = m_textView->text();
+    if (text.isEmpty()) {
+        CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_dailyIsEmpty")));
+        return;
+    }
+    if (m_textBlock->y() == 0)
+        dismissKeyBoard();
+    if (!MoodDiaryEntry::isUploaded(m_entry)) {
+        if (!m_uploadedId.isEmpty()) {
+            QVariantMap record = MoodDiaryEntry::uploadRecord(m_entry, text);
+            record.insert(QStringLiteral("diary_id"), m_uploadedId);
+            moveUploaded(record, true);
+            return;
+        }
+        if (m_isUpload) {
+            sendUpload(text);
+            return;
+        }
+        QVariantMap edited = m_entry;
+        edited.insert(QStringLiteral("content"), text);
+        changeSectionAndRowAfterPan();
+        if (!MoodDiaryManager::forCurrentUser().saveOneUnUpload(edited, m_inUnUpload, m_inMerged)) {
+            CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_saveFail")));
+            return;
+        }
+        m_entry = edited;
+        if (navigationController())
+            navigationController()->popViewController(true);
+        return;
+    }
+    if (text != m_entry.value(QStringLiteral("content")).toString()) {
+        sendUpdate(text);
+        return;
+    }
+    leaveEditMode();
+}
+
+void EditDiaryViewController::enterEditMode()
+{
+    m_textView->setReadOnly(false);
+    // Editing drags scroll the text; only a viewed entry pages.
+    m_pan->setEnabled(false);
+    m_textView->setFocus();
+    setRaised(true);
+    Button* save = DiaryPage::setTextItem(this, DiaryPage::text(QStringLiteral("EditDiaryViewController_save")), [this] { editOrSaveDiary(); });
+    save->setObjectName(QStringLiteral("saveButton"));
+    m_isEditButton = false;
+}
+
+void EditDiaryViewController::leaveEditMode()
+{
+    m_textView->setReadOnly(true);
+    m_textView->clearFocus();
+    if (m_textBlock->y() == 0)
+        setRaised(false);
+    setEditItem();
+}
+
+void EditDiaryViewController::setRaised(bool raised)
+{
+    const int full = blockHeight() - (MoodDiaryEntry::hasMeasurement(m_entry) ? kMeasurementButtonHeight : 0);
+    const int textHeight = raised ? blockHeight() - 195 : full;
+    const int shift = raised ? -kRaise : 0;
+    DiaryPage::animateFrame(m_choiceBar, QRect(0, 10 + shift, 320, DiaryChoiceBar::height));
+    DiaryPage::animateFrame(m_textBlock, QRect(0, 85 + shift, 320, blockHeight()));
+    DiaryPage::animateFrame(m_textView, QRect(0, 0, 320, textHeight));
+    m_keyboardBar->setGeometry(0, 85 + shift + textHeight, 320, 30);
+    m_keyboardBar->setVisible(raised);
+    if (raised)
+        m_keyboardBar->raise();
+}
+
+void EditDiaryViewController::textViewDidBeginEditing(TextView*)
+{
+    if (m_textBlock->y() != 0 && !m_isEditButton)
+        setRaised(true);
+}
+
+void EditDiaryViewController::dismissKeyBoard()
+{
+    m_textView->clearFocus();
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
+    setRaised(false);
+}
+
+void EditDiaryViewController::changeSectionAndRowAfterPan()
+{
+    const MoodDiaryManager diaries = MoodDiaryManager::forCurrentUser();
+    const bool uploaded = MoodDiaryEntry::isUploaded(m_entry);
+    const QVariantList file = uploaded ? diaries.getHasUploadedDiaries() : diaries.getUnUploadDiaries();
+    const std::optional<DiaryPosition> found = MoodDiaryManager::positionOf(file, MoodDiaryEntry::createdAt(m_entry));
+    if (!found)
+        return;
+    (uploaded ? m_inUploaded : m_inUnUpload) = *found;
+}
+
+void EditDiaryViewController::deleteDiary()
+{
+    QPointer<EditDiaryViewController> self(this);
+    auto* alert = new AlertView(DiaryPage::text(QStringLiteral("EditDiaryViewController_warning")), DiaryPage::text(QStringLiteral("EditDiaryViewController_doDelete")),
+                                DiaryPage::text(QStringLiteral("cancel")), {DiaryPage::text(QStringLiteral("ok"))}, [self](int index) {
+                                    if (self && index == 1)
+                                        self->deleteConfirmed();
+                                });
+    alert->show();
+}
+
+void EditDiaryViewController::deleteConfirmed()
+{
+    const QString createdAt = MoodDiaryEntry::createdAt(m_entry);
+    if (!MoodDiaryEntry::isUploaded(m_entry)) {
+        changeSectionAndRowAfterPan();
+        if (MoodDiaryManager::forCurrentUser().deleteOneUnUpload(createdAt, m_inUnUpload, m_inMerged))
+            setViewAfterDelete();
+        else
+            CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_deleteFail")));
+        return;
+    }
+    if (m_deletePending || !DiaryPage::startRequest(this, m_loadAnimationView))
+        return;
+    m_deletePending = true;
+    QVariantMap params{{QStringLiteral("diary_id"), QString::number(MoodDiaryEntry::diaryId(m_entry))}};
+    QPointer<EditDiaryViewController> self(this);
+    QuenvarClient::sharedClient()->deleteDiary(params, [self, createdAt](const QVariant&, const std::optional<ClientError>& error) {
+        if (!self)
+            return;
+        if (error) {
+            if (RequestFailure::handle(self, error))
+                return;
+        } else {
+            self->changeSectionAndRowAfterPan();
+            if (MoodDiaryManager::forCurrentUser().deleteOneHasUploaded(createdAt, self->m_inUploaded, self->m_inMerged))
+                self->setViewAfterDelete();
+            else
+                CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_deleteFail")));
+        }
+        self->stopLoading();
+        self->m_deletePending = false;
+    });
+}
+
+void EditDiaryViewController::setViewAfterDelete()
+{
+    const QVariantList before = m_allDiaries;
+    m_allDiaries = MoodDiaryManager::forCurrentUser().getCurrentAllDiaries();
+    const auto next = DiaryPaging::afterDelete(before, m_allDiaries, m_inMerged, MoodDiaryEntry::createdAt(m_entry));
+    if (!next) {
+        if (navigationController())
+            navigationController()->popViewController(true);
+        return;
+    }
+    m_inMerged = next->position;
+    showEntry(*next->position.entryIn(m_allDiaries), next->forward);
+}
+
+void EditDiaryViewController::pageBy(qreal horizontalTranslation)
+{
+    if (!m_isEditButton)
+        return;
+    const std::optional<DiaryPosition> next = horizontalTranslation < 0 ? DiaryPaging::newer(m_allDiaries, m_inMerged)
+                                                                        : DiaryPaging::older(m_allDiaries, m_inMerged);
+    if (!next)
+        return;
+    const std::optional<QVariantMap> entry = next->entryIn(m_allDiaries);
+    if (!entry)
+        return;
+    m_inMerged = *next;
+    showEntry(*entry, horizontalTranslation >= 0);
+}
+
+// The page after a swipe or a delete: the new entry's title, cells and text, viewing.
+void EditDiaryViewController::showEntry(const QVariantMap& entry, bool forward)
+{
+    m_entry = entry;
+    m_uploadedId.clear();
+    QWidget* picture = Transition::pictureOf(m_textView);
+    m_textView->setText(m_entry.value(QStringLiteral("content")).toString());
+    if (picture) {
+        // The old text slides away under the finger's next swipe, not in its way.
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        Transition::runWithPicture(forward ? Transition::Kind::Pop : Transition::Kind::Push, m_textView, picture, 800);
+    }
+    setSelfTitle();
+    m_choiceBar->cell(0)->setImage(DiaryImages::plain(DiaryImages::moodImageName(MoodDiaryEntry::moodType(m_entry))));
+    m_choiceBar->cell(1)->setImage(DiaryImages::plain(DiaryImages::weatherImageName(MoodDiaryEntry::weatherType(m_entry))));
+    refreshUploadCell();
+    m_textView->setReadOnly(true);
+    m_textView->clearFocus();
+    if (m_textBlock->y() == 0)
+        setRaised(false);
+    setEditItem();
+    fitTextViewToMeasurement();
+}
+
+void EditDiaryViewController::stopLoading()
+{
+    if (m_loadAnimationView)
+        m_loadAnimationView->stopAnimating();
+}
+
+void EditDiaryViewController::sendUpdate(const QString& content)
+{
+    if (m_uploadPending || !DiaryPage::startRequest(this, m_loadAnimationView))
+        return;
+    m_uploadPending = true;
+    const QVariantMap record{{QStringLiteral("diary_id"), QString::number(MoodDiaryEntry::diaryId(m_entry))},
+                             {QStringLiteral("content"), content}};
+    const QVariantMap payload{{QStringLiteral("diaries"), QVariantList{QVariant(record)}}};
+    QPointer<EditDiaryViewController> self(this);
+    QuenvarClient::sharedClient()->updateDiary(payload, [self, content](const QVariant&, const std::optional<ClientError>& error) {
+        if (!self)
+            return;
+        if (error) {
+            if (RequestFailure::handle(self, error))
+                return;
+        } else {
+            QVariantMap edited = self->m_entry;
+            edited.insert(QStringLiteral("content"), content);
+            self->changeSectionAndRowAfterPan();
+            if (MoodDiaryManager::forCurrentUser().saveOneHasUploaded(edited, self->m_inUploaded, self->m_inMerged)) {
+                self->m_entry = edited;
+                self->stopLoading();
+                self->m_uploadPending = false;
+                if (self->navigationController())
+                    self->navigationController()->popViewController(true);
+                return;
+            }
+            // The server has the text: the page holds it too, so back does not ask to discard it.
+            self->m_entry = edited;
+            CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_saveFail")));
+        }
+        self->stopLoading();
+        self->m_uploadPending = false;
+    });
+}

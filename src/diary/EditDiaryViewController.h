@@ -1,0 +1,111 @@
+#pragma once
+
+#include "diary/rules/DiaryPosition.h"
+#include "platform/kit/TextView.h"
+#include "ui/QuenvarBaseViewController.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+class Button;
+class DiaryChoiceBar;
+class LoadAnimationView;
+class PanGestureRecognizer;
+
+// The page of one mood-diary entry: its day as the title, its mood and weather, a delete and an
+// upload cell, and its text. The right item switches between viewing and editing; leaving edit
+// mode saves the text on the phone, on the server for an uploaded entry, or uploads the entry
+// when its upload toggle is on. Swipes page to the neighbouring entries of the merged list, and
+// the linked measurement opens its report (or, for a baby, a small card).
+//
+// The entry in memory changes only after the files or the server took the change, and a save
+// that fails leaves the page editing.
+class EditDiaryViewController : public QuenvarBaseViewController, public TextViewDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int maximumLength = 500;
+
+    explicit EditDiaryViewController(QWidget* parent = nullptr);
+    ~EditDiaryViewController() override;
+
+    // Set by the opener before the push.
+    void setOneMoodDiary(const QVariantMap& entry) { m_entry = entry; }
+    void setPositionInAllDiaries(DiaryPosition position) { m_inMerged = position; }
+    void setPositionInUploaded(DiaryPosition position) { m_inUploaded = position; }
+    void setPositionInUnUpload(DiaryPosition position) { m_inUnUpload = position; }
+
+    QVariantMap oneMoodDiary() const { return m_entry; }
+    DiaryPosition positionInAllDiaries() const { return m_inMerged; }
+    DiaryPosition positionInUploaded() const { return m_inUploaded; }
+    DiaryPosition positionInUnUpload() const { return m_inUnUpload; }
+    bool isEditing() const { return !m_isEditButton; }
+    bool isUpload() const { return m_isUpload; }
+
+    TextView* textView() const { return m_textView; }
+    DiaryChoiceBar* choiceBar() const { return m_choiceBar; }
+    Button* measurementButton() const { return m_measurementButton; }
+    QWidget* textBlock() const { return m_textBlock; }
+    QWidget* babyCard() const { return m_babyCard; }
+
+    void viewDidLoad() override;
+
+    void editOrSaveDiary();
+    void back();
+    void deleteDiary();
+    void uploadDiary();
+    void checkMeasureData();
+    void dismissKeyBoard();
+    // A finished swipe: left (negative) to the newer entry, else to the older one.
+    void pageBy(qreal horizontalTranslation);
+
+    void textViewDidBeginEditing(TextView*) override;
+
+private:
+    void setSelfTitle();
+    void setNavigationbarItem();
+    void setEditItem();
+    void addChoiceBar();
+    void addDiaryTextView();
+    void showNotice(const QString& text);
+    void refreshUploadCell();
+    void fitTextViewToMeasurement();
+    void showEntry(const QVariantMap& entry, bool forward);
+    void enterEditMode();
+    void leaveEditMode();
+    void setRaised(bool raised);
+    void changeSectionAndRowAfterPan();
+    void deleteConfirmed();
+    void setViewAfterDelete();
+    void sendUpload(const QString& content);
+    void moveUploaded(QVariantMap record, bool fromSave);
+    void sendUpdate(const QString& content);
+    void showMeasurement(const QVariant& result);
+    void showBabyCard(const QVariantMap& measurement);
+    void stopLoading();
+    int blockHeight() const;
+    int shrinkWhileEditing() const;
+
+    QVariantMap m_entry;
+    DiaryPosition m_inMerged;
+    DiaryPosition m_inUploaded;
+    DiaryPosition m_inUnUpload;
+    QVariantList m_allDiaries;
+    bool m_isEditButton = true;
+    bool m_isUpload = false;
+    bool m_uploadPending = false;
+    bool m_deletePending = false;
+    bool m_measurementPending = false;
+    // The server's id of an entry whose upload succeeded but whose move between the files did
+    // not: the next save only moves it, it never uploads it twice.
+    QString m_uploadedId;
+
+    DiaryChoiceBar* m_choiceBar = nullptr;
+    QWidget* m_textBlock = nullptr;
+    TextView* m_textView = nullptr;
+    Button* m_measurementButton = nullptr;
+    QWidget* m_keyboardBar = nullptr;
+    PanGestureRecognizer* m_pan = nullptr;
+    QPointer<LoadAnimationView> m_loadAnimationView;
+    QPointer<QWidget> m_babyCard;
+};

@@ -1,0 +1,191 @@
+#include "diary/MoodDiaryCalendarPage.h"
+
+#include "diary/DiaryCalendarCell.h"
+#include "diary/DiaryImages.h"
+#include "diary/DiaryPage.h"
+#include "diary/rules/DiaryCalendarMonth.h"
+#include "diary/rules/MoodDiaryEntry.h"
+#include "diary/rules/MoodDiaryManager.h"
+#include "platform/foundation/Clock.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/MonthCalendarView.h"
+#include "platform/kit/TableViewCell.h"
+#include "ui/AppFont.h"
+#include "ui/CommonHelp.h"
+#include "ui/Localizable.h"
+#include "ui/ThemeColor.h"
+
+#include <QLabel>
+
+namespace {
+const int kGridTop = 72;
+const int kGridRowPitch = 37;
+
+
+QString monthText(const QDate& month)
+{
+    return month.toString(QStringLiteral("yyyy-MM"));
+}
+} // namespace
+
+MoodDiaryCalendarPage::MoodDiaryCalendarPage(QWidget* parent, EntryTapped tapped) : QWidget(parent), m_tapped(std::move(tapped))
+{
+    setObjectName(QStringLiteral("calendarPage"));
+    setGeometry(parent->rect());
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(250, 250, 250));
+    setPalette(palette);
+    addMonthBar();
+    m_calendar = new MonthCalendarView(this);
+    m_calendar->setCellStyle(MonthCalendarView::CellStyle::Tiles);
+    m_calendar->setHeaderHeight(kGridTop - 54);
+    m_calendar->setRowHeight(kGridRowPitch - 1);  // tiles stand a point apart
+    m_calendar->move(0, 54);
+    connect(m_calendar, &MonthCalendarView::daySelected, this, [this](const QDate& day) { selectDay(day); });
+    reload();
+}
+
+void MoodDiaryCalendarPage::addMonthBar()
+{
+    QWidget* bar = CommonHelp::createViewWithFrame(QRectF(0, 10, 320, 44), Qt::white, this);
+    bar->setObjectName(QStringLiteral("monthBar"));
+    m_lastMonthButton = CommonHelp::createButtonWithFrameAndImageName(QRectF(16, 0, 44, 44), QString(), [this] { lastMonth(); },
+                                                                      this, bar);
+    m_lastMonthButton->setObjectName(QStringLiteral("lastMonthButton"));
+    m_lastMonthButton->setAdjustsImageWhenHighlighted(false);
+    m_monthLabel = CommonHelp::createLabelWithFrame(QRectF(60, 0, 200, 44), QString(), ThemeColor::gloablTextColor(),
+                                                    AppFont::font(20), bar);
+    m_monthLabel->setObjectName(QStringLiteral("calendarMonthLabel"));
+    m_monthLabel->setAlignment(Qt::AlignCenter);
+    m_nextMonthButton = CommonHelp::createButtonWithFrameAndImageName(QRectF(260, 0, 44, 44), QString(), [this] { nextMonth(); },
+                                                                      this, bar);
+    m_nextMonthButton->setObjectName(QStringLiteral("nextMonthButton"));
+    m_nextMonthButton->setAdjustsImageWhenHighlighted(false);
+}
+
+void MoodDiaryCalendarPage::reload()
+{
+    m_allDiaries = MoodDiaryManager::forCurrentUser().getCurrentAllDiaries();
+    m_oldestMonth = DiaryCalendarMonth::oldestMonth(m_allDiaries);
+    showMonth(Clock::today());
+}
+
+QDate MoodDiaryCalendarPage::shownMonth() const
+{
+    return m_calendar->month();
+}
+
+bool MoodDiaryCalendarPage::canGoBack() const
+{
+    return !m_oldestMonth.isEmpty() && monthText(shownMonth()) > m_oldestMonth;
+}
+
+bool MoodDiaryCalendarPage::canGoForward() const
+{
+    return monthText(shownMonth()) < monthText(Clock::today());
+}
+
+void MoodDiaryCalendarPage::lastMonth()
+{
+    if (canGoBack())
+        showMonth(shownMonth().addMonths(-1));
+}
+
+void MoodDiaryCalendarPage::nextMonth()
+{
+    if (canGoForward())
+        showMonth(shownMonth().addMonths(1));
+}
+
+void MoodDiaryCalendarPage::showMonth(const QDate& month)
+{
+    m_calendar->setMonth(month);
+    m_calendar->clearMarks();
+    const QDate first = m_calendar->month();
+    const QMap<int, QVariantList> days = DiaryCalendarMonth::sectionsOf(m_allDiaries, first);
+    for (auto it = days.cbegin(); it != days.cend(); ++it)
+        m_calendar->setBadge(first.addDays(it.key() - 1), QString::number(it.value().size()));
+    m_monthLabel->setText(QString::number(first.year()) + DiaryPage::text(QStringLiteral("MoodDiaryViewController_year"))
+                          + QString::number(first.month()) + DiaryPage::text(QStringLiteral("MoodDiaryViewController_month")));
+    refreshArrows();
+    const QDate today = Clock::today();
+    selectDay(monthText(today) == monthText(first) ? today : first);
+}
+
+void MoodDiaryCalendarPage::refreshArrows()
+{
+    m_lastMonthButton->setImage(canGoBack() ? DiaryImages::tinted(QStringLiteral("moodDiary_calendar_lastMonth.png"))
+                                            : DiaryImages::plain(QStringLiteral("moodDiary_calendar_lastMonth_notFind.png")));
+    m_nextMonthButton->setImage(canGoForward() ? DiaryImages::tinted(QStringLiteral("moodDiary_calendar_nextMonth.png"))
+                                               : DiaryImages::plain(QStringLiteral("moodDiary_calendar_nextMonth_notFind.png")));
+}
+
+void MoodDiaryCalendarPage::selectDay(const QDate& day)
+{
+    m_selectedDay = day;
+    m_calendar->setSelectedDate(day);
+    m_dayEntries = DiaryCalendarMonth::sectionsOf(m_allDiaries, day).value(day.day());
+    rebuildDayPanel();
+}
+
+void MoodDiaryCalendarPage::rebuildDayPanel()
+{
+    delete m_dayPanel;
+    m_dayTable = nullptr;
+    const int lines = m_calendar->grid().rowCount();
+    const int top = kGridTop + lines * kGridRowPitch + 10;
+    m_dayPanel = CommonHelp::createViewWithFrame(QRectF(0, top, 320, height() - top), Qt::white, this);
+    m_dayPanel->setObjectName(QStringLiteral("dayPanel"));
+    const QColor theme = ThemeColor::gloablTextColor();
+    QLabel* number = CommonHelp::createLabelWithFrame(QRectF(15, 40, 40, 22), QString::number(m_selectedDay.day()), theme,
+                                                      AppFont::font(25), m_dayPanel);
+    number->setAlignment(Qt::AlignCenter);
+    // Weekday keys run from Monday ("_1day") to Sunday ("_7day").
+    QLabel* weekday = CommonHelp::createLabelWithFrame(
+        QRectF(15, 62, 40, 20), DiaryPage::text(QStringLiteral("MoodDiaryViewController_%1day").arg(m_selectedDay.dayOfWeek())), theme,
+        AppFont::font(12), m_dayPanel);
+    weekday->setAlignment(Qt::AlignCenter);
+    if (m_dayEntries.isEmpty()) {
+        QLabel* none = CommonHelp::createLabelWithFrame(QRectF(60, lines == 6 ? 65 : 100, 200, 40),
+                                                        DiaryPage::text(QStringLiteral("MoodDiaryViewController_theDayNoDiary")), theme,
+                                                        AppFont::font(25), m_dayPanel);
+        none->setObjectName(QStringLiteral("calendarNoDiaryLabel"));
+        none->setAlignment(Qt::AlignCenter);
+    } else {
+        QLabel* count = CommonHelp::createLabelWithFrame(
+            QRectF(60, 10, 200, 20),
+            QString::number(m_dayEntries.size()) + DiaryPage::text(QStringLiteral("MoodDiaryViewController_howManyDiary")), theme,
+            AppFont::font(16), m_dayPanel);
+        count->setObjectName(QStringLiteral("calendarDiariesCountLabel"));
+        m_dayTable = new TableView(TableView::Style::Plain, m_dayPanel);
+        m_dayTable->setObjectName(QStringLiteral("calendarOneDayTableView"));
+        m_dayTable->setGeometry(55, 30, 240, m_dayPanel->height() - 30);
+        m_dayTable->setClearsSelectionAfterTap(true);
+        m_dayTable->setDataSource(this);
+        m_dayTable->setDelegate(this);
+        m_dayTable->reloadData();
+        m_dayTable->show();
+    }
+    m_dayPanel->show();
+}
+
+int MoodDiaryCalendarPage::numberOfRows(TableView*, int)
+{
+    return int(m_dayEntries.size());
+}
+
+TableViewCell* MoodDiaryCalendarPage::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    auto* cell = static_cast<DiaryCalendarCell*>(tableView->dequeueReusableCell(DiaryCalendarCell::reuseIdentifier));
+    if (!cell)
+        cell = new DiaryCalendarCell;
+    cell->showEntry(m_dayEntries.value(indexPath.row).toMap());
+    return cell;
+}
+
+void MoodDiaryCalendarPage::didSelectRow(TableView*, const IndexPath& indexPath)
+{
+    if (m_tapped && indexPath.row < m_dayEntries.size())
+        m_tapped(MoodDiaryEntry::day(m_dayEntries.at(indexPath.row).toMap()), indexPath.row);
+}

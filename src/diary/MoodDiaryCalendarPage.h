@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/kit/TableView.h"
+
+#include <QDate>
+#include <QVariantList>
+#include <QWidget>
+
+#include <functional>
+
+class Button;
+class MonthCalendarView;
+class QLabel;
+
+// The diary screen's calendar mode: a month bar with arrows that reach from the oldest entry's
+// month to this month, the month's days with a badge counting each day's entries, and under
+// them the selected day's entries. It opens on this month with today selected.
+class MoodDiaryCalendarPage : public QWidget, private TableViewDataSource, private TableViewDelegate
+{
+    Q_OBJECT
+public:
+    // Tapping an entry: its day ("yyyy-MM-dd") and row in that day.
+    using EntryTapped = std::function<void(const QString& day, int row)>;
+
+    MoodDiaryCalendarPage(QWidget* parent, EntryTapped tapped);
+
+    // Reads the merged list again and goes back to this month, today selected.
+    void reload();
+
+    QDate shownMonth() const;
+    QDate selectedDay() const { return m_selectedDay; }
+    void lastMonth();
+    void nextMonth();
+    void selectDay(const QDate& day);
+
+    MonthCalendarView* calendar() const { return m_calendar; }
+    Button* lastMonthButton() const { return m_lastMonthButton; }
+    Button* nextMonthButton() const { return m_nextMonthButton; }
+    QLabel* monthLabel() const { return m_monthLabel; }
+    QWidget* dayPanel() const { return m_dayPanel; }
+    TableView* dayTable() const { return m_dayTable; }
+    bool canGoBack() const;
+    bool canGoForward() const;
+
+private:
+    void addMonthBar();
+    void showMonth(const QDate& month);
+    void refreshArrows();
+    void rebuildDayPanel();
+
+    int numberOfRows(TableView*, int) override;
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
+    int heightForRow(TableView*, const IndexPath&) override { return 55; }
+    void didSelectRow(TableView*, const IndexPath& indexPath) override;
+
+    EntryTapped m_tapped;
+    QVariantList m_allDiaries;
+    QString m_oldestMonth;  // "yyyy-MM", empty without entries
+    QDate m_selectedDay;
+    QVariantList m_dayEntries;
+    Button* m_lastMonthButton = nullptr;
+    Button* m_nextMonthButton = nullptr;
+    QLabel* m_monthLabel = nullptr;
+    MonthCalendarView* m_calendar = nullptr;
+    QWidget* m_dayPanel = nullptr;
+    TableView* m_dayTable = nullptr;
+};

@@ -1,0 +1,228 @@
+// The mood-diary files of one user: saving, replacing, deleting and moving entries, merging and
+// storing the server's list, and what happens to positions that no longer hold their entry.
+#include "DiaryFixture.h"
+
+#include "diary/rules/MoodDiaryManager.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/NullMarker.h"
+#include "platform/foundation/PropertyList.h"
+#include "store/QuenvarUserDefault.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace DiaryFixture;
+
+namespace {
+const QString kUp = QStringLiteral("uploadedFilePath");
+const QString kNotUp = QStringLiteral("unUploadedFilePath");
+const QString kAll = QStringLiteral("currentUserAllDiries");
+
+QString fileOf(const MoodDiaryManager& diaries, const QString& name)
+{
+    return diaries.createUserMoodDiaryDirectory() + QLatin1Char('/') + name;
+}
+
+QStringList shapeOfFile(const MoodDiaryManager& diaries, const QString& name)
+{
+    return shape(PropertyList::read(fileOf(diaries, name)).toList());
+}
+} // namespace
+
+TEST(MoodDiaryManagerTest, FirstEntryCreatesTheFolderAndIsInTheMergedFileOnce)
+{
+    const MoodDiaryManager diaries("42");
+    EXPECT_FALSE(QDir(AppHome::documentsPath() + "/moodDiaryDirectory/42").exists());
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-07 21:10:00", -1)));
+    EXPECT_EQ(shapeOfFile(diaries, kNotUp), QStringList{"03-07 21:10"});
+    EXPECT_EQ(shapeOfFile(diaries, kAll), QStringList{"03-07 21:10"});
+    EXPECT_FALSE(QFile::exists(fileOf(diaries, kUp)));
+}
+
+TEST(MoodDiaryManagerTest, NewEntriesGoInFrontOfTheirDayOrOpenANewSection)
+{
+    struct Case {
+        const char* name;
+        QList<QPair<QString, int>> saved;  // created at, diary id, in order of saving
+        QStringList notUploaded, uploaded, merged;
+    };
+    const QList<Case> cases{
+        {"same day joins the first section",
+         {{"2015-03-07 08:00:00", -1}, {"2015-03-07 21:10:00", -1}},
+         {"03-07 21:10,03-07 08:00"}, {}, {"03-07 21:10,03-07 08:00"}},
+        {"a new day opens a section in front",
+         {{"2015-03-05 09:00:00", -1}, {"2015-03-07 08:00:00", -1}},
+         {"03-07 08:00", "03-05 09:00"}, {}, {"03-07 08:00", "03-05 09:00"}},
+        {"diary id 0 is not uploaded",
+         {{"2015-03-07 08:00:00", 0}},
+         {"03-07 08:00"}, {}, {"03-07 08:00"}},
+        {"an uploaded entry goes to its own file and the merged one",
+         {{"2015-03-06 08:00:00", -1}, {"2015-03-07 08:00:00", 12}},
+         {"03-06 08:00"}, {"03-07 08:00"}, {"03-07 08:00", "03-06 08:00"}},
+    };
+    int user = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MoodDiaryManager diaries(QString::number(++user));
+        for (const auto& [createdAt, id] : c.saved)
+            ASSERT_TRUE(diaries.saveSingleMoodDiary(entry(createdAt, id)));
+        EXPECT_EQ(shape(diaries.getUnUploadDiaries()), c.notUploaded);
+        EXPECT_EQ(shape(diaries.getHasUploadedDiaries()), c.uploaded);
+        EXPECT_EQ(shape(diaries.getCurrentAllDiaries()), c.merged);
+    }
+}
+
+TEST(MoodDiaryManagerTest, DeletingTheOnlyEntryOfADayRemovesItsSectionFromBothFiles)
+{
+    const MoodDiaryManager diaries("42");
+    for (const char* at : {"2015-03-05 09:00:00", "2015-03-06 09:00:00", "2015-03-07 09:00:00"})
+        ASSERT_TRUE(diaries.saveSingleMoodDiary(entry(at, -1)));
+    ASSERT_TRUE(diaries.deleteOneUnUpload("2015-03-06 09:00:00", {1, 0}, {1, 0}));
+    EXPECT_EQ(shape(diaries.getUnUploadDiaries()), (QStringList{"03-07 09:00", "03-05 09:00"}));
+    EXPECT_EQ(shape(diaries.getCurrentAllDiaries()), (QStringList{"03-07 09:00", "03-05 09:00"}));
+}
+
+TEST(MoodDiaryManagerTest, ReplacingAnEntryChangesItInItsFileAndTheMergedOne)
+{
+    const MoodDiaryManager diaries("42");
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-06 09:00:00", 7)));
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-07 09:00:00", -1)));
+    QVariantMap edited = entry("2015-03-06 09:00:00", 7);
+    edited["content"] = "改过";
+    ASSERT_TRUE(diaries.saveOneHasUploaded(edited, {0, 0}, {1, 0}));
+    EXPECT_EQ(diaries.getHasUploadedDiaries().at(0).toList().at(0).toMap().value("content"), "改过");
+    EXPECT_EQ(diaries.getCurrentAllDiaries().at(1).toList().at(0).toMap().value("content"), "改过");
+}
+
+TEST(MoodDiaryManagerTest, APositionThatNoLongerHoldsTheEntryChangesNothing)
+{
+    const MoodDiaryManager diaries("42");
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-06 09:00:00", -1)));
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-07 09:00:00", -1)));
+    const QByteArray notUploadedBefore = readFile(fileOf(diaries, kNotUp));
+    const QByteArray mergedBefore = readFile(fileOf(diaries, kAll));
+    QVariantMap edited = entry("2015-03-06 09:00:00", -1);
+    edited["content"] = "改过";
+
+    EXPECT_FALSE(diaries.saveOneUnUpload(edited, {0, 0}, {1, 0}));          // the own file's place is another entry's
+    EXPECT_FALSE(diaries.saveOneUnUpload(edited, {1, 0}, {0, 0}));          // the merged file's is
+    EXPECT_FALSE(diaries.deleteOneUnUpload("2015-03-06 09:00:00", {5, 0}, {1, 0}));  // no such section
+    EXPECT_FALSE(diaries.deleteOneUnUpload("2015-03-06 09:00:00", {1, 3}, {1, 0}));  // no such row
+    EXPECT_FALSE(diaries.moveToUploaded(edited, {0, 0}, {1, 0}));
+    EXPECT_FALSE(diaries.deleteOneHasUploaded("2015-03-06 09:00:00", {0, 0}, {1, 0}));  // no uploaded file
+
+    EXPECT_EQ(readFile(fileOf(diaries, kNotUp)), notUploadedBefore);
+    EXPECT_EQ(readFile(fileOf(diaries, kAll)), mergedBefore);
+    EXPECT_FALSE(QFile::exists(fileOf(diaries, kUp)));
+}
+
+TEST(MoodDiaryManagerTest, MovingAnUploadedEntryKeepsItsMergedPlaceAndEmptySectionsAreIgnored)
+{
+    const MoodDiaryManager diaries("42");
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-01 09:00:00", 3)));
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-06 09:00:00", -1)));
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-07 09:00:00", -1)));
+    ASSERT_TRUE(diaries.moveToUploaded(entry("2015-03-06 09:00:00", 21), {1, 0}, {1, 0}));
+
+    // The day had no section in the uploaded file: one is added at the end.
+    EXPECT_EQ(shape(diaries.getHasUploadedDiaries()), (QStringList{"03-01 09:00", "03-06 09:00"}));
+    EXPECT_EQ(shape(diaries.getUnUploadDiaries()), (QStringList{"03-07 09:00", ""}));
+    EXPECT_EQ(shape(diaries.getCurrentAllDiaries()), (QStringList{"03-07 09:00", "03-06 09:00", "03-01 09:00"}));
+    EXPECT_EQ(diaries.getCurrentAllDiaries().at(1).toList().at(0).toMap().value("diary_id"), "21");
+    // The emptied section adds nothing to a merge.
+    EXPECT_EQ(shape(diaries.getAllDiariesAfterMerge()), (QStringList{"03-07 09:00", "03-06 09:00", "03-01 09:00"}));
+    // A later entry of a day that is in the uploaded file goes to the front of that section.
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-01 20:00:00", -1)));
+    // (Saved with an older day, it opened new front sections in both files.)
+    ASSERT_TRUE(diaries.moveToUploaded(entry("2015-03-01 20:00:00", 22), {0, 0}, {0, 0}));
+    EXPECT_EQ(shape(diaries.getHasUploadedDiaries()), (QStringList{"03-01 20:00,03-01 09:00", "03-06 09:00"}));
+}
+
+TEST(MoodDiaryManagerTest, TheServersListIsMergedWithEntriesNotUploaded)
+{
+    const QVariantList server{entry("2015-03-07 21:00:00", 9), entry("2015-03-07 08:00:00", 8),
+                              entry("2015-03-01 08:00:00", 7)};
+    {
+        SCOPED_TRACE("no entries of the phone: the merged file is the uploaded file");
+        const MoodDiaryManager diaries("42");
+        ASSERT_TRUE(diaries.saveAllMoodDiaries(server));
+        EXPECT_EQ(readFile(fileOf(diaries, kAll)), readFile(fileOf(diaries, kUp)));
+    }
+    {
+        SCOPED_TRACE("entries of the phone come in between, newest first");
+        const MoodDiaryManager diaries("43");
+        ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-07 12:00:00", -1)));
+        ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-02 12:00:00", -1)));
+        ASSERT_TRUE(diaries.saveAllMoodDiaries(server));
+        EXPECT_EQ(shape(diaries.getCurrentAllDiaries()),
+                  (QStringList{"03-07 21:00,03-07 12:00,03-07 08:00", "03-02 12:00", "03-01 08:00"}));
+    }
+}
+
+TEST(MoodDiaryManagerTest, ServerNullsAreStoredAsEmptyTexts)
+{
+    const MoodDiaryManager diaries("42");
+    QVariantMap withNulls = entry("2015-03-07 21:00:00", 9);
+    withNulls["content"] = NullMarker::value();
+    withNulls["measurement_id"] = QVariant();
+    ASSERT_TRUE(diaries.saveAllMoodDiaries({withNulls}));
+    const QVariantMap stored = diaries.getCurrentAllDiaries().at(0).toList().at(0).toMap();
+    EXPECT_EQ(stored.value("content"), QString(""));
+    EXPECT_EQ(stored.value("measurement_id"), QString(""));
+}
+
+TEST(MoodDiaryManagerTest, AnUnreadableFileIsMovedAsideNotOverwritten)
+{
+    const MoodDiaryManager diaries("42");
+    const QString path = fileOf(diaries, kNotUp);
+    {
+        QFile broken(path);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("<plist><array><dict>half");
+    }
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-07 08:00:00", -1)));
+    EXPECT_EQ(readFile(path + ".unreadable"), QByteArray("<plist><array><dict>half"));
+    EXPECT_EQ(shape(diaries.getUnUploadDiaries()), QStringList{"03-07 08:00"});
+}
+
+TEST(MoodDiaryManagerTest, RebuildingTheMergedFileAfterAFailedDownload)
+{
+    const MoodDiaryManager diaries("42");
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-07 08:00:00", -1)));
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-05 08:00:00", 4)));
+    QFile::remove(fileOf(diaries, kAll));
+    diaries.mergeAllDiariesIfDownloadFailure();
+    EXPECT_EQ(shapeOfFile(diaries, kAll), (QStringList{"03-07 08:00", "03-05 08:00"}));
+}
+
+TEST(MoodDiaryManagerTest, TheCurrentUsersFolderIsNamedByHisServerIdOrZero)
+{
+    QuenvarUserDefault::SaveCurrentUserInfo(QVariantMap{{"id", "1"}, {"serverID", "0042"}});
+    EXPECT_EQ(MoodDiaryManager::forCurrentUser().userServerId(), "42");
+    QuenvarUserDefault::SaveCurrentUserInfo(QVariantMap{{"id", "1"}});
+    EXPECT_EQ(MoodDiaryManager::forCurrentUser().userServerId(), "0");
+    EXPECT_TRUE(MoodDiaryManager::forCurrentUser().createUserMoodDiaryDirectory().endsWith("/moodDiaryDirectory/0"));
+}
+
+TEST(MoodDiaryManagerTest, TheStoreOnAWorkerAndTheScreensChangesDoNotLoseEachOther)
+{
+    const MoodDiaryManager diaries("42");
+    QVariantList server;
+    for (int day = 28; day >= 1; --day)
+        server << entry(QStringLiteral("2015-02-%1 08:00:00").arg(day, 2, 10, QLatin1Char('0')), 100 + day);
+    QThread* worker = QThread::create([&] {
+        for (int i = 0; i < 20; ++i)
+            diaries.saveAllMoodDiaries(server);
+    });
+    worker->start();
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(diaries.saveSingleMoodDiary(entry(QStringLiteral("2015-03-01 08:%1:00").arg(i, 2, 10, QLatin1Char('0')), -1)));
+    worker->wait();
+    delete worker;
+    diaries.saveAllMoodDiaries(server);
+    EXPECT_EQ(diaries.getCurrentAllDiaries().size(), 29);
+    EXPECT_EQ(diaries.getCurrentAllDiaries().at(0).toList().size(), 20);
+}

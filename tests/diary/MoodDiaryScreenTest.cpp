@@ -1,0 +1,270 @@
+// The mood-diary screen: the list of days, the not-uploaded note, the month calendar, and
+// opening an entry from either.
+#include "DiaryScreenFixture.h"
+
+#include "diary/DiaryCalendarCell.h"
+#include "diary/EditDiaryViewController.h"
+#include "diary/MoodDiaryCalendarPage.h"
+#include "diary/MoodDiaryTableViewCell.h"
+#include "diary/MoodDiaryViewController.h"
+#include "diary/WriteDiaryViewController.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/ImageView.h"
+#include "platform/kit/MonthCalendarView.h"
+#include "platform/kit/TableViewCell.h"
+#include "reports/AnalysisViewController.h"
+#include "ui/Destinations.h"
+
+#include "support/Finger.h"
+
+#include <QLabel>
+
+using namespace DiaryFixture;
+
+class MoodDiaryScreenTest : public DiaryScreenTest
+{
+protected:
+    // 07-05: 21:00 (uploaded, linked), 12:00, 08:00 / 06-20: 09:00 (uploaded) / 05-31: 10:00
+    void writeDiary()
+    {
+        for (const auto& [at, id] : QList<QPair<QString, int>>{{"2015-05-31 10:00:00", -1},
+                                                              {"2015-06-20 09:00:00", 12},
+                                                              {"2015-07-05 08:00:00", -1},
+                                                              {"2015-07-05 12:00:00", -1},
+                                                              {"2015-07-05 21:00:00", 31}})
+            ASSERT_TRUE(diaries().saveSingleMoodDiary(entry(at, id, id == 31 ? "88" : "0")));
+    }
+    MoodDiaryViewController* open(int height = 568) { return screen = show(new MoodDiaryViewController, height); }
+    void toCalendar()
+    {
+        TestUi::tap(screen->modeButton());
+        TestUi::settle();
+        ASSERT_TRUE(screen->calendarPage());
+    }
+    MoodDiaryCalendarPage* calendar() const { return screen->calendarPage(); }
+    QString panelText(const QString& name) const { return TestUi::text(TestUi::findWidget(calendar()->dayPanel(), name)); }
+    EditDiaryViewController* openedPage() const { return qobject_cast<EditDiaryViewController*>(stack->topViewController()); }
+
+    QPointer<MoodDiaryViewController> screen;
+};
+
+TEST_F(MoodDiaryScreenTest, WithoutEntriesOnlyTheEmptyTextShows)
+{
+    open();
+    EXPECT_TRUE(screen->noDiaryLabel()->isVisible());
+    EXPECT_EQ(screen->noDiaryLabel()->text(), "暂无日记");
+    EXPECT_EQ(screen->yearLabel()->text(), "");
+    EXPECT_TRUE(screen->listTable()->visibleCells().isEmpty());
+}
+
+TEST_F(MoodDiaryScreenTest, ADayWithThreeEntriesHasOneHeaderAndThreeRowsNewestFirst)
+{
+    writeDiary();
+    open();
+    EXPECT_FALSE(screen->noDiaryLabel()->isVisible());
+    EXPECT_EQ(screen->yearLabel()->text(), "2015年");
+    QWidget* header = TestUi::findWidget(screen->listTable(), "dayHeader");
+    ASSERT_TRUE(header);
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(header, "dayCountLabel")), "共3篇日记");
+    QStringList times;
+    for (int row = 0; row < 3; ++row) {
+        auto* cell = qobject_cast<MoodDiaryTableViewCell*>(screen->listTable()->cellForRow(IndexPath{0, row}));
+        ASSERT_TRUE(cell);
+        times << cell->timeLabel()->text();
+    }
+    EXPECT_EQ(times, (QStringList{"21:00:00", "12:00:00", "08:00:00"}));
+    auto* uploaded = qobject_cast<MoodDiaryTableViewCell*>(screen->listTable()->cellForRow(IndexPath{0, 0}));
+    EXPECT_TRUE(uploaded->exclamationMarkImageView()->image().isNull());
+    EXPECT_FALSE(uploaded->saveTheLocalImageView()->image().isNull());
+    auto* local = qobject_cast<MoodDiaryTableViewCell*>(screen->listTable()->cellForRow(IndexPath{0, 1}));
+    EXPECT_FALSE(local->exclamationMarkImageView()->image().isNull());
+    EXPECT_TRUE(local->saveTheLocalImageView()->image().isNull());
+}
+
+TEST_F(MoodDiaryScreenTest, TheNotUploadedNoteSwallowsTapsForAWhile)
+{
+    writeDiary();
+    open();
+    auto* local = qobject_cast<MoodDiaryTableViewCell*>(screen->listTable()->cellForRow(IndexPath{0, 1}));
+    ASSERT_TRUE(local);
+    TestUi::tap(local->exclamationMarkButton());
+    EXPECT_TRUE(screen->notUploadedNote()->isVisible());
+    EXPECT_FALSE(TestUi::isTappable(screen->listTable()->cellForRow(IndexPath{0, 2})));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->notUploadedNote()->isVisible(); }, 3000));
+    EXPECT_TRUE(TestUi::isTappable(screen->listTable()->cellForRow(IndexPath{0, 2})));
+    EXPECT_EQ(stack->topViewController(), screen.data());
+}
+
+TEST_F(MoodDiaryScreenTest, TheWriteButtonOpensTheWriteScreenAndItsEntryShowsOnReturn)
+{
+    UserDefaults::standard().setBool(true, QStringLiteral("hasIntoMoodDiary"));
+    open();
+    TestUi::tap(screen->writeButton());
+    auto* write = qobject_cast<WriteDiaryViewController*>(stack->topViewController());
+    ASSERT_TRUE(write);
+    TestUi::tap(write->textView());
+    TestUi::type(write->textView(), "新写的");
+    TestUi::tap(write->saveButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stack->topViewController() == screen.data(); }));
+    TestUi::settle();
+    EXPECT_FALSE(screen->noDiaryLabel()->isVisible());
+    auto* cell = qobject_cast<MoodDiaryTableViewCell*>(screen->listTable()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->moodDiaryTextLabel()->text(), "新写的");
+}
+
+TEST_F(MoodDiaryScreenTest, TheSameEntryOpensAlikeFromTheListAndTheCalendar)
+{
+    writeDiary();
+    open();
+    TestUi::tap(screen->listTable()->cellForRow(IndexPath{0, 2}));
+    EditDiaryViewController* fromList = openedPage();
+    ASSERT_TRUE(fromList);
+    const DiaryPosition merged = fromList->positionInAllDiaries();
+    const DiaryPosition own = fromList->positionInUnUpload();
+    const QVariantMap shown = fromList->oneMoodDiary();
+    EXPECT_EQ(shown.value("local_created_at"), "2015-07-05 08:00:00");
+    stack->popViewController(false);
+    TestUi::settle();
+
+    toCalendar();
+    EXPECT_EQ(calendar()->selectedDay(), QDate(2015, 7, 5));
+    ASSERT_TRUE(calendar()->dayTable());
+    TestUi::tap(calendar()->dayTable()->cellForRow(IndexPath{0, 2}));
+    EditDiaryViewController* fromCalendar = openedPage();
+    ASSERT_TRUE(fromCalendar);
+    EXPECT_EQ(fromCalendar->positionInAllDiaries(), merged);
+    EXPECT_EQ(fromCalendar->positionInUnUpload(), own);
+    EXPECT_EQ(fromCalendar->oneMoodDiary(), shown);
+}
+
+TEST_F(MoodDiaryScreenTest, TheCalendarReachesFromTheOldestEntrysMonthToThisMonth)
+{
+    writeDiary();
+    open();
+    toCalendar();
+    EXPECT_EQ(TestUi::text(calendar()->monthLabel()), "2015年7月");
+    EXPECT_FALSE(calendar()->canGoForward());
+    TestUi::tap(calendar()->nextMonthButton());
+    EXPECT_EQ(calendar()->shownMonth(), QDate(2015, 7, 1));
+    // The badge and the panel count the same entries.
+    EXPECT_EQ(calendar()->calendar()->badgeOn(QDate(2015, 7, 5)), "3");
+    EXPECT_EQ(panelText("calendarDiariesCountLabel"), "3篇日记");
+
+    TestUi::tap(calendar()->lastMonthButton());
+    EXPECT_EQ(TestUi::text(calendar()->monthLabel()), "2015年6月");
+    EXPECT_EQ(calendar()->selectedDay(), QDate(2015, 6, 1));
+    EXPECT_EQ(panelText("calendarNoDiaryLabel"), "当天没有日记");
+    EXPECT_EQ(calendar()->calendar()->badgeOn(QDate(2015, 6, 20)), "1");
+    TestUi::tap(calendar()->lastMonthButton());
+    TestUi::tap(calendar()->lastMonthButton());  // May is the oldest: the arrow does nothing more
+    EXPECT_EQ(calendar()->shownMonth(), QDate(2015, 5, 1));
+    EXPECT_FALSE(calendar()->canGoBack());
+    TestUi::tap(calendar()->nextMonthButton());
+    TestUi::tap(calendar()->lastMonthButton());
+    EXPECT_EQ(calendar()->calendar()->badgeOn(QDate(2015, 5, 31)), "1");
+    TestUi::tap(calendar()->calendar()->dayCell(31));
+    EXPECT_EQ(panelText("calendarDiariesCountLabel"), "1篇日记");
+}
+
+TEST_F(MoodDiaryScreenTest, AMonthOfSixLinesPutsTheNoDiaryTextHigher)
+{
+    // August 2015: 31 days from a Saturday.
+    Clock::setFixed(QDateTime(QDate(2015, 8, 3), QTime(9, 0)));
+    open();
+    toCalendar();
+    EXPECT_EQ(calendar()->calendar()->grid().rowCount(), 6);
+    QWidget* none = TestUi::findWidget(calendar()->dayPanel(), "calendarNoDiaryLabel");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->y(), 65);
+    EXPECT_FALSE(calendar()->canGoBack());
+}
+
+TEST_F(MoodDiaryScreenTest, AfterTheEntryPageTheCalendarIsBackOnTodayAndShowsTheChange)
+{
+    writeDiary();
+    open();
+    toCalendar();
+    TestUi::tap(calendar()->lastMonthButton());
+    TestUi::tap(calendar()->nextMonthButton());
+    TestUi::tap(calendar()->calendar()->dayCell(5));
+    TestUi::tap(calendar()->dayTable()->cellForRow(IndexPath{0, 1}));
+    EditDiaryViewController* page = openedPage();
+    ASSERT_TRUE(page);
+    page->deleteDiary();
+    TestUi::answerAlert(1);
+    TestUi::settle();
+    stack->popViewController(false);
+    TestUi::settle();
+    EXPECT_EQ(calendar()->selectedDay(), QDate(2015, 7, 5));
+    EXPECT_EQ(calendar()->calendar()->badgeOn(QDate(2015, 7, 5)), "2");
+    EXPECT_EQ(panelText("calendarDiariesCountLabel"), "2篇日记");
+}
+
+TEST_F(MoodDiaryScreenTest, TheNotUploadedSignExplainsItselfOnce)
+{
+    writeDiary();
+    open();
+    toCalendar();
+    auto* cell = qobject_cast<DiaryCalendarCell*>(calendar()->dayTable()->cellForRow(IndexPath{0, 1}));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->noUploadSign()->isVisible());
+    TestUi::tap(cell->noUploadSign());
+    QPointer<ImageView> explanation = cell->noUploadExplanation();
+    ASSERT_TRUE(explanation);
+    TestUi::tap(cell->noUploadSign());
+    EXPECT_EQ(cell->noUploadExplanation(), explanation.data());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !explanation; }, 3000));
+    auto* uploaded = qobject_cast<DiaryCalendarCell*>(calendar()->dayTable()->cellForRow(IndexPath{0, 0}));
+    EXPECT_FALSE(uploaded->noUploadSign()->isVisible());
+    EXPECT_TRUE(uploaded->relateMeasurementDataSign()->isVisible());
+}
+
+TEST_F(MoodDiaryScreenTest, SwitchingBackShowsTheListReadAfresh)
+{
+    writeDiary();
+    open();
+    toCalendar();
+    ASSERT_TRUE(diaries().saveSingleMoodDiary(entry("2015-07-05 21:05:00", -1)));
+    TestUi::tap(screen->modeButton());
+    EXPECT_FALSE(screen->calendarPage());
+    EXPECT_TRUE(screen->isList());
+    auto* cell = qobject_cast<MoodDiaryTableViewCell*>(screen->listTable()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->timeLabel()->text(), "21:05:00");
+}
+
+TEST_F(MoodDiaryScreenTest, TheAnalysisTabOpensTheDiaryWithTheMergedFileRebuilt)
+{
+    ASSERT_TRUE(diaries().saveSingleMoodDiary(entry("2015-07-05 08:00:00", -1)));
+    QFile::remove(diaries().createUserMoodDiaryDirectory() + "/currentUserAllDiries");
+    ViewController* opened = Destinations::moodDiary.make();
+    ASSERT_TRUE(qobject_cast<MoodDiaryViewController*>(opened));
+    delete opened;
+    // The merge the tab runs before it opens the diary.
+    auto* tab = new AnalysisViewController;
+    show(tab);
+    TestUi::tap(TestUi::findWidget(tab, "moodDiaryButton"));
+    auto* diary = qobject_cast<MoodDiaryViewController*>(stack->topViewController());
+    ASSERT_TRUE(diary);
+    EXPECT_EQ(shape(diaries().getCurrentAllDiaries()), QStringList{"07-05 08:00"});
+}
+
+TEST_F(MoodDiaryScreenTest, PicturesAtBothHeights)
+{
+    writeDiary();
+    for (int height : {568, 480}) {
+        const QString suffix = height == 480 ? "_480" : "";
+        open(height);
+        TestUi::saveScreenshot(window.get(), "mood_diary_list" + suffix);
+        toCalendar();
+        TestUi::saveScreenshot(window.get(), "mood_diary_calendar" + suffix);
+        TestUi::tap(calendar()->lastMonthButton());
+        TestUi::tap(calendar()->calendar()->dayCell(20));
+        TestUi::saveScreenshot(window.get(), "mood_diary_calendar_june" + suffix);
+    }
+    QDir(diaries().createUserMoodDiaryDirectory()).removeRecursively();
+    open();
+    TestUi::saveScreenshot(window.get(), "mood_diary_empty");
+}
