@@ -31,6 +31,13 @@ QVariantMap ChartSeriesPoints::pointFromRecord(const QVariantMap& record, ChartS
 
 QString ChartSeriesPoints::dateOf(const QVariant& pointOrRecord)
 {
+    // A series is walked point by point on every weighing: its texts are read in place.
+    if (pointOrRecord.typeId() == QMetaType::QVariantMap) {
+        const auto& map = *static_cast<const QVariantMap*>(pointOrRecord.constData());
+        const auto date = map.constFind(kDate);
+        if (date != map.constEnd() && date->typeId() == QMetaType::QString)
+            return *static_cast<const QString*>(date->constData());
+    }
     return NumberText::describe(QuenvarDB::valueToString(pointOrRecord.toMap().value(kDate)));
 }
 

@@ -79,11 +79,11 @@ QVariant readParsed(const QString& file)
     return value;
 }
 
-// A file just written need not be parsed again when it holds only texts.
+// A file just written need not be parsed again when it reads back as written.
 void remember(const QString& file, const QVariant& written)
 {
     const std::optional<FileStamp> stamp = stampOf(file);
-    if (!stamp || !PropertyList::readsBackUnchanged(written))
+    if (!stamp)
         return;
     ParsedFiles& parsed = parsedFiles();
     std::lock_guard<std::mutex> lock(parsed.mutex);
@@ -126,10 +126,12 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
             return false;
         created.setPermissions(kPrivate);
     }
-    if (!PropertyList::write(file, *content))
+    bool readsBackUnchanged = false;
+    if (!PropertyList::write(file, *content, nullptr, &readsBackUnchanged))
         return false;
     QFile::setPermissions(file, kPrivate);
-    remember(file, *content);
+    if (readsBackUnchanged)
+        remember(file, *content);
     return true;
 }
 

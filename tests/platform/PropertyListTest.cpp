@@ -126,6 +126,35 @@ TEST(PropertyList, TextsAndFlagsReadBackAsWritten)
     }
 }
 
+// Files of texts are written without libplist, byte for byte as the app has always written
+// them: a chart point, escapes, a text beyond ASCII, a flag and the empty containers.
+TEST(PropertyList, TextTreesAreWrittenByteForByte)
+{
+    const QVariant value = QVariantList{
+        QVariantMap{{"date", "2024-03-01"}, {"value", "65.3"}},
+        QStringLiteral("a<&>\u00e9 \u4f53\u91cd"),
+        true,
+        QStringList{"x"},
+        QVariantMap(),
+        QVariantList(),
+    };
+    const QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                "<plist version=\"1.0\">\n"
+                                "<array>\n"
+                                "<dict>\n<key>date</key>\n<string>2024-03-01</string>\n"
+                                "<key>value</key>\n<string>65.3</string>\n</dict>\n"
+                                "<string>a&lt;&amp;&gt;\xc3\xa9 \xe4\xbd\x93\xe9\x87\x8d</string>\n"
+                                "<true/>\n"
+                                "<array>\n<string>x</string>\n</array>\n"
+                                "<dict/>\n"
+                                "<array/>\n"
+                                "</array>\n"
+                                "</plist>\n";
+    EXPECT_EQ(PropertyList::toXml(value), expected);
+}
+
 TEST(PropertyList, RefusesTextsHoldingUPlus0000InsteadOfCuttingThemShort)
 {
     const QString path = AppHome::documentFilePath(QStringLiteral("zero.plist"));

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace PropertyList {
 
@@ -173,57 +174,76 @@ const T& held(const QVariant& v)
     return *static_cast<const T*>(v.constData());
 }
 
+// How a value is written and read back: not a text tree (libplist writes it), a text tree
+// written directly that reads back as other types or texts, or one that reads back equal.
+// Ordered so that a container is the least of its items.
+enum class TextTree { No, Lossy, Exact };
+
 // Texts XML carries as they are: no control characters (U+0000 above all) to escape or lose.
-// `exactly`: also none that reading changes (a lone surrogate, U+FFFE, U+FFFF).
-bool isPlainText(const QString& text, bool exactly)
+// Exact: also none that reading changes (a lone surrogate, U+FFFE, U+FFFF).
+TextTree textKind(const QString& text)
 {
+    const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
+    TextTree kind = TextTree::Exact;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.unicode() < 0x20)
-            return false;
-        if (!exactly)
+        const char16_t c = units[i];
+        if (c >= 0x20 && c < 0xD800)
             continue;
-        if (c.unicode() >= 0xFFFE)
-            return false;
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        if (c < 0x20)
+            return TextTree::No;
+        if (c >= 0xFFFE)
+            kind = TextTree::Lossy;
+        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(units[i + 1]))
             ++i;
-        else if (c.isSurrogate())
-            return false;
+        else if (QChar::isSurrogate(c))
+            kind = TextTree::Lossy;
     }
-    return true;
+    return kind;
 }
 
-// Containers of texts and flags, with lists of texts too unless they must read back as the
-// same types (a QStringList comes back as a list of texts).
-bool isTextTree(const QVariant& v, bool exactly)
+// Containers of texts and flags, with lists of texts too (they read back as lists of texts),
+// walked once for both questions: each weighing writes files of thousands of texts.
+TextTree treeKind(const QVariant& v)
 {
     switch (v.typeId()) {
     case QMetaType::QString:
-        return isPlainText(held<QString>(v), exactly);
+        return textKind(held<QString>(v));
     case QMetaType::Bool:
-        return true;
+        return TextTree::Exact;
     case QMetaType::QStringList: {
-        const QStringList& texts = held<QStringList>(v);
-        return !exactly && std::all_of(texts.begin(), texts.end(), [](const QString& t) { return isPlainText(t, false); });
+        for (const QString& text : held<QStringList>(v)) {
+            if (textKind(text) == TextTree::No)
+                return TextTree::No;
+        }
+        return TextTree::Lossy;
     }
     case QMetaType::QVariantList: {
-        const QVariantList& list = held<QVariantList>(v);
-        return std::all_of(list.begin(), list.end(), [exactly](const QVariant& item) { return isTextTree(item, exactly); });
+        TextTree kind = TextTree::Exact;
+        for (const QVariant& item : held<QVariantList>(v)) {
+            kind = std::min(kind, treeKind(item));
+            if (kind == TextTree::No)
+                return kind;
+        }
+        return kind;
     }
     case QMetaType::QVariantMap: {
         const QVariantMap& map = held<QVariantMap>(v);
+        TextTree kind = TextTree::Exact;
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-            if (!isPlainText(it.key(), exactly) || !isTextTree(it.value(), exactly))
-                return false;
+            kind = std::min({kind, textKind(it.key()), treeKind(it.value())});
+            if (kind == TextTree::No)
+                return kind;
         }
-        return true;
+        return kind;
     }
     default:
-        return false;
+        return TextTree::No;
     }
 }
 
-void appendEscaped(QByteArray& out, const QString& text)
+// The writer appends to a std::string: the files written on each weighing hold thousands of
+// short texts, and QByteArray's append checks more per call than the text costs.
+void appendEscapedSlowly(std::string& out, const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
     const char* from = utf8.constData();
@@ -233,14 +253,32 @@ void appendEscaped(QByteArray& out, const QString& text)
         const char* escaped = *c == '&' ? "&amp;" : *c == '<' ? "&lt;" : *c == '>' ? "&gt;" : nullptr;
         if (!escaped)
             continue;
-        out.append(from, c - from);
+        out.append(from, size_t(c - from));
         out.append(escaped);
         from = c + 1;
     }
-    out.append(from, end - from);
+    out.append(from, size_t(end - from));
 }
 
-void appendText(QByteArray& out, const QString& text)
+void appendEscaped(std::string& out, const QString& text)
+{
+    // Most texts are plain ASCII (dates, numbers, keys): copied as they are.
+    const size_t start = out.size();
+    out.resize(start + size_t(text.size()));
+    char* to = out.data() + start;
+    const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = from[i];
+        if (c >= 0x80 || c == u'&' || c == u'<' || c == u'>') {
+            out.resize(start);
+            appendEscapedSlowly(out, text);
+            return;
+        }
+        to[i] = char(c);
+    }
+}
+
+void appendText(std::string& out, const QString& text)
 {
     out += "<string>";
     appendEscaped(out, text);
@@ -248,7 +286,7 @@ void appendText(QByteArray& out, const QString& text)
 }
 
 template <typename List, typename AppendItem>
-void appendArray(QByteArray& out, const List& items, AppendItem appendItem)
+void appendArray(std::string& out, const List& items, AppendItem appendItem)
 {
     if (items.isEmpty()) {
         out += "<array/>\n";
@@ -260,7 +298,7 @@ void appendArray(QByteArray& out, const List& items, AppendItem appendItem)
     out += "</array>\n";
 }
 
-void appendTree(QByteArray& out, const QVariant& v)
+void appendTree(std::string& out, const QVariant& v)
 {
     switch (v.typeId()) {
     case QMetaType::QString:
@@ -298,21 +336,23 @@ void appendTree(QByteArray& out, const QVariant& v)
 
 bool readsBackUnchanged(const QVariant& value)
 {
-    return isTextTree(value, true);
+    return treeKind(value) == TextTree::Exact;
 }
 
-QByteArray toXml(const QVariant& value, QString* error)
+namespace {
+
+QByteArray xmlOf(const QVariant& value, TextTree kind, QString* error)
 {
     // The files the app writes on every weighing (histories, chart series, identifiers) are
     // texts: written straight as XML, they skip building a libplist tree.
-    if (isTextTree(value, false)) {
-        QByteArray out("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                       "<plist version=\"1.0\">\n");
+    if (kind != TextTree::No) {
+        std::string out("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                        "<plist version=\"1.0\">\n");
         appendTree(out, value);
         out += "</plist>\n";
-        return out;
+        return QByteArray(out.data(), qsizetype(out.size()));
     }
     PlistPtr root(toNode(value, error));
     if (!root)
@@ -323,6 +363,13 @@ QByteArray toXml(const QVariant& value, QString* error)
     QByteArray out(xml, qsizetype(length));
     plist_to_xml_free(xml);
     return out;
+}
+
+} // namespace
+
+QByteArray toXml(const QVariant& value, QString* error)
+{
+    return xmlOf(value, treeKind(value), error);
 }
 
 QVariant fromData(const QByteArray& data, QString* error)
@@ -346,9 +393,12 @@ QVariant fromData(const QByteArray& data, QString* error)
     return fromNode(root);
 }
 
-bool write(const QString& path, const QVariant& value, QString* error)
+bool write(const QString& path, const QVariant& value, QString* error, bool* readsBackUnchanged)
 {
-    const QByteArray xml = toXml(value, error);
+    const TextTree kind = treeKind(value);
+    if (readsBackUnchanged)
+        *readsBackUnchanged = kind == TextTree::Exact;
+    const QByteArray xml = xmlOf(value, kind, error);
     if (xml.isEmpty())
         return false;
     QSaveFile file(path);

@@ -13,7 +13,8 @@ namespace PropertyList {
 // Writes atomically: a failed write leaves the old file as it was. Refuses (returns false and
 // writes nothing) a value holding the null marker, nothing, a type a plist cannot hold, or a
 // text or key holding U+0000 (it would be cut short there).
-bool write(const QString& path, const QVariant& value, QString* error = nullptr);
+// `readsBackUnchanged`, when given, is set as readsBackUnchanged(value) would answer.
+bool write(const QString& path, const QVariant& value, QString* error = nullptr, bool* readsBackUnchanged = nullptr);
 // An invalid QVariant when the file is missing or is not a property list.
 QVariant read(const QString& path, QString* error = nullptr);
 
