@@ -50,6 +50,8 @@ struct Parsed {
 struct ParsedFiles {
     std::mutex mutex;
     QHash<QString, Parsed> files;
+    // What the last save of each file wrote, for the next save of it.
+    QHash<QString, PropertyList::WrittenItems> written;
 };
 
 ParsedFiles& parsedFiles()
@@ -115,7 +117,12 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
 {
     const QString file = filePath(name);
     forget(file);
+    ParsedFiles& parsed = parsedFiles();
     if (!content) {
+        {
+            std::lock_guard<std::mutex> lock(parsed.mutex);
+            parsed.written.remove(file);
+        }
         QFile::remove(file);
         return true;
     }
@@ -126,8 +133,18 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
             return false;
         created.setPermissions(kPrivate);
     }
+    PropertyList::WrittenItems written;
+    {
+        std::lock_guard<std::mutex> lock(parsed.mutex);
+        written = parsed.written.value(file);
+    }
     bool readsBackUnchanged = false;
-    if (!PropertyList::write(file, *content, nullptr, &readsBackUnchanged))
+    const bool saved = PropertyList::write(file, *content, written, &readsBackUnchanged);
+    {
+        std::lock_guard<std::mutex> lock(parsed.mutex);
+        parsed.written.insert(file, written);
+    }
+    if (!saved)
         return false;
     QFile::setPermissions(file, kPrivate);
     if (readsBackUnchanged)

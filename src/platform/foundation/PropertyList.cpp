@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QTimeZone>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace PropertyList {
@@ -332,6 +334,162 @@ void appendTree(std::string& out, const QVariant& v)
     }
 }
 
+const char kXmlHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                       "<plist version=\"1.0\">\n";
+const char kXmlTail[] = "</plist>\n";
+
+// An item of a top list or dictionary, known by what it holds rather than by its value: a value
+// that shares its text or container with an item the last write held has the same bytes.
+struct ItemIdentity {
+    const void* key = nullptr;  // the dictionary key's characters; none in a list
+    qsizetype keySize = 0;
+    int type = 0;
+    const void* payload = nullptr;
+    qsizetype size = 0;
+
+    bool operator==(const ItemIdentity& o) const
+    {
+        return key == o.key && keySize == o.keySize && type == o.type && payload == o.payload && size == o.size;
+    }
+};
+
+size_t qHash(const ItemIdentity& i, size_t seed = 0)
+{
+    return qHashMulti(seed, i.key, i.keySize, i.type, i.payload, i.size);
+}
+
+// Empty containers and flags have nothing shared to be known by; they are cheap to write.
+std::optional<ItemIdentity> identityOf(const QString* key, const QVariant& value)
+{
+    ItemIdentity identity;
+    if (key) {
+        identity.key = key->constData();
+        identity.keySize = key->size();
+    }
+    identity.type = value.typeId();
+    switch (identity.type) {
+    case QMetaType::QString:
+        identity.payload = held<QString>(value).constData();
+        identity.size = held<QString>(value).size();
+        break;
+    case QMetaType::QVariantList:
+        identity.payload = held<QVariantList>(value).constData();
+        identity.size = held<QVariantList>(value).size();
+        break;
+    case QMetaType::QStringList:
+        identity.payload = held<QStringList>(value).constData();
+        identity.size = held<QStringList>(value).size();
+        break;
+    case QMetaType::QVariantMap: {
+        const QVariantMap& map = held<QVariantMap>(value);
+        if (map.isEmpty())
+            return std::nullopt;
+        // Maps that share their nodes are one map.
+        identity.payload = &map.constBegin().value();
+        identity.size = map.size();
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    if (identity.size == 0)
+        return std::nullopt;
+    return identity;
+}
+
+} // namespace
+
+struct WrittenItems::Items {
+    QVariant value;  // holds every item it names, so none of them can change or go
+    std::string xml;
+    struct Bytes {
+        TextTree kind;
+        size_t begin;
+        size_t end;
+    };
+    QHash<ItemIdentity, Bytes> items;
+};
+
+WrittenItems::WrittenItems() = default;
+WrittenItems::~WrittenItems() = default;
+WrittenItems::WrittenItems(const WrittenItems&) = default;
+WrittenItems& WrittenItems::operator=(const WrittenItems&) = default;
+
+namespace {
+
+// Writes a top list or dictionary of texts item by item, copying the items `old` wrote. No when
+// an item is no text tree (the caller then writes the value as a whole).
+TextTree writeItems(const QVariant& value, const WrittenItems::Items* old, WrittenItems::Items& made)
+{
+    std::string& out = made.xml;
+    out = kXmlHead;
+    TextTree kind = TextTree::Exact;
+    auto item = [&](const QString* key, const QVariant& v) {
+        const std::optional<ItemIdentity> identity = identityOf(key, v);
+        const size_t begin = out.size();
+        TextTree itemKind;
+        const WrittenItems::Items::Bytes* known = nullptr;
+        if (identity && old) {
+            const auto found = old->items.constFind(*identity);
+            if (found != old->items.constEnd())
+                known = &found.value();
+        }
+        if (known) {
+            out.append(old->xml, known->begin, known->end - known->begin);
+            itemKind = known->kind;
+        } else {
+            itemKind = key ? std::min(textKind(*key), treeKind(v)) : treeKind(v);
+            if (itemKind == TextTree::No)
+                return false;
+            if (key) {
+                out += "<key>";
+                appendEscaped(out, *key);
+                out += "</key>\n";
+            }
+            appendTree(out, v);
+        }
+        kind = std::min(kind, itemKind);
+        if (identity)
+            made.items.insert(*identity, {itemKind, begin, out.size()});
+        return true;
+    };
+    if (value.typeId() == QMetaType::QVariantList) {
+        const QVariantList& list = held<QVariantList>(value);
+        out += list.isEmpty() ? "<array/>\n" : "<array>\n";
+        for (const QVariant& v : list) {
+            if (!item(nullptr, v))
+                return TextTree::No;
+        }
+        if (!list.isEmpty())
+            out += "</array>\n";
+    } else {
+        const QVariantMap& map = held<QVariantMap>(value);
+        out += map.isEmpty() ? "<dict/>\n" : "<dict>\n";
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            if (!item(&it.key(), it.value()))
+                return TextTree::No;
+        }
+        if (!map.isEmpty())
+            out += "</dict>\n";
+    }
+    out += kXmlTail;
+    made.value = value;
+    return kind;
+}
+
+bool writeBytes(const QString& path, const char* data, qsizetype size, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data, size) != size || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool readsBackUnchanged(const QVariant& value)
@@ -346,12 +504,9 @@ QByteArray xmlOf(const QVariant& value, TextTree kind, QString* error)
     // The files the app writes on every weighing (histories, chart series, identifiers) are
     // texts: written straight as XML, they skip building a libplist tree.
     if (kind != TextTree::No) {
-        std::string out("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                        "<plist version=\"1.0\">\n");
+        std::string out(kXmlHead);
         appendTree(out, value);
-        out += "</plist>\n";
+        out += kXmlTail;
         return QByteArray(out.data(), qsizetype(out.size()));
     }
     PlistPtr root(toNode(value, error));
@@ -401,13 +556,26 @@ bool write(const QString& path, const QVariant& value, QString* error, bool* rea
     const QByteArray xml = xmlOf(value, kind, error);
     if (xml.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    return writeBytes(path, xml.constData(), xml.size(), error);
+}
+
+bool write(const QString& path, const QVariant& value, WrittenItems& written, bool* readsBackUnchanged)
+{
+    const int type = value.typeId();
+    if (type == QMetaType::QVariantList || type == QMetaType::QVariantMap) {
+        auto made = std::make_shared<WrittenItems::Items>();
+        const TextTree kind = writeItems(value, written.m_items.get(), *made);
+        if (kind != TextTree::No) {
+            if (readsBackUnchanged)
+                *readsBackUnchanged = kind == TextTree::Exact;
+            if (!writeBytes(path, made->xml.data(), qsizetype(made->xml.size()), nullptr))
+                return false;
+            written.m_items = std::move(made);
+            return true;
+        }
     }
-    return true;
+    written.m_items.reset();
+    return write(path, value, nullptr, readsBackUnchanged);
 }
 
 QVariant read(const QString& path, QString* error)
