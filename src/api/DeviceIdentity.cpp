@@ -16,14 +16,19 @@ std::function<DeviceIdentity()>& source()
     return s;
 }
 
-DeviceIdentity systemIdentity()
+// The machine, system and language stay for the process; every request names them, and the
+// system's version is read from a file.
+const DeviceIdentity& systemIdentity()
 {
-    DeviceIdentity identity;
-    struct utsname name;
-    if (uname(&name) == 0)
-        identity.machine = QString::fromUtf8(name.machine);
-    identity.systemVersion = QSysInfo::productVersion();
-    identity.preferredLanguage = QLocale::system().uiLanguages().value(0);
+    static const DeviceIdentity identity = [] {
+        DeviceIdentity read;
+        struct utsname name;
+        if (uname(&name) == 0)
+            read.machine = QString::fromUtf8(name.machine);
+        read.systemVersion = QSysInfo::productVersion();
+        read.preferredLanguage = QLocale::system().uiLanguages().value(0);
+        return read;
+    }();
     return identity;
 }
 

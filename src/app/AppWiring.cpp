@@ -45,7 +45,13 @@ ViewController* makeScreen()
 void installScaleLink()
 {
     AppScaleLink::installLink({[](bool showing) { BLEAPI::defaultBLEAPI()->setCurrentView(showing); },
-                               [] { BLEAPI::defaultBLEAPI()->connectBLE(); },
+                               [] {
+                                   // Bluetooth starts when a scale screen needs it: becoming active
+                                   // over the sign-in screen starts nothing, as on the phone.
+                                   BLEAPI* link = BLEAPI::defaultBLEAPI();
+                                   if (link->cm() || link->ido())
+                                       link->connectBLE();
+                               },
                                [] { BLEAPI::defaultBLEAPI()->disconnectBLE(); }});
     SignOutHooks::installScaleLinkRelease([] {
         // A link that never started Bluetooth holds nothing; disconnecting would start it (the

@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 const QString kDate = QStringLiteral("date");
@@ -31,6 +32,13 @@ QVariantMap ChartSeriesPoints::pointFromRecord(const QVariantMap& record, ChartS
 
 QString ChartSeriesPoints::dateOf(const QVariant& pointOrRecord)
 {
+    // A series is walked point by point on every weighing: its texts are read in place.
+    if (pointOrRecord.typeId() == QMetaType::QVariantMap) {
+        const auto& map = *static_cast<const QVariantMap*>(pointOrRecord.constData());
+        const auto date = map.constFind(kDate);
+        if (date != map.constEnd() && date->typeId() == QMetaType::QString)
+            return *static_cast<const QString*>(date->constData());
+    }
     return NumberText::describe(QuenvarDB::valueToString(pointOrRecord.toMap().value(kDate)));
 }
 
@@ -41,33 +49,40 @@ QDate ChartSeriesPoints::dayOf(const QVariant& pointOrRecord)
 
 QVariantList ChartSeriesPoints::fillToToday(const QVariantList& series, const QDate& today)
 {
-    int next = series.size() - 1;  // walks from the oldest point towards the newest
+    // Each point's day, read once: the walk looks at most points several times.
+    std::vector<QDate> days(size_t(series.size()));
+    for (qsizetype i = 0; i < series.size(); ++i)
+        days[size_t(i)] = dayOf(series.at(i));
+    auto dayAt = [&days](qsizetype i) { return days[size_t(i)]; };
+
+    qsizetype next = series.size() - 1;  // walks from the oldest point towards the newest
     // A day no measurement can have would start a fill of centuries.
     auto canStart = [](const QDate& day) { return day.isValid() && !MeasurementDay::isTooEarly(day); };
-    while (next >= 0 && !canStart(dayOf(series.at(next))))
+    while (next >= 0 && !canStart(dayAt(next)))
         --next;
     if (next < 0)
         return QVariantList();
 
-    QDate cursor = dayOf(series.at(next));
+    QDate cursor = dayAt(next);
     QVariantList oldestFirst{series.at(next--)};
     auto takeNewerOfTheSameDay = [&] {
-        while (next >= 0 && dayOf(series.at(next)) == cursor)
+        while (next >= 0 && dayAt(next) == cursor)
             oldestFirst.last() = series.at(next--);
     };
     takeNewerOfTheSameDay();
 
-    const qint64 days = std::max<qint64>(0, cursor.daysTo(today));
-    for (qint64 step = 0; step < days; ++step) {
+    const qint64 dayCount = std::max<qint64>(0, cursor.daysTo(today));
+    oldestFirst.reserve(series.size() + dayCount);
+    for (qint64 step = 0; step < dayCount; ++step) {
         cursor = cursor.addDays(1);
         // Points the walk has passed (out of order) or cannot place are dropped.
         while (next >= 0) {
-            const QDate day = dayOf(series.at(next));
+            const QDate day = dayAt(next);
             if (day.isValid() && day >= cursor)
                 break;
             --next;
         }
-        if (next >= 0 && dayOf(series.at(next)) == cursor)
+        if (next >= 0 && dayAt(next) == cursor)
             oldestFirst.append(series.at(next--));
         else
             oldestFirst.append(filler(QLocale::c().toString(cursor, QStringLiteral("yyyy-MM-dd"))));

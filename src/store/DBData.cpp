@@ -365,23 +365,35 @@ void DBData::DoValidDayUData(const QString& day, const QString& userId)
 
 QVariantMap DBData::findTheLastData(const QString& userId, int n)
 {
-    const QString sql = QStringLiteral("SELECT %1 FROM Data WHERE userid = ? ORDER BY date DESC LIMIT 1 OFFSET ?")
-                            .arg(columns().join(u','));
+    static const QString sql = QStringLiteral("SELECT %1 FROM Data WHERE userid = ? ORDER BY date DESC LIMIT 1 OFFSET ?")
+                                   .arg(columns().join(u','));
     SqliteResultSet rs = m_db->executeQuery(sql, {userId, qMax(n, 1) - 1});
     if (!rs.next())
         return QVariantMap();
-    fields();  // every column is replaced; fields of an earlier parse must not come back
-    for (const QString& column : columns()) {
-        const QString text = rs.stringForColumn(column);
-        m_fields.insert(column, QuenvarDB::valueToString0(text.isNull() ? QVariant() : QVariant(text)));
+    // Read by place into a map built in key order: the measuring screen reads two rows after
+    // every weighing.
+    static const QString zero = QStringLiteral("0");
+    static const QString userIdColumn = QStringLiteral("userid");
+    QVariantMap row;
+    for (const Column& column : columnsByName()) {
+        if (column.name == userIdColumn) {
+            row.insert(row.cend(), column.name, userId);
+            continue;
+        }
+        const QString text = rs.stringForColumnIndex(column.place);
+        row.insert(row.cend(), column.name, text.isNull() ? zero : text);
     }
-    m_fields.insert(QStringLiteral("userid"), userId);
     rs.close();
 
-    m_userData.clear();
-    const QVariantList values = parameters();
-    for (int i = 0; i < columns().size(); ++i)
-        m_userData.insert(columns().at(i), values.at(i));
+    // Every column is replaced; fields of an earlier parse must not come back.
+    fields();
+    if (m_fields.isEmpty()) {
+        m_fields = row;
+    } else {
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            m_fields.insert(it.key(), it.value());
+    }
+    m_userData = row;
     return m_userData;
 }
 

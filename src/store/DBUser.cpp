@@ -163,12 +163,14 @@ QStringList DBUser::findSlaveUserInfoWithUid()
 
 QString DBUser::getUserSession()
 {
-    const QString ownerId = QStringLiteral("1");
-    const QVariantMap owner = findWithUid(ownerId);
+    // Every request and every saved measurement asks: only the owner's key is read.
+    SqliteResultSet rs =
+        m_db->executeQuery(QStringLiteral("SELECT terminal_user_session_key FROM User WHERE id = 1"));
     // No owner, no session: requests then leave the key out instead of sending it empty.
-    if (QuenvarDB::valueToText(owner.value(kId)) != ownerId)
+    if (!rs.next())
         return QString();
-    return QuenvarDB::valueToText(owner.value(QStringLiteral("terminal_user_session_key")));
+    const QString key = rs.stringForColumnIndex(0);
+    return key.isNull() ? QStringLiteral("") : key;
 }
 
 QString DBUser::getUserServerID()

@@ -50,6 +50,8 @@ struct Parsed {
 struct ParsedFiles {
     std::mutex mutex;
     QHash<QString, Parsed> files;
+    // What the last save of each file wrote, for the next save of it.
+    QHash<QString, PropertyList::WrittenItems> written;
 };
 
 ParsedFiles& parsedFiles()
@@ -79,11 +81,11 @@ QVariant readParsed(const QString& file)
     return value;
 }
 
-// A file just written need not be parsed again when it holds only texts.
+// A file just written need not be parsed again when it reads back as written.
 void remember(const QString& file, const QVariant& written)
 {
     const std::optional<FileStamp> stamp = stampOf(file);
-    if (!stamp || !PropertyList::readsBackUnchanged(written))
+    if (!stamp)
         return;
     ParsedFiles& parsed = parsedFiles();
     std::lock_guard<std::mutex> lock(parsed.mutex);
@@ -115,7 +117,12 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
 {
     const QString file = filePath(name);
     forget(file);
+    ParsedFiles& parsed = parsedFiles();
     if (!content) {
+        {
+            std::lock_guard<std::mutex> lock(parsed.mutex);
+            parsed.written.remove(file);
+        }
         QFile::remove(file);
         return true;
     }
@@ -126,10 +133,22 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
             return false;
         created.setPermissions(kPrivate);
     }
-    if (!PropertyList::write(file, *content))
+    PropertyList::WrittenItems written;
+    {
+        std::lock_guard<std::mutex> lock(parsed.mutex);
+        written = parsed.written.value(file);
+    }
+    bool readsBackUnchanged = false;
+    const bool saved = PropertyList::write(file, *content, written, &readsBackUnchanged);
+    {
+        std::lock_guard<std::mutex> lock(parsed.mutex);
+        parsed.written.insert(file, written);
+    }
+    if (!saved)
         return false;
     QFile::setPermissions(file, kPrivate);
-    remember(file, *content);
+    if (readsBackUnchanged)
+        remember(file, *content);
     return true;
 }
 

@@ -6,11 +6,15 @@
 #include "app/LockViewController.h"
 #include "app/SetAppStartViewController.h"
 #include "measure/VisitorViewController.h"
+#include "platform/ble/SimulatedBleCentral.h"
+#include "platform/foundation/UserDefaults.h"
 #include "profile/WaistHipRatioExplainViewController.h"
 #include "scale/BindDeviceExplainViewController.h"
 #include "scale/BindDeviceViewController.h"
 #include "scale/MyDeviceViewController.h"
+#include "scale/rules/ScaleLinkServices.h"
 #include "system/VoiceViewController.h"
+#include "ui/AppScaleLink.h"
 #include "ui/Destinations.h"
 #include "ui/PlaceholderViewController.h"
 
@@ -60,6 +64,34 @@ TEST(AppWiringTest, ScreensOfOtherPartsAreTheRealScreens)
         std::unique_ptr<ViewController> page(c.entry.make());
         EXPECT_STREQ(page->metaObject()->className(), c.className);
     }
+}
+
+// Becoming active asks the scale link to connect. Over a screen without a scale (the sign-in
+// screen) Bluetooth is not started for it; a scale screen starts it and records its power.
+TEST(AppWiringTest, TheScaleLinkStartsBluetoothOnlyForAScaleScreen)
+{
+    int centrals = 0;
+    ScaleLinkServices::installed().setCentralFactory([&centrals](QObject* parent) -> BleCentral* {
+        ++centrals;
+        return new SimulatedBleCentral(parent);
+    });
+    const QString powerFlag = QStringLiteral("Default_OpenYourBLE");
+
+    AppScaleLink::connect();
+    EXPECT_EQ(centrals, 0);
+    EXPECT_FALSE(UserDefaults::standard().contains(powerFlag));
+
+    AppScaleLink::setCurrentView(true);
+    AppScaleLink::connect();
+    EXPECT_EQ(centrals, 1);
+    EXPECT_TRUE(UserDefaults::standard().contains(powerFlag));
+
+    // Once started, every activation reaches the link, also with the scale screen gone.
+    AppScaleLink::setCurrentView(false);
+    UserDefaults::standard().removeObjectForKey(powerFlag);
+    AppScaleLink::connect();
+    EXPECT_EQ(centrals, 1);
+    EXPECT_TRUE(UserDefaults::standard().contains(powerFlag));
 }
 
 TEST(AppWiringTest, ScreensNotBuiltYetStayNamedPlaceholders)

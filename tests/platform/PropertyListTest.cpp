@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -123,6 +124,94 @@ TEST(PropertyList, TextsAndFlagsReadBackAsWritten)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(PropertyList::write(path, c.value));
         EXPECT_EQ(PropertyList::read(path), c.readBack.isValid() ? c.readBack : c.value);
+    }
+}
+
+// Files of texts are written without libplist, byte for byte as the app has always written
+// them: a chart point, escapes, a text beyond ASCII, a flag and the empty containers.
+TEST(PropertyList, TextTreesAreWrittenByteForByte)
+{
+    const QVariant value = QVariantList{
+        QVariantMap{{"date", "2024-03-01"}, {"value", "65.3"}},
+        QStringLiteral("a<&>\u00e9 \u4f53\u91cd"),
+        true,
+        QStringList{"x"},
+        QVariantMap(),
+        QVariantList(),
+    };
+    const QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                "<plist version=\"1.0\">\n"
+                                "<array>\n"
+                                "<dict>\n<key>date</key>\n<string>2024-03-01</string>\n"
+                                "<key>value</key>\n<string>65.3</string>\n</dict>\n"
+                                "<string>a&lt;&amp;&gt;\xc3\xa9 \xe4\xbd\x93\xe9\x87\x8d</string>\n"
+                                "<true/>\n"
+                                "<array>\n<string>x</string>\n</array>\n"
+                                "<dict/>\n"
+                                "<array/>\n"
+                                "</array>\n"
+                                "</plist>\n";
+    EXPECT_EQ(PropertyList::toXml(value), expected);
+}
+
+// A write that copies the items the last write of the file shares with the new value gives the
+// bytes a whole write gives: for the items copied, the items changed in place and the new ones.
+TEST(PropertyList, WritingAgainCopiesSharedItemsAndWritesTheSameBytes)
+{
+    const QVariantMap monday{{"date", "2024-03-04"}, {"value", "65.3"}};
+    const QVariantMap tuesday{{"date", "2024-03-05"}, {"value", "65.1"}};
+    const QVariantList week{tuesday, monday};
+    // A list of texts reads back as a list of variants: these never read back unchanged.
+    const QVariantMap rows{{"2024-03-04", QVariantList{monday}}, {"2024-03-05", QStringList{"a", "b"}}};
+    const QString wide = QStringLiteral("\u4f53\u91cd<1>");
+    const QString loneSurrogate = QString(QChar(0xD800));
+
+    struct Case {
+        const char* what;
+        QVariant before;
+        std::function<QVariant(QVariant)> edit;  // the new value, made from the one written before
+        bool readsBack;
+    };
+    const std::vector<Case> cases{
+        {"a point before the others", week,
+         [&](QVariant v) { QVariantList l = v.toList(); l.prepend(QVariantMap{{"date", "2024-03-06"}, {"value", "0"}}); return QVariant(l); },
+         true},
+        {"the newest point replaced", week,
+         [](QVariant v) { QVariantList l = v.toList(); QVariantMap p = l[0].toMap(); p["value"] = "64.9"; l[0] = p; return QVariant(l); },
+         true},
+        {"the oldest point gone", week, [](QVariant v) { QVariantList l = v.toList(); l.removeLast(); return QVariant(l); }, true},
+        {"a point repeated", week, [](QVariant v) { QVariantList l = v.toList(); l.append(l.first()); return QVariant(l); }, true},
+        {"everything gone", week, [](QVariant) { return QVariant(QVariantList()); }, true},
+        {"a day added to a dictionary", rows,
+         [&](QVariant v) { QVariantMap m = v.toMap(); m.insert("2024-03-01", wide); return QVariant(m); }, false},
+        {"a day's value changed", rows,
+         [](QVariant v) { QVariantMap m = v.toMap(); m["2024-03-04"] = QVariantList{}; return QVariant(m); }, false},
+        {"a value moved to another key", rows,
+         [](QVariant v) { QVariantMap m = v.toMap(); m.insert("2024-03-09", m.take("2024-03-04")); return QVariant(m); },
+         false},
+        {"a text that reads back otherwise", week,
+         [&](QVariant v) { QVariantList l = v.toList(); l.append(loneSurrogate); return QVariant(l); }, false},
+        {"an item no text tree", week, [](QVariant v) { QVariantList l = v.toList(); l.append(qint64(7)); return QVariant(l); },
+         false},
+    };
+    const QString path = AppHome::documentFilePath(QStringLiteral("series.plist"));
+    auto bytesOf = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PropertyList::WrittenItems written;
+        bool readsBack = false;
+        ASSERT_TRUE(PropertyList::write(path, c.before, written, &readsBack));
+        EXPECT_EQ(bytesOf(), PropertyList::toXml(c.before));
+        const QVariant after = c.edit(c.before);
+        ASSERT_TRUE(PropertyList::write(path, after, written, &readsBack));
+        EXPECT_EQ(bytesOf(), PropertyList::toXml(after));
+        EXPECT_EQ(readsBack, c.readsBack);
+        EXPECT_EQ(readsBack, PropertyList::readsBackUnchanged(after));
     }
 }
 

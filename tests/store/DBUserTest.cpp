@@ -137,6 +137,19 @@ TEST_F(DBUserTest, LookupsThatFindNothing)
     EXPECT_TRUE(DBUser().getUserSession().isNull());
 }
 
+// An object that read the owner before the sign-out wipe must not hand out his key after it.
+TEST_F(DBUserTest, NoSessionOnceTheOwnerIsGoneEvenForAnObjectThatReadHim)
+{
+    DBUser().saveUserInfo(person("100", "whatever", "9"), 0);
+    DBUser reader;
+    ASSERT_EQ(reader.findWithUid("1").value("id"), QVariant("1"));
+    ASSERT_EQ(reader.getUserSession(), "session-100");
+
+    QuenvarUserDefault::ClearAll();
+
+    EXPECT_TRUE(reader.getUserSession().isNull());
+}
+
 TEST_F(DBUserTest, QuotesAreStoredAndMatchedAsTyped)
 {
     DBUser().saveUserInfo(person("8", "O'Neil"), 1);

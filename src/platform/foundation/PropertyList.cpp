@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QTimeZone>
 
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace PropertyList {
 
@@ -173,57 +176,76 @@ const T& held(const QVariant& v)
     return *static_cast<const T*>(v.constData());
 }
 
+// How a value is written and read back: not a text tree (libplist writes it), a text tree
+// written directly that reads back as other types or texts, or one that reads back equal.
+// Ordered so that a container is the least of its items.
+enum class TextTree { No, Lossy, Exact };
+
 // Texts XML carries as they are: no control characters (U+0000 above all) to escape or lose.
-// `exactly`: also none that reading changes (a lone surrogate, U+FFFE, U+FFFF).
-bool isPlainText(const QString& text, bool exactly)
+// Exact: also none that reading changes (a lone surrogate, U+FFFE, U+FFFF).
+TextTree textKind(const QString& text)
 {
+    const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
+    TextTree kind = TextTree::Exact;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.unicode() < 0x20)
-            return false;
-        if (!exactly)
+        const char16_t c = units[i];
+        if (c >= 0x20 && c < 0xD800)
             continue;
-        if (c.unicode() >= 0xFFFE)
-            return false;
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        if (c < 0x20)
+            return TextTree::No;
+        if (c >= 0xFFFE)
+            kind = TextTree::Lossy;
+        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(units[i + 1]))
             ++i;
-        else if (c.isSurrogate())
-            return false;
+        else if (QChar::isSurrogate(c))
+            kind = TextTree::Lossy;
     }
-    return true;
+    return kind;
 }
 
-// Containers of texts and flags, with lists of texts too unless they must read back as the
-// same types (a QStringList comes back as a list of texts).
-bool isTextTree(const QVariant& v, bool exactly)
+// Containers of texts and flags, with lists of texts too (they read back as lists of texts),
+// walked once for both questions: each weighing writes files of thousands of texts.
+TextTree treeKind(const QVariant& v)
 {
     switch (v.typeId()) {
     case QMetaType::QString:
-        return isPlainText(held<QString>(v), exactly);
+        return textKind(held<QString>(v));
     case QMetaType::Bool:
-        return true;
+        return TextTree::Exact;
     case QMetaType::QStringList: {
-        const QStringList& texts = held<QStringList>(v);
-        return !exactly && std::all_of(texts.begin(), texts.end(), [](const QString& t) { return isPlainText(t, false); });
+        for (const QString& text : held<QStringList>(v)) {
+            if (textKind(text) == TextTree::No)
+                return TextTree::No;
+        }
+        return TextTree::Lossy;
     }
     case QMetaType::QVariantList: {
-        const QVariantList& list = held<QVariantList>(v);
-        return std::all_of(list.begin(), list.end(), [exactly](const QVariant& item) { return isTextTree(item, exactly); });
+        TextTree kind = TextTree::Exact;
+        for (const QVariant& item : held<QVariantList>(v)) {
+            kind = std::min(kind, treeKind(item));
+            if (kind == TextTree::No)
+                return kind;
+        }
+        return kind;
     }
     case QMetaType::QVariantMap: {
         const QVariantMap& map = held<QVariantMap>(v);
+        TextTree kind = TextTree::Exact;
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-            if (!isPlainText(it.key(), exactly) || !isTextTree(it.value(), exactly))
-                return false;
+            kind = std::min({kind, textKind(it.key()), treeKind(it.value())});
+            if (kind == TextTree::No)
+                return kind;
         }
-        return true;
+        return kind;
     }
     default:
-        return false;
+        return TextTree::No;
     }
 }
 
-void appendEscaped(QByteArray& out, const QString& text)
+// The writer appends to a std::string: the files written on each weighing hold thousands of
+// short texts, and QByteArray's append checks more per call than the text costs.
+void appendEscapedSlowly(std::string& out, const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
     const char* from = utf8.constData();
@@ -233,14 +255,32 @@ void appendEscaped(QByteArray& out, const QString& text)
         const char* escaped = *c == '&' ? "&amp;" : *c == '<' ? "&lt;" : *c == '>' ? "&gt;" : nullptr;
         if (!escaped)
             continue;
-        out.append(from, c - from);
+        out.append(from, size_t(c - from));
         out.append(escaped);
         from = c + 1;
     }
-    out.append(from, end - from);
+    out.append(from, size_t(end - from));
 }
 
-void appendText(QByteArray& out, const QString& text)
+void appendEscaped(std::string& out, const QString& text)
+{
+    // Most texts are plain ASCII (dates, numbers, keys): copied as they are.
+    const size_t start = out.size();
+    out.resize(start + size_t(text.size()));
+    char* to = out.data() + start;
+    const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = from[i];
+        if (c >= 0x80 || c == u'&' || c == u'<' || c == u'>') {
+            out.resize(start);
+            appendEscapedSlowly(out, text);
+            return;
+        }
+        to[i] = char(c);
+    }
+}
+
+void appendText(std::string& out, const QString& text)
 {
     out += "<string>";
     appendEscaped(out, text);
@@ -248,7 +288,7 @@ void appendText(QByteArray& out, const QString& text)
 }
 
 template <typename List, typename AppendItem>
-void appendArray(QByteArray& out, const List& items, AppendItem appendItem)
+void appendArray(std::string& out, const List& items, AppendItem appendItem)
 {
     if (items.isEmpty()) {
         out += "<array/>\n";
@@ -260,7 +300,7 @@ void appendArray(QByteArray& out, const List& items, AppendItem appendItem)
     out += "</array>\n";
 }
 
-void appendTree(QByteArray& out, const QVariant& v)
+void appendTree(std::string& out, const QVariant& v)
 {
     switch (v.typeId()) {
     case QMetaType::QString:
@@ -294,25 +334,180 @@ void appendTree(QByteArray& out, const QVariant& v)
     }
 }
 
+const char kXmlHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                       "<plist version=\"1.0\">\n";
+const char kXmlTail[] = "</plist>\n";
+
+// An item of a top list or dictionary, known by what it holds rather than by its value: a value
+// that shares its text or container with an item the last write held has the same bytes.
+struct ItemIdentity {
+    const void* key = nullptr;  // the dictionary key's characters; none in a list
+    qsizetype keySize = 0;
+    int type = 0;
+    const void* payload = nullptr;
+    qsizetype size = 0;
+
+    bool operator==(const ItemIdentity& o) const
+    {
+        return key == o.key && keySize == o.keySize && type == o.type && payload == o.payload && size == o.size;
+    }
+};
+
+size_t qHash(const ItemIdentity& i, size_t seed = 0)
+{
+    return qHashMulti(seed, i.key, i.keySize, i.type, i.payload, i.size);
+}
+
+// Empty containers and flags have nothing shared to be known by; they are cheap to write.
+std::optional<ItemIdentity> identityOf(const QString* key, const QVariant& value)
+{
+    ItemIdentity identity;
+    if (key) {
+        identity.key = key->constData();
+        identity.keySize = key->size();
+    }
+    identity.type = value.typeId();
+    switch (identity.type) {
+    case QMetaType::QString:
+        identity.payload = held<QString>(value).constData();
+        identity.size = held<QString>(value).size();
+        break;
+    case QMetaType::QVariantList:
+        identity.payload = held<QVariantList>(value).constData();
+        identity.size = held<QVariantList>(value).size();
+        break;
+    case QMetaType::QStringList:
+        identity.payload = held<QStringList>(value).constData();
+        identity.size = held<QStringList>(value).size();
+        break;
+    case QMetaType::QVariantMap: {
+        const QVariantMap& map = held<QVariantMap>(value);
+        if (map.isEmpty())
+            return std::nullopt;
+        // Maps that share their nodes are one map.
+        identity.payload = &map.constBegin().value();
+        identity.size = map.size();
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    if (identity.size == 0)
+        return std::nullopt;
+    return identity;
+}
+
+} // namespace
+
+struct WrittenItems::Items {
+    QVariant value;  // holds every item it names, so none of them can change or go
+    std::string xml;
+    struct Bytes {
+        TextTree kind;
+        size_t begin;
+        size_t end;
+    };
+    QHash<ItemIdentity, Bytes> items;
+};
+
+WrittenItems::WrittenItems() = default;
+WrittenItems::~WrittenItems() = default;
+WrittenItems::WrittenItems(const WrittenItems&) = default;
+WrittenItems& WrittenItems::operator=(const WrittenItems&) = default;
+
+namespace {
+
+// Writes a top list or dictionary of texts item by item, copying the items `old` wrote. No when
+// an item is no text tree (the caller then writes the value as a whole).
+TextTree writeItems(const QVariant& value, const WrittenItems::Items* old, WrittenItems::Items& made)
+{
+    std::string& out = made.xml;
+    out = kXmlHead;
+    TextTree kind = TextTree::Exact;
+    auto item = [&](const QString* key, const QVariant& v) {
+        const std::optional<ItemIdentity> identity = identityOf(key, v);
+        const size_t begin = out.size();
+        TextTree itemKind;
+        const WrittenItems::Items::Bytes* known = nullptr;
+        if (identity && old) {
+            const auto found = old->items.constFind(*identity);
+            if (found != old->items.constEnd())
+                known = &found.value();
+        }
+        if (known) {
+            out.append(old->xml, known->begin, known->end - known->begin);
+            itemKind = known->kind;
+        } else {
+            itemKind = key ? std::min(textKind(*key), treeKind(v)) : treeKind(v);
+            if (itemKind == TextTree::No)
+                return false;
+            if (key) {
+                out += "<key>";
+                appendEscaped(out, *key);
+                out += "</key>\n";
+            }
+            appendTree(out, v);
+        }
+        kind = std::min(kind, itemKind);
+        if (identity)
+            made.items.insert(*identity, {itemKind, begin, out.size()});
+        return true;
+    };
+    if (value.typeId() == QMetaType::QVariantList) {
+        const QVariantList& list = held<QVariantList>(value);
+        out += list.isEmpty() ? "<array/>\n" : "<array>\n";
+        for (const QVariant& v : list) {
+            if (!item(nullptr, v))
+                return TextTree::No;
+        }
+        if (!list.isEmpty())
+            out += "</array>\n";
+    } else {
+        const QVariantMap& map = held<QVariantMap>(value);
+        out += map.isEmpty() ? "<dict/>\n" : "<dict>\n";
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            if (!item(&it.key(), it.value()))
+                return TextTree::No;
+        }
+        if (!map.isEmpty())
+            out += "</dict>\n";
+    }
+    out += kXmlTail;
+    made.value = value;
+    return kind;
+}
+
+bool writeBytes(const QString& path, const char* data, qsizetype size, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data, size) != size || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool readsBackUnchanged(const QVariant& value)
 {
-    return isTextTree(value, true);
+    return treeKind(value) == TextTree::Exact;
 }
 
-QByteArray toXml(const QVariant& value, QString* error)
+namespace {
+
+QByteArray xmlOf(const QVariant& value, TextTree kind, QString* error)
 {
     // The files the app writes on every weighing (histories, chart series, identifiers) are
     // texts: written straight as XML, they skip building a libplist tree.
-    if (isTextTree(value, false)) {
-        QByteArray out("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                       "<plist version=\"1.0\">\n");
+    if (kind != TextTree::No) {
+        std::string out(kXmlHead);
         appendTree(out, value);
-        out += "</plist>\n";
-        return out;
+        out += kXmlTail;
+        return QByteArray(out.data(), qsizetype(out.size()));
     }
     PlistPtr root(toNode(value, error));
     if (!root)
@@ -323,6 +518,13 @@ QByteArray toXml(const QVariant& value, QString* error)
     QByteArray out(xml, qsizetype(length));
     plist_to_xml_free(xml);
     return out;
+}
+
+} // namespace
+
+QByteArray toXml(const QVariant& value, QString* error)
+{
+    return xmlOf(value, treeKind(value), error);
 }
 
 QVariant fromData(const QByteArray& data, QString* error)
@@ -346,18 +548,34 @@ QVariant fromData(const QByteArray& data, QString* error)
     return fromNode(root);
 }
 
-bool write(const QString& path, const QVariant& value, QString* error)
+bool write(const QString& path, const QVariant& value, QString* error, bool* readsBackUnchanged)
 {
-    const QByteArray xml = toXml(value, error);
+    const TextTree kind = treeKind(value);
+    if (readsBackUnchanged)
+        *readsBackUnchanged = kind == TextTree::Exact;
+    const QByteArray xml = xmlOf(value, kind, error);
     if (xml.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    return writeBytes(path, xml.constData(), xml.size(), error);
+}
+
+bool write(const QString& path, const QVariant& value, WrittenItems& written, bool* readsBackUnchanged)
+{
+    const int type = value.typeId();
+    if (type == QMetaType::QVariantList || type == QMetaType::QVariantMap) {
+        auto made = std::make_shared<WrittenItems::Items>();
+        const TextTree kind = writeItems(value, written.m_items.get(), *made);
+        if (kind != TextTree::No) {
+            if (readsBackUnchanged)
+                *readsBackUnchanged = kind == TextTree::Exact;
+            if (!writeBytes(path, made->xml.data(), qsizetype(made->xml.size()), nullptr))
+                return false;
+            written.m_items = std::move(made);
+            return true;
+        }
     }
-    return true;
+    written.m_items.reset();
+    return write(path, value, nullptr, readsBackUnchanged);
 }
 
 QVariant read(const QString& path, QString* error)

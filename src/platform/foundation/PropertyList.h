@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 // Property-list files, read and written as real XML plists. Binary plists are refused: the app
 // never writes them, and libplist cannot read every corrupt one safely.
 // Dictionaries are QVariantMap, arrays QVariantList, texts QString, integers qint64, reals double,
@@ -13,7 +15,30 @@ namespace PropertyList {
 // Writes atomically: a failed write leaves the old file as it was. Refuses (returns false and
 // writes nothing) a value holding the null marker, nothing, a type a plist cannot hold, or a
 // text or key holding U+0000 (it would be cut short there).
-bool write(const QString& path, const QVariant& value, QString* error = nullptr);
+// `readsBackUnchanged`, when given, is set as readsBackUnchanged(value) would answer.
+bool write(const QString& path, const QVariant& value, QString* error = nullptr, bool* readsBackUnchanged = nullptr);
+// What the last write of a file wrote for each item of its top list or dictionary. Given to the
+// next write of the same file, the items the new value still shares with the old one (the same
+// texts and containers, not equal copies) are copied as written instead of being checked and
+// written again: a weighing adds one point to files of hundreds. The bytes are those write()
+// writes.
+class WrittenItems
+{
+public:
+    WrittenItems();
+    ~WrittenItems();
+    WrittenItems(const WrittenItems&);
+    WrittenItems& operator=(const WrittenItems&);
+
+    struct Items;
+
+private:
+    friend bool write(const QString& path, const QVariant& value, WrittenItems& written, bool* readsBackUnchanged);
+    std::shared_ptr<const Items> m_items;
+};
+// As write() above; `written` is read and replaced by what this write wrote.
+bool write(const QString& path, const QVariant& value, WrittenItems& written, bool* readsBackUnchanged);
+
 // An invalid QVariant when the file is missing or is not a property list.
 QVariant read(const QString& path, QString* error = nullptr);
 
