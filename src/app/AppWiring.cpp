@@ -10,6 +10,7 @@
 #include "app/LockViewController.h"
 #include "app/MainViewController.h"
 #include "app/PlanPages.h"
+#include "app/PlanWiring.h"
 #include "app/SetAppStartViewController.h"
 #include "measure/CommonHelpMeasure.h"
 #include "measure/VisitorViewController.h"
@@ -107,6 +108,7 @@ void install()
     Destinations::passcodeSettings.install(&makeScreen<LockViewController>);
     Destinations::startTabSetting.install(&makeScreen<SetAppStartViewController>);
     PlanPages::install();
+    PlanWiring::install();
 }
 
 } // namespace AppWiring
