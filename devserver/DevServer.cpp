@@ -10,6 +10,7 @@
 #include "RelationRoutes.h"
 #include "ServiceEntryRoutes.h"
 #include "PlanAndDiaryRoutes.h"
+#include "PlanRoutes.h"
 #include "SystemTabRoutes.h"
 #include "VerificationCodeRoutes.h"
 
@@ -36,6 +37,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<RelationRoutes>(m_context));
     m_groups.push_back(std::make_unique<HistoryRoutes>(m_context));
     m_groups.push_back(std::make_unique<PlanAndDiaryRoutes>(m_context));
+    m_groups.push_back(std::make_unique<PlanRoutes>(m_context));
     m_groups.push_back(std::make_unique<SystemTabRoutes>(m_context));
     for (const auto& group : m_groups)
         group->addRoutes(m_routes);

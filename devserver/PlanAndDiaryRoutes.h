@@ -2,9 +2,9 @@
 
 #include "EndpointGroup.h"
 
-// What the measuring screen asks besides measurements: the user's mood diaries (none kept here),
-// whether the plan shortcut flashes (never), and where the user stands in the 21-day plan
-// (no plan started: the start page with the user's newest uploaded measurements).
+// What the measuring screen asks besides measurements: the user's mood diaries (none kept here)
+// and whether the plan shortcut flashes (never). Where the shortcut leads is the plans' own
+// (PlanRoutes).
 class PlanAndDiaryRoutes : public EndpointGroup
 {
 public:
@@ -13,5 +13,4 @@ public:
 
     ApiReply moodDiaries(const ApiRequest& request);
     ApiReply planFlashing(const ApiRequest& request);
-    ApiReply planShortcut(const ApiRequest& request);
 };
