@@ -271,23 +271,24 @@ void ShowDataFitnessMethodViewController::buildTable()
                 continue;
             const QString name = QString::fromUtf8(kItems[item].name);
             const bool open = name == m_openItem;
-            Button* row = CommonHelp::createButtonWithFrameAndTitle(QRectF(0, top, 320, 50), QString(), QString(),
-                                                                    [this, name] { tapItem(name); }, this, m_table);
+            // The row's texts lie over its button and let the taps through to it.
+            QWidget* rowArea = CommonHelp::createViewWithFrame(QRectF(0, top, 320, 50), QColor(250, 250, 250), m_table);
+            Button* row = CommonHelp::createButtonWithFrameAndTitle(QRectF(0, 0, 320, 50), QString(), QString(),
+                                                                    [this, name] { tapItem(name); }, this, rowArea);
             row->setObjectName(QStringLiteral("planItem_") + name);
-            row->setBackgroundColor(QColor(250, 250, 250));
             CommonHelp::createImageViewWithFrame(QRectF(15, 17, 16, 16),
                                                  open ? QStringLiteral("analysisReport_packup.png")
                                                       : QStringLiteral("analysisReport_expand.png"),
-                                                 row)
+                                                 rowArea)
                 ->setAttribute(Qt::WA_TransparentForMouseEvents);
-            dayLabel(QRectF(40, 15, 150, 20), name, Qt::black, 17, row);
-            QLabel* value = dayLabel(QRectF(230, 15, 70, 20), itemValueText(item), kBlue, 13, row, Qt::AlignCenter);
+            dayLabel(QRectF(40, 15, 150, 20), name, Qt::black, 17, rowArea);
+            QLabel* value = dayLabel(QRectF(230, 15, 70, 20), itemValueText(item), kBlue, 13, rowArea, Qt::AlignCenter);
             value->setObjectName(QStringLiteral("itemValue"));
             value->setAutoFillBackground(true);
             QPalette valueColours = value->palette();
             valueColours.setColor(QPalette::Window, QColor(195, 232, 249));
             value->setPalette(valueColours);
-            row->show();
+            rowArea->show();
             top += 50;
             if (!open)
                 continue;
