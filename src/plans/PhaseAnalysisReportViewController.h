@@ -30,6 +30,8 @@ class PhaseAnalysisReportViewController : public QuenvarBaseViewController, publ
     Q_PROPERTY(QVariantList historyPlanList READ historyPlanList WRITE setHistoryPlanList)
 public:
     explicit PhaseAnalysisReportViewController(QWidget* parent = nullptr);
+    // The title view lives in the navigation bar; it goes with the report.
+    ~PhaseAnalysisReportViewController() override { delete m_titleLabel; }
 
     int phaseType() const { return m_phaseType; }
     void setPhaseType(int type) { m_phaseType = type; }
