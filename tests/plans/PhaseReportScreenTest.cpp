@@ -5,6 +5,7 @@
 #include "plans/FitnessMethodFatRateLineChartView.h"
 #include "plans/FitnessMethodWeightLineChartView.h"
 #include "plans/PhaseAnalysisReportViewController.h"
+#include "ui/ShareButton.h"
 #include "ui/ShareView.h"
 
 #include <QLabel>
@@ -198,8 +199,18 @@ TEST_F(PhaseReportScreenTest, BackFromAPushReturnsToTheRootAndSharingSendsThePic
     const QImage picture = report->cutScreenView();
     EXPECT_EQ(picture.deviceIndependentSize().toSize(), QSize(320, 568));
     EXPECT_TRUE(barButton(QStringLiteral("navigationBar_share"))->isVisible()) << "the bar buttons come back";
+    EXPECT_TRUE(ShareClient::recordedShares().isEmpty()) << "no target 5";
     TestUi::tap(barButton(QStringLiteral("navigationBar_share")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->findChild<ShareView*>(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<ShareView*>(); }));
+    ShareView* panel = window->findChild<ShareView*>();
+    ASSERT_EQ(panel->shareButtons().size(), 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::isTappable(panel->shareButtons().at(1)); }));
+    TestUi::tap(panel->shareButtons().at(1));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ShareClient::recordedShares().isEmpty(); }));
+    TestUi::dismissAlerts();
+    const RecordedShare shared = ShareClient::recordedShares().first();
+    EXPECT_EQ(shared.target, ShareTarget::Weibo);
+    EXPECT_EQ(QImage(shared.imagePath).size() / QImage(shared.imagePath).devicePixelRatio(), QSize(320, 568));
 
     AppContext::setIsFrom21PushMessage(true);
     openReport({{"phaseType", 3}, {"currentPlanDetails", wholePlan(68)}, {"currentPlanStartDateStr", "2026-11-01"}});
