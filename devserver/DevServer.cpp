@@ -12,6 +12,7 @@
 #include "MoodDiaryRoutes.h"
 #include "PlanAndDiaryRoutes.h"
 #include "DietDiaryRoutes.h"
+#include "PlanRoutes.h"
 #include "SystemTabRoutes.h"
 #include "VerificationCodeRoutes.h"
 
@@ -39,6 +40,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<HistoryRoutes>(m_context));
     m_groups.push_back(std::make_unique<PlanAndDiaryRoutes>(m_context));
     m_groups.push_back(std::make_unique<MoodDiaryRoutes>(m_context));
+    m_groups.push_back(std::make_unique<PlanRoutes>(m_context));
     m_groups.push_back(std::make_unique<SystemTabRoutes>(m_context));
     m_groups.push_back(std::make_unique<DietDiaryRoutes>(m_context));
     for (const auto& group : m_groups)

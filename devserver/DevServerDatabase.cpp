@@ -77,6 +77,15 @@ const char* const schema[] = {
     "CREATE TABLE IF NOT EXISTS diet_manual_records (id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " account_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE, sport INTEGER NOT NULL,"
     " name TEXT NOT NULL, calorie TEXT NOT NULL, UNIQUE (account_id, sport, name))",
+    // 21-day plans: state 0 running, 1 finished, 2 cancelled; day 1 is the day after creation.
+    "CREATE TABLE IF NOT EXISTS plans (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL,"
+    " plan_name TEXT NOT NULL, profession TEXT NOT NULL, start_date TEXT NOT NULL, intent_weight REAL NOT NULL,"
+    " state INTEGER NOT NULL DEFAULT 0)",
+    // A plan's days, 1 to 21, with the day's base measurement and its planned and recorded energy.
+    "CREATE TABLE IF NOT EXISTS plan_days (plan_id INTEGER NOT NULL, position INTEGER NOT NULL,"
+    " measurement_id INTEGER NOT NULL, weight REAL NOT NULL, bodyfat REAL NOT NULL,"
+    " expect_intake INTEGER NOT NULL, expect_consume INTEGER NOT NULL, actual_intake INTEGER NOT NULL DEFAULT 0,"
+    " actual_consume INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (plan_id, position))",
 };
 
 // Reset codes, password hashes and uploads: the folder and everything in it are the owner's

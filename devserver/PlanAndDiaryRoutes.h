@@ -2,9 +2,8 @@
 
 #include "EndpointGroup.h"
 
-// What the measuring screen asks besides measurements: whether the plan shortcut flashes (never),
-// and where the user stands in the 21-day plan (no plan started: the start page with the user's
-// newest uploaded measurements). The mood diaries are MoodDiaryRoutes'.
+// What the measuring screen asks besides measurements: whether the plan shortcut flashes (never).
+// Where the shortcut leads is the plans' own (PlanRoutes), the mood diaries MoodDiaryRoutes'.
 class PlanAndDiaryRoutes : public EndpointGroup
 {
 public:
@@ -12,5 +11,4 @@ public:
     void addRoutes(RouteTable& routes) override;
 
     ApiReply planFlashing(const ApiRequest& request);
-    ApiReply planShortcut(const ApiRequest& request);
 };

@@ -1,6 +1,7 @@
 #include "ServiceEntryRoutes.h"
 
 #include "MeasurementRoutes.h"
+#include "PlanRecords.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -43,6 +44,11 @@ ApiReply ServiceEntryRoutes::planStart(const ApiRequest& request)
              QStringLiteral("SELECT * FROM measurements WHERE user_id = ? ORDER BY local_updated_at DESC, id DESC"),
              {asked.accountId}))
         measurements.append(MeasurementRoutes::measurementJson(row));
+    // A running plan opens its calendar.
+    PlanRecords plans(m_context.database);
+    const QVariantMap running = plans.running(asked.accountId);
+    if (!running.isEmpty())
+        return ApiReply::success(plans.summary(running));
     return ApiReply::success(QJsonObject{
         {QStringLiteral("plan_start_date"), QString()},
         {QStringLiteral("measurements"), measurements},

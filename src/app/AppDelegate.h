@@ -67,8 +67,8 @@ public:
     QString youmustupdate() const;
     void setYoumustupdate(const QString& flag);
     QString version_url() const;
-    bool isFrom21PushMessage() const { return m_isFrom21PushMessage; }
-    void setIsFrom21PushMessage(bool fromPush) { m_isFrom21PushMessage = fromPush; }
+    bool isFrom21PushMessage() const { return AppContext::isFrom21PushMessage(); }
+    void setIsFrom21PushMessage(bool fromPush) { AppContext::setIsFrom21PushMessage(fromPush); }
     QVariantMap chartViewFirstPointDic() const { return AppContext::chartViewFirstPointDic(); }
     void setChartViewFirstPointDic(const QVariantMap& point) { AppContext::setChartViewFirstPointDic(point); }
 
@@ -118,7 +118,6 @@ private:
     std::unique_ptr<HealthStore> m_healthStore;
     std::unique_ptr<HealthStoreHeightSamples> m_heightSamples;
     QQClient* m_qqAuthClient = nullptr;
-    bool m_isFrom21PushMessage = false;
     VersionCheck* m_versionCheck;
     QQHandOverFlow* m_qqHandOverFlow;
 };

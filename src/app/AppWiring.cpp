@@ -12,6 +12,7 @@
 #include "app/DietDiaryWiring.h"
 #include "app/MoodDiaryWiring.h"
 #include "app/PlanPages.h"
+#include "app/PlanWiring.h"
 #include "app/SetAppStartViewController.h"
 #include "measure/CommonHelpMeasure.h"
 #include "measure/VisitorViewController.h"
@@ -117,6 +118,7 @@ void install()
     DietDiaryWiring::install();
     PlanPages::install();
     MoodDiaryWiring::install();
+    PlanWiring::install();
 }
 
 } // namespace AppWiring

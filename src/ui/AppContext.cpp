@@ -5,6 +5,7 @@ struct SharedContext {
     std::function<HealthStore*()> healthStore;
     QVariantMap chartFirstPoint;
     std::function<void()> latestMeasurementRefresh;
+    bool isFrom21PushMessage = false;
 };
 SharedContext& appContext()
 {
@@ -42,4 +43,14 @@ void AppContext::refreshLatestMeasurement()
 void AppContext::setLatestMeasurementRefresh(std::function<void()> refresh)
 {
     appContext().latestMeasurementRefresh = std::move(refresh);
+}
+
+bool AppContext::isFrom21PushMessage()
+{
+    return appContext().isFrom21PushMessage;
+}
+
+void AppContext::setIsFrom21PushMessage(bool fromPush)
+{
+    appContext().isFrom21PushMessage = fromPush;
 }

@@ -24,4 +24,9 @@ public:
     // installs how); screens that show it call this when they appear. Does nothing until installed.
     static void refreshLatestMeasurement();
     static void setLatestMeasurementRefresh(std::function<void()> refresh);
+
+    // YES while a 21-day-plan page was opened from a tapped plan push message: its Back then
+    // returns to the root screen and clears this.
+    static bool isFrom21PushMessage();
+    static void setIsFrom21PushMessage(bool fromPush);
 };

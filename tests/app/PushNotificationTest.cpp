@@ -7,6 +7,7 @@
 #include "ui/QuenvarBaseUINavigationController.h"
 
 #include "StartupFixture.h"
+#include "support/Ui.h"
 
 namespace {
 
@@ -203,6 +204,25 @@ TEST_F(PushNotificationTest, TappedMessageWithoutCurrentUserOnlyEndsVisitorMode)
     EXPECT_TRUE(QuenvarUserDefault::GetCurrentUser().isEmpty());
     spin();
     EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(PushNotificationTest, APlanPageFromAPushGoesBackToTheTabsRoot)
+{
+    server->on("GET", kSteps,
+               ScriptedReply::envelope(20000, QVariantMap{{"details_step", QVariantList{QVariantMap{{"position_of_day", 1}, {"weight", "70.0"}}}},
+                                                          {"plan_start_date", "2024-01-20"}}));
+    ViewController* root = shownPage();
+    receive(payload("阶段完成", "complete"), false);
+    ASSERT_TRUE(waitForPage("PhaseAnalysisReportViewController"));
+    ASSERT_TRUE(app()->isFrom21PushMessage());
+    ViewController* report = shownPage();
+    QWidget* back = nullptr;
+    for (QWidget* button : report->window()->findChildren<QWidget*>("navigationBar_leftItem"))
+        if (button->isVisible())
+            back = button;
+    ASSERT_TRUE(TestUi::tap(back));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownPage() == root; }, 5000));
+    EXPECT_FALSE(app()->isFrom21PushMessage());
 }
 
 TEST_F(PushNotificationTest, EmptyPhaseReportIsAnAlertNotAPage)

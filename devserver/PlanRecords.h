@@ -1,0 +1,28 @@
+#pragma once
+
+#include "DevServerDatabase.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QVariantMap>
+
+// The 21-day plans the dev server keeps per user: the running one (at most one) and the ended
+// ones, each with its day records in the form of "details_step".
+class PlanRecords
+{
+public:
+    explicit PlanRecords(DevServerDatabase& database) : m_database(database) {}
+
+    // The user's running plan row; empty when none runs.
+    QVariantMap running(qint64 userId);
+    // The plan's days in day order, as "details_step" lists them.
+    QJsonArray steps(qint64 planId);
+    // "plan", "profession", "plan_start_date", "intent_weight" and "details_step" of a plan row.
+    QJsonObject summary(const QVariantMap& plan);
+
+    static int planAge(const QVariantMap& plan, const QDate& today);
+
+private:
+    DevServerDatabase& m_database;
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "api/ClientCompletionBlock.h"
+#include "ui/QuenvarBaseViewController.h"
+#include "ui/LoadAnimationView.h"
+#include "platform/kit/Button.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QRectF>
+#include <QVariantList>
+
+#include <functional>
+
+class AlertView;
+
+// The running 21-day plan as a calendar: past days marked done or not, today framed, the
+// stage explained, and a tap on a day leads to its chooser, editor, day view or the report of a
+// stage that is over. Below it the plan's history and quitting or finishing the plan.
+class FitnessMethodCalendarViewController : public QuenvarBaseViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QString planStartDateStr READ planStartDateStr WRITE setPlanStartDateStr)
+    Q_PROPERTY(QVariantList planArrayFromServer READ planArrayFromServer WRITE setPlanArrayFromServer)
+    Q_PROPERTY(double currentPlanIntentWeight READ currentPlanIntentWeight WRITE setCurrentPlanIntentWeight)
+    Q_PROPERTY(bool isFromStartViewController READ isFromStartViewController WRITE setIsFromStartViewController)
+public:
+    explicit FitnessMethodCalendarViewController(QWidget* parent = nullptr);
+
+    QString planStartDateStr() const { return m_planStartDateStr; }
+    void setPlanStartDateStr(const QString& date) { m_planStartDateStr = date; }
+    QVariantList planArrayFromServer() const { return m_planArrayFromServer; }
+    void setPlanArrayFromServer(const QVariantList& records) { m_planArrayFromServer = records; }
+    double currentPlanIntentWeight() const { return m_currentPlanIntentWeight; }
+    void setCurrentPlanIntentWeight(double kg) { m_currentPlanIntentWeight = kg; }
+    bool isFromStartViewController() const { return m_isFromStartViewController; }
+    void setIsFromStartViewController(bool fromStart) { m_isFromStartViewController = fromStart; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    bool isRequestInFlight() const { return m_requestInFlight; }
+    bool startNewPlanSuccess() const { return m_startNewPlanSuccess; }
+
+    void clickOneCalendarButton(int dayIndex);
+    void clickHistoryPlans();
+    void quitOrCompletePlan();
+
+private:
+    void back();
+    void addWeekDayView();
+    void addFitnessMethodCalendar();
+    void addSigns();
+    void addPeriodDescriptionView();
+    void addHistoryPlanButton();
+    void addQuitOrCompletePlanButton();
+
+    void getOneDayHasMeasuremented(const QString& key);
+    void getPlanStepReportDataWithPhaseType(int phaseType);
+    void finishPlan();
+    void confirmCancelPlan();
+    void cancelPlan();
+    void getDataForStartPlan();
+
+    // One request at a time: false (after the offline alert) when it cannot be sent.
+    using Send = std::function<void(QVariantMap& params, ClientCompletionBlock block)>;
+    using OnData = std::function<void(const QVariantMap& data)>;
+    bool request(const Send& send, QVariantMap params, const QRectF& overlayFrame, OnData onData,
+                 bool checkReachability = true);
+    void endRequest();
+    QVariantMap userParameters() const;
+    void pushPlanPage(const QString& className, const QVariantMap& properties);
+
+    QDate today() const;
+    QDate firstDay() const;
+
+    QString m_planStartDateStr;
+    QVariantList m_planArrayFromServer;
+    double m_currentPlanIntentWeight = 0;
+    bool m_isFromStartViewController = false;
+
+    bool m_isFromPop = false;
+    bool m_requestInFlight = false;
+    bool m_startNewPlanSuccess = false;
+    QPointer<LoadAnimationView> m_loadAnimationView;
+    QPointer<QWidget> m_calendarArea;
+    QPointer<Button> m_quitOrFinishButton;
+    double m_descriptionBottom = 0;
+};

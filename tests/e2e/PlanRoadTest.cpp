@@ -1,0 +1,136 @@
+// The 21-day plan against the dev server program: a plan started the way the start page starts
+// it, opened from the analysis tab as a calendar, a day without and then with its base
+// measurement, the empty history, and quitting the plan.
+#include "DevServerProcess.h"
+#include "DevServerSignUp.h"
+#include "ServerWeighing.h"
+
+#include "account/SignedInAccountStore.h"
+#include "api/QuenvarClient.h"
+#include "app/AppDelegate.h"
+#include "platform/foundation/Clock.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/Window.h"
+#include "plans/FitnessMethodCalendarViewController.h"
+#include "reports/AnalysisViewController.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+
+#include "support/ClientCompletionRecorder.h"
+#include "support/Ui.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class PlanRoadTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        server = std::make_unique<DevServerProcess>(data.path());
+        ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
+        QuenvarDB().createDataBase();
+        AppDelegate::sharedAppDelegate()->setGloablTextColor(QColor(8, 152, 255));
+        const QVariantMap user = signUpOnDevServer({{"user_name", "13800138071"}, {"password", "pw-5678"},
+                                                    {"account_name", QStringLiteral("小红")}, {"birthday", "1992-05-06"},
+                                                    {"height", "165"}, {"gender", "0"}, {"waistline", "70"},
+                                                    {"hip", "90"}, {"avatar_have_flag", "0"}});
+        ASSERT_FALSE(user.isEmpty());
+        SignedInAccountStore::store(user, {});
+        serverId = QuenvarUserDefault::GetCurrentUser().value("serverID").toString();
+        ASSERT_FALSE(serverId.isEmpty());
+    }
+
+    void TearDown() override
+    {
+        for (AlertView* alert : AlertView::shownAlerts())
+            alert->dismiss();
+        window.reset();
+        TestUi::settle();
+        Clock::reset();
+    }
+
+    // A plan call through the app's client; the reply's data.
+    QVariantMap call(void (QuenvarClient::*endpoint)(QVariantMap&, ClientCompletionBlock), QVariantMap params)
+    {
+        params.insert("user_id", serverId);
+        ClientCompletionRecorder recorder;
+        (QuenvarClient::sharedClient()->*endpoint)(params, recorder.block());
+        EXPECT_TRUE(recorder.wait(10000));
+        EXPECT_FALSE(recorder.error()) << recorder.error()->domain().toStdString();
+        return recorder.result().toMap();
+    }
+
+    ViewController* top() const { return navigation->topViewController(); }
+    bool waitForTop(const QString& name) const
+    {
+        return QTest::qWaitFor([&] { return top() && top()->objectName() == name && top()->isAppeared(); }, 10000);
+    }
+
+    QTemporaryDir data;
+    std::unique_ptr<DevServerProcess> server;
+    std::unique_ptr<Window> window;
+    QPointer<NavigationController> navigation;
+    QString serverId;
+};
+
+TEST_F(PlanRoadTest, FromTheAnalysisTabThroughTheCalendarToQuitting)
+{
+    const QVariantMap weighing = uploadWeighingToServer(serverId, "66.4", "27.3");
+    ASSERT_FALSE(weighing.isEmpty());
+    const QString measurementId = weighing.value("data_id").toString();
+    const QVariantMap started = call(&QuenvarClient::twentyonePlans_startPlan,
+                                     {{"plan_id", "1"}, {"profession_id", "2"}, {"measurement_id", measurementId}});
+    const QString tomorrow = Clock::today().addDays(1).toString("yyyy-MM-dd");
+    ASSERT_EQ(started.value("user_plan").toMap().value("start_date").toString(), tomorrow);
+
+    window = std::make_unique<Window>();
+    auto* tab = new AnalysisViewController;
+    navigation = new QuenvarBaseUINavigationController(tab);
+    window->setRootViewController(navigation);
+    window->show();
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "fitnessMethodButton")));
+    ASSERT_TRUE(waitForTop("FitnessMethodCalendarViewController"));
+    auto* calendar = qobject_cast<FitnessMethodCalendarViewController*>(top());
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->planStartDateStr(), tomorrow);
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(calendar, "quitOrCompletePlanButton")), QStringLiteral("退出计划"));
+
+    // Day 1 is tomorrow and has no base measurement yet: the chooser offers the uploaded one.
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(calendar, "planDay1")));
+    ASSERT_TRUE(waitForTop("FitnessMethodChooseDataViewController"));
+    EXPECT_EQ(top()->property("uploadDataStr").toString(), tomorrow);
+    EXPECT_EQ(top()->property("measurementDataArray").toList().value(0).toMap().value("data_id").toString(), measurementId);
+    navigation->popViewController(false);
+    ASSERT_TRUE(waitForTop("FitnessMethodCalendarViewController"));
+
+    // Chosen as the chooser sends it, the day opens read-only with its weight.
+    call(&QuenvarClient::twentyonePlans_uploadCurrentDayMeasurementData,
+         {{"measurement_id", measurementId}, {"created_date", tomorrow}});
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(calendar, "planDay1")));
+    ASSERT_TRUE(waitForTop("ShowDataFitnessMethodViewController"));
+    EXPECT_EQ(top()->title(), tomorrow);
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(top(), "weightValue")), QStringLiteral("66.4kg"));
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(top(), "intakeNumber")), QStringLiteral("1800"));
+    navigation->popViewController(false);
+    ASSERT_TRUE(waitForTop("FitnessMethodCalendarViewController"));
+
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(calendar, "historyPlanButton")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return TestUi::alertMessage() == QStringLiteral("没有历史计划！"); }, 10000));
+    TestUi::dismissAlerts();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calendar->isRequestInFlight(); }, 10000));
+
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(calendar, "quitOrCompletePlanButton")));
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->viewControllers().size() == 1; }, 10000));
+    EXPECT_EQ(top(), tab);
+    // The server has no running plan any more: the tab's button now leads to the start page.
+    EXPECT_TRUE(call(&QuenvarClient::twentyonePlans_getIsExecutingPlan, {}).value("plan_start_date").toString().isEmpty());
+}
