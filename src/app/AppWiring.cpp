@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/LockViewController.h"
 #include "app/MainViewController.h"
+#include "app/FoodLibraryWiring.h"
 #include "app/PlanPages.h"
 #include "app/SetAppStartViewController.h"
 #include "measure/CommonHelpMeasure.h"
@@ -106,6 +107,7 @@ void install()
     Destinations::myDevicesPage.install(&makeScreen<MyDeviceViewController>);
     Destinations::passcodeSettings.install(&makeScreen<LockViewController>);
     Destinations::startTabSetting.install(&makeScreen<SetAppStartViewController>);
+    FoodLibraryWiring::install();
     PlanPages::install();
 }
 
