@@ -11,6 +11,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/TextField.h"
+#include "platform/kit/Transition.h"
 #include "ui/CommonHelp.h"
 #include "ui/ThemeColor.h"
 
@@ -103,10 +104,15 @@ void DietAndSportsCategoryViewController::clickOneOptionBarItem(Button* tab)
     tab->setTitleColor(ThemeColor::gloablTextColor());
     m_currentOptionBarItem = tab;
     LibraryChrome::setBackground(m_currentOptionBarItemLine, ThemeColor::gloablTextColor());
-    auto* slide = new QPropertyAnimation(m_currentOptionBarItemLine, "pos", m_currentOptionBarItemLine);
-    slide->setDuration(100);
-    slide->setEndValue(QPoint(tab->x(), m_currentOptionBarItemLine->y()));
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
+    const QPoint under(tab->x(), m_currentOptionBarItemLine->y());
+    if (const int duration = Transition::duration(100)) {
+        auto* slide = new QPropertyAnimation(m_currentOptionBarItemLine, "pos", m_currentOptionBarItemLine);
+        slide->setDuration(duration);
+        slide->setEndValue(under);
+        slide->start(QAbstractAnimation::DeleteWhenStopped);
+    } else {
+        m_currentOptionBarItemLine->move(under);
+    }
     changeViewControllerWithIndex(tab->tag() - kFirstTag);
     m_searchTextField->clearFocus();
 }

@@ -34,6 +34,8 @@ protected:
         AppDelegate::sharedAppDelegate()->setNavigationTheme();
         AppSettings::set(QStringLiteral("api"), server.apiBase());
         setType(1);
+        // As start-up leaves it.
+        setPreference("heatQuantityUnit", "kcal");
         setPreference("dietAndSportsCurrentRecordId", "88");
     }
     void TearDown() override { ScreenProfile::setHeight(568); }
