@@ -536,17 +536,7 @@ void DietAndSportsAddOrDeleteViewController::saveRecord()
     if (!m_request.begin(this, QRectF(130, request.isAdd() ? 150 : 120, 60, 60)))
         return;
     QVariantMap parameters = request.parameters();
-    QPointer<DietAndSportsAddOrDeleteViewController> self(this);
-    auto reply = [self, request](const QVariant& data, const std::optional<ClientError>& error) {
-        if (!self)
-            return;
-        if (error) {
-            if (!LibraryRequest::fail(self, error))
-                self->m_request.end();
-            return;
-        }
-        self->saved(request, data);
-    };
+    auto reply = m_request.completion(this, [this, request](const QVariant& data) { saved(request, data); });
     auto* client = QuenvarClientForDietAndSport::sharedClient();
     switch (request.kind()) {
     case RecordSaveRequest::Kind::AddFood:
@@ -597,28 +587,23 @@ void DietAndSportsAddOrDeleteViewController::deleteRecord()
     QPointer<DietAndSportsAddOrDeleteViewController> self(this);
     auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("您是确定要删除该条记录"), QStringLiteral("取消"),
                                 {QStringLiteral("确定")}, [self](int index) {
-                                    if (!self || index != 1 || self->m_request.isBusy())
-                                        return;
-                                    if (!self->m_request.begin(self, QRectF(130, 120, 60, 60)))
-                                        return;
-                                    QVariantMap parameters = RecordSaveRequest::deleteParameters(self->m_record);
-                                    auto reply = [self](const QVariant&, const std::optional<ClientError>& error) {
-                                        if (!self)
-                                            return;
-                                        if (error) {
-                                            if (!LibraryRequest::fail(self, error))
-                                                self->m_request.end();
-                                            return;
-                                        }
-                                        self->deleted();
-                                    };
-                                    auto* client = QuenvarClientForDietAndSport::sharedClient();
-                                    if (LibraryContext::isSport())
-                                        client->dietAndSports_deleteSport(parameters, reply);
-                                    else
-                                        client->dietAndSports_deleteDiet(parameters, reply);
+                                    if (self && index == 1)
+                                        self->deleteConfirmed();
                                 });
     alert->show();
+}
+
+void DietAndSportsAddOrDeleteViewController::deleteConfirmed()
+{
+    if (m_request.isBusy() || !m_request.begin(this, QRectF(130, 120, 60, 60)))
+        return;
+    QVariantMap parameters = RecordSaveRequest::deleteParameters(m_record);
+    auto reply = m_request.completion(this, [this](const QVariant&) { deleted(); });
+    auto* client = QuenvarClientForDietAndSport::sharedClient();
+    if (LibraryContext::isSport())
+        client->dietAndSports_deleteSport(parameters, reply);
+    else
+        client->dietAndSports_deleteDiet(parameters, reply);
 }
 
 void DietAndSportsAddOrDeleteViewController::deleted()
@@ -643,19 +628,11 @@ void DietAndSportsAddOrDeleteViewController::collectionSport()
     if (!m_request.begin(host, QRectF(130, 120, 60, 60)))
         return;
     QPointer<DietAndSportsAddOrDeleteViewController> self(this);
-    auto reply = [self](const QVariant&, const std::optional<ClientError>& error) {
-        if (!self)
-            return;
-        if (error) {
-            if (!LibraryRequest::fail(self, error))
-                self->m_request.end();
-            return;
-        }
-        const bool wasCollected = NumberText::intValue(self->m_record.value(QStringLiteral("collect_flag"))) != 0;
-        self->collected(!wasCollected);
+    auto reply = m_request.completion(this, [this, self](const QVariant&) {
+        collected(NumberText::intValue(m_record.value(QStringLiteral("collect_flag"))) == 0);
         if (self)
-            self->m_request.end();
-    };
+            m_request.end();
+    });
     auto* client = QuenvarClientForDietAndSport::sharedClient();
     if (sport)
         client->dietAndSports_sportCollection(parameters, reply);

@@ -89,6 +89,7 @@ private:
     RecordPickerState::Wheel wheelOf(PickerView* picker) const;
     PickerView* makePicker(const QRect& frame, const QString& name);
     void saved(const RecordSaveRequest& request, const QVariant& data);
+    void deleteConfirmed();
     void deleted();
     void collected(bool nowCollected);
     QList<QObject*> stack() const;

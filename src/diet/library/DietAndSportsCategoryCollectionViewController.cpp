@@ -4,6 +4,7 @@
 #include "diet/library/DietAndSportsAddOrDeleteViewController.h"
 #include "diet/library/LibraryChrome.h"
 #include "diet/library/LibraryItemRows.h"
+#include "diet/library/LibraryPageLoading.h"
 #include "diet/library/LibraryRequest.h"
 #include "diet/rules/LibraryContext.h"
 #include "platform/foundation/NumberText.h"
@@ -31,20 +32,8 @@ void DietAndSportsCategoryCollectionViewController::viewDidLoad()
     QuenvarBaseViewController::viewDidLoad();
     LibraryChrome::setBackground(this, Qt::white);
     const int height = LibraryChrome::screenHeight() - 144;
-    m_tableView = new TableView(TableView::Style::Plain, this);
+    m_tableView = LibraryPageLoading::makeTable(this, QRect(0, 0, 320, height), this, this, [this] { loadMoreData(); });
     m_tableView->setObjectName(QStringLiteral("collectionTableView"));
-    m_tableView->setGeometry(0, 0, 320, height);
-    m_tableView->setShowsVerticalScrollIndicator(false);
-    m_tableView->setRowHeight(LibraryItemRows::rowHeight);
-    m_tableView->setClearsSelectionAfterTap(true);
-    m_tableView->setAlwaysBounceVertical(true);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    auto* footer = new PullRefreshControl(PullRefreshControl::Edge::Bottom, [this] { loadMoreData(); });
-    footer->setTitle(PullRefreshControl::State::Idle, QStringLiteral("上拉可以加载更多"));
-    footer->setTitle(PullRefreshControl::State::Pulling, QStringLiteral("松开立即加载更多"));
-    footer->setTitle(PullRefreshControl::State::Refreshing, QStringLiteral("正在加载更多的数据..."));
-    m_tableView->setLoadMoreFooter(footer);
     m_noDataLabel = CommonHelp::createLabelWithFrame(QRectF(0, 0, 320, height), emptyText(LibraryContext::isSport()),
                                                      LibraryChrome::grey(), AppFont::font(18), this);
     m_noDataLabel->setObjectName(QStringLiteral("noDataLabel"));
@@ -63,27 +52,14 @@ void DietAndSportsCategoryCollectionViewController::showState()
 
 void DietAndSportsCategoryCollectionViewController::loadMoreData()
 {
-    const LibraryPagedList::PageRequest request = m_list.nextPage();
-    if (!LibraryRequest::reachable()) {
-        m_tableView->loadMoreFooter()->endRefreshing();
-        return;
-    }
-    QVariantMap parameters{{QStringLiteral("page"), NumberText::integer(request.page)}};
-    QPointer<DietAndSportsCategoryCollectionViewController> self(this);
-    auto reply = [self, request](const QVariant& data, const std::optional<ClientError>& error) {
-        if (!self)
-            return;
-        if (error && LibraryRequest::fail(self, error))
-            return;
-        if (!error && self->m_list.applyPage(request, data.toMap(), QStringLiteral("collects")))
-            self->m_tableView->reloadData();
-        self->m_tableView->loadMoreFooter()->endRefreshing();
-    };
-    auto* client = QuenvarClientForDietAndSport::sharedClient();
-    if (LibraryContext::isSport())
-        client->dietAndSports_getSportCollection(parameters, reply);
-    else
-        client->dietAndSports_getFoodsCollection(parameters, reply);
+    LibraryPageLoading::loadNext(this, m_tableView, m_list, QStringLiteral("collects"),
+                                 [](const LibraryPagedList::PageRequest&, QVariantMap& parameters, ClientCompletionBlock reply) {
+                                     auto* client = QuenvarClientForDietAndSport::sharedClient();
+                                     if (LibraryContext::isSport())
+                                         client->dietAndSports_getSportCollection(parameters, std::move(reply));
+                                     else
+                                         client->dietAndSports_getFoodsCollection(parameters, std::move(reply));
+                                 });
 }
 
 int DietAndSportsCategoryCollectionViewController::numberOfRows(TableView*, int)

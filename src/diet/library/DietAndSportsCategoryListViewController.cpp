@@ -127,18 +127,10 @@ void DietAndSportsCategoryListViewController::didSelectRow(TableView*, const Ind
                            {QStringLiteral("page"), QStringLiteral("1")}};
     if (!m_request.begin(this))
         return;
-    QPointer<DietAndSportsCategoryListViewController> self(this);
-    auto reply = [self, indexPath, categoryId](const QVariant& data, const std::optional<ClientError>& error) {
-        if (!self)
-            return;
-        if (error) {
-            if (!LibraryRequest::fail(self, error))
-                self->m_request.end();
-            return;
-        }
-        self->m_request.end();
-        self->opened(indexPath, categoryId, data);
-    };
+    auto reply = m_request.completion(this, [this, indexPath, categoryId](const QVariant& data) {
+        m_request.end();
+        opened(indexPath, categoryId, data);
+    });
     auto* client = QuenvarClientForDietAndSport::sharedClient();
     switch (m_kind) {
     case Kind::Sport:

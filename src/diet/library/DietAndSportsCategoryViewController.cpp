@@ -1,12 +1,11 @@
 #include "diet/library/DietAndSportsCategoryViewController.h"
 
-#include "api/QuenvarClientForDietAndSport.h"
 #include "diet/library/DietAndSportsCategoryCollectionViewController.h"
 #include "diet/library/DietAndSportsCategoryListViewController.h"
 #include "diet/library/DietAndSportsSearchViewController.h"
 #include "diet/library/LibraryChrome.h"
+#include "diet/library/LibraryItemSearch.h"
 #include "diet/rules/LibraryContext.h"
-#include "diet/rules/LibraryPagedList.h"
 #include "diet/rules/LibraryReceiverWalk.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
@@ -134,40 +133,13 @@ void DietAndSportsCategoryViewController::changeViewControllerWithIndex(int inde
 
 void DietAndSportsCategoryViewController::search()
 {
-    if (m_request.isBusy())
-        return;
-    const QString content = m_searchTextField->text();
-    if (content.isEmpty()) {
-        CommonHelp::alertWithMessage(QStringLiteral("请输入想要搜索的内容！"));
-        return;
-    }
-    m_searchTextField->clearFocus();
-    QVariantMap parameters{{QStringLiteral("content"), content}, {QStringLiteral("page"), QStringLiteral("1")}};
-    if (!m_request.begin(this))
-        return;
-    const bool sport = LibraryContext::isSport();
-    QPointer<DietAndSportsCategoryViewController> self(this);
-    auto reply = [self, content, sport](const QVariant& data, const std::optional<ClientError>& error) {
-        if (!self)
-            return;
-        if (error) {
-            if (!LibraryRequest::fail(self, error))
-                self->m_request.end();
-            return;
-        }
-        self->m_request.end();
-        NavigationController* navigation = self->navigationController();
+    LibraryItemSearch::run(this, m_request, m_searchTextField, [this](const QString& content, const QVariantList& records) {
+        NavigationController* navigation = navigationController();
         if (!navigation || !LibraryReceiverWalk::isExactly(navigation->topViewController(),
                                                            QStringLiteral("DietAndSportsCategoryViewController")))
             return;
         auto* results = new DietAndSportsSearchViewController;
-        results->setResults(LibraryPagedList::recordsOf(data, sport ? QStringLiteral("sports") : QStringLiteral("foods")),
-                            content);
+        results->setResults(records, content);
         navigation->pushViewController(results, true);
-    };
-    auto* client = QuenvarClientForDietAndSport::sharedClient();
-    if (sport)
-        client->dietAndSports_getPageSportWithContent(parameters, reply);
-    else
-        client->dietAndSports_getPageFoodsOrDishWithContent(parameters, reply);
+    });
 }

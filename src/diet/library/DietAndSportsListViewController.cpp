@@ -2,6 +2,7 @@
 
 #include "api/QuenvarClientForDietAndSport.h"
 #include "diet/library/LibraryChrome.h"
+#include "diet/library/LibraryItemSearch.h"
 #include "diet/rules/LibraryContext.h"
 #include "platform/foundation/NumberText.h"
 
@@ -29,7 +30,7 @@ void DietAndSportsListViewController::sendPage(const LibraryPagedList::PageReque
 {
     if (request.search) {
         parameters.insert(QStringLiteral("content"), request.content);
-        sendSearch(parameters, std::move(reply));
+        LibraryItemSearch::send(parameters, std::move(reply));
         return;
     }
     parameters.insert(QStringLiteral("category_id"), NumberText::integer(m_categoryId));

@@ -20,14 +20,7 @@ void DietAndSportsSearchViewController::viewDidLoad()
     LibraryChrome::addBackItem(this);
 
     CommonHelp::createImageViewWithFrame(QRectF(15, 20, 15, 15), QStringLiteral("common_searchIcon.png"), this);
-    auto* field = new TextField(this);
-    field->setObjectName(QStringLiteral("searchTextField"));
-    field->setGeometry(35, 12, 200, 30);
-    field->setFont(AppFont::font(15));
-    field->setPlaceholder(QStringLiteral("请输入名称"));
-    field->setCursorColor(ThemeColor::gloablTextColor());
-    field->setClearButtonEnabled(true);
-    connect(field, &QLineEdit::returnPressed, this, [this] { search(); });
+    TextField* field = LibraryChrome::addSearchField(this, QRect(35, 12, 200, 30), this, [this] { search(); });
     CommonHelp::createImageViewWithFrame(QRectF(25, 40, 210, 8), QStringLiteral("common_longSearchBox.png"), this);
     Button* button = CommonHelp::createButtonWithFrameAndTitle(QRectF(245, 17, 60, 25), QStringLiteral("搜 索"),
                                                                QString(), [this] { search(); }, this, this);

@@ -56,6 +56,19 @@ void showPicture(ImageView* view, const QVariantMap& record, const QString& fall
                           ImageDownloader::RetryFailed | ImageDownloader::RefreshCached);
 }
 
+TextField* addSearchField(QWidget* parent, const QRect& frame, QObject* owner, std::function<void()> search)
+{
+    auto* field = new TextField(parent);
+    field->setObjectName(QStringLiteral("searchTextField"));
+    field->setGeometry(frame);
+    field->setFont(AppFont::font(15));
+    field->setPlaceholder(QStringLiteral("请输入名称"));
+    field->setCursorColor(ThemeColor::gloablTextColor());
+    field->setClearButtonEnabled(true);
+    QObject::connect(field, &QLineEdit::returnPressed, owner, search);
+    return field;
+}
+
 TextField* addSearchBox(QWidget* parent, int y, QObject* owner, std::function<void()> search)
 {
     auto* box = new QWidget(parent);
@@ -70,14 +83,7 @@ TextField* addSearchBox(QWidget* parent, int y, QObject* owner, std::function<vo
     ground->setAttribute(Qt::WA_TransparentForMouseEvents);
     ground->show();
     CommonHelp::createImageViewWithFrame(QRectF(10, 7.5, 15, 15), QStringLiteral("common_searchIcon.png"), box);
-    auto* field = new TextField(box);
-    field->setObjectName(QStringLiteral("searchTextField"));
-    field->setGeometry(30, 0, 210, 30);
-    field->setFont(AppFont::font(15));
-    field->setPlaceholder(QStringLiteral("请输入名称"));
-    field->setCursorColor(ThemeColor::gloablTextColor());
-    field->setClearButtonEnabled(true);
-    QObject::connect(field, &QLineEdit::returnPressed, owner, search);
+    TextField* field = addSearchField(box, QRect(30, 0, 210, 30), owner, search);
     CommonHelp::createViewWithFrame(QRectF(240, 0, 1, 30), QColor(200, 200, 200), box);
     Button* button = CommonHelp::createButtonWithFrameAndTitle(QRectF(242, 0, 58, 30), QStringLiteral("搜索"), QString(),
                                                                search, owner, box);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <QString>
 #include <QVariantMap>
 
@@ -26,6 +27,8 @@ int screenHeight();
 // failed addresses retried, cached copies revalidated) over the downloading picture.
 void showPicture(ImageView* view, const QVariantMap& record, const QString& fallback);
 
+// The search field: "请输入名称", the theme's cursor, a clear button; `search` runs on the return key.
+TextField* addSearchField(QWidget* parent, const QRect& frame, QObject* owner, std::function<void()> search);
 // The search box of the hub and the item list: a grey rounded box with the icon, the field and
 // the "搜索" button. Returns the field; `search` runs on the button and the return key.
 TextField* addSearchBox(QWidget* parent, int y, QObject* owner, std::function<void()> search);

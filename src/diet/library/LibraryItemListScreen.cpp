@@ -1,9 +1,10 @@
 #include "diet/library/LibraryItemListScreen.h"
 
-#include "api/QuenvarClientForDietAndSport.h"
 #include "diet/library/DietAndSportsAddOrDeleteViewController.h"
 #include "diet/library/LibraryChrome.h"
 #include "diet/library/LibraryItemRows.h"
+#include "diet/library/LibraryItemSearch.h"
+#include "diet/library/LibraryPageLoading.h"
 #include "diet/rules/LibraryContext.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/AlertView.h"
@@ -31,11 +32,6 @@ QString LibraryItemListScreen::manualAddOffer(bool sport)
                  : QStringLiteral("没有搜索到符合您要求的食物，您可以选择将它添加到自己的饮食记录当中");
 }
 
-QString LibraryItemListScreen::recordsKey()
-{
-    return LibraryContext::isSport() ? QStringLiteral("sports") : QStringLiteral("foods");
-}
-
 PullRefreshControl* LibraryItemListScreen::loadMoreFooter() const
 {
     return m_tableView ? m_tableView->loadMoreFooter() : nullptr;
@@ -45,21 +41,8 @@ void LibraryItemListScreen::buildList(int top, bool clearRows, const QColor& lab
 {
     m_clearRows = clearRows;
     const int height = LibraryChrome::screenHeight() - 64 - top;
-    m_tableView = new TableView(TableView::Style::Plain, this);
+    m_tableView = LibraryPageLoading::makeTable(this, QRect(0, top, 320, height), this, this, [this] { loadMoreData(); });
     m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setGeometry(0, top, 320, height);
-    m_tableView->setShowsVerticalScrollIndicator(false);
-    m_tableView->setRowHeight(LibraryItemRows::rowHeight);
-    m_tableView->setClearsSelectionAfterTap(true);
-    m_tableView->setAlwaysBounceVertical(true);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    auto* footer = new PullRefreshControl(PullRefreshControl::Edge::Bottom, [this] { loadMoreData(); });
-    footer->setObjectName(QStringLiteral("loadMoreFooter"));
-    footer->setTitle(PullRefreshControl::State::Idle, QStringLiteral("上拉可以加载更多"));
-    footer->setTitle(PullRefreshControl::State::Pulling, QStringLiteral("松开立即加载更多"));
-    footer->setTitle(PullRefreshControl::State::Refreshing, QStringLiteral("正在加载更多的数据..."));
-    m_tableView->setLoadMoreFooter(footer);
 
     m_noDataLabel = CommonHelp::createLabelWithFrame(QRectF(20, top, 280, height), QString(), LibraryChrome::grey(),
                                                      AppFont::font(18), this);
@@ -102,80 +85,31 @@ void LibraryItemListScreen::offerManualAdd()
     alert->show();
 }
 
-void LibraryItemListScreen::sendSearch(QVariantMap& parameters, ClientCompletionBlock reply)
-{
-    auto* client = QuenvarClientForDietAndSport::sharedClient();
-    if (LibraryContext::isSport())
-        client->dietAndSports_getPageSportWithContent(parameters, std::move(reply));
-    else
-        client->dietAndSports_getPageFoodsOrDishWithContent(parameters, std::move(reply));
-}
-
 void LibraryItemListScreen::sendPage(const LibraryPagedList::PageRequest& request, QVariantMap& parameters,
                                      ClientCompletionBlock reply)
 {
     parameters.insert(QStringLiteral("content"), request.content);
-    sendSearch(parameters, std::move(reply));
+    LibraryItemSearch::send(parameters, std::move(reply));
 }
 
 void LibraryItemListScreen::search()
 {
-    if (m_request.isBusy())
-        return;
-    const QString content = m_searchTextField->text();
-    if (content.isEmpty()) {
-        CommonHelp::alertWithMessage(QStringLiteral("请输入想要搜索的内容！"));
-        return;
-    }
-    m_searchTextField->clearFocus();
-    QVariantMap parameters{{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("content"), content}};
-    if (!m_request.begin(this))
-        return;
-    QPointer<LibraryItemListScreen> self(this);
-    sendSearch(parameters, [self, content](const QVariant& data, const std::optional<ClientError>& error) {
-        if (!self)
-            return;
-        if (error) {
-            if (!LibraryRequest::fail(self, error))
-                self->m_request.end();
-            return;
-        }
-        self->m_list.applySearch(content, LibraryPagedList::recordsOf(data, recordsKey()));
-        self->showState(true);
-        self->m_request.end();
+    LibraryItemSearch::run(this, m_request, m_searchTextField, [this](const QString& content, const QVariantList& records) {
+        m_list.applySearch(content, records);
+        showState(true);
     });
 }
 
 void LibraryItemListScreen::loadMoreData()
 {
-    PullRefreshControl* footer = loadMoreFooter();
-    const LibraryPagedList::PageRequest request = m_list.nextPage();
-    if (!LibraryRequest::reachable()) {
-        footer->endRefreshing();
-        return;
-    }
-    QVariantMap parameters{{QStringLiteral("page"), NumberText::integer(request.page)}};
-    QPointer<LibraryItemListScreen> self(this);
-    sendPage(request, parameters, [self, request](const QVariant& data, const std::optional<ClientError>& error) {
-        if (!self)
-            return;
-        if (error && LibraryRequest::fail(self, error))
-            return;
-        if (error) {
-            self->loadMoreFooter()->endRefreshing();
-            return;
-        }
-        self->pageArrived(request, data);
-    });
+    LibraryPageLoading::loadNext(this, m_tableView, m_list, LibraryItemSearch::recordsKey(),
+                                 [this](const LibraryPagedList::PageRequest& request, QVariantMap& parameters,
+                                        ClientCompletionBlock reply) { sendPage(request, parameters, std::move(reply)); });
 }
 
 bool LibraryItemListScreen::pageArrived(const LibraryPagedList::PageRequest& request, const QVariant& data)
 {
-    const bool applied = m_list.applyPage(request, data.toMap(), recordsKey());
-    if (applied)
-        m_tableView->reloadData();
-    loadMoreFooter()->endRefreshing();
-    return applied;
+    return LibraryPageLoading::arrived(m_tableView, m_list, request, data, LibraryItemSearch::recordsKey());
 }
 
 int LibraryItemListScreen::numberOfRows(TableView*, int)

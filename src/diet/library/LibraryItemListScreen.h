@@ -61,8 +61,6 @@ protected:
     // Sends the request of a further page.
     virtual void sendPage(const LibraryPagedList::PageRequest& request, QVariantMap& parameters,
                           ClientCompletionBlock reply);
-    static QString recordsKey();
-    static void sendSearch(QVariantMap& parameters, ClientCompletionBlock reply);
 
     LibraryPagedList m_list;
 

@@ -43,6 +43,22 @@ void LibraryRequest::end()
         m_overlay->stopAnimating();
 }
 
+ClientCompletionBlock LibraryRequest::completion(QWidget* page, std::function<void(const QVariant& data)> success)
+{
+    QPointer<QWidget> alive(page);
+    // `this` lives in the page: it is there while the page is.
+    return [alive, this, success = std::move(success)](const QVariant& data, const std::optional<ClientError>& error) {
+        if (!alive)
+            return;
+        if (error) {
+            if (!fail(alive, error))
+                end();
+            return;
+        }
+        success(data);
+    };
+}
+
 bool LibraryRequest::fail(QWidget* page, const std::optional<ClientError>& error)
 {
     return RequestFailure::handle(page, error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/ClientCompletionBlock.h"
 #include "api/ClientError.h"
 
 #include <QPointer>
@@ -26,6 +27,11 @@ public:
     bool begin(QWidget* host, const QRectF& overlayFrame = QRectF());
     // Idle again, overlay stopped.
     void end();
+
+    // The completion of this request of `page`: nothing once the page is gone; a failure runs the
+    // failure path and ends the request (unless it signed the user out); a success goes to
+    // `success`, which ends the request itself when it suits it.
+    ClientCompletionBlock completion(QWidget* page, std::function<void(const QVariant& data)> success);
 
     // The reachability test alone, with its alert.
     static bool reachable();
