@@ -121,7 +121,7 @@ void BM_ScrollFiveThousandRows(benchmark::State& state)
     state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     state.counters["live_rows"] = liveRows(table);
 }
-BENCHMARK(BM_ScrollFiveThousandRows)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ScrollFiveThousandRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
