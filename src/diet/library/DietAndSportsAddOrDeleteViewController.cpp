@@ -657,8 +657,10 @@ void DietAndSportsAddOrDeleteViewController::collected(bool nowCollected)
             continue;
         QObject* screen = screens.at(position);
         const bool hub = name == QLatin1String("DietAndSportsCategoryViewController");
-        if (hub)
-            screen = static_cast<DietAndSportsCategoryViewController*>(screen)->collectionList();
+        if (hub) {
+            auto* holder = qobject_cast<DietAndSportsCategoryViewController*>(screen);
+            screen = holder ? holder->collectionList() : nullptr;
+        }
         (sport ? m_collectionSportDelegate : m_collectionDietDelegate) = screen;
         auto* receiver = dynamic_cast<DietAndSportsAddOrDeleteViewControllerDelegate*>(screen);
         if (!receiver)

@@ -1,6 +1,8 @@
 #include "LibraryScreenFixture.h"
 
 #include "diet/library/DietAndSportsAddOrDeleteViewController.h"
+#include "diet/library/DietAndSportsCategoryCollectionViewController.h"
+#include "diet/library/DietAndSportsCategoryViewController.h"
 #include "diet/library/DietAndSportsFoodGradeExplainViewController.h"
 #include "diet/library/DietAndSportsListViewController.h"
 #include "diet/rules/RecordSaveRequest.h"
@@ -369,6 +371,36 @@ TEST_F(RecordPageTest, TheGradePageScrollsOnlyOnTheShortScreen)
         stack->popToRootViewController(false);
         TestUi::settle();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RecordPageTest, CollectReportsGoDiaryListSearchThenCollection)
+{
+    server.on("PUT", path("collect_food.json"), ok({{"collect_flag", "1"}}));
+    QStringList journal;
+    auto* list = new fakes::DietAndSportsListViewController;
+    auto* search = new fakes::DietAndSportsSearchViewController;
+    auto* hub = new DietAndSportsCategoryViewController;
+    // Pushed out of their usual order: the order of the reports is the page's, not the stack's.
+    open(search);
+    open(hub);
+    open(list);
+    diary->journal = &journal;
+    diary->name = "diary";
+    list->journal = &journal;
+    list->name = "list";
+    search->journal = &journal;
+    search->name = "search";
+    openPage(pageApple(), 2);
+    page->setIndex(4);
+    TestUi::tap(widget("collectionButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->oneRecordDic().value("collect_flag") == "1"; }, 5000));
+    EXPECT_EQ(journal, (QStringList{"diary collectFood 7 4", "list collectFood 7 4", "search collectFood 7 4"}));
+    ASSERT_EQ(hub->collectionList()->dataSource().size(), 1) << "the hub's collection last, with the record";
+    EXPECT_EQ(hub->collectionList()->dataSource().first().toMap().value("collect_flag"), "1");
 }
 
 } // namespace
