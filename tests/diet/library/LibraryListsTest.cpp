@@ -8,7 +8,9 @@
 #include "diet/library/DietAndSportsSearchViewController.h"
 #include "diet/library/FoodOrDishTableViewCell.h"
 #include "diet/rules/LibraryReceiverWalk.h"
+#include "platform/foundation/Reachability.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/NavigationController.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/PullRefreshControl.h"
@@ -368,6 +370,33 @@ TEST_F(LibraryListsTest, TheHubsSearchOpensResultsOnlyWhileOnTop)
     QTest::qWait(500);
     TestUi::settle();
     EXPECT_EQ(top(), diary) << "a late reply opens nothing";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LibraryListsTest, OfflineNothingIsSentAndATakenSessionSignsOut)
+{
+    server.on("PUT", path("select_foods.json"),
+              ScriptedReply::envelope(40101, QVariant(), QStringLiteral("您的账号已在另外一台设备上登录，请重新登录！")));
+    openList(listFoods(1, 2));
+    Reachability::shared()->setForced(false);
+    pull(list);
+    EXPECT_EQ(takeAlert(), "请保持网络畅通！");
+    EXPECT_TRUE(footerStopped(list));
+    searchFor(list, "苹果");
+    EXPECT_EQ(takeAlert(), "请保持网络畅通！");
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_FALSE(list->list().isSearch()) << "an offline search changes nothing";
+
+    Reachability::shared()->setForced(true);
+    searchFor(list, "苹果");
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stack; }, 5000)) << "the window gets a new root";
+    auto* root = qobject_cast<NavigationController*>(window.rootViewController());
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(LibraryReceiverWalk::isExactly(root->topViewController(), "ChoiceViewController"));
 }
 
 } // namespace
