@@ -400,3 +400,24 @@ TEST_F(LibraryListsTest, OfflineNothingIsSentAndATakenSessionSignsOut)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LibraryListsTest, PictureAddressesAreEscapedAndTheLocalOneComesFirst)
+{
+    QVariantMap remoteOnly = listFood(1, "梨");
+    remoteOnly.insert("remote_image", QStringLiteral("http://127.0.0.1:9/图 片.png"));
+    QVariantMap both = listFood(2, "桃");
+    both.insert("local_image", QStringLiteral("http://127.0.0.1:9/local.png"));
+    both.insert("remote_image", QStringLiteral("http://127.0.0.1:9/remote.png"));
+    openList({remoteOnly, both, listFood(3, "枣")});
+    auto picture = [&](int row) {
+        return qobject_cast<FoodOrDishTableViewCell*>(list->tableView()->cellForRow({0, row}))->foodOrDishImageView();
+    };
+    EXPECT_EQ(picture(0)->imageURL().toEncoded(), QByteArray("http://127.0.0.1:9/%E5%9B%BE%20%E7%89%87.png"));
+    EXPECT_EQ(picture(1)->imageURL().toString(), "http://127.0.0.1:9/local.png");
+    EXPECT_TRUE(picture(2)->imageURL().isEmpty()) << "no address: the no-picture image, no download";
+    EXPECT_FALSE(picture(2)->image().isNull());
+}
+
+} // namespace
