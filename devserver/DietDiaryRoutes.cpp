@@ -1,5 +1,9 @@
 #include "DietDiaryRoutes.h"
 
+#include "FoodLibraryCatalogue.h"
+
+#include <cmath>
+
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,6 +27,14 @@ bool isWholeNumber(const QString& text)
     bool ok = false;
     const qlonglong value = text.toLongLong(&ok);
     return ok && value >= 0 && value <= 1000000;
+}
+
+// A non-negative, finite energy as the client writes it ("208", "120.7").
+bool isEnergy(const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) && value >= 0;
 }
 
 ApiReply malformed()
@@ -217,20 +229,33 @@ ApiReply DietDiaryRoutes::addEntry(const ApiRequest& request, bool sport)
     if (session.refusal)
         return *session.refusal;
     if (auto refusal = missing(request, {QStringLiteral("food_sport_record_id"), QStringLiteral("code"),
-                                         QStringLiteral("name"), QStringLiteral("calorie")}))
+                                         QStringLiteral("calorie")}))
         return *refusal;
     const int kind = kindOfCode(request.value(QStringLiteral("code")), sport);
     const QString calorie = request.value(QStringLiteral("calorie"));
-    if (kind < 0 || calorie.toDouble() < 0)
+    if (kind < 0 || !isEnergy(calorie))
         return malformed();
+    // The library's record page names its item by id; a typed-in record brings its name.
+    const QString itemKey = sport ? QStringLiteral("sport_id") : QStringLiteral("food_id");
+    QString name = request.value(QStringLiteral("name"));
+    if (name.isEmpty()) {
+        const qint64 itemId = request.text(itemKey).toLongLong();
+        const FoodLibraryCatalogue::Item* item =
+            sport ? FoodLibraryCatalogue::find(FoodLibraryCatalogue::Kind::Sport, int(itemId))
+                  : FoodLibraryCatalogue::find(FoodLibraryCatalogue::Kind::Food, int(itemId));
+        if (!item && !sport)
+            item = FoodLibraryCatalogue::find(FoodLibraryCatalogue::Kind::Dish, int(itemId));
+        if (!item)
+            return malformed();
+        name = item->name;
+    }
     const qint64 dayId = ownDay(session.accountId, request.value(QStringLiteral("food_sport_record_id")));
     if (dayId == 0)
         return forbidden();
-    const QString itemKey = sport ? QStringLiteral("sport_id") : QStringLiteral("food_id");
     if (!m_context.database.execute(
             QStringLiteral("INSERT INTO diet_entries (day_id, kind, item_id, name, calorie, intake_value, demo,"
                            " duration_value) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {dayId, kind, request.text(itemKey).toLongLong(), request.value(QStringLiteral("name")), calorie,
+            {dayId, kind, request.text(itemKey).toLongLong(), name, calorie,
              request.text(QStringLiteral("intake_value")), request.text(QStringLiteral("demo")),
              request.text(QStringLiteral("duration_value"))}))
         return failed();
@@ -244,7 +269,7 @@ ApiReply DietDiaryRoutes::updateEntry(const ApiRequest& request, bool sport)
         return *session.refusal;
     if (auto refusal = missing(request, {QStringLiteral("data_id"), QStringLiteral("calorie")}))
         return *refusal;
-    if (request.value(QStringLiteral("calorie")).toDouble() < 0)
+    if (!isEnergy(request.value(QStringLiteral("calorie"))))
         return malformed();
     const qint64 id = ownEntry(session.accountId, request.value(QStringLiteral("data_id")), sport);
     if (id == 0)

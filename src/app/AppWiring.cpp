@@ -11,6 +11,7 @@
 #include "app/MainViewController.h"
 #include "app/DietDiaryWiring.h"
 #include "app/MoodDiaryWiring.h"
+#include "app/FoodLibraryWiring.h"
 #include "app/PlanPages.h"
 #include "app/PlanWiring.h"
 #include "app/SetAppStartViewController.h"
@@ -116,6 +117,7 @@ void install()
     Destinations::passcodeSettings.install(&makeScreen<LockViewController>);
     Destinations::startTabSetting.install(&makeScreen<SetAppStartViewController>);
     DietDiaryWiring::install();
+    FoodLibraryWiring::install();
     PlanPages::install();
     MoodDiaryWiring::install();
     PlanWiring::install();

@@ -275,3 +275,24 @@ TEST(DatePickerTest, DemoOnBothScreenHeights)
 }
 
 } // namespace
+
+namespace {
+
+// A picker with taller rows rests and taps by its own row height, also once its columns exist.
+TEST(PickerViewTest, APickersOwnRowHeightPlacesAndPicksItsRows)
+{
+    QWidget page;
+    Numbers numbers;
+    PickerView* picker = pickerOn(page, numbers, 162);
+    picker->setGeometry(0, 0, 320, 162);
+    picker->setRowHeight(40);
+    picker->selectRow(5, 0);
+    PickerColumn* column = picker->column(0);
+    EXPECT_EQ(column->contentOffset().y(), 5 * 40);
+    QTest::mouseClick(column, Qt::LeftButton, Qt::NoModifier, QPoint(column->width() / 2, column->height() / 2 + 2 * 40));
+    waitUntilStill(column);
+    EXPECT_EQ(picker->selectedRow(0), 7);
+    EXPECT_EQ(column->contentOffset().y(), 7 * 40);
+}
+
+} // namespace

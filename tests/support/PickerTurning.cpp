@@ -20,7 +20,7 @@ void PickerTurning::turn(PickerView* picker, int rows, int component)
         const QPointF centre(column->width() / 2.0, column->height() / 2.0);
         if (std::abs(steps) <= 2) {
             QTest::mouseClick(column, Qt::LeftButton, Qt::NoModifier,
-                              QPoint(column->width() / 2, column->height() / 2 + steps * PickerView::rowHeight));
+                              QPoint(column->width() / 2, column->height() / 2 + steps * picker->rowHeightPoints()));
         } else {
             QWheelEvent wheel(centre, column->mapToGlobal(centre), QPoint(), QPoint(0, -120 * steps), Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);

@@ -5,6 +5,7 @@
 #include "api/ClientCompletionBlock.h"
 #include "diet/diary/CalorieEntryPanel.h"
 #include "diet/diary/DiaryCalendarView.h"
+#include "diet/rules/DietAndSportsAddOrDeleteViewControllerDelegate.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -23,9 +24,10 @@ class ScrollView;
 // The account owner's diet and sports diary, one day at a time: the day bar, the calorie
 // summary, the eight record lists and "鼓励一下", or the month calendar. The opener hands it
 // the day it fetched; the days paged to stay in memory while the page lives. The library's
-// record page and the manual-record list report their changes through the invokable
-// operations below, found by this exact class on the navigation stack.
-class DietAndSportsMainViewController : public QuenvarBaseViewController
+// record page and the manual-record list report their changes through the operations below,
+// found by this exact class on the navigation stack.
+class DietAndSportsMainViewController : public QuenvarBaseViewController,
+                                        public DietAndSportsAddOrDeleteViewControllerDelegate
 {
     Q_OBJECT
     Q_PROPERTY(QVariantList daysValueArray READ daysValueArray WRITE setDaysValueArray)
@@ -53,14 +55,14 @@ public:
 
 public slots:
     // The library's record page.
-    void addDiet(const QVariantMap& record, int meal);
-    void addSport(const QVariantMap& record, int sport);
-    void updateDietOrSport(const QVariantMap& record);
-    void deleteDietOrSport();
-    void collectionFoodWithFoodId(int foodId, int index);
-    void cancleCollectionFoodWithFoodId(int foodId, int index);
-    void collectionSportWithSportId(int sportId, int index);
-    void cancleCollectionSportWithSportId(int sportId, int index);
+    void addDiet(const QVariantMap& record, int meal) override;
+    void addSport(const QVariantMap& record, int sport) override;
+    void updateDietOrSport(const QVariantMap& record) override;
+    void deleteDietOrSport() override;
+    void collectionFoodWithFoodId(int foodId, int index) override;
+    void cancleCollectionFoodWithFoodId(int foodId, int index) override;
+    void collectionSportWithSportId(int sportId, int index) override;
+    void cancleCollectionSportWithSportId(int sportId, int index) override;
     // The manual-record list.
     void addMutipleManuallyAddData(const QVariantList& entries);
 

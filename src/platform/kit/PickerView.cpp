@@ -36,30 +36,30 @@ PickerColumn::PickerColumn(PickerView* picker, int component)
 
 int PickerColumn::bandTop() const
 {
-    return (height() - PickerView::rowHeight) / 2;
+    return (height() - m_picker->rowHeightPoints()) / 2;
 }
 
 // Row r rests in the band at offset r * rowHeight; the content has room for the last row to reach
 // the band and the first to stay in it.
 qreal PickerColumn::offsetForRow(int row) const
 {
-    return row * PickerView::rowHeight;
+    return row * m_picker->rowHeightPoints();
 }
 
 int PickerColumn::rowAtOffset() const
 {
     if (m_rows == 0)
         return 0;
-    const int row = int(std::lround(contentOffset().y() / PickerView::rowHeight));
+    const int row = int(std::lround(contentOffset().y() / m_picker->rowHeightPoints()));
     return std::clamp(row, 0, m_rows - 1);
 }
 
 void PickerColumn::reload()
 {
     m_rows = m_picker->numberOfRows(m_component);
-    setContentSize(QSize(width(), std::max(0, m_rows - 1) * PickerView::rowHeight + height()));
+    setContentSize(QSize(width(), std::max(0, m_rows - 1) * m_picker->rowHeightPoints() + height()));
     // Every row is a resting place.
-    scroller()->setSnapPositionsY(0, PickerView::rowHeight);
+    scroller()->setSnapPositionsY(0, m_picker->rowHeightPoints());
     m_selected = std::clamp(m_selected, 0, std::max(0, m_rows - 1));
     setContentOffset(QPointF(0, offsetForRow(m_selected)));
     update();
@@ -100,7 +100,7 @@ void PickerColumn::mouseReleaseEvent(QMouseEvent* event)
 {
     // A tap on a row above or below the band turns the column to it.
     const qreal y = event->position().y() - bandTop() + contentOffset().y();
-    const int row = int(std::floor(y / PickerView::rowHeight));
+    const int row = int(std::floor(y / m_picker->rowHeightPoints()));
     if (m_rows > 0)
         setContentOffset(QPointF(0, offsetForRow(std::clamp(row, 0, m_rows - 1))), true);
     event->accept();
@@ -113,11 +113,11 @@ void PickerColumn::wheelEvent(QWheelEvent* event)
         return;
     // A wheel's notch is a row. Small trackpad moves add up; every row's height of them turns the
     // column one row on from the row it is already turning to.
-    m_wheelDistance += wheelDistance(*event, PickerView::rowHeight).y();
-    const int steps = int(m_wheelDistance / PickerView::rowHeight);
+    m_wheelDistance += wheelDistance(*event, m_picker->rowHeightPoints()).y();
+    const int steps = int(m_wheelDistance / m_picker->rowHeightPoints());
     if (steps == 0)
         return;
-    m_wheelDistance -= steps * PickerView::rowHeight;
+    m_wheelDistance -= steps * m_picker->rowHeightPoints();
     const bool turning = m_wheelTarget >= 0 && scroller()->state() == QScroller::Scrolling;
     const int from = turning ? m_wheelTarget : rowAtOffset();
     m_wheelTarget = std::clamp(from - steps, 0, m_rows - 1);
@@ -128,7 +128,7 @@ void PickerColumn::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const int h = PickerView::rowHeight;
+    const int h = m_picker->rowHeightPoints();
     const int offset = qRound(contentOffset().y());
     const int top = bandTop();
     const int first = std::max(0, (offset - top) / h - 1);
@@ -201,6 +201,13 @@ void PickerView::selectRow(int row, int component, bool animated)
 {
     if (PickerColumn* c = column(component))
         c->selectRow(row, animated);
+}
+
+void PickerView::setRowHeight(int height)
+{
+    m_rowHeight = std::max(1, height);
+    for (PickerColumn* column : std::as_const(m_columns))
+        column->reload();
 }
 
 void PickerView::columnCameToRest(int component, int row)

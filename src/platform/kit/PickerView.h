@@ -67,6 +67,7 @@ class PickerView : public QWidget
 {
     Q_OBJECT
 public:
+    // The default height of a row; a picker may set its own.
     static constexpr int rowHeight = 36;
 
     explicit PickerView(QWidget* parent = nullptr);
@@ -83,6 +84,9 @@ public:
     QString titleForRow(int row, int component);
     PickerColumn* column(int component) const { return m_columns.value(component); }
 
+    int rowHeightPoints() const { return m_rowHeight; }
+    void setRowHeight(int height);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -94,4 +98,5 @@ private:
     DelegatePointer<PickerViewDataSource> m_dataSource;
     DelegatePointer<PickerViewDelegate> m_delegate;
     QList<PickerColumn*> m_columns;
+    int m_rowHeight = rowHeight;
 };

@@ -45,6 +45,25 @@ NavigationController* ViewController::navigationController() const
     return nullptr;
 }
 
+void ViewController::addChild(ViewController* child)
+{
+    if (!child)
+        return;
+    child->setParent(this);
+    child->hide();
+    child->m_parentViewController = this;
+    m_children.append(child);
+}
+
+QList<ViewController*> ViewController::childScreens() const
+{
+    QList<ViewController*> list;
+    for (const QPointer<ViewController>& child : m_children)
+        if (child)
+            list.append(child);
+    return list;
+}
+
 void ViewController::presentViewController(ViewController* controller, bool animated,
                                            std::function<void()> completion)
 {

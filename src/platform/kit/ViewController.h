@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -35,6 +36,10 @@ public:
     void setHidesBottomBarWhenPushed(bool hides) { m_hidesBottomBarWhenPushed = hides; }
 
     ViewController* parentViewController() const { return m_parentViewController; }
+    // Containment: the child's view goes into this screen (hidden until the container shows it),
+    // and the child reaches this screen's navigation stack.
+    void addChild(ViewController* child);
+    QList<ViewController*> childScreens() const;
     NavigationController* navigationController() const;
 
     // Full-window modal presentation over this screen; the presented screen is deleted on dismiss.
@@ -68,4 +73,5 @@ private:
     QPointer<ViewController> m_presented;
     QPointer<ViewController> m_presenting;
     NavigationItem* m_navigationItem = nullptr;
+    QList<QPointer<ViewController>> m_children;
 };
