@@ -60,6 +60,11 @@ const char* const schema[] = {
     "CREATE TABLE IF NOT EXISTS relation_requests (id INTEGER PRIMARY KEY AUTOINCREMENT, from_id INTEGER NOT NULL,"
     " to_id INTEGER NOT NULL, group_flag INTEGER NOT NULL, flags TEXT NOT NULL, status INTEGER NOT NULL DEFAULT 0,"
     " created_at TEXT NOT NULL)",
+    // Foods, dishes and sports sent to the library's review: kind "food", "menu" or "sport", the
+    // manual record they came from, what was sent (JSON) and the review status (1 under review).
+    "CREATE TABLE IF NOT EXISTS library_submissions (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " account_id INTEGER NOT NULL, kind TEXT NOT NULL, history_id INTEGER NOT NULL, entry TEXT NOT NULL,"
+    " check_status INTEGER NOT NULL DEFAULT 1, created_at TEXT NOT NULL)",
 };
 
 // Reset codes, password hashes and uploads: the folder and everything in it are the owner's

@@ -7,6 +7,7 @@
 #include "account/RegisterViewController.h"
 #include "account/RegisterWithQQInformationViewController.h"
 #include "app/AppDelegate.h"
+#include "app/FoodSubmissionWiring.h"
 #include "app/LockViewController.h"
 #include "app/MainViewController.h"
 #include "app/PlanPages.h"
@@ -106,6 +107,7 @@ void install()
     Destinations::myDevicesPage.install(&makeScreen<MyDeviceViewController>);
     Destinations::passcodeSettings.install(&makeScreen<LockViewController>);
     Destinations::startTabSetting.install(&makeScreen<SetAppStartViewController>);
+    FoodSubmissionWiring::install();
     PlanPages::install();
 }
 

@@ -1,0 +1,385 @@
+#include "diet/submissions/DietAndSportsUploadSportViewController.h"
+
+#include "api/QuenvarClientForDietAndSport.h"
+#include "diet/rules/ManualRecordWriteBack.h"
+#include "diet/rules/SubmissionSectionStack.h"
+#include "diet/submissions/SubmissionCategories.h"
+#include "diet/submissions/SubmissionFormRows.h"
+#include "diet/submissions/SubmissionPickerPanel.h"
+#include "diet/submissions/SubmissionPictureBlock.h"
+#include "diet/submissions/SubmissionUpload.h"
+#include "diet/submissions/TappableLabel.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/ScreenProfile.h"
+#include "platform/kit/Switch.h"
+#include "platform/kit/TextField.h"
+#include "store/DBUser.h"
+#include "ui/AppFont.h"
+#include "ui/BarButtonItemFactory.h"
+#include "ui/CommonHelp.h"
+#include "ui/LoadAnimationView.h"
+#include "ui/RequestFailure.h"
+#include "ui/ThemeColor.h"
+
+#include <QLabel>
+
+namespace Rows = SubmissionFormRows;
+
+namespace {
+
+constexpr int kNameTop = 200;
+const QColor kGapColor(230, 230, 230);
+const QString kSportExplain = QStringLiteral(
+    "    运动上传说明：塑身的伙伴们，如果您有更好的运动方法，欢迎分享给更多需要伙伴。填写下方内容(带*号为必填项)，"
+    "通过评审后会加到运动库中,如果您愿意让更多人认识您，您还可以留下您的芳名哦！");
+
+} // namespace
+
+DietAndSportsUploadSportViewController::DietAndSportsUploadSportViewController(const QVariantMap& oneManuallyAddRecord,
+                                                                               int row, const QString& sportId,
+                                                                               QWidget* parent)
+    : QuenvarBaseViewController(parent), m_record(oneManuallyAddRecord), m_row(row), m_sportId(sportId),
+      m_opened(SportSubmissionEntries::filled(oneManuallyAddRecord))
+{
+    setObjectName(QStringLiteral("DietAndSportsUploadSportViewController"));
+    setTitle(QStringLiteral("上传运动"));
+}
+
+void DietAndSportsUploadSportViewController::viewDidLoad()
+{
+    QuenvarBaseViewController::viewDidLoad();
+    m_upload = new SubmissionUpload(this);
+    navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
+        QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
+
+    m_scroll = new ScrollView(this);
+    m_scroll->setObjectName(QStringLiteral("backScrollView"));
+    m_scroll->setGeometry(0, 0, 320, ScreenProfile::pageHeight());
+    m_scroll->setShowsVerticalScrollIndicator(false);
+    m_scroll->setShowsHorizontalScrollIndicator(false);
+    m_scroll->setBackgroundColor(kGapColor);
+    m_scroll->setContentSize(QSize(320, 600));
+    m_scroll->setScrollDelegate(this);
+    m_scroll->show();
+
+    Rows::addExplainBlock(m_scroll->contentView(), 100, 12, kSportExplain, QColor(220, 220, 220));
+    m_picture = new SubmissionPictureBlock(this, m_scroll->contentView(), QRect(0, 95, 320, 105));
+    addSportNameView();
+    addSportCategoryView();
+    addHeatView();
+    addSportExplainView();
+    addSignYourNameView();
+    m_saveButton = Rows::addFormButton(m_scroll->contentView(), 20, false, QStringLiteral("saveButton"));
+    m_uploadButton = Rows::addFormButton(m_scroll->contentView(), 180, true, QStringLiteral("uploadButton"));
+    connect(m_saveButton, &QAbstractButton::clicked, this, [this] { saveSport(); });
+    connect(m_uploadButton, &QAbstractButton::clicked, this, [this] { uploadSport(); });
+    refreshViewWithRecord();
+    relayout();
+}
+
+QWidget* DietAndSportsUploadSportViewController::addSeparatedRegion()
+{
+    return CommonHelp::createViewWithFrame(QRectF(0, 0, 320, SubmissionSectionStack::sectionGap), kGapColor,
+                                           m_scroll->contentView());
+}
+
+void DietAndSportsUploadSportViewController::addSportNameView()
+{
+    m_nameRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("sportNameView"));
+    Rows::addRequiredSign(m_nameRow);
+    Rows::addTitle(m_nameRow, QStringLiteral("运动名称"));
+    m_nameField = new TextField(m_nameRow);
+    m_nameField->setObjectName(QStringLiteral("sportNameTextField"));
+    m_nameField->setGeometry(100, 0, 180, Rows::rowHeight);
+    m_nameField->setFont(AppFont::font(15));
+    m_nameField->setPlaceholder(QStringLiteral("输入名称"), Rows::hintColor());
+    m_nameField->setReadOnly(true);
+    m_nameField->setFocusPolicy(Qt::NoFocus);
+    Rows::setTextColor(m_nameField, Rows::nameColor());
+    m_nameField->show();
+    Rows::addLine(m_nameRow, 20);
+}
+
+void DietAndSportsUploadSportViewController::addSportCategoryView()
+{
+    m_categoryRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("sportCategoryView"));
+    Rows::addRequiredSign(m_categoryRow);
+    Rows::addTitle(m_categoryRow, QStringLiteral("运动分类"));
+    m_categoryLabel = Rows::addValueLabel(m_categoryRow, QStringLiteral("选择分类"), 175, QStringLiteral("categoryLabel"));
+    connect(m_categoryLabel, &TappableLabel::tapped, this, [this] { chooseCategory(); });
+    Rows::addArrow(m_categoryRow, QStringLiteral("common_gray_arrow.png"));
+    Rows::addLine(m_categoryRow, 0);
+    m_categoryGap = addSeparatedRegion();
+}
+
+void DietAndSportsUploadSportViewController::addHeatView()
+{
+    m_heatRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("heatView"));
+    Rows::addRequiredSign(m_heatRow);
+    Rows::addTitle(m_heatRow, QStringLiteral("热量消耗"));
+    m_heatField = new TextField(m_heatRow);
+    m_heatField->setObjectName(QStringLiteral("heatTextField"));
+    m_heatField->setGeometry(100, 0, 95, Rows::rowHeight);
+    m_heatField->setFont(AppFont::font(15));
+    m_heatField->setKeyboardType(TextField::KeyboardType::NumberPad);
+    m_heatField->setPlaceholder(QStringLiteral("填写热量"), Rows::hintColor());
+    m_heatField->setClearButtonEnabled(true);
+    m_heatField->setCursorColor(QColor(8, 152, 255));
+    connect(m_heatField, &TextField::beganEditing, this, [this] {
+        m_scroll->setContentOffset(QPointF(0, qMax(0, m_heatRow->geometry().bottom() + 1 - 260)));
+    });
+    m_heatField->show();
+    CommonHelp::createLabelWithFrame(QRectF(200, 0, 120, Rows::rowHeight), QStringLiteral("kcal/60kg/60min"),
+                                     Qt::black, AppFont::font(15), m_heatRow);
+    Rows::addLine(m_heatRow, 0);
+    m_heatGap = addSeparatedRegion();
+}
+
+void DietAndSportsUploadSportViewController::addSportExplainView()
+{
+    m_descriptionRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("sportExplainView"));
+    Rows::addRequiredSign(m_descriptionRow);
+    Rows::addTitle(m_descriptionRow, QStringLiteral("运动说明"));
+    m_descriptionView = Rows::addTextView(m_descriptionRow, QStringLiteral("简单描述您的运动项目"),
+                                          QStringLiteral("sportExplainTextView"), 1);
+    m_descriptionView->setDelegate(this);
+    m_descriptionGap = addSeparatedRegion();
+    Rows::addLine(m_descriptionGap, 0, 0);
+}
+
+void DietAndSportsUploadSportViewController::addSignYourNameView()
+{
+    m_showNameRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("signYourNameView"));
+    m_switch = Rows::addShowNameSwitch(m_showNameRow, 2);
+    connect(m_switch, &Switch::valueChanged, this, [this](bool on) { m_showName = on; });
+}
+
+void DietAndSportsUploadSportViewController::refreshViewWithRecord()
+{
+    m_nameField->setText(m_opened.name);
+    if (!m_opened.pictureUrl.isEmpty())
+        m_picture->showSavedPicture(m_opened.pictureUrl);
+    m_categoryId = m_opened.categoryId;
+    if (m_categoryId != 0) {
+        m_categoryName = m_opened.categoryName;
+        Rows::showValue(m_categoryLabel, m_categoryName);
+    }
+    m_heatField->setText(m_opened.heat);
+    if (m_opened.descriptionEdited)
+        m_descriptionView->setText(m_opened.description);
+    m_showName = m_opened.showName;
+    m_switch->setOn(m_showName);
+}
+
+void DietAndSportsUploadSportViewController::relayout()
+{
+    using Section = SubmissionSectionStack::Section;
+    const int gap = SubmissionSectionStack::sectionGap;
+    const QList<QWidget*> rows{m_nameRow, m_categoryRow, m_heatRow, m_descriptionRow, m_showNameRow};
+    const QList<Section> sections{{Rows::rowHeight, 0, true},
+                                  {Rows::rowHeight, 0, true},
+                                  {Rows::rowHeight, gap, true},
+                                  {Rows::textSectionHeight(m_descriptionView), gap, true},
+                                  {Rows::rowHeight, gap, true}};
+    const SubmissionSectionStack::Placement placement = SubmissionSectionStack::place(kNameTop, sections);
+    for (int index = 0; index < rows.size(); ++index)
+        rows.at(index)->setGeometry(0, placement.tops.at(index), 320, sections.at(index).height);
+    m_descriptionView->resize(180, m_descriptionRow->height() - 1);
+    // The gap strips stay at the bottom of the rows above them.
+    m_categoryGap->move(0, m_categoryRow->geometry().bottom() + 1);
+    m_heatGap->move(0, m_heatRow->geometry().bottom() + 1);
+    m_descriptionGap->move(0, m_descriptionRow->geometry().bottom() + 1);
+    m_saveButton->move(20, placement.buttonsTop);
+    m_uploadButton->move(180, placement.buttonsTop);
+    m_scroll->setContentSize(QSize(320, placement.contentHeight));
+}
+
+void DietAndSportsUploadSportViewController::endEdit()
+{
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+}
+
+void DietAndSportsUploadSportViewController::back()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void DietAndSportsUploadSportViewController::chooseCategory()
+{
+    endEdit();
+    if (!m_categories.isEmpty()) {
+        openPicker();
+        return;
+    }
+    if (m_categoryRequests > 0)
+        return;
+    QPointer<DietAndSportsUploadSportViewController> self(this);
+    const bool asked = SubmissionCategories::fetch(
+        SubmissionCategories::Kind::Sport, this,
+        [self](const std::optional<QVariantList>& categories, bool signedOut) {
+            if (!self || signedOut)
+                return;
+            // Only the category request's own mark: an upload under way keeps its guard.
+            self->m_categoryRequests = 0;
+            if (!self->isUploading())
+                self->stopLoading();
+            if (!categories)
+                return;
+            self->m_categories = *categories;
+            self->openPicker();
+        });
+    if (asked) {
+        m_categoryRequests = 1;
+        startLoading();
+    }
+}
+
+void DietAndSportsUploadSportViewController::openPicker()
+{
+    QStringList rows;
+    for (const QVariant& item : m_categories)
+        rows.append(item.toMap().value(QStringLiteral("name")).toString());
+    if (!m_panel) {
+        m_panel = new SubmissionPickerPanel(m_scroll->contentView());
+        connect(m_panel, &SubmissionPickerPanel::cancelTapped, this, [this] { closePicker(); });
+        connect(m_panel, &SubmissionPickerPanel::sureTapped, this, [this] { confirmPicker(); });
+    }
+    // The panel stands at the bottom of the visible area wherever the form is scrolled.
+    const int top = int(m_scroll->contentOffset().y()) + ScreenProfile::pageHeight() - SubmissionPickerPanel::height;
+    m_panel->show(SubmissionCategories::pickerTitle(SubmissionCategories::Kind::Sport), rows, top);
+}
+
+void DietAndSportsUploadSportViewController::confirmPicker()
+{
+    const int row = m_panel ? m_panel->chosenRow() : -1;
+    if (row >= 0) {
+        const QVariantMap item = m_categories.value(row).toMap();
+        m_categoryId = item.value(QStringLiteral("category_id")).toInt();
+        m_categoryName = item.value(QStringLiteral("name")).toString();
+        Rows::showValue(m_categoryLabel, m_categoryName);
+    }
+    closePicker();
+}
+
+void DietAndSportsUploadSportViewController::closePicker()
+{
+    if (m_panel)
+        m_panel->deleteLater();
+    m_panel.clear();
+}
+
+void DietAndSportsUploadSportViewController::startLoading()
+{
+    if (!m_loading)
+        m_loading = new LoadAnimationView(QRectF(130, 290, 60, 60));
+    m_loading->setParent(this);
+    m_loading->show();
+    m_loading->raise();
+    m_loading->startAnimating();
+}
+
+void DietAndSportsUploadSportViewController::stopLoading()
+{
+    if (m_loading)
+        m_loading->stopAnimating();
+}
+
+void DietAndSportsUploadSportViewController::textViewDidBeginEditing(TextView*)
+{
+    m_scroll->setContentOffset(QPointF(0, qMax(0, m_descriptionRow->geometry().bottom() + 1 - 260)));
+}
+
+void DietAndSportsUploadSportViewController::textViewDidChange(TextView*)
+{
+    relayout();
+}
+
+SportFormEntries DietAndSportsUploadSportViewController::entries() const
+{
+    SportFormEntries entries;
+    entries.name = m_nameField->text();
+    entries.pictureUrl = m_picture->pictureUrl();
+    entries.categoryId = m_categoryId;
+    entries.categoryName = m_categoryName;
+    entries.heat = m_heatField->text();
+    entries.description = m_descriptionView->text();
+    entries.descriptionEdited = !entries.description.isEmpty();
+    entries.showName = m_showName;
+    return entries;
+}
+
+bool DietAndSportsUploadSportViewController::isUploading() const
+{
+    return m_upload && m_upload->isRunning();
+}
+
+bool DietAndSportsUploadSportViewController::writeBack(const QVariantMap& record)
+{
+    QVariantMap written = record;
+    written.insert(ManualRecordWriteBack::entriesKey(ManualRecordWriteBack::Kind::Sport),
+                   SportSubmissionEntries::saved(entries()));
+    if (!ManualRecordWriteBack::replace(ManualRecordWriteBack::Kind::Sport, m_row, written)) {
+        CommonHelp::alertWithMessage(Rows::saveFailedText());
+        return false;
+    }
+    back();
+    return true;
+}
+
+void DietAndSportsUploadSportViewController::saveSport()
+{
+    if (isUploading())
+        return;
+    endEdit();
+    writeBack(m_record);
+}
+
+void DietAndSportsUploadSportViewController::uploadSport()
+{
+    if (isUploading())
+        return;
+    endEdit();
+    const SportFormEntries now = entries();
+    if (const std::optional<QString> refusal = SportSubmissionEntries::uploadRefusal(now)) {
+        CommonHelp::alertWithMessage(*refusal);
+        return;
+    }
+    if (!QuenvarClientForDietAndSport::isReachable()) {
+        CommonHelp::alertWithMessage(RequestFailure::offlineText());
+        return;
+    }
+    startLoading();
+    const QVariantMap parameters =
+        SportSubmissionEntries::uploadParameters(now, m_record, m_sportId, DBUser().getUserSession());
+    QPointer<DietAndSportsUploadSportViewController> self(this);
+    m_upload->start(
+        parameters, QStringLiteral("sport"), m_picture->hasPicture() ? m_picture->picture() : QImage(),
+        [](QVariantMap& sent, ClientCompletionBlock block) {
+            QuenvarClientForDietAndSport::sharedClient()->dietAndSports_uploadSport(sent, std::move(block));
+        },
+        [self](const QString& pictureUrl) {
+            if (self)
+                self->m_picture->setPictureUrl(pictureUrl);
+        },
+        [self](const std::optional<ClientError>& error) {
+            if (!self)
+                return;
+            if (self->m_categoryRequests == 0)
+                self->stopLoading();
+            if (error) {
+                RequestFailure::handle(self, error);
+                return;
+            }
+            self->m_record = SportSubmissionEntries::submittedRecord(self->m_record);
+            self->writeBack(self->m_record);
+        });
+}
+
+SubmissionPickerPanel* DietAndSportsUploadSportViewController::pickerPanel() const
+{
+    return m_panel;
+}
