@@ -10,22 +10,16 @@
 #include "diet/submissions/SubmissionListSection.h"
 #include "diet/submissions/SubmissionPickerPanel.h"
 #include "diet/submissions/SubmissionPictureBlock.h"
-#include "diet/submissions/SubmissionUpload.h"
 #include "diet/submissions/TappableLabel.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
-#include "platform/kit/NavigationController.h"
-#include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Switch.h"
 #include "platform/kit/TextField.h"
 #include "store/DBUser.h"
 #include "ui/AppFont.h"
-#include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
-#include "ui/LoadAnimationView.h"
-#include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -62,7 +56,7 @@ QString materialDetail(const QVariantMap& item)
 DietAndSportsUploadFoodViewController::DietAndSportsUploadFoodViewController(const QVariantMap& oneManuallyAddRecord,
                                                                              int row, const QString& foodId,
                                                                              QWidget* parent)
-    : QuenvarBaseViewController(parent), m_record(oneManuallyAddRecord), m_row(row), m_foodId(foodId),
+    : SubmissionFormViewController(oneManuallyAddRecord, row, foodId, parent),
       m_opened(FoodSubmissionEntries::filled(oneManuallyAddRecord)),
       m_rawMaterials(std::make_shared<QVariantList>())
 {
@@ -75,22 +69,9 @@ DietAndSportsUploadFoodViewController::~DietAndSportsUploadFoodViewController() 
 void DietAndSportsUploadFoodViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    m_upload = new SubmissionUpload(this);
-    navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
-        QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
-
-    m_scroll = new ScrollView(this);
-    m_scroll->setObjectName(QStringLiteral("backScrollView"));
-    m_scroll->setGeometry(0, 0, 320, ScreenProfile::pageHeight());
-    m_scroll->setShowsVerticalScrollIndicator(false);
-    m_scroll->setShowsHorizontalScrollIndicator(false);
-    m_scroll->setBackgroundColor(QColor(230, 230, 230));
-    m_scroll->setContentSize(QSize(320, 750));
-    m_scroll->setScrollDelegate(this);
-    m_scroll->show();
-
+    buildFrame(750, QColor(230, 230, 230));
     addExplainLabel();
-    m_picture = new SubmissionPictureBlock(this, m_scroll->contentView(), QRect(0, kExplainHeight, 320, kPictureHeight));
+    addPictureBlock(QRect(0, kExplainHeight, 320, kPictureHeight));
     addFoodNameView();
     addTypeView();
     addFoodCategoryView();
@@ -105,29 +86,21 @@ void DietAndSportsUploadFoodViewController::viewDidLoad()
 
 void DietAndSportsUploadFoodViewController::addExplainLabel()
 {
-    Rows::addExplainBlock(m_scroll->contentView(), kExplainHeight, 13, kFoodExplain, QColor(230, 230, 230));
+    Rows::addExplainBlock(scrollView()->contentView(), kExplainHeight, 13, kFoodExplain, QColor(230, 230, 230));
 }
 
 void DietAndSportsUploadFoodViewController::addFoodNameView()
 {
-    m_nameRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("foodNameView"));
+    m_nameRow = Rows::addRow(scrollView()->contentView(), QStringLiteral("foodNameView"));
     Rows::addRequiredSign(m_nameRow);
     Rows::addTitle(m_nameRow, QStringLiteral("食物名称"));
-    m_nameField = new TextField(m_nameRow);
-    m_nameField->setObjectName(QStringLiteral("foodNameTextField"));
-    m_nameField->setGeometry(100, 0, 180, Rows::rowHeight);
-    m_nameField->setFont(AppFont::font(15));
-    m_nameField->setPlaceholder(QStringLiteral("输入名称"), Rows::hintColor());
-    m_nameField->setReadOnly(true);
-    m_nameField->setFocusPolicy(Qt::NoFocus);
-    Rows::setTextColor(m_nameField, Rows::nameColor());
-    m_nameField->show();
+    addNameField(m_nameRow, QStringLiteral("foodNameTextField"));
     Rows::addLine(m_nameRow, 20);
 }
 
 void DietAndSportsUploadFoodViewController::addTypeView()
 {
-    m_typeRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("foodTypeView"));
+    m_typeRow = Rows::addRow(scrollView()->contentView(), QStringLiteral("foodTypeView"));
     Rows::addRequiredSign(m_typeRow);
     Rows::addTitle(m_typeRow, QStringLiteral("食物类别"));
     auto typeButton = [this](int x, const QString& title, const char* name, std::function<void()> action) {
@@ -146,7 +119,7 @@ void DietAndSportsUploadFoodViewController::addTypeView()
 
 void DietAndSportsUploadFoodViewController::addFoodCategoryView()
 {
-    m_categoryRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("foodCategoryView"));
+    m_categoryRow = Rows::addRow(scrollView()->contentView(), QStringLiteral("foodCategoryView"));
     Rows::addRequiredSign(m_categoryRow);
     Rows::addTitle(m_categoryRow, QStringLiteral("食物分类"));
     m_categoryLabel = Rows::addValueLabel(m_categoryRow, QStringLiteral("选择分类"), 175, QStringLiteral("categoryLabel"));
@@ -157,7 +130,7 @@ void DietAndSportsUploadFoodViewController::addFoodCategoryView()
 
 void DietAndSportsUploadFoodViewController::addHeatGradeView()
 {
-    m_gradeRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("heatGradeView"));
+    m_gradeRow = Rows::addRow(scrollView()->contentView(), QStringLiteral("heatGradeView"));
     Rows::addTitle(m_gradeRow, QStringLiteral("热量等级"));
     m_gradeLabel = Rows::addValueLabel(m_gradeRow, QStringLiteral("选择等级"), 175, QStringLiteral("heatGradeLabel"));
     connect(m_gradeLabel, &TappableLabel::tapped, this, [this] { chooseHeatGrade(); });
@@ -170,17 +143,10 @@ void DietAndSportsUploadFoodViewController::addHeatGradeView()
 
 void DietAndSportsUploadFoodViewController::addHeatView()
 {
-    m_heatRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("heatView"));
+    m_heatRow = Rows::addRow(scrollView()->contentView(), QStringLiteral("heatView"));
     Rows::addRequiredSign(m_heatRow);
     Rows::addTitle(m_heatRow, QStringLiteral("热量"));
-    m_heatField = new TextField(m_heatRow);
-    m_heatField->setObjectName(QStringLiteral("heatTextField"));
-    m_heatField->setGeometry(100, 0, 135, Rows::rowHeight);
-    m_heatField->setFont(AppFont::font(15));
-    m_heatField->setKeyboardType(TextField::KeyboardType::NumberPad);
-    m_heatField->setPlaceholder(QStringLiteral("填写热量"), Rows::hintColor());
-    m_heatField->setClearButtonEnabled(true);
-    m_heatField->setCursorColor(ThemeColor::gloablTextColor());
+    m_heatField = Rows::addHeatField(m_heatRow, 135, ThemeColor::gloablTextColor());
     m_heatField->setChangeVeto([this](int start, int length, const QString& replacement) {
         if (FoodHeatInput::admits(m_heatField->text(), start, length, replacement))
             return true;
@@ -188,9 +154,8 @@ void DietAndSportsUploadFoodViewController::addHeatView()
         return false;
     });
     connect(m_heatField, &TextField::beganEditing, this, [this] {
-        m_scroll->setContentOffset(QPointF(0, qMax(0, m_heatRow->geometry().bottom() + 1 - 260)));
+        scrollView()->setContentOffset(QPointF(0, qMax(0, m_heatRow->geometry().bottom() + 1 - 260)));
     });
-    m_heatField->show();
     CommonHelp::createLabelWithFrame(QRectF(240, 0, 80, Rows::rowHeight), QStringLiteral("kcal/100克"), Qt::black,
                                      AppFont::font(15), m_heatRow);
     Rows::addLine(m_heatRow, 0);
@@ -198,7 +163,7 @@ void DietAndSportsUploadFoodViewController::addHeatView()
 
 void DietAndSportsUploadFoodViewController::addNutrientComponentView()
 {
-    m_nutrientRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("nutrientComponentView"));
+    m_nutrientRow = Rows::addRow(scrollView()->contentView(), QStringLiteral("nutrientComponentView"));
     Rows::addTitle(m_nutrientRow, QStringLiteral("营养成分"));
     m_nutrientLabel = Rows::addValueLabel(m_nutrientRow, QStringLiteral("填写成分"), 110, QStringLiteral("nutrientLabel"));
     connect(m_nutrientLabel, &TappableLabel::tapped, this, [this] { fillInComponent(); });
@@ -219,7 +184,7 @@ TextView* DietAndSportsUploadFoodViewController::addTextView(QWidget* row, const
 
 void DietAndSportsUploadFoodViewController::addFoodExplainView()
 {
-    m_descriptionRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("foodExplainView"));
+    m_descriptionRow = Rows::addRow(scrollView()->contentView(), QStringLiteral("foodExplainView"));
     Rows::addRequiredSign(m_descriptionRow);
     Rows::addTitle(m_descriptionRow, QStringLiteral("食物说明"));
     m_descriptionView = addTextView(m_descriptionRow, QStringLiteral("简单描述您的食物"), QStringLiteral("foodExplainTextView"));
@@ -227,14 +192,14 @@ void DietAndSportsUploadFoodViewController::addFoodExplainView()
 
 void DietAndSportsUploadFoodViewController::addDishSections()
 {
-    m_materialsRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("rawMaterialsView"));
+    m_materialsRow = Rows::addRow(scrollView()->contentView(), QStringLiteral("rawMaterialsView"));
     Rows::addTitle(m_materialsRow, QStringLiteral("原材料"));
     m_materialsLabel = Rows::addValueLabel(m_materialsRow, QStringLiteral("罗列材料"), 175, QStringLiteral("rawMaterialsLabel"));
     connect(m_materialsLabel, &TappableLabel::tapped, this, [this] { chooseRawMaterials(); });
     Rows::addArrow(m_materialsRow, QStringLiteral("common_gray_arrow_big.png"));
     m_materialsList = new SubmissionListSection(m_materialsRow, QStringLiteral("RawMaterialsTableView"), materialDetail);
 
-    m_methodRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("cookMethodView"));
+    m_methodRow = Rows::addRow(scrollView()->contentView(), QStringLiteral("cookMethodView"));
     Rows::addLine(m_methodRow, 20, 0);
     Rows::addTitle(m_methodRow, QStringLiteral("做法"));
     m_methodView = addTextView(m_methodRow, QStringLiteral("展示做法"), QStringLiteral("cookMethodTextView"));
@@ -249,24 +214,24 @@ void DietAndSportsUploadFoodViewController::addDishSections()
 
 void DietAndSportsUploadFoodViewController::addSignYourNameView()
 {
-    m_showNameRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("signYourNameView"));
+    m_showNameRow = Rows::addRow(scrollView()->contentView(), QStringLiteral("signYourNameView"));
     m_switch = Rows::addShowNameSwitch(m_showNameRow, 2);
     connect(m_switch, &Switch::valueChanged, this, [this](bool on) { m_showName = on; });
 }
 
 void DietAndSportsUploadFoodViewController::addSaveButtonAndUploadButton()
 {
-    m_saveButton = Rows::addFormButton(m_scroll->contentView(), 20, false, QStringLiteral("saveButton"));
-    m_uploadButton = Rows::addFormButton(m_scroll->contentView(), 180, true, QStringLiteral("uploadButton"));
+    m_saveButton = Rows::addFormButton(scrollView()->contentView(), 20, false, QStringLiteral("saveButton"));
+    m_uploadButton = Rows::addFormButton(scrollView()->contentView(), 180, true, QStringLiteral("uploadButton"));
     connect(m_saveButton, &QAbstractButton::clicked, this, [this] { saveFood(); });
     connect(m_uploadButton, &QAbstractButton::clicked, this, [this] { uploadFood(); });
 }
 
 void DietAndSportsUploadFoodViewController::refreshViewWithRecord()
 {
-    m_nameField->setText(m_opened.name);
+    nameField()->setText(m_opened.name);
     if (!m_opened.pictureUrl.isEmpty())
-        m_picture->showSavedPicture(m_opened.pictureUrl);
+        pictureBlock()->showSavedPicture(m_opened.pictureUrl);
     m_foodType = m_opened.foodType;
     m_categoryId = m_opened.categoryId;
     if (m_categoryId != 0) {
@@ -297,11 +262,6 @@ void DietAndSportsUploadFoodViewController::refreshHeatGradeView()
     Rows::showValue(m_gradeLabel, HeatGrades::text(m_heatGrade));
     m_gradeImage->setImage(ImageLibrary::imageNamed(HeatGrades::imageName(m_heatGrade)));
     m_gradeImage->show();
-}
-
-QWidget* DietAndSportsUploadFoodViewController::sectionNamed(const QString& objectName) const
-{
-    return m_scroll ? m_scroll->contentView()->findChild<QWidget*>(objectName, Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 void DietAndSportsUploadFoodViewController::relayout()
@@ -337,7 +297,7 @@ void DietAndSportsUploadFoodViewController::relayout()
         m_methodView->resize(180, m_methodRow->height());
     m_saveButton->move(20, placement.buttonsTop);
     m_uploadButton->move(180, placement.buttonsTop);
-    m_scroll->setContentSize(QSize(320, placement.contentHeight));
+    scrollView()->setContentSize(QSize(320, placement.contentHeight));
 }
 
 void DietAndSportsUploadFoodViewController::setType(const QString& type)
@@ -365,18 +325,6 @@ void DietAndSportsUploadFoodViewController::clickRawMaterials()
 void DietAndSportsUploadFoodViewController::clickDish()
 {
     setType(QStringLiteral("1"));
-}
-
-void DietAndSportsUploadFoodViewController::endEdit()
-{
-    if (QWidget* focused = focusWidget())
-        focused->clearFocus();
-}
-
-void DietAndSportsUploadFoodViewController::back()
-{
-    if (NavigationController* navigation = navigationController())
-        navigation->popViewController(true);
 }
 
 void DietAndSportsUploadFoodViewController::chooseCategory()
@@ -419,74 +367,36 @@ void DietAndSportsUploadFoodViewController::chooseHeatGrade()
 
 void DietAndSportsUploadFoodViewController::openPicker(PickerKind kind)
 {
-    m_pickerKind = kind;
-    QString title = QStringLiteral("热量等级");
-    QStringList rows = HeatGrades::texts();
-    if (kind != PickerKind::HeatGrades) {
-        const bool dish = kind == PickerKind::DishCategories;
-        title = SubmissionCategories::pickerTitle(dish ? SubmissionCategories::Kind::Dish : SubmissionCategories::Kind::Food);
-        rows.clear();
-        for (const QVariant& item : m_categories.value(dish ? QStringLiteral("1") : QStringLiteral("0")))
-            rows.append(item.toMap().value(QStringLiteral("name")).toString());
-    }
-    m_scroll->setContentOffset(QPointF(0, 0));
-    if (!m_panel) {
-        m_panel = new SubmissionPickerPanel(m_scroll->contentView());
-        connect(m_panel, &SubmissionPickerPanel::cancelTapped, this, [this] { closePicker(); });
-        connect(m_panel, &SubmissionPickerPanel::sureTapped, this, [this] { confirmPicker(); });
-    }
-    m_panel->show(title, rows, ScreenProfile::pageHeight() - SubmissionPickerPanel::height);
-}
-
-void DietAndSportsUploadFoodViewController::confirmPicker()
-{
-    const int row = m_panel ? m_panel->chosenRow() : -1;
-    // An empty list chooses nothing: the panel closes as after "取消".
-    if (row >= 0) {
-        if (m_pickerKind == PickerKind::HeatGrades) {
+    scrollView()->setContentOffset(QPointF(0, 0));
+    const int top = ScreenProfile::pageHeight() - SubmissionPickerPanel::height;
+    if (kind == PickerKind::HeatGrades) {
+        showPicker(QStringLiteral("热量等级"), HeatGrades::texts(), top, [this](int row) {
             m_heatGrade = QString::number(row);
             refreshHeatGradeView();
-        } else {
-            const QString type = m_pickerKind == PickerKind::DishCategories ? QStringLiteral("1") : QStringLiteral("0");
-            const QVariantMap item = m_categories.value(type).value(row).toMap();
-            if (type == m_foodType) {
-                m_categoryId = item.value(QStringLiteral("category_id")).toInt();
-                m_categoryName = item.value(QStringLiteral("name")).toString();
-                Rows::showValue(m_categoryLabel, m_categoryName);
-            }
-        }
+        });
+        return;
     }
-    closePicker();
-}
-
-void DietAndSportsUploadFoodViewController::closePicker()
-{
-    if (m_panel)
-        m_panel->deleteLater();
-    m_panel.clear();
-}
-
-void DietAndSportsUploadFoodViewController::startLoading(int y)
-{
-    if (!m_loading)
-        m_loading = new LoadAnimationView(QRectF(130, y, 60, 60));
-    m_loading->setParent(this);
-    m_loading->setFrame(QRectF(130, y, 60, 60));
-    m_loading->show();
-    m_loading->raise();
-    m_loading->startAnimating();
-}
-
-void DietAndSportsUploadFoodViewController::stopLoading()
-{
-    if (m_loading)
-        m_loading->stopAnimating();
+    const bool dish = kind == PickerKind::DishCategories;
+    const QString type = dish ? QStringLiteral("1") : QStringLiteral("0");
+    QStringList rows;
+    for (const QVariant& item : m_categories.value(type))
+        rows.append(item.toMap().value(QStringLiteral("name")).toString());
+    showPicker(SubmissionCategories::pickerTitle(dish ? SubmissionCategories::Kind::Dish : SubmissionCategories::Kind::Food),
+               rows, top, [this, type](int row) {
+                   // A list of the other type chooses nothing for this one.
+                   if (type != m_foodType)
+                       return;
+                   const QVariantMap item = m_categories.value(type).value(row).toMap();
+                   m_categoryId = item.value(QStringLiteral("category_id")).toInt();
+                   m_categoryName = item.value(QStringLiteral("name")).toString();
+                   Rows::showValue(m_categoryLabel, m_categoryName);
+               });
 }
 
 void DietAndSportsUploadFoodViewController::textViewDidBeginEditing(TextView* view)
 {
     QWidget* row = view->parentWidget();
-    m_scroll->setContentOffset(QPointF(0, qMax(0, row->geometry().bottom() + 1 - 260)));
+    scrollView()->setContentOffset(QPointF(0, qMax(0, row->geometry().bottom() + 1 - 260)));
 }
 
 void DietAndSportsUploadFoodViewController::textViewDidChange(TextView*)
@@ -525,8 +435,8 @@ void DietAndSportsUploadFoodViewController::refreshRawMaterials(const QVariantLi
 FoodFormEntries DietAndSportsUploadFoodViewController::entries() const
 {
     FoodFormEntries entries;
-    entries.name = m_nameField->text();
-    entries.pictureUrl = m_picture->pictureUrl();
+    entries.name = nameField()->text();
+    entries.pictureUrl = pictureBlock()->pictureUrl();
     entries.foodType = m_foodType;
     entries.categoryId = m_categoryId;
     entries.categoryName = m_categoryName;
@@ -545,30 +455,12 @@ FoodFormEntries DietAndSportsUploadFoodViewController::entries() const
     return entries;
 }
 
-bool DietAndSportsUploadFoodViewController::isUploading() const
-{
-    return m_upload && m_upload->isRunning();
-}
-
-bool DietAndSportsUploadFoodViewController::writeBack(const QVariantMap& record)
-{
-    QVariantMap written = record;
-    written.insert(ManualRecordWriteBack::entriesKey(ManualRecordWriteBack::Kind::Food),
-                   FoodSubmissionEntries::saved(entries()));
-    if (!ManualRecordWriteBack::replace(ManualRecordWriteBack::Kind::Food, m_row, written)) {
-        CommonHelp::alertWithMessage(Rows::saveFailedText());
-        return false;
-    }
-    back();
-    return true;
-}
-
 void DietAndSportsUploadFoodViewController::saveFood()
 {
     if (isUploading())
         return;
     endEdit();
-    writeBack(m_record);
+    writeBack(ManualRecordWriteBack::Kind::Food, m_record, FoodSubmissionEntries::saved(entries()));
 }
 
 void DietAndSportsUploadFoodViewController::uploadFood()
@@ -581,43 +473,19 @@ void DietAndSportsUploadFoodViewController::uploadFood()
         CommonHelp::alertWithMessage(*refusal);
         return;
     }
-    if (!QuenvarClientForDietAndSport::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return;
-    }
-    startLoading(120);
-    const QVariantMap parameters =
-        FoodSubmissionEntries::uploadParameters(now, m_record, m_foodId, DBUser().getUserSession());
     const bool dish = now.isDish();
-    SubmissionUpload::Request request = [dish](QVariantMap& sent, ClientCompletionBlock block) {
-        QuenvarClientForDietAndSport* client = QuenvarClientForDietAndSport::sharedClient();
-        if (dish)
-            client->dietAndSports_uploadDish(sent, std::move(block));
-        else
-            client->dietAndSports_uploadFood(sent, std::move(block));
-    };
-    QPointer<DietAndSportsUploadFoodViewController> self(this);
-    m_upload->start(
-        parameters, FoodSubmissionEntries::uploadType(now), m_picture->hasPicture() ? m_picture->picture() : QImage(),
-        request,
-        [self](const QString& pictureUrl) {
-            if (self)
-                self->m_picture->setPictureUrl(pictureUrl);
-        },
-        [self](const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            self->stopLoading();
-            if (error) {
-                RequestFailure::handle(self, error);
-                return;
-            }
-            self->m_record = FoodSubmissionEntries::submittedRecord(self->m_record, self->entries());
-            self->writeBack(self->m_record);
-        });
+    send(FoodSubmissionEntries::uploadParameters(now, m_record, m_earlierSubmissionId, DBUser().getUserSession()),
+         FoodSubmissionEntries::uploadType(now),
+         [dish](QVariantMap& sent, ClientCompletionBlock block) {
+             QuenvarClientForDietAndSport* client = QuenvarClientForDietAndSport::sharedClient();
+             if (dish)
+                 client->dietAndSports_uploadDish(sent, std::move(block));
+             else
+                 client->dietAndSports_uploadFood(sent, std::move(block));
+         },
+         [this] {
+             m_record = FoodSubmissionEntries::submittedRecord(m_record, entries());
+             writeBack(ManualRecordWriteBack::Kind::Food, m_record, FoodSubmissionEntries::saved(entries()));
+         });
 }
 
-SubmissionPickerPanel* DietAndSportsUploadFoodViewController::pickerPanel() const
-{
-    return m_panel;
-}

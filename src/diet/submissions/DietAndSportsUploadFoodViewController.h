@@ -3,24 +3,18 @@
 #include "diet/rules/FoodSubmissionEntries.h"
 #include "diet/submissions/DietAndSportFillInComponentViewController.h"
 #include "diet/submissions/DietAndSportsAddRawMaterialsViewController.h"
-#include "platform/kit/ScrollView.h"
+#include "diet/submissions/SubmissionFormViewController.h"
 #include "platform/kit/TextView.h"
-#include "ui/QuenvarBaseViewController.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QVariantMap>
 
 #include <memory>
 
 class Button;
 class ImageView;
-class LoadAnimationView;
 class QLabel;
 class SubmissionListSection;
-class SubmissionPickerPanel;
-class SubmissionPictureBlock;
-class SubmissionUpload;
 class Switch;
 class TappableLabel;
 class TextField;
@@ -29,8 +23,7 @@ class TextField;
 // as a dish: picture, name, type, category, heat grade and heat, nutrients, description, for a
 // dish its raw materials and cooking method, and whether the sender's name may be shown. "保存"
 // keeps the entries in the manual record; "上传" checks them and submits them, the picture first.
-class DietAndSportsUploadFoodViewController : public QuenvarBaseViewController,
-                                              private ScrollViewDelegate,
+class DietAndSportsUploadFoodViewController : public SubmissionFormViewController,
                                               private TextViewDelegate,
                                               private DietAndSportFillInComponentViewControllerDelegate,
                                               private DietAndSportsAddRawMaterialsViewControllerDelegate
@@ -44,7 +37,6 @@ public:
 
     void viewDidLoad() override;
 
-    void back();
     void clickRawMaterials();
     void clickDish();
     void chooseCategory();
@@ -53,15 +45,10 @@ public:
     void chooseRawMaterials();
     void saveFood();
     void uploadFood();
-    void endEdit();
 
     FoodFormEntries entries() const;
     QString foodType() const { return m_foodType; }
-    bool isUploading() const;
 
-    ScrollView* scrollView() const { return m_scroll; }
-    SubmissionPictureBlock* pictureBlock() const { return m_picture; }
-    TextField* nameField() const { return m_nameField; }
     Button* singleFoodButton() const { return m_singleButton; }
     Button* dishButton() const { return m_dishButton; }
     TappableLabel* categoryLabel() const { return m_categoryLabel; }
@@ -80,8 +67,6 @@ public:
     Switch* showNameSwitch() const { return m_switch; }
     Button* saveButton() const { return m_saveButton; }
     Button* uploadButton() const { return m_uploadButton; }
-    SubmissionPickerPanel* pickerPanel() const;
-    QWidget* sectionNamed(const QString& objectName) const;
 
 private:
     enum class PickerKind { FoodCategories, DishCategories, HeatGrades };
@@ -102,22 +87,13 @@ private:
     void setType(const QString& type);
     void relayout();
     void openPicker(PickerKind kind);
-    void confirmPicker();
-    void closePicker();
-    void startLoading(int y);
-    void stopLoading();
-    bool writeBack(const QVariantMap& record);
     TextView* addTextView(QWidget* row, const QString& hint, const QString& objectName);
 
-    void scrollViewTapped(ScrollView*) override { endEdit(); }
     void textViewDidBeginEditing(TextView* view) override;
     void textViewDidChange(TextView* view) override;
     void refreshNutrientCompoent(const QVariantList& nutrients) override;
     void refreshRawMaterials(const QVariantList& rawMaterials) override;
 
-    QVariantMap m_record;
-    int m_row;
-    QString m_foodId;
     FoodFormEntries m_opened;
 
     QString m_foodType = QStringLiteral("0");
@@ -127,13 +103,9 @@ private:
     QHash<QString, QVariantList> m_categories;  // by type
     int m_categoryRequests = 0;
     std::shared_ptr<QVariantList> m_rawMaterials;
-    PickerKind m_pickerKind = PickerKind::HeatGrades;
     bool m_showName = false;
 
-    ScrollView* m_scroll = nullptr;
-    SubmissionPictureBlock* m_picture = nullptr;
     QWidget* m_nameRow = nullptr;
-    TextField* m_nameField = nullptr;
     QWidget* m_typeRow = nullptr;
     Button* m_singleButton = nullptr;
     Button* m_dishButton = nullptr;
@@ -158,7 +130,4 @@ private:
     Switch* m_switch = nullptr;
     Button* m_saveButton = nullptr;
     Button* m_uploadButton = nullptr;
-    QPointer<SubmissionPickerPanel> m_panel;
-    QPointer<LoadAnimationView> m_loading;
-    SubmissionUpload* m_upload = nullptr;
 };

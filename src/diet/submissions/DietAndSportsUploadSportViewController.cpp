@@ -1,29 +1,22 @@
 #include "diet/submissions/DietAndSportsUploadSportViewController.h"
 
 #include "api/QuenvarClientForDietAndSport.h"
-#include "diet/rules/ManualRecordWriteBack.h"
 #include "diet/rules/SubmissionSectionStack.h"
 #include "diet/submissions/SubmissionCategories.h"
 #include "diet/submissions/SubmissionFormRows.h"
 #include "diet/submissions/SubmissionPickerPanel.h"
 #include "diet/submissions/SubmissionPictureBlock.h"
-#include "diet/submissions/SubmissionUpload.h"
 #include "diet/submissions/TappableLabel.h"
 #include "platform/kit/Button.h"
-#include "platform/kit/NavigationController.h"
-#include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Switch.h"
 #include "platform/kit/TextField.h"
 #include "store/DBUser.h"
 #include "ui/AppFont.h"
-#include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
-#include "ui/LoadAnimationView.h"
-#include "ui/RequestFailure.h"
-#include "ui/ThemeColor.h"
 
 #include <QLabel>
+#include <QPointer>
 
 namespace Rows = SubmissionFormRows;
 
@@ -40,7 +33,7 @@ const QString kSportExplain = QStringLiteral(
 DietAndSportsUploadSportViewController::DietAndSportsUploadSportViewController(const QVariantMap& oneManuallyAddRecord,
                                                                                int row, const QString& sportId,
                                                                                QWidget* parent)
-    : QuenvarBaseViewController(parent), m_record(oneManuallyAddRecord), m_row(row), m_sportId(sportId),
+    : SubmissionFormViewController(oneManuallyAddRecord, row, sportId, parent),
       m_opened(SportSubmissionEntries::filled(oneManuallyAddRecord))
 {
     setObjectName(QStringLiteral("DietAndSportsUploadSportViewController"));
@@ -50,29 +43,16 @@ DietAndSportsUploadSportViewController::DietAndSportsUploadSportViewController(c
 void DietAndSportsUploadSportViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    m_upload = new SubmissionUpload(this);
-    navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
-        QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
-
-    m_scroll = new ScrollView(this);
-    m_scroll->setObjectName(QStringLiteral("backScrollView"));
-    m_scroll->setGeometry(0, 0, 320, ScreenProfile::pageHeight());
-    m_scroll->setShowsVerticalScrollIndicator(false);
-    m_scroll->setShowsHorizontalScrollIndicator(false);
-    m_scroll->setBackgroundColor(kGapColor);
-    m_scroll->setContentSize(QSize(320, 600));
-    m_scroll->setScrollDelegate(this);
-    m_scroll->show();
-
-    Rows::addExplainBlock(m_scroll->contentView(), 100, 12, kSportExplain, QColor(220, 220, 220));
-    m_picture = new SubmissionPictureBlock(this, m_scroll->contentView(), QRect(0, 95, 320, 105));
+    buildFrame(600, kGapColor);
+    Rows::addExplainBlock(scrollView()->contentView(), 100, 12, kSportExplain, QColor(220, 220, 220));
+    addPictureBlock(QRect(0, 95, 320, 105));
     addSportNameView();
     addSportCategoryView();
     addHeatView();
     addSportExplainView();
     addSignYourNameView();
-    m_saveButton = Rows::addFormButton(m_scroll->contentView(), 20, false, QStringLiteral("saveButton"));
-    m_uploadButton = Rows::addFormButton(m_scroll->contentView(), 180, true, QStringLiteral("uploadButton"));
+    m_saveButton = Rows::addFormButton(scrollView()->contentView(), 20, false, QStringLiteral("saveButton"));
+    m_uploadButton = Rows::addFormButton(scrollView()->contentView(), 180, true, QStringLiteral("uploadButton"));
     connect(m_saveButton, &QAbstractButton::clicked, this, [this] { saveSport(); });
     connect(m_uploadButton, &QAbstractButton::clicked, this, [this] { uploadSport(); });
     refreshViewWithRecord();
@@ -82,29 +62,21 @@ void DietAndSportsUploadSportViewController::viewDidLoad()
 QWidget* DietAndSportsUploadSportViewController::addSeparatedRegion()
 {
     return CommonHelp::createViewWithFrame(QRectF(0, 0, 320, SubmissionSectionStack::sectionGap), kGapColor,
-                                           m_scroll->contentView());
+                                           scrollView()->contentView());
 }
 
 void DietAndSportsUploadSportViewController::addSportNameView()
 {
-    m_nameRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("sportNameView"));
+    m_nameRow = Rows::addRow(scrollView()->contentView(), QStringLiteral("sportNameView"));
     Rows::addRequiredSign(m_nameRow);
     Rows::addTitle(m_nameRow, QStringLiteral("运动名称"));
-    m_nameField = new TextField(m_nameRow);
-    m_nameField->setObjectName(QStringLiteral("sportNameTextField"));
-    m_nameField->setGeometry(100, 0, 180, Rows::rowHeight);
-    m_nameField->setFont(AppFont::font(15));
-    m_nameField->setPlaceholder(QStringLiteral("输入名称"), Rows::hintColor());
-    m_nameField->setReadOnly(true);
-    m_nameField->setFocusPolicy(Qt::NoFocus);
-    Rows::setTextColor(m_nameField, Rows::nameColor());
-    m_nameField->show();
+    addNameField(m_nameRow, QStringLiteral("sportNameTextField"));
     Rows::addLine(m_nameRow, 20);
 }
 
 void DietAndSportsUploadSportViewController::addSportCategoryView()
 {
-    m_categoryRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("sportCategoryView"));
+    m_categoryRow = Rows::addRow(scrollView()->contentView(), QStringLiteral("sportCategoryView"));
     Rows::addRequiredSign(m_categoryRow);
     Rows::addTitle(m_categoryRow, QStringLiteral("运动分类"));
     m_categoryLabel = Rows::addValueLabel(m_categoryRow, QStringLiteral("选择分类"), 175, QStringLiteral("categoryLabel"));
@@ -116,21 +88,11 @@ void DietAndSportsUploadSportViewController::addSportCategoryView()
 
 void DietAndSportsUploadSportViewController::addHeatView()
 {
-    m_heatRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("heatView"));
+    m_heatRow = Rows::addRow(scrollView()->contentView(), QStringLiteral("heatView"));
     Rows::addRequiredSign(m_heatRow);
     Rows::addTitle(m_heatRow, QStringLiteral("热量消耗"));
-    m_heatField = new TextField(m_heatRow);
-    m_heatField->setObjectName(QStringLiteral("heatTextField"));
-    m_heatField->setGeometry(100, 0, 95, Rows::rowHeight);
-    m_heatField->setFont(AppFont::font(15));
-    m_heatField->setKeyboardType(TextField::KeyboardType::NumberPad);
-    m_heatField->setPlaceholder(QStringLiteral("填写热量"), Rows::hintColor());
-    m_heatField->setClearButtonEnabled(true);
-    m_heatField->setCursorColor(QColor(8, 152, 255));
-    connect(m_heatField, &TextField::beganEditing, this, [this] {
-        m_scroll->setContentOffset(QPointF(0, qMax(0, m_heatRow->geometry().bottom() + 1 - 260)));
-    });
-    m_heatField->show();
+    m_heatField = Rows::addHeatField(m_heatRow, 95, QColor(8, 152, 255));
+    connect(m_heatField, &TextField::beganEditing, this, [this] { scrollAboveKeyboard(m_heatRow); });
     CommonHelp::createLabelWithFrame(QRectF(200, 0, 120, Rows::rowHeight), QStringLiteral("kcal/60kg/60min"),
                                      Qt::black, AppFont::font(15), m_heatRow);
     Rows::addLine(m_heatRow, 0);
@@ -139,7 +101,7 @@ void DietAndSportsUploadSportViewController::addHeatView()
 
 void DietAndSportsUploadSportViewController::addSportExplainView()
 {
-    m_descriptionRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("sportExplainView"));
+    m_descriptionRow = Rows::addRow(scrollView()->contentView(), QStringLiteral("sportExplainView"));
     Rows::addRequiredSign(m_descriptionRow);
     Rows::addTitle(m_descriptionRow, QStringLiteral("运动说明"));
     m_descriptionView = Rows::addTextView(m_descriptionRow, QStringLiteral("简单描述您的运动项目"),
@@ -151,16 +113,16 @@ void DietAndSportsUploadSportViewController::addSportExplainView()
 
 void DietAndSportsUploadSportViewController::addSignYourNameView()
 {
-    m_showNameRow = Rows::addRow(m_scroll->contentView(), QStringLiteral("signYourNameView"));
+    m_showNameRow = Rows::addRow(scrollView()->contentView(), QStringLiteral("signYourNameView"));
     m_switch = Rows::addShowNameSwitch(m_showNameRow, 2);
     connect(m_switch, &Switch::valueChanged, this, [this](bool on) { m_showName = on; });
 }
 
 void DietAndSportsUploadSportViewController::refreshViewWithRecord()
 {
-    m_nameField->setText(m_opened.name);
+    nameField()->setText(m_opened.name);
     if (!m_opened.pictureUrl.isEmpty())
-        m_picture->showSavedPicture(m_opened.pictureUrl);
+        pictureBlock()->showSavedPicture(m_opened.pictureUrl);
     m_categoryId = m_opened.categoryId;
     if (m_categoryId != 0) {
         m_categoryName = m_opened.categoryName;
@@ -193,19 +155,7 @@ void DietAndSportsUploadSportViewController::relayout()
     m_descriptionGap->move(0, m_descriptionRow->geometry().bottom() + 1);
     m_saveButton->move(20, placement.buttonsTop);
     m_uploadButton->move(180, placement.buttonsTop);
-    m_scroll->setContentSize(QSize(320, placement.contentHeight));
-}
-
-void DietAndSportsUploadSportViewController::endEdit()
-{
-    if (QWidget* focused = focusWidget())
-        focused->clearFocus();
-}
-
-void DietAndSportsUploadSportViewController::back()
-{
-    if (NavigationController* navigation = navigationController())
-        navigation->popViewController(true);
+    scrollView()->setContentSize(QSize(320, placement.contentHeight));
 }
 
 void DietAndSportsUploadSportViewController::chooseCategory()
@@ -234,7 +184,7 @@ void DietAndSportsUploadSportViewController::chooseCategory()
         });
     if (asked) {
         m_categoryRequests = 1;
-        startLoading();
+        startLoading(290);
     }
 }
 
@@ -243,54 +193,24 @@ void DietAndSportsUploadSportViewController::openPicker()
     QStringList rows;
     for (const QVariant& item : m_categories)
         rows.append(item.toMap().value(QStringLiteral("name")).toString());
-    if (!m_panel) {
-        m_panel = new SubmissionPickerPanel(m_scroll->contentView());
-        connect(m_panel, &SubmissionPickerPanel::cancelTapped, this, [this] { closePicker(); });
-        connect(m_panel, &SubmissionPickerPanel::sureTapped, this, [this] { confirmPicker(); });
-    }
     // The panel stands at the bottom of the visible area wherever the form is scrolled.
-    const int top = int(m_scroll->contentOffset().y()) + ScreenProfile::pageHeight() - SubmissionPickerPanel::height;
-    m_panel->show(SubmissionCategories::pickerTitle(SubmissionCategories::Kind::Sport), rows, top);
-}
-
-void DietAndSportsUploadSportViewController::confirmPicker()
-{
-    const int row = m_panel ? m_panel->chosenRow() : -1;
-    if (row >= 0) {
+    const int top = int(scrollView()->contentOffset().y()) + ScreenProfile::pageHeight() - SubmissionPickerPanel::height;
+    showPicker(SubmissionCategories::pickerTitle(SubmissionCategories::Kind::Sport), rows, top, [this](int row) {
         const QVariantMap item = m_categories.value(row).toMap();
         m_categoryId = item.value(QStringLiteral("category_id")).toInt();
         m_categoryName = item.value(QStringLiteral("name")).toString();
         Rows::showValue(m_categoryLabel, m_categoryName);
-    }
-    closePicker();
+    });
 }
 
-void DietAndSportsUploadSportViewController::closePicker()
+void DietAndSportsUploadSportViewController::scrollAboveKeyboard(QWidget* row)
 {
-    if (m_panel)
-        m_panel->deleteLater();
-    m_panel.clear();
-}
-
-void DietAndSportsUploadSportViewController::startLoading()
-{
-    if (!m_loading)
-        m_loading = new LoadAnimationView(QRectF(130, 290, 60, 60));
-    m_loading->setParent(this);
-    m_loading->show();
-    m_loading->raise();
-    m_loading->startAnimating();
-}
-
-void DietAndSportsUploadSportViewController::stopLoading()
-{
-    if (m_loading)
-        m_loading->stopAnimating();
+    scrollView()->setContentOffset(QPointF(0, qMax(0, row->geometry().bottom() + 1 - 260)));
 }
 
 void DietAndSportsUploadSportViewController::textViewDidBeginEditing(TextView*)
 {
-    m_scroll->setContentOffset(QPointF(0, qMax(0, m_descriptionRow->geometry().bottom() + 1 - 260)));
+    scrollAboveKeyboard(m_descriptionRow);
 }
 
 void DietAndSportsUploadSportViewController::textViewDidChange(TextView*)
@@ -301,8 +221,8 @@ void DietAndSportsUploadSportViewController::textViewDidChange(TextView*)
 SportFormEntries DietAndSportsUploadSportViewController::entries() const
 {
     SportFormEntries entries;
-    entries.name = m_nameField->text();
-    entries.pictureUrl = m_picture->pictureUrl();
+    entries.name = nameField()->text();
+    entries.pictureUrl = pictureBlock()->pictureUrl();
     entries.categoryId = m_categoryId;
     entries.categoryName = m_categoryName;
     entries.heat = m_heatField->text();
@@ -312,30 +232,12 @@ SportFormEntries DietAndSportsUploadSportViewController::entries() const
     return entries;
 }
 
-bool DietAndSportsUploadSportViewController::isUploading() const
-{
-    return m_upload && m_upload->isRunning();
-}
-
-bool DietAndSportsUploadSportViewController::writeBack(const QVariantMap& record)
-{
-    QVariantMap written = record;
-    written.insert(ManualRecordWriteBack::entriesKey(ManualRecordWriteBack::Kind::Sport),
-                   SportSubmissionEntries::saved(entries()));
-    if (!ManualRecordWriteBack::replace(ManualRecordWriteBack::Kind::Sport, m_row, written)) {
-        CommonHelp::alertWithMessage(Rows::saveFailedText());
-        return false;
-    }
-    back();
-    return true;
-}
-
 void DietAndSportsUploadSportViewController::saveSport()
 {
     if (isUploading())
         return;
     endEdit();
-    writeBack(m_record);
+    writeBack(ManualRecordWriteBack::Kind::Sport, m_record, SportSubmissionEntries::saved(entries()));
 }
 
 void DietAndSportsUploadSportViewController::uploadSport()
@@ -348,38 +250,13 @@ void DietAndSportsUploadSportViewController::uploadSport()
         CommonHelp::alertWithMessage(*refusal);
         return;
     }
-    if (!QuenvarClientForDietAndSport::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return;
-    }
-    startLoading();
-    const QVariantMap parameters =
-        SportSubmissionEntries::uploadParameters(now, m_record, m_sportId, DBUser().getUserSession());
-    QPointer<DietAndSportsUploadSportViewController> self(this);
-    m_upload->start(
-        parameters, QStringLiteral("sport"), m_picture->hasPicture() ? m_picture->picture() : QImage(),
-        [](QVariantMap& sent, ClientCompletionBlock block) {
-            QuenvarClientForDietAndSport::sharedClient()->dietAndSports_uploadSport(sent, std::move(block));
-        },
-        [self](const QString& pictureUrl) {
-            if (self)
-                self->m_picture->setPictureUrl(pictureUrl);
-        },
-        [self](const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (self->m_categoryRequests == 0)
-                self->stopLoading();
-            if (error) {
-                RequestFailure::handle(self, error);
-                return;
-            }
-            self->m_record = SportSubmissionEntries::submittedRecord(self->m_record);
-            self->writeBack(self->m_record);
-        });
-}
-
-SubmissionPickerPanel* DietAndSportsUploadSportViewController::pickerPanel() const
-{
-    return m_panel;
+    send(SportSubmissionEntries::uploadParameters(now, m_record, m_earlierSubmissionId, DBUser().getUserSession()),
+         QStringLiteral("sport"),
+         [](QVariantMap& sent, ClientCompletionBlock block) {
+             QuenvarClientForDietAndSport::sharedClient()->dietAndSports_uploadSport(sent, std::move(block));
+         },
+         [this] {
+             m_record = SportSubmissionEntries::submittedRecord(m_record);
+             writeBack(ManualRecordWriteBack::Kind::Sport, m_record, SportSubmissionEntries::saved(entries()));
+         });
 }

@@ -1,19 +1,13 @@
 #pragma once
 
 #include "diet/rules/SportSubmissionEntries.h"
-#include "platform/kit/ScrollView.h"
+#include "diet/submissions/SubmissionFormViewController.h"
 #include "platform/kit/TextView.h"
-#include "ui/QuenvarBaseViewController.h"
 
-#include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
 
 class Button;
-class LoadAnimationView;
-class SubmissionPickerPanel;
-class SubmissionPictureBlock;
-class SubmissionUpload;
 class Switch;
 class TappableLabel;
 class TextField;
@@ -22,9 +16,7 @@ class TextField;
 // category, the energy a person of 60 kg burns in 60 minutes, a description and whether the
 // sender's name may be shown. "保存" keeps the entries in the manual record; "上传" checks and
 // submits them, the picture first.
-class DietAndSportsUploadSportViewController : public QuenvarBaseViewController,
-                                               private ScrollViewDelegate,
-                                               private TextViewDelegate
+class DietAndSportsUploadSportViewController : public SubmissionFormViewController, private TextViewDelegate
 {
     Q_OBJECT
 public:
@@ -34,18 +26,12 @@ public:
 
     void viewDidLoad() override;
 
-    void back();
     void chooseCategory();
     void saveSport();
     void uploadSport();
-    void endEdit();
 
     SportFormEntries entries() const;
-    bool isUploading() const;
 
-    ScrollView* scrollView() const { return m_scroll; }
-    SubmissionPictureBlock* pictureBlock() const { return m_picture; }
-    TextField* nameField() const { return m_nameField; }
     TappableLabel* categoryLabel() const { return m_categoryLabel; }
     TextField* heatField() const { return m_heatField; }
     TextView* descriptionView() const { return m_descriptionView; }
@@ -54,7 +40,6 @@ public:
     Switch* showNameSwitch() const { return m_switch; }
     Button* saveButton() const { return m_saveButton; }
     Button* uploadButton() const { return m_uploadButton; }
-    SubmissionPickerPanel* pickerPanel() const;
 
 private:
     void addSportNameView();
@@ -66,19 +51,11 @@ private:
     void refreshViewWithRecord();
     void relayout();
     void openPicker();
-    void confirmPicker();
-    void closePicker();
-    void startLoading();
-    void stopLoading();
-    bool writeBack(const QVariantMap& record);
+    void scrollAboveKeyboard(QWidget* row);
 
-    void scrollViewTapped(ScrollView*) override { endEdit(); }
     void textViewDidBeginEditing(TextView* view) override;
     void textViewDidChange(TextView* view) override;
 
-    QVariantMap m_record;
-    int m_row;
-    QString m_sportId;
     SportFormEntries m_opened;
 
     int m_categoryId = 0;
@@ -87,10 +64,7 @@ private:
     int m_categoryRequests = 0;
     bool m_showName = false;
 
-    ScrollView* m_scroll = nullptr;
-    SubmissionPictureBlock* m_picture = nullptr;
     QWidget* m_nameRow = nullptr;
-    TextField* m_nameField = nullptr;
     QWidget* m_categoryRow = nullptr;
     TappableLabel* m_categoryLabel = nullptr;
     QWidget* m_categoryGap = nullptr;
@@ -104,7 +78,4 @@ private:
     Switch* m_switch = nullptr;
     Button* m_saveButton = nullptr;
     Button* m_uploadButton = nullptr;
-    QPointer<SubmissionPickerPanel> m_panel;
-    QPointer<LoadAnimationView> m_loading;
-    SubmissionUpload* m_upload = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/Switch.h"
+#include "platform/kit/TextField.h"
 #include "platform/kit/TextView.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
@@ -102,6 +103,20 @@ int textSectionHeight(const TextView* view)
     const QFontMetrics metrics(view->font());
     const QRect box = metrics.boundingRect(QRect(0, 0, view->width() - 16, 100000), Qt::TextWordWrap, view->text());
     return box.height() + rowHeight;
+}
+
+TextField* addHeatField(QWidget* row, int width, const QColor& cursor)
+{
+    auto* field = new TextField(row);
+    field->setObjectName(QStringLiteral("heatTextField"));
+    field->setGeometry(100, 0, width, rowHeight);
+    field->setFont(AppFont::font(15));
+    field->setKeyboardType(TextField::KeyboardType::NumberPad);
+    field->setPlaceholder(QStringLiteral("填写热量"), hintColor());
+    field->setClearButtonEnabled(true);
+    field->setCursorColor(cursor);
+    field->show();
+    return field;
 }
 
 Switch* addShowNameSwitch(QWidget* row, int switchY)

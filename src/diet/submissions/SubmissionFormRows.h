@@ -10,6 +10,7 @@ class Switch;
 class TextView;
 class QWidget;
 class TappableLabel;
+class TextField;
 
 // The row parts both submission forms build their sections from: a 320 x 35 grey row, the
 // required mark, the title, a value label that shows a grey hint until a value is chosen, the
@@ -35,6 +36,8 @@ QLabel* addExplainBlock(QWidget* parent, int height, int pixels, const QString& 
 TextView* addTextView(QWidget* row, const QString& hint, const QString& objectName, int y = 0);
 // 35, or the height the view's text needs plus 35.
 int textSectionHeight(const TextView* view);
+// The number-pad heat field from x 100, with the hint "填写热量".
+TextField* addHeatField(QWidget* row, int width, const QColor& cursor);
 // "是否标注您的名称" and its switch.
 Switch* addShowNameSwitch(QWidget* row, int switchY);
 // "保存" (grey) or "上传" (red), 120 x 40.

@@ -266,7 +266,7 @@ TEST_F(FoodSubmissionFormTest, SavedDishBuildsItsListsAndTheyCollapseAndExpand)
     EXPECT_EQ(form->rawMaterialsRow()->height(), 175);
     EXPECT_EQ(form->showNameRow()->y(), form->cookMethodRow()->geometry().bottom() + 1 + 15);
     EXPECT_EQ(form->saveButton()->y(), form->showNameRow()->geometry().bottom() + 1 + 50);
-    FormScrolling::scrollToTop(form->scrollView());
+    ASSERT_TRUE(FormScrolling::reveal(form->scrollView(), form->nutrientList()->toggleButton()));
     TestUi::saveScreenshot(&window, "food_submission_dish_lists_open");
     tapReveal(form, form->nutrientList()->toggleButton());
     EXPECT_EQ(nutrientRow->height(), 140);
@@ -278,7 +278,7 @@ TEST_F(FoodSubmissionFormTest, DishWithListsOpenAtTheSmallHeight)
     DietAndSportsUploadFoodViewController* form = openFood(
         foodRecord({{"food_type", "1"}, {"details", nutrients(4)}, {"materials", materials(2)}}), 480);
     tapReveal(form, form->nutrientList()->toggleButton());
-    FormScrolling::scrollToTop(form->scrollView());
+    ASSERT_TRUE(FormScrolling::reveal(form->scrollView(), form->cookMethodView()));
     TestUi::saveScreenshot(&window, "food_submission_dish_lists_open_480");
 }
 
