@@ -4,16 +4,18 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
-#include "platform/kit/StatusBar.h"
 #include "platform/kit/ViewController.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
-#include "ui/PictureScaling.h"
+#include "ui/PhotoCropRoad.h"
 
 #include <QUrl>
 
 SubmissionPictureBlock::SubmissionPictureBlock(ViewController* form, QWidget* parent, const QRect& frame)
-    : QObject(form), m_form(form)
+    : QObject(form), m_form(form), m_photos(new PhotoCropRoad(form, [this](const QImage& cropped) {
+          m_view->setImage(cropped);
+          m_hasPicture = true;
+      }))
 {
     m_block = CommonHelp::createViewWithFrame(QRectF(frame), SubmissionFormRows::rowColor(), parent);
     m_block->setObjectName(QStringLiteral("uploadImageBackView"));
@@ -67,39 +69,10 @@ void SubmissionPictureBlock::sheetAnswered(int index)
         m_url.clear();
         return;
     }
-    if (index != 0 && index != 1)
-        return;
-    CommonHelp::takePhotoWithType(index, m_form);
-    if (auto* picker = qobject_cast<ImagePickerController*>(m_form->presentedViewController()))
-        picker->setDelegate(this);
+    m_photos->takePhoto(index);
 }
 
-void SubmissionPictureBlock::imagePickerControllerDidFinishPickingImage(ImagePickerController*, const QImage& image)
+HeadImageCropper* SubmissionPictureBlock::cropper() const
 {
-    const QImage scaled = PictureScaling::scaledToMaxSize(image);
-    m_form->dismissViewController(true, [this, scaled] {
-        auto* cropper = new HeadImageCropper(scaled, QRectF(0, cropTop, 320, 320), 1, false);
-        cropper->setDelegate(this);
-        m_cropper = cropper;
-        m_form->presentViewController(cropper, true);
-    });
-}
-
-void SubmissionPictureBlock::imagePickerControllerDidCancel(ImagePickerController*)
-{
-    m_form->dismissViewController(true);
-}
-
-void SubmissionPictureBlock::imageCropperDidFinished(HeadImageCropper*, const QImage& editedImage)
-{
-    m_view->setImage(editedImage);
-    m_hasPicture = true;
-    StatusBar::setHidden(false);
-    StatusBar::setStyle(StatusBar::Style::LightContent, true);
-    m_form->dismissViewController(true);
-}
-
-void SubmissionPictureBlock::imageCropperDidCancel(HeadImageCropper*)
-{
-    m_form->dismissViewController(true);
+    return m_photos->cropper();
 }
