@@ -94,8 +94,8 @@ void DietAndSportFillInComponentViewController::beganEditing(int row)
 
 void DietAndSportFillInComponentViewController::endTextFieldEdit()
 {
-    if (QWidget* focused = focusWidget())
-        focused->clearFocus();
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
 }
 
 void DietAndSportFillInComponentViewController::back()
@@ -110,4 +110,12 @@ void DietAndSportFillInComponentViewController::sure()
     if (m_delegate)
         m_delegate->refreshNutrientCompoent(NutrientComponents::filled(m_rows));
     back();
+}
+
+void DietAndSportFillInComponentViewController::viewDidAppear(bool animated)
+{
+    QuenvarBaseViewController::viewDidAppear(animated);
+    // Nothing is edited until the user taps a field: a field the window gave the focus to as
+    // it showed would bring the keyboard up unasked.
+    endTextFieldEdit();
 }

@@ -30,6 +30,7 @@ public:
 
     void setDelegate(DietAndSportFillInComponentViewControllerDelegate* delegate) { m_delegate = delegate; }
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
 
     void back();
     void sure();

@@ -116,8 +116,8 @@ TableViewCell* DietAndSportsAddRawMaterialsViewController::cellForRow(TableView*
 
 void DietAndSportsAddRawMaterialsViewController::scrollViewTapped(ScrollView*)
 {
-    if (QWidget* focused = focusWidget())
-        focused->clearFocus();
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
 }
 
 void DietAndSportsAddRawMaterialsViewController::add()
@@ -145,4 +145,12 @@ void DietAndSportsAddRawMaterialsViewController::save()
     if (m_delegate)
         m_delegate->refreshRawMaterials(*m_materials);
     back();
+}
+
+void DietAndSportsAddRawMaterialsViewController::viewDidAppear(bool animated)
+{
+    QuenvarBaseViewController::viewDidAppear(animated);
+    // Nothing is edited until the user taps a field: a field the window gave the focus to as
+    // it showed would bring the keyboard up unasked.
+    scrollViewTapped(nullptr);
 }

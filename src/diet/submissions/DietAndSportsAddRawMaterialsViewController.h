@@ -32,6 +32,7 @@ public:
 
     void setDelegate(DietAndSportsAddRawMaterialsViewControllerDelegate* delegate) { m_delegate = delegate; }
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
 
     void back();
     void save();

@@ -74,10 +74,18 @@ void SubmissionFormViewController::back()
         navigation->popViewController(true);
 }
 
+void SubmissionFormViewController::viewDidAppear(bool animated)
+{
+    QuenvarBaseViewController::viewDidAppear(animated);
+    // Nothing is edited until the user taps a field: a field the window gave the focus to as
+    // it showed would bring the keyboard up unasked.
+    endEdit();
+}
+
 void SubmissionFormViewController::endEdit()
 {
-    if (QWidget* focused = focusWidget())
-        focused->clearFocus();
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
 }
 
 void SubmissionFormViewController::showPicker(const QString& title, const QStringList& rows, int top,

@@ -30,7 +30,10 @@ public:
                                  QWidget* parent = nullptr);
     ~SubmissionFormViewController() override;
 
+    void viewDidAppear(bool animated) override;
+
     void back();
+    // Ends editing: the page keeps the focus, so no field takes it and brings the keyboard back.
     void endEdit();
     bool isUploading() const;
 

@@ -51,8 +51,8 @@ void SubmissionPictureBlock::showSavedPicture(const QString& url)
 
 void SubmissionPictureBlock::tapped()
 {
-    if (QWidget* focused = m_form->focusWidget())
-        focused->clearFocus();
+    m_form->setFocusPolicy(Qt::StrongFocus);
+    m_form->setFocus();
     AlertView* sheet = AlertView::actionSheet(
         QString(), QStringLiteral("取消"), QString(),
         {QStringLiteral("拍照"), QStringLiteral("从相册中选取"), QStringLiteral("删除图片")},

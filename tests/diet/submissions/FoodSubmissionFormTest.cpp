@@ -30,6 +30,7 @@
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -175,6 +176,7 @@ TEST_F(FoodSubmissionFormTest, FreshRecordShowsItsNameInGreyAndHintsAndSavesNoHi
     EXPECT_EQ(form->descriptionView()->placeholder(), "简单描述您的食物");
     EXPECT_FALSE(form->showNameSwitch()->isOn());
     EXPECT_EQ(form->rawMaterialsRow(), nullptr);
+    EXPECT_EQ(qobject_cast<TextField*>(QApplication::focusWidget()), nullptr);
     EXPECT_NEAR(form->singleFoodButton()->backgroundColor().alphaF(), 0.2, 0.01);
     TestUi::saveScreenshot(&window, "food_submission_empty");
 

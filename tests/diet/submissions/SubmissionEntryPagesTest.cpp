@@ -14,6 +14,7 @@
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -138,6 +139,8 @@ TEST_F(SubmissionEntryPagesTest, NutrientsFilledBeforeComeFirstThenTheRestInOrde
     EXPECT_EQ(nameAt(page, 21), "硒");
     EXPECT_EQ(valueField(page, 0)->text(), "20");
     EXPECT_TRUE(valueField(page, 2)->text().isEmpty());
+    // Nothing is being edited before the user taps a field.
+    EXPECT_EQ(qobject_cast<TextField*>(QApplication::focusWidget()), nullptr);
     TestUi::saveScreenshot(&window, "nutrient_components_page");
 }
 
