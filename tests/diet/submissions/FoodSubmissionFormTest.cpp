@@ -379,9 +379,15 @@ TEST_F(FoodSubmissionFormTest, UploadChecksComeInOrderAndTheHeatStaysWithinTheLi
     tapReveal(form, form->uploadButton());
     EXPECT_EQ(takeAlert(), "请对您要上传的食物做一个简单的说明吧");
     typeInto(form, form->descriptionView(), QStringLiteral("外酥里嫩"));
+    // The switch takes its tap although a tap on the form ends editing.
+    tapReveal(form, form->showNameSwitch());
+    EXPECT_TRUE(form->showNameSwitch()->isOn());
     tapReveal(form, form->uploadButton());
     ASSERT_TRUE(waitForPop(form)) << TestUi::alertMessage().toStdString();
-    EXPECT_EQ(submissions().value(0).toMap().value("entry").toMap().value("per_calorie"), "1000");
+    const QVariantMap entry = submissions().value(0).toMap().value("entry").toMap();
+    EXPECT_EQ(entry.value("per_calorie"), "1000");
+    EXPECT_EQ(entry.value("user_show_flag"), "1");
+    EXPECT_EQ(entry.value("description"), QStringLiteral("外酥里嫩"));
 }
 
 TEST_F(FoodSubmissionFormTest, RecordWithoutNameIsAskedForItFirst)
