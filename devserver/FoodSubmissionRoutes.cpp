@@ -11,17 +11,17 @@
 
 namespace {
 
-struct Category
+struct SubmissionCategory
 {
     int id;
     const char* name;
 };
 
-const Category kFoodCategories[] = {{1, "谷薯类"}, {2, "蔬菜类"}, {3, "水果类"}, {4, "肉蛋类"}, {5, "奶豆类"}, {6, "零食饮料"}};
-const Category kDishCategories[] = {{21, "家常菜"}, {22, "汤羹"}, {23, "主食"}, {24, "甜点"}};
-const Category kSportCategories[] = {{41, "有氧运动"}, {42, "无氧运动"}, {43, "球类运动"}, {44, "日常活动"}};
+const SubmissionCategory kSubmissionFoodCategories[] = {{1, "谷薯类"}, {2, "蔬菜类"}, {3, "水果类"}, {4, "肉蛋类"}, {5, "奶豆类"}, {6, "零食饮料"}};
+const SubmissionCategory kSubmissionDishCategories[] = {{21, "家常菜"}, {22, "汤羹"}, {23, "主食"}, {24, "甜点"}};
+const SubmissionCategory kSubmissionSportCategories[] = {{41, "有氧运动"}, {42, "无氧运动"}, {43, "球类运动"}, {44, "日常活动"}};
 
-QString categoryKey(const QString& kind)
+QString submissionCategoryKey(const QString& kind)
 {
     if (kind == QLatin1String("food"))
         return QStringLiteral("food_category_id");
@@ -30,7 +30,7 @@ QString categoryKey(const QString& kind)
     return QStringLiteral("exercise_category_id");
 }
 
-bool isWholeNumber(const QString& text)
+bool isWholeNumberText(const QString& text)
 {
     bool ok = false;
     text.toLongLong(&ok);
@@ -54,16 +54,16 @@ QJsonArray FoodSubmissionRoutes::categories(const QString& kind)
 {
     QJsonArray list;
     auto add = [&list](const auto& table) {
-        for (const Category& category : table)
+        for (const SubmissionCategory& category : table)
             list.append(QJsonObject{{QStringLiteral("category_id"), category.id},
                                     {QStringLiteral("name"), QString::fromUtf8(category.name)}});
     };
     if (kind == QLatin1String("food"))
-        add(kFoodCategories);
+        add(kSubmissionFoodCategories);
     else if (kind == QLatin1String("menu"))
-        add(kDishCategories);
+        add(kSubmissionDishCategories);
     else
-        add(kSportCategories);
+        add(kSubmissionSportCategories);
     return list;
 }
 
@@ -132,7 +132,7 @@ ApiReply FoodSubmissionRoutes::submit(const ApiRequest& request, const QString& 
         return *session.refusal;
     const bool sport = kind == QLatin1String("sport");
     const QString historyKey = sport ? QStringLiteral("sport_history_id") : QStringLiteral("food_history_id");
-    const QString category = categoryKey(kind);
+    const QString category = submissionCategoryKey(kind);
     if (std::optional<ApiReply> refusal =
             missing(request, {historyKey, QStringLiteral("name"), category, QStringLiteral("per_calorie"),
                               QStringLiteral("description")}))
@@ -143,7 +143,7 @@ ApiReply FoodSubmissionRoutes::submit(const ApiRequest& request, const QString& 
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     };
     const qint64 historyId = request.value(historyKey).toLongLong();
-    if (!isWholeNumber(request.value(historyKey)) || historyId <= 0)
+    if (!isWholeNumberText(request.value(historyKey)) || historyId <= 0)
         return malformed(historyKey);
     const int categoryId = request.value(category).toInt();
     const QJsonArray offered = categories(kind);
@@ -154,7 +154,7 @@ ApiReply FoodSubmissionRoutes::submit(const ApiRequest& request, const QString& 
         return malformed(category);
     const QString heatText = request.value(QStringLiteral("per_calorie"));
     const qint64 heat = heatText.toLongLong();
-    if (!isWholeNumber(heatText) || heat <= 0 || heat > heatLimit)
+    if (!isWholeNumberText(heatText) || heat <= 0 || heat > heatLimit)
         return malformed(QStringLiteral("per_calorie"));
     const QString picture = request.text(QStringLiteral("local_image"));
     if (!picture.isEmpty() && (!FileStore::isSafeKey(picture) || !m_context.files.load(picture)))

@@ -6,16 +6,16 @@
 
 namespace {
 
-using Fields = QList<QPair<QString, QString>>;
+using SubmissionFields = QList<QPair<QString, QString>>;
 
-Fields foodFields(const QString& session)
+SubmissionFields submissionFoodFields(const QString& session)
 {
     return {{"terminal_user_session_key", session}, {"food_history_id", "41"}, {"name", QStringLiteral("红烧肉")},
             {"food_category_id", "4"}, {"per_calorie", "480"}, {"description", QStringLiteral("肥而不腻")},
             {"user_show_flag", "0"}};
 }
 
-Fields with(Fields fields, const QString& name, const QString& value)
+SubmissionFields withField(SubmissionFields fields, const QString& name, const QString& value)
 {
     for (auto& field : fields) {
         if (field.first == name) {
@@ -64,9 +64,9 @@ TEST_F(FoodSubmissionRoutesTest, CategoryListsPerTypeForASignedInAccount)
 TEST_F(FoodSubmissionRoutesTest, DishKeepsItsBracketListsAndANewAttemptReplacesIt)
 {
     const QString session = signUp("13600136000");
-    Fields dish = foodFields(session);
+    SubmissionFields dish = submissionFoodFields(session);
     dish.removeAt(3);
-    dish += Fields{{"menu_category_id", "21"},       {"nutrition[][name]", "脂肪"},  {"nutrition[][nutrition_id]", "4"},
+    dish += SubmissionFields{{"menu_category_id", "21"},       {"nutrition[][name]", "脂肪"},  {"nutrition[][nutrition_id]", "4"},
                    {"nutrition[][value]", "3"},       {"nutrition[][name]", "钙"},    {"nutrition[][nutrition_id]", "16"},
                    {"nutrition[][value]", "8"},       {"menu_materials[][name]", "肉"}, {"menu_materials[][unit]", "g"},
                    {"menu_materials[][value]", "500"}, {"food_practice", "炖"}};
@@ -82,18 +82,18 @@ TEST_F(FoodSubmissionRoutesTest, DishKeepsItsBracketListsAndANewAttemptReplacesI
     EXPECT_FALSE(entry.contains("terminal_user_session_key"));
 
     const ApiReply again = put(QStringLiteral("v5/foods_and_sports/upload_menu.json"),
-                               with(with(dish, "id", QString::number(id)), "name", QStringLiteral("红烧肉二")));
+                               withField(withField(dish, "id", QString::number(id)), "name", QStringLiteral("红烧肉二")));
     ASSERT_EQ(again.code(), ApiReply::Success);
     EXPECT_EQ(data(again).value("id").toLongLong(), id);
     EXPECT_EQ(storedEntry(id).value("name"), QStringLiteral("红烧肉二"));
 
     // Another account may not replace it; a sport may not replace a dish.
     const QString other = signUp("13600136001");
-    EXPECT_EQ(put(QStringLiteral("v5/foods_and_sports/upload_menu.json"), with(with(dish, "id", QString::number(id)),
+    EXPECT_EQ(put(QStringLiteral("v5/foods_and_sports/upload_menu.json"), withField(withField(dish, "id", QString::number(id)),
                                                                               "terminal_user_session_key", other))
                   .code(),
               ApiReply::Forbidden);
-    const Fields sport{{"terminal_user_session_key", session}, {"sport_history_id", "5"}, {"name", "跳绳"},
+    const SubmissionFields sport{{"terminal_user_session_key", session}, {"sport_history_id", "5"}, {"name", "跳绳"},
                        {"exercise_category_id", "41"}, {"per_calorie", "0012"}, {"description", "跳"},
                        {"id", QString::number(id)}};
     EXPECT_EQ(put(QStringLiteral("v5/foods_and_sports/upload_sport.json"), sport).code(), ApiReply::Forbidden);
@@ -103,22 +103,22 @@ TEST_F(FoodSubmissionRoutesTest, BadSubmissionsAreRefusedWithTheEnvelopesCodes)
 {
     const QString session = signUp("13600136000");
     const QString path = QStringLiteral("v5/foods_and_sports/upload_food.json");
-    struct Case { const char* what; Fields fields; int code; };
-    const Fields good = foodFields(session);
-    Fields noDescription = good;
+    struct Case { const char* what; SubmissionFields fields; int code; };
+    const SubmissionFields good = submissionFoodFields(session);
+    SubmissionFields noDescription = good;
     noDescription.removeAt(5);
     const QList<Case> cases{
-        {"no session", with(good, "terminal_user_session_key", ""), ApiReply::NotSignedIn},
+        {"no session", withField(good, "terminal_user_session_key", ""), ApiReply::NotSignedIn},
         {"no description", noDescription, ApiReply::MissingField},
-        {"empty name", with(good, "name", ""), ApiReply::MissingField},
-        {"dish category on a food", with(good, "food_category_id", "21"), ApiReply::MalformedRequest},
-        {"heat 0", with(good, "per_calorie", "0"), ApiReply::MalformedRequest},
-        {"heat over the limit", with(good, "per_calorie", "10001"), ApiReply::MalformedRequest},
-        {"heat not a number", with(good, "per_calorie", "12abc"), ApiReply::MalformedRequest},
-        {"record id not a number", with(good, "food_history_id", "x"), ApiReply::MalformedRequest},
-        {"picture the store never kept", with(good, "local_image", "uploads/nothing"), ApiReply::MalformedRequest},
-        {"picture key outside the store", with(good, "local_image", "../devserver.sqlite"), ApiReply::MalformedRequest},
-        {"unknown submission", with(good, "id", "12345"), ApiReply::Forbidden},
+        {"empty name", withField(good, "name", ""), ApiReply::MissingField},
+        {"dish category on a food", withField(good, "food_category_id", "21"), ApiReply::MalformedRequest},
+        {"heat 0", withField(good, "per_calorie", "0"), ApiReply::MalformedRequest},
+        {"heat over the limit", withField(good, "per_calorie", "10001"), ApiReply::MalformedRequest},
+        {"heat not a number", withField(good, "per_calorie", "12abc"), ApiReply::MalformedRequest},
+        {"record id not a number", withField(good, "food_history_id", "x"), ApiReply::MalformedRequest},
+        {"picture the store never kept", withField(good, "local_image", "uploads/nothing"), ApiReply::MalformedRequest},
+        {"picture key outside the store", withField(good, "local_image", "../devserver.sqlite"), ApiReply::MalformedRequest},
+        {"unknown submission", withField(good, "id", "12345"), ApiReply::Forbidden},
     };
     for (const Case& c : cases)
         EXPECT_EQ(put(path, c.fields).code(), c.code) << c.what;

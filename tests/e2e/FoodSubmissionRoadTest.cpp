@@ -39,7 +39,7 @@
 
 namespace {
 
-QImage fetchPicture(const QString& url)
+QImage fetchSubmittedPicture(const QString& url)
 {
     QNetworkAccessManager manager;
     QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url)));
@@ -161,7 +161,7 @@ TEST_F(FoodSubmissionRoadTest, DishWithPictureIsSubmittedAndTheRecordMarked)
     EXPECT_EQ(saved.value("materials").toList().size(), 1);
     const QString address = saved.value("local_image").toString();
     ASSERT_FALSE(address.isEmpty());
-    EXPECT_EQ(fetchPicture(address).size(), QSize(320, 320));
+    EXPECT_EQ(fetchSubmittedPicture(address).size(), QSize(320, 320));
     const QString log = server->log();
     const qsizetype token = log.indexOf("get_upload_token.json -> 20000");
     const qsizetype put = log.indexOf("POST /upload -> 20000");

@@ -5,12 +5,12 @@
 
 namespace {
 
-QString textAt(const QVariantMap& map, const char* key)
+QString savedFoodText(const QVariantMap& map, const char* key)
 {
     return map.value(QLatin1String(key)).toString();
 }
 
-QString decimal(qint64 value)
+QString foodDecimal(qint64 value)
 {
     return QString::number(value);
 }
@@ -21,26 +21,26 @@ FoodFormEntries FoodSubmissionEntries::filled(const QVariantMap& record)
 {
     const QVariantMap saved = record.value(QStringLiteral("food")).toMap();
     FoodFormEntries entries;
-    const QString savedName = textAt(saved, "name");
-    entries.name = savedName.isEmpty() ? textAt(record, "name") : savedName;
-    entries.pictureUrl = textAt(saved, "local_image");
+    const QString savedName = savedFoodText(saved, "name");
+    entries.name = savedName.isEmpty() ? savedFoodText(record, "name") : savedName;
+    entries.pictureUrl = savedFoodText(saved, "local_image");
     entries.foodType = NumberText::intValue(saved.value(QStringLiteral("food_type"))) == 1 ? QStringLiteral("1")
                                                                                             : QStringLiteral("0");
     entries.categoryId = NumberText::intValue(
         saved.value(entries.isDish() ? QStringLiteral("menu_category_id") : QStringLiteral("food_category_id")));
     if (entries.categoryId != 0)
-        entries.categoryName = textAt(saved, "category_name");
+        entries.categoryName = savedFoodText(saved, "category_name");
     bool isNumber = false;
-    const int grade = textAt(saved, "health_type").trimmed().toInt(&isNumber);
-    if (isNumber && HeatGrades::isGrade(decimal(grade)))
-        entries.heatGrade = decimal(grade);
-    entries.heat = textAt(saved, "per_calorie");
+    const int grade = savedFoodText(saved, "health_type").trimmed().toInt(&isNumber);
+    if (isNumber && HeatGrades::isGrade(foodDecimal(grade)))
+        entries.heatGrade = foodDecimal(grade);
+    entries.heat = savedFoodText(saved, "per_calorie");
     entries.nutrients = saved.value(QStringLiteral("details")).toList();
-    entries.description = textAt(saved, "description");
+    entries.description = savedFoodText(saved, "description");
     entries.descriptionEdited = !entries.description.isEmpty();
     entries.rawMaterials = saved.value(QStringLiteral("materials")).toList();
     if (saved.contains(QStringLiteral("food_practice"))) {
-        entries.method = textAt(saved, "food_practice");
+        entries.method = savedFoodText(saved, "food_practice");
         entries.methodEdited = !entries.method.isEmpty();
     } else {
         entries.methodEdited = true;
@@ -59,13 +59,13 @@ QVariantMap FoodSubmissionEntries::saved(const FoodFormEntries& entries)
     saved.insert(QStringLiteral("food_type"), entries.foodType);
     if (entries.categoryId != 0) {
         saved.insert(entries.isDish() ? QStringLiteral("menu_category_id") : QStringLiteral("food_category_id"),
-                     decimal(entries.categoryId));
+                     foodDecimal(entries.categoryId));
         saved.insert(QStringLiteral("category_name"), entries.categoryName);
     }
     if (!entries.heatGrade.isEmpty())
         saved.insert(QStringLiteral("health_type"), entries.heatGrade);
     if (const int heat = NumberText::intValue(entries.heat); heat != 0)
-        saved.insert(QStringLiteral("per_calorie"), decimal(heat));
+        saved.insert(QStringLiteral("per_calorie"), foodDecimal(heat));
     if (!entries.nutrients.isEmpty())
         saved.insert(QStringLiteral("details"), entries.nutrients);
     if (entries.descriptionEdited && !entries.description.isEmpty())
@@ -102,16 +102,16 @@ QVariantMap FoodSubmissionEntries::uploadParameters(const FoodFormEntries& entri
 {
     QVariantMap parameters{
         {QStringLiteral("terminal_user_session_key"), sessionKey},
-        {QStringLiteral("food_history_id"), decimal(NumberText::integerValue(record.value(QStringLiteral("id"))))},
+        {QStringLiteral("food_history_id"), foodDecimal(NumberText::integerValue(record.value(QStringLiteral("id"))))},
         {QStringLiteral("name"), entries.name},
-        {QStringLiteral("per_calorie"), decimal(NumberText::intValue(entries.heat))},
+        {QStringLiteral("per_calorie"), foodDecimal(NumberText::intValue(entries.heat))},
         {QStringLiteral("description"), entries.descriptionEdited ? entries.description : QString()},
         {QStringLiteral("user_show_flag"), entries.showName ? QStringLiteral("1") : QStringLiteral("0")},
     };
     if (!foodId.isEmpty())
         parameters.insert(QStringLiteral("id"), foodId);
     parameters.insert(entries.isDish() ? QStringLiteral("menu_category_id") : QStringLiteral("food_category_id"),
-                      decimal(entries.categoryId));
+                      foodDecimal(entries.categoryId));
     if (!entries.heatGrade.isEmpty())
         parameters.insert(QStringLiteral("health_type"), entries.heatGrade);
     if (!entries.nutrients.isEmpty())

@@ -2,7 +2,7 @@
 
 namespace {
 
-int gradeIndex(const QString& grade)
+int heatGradeIndex(const QString& grade)
 {
     if (grade.size() != 1 || grade.at(0) < QLatin1Char('0') || grade.at(0) > QLatin1Char('2'))
         return -1;
@@ -18,12 +18,12 @@ QStringList HeatGrades::texts()
 
 bool HeatGrades::isGrade(const QString& grade)
 {
-    return gradeIndex(grade) >= 0;
+    return heatGradeIndex(grade) >= 0;
 }
 
 QString HeatGrades::text(const QString& grade)
 {
-    const int index = gradeIndex(grade);
+    const int index = heatGradeIndex(grade);
     return index < 0 ? QString() : texts().at(index);
 }
 
@@ -31,6 +31,6 @@ QString HeatGrades::imageName(const QString& grade)
 {
     static const char* const names[] = {"dietAndSport_common_greenLight.png", "dietAndSport_common_yellowLight.png",
                                         "dietAndSport_common_redLight.png"};
-    const int index = gradeIndex(grade);
+    const int index = heatGradeIndex(grade);
     return index < 0 ? QString() : QLatin1String(names[index]);
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-bool sameRecord(const QVariant& stored, const QVariantMap& record)
+bool sameManualRecord(const QVariant& stored, const QVariantMap& record)
 {
     const QString id = record.value(QStringLiteral("id")).toString();
     return !id.isEmpty() && stored.toMap().value(QStringLiteral("id")).toString() == id;
@@ -28,10 +28,10 @@ QString ManualRecordWriteBack::entriesKey(Kind kind)
 int ManualRecordWriteBack::indexOf(Kind kind, int row, const QVariantMap& record)
 {
     const QVariantList list = QuenvarUserDefault::getArrayFromLoc(fileName(kind));
-    if (row >= 0 && row < list.size() && sameRecord(list.at(row), record))
+    if (row >= 0 && row < list.size() && sameManualRecord(list.at(row), record))
         return row;
     for (int index = 0; index < list.size(); ++index) {
-        if (sameRecord(list.at(index), record))
+        if (sameManualRecord(list.at(index), record))
             return index;
     }
     return -1;

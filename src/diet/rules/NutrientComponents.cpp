@@ -8,13 +8,13 @@
 
 namespace {
 
-struct Nutrient
+struct SubmissionNutrient
 {
     const char* name;
     const char* unit;
 };
 
-const Nutrient kNutrients[] = {
+const SubmissionNutrient kSubmissionNutrients[] = {
     {"碳水化合物", "克"}, {"脂肪", "克"},     {"蛋白质", "克"},   {"纤维素", "克"},   {"维生素A", "微克"},
     {"维生素C", "毫克"},  {"维生素E", "毫克"}, {"胡萝卜素", "微克"}, {"硫铵素", "毫克"}, {"核黄素", "毫克"},
     {"烟酸", "毫克"},     {"胆固醇", "毫克"},  {"镁", "毫克"},     {"钙", "毫克"},     {"铁", "毫克"},
@@ -22,7 +22,7 @@ const Nutrient kNutrients[] = {
     {"钠", "毫克"},       {"硒", "微克"},
 };
 
-int numberOf(const QVariant& record)
+int nutrientNumberOf(const QVariant& record)
 {
     return NumberText::intValue(record.toMap().value(QStringLiteral("nutrition_id")));
 }
@@ -33,7 +33,7 @@ QVariantList NutrientComponents::all()
 {
     QVariantList rows;
     int number = firstNumber;
-    for (const Nutrient& nutrient : kNutrients) {
+    for (const SubmissionNutrient& nutrient : kSubmissionNutrients) {
         const QString id = QString::number(number++);
         rows.append(QVariantMap{{QStringLiteral("nutrition_id"), id},
                                 {QStringLiteral("serial_number"), id},
@@ -48,9 +48,9 @@ QVariantList NutrientComponents::merged(const QVariantList& earlier)
 {
     QVariantList rows = earlier;
     for (const QVariant& row : all()) {
-        const int number = numberOf(row);
+        const int number = nutrientNumberOf(row);
         const bool named = std::any_of(earlier.cbegin(), earlier.cend(),
-                                       [number](const QVariant& record) { return numberOf(record) == number; });
+                                       [number](const QVariant& record) { return nutrientNumberOf(record) == number; });
         if (!named)
             rows.append(row);
     }

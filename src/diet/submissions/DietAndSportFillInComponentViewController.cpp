@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kCellIdentifier = QStringLiteral("FillInComponentCell");
+const QString kNutrientCellIdentifier = QStringLiteral("FillInComponentCell");
 
 } // namespace
 
@@ -62,9 +62,9 @@ int DietAndSportFillInComponentViewController::heightForRow(TableView*, const In
 
 TableViewCell* DietAndSportFillInComponentViewController::cellForRow(TableView* table, const IndexPath& indexPath)
 {
-    auto* cell = static_cast<FillInComponentCell*>(table->dequeueReusableCell(kCellIdentifier));
+    auto* cell = static_cast<FillInComponentCell*>(table->dequeueReusableCell(kNutrientCellIdentifier));
     if (!cell) {
-        cell = new FillInComponentCell(kCellIdentifier);
+        cell = new FillInComponentCell(kNutrientCellIdentifier);
         connect(cell, &FillInComponentCell::valueEdited, this, &DietAndSportFillInComponentViewController::keep);
         connect(cell, &FillInComponentCell::beganEditing, this, &DietAndSportFillInComponentViewController::beganEditing);
     }

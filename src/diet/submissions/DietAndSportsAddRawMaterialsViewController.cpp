@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kMaterialCell = QStringLiteral("UITableViewCell");
+const QString kRawMaterialCell = QStringLiteral("UITableViewCell");
 
 } // namespace
 
@@ -99,9 +99,9 @@ TextField* DietAndSportsAddRawMaterialsViewController::addFieldRow(int y, const 
 
 TableViewCell* DietAndSportsAddRawMaterialsViewController::cellForRow(TableView* table, const IndexPath& indexPath)
 {
-    TableViewCell* cell = table->dequeueReusableCell(kMaterialCell);
+    TableViewCell* cell = table->dequeueReusableCell(kRawMaterialCell);
     if (!cell) {
-        cell = new TableViewCell(TableViewCell::Style::Value1, kMaterialCell);
+        cell = new TableViewCell(TableViewCell::Style::Value1, kRawMaterialCell);
         cell->setSelectable(false);
         for (QLabel* label : {cell->textLabel(), cell->detailTextLabel()}) {
             label->setFont(AppFont::font(15));

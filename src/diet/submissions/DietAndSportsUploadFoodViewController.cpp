@@ -28,25 +28,25 @@ namespace Rows = SubmissionFormRows;
 
 namespace {
 
-constexpr int kExplainHeight = 130;
-constexpr int kPictureHeight = 100;
+constexpr int kFoodExplainHeight = 130;
+constexpr int kFoodPictureHeight = 100;
 const QString kFoodExplain = QStringLiteral(
     "    可爱的吃货们，如果您有家传秘方或者发明创造，欢迎跟广大吃货们分享。填写下方内容（带*号为必填项），"
     "我们品尝通过后会加入到食物库中，如果您愿意让更多的人认识您，您还可以留下您的芳名哦！");
 
-QColor chosenTypeColor()
+QColor chosenFoodTypeColor()
 {
     QColor color = ThemeColor::gloablTextColor();
     color.setAlphaF(0.2);
     return color;
 }
 
-QString nutrientDetail(const QVariantMap& item)
+QString nutrientRowDetail(const QVariantMap& item)
 {
     return item.value(QStringLiteral("value")).toString() + item.value(QStringLiteral("unit")).toString();
 }
 
-QString materialDetail(const QVariantMap& item)
+QString materialRowDetail(const QVariantMap& item)
 {
     return item.value(QStringLiteral("value")).toString() + QStringLiteral("克");
 }
@@ -71,7 +71,7 @@ void DietAndSportsUploadFoodViewController::viewDidLoad()
     QuenvarBaseViewController::viewDidLoad();
     buildFrame(750, QColor(230, 230, 230));
     addExplainLabel();
-    addPictureBlock(QRect(0, kExplainHeight, 320, kPictureHeight));
+    addPictureBlock(QRect(0, kFoodExplainHeight, 320, kFoodPictureHeight));
     addFoodNameView();
     addTypeView();
     addFoodCategoryView();
@@ -86,7 +86,7 @@ void DietAndSportsUploadFoodViewController::viewDidLoad()
 
 void DietAndSportsUploadFoodViewController::addExplainLabel()
 {
-    Rows::addExplainBlock(scrollView()->contentView(), kExplainHeight, 13, kFoodExplain, QColor(230, 230, 230));
+    Rows::addExplainBlock(scrollView()->contentView(), kFoodExplainHeight, 13, kFoodExplain, QColor(230, 230, 230));
 }
 
 void DietAndSportsUploadFoodViewController::addFoodNameView()
@@ -171,7 +171,7 @@ void DietAndSportsUploadFoodViewController::addNutrientComponentView()
                                      AppFont::font(15), m_nutrientRow);
     Rows::addArrow(m_nutrientRow, QStringLiteral("common_gray_arrow_big.png"));
     Rows::addLine(m_nutrientRow, 0);
-    m_nutrientList = new SubmissionListSection(m_nutrientRow, QStringLiteral("NutrientComponentTableView"), nutrientDetail);
+    m_nutrientList = new SubmissionListSection(m_nutrientRow, QStringLiteral("NutrientComponentTableView"), nutrientRowDetail);
     connect(m_nutrientList, &SubmissionListSection::heightChanged, this, [this] { relayout(); });
 }
 
@@ -197,7 +197,7 @@ void DietAndSportsUploadFoodViewController::addDishSections()
     m_materialsLabel = Rows::addValueLabel(m_materialsRow, QStringLiteral("罗列材料"), 175, QStringLiteral("rawMaterialsLabel"));
     connect(m_materialsLabel, &TappableLabel::tapped, this, [this] { chooseRawMaterials(); });
     Rows::addArrow(m_materialsRow, QStringLiteral("common_gray_arrow_big.png"));
-    m_materialsList = new SubmissionListSection(m_materialsRow, QStringLiteral("RawMaterialsTableView"), materialDetail);
+    m_materialsList = new SubmissionListSection(m_materialsRow, QStringLiteral("RawMaterialsTableView"), materialRowDetail);
 
     m_methodRow = Rows::addRow(scrollView()->contentView(), QStringLiteral("cookMethodView"));
     Rows::addLine(m_methodRow, 20, 0);
@@ -289,7 +289,7 @@ void DietAndSportsUploadFoodViewController::relayout()
     rows << m_showNameRow;
     sections << Section{Rows::rowHeight, gap, true};
     const SubmissionSectionStack::Placement placement =
-        SubmissionSectionStack::place(kExplainHeight + kPictureHeight, sections);
+        SubmissionSectionStack::place(kFoodExplainHeight + kFoodPictureHeight, sections);
     for (int index = 0; index < rows.size(); ++index)
         rows.at(index)->setGeometry(0, placement.tops.at(index), 320, sections.at(index).height);
     m_descriptionView->resize(180, m_descriptionRow->height());
@@ -303,8 +303,8 @@ void DietAndSportsUploadFoodViewController::relayout()
 void DietAndSportsUploadFoodViewController::setType(const QString& type)
 {
     const bool dish = type == QLatin1String("1");
-    m_dishButton->setBackgroundColor(dish ? chosenTypeColor() : QColor(Qt::transparent));
-    m_singleButton->setBackgroundColor(dish ? QColor(Qt::transparent) : chosenTypeColor());
+    m_dishButton->setBackgroundColor(dish ? chosenFoodTypeColor() : QColor(Qt::transparent));
+    m_singleButton->setBackgroundColor(dish ? QColor(Qt::transparent) : chosenFoodTypeColor());
     if (m_foodType != type) {
         // A category belongs to its type's list.
         m_categoryId = 0;

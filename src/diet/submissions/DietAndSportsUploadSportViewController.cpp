@@ -22,8 +22,8 @@ namespace Rows = SubmissionFormRows;
 
 namespace {
 
-constexpr int kNameTop = 200;
-const QColor kGapColor(230, 230, 230);
+constexpr int kSportNameTop = 200;
+const QColor kSportGapColor(230, 230, 230);
 const QString kSportExplain = QStringLiteral(
     "    运动上传说明：塑身的伙伴们，如果您有更好的运动方法，欢迎分享给更多需要伙伴。填写下方内容(带*号为必填项)，"
     "通过评审后会加到运动库中,如果您愿意让更多人认识您，您还可以留下您的芳名哦！");
@@ -43,7 +43,7 @@ DietAndSportsUploadSportViewController::DietAndSportsUploadSportViewController(c
 void DietAndSportsUploadSportViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    buildFrame(600, kGapColor);
+    buildFrame(600, kSportGapColor);
     Rows::addExplainBlock(scrollView()->contentView(), 100, 12, kSportExplain, QColor(220, 220, 220));
     addPictureBlock(QRect(0, 95, 320, 105));
     addSportNameView();
@@ -61,7 +61,7 @@ void DietAndSportsUploadSportViewController::viewDidLoad()
 
 QWidget* DietAndSportsUploadSportViewController::addSeparatedRegion()
 {
-    return CommonHelp::createViewWithFrame(QRectF(0, 0, 320, SubmissionSectionStack::sectionGap), kGapColor,
+    return CommonHelp::createViewWithFrame(QRectF(0, 0, 320, SubmissionSectionStack::sectionGap), kSportGapColor,
                                            scrollView()->contentView());
 }
 
@@ -145,7 +145,7 @@ void DietAndSportsUploadSportViewController::relayout()
                                   {Rows::rowHeight, gap, true},
                                   {Rows::textSectionHeight(m_descriptionView), gap, true},
                                   {Rows::rowHeight, gap, true}};
-    const SubmissionSectionStack::Placement placement = SubmissionSectionStack::place(kNameTop, sections);
+    const SubmissionSectionStack::Placement placement = SubmissionSectionStack::place(kSportNameTop, sections);
     for (int index = 0; index < rows.size(); ++index)
         rows.at(index)->setGeometry(0, placement.tops.at(index), 320, sections.at(index).height);
     m_descriptionView->resize(180, m_descriptionRow->height() - 1);

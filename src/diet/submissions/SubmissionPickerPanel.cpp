@@ -10,13 +10,13 @@
 
 namespace {
 
-QColor withAlpha(QColor color, qreal alpha)
+QColor pickerPanelTint(QColor color, qreal alpha)
 {
     color.setAlphaF(alpha);
     return color;
 }
 
-Button* panelButton(QWidget* panel, int x, const QString& title, const QColor& color, const char* name)
+Button* pickerPanelButton(QWidget* panel, int x, const QString& title, const QColor& color, const char* name)
 {
     auto* button = CommonHelp::createButtonWithFrameAndTitle(QRectF(x, 200, 100, 35), title, QString(), nullptr,
                                                              nullptr, panel);
@@ -38,7 +38,7 @@ SubmissionPickerPanel::SubmissionPickerPanel(QWidget* scrollContent) : QWidget(s
     colors.setColor(QPalette::Window, QColor(230, 230, 230));
     setPalette(colors);
     QWidget* bar = CommonHelp::createViewWithFrame(QRectF(0, 0, 320, 30),
-                                                   withAlpha(ThemeColor::gloablTextColor(), 0.4), this);
+                                                   pickerPanelTint(ThemeColor::gloablTextColor(), 0.4), this);
     m_title = CommonHelp::createLabelWithFrame(QRectF(20, 0, 280, 30), QString(), Qt::white, AppFont::font(15), bar);
     m_title->setObjectName(QStringLiteral("pickTitleLabel"));
     m_picker = new PickerView(this);
@@ -46,8 +46,8 @@ SubmissionPickerPanel::SubmissionPickerPanel(QWidget* scrollContent) : QWidget(s
     m_picker->setGeometry(10, 30, 300, 160);
     m_picker->setDataSource(this);
     m_picker->setDelegate(this);
-    m_cancel = panelButton(this, 40, QStringLiteral("取消"), withAlpha(QColor(8, 152, 255), 0.5), "pickCancelButton");
-    m_sure = panelButton(this, 180, QStringLiteral("确定"), QColor(255, 102, 102), "pickSureButton");
+    m_cancel = pickerPanelButton(this, 40, QStringLiteral("取消"), pickerPanelTint(QColor(8, 152, 255), 0.5), "pickCancelButton");
+    m_sure = pickerPanelButton(this, 180, QStringLiteral("确定"), QColor(255, 102, 102), "pickSureButton");
     connect(m_cancel, &QAbstractButton::clicked, this, &SubmissionPickerPanel::cancelTapped);
     connect(m_sure, &QAbstractButton::clicked, this, &SubmissionPickerPanel::sureTapped);
 }
