@@ -6,6 +6,7 @@
 #include "Credentials.h"
 #include "DeviceRoutes.h"
 #include "FoodLibraryRoutes.h"
+#include "FoodSubmissionRoutes.h"
 #include "HistoryRoutes.h"
 #include "MeasurementRoutes.h"
 #include "RelationRoutes.h"
@@ -45,6 +46,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<SystemTabRoutes>(m_context));
     m_groups.push_back(std::make_unique<DietDiaryRoutes>(m_context));
     m_groups.push_back(std::make_unique<FoodLibraryRoutes>(m_context));
+    m_groups.push_back(std::make_unique<FoodSubmissionRoutes>(m_context));
     for (const auto& group : m_groups)
         group->addRoutes(m_routes);
 }

@@ -86,6 +86,11 @@ const char* const schema[] = {
     " measurement_id INTEGER NOT NULL, weight REAL NOT NULL, bodyfat REAL NOT NULL,"
     " expect_intake INTEGER NOT NULL, expect_consume INTEGER NOT NULL, actual_intake INTEGER NOT NULL DEFAULT 0,"
     " actual_consume INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (plan_id, position))",
+    // Foods, dishes and sports sent to the library's review: kind "food", "menu" or "sport", the
+    // manual record they came from, what was sent (JSON) and the review status (1 under review).
+    "CREATE TABLE IF NOT EXISTS library_submissions (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " account_id INTEGER NOT NULL, kind TEXT NOT NULL, history_id INTEGER NOT NULL, entry TEXT NOT NULL,"
+    " check_status INTEGER NOT NULL DEFAULT 1, created_at TEXT NOT NULL)",
 };
 
 // Reset codes, password hashes and uploads: the folder and everything in it are the owner's

@@ -7,6 +7,7 @@
 #include "account/RegisterViewController.h"
 #include "account/RegisterWithQQInformationViewController.h"
 #include "app/AppDelegate.h"
+#include "app/FoodSubmissionWiring.h"
 #include "app/LockViewController.h"
 #include "app/MainViewController.h"
 #include "app/DietDiaryWiring.h"
@@ -118,6 +119,7 @@ void install()
     Destinations::startTabSetting.install(&makeScreen<SetAppStartViewController>);
     DietDiaryWiring::install();
     FoodLibraryWiring::install();
+    FoodSubmissionWiring::install();
     PlanPages::install();
     MoodDiaryWiring::install();
     PlanWiring::install();

@@ -4,13 +4,12 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/LayerShadow.h"
-#include "platform/kit/StatusBar.h"
 #include "platform/kit/ViewController.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
-#include "ui/PictureScaling.h"
+#include "ui/PhotoCropRoad.h"
 #include "ui/ThemeColor.h"
 
 #include <QFile>
@@ -47,8 +46,20 @@ HeadImageRoad::Member HeadImageRoad::qqProfileForm()
 
 HeadImageRoad::HeadImageRoad(ViewController* form, ImageView* headImageView, QWidget* sheetParent, Member member)
     : QObject(form), m_form(form), m_view(headImageView), m_sheetParent(sheetParent), m_member(std::move(member)),
-      m_flag(m_member.openingFlag)
+      m_flag(m_member.openingFlag),
+      m_photos(new PhotoCropRoad(
+          form,
+          [this](const QImage& cropped) {
+              if (m_view)
+                  m_view->setImage(cropped);
+          },
+          [this](const QImage& cropped) { store(cropped); }))
 {
+}
+
+HeadImageCropper* HeadImageRoad::cropper() const
+{
+    return m_photos->cropper();
 }
 
 QImage HeadImageRoad::placeholder()
@@ -102,42 +113,7 @@ void HeadImageRoad::actionSheetClicked(int index)
         emit flagChanged();
         return;
     }
-    if (index != 0 && index != 1)
-        return;
-    CommonHelp::takePhotoWithType(index, m_form);
-    if (auto* picker = qobject_cast<ImagePickerController*>(m_form->presentedViewController()))
-        picker->setDelegate(this);
-}
-
-void HeadImageRoad::imagePickerControllerDidFinishPickingImage(ImagePickerController*, const QImage& image)
-{
-    const QImage scaled = PictureScaling::scaledToMaxSize(image);
-    m_form->dismissViewController(true, [this, scaled] {
-        auto* cropper = new HeadImageCropper(scaled, QRectF(0, cropTop, 320, 320), 1, false);
-        cropper->setDelegate(this);
-        m_cropper = cropper;
-        m_form->presentViewController(cropper, true);
-    });
-}
-
-void HeadImageRoad::imagePickerControllerDidCancel(ImagePickerController*)
-{
-    m_form->dismissViewController(true);
-}
-
-void HeadImageRoad::imageCropperDidFinished(HeadImageCropper*, const QImage& editedImage)
-{
-    if (m_view)
-        m_view->setImage(editedImage);
-    // The forms' bars carry light texts; the picker may have left the status bar otherwise.
-    StatusBar::setHidden(false);
-    StatusBar::setStyle(StatusBar::Style::LightContent, true);
-    m_form->dismissViewController(true, [this, editedImage] { store(editedImage); });
-}
-
-void HeadImageRoad::imageCropperDidCancel(HeadImageCropper*)
-{
-    m_form->dismissViewController(true);
+    m_photos->takePhoto(index);
 }
 
 void HeadImageRoad::takeDownloadedPicture(const QImage& picture)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/kit/ImagePickerController.h"
 #include "ui/HeadImageCropper.h"
 
 #include <QObject>
@@ -11,13 +10,14 @@
 #include <optional>
 
 class ImageView;
+class PhotoCropRoad;
 class ViewController;
 
 // How a form's round head image is given a picture: a tap opens the sheet (camera, album,
 // delete); a picked photo is scaled, cut square in the cropper, shown, and written as PNG to
 // the head-image file the form's request uploads. The form reads the flag it sends as
 // "avatar_have_flag": "1" once the file holds this form's picture.
-class HeadImageRoad : public QObject, private ImagePickerControllerDelegate, private HeadImageCropperDelegate
+class HeadImageRoad : public QObject
 {
     Q_OBJECT
 public:
@@ -34,8 +34,6 @@ public:
     static Member registrationForm();
     static Member qqProfileForm();
 
-    static constexpr int cropTop = 80;
-
     HeadImageRoad(ViewController* form, ImageView* headImageView, QWidget* sheetParent, Member member);
 
     std::optional<QString> flag() const { return m_flag; }
@@ -51,16 +49,12 @@ public:
     static void deleteHeadFile();
     static bool writeHeadFile(const QImage& picture);
 
-    HeadImageCropper* cropper() const { return m_cropper; }
+    HeadImageCropper* cropper() const;
 
 signals:
     void flagChanged();
 
 private:
-    void imagePickerControllerDidFinishPickingImage(ImagePickerController* picker, const QImage& image) override;
-    void imagePickerControllerDidCancel(ImagePickerController* picker) override;
-    void imageCropperDidFinished(HeadImageCropper* cropper, const QImage& editedImage) override;
-    void imageCropperDidCancel(HeadImageCropper* cropper) override;
     void store(const QImage& picture);
 
     ViewController* m_form;
@@ -68,5 +62,5 @@ private:
     QPointer<QWidget> m_sheetParent;
     Member m_member;
     std::optional<QString> m_flag;
-    QPointer<HeadImageCropper> m_cropper;
+    PhotoCropRoad* m_photos;
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+// How a submission form writes its record back into the diary's manual-record list: the food
+// list ("dietAndSportsManuallyAddFoodRecord") or the sport list
+// ("dietAndSportsManuallyAddSportRecord"), property-list arrays in Documents rewritten whole.
+// The record is found by its "id": the row the list opened the form with is only tried first,
+// since the list may have changed meanwhile. A record no longer in the list is not written
+// anywhere else.
+class ManualRecordWriteBack
+{
+public:
+    enum class Kind { Food, Sport };
+
+    static QString fileName(Kind kind);
+    // The key under which a form keeps its entries in the record: "food" or "sport".
+    static QString entriesKey(Kind kind);
+
+    // The index of the record with `record`'s "id" in the stored list, trying `row` first; -1
+    // when it is not there.
+    static int indexOf(Kind kind, int row, const QVariantMap& record);
+
+    // Replaces the stored record with `record`; false when it is not in the list or the file
+    // could not be written.
+    static bool replace(Kind kind, int row, const QVariantMap& record);
+};

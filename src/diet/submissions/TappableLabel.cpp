@@ -1,0 +1,16 @@
+#include "diet/submissions/TappableLabel.h"
+
+#include <QMouseEvent>
+
+TappableLabel::TappableLabel(QWidget* parent) : QLabel(parent) {}
+
+void TappableLabel::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void TappableLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (rect().contains(event->position().toPoint()))
+        emit tapped();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that reports a finger lifted on it: the value labels of the forms' rows.
+class TappableLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit TappableLabel(QWidget* parent = nullptr);
+
+signals:
+    void tapped();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};

@@ -1,0 +1,138 @@
+// The library submissions on the dev server: the category lists, the three submissions with
+// their bracket-notation lists, and what they refuse.
+#include "DevServerFixture.h"
+
+#include "FoodSubmissionRoutes.h"
+
+namespace {
+
+using SubmissionFields = QList<QPair<QString, QString>>;
+
+SubmissionFields submissionFoodFields(const QString& session)
+{
+    return {{"terminal_user_session_key", session}, {"food_history_id", "41"}, {"name", QStringLiteral("红烧肉")},
+            {"food_category_id", "4"}, {"per_calorie", "480"}, {"description", QStringLiteral("肥而不腻")},
+            {"user_show_flag", "0"}};
+}
+
+SubmissionFields withField(SubmissionFields fields, const QString& name, const QString& value)
+{
+    for (auto& field : fields) {
+        if (field.first == name) {
+            field.second = value;
+            return fields;
+        }
+    }
+    fields.append({name, value});
+    return fields;
+}
+
+} // namespace
+
+class FoodSubmissionRoutesTest : public DevServerTest
+{
+protected:
+    QVariantMap storedEntry(qint64 id)
+    {
+        DevServerDatabase database(folder.path());
+        QString error;
+        EXPECT_TRUE(database.open(&error));
+        const QVariantMap row = database.row(QStringLiteral("SELECT entry FROM library_submissions WHERE id = ?"), {id});
+        return Json::parse(row.value(QStringLiteral("entry")).toByteArray()).toMap();
+    }
+};
+
+TEST_F(FoodSubmissionRoutesTest, CategoryListsPerTypeForASignedInAccount)
+{
+    const QString session = signUp("13600136000");
+    struct Case { const char* path; const char* key; const char* first; };
+    const Case cases[] = {{"select_food_category.json", "food_category", "谷薯类"},
+                          {"select_menu_category.json", "menu_category", "家常菜"},
+                          {"select_exercise_category.json", "exercise_category", "有氧运动"}};
+    for (const Case& c : cases) {
+        const QString path = QStringLiteral("v5/foods_and_sports/") + c.path;
+        const ApiReply reply = put(path, {{"terminal_user_session_key", session}});
+        ASSERT_EQ(reply.code(), ApiReply::Success) << c.path;
+        const QVariantList list = data(reply).value(c.key).toList();
+        ASSERT_FALSE(list.isEmpty());
+        EXPECT_EQ(list.first().toMap().value("name").toString(), QString::fromUtf8(c.first));
+        EXPECT_TRUE(list.first().toMap().contains("category_id"));
+        EXPECT_EQ(put(path, {}).code(), ApiReply::NotSignedIn) << c.path;
+    }
+}
+
+TEST_F(FoodSubmissionRoutesTest, DishKeepsItsBracketListsAndANewAttemptReplacesIt)
+{
+    const QString session = signUp("13600136000");
+    SubmissionFields dish = submissionFoodFields(session);
+    dish.removeAt(3);
+    dish += SubmissionFields{{"menu_category_id", "21"},       {"nutrition[][name]", "脂肪"},  {"nutrition[][nutrition_id]", "4"},
+                   {"nutrition[][value]", "3"},       {"nutrition[][name]", "钙"},    {"nutrition[][nutrition_id]", "16"},
+                   {"nutrition[][value]", "8"},       {"menu_materials[][name]", "肉"}, {"menu_materials[][unit]", "g"},
+                   {"menu_materials[][value]", "500"}, {"food_practice", "炖"}};
+    const ApiReply first = put(QStringLiteral("v5/foods_and_sports/upload_menu.json"), dish);
+    ASSERT_EQ(first.code(), ApiReply::Success) << first.body().toStdString();
+    const qint64 id = data(first).value("id").toLongLong();
+    const QVariantMap entry = storedEntry(id);
+    EXPECT_EQ(entry.value("nutrition").toList(),
+              (QVariantList{QVariantMap{{"name", "脂肪"}, {"nutrition_id", "4"}, {"value", "3"}},
+                            QVariantMap{{"name", "钙"}, {"nutrition_id", "16"}, {"value", "8"}}}));
+    EXPECT_EQ(entry.value("menu_materials").toList(),
+              (QVariantList{QVariantMap{{"name", "肉"}, {"unit", "g"}, {"value", "500"}}}));
+    EXPECT_FALSE(entry.contains("terminal_user_session_key"));
+
+    const ApiReply again = put(QStringLiteral("v5/foods_and_sports/upload_menu.json"),
+                               withField(withField(dish, "id", QString::number(id)), "name", QStringLiteral("红烧肉二")));
+    ASSERT_EQ(again.code(), ApiReply::Success);
+    EXPECT_EQ(data(again).value("id").toLongLong(), id);
+    EXPECT_EQ(storedEntry(id).value("name"), QStringLiteral("红烧肉二"));
+
+    // Another account may not replace it; a sport may not replace a dish.
+    const QString other = signUp("13600136001");
+    EXPECT_EQ(put(QStringLiteral("v5/foods_and_sports/upload_menu.json"), withField(withField(dish, "id", QString::number(id)),
+                                                                              "terminal_user_session_key", other))
+                  .code(),
+              ApiReply::Forbidden);
+    const SubmissionFields sport{{"terminal_user_session_key", session}, {"sport_history_id", "5"}, {"name", "跳绳"},
+                       {"exercise_category_id", "41"}, {"per_calorie", "0012"}, {"description", "跳"},
+                       {"id", QString::number(id)}};
+    EXPECT_EQ(put(QStringLiteral("v5/foods_and_sports/upload_sport.json"), sport).code(), ApiReply::Forbidden);
+}
+
+TEST_F(FoodSubmissionRoutesTest, BadSubmissionsAreRefusedWithTheEnvelopesCodes)
+{
+    const QString session = signUp("13600136000");
+    const QString path = QStringLiteral("v5/foods_and_sports/upload_food.json");
+    struct Case { const char* what; SubmissionFields fields; int code; };
+    const SubmissionFields good = submissionFoodFields(session);
+    SubmissionFields noDescription = good;
+    noDescription.removeAt(5);
+    const QList<Case> cases{
+        {"no session", withField(good, "terminal_user_session_key", ""), ApiReply::NotSignedIn},
+        {"no description", noDescription, ApiReply::MissingField},
+        {"empty name", withField(good, "name", ""), ApiReply::MissingField},
+        {"dish category on a food", withField(good, "food_category_id", "21"), ApiReply::MalformedRequest},
+        {"heat 0", withField(good, "per_calorie", "0"), ApiReply::MalformedRequest},
+        {"heat over the limit", withField(good, "per_calorie", "10001"), ApiReply::MalformedRequest},
+        {"heat not a number", withField(good, "per_calorie", "12abc"), ApiReply::MalformedRequest},
+        {"record id not a number", withField(good, "food_history_id", "x"), ApiReply::MalformedRequest},
+        {"picture the store never kept", withField(good, "local_image", "uploads/nothing"), ApiReply::MalformedRequest},
+        {"picture key outside the store", withField(good, "local_image", "../devserver.sqlite"), ApiReply::MalformedRequest},
+        {"unknown submission", withField(good, "id", "12345"), ApiReply::Forbidden},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(put(path, c.fields).code(), c.code) << c.what;
+    EXPECT_EQ(put(path, good).code(), ApiReply::Success);
+}
+
+TEST(FoodSubmissionBracketList, ARepeatedKeyStartsTheNextElement)
+{
+    ApiRequest request;
+    request.fields = {{"name", "x"},      {"list[][a]", "1"}, {"list[][b]", "2"}, {"list[][a]", "3"},
+                      {"other[][a]", "9"}, {"list[][b]", "4"}, {"list[]", "odd"}};
+    const QJsonArray list = FoodSubmissionRoutes::bracketList(request, "list");
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.at(0).toObject(), (QJsonObject{{"a", "1"}, {"b", "2"}}));
+    EXPECT_EQ(list.at(1).toObject(), (QJsonObject{{"a", "3"}, {"b", "4"}}));
+    EXPECT_TRUE(FoodSubmissionRoutes::bracketList(request, "none").isEmpty());
+}

@@ -1,0 +1,172 @@
+// A manual food record sent to the library against the dev server program: the form opens by
+// its class name as the manual-record list opens it, the user fills it as a dish with a picture
+// and uploads; the server keeps the submission with the stored picture's key, the picture is
+// served under the address the record keeps, and the record is marked as submitted.
+#include "DevServerProcess.h"
+#include "DevServerSignUp.h"
+
+#include "account/SignedInAccountStore.h"
+#include "diet/submissions/DietAndSportsUploadFoodViewController.h"
+#include "diet/submissions/DietAndSportsAddRawMaterialsViewController.h"
+#include "diet/submissions/SubmissionPickerPanel.h"
+#include "diet/submissions/TappableLabel.h"
+#include "platform/foundation/AppSettings.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/ImagePickerController.h"
+#include "platform/kit/TextField.h"
+#include "platform/kit/TextView.h"
+#include "platform/kit/Window.h"
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+#include "ui/Destinations.h"
+#include "ui/HeadImageCropper.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
+
+#include "support/FormScrolling.h"
+#include "support/QtPrinters.h"
+#include "support/Ui.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QImage fetchSubmittedPicture(const QString& url)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.get(QNetworkRequest(QUrl(url)));
+    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000))
+        return {};
+    const QImage image = QImage::fromData(reply->readAll(), "JPEG");
+    reply->deleteLater();
+    return image;
+}
+
+} // namespace
+
+class FoodSubmissionRoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        server = std::make_unique<DevServerProcess>(data.path());
+        ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
+        AppSettings::set(QStringLiteral("cloud-upload"), server->uploadUrl());
+        QuenvarDB().createDataBase();
+        const QVariantMap user = signUpOnDevServer({{"user_name", "13700137000"}, {"password", "pw-1357"},
+                                                    {"account_name", QStringLiteral("小厨")}, {"birthday", "1988-08-08"},
+                                                    {"height", "175"}, {"gender", "1"}, {"waistline", "0"},
+                                                    {"hip", "0"}, {"avatar_have_flag", "0"}});
+        ASSERT_FALSE(user.isEmpty());
+        SignedInAccountStore::store(user, {});
+        ASSERT_FALSE(DBUser().getUserSession().isEmpty());
+
+        window = std::make_unique<Window>();
+        navigation = new QuenvarBaseUINavigationController(new QuenvarBaseViewController);
+        window->setRootViewController(navigation);
+        window->show();
+        TestUi::settle();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        TestUi::settle();
+    }
+
+    void tapReveal(DietAndSportsUploadFoodViewController* form, QWidget* target)
+    {
+        ASSERT_TRUE(FormScrolling::revealAndTap(form->scrollView(), target));
+        TestUi::settle();
+    }
+
+    QTemporaryDir data;
+    std::unique_ptr<DevServerProcess> server;
+    std::unique_ptr<Window> window;
+    QPointer<QuenvarBaseUINavigationController> navigation;
+};
+
+TEST_F(FoodSubmissionRoadTest, DishWithPictureIsSubmittedAndTheRecordMarked)
+{
+    const QVariantMap record{{"id", "88"}, {"name", QStringLiteral("番茄炒蛋")}, {"calorie", "160"},
+                             {"selected_flag", "0"}, {"upload_flag", "0"}, {"check_status", "0"}};
+    QuenvarUserDefault::saveDietAndSportsManuallyAddFoodRecord(QVariantList{record});
+    auto* form = qobject_cast<DietAndSportsUploadFoodViewController*>(Destinations::planPage.make(
+        "DietAndSportsUploadFoodViewController", {{"oneManuallyAddRecord", record}, {"row", 0}}));
+    ASSERT_TRUE(form);
+    navigation->pushViewController(form, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() == form && form->isVisible(); }, 3000));
+    TestUi::settle();
+
+    // The picture: the album's photo, cut square.
+    ASSERT_TRUE(TestUi::tap(TestUi::find<Button>(form, "uploadImageButton")));
+    TestUi::answerAlert(1);
+    TestUi::settle();
+    auto* picker = qobject_cast<ImagePickerController*>(window->topViewController());
+    ASSERT_TRUE(picker);
+    QImage photo(800, 600, QImage::Format_RGB32);
+    photo.fill(QColor(220, 60, 40));
+    picker->pick(photo);
+    HeadImageCropper* cropper = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (cropper = qobject_cast<HeadImageCropper*>(window->topViewController())); }, 3000));
+    ASSERT_TRUE(TestUi::tap(cropper->confirmButton()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->topViewController() != cropper; }, 3000));
+    TestUi::settle();
+
+    // A dish, its category from the server's list, the heat and the description.
+    tapReveal(form, form->dishButton());
+    tapReveal(form, form->categoryLabel());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->pickerPanel() && form->pickerPanel()->isVisible(); }, 5000));
+    EXPECT_EQ(form->pickerPanel()->title(), "菜肴分类");
+    ASSERT_TRUE(TestUi::tap(form->pickerPanel()->sureButton()));
+    TestUi::settle();
+    tapReveal(form, form->heatField());
+    TestUi::type(form->heatField(), "160");
+    tapReveal(form, form->descriptionView());
+    TestUi::type(form->descriptionView(), QStringLiteral("酸甜可口"));
+    TestUi::settle();
+
+    // A raw material from its page, saved back to the form.
+    tapReveal(form, form->rawMaterialsLabel());
+    auto* page = qobject_cast<DietAndSportsAddRawMaterialsViewController*>(navigation->topViewController());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 3000));
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(page->nameTextField()));
+    TestUi::type(page->nameTextField(), QStringLiteral("鸡蛋"));
+    ASSERT_TRUE(TestUi::tap(page->valueTextField()));
+    TestUi::type(page->valueTextField(), "120");
+    ASSERT_TRUE(TestUi::tap(page->addButton()));
+    ASSERT_TRUE(TestUi::tap(page->saveButton()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() == form; }, 3000));
+    TestUi::settle();
+
+    tapReveal(form, form->uploadButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() != form; }, 10000))
+        << TestUi::alertMessage().toStdString() << server->log().toStdString();
+
+    const QVariantMap stored = QuenvarUserDefault::getDietAndSportsManuallyAddFoodRecord().value(0).toMap();
+    EXPECT_EQ(stored.value("upload_flag"), "1");
+    EXPECT_EQ(stored.value("food_type"), "1");
+    const QVariantMap saved = stored.value("food").toMap();
+    EXPECT_EQ(saved.value("materials").toList().size(), 1);
+    const QString address = saved.value("local_image").toString();
+    ASSERT_FALSE(address.isEmpty());
+    EXPECT_EQ(fetchSubmittedPicture(address).size(), QSize(320, 320));
+    const QString log = server->log();
+    const qsizetype token = log.indexOf("get_upload_token.json -> 20000");
+    const qsizetype put = log.indexOf("POST /upload -> 20000");
+    const qsizetype menu = log.indexOf("upload_menu.json -> 20000");
+    EXPECT_GE(token, 0);
+    EXPECT_GT(put, token);
+    EXPECT_GT(menu, put);
+}
