@@ -22,11 +22,6 @@ ApiReply signInRefusal(const QString& text)
     return ApiReply::refusal(ApiReply::SignInRefused, text);
 }
 
-ApiReply forbidden()
-{
-    return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
-}
-
 } // namespace
 
 void AccountRoutes::addRoutes(RouteTable& routes)
@@ -192,7 +187,7 @@ ApiReply AccountRoutes::memberSignUp(const ApiRequest& request)
         return ApiReply::refusal(ApiReply::AlreadyTaken, RefusalText::accountTaken);
     const qint64 memberId = request.value(QStringLiteral("second_user_id")).toLongLong();
     if (memberId > 0 && (memberId == session.accountId || !m_records.belongsToAccount(session.accountId, memberId)))
-        return forbidden();
+        return ApiReply::forbidden();
 
     qint64 userId = memberId;
     const bool done = m_context.database.transaction([&] {
@@ -219,7 +214,7 @@ ApiReply AccountRoutes::deleteMember(const ApiRequest& request)
         return *refusal;
     const qint64 memberId = request.value(kUserId).toLongLong();
     if (memberId == session.accountId || !m_records.belongsToAccount(session.accountId, memberId))
-        return forbidden();
+        return ApiReply::forbidden();
     if (!m_context.database.execute(QStringLiteral("DELETE FROM users WHERE id = ?"), {memberId}))
         return failed();
     return ApiReply::success();
@@ -234,7 +229,7 @@ ApiReply AccountRoutes::saveProfile(const ApiRequest& request)
         return *refusal;
     qint64 userId = request.value(kUserId).toLongLong();
     if (userId > 0 && !m_records.belongsToAccount(session.accountId, userId))
-        return forbidden();
+        return ApiReply::forbidden();
     const bool saved = m_context.database.transaction([&] {
         if (userId == 0)
             userId = m_records.createUser(QString(), QString(), QString(), session.accountId, request);
@@ -257,7 +252,7 @@ ApiReply AccountRoutes::resetGoal(const ApiRequest& request)
         return *session.refusal;
     const qint64 userId = request.has(kUserId) ? request.value(kUserId).toLongLong() : session.accountId;
     if (!m_records.belongsToAccount(session.accountId, userId))
-        return forbidden();
+        return ApiReply::forbidden();
     return m_records.updateProfile(userId, request) ? ApiReply::success() : failed();
 }
 

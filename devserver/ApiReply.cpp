@@ -18,6 +18,16 @@ ApiReply ApiReply::refusal(int code, const QString& message)
     return reply;
 }
 
+ApiReply ApiReply::malformed()
+{
+    return refusal(MalformedRequest, RefusalText::malformed);
+}
+
+ApiReply ApiReply::forbidden()
+{
+    return refusal(Forbidden, RefusalText::forbidden);
+}
+
 ApiReply ApiReply::raw(int httpStatus, const QByteArray& contentType, const QByteArray& body)
 {
     ApiReply reply;

@@ -32,6 +32,10 @@ public:
 
     static ApiReply success(const QJsonValue& data = QJsonValue(QJsonValue::Undefined));
     static ApiReply refusal(int code, const QString& message);
+    // A field that is there but unusable (40002).
+    static ApiReply malformed();
+    // Not this account's to see or change (40300).
+    static ApiReply forbidden();
     // A body outside the envelope (the file store, a picture).
     static ApiReply raw(int httpStatus, const QByteArray& contentType, const QByteArray& body);
 

@@ -37,16 +37,6 @@ bool isEnergy(const QString& text)
     return ok && std::isfinite(value) && value >= 0;
 }
 
-ApiReply malformed()
-{
-    return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
-}
-
-ApiReply forbidden()
-{
-    return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
-}
-
 // The values of one key of an array of dictionaries sent in the bracket form, in order.
 QStringList listField(const ApiRequest& request, const QString& array, const QString& key)
 {
@@ -170,7 +160,7 @@ ApiReply DietDiaryRoutes::dayStart(const ApiRequest& request)
     QDate day = QDate::fromString(request.value(QStringLiteral("current_date")), QStringLiteral("yyyy-MM-dd"));
     const QString direction = request.value(QStringLiteral("direction"));
     if (!day.isValid() || (!direction.isNull() && direction != QLatin1String("0") && direction != QLatin1String("1")))
-        return malformed();
+        return ApiReply::malformed();
     if (!direction.isNull())
         day = day.addDays(direction == QLatin1String("0") ? -1 : 1);
     const QString text = day.toString(QStringLiteral("yyyy-MM-dd"));
@@ -189,7 +179,7 @@ ApiReply DietDiaryRoutes::calendar(const ApiRequest& request)
         return *refusal;
     const QString month = request.value(QStringLiteral("current_month"));
     if (month.size() != 7 || !QDate::fromString(month + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd")).isValid())
-        return malformed();
+        return ApiReply::malformed();
     QJsonArray days;
     for (const QVariantMap& row : m_context.database.rows(
              QStringLiteral("SELECT DISTINCT d.id, d.day FROM diet_days d JOIN diet_entries e ON e.day_id = d.id"
@@ -234,7 +224,7 @@ ApiReply DietDiaryRoutes::addEntry(const ApiRequest& request, bool sport)
     const int kind = kindOfCode(request.value(QStringLiteral("code")), sport);
     const QString calorie = request.value(QStringLiteral("calorie"));
     if (kind < 0 || !isEnergy(calorie))
-        return malformed();
+        return ApiReply::malformed();
     // The library's record page names its item by id; a typed-in record brings its name.
     const QString itemKey = sport ? QStringLiteral("sport_id") : QStringLiteral("food_id");
     QString name = request.value(QStringLiteral("name"));
@@ -246,12 +236,12 @@ ApiReply DietDiaryRoutes::addEntry(const ApiRequest& request, bool sport)
         if (!item && !sport)
             item = FoodLibraryCatalogue::find(FoodLibraryCatalogue::Kind::Dish, int(itemId));
         if (!item)
-            return malformed();
+            return ApiReply::malformed();
         name = item->name;
     }
     const qint64 dayId = ownDay(session.accountId, request.value(QStringLiteral("food_sport_record_id")));
     if (dayId == 0)
-        return forbidden();
+        return ApiReply::forbidden();
     if (!m_context.database.execute(
             QStringLiteral("INSERT INTO diet_entries (day_id, kind, item_id, name, calorie, intake_value, demo,"
                            " duration_value) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -270,10 +260,10 @@ ApiReply DietDiaryRoutes::updateEntry(const ApiRequest& request, bool sport)
     if (auto refusal = missing(request, {QStringLiteral("data_id"), QStringLiteral("calorie")}))
         return *refusal;
     if (!isEnergy(request.value(QStringLiteral("calorie"))))
-        return malformed();
+        return ApiReply::malformed();
     const qint64 id = ownEntry(session.accountId, request.value(QStringLiteral("data_id")), sport);
     if (id == 0)
-        return forbidden();
+        return ApiReply::forbidden();
     QStringList sets{QStringLiteral("calorie = ?")};
     QVariantList values{request.value(QStringLiteral("calorie"))};
     for (const char* key : {"name", "intake_value", "demo", "duration_value"}) {
@@ -299,7 +289,7 @@ ApiReply DietDiaryRoutes::deleteEntry(const ApiRequest& request, bool sport)
         return *refusal;
     const qint64 id = ownEntry(session.accountId, request.value(QStringLiteral("data_id")), sport);
     if (id == 0)
-        return forbidden();
+        return ApiReply::forbidden();
     if (!m_context.database.execute(QStringLiteral("DELETE FROM diet_entries WHERE id = ?"), {id}))
         return failed();
     return ApiReply::success(QJsonObject());
@@ -319,13 +309,13 @@ ApiReply DietDiaryRoutes::addEntries(const ApiRequest& request, bool sport)
     if (names.isEmpty())
         return ApiReply::refusal(ApiReply::MissingField, RefusalText::missingField);
     if (calories.size() != names.size() || codes.size() != names.size())
-        return malformed();
+        return ApiReply::malformed();
     for (int i = 0; i < names.size(); ++i)
         if (names.at(i).isEmpty() || kindOfCode(codes.at(i), sport) < 0 || calories.at(i).toDouble() < 0)
-            return malformed();
+            return ApiReply::malformed();
     const qint64 dayId = ownDay(session.accountId, request.value(QStringLiteral("food_sport_record_id")));
     if (dayId == 0)
-        return forbidden();
+        return ApiReply::forbidden();
     QJsonArray ids;
     const bool stored = m_context.database.transaction([&] {
         for (int i = 0; i < names.size(); ++i) {
@@ -373,7 +363,7 @@ ApiReply DietDiaryRoutes::saveHistory(const ApiRequest& request, bool sport)
         return ApiReply::refusal(ApiReply::MissingField, RefusalText::missingField);
     // Deleting sends names joined by commas: a name with one could never be deleted.
     if (names.first().contains(QLatin1Char(',')) || !isWholeNumber(calories.first()) || ids.size() > 1)
-        return malformed();
+        return ApiReply::malformed();
     qint64 id = 0;
     const bool stored = m_context.database.transaction([&] {
         if (!ids.isEmpty()) {
@@ -401,7 +391,7 @@ ApiReply DietDiaryRoutes::saveHistory(const ApiRequest& request, bool sport)
         return true;
     });
     if (!stored)
-        return ids.isEmpty() ? failed() : forbidden();
+        return ids.isEmpty() ? failed() : ApiReply::forbidden();
     return ApiReply::success(QJsonObject{{QStringLiteral("data_id_ary"), QJsonArray{QString::number(id)}}});
 }
 

@@ -14,11 +14,6 @@ std::optional<qint64> wholeNumber(const QString& text)
     return text.toLongLong();
 }
 
-ApiReply malformed()
-{
-    return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
-}
-
 QString kindName(bool sport)
 {
     return sport ? QStringLiteral("sport") : QStringLiteral("food");
@@ -122,7 +117,7 @@ ApiReply FoodLibraryRoutes::categoryPage(const ApiRequest& request, Kind kind, c
     const auto categoryId = wholeNumber(request.value(QStringLiteral("category_id")));
     const auto page = wholeNumber(request.value(QStringLiteral("page")));
     if (!categoryId || !page || *page < 1)
-        return malformed();
+        return ApiReply::malformed();
     QJsonArray list;
     int index = 0;
     for (const auto& item : FoodLibraryCatalogue::items()) {
@@ -159,7 +154,7 @@ ApiReply FoodLibraryRoutes::search(const ApiRequest& request, bool sport)
         return *refusal;
     const auto page = wholeNumber(request.value(QStringLiteral("page")));
     if (!page || *page < 1)
-        return malformed();
+        return ApiReply::malformed();
     const QString content = request.value(QStringLiteral("content")).trimmed();
     QJsonArray list;
     int index = 0;
@@ -193,7 +188,7 @@ ApiReply FoodLibraryRoutes::collects(const ApiRequest& request, bool sport)
         return *refusal;
     const auto page = wholeNumber(request.value(QStringLiteral("page")));
     if (!page || *page < 1)
-        return malformed();
+        return ApiReply::malformed();
     return ApiReply::success(QJsonObject{{"collects", collects(account, sport, int(*page))}, {"page", QString::number(*page)}});
 }
 
@@ -217,7 +212,7 @@ ApiReply FoodLibraryRoutes::toggle(const ApiRequest& request, bool sport)
         return *refusal;
     const auto id = wholeNumber(request.value(idKey));
     if (!id || !FoodLibraryCatalogue::find(sport ? Kind::Sport : Kind::Food, int(*id)))
-        return malformed();
+        return ApiReply::malformed();
     const QVariantList key{account, kindName(sport), *id};
     const bool had = !m_context.database
                           .row(QStringLiteral("SELECT 1 AS hit FROM library_collects WHERE account_id = ? AND kind = ?"

@@ -22,11 +22,6 @@ QString entryText(const QJsonValue& value)
     return QString();
 }
 
-ApiReply malformed()
-{
-    return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
-}
-
 } // namespace
 
 void MeasurementRoutes::addRoutes(RouteTable& routes)
@@ -62,7 +57,7 @@ std::optional<ApiReply> MeasurementRoutes::entryRefusal(const QJsonValue& item) 
 {
     const QJsonObject entry = item.toObject();
     if (!item.isObject())
-        return malformed();
+        return ApiReply::malformed();
     for (const QString& key : {kWhen, kWeight, kBodyFat}) {
         if (entryText(entry.value(key)).isEmpty()) {
             m_context.log.line(QStringLiteral("  refused: an entry without \"%1\"").arg(key));
@@ -74,7 +69,7 @@ std::optional<ApiReply> MeasurementRoutes::entryRefusal(const QJsonValue& item) 
     entryText(entry.value(kWeight)).toDouble(&weightIsNumber);
     entryText(entry.value(kBodyFat)).toDouble(&fatIsNumber);
     if (!weightIsNumber || !fatIsNumber)
-        return malformed();
+        return ApiReply::malformed();
     return std::nullopt;
 }
 
@@ -104,7 +99,7 @@ ApiReply MeasurementRoutes::synchronize(const ApiRequest& request)
     const QJsonDocument document = QJsonDocument::fromJson(request.value(QStringLiteral("json")).toUtf8());
     const QJsonValue list = document.object().value(QStringLiteral("measurements"));
     if (!document.isObject() || !list.isArray() || list.toArray().isEmpty())
-        return malformed();
+        return ApiReply::malformed();
 
     QList<QJsonObject> entries;
     for (const QJsonValue& item : list.toArray()) {

@@ -118,7 +118,10 @@ TEST_F(DietDiaryRoutesTest, RefusesOtherAccountsAndBrokenInput)
         {"delete_food.json", {{"data_id", dataId}}, true, ApiReply::Forbidden},
         {"delete_sport.json", {{"data_id", dataId}}, false, ApiReply::Forbidden},  // a food is no sport
         {"add_food.json", {{"food_sport_record_id", record}, {"code", "aerobic"}, {"name", "x"}, {"calorie", "1"}}, false, ApiReply::MalformedRequest},
-        {"add_food.json", {{"food_sport_record_id", record}, {"code", "lunch"}, {"calorie", "1"}}, false, ApiReply::MissingField},
+        {"add_food.json", {{"food_sport_record_id", record}, {"code", "lunch"}, {"name", "x"}}, false, ApiReply::MissingField},
+        // Without a name only a library item's id names the entry.
+        {"add_food.json", {{"food_sport_record_id", record}, {"code", "lunch"}, {"calorie", "1"}}, false, ApiReply::MalformedRequest},
+        {"add_food.json", {{"food_sport_record_id", record}, {"code", "lunch"}, {"name", "x"}, {"calorie", "inf"}}, false, ApiReply::MalformedRequest},
         {"day_start.json", {{"current_date", "2015-06-10"}, {"direction", "2"}}, false, ApiReply::MalformedRequest},
         {"calendar.json", {{"current_month", "2015-13"}}, false, ApiReply::MalformedRequest},
         {"add_food_history.json", {{"food_history_params[][calorie]", "10"}, {"food_history_params[][code]", "lunch"},

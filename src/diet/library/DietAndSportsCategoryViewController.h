@@ -23,6 +23,8 @@ public:
     void setDataSourceForDish(const QVariantList& records) { m_dish = records; }
     void setDataSourceForSport(const QVariantList& records) { m_sport = records; }
     void setDataSourceForCollection(const QVariantList& records) { m_collection = records; }
+    const QVariantList& dataSourceForSport() const { return m_sport; }
+    const QVariantList& dataSourceForCollection() const { return m_collection; }
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;

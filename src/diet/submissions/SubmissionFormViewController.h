@@ -36,6 +36,8 @@ public:
     // Ends editing: the page keeps the focus, so no field takes it and brings the keyboard back.
     void endEdit();
     bool isUploading() const;
+    // The rejected submission this form sends again, empty for a first one.
+    const QString& earlierSubmissionId() const { return m_earlierSubmissionId; }
 
     ScrollView* scrollView() const { return m_scroll; }
     SubmissionPictureBlock* pictureBlock() const { return m_picture; }

@@ -4,6 +4,8 @@
 #include "diet/diary/CalorieValueTableViewCell.h"
 #include "diet/diary/DiaryKindList.h"
 #include "diet/diary/DietAndSportsMainViewController.h"
+#include "diet/library/DietAndSportsAddOrDeleteViewController.h"
+#include "diet/library/DietAndSportsCategoryViewController.h"
 #include "diet/rules/DiaryDay.h"
 #include "diet/rules/LoadedDiaryDays.h"
 #include "platform/foundation/Reachability.h"
@@ -215,9 +217,10 @@ TEST_F(DiaryScreenTest, FractionalCaloriesCountTheirWholePart)
     ASSERT_TRUE(TestUi::tap(row));
     TestUi::settle();
     // A library record opens the record page on itself.
-    EXPECT_EQ(top()->objectName(), "DietAndSportsAddOrDeleteViewController");
-    EXPECT_EQ(top()->property("fromType").toInt(), 1);
-    EXPECT_EQ(top()->property("oneRecordDic").toMap().value("name"), "粥");
+    auto* page = qobject_cast<DietAndSportsAddOrDeleteViewController*>(top());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->fromType(), 1);
+    EXPECT_EQ(page->oneRecordDic().value("name"), "粥");
 }
 
 TEST_F(DiaryScreenTest, RecordPageCallbacksCorrectTheDayAndReopenTheKind)
@@ -525,8 +528,9 @@ TEST_F(DiaryScreenTest, LibraryOpensWithTheCategoriesOfTheKind)
     TableView* table = diary()->kindList()->recordTable();
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(table->cellForRow({0, 0}), "findInSportsButton")));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return top()->objectName() == "DietAndSportsCategoryViewController"; }, 5000));
-    EXPECT_EQ(top()->property("dataSourceForSport").toList().size(), 1);
-    EXPECT_TRUE(top()->property("dataSourceForCollection").isValid());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return qobject_cast<DietAndSportsCategoryViewController*>(top()); }, 5000));
+    auto* hub = qobject_cast<DietAndSportsCategoryViewController*>(top());
+    EXPECT_EQ(hub->dataSourceForSport().size(), 1);
+    EXPECT_TRUE(hub->dataSourceForCollection().isEmpty());
     EXPECT_EQ(requestsTo("select_food_categories.json"), 0);
 }

@@ -9,6 +9,7 @@
 #include "diet/rules/DiaryDay.h"
 #include "diet/rules/LoadedDiaryDays.h"
 #include "diet/rules/ManualRecordList.h"
+#include "diet/submissions/DietAndSportsUploadFoodViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/TableView.h"
@@ -316,9 +317,10 @@ TEST_F(ManualRecordsTest, ReviewStatesOfSubmittedRecords)
     EXPECT_EQ(TestUi::alertMessage(), "图片不清楚");
     ASSERT_TRUE(TestUi::answerAlert(1));
     TestUi::settle();
-    EXPECT_EQ(top()->objectName(), "DietAndSportsUploadFoodViewController");
-    EXPECT_EQ(top()->property("foodId").toString(), "31");
-    EXPECT_EQ(top()->title(), "上传食物");
+    auto* form = qobject_cast<DietAndSportsUploadFoodViewController*>(top());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->earlierSubmissionId(), "31");
+    EXPECT_EQ(form->title(), "上传食物");
 }
 
 TEST_F(ManualRecordsTest, EditorOnTheSmallScreenRisesForTheKeyboard)
