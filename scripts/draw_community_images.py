@@ -33,13 +33,16 @@ def heart(w, h):
 
 
 def star(cx, cy, r):
+    """Five points, drawn as the union of convex pieces (a pentagon and its five tips)."""
     import math
-    points = []
-    for i in range(10):
-        radius = r if i % 2 == 0 else r * 0.45
-        angle = -math.pi / 2 + i * math.pi / 5
-        points.append((cx + radius * math.cos(angle), cy + radius * math.sin(angle)))
-    return polygon(points)
+    outer = [(cx + r * math.cos(-math.pi / 2 + i * 2 * math.pi / 5), cy + r * math.sin(-math.pi / 2 + i * 2 * math.pi / 5))
+             for i in range(5)]
+    inner = [(cx + r * 0.42 * math.cos(-math.pi / 2 + math.pi / 5 + i * 2 * math.pi / 5),
+              cy + r * 0.42 * math.sin(-math.pi / 2 + math.pi / 5 + i * 2 * math.pi / 5)) for i in range(5)]
+    pieces = [polygon(inner)]
+    for i in range(5):
+        pieces.append(polygon([outer[i], inner[i], inner[i - 1]]))
+    return union(*pieces)
 
 
 def like(color):

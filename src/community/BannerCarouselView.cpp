@@ -144,5 +144,6 @@ void BannerCarouselView::scrollViewDidEndDecelerating(ScrollView* scrollView)
     if (const std::optional<int> target =
             BannerCarousel::wrapOffset(scrollView->contentOffset().x(), scrollView->width(), m_banners.size()))
         scrollView->setContentOffset(QPointF(*target, 0));
+    scrollViewDidScroll(scrollView);
     runStepHeldByDrag();
 }

@@ -104,6 +104,7 @@ void FocusOnCircleAndHealthExpertsViewController::addMyCirclesView()
     grid->setShowsHorizontalScrollIndicator(false);
     grid->setPagingEnabled(true);
     grid->setContentSize(QSize(int(CircleGrid::pageWidth) * CircleGrid::contentPages(count), grid->height()));
+    grid->show();
     // The tiles only show the circles here.
     CircleTiles::addTiles(m_myCircles, kFollowedTagBase, grid->contentView(), nullptr);
     panel->show();
@@ -125,6 +126,7 @@ void FocusOnCircleAndHealthExpertsViewController::addMyHealthExpertsView()
     strip->setGeometry(18, 20, 284, 70);
     strip->setShowsHorizontalScrollIndicator(false);
     strip->setContentSize(QSize(int(kExpertPitch * (experts.size() + 1)), 70));
+    strip->show();
     for (int i = 0; i < experts.size(); ++i) {
         auto* button = new HealthExpertHeadPortraitButton(QRectF(kExpertPitch * i, 7, kExpertPitch, kExpertPitch),
                                                           strip->contentView());

@@ -5,11 +5,38 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
 
+#include <QPainter>
 #include <QUrl>
+
+#include <cmath>
 
 namespace {
 
 constexpr qreal kStarBarHeight = 7;
+
+// The filled part of the star bar: the full bar's picture from its left edge, cut at the fill.
+class StarBarFill : public QWidget
+{
+public:
+    explicit StarBarFill(QWidget* parent) : QWidget(parent) {}
+    void setFill(qreal width)
+    {
+        m_fill = width;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setClipRect(QRectF(0, 0, m_fill, kStarBarHeight));
+        painter.drawImage(QRectF(0, 0, HealthExpertHeadPortraitButton::starBarWidth, kStarBarHeight),
+                          ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_main_expertScore_fore.png")));
+    }
+
+private:
+    qreal m_fill = 0;
+};
 const ImageDownloader::Options kExpertPictureOptions = ImageDownloader::RetryFailed | ImageDownloader::RefreshCached;
 
 } // namespace
@@ -43,13 +70,9 @@ HealthExpertHeadPortraitButton::HealthExpertHeadPortraitButton(const QRectF& fra
         bar, QStringLiteral("zazAzozuv_main_expertScore_back.png"), this);
     back->setAttribute(Qt::WA_TransparentForMouseEvents);
     // The fill shows the full bar's picture from its left edge, cut at the rating.
-    m_expertScoreImageView = new QWidget(back);
+    m_expertScoreImageView = new StarBarFill(back);
     m_expertScoreImageView->setObjectName(QStringLiteral("expertScoreImageView"));
     m_expertScoreImageView->setGeometry(0, 0, 0, int(kStarBarHeight));
-    ImageView* fore = CommonHelp::createImageViewWithFrame(
-        QRectF(0, 0, starBarWidth, kStarBarHeight), QStringLiteral("zazAzozuv_main_expertScore_fore.png"),
-        m_expertScoreImageView);
-    fore->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_expertScoreImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -62,7 +85,9 @@ void HealthExpertHeadPortraitButton::setHealthExpert(const HealthExpert& expert)
     m_headPortratiSign->setImageWithURL(QUrl(expert.categoryIco()), QImage(), kExpertPictureOptions);
     setTitle(expert.accountName());
     const qreal fill = expert.starRating() / 10 * starBarWidth;
-    m_expertScoreImageView->setGeometry(QRectF(0, 0, qBound(0.0, fill, starBarWidth), kStarBarHeight).toRect());
+    const qreal shown = qBound(0.0, fill, starBarWidth);
+    m_expertScoreImageView->setGeometry(QRectF(0, 0, std::ceil(shown), kStarBarHeight).toRect());
+    static_cast<StarBarFill*>(m_expertScoreImageView)->setFill(shown);
     m_expertScoreImageView->setProperty("fillWidth", fill);
 }
 

@@ -61,7 +61,7 @@ void NoticeInfoViewController::viewDidLoad()
     // Five points between lines.
     QString html;
     for (const QString& paragraph : noticeText().split(QLatin1Char('\n')))
-        html += QStringLiteral("<p style=\"margin:0; line-height:%1px;\">%2</p>")
+        html += QStringLiteral("<p style=\"margin:0; line-height:%1px; white-space:pre-wrap;\">%2</p>")
                     .arg(QFontMetrics(bodyFont).height() + 5)
                     .arg(paragraph.toHtmlEscaped());
     m_body = CommonHelp::createLabelWithFrame(QRectF(10, kTitleStrip, kTextWidth, 0), QString(), Qt::black, bodyFont,

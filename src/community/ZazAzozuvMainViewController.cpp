@@ -430,6 +430,7 @@ void ZazAzozuvMainViewController::addMyCirclesView()
     grid->setScrollDelegate(static_cast<TableViewDelegate*>(this));
     grid->setContentSize(QSize(int(CircleGrid::pageWidth) * CircleGrid::contentPages(count), grid->height()));
     m_myCirclesBackScrollView = grid;
+    grid->show();
     CircleTiles::addTiles(m_myCircles, kCircleTagBase, grid->contentView(), [this](int index) { intoOneCircle(index); });
 
     const QPointF slot = CircleGrid::addTileSlot(count);
@@ -455,6 +456,7 @@ void ZazAzozuvMainViewController::addMyCirclesView()
         control->setUserInteractionEnabled(false);
         control->setNumberOfPages(CircleGrid::pageControlPages(count));
         m_myCirclesBackPageController = control;
+        dots->show();
     }
     panel->show();
 }
@@ -506,6 +508,7 @@ void ZazAzozuvMainViewController::addBbsView()
     table->setDataSource(this);
     table->setDelegate(this);
     m_bbsTableview = table;
+    table->show();
     table->reloadData();
     section->show();
     m_backScrollView->setContentSize(QSize(320, bottomOf(section) + 44));
@@ -549,7 +552,7 @@ void ZazAzozuvMainViewController::my()
     if (m_menu)
         m_menu->deleteLater();
     const bool news = UserDefaults::standard().integerForKey(QStringLiteral("friend_notice_flag")) != 0;
-    m_menu = new PersonalMenuView(news, ScreenProfile::height(), this);
+    m_menu = new PersonalMenuView(news, height(), this);
     connect(m_menu, &PersonalMenuView::rowChosen, this, &ZazAzozuvMainViewController::openMenuRow);
     m_menu->show();
     m_menu->raise();

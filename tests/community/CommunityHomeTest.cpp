@@ -11,6 +11,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PageControl.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
 #include "store/DBCircle.h"
 
@@ -179,7 +180,6 @@ TEST_F(HomeTest, SwipingPastTheEndsWrapsToTheRealBanner)
     for (int i = 0; i < 2; ++i)
         home->banner()->autoPage();
     ASSERT_EQ(dot(home), 1);
-    home->banner()->autoPage();
     home->banner()->autoPage();
     ASSERT_EQ(dot(home), 2);
     Finger::dragOverTime(pictures, QPoint(300, 50), QPoint(40, 50), 8, 16, 0);
@@ -436,4 +436,20 @@ TEST_F(HomeTest, ColumnRowsKeepTheirSectionWhenALaterReplyHasNone)
     EXPECT_EQ(topScreen()->objectName(), "ProductExperienceAreaListViewController");
     EXPECT_EQ(topScreen()->property("circle").toMap().value("club_name").toString(), "专栏2")
         << "the kept section opens its own rows, offline too";
+}
+
+TEST_F(HomeTest, HomeAndMenuOnTheSmallScreen)
+{
+    ScreenProfile::setHeight(480);
+    window = std::make_unique<Window>();
+    answer(kHomePath, homeData(3, 4, 3));
+    ZazAzozuvMainViewController* home = showHome();
+    ASSERT_TRUE(waitUntil([&] { return home->banner() != nullptr && !home->isBusy(); }));
+    EXPECT_EQ(home->backScrollView()->height(), 392);
+    TestUi::saveScreenshot(window.get(), "community_home_480");
+    home->backScrollView()->setContentOffset(QPointF(0, home->backScrollView()->maximumContentOffset().y()));
+    TestUi::saveScreenshot(window.get(), "community_home_480_scrolled");
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(window.get(), "communityMenuButton")));
+    ASSERT_TRUE(waitUntil([&] { return home->menu() && home->menu()->x() == 0; }));
+    TestUi::saveScreenshot(window.get(), "community_menu_480");
 }

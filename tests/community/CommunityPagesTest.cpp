@@ -158,14 +158,15 @@ TEST_F(PagesTest, FollowedScreenShowsTheUsersCirclesAndExperts)
         EXPECT_EQ(TestUi::findWidget(page, "noExpertsText") != nullptr, c.experts == 0);
         if (c.experts == 2) {
             EXPECT_EQ(TestUi::text(TestUi::findWidget(expertsPanel, "expertButton_1")), "专家1");
-            for (const int height : {568, 480}) {
-                ScreenProfile::setHeight(height);
-                window->resize(320, height);
-                TestUi::settle();
-                TestUi::saveScreenshot(window.get(), height == 568 ? QString("community_followed")
-                                                                   : QString("community_followed_480"));
-            }
+            TestUi::saveScreenshot(window.get(), "community_followed");
+            ScreenProfile::setHeight(480);
+            window = std::make_unique<Window>();
+            auto* small = new FocusOnCircleAndHealthExpertsViewController("66");
+            pushOnOpener(small);
+            ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(small, "expertButton_1") != nullptr; }));
+            TestUi::saveScreenshot(window.get(), "community_followed_480");
             ScreenProfile::setHeight(568);
+            window = std::make_unique<Window>();
         }
     }
 }
