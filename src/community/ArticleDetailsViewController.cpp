@@ -1,5 +1,6 @@
 #include "community/ArticleDetailsViewController.h"
 
+#include "community/CommunityPageColour.h"
 #include "community/rules/BannerCarousel.h"
 #include "community/rules/User.h"
 #include "platform/kit/NavigationController.h"
@@ -20,10 +21,7 @@ ArticleDetailsViewController::ArticleDetailsViewController(QWidget* parent) : Qu
 void ArticleDetailsViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    CommunityPageColour::fill(this);
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
     navigationItem()->setRightBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(

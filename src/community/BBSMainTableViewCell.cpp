@@ -1,5 +1,6 @@
 #include "community/BBSMainTableViewCell.h"
 
+#include "community/CommunityPageColour.h"
 #include "platform/kit/ImageView.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
@@ -18,10 +19,7 @@ constexpr int kArrowRoom = 30;
 BBSMainTableViewCell::BBSMainTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : TableViewCell(Style::Subtitle, reuseIdentifier, parent)
 {
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    CommunityPageColour::fill(this);
     textLabel()->hide();
     detailTextLabel()->hide();
     m_headView = CommonHelp::createImageViewWithFrame(QRectF(), QString(), contentView());

@@ -1,5 +1,6 @@
 #include "community/CircleTheMainServiceViewController.h"
 
+#include "community/CommunityPageColour.h"
 #include "community/ServiceMenuGrid.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
@@ -19,10 +20,7 @@ void CircleTheMainServiceViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
     setTitle(QStringLiteral("服务"));
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    CommunityPageColour::fill(this);
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
     m_grid = std::make_unique<ServiceMenuGrid>(

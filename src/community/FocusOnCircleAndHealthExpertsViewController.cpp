@@ -1,5 +1,6 @@
 #include "community/FocusOnCircleAndHealthExpertsViewController.h"
 
+#include "community/CommunityPageColour.h"
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "community/CircleTiles.h"
 #include "community/HealthExpertHeadPortraitButton.h"
@@ -33,10 +34,7 @@ FocusOnCircleAndHealthExpertsViewController::FocusOnCircleAndHealthExpertsViewCo
 void FocusOnCircleAndHealthExpertsViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    CommunityPageColour::fill(this);
     setTitle(QStringLiteral("关注的圈子和健康专家"));
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));

@@ -14,6 +14,7 @@
 class FocusOnCircleAndHealthExpertsViewController : public QuenvarBaseViewController
 {
     Q_OBJECT
+    Q_PROPERTY(QString userId READ userId CONSTANT)
 public:
     explicit FocusOnCircleAndHealthExpertsViewController(const QString& userId, QWidget* parent = nullptr);
 

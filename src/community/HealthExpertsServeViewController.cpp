@@ -1,5 +1,6 @@
 #include "community/HealthExpertsServeViewController.h"
 
+#include "community/CommunityPageColour.h"
 #include "community/ServiceMenuGrid.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/StatusBar.h"
@@ -14,10 +15,7 @@ HealthExpertsServeViewController::~HealthExpertsServeViewController() = default;
 void HealthExpertsServeViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    CommunityPageColour::fill(this);
     m_grid = std::make_unique<ServiceMenuGrid>(
         this, QStringList{QStringLiteral("zazAzozuv_addCircleSreve_1.png"), QStringLiteral("zazAzozuv_addCircleSreve_2.png"),
                           QStringLiteral("zazAzozuv_addCircleSreve_5.png"), QStringLiteral("zazAzozuv_addCircleSreve_6.png")});

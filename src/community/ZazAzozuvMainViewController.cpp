@@ -1,5 +1,6 @@
 #include "community/ZazAzozuvMainViewController.h"
 
+#include "community/CommunityPageColour.h"
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "api/ReplyEnvelope.h"
 #include "community/ArticleDetailsViewController.h"
@@ -76,10 +77,7 @@ ZazAzozuvMainViewController::~ZazAzozuvMainViewController() = default;
 void ZazAzozuvMainViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, kPageGrey);
-    setPalette(colors);
+    CommunityPageColour::fill(this);
     setNavigationItem();
     addBackScrollView();
     getUserList();
@@ -150,6 +148,19 @@ void ZazAzozuvMainViewController::showOverlay()
     m_loadAnimationView->raise();
     m_loadAnimationView->show();
     m_loadAnimationView->startAnimating();
+}
+
+std::optional<int> ZazAzozuvMainViewController::beginRequest()
+{
+    if (isBusy())
+        return std::nullopt;
+    if (!QuenvarClientForZazAzozuv::isReachable()) {
+        CommonHelp::alertWithMessage(RequestFailure::offlineText());
+        return std::nullopt;
+    }
+    const int ticket = takeBusy();
+    showOverlay();
+    return ticket;
 }
 
 bool ZazAzozuvMainViewController::handleFailure(const std::optional<ClientError>& error, bool showMessage)
@@ -300,15 +311,11 @@ void ZazAzozuvMainViewController::changeArticleAndPostsWithIndex(int index)
             addArticleViewWithFrame(QRectF(18, 59, 284, 50), 1);
         return;
     }
-    if (isBusy())
+    const std::optional<int> held = beginRequest();
+    if (!held)
         return;
+    const int ticket = *held;
     QVariantMap parameters{{"user_id", ownServerId()}, {"topic_class", "hot"}};
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return;
-    }
-    const int ticket = takeBusy();
-    showOverlay();
     QPointer<ZazAzozuvMainViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_topic_index(
         parameters, [self, ticket](const QVariant& data, const std::optional<ClientError>& error) {
@@ -359,15 +366,11 @@ void ZazAzozuvMainViewController::pushToArticleDetails(ArticleTitleView* tile)
 
 void ZazAzozuvMainViewController::tapOnePosts(const Posts& posts)
 {
-    if (isBusy())
+    const std::optional<int> held = beginRequest();
+    if (!held)
         return;
+    const int ticket = *held;
     QVariantMap parameters{{"user_id", ownServerId()}, {"topic_id", posts.topicId()}, {"page", "1"}};
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return;
-    }
-    const int ticket = takeBusy();
-    showOverlay();
     QPointer<ZazAzozuvMainViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_topic_detail(
         parameters, [self, ticket](const QVariant& data, const std::optional<ClientError>& error) {
@@ -590,14 +593,10 @@ void ZazAzozuvMainViewController::openMenuRow(int row)
 
 void ZazAzozuvMainViewController::toHealthExpertAndCircleJoinWtihId(const QString& userId)
 {
-    if (isBusy())
+    const std::optional<int> held = beginRequest();
+    if (!held)
         return;
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return;
-    }
-    const int ticket = takeBusy();
-    showOverlay();
+    const int ticket = *held;
     QPointer<ZazAzozuvMainViewController> self(this);
     auto failed = [self, ticket](const std::optional<ClientError>& error) {
         if (self->handleFailure(error, true))

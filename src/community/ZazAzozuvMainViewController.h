@@ -76,6 +76,9 @@ private:
     // One request at a time: each request holds the page with its own ticket, and its reply
     // lets go only of that hold (a request sent while a reply rebuilds the page keeps its own).
     int takeBusy();
+    // Holds the page for a request of a section, with the overlay; none while another request
+    // is out or offline (which says so).
+    std::optional<int> beginRequest();
     void releaseBusy(int ticket);
     void showOverlay();
     // Shows the failure; false when the session was taken over and the page is going away.

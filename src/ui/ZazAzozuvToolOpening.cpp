@@ -79,17 +79,26 @@ void openDetail(ViewController* controller, const QVariantMap& data)
     }
 }
 
+// Takes the one user-or-circle opening with its overlay; false while another waits or offline.
+bool beginOpening(ViewController* controller, QPointer<LoadAnimationView>* overlay)
+{
+    if (openingUser())
+        return false;
+    if (!QuenvarClientForZazAzozuv::isReachable()) {
+        CommonHelp::alertWithMessage(RequestFailure::offlineText());
+        return false;
+    }
+    openingUser() = true;
+    *overlay = showOpeningOverlay(controller);
+    return true;
+}
+
 // A circle's account: its details come from the server, whatever circle the caller is in.
 void openCircle(const User& user, ViewController* controller, const QString& own)
 {
-    if (openingUser())
+    QPointer<LoadAnimationView> overlay;
+    if (!beginOpening(controller, &overlay))
         return;
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return;
-    }
-    openingUser() = true;
-    QPointer<LoadAnimationView> overlay = showOpeningOverlay(controller);
     QVariantMap parameters{{"club_id", user.userId()}, {"user_id", own}, {"role_type", "2"}};
     QPointer<ViewController> screen(controller);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_detail(
@@ -185,14 +194,9 @@ void ZazAzozuvTool::checkUserInfoWithUser(const User& user, ViewController* cont
         push(controller, Destinations::profilePage.make(owner.value(QStringLiteral("account_name")).toString(), false, owner));
         return;
     }
-    if (openingUser())
+    QPointer<LoadAnimationView> overlay;
+    if (!beginOpening(controller, &overlay))
         return;
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return;
-    }
-    openingUser() = true;
-    QPointer<LoadAnimationView> overlay = showOpeningOverlay(controller);
     QVariantMap parameters{{"user_id", own}, {"view_id", user.userId()}};
     if (!clubId.isEmpty())
         parameters.insert(QStringLiteral("club_id"), clubId);

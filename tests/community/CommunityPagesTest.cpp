@@ -261,3 +261,40 @@ TEST_F(PagesTest, AGoneMeasurementSaysSoAndTheNextCardStillOpens)
     EXPECT_EQ(TestUi::alertMessage(), "无网络连接，请先打开网络！");
     EXPECT_EQ(opener->findChild<LoadAnimationView*>(), nullptr);
 }
+
+TEST_F(PagesTest, OpeningAccountsByRole)
+{
+    const QString userDetail = QStringLiteral("/api/v5/healths/user_detail.json");
+    const QString clubDetail = QStringLiteral("/api/v5/healths/club_detail.json");
+    answer(userDetail, QVariantMap{{"relation_flag", 0}, {"user_id", "41"}, {"purview", QVariantList()}}, 400);
+    answer(clubDetail, QVariantMap{{"club_id", "502"}, {"club_name", "夜跑团"}, {"club_category_id", -1}});
+    pushOnOpener(new QuenvarBaseViewController);
+    ViewController* opener = topScreen();
+
+    ZazAzozuvTool::checkUserInfoWithUser(User(QVariantMap{{"user_id", "41"}, {"role_type", 0}}), opener, "9");
+    ASSERT_TRUE(ZazAzozuvTool::isOpeningUser());
+    // While the person's detail is asked for, a circle waits and an expert opens at once.
+    ZazAzozuvTool::checkUserInfoWithUser(User(QVariantMap{{"user_id", "502"}, {"role_type", 2}}), opener, QString());
+    ZazAzozuvTool::checkUserInfoWithUser(User(QVariantMap{{"user_id", "60"}, {"role_type", 1}}), opener, QString());
+    ASSERT_TRUE(waitUntil([&] { return topScreen() != opener; }));
+    EXPECT_EQ(topScreen()->objectName(), "HealthExpertsDetailsViewController");
+    EXPECT_EQ(topScreen()->property("expertId").toString(), "60");
+    ASSERT_TRUE(waitUntil([&] { return !ZazAzozuvTool::isOpeningUser(); }));
+    EXPECT_TRUE(requestsTo(clubDetail).isEmpty());
+    EXPECT_EQ(queryValue(requestsTo(userDetail).first(), "club_id"), "9");
+    ASSERT_TRUE(waitUntil([&] { return topScreen()->objectName() == "FamilyAndFriendInfoViewController"; }));
+    navigation->popToRootViewController(false);
+    TestUi::settle();
+    opener = topScreen();
+
+    // A circle's account opens with its own id, whatever circle the caller is in.
+    ZazAzozuvTool::checkUserInfoWithUser(User(QVariantMap{{"user_id", "502"}, {"role_type", 2}}), opener, "9");
+    ASSERT_TRUE(waitUntil([&] { return topScreen() != opener; }));
+    const RecordedRequest asked = requestsTo(clubDetail).first();
+    EXPECT_EQ(queryValue(asked, "club_id"), "502");
+    EXPECT_EQ(queryValue(asked, "role_type"), "2");
+    EXPECT_EQ(queryValue(asked, "user_id"), "1024");
+    EXPECT_EQ(topScreen()->objectName(), "CircleDetailsViewController");
+    EXPECT_EQ(topScreen()->property("circle").toMap().value("club_name").toString(), "夜跑团");
+    EXPECT_EQ(topScreen()->property("circle").toMap().value("club_category_id").toInt(), -1);
+}
