@@ -14,6 +14,8 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
 #include "store/DBCircle.h"
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
 
 #include "support/Finger.h"
 
@@ -137,6 +139,12 @@ TEST_F(HomeTest, ThreeBannersPageWrapAndOpenOnlyUpperTaps)
     EXPECT_EQ(strip(home)->contentOffset().x(), 320);
     EXPECT_EQ(dot(home), 0);
     EXPECT_EQ(home->banner()->timer().interval(), 4000);
+    // The timer turns the banners by itself.
+    ASSERT_TRUE(waitUntil([&] { return dot(home) == 1; }, 9000));
+    EXPECT_EQ(strip(home)->contentOffset().x(), 640);
+    home->banner()->autoPage();
+    home->banner()->autoPage();
+    ASSERT_EQ(dot(home), 0);
 
     QList<int> shown;
     for (int step = 0; step < 3; ++step) {
@@ -452,4 +460,28 @@ TEST_F(HomeTest, HomeAndMenuOnTheSmallScreen)
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(window.get(), "communityMenuButton")));
     ASSERT_TRUE(waitUntil([&] { return home->menu() && home->menu()->x() == 0; }));
     TestUi::saveScreenshot(window.get(), "community_menu_480");
+}
+
+TEST_F(HomeTest, AKickedSessionOnEitherApplicationRequestSignsOut)
+{
+    for (const char* kickedType : {"0", "1"}) {
+        window = std::make_unique<Window>();
+        UserDefaults::standard().setBool(true, QStringLiteral("appLoadMore"));
+        answer(kHomePath, homeData());
+        ZazAzozuvMainViewController* home = showHome();
+        ASSERT_TRUE(waitUntil([&] { return home->banner() != nullptr && !home->isBusy(); }));
+        server->on("GET", kAffiliatePath, [kickedType](const RecordedRequest& request) {
+            if (queryValue(request, "request_type") == kickedType)
+                return ScriptedReply::envelope(40101, QVariant(), SessionKickedMessage);
+            return ScriptedReply::envelope(20000, QVariantMap{{"apply_status", 0}});
+        });
+        home->toHealthExpertAndCircleJoinWtihId("1024");
+        ASSERT_TRUE(waitUntil([&] { return window->rootViewController() != navigation.data(); })) << kickedType;
+        auto* signIn = qobject_cast<NavigationController*>(window->rootViewController());
+        ASSERT_NE(signIn, nullptr);
+        EXPECT_NE(qobject_cast<ChoiceViewController*>(signIn->rootViewController()), nullptr);
+        TestUi::dismissAlerts();
+        QuenvarDB().createDataBase();
+        DBUser().saveUserInfo({{"serverID", kOwnerServerId}, {"account_name", "owner_li"}}, 0);
+    }
 }
