@@ -458,6 +458,7 @@ void ZazAzozuvMainViewController::addMyCirclesView()
         control->setCurrentPageIndicatorTintColor(QColor(102, 102, 102));
         control->setUserInteractionEnabled(false);
         control->setNumberOfPages(CircleGrid::pageControlPages(count));
+        control->show();
         m_myCirclesBackPageController = control;
         dots->show();
     }

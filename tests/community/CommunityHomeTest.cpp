@@ -390,6 +390,8 @@ TEST_F(HomeTest, CircleTilesAndThePlusTileFollowTheCount)
         EXPECT_EQ(TestUi::findWidget(home, "addCircleTile")->pos(), c.plus) << c.circles;
         auto* dots = TestUi::find<PageControl>(home, "myCirclesBackPageController");
         EXPECT_EQ(dots ? dots->numberOfPages() : 0, c.dots) << c.circles;
+        if (dots)
+            EXPECT_TRUE(dots->isVisible()) << c.circles;
         if (c.circles == 0)
             EXPECT_EQ(TestUi::find<Button>(home, "addCircleTile")->backgroundColor(), QColor(73, 118, 251));
         if (c.circles == 3 || c.circles == 6)
