@@ -487,3 +487,25 @@ TEST_F(HomeTest, AKickedSessionOnEitherApplicationRequestSignsOut)
         DBUser().saveUserInfo({{"serverID", kOwnerServerId}, {"account_name", "owner_li"}}, 0);
     }
 }
+
+TEST_F(HomeTest, AStepThatFallsDueDuringADragWaitsForTheStripToRest)
+{
+    answer(kHomePath, homeData(3));
+    ZazAzozuvMainViewController* home = showHome();
+    ASSERT_TRUE(waitUntil([&] { return home->banner() != nullptr; }));
+    ScrollView* pictures = strip(home);
+    // A finger holds the strip a little moved, past the timer's period.
+    Finger::press(pictures, QPoint(200, 50));
+    Finger::moveTo(pictures, QPoint(190, 50), 100);
+    Finger::moveTo(pictures, QPoint(185, 50), 100);
+    ASSERT_TRUE(waitUntil([&] { return pictures->isDragging(); }));
+    int fired = 0;
+    QObject::connect(&home->banner()->timer(), &QTimer::timeout, home, [&] { ++fired; });
+    ASSERT_TRUE(waitUntil([&] { return fired > 0; }, 6000));
+    EXPECT_EQ(dot(home), 0) << "no step while the finger moves the strip";
+    Finger::release(pictures, QPoint(185, 50), 1000);
+    ASSERT_TRUE(waitUntil([&] { return !pictures->isDragging() && !pictures->isDecelerating(); }));
+    ASSERT_TRUE(waitUntil([&] { return dot(home) == 1; }, 2000))
+        << "the held step runs once the strip rests";
+    EXPECT_EQ(pictures->contentOffset().x(), 640);
+}
