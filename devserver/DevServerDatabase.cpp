@@ -91,6 +91,30 @@ const char* const schema[] = {
     "CREATE TABLE IF NOT EXISTS library_submissions (id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " account_id INTEGER NOT NULL, kind TEXT NOT NULL, history_id INTEGER NOT NULL, entry TEXT NOT NULL,"
     " check_status INTEGER NOT NULL DEFAULT 1, created_at TEXT NOT NULL)",
+    // The community: circles (column circles are the boards of the column community), who is in
+    // which, health experts and who follows them, posts, and the partner applications
+    // (request_type 0 a health expert, 1 an institution). The server's own content is seeded.
+    "CREATE TABLE IF NOT EXISTS community_clubs (id INTEGER PRIMARY KEY, name TEXT NOT NULL, club_type INTEGER NOT NULL,"
+    " description TEXT NOT NULL, avatar TEXT NOT NULL DEFAULT '', is_column INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE IF NOT EXISTS community_club_members (club_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
+    " PRIMARY KEY (club_id, user_id))",
+    "CREATE TABLE IF NOT EXISTS community_experts (id INTEGER PRIMARY KEY, name TEXT NOT NULL, star_rating REAL NOT NULL,"
+    " avatar TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS community_expert_follows (expert_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
+    " PRIMARY KEY (expert_id, user_id))",
+    "CREATE TABLE IF NOT EXISTS community_topics (id INTEGER PRIMARY KEY, club_id INTEGER NOT NULL,"
+    " author_id INTEGER NOT NULL, author_name TEXT NOT NULL, content TEXT NOT NULL, like_count INTEGER NOT NULL,"
+    " collect_count INTEGER NOT NULL, review_count INTEGER NOT NULL, created_at TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS community_applications (user_id INTEGER NOT NULL, request_type INTEGER NOT NULL,"
+    " status INTEGER NOT NULL, PRIMARY KEY (user_id, request_type))",
+    "INSERT OR IGNORE INTO community_clubs VALUES (9001, '晨跑俱乐部', 0, '每天早上一起跑五公里', '', 0),"
+    " (9002, '健康管理中心', 1, '专业的体重管理机构', '', 0),"
+    " (9101, '体脂秤玩家', 0, '交流体脂秤的使用心得', '', 1), (9102, '减脂食谱', 0, '分享低脂又好吃的食谱', '', 1)",
+    "INSERT OR IGNORE INTO community_experts VALUES (9501, '王营养师', 8.5, ''), (9502, '李教练', 7.0, '')",
+    "INSERT OR IGNORE INTO community_topics VALUES"
+    " (9601, 9001, 9501, '王营养师', '早餐吃好，一天不饿', 128, 40, 12, '2026-12-01 08:00:00'),"
+    " (9602, 9001, 9502, '李教练', '跑前热身十分钟', 96, 22, 8, '2026-12-02 07:30:00'),"
+    " (9603, 9002, 9501, '王营养师', '晚饭七分饱', 12, 3, 1, '2026-12-03 19:00:00')",
 };
 
 // Reset codes, password hashes and uploads: the folder and everything in it are the owner's
@@ -140,7 +164,7 @@ bool DevServerDatabase::open(QString* error)
     execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
     execute(QStringLiteral("PRAGMA foreign_keys=ON"));
     for (const char* statement : schema) {
-        if (!execute(QString::fromLatin1(statement))) {
+        if (!execute(QString::fromUtf8(statement))) {
             if (error)
                 *error = QStringLiteral("cannot create the schema: %1").arg(lastError());
             return false;

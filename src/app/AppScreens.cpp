@@ -2,6 +2,7 @@
 
 #include "account/ChoiceViewController.h"
 #include "app/AppWiring.h"
+#include "app/CommunityWiring.h"
 #include "app/MainViewController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/TabRootFactory.h"
@@ -57,6 +58,7 @@ void install()
     TabRootFactory::setFactory(1, [](MainViewController*) { return new AnalysisViewController; });
     installHistoryScreens();
     installPeopleScreens();
+    CommunityWiring::installTabRoot();
     TabRootFactory::setFactory(3, [](MainViewController*) { return new SystemViewController; });
     TabRootFactory::setFactory(4, [](MainViewController* container) {
         auto* page = new MyViewController;

@@ -8,6 +8,7 @@
 #include "account/RegisterWithQQInformationViewController.h"
 #include "app/AppDelegate.h"
 #include "app/FoodSubmissionWiring.h"
+#include "app/CommunityWiring.h"
 #include "app/LockViewController.h"
 #include "app/MainViewController.h"
 #include "app/DietDiaryWiring.h"
@@ -123,6 +124,7 @@ void install()
     PlanPages::install();
     MoodDiaryWiring::install();
     PlanWiring::install();
+    CommunityWiring::install();
 }
 
 } // namespace AppWiring

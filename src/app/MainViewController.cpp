@@ -4,7 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationLifeCycle.h"
 #include "account/rules/ChatSignIn.h"
-#include "app/CommunityRedPoint.h"
+#include "ui/CommunityRedPoint.h"
 #include "app/Dock.h"
 #include "app/DockItem.h"
 #include "app/NoticePoll.h"

@@ -88,4 +88,20 @@ public:
     // ---- The 21-day plan, diet and sports ----
     // A page by its class name with the properties its opener sets on it.
     static inline Destination<QString, QVariantMap> planPage{&DestinationPlaceholder::make};
+
+    // ---- community ----
+    // The posts a user published and took part in.
+    static inline Destination<QString> myTopics{"MyTopicsViewController", {"userId"}};
+    // "我要加盟" with the states of the expert and the institution applications.
+    static inline Destination<QVariantMap, QVariantMap> partnerApplication{
+        "HealthExpertAndCircleJoinViewController", {"healthExpertJoinStatus", "circleJoinStatus"}};
+    // A post's details, from the post's dictionary as the server sent it.
+    static inline Destination<QVariantMap> postsDetails{"PostsDetailsViewController", {"posts"}};
+    // A column circle's product-experience board.
+    static inline Destination<QVariantMap> productExperienceArea{"ProductExperienceAreaListViewController", {"circle"}};
+    static inline Destination<> addCircleList{"AddCircleListViewController"};
+    static inline Destination<> createMyCircle{"CreateMyCircleViewController"};
+    // The service menus of an expert's page and of a circle manager's home.
+    static inline Destination<> healthExpertServe{"HealthExpertsServeViewController"};
+    static inline Destination<> circleManagerService{"CircleTheMainServiceViewController"};
 };

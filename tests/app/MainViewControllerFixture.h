@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
-#include "app/CommunityRedPoint.h"
+#include "ui/CommunityRedPoint.h"
 #include "app/Dock.h"
 #include "app/DockItem.h"
 #include "app/MainViewController.h"

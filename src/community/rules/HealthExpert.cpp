@@ -4,7 +4,10 @@
 
 HealthExpert::HealthExpert(const QVariantMap& dic)
     : User(dic),
-      m_starRating(NumberText::doubleValue(dic.value(QStringLiteral("star_rating")))),
+      // The rating travels through single precision, as the server's clients always read it.
+      m_starRating(isTextOrNumber(dic.value(QStringLiteral("star_rating")))
+                       ? double(NumberText::floatValue(dic.value(QStringLiteral("star_rating"))))
+                       : 0.0),
       m_usernameIm(textFrom(dic, "username_im"))
 {
 }

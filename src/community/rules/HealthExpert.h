@@ -2,7 +2,7 @@
 
 #include "community/rules/User.h"
 
-// A health expert: a user with a star rating and a chat account.
+// A health expert: a user with a star rating (10 is full) and a chat account.
 class HealthExpert : public User
 {
 public:

@@ -1,6 +1,5 @@
 #include "community/rules/User.h"
 
-#include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 
 User::User(const QVariantMap& dic)
@@ -14,15 +13,46 @@ User::User(const QVariantMap& dic)
 {
 }
 
-QString User::textFrom(const QVariantMap& dic, const char* key)
+bool User::isTextOrNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString User::textFrom(const QVariantMap& dic, const char* key, const QString& missing)
 {
     const QVariant value = dic.value(QLatin1String(key));
-    if (!value.isValid() || NullMarker::is(value))
-        return QStringLiteral("");
+    if (!isTextOrNumber(value))
+        return missing;
     return NumberText::describe(value);
 }
 
 int User::intFrom(const QVariantMap& dic, const char* key)
 {
-    return NumberText::intValue(dic.value(QLatin1String(key)));
+    const QVariant value = dic.value(QLatin1String(key));
+    return isTextOrNumber(value) ? NumberText::intValue(value) : 0;
+}
+
+QVariantMap User::mapFrom(const QVariantMap& dic, const char* key)
+{
+    const QVariant value = dic.value(QLatin1String(key));
+    return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
+}
+
+QVariantList User::listFrom(const QVariantMap& dic, const char* key)
+{
+    const QVariant value = dic.value(QLatin1String(key));
+    return value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList();
 }

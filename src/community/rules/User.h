@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 
-// A community user built from a server dictionary. So far it carries what the local relation
-// tables read and write.
+// A community account built from a server dictionary: an ordinary user, a health expert or a
+// circle's own account. A missing key, a JSON null or a value of the wrong kind gives the
+// field's default.
 class User
 {
 public:
@@ -19,6 +21,7 @@ public:
     void setAvatar(const QString& v) { m_avatar = v; }
     const QString& categoryIco() const { return m_categoryIco; }
     void setCategoryIco(const QString& v) { m_categoryIco = v; }
+    // 0 ordinary user, 1 health expert, 2 a circle's account.
     int roleType() const { return m_roleType; }
     void setRoleType(int v) { m_roleType = v; }
     int userStatus() const { return m_userStatus; }
@@ -27,10 +30,14 @@ public:
     int gender() const { return m_gender; }
     void setGender(int v) { m_gender = v; }
 
-protected:
-    // A server value as text: numbers as the server wrote them, missing or null as "".
-    static QString textFrom(const QVariantMap& dic, const char* key);
+    // Server values as the models read them.
+    // Text: numbers as the server wrote them; missing, null, a list or a dictionary give `missing`.
+    static QString textFrom(const QVariantMap& dic, const char* key, const QString& missing = QStringLiteral(""));
+    // The leading integer of a number or text; anything else 0.
     static int intFrom(const QVariantMap& dic, const char* key);
+    static QVariantMap mapFrom(const QVariantMap& dic, const char* key);
+    static QVariantList listFrom(const QVariantMap& dic, const char* key);
+    static bool isTextOrNumber(const QVariant& value);
 
 private:
     QString m_userId;

@@ -1,0 +1,28 @@
+#include "community/BelongCircleButton.h"
+
+#include "ui/ImageLibrary.h"
+
+BelongCircleButton::BelongCircleButton(QWidget* parent) : Button(parent)
+{
+    setTitleColor(QColor(128, 128, 128));
+    setTitleAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setImageContentMode(ImageView::ContentMode::AspectFit);
+    setImage(ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_belongCircleSign.png")));
+    setAdjustsImageWhenHighlighted(false);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void BelongCircleButton::setHighlighted(bool)
+{
+}
+
+QRectF BelongCircleButton::imageRectForContentRect(const QRectF& contentRect) const
+{
+    return {0, 0, 0.2 * contentRect.width(), contentRect.height()};
+}
+
+QRectF BelongCircleButton::titleRectForContentRect(const QRectF& contentRect) const
+{
+    const qreal left = 0.2 * contentRect.width();
+    return {left, 0, contentRect.width() - left, contentRect.height()};
+}

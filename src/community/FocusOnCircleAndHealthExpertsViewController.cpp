@@ -1,0 +1,142 @@
+#include "community/FocusOnCircleAndHealthExpertsViewController.h"
+
+#include "community/CommunityPageColour.h"
+#include "api/QuenvarClientForZazAzozuv.h"
+#include "community/CircleTiles.h"
+#include "community/HealthExpertHeadPortraitButton.h"
+#include "community/rules/CircleGrid.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/ScrollView.h"
+#include "ui/AppFont.h"
+#include "ui/BarButtonItemFactory.h"
+#include "ui/CommonHelp.h"
+#include "ui/LoadAnimationView.h"
+#include "ui/RequestFailure.h"
+#include "ui/ThemeColor.h"
+
+#include <QLabel>
+
+namespace {
+
+constexpr int kFollowedTagBase = 370;
+constexpr qreal kExpertPitch = 56.8;
+
+} // namespace
+
+FocusOnCircleAndHealthExpertsViewController::FocusOnCircleAndHealthExpertsViewController(const QString& userId,
+                                                                                         QWidget* parent)
+    : QuenvarBaseViewController(parent), m_userId(userId)
+{
+    setObjectName(QStringLiteral("FocusOnCircleAndHealthExpertsViewController"));
+}
+
+void FocusOnCircleAndHealthExpertsViewController::viewDidLoad()
+{
+    QuenvarBaseViewController::viewDidLoad();
+    CommunityPageColour::fill(this);
+    setTitle(QStringLiteral("关注的圈子和健康专家"));
+    navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
+        QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
+    addTheRequestData();
+}
+
+void FocusOnCircleAndHealthExpertsViewController::back()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void FocusOnCircleAndHealthExpertsViewController::addTheRequestData()
+{
+    if (!QuenvarClientForZazAzozuv::isReachable()) {
+        CommonHelp::alertWithMessage(RequestFailure::offlineText());
+        return;
+    }
+    m_busy = true;
+    if (m_allValueDic.isEmpty()) {
+        if (!m_loadAnimationView)
+            m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60), this);
+        m_loadAnimationView->setParent(this);
+        m_loadAnimationView->show();
+        m_loadAnimationView->startAnimating();
+    }
+    QVariantMap parameters{{"user_id", m_userId}};
+    QPointer<FocusOnCircleAndHealthExpertsViewController> self(this);
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_health_main(
+        parameters, [self](const QVariant& data, const std::optional<ClientError>& error) {
+            if (!self)
+                return;
+            if (!error && data.typeId() == QMetaType::QVariantMap) {
+                self->m_allValueDic = data.toMap();
+                self->addMyCirclesView();
+                self->addMyHealthExpertsView();
+            } else if (RequestFailure::handle(self, error)) {
+                return;
+            }
+            self->m_busy = false;
+            if (self->m_loadAnimationView)
+                self->m_loadAnimationView->stopAnimating();
+        });
+}
+
+void FocusOnCircleAndHealthExpertsViewController::addMyCirclesView()
+{
+    m_myCircles.clear();
+    for (const QVariant& club : User::listFrom(m_allValueDic, "my_club"))
+        m_myCircles << Circle(club.toMap());
+    delete m_myCircleBackView;
+    const int count = m_myCircles.size();
+    if (count == 0)
+        return;
+    const int panelHeight = CircleGrid::followedPanelHeight(count);
+    QWidget* panel = CommonHelp::createViewWithFrame(QRectF(0, 20, 320, panelHeight), QColor(250, 250, 250), this);
+    panel->setObjectName(QStringLiteral("followedCirclesPanel"));
+    m_myCircleBackView = panel;
+    CommonHelp::createLabelWithFrame(QRectF(18, 3, 80, 20), QStringLiteral("我的圈子"), Qt::black, AppFont::font(15),
+                                     panel);
+    auto* grid = new ScrollView(panel);
+    grid->setObjectName(QStringLiteral("followedCirclesGrid"));
+    grid->setGeometry(int(CircleGrid::originX), int(CircleGrid::originY), int(CircleGrid::pageWidth),
+                      CircleGrid::gridHeight(panelHeight, count));
+    grid->setShowsHorizontalScrollIndicator(false);
+    grid->setPagingEnabled(true);
+    grid->setContentSize(QSize(int(CircleGrid::pageWidth) * CircleGrid::contentPages(count), grid->height()));
+    grid->show();
+    // The tiles only show the circles here.
+    CircleTiles::addTiles(m_myCircles, kFollowedTagBase, grid->contentView(), nullptr);
+    panel->show();
+}
+
+void FocusOnCircleAndHealthExpertsViewController::addMyHealthExpertsView()
+{
+    delete m_myHealthExpertsBackView;
+    const int circlesHeight = m_myCircleBackView ? m_myCircleBackView->height() : 0;
+    QWidget* panel =
+        CommonHelp::createViewWithFrame(QRectF(0, circlesHeight + 30, 320, 90), QColor(250, 250, 250), this);
+    panel->setObjectName(QStringLiteral("followedExpertsPanel"));
+    m_myHealthExpertsBackView = panel;
+    CommonHelp::createLabelWithFrame(QRectF(18, 3, 120, 20), QStringLiteral("我的健康专家"), Qt::black,
+                                     AppFont::font(15), panel);
+    const QVariantList experts = User::listFrom(m_allValueDic, "my_expert");
+    auto* strip = new ScrollView(panel);
+    strip->setObjectName(QStringLiteral("followedExpertsStrip"));
+    strip->setGeometry(18, 20, 284, 70);
+    strip->setShowsHorizontalScrollIndicator(false);
+    strip->setContentSize(QSize(int(kExpertPitch * (experts.size() + 1)), 70));
+    strip->show();
+    for (int i = 0; i < experts.size(); ++i) {
+        auto* button = new HealthExpertHeadPortraitButton(QRectF(kExpertPitch * i, 7, kExpertPitch, kExpertPitch),
+                                                          strip->contentView());
+        button->setObjectName(QStringLiteral("expertButton_%1").arg(i));
+        button->setHealthExpert(HealthExpert(experts.at(i).toMap()));
+        button->show();
+    }
+    if (experts.isEmpty()) {
+        QLabel* none = CommonHelp::createLabelWithFrame(QRectF(18, 30, 302, 40), QStringLiteral("还没有关注任何健康专家哦！"),
+                                                        ThemeColor::gloablTextColor(), AppFont::font(15), panel);
+        none->setObjectName(QStringLiteral("noExpertsText"));
+        none->setWordWrap(true);
+    }
+    panel->show();
+}

@@ -1,0 +1,20 @@
+#include "community/TappableView.h"
+
+#include <QMouseEvent>
+
+TappableView::TappableView(QWidget* parent) : QWidget(parent) {}
+
+void TappableView::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void TappableView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
+    event->accept();
+    if (wasPressed && rect().contains(event->position().toPoint()))
+        emit tapped(event->position().toPoint());
+}

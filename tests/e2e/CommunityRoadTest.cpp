@@ -1,0 +1,107 @@
+// The community tab against the dev server program: a signed-in user opens the tab, sees the
+// banners, articles, his circles and the column community, switches to the hot topics, opens a
+// hot post, and asks for the partner application from the personal menu.
+#include "DevServerProcess.h"
+#include "PreparedHome.h"
+
+#include "app/AppDelegate.h"
+#include "app/AppScreens.h"
+#include "app/Dock.h"
+#include "app/DockItem.h"
+#include "app/MainViewController.h"
+#include "app/SignInScreenFactory.h"
+#include "app/TabRootFactory.h"
+#include "community/BannerCarouselView.h"
+#include "community/PersonalMenuView.h"
+#include "community/ZazAzozuvMainViewController.h"
+#include "platform/ble/BleBackend.h"
+#include "platform/foundation/AppSettings.h"
+#include "platform/kit/NavigationController.h"
+#include "support/Finger.h"
+#include "support/TestEnvironment.h"
+#include "support/Ui.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kCommunityTab = 2;
+
+class CommunityRoadTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(serverData.isValid());
+        server = std::make_unique<DevServerProcess>(serverData.path());
+        ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
+        PreparedHome{QStringLiteral("13600136000"), QStringLiteral("pass-2468")}.signInOn(TestEnvironment::homePath());
+        AppSettings::set(QStringLiteral("simulated-scale"), QStringLiteral("KM86S"));
+        AppSettings::set(QStringLiteral("sim-auto-weigh"), QStringLiteral("-1"));
+        ASSERT_TRUE(BleBackend::installFromSettings());
+        AppScreens::install();
+        ASSERT_TRUE(AppDelegate::sharedAppDelegate()->applicationDidFinishLaunchingWithOptions());
+        ASSERT_TRUE(QTest::qWaitFor([] { return MainViewController::shownContainer() != nullptr; }, 10000));
+        TestUi::settle();
+    }
+
+    void TearDown() override
+    {
+        TestUi::dismissAlerts();
+        TestUi::settle();
+        SignInScreenFactory::setFactory(nullptr);
+        TabRootFactory::reset();
+        BleBackend::setFactory(nullptr);
+    }
+
+    static ZazAzozuvMainViewController* openCommunityTab()
+    {
+        MainViewController* container = MainViewController::shownContainer();
+        TestUi::tap(container->dock()->items().at(kCommunityTab));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return container->currentViewIndex() == kCommunityTab; }, 5000));
+        return qobject_cast<ZazAzozuvMainViewController*>(container->tabRoot(kCommunityTab));
+    }
+
+    static bool waitUntil(const std::function<bool()>& condition)
+    {
+        return QTest::qWaitFor(condition, 10000);
+    }
+
+    QTemporaryDir serverData;
+    std::unique_ptr<DevServerProcess> server;
+};
+
+} // namespace
+
+TEST_F(CommunityRoadTest, HomeHotTopicsAPostAndThePartnerApplication)
+{
+    ZazAzozuvMainViewController* home = openCommunityTab();
+    ASSERT_NE(home, nullptr) << "the community home is the tab's root";
+    ASSERT_TRUE(waitUntil([&] { return home->banner() && home->banner()->bannerCount() == 3 && !home->isBusy(); }));
+    EXPECT_NE(TestUi::findWidget(home, "articleTile_1"), nullptr);
+    EXPECT_NE(TestUi::findWidget(home, "addCircleTile"), nullptr) << "a new user has no circles yet";
+    EXPECT_NE(TestUi::findWidget(home, "bbsRow_1"), nullptr);
+    EXPECT_TRUE(TestUi::alertMessage().isEmpty()) << TestUi::alertMessage().toStdString();
+
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(home, "hotTopicsTab")));
+    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(home, "hotTopic_1") != nullptr && !home->isBusy(); }));
+    NavigationController* stack = home->navigationController();
+    Finger::tapAt(TestUi::findWidget(home, "hotTopic_0"), QPoint(150, 12));
+    ASSERT_TRUE(waitUntil([&] { return stack->topViewController() != home; }));
+    EXPECT_EQ(stack->topViewController()->property("posts").toMap().value("content").toString(), "早餐吃好，一天不饿");
+    stack->popToRootViewController(false);
+    TestUi::settle();
+    ASSERT_TRUE(waitUntil([&] { return !home->isBusy(); }));
+
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(stack, "communityMenuButton")));
+    ASSERT_TRUE(waitUntil([&] { return home->menu() && home->menu()->x() == 0; }));
+    Finger::tapAt(home->menu(), QPoint(200, 30 + 40 * 3 + 20));
+    ASSERT_TRUE(waitUntil([&] { return stack->topViewController() != home; }));
+    EXPECT_EQ(stack->topViewController()->objectName(), "HealthExpertAndCircleJoinViewController");
+    EXPECT_EQ(stack->topViewController()->property("circleJoinStatus").toMap().value("request_type").toInt(), 1);
+}
