@@ -1,0 +1,36 @@
+#include "platform/sdk/ChatServiceFolder.h"
+
+#include "platform/foundation/AppHome.h"
+
+#include <QDir>
+
+namespace {
+
+QString& chosenServicePath()
+{
+    static QString path;
+    return path;
+}
+
+} // namespace
+
+QString ChatServiceFolder::path()
+{
+    return chosenServicePath().isEmpty() ? AppHome::path() : chosenServicePath();
+}
+
+void ChatServiceFolder::setPath(const QString& path)
+{
+    chosenServicePath() = path;
+}
+
+QString ChatServiceFolder::filePath(const QString& name)
+{
+    return QDir(path()).filePath(QStringLiteral("chat/") + name);
+}
+
+QString ChatServiceFolder::accountFolderName(const QString& username)
+{
+    // Named by the user name's bytes, so no name can reach outside the folder.
+    return QString::fromLatin1(username.toUtf8().toHex());
+}
