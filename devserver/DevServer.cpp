@@ -2,6 +2,7 @@
 
 #include "AccountRoutes.h"
 #include "AppInfoRoutes.h"
+#include "ChatMessageRoutes.h"
 #include "CloudFileRoutes.h"
 #include "Credentials.h"
 #include "DeviceRoutes.h"
@@ -37,6 +38,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<HistoryRoutes>(m_context));
     m_groups.push_back(std::make_unique<PlanAndDiaryRoutes>(m_context));
     m_groups.push_back(std::make_unique<SystemTabRoutes>(m_context));
+    m_groups.push_back(std::make_unique<ChatMessageRoutes>(m_context));
     for (const auto& group : m_groups)
         group->addRoutes(m_routes);
 }

@@ -60,6 +60,12 @@ const char* const schema[] = {
     "CREATE TABLE IF NOT EXISTS relation_requests (id INTEGER PRIMARY KEY AUTOINCREMENT, from_id INTEGER NOT NULL,"
     " to_id INTEGER NOT NULL, group_flag INTEGER NOT NULL, flags TEXT NOT NULL, status INTEGER NOT NULL DEFAULT 0,"
     " created_at TEXT NOT NULL)",
+    // The system messages an account has been shown (reported read), by their uuid.
+    "CREATE TABLE IF NOT EXISTS notice_reads (user_id INTEGER NOT NULL, msg_uuid TEXT NOT NULL,"
+    " PRIMARY KEY (user_id, msg_uuid))",
+    // The newest private message of each partner to an account, as the personal-message list shows it.
+    "CREATE TABLE IF NOT EXISTS private_messages (id INTEGER PRIMARY KEY AUTOINCREMENT, to_id INTEGER NOT NULL,"
+    " from_name TEXT NOT NULL, last_text TEXT NOT NULL, created_at TEXT NOT NULL)",
 };
 
 // Reset codes, password hashes and uploads: the folder and everything in it are the owner's

@@ -7,6 +7,7 @@
 #include "account/RegisterViewController.h"
 #include "account/RegisterWithQQInformationViewController.h"
 #include "app/AppDelegate.h"
+#include "app/ChatWiring.h"
 #include "app/LockViewController.h"
 #include "app/MainViewController.h"
 #include "app/PlanPages.h"
@@ -107,6 +108,7 @@ void install()
     Destinations::passcodeSettings.install(&makeScreen<LockViewController>);
     Destinations::startTabSetting.install(&makeScreen<SetAppStartViewController>);
     PlanPages::install();
+    ChatWiring::install();
 }
 
 } // namespace AppWiring

@@ -4,7 +4,6 @@
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "api/ReplyEnvelope.h"
 #include "people/HouseholdSwitch.h"
-#include "people/MySystemMessagesViewController.h"
 #include "people/RelationRequests.h"
 #include "people/SetPermissionsViewController.h"
 #include "people/rules/CommonHelpProfile.h"
@@ -557,7 +556,8 @@ void FamilyAndFriendInfoViewController::answered()
     const QList<ViewController*> stack = navigation->viewControllers();
     for (int i = int(stack.size()) - 1; i >= 0; --i) {
         ViewController* screen = stack.at(i);
-        if (qstrcmp(screen->metaObject()->className(), MySystemMessagesViewController::staticMetaObject.className()) == 0
+        // The system-message list (a screen of the chat) takes the answered request off itself.
+        if (qstrcmp(screen->metaObject()->className(), "MySystemMessagesViewController") == 0
             && navigation->viewControllers().contains(screen))
             navigation->popToViewController(screen, true);
     }

@@ -88,4 +88,15 @@ public:
     // ---- The 21-day plan, diet and sports ----
     // A page by its class name with the properties its opener sets on it.
     static inline Destination<QString, QVariantMap> planPage{&DestinationPlaceholder::make};
+
+    // ---- Chat and messages ----
+    // Another user's profile answering his request from the system messages (permissions,
+    // goType 1 a family or friend request, 2 an application to the user's circle; the user's
+    // record; the request message's id).
+    static inline Destination<QVariantList, int, QVariantMap, QString> answeringProfilePage{
+        "FamilyAndFriendInfoViewController", {"purview", "goType", "info", "messageID"}};
+    // The private messages of a circle's members ("会员私信").
+    static inline Destination<> personalMessages{"MyPersonalMessagesViewController"};
+    // A topic's details, from the topic-detail reply.
+    static inline Destination<QVariantMap> postDetails{"PostsDetailsViewController", {"posts"}};
 };

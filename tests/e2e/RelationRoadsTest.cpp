@@ -8,7 +8,7 @@
 #include "api/QuenvarClient.h"
 #include "people/FamilyAndFriendInfoViewController.h"
 #include "people/MyListTableViewCell.h"
-#include "people/MySystemMessagesViewController.h"
+#include "chat/MySystemMessagesViewController.h"
 #include "people/MyViewController.h"
 #include "people/PurviewSwitchTable.h"
 #include "people/SetPermissionsViewController.h"

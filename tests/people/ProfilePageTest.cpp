@@ -5,7 +5,7 @@
 #include "app/TabRootFactory.h"
 #include "history/HistoryViewController.h"
 #include "people/FamilyAndFriendInfoViewController.h"
-#include "people/MySystemMessagesViewController.h"
+#include "chat/MySystemMessagesViewController.h"
 #include "people/PurviewSwitchTable.h"
 #include "people/SetPermissionsViewController.h"
 #include "platform/foundation/UserDefaults.h"
