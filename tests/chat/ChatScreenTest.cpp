@@ -179,10 +179,23 @@ TEST_F(ChatScreenTest, AFailedMessageShowsResendAndGoesOutInPlace)
     QTRY_VERIFY(cell->resendButton()->isVisible());
     EXPECT_EQ(chat->dataSource().at(row).message.deliveryState, ChatMessage::DeliveryState::Failed);
 
+    // What the row showed when the client reported the resend: already sending, in its place.
+    struct SendListener : ChatClientDelegate {
+        std::function<void()> heard;
+        void didSendMessage(const ChatMessage&, const std::optional<ChatError>&) override { heard(); }
+    } listener;
+    std::optional<ChatMessage::DeliveryState> shownWhenReported;
+    QString rowWhenReported;
+    listener.heard = [&] {
+        shownWhenReported = chat->dataSource().at(row).message.deliveryState;
+        rowWhenReported = shownRows().at(row);
+    };
+    ChatClient::sharedClient()->addDelegate(&listener);
     TestUi::tap(cell->resendButton());
-    // Sending at once, in its own row, before the client answers.
-    EXPECT_EQ(chat->dataSource().at(row).message.deliveryState, ChatMessage::DeliveryState::Delivering);
-    EXPECT_EQ(shownRows().at(row), "> 断网了");
+    QTRY_VERIFY(shownWhenReported);
+    ChatClient::sharedClient()->removeDelegate(&listener);
+    EXPECT_EQ(*shownWhenReported, ChatMessage::DeliveryState::Delivering);
+    EXPECT_EQ(rowWhenReported, "> 断网了");
     QTRY_COMPARE(chat->dataSource().at(row).message.deliveryState, ChatMessage::DeliveryState::Delivered);
     settleRows();
     EXPECT_EQ(shownRows().at(row), "> 断网了");
@@ -489,7 +502,7 @@ TEST_F(LocationPageTest, TheSendModeWaitsForANamedPlaceThenSendsTheLatestOne)
     ReverseGeocoder::scriptAnswers({QStringLiteral("上海市人民广场")});
     open();
     chat->showLocationPicker();
-    TestUi::settle();
+    // Before the first position has come and been named.
     auto* page = qobject_cast<LocationViewController*>(stack->topViewController());
     ASSERT_TRUE(page);
     ASSERT_TRUE(page->sendButton());

@@ -96,6 +96,15 @@ protected:
         return request.field(name);
     }
 
+    // Cells waiting for reuse keep the name of the row they showed last: the visible one counts.
+    QWidget* visibleRow(const QString& name) const
+    {
+        for (QWidget* widget : window.findChildren<QWidget*>(name))
+            if (widget->isVisible())
+                return widget;
+        return nullptr;
+    }
+
     QStringList rowNames(int section) const
     {
         QStringList names;
@@ -140,10 +149,10 @@ TEST_F(MessageListsTest, SystemMessagesSortIntoRequestsAndNoticesAndAreReportedR
     EXPECT_EQ(fieldOf(requestsTo(kNoticeList).first(), "page"), "1");
 
     // The two newest notices carry the dot, the kept one does not; the request's own flag decides.
-    auto* cell = qobject_cast<SystemMessagesCell*>(TestUi::findWidget(&window, "systemMessageRow1_2"));
+    auto* cell = qobject_cast<SystemMessagesCell*>(visibleRow("systemMessageRow1_2"));
     ASSERT_TRUE(cell);
     EXPECT_FALSE(cell->readed()->isVisible());
-    cell = qobject_cast<SystemMessagesCell*>(TestUi::findWidget(&window, "systemMessageRow1_0"));
+    cell = qobject_cast<SystemMessagesCell*>(visibleRow("systemMessageRow1_0"));
     ASSERT_TRUE(cell);
     EXPECT_TRUE(cell->readed()->isVisible());
     EXPECT_EQ(TestUi::text(cell->time()), "5分钟前");
@@ -184,7 +193,7 @@ TEST_F(MessageListsTest, ARequestOpensTheAnsweringPageByItsKindAndLeavesOnceAnsw
     server.on("GET", kMessageView,
               ScriptedReply::envelope(20000, QVariantMap{{"user_id", 501}, {"account_name", "王小明"}, {"group_flag", 2},
                                                          {"purview", QVariantList{QVariantMap{{"flag", "my_info"}}}}}));
-    TestUi::tap(TestUi::findWidget(&window, "systemMessageRow0_0"));
+    TestUi::tap(visibleRow("systemMessageRow0_0"));
     QTRY_VERIFY(stack->topViewController() != systemList);
     ViewController* page = stack->topViewController();
     EXPECT_STREQ(page->metaObject()->className(), "FamilyAndFriendInfoViewController");
@@ -207,7 +216,7 @@ TEST_F(MessageListsTest, ARequestOpensTheAnsweringPageByItsKindAndLeavesOnceAnsw
 
     // A circle's invitation opens the circle with agree and refuse.
     server.on("GET", kMessageView, ScriptedReply::envelope(20000, QVariantMap{{"club_id", 7}, {"club_name", "晨跑团"}}));
-    TestUi::tap(TestUi::findWidget(&window, "systemMessageRow0_0"));
+    TestUi::tap(visibleRow("systemMessageRow0_0"));
     QTRY_VERIFY(qobject_cast<CreatedCircleDetailsViewController*>(stack->topViewController()));
     auto* circle = qobject_cast<CreatedCircleDetailsViewController*>(stack->topViewController());
     ASSERT_TRUE(circle->agreeButton());
@@ -219,7 +228,7 @@ TEST_F(MessageListsTest, ATopicRequestNotesItselfAnsweredOnceTheTopicHasLoaded)
     openSystemMessages({message("r5", 2, {{"operate_type", "topic_reply"}, {"notice_type", 4}, {"id", 5}})});
     server.on("GET", kMessageView, ScriptedReply::envelope(20000, QVariantMap{{"topic_id", 321}}));
     server.on("GET", kTopicDetail, ScriptedReply::envelope(20000, QVariantMap{{"topic_id", 321}}));
-    TestUi::tap(TestUi::findWidget(&window, "systemMessageRow0_0"));
+    TestUi::tap(visibleRow("systemMessageRow0_0"));
     QTRY_VERIFY(stack->topViewController() != systemList);
     const RecordedRequest topic = requestsTo(kTopicDetail).first();
     EXPECT_EQ(fieldOf(topic, "topic_id"), "321");
@@ -234,10 +243,10 @@ TEST_F(MessageListsTest, OfflineTapsOnRequestsSaySoAndOnNoticesDoNothing)
 {
     openSystemMessages({message("r1", 1, {{"operate_type", "friend_request"}}), message("n2", 0, {{"notice_type", 4}})});
     Reachability::shared()->setForced(false);
-    TestUi::tap(TestUi::findWidget(&window, "systemMessageRow0_0"));
+    TestUi::tap(visibleRow("systemMessageRow0_0"));
     EXPECT_EQ(TestUi::alertMessage(), "请保持网络畅通！");
     TestUi::answerAlert(0);
-    TestUi::tap(TestUi::findWidget(&window, "systemMessageRow1_0"));
+    TestUi::tap(visibleRow("systemMessageRow1_0"));
     EXPECT_FALSE(TestUi::shownAlert());
     EXPECT_TRUE(requestsTo(kTopicDetail).isEmpty());
     Reachability::shared()->setForced(true);
@@ -291,7 +300,7 @@ TEST_F(PersonalMessagesTest, PagesFollowTheServersPageNumberAndAnEmptyPageChange
     answerPage(1, {privateMessage("zhang", "你好"), privateMessage("li", "明天跑步吗", 7200)});
     openList();
     ASSERT_EQ(personal->dataArray().size(), 2);
-    auto* cell = qobject_cast<PersonalMessagesCell*>(TestUi::findWidget(&window, "personalMessageRow0"));
+    auto* cell = qobject_cast<PersonalMessagesCell*>(visibleRow("personalMessageRow0"));
     ASSERT_TRUE(cell);
     EXPECT_EQ(TestUi::text(cell->name()), "zhang");
     EXPECT_EQ(TestUi::text(cell->time()), "刚刚");
@@ -342,7 +351,7 @@ TEST_F(PersonalMessagesTest, ARowOpensTheChatWithItsPartner)
 {
     answerPage(1, {privateMessage("zhang", "你好")});
     openList();
-    TestUi::tap(TestUi::findWidget(&window, "personalMessageRow0"));
+    TestUi::tap(visibleRow("personalMessageRow0"));
     TestUi::settle();
     auto* chat = qobject_cast<ChatViewController*>(stack->topViewController());
     ASSERT_TRUE(chat);
