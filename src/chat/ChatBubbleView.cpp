@@ -2,6 +2,7 @@
 
 #include "platform/kit/ImageView.h"
 #include "platform/kit/WebAddressDetector.h"
+#include "ui/ConvertToCommonEmoticonsHelper.h"
 #include "ui/ImageLibrary.h"
 
 #include <QFontMetrics>
@@ -87,8 +88,9 @@ QSize ChatBubbleView::sizeFor(const ChatRow& model)
     const int inner = 2 * padding + kTailWidth;
     switch (model.kind()) {
     case ChatMessageBody::Kind::Text: {
-        const QRect bounds = QFontMetrics(bubbleFont()).boundingRect(QRect(0, 0, textWidth, 10000),
-                                                                     Qt::TextWordWrap, model.textContent());
+        const QRect bounds = QFontMetrics(bubbleFont()).boundingRect(
+            QRect(0, 0, textWidth, 10000), Qt::TextWordWrap,
+            ConvertToCommonEmoticonsHelper::convertToSystemEmoticons(model.textContent()));
         return QSize(qMax(bounds.width(), 20) + inner, qMax(bounds.height(), 20) + 2 * padding);
     }
     case ChatMessageBody::Kind::Image:
@@ -119,7 +121,8 @@ void ChatBubbleView::setModel(const ChatRow& model)
     m_detail->setPalette(palette);
     switch (model.kind()) {
     case ChatMessageBody::Kind::Text:
-        m_text->setText(htmlWithLinks(body.text));
+        // Sent with bracket codes; shown as the faces they stand for.
+        m_text->setText(htmlWithLinks(ConvertToCommonEmoticonsHelper::convertToSystemEmoticons(body.text)));
         m_text->setGeometry(inside);
         m_text->show();
         break;

@@ -9,11 +9,13 @@
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/ServerRecordConverters.h"
 #include "ui/AppFont.h"
+#include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
 #include "ui/ImageLibrary.h"
@@ -52,6 +54,12 @@ void MySystemMessagesViewController::viewDidLoad()
     setPalette(palette);
     setAutoFillBackground(true);
     m_noticeArray = QuenvarUserDefault::getNoticeList();
+    QPointer<MySystemMessagesViewController> self(this);
+    navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
+        QStringLiteral("navigationBar_leftItem.png"), this, [self] {
+            if (self && self->navigationController())
+                self->navigationController()->popViewController(true);
+        }));
 
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("systemMessagesTable"));
