@@ -6,8 +6,9 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "store/DBUser.h"
+#include "ui/AnsweredRequestReturn.h"
 #include "ui/AppFont.h"
-#include "ui/BarButtonItemFactory.h"
+#include "ui/PageChrome.h"
 #include "ui/CommonHelp.h"
 #include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
@@ -25,16 +26,7 @@ CreatedCircleDetailsViewController::CreatedCircleDetailsViewController(QWidget* 
 void CreatedCircleDetailsViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(palette);
-    setAutoFillBackground(true);
-    QPointer<CreatedCircleDetailsViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
-        QStringLiteral("navigationBar_leftItem.png"), this, [self] {
-            if (self && self->navigationController())
-                self->navigationController()->popViewController(true);
-        }));
+    PageChrome::apply(this);
 
     QString name = m_circle.value(QStringLiteral("club_name")).toString();
     if (name.isEmpty())
@@ -93,18 +85,5 @@ void CreatedCircleDetailsViewController::answer(bool agree)
 
 void CreatedCircleDetailsViewController::answered()
 {
-    UserDefaults& defaults = UserDefaults::standard();
-    defaults.setObject(m_msguuid, QStringLiteral("operateMsgUUId"));
-    defaults.synchronize();
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    const QList<ViewController*> stack = navigation->viewControllers();
-    for (int i = int(stack.size()) - 1; i >= 0; --i) {
-        if (qstrcmp(stack.at(i)->metaObject()->className(), "MySystemMessagesViewController") == 0) {
-            navigation->popToViewController(stack.at(i), true);
-            return;
-        }
-    }
-    navigation->popViewController(true);
+    AnsweredRequestReturn::storeAndReturn(this, m_msguuid);
 }

@@ -9,7 +9,7 @@
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/ScreenProfile.h"
 #include "store/DBUser.h"
-#include "ui/BarButtonItemFactory.h"
+#include "ui/PageChrome.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
 #include "ui/LoadAnimationView.h"
@@ -29,16 +29,9 @@ MyPersonalMessagesViewController::MyPersonalMessagesViewController(QWidget* pare
 void MyPersonalMessagesViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
+    PageChrome::apply(this, kListBackground);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kListBackground);
-    setPalette(palette);
-    setAutoFillBackground(true);
     QPointer<MyPersonalMessagesViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
-        QStringLiteral("navigationBar_leftItem.png"), this, [self] {
-            if (self && self->navigationController())
-                self->navigationController()->popViewController(true);
-        }));
 
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setObjectName(QStringLiteral("personalMessagesTable"));

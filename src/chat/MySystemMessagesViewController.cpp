@@ -15,7 +15,7 @@
 #include "store/QuenvarUserDefault.h"
 #include "store/ServerRecordConverters.h"
 #include "ui/AppFont.h"
-#include "ui/BarButtonItemFactory.h"
+#include "ui/PageChrome.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
 #include "ui/ImageLibrary.h"
@@ -49,17 +49,9 @@ QString MySystemMessagesViewController::ownerId() const
 void MySystemMessagesViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackground);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    PageChrome::apply(this, kBackground);
+    const QPalette palette = this->palette();
     m_noticeArray = QuenvarUserDefault::getNoticeList();
-    QPointer<MySystemMessagesViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
-        QStringLiteral("navigationBar_leftItem.png"), this, [self] {
-            if (self && self->navigationController())
-                self->navigationController()->popViewController(true);
-        }));
 
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("systemMessagesTable"));

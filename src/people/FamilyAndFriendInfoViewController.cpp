@@ -1,5 +1,7 @@
 #include "people/FamilyAndFriendInfoViewController.h"
 
+#include "ui/AnsweredRequestReturn.h"
+
 #include "api/QuenvarClient.h"
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "api/ReplyEnvelope.h"
@@ -547,20 +549,7 @@ void FamilyAndFriendInfoViewController::agreeOrRefuseUserApplyJoinCircle(const Q
 
 void FamilyAndFriendInfoViewController::answered()
 {
-    UserDefaults& defaults = UserDefaults::standard();
-    defaults.setObject(m_messageID, QStringLiteral("operateMsgUUId"));
-    defaults.synchronize();
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    const QList<ViewController*> stack = navigation->viewControllers();
-    for (int i = int(stack.size()) - 1; i >= 0; --i) {
-        ViewController* screen = stack.at(i);
-        // The system-message list (a screen of the chat) takes the answered request off itself.
-        if (qstrcmp(screen->metaObject()->className(), "MySystemMessagesViewController") == 0
-            && navigation->viewControllers().contains(screen))
-            navigation->popToViewController(screen, true);
-    }
+    AnsweredRequestReturn::storeAndReturn(this, m_messageID);
 }
 
 void FamilyAndFriendInfoViewController::getPurview()

@@ -29,7 +29,9 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -622,6 +624,65 @@ TEST_F(ChatPicturesTest, TheEmojiPanelAndTheServiceWelcome)
     EXPECT_TRUE(chat->chatToolBar()->isPanelShown());
     EXPECT_EQ(chat->tableView()->height() + chat->chatToolBar()->height(), chat->height());
     TestUi::saveScreenshot(&window, "chat_admin_emoji");
+}
+
+} // namespace
+
+namespace {
+
+class ChatVideoTest : public ChatFixture
+{
+protected:
+    QString makeFile(const QString& name, const QStringList& ffmpegArguments)
+    {
+        const QString path = QDir(folder.path()).filePath(name);
+        if (!ffmpegArguments.isEmpty()) {
+            QProcess ffmpeg;
+            ffmpeg.start("ffmpeg", QStringList{"-y", "-v", "error"} + ffmpegArguments + QStringList{path});
+            if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+                return QString();
+        }
+        return path;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(ChatVideoTest, AFilmGoesOutOnlyOnceConvertedAndItsSourceGoesWithIt)
+{
+    const QString film = makeFile("camera.avi", {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "1", "-c:v", "mpeg4"});
+    if (film.isEmpty())
+        GTEST_SKIP() << "no ffmpeg program";
+    open();
+    chat->sendMovie(film);
+    EXPECT_TRUE(chat->dataSource().isEmpty()) << "nothing is sent before the film is made";
+    QTRY_COMPARE_WITH_TIMEOUT(messageRows(), 1, 60000);
+    settleRows();
+    EXPECT_EQ(shownRows().last(), "> [视频]");
+    EXPECT_FALSE(QFile::exists(film));
+    QTRY_COMPARE_WITH_TIMEOUT(bob.received.size(), 1, 10000);
+    const ChatMessageBody body = bob.received.first().messageBodies.first();
+    EXPECT_EQ(body.kind, ChatMessageBody::Kind::Video);
+    EXPECT_EQ(body.duration, 1);
+    EXPECT_EQ(body.thumbnailDownloadStatus, ChatMessageBody::DownloadStatus::Succeeded);
+    EXPECT_FALSE(QImage(body.thumbnailLocalPath).isNull());
+}
+
+TEST_F(ChatVideoTest, AFileThatIsNoFilmSaysSoAndSendsNothing)
+{
+    const QString broken = makeFile("broken.mov", {});
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a film at all");
+    file.close();
+    open();
+    chat->sendMovie(broken);
+    QTRY_VERIFY_WITH_TIMEOUT(TextHint::current(), 60000);
+    EXPECT_EQ(TextHint::current()->text(), "视频转换失败");
+    settleRows();
+    EXPECT_TRUE(chat->dataSource().isEmpty());
+    EXPECT_TRUE(QFile::exists(broken)) << "the source stays when nothing was made";
+    EXPECT_EQ(ChatClient::sharedClient()->messageStore()->messageCount("bob", false), 0);
 }
 
 } // namespace

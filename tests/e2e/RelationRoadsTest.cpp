@@ -131,10 +131,11 @@ TEST_F(RelationRoadsTest, AFriendRequestAnsweredOnTheAskersPageShowsOnBothSidesU
     // Bob answers on alice's page, opened from his message list.
     signInAs(bob);
     auto* list = new MySystemMessagesViewController;
-    list->setPendingMessages({QVariantMap{{"id", requestId}}});
     navigation = new QuenvarBaseUINavigationController(list);
     window->setRootViewController(navigation);
     window->show();
+    // The list fetches the waiting request itself.
+    ASSERT_TRUE(waitUntil([&] { return list->pendingMessages().size() == 1; }));
     TestUi::settle();
     auto* answering = new FamilyAndFriendInfoViewController;
     answering->setType("3");

@@ -1,6 +1,7 @@
 #include "platform/sdk/ChatServiceFolder.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/AppSettings.h"
 
 #include <QDir>
 
@@ -16,7 +17,11 @@ QString& chosenServicePath()
 
 QString ChatServiceFolder::path()
 {
-    return chosenServicePath().isEmpty() ? AppHome::path() : chosenServicePath();
+    if (!chosenServicePath().isEmpty())
+        return chosenServicePath();
+    // Two app windows on one machine meet in a folder both are given.
+    const QString configured = AppSettings::value(QStringLiteral("chat-service"), QStringLiteral("QUENVAR_CHAT_SERVICE"));
+    return configured.isEmpty() ? AppHome::path() : configured;
 }
 
 void ChatServiceFolder::setPath(const QString& path)

@@ -4,12 +4,13 @@
 
 // Where the instant-messaging service keeps its accounts, mailboxes and attachments: a folder
 // every client on the machine reaches, so two accounts (two windows, or two test clients) talk
-// to each other. By default the app's home.
+// to each other: the "chat-service" setting (--chat-service, QUENVAR_CHAT_SERVICE), else the
+// app's home.
 class ChatServiceFolder
 {
 public:
     static QString path();
-    // Empty: back to the app's home.
+    // For tests; empty: back to the setting.
     static void setPath(const QString& path);
 
     // A file or folder inside the service's own subfolder.
