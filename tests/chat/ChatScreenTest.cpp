@@ -19,7 +19,10 @@
 #include "platform/kit/TextField.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/TextHint.h"
+#include "platform/kit/ImageView.h"
 #include "platform/sdk/LocationManager.h"
+#include "store/DBUser.h"
+#include "store/QuenvarUserDefault.h"
 #include "platform/sdk/ReverseGeocoder.h"
 
 #include "support/Finger.h"
@@ -683,6 +686,91 @@ TEST_F(ChatVideoTest, AFileThatIsNoFilmSaysSoAndSendsNothing)
     EXPECT_TRUE(chat->dataSource().isEmpty());
     EXPECT_TRUE(QFile::exists(broken)) << "the source stays when nothing was made";
     EXPECT_EQ(ChatClient::sharedClient()->messageStore()->messageCount("bob", false), 0);
+}
+
+} // namespace
+
+namespace {
+
+class ChatRowZeroTest : public ChatFixture
+{
+};
+
+TEST_F(ChatRowZeroTest, AMessageInTheFirstRowCanBeCopiedAndDeleted)
+{
+    open();
+    TextField* input = chat->chatToolBar()->inputField();
+    auto send = [&](const QString& text) {
+        TestUi::tap(input);
+        TestUi::type(input, text);
+        QTest::keyClick(input, Qt::Key_Return);
+        settleRows();
+    };
+    send("清空前");
+    TestUi::tap(TestUi::findWidget(&window, "clearMessagesButton"));
+    TestUi::answerAlert(1);
+    settleRows();
+    // Within a minute of the last time row: the new message heads the list without one.
+    send("第一行");
+    ASSERT_EQ(shownRows(), QStringList{"> 第一行"});
+
+    QWidget* bubble = qobject_cast<ChatMessageCell*>(cellOfRow(0))->bubbleView();
+    Finger::longPress(bubble, bubble->rect().center(), 700);
+    TestUi::settle();
+    ASSERT_TRUE(chat->menu());
+    TestUi::tap(chat->menu()->rowButton(0));
+    EXPECT_EQ(Pasteboard::string(), "第一行");
+
+    bubble = qobject_cast<ChatMessageCell*>(cellOfRow(0))->bubbleView();
+    Finger::longPress(bubble, bubble->rect().center(), 700);
+    TestUi::settle();
+    ASSERT_TRUE(chat->menu());
+    TestUi::tap(chat->menu()->rowButton(1));
+    TestUi::settle();
+    EXPECT_TRUE(chat->dataSource().isEmpty());
+    EXPECT_EQ(ChatClient::sharedClient()->messageStore()->messageCount("bob", false), 0);
+}
+
+class ChatHeadImageTest : public ChatFixture
+{
+};
+
+TEST_F(ChatHeadImageTest, SentRowsShowTheOwnersAvatarOrAPlaceholderByTheCurrentUsersGenderReceivedRowsTheAppsPicture)
+{
+    struct Case {
+        const char* avatar;
+        const char* currentGender;
+        const char* placeholder;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:9/a/face.jpg", "0", "common_load_Default.png"},
+        {"http://127.0.0.1:9/a/face.png", "1", "common_load_Default.png"},
+        {"", "1", "common_headPortrait_male.png"},
+        {"http://127.0.0.1:9/a/FACE.JPG", "0", "common_headPortrait_female.png"},
+        {"", "", "common_headPortrait_female.png"},
+    };
+    ChatRow sent;
+    sent.isSender = true;
+    sent.message.messageBodies = {ChatMessageBody::textBody("hi")};
+    ChatRow received = sent;
+    received.isSender = false;
+    for (const Case& c : cases) {
+        DBUser().saveUserInfo({{"serverID", "77"}, {"avatar", c.avatar}, {"gender", "1"}}, 0);
+        // The current user may be a family member of the other gender than the owner.
+        QuenvarUserDefault::SaveCurrentUser(QVariantMap{{"gender", c.currentGender}});
+        ChatMessageCell cell(sent, KtChatViewBaseCell::cellIdentifierForMessageModel(sent));
+        cell.resize(320, 60);
+        cell.setMessageModel(sent);
+        EXPECT_EQ(cell.placeholderImageName(), c.placeholder) << c.avatar;
+        EXPECT_EQ(cell.headImageUrl(), c.avatar);
+        EXPECT_GT(cell.headImageView()->x(), 200) << "sent rows stand on the right";
+        EXPECT_FALSE(cell.nameLabel()->isVisibleTo(&cell)) << "one-to-one rows show no name";
+
+        cell.setMessageModel(received);
+        EXPECT_EQ(cell.shownHeadImageName(), "1024.png");
+        EXPECT_EQ(cell.headImageView()->x(), KtChatViewBaseCell::headSide);
+    }
+    EXPECT_EQ(KtChatViewBaseCell::heightForMessageModel(sent), 48);
 }
 
 } // namespace
