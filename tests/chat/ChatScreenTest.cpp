@@ -4,6 +4,7 @@
 #include "chat/ChatMessageCell.h"
 #include "chat/ChatProximitySensor.h"
 #include "chat/ChatToolBar.h"
+#include "chat/ChatVideoPlayerViewController.h"
 #include "chat/ChatVoicePlayer.h"
 #include "chat/ChatVoiceRecorder.h"
 #include "chat/LocationViewController.h"
@@ -20,6 +21,8 @@
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/TextHint.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/MediaDevices.h"
+#include "platform/sdk/ChatClientService.h"
 #include "platform/sdk/LocationManager.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
@@ -771,6 +774,90 @@ TEST_F(ChatHeadImageTest, SentRowsShowTheOwnersAvatarOrAPlaceholderByTheCurrentU
         EXPECT_EQ(cell.headImageView()->x(), KtChatViewBaseCell::headSide);
     }
     EXPECT_EQ(KtChatViewBaseCell::heightForMessageModel(sent), 48);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChatVideoTest, AReceivedFilmIsFetchedAndPlayedAndAMissingOneSaysSo)
+{
+    const QString film = makeFile("sent.mp4", {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "1", "-c:v", "libx264",
+                                               "-pix_fmt", "yuv420p"});
+    if (film.isEmpty())
+        GTEST_SKIP() << "no ffmpeg program";
+    QImage thumbnail(64, 48, QImage::Format_RGB32);
+    thumbnail.fill(Qt::darkCyan);
+    const QString thumbnailPath = QDir(folder.path()).filePath("thumb.jpg");
+    ASSERT_TRUE(thumbnail.save(thumbnailPath));
+    bob.sendMessage("alice", false, ChatMessageBody::videoBody(film, thumbnailPath, 1));
+    bob.sendMessage("alice", false, ChatMessageBody::videoBody(film, thumbnailPath, 1));
+    TestUi::settle();
+    QTRY_COMPARE_WITH_TIMEOUT(ChatClient::sharedClient()->messageStore()->messageCount("bob", false), 2, 10000);
+    open();
+    ASSERT_EQ(messageRows(), 2);
+
+    auto* cell = qobject_cast<ChatMessageCell*>(cellOfRow(1));
+    ASSERT_TRUE(cell);
+    TestUi::tap(cell->bubbleView());
+    QTRY_VERIFY(qobject_cast<ChatVideoPlayerViewController*>(chat->presentedViewController()));
+    auto* player = qobject_cast<ChatVideoPlayerViewController*>(chat->presentedViewController());
+    EXPECT_TRUE(QFile::exists(player->path()));
+    EXPECT_FALSE(chat->isScrollToBottom());
+    TestUi::tap(TestUi::findWidget(player, "videoDoneButton"));
+    QTRY_VERIFY(!chat->presentedViewController());
+
+    // The service lost the second film's file.
+    const QString key = ChatClient::sharedClient()->messageStore()->message(chat->dataSource().at(2).messageId())
+                            ->messageBodies.first().remoteKey;
+    ASSERT_TRUE(QFile::remove(ChatClientService::attachmentPath(key)));
+    cell = qobject_cast<ChatMessageCell*>(cellOfRow(2));
+    ASSERT_TRUE(cell);
+    TestUi::tap(cell->bubbleView());
+    QTRY_VERIFY(TextHint::current());
+    EXPECT_EQ(TextHint::current()->text(), "视频获取失败!");
+    EXPECT_FALSE(chat->presentedViewController());
+}
+
+TEST(MediaModuleTest, LoadsAndRecordsOnlyWithAMicrophone)
+{
+    QString reason;
+    MediaDevices* devices = MediaDevices::load(&reason);
+    ASSERT_TRUE(devices) << reason.toStdString();
+    QTemporaryDir folder;
+    const QString clip = QDir(folder.path()).filePath("clip.wav");
+    QString error;
+    const bool started = devices->startRecording(clip, &error);
+    EXPECT_EQ(started, devices->hasAudioInput()) << error.toStdString();
+    if (!started) {
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(devices->stopRecording(), -1);
+        return;
+    }
+    devices->cancelRecording();
+    EXPECT_FALSE(QFile::exists(clip)) << "a cancelled clip is not kept";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChatVideoTest, PlayerPictures)
+{
+    const QString film = makeFile("shown.mp4", {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "1", "-c:v", "libx264",
+                                                "-pix_fmt", "yuv420p"});
+    if (film.isEmpty())
+        GTEST_SKIP() << "no ffmpeg program";
+    for (int height : {568, 480}) {
+        useScreenHeight(height);
+        open();
+        chat->presentViewController(new ChatVideoPlayerViewController(film), false);
+        TestUi::settle();
+        TestUi::saveScreenshot(&window, height == 568 ? "chat_video_player" : "chat_video_player_480");
+        window.close();
+        delete stack;
+        TestUi::settle();
+    }
 }
 
 } // namespace

@@ -220,7 +220,7 @@ TEST_F(MessageListsTest, ARequestOpensTheAnsweringPageByItsKindAndLeavesOnceAnsw
     QTRY_VERIFY(qobject_cast<CreatedCircleDetailsViewController*>(stack->topViewController()));
     auto* circle = qobject_cast<CreatedCircleDetailsViewController*>(stack->topViewController());
     ASSERT_TRUE(circle->agreeButton());
-    EXPECT_TRUE(TestUi::isTappable(circle->refuseButton()));
+    QTRY_VERIFY(TestUi::isTappable(circle->refuseButton()));
 }
 
 TEST_F(MessageListsTest, ATopicRequestNotesItselfAnsweredOnceTheTopicHasLoaded)
