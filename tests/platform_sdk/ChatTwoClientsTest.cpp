@@ -211,6 +211,26 @@ TEST_F(ChatTwoClientsTest, MessagesForASignedOutAccountArriveAsOfflineMessagesAt
     EXPECT_EQ(bob.totalUnreadCount(), 2);
 }
 
+TEST_F(ChatTwoClientsTest, MessagesOfOneMillisecondArriveInTheOrderSent)
+{
+    Clock::setFixed(Clock::now());
+    QStringList sent;
+    for (int i = 0; i < 10; ++i) {
+        sent.append(QString::number(i));
+        alice.sendMessage("bob", false, ChatMessageBody::textBody(sent.last()));
+    }
+    QTRY_COMPARE(bobHears.received.size(), 10);
+    QStringList arrived;
+    for (const ChatMessage& message : bobHears.received)
+        arrived.append(message.messageBodies.first().text);
+    EXPECT_EQ(arrived, sent);
+    QStringList stored;
+    for (const ChatMessage& message : bob.messageStore()->messagesBefore("alice", false, Clock::now().toMSecsSinceEpoch() + 1, 10))
+        stored.append(message.messageBodies.first().text);
+    EXPECT_EQ(stored, sent);
+    Clock::reset();
+}
+
 TEST_F(ChatTwoClientsTest, AMessageDeliveredTwiceIsStoredOnce)
 {
     ChatMessage message;

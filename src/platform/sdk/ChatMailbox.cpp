@@ -9,6 +9,9 @@
 #include <QSaveFile>
 #include <QUuid>
 
+#include <atomic>
+#include <chrono>
+
 namespace {
 
 const int kMailboxLockWaitMs = 10000;
@@ -27,9 +30,15 @@ bool ChatMailbox::deliver(const ChatMessage& message) const
     QLockFile lock(m_folder + QStringLiteral(".lock"));
     if (!lock.tryLock(kMailboxLockWaitMs))
         return false;
-    // Named by time first, so a listing in name order is the order of sending.
-    const QString name = QStringLiteral("%1-%2.json")
+    // Named by the message's time, then by when it was delivered (messages of one millisecond
+    // keep their order), so a listing in name order is the order of sending.
+    static std::atomic<quint64> delivered{0};
+    const qint64 nanoseconds =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const QString name = QStringLiteral("%1-%2-%3-%4.json")
                              .arg(message.timestampMs(), 15, 10, QLatin1Char('0'))
+                             .arg(nanoseconds, 20, 10, QLatin1Char('0'))
+                             .arg(delivered.fetch_add(1), 10, 10, QLatin1Char('0'))
                              .arg(QUuid::createUuid().toString(QUuid::Id128));
     QSaveFile file(QDir(m_folder).filePath(name));
     if (!file.open(QIODevice::WriteOnly))
