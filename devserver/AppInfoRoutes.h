@@ -3,7 +3,7 @@
 #include "EndpointGroup.h"
 
 // What the app asks on becoming active and while the container shows: the newest version (this
-// one: nothing to update), the holiday pictures (none) and the notice list (empty).
+// one: nothing to update) and the holiday pictures (none).
 class AppInfoRoutes : public EndpointGroup
 {
 public:
@@ -12,5 +12,4 @@ public:
 
     ApiReply checkRevision(const ApiRequest& request);
     ApiReply holidayImages(const ApiRequest& request);
-    ApiReply noticeList(const ApiRequest& request);
 };

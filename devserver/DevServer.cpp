@@ -2,6 +2,7 @@
 
 #include "AccountRoutes.h"
 #include "AppInfoRoutes.h"
+#include "ChatMessageRoutes.h"
 #include "CloudFileRoutes.h"
 #include "CommunityRoutes.h"
 #include "Credentials.h"
@@ -49,6 +50,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<DietDiaryRoutes>(m_context));
     m_groups.push_back(std::make_unique<FoodLibraryRoutes>(m_context));
     m_groups.push_back(std::make_unique<FoodSubmissionRoutes>(m_context));
+    m_groups.push_back(std::make_unique<ChatMessageRoutes>(m_context));
     for (const auto& group : m_groups)
         group->addRoutes(m_routes);
 }

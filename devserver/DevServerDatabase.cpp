@@ -115,6 +115,12 @@ const char* const schema[] = {
     " (9601, 9001, 9501, '王营养师', '早餐吃好，一天不饿', 128, 40, 12, '2026-12-01 08:00:00'),"
     " (9602, 9001, 9502, '李教练', '跑前热身十分钟', 96, 22, 8, '2026-12-02 07:30:00'),"
     " (9603, 9002, 9501, '王营养师', '晚饭七分饱', 12, 3, 1, '2026-12-03 19:00:00')",
+    // The system messages an account has been shown (reported read), by their uuid.
+    "CREATE TABLE IF NOT EXISTS notice_reads (user_id INTEGER NOT NULL, msg_uuid TEXT NOT NULL,"
+    " PRIMARY KEY (user_id, msg_uuid))",
+    // The newest private message of each partner to an account, as the personal-message list shows it.
+    "CREATE TABLE IF NOT EXISTS private_messages (id INTEGER PRIMARY KEY AUTOINCREMENT, to_id INTEGER NOT NULL,"
+    " from_name TEXT NOT NULL, last_text TEXT NOT NULL, created_at TEXT NOT NULL)",
 };
 
 // Reset codes, password hashes and uploads: the folder and everything in it are the owner's

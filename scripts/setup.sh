@@ -20,7 +20,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-connectivity-dev qt6-positioning-dev qt6-multimedia-dev
   qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev qt6-l10n-tools qt6-qpa-plugins
   libsqlite3-dev libplist-dev libfontconfig-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-wqy-microhei fonts-noto-color-emoji
+  fonts-wqy-microhei fonts-noto-color-emoji ffmpeg
 )
 
 # The package check is skipped when the list and the system's package database are as they were

@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/FoodSubmissionWiring.h"
 #include "app/CommunityWiring.h"
+#include "app/ChatWiring.h"
 #include "app/LockViewController.h"
 #include "app/MainViewController.h"
 #include "app/DietDiaryWiring.h"
@@ -125,6 +126,7 @@ void install()
     MoodDiaryWiring::install();
     PlanWiring::install();
     CommunityWiring::install();
+    ChatWiring::install();
 }
 
 } // namespace AppWiring

@@ -1,10 +1,11 @@
 #include "people/FamilyAndFriendInfoViewController.h"
 
+#include "ui/AnsweredRequestReturn.h"
+
 #include "api/QuenvarClient.h"
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "api/ReplyEnvelope.h"
 #include "people/HouseholdSwitch.h"
-#include "people/MySystemMessagesViewController.h"
 #include "people/RelationRequests.h"
 #include "people/SetPermissionsViewController.h"
 #include "people/rules/CommonHelpProfile.h"
@@ -548,19 +549,7 @@ void FamilyAndFriendInfoViewController::agreeOrRefuseUserApplyJoinCircle(const Q
 
 void FamilyAndFriendInfoViewController::answered()
 {
-    UserDefaults& defaults = UserDefaults::standard();
-    defaults.setObject(m_messageID, QStringLiteral("operateMsgUUId"));
-    defaults.synchronize();
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    const QList<ViewController*> stack = navigation->viewControllers();
-    for (int i = int(stack.size()) - 1; i >= 0; --i) {
-        ViewController* screen = stack.at(i);
-        if (qstrcmp(screen->metaObject()->className(), MySystemMessagesViewController::staticMetaObject.className()) == 0
-            && navigation->viewControllers().contains(screen))
-            navigation->popToViewController(screen, true);
-    }
+    AnsweredRequestReturn::storeAndReturn(this, m_messageID);
 }
 
 void FamilyAndFriendInfoViewController::getPurview()

@@ -1,6 +1,6 @@
 #include "system/AboutViewController.h"
 
-#include "system/PageChrome.h"
+#include "ui/PageChrome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"

@@ -7,7 +7,7 @@
 #include "platform/sdk/ChatClient.h"
 #include "store/DBUser.h"
 #include "system/FeedbackText.h"
-#include "system/PageChrome.h"
+#include "ui/PageChrome.h"
 #include "ui/ApplicationState.h"
 #include "ui/ChatMessageNotification.h"
 #include "ui/CommonHelp.h"

@@ -1,6 +1,6 @@
 #include "system/GuideViewController.h"
 
-#include "system/PageChrome.h"
+#include "ui/PageChrome.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/ScreenProfile.h"

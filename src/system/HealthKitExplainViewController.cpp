@@ -1,6 +1,6 @@
 #include "system/HealthKitExplainViewController.h"
 
-#include "system/PageChrome.h"
+#include "ui/PageChrome.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"

@@ -6,7 +6,7 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TableViewCell.h"
-#include "system/PageChrome.h"
+#include "ui/PageChrome.h"
 #include "system/SelectionMark.h"
 #include "ui/AppFont.h"
 #include "ui/ImageHelpers.h"

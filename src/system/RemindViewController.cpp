@@ -7,7 +7,7 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Switch.h"
 #include "platform/kit/ViewAnimation.h"
-#include "system/PageChrome.h"
+#include "ui/PageChrome.h"
 #include "system/ReminderSchedule.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"

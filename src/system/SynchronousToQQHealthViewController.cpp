@@ -10,7 +10,7 @@
 #include "platform/kit/ScreenProfile.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
-#include "system/PageChrome.h"
+#include "ui/PageChrome.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"

@@ -1,6 +1,6 @@
 #include "system/VoiceViewController.h"
 
-#include "system/PageChrome.h"
+#include "ui/PageChrome.h"
 #include "system/SelectionMark.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"

@@ -104,4 +104,13 @@ public:
     // The service menus of an expert's page and of a circle manager's home.
     static inline Destination<> healthExpertServe{"HealthExpertsServeViewController"};
     static inline Destination<> circleManagerService{"CircleTheMainServiceViewController"};
+
+    // ---- Chat and messages ----
+    // Another user's profile answering his request from the system messages (permissions,
+    // goType 1 a family or friend request, 2 an application to the user's circle; the user's
+    // record; the request message's id).
+    static inline Destination<QVariantList, int, QVariantMap, QString> answeringProfilePage{
+        "FamilyAndFriendInfoViewController", {"purview", "goType", "info", "messageID"}};
+    // The private messages of a circle's members ("会员私信").
+    static inline Destination<> personalMessages{"MyPersonalMessagesViewController"};
 };

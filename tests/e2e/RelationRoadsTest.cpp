@@ -8,7 +8,7 @@
 #include "api/QuenvarClient.h"
 #include "people/FamilyAndFriendInfoViewController.h"
 #include "people/MyListTableViewCell.h"
-#include "people/MySystemMessagesViewController.h"
+#include "chat/MySystemMessagesViewController.h"
 #include "people/MyViewController.h"
 #include "people/PurviewSwitchTable.h"
 #include "people/SetPermissionsViewController.h"
@@ -131,10 +131,11 @@ TEST_F(RelationRoadsTest, AFriendRequestAnsweredOnTheAskersPageShowsOnBothSidesU
     // Bob answers on alice's page, opened from his message list.
     signInAs(bob);
     auto* list = new MySystemMessagesViewController;
-    list->setPendingMessages({QVariantMap{{"id", requestId}}});
     navigation = new QuenvarBaseUINavigationController(list);
     window->setRootViewController(navigation);
     window->show();
+    // The list fetches the waiting request itself.
+    ASSERT_TRUE(waitUntil([&] { return list->pendingMessages().size() == 1; }));
     TestUi::settle();
     auto* answering = new FamilyAndFriendInfoViewController;
     answering->setType("3");

@@ -5,7 +5,7 @@
 #include "app/TabRootFactory.h"
 #include "history/HistoryViewController.h"
 #include "people/FamilyAndFriendInfoViewController.h"
-#include "people/MySystemMessagesViewController.h"
+#include "chat/MySystemMessagesViewController.h"
 #include "people/PurviewSwitchTable.h"
 #include "people/SetPermissionsViewController.h"
 #include "platform/foundation/UserDefaults.h"
@@ -188,6 +188,9 @@ TEST_F(ProfilePageTest, AFriendAStrangerAndAnAnsweringPageByTheirTypes)
 TEST_F(ProfilePageTest, OneTapOnAnAnswerSendsOneAndARefusalCarriesEveryFlag)
 {
     server->on("POST", kCheckPath, ScriptedReply::envelope(20000, QVariantMap()).after(300));
+    // The list's own load finds nothing new.
+    server->on("GET", "/api/v5/healths/my_notice_list.json",
+               ScriptedReply::envelope(20000, QVariantMap{{"notice_list", QVariantList()}, {"page", 1}}));
     auto* list = new MySystemMessagesViewController;
     list->setPendingMessages({QVariantMap{{"id", 76}}, QVariantMap{{"id", "077"}}});
     push(list);

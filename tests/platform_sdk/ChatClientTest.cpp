@@ -188,7 +188,7 @@ TEST_F(ChatClientTest, MessagesReachTheSignedInAccountOrWaitForItsSignIn)
     EXPECT_EQ(listener.received.first().conversationChatter, "alice");
 
     ASSERT_EQ(client->conversations().size(), 1);
-    EXPECT_EQ(client->conversations().first().messages.size(), 2);
+    EXPECT_EQ(client->messageStore()->messageCount("alice", false), 2);
     EXPECT_EQ(client->totalUnreadCount(), 2);
     EXPECT_GE(listener.unreadChanges, 2);
 
@@ -199,7 +199,7 @@ TEST_F(ChatClientTest, MessagesReachTheSignedInAccountOrWaitForItsSignIn)
     EXPECT_FALSE(client->importDataToNewDatabase());
     EXPECT_FALSE(client->loadDataFromDatabase());
     ASSERT_EQ(client->conversations().size(), 1);
-    EXPECT_EQ(client->conversations().first().messages.last().messageBodies.first().text, "hello");
+    EXPECT_EQ(client->latestMessage("alice", false)->messageBodies.first().text, "hello");
 }
 
 TEST_F(ChatClientTest, LocalDataNeedsASignedInAccount)
@@ -265,7 +265,7 @@ TEST_F(ChatClientTest, AUserNameCannotPlaceFilesOutsideTheChatFolder)
     int conversationFiles = 0;
     while (inside.hasNext()) {
         const QString path = QFileInfo(inside.next()).absoluteFilePath();
-        if (path.endsWith("conversations.json") && ++conversationFiles)
+        if (path.endsWith("messages.sqlite") && ++conversationFiles)
             EXPECT_TRUE(path.startsWith(QFileInfo(chatFolder).absoluteFilePath() + "/")) << path.toStdString();
     }
     EXPECT_EQ(conversationFiles, 1);

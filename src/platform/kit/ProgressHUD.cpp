@@ -4,6 +4,7 @@
 #include "platform/kit/Window.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -31,6 +32,16 @@ ProgressHUD* ProgressHUD::showHUDAddedTo(QWidget* view, bool)
         window->addOverlay(hud);
     hud->show();
     hud->raise();
+    return hud;
+}
+
+ProgressHUD* ProgressHUD::showHUDAddedTo(QWidget* view, bool animated, const QString& labelText)
+{
+    ProgressHUD* hud = showHUDAddedTo(view, animated);
+    if (hud) {
+        hud->m_labelText = labelText;
+        hud->update();
+    }
     return hud;
 }
 
@@ -70,11 +81,18 @@ void ProgressHUD::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal side = qMin<qreal>(qMin(width(), height()), 74);
-    QRectF box(0, 0, side, side);
+    const QFontMetrics metrics(font());
+    const qreal textWidth = m_labelText.isEmpty() ? 0 : metrics.horizontalAdvance(m_labelText) + 24;
+    QRectF box(0, 0, qMin<qreal>(qMax(side, textWidth), width()), m_labelText.isEmpty() ? side : side + 22);
     box.moveCenter(QRectF(rect()).center());
     QPainterPath path;
     path.addRoundedRect(box, 8, 8);
     painter.fillPath(path, QColor(0, 0, 0, 204));
 
-    ActivityIndicatorView::paintSpokes(painter, box.center(), side * 0.52, Qt::white, m_step);
+    const QPointF spinnerCentre(box.center().x(), box.top() + side / 2);
+    ActivityIndicatorView::paintSpokes(painter, spinnerCentre, side * 0.52, Qt::white, m_step);
+    if (!m_labelText.isEmpty()) {
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(box.left(), box.bottom() - 30, box.width(), 22), Qt::AlignCenter, m_labelText);
+    }
 }

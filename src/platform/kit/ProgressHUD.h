@@ -11,6 +11,9 @@ class ProgressHUD : public QWidget
     Q_OBJECT
 public:
     static ProgressHUD* showHUDAddedTo(QWidget* view, bool animated);
+    // With a line of text under the spinner.
+    static ProgressHUD* showHUDAddedTo(QWidget* view, bool animated, const QString& labelText);
+    QString labelText() const { return m_labelText; }
     // Hides and removes the newest overlay on the view; false when there is none.
     static bool hideHUDForView(QWidget* view, bool animated);
     static ProgressHUD* HUDForView(QWidget* view);
@@ -26,4 +29,5 @@ private:
 
     QTimer* m_timer;
     int m_step = 0;
+    QString m_labelText;
 };

@@ -31,6 +31,11 @@ TextHint::TextHint(const QString& text)
 
 TextHint* TextHint::show(const QString& text)
 {
+    return show(text, 0);
+}
+
+TextHint* TextHint::show(const QString& text, int raise)
+{
     // A new hint replaces the one on screen rather than piling up over it.
     if (TextHint* old = currentHint()) {
         old->hide();
@@ -42,7 +47,7 @@ TextHint* TextHint::show(const QString& text)
     const QSize bounds = area ? area->size() : hint->size();
     hint->setMaximumWidth(kMaxWidth);
     hint->adjustSize();
-    hint->move((bounds.width() - hint->width()) / 2, (bounds.height() - hint->height()) / 2);
+    hint->move((bounds.width() - hint->width()) / 2, (bounds.height() - hint->height()) / 2 - raise);
     hint->QLabel::show();
     hint->raise();
     currentHint() = hint;

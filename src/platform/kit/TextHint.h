@@ -9,6 +9,8 @@ class TextHint : public QLabel
     Q_OBJECT
 public:
     static TextHint* show(const QString& text);
+    // Raised `raise` points above the centre.
+    static TextHint* show(const QString& text, int raise);
     // The hint on screen now, or null.
     static TextHint* current();
 

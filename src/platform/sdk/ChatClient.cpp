@@ -6,10 +6,13 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/sdk/ChatClientDelegate.h"
+#include "platform/sdk/ChatMailbox.h"
+#include "platform/sdk/ChatServiceFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QPointer>
 #include <QSaveFile>
 #include <QUuid>
@@ -74,9 +77,7 @@ ChatClient* ChatClient::sharedClient()
 
 void ChatClient::resetForNewHome()
 {
-    m_username.clear();
-    m_apnsNickname.clear();
-    m_conversations.clear();
+    signOut();
     m_applicationEvents.clear();
 }
 
@@ -175,8 +176,25 @@ void ChatClient::signIn(const QString& username)
 {
     if (m_username != username)
         m_apnsNickname.clear();
-    m_username = username;
-    loadConversations();
+    if (m_username != username || !m_store) {
+        m_username = username;
+        m_store = std::make_shared<ChatMessageStore>(QDir(localFolder()).filePath(QStringLiteral("messages.sqlite")));
+    }
+    delete m_mailboxWatcher;
+    m_mailboxWatcher = new QFileSystemWatcher(this);
+    const QString mailbox = ChatMailbox(username).folder();
+    QDir().mkpath(mailbox);
+    m_mailboxWatcher->addPath(mailbox);
+    connect(m_mailboxWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { takeMailbox(); });
+}
+
+void ChatClient::signOut()
+{
+    delete m_mailboxWatcher;
+    m_mailboxWatcher = nullptr;
+    m_username.clear();
+    m_apnsNickname.clear();
+    m_store.reset();
 }
 
 std::optional<ChatError> ChatClient::importDataToNewDatabase()
@@ -184,7 +202,7 @@ std::optional<ChatError> ChatClient::importDataToNewDatabase()
     if (!isLoggedIn())
         return notSignedIn();
     // One storage format only: the account's folder is all there is to prepare.
-    if (!QDir().mkpath(QFileInfo(conversationsPath()).absolutePath()))
+    if (!QDir().mkpath(localFolder()) || !m_store || !m_store->isOpen())
         return ChatError{ChatError::NotSignedIn, QStringLiteral("cannot prepare the local data")};
     return std::nullopt;
 }
@@ -193,7 +211,6 @@ std::optional<ChatError> ChatClient::loadDataFromDatabase()
 {
     if (!isLoggedIn())
         return notSignedIn();
-    loadConversations();
     return std::nullopt;
 }
 
@@ -214,9 +231,7 @@ void ChatClient::asyncLogoff()
         if (!self)
             return;
         QFile::remove(autoLoginPath());
-        self->m_username.clear();
-        self->m_apnsNickname.clear();
-        self->m_conversations.clear();
+        self->signOut();
     });
 }
 
@@ -251,12 +266,52 @@ void ChatClient::forEachDelegate(const std::function<void(ChatClientDelegate*)>&
             call(delegate);
 }
 
+QList<ChatConversation> ChatClient::conversations() const
+{
+    return m_store ? m_store->conversations() : QList<ChatConversation>();
+}
+
 int ChatClient::totalUnreadCount() const
 {
     int total = 0;
-    for (const ChatConversation& conversation : m_conversations)
+    for (const ChatConversation& conversation : conversations())
         total += conversation.unreadMessagesCount;
     return total;
+}
+
+std::optional<ChatMessage> ChatClient::latestMessage(const QString& chatter, bool isGroup) const
+{
+    return m_store ? m_store->latestMessage(chatter, isGroup) : std::nullopt;
+}
+
+void ChatClient::markAllMessagesAsRead(const QString& chatter, bool isGroup)
+{
+    if (!m_store)
+        return;
+    m_store->markAllAsRead(chatter, isGroup);
+    forEachDelegate([](ChatClientDelegate* d) { d->didUnreadMessagesCountChanged(); });
+}
+
+void ChatClient::markMessagePlayed(const QString& messageId)
+{
+    if (!m_store)
+        return;
+    if (std::optional<ChatMessage> message = m_store->message(messageId)) {
+        message->isPlayed = true;
+        m_store->save(*message);
+    }
+}
+
+void ChatClient::removeMessage(const QString& messageId)
+{
+    if (m_store)
+        m_store->remove(messageId);
+}
+
+void ChatClient::removeAllMessages(const QString& chatter, bool isGroup)
+{
+    if (m_store)
+        m_store->removeConversation(chatter, isGroup);
 }
 
 void ChatClient::receiveMessage(ChatMessage message)
@@ -265,87 +320,232 @@ void ChatClient::receiveMessage(ChatMessage message)
         message.messageId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (!message.timestamp.isValid())
         message.timestamp = Clock::now();
-    if (message.conversationChatter.isEmpty())
-        message.conversationChatter = message.isGroup ? message.to : message.from;
 
     QStringList recipients;
     if (message.isGroup)
-        recipients = m_service.membersOf(message.conversationChatter);
+        recipients = m_service.membersOf(message.to);
     else
         recipients = {message.to};
     recipients.removeAll(message.from);
-
-    for (const QString& recipient : recipients) {
-        if (recipient != m_username) {
-            m_service.keepForLater(recipient, message);
-            continue;
-        }
+    for (const QString& recipient : recipients)
+        m_service.keepForLater(recipient, message);
+    if (recipients.contains(m_username)) {
+        // The watcher would notice too, a moment later; taking the mailbox is safe twice.
         QPointer<ChatClient> self(this);
-        MainQueue::post([self, message, recipient] {
-            if (!self)
-                return;
-            // Signed out (or switched accounts) before the task ran: the message waits.
-            if (self->m_username != recipient) {
-                self->m_service.keepForLater(recipient, message);
-                return;
-            }
-            self->addToConversation(message);
-            self->saveConversations();
-            self->forEachDelegate([&](ChatClientDelegate* d) { d->didReceiveMessage(message); });
-            self->forEachDelegate([](ChatClientDelegate* d) { d->didUnreadMessagesCountChanged(); });
+        MainQueue::post([self] {
+            if (self)
+                self->takeMailbox();
         });
     }
 }
 
-void ChatClient::addToConversation(const ChatMessage& message)
+ChatMessage ChatClient::received(ChatMessage message) const
 {
-    for (ChatConversation& conversation : m_conversations) {
-        if (conversation.chatter == message.conversationChatter && conversation.isGroup == message.isGroup) {
-            conversation.messages.append(message);
-            ++conversation.unreadMessagesCount;
-            return;
-        }
+    if (message.conversationChatter.isEmpty() || !message.isGroup)
+        message.conversationChatter = message.isGroup ? message.to : message.from;
+    message.isRead = false;
+    message.isPlayed = false;
+    message.deliveryState = ChatMessage::DeliveryState::Delivered;
+    for (ChatMessageBody& body : message.messageBodies) {
+        // Paths are the sender's; this side has copies only once it fetched them.
+        body.localPath.clear();
+        body.thumbnailLocalPath.clear();
+        if (!body.remoteKey.isEmpty())
+            body.downloadStatus = ChatMessageBody::DownloadStatus::Pending;
+        if (!body.thumbnailRemoteKey.isEmpty())
+            body.thumbnailDownloadStatus = ChatMessageBody::DownloadStatus::Pending;
     }
-    ChatConversation conversation;
-    conversation.chatter = message.conversationChatter;
-    conversation.isGroup = message.isGroup;
-    conversation.unreadMessagesCount = 1;
-    conversation.messages.append(message);
-    m_conversations.append(conversation);
+    // Thumbnails and voice clips come with the message, as on the phone.
+    if (!message.messageBodies.isEmpty()) {
+        if (!message.messageBodies.first().thumbnailRemoteKey.isEmpty())
+            fetchInto(message, Copy::Thumbnail);
+        if (message.firstKind() == ChatMessageBody::Kind::Voice)
+            fetchInto(message, Copy::Attachment);
+    }
+    return message;
+}
+
+QList<ChatMessage> ChatClient::takeIncoming()
+{
+    QList<ChatMessage> taken;
+    if (!isLoggedIn() || !m_store)
+        return taken;
+    for (const ChatMessage& incoming : m_service.takeWaitingMessages(m_username)) {
+        // A message delivered twice (resent after a lost answer) is kept once.
+        if (m_store->message(incoming.messageId))
+            continue;
+        const ChatMessage message = received(incoming);
+        m_store->save(message);
+        taken.append(message);
+    }
+    return taken;
+}
+
+void ChatClient::takeMailbox()
+{
+    const QList<ChatMessage> taken = takeIncoming();
+    if (taken.isEmpty())
+        return;
+    for (const ChatMessage& message : taken)
+        forEachDelegate([&](ChatClientDelegate* d) { d->didReceiveMessage(message); });
+    forEachDelegate([](ChatClientDelegate* d) { d->didUnreadMessagesCountChanged(); });
 }
 
 void ChatClient::deliverWaitingMessages()
 {
-    const QList<ChatMessage> waiting = m_service.takeWaitingMessages(m_username);
+    const QList<ChatMessage> waiting = takeIncoming();
     if (waiting.isEmpty())
         return;
-    for (const ChatMessage& message : waiting)
-        addToConversation(message);
-    saveConversations();
     forEachDelegate([&](ChatClientDelegate* d) { d->didFinishedReceiveOfflineMessages(waiting); });
     forEachDelegate([](ChatClientDelegate* d) { d->didUnreadMessagesCountChanged(); });
 }
 
-QString ChatClient::conversationsPath() const
+ChatMessage ChatClient::sendMessage(const QString& to, bool isGroup, const ChatMessageBody& body)
 {
-    // The folder is named by the user name's bytes, so no name can reach outside it.
-    const QString folder = QString::fromLatin1(m_username.toUtf8().toHex());
-    return AppHome::filePath(QStringLiteral("chat/") + folder + QStringLiteral("/conversations.json"));
+    ChatMessage message;
+    message.messageId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    message.from = m_username;
+    message.to = to;
+    message.conversationChatter = to;
+    message.isGroup = isGroup;
+    message.timestamp = Clock::now();
+    message.messageBodies = {body};
+    message.isRead = true;
+    message.deliveryState = isLoggedIn() ? ChatMessage::DeliveryState::Delivering : ChatMessage::DeliveryState::Failed;
+    if (!m_store)
+        return message;
+    m_store->save(message);
+    const QString id = message.messageId;
+    QPointer<ChatClient> self(this);
+    MainQueue::post([self, id] {
+        if (self)
+            self->deliver(id);
+    });
+    return message;
 }
 
-void ChatClient::loadConversations()
+void ChatClient::resendMessage(const QString& messageId)
 {
-    m_conversations.clear();
-    for (const QVariant& entry : readFile(conversationsPath()).toList())
-        m_conversations.append(ChatConversation::fromMap(entry.toMap()));
-}
-
-void ChatClient::saveConversations() const
-{
-    if (!isLoggedIn())
+    if (!m_store)
         return;
-    QVariantList list;
-    for (const ChatConversation& conversation : m_conversations)
-        list.append(conversation.toMap());
-    writeFile(conversationsPath(), list, true);
+    std::optional<ChatMessage> message = m_store->message(messageId);
+    if (!message)
+        return;
+    message->deliveryState = ChatMessage::DeliveryState::Delivering;
+    m_store->save(*message);
+    QPointer<ChatClient> self(this);
+    MainQueue::post([self, messageId] {
+        if (self)
+            self->deliver(messageId);
+    });
+}
+
+void ChatClient::deliver(const QString& messageId)
+{
+    if (!m_store)
+        return;
+    std::optional<ChatMessage> stored = m_store->message(messageId);
+    if (!stored)
+        return;
+    ChatMessage message = *stored;
+    std::optional<ChatError> error = unreachable();
+    if (!error && !isLoggedIn())
+        error = notSignedIn();
+    for (ChatMessageBody& body : message.messageBodies) {
+        if (error)
+            break;
+        if (body.remoteKey.isEmpty() && !body.localPath.isEmpty()) {
+            body.remoteKey = m_service.storeAttachment(body.localPath);
+            if (body.remoteKey.isEmpty())
+                error = ChatError{ChatError::FileNotFound, QStringLiteral("attachment cannot be read")};
+        }
+        if (!error && body.thumbnailRemoteKey.isEmpty() && !body.thumbnailLocalPath.isEmpty())
+            body.thumbnailRemoteKey = m_service.storeAttachment(body.thumbnailLocalPath);
+    }
+    if (!error) {
+        QStringList recipients = message.isGroup ? m_service.membersOf(message.to) : QStringList{message.to};
+        recipients.removeAll(message.from);
+        for (const QString& recipient : recipients)
+            m_service.keepForLater(recipient, message);
+    }
+    message.deliveryState = error ? ChatMessage::DeliveryState::Failed : ChatMessage::DeliveryState::Delivered;
+    m_store->save(message);
+    forEachDelegate([&](ChatClientDelegate* d) { d->didSendMessage(message, error); });
+}
+
+std::optional<ChatError> ChatClient::fetchInto(ChatMessage& message, Copy copy) const
+{
+    if (message.messageBodies.isEmpty())
+        return ChatError{ChatError::FileNotFound, QStringLiteral("message has no attachment")};
+    ChatMessageBody& body = message.messageBodies.first();
+    const bool thumbnail = copy == Copy::Thumbnail;
+    const QString key = thumbnail ? body.thumbnailRemoteKey : body.remoteKey;
+    ChatMessageBody::DownloadStatus& status = thumbnail ? body.thumbnailDownloadStatus : body.downloadStatus;
+    QString& localPath = thumbnail ? body.thumbnailLocalPath : body.localPath;
+    if (!localPath.isEmpty() && QFileInfo::exists(localPath)) {
+        status = ChatMessageBody::DownloadStatus::Succeeded;
+        return std::nullopt;
+    }
+    const QString source = ChatClientService::attachmentPath(key);
+    const QString suffix = QFileInfo(body.displayName).suffix();
+    const QString target = QDir(localFolder()).filePath(QStringLiteral("files/") + key + (thumbnail ? QStringLiteral(".thumb") : QString())
+                                                          + (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    std::optional<ChatError> error = unreachable();
+    if (!error && (source.isEmpty() || !QFileInfo::exists(source)))
+        error = ChatError{ChatError::FileNotFound, QStringLiteral("attachment not found")};
+    if (!error) {
+        QFile::remove(target);
+        if (!QFile::copy(source, target))
+            error = ChatError{ChatError::FileNotFound, QStringLiteral("attachment cannot be copied")};
+    }
+    if (error) {
+        status = ChatMessageBody::DownloadStatus::Failed;
+        return error;
+    }
+    localPath = target;
+    status = ChatMessageBody::DownloadStatus::Succeeded;
+    return std::nullopt;
+}
+
+void ChatClient::fetch(const QString& messageId, Copy copy, FetchCompletion completion)
+{
+    QPointer<ChatClient> self(this);
+    MainQueue::post([self, messageId, copy, completion] {
+        if (!self)
+            return;
+        std::optional<ChatMessage> stored = self->m_store ? self->m_store->message(messageId) : std::nullopt;
+        if (!stored) {
+            const ChatError error{ChatError::FileNotFound, QStringLiteral("message not stored")};
+            if (completion)
+                completion(ChatMessage(), error);
+            return;
+        }
+        ChatMessage message = *stored;
+        const std::optional<ChatError> error = self->fetchInto(message, copy);
+        self->m_store->save(message);
+        if (completion)
+            completion(message, error);
+        self->forEachDelegate([&](ChatClientDelegate* d) { d->didMessageAttachmentsStatusChanged(message, error); });
+    });
+}
+
+void ChatClient::fetchMessage(const QString& messageId, FetchCompletion completion)
+{
+    fetch(messageId, Copy::Attachment, std::move(completion));
+}
+
+void ChatClient::fetchMessageThumbnail(const QString& messageId, FetchCompletion completion)
+{
+    fetch(messageId, Copy::Thumbnail, std::move(completion));
+}
+
+void ChatClient::asyncFetchAttachment(const QString& messageId)
+{
+    fetch(messageId, Copy::Attachment, nullptr);
+}
+
+QString ChatClient::localFolder() const
+{
+    return AppHome::filePath(QStringLiteral("chat/") + ChatServiceFolder::accountFolderName(m_username));
 }

@@ -5,6 +5,7 @@
 #include "platform/sdk/ChatError.h"
 #include "platform/sdk/ChatGroup.h"
 #include "platform/sdk/ChatMessage.h"
+#include "platform/sdk/ChatMessageStore.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,15 +15,19 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ChatClientDelegate;
+class QFileSystemWatcher;
 
 // Stands in for the instant-messaging client: set-up and the application's life-cycle calls,
 // asynchronous sign-in and registration, automatic sign-in, the push nickname, joined groups,
-// the signed-in account's conversations (kept in a file per account under the app's home) and
-// its listeners. Completions and listener calls arrive on the main thread as tasks of their own.
-// The service side (accounts, groups, messages for signed-out accounts) is ChatClientService.
+// the signed-in account's messages (an SQLite store per account under the app's home), sending,
+// fetching attachments, and its listeners. Completions and listener calls arrive on the main
+// thread as tasks of their own. The service side (accounts, groups, the mailbox of every account,
+// attachments) is ChatClientService, in a folder other clients share: a client watches its
+// account's mailbox and takes in what other clients (other processes too) deliver there.
 class ChatClient : public QObject
 {
     Q_OBJECT
@@ -69,6 +74,7 @@ public:
     bool isAutoLoginEnabled() const;
     // Signs out a moment later, with no answer; the next launch signs nobody in again.
     void asyncLogoff();
+    // The messages stored before a sign-out stay on the phone for the next sign-in.
     void setApnsNickname(const QString& nickname) { m_apnsNickname = nickname; }
     QString apnsNickname() const { return m_apnsNickname; }
     QList<ChatGroup> groupList() const;
@@ -79,8 +85,31 @@ public:
     bool hasDelegate(ChatClientDelegate* delegate) const { return m_delegates.contains(delegate); }
 
     // The signed-in account's conversations.
-    QList<ChatConversation> conversations() const { return m_conversations; }
+    QList<ChatConversation> conversations() const;
     int totalUnreadCount() const;
+
+    // The signed-in account's store, shared with readers on other threads (history pages); null
+    // while nobody is signed in.
+    std::shared_ptr<ChatMessageStore> messageStore() const { return m_store; }
+    std::optional<ChatMessage> latestMessage(const QString& chatter, bool isGroup) const;
+    void markAllMessagesAsRead(const QString& chatter, bool isGroup);
+    void markMessagePlayed(const QString& messageId);
+    void removeMessage(const QString& messageId);
+    void removeAllMessages(const QString& chatter, bool isGroup);
+
+    // Sends from the signed-in account to `to` (a user, or a group's id): the message is stored
+    // as being delivered and returned at once; didSendMessage tells the outcome. Attachments
+    // are copied into the service as they leave.
+    ChatMessage sendMessage(const QString& to, bool isGroup, const ChatMessageBody& body);
+    // A failed message goes out again under its own id.
+    void resendMessage(const QString& messageId);
+
+    using FetchCompletion = std::function<void(const ChatMessage& message, const std::optional<ChatError>& error)>;
+    // Copies a received picture's or film's attachment, or its thumbnail, to the phone.
+    void fetchMessage(const QString& messageId, FetchCompletion completion);
+    void fetchMessageThumbnail(const QString& messageId, FetchCompletion completion);
+    // Fetches again without a completion; listeners hear didMessageAttachmentsStatusChanged.
+    void asyncFetchAttachment(const QString& messageId);
 
     // The service delivers a message: at once to the signed-in account, else it waits in the
     // service until its recipient signs in.
@@ -92,13 +121,19 @@ protected:
     explicit ChatClient(QObject* parent = nullptr);
 
 private:
+    enum class Copy { Attachment, Thumbnail };
+
     void resetForNewHome();
     void signIn(const QString& username);
-    void addToConversation(const ChatMessage& message);
+    void signOut();
     void deliverWaitingMessages();
-    void loadConversations();
-    void saveConversations() const;
-    QString conversationsPath() const;
+    void takeMailbox();
+    QList<ChatMessage> takeIncoming();
+    ChatMessage received(ChatMessage message) const;
+    void deliver(const QString& messageId);
+    std::optional<ChatError> fetchInto(ChatMessage& message, Copy copy) const;
+    void fetch(const QString& messageId, Copy copy, FetchCompletion completion);
+    QString localFolder() const;
     void forEachDelegate(const std::function<void(ChatClientDelegate*)>& call);
 
     ChatClientService m_service;
@@ -108,6 +143,7 @@ private:
     QStringList m_applicationEvents;
     QString m_username;
     QString m_apnsNickname;
-    QList<ChatConversation> m_conversations;
+    std::shared_ptr<ChatMessageStore> m_store;
+    QFileSystemWatcher* m_mailboxWatcher = nullptr;
     QList<ChatClientDelegate*> m_delegates;
 };

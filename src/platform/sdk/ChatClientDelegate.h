@@ -20,4 +20,8 @@ public:
     virtual void didLoginWithInfo(const QVariantMap& loginInfo, const std::optional<ChatError>& error) {}
     // The messages that waited for the account while it was signed out have arrived.
     virtual void didFinishedReceiveOfflineMessages(const QList<ChatMessage>& offlineMessages) {}
+    // A sent or resent message was delivered, or failed (with the error).
+    virtual void didSendMessage(const ChatMessage&, const std::optional<ChatError>&) {}
+    // A received message's attachment or thumbnail was fetched, or its fetch failed.
+    virtual void didMessageAttachmentsStatusChanged(const ChatMessage&, const std::optional<ChatError>&) {}
 };

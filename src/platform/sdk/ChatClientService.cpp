@@ -1,15 +1,18 @@
 #include "platform/sdk/ChatClientService.h"
 
-#include "platform/foundation/AppHome.h"
 #include "platform/foundation/Json.h"
+#include "platform/sdk/ChatMailbox.h"
+#include "platform/sdk/ChatServiceFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QUuid>
 
 namespace {
 
@@ -17,7 +20,31 @@ const int kIterations = 10000;
 
 QString chatStorePath()
 {
-    return AppHome::filePath(QStringLiteral("chat/service.json"));
+    return ChatServiceFolder::filePath(QStringLiteral("service.json"));
+}
+
+// Clients of other processes change the same file: every read-modify-write holds this lock.
+class ServiceFileLock
+{
+public:
+    ServiceFileLock() : m_lock(chatStorePath() + QStringLiteral(".lock"))
+    {
+        QDir().mkpath(QFileInfo(chatStorePath()).absolutePath());
+        m_lock.tryLock(10000);
+    }
+
+private:
+    QLockFile m_lock;
+};
+
+bool isAttachmentKey(const QString& key)
+{
+    if (key.size() != 32)
+        return false;
+    for (QChar c : key)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+            return false;
+    return true;
 }
 
 QByteArray randomBytes(int count)
@@ -79,6 +106,7 @@ void ChatClientService::save(const QVariantMap& state)
 
 std::optional<ChatError> ChatClientService::registerAccount(const QString& username, const QString& password)
 {
+    ServiceFileLock lock;
     if (username.isEmpty() || password.isEmpty())
         return ChatError{ChatError::InvalidAccount, QStringLiteral("user name or password is empty")};
     QVariantMap state = load();
@@ -108,6 +136,7 @@ bool ChatClientService::hasAccount(const QString& username) const
 
 QString ChatClientService::issueAutoLoginToken(const QString& username)
 {
+    ServiceFileLock lock;
     const QString token = QString::fromLatin1(randomBytes(24).toBase64());
     QVariantMap state = load();
     QVariantMap tokens = section(state, "tokens");
@@ -127,6 +156,7 @@ bool ChatClientService::acceptsAutoLoginToken(const QString& username, const QSt
 
 void ChatClientService::addGroupMember(const ChatGroup& group, const QString& username)
 {
+    ServiceFileLock lock;
     QVariantMap state = load();
     QVariantMap groups = section(state, "groups");
     QVariantMap entry = groups.value(group.groupId).toMap();
@@ -159,25 +189,27 @@ QStringList ChatClientService::membersOf(const QString& groupId) const
 
 void ChatClientService::keepForLater(const QString& username, const ChatMessage& message)
 {
-    QVariantMap state = load();
-    QVariantMap mailboxes = section(state, "mailboxes");
-    QVariantList box = mailboxes.value(username).toList();
-    box.append(message.toMap());
-    mailboxes.insert(username, box);
-    state.insert(QStringLiteral("mailboxes"), mailboxes);
-    save(state);
+    ChatMailbox(username).deliver(message);
 }
 
 QList<ChatMessage> ChatClientService::takeWaitingMessages(const QString& username)
 {
-    QVariantMap state = load();
-    QVariantMap mailboxes = section(state, "mailboxes");
-    if (!mailboxes.contains(username))
-        return {};
-    QList<ChatMessage> messages;
-    for (const QVariant& entry : mailboxes.take(username).toList())
-        messages.append(ChatMessage::fromMap(entry.toMap()));
-    state.insert(QStringLiteral("mailboxes"), mailboxes);
-    save(state);
-    return messages;
+    return ChatMailbox(username).takeAll();
+}
+
+QString ChatClientService::storeAttachment(const QString& localPath)
+{
+    const QString key = QUuid::createUuid().toString(QUuid::Id128);
+    QDir().mkpath(ChatServiceFolder::filePath(QStringLiteral("files")));
+    if (!QFile::copy(localPath, attachmentPath(key)))
+        return QString();
+    return key;
+}
+
+QString ChatClientService::attachmentPath(const QString& key)
+{
+    // Keys come inside messages from other clients: only the service's own form names a file.
+    if (!isAttachmentKey(key))
+        return QString();
+    return ChatServiceFolder::filePath(QStringLiteral("files/") + key);
 }

@@ -12,7 +12,8 @@
 
 // The instant-messaging service behind the chat client's stand-in: the accounts (passwords as
 // salted hashes), the groups and their members, and the messages waiting for an account that is
-// signed out. It lives in one file under the app's home.
+// signed out, in their mailboxes, and the attachments. It lives in the service folder, which
+// clients of other processes share.
 class ChatClientService
 {
 public:
@@ -30,6 +31,11 @@ public:
 
     void keepForLater(const QString& username, const ChatMessage& message);
     QList<ChatMessage> takeWaitingMessages(const QString& username);
+
+    // Copies a sent file into the service; the key names it in the message. Empty on failure.
+    QString storeAttachment(const QString& localPath);
+    // Empty for a key the service never made.
+    static QString attachmentPath(const QString& key);
 
 private:
     QVariantMap load() const;

@@ -1,18 +1,11 @@
 #pragma once
 
-#include "platform/sdk/ChatMessage.h"
-
-#include <QList>
 #include <QString>
-#include <QVariantMap>
 
-// The messages exchanged with one partner (a user or a group), oldest first.
+// One partner (a user or a group) the signed-in account has messages with; the messages are in
+// the client's message store.
 struct ChatConversation {
     QString chatter;
     bool isGroup = false;
     int unreadMessagesCount = 0;
-    QList<ChatMessage> messages;
-
-    QVariantMap toMap() const;
-    static ChatConversation fromMap(const QVariantMap& map);
 };

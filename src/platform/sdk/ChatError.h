@@ -16,6 +16,10 @@ struct ChatError {
     static constexpr int NotSignedIn = 1008;
     // A user name or password the service does not take (empty).
     static constexpr int InvalidAccount = 1009;
+    // An attachment that is not (or no longer) in the service, or a message that is not stored.
+    static constexpr int FileNotFound = 1010;
+    // A recording too short to send.
+    static constexpr int RecordTooShort = 1031;
 
     int code = 0;
     QString description;

@@ -2,31 +2,11 @@
 
 #include <QVariantList>
 
-namespace {
-
-const char* const kindNames[] = {"text", "image", "video", "location", "voice", "file"};
-
-QString kindName(ChatMessageBody::Kind kind)
-{
-    return QString::fromLatin1(kindNames[int(kind)]);
-}
-
-ChatMessageBody::Kind kindFromName(const QString& name)
-{
-    for (int i = 0; i < int(std::size(kindNames)); ++i)
-        if (name == QLatin1String(kindNames[i]))
-            return ChatMessageBody::Kind(i);
-    // An unknown kind is kept as a file: it carries no text.
-    return ChatMessageBody::Kind::File;
-}
-
-} // namespace
-
 QVariantMap ChatMessage::toMap() const
 {
     QVariantList bodies;
     for (const ChatMessageBody& body : messageBodies)
-        bodies.append(QVariantMap{{QStringLiteral("kind"), kindName(body.kind)}, {QStringLiteral("text"), body.text}});
+        bodies.append(body.toMap());
     return {
         {QStringLiteral("messageId"), messageId},
         {QStringLiteral("from"), from},
@@ -36,6 +16,9 @@ QVariantMap ChatMessage::toMap() const
         {QStringLiteral("groupSenderName"), groupSenderName},
         {QStringLiteral("timestamp"), timestamp.toMSecsSinceEpoch()},
         {QStringLiteral("bodies"), bodies},
+        {QStringLiteral("deliveryState"), int(deliveryState)},
+        {QStringLiteral("isRead"), isRead},
+        {QStringLiteral("isPlayed"), isPlayed},
     };
 }
 
@@ -49,10 +32,11 @@ ChatMessage ChatMessage::fromMap(const QVariantMap& map)
     message.isGroup = map.value(QStringLiteral("isGroup")).toBool();
     message.groupSenderName = map.value(QStringLiteral("groupSenderName")).toString();
     message.timestamp = QDateTime::fromMSecsSinceEpoch(map.value(QStringLiteral("timestamp")).toLongLong());
-    for (const QVariant& entry : map.value(QStringLiteral("bodies")).toList()) {
-        const QVariantMap body = entry.toMap();
-        message.messageBodies.append(
-            {kindFromName(body.value(QStringLiteral("kind")).toString()), body.value(QStringLiteral("text")).toString()});
-    }
+    for (const QVariant& entry : map.value(QStringLiteral("bodies")).toList())
+        message.messageBodies.append(ChatMessageBody::fromMap(entry.toMap()));
+    const int state = map.value(QStringLiteral("deliveryState"), int(DeliveryState::Delivered)).toInt();
+    message.deliveryState = state >= 0 && state <= 3 ? DeliveryState(state) : DeliveryState::Failed;
+    message.isRead = map.value(QStringLiteral("isRead")).toBool();
+    message.isPlayed = map.value(QStringLiteral("isPlayed")).toBool();
     return message;
 }

@@ -1,4 +1,4 @@
-#include "system/PageChrome.h"
+#include "ui/PageChrome.h"
 
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"

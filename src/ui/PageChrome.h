@@ -4,7 +4,7 @@
 
 class ViewController;
 
-// What every page of the system tab shares: its background and the image back item
+// What many pages share: the background and the image back item
 // "navigationBar_leftItem.png" that pops the page.
 class PageChrome
 {

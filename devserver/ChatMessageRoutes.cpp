@@ -1,0 +1,176 @@
+#include "ChatMessageRoutes.h"
+
+#include "AccountRecords.h"
+#include "ApiReply.h"
+#include "ApiRequest.h"
+#include "DevServerDatabase.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+namespace {
+
+int pageOf(const ApiRequest& request)
+{
+    bool ok = false;
+    const int page = request.value(QStringLiteral("page")).toInt(&ok);
+    return ok && page > 0 ? page : 1;
+}
+
+QString nameOf(const QVariantMap& profile, const QVariantMap& user)
+{
+    const QString account = profile.value(QStringLiteral("account_name")).toString();
+    return account.isEmpty() ? user.value(QStringLiteral("login")).toString() : account;
+}
+
+} // namespace
+
+void ChatMessageRoutes::addRoutes(RouteTable& routes)
+{
+    route(routes, "GET", QStringLiteral("v5/healths/my_notice_list.json"), &ChatMessageRoutes::noticeList);
+    route(routes, "POST", QStringLiteral("v5/healths/message_status_update.json"), &ChatMessageRoutes::messageStatusUpdate);
+    route(routes, "GET", QStringLiteral("v5/healths/message_view.json"), &ChatMessageRoutes::messageView);
+    route(routes, "GET", QStringLiteral("v5/healths/message_list.json"), &ChatMessageRoutes::messageList);
+    route(routes, "POST", QStringLiteral("v5/healths/user_check.json"), &ChatMessageRoutes::userCheck);
+}
+
+QString ChatMessageRoutes::requestUuid(qint64 requestId)
+{
+    // Stable per request, and not a count another account could walk.
+    return QString::fromLatin1(
+        QCryptographicHash::hash("relation-request-" + QByteArray::number(requestId), QCryptographicHash::Sha1).toHex().left(32));
+}
+
+ApiReply ChatMessageRoutes::noticeList(const ApiRequest& request)
+{
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    const qint64 account = asked.accountId;
+    const QList<QVariantMap> pending = m_context.database.rows(
+        QStringLiteral("SELECT * FROM relation_requests WHERE to_id = ? AND status = 0 ORDER BY id DESC"), {account});
+    QSet<QString> read;
+    for (const QVariantMap& row :
+         m_context.database.rows(QStringLiteral("SELECT msg_uuid FROM notice_reads WHERE user_id = ?"), {account}))
+        read.insert(row.value(QStringLiteral("msg_uuid")).toString());
+
+    const int page = pageOf(request);
+    QJsonArray list;
+    AccountRecords records(m_context);
+    for (int i = (page - 1) * pageSize; i < pending.size() && i < page * pageSize; ++i) {
+        const QVariantMap& row = pending.at(i);
+        const qint64 id = row.value(QStringLiteral("id")).toLongLong();
+        const qint64 from = row.value(QStringLiteral("from_id")).toLongLong();
+        const QVariantMap profile = m_context.database.row(QStringLiteral("SELECT * FROM profiles WHERE user_id = ?"), {from});
+        const bool family = row.value(QStringLiteral("group_flag")).toInt() == 1;
+        QJsonObject entry{{QStringLiteral("msg_uuid"), requestUuid(id)},
+                          {QStringLiteral("id"), id},
+                          {QStringLiteral("operate_flag"), 1},
+                          {QStringLiteral("operate_type"), family ? QStringLiteral("family_request") : QStringLiteral("friend_request")},
+                          {QStringLiteral("notice_type"), 0},
+                          {QStringLiteral("notice_from_id"), from},
+                          {QStringLiteral("notice_from_name"), nameOf(profile, records.userRow(from))},
+                          {QStringLiteral("role_type"), 0},
+                          {QStringLiteral("relation_id"), id},
+                          {QStringLiteral("content"), family ? QStringLiteral("请求添加您为家人") : QStringLiteral("请求添加您为好友")},
+                          {QStringLiteral("created_at"), row.value(QStringLiteral("created_at")).toString()}};
+        if (!read.contains(requestUuid(id)))
+            entry.insert(QStringLiteral("view_flag"), 0);
+        list.append(entry);
+    }
+    return ApiReply::success(QJsonObject{{QStringLiteral("notice_list"), list},
+                                         {QStringLiteral("page"), page},
+                                         {QStringLiteral("data_num"), int(pending.size())},
+                                         {QStringLiteral("data_num_notice"), 0},
+                                         {QStringLiteral("data_num_undo"), int(pending.size())},
+                                         {QStringLiteral("friend_notice_flag"), 0},
+                                         {QStringLiteral("temp_measure_num_show_flag"), 0}});
+}
+
+ApiReply ChatMessageRoutes::messageStatusUpdate(const ApiRequest& request)
+{
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("msg_uuid_ary")}))
+        return *refusal;
+    // Only the account's own messages are marked; other uuids are passed over.
+    QSet<QString> own;
+    for (const QVariantMap& row : m_context.database.rows(QStringLiteral("SELECT id FROM relation_requests WHERE to_id = ?"),
+                                                           {asked.accountId}))
+        own.insert(requestUuid(row.value(QStringLiteral("id")).toLongLong()));
+    int marked = 0;
+    const QStringList uuids = request.value(QStringLiteral("msg_uuid_ary")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const bool ok = m_context.database.transaction([&] {
+        for (const QString& uuid : uuids) {
+            if (!own.contains(uuid.trimmed()))
+                continue;
+            if (!m_context.database.execute(QStringLiteral("INSERT OR IGNORE INTO notice_reads (user_id, msg_uuid) VALUES (?, ?)"),
+                                            {asked.accountId, uuid.trimmed()}))
+                return false;
+            ++marked;
+        }
+        return true;
+    });
+    return ok ? ApiReply::success(QJsonObject{{QStringLiteral("updated"), marked}}) : failed();
+}
+
+ApiReply ChatMessageRoutes::messageView(const ApiRequest& request)
+{
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("id")}))
+        return *refusal;
+    const QVariantMap pending = m_context.database.row(
+        QStringLiteral("SELECT * FROM relation_requests WHERE id = ? AND to_id = ?"),
+        {request.value(QStringLiteral("id")).toLongLong(), asked.accountId});
+    if (pending.isEmpty())
+        return ApiReply::refusal(ApiReply::NotFound, QStringLiteral("该消息不存在！"));
+    const qint64 from = pending.value(QStringLiteral("from_id")).toLongLong();
+    const QVariantMap profile = m_context.database.row(QStringLiteral("SELECT * FROM profiles WHERE user_id = ?"), {from});
+    const QVariantMap user = AccountRecords(m_context).userRow(from);
+    QJsonObject json{{QStringLiteral("user_id"), from},
+                     {QStringLiteral("account_name"), nameOf(profile, user)},
+                     {QStringLiteral("avatar"), profile.value(QStringLiteral("avatar")).toString()},
+                     {QStringLiteral("gender"), profile.value(QStringLiteral("gender")).toString()},
+                     {QStringLiteral("role_type"), 0},
+                     {QStringLiteral("group_flag"), pending.value(QStringLiteral("group_flag")).toInt()}};
+    // What the sender opens to the account, as the answering page lists it.
+    const QVariantMap flags =
+        QJsonDocument::fromJson(pending.value(QStringLiteral("flags")).toString().toUtf8()).toVariant().toMap();
+    QJsonArray purview;
+    for (auto it = flags.constBegin(); it != flags.constEnd(); ++it)
+        purview.append(QJsonObject{{QStringLiteral("flag"), it.key()}, {QStringLiteral("value"), it.value().toInt()}});
+    json.insert(QStringLiteral("purview"), purview);
+    return ApiReply::success(json);
+}
+
+ApiReply ChatMessageRoutes::messageList(const ApiRequest& request)
+{
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    const int page = pageOf(request);
+    const QList<QVariantMap> rows = m_context.database.rows(
+        QStringLiteral("SELECT * FROM private_messages WHERE to_id = ? ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
+        {asked.accountId, pageSize, (page - 1) * pageSize});
+    QJsonArray list;
+    for (const QVariantMap& row : rows)
+        list.append(QJsonObject{{QStringLiteral("message_user_name"), row.value(QStringLiteral("from_name")).toString()},
+                                {QStringLiteral("created_at"), row.value(QStringLiteral("created_at")).toString()},
+                                {QStringLiteral("private_last"), row.value(QStringLiteral("last_text")).toString()}});
+    return ApiReply::success(QJsonObject{{QStringLiteral("page"), page}, {QStringLiteral("question_list"), list}});
+}
+
+ApiReply ChatMessageRoutes::userCheck(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("id"), QStringLiteral("request_flag")}))
+        return *refusal;
+    return ApiReply::refusal(ApiReply::NotFound, QStringLiteral("该邀请不存在或已处理！"));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "EndpointGroup.h"
+
+// The system and private messages of an account: the notice list (the relation requests that
+// wait for its answer; this server keeps no community notices), reporting them read, what a
+// request is about, the private-message list, and the answer to a circle's invitation (this
+// server keeps no circles, so there is none to answer). Each account reads only its own.
+class ChatMessageRoutes : public EndpointGroup
+{
+public:
+    explicit ChatMessageRoutes(DevServerContext& context) : EndpointGroup(context) {}
+    void addRoutes(RouteTable& routes) override;
+
+    ApiReply noticeList(const ApiRequest& request);
+    ApiReply messageStatusUpdate(const ApiRequest& request);
+    ApiReply messageView(const ApiRequest& request);
+    ApiReply messageList(const ApiRequest& request);
+    ApiReply userCheck(const ApiRequest& request);
+
+    static constexpr int pageSize = 10;
+    // The uuid of a relation request in the notice list.
+    static QString requestUuid(qint64 requestId);
+};

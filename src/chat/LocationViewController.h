@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/kit/DelegatePointer.h"
+#include "platform/kit/KitDelegate.h"
+#include "platform/sdk/LocationManager.h"
+#include "ui/QuenvarBaseViewController.h"
+
+#include <QGeoCoordinate>
+
+class MapView;
+class QPushButton;
+
+class LocationViewDelegate : public KitDelegate
+{
+public:
+    virtual void sendLocationLatitude(double latitude, double longitude, const QString& address) = 0;
+};
+
+// The map page of the chat. In the send mode it locates the user, names the place and hands
+// coordinate and name to its delegate on "发送"; in the show mode it shows a message's place.
+class LocationViewController : public QuenvarBaseViewController, private LocationManagerDelegate
+{
+    Q_OBJECT
+public:
+    // The send mode.
+    explicit LocationViewController(QWidget* parent = nullptr);
+    // The show mode, on the coordinate.
+    explicit LocationViewController(const QGeoCoordinate& location, QWidget* parent = nullptr);
+    ~LocationViewController() override;
+
+    void setDelegate(LocationViewDelegate* delegate) { m_delegate = delegate; }
+    bool isSendLocation() const { return m_isSendLocation; }
+    QGeoCoordinate currentLocationCoordinate() const { return m_current; }
+    QString addressString() const { return m_addressString; }
+    MapView* mapView() const { return m_mapView; }
+    QPushButton* sendButton() const { return m_sendButton; }
+
+    void viewDidLoad() override;
+    void sendLocation();
+    void removeToLocation(const QGeoCoordinate& coordinate);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void startLocation();
+    void didUpdateLocations(LocationManager*, const QList<QGeoPositionInfo>& locations) override;
+    void didFailWithError(LocationManager*, const QString&) override;
+    void back();
+
+    bool m_isSendLocation;
+    QGeoCoordinate m_current;
+    QString m_addressString;
+    DelegatePointer<LocationViewDelegate> m_delegate;
+    MapView* m_mapView = nullptr;
+    QPushButton* m_sendButton = nullptr;
+    LocationManager* m_locationManager = nullptr;
+};

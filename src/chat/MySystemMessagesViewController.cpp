@@ -1,0 +1,386 @@
+#include "chat/MySystemMessagesViewController.h"
+
+#include "chat/CreatedCircleDetailsViewController.h"
+#include "chat/SystemMessagesCell.h"
+#include "chat/rules/SystemMessageIntake.h"
+#include "api/QuenvarClientForZazAzozuv.h"
+#include "community/rules/User.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/ScreenProfile.h"
+#include "store/DBUser.h"
+#include "store/QuenvarUserDefault.h"
+#include "store/ServerRecordConverters.h"
+#include "ui/AppFont.h"
+#include "ui/PageChrome.h"
+#include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
+#include "ui/ImageLibrary.h"
+#include "ui/LoadAnimationView.h"
+#include "ui/RequestFailure.h"
+#include "ui/ZazAzozuvTool.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QColor kBackground(250, 250, 250);
+const QString kAnsweredKey = QStringLiteral("operateMsgUUId");
+
+} // namespace
+
+MySystemMessagesViewController::MySystemMessagesViewController(QWidget* parent) : QuenvarBaseViewController(parent)
+{
+    setObjectName(QStringLiteral("MySystemMessagesViewController"));
+    setTitle(QStringLiteral("系统消息"));
+}
+
+MySystemMessagesViewController::~MySystemMessagesViewController() = default;
+
+QString MySystemMessagesViewController::ownerId() const
+{
+    return DBUser().findWithUid(QStringLiteral("1")).value(QStringLiteral("serverID")).toString();
+}
+
+void MySystemMessagesViewController::viewDidLoad()
+{
+    QuenvarBaseViewController::viewDidLoad();
+    PageChrome::apply(this, kBackground);
+    const QPalette palette = this->palette();
+    m_noticeArray = QuenvarUserDefault::getNoticeList();
+
+    m_tableView = new TableView(TableView::Style::Grouped, this);
+    m_tableView->setObjectName(QStringLiteral("systemMessagesTable"));
+    m_tableView->setGeometry(0, 0, 320, ScreenProfile::isFourInch() ? 504 : 416);
+    m_tableView->setSeparatorsHidden(true);
+    m_tableView->setPalette(palette);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setClearsSelectionAfterTap(true);
+    getFirstPageTopicList();
+}
+
+void MySystemMessagesViewController::viewWillAppear(bool animated)
+{
+    QuenvarBaseViewController::viewWillAppear(animated);
+    UserDefaults& defaults = UserDefaults::standard();
+    // Only an answer that was stored removes a request: a missing key must not take the first
+    // entry without an id.
+    if (defaults.contains(kAnsweredKey) && !defaults.stringForKey(kAnsweredKey).isEmpty())
+        SystemMessageIntake::removeAnswered(m_operateArray, NumberText::intValue(defaults.objectForKey(kAnsweredKey)));
+    if (m_tableView)
+        m_tableView->reloadData();
+    defaults.removeObjectForKey(kAnsweredKey);
+    defaults.synchronize();
+}
+
+void MySystemMessagesViewController::startLoading()
+{
+    if (!m_loadAnimationView)
+        m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60));
+    m_loadAnimationView->setParent(this);
+    m_loadAnimationView->show();
+    m_loadAnimationView->raise();
+    m_loadAnimationView->startAnimating();
+}
+
+void MySystemMessagesViewController::stopLoading()
+{
+    if (m_loadAnimationView)
+        m_loadAnimationView->stopAnimating();
+}
+
+void MySystemMessagesViewController::getFirstPageTopicList()
+{
+    if (m_requestFromServerCount > 0 || !Reachability::isReachable())
+        return;
+    m_requestFromServerCount = 1;
+    startLoading();
+    QVariantMap params{{QStringLiteral("user_id"), ownerId()}, {QStringLiteral("page"), QStringLiteral("1")}};
+    QPointer<MySystemMessagesViewController> self(this);
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_my_notice_list(
+        params, [self](const QVariant& result, const std::optional<ClientError>& error) {
+            if (!self)
+                return;
+            if (error) {
+                if (RequestFailure::handle(self, error))
+                    return;
+                self->m_requestFromServerCount = 0;
+                self->stopLoading();
+                return;
+            }
+            const SystemMessageIntake intake =
+                SystemMessageIntake::take(result.toMap(), self->m_operateArray, QuenvarUserDefault::getNoticeList());
+            self->m_noticeArray = intake.notices;
+            self->m_operateArray = intake.pending;
+            self->m_noticeCount = intake.unreadNoticeCount;
+            self->m_currentPage = intake.page;
+            QuenvarUserDefault::SaveNoticeList(self->m_noticeArray);
+            self->m_tableView->reloadData();
+            self->m_requestFromServerCount = 0;
+            self->stopLoading();
+            // No entry, nothing to report.
+            if (!intake.readUuids.isEmpty())
+                self->refreshMessageStatus(intake.readUuids);
+            self->m_requestFromServerCount = 0;
+        });
+}
+
+void MySystemMessagesViewController::refreshMessageStatus(const QString& uuids)
+{
+    if (m_requestFromServerCount > 0 || !Reachability::isReachable())
+        return;
+    QVariantMap params{{QStringLiteral("user_id"), ownerId()}, {QStringLiteral("msg_uuid_ary"), uuids}};
+    QPointer<MySystemMessagesViewController> self(this);
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_message_status_update(
+        params, [self](const QVariant&, const std::optional<ClientError>& error) {
+            if (self && error)
+                RequestFailure::handle(self, error);
+        });
+}
+
+int MySystemMessagesViewController::numberOfRows(TableView*, int section)
+{
+    if (!m_expanded.contains(section))
+        return 0;
+    return int(section == 0 ? m_operateArray.size() : m_noticeArray.size());
+}
+
+QString MySystemMessagesViewController::titleForHeader(TableView*, int section)
+{
+    return section == 0 ? QStringLiteral("待处理消息") : QStringLiteral("通知消息");
+}
+
+TableViewCell* MySystemMessagesViewController::cellForRow(TableView* table, const IndexPath& indexPath)
+{
+    auto* cell = static_cast<SystemMessagesCell*>(table->dequeueReusableCell(QStringLiteral("SystemMessagesCell")));
+    if (!cell) {
+        cell = new SystemMessagesCell(QStringLiteral("SystemMessagesCell"));
+        cell->setSelectable(false);
+    }
+    const QVariantList& entries = indexPath.section == 0 ? m_operateArray : m_noticeArray;
+    const QVariantMap message = entries.value(indexPath.row).toMap();
+    cell->setObjectName(QStringLiteral("systemMessageRow%1_%2").arg(indexPath.section).arg(indexPath.row));
+    cell->setOneMessage(message);
+    if (indexPath.section == 1)
+        cell->readed()->setVisible(indexPath.row < m_noticeCount);
+    // The reused cell carries this row's two taps only: on the row and on the name.
+    disconnect(cell, &SystemMessagesCell::nameTapped, this, nullptr);
+    disconnect(cell, &TableViewCell::tapped, this, nullptr);
+    QPointer<MySystemMessagesViewController> self(this);
+    connect(cell, &SystemMessagesCell::nameTapped, this, [self, message] {
+        if (self)
+            self->clickName(message);
+    });
+    const IndexPath tappedRow = indexPath;
+    connect(cell, &TableViewCell::tapped, this, [self, tappedRow] {
+        if (self)
+            self->didSelectRow(self->m_tableView, tappedRow);
+    });
+    return cell;
+}
+
+QWidget* MySystemMessagesViewController::viewForHeader(TableView* table, int section)
+{
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("sectionHeader%1").arg(section));
+    header->setAutoFillBackground(true);
+    QPalette white = header->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    header->setPalette(white);
+    header->resize(320, 45);
+    auto* line = new QWidget(header);
+    line->setGeometry(0, 0, 320, 1);
+    line->setStyleSheet(QStringLiteral("background: rgb(225, 225, 225);"));
+    QLabel* title = CommonHelp::createLabelWithFrame(QRectF(35, 7.5, table->width() - 50, 30), titleForHeader(table, section),
+                                                     QColor(102, 102, 102), AppFont::font(13), header);
+    title->setObjectName(QStringLiteral("sectionTitle"));
+    auto* arrow = new QLabel(header);
+    arrow->setObjectName(QStringLiteral("sectionArrow"));
+    arrow->setGeometry(15, 15, 15, 15);
+    arrow->setText(isSectionExpanded(section) ? QStringLiteral("▼") : QStringLiteral("▶"));
+    arrow->setStyleSheet(QStringLiteral("color: rgb(102, 102, 102); font-size: 10px;"));
+    auto* toggle = new QPushButton(header);
+    toggle->setObjectName(QStringLiteral("sectionToggle"));
+    toggle->setGeometry(0, 0, 220, 45);
+    toggle->setFlat(true);
+    toggle->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
+    QPointer<MySystemMessagesViewController> self(this);
+    connect(toggle, &QPushButton::clicked, this, [self, section] {
+        if (self)
+            self->toggleSection(section);
+    });
+    if (section == 0) {
+        auto* badge = new QLabel(QString::number(m_operateArray.size()), header);
+        badge->setObjectName(QStringLiteral("pendingBadge"));
+        badge->setGeometry(280, 12, 20, 20);
+        badge->setAlignment(Qt::AlignCenter);
+        badge->setStyleSheet(QStringLiteral("QLabel { background: rgb(255, 102, 102); color: white; border-radius: 10px;"
+                                            " font-size: 11px; }"));
+        badge->setVisible(!m_operateArray.isEmpty());
+    } else {
+        auto* clear = new QPushButton(QStringLiteral("清除"), header);
+        clear->setObjectName(QStringLiteral("clearNoticesButton"));
+        clear->setGeometry(260, 12, 45, 20);
+        clear->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: rgb(102, 102, 102);"
+                                            " border: 1px solid rgb(191, 192, 191); border-radius: 10px; font-size: 12px; }"));
+        connect(clear, &QPushButton::clicked, this, [self] {
+            if (self)
+                self->clearNotices();
+        });
+    }
+    return header;
+}
+
+void MySystemMessagesViewController::toggleSection(int section)
+{
+    if (m_expanded.contains(section))
+        m_expanded.remove(section);
+    else
+        m_expanded.insert(section);
+    m_tableView->reloadData();
+}
+
+void MySystemMessagesViewController::clearNotices()
+{
+    m_noticeArray.clear();
+    m_tableView->reloadData();
+    QuenvarUserDefault::SaveNoticeList(std::nullopt);
+}
+
+void MySystemMessagesViewController::commitDelete(TableView* table, const IndexPath& indexPath)
+{
+    if (indexPath.section != 1 || indexPath.row >= m_noticeArray.size())
+        return;
+    m_noticeArray.removeAt(indexPath.row);
+    QuenvarUserDefault::SaveNoticeList(m_noticeArray);
+    table->deleteRows({indexPath}, true);
+}
+
+void MySystemMessagesViewController::didSelectRow(TableView*, const IndexPath& indexPath)
+{
+    if (indexPath.section == 0)
+        clickNameForOperation(indexPath.row);
+    else
+        clickTopicForNotification(indexPath.row);
+}
+
+void MySystemMessagesViewController::clickNameForOperation(int row)
+{
+    if (row < 0 || row >= m_operateArray.size())
+        return;
+    const QVariantMap message = m_operateArray.at(row).toMap();
+    goToInfo(SystemMessageIntake::requestKind(message), message);
+}
+
+void MySystemMessagesViewController::goToInfo(int kind, const QVariantMap& message)
+{
+    if (m_requestFromServerCount > 0)
+        return;
+    if (!Reachability::isReachable()) {
+        CommonHelp::alertWithMessage(RequestFailure::offlineText());
+        return;
+    }
+    m_requestFromServerCount = 1;
+    startLoading();
+    QVariantMap params{{QStringLiteral("user_id"), ownerId()},
+                       {QStringLiteral("id"), message.value(QStringLiteral("id"))},
+                       {QStringLiteral("role_type"), message.value(QStringLiteral("role_type"))}};
+    QPointer<MySystemMessagesViewController> self(this);
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_message_view(
+        params, [self, kind, message](const QVariant& result, const std::optional<ClientError>& error) {
+            if (!self)
+                return;
+            if (error) {
+                self->m_requestFromServerCount = 0;
+                self->stopLoading();
+                RequestFailure::handle(self, error);
+                return;
+            }
+            const QVariantMap about = result.toMap();
+            if (kind >= 4) {
+                self->openTopic({{QStringLiteral("user_id"), self->ownerId()},
+                                 {QStringLiteral("topic_id"), about.value(QStringLiteral("topic_id"))},
+                                 {QStringLiteral("page"), QStringLiteral("1")},
+                                 {QStringLiteral("notice_type"), QStringLiteral("4")},
+                                 {QStringLiteral("msg_uuid"), message.value(QStringLiteral("msg_uuid"))}},
+                                message.value(QStringLiteral("id")));
+                return;
+            }
+            self->m_requestFromServerCount = 0;
+            self->stopLoading();
+            NavigationController* navigation = self->navigationController();
+            if (!navigation)
+                return;
+            const QString messageId = message.value(QStringLiteral("id")).toString();
+            if (kind == 3) {
+                auto* page = new CreatedCircleDetailsViewController;
+                QVariantMap circle = about;
+                circle.insert(QStringLiteral("circle_status"), 1);
+                page->setCircle(circle);
+                page->setMsguuid(messageId);
+                page->setCreatedCircleDetailsFrom(2);
+                navigation->pushViewController(page, true);
+                return;
+            }
+            const QVariantMap record =
+                QuenvarUserDefault::SetUserListToDic(about, about.value(QStringLiteral("group_flag")).toString());
+            const int goType = kind == 2 ? 2 : (kind >= 0 ? 1 : 0);
+            navigation->pushViewController(Destinations::answeringProfilePage.make(
+                                               about.value(QStringLiteral("purview")).toList(), goType, record, messageId),
+                                           true);
+        });
+}
+
+void MySystemMessagesViewController::openTopic(const QVariantMap& parameters, const QVariant& answeredId)
+{
+    QVariantMap params = parameters;
+    QPointer<MySystemMessagesViewController> self(this);
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_topic_detail(
+        params, [self, answeredId](const QVariant& result, const std::optional<ClientError>& error) {
+            if (!self)
+                return;
+            if (error) {
+                if (RequestFailure::handle(self, error))
+                    return;
+            } else {
+                if (answeredId.isValid()) {
+                    UserDefaults::standard().setObject(answeredId, kAnsweredKey);
+                    UserDefaults::standard().synchronize();
+                }
+                if (NavigationController* navigation = self->navigationController())
+                    navigation->pushViewController(Destinations::postsDetails.make(result.toMap()), true);
+            }
+            self->m_requestFromServerCount = 0;
+            self->stopLoading();
+        });
+}
+
+void MySystemMessagesViewController::clickTopicForNotification(int row)
+{
+    if (m_requestFromServerCount > 0 || row < 0 || row >= m_noticeArray.size())
+        return;
+    const QVariantMap notice = m_noticeArray.at(row).toMap();
+    if (NumberText::intValue(notice.value(QStringLiteral("notice_type"))) != 4 || !Reachability::isReachable())
+        return;
+    m_requestFromServerCount = 1;
+    startLoading();
+    openTopic({{QStringLiteral("user_id"), ownerId()},
+               {QStringLiteral("topic_id"), notice.value(QStringLiteral("relation_id"))},
+               {QStringLiteral("page"), QStringLiteral("1")},
+               {QStringLiteral("notice_type"), QStringLiteral("4")},
+               {QStringLiteral("msg_uuid"), notice.value(QStringLiteral("msg_uuid"))}},
+              QVariant());
+}
+
+void MySystemMessagesViewController::clickName(const QVariantMap& message)
+{
+    User user(message);
+    user.setUserId(message.value(QStringLiteral("notice_from_id")).toString());
+    user.setRoleType(NumberText::intValue(message.value(QStringLiteral("role_type"))));
+    ZazAzozuvTool::checkUserInfoWithUser(user, this, QString());
+}

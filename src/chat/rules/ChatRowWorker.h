@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QThread>
+
+#include <functional>
+
+// One serial worker thread: tasks run there one after the other, in the order they were posted.
+// A task hands its result to the main thread itself (MainQueue). The destructor waits for the
+// running task and drops those not started.
+class ChatRowWorker
+{
+public:
+    ChatRowWorker();
+    ~ChatRowWorker();
+    ChatRowWorker(const ChatRowWorker&) = delete;
+    ChatRowWorker& operator=(const ChatRowWorker&) = delete;
+
+    void post(std::function<void()> task);
+    // Waits until every task posted so far has run (tests, benchmarks).
+    void drain();
+
+private:
+    QThread m_thread;
+    QObject* m_context;
+};

@@ -1,0 +1,71 @@
+#include "platform/sdk/ChatMailbox.h"
+
+#include "platform/foundation/Json.h"
+#include "platform/sdk/ChatServiceFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QUuid>
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+const int kMailboxLockWaitMs = 10000;
+
+} // namespace
+
+ChatMailbox::ChatMailbox(const QString& username)
+    : m_folder(ChatServiceFolder::filePath(QStringLiteral("mailboxes/") + ChatServiceFolder::accountFolderName(username)))
+{
+}
+
+bool ChatMailbox::deliver(const ChatMessage& message) const
+{
+    if (!QDir().mkpath(m_folder))
+        return false;
+    QLockFile lock(m_folder + QStringLiteral(".lock"));
+    if (!lock.tryLock(kMailboxLockWaitMs))
+        return false;
+    // Named by the message's time, then by when it was delivered (messages of one millisecond
+    // keep their order), so a listing in name order is the order of sending.
+    static std::atomic<quint64> delivered{0};
+    const qint64 nanoseconds =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const QString name = QStringLiteral("%1-%2-%3-%4.json")
+                             .arg(message.timestampMs(), 15, 10, QLatin1Char('0'))
+                             .arg(nanoseconds, 20, 10, QLatin1Char('0'))
+                             .arg(delivered.fetch_add(1), 10, 10, QLatin1Char('0'))
+                             .arg(QUuid::createUuid().toString(QUuid::Id128));
+    QSaveFile file(QDir(m_folder).filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(Json::serialize(message.toMap()));
+    return file.commit();
+}
+
+QList<ChatMessage> ChatMailbox::takeAll() const
+{
+    QDir dir(m_folder);
+    if (!dir.exists())
+        return {};
+    QLockFile lock(m_folder + QStringLiteral(".lock"));
+    if (!lock.tryLock(kMailboxLockWaitMs))
+        return {};
+    QList<ChatMessage> messages;
+    const QStringList names = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly)) {
+            const QVariantMap map = Json::parse(file.readAll()).toMap();
+            if (!map.isEmpty())
+                messages.append(ChatMessage::fromMap(map));
+        }
+        file.close();
+        QFile::remove(dir.filePath(name));
+    }
+    return messages;
+}

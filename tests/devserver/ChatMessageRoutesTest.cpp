@@ -1,0 +1,143 @@
+// The system and private messages: an account sees the requests waiting for its own answer,
+// reports only its own entries read, and learns of a request's sender only through its own
+// request.
+#include "DevServerFixture.h"
+
+#include "ChatMessageRoutes.h"
+
+#include <QJsonArray>
+
+namespace {
+
+struct Member
+{
+    QString login;
+    QString key;
+    qint64 id = 0;
+};
+
+class ChatMessageRoutesTest : public DevServerTest
+{
+public:
+    void SetUp() override
+    {
+        DevServerTest::SetUp();
+        a = member(QStringLiteral("13800000031"));
+        b = member(QStringLiteral("13800000032"));
+        c = member(QStringLiteral("13800000033"));
+    }
+
+    Member member(const QString& login)
+    {
+        Member made{login, signUp(login), 0};
+        made.id = userIdOf(post(QStringLiteral("v5/users/session_sign_in.json"), {{"terminal_user_session_key", made.key}}));
+        return made;
+    }
+
+    QString ask(const Member& from, const Member& to, int group)
+    {
+        const ApiReply asked = post(QStringLiteral("v5/healths/user_relation_request.json"),
+                                    {{"terminal_user_session_key", from.key}, {"request_account_name", to.login},
+                                     {"group_flag", QString::number(group)}, {"my_info", "1"}, {"my_measuring", "0"}});
+        EXPECT_TRUE(envelope(asked).isSuccess()) << asked.body().toStdString();
+        return data(asked).value(QStringLiteral("id")).toString();
+    }
+
+    ApiReply notices(const Member& viewer, qint64 userId)
+    {
+        return get(QStringLiteral("v5/healths/my_notice_list.json"),
+                   {{"terminal_user_session_key", viewer.key}, {"user_id", QString::number(userId)}, {"page", "1"}});
+    }
+
+    Member a;
+    Member b;
+    Member c;
+};
+
+TEST_F(ChatMessageRoutesTest, TheNoticeListHoldsTheRequestsWaitingForTheAccountsAnswer)
+{
+    const QString family = ask(a, b, 1);
+    ask(c, b, 2);
+    ask(b, a, 2);
+
+    const QVariantMap list = data(notices(b, b.id));
+    const QVariantList entries = list.value(QStringLiteral("notice_list")).toList();
+    ASSERT_EQ(entries.size(), 2);
+    const QVariantMap newest = entries.at(0).toMap();
+    const QVariantMap older = entries.at(1).toMap();
+    EXPECT_EQ(newest.value("operate_type").toString(), "friend_request");
+    EXPECT_EQ(newest.value("notice_from_id").toLongLong(), c.id);
+    EXPECT_EQ(older.value("operate_type").toString(), "family_request");
+    EXPECT_EQ(older.value("id").toString(), family);
+    EXPECT_NE(older.value("operate_flag").toInt(), 0);
+    EXPECT_TRUE(older.contains("view_flag"));
+    EXPECT_EQ(list.value("data_num_undo").toInt(), 2);
+
+    // Reported read: the flag goes; another account's uuid is passed over.
+    const QString othersUuid = ChatMessageRoutes::requestUuid(data(notices(a, a.id)).value("notice_list").toList()
+                                                                 .first().toMap().value("id").toLongLong());
+    const ApiReply marked = post(QStringLiteral("v5/healths/message_status_update.json"),
+                                 {{"terminal_user_session_key", b.key}, {"user_id", QString::number(b.id)},
+                                  {"msg_uuid_ary", older.value("msg_uuid").toString() + "," + othersUuid + ","}});
+    ASSERT_TRUE(envelope(marked).isSuccess());
+    EXPECT_EQ(data(marked).value("updated").toInt(), 1);
+    const QVariantList after = data(notices(b, b.id)).value("notice_list").toList();
+    EXPECT_FALSE(after.at(1).toMap().contains("view_flag"));
+    EXPECT_TRUE(after.at(0).toMap().contains("view_flag"));
+    EXPECT_TRUE(data(notices(a, a.id)).value("notice_list").toList().first().toMap().contains("view_flag"));
+
+    // Answered, the request leaves the list.
+    post(QStringLiteral("v5/healths/user_request_check.json"),
+         {{"terminal_user_session_key", b.key}, {"id", family}, {"request_flag", "0"}});
+    EXPECT_EQ(data(notices(b, b.id)).value("notice_list").toList().size(), 1);
+}
+
+TEST_F(ChatMessageRoutesTest, ARequestIsShownOnlyToTheAccountItWasSentTo)
+{
+    const QString id = ask(a, b, 1);
+    const ApiReply view = get(QStringLiteral("v5/healths/message_view.json"),
+                              {{"terminal_user_session_key", b.key}, {"user_id", QString::number(b.id)}, {"id", id},
+                               {"role_type", "0"}});
+    ASSERT_TRUE(envelope(view).isSuccess());
+    EXPECT_EQ(data(view).value("user_id").toLongLong(), a.id);
+    EXPECT_EQ(data(view).value("group_flag").toInt(), 1);
+    EXPECT_FALSE(data(view).value("purview").toList().isEmpty());
+
+    struct Case {
+        const char* what;
+        Member viewer;
+        qint64 userId;
+        QString id;
+        int code;
+    };
+    const Case cases[] = {
+        {"another account's request", c, c.id, id, ApiReply::NotFound},
+        {"another account's user", c, b.id, id, ApiReply::Forbidden},
+        {"no id", b, b.id, QString(), ApiReply::MissingField},
+        {"no session", Member{}, b.id, id, ApiReply::NotSignedIn},
+    };
+    for (const Case& k : cases) {
+        QList<QPair<QString, QString>> fields{{"user_id", QString::number(k.userId)}, {"id", k.id}};
+        if (!k.viewer.key.isEmpty())
+            fields.append({"terminal_user_session_key", k.viewer.key});
+        EXPECT_EQ(get(QStringLiteral("v5/healths/message_view.json"), fields).code(), k.code) << k.what;
+    }
+    EXPECT_EQ(notices(c, b.id).code(), ApiReply::Forbidden) << "another account's notice list";
+}
+
+TEST_F(ChatMessageRoutesTest, PrivateMessagesComePageByPageAndACircleInvitationThatIsNotThereIsRefused)
+{
+    const ApiReply empty = get(QStringLiteral("v5/healths/message_list.json"),
+                               {{"terminal_user_session_key", a.key}, {"user_id", QString::number(a.id)}, {"page", "2"}});
+    ASSERT_TRUE(envelope(empty).isSuccess());
+    EXPECT_EQ(data(empty).value("page").toInt(), 2);
+    EXPECT_TRUE(data(empty).value("question_list").toList().isEmpty());
+
+    const ApiReply invitation = post(QStringLiteral("v5/healths/user_check.json"),
+                                     {{"terminal_user_session_key", a.key}, {"id", "5"}, {"request_flag", "1"}});
+    EXPECT_EQ(invitation.code(), ApiReply::NotFound);
+    EXPECT_EQ(post(QStringLiteral("v5/healths/user_check.json"), {{"terminal_user_session_key", a.key}}).code(),
+              ApiReply::MissingField);
+}
+
+} // namespace

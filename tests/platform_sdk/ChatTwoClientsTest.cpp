@@ -1,0 +1,293 @@
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Reachability.h"
+#include "platform/sdk/ChatClient.h"
+#include "platform/sdk/ChatClientDelegate.h"
+#include "platform/sdk/ChatClientService.h"
+#include "platform/sdk/ChatServiceFolder.h"
+
+#include "support/TestEnvironment.h"
+#include "support/Ui.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace {
+
+class OwnChatClient : public ChatClient
+{
+public:
+    OwnChatClient() = default;
+};
+
+class SendAndReceiveListener : public ChatClientDelegate
+{
+public:
+    void didReceiveMessage(const ChatMessage& message) override { received.append(message); }
+    void didFinishedReceiveOfflineMessages(const QList<ChatMessage>& messages) override { offline.append(messages); }
+    void didSendMessage(const ChatMessage& message, const std::optional<ChatError>& error) override
+    {
+        sent.append(message);
+        sendErrors.append(error);
+    }
+
+    QList<ChatMessage> received;
+    QList<ChatMessage> offline;
+    QList<ChatMessage> sent;
+    QList<std::optional<ChatError>> sendErrors;
+};
+
+// Two accounts on one machine, each with a client of its own, meeting in one service folder.
+class ChatTwoClientsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ChatServiceFolder::setPath(serviceFolder.path());
+        alice.addDelegate(&aliceHears);
+        bob.addDelegate(&bobHears);
+        registerAndSignIn(alice, "alice");
+        registerAndSignIn(bob, "bob");
+    }
+    void TearDown() override { ChatServiceFolder::setPath(QString()); }
+
+    static void registerAndSignIn(ChatClient& client, const QString& name)
+    {
+        bool registered = false;
+        client.asyncRegisterNewAccount(name, "secret", [&](const QString&, const QString&, const std::optional<ChatError>& e) {
+            registered = !e;
+        });
+        TestUi::settle();
+        ASSERT_TRUE(registered);
+        signIn(client, name);
+    }
+
+    static void signIn(ChatClient& client, const QString& name)
+    {
+        bool signedIn = false;
+        client.asyncLoginWithUsername(name, "secret", [&](const QVariantMap&, const std::optional<ChatError>& e) {
+            signedIn = !e;
+        });
+        TestUi::settle();
+        ASSERT_TRUE(signedIn);
+    }
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = QDir(files.path()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QString writePicture(const QString& name)
+    {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString path = QDir(files.path()).filePath(name);
+        EXPECT_TRUE(picture.save(path, "JPG"));
+        return path;
+    }
+
+    QTemporaryDir serviceFolder;
+    QTemporaryDir files;
+    OwnChatClient alice;
+    OwnChatClient bob;
+    SendAndReceiveListener aliceHears;
+    SendAndReceiveListener bobHears;
+};
+
+TEST_F(ChatTwoClientsTest, EveryKindReachesThePartnerWithItsContent)
+{
+    const QString picture = writePicture("photo.jpg");
+    const QString thumbnail = writePicture("film.jpg");
+    const QString voice = writeFile("voice.wav", "RIFF-voice");
+    const QString film = writeFile("film.mp4", "mp4-film");
+
+    const QList<ChatMessageBody> bodies = {
+        ChatMessageBody::textBody("[):]你好"),
+        ChatMessageBody::imageBody(picture),
+        ChatMessageBody::voiceBody(voice, 3),
+        ChatMessageBody::videoBody(film, thumbnail, 5),
+        ChatMessageBody::locationBody(31.2304, 121.4737, "上海市人民广场"),
+    };
+    for (const ChatMessageBody& body : bodies) {
+        const ChatMessage sent = alice.sendMessage("bob", false, body);
+        EXPECT_EQ(sent.deliveryState, ChatMessage::DeliveryState::Delivering);
+    }
+    QTRY_COMPARE(bobHears.received.size(), bodies.size());
+    ASSERT_EQ(aliceHears.sent.size(), bodies.size());
+    for (const auto& error : aliceHears.sendErrors)
+        EXPECT_FALSE(error);
+
+    const QList<ChatMessage>& got = bobHears.received;
+    for (const ChatMessage& message : got) {
+        EXPECT_EQ(message.from, "alice");
+        EXPECT_EQ(message.conversationChatter, "alice");
+        EXPECT_FALSE(message.isRead);
+    }
+    EXPECT_EQ(got[0].messageBodies.first().text, "[):]你好");
+
+    // Pictures and films come as thumbnails first; the voice clip comes whole.
+    const ChatMessageBody image = got[1].messageBodies.first();
+    EXPECT_EQ(image.kind, ChatMessageBody::Kind::Image);
+    EXPECT_EQ(image.thumbnailDownloadStatus, ChatMessageBody::DownloadStatus::Succeeded);
+    EXPECT_EQ(image.downloadStatus, ChatMessageBody::DownloadStatus::Pending);
+    EXPECT_TRUE(image.localPath.isEmpty()) << "never the sender's path";
+
+    const ChatMessageBody clip = got[2].messageBodies.first();
+    EXPECT_EQ(clip.downloadStatus, ChatMessageBody::DownloadStatus::Succeeded);
+    EXPECT_EQ(clip.duration, 3);
+    QFile clipFile(clip.localPath);
+    ASSERT_TRUE(clipFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(clipFile.readAll(), "RIFF-voice");
+
+    const ChatMessageBody video = got[3].messageBodies.first();
+    EXPECT_EQ(video.thumbnailDownloadStatus, ChatMessageBody::DownloadStatus::Succeeded);
+    EXPECT_TRUE(QFile::exists(video.thumbnailLocalPath));
+    EXPECT_EQ(video.displayName, "video.mp4");
+
+    const ChatMessageBody place = got[4].messageBodies.first();
+    EXPECT_DOUBLE_EQ(place.latitude, 31.2304);
+    EXPECT_DOUBLE_EQ(place.longitude, 121.4737);
+    EXPECT_EQ(place.address, "上海市人民广场");
+
+    // The full film is fetched on demand, into bob's own folder.
+    ChatMessage fetched;
+    std::optional<ChatError> fetchError{ChatError{}};
+    bob.fetchMessage(got[3].messageId, [&](const ChatMessage& m, const std::optional<ChatError>& e) {
+        fetched = m;
+        fetchError = e;
+    });
+    QTRY_VERIFY(!fetchError);
+    QFile filmFile(fetched.messageBodies.first().localPath);
+    ASSERT_TRUE(filmFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(filmFile.readAll(), "mp4-film");
+    EXPECT_EQ(bob.messageStore()->message(got[3].messageId)->messageBodies.first().downloadStatus,
+              ChatMessageBody::DownloadStatus::Succeeded);
+}
+
+TEST_F(ChatTwoClientsTest, AMessageSentWhileUnreachableFailsAndGoesOutWhenResent)
+{
+    Reachability::shared()->setForced(false);
+    const ChatMessage sent = alice.sendMessage("bob", false, ChatMessageBody::textBody("在吗"));
+    QTRY_COMPARE(aliceHears.sent.size(), 1);
+    ASSERT_TRUE(aliceHears.sendErrors.first());
+    EXPECT_EQ(aliceHears.sendErrors.first()->code, ChatError::ServerNotReachable);
+    EXPECT_EQ(alice.messageStore()->message(sent.messageId)->deliveryState, ChatMessage::DeliveryState::Failed);
+    TestUi::settle();
+    EXPECT_TRUE(bobHears.received.isEmpty());
+
+    Reachability::shared()->setForced(true);
+    alice.resendMessage(sent.messageId);
+    EXPECT_EQ(alice.messageStore()->message(sent.messageId)->deliveryState, ChatMessage::DeliveryState::Delivering);
+    QTRY_COMPARE(bobHears.received.size(), 1);
+    EXPECT_EQ(bobHears.received.first().messageId, sent.messageId) << "resent under its own id";
+    EXPECT_EQ(alice.messageStore()->message(sent.messageId)->deliveryState, ChatMessage::DeliveryState::Delivered);
+    EXPECT_EQ(alice.messageStore()->messageCount("bob", false), 1) << "no second copy on the sender's side";
+}
+
+TEST_F(ChatTwoClientsTest, MessagesForASignedOutAccountArriveAsOfflineMessagesAtItsSignIn)
+{
+    bob.asyncLogoff();
+    TestUi::settle();
+    alice.sendMessage("bob", false, ChatMessageBody::textBody("第一条"));
+    alice.sendMessage("bob", false, ChatMessageBody::textBody("第二条"));
+    QTRY_COMPARE(aliceHears.sent.size(), 2);
+    TestUi::settle();
+    EXPECT_TRUE(bobHears.received.isEmpty());
+
+    signIn(bob, "bob");
+    ASSERT_EQ(bobHears.offline.size(), 2);
+    EXPECT_EQ(bobHears.offline[0].messageBodies.first().text, "第一条");
+    EXPECT_EQ(bobHears.offline[1].messageBodies.first().text, "第二条");
+    EXPECT_TRUE(bobHears.received.isEmpty());
+    EXPECT_EQ(bob.totalUnreadCount(), 2);
+}
+
+TEST_F(ChatTwoClientsTest, MessagesOfOneMillisecondArriveInTheOrderSent)
+{
+    Clock::setFixed(Clock::now());
+    QStringList sent;
+    for (int i = 0; i < 10; ++i) {
+        sent.append(QString::number(i));
+        alice.sendMessage("bob", false, ChatMessageBody::textBody(sent.last()));
+    }
+    QTRY_COMPARE(bobHears.received.size(), 10);
+    QStringList arrived;
+    for (const ChatMessage& message : bobHears.received)
+        arrived.append(message.messageBodies.first().text);
+    EXPECT_EQ(arrived, sent);
+    QStringList stored;
+    for (const ChatMessage& message : bob.messageStore()->messagesBefore("alice", false, Clock::now().toMSecsSinceEpoch() + 1, 10))
+        stored.append(message.messageBodies.first().text);
+    EXPECT_EQ(stored, sent);
+    Clock::reset();
+}
+
+TEST_F(ChatTwoClientsTest, AMessageDeliveredTwiceIsStoredOnce)
+{
+    ChatMessage message;
+    message.messageId = "same-id";
+    message.from = "alice";
+    message.to = "bob";
+    message.messageBodies = {ChatMessageBody::textBody("一次")};
+    alice.receiveMessage(message);
+    alice.receiveMessage(message);
+    QTRY_COMPARE(bobHears.received.size(), 1);
+    TestUi::settle();
+    EXPECT_EQ(bobHears.received.size(), 1);
+    EXPECT_EQ(bob.messageStore()->messageCount("alice", false), 1);
+}
+
+TEST_F(ChatTwoClientsTest, HistoryBeforeATimeComesOldestFirstAndReadsOffTheMainThread)
+{
+    const QDateTime start = Clock::now();
+    for (int i = 0; i < 30; ++i) {
+        Clock::setFixed(start.addSecs(i));
+        alice.sendMessage("bob", false, ChatMessageBody::textBody(QString::number(i)));
+    }
+    QTRY_COMPARE(aliceHears.sent.size(), 30);
+
+    const std::shared_ptr<ChatMessageStore> store = alice.messageStore();
+    const qint64 before = start.addSecs(25).toMSecsSinceEpoch();
+    const QList<ChatMessage> page =
+        std::async(std::launch::async, [store, before] { return store->messagesBefore("bob", false, before, 10); }).get();
+    ASSERT_EQ(page.size(), 10);
+    EXPECT_EQ(page.first().messageBodies.first().text, "15");
+    EXPECT_EQ(page.last().messageBodies.first().text, "24");
+
+    alice.removeMessage(page.last().messageId);
+    EXPECT_EQ(alice.latestMessage("bob", false)->messageBodies.first().text, "29");
+    EXPECT_EQ(store->messagesBefore("bob", false, before, 1).first().messageBodies.first().text, "23");
+    alice.removeAllMessages("bob", false);
+    EXPECT_FALSE(alice.latestMessage("bob", false));
+}
+
+TEST_F(ChatTwoClientsTest, ReadAndPlayedMarksStay)
+{
+    alice.sendMessage("bob", false, ChatMessageBody::voiceBody(writeFile("v.wav", "RIFF"), 2));
+    QTRY_COMPARE(bobHears.received.size(), 1);
+    const QString id = bobHears.received.first().messageId;
+    EXPECT_EQ(bob.totalUnreadCount(), 1);
+
+    bob.markAllMessagesAsRead("alice", false);
+    bob.markMessagePlayed(id);
+    EXPECT_EQ(bob.totalUnreadCount(), 0);
+    EXPECT_TRUE(bob.messageStore()->message(id)->isPlayed);
+}
+
+TEST_F(ChatTwoClientsTest, AnAttachmentKeyFromAMessageCannotNameAFileOutsideTheService)
+{
+    EXPECT_TRUE(ChatClientService::attachmentPath("../../etc/passwd").isEmpty());
+    EXPECT_TRUE(ChatClientService::attachmentPath("").isEmpty());
+    EXPECT_FALSE(ChatClientService::attachmentPath("0123456789abcdef0123456789abcdef").isEmpty());
+}
+
+} // namespace
