@@ -22,7 +22,7 @@ int kindOfCode(const QString& code, bool sport)
     return -1;
 }
 
-bool isWholeNumber(const QString& text)
+bool isSmallCount(const QString& text)
 {
     bool ok = false;
     const qlonglong value = text.toLongLong(&ok);
@@ -362,7 +362,7 @@ ApiReply DietDiaryRoutes::saveHistory(const ApiRequest& request, bool sport)
     if (names.size() != 1 || calories.size() != 1 || names.first().isEmpty())
         return ApiReply::refusal(ApiReply::MissingField, RefusalText::missingField);
     // Deleting sends names joined by commas: a name with one could never be deleted.
-    if (names.first().contains(QLatin1Char(',')) || !isWholeNumber(calories.first()) || ids.size() > 1)
+    if (names.first().contains(QLatin1Char(',')) || !isSmallCount(calories.first()) || ids.size() > 1)
         return ApiReply::malformed();
     qint64 id = 0;
     const bool stored = m_context.database.transaction([&] {

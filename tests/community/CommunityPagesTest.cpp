@@ -249,7 +249,7 @@ TEST_F(PagesTest, AGoneMeasurementSaysSoAndTheNextCardStillOpens)
     ViewController* opener = topScreen();
     ZazAzozuvTool::toMeasurementWithId("1", opener, User());
     ASSERT_TRUE(waitUntil([] { return !TestUi::alertMessage().isEmpty(); }));
-    EXPECT_EQ(TestUi::alertMessage(), "这条测量数据已不存在");
+    EXPECT_EQ(TestUi::alertMessage(), "没有找到关联的测量数据！");
     TestUi::dismissAlerts();
     ZazAzozuvTool::toMeasurementWithId("2", opener, User());
     ASSERT_TRUE(waitUntil([&] { return requestsTo(kMeasurementPath).size() == 2; }));

@@ -9,12 +9,7 @@
 
 namespace {
 
-struct Member
-{
-    QString login;
-    QString key;
-    qint64 id = 0;
-};
+using Member = DevServerMember;
 
 class ChatMessageRoutesTest : public DevServerTest
 {
@@ -25,13 +20,6 @@ public:
         a = member(QStringLiteral("13800000031"));
         b = member(QStringLiteral("13800000032"));
         c = member(QStringLiteral("13800000033"));
-    }
-
-    Member member(const QString& login)
-    {
-        Member made{login, signUp(login), 0};
-        made.id = userIdOf(post(QStringLiteral("v5/users/session_sign_in.json"), {{"terminal_user_session_key", made.key}}));
-        return made;
     }
 
     QString ask(const Member& from, const Member& to, int group)

@@ -6,12 +6,7 @@ namespace {
 
 using CommunityFields = QList<QPair<QString, QString>>;
 
-struct Member
-{
-    QString login;
-    QString key;
-    qint64 id = 0;
-};
+using Member = DevServerMember;
 
 class CommunityRoutesTest : public DevServerTest
 {
@@ -26,13 +21,6 @@ public:
         ASSERT_TRUE(side.open(&error)) << error.toStdString();
         ASSERT_TRUE(side.execute(QStringLiteral("INSERT INTO community_club_members VALUES (9001, ?), (9002, ?)"), {a.id, a.id}));
         ASSERT_TRUE(side.execute(QStringLiteral("INSERT INTO community_expert_follows VALUES (9501, ?)"), {a.id}));
-    }
-
-    Member member(const QString& login)
-    {
-        Member made{login, signUp(login), 0};
-        made.id = userIdOf(post(QStringLiteral("v5/users/session_sign_in.json"), {{"terminal_user_session_key", made.key}}));
-        return made;
     }
 
     ApiReply home(const Member& viewer, const QString& userId)

@@ -15,6 +15,14 @@
 
 #include <memory>
 
+// A signed-up account: its login, session key and server id.
+struct DevServerMember
+{
+    QString login;
+    QString key;
+    qint64 id = 0;
+};
+
 // A dev server on a fresh data folder, answering requests directly (no socket), and the
 // envelope as the app's own reader sees it.
 class DevServerTest : public ::testing::Test
@@ -84,6 +92,12 @@ public:
     static qint64 userIdOf(const ApiReply& reply)
     {
         return data(reply).value(QStringLiteral("user")).toMap().value(QStringLiteral("id")).toLongLong();
+    }
+    DevServerMember member(const QString& login)
+    {
+        DevServerMember made{login, signUp(login), 0};
+        made.id = userIdOf(post(QStringLiteral("v5/users/session_sign_in.json"), {{"terminal_user_session_key", made.key}}));
+        return made;
     }
     ApiReply signIn(const QString& login, const QString& password)
     {
