@@ -1,10 +1,9 @@
 #include "chat/PersonalMessagesCell.h"
 
-#include "chat/rules/RelativeTimeText.h"
-#include "platform/foundation/Clock.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ThemeColor.h"
+#include "ui/ZazAzozuvTool.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -31,6 +30,6 @@ void PersonalMessagesCell::setOneMessage(const QVariantMap& message)
         label->setText(QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, label->width()));
     };
     elided(m_name, message.value(QStringLiteral("message_user_name")).toString());
-    m_time->setText(RelativeTimeText::fromCreatedAt(message.value(QStringLiteral("created_at")).toString(), Clock::now()));
+    m_time->setText(ZazAzozuvTool::getTimeWithCreatedAt(message.value(QStringLiteral("created_at")).toString()));
     elided(m_content, message.value(QStringLiteral("private_last")).toString());
 }

@@ -1,9 +1,8 @@
 #include "chat/SystemMessagesCell.h"
 
-#include "chat/rules/RelativeTimeText.h"
-#include "platform/foundation/Clock.h"
 #include "ui/AppFont.h"
 #include "ui/ThemeColor.h"
+#include "ui/ZazAzozuvTool.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -47,7 +46,7 @@ void SystemMessagesCell::setOneMessage(const QVariantMap& message)
     const int nameWidth = qMin(150, QFontMetrics(AppFont::font(15)).horizontalAdvance(name) + 2);
     m_name->setGeometry(30, 5, nameWidth, 30);
     m_readed->move(10, 5 + (30 - m_readed->height()) / 2);
-    m_time->setText(RelativeTimeText::fromCreatedAt(message.value(QStringLiteral("created_at")).toString(), Clock::now()));
+    m_time->setText(ZazAzozuvTool::getTimeWithCreatedAt(message.value(QStringLiteral("created_at")).toString()));
     const int contentX = 30 + nameWidth + 10;
     m_content->setGeometry(contentX, 5, 320 - contentX - 5, 30);
     m_content->setText(QFontMetrics(m_content->font())

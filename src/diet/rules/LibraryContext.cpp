@@ -1,5 +1,6 @@
 #include "diet/rules/LibraryContext.h"
 
+#include "diet/rules/DiaryKinds.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -20,24 +21,16 @@ const QStringList& labels()
     return all;
 }
 
-const QStringList& codes()
-{
-    static const QStringList all{QStringLiteral("breakfast"), QStringLiteral("morning_tea"), QStringLiteral("lunch"),
-                                 QStringLiteral("afternoon_tea"), QStringLiteral("dinner"), QStringLiteral("supper"),
-                                 QStringLiteral("aerobic"), QStringLiteral("anaerobic")};
-    return all;
-}
-
 } // namespace
 
 int currentSelectedType()
 {
-    return NumberText::intValue(preference("dietAndSportsCurrentSelectedType"));
+    return DiaryKinds::selectedType();
 }
 
 bool isSport(int selectedType)
 {
-    return selectedType > 6;
+    return selectedType > DiaryKinds::firstSport;
 }
 
 bool isSport()
@@ -67,17 +60,17 @@ QStringList pickerLabels(bool sport)
 
 QString mealCode(int meal)
 {
-    return meal >= 0 && meal < 6 ? codes().at(meal) : QString();
+    return meal >= 0 && meal < DiaryKinds::firstSport ? DiaryKinds::requestCode(meal) : QString();
 }
 
 QString sportCode(int kind)
 {
-    return kind == 0 ? codes().at(6) : codes().at(7);
+    return DiaryKinds::requestCode(kind == 0 ? DiaryKinds::firstSport : DiaryKinds::firstSport + 1);
 }
 
 QString currentRequestCode()
 {
-    return codes().value(currentSelectedType() - 1);
+    return DiaryKinds::requestCodeOfSelectedType();
 }
 
 } // namespace LibraryContext
