@@ -11,7 +11,9 @@
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -93,6 +95,32 @@ TEST(UserDefaults, SynchronizeWritesTheFileOnlyForAChange)
     AppHome::setPath(TestEnvironment::homePath());
     EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("DoReceivePush")));
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("heatQuantityUnit")), QStringLiteral("kcal"));
+}
+
+// The home's folders are made and narrowed once per home; a home set again (a new launch) is
+// made again even where its folders were removed or opened meanwhile.
+TEST(AppHome, FoldersAreMadePrivateOncePerHomeSetting)
+{
+    QTemporaryDir parent;
+    const QString home = parent.path() + QStringLiteral("/home");
+    auto ownerOnly = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & 0777) == 0700;
+    };
+    for (int launch = 0; launch < 2; ++launch) {
+        if (launch == 1) {
+            QDir(home).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(home));
+            ::chmod(QFile::encodeName(home).constData(), 0755);
+        }
+        AppHome::setPath(home);
+        const QString documents = AppHome::documentsPath();
+        EXPECT_TRUE(QFileInfo(documents).isDir()) << launch;
+        EXPECT_TRUE(ownerOnly(home)) << launch;
+        EXPECT_TRUE(ownerOnly(documents)) << launch;
+        EXPECT_EQ(AppHome::documentFilePath(QStringLiteral("a")), documents + QStringLiteral("/a"));
+    }
+    AppHome::setPath(TestEnvironment::homePath());
 }
 
 TEST(Clock, IsFixedByTestsAndResetAfterwards)

@@ -21,15 +21,26 @@ std::vector<std::function<void()>>& handlers()
     static std::vector<std::function<void()>> h;
     return h;
 }
-// A private folder: created 0700, and narrowed to it when an older run left it open (checked
-// once per folder: the paths are asked for on every file access).
+QMutex& checkedMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+QSet<QString>& checkedFolders()
+{
+    static QSet<QString> checked;
+    return checked;
+}
+// A private folder: created 0700, and narrowed to it when an older run left it open. Made and
+// checked once per folder and home: the paths are asked for on every file access, dozens of
+// times a weighing, and the app never removes the home or its Documents.
 void makePrivateFolder(const QString& path)
 {
-    QDir().mkpath(path);
-    static QMutex mutex;
-    static QSet<QString> checked;
-    QMutexLocker lock(&mutex);
+    QMutexLocker lock(&checkedMutex());
+    QSet<QString>& checked = checkedFolders();
     if (checked.contains(path))
+        return;
+    if (!QDir().mkpath(path))
         return;
     constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     if ((QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser)) != ownerOnly)
@@ -82,6 +93,11 @@ void AppHome::setPath(const QString& p)
 {
     overridePath() = p;
     keepNewFilesPrivate();
+    {
+        // A new home (or the same one made anew) has its folders made again.
+        QMutexLocker lock(&checkedMutex());
+        checkedFolders().clear();
+    }
     makePrivateFolder(p);
     for (const auto& h : handlers())
         h();
