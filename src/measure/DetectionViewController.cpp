@@ -358,8 +358,10 @@ void DetectionViewController::showRankingLines()
     RankingCase::Input in;
     in.visitor = QuenvarUserDefault::IsVistorInfo();
     in.baby = !in.visitor && NumberText::intValue(info.value(QStringLiteral("usertype"))) == 3;
-    in.monthAge = CommonHelp::getBabyMonthAgeWithBirthday(info.value(QStringLiteral("birthday")).toString(),
-                                                          CommonHelp::getTodayDateStr());
+    // Only a baby's lines tell the month age.
+    if (in.baby)
+        in.monthAge = CommonHelp::getBabyMonthAgeWithBirthday(info.value(QStringLiteral("birthday")).toString(),
+                                                              CommonHelp::getTodayDateStr());
     in.reachable = QuenvarClient::isReachable();
     in.type = m_ranking.type;
     in.age = m_ranking.age;
