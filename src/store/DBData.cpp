@@ -10,6 +10,8 @@
 #include "store/StoreTransaction.h"
 
 #include <QDate>
+#include <QHash>
+#include <QPair>
 #include <QTime>
 
 #include <algorithm>
@@ -365,6 +367,33 @@ void DBData::DoValidDayUData(const QString& day, const QString& userId)
 
 QVariantMap DBData::findTheLastData(const QString& userId, int n)
 {
+    // The measuring screen's views ask for the same newest rows several times a weighing: the
+    // answers are kept until anything is written.
+    struct Remembered {
+        SqliteDatabase::WriteStamp stamp;
+        QHash<QPair<QString, int>, QVariantMap> rows;
+    };
+    static thread_local Remembered remembered;
+    const SqliteDatabase::WriteStamp stamp = m_db->writeStamp();
+    const QPair<QString, int> key(userId, n);
+    if (!(remembered.stamp == stamp)) {
+        remembered.stamp = stamp;
+        remembered.rows.clear();
+    }
+    const auto found = remembered.rows.constFind(key);
+    if (found != remembered.rows.constEnd())
+        return keepAsLastRead(*found);
+
+    const QVariantMap row = readTheLastData(userId, n);
+    // A few people and places at most between two writes; a long walk through them keeps none.
+    if (remembered.rows.size() >= 8)
+        remembered.rows.clear();
+    remembered.rows.insert(key, row);
+    return keepAsLastRead(row);
+}
+
+QVariantMap DBData::readTheLastData(const QString& userId, int n)
+{
     static const QString sql = QStringLiteral("SELECT %1 FROM Data WHERE userid = ? ORDER BY date DESC LIMIT 1 OFFSET ?")
                                    .arg(columns().join(u','));
     SqliteResultSet rs = m_db->executeQuery(sql, {userId, qMax(n, 1) - 1});
@@ -383,8 +412,13 @@ QVariantMap DBData::findTheLastData(const QString& userId, int n)
         const QString text = rs.stringForColumnIndex(column.place);
         row.insert(row.cend(), column.name, text.isNull() ? zero : text);
     }
-    rs.close();
+    return row;
+}
 
+const QVariantMap& DBData::keepAsLastRead(const QVariantMap& row)
+{
+    if (row.isEmpty())
+        return row;
     // Every column is replaced; fields of an earlier parse must not come back.
     fields();
     if (m_fields.isEmpty()) {

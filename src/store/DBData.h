@@ -90,6 +90,9 @@ private:
     QVariantList findUserDataWithFieldForChartRows(const QString& startDay, const QString& endDay,
                                                    const QString& column, const QString& userId);
     void setColumnOfRow(const QString& column, const QVariant& value, const QString& dataId);
+    QVariantMap readTheLastData(const QString& userId, int n);
+    // A row read is this object's fields and record, as a parse leaves them.
+    const QVariantMap& keepAsLastRead(const QVariantMap& row);
 
     std::shared_ptr<SqliteDatabase> m_db;
     mutable QVariantMap m_fields;

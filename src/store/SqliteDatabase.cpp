@@ -8,6 +8,8 @@
 
 #include <QVarLengthArray>
 
+#include <atomic>
+
 #include <string>
 
 namespace {
@@ -64,6 +66,12 @@ void appendText(const QVariant& value, std::string& out)
         appendUtf8(*static_cast<const QString*>(value.constData()), out);
     else
         appendUtf8(NumberText::describe(value), out);
+}
+
+quint64 nextSerial()
+{
+    static std::atomic<quint64> serial{0};
+    return ++serial;
 }
 
 using LentArguments = QVarLengthArray<const QVariant*, 32>;
@@ -140,7 +148,7 @@ bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariant* cons
     return true;
 }
 
-SqliteDatabase::SqliteDatabase(const QString& path) : m_path(path) {}
+SqliteDatabase::SqliteDatabase(const QString& path) : m_path(path), m_serial(nextSerial()) {}
 
 SqliteDatabase::~SqliteDatabase()
 {
@@ -160,6 +168,7 @@ bool SqliteDatabase::open()
         return false;
     }
     m_handle = handle;
+    ++m_statementsRun;
     m_statements = std::make_shared<SqliteStatementCache>();
     return true;
 }
@@ -169,6 +178,7 @@ void SqliteDatabase::close()
     // Idle statements go first; a result set still open finalizes its own statement, and
     // close_v2 defers the real close until it has.
     m_statements.reset();
+    ++m_statementsRun;
     if (m_handle)
         sqlite3_close_v2(m_handle);
     m_handle = nullptr;
@@ -203,6 +213,7 @@ bool SqliteDatabase::executeUpdate(const QString& sql, const QVariantList& argum
 
 bool SqliteDatabase::executeUpdate(const QString& sql, const QVariant* const* arguments, qsizetype count)
 {
+    ++m_statementsRun;
     // Run before anything else binds: the texts need no copy.
     sqlite3_stmt* statement = prepare(sql, arguments, count, true);
     if (!statement)
@@ -234,6 +245,13 @@ SqliteResultSet SqliteDatabase::executeQuery(const QString& sql, const QVariantL
     if (!statement)
         return SqliteResultSet();
     return SqliteResultSet(statement, m_statements, sql);
+}
+
+SqliteDatabase::WriteStamp SqliteDatabase::writeStamp() const
+{
+    // A rollback or a schema change counts as no change in SQLite's own total; the statements
+    // run through executeUpdate catch those, SQLite's total a write made by a query.
+    return {m_serial, m_statementsRun, m_handle ? qint64(sqlite3_total_changes64(m_handle)) : 0};
 }
 
 qint64 SqliteDatabase::lastInsertRowId() const

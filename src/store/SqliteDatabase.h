@@ -43,6 +43,21 @@ public:
     // result set: a check before every save of a download asks it thousands of times.
     bool hasRow(const QString& sql, const QVariantList& arguments);
 
+    // Changes whenever something may have been written through this connection (and differs
+    // between connections): a read remembered with its stamp is still what the file holds while
+    // the stamp is unchanged, as long as this connection is the file's only writer.
+    struct WriteStamp {
+        quint64 connection = 0;
+        qint64 statementsRun = -1;
+        qint64 rowsChanged = -1;
+        bool operator==(const WriteStamp& other) const
+        {
+            return connection == other.connection && statementsRun == other.statementsRun
+                   && rowsChanged == other.rowsChanged;
+        }
+    };
+    WriteStamp writeStamp() const;
+
     qint64 lastInsertRowId() const;
     int changes() const;
     QString lastErrorMessage() const;
@@ -63,6 +78,8 @@ private:
 
     QString m_path;
     sqlite3* m_handle = nullptr;
+    const quint64 m_serial;            // unique per connection object of the process
+    qint64 m_statementsRun = 0;        // every update, commit, rollback, open and close
     std::shared_ptr<SqliteStatementCache> m_statements;
     std::string m_texts;               // the lent texts of the statement being run, back to back
     std::vector<size_t> m_textEnds;    // where each lent text ends in m_texts, per argument

@@ -1,12 +1,17 @@
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
 #include "store/DBData.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
 #include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include <functional>
 #include <vector>
 
 using namespace StoreTestSupport;
@@ -159,6 +164,53 @@ TEST_F(DBDataTest, NthNewestMeasurement)
         EXPECT_EQ(data.UserData(), record);
     }
     EXPECT_TRUE(DBData().findTheLastData("3", 1).isEmpty());
+}
+
+// The newest rows are asked for several times a weighing and kept between writes: whatever
+// changes the table, the next read shows it.
+TEST_F(DBDataTest, NewestMeasurementReadsEveryWriteSinceTheLastRead)
+{
+    const int first = save(measurement("1", "2015-06-01 08:00:00", "60.0"), "1");
+    int second = 0;
+    QTemporaryDir otherHome;
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        QString newestWeight;  // null: no measurement left
+        QString score;
+    };
+    const std::vector<Case> cases{
+        {"a newer measurement",
+         [&] { second = DBData().saveUserData(measurement("1", "2015-06-02 08:00:00", "61.0"), "1"); }, "61.0", "80.0"},
+        {"a score written", [&] { DBData().saveUserDataForScore("91.5", QString::number(second)); }, "61.0", "91.5"},
+        {"a write rolled back after the read",
+         [] {
+             db().beginTransaction();
+             DBData().saveUserData(measurement("1", "2015-06-03 08:00:00", "62.0"), "1");
+             EXPECT_EQ(DBData().findTheLastData("1", 1).value("weight"), QVariant("62.0"));
+             db().rollback();
+         },
+         "61.0", "91.5"},
+        {"the newest deleted", [] { DBData().deleteDataWithDataTime("2015-06-02 08:00:00", "1"); }, "60.0", "80.0"},
+        {"a row changed by plain SQL", [&] { db().executeUpdate("UPDATE Data SET weight = '59.5' WHERE id = ?", {first}); },
+         "59.5", "80.0"},
+        {"another home",
+         [&] {
+             AppHome::setPath(otherHome.path());
+             QuenvarDB().createDataBase();
+         },
+         QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        // Read twice first, as the screen does, so the rows are remembered.
+        DBData().findTheLastData("1", 1);
+        DBData().findTheLastData("1", 2);
+        c.write();
+        const QVariantMap newest = DBData().findTheLastData("1", 1);
+        EXPECT_EQ(newest.value("weight").toString(), c.newestWeight) << c.what;
+        EXPECT_EQ(newest.value("score").toString(), c.score) << c.what;
+    }
+    AppHome::setPath(TestEnvironment::homePath());
 }
 
 TEST_F(DBDataTest, ScoresBodyAgeAndZeroing)
