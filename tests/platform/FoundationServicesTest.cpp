@@ -13,6 +13,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QDate>
+#include <QUrl>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonDocument>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
@@ -189,6 +194,47 @@ TEST(Json, KeepsNullAsTheMarkerAndWholeNumbersAsIntegers)
     EXPECT_FALSE(Json::parse("{\"code\":", &error).isValid());
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(Json::parse(Json::serialize(reply)), QVariant(reply));
+}
+
+// What the store keeps and the server receives is Qt's own compact JSON, byte for byte, whichever
+// way it is written.
+TEST(Json, SerializesAsQtsCompactDocument)
+{
+    QString everyAscii;
+    for (char16_t c = 0; c < 0x80; ++c)
+        everyAscii.append(QChar(c));
+    const QString chinese = QStringLiteral("王小明 \u00e9\u07ff\u0800\ud7ff");
+    const QString astral = QString::fromUtf8("\xf0\x9f\x98\x80");  // a surrogate pair
+    const QString loneSurrogate(QChar(0xd800));
+    struct Case {
+        const char* what;
+        QVariant value;
+    };
+    const std::vector<Case> cases{
+        {"a save step's record",
+         QVariantMap{{"weight", "65.3"}, {"date", "2026-01-01 07:30:00"}, {"userid", "1"}, {"valid", "1"}}},
+        {"every ASCII character", QVariantMap{{"text", everyAscii}}},
+        {"keys needing escapes", QVariantMap{{"a\"b", 1}, {"c\\d", 2}, {"e\nf", 3}}},
+        {"Chinese and other texts", QVariantList{chinese, astral, loneSurrogate, QString(), QStringLiteral("")}},
+        {"a key beyond ASCII", QVariantMap{{QStringLiteral("体重"), "1"}, {"z", "2"}, {QStringLiteral("é"), "3"}}},
+        {"numbers", QVariantList{0, -1, qint64(9007199254740993LL), quint64(18446744073709551615ULL), uint(4000000000U),
+                                 0.5, 65.0, -0.0, 1e300, double(1.1f), 1.0f / 3.0f}},
+        {"null, nothing and flags", QVariantMap{{"null", NullMarker::value()}, {"nothing", QVariant()},
+                                                {"yes", true}, {"no", false}}},
+        {"nesting and a list of texts",
+         QVariantMap{{"values", QStringList{"1", "2"}}, {"user", QVariantMap{{"height", "175"}}}, {"empty", QVariantMap{}},
+                     {"none", QVariantList{}}, {"taken_at", qint64(1577863800000LL)}}},
+        {"other kinds as their texts", QVariantList{QDate(2026, 1, 2), QByteArray("raw"), QUrl("http://a/b c")}},
+        {"a list at the top", QStringList{"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        const QJsonValue json = Json::fromVariant(c.value);
+        const QByteArray qt = json.isObject() ? QJsonDocument(json.toObject()).toJson(QJsonDocument::Compact)
+                                              : QJsonDocument(json.toArray()).toJson(QJsonDocument::Compact);
+        EXPECT_EQ(Json::serialize(c.value), qt) << c.what;
+    }
+    for (const QVariant& notAContainer : {QVariant(), QVariant("text"), QVariant(5), NullMarker::value()})
+        EXPECT_TRUE(Json::serialize(notAContainer).isNull()) << notAContainer.typeName();
 }
 
 TEST(Reachability, ForcedValueIsReportedOnChange)

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 
 #include <cmath>
+#include <utility>
 
 namespace Json {
 
@@ -90,8 +91,126 @@ QJsonValue fromVariant(const QVariant& value)
     }
 }
 
+namespace {
+
+void appendHex(QByteArray& out, char16_t unit)
+{
+    static const char digits[] = "0123456789abcdef";
+    out.append("\\u00", 4);
+    out.append(digits[(unit >> 4) & 0xf]);
+    out.append(digits[unit & 0xf]);
+}
+
+// False where the text might differ from Qt's writer: units from the surrogates up.
+bool appendCompactString(const QString& text, QByteArray& out)
+{
+    out.append('"');
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit >= 0xd800)
+            return false;
+        if (unit >= 0x800) {
+            out.append(char(0xe0 | (unit >> 12)));
+            out.append(char(0x80 | ((unit >> 6) & 0x3f)));
+            out.append(char(0x80 | (unit & 0x3f)));
+        } else if (unit >= 0x80) {
+            out.append(char(0xc0 | (unit >> 6)));
+            out.append(char(0x80 | (unit & 0x3f)));
+        } else if (unit == u'"' || unit == u'\\') {
+            out.append('\\');
+            out.append(char(unit));
+        } else if (unit < 0x20) {
+            switch (unit) {
+            case u'\b': out.append("\\b", 2); break;
+            case u'\f': out.append("\\f", 2); break;
+            case u'\n': out.append("\\n", 2); break;
+            case u'\r': out.append("\\r", 2); break;
+            case u'\t': out.append("\\t", 2); break;
+            default: appendHex(out, unit); break;
+            }
+        } else {
+            out.append(char(unit));
+        }
+    }
+    out.append('"');
+    return true;
+}
+
+bool asciiOnly(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// The compact text QJsonDocument writes for fromVariant(value), written directly: the store's
+// save steps and the requests write a few a weighing, and the document's tree cost more than the
+// rest of the save. False where it is not certain to be the same text (numbers with a fraction,
+// keys beyond ASCII, whose order Qt may set otherwise, and the rarer characters): the caller
+// then writes it through the document.
+bool appendCompact(const QVariant& value, QByteArray& out)
+{
+    if (!value.isValid() || NullMarker::is(value)) {
+        out.append("null", 4);
+        return true;
+    }
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        out.append('{');
+        bool first = true;
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            if (!std::exchange(first, false))
+                out.append(',');
+            if (!asciiOnly(it.key()) || !appendCompactString(it.key(), out))
+                return false;
+            out.append(':');
+            if (!appendCompact(it.value(), out))
+                return false;
+        }
+        out.append('}');
+        return true;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        out.append('[');
+        bool first = true;
+        for (const QVariant& item : value.toList()) {
+            if (!std::exchange(first, false))
+                out.append(',');
+            if (!appendCompact(item, out))
+                return false;
+        }
+        out.append(']');
+        return true;
+    }
+    case QMetaType::Bool:
+        out.append(value.toBool() ? QByteArrayView("true") : QByteArrayView("false"));
+        return true;
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+        out.append(QByteArray::number(value.toLongLong()));
+        return true;
+    case QMetaType::Double: case QMetaType::Float:
+        return false;
+    case QMetaType::QString:
+        return appendCompactString(*static_cast<const QString*>(value.constData()), out);
+    default:
+        return appendCompactString(value.toString(), out);
+    }
+}
+
+} // namespace
+
 QByteArray serialize(const QVariant& value)
 {
+    const int type = value.typeId();
+    if (type != QMetaType::QVariantMap && type != QMetaType::QVariantList && type != QMetaType::QStringList)
+        return QByteArray();
+    QByteArray direct;
+    if (appendCompact(value, direct))
+        return direct;
     const QJsonValue json = fromVariant(value);
     if (json.isObject())
         return QJsonDocument(json.toObject()).toJson(QJsonDocument::Compact);
