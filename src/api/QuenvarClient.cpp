@@ -302,9 +302,7 @@ QString QuenvarClient::ToJson(const QVariant& object) const
         || !isJsonWritable(object)) {
         return QString();
     }
-    const QJsonValue json = Json::fromVariant(object);
-    const QJsonDocument document = json.isObject() ? QJsonDocument(json.toObject()) : QJsonDocument(json.toArray());
-    return QString::fromUtf8(document.toJson(QJsonDocument::Indented));
+    return QString::fromUtf8(Json::serializeIndented(object));
 }
 
 QString QuenvarClient::getUUID() const

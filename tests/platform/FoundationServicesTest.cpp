@@ -196,9 +196,9 @@ TEST(Json, KeepsNullAsTheMarkerAndWholeNumbersAsIntegers)
     EXPECT_EQ(Json::parse(Json::serialize(reply)), QVariant(reply));
 }
 
-// What the store keeps and the server receives is Qt's own compact JSON, byte for byte, whichever
-// way it is written.
-TEST(Json, SerializesAsQtsCompactDocument)
+// What the store keeps and the server receives is Qt's own JSON, compact or indented, byte for
+// byte, whichever way it is written.
+TEST(Json, SerializesAsQtsDocumentWritesIt)
 {
     QString everyAscii;
     for (char16_t c = 0; c < 0x80; ++c)
@@ -226,15 +226,21 @@ TEST(Json, SerializesAsQtsCompactDocument)
                      {"none", QVariantList{}}, {"taken_at", qint64(1577863800000LL)}}},
         {"other kinds as their texts", QVariantList{QDate(2026, 1, 2), QByteArray("raw"), QUrl("http://a/b c")}},
         {"a list at the top", QStringList{"a", "b"}},
+        {"an upload", QVariantMap{{"measurements", QVariantList{QVariantMap{{"weight", "65.3"}, {"uuid", "u-1"}},
+                                                                QVariantMap{{"weight", "65.1"}, {"deep", QVariantList{
+                                                                    QVariantMap{}, QVariantList{}, 1}}}}}}},
+        {"empty at the top", QVariantMap{}},
     };
     for (const Case& c : cases) {
         const QJsonValue json = Json::fromVariant(c.value);
-        const QByteArray qt = json.isObject() ? QJsonDocument(json.toObject()).toJson(QJsonDocument::Compact)
-                                              : QJsonDocument(json.toArray()).toJson(QJsonDocument::Compact);
-        EXPECT_EQ(Json::serialize(c.value), qt) << c.what;
+        const QJsonDocument document = json.isObject() ? QJsonDocument(json.toObject()) : QJsonDocument(json.toArray());
+        EXPECT_EQ(Json::serialize(c.value), document.toJson(QJsonDocument::Compact)) << c.what;
+        EXPECT_EQ(Json::serializeIndented(c.value), document.toJson(QJsonDocument::Indented)) << c.what;
     }
-    for (const QVariant& notAContainer : {QVariant(), QVariant("text"), QVariant(5), NullMarker::value()})
+    for (const QVariant& notAContainer : {QVariant(), QVariant("text"), QVariant(5), NullMarker::value()}) {
         EXPECT_TRUE(Json::serialize(notAContainer).isNull()) << notAContainer.typeName();
+        EXPECT_TRUE(Json::serializeIndented(notAContainer).isNull()) << notAContainer.typeName();
+    }
 }
 
 TEST(Reachability, ForcedValueIsReportedOnChange)

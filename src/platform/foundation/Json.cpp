@@ -145,44 +145,57 @@ bool asciiOnly(const QString& text)
     return true;
 }
 
-// The compact text QJsonDocument writes for fromVariant(value), written directly: the store's
-// save steps and the requests write a few a weighing, and the document's tree cost more than the
-// rest of the save. False where it is not certain to be the same text (numbers with a fraction,
-// keys beyond ASCII, whose order Qt may set otherwise, and the rarer characters): the caller
-// then writes it through the document.
-bool appendCompact(const QVariant& value, QByteArray& out)
+// The text QJsonDocument writes for fromVariant(value), compact (depth < 0) or indented at that
+// depth, written directly: the store's save steps and the upload write a few a weighing, and the
+// document's tree cost more than the rest of the save. False where it is not certain to be the
+// same text (numbers with a fraction, keys beyond ASCII, whose order Qt may set otherwise, and
+// the rarer characters): the caller then writes it through the document.
+bool appendText(const QVariant& value, QByteArray& out, int depth)
 {
     if (!value.isValid() || NullMarker::is(value)) {
         out.append("null", 4);
         return true;
     }
+    const bool compact = depth < 0;
+    const int inner = compact ? depth : depth + 1;
+    auto indent = [&out](int level) {
+        if (level > 0)
+            out.append(QByteArray(4 * level, ' '));
+    };
     switch (value.typeId()) {
     case QMetaType::QVariantMap: {
         const QVariantMap map = value.toMap();
-        out.append('{');
-        bool first = true;
+        out.append(compact ? QByteArrayView("{") : QByteArrayView("{\n"));
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-            if (!std::exchange(first, false))
-                out.append(',');
+            if (it != map.constBegin())
+                out.append(compact ? QByteArrayView(",") : QByteArrayView(",\n"));
+            indent(inner);
             if (!asciiOnly(it.key()) || !appendCompactString(it.key(), out))
                 return false;
-            out.append(':');
-            if (!appendCompact(it.value(), out))
+            out.append(compact ? QByteArrayView(":") : QByteArrayView(": "));
+            if (!appendText(it.value(), out, inner))
                 return false;
         }
+        if (!compact && !map.isEmpty())
+            out.append('\n');
+        indent(depth);
         out.append('}');
         return true;
     }
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
-        out.append('[');
-        bool first = true;
-        for (const QVariant& item : value.toList()) {
-            if (!std::exchange(first, false))
-                out.append(',');
-            if (!appendCompact(item, out))
+        const QVariantList list = value.toList();
+        out.append(compact ? QByteArrayView("[") : QByteArrayView("[\n"));
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (i > 0)
+                out.append(compact ? QByteArrayView(",") : QByteArrayView(",\n"));
+            indent(inner);
+            if (!appendText(list.at(i), out, inner))
                 return false;
         }
+        if (!compact && !list.isEmpty())
+            out.append('\n');
+        indent(depth);
         out.append(']');
         return true;
     }
@@ -201,22 +214,44 @@ bool appendCompact(const QVariant& value, QByteArray& out)
     }
 }
 
+bool isContainer(const QVariant& value)
+{
+    const int type = value.typeId();
+    return type == QMetaType::QVariantMap || type == QMetaType::QVariantList || type == QMetaType::QStringList;
+}
+
+QByteArray throughDocument(const QVariant& value, QJsonDocument::JsonFormat format)
+{
+    const QJsonValue json = fromVariant(value);
+    if (json.isObject())
+        return QJsonDocument(json.toObject()).toJson(format);
+    if (json.isArray())
+        return QJsonDocument(json.toArray()).toJson(format);
+    return QByteArray();
+}
+
 } // namespace
 
 QByteArray serialize(const QVariant& value)
 {
-    const int type = value.typeId();
-    if (type != QMetaType::QVariantMap && type != QMetaType::QVariantList && type != QMetaType::QStringList)
+    if (!isContainer(value))
         return QByteArray();
     QByteArray direct;
-    if (appendCompact(value, direct))
+    if (appendText(value, direct, -1))
         return direct;
-    const QJsonValue json = fromVariant(value);
-    if (json.isObject())
-        return QJsonDocument(json.toObject()).toJson(QJsonDocument::Compact);
-    if (json.isArray())
-        return QJsonDocument(json.toArray()).toJson(QJsonDocument::Compact);
-    return QByteArray();
+    return throughDocument(value, QJsonDocument::Compact);
+}
+
+QByteArray serializeIndented(const QVariant& value)
+{
+    if (!isContainer(value))
+        return QByteArray();
+    QByteArray direct;
+    if (appendText(value, direct, 0)) {
+        direct.append('\n');
+        return direct;
+    }
+    return throughDocument(value, QJsonDocument::Indented);
 }
 
 } // namespace Json

@@ -13,6 +13,8 @@ QVariant toVariant(const QJsonValue& value);
 // Nothing (invalid) when the text is not JSON; `error` then says why.
 QVariant parse(const QByteArray& text, QString* error = nullptr);
 QJsonValue fromVariant(const QVariant& value);
+// A map or list as QJsonDocument writes its JSON: compact, or indented by four spaces.
 QByteArray serialize(const QVariant& value);
+QByteArray serializeIndented(const QVariant& value);
 
 } // namespace Json
