@@ -126,8 +126,9 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
         QFile::remove(file);
         return true;
     }
-    QDir().mkpath(m_path);
     if (!QFile::exists(file)) {
+        // Only a new file may lack its folder: a weighing rewrites several files that have theirs.
+        QDir().mkpath(m_path);
         QFile created(file);
         if (!created.open(QIODevice::WriteOnly))
             return false;

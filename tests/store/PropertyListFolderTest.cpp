@@ -8,7 +8,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -38,6 +42,29 @@ TEST(PropertyListFolderTest, AReadAfterASaveGivesWhatTheFileHolds)
             EXPECT_EQ(folder.readDictionary("case"), onDisk.toMap());
         else
             EXPECT_EQ(folder.readArray("case"), onDisk.toList());
+    }
+}
+
+// A save makes its folder when the file is new, also when the folder was removed after an
+// earlier save (a user's history folder is removed whole).
+TEST(PropertyListFolderTest, ASaveMakesTheFolderItsNewFileNeeds)
+{
+    const QString path = AppHome::documentFilePath(QStringLiteral("nested/folder"));
+    const PropertyListFolder folder(path);
+    const QVariantMap content{{"value", "61.5"}};
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+    };
+    const std::vector<Case> cases{
+        {"a folder never made", [] {}},
+        {"the file saved again", [] {}},
+        {"the folder removed since", [&] { ASSERT_TRUE(QDir(AppHome::documentFilePath("nested")).removeRecursively()); }},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        EXPECT_TRUE(folder.save("file", content)) << c.what;
+        EXPECT_EQ(PropertyList::read(folder.filePath("file")), QVariant(content)) << c.what;
     }
 }
 
