@@ -102,7 +102,7 @@ void appendHex(QByteArray& out, char16_t unit)
 }
 
 // False where the text might differ from Qt's writer: units from the surrogates up.
-bool appendCompactString(const QString& text, QByteArray& out)
+bool appendString(const QString& text, QByteArray& out)
 {
     out.append('"');
     for (const QChar c : text) {
@@ -170,7 +170,7 @@ bool appendText(const QVariant& value, QByteArray& out, int depth)
             if (it != map.constBegin())
                 out.append(compact ? QByteArrayView(",") : QByteArrayView(",\n"));
             indent(inner);
-            if (!asciiOnly(it.key()) || !appendCompactString(it.key(), out))
+            if (!asciiOnly(it.key()) || !appendString(it.key(), out))
                 return false;
             out.append(compact ? QByteArrayView(":") : QByteArrayView(": "));
             if (!appendText(it.value(), out, inner))
@@ -208,9 +208,9 @@ bool appendText(const QVariant& value, QByteArray& out, int depth)
     case QMetaType::Double: case QMetaType::Float:
         return false;
     case QMetaType::QString:
-        return appendCompactString(*static_cast<const QString*>(value.constData()), out);
+        return appendString(*static_cast<const QString*>(value.constData()), out);
     default:
-        return appendCompactString(value.toString(), out);
+        return appendString(value.toString(), out);
     }
 }
 
@@ -220,8 +220,17 @@ bool isContainer(const QVariant& value)
     return type == QMetaType::QVariantMap || type == QMetaType::QVariantList || type == QMetaType::QStringList;
 }
 
-QByteArray throughDocument(const QVariant& value, QJsonDocument::JsonFormat format)
+QByteArray written(const QVariant& value, QJsonDocument::JsonFormat format)
 {
+    if (!isContainer(value))
+        return QByteArray();
+    const bool compact = format == QJsonDocument::Compact;
+    QByteArray direct;
+    if (appendText(value, direct, compact ? -1 : 0)) {
+        if (!compact)
+            direct.append('\n');
+        return direct;
+    }
     const QJsonValue json = fromVariant(value);
     if (json.isObject())
         return QJsonDocument(json.toObject()).toJson(format);
@@ -234,24 +243,12 @@ QByteArray throughDocument(const QVariant& value, QJsonDocument::JsonFormat form
 
 QByteArray serialize(const QVariant& value)
 {
-    if (!isContainer(value))
-        return QByteArray();
-    QByteArray direct;
-    if (appendText(value, direct, -1))
-        return direct;
-    return throughDocument(value, QJsonDocument::Compact);
+    return written(value, QJsonDocument::Compact);
 }
 
 QByteArray serializeIndented(const QVariant& value)
 {
-    if (!isContainer(value))
-        return QByteArray();
-    QByteArray direct;
-    if (appendText(value, direct, 0)) {
-        direct.append('\n');
-        return direct;
-    }
-    return throughDocument(value, QJsonDocument::Indented);
+    return written(value, QJsonDocument::Indented);
 }
 
 } // namespace Json
