@@ -5,6 +5,7 @@
 #include "platform/foundation/NumberText.h"
 #include "store/QuenvarUserDefault.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 ChartSeriesFiles::ChartSeriesFiles(const QString& folder) : m_folder(folder) {}
@@ -32,6 +33,7 @@ QVariantList ChartSeriesFiles::read(const QString& name) const
 {
     if (!isUsable())
         return QVariantList();
+    QDir().mkpath(m_folder.path());
     return m_folder.readArray(name);
 }
 
