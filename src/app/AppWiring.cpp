@@ -17,6 +17,7 @@
 #include "app/FoodLibraryWiring.h"
 #include "app/PlanPages.h"
 #include "app/PlanWiring.h"
+#include "app/PostListWiring.h"
 #include "app/SetAppStartViewController.h"
 #include "measure/CommonHelpMeasure.h"
 #include "measure/VisitorViewController.h"
@@ -127,6 +128,7 @@ void install()
     PlanWiring::install();
     CommunityWiring::install();
     ChatWiring::install();
+    PostListWiring::install();
 }
 
 } // namespace AppWiring
