@@ -163,6 +163,22 @@ TEST_F(PostListScreenTest, OfflineKeepsTheCachedRowsAndAPullWhileBusyLetsGo)
     EXPECT_EQ(requestsTo(kListPath).size(), 1);
 }
 
+TEST_F(PostListScreenTest, RowTapWaitsForTheListsRequestThenOpensThePost)
+{
+    answerList(page({topic(0)}));
+    PostsListViewController* list = openList("friend");
+    ASSERT_TRUE(waitUntil([&] { return row(0) != nullptr && !list->list()->isBusy(); }));
+    answerList(page({topic(0)}), 600);
+    list->header()->beginRefreshing();
+    Finger::tapAt(row(0), QPoint(160, row(0)->height() - 5));
+    TestUi::settle();
+    EXPECT_EQ(topScreen(), list);
+    ASSERT_TRUE(waitUntil([&] { return !list->list()->isBusy(); }));
+    Finger::tapAt(row(0), QPoint(160, row(0)->height() - 5));
+    ASSERT_TRUE(waitUntil([&] { return topScreen() != list; }));
+    EXPECT_EQ(list->currentClickRow(), 0);
+}
+
 TEST_F(PostListScreenTest, SessionTakenOverSignsOut)
 {
     refuse("GET", kListPath, QStringLiteral("您的账号已在另外一台设备上登录，请重新登录！"), 40101);

@@ -52,7 +52,7 @@ QImage tinted(const QString& name, const QColor& color)
 PostsTableViewCell::PostsTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : TableViewCell(Style::Subtitle, reuseIdentifier, parent)
 {
-    setSelectable(false);
+    // Selectable: a tap on the row opens the post.
     textLabel()->hide();
     detailTextLabel()->hide();
     addPostsSubviews();

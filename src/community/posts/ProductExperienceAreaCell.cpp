@@ -32,7 +32,7 @@ ImageView* boardSign(const QString& name, const QString& image, QWidget* parent)
 ProductExperienceAreaCell::ProductExperienceAreaCell(const QString& reuseIdentifier, QWidget* parent)
     : TableViewCell(Style::Default, reuseIdentifier, parent)
 {
-    setSelectable(false);
+    // Selectable: a tap on the row opens the post.
     textLabel()->hide();
     QWidget* content = contentView();
     m_content = new LinkLabel(content);

@@ -47,6 +47,7 @@ void ProductExperienceAreaListViewController::viewDidLoad()
     m_tableView->setGeometry(0, 0, 320, ScreenProfile::isFourInch() ? 504 : 416);
     m_tableView->setPalette(palette());
     m_tableView->setSeparatorsHidden(true);
+    m_tableView->setClearsSelectionAfterTap(true);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->show();
