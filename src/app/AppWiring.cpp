@@ -17,6 +17,7 @@
 #include "app/FoodLibraryWiring.h"
 #include "app/PlanPages.h"
 #include "app/PlanWiring.h"
+#include "app/PostDetailsWiring.h"
 #include "app/SetAppStartViewController.h"
 #include "measure/CommonHelpMeasure.h"
 #include "measure/VisitorViewController.h"
@@ -126,6 +127,7 @@ void install()
     MoodDiaryWiring::install();
     PlanWiring::install();
     CommunityWiring::install();
+    PostDetailsWiring::install();
     ChatWiring::install();
 }
 
