@@ -1,14 +1,12 @@
 #!/usr/bin/env python3
 """Draws the flat pictures of the post lists into resources/images (the @2x variants, sizes below
-in points): the essence, hot and pinned signs, the picture marks, the author sign, the board's
+in points): the pinned sign, the picture marks, the author sign, the board's
 publish button and the pressed look of a name. Standard library only:
     python3 scripts/draw_post_list_images.py"""
 
 from flat_drawing import Canvas, circle, outline, polygon, rounded_rect, segment, subtract, union
 
 GREY = (128, 128, 128)
-ORANGE = (255, 153, 51)
-RED = (240, 80, 70)
 BLUE = (70, 150, 230)
 GREEN = (90, 180, 110)
 WHITE = (255, 255, 255)
@@ -26,15 +24,6 @@ def badge(color, mark):
         c.shape(rounded_rect(0, 0, w, h, h * 0.2), color)
         c.shape(mark(w, h), WHITE)
     return draw
-
-
-def diamond(w, h):
-    return polygon([(w * 0.5, h * 0.18), (w * 0.8, h * 0.5), (w * 0.5, h * 0.82), (w * 0.2, h * 0.5)])
-
-
-def flame(w, h):
-    return union(circle(w * 0.5, h * 0.6, w * 0.22),
-                 polygon([(w * 0.28, h * 0.6), (w * 0.5, h * 0.15), (w * 0.72, h * 0.6)]))
 
 
 def up_arrow(w, h):
@@ -71,8 +60,6 @@ def pressed(c, w, h):
 
 
 def main():
-    save("zazAzozuv_common_essence@2x.png", 15, 15, badge(ORANGE, diamond))
-    save("zazAzozuv_common_hot@2x.png", 15, 15, badge(RED, flame))
     save("zazAzozuv_common_top@2x.png", 30, 15, badge(BLUE, up_arrow))
     save("zazAzozuv_common_chooseImage@2x.png", 10, 10, picture(GREY))
     save("zazAzozuv_common_image@2x.png", 15, 15, picture_badge)

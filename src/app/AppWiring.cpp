@@ -17,6 +17,7 @@
 #include "app/FoodLibraryWiring.h"
 #include "app/PlanPages.h"
 #include "app/PlanWiring.h"
+#include "app/PostDetailsWiring.h"
 #include "app/PostListWiring.h"
 #include "app/SetAppStartViewController.h"
 #include "measure/CommonHelpMeasure.h"
@@ -127,6 +128,7 @@ void install()
     MoodDiaryWiring::install();
     PlanWiring::install();
     CommunityWiring::install();
+    PostDetailsWiring::install();
     ChatWiring::install();
     PostListWiring::install();
 }
