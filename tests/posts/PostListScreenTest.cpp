@@ -1,10 +1,12 @@
 #include "PostsScreenFixture.h"
 
+#include "community/details/PostsDetailsViewController.h"
 #include "community/posts/PostsListViewController.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "community/posts/ReviewCell.h"
 #include "community/posts/PostsLikeCell.h"
 #include "community/CollectButton.h"
+#include "community/ReviewButton.h"
 #include "community/LikeButton.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/LinkLabel.h"
@@ -177,6 +179,31 @@ TEST_F(PostListScreenTest, RowTapWaitsForTheListsRequestThenOpensThePost)
     Finger::tapAt(row(0), QPoint(160, row(0)->height() - 5));
     ASSERT_TRUE(waitUntil([&] { return topScreen() != list; }));
     EXPECT_EQ(list->currentClickRow(), 0);
+}
+
+TEST_F(PostListScreenTest, ChangesOnThePostsDetailsComeBackIntoItsRow)
+{
+    answerList(page({topic(0), topic(1)}));
+    PostsListViewController* list = openList("friend");
+    ASSERT_TRUE(waitUntil([&] { return row(1) != nullptr && !list->list()->isBusy(); }));
+    Finger::tapAt(row(1)->contentLabel(), QPoint(10, 5));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<PostsDetailsViewController*>(topScreen()) != nullptr; }));
+    auto* details = qobject_cast<PostsDetailsViewController*>(topScreen());
+    EXPECT_EQ(details->posts()->topicId(), "901");
+    EXPECT_EQ(list->currentClickRow(), 1);
+
+    // A reply written there: the details screen hands its copy of the post back.
+    Posts replied = *details->posts();
+    replied.setReviewCount(1);
+    replied.setReviewList(QVariantList{QVariant(QVariantList{QVariantMap{{"user_id", 1024}, {"account_name", "owner_li"},
+                                                                         {"content", "加油"}, {"topic_to", 0}}})});
+    list->refreshReviewListWithDetailsControllerPosts(&replied);
+    navigation->popViewController(false);
+    TestUi::settle();
+    EXPECT_EQ(row(1)->reviewButton()->title(), "1");
+    EXPECT_EQ(row(1)->reviewLine(0)->reviewCellFrame().text(), "owner_li:加油");
+    EXPECT_EQ(rowText(0), "今天跑了3公里");
+    EXPECT_EQ(requestsTo(kListPath).size(), 1);
 }
 
 TEST_F(PostListScreenTest, SessionTakenOverSignsOut)

@@ -1,6 +1,12 @@
 #include "PostsScreenFixture.h"
 
+#include "community/details/PostsDetailsViewController.h"
+#include "community/details/ReleaseTopicViewController.h"
 #include "community/posts/ProductExperienceAreaCell.h"
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/NavigationController.h"
+#include "support/Finger.h"
 #include "community/posts/ProductExperienceAreaListViewController.h"
 #include "community/rules/Posts.h"
 #include "community/rules/ProductExperienceRows.h"
@@ -117,6 +123,22 @@ TEST_F(ProductExperienceBoardTest, PinnedRowsFirstThenOrdinaryOnesPagedAfterThem
     ProductExperienceAreaListViewController* small = openBoard();
     ASSERT_TRUE(waitUntil([&] { return row(4) != nullptr && !small->list()->isBusy(); }));
     TestUi::saveScreenshot(window.get(), "posts_board_480");
+}
+
+TEST_F(ProductExperienceBoardTest, RowsOpenThePostAndAPublishedOneReloadsTheBoard)
+{
+    answerList(page({topic(0), topic(1)}));
+    ProductExperienceAreaListViewController* board = openBoard();
+    ASSERT_TRUE(waitUntil([&] { return row(1) != nullptr && !board->list()->isBusy(); }));
+    Finger::tapAt(row(1), QPoint(160, 20));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<PostsDetailsViewController*>(topScreen()) != nullptr; }));
+    EXPECT_EQ(qobject_cast<PostsDetailsViewController*>(topScreen())->posts()->topicId(), "901");
+    navigation->popViewController(false);
+    TestUi::settle();
+
+    board->releaseTopicSuccess();
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kListPath).size() == 2 && !board->list()->isBusy(); }));
+    EXPECT_EQ(field(requestsTo(kListPath).last(), "page"), "1");
 }
 
 TEST_F(ProductExperienceBoardTest, OfflineShowsTheCachedPageAndAnEmptyServerPageEmptiesIt)

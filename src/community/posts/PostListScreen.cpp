@@ -1,6 +1,8 @@
 #include "community/posts/PostListScreen.h"
 
 #include "community/CommunityPageColour.h"
+#include "community/details/PostsDetailsCellFrame.h"
+#include "community/details/PostsDetailsViewController.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "community/posts/ServerPostListSource.h"
 #include "platform/kit/NavigationController.h"
@@ -9,7 +11,6 @@
 #include "platform/kit/ScreenProfile.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
-#include "ui/Destinations.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/RequestFailure.h"
 #include "ui/SignInScreenRoute.h"
@@ -153,11 +154,10 @@ void PostListScreen::pushDetails(const Row& frame)
     NavigationController* navigation = navigationController();
     if (!navigation || !frame)
         return;
-    const Posts& posts = *frame->posts();
-    navigation->pushViewController(
-        Destinations::postsDetails.make({{QStringLiteral("topic_id"), posts.topicId()},
-                                         {QStringLiteral("content"), posts.content()}}),
-        true);
+    auto* details = new PostsDetailsViewController;
+    details->setPosts(*frame->posts());
+    details->setPostsDetailsViewControllerDelegate(this);
+    navigation->pushViewController(details, true);
 }
 
 // ---- What the rows report ----
@@ -216,19 +216,21 @@ void PostListScreen::toMeasurement(const Row& frame)
         ZazAzozuvTool::toMeasurementWithId(frame->posts()->measurementId(), this, frame->posts()->user().value_or(User()));
 }
 
-void PostListScreen::postsDetailsControllerLike(const std::shared_ptr<Posts>& posts)
+void PostListScreen::postsDetailsControllerLike(PostsDetailsCellFrame* frame)
 {
-    replaceFromDetails(posts);
+    if (frame && frame->posts())
+        replaceFromDetails(std::make_shared<Posts>(*frame->posts()));
 }
 
-void PostListScreen::postsDetailsControllerCollect(const std::shared_ptr<Posts>& posts)
+void PostListScreen::postsDetailsControllerCollect(PostsDetailsCellFrame* frame)
 {
-    replaceFromDetails(posts);
+    postsDetailsControllerLike(frame);
 }
 
-void PostListScreen::refreshReviewListWithDetailsControllerPosts(const std::shared_ptr<Posts>& posts)
+void PostListScreen::refreshReviewListWithDetailsControllerPosts(Posts* posts)
 {
-    replaceFromDetails(posts);
+    if (posts)
+        replaceFromDetails(std::make_shared<Posts>(*posts));
 }
 
 void PostListScreen::replaceFromDetails(const std::shared_ptr<Posts>& posts)

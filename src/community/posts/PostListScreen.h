@@ -1,5 +1,6 @@
 #pragma once
 
+#include "community/details/PostsDetailsViewControllerDelegate.h"
 #include "community/posts/PostsTableViewCellDelegate.h"
 #include "community/rules/PostList.h"
 #include "platform/kit/TableView.h"
@@ -25,6 +26,7 @@ class PostListScreen : public QuenvarBaseViewController,
                        protected TableViewDelegate,
                        protected PostsTableViewCellDelegate,
                        protected RequestFailViewDelegate,
+                       public PostsDetailsViewControllerDelegate,
                        protected PostList::Observer
 {
     Q_OBJECT
@@ -51,10 +53,10 @@ public:
     void loadMoreData();
     void requestAgain() override;
 
-    // The details area's callbacks: a post changed there takes its row's place.
-    void postsDetailsControllerLike(const std::shared_ptr<Posts>& posts);
-    void postsDetailsControllerCollect(const std::shared_ptr<Posts>& posts);
-    void refreshReviewListWithDetailsControllerPosts(const std::shared_ptr<Posts>& posts);
+    // The details screen's reports: the post changed there takes its row's place.
+    void postsDetailsControllerLike(PostsDetailsCellFrame* frame) override;
+    void postsDetailsControllerCollect(PostsDetailsCellFrame* frame) override;
+    void refreshReviewListWithDetailsControllerPosts(Posts* posts) override;
 
     // PostsTableViewCellDelegate, public for the details area and the tests.
     void checkUserInfoWithUser(const User& user) override;
@@ -84,7 +86,7 @@ protected:
     // Gives the bar's text back the focus when the list shows again.
     virtual void refocusCommentBar() {}
 
-    // Opens the post of a row: its details screen (a placeholder until the details area lands).
+    // Opens the post of a row: its details screen, which reports back to this list.
     virtual void pushDetails(const Row& frame);
 
     // TableView

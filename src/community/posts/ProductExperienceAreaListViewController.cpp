@@ -1,6 +1,7 @@
 #include "community/posts/ProductExperienceAreaListViewController.h"
 
 #include "community/CommunityPageColour.h"
+#include "community/details/PostsDetailsViewController.h"
 #include "community/posts/ProductExperienceAreaCell.h"
 #include "community/posts/ServerPostListSource.h"
 #include "community/rules/ProductExperienceRows.h"
@@ -10,7 +11,6 @@
 #include "platform/kit/ScreenProfile.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
-#include "ui/Destinations.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/RequestFailure.h"
 #include "ui/SignInScreenRoute.h"
@@ -92,18 +92,15 @@ void ProductExperienceAreaListViewController::loadMoreData()
 
 void ProductExperienceAreaListViewController::release()
 {
-    CirclePost post;
-    post.circle = m_circle;
-    post.releaseTopicFrom = 2;
-    ViewController* publish = Destinations::circlePublishPage.make(post);
-    if (!publish)
-        publish = DestinationPlaceholder::make(QStringLiteral("ReleaseTopicViewController"),
-                                               {{QStringLiteral("circle"), m_circle.toDic()},
-                                                {QStringLiteral("releaseTopicFrom"), 2}});
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(publish, true);
-    else
-        publish->deleteLater();
+    NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    auto* publish = new ReleaseTopicViewController;
+    publish->setCircle(m_circle);
+    publish->setReleaseTopicViewControllerDelegate(this);
+    // The board's posts remind nobody.
+    publish->setReleaseTopicFrom(2);
+    navigation->pushViewController(publish, true);
 }
 
 void ProductExperienceAreaListViewController::releaseTopicSuccess()
@@ -112,9 +109,10 @@ void ProductExperienceAreaListViewController::releaseTopicSuccess()
     refreshData();
 }
 
-void ProductExperienceAreaListViewController::refreshReviewListWithDetailsControllerPosts(const std::shared_ptr<Posts>& posts)
+void ProductExperienceAreaListViewController::refreshReviewListWithDetailsControllerPosts(Posts* posts)
 {
-    m_list->replacePosts(posts, m_currentClickRow);
+    if (posts)
+        m_list->replacePosts(std::make_shared<Posts>(*posts), m_currentClickRow);
 }
 
 int ProductExperienceAreaListViewController::numberOfRows(TableView*, int)
@@ -143,13 +141,14 @@ void ProductExperienceAreaListViewController::didSelectRow(TableView*, const Ind
     if (m_list->isBusy())
         return;
     m_currentClickRow = indexPath.row;
-    const Posts& posts = *m_list->rowAt(indexPath.row)->posts();
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(
-            Destinations::postsDetails.make({{QStringLiteral("topic_id"), posts.topicId()},
-                                             {QStringLiteral("content"), posts.content()},
-                                             {QStringLiteral("detailCategory"), QStringLiteral("BBS")}}),
-            true);
+    NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    auto* details = new PostsDetailsViewController;
+    details->setPosts(*m_list->rowAt(indexPath.row)->posts());
+    details->setPostsDetailsViewControllerDelegate(this);
+    details->setDetailCategory(QStringLiteral("BBS"));
+    navigation->pushViewController(details, true);
 }
 
 void ProductExperienceAreaListViewController::rowsChanged()

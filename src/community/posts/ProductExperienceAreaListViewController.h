@@ -1,5 +1,7 @@
 #pragma once
 
+#include "community/details/PostsDetailsViewControllerDelegate.h"
+#include "community/details/ReleaseTopicViewController.h"
 #include "community/rules/Circle.h"
 #include "community/rules/PostList.h"
 #include "platform/kit/TableView.h"
@@ -17,7 +19,9 @@ class PullRefreshControl;
 class ProductExperienceAreaListViewController : public QuenvarBaseViewController,
                                                 private TableViewDataSource,
                                                 private TableViewDelegate,
-                                                private PostList::Observer
+                                                private PostList::Observer,
+                                                public PostsDetailsViewControllerDelegate,
+                                                public ReleaseTopicViewControllerDelegate
 {
     Q_OBJECT
     Q_PROPERTY(QVariantMap circle READ circleDic WRITE setCircleDic)
@@ -43,9 +47,9 @@ public:
     void refreshData();
     void loadMoreData();
     // The publish screen reports a new post: back to the top and the first page again.
-    void releaseTopicSuccess();
+    void releaseTopicSuccess() override;
     // The details screen reports new reviews of the post it shows.
-    void refreshReviewListWithDetailsControllerPosts(const std::shared_ptr<Posts>& posts);
+    void refreshReviewListWithDetailsControllerPosts(Posts* posts) override;
 
 private:
     int numberOfRows(TableView*, int) override;
