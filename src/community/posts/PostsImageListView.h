@@ -11,7 +11,7 @@
 
 #include <array>
 
-class ImageView;
+#include "platform/kit/ImageView.h"
 
 // Asked before a tapped picture opens; false keeps the browser closed.
 class PostsImageListViewDelegate : public KitDelegate
