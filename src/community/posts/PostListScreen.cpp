@@ -1,6 +1,7 @@
 #include "community/posts/PostListScreen.h"
 
 #include "community/CommunityPageColour.h"
+#include "community/posts/PostListChrome.h"
 #include "community/details/PostsDetailsCellFrame.h"
 #include "community/details/PostsDetailsViewController.h"
 #include "community/posts/PostsTableViewCell.h"
@@ -8,7 +9,6 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/PullRefreshControl.h"
-#include "platform/kit/ScreenProfile.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
@@ -34,30 +34,11 @@ void PostListScreen::viewDidLoad()
     m_list->setObserver(this);
     setNavigationbarItem();
 
-    m_tableView = new TableView(TableView::Style::Plain, this);
-    m_tableView->setObjectName(QStringLiteral("postsTable"));
-    m_tableView->setGeometry(0, 0, 320, ScreenProfile::isFourInch() ? 504 : 416);
-    m_tableView->setPalette(palette());
-    m_tableView->setSeparatorsHidden(true);
-    m_tableView->setClearsSelectionAfterTap(true);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->show();
-
-    QPointer<PostListScreen> self(this);
-    m_header = new PullRefreshControl(PullRefreshControl::Edge::Top, [self] {
-        if (self)
-            self->refreshData();
-    });
-    m_header->setObjectName(QStringLiteral("postsHeader"));
-    m_header->setPalette(palette());
-    m_tableView->setRefreshHeader(m_header);
-    m_footer = new PullRefreshControl(PullRefreshControl::Edge::Bottom, [self] {
-        if (self)
-            self->loadMoreData();
-    });
-    m_footer->setObjectName(QStringLiteral("postsFooter"));
-    m_tableView->setLoadMoreFooter(m_footer);
+    const PostListChrome chrome = PostListChrome::build(
+        this, QStringLiteral("posts"), this, this, [this] { refreshData(); }, [this] { loadMoreData(); });
+    m_tableView = chrome.table;
+    m_header = chrome.header;
+    m_footer = chrome.footer;
 
     m_requestFailView = new RequestFailView(QRectF(), this);
     m_requestFailView->setObjectName(QStringLiteral("requestFailView"));
@@ -249,14 +230,8 @@ void PostListScreen::rowsChanged()
 
 void PostListScreen::requestStarted(PostList::Load load)
 {
-    if (load != PostList::Load::FirstPage && load != PostList::Load::Delete)
-        return;
-    if (!m_loadAnimationView)
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60));
-    m_loadAnimationView->setParent(this);
-    m_loadAnimationView->show();
-    m_loadAnimationView->raise();
-    m_loadAnimationView->startAnimating();
+    if (load == PostList::Load::FirstPage || load == PostList::Load::Delete)
+        PostListChrome::startOverlay(m_loadAnimationView, this);
 }
 
 void PostListScreen::requestEnded(PostList::Load load)

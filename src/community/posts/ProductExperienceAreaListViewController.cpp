@@ -1,6 +1,7 @@
 #include "community/posts/ProductExperienceAreaListViewController.h"
 
 #include "community/CommunityPageColour.h"
+#include "community/posts/PostListChrome.h"
 #include "community/details/PostsDetailsViewController.h"
 #include "community/posts/ProductExperienceAreaCell.h"
 #include "community/posts/ServerPostListSource.h"
@@ -8,7 +9,6 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/PullRefreshControl.h"
-#include "platform/kit/ScreenProfile.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
@@ -42,30 +42,11 @@ void ProductExperienceAreaListViewController::viewDidLoad()
 
     m_list = std::make_unique<PostList>(PostListKind::board(m_circle.clubId()), ServerPostListSource::shared());
     m_list->setObserver(this);
-    m_tableView = new TableView(TableView::Style::Plain, this);
-    m_tableView->setObjectName(QStringLiteral("boardTable"));
-    m_tableView->setGeometry(0, 0, 320, ScreenProfile::isFourInch() ? 504 : 416);
-    m_tableView->setPalette(palette());
-    m_tableView->setSeparatorsHidden(true);
-    m_tableView->setClearsSelectionAfterTap(true);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->show();
-
-    QPointer<ProductExperienceAreaListViewController> self(this);
-    m_header = new PullRefreshControl(PullRefreshControl::Edge::Top, [self] {
-        if (self)
-            self->refreshData();
-    });
-    m_header->setObjectName(QStringLiteral("boardHeader"));
-    m_header->setPalette(palette());
-    m_tableView->setRefreshHeader(m_header);
-    m_footer = new PullRefreshControl(PullRefreshControl::Edge::Bottom, [self] {
-        if (self)
-            self->loadMoreData();
-    });
-    m_footer->setObjectName(QStringLiteral("boardFooter"));
-    m_tableView->setLoadMoreFooter(m_footer);
+    const PostListChrome chrome = PostListChrome::build(
+        this, QStringLiteral("board"), this, this, [this] { refreshData(); }, [this] { loadMoreData(); });
+    m_tableView = chrome.table;
+    m_header = chrome.header;
+    m_footer = chrome.footer;
     getFirstPageTopicList();
 }
 
@@ -165,14 +146,8 @@ void ProductExperienceAreaListViewController::rowsChanged()
 
 void ProductExperienceAreaListViewController::requestStarted(PostList::Load load)
 {
-    if (load != PostList::Load::FirstPage)
-        return;
-    if (!m_loadAnimationView)
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60));
-    m_loadAnimationView->setParent(this);
-    m_loadAnimationView->show();
-    m_loadAnimationView->raise();
-    m_loadAnimationView->startAnimating();
+    if (load == PostList::Load::FirstPage)
+        PostListChrome::startOverlay(m_loadAnimationView, this);
 }
 
 void ProductExperienceAreaListViewController::requestEnded(PostList::Load load)
