@@ -29,7 +29,7 @@ QList<qint64> PostListRoutes::relatedAuthors(qint64 accountId)
     QList<qint64> authors;
     for (const QVariantMap& row : m_context.database.rows(QStringLiteral("SELECT DISTINCT author_id FROM community_topics"))) {
         const qint64 author = row.value(QStringLiteral("author_id")).toLongLong();
-        if (author != accountId && m_access.relationGroup(accountId, author) != 0)
+        if (author != accountId && m_access.opens(author, accountId, QStringLiteral("my_topic")))
             authors << author;
     }
     return authors;
@@ -66,7 +66,8 @@ ApiReply PostListRoutes::topicList(const ApiRequest& request)
         const std::optional<qint64> viewed = idOf(QStringLiteral("view_id"));
         if (!viewed)
             return malformed;
-        if (!m_access.isHousehold(asked.accountId, *viewed) && m_access.relationGroup(asked.accountId, *viewed) == 0)
+        if (!m_access.isHousehold(asked.accountId, *viewed)
+            && !m_access.opens(*viewed, asked.accountId, QStringLiteral("my_topic")))
             return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
         query.authorId = *viewed;
     } else if (topicClass == QLatin1String("member_topic")) {

@@ -7,8 +7,8 @@
 // The post lists: a page of posts of one topic class ("friend", "my_collect", "hot",
 // "user_topic", "member_topic", "club_essence", "expert_essence", "my_topic", "my_comment",
 // "bbs"), paged by the last post's update time; liking, collecting and deleting a post. A
-// user's own posts page goes to his household and the accounts related to him; a post is
-// deleted only by its author's account.
+// user's posts (his page, the friends' news) go to his household and to the related accounts
+// he opened his topics to; a post is deleted only by its author's household.
 class PostListRoutes : public EndpointGroup
 {
 public:

@@ -56,9 +56,9 @@ public:
         return post(path, {{"terminal_user_session_key", viewer.key}, {"user_id", QString::number(viewer.id)},
                            {"topic_id", QString::number(topicId)}, {"request_flag", flag}});
     }
-    void befriend(const DevServerMember& from, const DevServerMember& to)
+    void befriend(const DevServerMember& from, const DevServerMember& to, const QString& topicsOpen = "1")
     {
-        const PostFields flags{{"my_info", "1"}, {"my_measuring", "0"}, {"my_topic", "1"}, {"my_notice", "1"},
+        const PostFields flags{{"my_info", "1"}, {"my_measuring", "0"}, {"my_topic", topicsOpen}, {"my_notice", "1"},
                                {"my_attention", "1"}};
         const ApiReply asked = post(QStringLiteral("v5/healths/user_relation_request.json"),
                                     PostFields{{"terminal_user_session_key", from.key},
@@ -91,8 +91,11 @@ TEST_F(PostListRoutesTest, EachTopicClassListsItsPostsForWhomTheRelationsAllow)
     EXPECT_EQ(contents(list(a, {{"topic_class", "my_topic"}, {"page", "1"}})), QStringList({"a two", "a one"}));
     EXPECT_EQ(contents(list(b, {{"topic_class", "user_topic"}, {"view_id", QString::number(a.id)}})),
               QStringList({"a two", "a one"}));
-    // Nobody unrelated reads a user's posts page.
+    // Nobody unrelated reads a user's posts page, nor a friend he keeps his topics from.
     EXPECT_EQ(list(c, {{"topic_class", "user_topic"}, {"view_id", QString::number(a.id)}}).code(), ApiReply::Forbidden);
+    befriend(c, a, "0");
+    EXPECT_EQ(list(c, {{"topic_class", "user_topic"}, {"view_id", QString::number(a.id)}}).code(), ApiReply::Forbidden);
+    EXPECT_TRUE(contents(list(c, {{"topic_class", "friend"}})).isEmpty());
     EXPECT_EQ(contents(list(c, {{"topic_class", "bbs"}, {"club_id", "9102"}})), QStringList({"a two"}));
     // Another account's user id is refused, as everywhere.
     EXPECT_EQ(get(QStringLiteral("v5/healths/topic_list.json"), {{"terminal_user_session_key", c.key},
