@@ -369,6 +369,21 @@ TEST_F(PostListScreenTest, CopyingAReviewTakesItsWordsAndAPostLinkOffersItself)
     EXPECT_EQ(Pasteboard::string(), "www.quenvar.test/mountain");
 }
 
+TEST_F(PostListScreenTest, NamesOnAReviewLineOpenTheirPeople)
+{
+    answerList(page({richTopic()}));
+    openList("friend");
+    ASSERT_TRUE(waitUntil([&] { return row(0) != nullptr; }));
+    // "跑者回复小红:跑团:谢谢": the answered person's name.
+    LinkLabel* reply = row(0)->reviewLine(1)->contentLabel();
+    Finger::tapAt(reply, reply->characterRect(5).center().toPoint());
+    const QString detailPath = QStringLiteral("/api/v5/healths/user_detail.json");
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo(detailPath).isEmpty(); }));
+    EXPECT_EQ(field(requestsTo(detailPath).first(), "view_id"), "41");
+    EXPECT_EQ(field(requestsTo(detailPath).first(), "user_id"), "1024");
+    EXPECT_FALSE(hasField(requestsTo(detailPath).first(), "club_id"));
+}
+
 TEST_F(PostListScreenTest, ThumbnailOpensTheBrowserOnItsPicture)
 {
     answerList(page({richTopic()}));
