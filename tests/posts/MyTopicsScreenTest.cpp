@@ -4,6 +4,7 @@
 #include "community/posts/MyPublishedTopicsViewController.h"
 #include "community/posts/MyTopicsViewController.h"
 #include "community/posts/PostsTableViewCell.h"
+#include "community/CollectButton.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/LinkLabel.h"
@@ -113,6 +114,23 @@ TEST_F(MyTopicsScreenTest, EmptyPagesSayItAndTheListsStay)
     // Still no page: showing the segment again asks again; the cached empty page is silent.
     Finger::tapAt(topics->segmentControl(), topics->segmentControl()->segmentRect(0).center());
     ASSERT_TRUE(waitUntil([&] { return listRequests("my_topic").size() == 2; }));
+}
+
+TEST_F(MyTopicsScreenTest, UncollectingAPostTakenPartInKeepsItsRow)
+{
+    QVariantMap collected = topic(0);
+    collected.insert("collect_flag", 1);
+    answerList(page({collected}));
+    MyTopicsViewController* topics = openTopics();
+    Finger::tapAt(topics->segmentControl(), topics->segmentControl()->segmentRect(1).center());
+    MyParticipateTopicsViewController* took = topics->participatedTopics();
+    ASSERT_TRUE(waitUntil([&] { return rowOf(took, 0) != nullptr && !took->list()->isBusy(); }));
+    answer("POST", kCollectPath, QVariantMap{{"topic_id", 900}});
+    ASSERT_TRUE(TestUi::tap(rowOf(took, 0)->collectButton()));
+    ASSERT_TRUE(server->waitForRequests(3));
+    EXPECT_EQ(took->list()->count(), 1);
+    EXPECT_FALSE(rowOf(took, 0)->collectButton()->isSelectedState());
+    EXPECT_EQ(rowOf(took, 0)->collectButton()->title(), "2");
 }
 
 TEST_F(MyTopicsScreenTest, DeletingAsksFirstAndTakesTheRowAndItsCachedCopy)
