@@ -182,44 +182,30 @@ bool CommunityTopics::remove(qint64 topicId)
 
 bool CommunityTopics::setLiked(qint64 topicId, qint64 userId, bool liked)
 {
-    if (!exists(topicId))
-        return false;
-    return m_database.transaction([&] {
-        if (liked) {
-            if (!m_database.execute(QStringLiteral("INSERT OR IGNORE INTO community_topic_likes VALUES (?, ?, ?)"),
-                                    {topicId, userId, now()}))
-                return false;
-        } else if (!m_database.execute(QStringLiteral("DELETE FROM community_topic_likes WHERE topic_id = ? AND user_id = ?"),
-                                       {topicId, userId})) {
-            return false;
-        }
-        if (m_database.changes() == 0)
-            return true;
-        return m_database.execute(
-            QStringLiteral("UPDATE community_topics SET like_count = MAX(0, like_count + ?) WHERE id = ?"),
-            {liked ? 1 : -1, topicId});
-    });
+    return setMarked(QStringLiteral("community_topic_likes"), QStringLiteral("like_count"), topicId, userId, liked);
 }
 
 bool CommunityTopics::setCollected(qint64 topicId, qint64 userId, bool collected)
 {
+    return setMarked(QStringLiteral("community_topic_collects"), QStringLiteral("collect_count"), topicId, userId,
+                     collected);
+}
+
+bool CommunityTopics::setMarked(const QString& table, const QString& countColumn, qint64 topicId, qint64 userId, bool on)
+{
     if (!exists(topicId))
         return false;
     return m_database.transaction([&] {
-        if (collected) {
-            if (!m_database.execute(QStringLiteral("INSERT OR IGNORE INTO community_topic_collects VALUES (?, ?, ?)"),
-                                    {topicId, userId, now()}))
-                return false;
-        } else if (!m_database.execute(
-                       QStringLiteral("DELETE FROM community_topic_collects WHERE topic_id = ? AND user_id = ?"),
-                       {topicId, userId})) {
+        const QString change = on ? QStringLiteral("INSERT OR IGNORE INTO %1 VALUES (?, ?, ?)").arg(table)
+                                  : QStringLiteral("DELETE FROM %1 WHERE topic_id = ? AND user_id = ?").arg(table);
+        const QVariantList arguments = on ? QVariantList{topicId, userId, now()} : QVariantList{topicId, userId};
+        if (!m_database.execute(change, arguments))
             return false;
-        }
+        // Marking twice, or taking back a missing mark, leaves the count alone.
         if (m_database.changes() == 0)
             return true;
-        return m_database.execute(
-            QStringLiteral("UPDATE community_topics SET collect_count = MAX(0, collect_count + ?) WHERE id = ?"),
-            {collected ? 1 : -1, topicId});
+        return m_database.execute(QStringLiteral("UPDATE community_topics SET %1 = MAX(0, %1 + ?) WHERE id = ?").arg(countColumn),
+                                  {on ? 1 : -1, topicId});
     });
 }
 

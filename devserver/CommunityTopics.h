@@ -74,7 +74,8 @@ public:
 
 private:
     bool ready();
-    void touch(qint64 topicId);
+    // Puts the user's row in or out of a mark table and keeps the post's count with it.
+    bool setMarked(const QString& table, const QString& countColumn, qint64 topicId, qint64 userId, bool on);
     // The account name and role of a user, an expert or a circle's account.
     QString nameOf(qint64 userId);
     int roleOf(qint64 userId);
