@@ -5,6 +5,7 @@
 #include "ChatMessageRoutes.h"
 #include "CloudFileRoutes.h"
 #include "CommunityRoutes.h"
+#include "PostDetailsRoutes.h"
 #include "Credentials.h"
 #include "DeviceRoutes.h"
 #include "FoodLibraryRoutes.h"
@@ -17,6 +18,7 @@
 #include "PlanAndDiaryRoutes.h"
 #include "DietDiaryRoutes.h"
 #include "PlanRoutes.h"
+#include "PostListRoutes.h"
 #include "SystemTabRoutes.h"
 #include "VerificationCodeRoutes.h"
 
@@ -43,6 +45,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<RelationRoutes>(m_context));
     m_groups.push_back(std::make_unique<HistoryRoutes>(m_context));
     m_groups.push_back(std::make_unique<CommunityRoutes>(m_context));
+    m_groups.push_back(std::make_unique<PostDetailsRoutes>(m_context));
     m_groups.push_back(std::make_unique<PlanAndDiaryRoutes>(m_context));
     m_groups.push_back(std::make_unique<MoodDiaryRoutes>(m_context));
     m_groups.push_back(std::make_unique<PlanRoutes>(m_context));
@@ -51,6 +54,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<FoodLibraryRoutes>(m_context));
     m_groups.push_back(std::make_unique<FoodSubmissionRoutes>(m_context));
     m_groups.push_back(std::make_unique<ChatMessageRoutes>(m_context));
+    m_groups.push_back(std::make_unique<PostListRoutes>(m_context));
     for (const auto& group : m_groups)
         group->addRoutes(m_routes);
 }

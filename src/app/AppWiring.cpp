@@ -17,6 +17,8 @@
 #include "app/FoodLibraryWiring.h"
 #include "app/PlanPages.h"
 #include "app/PlanWiring.h"
+#include "app/PostDetailsWiring.h"
+#include "app/PostListWiring.h"
 #include "app/SetAppStartViewController.h"
 #include "measure/CommonHelpMeasure.h"
 #include "measure/VisitorViewController.h"
@@ -126,7 +128,9 @@ void install()
     MoodDiaryWiring::install();
     PlanWiring::install();
     CommunityWiring::install();
+    PostDetailsWiring::install();
     ChatWiring::install();
+    PostListWiring::install();
 }
 
 } // namespace AppWiring
