@@ -206,7 +206,9 @@ TEST_F(DetailsScreenTest, SendsAreRefusedPlainlyWhenTheyCannotGo)
     TestUi::dismissAlerts();
 
     TestUi::type(details->commentBar()->textView(), "有图");
-    details->commentBar()->addCommentImage(QImage(200, 200, QImage::Format_RGB32));
+    QImage picture(200, 200, QImage::Format_RGB32);
+    picture.fill(QColor(90, 160, 220));
+    details->commentBar()->addCommentImage(picture);
     TestUi::saveScreenshot(window.get(), "post_details_bar_picture");
     answerUploads({1});
     details->commentBar()->send();

@@ -7,6 +7,8 @@
 #include "community/TappableView.h"
 #include "community/details/PostsDetailsCellDelegate.h"
 #include "community/rules/CountText.h"
+#include "community/rules/PostLinkAddress.h"
+#include "community/rules/PostsImageGrid.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/ImageView.h"
@@ -24,7 +26,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QRegularExpression>
 
 namespace {
 
@@ -127,14 +128,14 @@ void PostsDetailsCell::fill()
     const QVariantList pictures = post.imageList().value_or(QVariantList());
     m_pictures->setVisible(!pictures.isEmpty());
     m_pictures->setGeometry(m_frame->imageViewFrame().toRect());
-    const qreal side = pictures.size() == 1 ? 120 : (pictures.size() == 4 ? 110 : 75);
-    const int columns = pictures.size() == 4 ? 2 : 3;
-    for (int i = 0; i < pictures.size(); ++i) {
+    const int count = int(qMin<qsizetype>(pictures.size(), PostsImageGrid::maximumPictures));
+    for (int i = 0; i < count; ++i) {
         auto* tile = new ImageView(QImage(), m_pictures);
         tile->setObjectName(QStringLiteral("postPicture%1").arg(i));
-        tile->setContentMode(ImageView::ContentMode::AspectFill);
+        tile->setContentMode(PostsImageGrid::fitsWhole(count) ? ImageView::ContentMode::AspectFit
+                                                              : ImageView::ContentMode::AspectFill);
         tile->setMasksToBounds(true);
-        tile->setGeometry(QRectF((i % columns) * (side + 5), (i / columns) * (side + 5), side, side).toRect());
+        tile->setGeometry(PostsImageGrid::thumbnailFrame(i, count).toRect());
         tile->setImageWithURL(QUrl(pictures.at(i).toMap().value(QStringLiteral("thumb")).toString()),
                               ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_image_default.png")));
         tile->show();
@@ -246,17 +247,6 @@ void PostsDetailsCell::sendToggle(bool isLike)
         QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_topic_collect(params, done);
 }
 
-QUrl PostsDetailsCell::browserUrlForLink(const QString& linkText)
-{
-    static const QRegularExpression webScheme(QStringLiteral("^https?://"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression anyScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+-]*:"));
-    if (webScheme.match(linkText).hasMatch())
-        return QUrl(linkText);
-    if (anyScheme.match(linkText).hasMatch())
-        return QUrl();
-    return QUrl(QStringLiteral("http://") + linkText);
-}
-
 void PostsDetailsCell::linkTapped(const TextLink& link)
 {
     const QString text = m_content->text().mid(link.location, link.length);
@@ -271,9 +261,8 @@ void PostsDetailsCell::linkTapped(const TextLink& link)
             if (index == 1)
                 Pasteboard::setString(text);
             else if (index == 2) {
-                const QUrl url = browserUrlForLink(text);
-                if (url.isValid())
-                    LinkOpening::open(url);
+                if (const auto url = PostLinkAddress::openableUrl(text))
+                    LinkOpening::open(*url);
             }
         });
     sheet->show();

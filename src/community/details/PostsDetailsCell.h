@@ -37,10 +37,6 @@ public:
     bool isRequesting() const { return m_requestCount > 0; }
     LinkLabel* contentLabel() const { return m_content; }
 
-    // What "浏览器直接打开" opens for a link text: the address as it is when it names http or
-    // https, "http://" in front when it names no scheme, nothing for any other scheme.
-    static QUrl browserUrlForLink(const QString& linkText);
-
 private:
     void toggleLike();
     void toggleCollect();
