@@ -153,6 +153,7 @@ void CommentBar::close(bool forgetDraft)
 
     // The offset the bar pushed on a list that ends here goes back.
     if (ScrollView* list = m_host->commentBarScrollView()) {
+        list->setContentInset(QMargins());
         const QPointF offset = list->contentOffset();
         if (list->maximumContentOffset().y() < offset.y())
             list->setContentOffset(QPointF(offset.x(), qMax(0.0, offset.y() - coveredHeight)), true);
@@ -194,6 +195,8 @@ void CommentBar::placeViews(bool keepRowInView, bool clampAtTop)
     if (!keepRowInView)
         return;
     if (ScrollView* list = m_host->commentBarScrollView()) {
+        // Room below the last row, so even a row near the end can rise above the bar.
+        list->setContentInset(QMargins(0, 0, 0, int(covered) + m_barHeight));
         double y = m_host->commentBarKeptRowBottom(m_target) - (pageHeight() - covered - m_barHeight);
         if (clampAtTop)
             y = qMax(0.0, y);
