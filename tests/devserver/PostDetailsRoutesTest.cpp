@@ -84,3 +84,64 @@ TEST_F(PostDetailsRoutesTest, RemindListRefusesBadInput)
                   .code(),
               ApiReply::NotSignedIn);
 }
+
+TEST_F(PostDetailsRoutesTest, ReviewsGoIntoTheirThreadsAndPagesOfTwenty)
+{
+    const auto save = [&](const RemindFields& fields) {
+        return post(QStringLiteral("v5/healths/re_topic_save.json"),
+                    RemindFields{{"terminal_user_session_key", runner.key}, {"user_id", QString::number(runner.id)},
+                                 {"topic_id", "9601"}} + fields);
+    };
+    const ApiReply comment = save({{"content", "第一条"}});
+    ASSERT_TRUE(envelope(comment).isSuccess()) << comment.body().toStdString();
+    const QString commentId = data(comment).value("id").toString();
+    const ApiReply reply = save({{"content", "回一句"}, {"re_id", commentId}, {"re_id_second", commentId},
+                                 {"topic_to", QString::number(runner.id)}});
+    ASSERT_TRUE(envelope(reply).isSuccess()) << reply.body().toStdString();
+    // A reply must name a comment of this post and the author of the review it answers.
+    EXPECT_EQ(save({{"content", "x"}, {"re_id", commentId}, {"re_id_second", commentId}, {"topic_to", "1"}}).code(),
+              ApiReply::MalformedRequest);
+    EXPECT_EQ(save({{"content", "x"}, {"re_id", "999999"}, {"re_id_second", commentId},
+                    {"topic_to", QString::number(runner.id)}})
+                  .code(),
+              ApiReply::MalformedRequest);
+    EXPECT_EQ(save({{"content", "x"}, {"img_list", "no-such-key"}}).code(), ApiReply::MalformedRequest);
+    EXPECT_EQ(save({{"content", ""}}).code(), ApiReply::MissingField);
+
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(envelope(save({{"content", QStringLiteral("刷%1").arg(i)}})).isSuccess());
+    const auto detail = [&](const char* page) {
+        return get(QStringLiteral("v5/healths/topic_detail.json"), {{"terminal_user_session_key", author.key},
+                                                                   {"user_id", QString::number(author.id)},
+                                                                   {"topic_id", "9601"}, {"page", page}});
+    };
+    const QVariantMap first = data(detail("1"));
+    EXPECT_EQ(first.value("content").toString(), "早餐吃好，一天不饿");
+    EXPECT_EQ(first.value("review_list").toList().size(), 20);
+    const QVariantList second = data(detail("2")).value("review_list").toList();
+    ASSERT_EQ(second.size(), 1);  // the oldest thread: the comment and its reply
+    const QVariantList thread = second.first().toList();
+    ASSERT_EQ(thread.size(), 2);
+    EXPECT_EQ(thread.at(1).toMap().value("content").toString(), "回一句");
+    EXPECT_TRUE(data(detail("3")).value("review_list").toList().isEmpty());
+    EXPECT_EQ(detail("0").code(), ApiReply::MalformedRequest);
+}
+
+TEST_F(PostDetailsRoutesTest, OnlyMembersPostInACircle)
+{
+    const auto save = [&](const DevServerMember& who, const RemindFields& fields) {
+        return post(QStringLiteral("v5/healths/topic_save.json"),
+                    RemindFields{{"terminal_user_session_key", who.key}, {"user_id", QString::number(who.id)},
+                                 {"account_name", who.login}, {"club_id", "9001"}} + fields);
+    };
+    EXPECT_EQ(save(author, {{"content", "我来了"}}).code(), ApiReply::Forbidden);
+    const ApiReply saved = save(runner, {{"content", "  "}, {"user_list", "5,12"}});
+    ASSERT_TRUE(envelope(saved).isSuccess()) << saved.body().toStdString();
+    const QString topicId = data(saved).value("topic_id").toString();
+    const QVariantMap shown = data(get(QStringLiteral("v5/healths/topic_detail.json"),
+                                       {{"terminal_user_session_key", author.key},
+                                        {"user_id", QString::number(author.id)}, {"topic_id", topicId}}));
+    EXPECT_EQ(shown.value("content").toString(), "  ");
+    EXPECT_EQ(save(runner, {{"content", "图"}, {"img_list", "nope"}}).code(), ApiReply::MalformedRequest);
+    EXPECT_EQ(save(runner, {{"content", "人"}, {"user_list", "5,x"}}).code(), ApiReply::MalformedRequest);
+}

@@ -120,6 +120,7 @@ void CommentBar::open(const CommentBarTarget& target)
         palette.setColor(QPalette::Text, Qt::black);
         m_textView->setPalette(palette);
         m_textView->setText(offer->content);
+        m_textView->moveCursor(QTextCursor::End);  // typing goes on after the draft
         if (offer->picture.canConvert<QImage>() && !offer->picture.value<QImage>().isNull())
             addCommentImage(offer->picture.value<QImage>());
     } else if (target.isReply()) {
