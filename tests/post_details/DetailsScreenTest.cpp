@@ -8,6 +8,7 @@
 #include "community/rules/TopicReview.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/LinkLabel.h"
+#include "platform/kit/PhotoBrowser.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/TableViewCell.h"
@@ -16,6 +17,8 @@
 #include "community/rules/User.h"
 
 #include "support/Finger.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -227,6 +230,14 @@ TEST_F(DetailsScreenTest, SendsAreRefusedPlainlyWhenTheyCannotGo)
     ASSERT_TRUE(waitUntil([&] { return !details->commentBar()->isOpen(); }));
     EXPECT_EQ(requestsTo(kReviewPath).last().field("img_list"), "key2");
     EXPECT_FALSE(TopicReview::firstPicture(details->reviewRowFrames().front()->oneReview()).isEmpty());
+    // The new comment's picture opens large.
+    Finger::tapAt(TestUi::findWidget(rowCell(details, 2), "reviewPictureTap"), QPoint(40, 40));
+    ASSERT_TRUE(waitUntil([] {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (qobject_cast<PhotoBrowser*>(widget) && widget->isVisible())
+                return true;
+        return false;
+    }));
 }
 
 TEST_F(DetailsScreenTest, LikesChangeAtOnceAndComeBackOffline)

@@ -6,9 +6,9 @@
 #include "community/ReviewButton.h"
 #include "community/TappableView.h"
 #include "community/details/PostsDetailsCellDelegate.h"
+#include "community/posts/PostsImageListView.h"
 #include "community/rules/CountText.h"
 #include "community/rules/PostLinkAddress.h"
-#include "community/rules/PostsImageGrid.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/ImageView.h"
@@ -70,7 +70,7 @@ PostsDetailsCell::PostsDetailsCell(QWidget* parent) : TableViewCell(Style::Defau
     m_hotSign->setObjectName(QStringLiteral("postHotSign"));
     m_essenceSign = new ImageView(ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_essence.png")), content);
     m_essenceSign->setObjectName(QStringLiteral("postEssenceSign"));
-    m_pictures = new QWidget(content);
+    m_pictures = new PostsImageListView(content);
     m_pictures->setObjectName(QStringLiteral("postPictures"));
 
     m_time = CommonHelp::createLabelWithFrame(QRectF(), QString(), QColor(128, 128, 128), AppFont::font(11), content);
@@ -124,22 +124,10 @@ void PostsDetailsCell::fill()
     m_content->setText(PostsDetailsCellFrame::contentText(post));
     m_content->lower();
 
-    qDeleteAll(m_pictures->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     const QVariantList pictures = post.imageList().value_or(QVariantList());
     m_pictures->setVisible(!pictures.isEmpty());
     m_pictures->setGeometry(m_frame->imageViewFrame().toRect());
-    const int count = int(qMin<qsizetype>(pictures.size(), PostsImageGrid::maximumPictures));
-    for (int i = 0; i < count; ++i) {
-        auto* tile = new ImageView(QImage(), m_pictures);
-        tile->setObjectName(QStringLiteral("postPicture%1").arg(i));
-        tile->setContentMode(PostsImageGrid::fitsWhole(count) ? ImageView::ContentMode::AspectFit
-                                                              : ImageView::ContentMode::AspectFill);
-        tile->setMasksToBounds(true);
-        tile->setGeometry(PostsImageGrid::thumbnailFrame(i, count).toRect());
-        tile->setImageWithURL(QUrl(pictures.at(i).toMap().value(QStringLiteral("thumb")).toString()),
-                              ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_image_default.png")));
-        tile->show();
-    }
+    m_pictures->setImageList(pictures);
 
     m_time->setGeometry(m_frame->timeFrame().toRect());
     m_time->setText(post.createdAt());
