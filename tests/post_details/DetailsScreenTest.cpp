@@ -323,6 +323,10 @@ TEST_F(DetailsScreenTest, TheBarWithPictureAndEmojiOnTheSmallScreen)
     ASSERT_TRUE(waitUntil([&] {
         return table->rectForRow(IndexPath{0, 3}).bottom() - int(table->contentOffset().y()) == bar.top() - 1;
     }));
+    SoftKeyboard::shared()->setHeight(252);  // a taller keyboard lifts the bar with it
+    ASSERT_TRUE(waitUntil([&] {
+        return details->commentBar()->barView()->geometry().bottom() + 1 == ScreenProfile::pageHeight() - 252;
+    }));
     QImage picture(200, 200, QImage::Format_RGB32);
     picture.fill(QColor(220, 140, 90));
     details->commentBar()->addCommentImage(picture);

@@ -298,3 +298,41 @@ TEST_F(ReleaseTopicTest, PublishScreenAndPickerOnTheSmallScreen)
     ASSERT_TRUE(waitUntil([&] { return picker->people().sectionCount() == 2; }));
     TestUi::saveScreenshot(window.get(), "remind_picker_480");
 }
+
+TEST_F(ReleaseTopicTest, AFailedSaveKeepsTheKeysForTheNextSend)
+{
+    ReleaseTopicViewController* release = openRelease(0, pictures({{80, 80}, {80, 80}}));
+    typeText(release, "再试");
+    answerUploads();
+    refuse("POST", kSavePath, "保存失败");
+    release->upLoadImageBeforeRelease();
+    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == "保存失败"; }));
+    EXPECT_FALSE(release->isPublishing());
+    TestUi::dismissAlerts();
+
+    answer("POST", kSavePath, QVariantMap());
+    release->upLoadImageBeforeRelease();
+    ASSERT_TRUE(waitUntil([&] { return told.count == 1; }));
+    EXPECT_EQ(uploads, 2);  // nothing uploaded again
+    EXPECT_EQ(requestsTo(kTokenPath).size(), 1);
+    EXPECT_EQ(requestsTo(kSavePath).last().field("img_list"), "key1,key2");
+}
+
+TEST_F(ReleaseTopicTest, ConfirmingNobodyClearsTheChoice)
+{
+    ReleaseTopicViewController* release = openRelease();
+    release->showRemindPeople({person(2, 1)});
+    ASSERT_TRUE(release->remindUsersTableView());
+    answer("GET", kRemindPath,
+           QVariantMap{{"group_names", QVariantList{QVariant(QVariantList{QVariantMap{{"group_name", "好友"}}, person(2, 1)})}},
+                       {"exist_flag", 0}});
+    release->remindPeopleSee();
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<RemindPeopleSeeViewController*>(topScreen()); }));
+    auto* picker = qobject_cast<RemindPeopleSeeViewController*>(topScreen());
+    ASSERT_TRUE(waitUntil([&] { return picker->people().chosen().size() == 1; }));
+    TestUi::tap(picker->tableView()->cellForRow(IndexPath{0, 0}));
+    picker->sure();
+    ASSERT_TRUE(waitUntil([&] { return topScreen() == release; }));
+    EXPECT_TRUE(release->remindUsersList().isEmpty());
+    EXPECT_FALSE(release->remindUsersTableView());
+}
