@@ -125,6 +125,18 @@ TEST_F(DetailsScreenTest, CommentsGoFirstAndSwitchesStillFoldTheirOwnThread)
     Finger::tapAt(rowCell(details, 2 + 2 + 5), QPoint(160, 8));
     ASSERT_TRUE(waitUntil([&] { return shownRows(details).last() == "-"; }));
     EXPECT_EQ(shownRows(details).at(8), "第16条评论");
+
+    // The first page again, now with the two comments: the long thread folds, and its switch
+    // still unfolds that thread.
+    answer("GET", kTopicPath, postDic({QVariant(QVariantList{QVariant(review(701))}),
+                                       QVariant(QVariantList{QVariant(review(700))}), QVariant(thread(10, 6))}));
+    details->getData();
+    ASSERT_TRUE(waitUntil([&] { return shownRows(details).size() == 2 + 5 + 1; }));
+    EXPECT_EQ(shownRows(details).last(), "+");
+    Finger::tapAt(rowCell(details, 2 + 2 + 5), QPoint(160, 8));
+    ASSERT_TRUE(waitUntil([&] { return shownRows(details).last() == "-"; }));
+    EXPECT_EQ(shownRows(details).mid(2, 7), QStringList({"第10条评论", "第11条评论", "第12条评论", "第13条评论", "第14条评论",
+                                                          "第15条评论", "第16条评论"}));
 }
 
 TEST_F(DetailsScreenTest, RepliesNameTheThreadAndDraftsFollowTheirReview)
@@ -178,6 +190,9 @@ TEST_F(DetailsScreenTest, TheLimitAlertsOnceAndEmojiObeyIt)
     TextView* text = details->commentBar()->textView();
     TestUi::type(text, QString(140, 'a') + "b");
     EXPECT_EQ(text->text(), QString(140, 'a'));
+    // The bar grew with its lines, up to its limit.
+    EXPECT_GT(details->commentBar()->barView()->height(), CommentBar::barHeight);
+    EXPECT_LE(details->commentBar()->barView()->height(), 80);
     ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == "评论不能过长！"; }));
     TestUi::dismissAlerts();
     TestUi::type(text, "c");

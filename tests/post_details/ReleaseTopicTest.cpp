@@ -152,6 +152,8 @@ TEST_F(ReleaseTopicTest, LeavingWhilePublishingSavesNothing)
     EXPECT_TRUE(release->isPublishing());
     release->upLoadImageBeforeRelease();  // a second tap while it runs does nothing
     ASSERT_TRUE(waitUntil([&] { return !requestsTo(kUploadPath).isEmpty(); }));
+    TestUi::tap(TestUi::findWidget(release, "releaseRemoveImage260"));  // pictures stay while they are sent
+    EXPECT_EQ(release->selectedPhotos().size(), 1);
     navigation->popViewController(false);
     TestUi::settle();
     QTest::qWait(600);

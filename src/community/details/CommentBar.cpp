@@ -23,7 +23,9 @@
 #include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
 
-#include <QFontMetrics>
+#include <QTextDocument>
+
+#include <cmath>
 
 namespace {
 
@@ -209,10 +211,8 @@ void CommentBar::fitToText()
 {
     if (!m_textView)
         return;
-    const QString text = m_textView->text();
-    const int height = QFontMetrics(m_textView->font())
-                           .boundingRect(QRect(0, 0, kTextWidth, 100000), Qt::TextWordWrap, text.isEmpty() ? " " : text)
-                           .height();
+    // The lines as the text view itself wraps them, long words broken anywhere.
+    const int height = int(std::ceil(m_textView->document()->size().height() - 2 * m_textView->document()->documentMargin()));
     if (height <= 30 || height > 85)
         return;
     m_textView->resize(kTextWidth, qMin(height + 15, 70));
