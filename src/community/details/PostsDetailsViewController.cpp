@@ -106,6 +106,18 @@ QVariantMap PostsDetailsViewController::topicDetailParameters(int page) const
             {QStringLiteral("page"), QString::number(page)}};
 }
 
+void PostsDetailsViewController::refreshThreadFrames(int thread)
+{
+    // Only the folded or unfolded thread is laid out again; the other rows keep their layouts.
+    const auto first = std::find_if(m_rowFrames.begin(), m_rowFrames.end(),
+                                    [thread](const auto& frame) { return frame->thread() == thread; });
+    const auto last = std::find_if(first, m_rowFrames.end(), [thread](const auto& frame) { return frame->thread() != thread; });
+    std::vector<std::shared_ptr<ReviewRowFrame>> shown;
+    for (const ReviewThreadList::Row& row : m_threads.rowsOfThread(thread))
+        shown.push_back(std::make_shared<ReviewRowFrame>(row.item, row.thread));
+    m_rowFrames.insert(m_rowFrames.erase(first, last), shown.begin(), shown.end());
+}
+
 void PostsDetailsViewController::getData()
 {
     if (!QuenvarClientForZazAzozuv::isReachable()) {
@@ -249,7 +261,7 @@ void PostsDetailsViewController::selectReviewRow(int row)
     const std::shared_ptr<ReviewRowFrame> frame = m_rowFrames.at(row - kFirstReviewRow);
     if (frame->kind() == ReviewRowFrame::Kind::MoreReplies) {
         m_threads.toggleThread(frame->thread());
-        refreshReviewListCellFrame();
+        refreshThreadFrames(frame->thread());
         m_tableView->reloadData();
         return;
     }

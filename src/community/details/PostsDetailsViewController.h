@@ -71,6 +71,7 @@ private:
     QVariantMap topicDetailParameters(int page) const;
     void initData();
     void refreshReviewListCellFrame();
+    void refreshThreadFrames(int thread);
     void expandOrPackUpLikes();
     void selectReviewRow(int row);
     void back();
