@@ -1,5 +1,6 @@
-// Unfolding one thread of a long post rebuilds the layout of every review row, as the details
-// screen does; the baseline measures each review's text once, the least any layout must do.
+// Unfolding one thread of a long post: laying out every review row again (as a rebuild of the
+// whole list does) and laying out only the toggled thread (as the details screen does); the
+// baseline measures each review's text once, the least a full layout must do.
 #include "community/details/ReviewRowFrame.h"
 #include "community/details/RowTextMeasure.h"
 #include "community/rules/ReviewThreadList.h"
@@ -56,6 +57,19 @@ void BM_RefoldRebuildsEveryRowLayout(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * list.rowCount());
 }
 
+void BM_RefoldLaysOutOnlyItsThread(benchmark::State& state)
+{
+    ReviewThreadList list;
+    list.setThreads(longPost());
+    for (auto _ : state) {
+        list.toggleThread(200);
+        std::vector<std::shared_ptr<ReviewRowFrame>> frames;
+        for (const ReviewThreadList::Row& row : list.rowsOfThread(200))
+            frames.push_back(std::make_shared<ReviewRowFrame>(row.item, row.thread));
+        benchmark::DoNotOptimize(frames.data());
+    }
+}
+
 void BM_BaselineMeasureEachTextOnce(benchmark::State& state)
 {
     ReviewThreadList list;
@@ -72,9 +86,11 @@ void BM_BaselineMeasureEachTextOnce(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_RefoldRebuildsEveryRowLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefoldLaysOutOnlyItsThread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineMeasureEachTextOnce)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return runWidgetBenchmarks(argc, argv, {{"BM_RefoldRebuildsEveryRowLayout", "BM_BaselineMeasureEachTextOnce", 0}});
+    return runWidgetBenchmarks(argc, argv, {{"BM_RefoldRebuildsEveryRowLayout", "BM_BaselineMeasureEachTextOnce", 0},
+                                            {"BM_RefoldLaysOutOnlyItsThread", "BM_BaselineMeasureEachTextOnce", 0.05}});
 }

@@ -99,15 +99,32 @@ void PostsDetailsViewController::refreshReviewListCellFrame()
         m_rowFrames.push_back(std::make_shared<ReviewRowFrame>(row.item, row.thread));
 }
 
+QVariantMap PostsDetailsViewController::topicDetailParameters(int page) const
+{
+    return {{QStringLiteral("user_id"), DBUser().getUserServerID()},
+            {QStringLiteral("topic_id"), m_posts->topicId()},
+            {QStringLiteral("page"), QString::number(page)}};
+}
+
+void PostsDetailsViewController::refreshThreadFrames(int thread)
+{
+    // Only the folded or unfolded thread is laid out again; the other rows keep their layouts.
+    const auto first = std::find_if(m_rowFrames.begin(), m_rowFrames.end(),
+                                    [thread](const auto& frame) { return frame->thread() == thread; });
+    const auto last = std::find_if(first, m_rowFrames.end(), [thread](const auto& frame) { return frame->thread() != thread; });
+    std::vector<std::shared_ptr<ReviewRowFrame>> shown;
+    for (const ReviewThreadList::Row& row : m_threads.rowsOfThread(thread))
+        shown.push_back(std::make_shared<ReviewRowFrame>(row.item, row.thread));
+    m_rowFrames.insert(m_rowFrames.erase(first, last), shown.begin(), shown.end());
+}
+
 void PostsDetailsViewController::getData()
 {
     if (!QuenvarClientForZazAzozuv::isReachable()) {
         CommonHelp::alertWithMessage(RequestFailure::offlineText());
         return;
     }
-    QVariantMap params{{QStringLiteral("user_id"), DBUser().getUserServerID()},
-                       {QStringLiteral("topic_id"), m_posts->topicId()},
-                       {QStringLiteral("page"), QStringLiteral("1")}};
+    QVariantMap params = topicDetailParameters(1);
     QPointer<PostsDetailsViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_topic_detail(
         params, [self](const QVariant& result, const std::optional<ClientError>& error) {
@@ -134,9 +151,7 @@ void PostsDetailsViewController::loadMoreData()
         m_footer->endRefreshing();
         return;
     }
-    QVariantMap params{{QStringLiteral("user_id"), DBUser().getUserServerID()},
-                       {QStringLiteral("topic_id"), m_posts->topicId()},
-                       {QStringLiteral("page"), QString::number(m_currentPage + 1)}};
+    QVariantMap params = topicDetailParameters(m_currentPage + 1);
     m_requestFromServerCount = 1;
     QPointer<PostsDetailsViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_topic_detail(
@@ -246,7 +261,7 @@ void PostsDetailsViewController::selectReviewRow(int row)
     const std::shared_ptr<ReviewRowFrame> frame = m_rowFrames.at(row - kFirstReviewRow);
     if (frame->kind() == ReviewRowFrame::Kind::MoreReplies) {
         m_threads.toggleThread(frame->thread());
-        refreshReviewListCellFrame();
+        refreshThreadFrames(frame->thread());
         m_tableView->reloadData();
         return;
     }

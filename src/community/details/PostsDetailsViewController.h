@@ -68,8 +68,10 @@ private:
     void postsDetailsCollect(PostsDetailsCellFrame* frame) override;
     void postsDetailsComment(PostsDetailsCellFrame* frame) override;
 
+    QVariantMap topicDetailParameters(int page) const;
     void initData();
     void refreshReviewListCellFrame();
+    void refreshThreadFrames(int thread);
     void expandOrPackUpLikes();
     void selectReviewRow(int row);
     void back();

@@ -73,6 +73,16 @@ QList<ReviewThreadList::Row> ReviewThreadList::rows() const
     return rows;
 }
 
+QList<ReviewThreadList::Row> ReviewThreadList::rowsOfThread(int thread) const
+{
+    QList<Row> rows;
+    if (thread < 0 || thread >= m_shown.size())
+        return rows;
+    for (const QVariant& item : m_shown.at(thread))
+        rows.append(Row{thread, item.toMap()});
+    return rows;
+}
+
 int ReviewThreadList::rowCount() const
 {
     int count = 0;

@@ -36,6 +36,7 @@ public:
     int newCommentCount() const { return m_newCommentCount; }
     // Every shown item in order, each with its thread.
     QList<Row> rows() const;
+    QList<Row> rowsOfThread(int thread) const;
     int rowCount() const;
 
 private:
