@@ -16,6 +16,7 @@
 #include "MoodDiaryRoutes.h"
 #include "PlanAndDiaryRoutes.h"
 #include "DietDiaryRoutes.h"
+#include "ExpertRoutes.h"
 #include "PlanRoutes.h"
 #include "SystemTabRoutes.h"
 #include "VerificationCodeRoutes.h"
@@ -51,6 +52,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<FoodLibraryRoutes>(m_context));
     m_groups.push_back(std::make_unique<FoodSubmissionRoutes>(m_context));
     m_groups.push_back(std::make_unique<ChatMessageRoutes>(m_context));
+    m_groups.push_back(std::make_unique<ExpertRoutes>(m_context));
     for (const auto& group : m_groups)
         group->addRoutes(m_routes);
 }

@@ -13,6 +13,7 @@
 #include "app/LockViewController.h"
 #include "app/MainViewController.h"
 #include "app/DietDiaryWiring.h"
+#include "app/ExpertWiring.h"
 #include "app/MoodDiaryWiring.h"
 #include "app/FoodLibraryWiring.h"
 #include "app/PlanPages.h"
@@ -127,6 +128,7 @@ void install()
     PlanWiring::install();
     CommunityWiring::install();
     ChatWiring::install();
+    ExpertWiring::install();
 }
 
 } // namespace AppWiring
