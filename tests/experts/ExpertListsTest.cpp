@@ -50,7 +50,8 @@ protected:
 
     static AddHealthExpertsViewCell* row(ExpertListViewController* list, int index)
     {
-        return TestUi::find<AddHealthExpertsViewCell>(list, QStringLiteral("expertRow_%1").arg(index));
+        // The row's cell now: a reused cell in the table's pool may still carry an old name.
+        return qobject_cast<AddHealthExpertsViewCell*>(list->tableView()->cellForRow(IndexPath{0, index}));
     }
 
     int listRequests() const { return int(requestsTo(kListPath).size()); }
@@ -144,8 +145,9 @@ TEST_F(ExpertListsTest, LoadMoreAsksForThePageAfterTheLastOneThatCame)
 
     // A pull while a request is out sends nothing and ends at once.
     answerList(expertEntries(1, 1), 1, 500);
+    const int during = listRequests() + 1;
     list->getFirstPageTopicList();
-    const int during = listRequests();
+    ASSERT_TRUE(waitUntil([&] { return listRequests() == during; }));
     list->header()->beginRefreshing();
     EXPECT_FALSE(list->header()->isRefreshing());
     EXPECT_TRUE(waitUntil([&] { return !list->isBusy(); }));

@@ -4,6 +4,7 @@
 #include "community/experts/AddHealthExpertsRankingViewController.h"
 #include "community/experts/AddHealthExpertsTotalListViewController.h"
 #include "community/experts/CircleAndHealthExpertsSearchViewController.h"
+#include "community/experts/ExpertCategoryCell.h"
 #include "community/experts/ExpertListViewController.h"
 #include "community/rules/ExpertListPaging.h"
 #include "community/rules/User.h"
@@ -245,20 +246,12 @@ int AddHealthExpertsListViewController::numberOfRows(TableView*, int)
 
 TableViewCell* AddHealthExpertsListViewController::cellForRow(TableView* tableView, const IndexPath& indexPath)
 {
-    TableViewCell* cell = tableView->dequeueReusableCell(QStringLiteral("addlistview"));
+    auto* cell = qobject_cast<ExpertCategoryCell*>(tableView->dequeueReusableCell(ExpertCategoryCell::reuseIdentifier));
     if (!cell)
-        cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("addlistview"));
+        cell = new ExpertCategoryCell;
     const int number = indexPath.row + 1;
     cell->setObjectName(QStringLiteral("categoryRow_%1").arg(number));
-    cell->setAutoFillBackground(false);
-    cell->imageView()->setPixmap(QPixmap::fromImage(
-        ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_addCircleHealthExperts_%1.png").arg(number))
-            .scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    cell->textLabel()->setText(ExpertCategories::nameOf(number));
-    cell->textLabel()->setFont(AppFont::font(12));
-    QPalette palette = cell->textLabel()->palette();
-    palette.setColor(QPalette::WindowText, number == m_selecet ? ThemeColor::gloablTextColor() : QColor(Qt::white));
-    cell->textLabel()->setPalette(palette);
+    cell->setCategory(number, number == m_selecet);
     return cell;
 }
 

@@ -42,8 +42,14 @@ void PartnerApplicationPage::endEdit()
 
 void PartnerApplicationPage::scrollTo(int y)
 {
-    if (m_scrollView)
-        m_scrollView->setContentOffset(QPointF(0, y), Transition::duration(250) > 0);
+    if (!m_scrollView)
+        return;
+    // The keyboard covers the lower part of the page: the content reaches far enough to be
+    // scrolled clear of it.
+    const QSize content = m_scrollView->contentSize();
+    if (y + m_scrollView->height() > content.height())
+        m_scrollView->setContentSize(QSize(content.width(), y + m_scrollView->height()));
+    m_scrollView->setContentOffset(QPointF(0, y), Transition::duration(250) > 0);
 }
 
 void PartnerApplicationPage::send(const PartnerApplication::Fields& fields, PartnerApplicationSender::Accepted accepted)
