@@ -5,6 +5,7 @@
 #include "community/experts/CircleTheMainHealthExpertsViewController.h"
 #include "community/experts/HealthExpertAndCircleJoinViewController.h"
 #include "community/experts/HealthExpertsDetailsViewController.h"
+#include "community/experts/TopicEssenceAndServeViewController.h"
 #include "ui/Destinations.h"
 
 namespace ExpertWiring {
@@ -15,6 +16,9 @@ void install()
         [](const QString& expertId) { return new HealthExpertsDetailsViewController(expertId); });
     Destinations::partnerApplication.install([](const QVariantMap& expert, const QVariantMap& institution) {
         return new HealthExpertAndCircleJoinViewController(expert, institution);
+    });
+    Destinations::expertHome.install([](const QString& expertId, const QString& accountName) {
+        return new TopicEssenceAndServeViewController(expertId, accountName);
     });
     Destinations::healthExpertList.install([] { return new AddHealthExpertsListViewController; });
     Destinations::circleHealthExperts.install(

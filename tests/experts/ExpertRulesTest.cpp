@@ -1,5 +1,6 @@
 #include "community/rules/ExpertFollowKeeper.h"
 #include "community/rules/ExpertListPaging.h"
+#include "community/rules/ExpertTopicPaging.h"
 #include "community/rules/PartnerApplication.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -193,4 +194,47 @@ TEST(ExpertFollowKeeperTest, StateChangesOnlyWhenTheServerConfirms)
     EXPECT_FALSE(keeper.begin(QString())) << "busy";
     keeper.fail();
     EXPECT_FALSE(keeper.begin(QString())) << "no expert, no request";
+}
+
+TEST(ExpertTopicPagingTest, PagesGoByNumberThenByTheLastTopicsStamp)
+{
+    using Load = ExpertTopicPaging::Load;
+    auto topics = [](int from, int count) {
+        QVariantList list;
+        for (int i = from; i < from + count; ++i)
+            list << QVariantMap{{"topic_id", i}, {"updated_at", QStringLiteral("2026-12-%1 08:00:00").arg(20 - i, 2, 10, QChar('0'))}};
+        return list;
+    };
+    const QVariantMap essence{{"topic_class", "expert_essence"}, {"user_id", "1024"}, {"view_id", "9501"}};
+    ExpertTopicPaging paging;
+    EXPECT_EQ(paging.parameters(Load::First, essence).value("page").toString(), "1");
+    const QVariantMap emptyMore = paging.parameters(Load::More, essence);
+    EXPECT_FALSE(emptyMore.contains("last_update_time")) << "no topic, no stamp";
+    EXPECT_FALSE(emptyMore.contains("page"));
+
+    EXPECT_FALSE(paging.take(Load::First, QVariantMap{{"page", 1}, {"topic_list", QVariantList()}}));
+    EXPECT_EQ(paging.currentPage(), 0) << "only a reply with topics sets the page";
+    EXPECT_TRUE(paging.take(Load::First, QVariantMap{{"page", 1}, {"topic_list", topics(1, 3)}}));
+    EXPECT_EQ(paging.currentPage(), 1);
+    const QVariantMap more = paging.parameters(Load::More, essence);
+    EXPECT_EQ(more.value("last_update_time").toString(), "2026-12-17 08:00:00");
+    EXPECT_FALSE(more.contains("page"));
+    EXPECT_EQ(more.value("view_id").toString(), "9501");
+
+    EXPECT_FALSE(paging.take(Load::More, QVariantMap{{"page", 2}, {"topic_list", QVariantList()}}));
+    EXPECT_EQ(paging.topics().size(), 3) << "an empty page adds nothing";
+    EXPECT_TRUE(paging.take(Load::More, QVariantMap{{"page", 2}, {"topic_list", topics(4, 2)}}));
+    EXPECT_EQ(paging.topics().size(), 5);
+    EXPECT_EQ(paging.currentPage(), 2);
+    EXPECT_FALSE(paging.take(Load::Refresh, QVariantMap{{"topic_list", QVariantList()}}));
+    EXPECT_EQ(paging.topics().size(), 5) << "a refresh without topics keeps the rows";
+    EXPECT_TRUE(paging.take(Load::Refresh, QVariantMap{{"page", 1}, {"topic_list", topics(9, 1)}}));
+    EXPECT_EQ(paging.topics().size(), 1) << "a refresh with topics replaces every row";
+
+    EXPECT_EQ(ExpertTopicHeader().shownTopicCount(), "118");
+    EXPECT_EQ(ExpertTopicHeader().shownFansCount(), "156");
+    EXPECT_EQ(ExpertTopicHeader().shownName(), ExpertTopicHeader::placeholderTitle());
+    const ExpertTopicHeader header = ExpertTopicHeader::fromReply({{"account_name", "王"}, {"topic_count", 3}});
+    EXPECT_EQ(header.shownTopicCount(), "3");
+    EXPECT_EQ(header.shownFansCount(), "0");
 }

@@ -13,9 +13,14 @@
 class HealthExpertAndCircleJoinViewController : public QuenvarBaseViewController
 {
     Q_OBJECT
+    Q_PROPERTY(QVariantMap healthExpertJoinStatus READ healthExpertJoinStatus)
+    Q_PROPERTY(QVariantMap circleJoinStatus READ circleJoinStatus)
 public:
     HealthExpertAndCircleJoinViewController(const QVariantMap& healthExpertJoinStatus, const QVariantMap& circleJoinStatus,
                                             QWidget* parent = nullptr);
+
+    const QVariantMap& healthExpertJoinStatus() const { return m_healthExpertJoinStatus; }
+    const QVariantMap& circleJoinStatus() const { return m_circleJoinStatus; }
 
     void viewDidLoad() override;
 

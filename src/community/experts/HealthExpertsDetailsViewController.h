@@ -23,6 +23,7 @@ class HealthExpertsDetailsViewController : public QuenvarBaseViewController,
                                            private TableViewDelegate
 {
     Q_OBJECT
+    Q_PROPERTY(QString expertId READ expertId)
 public:
     explicit HealthExpertsDetailsViewController(const QString& expertId = QString(), QWidget* parent = nullptr);
 
