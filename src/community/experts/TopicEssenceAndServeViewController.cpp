@@ -58,7 +58,6 @@ void TopicEssenceAndServeViewController::viewWillAppear(bool animated)
                                                  navigation->navigationBar());
             control->setObjectName(QStringLiteral("expertSegmentControl"));
             control->setGeometry(60, ScreenProfile::statusBarHeight + 9, 200, 26);
-            control->setTintColor(Qt::white);
             control->setSelectedSegmentIndex(0);
             connect(control, &SegmentedControl::valueChanged, this, &TopicEssenceAndServeViewController::changeViewControllerWithIndex);
             m_segmentControl = control;
