@@ -7,6 +7,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppScreens.h"
 #include "app/Dock.h"
+#include "app/DockItem.h"
 #include "app/MainViewController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/TabRootFactory.h"

@@ -209,9 +209,11 @@ TEST_F(ExpertListsTest, DetailsOpenTheProfileAndTheCategoryButtonComesAndGoesWit
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->expertId(), "8");
     EXPECT_FALSE(button->isVisible());
+    const int before = listRequests();
     navigation->popViewController(false);
     TestUi::settle();
     EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return listRequests() == before + 1; })) << "the list loads again as it comes back";
     navigation->popViewController(false);
     TestUi::settle();
     EXPECT_TRUE(waitUntil([&] { return !button; })) << "no category button is left on the bar";

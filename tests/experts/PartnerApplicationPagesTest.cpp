@@ -217,3 +217,14 @@ TEST_F(PartnerApplicationPagesTest, AnAcceptedReapplicationRedrawsTheStepsAndLoc
     EXPECT_FALSE(institution->reApplyButton()->isVisible());
     EXPECT_EQ(page->child(0), institution) << "the page is not told";
 }
+
+TEST_F(PartnerApplicationPagesTest, FormPicturesOnTheSmallScreen)
+{
+    HealthExpertAndCircleJoinViewController* page = openJoinPage(QVariantMap(), QVariantMap(), 480);
+    saveShot(QStringLiteral("partner_institution_form_480"));
+    ASSERT_TRUE(TestUi::tap(page->optionItems().at(1)));
+    auto* form = qobject_cast<ApplyForJoinTheHealthExpertsViewController*>(page->currentChild());
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(TestUi::isTappable(form->applyButton())) << "the button is within the small screen";
+    saveShot(QStringLiteral("partner_expert_form_480"));
+}

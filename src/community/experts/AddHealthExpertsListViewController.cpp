@@ -183,7 +183,7 @@ void AddHealthExpertsListViewController::changeViewControllerWithIndex(int index
         previous->beginAppearanceTransition(false, false);
     if (previous)
         previous->hide();
-    list->setGeometry(0, 80, 320, ScreenProfile::height() - 80);
+    list->setGeometry(0, 80, 320, ScreenProfile::pageHeight() - 80);
     list->loadViewIfNeeded();
     if (onScreen)
         list->beginAppearanceTransition(true, false);

@@ -39,6 +39,10 @@ void ApplyForJoinTheHealthExpertsViewController::viewDidLoad()
         QStringLiteral("申请"), QRectF(20, hint->y() + hint->height() + 30, 280, 35), 17, 5, content);
     m_applyButton->setObjectName(QStringLiteral("applyButton"));
     connect(m_applyButton, &Button::clicked, this, [this] { applyJoinHealthExpert(); });
+    // On the small screen the button lies below the page: the content reaches past it.
+    const int bottom = m_applyButton->y() + m_applyButton->height() + 20;
+    if (bottom > scrollView()->contentSize().height())
+        scrollView()->setContentSize(QSize(320, bottom));
 }
 
 void ApplyForJoinTheHealthExpertsViewController::applyJoinHealthExpert()
