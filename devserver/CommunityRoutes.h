@@ -16,8 +16,10 @@ public:
     ApiReply hotTopics(const ApiRequest& request);
     ApiReply topicDetail(const ApiRequest& request);
 
-private:
+    // A stored topic as the post dictionary the app reads.
     QJsonObject topicJson(const QVariantMap& row) const;
+
+private:
     QJsonObject clubJson(const QVariantMap& row) const;
 
     AccessRules m_access;

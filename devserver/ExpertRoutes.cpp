@@ -1,5 +1,7 @@
 #include "ExpertRoutes.h"
 
+#include "CommunityRoutes.h"
+
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -275,28 +277,12 @@ ApiReply ExpertRoutes::expertIndex(const ApiRequest& request)
     }
     arguments << pageSize << (page > 0 ? (page - 1) * pageSize : 0);
     QJsonArray topics;
+    const CommunityRoutes posts(m_context);
     for (const QVariantMap& row : m_context.database.rows(
              QStringLiteral("SELECT * FROM community_topics WHERE ") + where
                  + QStringLiteral(" ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
              arguments)) {
-        const QString created = row.value(QStringLiteral("created_at")).toString();
-        topics.append(QJsonObject{
-            {QStringLiteral("topic_id"), row.value(QStringLiteral("id")).toLongLong()},
-            {QStringLiteral("club_id"), row.value(QStringLiteral("club_id")).toLongLong()},
-            {QStringLiteral("content"), row.value(QStringLiteral("content")).toString()},
-            {QStringLiteral("like_count"), row.value(QStringLiteral("like_count")).toInt()},
-            {QStringLiteral("collect_count"), row.value(QStringLiteral("collect_count")).toInt()},
-            {QStringLiteral("review_count"), row.value(QStringLiteral("review_count")).toInt()},
-            {QStringLiteral("like_flag"), 0},
-            {QStringLiteral("collect_flag"), 0},
-            {QStringLiteral("topic_flag"), 0},
-            {QStringLiteral("created_at"), created},
-            {QStringLiteral("updated_at"), created},
-            {QStringLiteral("user_info"), QJsonObject{{QStringLiteral("user_id"), *expertId},
-                                                      {QStringLiteral("account_name"), expert.value(QStringLiteral("name")).toString()},
-                                                      {QStringLiteral("role_type"), 1},
-                                                      {QStringLiteral("avatar"), expert.value(QStringLiteral("avatar")).toString()},
-                                                      {QStringLiteral("gender"), 1}}}});
+        topics.append(posts.topicJson(row));
     }
     QJsonObject data{{QStringLiteral("topic_list"), topics}, {QStringLiteral("page"), page}};
     data.insert(QStringLiteral("black_images"), QString());

@@ -7,26 +7,14 @@ Icons the pages tint with the theme colour are drawn in greys."""
 
 import math
 
-from flat_drawing import Canvas, circle, outline, polygon, rounded_rect, segment, subtract, union
+from flat_drawing import circle, outline, polygon, rounded_rect, segment, union
 from flat_text import draw_text_from
-from draw_community_images import person, star
+from draw_community_images import GREY, LIGHT, WHITE, person, save, star
 
-GREY = (128, 128, 128)
-MID = (160, 160, 160)
-LIGHT = (215, 215, 215)
-PALE = (236, 236, 236)
-WHITE = (255, 255, 255)
 BLACK = (51, 51, 51)
 GOLD = (250, 190, 40)
 PINK = (255, 93, 105)
-GREEN = (120, 190, 90)
 BADGES = [(250, 150, 60), (90, 170, 230), (120, 190, 90), (180, 120, 210)]
-
-
-def save(name, w, h, draw, scale=2):
-    c = Canvas(w * scale, h * scale)
-    draw(c, w * scale, h * scale)
-    c.save(name)
 
 
 def diamond(cx, cy, r):
