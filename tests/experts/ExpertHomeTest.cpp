@@ -215,3 +215,28 @@ TEST_F(ExpertHomeTest, TheSegmentsStayWithTheHomeAndLeaveWithIt)
     TestUi::settle();
     EXPECT_TRUE(waitUntil([&] { return !control; })) << "no segmented control is left on the bar below";
 }
+
+TEST_F(ExpertHomeTest, WhileAPageLoadsTheCardStillOpensTheProfileButTopicsAndPullsWait)
+{
+    answer("GET", kIndexPath, indexReply(topics(1, 2)));
+    TopicEssenceAndServeViewController* home = openHome();
+    HealthExpertsTopicViewController* tab = topicTab(home);
+    ASSERT_TRUE(waitUntil([tab] { return tab->paging().topics().size() == 2 && !tab->isBusy(); }));
+
+    answer("GET", kIndexPath, indexReply(topics(5, 2)), 600);
+    tab->footer()->beginRefreshing();
+    ASSERT_TRUE(tab->isBusy());
+    tab->header()->beginRefreshing();
+    EXPECT_FALSE(tab->header()->isRefreshing()) << "a pull while busy ends at once";
+    Finger::tapAt(tab->tableView()->cellForRow(IndexPath{0, 1}), QPoint(160, 40));
+    TestUi::settle();
+    EXPECT_EQ(topScreen(), home) << "a topic waits for the page";
+    Finger::tapAt(headerRow(tab), QPoint(160, 40));
+    ASSERT_TRUE(waitUntil([this, home] { return topScreen() != home; }));
+    EXPECT_EQ(topScreen()->objectName(), "HealthExpertsDetailsViewController");
+    navigation->popViewController(false);
+    TestUi::settle();
+    ASSERT_TRUE(waitUntil([tab] { return !tab->isBusy(); }));
+    EXPECT_EQ(requestsTo(kIndexPath).size(), 2) << "the first page and the load more only";
+    EXPECT_EQ(tab->paging().topics().size(), 4);
+}
