@@ -16,10 +16,8 @@ public:
     ApiReply hotTopics(const ApiRequest& request);
     ApiReply topicDetail(const ApiRequest& request);
 
-    // A stored topic as the post dictionary the app reads.
-    QJsonObject topicJson(const QVariantMap& row) const;
-
 private:
+    QJsonObject topicJson(const QVariantMap& row) const;
     QJsonObject clubJson(const QVariantMap& row) const;
 
     AccessRules m_access;

@@ -1,6 +1,6 @@
 #include "ExpertRoutes.h"
 
-#include "CommunityRoutes.h"
+#include "CommunityTopics.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -258,32 +258,29 @@ ApiReply ExpertRoutes::expertIndex(const ApiRequest& request)
         m_context.database.row(QStringLiteral("SELECT id, name, avatar FROM community_experts WHERE id = ?"), {*expertId});
     if (expert.isEmpty())
         return ApiReply::forbidden();
-    QString where = QStringLiteral("author_id = ?");
-    QVariantList arguments{*expertId};
+    CommunityTopics store(m_context.database);
+    CommunityTopics::Query query;
+    query.authorId = *expertId;
     int page = 1;
     if (request.has(QStringLiteral("last_update_time"))) {
         static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
-        const QString after = request.value(QStringLiteral("last_update_time"));
-        if (!stamp.match(after).hasMatch())
+        query.updatedBefore = request.value(QStringLiteral("last_update_time"));
+        if (!stamp.match(query.updatedBefore).hasMatch())
             return ApiReply::malformed();
-        where += QStringLiteral(" AND created_at < ?");
-        arguments << after;
         page = 0;
     } else {
-        const std::optional<qint64> asked = expertWholeNumber(request.value(QStringLiteral("page")));
-        if (!asked || *asked < 1)
+        const std::optional<qint64> number = expertWholeNumber(request.value(QStringLiteral("page")));
+        if (!number || *number < 1)
             return ApiReply::malformed();
-        page = int(*asked);
+        page = int(*number);
     }
-    arguments << pageSize << (page > 0 ? (page - 1) * pageSize : 0);
+    // A numbered page is the slice of the newest posts that falls on it.
+    const int skipped = page > 1 ? (page - 1) * pageSize : 0;
+    query.limit = skipped + pageSize;
+    const QList<qint64> ids = store.topicIds(query);
     QJsonArray topics;
-    const CommunityRoutes posts(m_context);
-    for (const QVariantMap& row : m_context.database.rows(
-             QStringLiteral("SELECT * FROM community_topics WHERE ") + where
-                 + QStringLiteral(" ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
-             arguments)) {
-        topics.append(posts.topicJson(row));
-    }
+    for (int i = skipped; i < ids.size(); ++i)
+        topics.append(store.postDictionary(ids.at(i), asked.userId));
     QJsonObject data{{QStringLiteral("topic_list"), topics}, {QStringLiteral("page"), page}};
     data.insert(QStringLiteral("black_images"), QString());
     data.insert(QStringLiteral("avatar"), expert.value(QStringLiteral("avatar")).toString());
