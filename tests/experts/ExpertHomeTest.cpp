@@ -1,6 +1,9 @@
 #include "ExpertFixture.h"
 
+#include "community/CollectButton.h"
 #include "community/HealthExpertsServeViewController.h"
+#include "community/LikeButton.h"
+#include "community/posts/PostsTableViewCell.h"
 #include "community/experts/ClubExpertIndexTableViewCell.h"
 #include "community/experts/HealthExpertsEssenceViewController.h"
 #include "community/experts/HealthExpertsTopicViewController.h"
@@ -239,4 +242,46 @@ TEST_F(ExpertHomeTest, WhileAPageLoadsTheCardStillOpensTheProfileButTopicsAndPul
     ASSERT_TRUE(waitUntil([tab] { return !tab->isBusy(); }));
     EXPECT_EQ(requestsTo(kIndexPath).size(), 2) << "the first page and the load more only";
     EXPECT_EQ(tab->paging().topics().size(), 4);
+}
+
+TEST_F(ExpertHomeTest, RowsTakeOverLikesCollectsAndWhatTheDetailsPageReports)
+{
+    answer("GET", kIndexPath, indexReply(topics(1, 2)));
+    answer("POST", QStringLiteral("/api/v5/healths/topic_like.json"), QVariantMap());
+    answer("POST", QStringLiteral("/api/v5/healths/topic_collect.json"), QVariantMap());
+    TopicEssenceAndServeViewController* home = openHome();
+    HealthExpertsTopicViewController* tab = topicTab(home);
+    ASSERT_TRUE(waitUntil([tab] { return tab->rows().size() == 2 && !tab->isBusy(); }));
+    auto cellOf = [tab](int index) {
+        return qobject_cast<PostsTableViewCell*>(tab->tableView()->cellForRow(IndexPath{0, index + 1}));
+    };
+
+    // A like is laid out anew: the likers line makes the row taller.
+    const std::shared_ptr<PostsCellFrame> before = tab->rows().first();
+    const qreal heightBefore = before->cellHeight();
+    ASSERT_TRUE(TestUi::tap(cellOf(0)->likeButton()));
+    ASSERT_TRUE(waitUntil([tab, before] { return tab->rows().first() != before; }));
+    EXPECT_EQ(tab->rows().first()->posts()->likeFlag(), 1);
+    EXPECT_GT(tab->rows().first()->cellHeight(), heightBefore);
+    ASSERT_TRUE(waitUntil([this] { return requestsTo(QStringLiteral("/api/v5/healths/topic_like.json")).size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !cellOf(0)->isRequesting() && !cellOf(1)->isRequesting(); }));
+
+    // A collect keeps the row's layout and shows the new state.
+    const std::shared_ptr<PostsCellFrame> second = tab->rows().at(1);
+    ASSERT_TRUE(TestUi::tap(cellOf(1)->collectButton()));
+    EXPECT_EQ(tab->rows().at(1), second);
+    EXPECT_EQ(second->posts()->collectFlag(), 1);
+
+    // The details page works on its own copy; what it reports replaces the row opened last.
+    Finger::tapAt(cellOf(1), QPoint(160, 40));
+    ASSERT_TRUE(waitUntil([this, home] { return topScreen() != home; }));
+    EXPECT_EQ(tab->currentClickRow(), 1);
+    navigation->popViewController(false);
+    TestUi::settle();
+    auto copy = std::make_shared<Posts>(*second->posts());
+    copy->setLikeCount(41);
+    copy->setReviewCount(9);
+    tab->refreshReviewListWithDetailsControllerPosts(copy);
+    EXPECT_EQ(tab->rows().at(1)->posts(), copy);
+    EXPECT_EQ(tab->rows().first()->posts()->likeFlag(), 1) << "the other rows stay";
 }

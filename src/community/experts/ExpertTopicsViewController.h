@@ -1,6 +1,7 @@
 #pragma once
 
 #include "community/experts/ExpertPageRequest.h"
+#include "community/posts/PostsTableViewCellDelegate.h"
 #include "community/rules/ExpertTopicPaging.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/TableView.h"
@@ -13,7 +14,8 @@
 // details. The tabs differ in what they ask and in the topic tab's header row.
 class ExpertTopicsViewController : public QuenvarBaseViewController,
                                    protected TableViewDataSource,
-                                   protected TableViewDelegate
+                                   protected TableViewDelegate,
+                                   protected PostsTableViewCellDelegate
 {
     Q_OBJECT
 public:
@@ -35,6 +37,14 @@ public:
     const ExpertTopicPaging& paging() const { return m_paging; }
     bool isBusy() const { return m_request.isBusy(); }
     int currentClickRow() const { return m_currentClickRow; }
+    int currentCommentIndex() const { return m_currentCommentIndex; }
+    // The topic rows, one laid-out post each, in the order of the replies.
+    const QList<Row>& rows() const { return m_rows; }
+
+    // What the details page reports: the row opened last takes over the page's copy of the post.
+    void postsDetailsControllerLike(const std::shared_ptr<Posts>& posts) { replaceOpenedRow(posts); }
+    void postsDetailsControllerCollect(const std::shared_ptr<Posts>& posts) { replaceOpenedRow(posts); }
+    void refreshReviewListWithDetailsControllerPosts(const std::shared_ptr<Posts>& posts) { replaceOpenedRow(posts); }
 
     static QString noTopicsText() { return QStringLiteral("该机构还没有加精的话题！"); }
 
@@ -56,8 +66,22 @@ protected:
     int heightForRow(TableView*, const IndexPath& indexPath) override;
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
 
+    // What the post rows report.
+    void checkUserInfoWithUser(const User& user) override;
+    void like(const Row& frame) override;
+    void collect(const Row& frame) override;
+    void comment(const Row& frame) override;
+    void reviewWithIndex(int threadIndex, const QVariantMap& review, const Row& frame) override;
+    bool checkFirstResponerFromCommentBar() override { return true; }
+    void toMeasurement(const Row&) override {}
+    void openDetails(const Row& frame) override;
+
 private:
     void endPull(Load load);
+    void takeRows(Load load, int topicsBefore, bool hadTopics);
+    void openRow(int index);
+    void replaceOpenedRow(const std::shared_ptr<Posts>& posts);
+    static Row rowOf(const QVariant& topic);
 
     QString m_listCategory;
     QString m_expertID;
@@ -66,5 +90,7 @@ private:
     TableView* m_tableView = nullptr;
     QPointer<PullRefreshControl> m_header;
     QPointer<PullRefreshControl> m_footer;
+    QList<Row> m_rows;
     int m_currentClickRow = -1;
+    int m_currentCommentIndex = -1;
 };
