@@ -21,6 +21,8 @@
 #include "community/experts/ExpertListViewController.h"
 #include "community/experts/HealthExpertAndCircleJoinViewController.h"
 #include "community/experts/HealthExpertsDetailsViewController.h"
+#include "community/experts/HealthExpertsTopicViewController.h"
+#include "community/experts/TopicEssenceAndServeViewController.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/Button.h"
@@ -29,6 +31,7 @@
 #include "support/Finger.h"
 #include "support/TestEnvironment.h"
 #include "support/Ui.h"
+#include "store/DBUser.h"
 #include "ui/Destinations.h"
 
 #include <QTemporaryDir>
@@ -152,4 +155,24 @@ TEST_F(ExpertRoadTest, ApplyAsAHealthExpertThenFollowOneFromTheRankings)
     EXPECT_EQ(TestUi::text(TestUi::findWidget(profile, "nameLabel")), "李教练");
     EXPECT_EQ(TestUi::text(profile->joinButton()), "取消关注") << "the follow the server confirmed";
     EXPECT_EQ(TestUi::text(TestUi::findWidget(profile, "fansLabel")), "粉丝: 1");
+
+    // The followed expert's home, from the page of whom the user follows: his card and posts.
+    stack->popToRootViewController(false);
+    TestUi::settle();
+    stack->pushViewController(Destinations::followedCirclesAndExperts.make(DBUser().getUserServerID()), false);
+    TestUi::settle();
+    ViewController* followed = stack->topViewController();
+    QWidget* expertButton = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (expertButton = TestUi::findWidget(followed, "expertButton_0")) != nullptr; }));
+    ASSERT_TRUE(TestUi::tap(expertButton));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<TopicEssenceAndServeViewController*>(stack->topViewController()); }));
+    auto* expertHome = qobject_cast<TopicEssenceAndServeViewController*>(stack->topViewController());
+    EXPECT_EQ(expertHome->expertID(), "9502");
+    auto* topics = qobject_cast<HealthExpertsTopicViewController*>(expertHome->currentChild());
+    ASSERT_TRUE(topics);
+    ASSERT_TRUE(waitUntil([&] { return !topics->isBusy() && topics->headerData().filled; }));
+    EXPECT_EQ(topics->headerData().accountName, "李教练");
+    ASSERT_EQ(topics->rows().size(), 1);
+    EXPECT_EQ(topics->rows().first()->posts()->content(), "跑前热身十分钟");
+    EXPECT_TRUE(TestUi::alertMessage().isEmpty()) << TestUi::alertMessage().toStdString();
 }
