@@ -2,6 +2,7 @@
 
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "community/experts/AddHealthExpertsViewCell.h"
+#include "community/experts/ExpertFollowing.h"
 #include "community/experts/HealthExpertsDetailsViewController.h"
 #include "community/rules/User.h"
 #include "platform/kit/Button.h"
@@ -149,32 +150,13 @@ void ExpertListViewController::addButtonClick(int row)
     if (!ExpertPageRequest::reachableOrSaySo())
         return;
     m_follow.remember(expertId, User::intFrom(entry, "relation_status"));
-    const std::optional<ExpertFollowKeeper::Request> sent = m_follow.begin(expertId);
-    if (!sent)
-        return;
-    QVariantMap parameters{{"request_flag", sent->requestFlag},
-                           {"user_id", DBUser().getUserServerID()},
-                           {"follow_user_id", expertId},
-                           {"role_type", "0"}};
-    m_request.begin(true);
     QPointer<ExpertListViewController> self(this);
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_user_attention(
-        parameters, [self](const QVariant&, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (error) {
-                self->m_follow.fail();
-                self->m_request.finish(error);
-                return;
-            }
-            const std::optional<ExpertFollowKeeper::Request> done = self->m_follow.confirm();
-            self->m_request.finish();
-            if (!done)
-                return;
-            self->m_paging.setRelationStatus(done->expertId, done->follows() ? 1 : 0);
-            self->m_tableView->reloadData();
-            CommonHelp::alertWithMessage(done->follows() ? QStringLiteral("您已添加关注！") : QStringLiteral("您已取消关注！"));
-        });
+    ExpertFollowing::toggle(this, m_follow, m_request, expertId, [self](const ExpertFollowKeeper::Request& done) {
+        if (!self)
+            return;
+        self->m_paging.setRelationStatus(done.expertId, done.follows() ? 1 : 0);
+        self->m_tableView->reloadData();
+    });
 }
 
 void ExpertListViewController::detailsButtonClick(int row)

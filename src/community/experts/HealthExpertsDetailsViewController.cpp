@@ -3,6 +3,7 @@
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "community/experts/AddHealthExpertsViewCell.h"
 #include "community/experts/AddTheUserEvaluationTableViewCell.h"
+#include "community/experts/ExpertFollowing.h"
 #include "community/experts/ExpertText.h"
 #include "community/rules/User.h"
 #include "platform/kit/Button.h"
@@ -220,31 +221,11 @@ void HealthExpertsDetailsViewController::joinButtonClick()
         return;
     if (!ExpertPageRequest::reachableOrSaySo())
         return;
-    const std::optional<ExpertFollowKeeper::Request> request = m_follow.begin(m_expertId);
-    if (!request)
-        return;
-    QVariantMap parameters{{"request_flag", request->requestFlag},
-                           {"user_id", DBUser().getUserServerID()},
-                           {"follow_user_id", m_expertId},
-                           {"role_type", "0"}};
-    m_request.begin(true);
     QPointer<HealthExpertsDetailsViewController> self(this);
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_user_attention(
-        parameters, [self](const QVariant&, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (error) {
-                self->m_follow.fail();
-                self->m_request.finish(error);
-                return;
-            }
-            const std::optional<ExpertFollowKeeper::Request> done = self->m_follow.confirm();
-            self->m_request.finish();
-            if (!done)
-                return;
-            self->showFollowing(done->follows());
-            CommonHelp::alertWithMessage(done->follows() ? QStringLiteral("您已添加关注！") : QStringLiteral("您已取消关注！"));
-        });
+    ExpertFollowing::toggle(this, m_follow, m_request, m_expertId, [self](const ExpertFollowKeeper::Request& done) {
+        if (self)
+            self->showFollowing(done.follows());
+    });
 }
 
 TableViewCell* HealthExpertsDetailsViewController::cellForRow(TableView* tableView, const IndexPath& indexPath)
