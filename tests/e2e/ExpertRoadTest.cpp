@@ -175,4 +175,10 @@ TEST_F(ExpertRoadTest, ApplyAsAHealthExpertThenFollowOneFromTheRankings)
     ASSERT_EQ(topics->rows().size(), 1);
     EXPECT_EQ(topics->rows().first()->posts()->content(), "跑前热身十分钟");
     EXPECT_TRUE(TestUi::alertMessage().isEmpty()) << TestUi::alertMessage().toStdString();
+
+    // His essence: the server takes the expert named as view_id; he has no essence yet.
+    SegmentedControl* segments = expertHome->segmentControl();
+    Finger::tapAt(segments, segments->segmentRect(1).center());
+    ASSERT_TRUE(waitUntil([] { return !TestUi::alertMessage().isEmpty(); }));
+    EXPECT_EQ(TestUi::alertMessage(), "该机构还没有加精的话题！");
 }
