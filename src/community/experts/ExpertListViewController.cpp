@@ -3,6 +3,7 @@
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "community/experts/AddHealthExpertsViewCell.h"
 #include "community/experts/ExpertFollowing.h"
+#include "community/experts/ExpertText.h"
 #include "community/experts/HealthExpertsDetailsViewController.h"
 #include "community/rules/User.h"
 #include "platform/kit/Button.h"
@@ -39,21 +40,11 @@ void ExpertListViewController::viewDidLoad()
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->show();
-    QPointer<ExpertListViewController> self(this);
-    if (hasRefreshHeader()) {
-        m_header = new PullRefreshControl(PullRefreshControl::Edge::Top, [self] {
-            if (self)
-                self->refreshData();
-        });
-        m_header->setObjectName(QStringLiteral("expertListHeader"));
-        m_tableView->setRefreshHeader(m_header);
-    }
-    m_footer = new PullRefreshControl(PullRefreshControl::Edge::Bottom, [self] {
-        if (self)
-            self->loadMoreData();
-    });
-    m_footer->setObjectName(QStringLiteral("expertListFooter"));
-    m_tableView->setLoadMoreFooter(m_footer);
+    if (hasRefreshHeader())
+        m_header = ExpertText::addPull(m_tableView, PullRefreshControl::Edge::Top, this, [this] { refreshData(); },
+                                       QStringLiteral("expertListHeader"));
+    m_footer = ExpertText::addPull(m_tableView, PullRefreshControl::Edge::Bottom, this, [this] { loadMoreData(); },
+                                   QStringLiteral("expertListFooter"));
 }
 
 int ExpertListViewController::tableHeight() const

@@ -4,9 +4,11 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/ScoreBarView.h"
+#include "platform/kit/TableView.h"
 #include "ui/AppFont.h"
 #include "ui/ImageLibrary.h"
 
+#include <QPointer>
 #include <QUrl>
 
 namespace ExpertText {
@@ -63,6 +65,22 @@ LinkLabel* spacedLabel(const QRectF& frame, int fontSize, QWidget* parent)
 void loadPicture(ImageView* view, const QString& address, const QImage& placeholder)
 {
     view->setImageWithURL(QUrl(address), placeholder, ImageDownloader::RetryFailed | ImageDownloader::RefreshCached);
+}
+
+PullRefreshControl* addPull(TableView* table, PullRefreshControl::Edge edge, QObject* owner, std::function<void()> action,
+                            const QString& name)
+{
+    QPointer<QObject> alive(owner);
+    auto* pull = new PullRefreshControl(edge, [alive, action] {
+        if (alive && action)
+            action();
+    });
+    pull->setObjectName(name);
+    if (edge == PullRefreshControl::Edge::Top)
+        table->setRefreshHeader(pull);
+    else
+        table->setLoadMoreFooter(pull);
+    return pull;
 }
 
 } // namespace ExpertText

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/kit/PullRefreshControl.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QString>
@@ -9,6 +11,7 @@ class ImageView;
 class LinkLabel;
 class QWidget;
 class ScoreBarView;
+class TableView;
 
 // What the expert pages show alike: the star and diamond bars, the lines of an expert's
 // institution and qualification, the spaced explanation label and loading a picture address.
@@ -28,5 +31,9 @@ LinkLabel* spacedLabel(const QRectF& frame, int fontSize, QWidget* parent);
 // Loads the address (percent-escaped as UTF-8) with the placeholder, retrying addresses that
 // failed before and refreshing cached pictures.
 void loadPicture(ImageView* view, const QString& address, const QImage& placeholder);
+
+// The table's pull-down header or pull-up footer, calling `action` while `owner` lives.
+PullRefreshControl* addPull(TableView* table, PullRefreshControl::Edge edge, QObject* owner, std::function<void()> action,
+                            const QString& name);
 
 } // namespace ExpertText

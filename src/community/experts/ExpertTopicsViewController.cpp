@@ -1,5 +1,6 @@
 #include "community/experts/ExpertTopicsViewController.h"
 
+#include "community/experts/ExpertText.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
@@ -32,19 +33,10 @@ void ExpertTopicsViewController::viewDidLoad()
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->show();
-    QPointer<ExpertTopicsViewController> self(this);
-    m_header = new PullRefreshControl(PullRefreshControl::Edge::Top, [self] {
-        if (self)
-            self->refreshData();
-    });
-    m_header->setObjectName(QStringLiteral("topicsHeader"));
-    m_tableView->setRefreshHeader(m_header);
-    m_footer = new PullRefreshControl(PullRefreshControl::Edge::Bottom, [self] {
-        if (self)
-            self->loadMoreData();
-    });
-    m_footer->setObjectName(QStringLiteral("topicsFooter"));
-    m_tableView->setLoadMoreFooter(m_footer);
+    m_header = ExpertText::addPull(m_tableView, PullRefreshControl::Edge::Top, this, [this] { refreshData(); },
+                                   QStringLiteral("topicsHeader"));
+    m_footer = ExpertText::addPull(m_tableView, PullRefreshControl::Edge::Bottom, this, [this] { loadMoreData(); },
+                                   QStringLiteral("topicsFooter"));
 }
 
 void ExpertTopicsViewController::endPull(Load load)
