@@ -19,7 +19,6 @@ void CommunityRoutes::addRoutes(RouteTable& routes)
 {
     route(routes, "GET", QStringLiteral("v5/healths/health_main.json"), &CommunityRoutes::homeData);
     route(routes, "GET", QStringLiteral("v5/healths/topic_index.json"), &CommunityRoutes::hotTopics);
-    route(routes, "GET", QStringLiteral("v5/healths/affiliate_status.json"), &CommunityRoutes::applicationStatus);
 }
 
 QJsonObject CommunityRoutes::clubJson(const QVariantMap& row) const
@@ -137,22 +136,3 @@ ApiReply CommunityRoutes::hotTopics(const ApiRequest& request)
     return ApiReply::success(QJsonObject{{QStringLiteral("topic_list"), topics}});
 }
 
-ApiReply CommunityRoutes::applicationStatus(const ApiRequest& request)
-{
-    const AccountUser asked = requireAccountUser(request);
-    if (asked.refusal)
-        return *asked.refusal;
-    if (auto refusal = missing(request, {QStringLiteral("request_type")}))
-        return *refusal;
-    const QString type = request.value(QStringLiteral("request_type"));
-    if (type != QLatin1String("0") && type != QLatin1String("1"))
-        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
-    // Applications are the account's own business, not its members'.
-    if (asked.userId != asked.accountId)
-        return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
-    const QVariantMap row = m_context.database.row(
-        QStringLiteral("SELECT status FROM community_applications WHERE user_id = ? AND request_type = ?"),
-        {asked.userId, type.toInt()});
-    return ApiReply::success(QJsonObject{{QStringLiteral("request_type"), type.toInt()},
-                                         {QStringLiteral("apply_status"), row.isEmpty() ? 0 : row.value(QStringLiteral("status")).toInt()}});
-}

@@ -4,9 +4,8 @@
 #include "EndpointGroup.h"
 
 // The community home's data: banners, articles, the user's circles and followed experts, the
-// column circles, the hot posts, one post, and the state of the partner applications. A user's
-// circles and experts go to his household and the accounts related to him; applications only
-// to the account itself.
+// column circles, the hot posts and one post. A user's circles and experts go to his household
+// and the accounts related to him.
 class CommunityRoutes : public EndpointGroup
 {
 public:
@@ -15,7 +14,6 @@ public:
 
     ApiReply homeData(const ApiRequest& request);
     ApiReply hotTopics(const ApiRequest& request);
-    ApiReply applicationStatus(const ApiRequest& request);
 
 private:
     QJsonObject topicJson(const QVariantMap& row) const;

@@ -17,6 +17,7 @@
 #include "MoodDiaryRoutes.h"
 #include "PlanAndDiaryRoutes.h"
 #include "DietDiaryRoutes.h"
+#include "ExpertRoutes.h"
 #include "PlanRoutes.h"
 #include "PostListRoutes.h"
 #include "SystemTabRoutes.h"
@@ -54,6 +55,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<FoodLibraryRoutes>(m_context));
     m_groups.push_back(std::make_unique<FoodSubmissionRoutes>(m_context));
     m_groups.push_back(std::make_unique<ChatMessageRoutes>(m_context));
+    m_groups.push_back(std::make_unique<ExpertRoutes>(m_context));
     m_groups.push_back(std::make_unique<PostListRoutes>(m_context));
     for (const auto& group : m_groups)
         group->addRoutes(m_routes);

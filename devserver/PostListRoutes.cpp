@@ -79,6 +79,9 @@ ApiReply PostListRoutes::topicList(const ApiRequest& request)
             return malformed;
     } else if (topicClass == QLatin1String("expert_essence")) {
         query.authorId = idOf(QStringLiteral("expert_id"));
+        // An expert's home names him as "view_id".
+        if (!query.authorId)
+            query.authorId = idOf(QStringLiteral("view_id"));
         query.essenceOnly = true;
         if (!query.authorId)
             return malformed;

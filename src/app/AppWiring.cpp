@@ -13,6 +13,7 @@
 #include "app/LockViewController.h"
 #include "app/MainViewController.h"
 #include "app/DietDiaryWiring.h"
+#include "app/ExpertWiring.h"
 #include "app/MoodDiaryWiring.h"
 #include "app/FoodLibraryWiring.h"
 #include "app/PlanPages.h"
@@ -130,6 +131,7 @@ void install()
     CommunityWiring::install();
     PostDetailsWiring::install();
     ChatWiring::install();
+    ExpertWiring::install();
     PostListWiring::install();
 }
 

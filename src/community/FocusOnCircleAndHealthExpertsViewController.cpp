@@ -11,6 +11,7 @@
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
@@ -130,6 +131,13 @@ void FocusOnCircleAndHealthExpertsViewController::addMyHealthExpertsView()
                                                           strip->contentView());
         button->setObjectName(QStringLiteral("expertButton_%1").arg(i));
         button->setHealthExpert(HealthExpert(experts.at(i).toMap()));
+        // A followed expert opens his home.
+        connect(button, &Button::clicked, this, [this, button] {
+            if (NavigationController* navigation = navigationController())
+                navigation->pushViewController(Destinations::expertHome.make(button->healthExpert().userId(),
+                                                                             button->healthExpert().accountName()),
+                                               true);
+        });
         button->show();
     }
     if (experts.isEmpty()) {

@@ -113,4 +113,15 @@ public:
         "FamilyAndFriendInfoViewController", {"purview", "goType", "info", "messageID"}};
     // The private messages of a circle's members ("会员私信").
     static inline Destination<> personalMessages{"MyPersonalMessagesViewController"};
+
+    // ---- experts ----
+    // A health expert's home: topics, essence and services (the expert's user id and name).
+    static inline Destination<QString, QString> expertHome{"TopicEssenceAndServeViewController", {"expertID", "accountName"}};
+    // Browsing experts by category and ranking, and searching them.
+    static inline Destination<> healthExpertList{"AddHealthExpertsListViewController"};
+    // The health experts of one circle, for its manager.
+    static inline Destination<QString> circleHealthExperts{"CircleTheMainHealthExpertsViewController", {"clubId"}};
+    // Search results: the first page, the key, and 1 circles or 2 health experts.
+    static inline Destination<QVariantList, QString, int> circleAndHealthExpertsSearch{
+        "CircleAndHealthExpertsSearchViewController", {"dataSource", "searchContent", "circleAndExpertFromType"}};
 };

@@ -106,5 +106,6 @@ TEST_F(CommunityRoadTest, HomeHotTopicsAPostAndThePartnerApplication)
     Finger::tapAt(home->menu(), QPoint(200, 30 + 40 * 3 + 20));
     ASSERT_TRUE(waitUntil([&] { return stack->topViewController() != home; }));
     EXPECT_EQ(stack->topViewController()->objectName(), "HealthExpertAndCircleJoinViewController");
-    EXPECT_EQ(stack->topViewController()->property("circleJoinStatus").toMap().value("request_type").toInt(), 1);
+    EXPECT_TRUE(stack->topViewController()->property("circleJoinStatus").toMap().isEmpty())
+        << "a new user has applied for nothing yet";
 }

@@ -1,0 +1,390 @@
+#include "ExpertRoutes.h"
+
+#include "CommunityTopics.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+namespace {
+
+// A whole number the client wrote as text; nothing for anything else.
+std::optional<qint64> expertWholeNumber(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{1,12}$"));
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    return text.toLongLong();
+}
+
+const QStringList kExpertCategoryNames{QStringLiteral("营养师"), QStringLiteral("健康教练"), QStringLiteral("健康管理师"),
+                                       QStringLiteral("瑜伽教练")};
+
+const QString kExpertColumns = QStringLiteral(
+    "e.id AS id, e.name AS name, e.star_rating AS star_rating, e.avatar AS avatar, p.category_id AS category_id,"
+    " p.club_id AS club_id, p.certificate AS certificate, p.experience AS experience, p.week_score AS week_score,"
+    " (SELECT name FROM community_clubs WHERE id = p.club_id) AS club_name");
+
+} // namespace
+
+ExpertRoutes::ExpertRoutes(DevServerContext& context) : EndpointGroup(context) {}
+
+// The group's own tables and seeds, made with its first request (the database opens after the
+// groups are made).
+void ExpertRoutes::ensureTables()
+{
+    if (m_tablesReady)
+        return;
+    m_tablesReady = true;
+    DevServerDatabase& db = m_context.database;
+    // What an expert's profile shows beyond the community's row of him.
+    db.execute(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS expert_profiles (expert_id INTEGER PRIMARY KEY, category_id INTEGER NOT NULL,"
+        " club_id INTEGER NOT NULL, certificate TEXT NOT NULL, experience TEXT NOT NULL, recommend REAL NOT NULL,"
+        " attitude REAL NOT NULL, professional REAL NOT NULL, week_score INTEGER NOT NULL)"));
+    db.execute(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS expert_reviews (id INTEGER PRIMARY KEY AUTOINCREMENT, expert_id INTEGER NOT NULL,"
+        " reviewer TEXT NOT NULL, star_ratings REAL NOT NULL, content TEXT NOT NULL)"));
+    // An application keeps what was sent beside its review state.
+    const QList<QVariantMap> columns = db.rows(QStringLiteral("PRAGMA table_info(community_applications)"));
+    QStringList names;
+    for (const QVariantMap& column : columns)
+        names << column.value(QStringLiteral("name")).toString();
+    for (const char* added : {"content", "name", "tel", "club_name"})
+        if (!columns.isEmpty() && !names.contains(QString::fromLatin1(added)))
+            db.execute(QStringLiteral("ALTER TABLE community_applications ADD COLUMN %1 TEXT NOT NULL DEFAULT ''")
+                           .arg(QString::fromLatin1(added)));
+    db.execute(QStringLiteral(
+        "INSERT OR IGNORE INTO community_experts VALUES (9503, '赵管理师', 9.0, ''), (9504, '孙老师', 6.5, ''),"
+        " (9505, '周教练', 8.0, ''), (9506, '吴营养师', 5.5, '')"));
+    db.execute(QStringLiteral(
+        "INSERT OR IGNORE INTO expert_profiles VALUES"
+        " (9501, 1, 9002, '高级公共营养师', '十年体重管理经验', 9, 8, 9, 88),"
+        " (9502, 2, 9002, '国家级健身教练', '擅长减脂训练', 7, 9, 8, 95),"
+        " (9503, 3, 9002, '健康管理师二级', '慢病人群饮食调理', 8, 8, 8, 70),"
+        " (9504, 4, 9002, '瑜伽联盟认证', '八年瑜伽教学', 6, 7, 6, 60),"
+        " (9505, 2, 9001, '体能教练', '马拉松训练', 8, 7, 7, 80),"
+        " (9506, 1, 9001, '营养师', '孕期营养', 5, 6, 5, 50)"));
+    if (db.row(QStringLiteral("SELECT COUNT(*) AS n FROM expert_reviews")).value(QStringLiteral("n")).toInt() == 0)
+        db.execute(QStringLiteral(
+            "INSERT INTO expert_reviews (expert_id, reviewer, star_ratings, content) VALUES"
+            " (9501, '小林', 10, '食谱很实用，一个月瘦了三公斤'), (9501, '阿杰', 8, '回复很及时'),"
+            " (9502, '跑步的猫', 9, '训练计划循序渐进')"));
+}
+
+void ExpertRoutes::addRoutes(RouteTable& routes)
+{
+    route(routes, "GET", QStringLiteral("v5/healths/expert_category_list.json"), &ExpertRoutes::categories);
+    route(routes, "GET", QStringLiteral("v5/healths/expert_list.json"), &ExpertRoutes::expertList);
+    route(routes, "GET", QStringLiteral("v5/healths/expert_detail.json"), &ExpertRoutes::expertDetail);
+    route(routes, "POST", QStringLiteral("v5/healths/user_attention.json"), &ExpertRoutes::follow);
+    route(routes, "GET", QStringLiteral("v5/healths/club_expert_index.json"), &ExpertRoutes::expertIndex);
+    route(routes, "GET", QStringLiteral("v5/healths/club_expert_list.json"), &ExpertRoutes::clubExperts);
+    route(routes, "GET", QStringLiteral("v5/healths/affiliate_status.json"), &ExpertRoutes::applicationStatus);
+    route(routes, "POST", QStringLiteral("v5/healths/affiliate_save.json"), &ExpertRoutes::saveApplication);
+}
+
+bool ExpertRoutes::follows(qint64 userId, qint64 expertId) const
+{
+    return !m_context.database
+                .row(QStringLiteral("SELECT 1 AS f FROM community_expert_follows WHERE expert_id = ? AND user_id = ?"),
+                     {expertId, userId})
+                .isEmpty();
+}
+
+int ExpertRoutes::fansOf(qint64 expertId) const
+{
+    return m_context.database
+        .row(QStringLiteral("SELECT COUNT(*) AS n FROM community_expert_follows WHERE expert_id = ?"), {expertId})
+        .value(QStringLiteral("n"))
+        .toInt();
+}
+
+QJsonObject ExpertRoutes::listEntry(const QVariantMap& row, qint64 userId) const
+{
+    const qint64 id = row.value(QStringLiteral("id")).toLongLong();
+    const int category = row.value(QStringLiteral("category_id")).toInt();
+    return {{QStringLiteral("user_id"), id},
+            {QStringLiteral("account_name"), row.value(QStringLiteral("name")).toString()},
+            {QStringLiteral("avatar"), row.value(QStringLiteral("avatar")).toString()},
+            {QStringLiteral("star_rating"), row.value(QStringLiteral("star_rating")).toDouble()},
+            {QStringLiteral("club_name"), row.value(QStringLiteral("club_name")).toString()},
+            {QStringLiteral("certificate"), row.value(QStringLiteral("certificate")).toString()},
+            {QStringLiteral("experience"), row.value(QStringLiteral("experience")).toString()},
+            {QStringLiteral("expert_category_id"), category},
+            {QStringLiteral("category_img"), QString()},
+            {QStringLiteral("relation_status"), follows(userId, id) ? 1 : 0},
+            {QStringLiteral("role_type"), 1}};
+}
+
+ApiReply ExpertRoutes::categories(const ApiRequest& request)
+{
+    ensureTables();
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    QJsonArray list;
+    for (int i = 0; i < kExpertCategoryNames.size(); ++i)
+        list.append(QJsonObject{{QStringLiteral("category_id"), i + 1},
+                                {QStringLiteral("category_name"), kExpertCategoryNames.at(i)}});
+    return ApiReply::success(list);
+}
+
+ApiReply ExpertRoutes::expertList(const ApiRequest& request)
+{
+    ensureTables();
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("request_flag"), QStringLiteral("page")}))
+        return *refusal;
+    const QString flag = request.value(QStringLiteral("request_flag"));
+    const std::optional<qint64> page = expertWholeNumber(request.value(QStringLiteral("page")));
+    if ((flag != QLatin1String("week") && flag != QLatin1String("top") && flag != QLatin1String("search")) || !page
+        || *page < 1)
+        return ApiReply::malformed();
+    QString where = QStringLiteral(" WHERE 1 = 1");
+    QVariantList arguments;
+    if (request.has(QStringLiteral("expert_category_id"))) {
+        const std::optional<qint64> category = expertWholeNumber(request.value(QStringLiteral("expert_category_id")));
+        if (!category || *category < 1 || *category > kExpertCategoryNames.size())
+            return ApiReply::malformed();
+        where += QStringLiteral(" AND p.category_id = ?");
+        arguments << *category;
+    }
+    if (flag == QLatin1String("search")) {
+        if (!request.has(QStringLiteral("key")))
+            return ApiReply::refusal(ApiReply::MissingField, RefusalText::missingField);
+        // The key is matched as plain text, never as a pattern.
+        where += QStringLiteral(" AND (instr(e.name, ?) > 0 OR instr(p.certificate, ?) > 0)");
+        arguments << request.value(QStringLiteral("key")) << request.value(QStringLiteral("key"));
+    }
+    const QString order = flag == QLatin1String("top")
+        ? QStringLiteral(" ORDER BY (SELECT COUNT(*) FROM community_expert_follows f WHERE f.expert_id = e.id) DESC,"
+                         " e.star_rating DESC, e.id")
+        : QStringLiteral(" ORDER BY p.week_score DESC, e.id");
+    arguments << pageSize << (*page - 1) * pageSize;
+    QJsonArray list;
+    for (const QVariantMap& row : m_context.database.rows(
+             QStringLiteral("SELECT ") + kExpertColumns
+                 + QStringLiteral(" FROM community_experts e JOIN expert_profiles p ON p.expert_id = e.id") + where
+                 + order + QStringLiteral(" LIMIT ? OFFSET ?"),
+             arguments))
+        list.append(listEntry(row, asked.userId));
+    return ApiReply::success(QJsonObject{{QStringLiteral("expert_list"), list}, {QStringLiteral("page"), *page}});
+}
+
+ApiReply ExpertRoutes::expertDetail(const ApiRequest& request)
+{
+    ensureTables();
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("expert_id")}))
+        return *refusal;
+    const std::optional<qint64> expertId = expertWholeNumber(request.value(QStringLiteral("expert_id")));
+    if (!expertId)
+        return ApiReply::malformed();
+    const QVariantMap row = m_context.database.row(
+        QStringLiteral("SELECT ") + kExpertColumns
+            + QStringLiteral(", p.recommend AS recommend, p.attitude AS attitude, p.professional AS professional"
+                             " FROM community_experts e JOIN expert_profiles p ON p.expert_id = e.id WHERE e.id = ?"),
+        {*expertId});
+    // No such expert: an empty record, which the profile answers by closing.
+    if (row.isEmpty())
+        return ApiReply::success(QJsonObject());
+    QJsonObject detail = listEntry(row, asked.userId);
+    detail.insert(QStringLiteral("topic_count"),
+                  m_context.database.row(QStringLiteral("SELECT COUNT(*) AS n FROM community_topics WHERE author_id = ?"),
+                                         {*expertId})
+                      .value(QStringLiteral("n"))
+                      .toInt());
+    detail.insert(QStringLiteral("fans_count"), fansOf(*expertId));
+    detail.insert(QStringLiteral("recommend_count"), row.value(QStringLiteral("recommend")).toDouble());
+    detail.insert(QStringLiteral("attitude_count"), row.value(QStringLiteral("attitude")).toDouble());
+    detail.insert(QStringLiteral("professional_count"), row.value(QStringLiteral("professional")).toDouble());
+    QJsonArray reviews;
+    for (const QVariantMap& review : m_context.database.rows(
+             QStringLiteral("SELECT reviewer, star_ratings, content FROM expert_reviews WHERE expert_id = ? ORDER BY id"),
+             {*expertId}))
+        reviews.append(QJsonObject{{QStringLiteral("account_name"), review.value(QStringLiteral("reviewer")).toString()},
+                                   {QStringLiteral("star_ratings"), review.value(QStringLiteral("star_ratings")).toDouble()},
+                                   {QStringLiteral("content"), review.value(QStringLiteral("content")).toString()}});
+    detail.insert(QStringLiteral("review_list"), reviews);
+    detail.insert(QStringLiteral("img_list"), QJsonArray());
+    return ApiReply::success(detail);
+}
+
+ApiReply ExpertRoutes::follow(const ApiRequest& request)
+{
+    ensureTables();
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("request_flag"), QStringLiteral("follow_user_id"),
+                                         QStringLiteral("role_type")}))
+        return *refusal;
+    const QString flag = request.value(QStringLiteral("request_flag"));
+    const std::optional<qint64> expertId = expertWholeNumber(request.value(QStringLiteral("follow_user_id")));
+    if ((flag != QLatin1String("0") && flag != QLatin1String("1")) || !expertId
+        || request.value(QStringLiteral("role_type")) != QLatin1String("0"))
+        return ApiReply::malformed();
+    // Only experts can be followed here.
+    if (m_context.database.row(QStringLiteral("SELECT id FROM community_experts WHERE id = ?"), {*expertId}).isEmpty())
+        return ApiReply::forbidden();
+    const bool ok = flag == QLatin1String("1")
+        ? m_context.database.execute(
+              QStringLiteral("INSERT OR IGNORE INTO community_expert_follows (expert_id, user_id) VALUES (?, ?)"),
+              {*expertId, asked.userId})
+        : m_context.database.execute(
+              QStringLiteral("DELETE FROM community_expert_follows WHERE expert_id = ? AND user_id = ?"),
+              {*expertId, asked.userId});
+    if (!ok)
+        return failed();
+    return ApiReply::success(QJsonObject{{QStringLiteral("relation_status"), flag.toInt()}});
+}
+
+ApiReply ExpertRoutes::expertIndex(const ApiRequest& request)
+{
+    ensureTables();
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("view_id")}))
+        return *refusal;
+    const std::optional<qint64> expertId = expertWholeNumber(request.value(QStringLiteral("view_id")));
+    if (!expertId)
+        return ApiReply::malformed();
+    const QVariantMap expert =
+        m_context.database.row(QStringLiteral("SELECT id, name, avatar FROM community_experts WHERE id = ?"), {*expertId});
+    if (expert.isEmpty())
+        return ApiReply::forbidden();
+    CommunityTopics store(m_context.database);
+    CommunityTopics::Query query;
+    query.authorId = *expertId;
+    int page = 1;
+    if (request.has(QStringLiteral("last_update_time"))) {
+        static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
+        query.updatedBefore = request.value(QStringLiteral("last_update_time"));
+        if (!stamp.match(query.updatedBefore).hasMatch())
+            return ApiReply::malformed();
+        page = 0;
+    } else {
+        const std::optional<qint64> number = expertWholeNumber(request.value(QStringLiteral("page")));
+        if (!number || *number < 1)
+            return ApiReply::malformed();
+        page = int(*number);
+    }
+    // A numbered page is the slice of the newest posts that falls on it.
+    const int skipped = page > 1 ? (page - 1) * pageSize : 0;
+    query.limit = skipped + pageSize;
+    const QList<qint64> ids = store.topicIds(query);
+    QJsonArray topics;
+    for (int i = skipped; i < ids.size(); ++i)
+        topics.append(store.postDictionary(ids.at(i), asked.userId));
+    QJsonObject data{{QStringLiteral("topic_list"), topics}, {QStringLiteral("page"), page}};
+    data.insert(QStringLiteral("black_images"), QString());
+    data.insert(QStringLiteral("avatar"), expert.value(QStringLiteral("avatar")).toString());
+    data.insert(QStringLiteral("account_name"), expert.value(QStringLiteral("name")).toString());
+    data.insert(QStringLiteral("topic_count"),
+                m_context.database.row(QStringLiteral("SELECT COUNT(*) AS n FROM community_topics WHERE author_id = ?"), {*expertId})
+                    .value(QStringLiteral("n"))
+                    .toInt());
+    data.insert(QStringLiteral("fans_count"), fansOf(*expertId));
+    return ApiReply::success(data);
+}
+
+ApiReply ExpertRoutes::clubExperts(const ApiRequest& request)
+{
+    ensureTables();
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("club_id")}))
+        return *refusal;
+    const std::optional<qint64> clubId = expertWholeNumber(request.value(QStringLiteral("club_id")));
+    if (!clubId)
+        return ApiReply::malformed();
+    // A circle's experts go to its members.
+    if (m_context.database
+            .row(QStringLiteral("SELECT 1 AS m FROM community_club_members WHERE club_id = ? AND user_id = ?"),
+                 {*clubId, session.accountId})
+            .isEmpty())
+        return ApiReply::forbidden();
+    QJsonArray list;
+    for (const QVariantMap& row : m_context.database.rows(
+             QStringLiteral("SELECT e.id AS id, e.name AS name, e.avatar AS avatar FROM community_experts e"
+                            " JOIN expert_profiles p ON p.expert_id = e.id WHERE p.club_id = ? ORDER BY e.id"),
+             {*clubId}))
+        list.append(QJsonObject{{QStringLiteral("user_id"), row.value(QStringLiteral("id")).toLongLong()},
+                                {QStringLiteral("account_name"), row.value(QStringLiteral("name")).toString()},
+                                {QStringLiteral("avatar"), row.value(QStringLiteral("avatar")).toString()},
+                                {QStringLiteral("category_img"), QString()}});
+    return ApiReply::success(QJsonObject{{QStringLiteral("expert_list"), list}});
+}
+
+QJsonObject ExpertRoutes::applicationJson(qint64 userId, int requestType) const
+{
+    const QVariantMap row = m_context.database.row(
+        QStringLiteral("SELECT status, content, name, tel, club_name FROM community_applications"
+                       " WHERE user_id = ? AND request_type = ?"),
+        {userId, requestType});
+    if (row.isEmpty())
+        return QJsonObject();
+    QJsonObject application{{QStringLiteral("request_type"), QString::number(requestType)},
+                            {QStringLiteral("content"), row.value(QStringLiteral("content")).toString()},
+                            {QStringLiteral("name"), row.value(QStringLiteral("name")).toString()},
+                            {QStringLiteral("tel"), row.value(QStringLiteral("tel")).toString()},
+                            {QStringLiteral("check_status"), row.value(QStringLiteral("status")).toInt()}};
+    if (requestType == 1)
+        application.insert(QStringLiteral("club_name"), row.value(QStringLiteral("club_name")).toString());
+    return application;
+}
+
+ApiReply ExpertRoutes::applicationStatus(const ApiRequest& request)
+{
+    ensureTables();
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("request_type")}))
+        return *refusal;
+    const QString type = request.value(QStringLiteral("request_type"));
+    if (type != QLatin1String("0") && type != QLatin1String("1"))
+        return ApiReply::malformed();
+    // Applications are the account's own business, not its members'.
+    if (asked.userId != asked.accountId)
+        return ApiReply::forbidden();
+    return ApiReply::success(applicationJson(asked.userId, type.toInt()));
+}
+
+ApiReply ExpertRoutes::saveApplication(const ApiRequest& request)
+{
+    ensureTables();
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("request_type"), QStringLiteral("content"), QStringLiteral("name"),
+                                         QStringLiteral("tel")}))
+        return *refusal;
+    const QString type = request.value(QStringLiteral("request_type"));
+    static const QRegularExpression mobile(QStringLiteral("^1[0-9]{10}$"));
+    if ((type != QLatin1String("0") && type != QLatin1String("1")) || !mobile.match(request.value(QStringLiteral("tel"))).hasMatch())
+        return ApiReply::malformed();
+    if (type == QLatin1String("1"))
+        if (auto refusal = missing(request, {QStringLiteral("club_name")}))
+            return *refusal;
+    if (asked.userId != asked.accountId)
+        return ApiReply::forbidden();
+    // One application of a kind under review at a time; a refused one may be sent again.
+    const QJsonObject existing = applicationJson(asked.userId, type.toInt());
+    if (!existing.isEmpty() && existing.value(QStringLiteral("check_status")).toInt() != 5)
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("您的申请正在审核中！"));
+    if (!m_context.database.execute(
+            QStringLiteral("INSERT OR REPLACE INTO community_applications (user_id, request_type, status, content, name,"
+                           " tel, club_name) VALUES (?, ?, 1, ?, ?, ?, ?)"),
+            {asked.userId, type.toInt(), request.value(QStringLiteral("content")), request.value(QStringLiteral("name")),
+             request.value(QStringLiteral("tel")),
+             type == QLatin1String("1") ? request.value(QStringLiteral("club_name")) : QString()}))
+        return failed();
+    return ApiReply::success(applicationJson(asked.userId, type.toInt()));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "community/experts/ExpertPageRequest.h"
+#include "community/rules/ExpertFollowKeeper.h"
+
+#include <functional>
+
+class QWidget;
+
+// Following or no longer following an expert from a page: the request the keeper allows, sent
+// with the page's overlay. Once the server confirms, the keeper holds the new state, the user is
+// told and `confirmed` runs; a failure changes nothing and is shown. The keeper and the request
+// gate belong to the page.
+namespace ExpertFollowing {
+
+void toggle(QWidget* page, ExpertFollowKeeper& keeper, ExpertPageRequest& request, const QString& expertId,
+            std::function<void(const ExpertFollowKeeper::Request&)> confirmed);
+
+} // namespace ExpertFollowing

@@ -1,0 +1,115 @@
+#include "community/experts/TopicEssenceAndServeViewController.h"
+
+#include "community/HealthExpertsServeViewController.h"
+#include "community/experts/HealthExpertsEssenceViewController.h"
+#include "community/experts/HealthExpertsTopicViewController.h"
+#include "platform/kit/NavigationBar.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/ScreenProfile.h"
+#include "ui/BarButtonItemFactory.h"
+
+namespace {
+
+const QString kExpertListKind = QStringLiteral("expert_essence");
+
+} // namespace
+
+TopicEssenceAndServeViewController::TopicEssenceAndServeViewController(const QString& expertID, const QString& accountName,
+                                                                       QWidget* parent)
+    : QuenvarBaseViewController(parent), m_expertID(expertID), m_accountName(accountName)
+{
+    setObjectName(QStringLiteral("TopicEssenceAndServeViewController"));
+}
+
+TopicEssenceAndServeViewController::~TopicEssenceAndServeViewController()
+{
+    // The control lives on the navigation bar only while this page is on the stack.
+    delete m_segmentControl;
+}
+
+void TopicEssenceAndServeViewController::viewDidLoad()
+{
+    QuenvarBaseViewController::viewDidLoad();
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(250, 250, 250));
+    setPalette(grey);
+    navigationItem()->setLeftBarButtonItem(
+        BarButtonItemFactory::barButtonItemWithImageName(QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
+
+    auto* topics = new HealthExpertsTopicViewController;
+    topics->setExpertID(m_expertID);
+    topics->setListCategory(kExpertListKind);
+    addChild(topics);
+    auto* essence = new HealthExpertsEssenceViewController;
+    essence->setListCategory(kExpertListKind);
+    essence->setExpertID(m_expertID);
+    addChild(essence);
+    addChild(new HealthExpertsServeViewController);
+    changeViewControllerWithIndex(0);
+}
+
+void TopicEssenceAndServeViewController::viewWillAppear(bool animated)
+{
+    QuenvarBaseViewController::viewWillAppear(animated);
+    if (!m_segmentControl) {
+        if (NavigationController* navigation = navigationController()) {
+            auto* control = new SegmentedControl({QStringLiteral("话题"), QStringLiteral("精华"), QStringLiteral("服务")},
+                                                 navigation->navigationBar());
+            control->setObjectName(QStringLiteral("expertSegmentControl"));
+            control->setGeometry(60, ScreenProfile::statusBarHeight + 9, 200, 26);
+            control->setSelectedSegmentIndex(0);
+            connect(control, &SegmentedControl::valueChanged, this, &TopicEssenceAndServeViewController::changeViewControllerWithIndex);
+            m_segmentControl = control;
+        }
+    }
+    if (m_segmentControl) {
+        m_segmentControl->show();
+        m_segmentControl->raise();
+    }
+}
+
+void TopicEssenceAndServeViewController::viewWillDisappear(bool animated)
+{
+    QuenvarBaseViewController::viewWillDisappear(animated);
+    if (m_segmentControl)
+        m_segmentControl->hide();
+}
+
+void TopicEssenceAndServeViewController::back()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
+    delete m_segmentControl;
+}
+
+QList<ViewController*> TopicEssenceAndServeViewController::visibleChildViewControllers() const
+{
+    if (m_currentSelectedController)
+        return {m_currentSelectedController.data()};
+    return {};
+}
+
+void TopicEssenceAndServeViewController::changeViewControllerWithIndex(int index)
+{
+    ViewController* child = childScreens().value(index);
+    if (!child || child == m_currentSelectedController)
+        return;
+    const bool onScreen = isAppeared();
+    ViewController* previous = m_currentSelectedController;
+    if (previous && onScreen)
+        previous->beginAppearanceTransition(false, false);
+    if (previous)
+        previous->hide();
+    child->setGeometry(0, 0, 320, ScreenProfile::pageHeight());
+    child->loadViewIfNeeded();
+    if (onScreen)
+        child->beginAppearanceTransition(true, false);
+    child->show();
+    child->raise();
+    m_currentSelectedController = child;
+    if (previous && onScreen)
+        previous->endAppearanceTransition();
+    if (onScreen)
+        child->endAppearanceTransition();
+}
