@@ -3,6 +3,7 @@
 #include "community/CollectButton.h"
 #include "community/HealthExpertsServeViewController.h"
 #include "community/LikeButton.h"
+#include "community/details/PostsDetailsViewController.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "community/experts/ClubExpertIndexTableViewCell.h"
 #include "community/experts/HealthExpertsEssenceViewController.h"
@@ -276,12 +277,16 @@ TEST_F(ExpertHomeTest, RowsTakeOverLikesCollectsAndWhatTheDetailsPageReports)
     Finger::tapAt(cellOf(1), QPoint(160, 40));
     ASSERT_TRUE(waitUntil([this, home] { return topScreen() != home; }));
     EXPECT_EQ(tab->currentClickRow(), 1);
+    auto* details = qobject_cast<PostsDetailsViewController*>(topScreen());
+    ASSERT_NE(details, nullptr) << "a topic row opens the topic's details";
+    EXPECT_EQ(details->posts()->topicId(), second->posts()->topicId());
     navigation->popViewController(false);
     TestUi::settle();
-    auto copy = std::make_shared<Posts>(*second->posts());
-    copy->setLikeCount(41);
-    copy->setReviewCount(9);
-    tab->refreshReviewListWithDetailsControllerPosts(copy);
-    EXPECT_EQ(tab->rows().at(1)->posts(), copy);
+    Posts copy(*second->posts());
+    copy.setLikeCount(41);
+    copy.setReviewCount(9);
+    tab->refreshReviewListWithDetailsControllerPosts(&copy);
+    EXPECT_EQ(tab->rows().at(1)->posts()->likeCount(), 41);
+    EXPECT_EQ(tab->rows().at(1)->posts()->reviewCount(), 9);
     EXPECT_EQ(tab->rows().first()->posts()->likeFlag(), 1) << "the other rows stay";
 }

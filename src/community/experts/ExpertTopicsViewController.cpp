@@ -1,11 +1,13 @@
 #include "community/experts/ExpertTopicsViewController.h"
 
+#include "community/details/PostsDetailsCellFrame.h"
+#include "community/details/PostsDetailsViewController.h"
+
 #include "community/experts/ExpertText.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
 #include "ui/CommonHelp.h"
-#include "ui/Destinations.h"
 #include "ui/RequestFailure.h"
 #include "ui/ZazAzozuvTool.h"
 
@@ -134,12 +136,25 @@ void ExpertTopicsViewController::openRow(int index)
     if (m_request.isBusy() || index < 0 || index >= m_rows.size())
         return;
     m_currentClickRow = index;
-    const Posts& posts = *m_rows.at(index)->posts();
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(
-            Destinations::postsDetails.make({{QStringLiteral("topic_id"), posts.topicId()},
-                                             {QStringLiteral("content"), posts.content()}}),
-            true);
+    NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    auto* details = new PostsDetailsViewController;
+    details->setPosts(*m_rows.at(index)->posts());
+    details->setPostsDetailsViewControllerDelegate(this);
+    navigation->pushViewController(details, true);
+}
+
+void ExpertTopicsViewController::postsDetailsControllerLike(PostsDetailsCellFrame* frame)
+{
+    if (frame && frame->posts())
+        replaceOpenedRow(std::make_shared<Posts>(*frame->posts()));
+}
+
+void ExpertTopicsViewController::refreshReviewListWithDetailsControllerPosts(Posts* posts)
+{
+    if (posts)
+        replaceOpenedRow(std::make_shared<Posts>(*posts));
 }
 
 void ExpertTopicsViewController::replaceOpenedRow(const std::shared_ptr<Posts>& posts)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "community/details/PostsDetailsViewControllerDelegate.h"
 #include "community/experts/ExpertPageRequest.h"
 #include "community/posts/PostsTableViewCellDelegate.h"
 #include "community/rules/ExpertTopicPaging.h"
@@ -15,7 +16,8 @@
 class ExpertTopicsViewController : public QuenvarBaseViewController,
                                    protected TableViewDataSource,
                                    protected TableViewDelegate,
-                                   protected PostsTableViewCellDelegate
+                                   protected PostsTableViewCellDelegate,
+                                   public PostsDetailsViewControllerDelegate
 {
     Q_OBJECT
 public:
@@ -42,9 +44,9 @@ public:
     const QList<Row>& rows() const { return m_rows; }
 
     // What the details page reports: the row opened last takes over the page's copy of the post.
-    void postsDetailsControllerLike(const std::shared_ptr<Posts>& posts) { replaceOpenedRow(posts); }
-    void postsDetailsControllerCollect(const std::shared_ptr<Posts>& posts) { replaceOpenedRow(posts); }
-    void refreshReviewListWithDetailsControllerPosts(const std::shared_ptr<Posts>& posts) { replaceOpenedRow(posts); }
+    void postsDetailsControllerLike(PostsDetailsCellFrame* frame) override;
+    void postsDetailsControllerCollect(PostsDetailsCellFrame* frame) override { postsDetailsControllerLike(frame); }
+    void refreshReviewListWithDetailsControllerPosts(Posts* posts) override;
 
     static QString noTopicsText() { return QStringLiteral("该机构还没有加精的话题！"); }
 
