@@ -10,6 +10,7 @@
 #include "app/FoodSubmissionWiring.h"
 #include "app/CommunityWiring.h"
 #include "app/ChatWiring.h"
+#include "app/CircleAdminWiring.h"
 #include "app/LockViewController.h"
 #include "app/MainViewController.h"
 #include "app/DietDiaryWiring.h"
@@ -127,6 +128,7 @@ void install()
     PlanWiring::install();
     CommunityWiring::install();
     ChatWiring::install();
+    CircleAdminWiring::install();
 }
 
 } // namespace AppWiring

@@ -113,4 +113,8 @@ public:
         "FamilyAndFriendInfoViewController", {"purview", "goType", "info", "messageID"}};
     // The private messages of a circle's members ("会员私信").
     static inline Destination<> personalMessages{"MyPersonalMessagesViewController"};
+
+    // ---- Circle administration and games ----
+    // The compare game "比一比" of a circle (the games page's button), from the circle's dictionary.
+    static inline Destination<QVariantMap> circleCompareGame{"CreatedCircleEntertainmentCompareViewController", {"circle"}};
 };
