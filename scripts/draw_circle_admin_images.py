@@ -5,7 +5,8 @@ Standard library only. Run it again after changing a picture:
     python3 scripts/draw_circle_admin_images.py
 Icons the pages tint with the theme colour are drawn in greys."""
 
-from flat_drawing import Canvas, circle, outline, polygon, ring, rounded_rect, segment, subtract, union
+from draw_community_images import person, save
+from flat_drawing import circle, outline, polygon, ring, rounded_rect, segment, subtract, union
 
 GREY = (128, 128, 128)
 MID = (170, 170, 170)
@@ -17,17 +18,6 @@ GOLD = (245, 190, 40)
 SILVER = (180, 185, 195)
 BRONZE = (200, 130, 70)
 GREEN = (90, 190, 110)
-
-
-def save(name, w, h, draw, scale=2):
-    c = Canvas(w * scale, h * scale)
-    draw(c, w * scale, h * scale)
-    c.save(name)
-
-
-def person(cx, cy, s):
-    return union(circle(cx, cy - s * 0.18, s * 0.2),
-                 subtract(circle(cx, cy + s * 0.42, s * 0.38), rounded_rect(cx - s, cy + s * 0.42, cx + s, cy + s, 0)))
 
 
 def circle_man(c, w, h):
