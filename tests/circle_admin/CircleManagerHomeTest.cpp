@@ -10,6 +10,7 @@
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TableViewCell.h"
+#include "platform/sdk/ChatClient.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/LoadAnimationView.h"
 
@@ -232,6 +233,12 @@ TEST_F(CircleManagerHomeTest, ATopicOpensItsDetailsOnceForTwoTaps)
 
 TEST_F(CircleManagerHomeTest, SignOutAsksFirstThenMakesTheSignInScreenTheRoot)
 {
+    ChatClient* chat = ChatClient::sharedClient();
+    bool registered = false;
+    chat->asyncRegisterNewAccount("quenvar1024", "chat-pw", [&](auto&&...) { registered = true; });
+    ASSERT_TRUE(waitUntil([&] { return registered; }));
+    chat->asyncLoginWithUsername("quenvar1024", "chat-pw", [](auto&&...) {});
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn(); }));
     CircleTheMainViewController* home = loadedHome();
     CircleManagerSideMenu* menu = openMenu(home);
     ASSERT_TRUE(TestUi::tap(menu->signOutButton()));
@@ -249,6 +256,7 @@ TEST_F(CircleManagerHomeTest, SignOutAsksFirstThenMakesTheSignInScreenTheRoot)
     ASSERT_TRUE(TestUi::answerAlert(1));
     ASSERT_TRUE(waitUntil([&] { return signInScreenIsRoot(); }));
     EXPECT_TRUE(QuenvarUserDefault::GetCurrentUser().isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return !chat->isLoggedIn(); })) << "the chat account logs off";
     EXPECT_FALSE(TestUi::findWidget(window.get(), "circleHeadPortrait") &&
                  TestUi::findWidget(window.get(), "circleHeadPortrait")->isVisible());
 }
