@@ -260,3 +260,40 @@ TEST_F(CircleManagerHomeTest, SignOutAsksFirstThenMakesTheSignInScreenTheRoot)
     EXPECT_FALSE(TestUi::findWidget(window.get(), "circleHeadPortrait") &&
                  TestUi::findWidget(window.get(), "circleHeadPortrait")->isVisible());
 }
+
+TEST_F(CircleManagerHomeTest, TheHeadAndTheTopButtonsOpenTheCirclesPages)
+{
+    CircleTheMainViewController* home = loadedHome();
+    answer("GET", apiPath(QStringLiteral("healths/club_detail.json")),
+           QVariantMap{{"club_id", 321}, {"club_name", "老王健身"}, {"member_count", 12}});
+    ASSERT_TRUE(waitUntil([&] { return home->headPortraitImageView() && home->headPortraitImageView()->isVisible(); }));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(window.get(), "circleHeadButton")));
+    ASSERT_TRUE(waitUntil([&] { return topScreen() != home; }));
+    const RecordedRequest detail = requestsTo(apiPath(QStringLiteral("healths/club_detail.json"))).first();
+    EXPECT_EQ(detail.field("club_id"), "321");
+    EXPECT_EQ(detail.field("user_id"), "1024");
+    EXPECT_EQ(topScreen()->objectName(), "CircleDetailsViewController");
+    EXPECT_EQ(topScreen()->property("circle").toMap().value("member_count").toInt(), 12);
+    EXPECT_TRUE(waitUntil([&] { return !home->headPortraitImageView()->isVisible(); }))
+        << "the head leaves the bar with the home";
+    navigation->popViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return home->headPortraitImageView()->isVisible(); }));
+
+    struct Case
+    {
+        const char* button;
+        const char* opens;
+    };
+    for (const Case& c : {Case{"circleButton", "ClubEssenceAndServeViewController"},
+                          Case{"serviceButton", "CircleTheMainServiceViewController"}}) {
+        ASSERT_TRUE(TestUi::tap(TestUi::findWidget(home, c.button))) << c.button;
+        ASSERT_TRUE(waitUntil([&] { return topScreen() != home; })) << c.button;
+        EXPECT_EQ(topScreen()->objectName(), c.opens);
+        if (QLatin1String(c.button) == QLatin1String("circleButton"))
+            EXPECT_EQ(topScreen()->property("circle").toMap().value("club_id").toString(), "321");
+        TestUi::dismissAlerts();
+        navigation->popViewController(false);
+        TestUi::settle();
+    }
+    EXPECT_EQ(requestsTo(apiPath(kHomeEndpoint)).size(), 1) << "coming back reloads nothing";
+}

@@ -271,6 +271,10 @@ TEST_F(CreateCircleScreenTest, CropFramesFollowTheScreenHeight)
         confirm(back);
         EXPECT_TRUE(page->hasChooseBackImage());
         EXPECT_FALSE(page->hasChooseHeadImage()) << "a cancelled head image changes nothing";
+        ASSERT_NE(page->chooseJoinModeView(), nullptr);
+        QWidget* openRow = page->openSwitch()->parentWidget();
+        EXPECT_TRUE(waitUntil([&] { return page->chooseJoinModeView()->y() == openRow->geometry().bottom() + 1; }))
+            << "the join-mode row comes to lie under the public row, not " << page->chooseJoinModeView()->y();
         if (c.height == 480)
             TestUi::saveScreenshot(window.get(), "create_circle_480");
     }

@@ -16,6 +16,7 @@
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/Transition.h"
 #include "platform/kit/ViewAnimation.h"
 #include "platform/sdk/ChatClient.h"
 #include "platform/sdk/LocalNotificationCenter.h"
@@ -85,7 +86,7 @@ void CircleTheMainViewController::viewWillAppear(bool animated)
         return;
     m_headPortraitImageView->show();
     QPointer<ImageView> head = m_headPortraitImageView;
-    ViewAnimation::animateAlpha(head, 1, animated ? kHeadFadeMilliseconds : 0, [head] {
+    ViewAnimation::animateAlpha(head, 1, animated ? Transition::duration(kHeadFadeMilliseconds) : 0, [head] {
         if (head)
             head->show();
     });
@@ -98,7 +99,7 @@ void CircleTheMainViewController::viewWillDisappear(bool animated)
     if (!head)
         return;
     // It lies on the shared navigation bar, over every screen pushed above this one.
-    ViewAnimation::animateAlpha(head, 0, animated ? kHeadFadeMilliseconds : 0, [head] {
+    ViewAnimation::animateAlpha(head, 0, animated ? Transition::duration(kHeadFadeMilliseconds) : 0, [head] {
         if (head)
             head->hide();
     });

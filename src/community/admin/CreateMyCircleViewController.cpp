@@ -91,7 +91,7 @@ void CreateMyCircleViewController::viewDidLoad()
         }));
     m_uploadRoad = new CloudUploadRoad(this);
     m_cropRoad = new PhotoCropRoad(this, [this](const QImage& picture) {
-        pictureTaken(m_cropRoad->property("chooseImageType").toInt(), picture);
+        pictureTaken(m_chooseImageType, picture);
     });
     addBackScrollView();
     addHeadImage();
@@ -100,9 +100,10 @@ void CreateMyCircleViewController::viewDidLoad()
     addMyCircleBackImageView();
     addOpenMyCircleView();
     addCreateButton();
+    // The rows stand in their places before the join-mode row slides out under the public one.
+    layoutRowsBelowExplain();
     m_openSwitch->setOn(true);
     openMyCircleSwitchChange(true);
-    layoutRowsBelowExplain();
 }
 
 // ---- Building ----
@@ -412,7 +413,7 @@ void CreateMyCircleViewController::addImage()
 
 void CreateMyCircleViewController::takePhoto(int type, int source)
 {
-    m_cropRoad->setProperty("chooseImageType", type);
+    m_chooseImageType = type;
     const int height = ScreenProfile::height();
     if (type == kHeadType)
         m_cropRoad->setCropFrame(CircleCreationRules::headCropFrame(height), false);

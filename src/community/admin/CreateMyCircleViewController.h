@@ -96,6 +96,8 @@ private:
     bool m_hasEditMyCircleExplainTextView = false;
     bool m_explainTooLongAlertShown = false;
     int m_openMyCircleValue = 0;
+    // Which picture the sheet, picker and cropper serve: 1 the head image, 2 the background.
+    int m_chooseImageType = 0;
     CircleCreationRules::JoinMode m_joinMode = CircleCreationRules::JoinMode::Free;
 
     ScrollView* m_backScrollView = nullptr;
