@@ -345,3 +345,14 @@ TEST_F(CreateCircleScreenTest, TheNameStopsAtTenUnitsWithoutSplittingAFace)
     EXPECT_EQ(page->nameField()->text(), "一二三四五六七八九十");
     EXPECT_TRUE(TestUi::alertMessages().isEmpty());
 }
+
+TEST_F(CreateCircleScreenTest, ATakenOverSessionSignsOutInsteadOfCreating)
+{
+    server->on("POST", apiPath(kCreateEndpoint),
+               ScriptedReply::envelope(40101, QVariant(), "您的账号已在另外一台设备上登录，请重新登录！"));
+    CreateMyCircleViewController* page = showPage();
+    fillForm(page);
+    submit(page);
+    ASSERT_TRUE(waitUntil([&] { return signInScreenIsRoot(); }));
+    EXPECT_EQ(TestUi::alertMessage(), "您的账号已在另外一台设备上登录，请重新登录！");
+}
