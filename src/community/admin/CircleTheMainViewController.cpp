@@ -7,7 +7,6 @@
 #include "community/admin/ManagerCategoryViewController.h"
 #include "community/rules/User.h"
 #include "platform/kit/AlertView.h"
-#include "platform/kit/Application.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
@@ -18,12 +17,8 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Transition.h"
 #include "platform/kit/ViewAnimation.h"
-#include "platform/sdk/ChatClient.h"
-#include "platform/sdk/LocalNotificationCenter.h"
-#include "platform/sdk/PushClient.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
-#include "store/SignOutWipe.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
@@ -204,14 +199,7 @@ void CircleTheMainViewController::addTopicTableView()
 
 void CircleTheMainViewController::showOverlay()
 {
-    if (!m_loadAnimationView) {
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60), this);
-        m_loadAnimationView->setObjectName(QStringLiteral("loadAnimationView"));
-    }
-    m_loadAnimationView->setParent(this);
-    m_loadAnimationView->raise();
-    m_loadAnimationView->show();
-    m_loadAnimationView->startAnimating();
+    m_loadAnimationView = LoadAnimationView::startOnPage(this, m_loadAnimationView);
 }
 
 void CircleTheMainViewController::stopOverlay()
@@ -417,15 +405,7 @@ void CircleTheMainViewController::signOutAnswered(int buttonIndex)
 {
     if (buttonIndex != 1)
         return;
-    ChatClient::sharedClient()->asyncLogoff();
-    Application::setApplicationIconBadgeNumber(0);
-    PushClient::setAlias(QStringLiteral(""), CommonHelp::tagsAliasCallback);
-    QuenvarUserDefault::ClearAll();
-    QuenvarUserDefault::SaveCurrentUser(std::nullopt);
-    LocalNotificationCenter::cancelAllLocalNotifications();
-    // As every other way out of an account: a new sign-in screen becomes the window's root, so
-    // nothing of the wiped home stays reachable under it.
-    SignInScreenRoute::showNewSignInScreen(this);
+    SignInScreenRoute::signOutByUser(this);
 }
 
 // ---- The latest topics ----

@@ -469,14 +469,7 @@ void CreateMyCircleViewController::createMyCircle()
         return;
     }
     m_requestFromServerCount = 1;
-    if (!m_loadAnimationView) {
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60), this);
-        m_loadAnimationView->setObjectName(QStringLiteral("loadAnimationView"));
-    }
-    m_loadAnimationView->setParent(this);
-    m_loadAnimationView->raise();
-    m_loadAnimationView->show();
-    m_loadAnimationView->startAnimating();
+    m_loadAnimationView = LoadAnimationView::startOnPage(this, m_loadAnimationView);
     if (!m_hasChooseBackImage) {
         sendCreation(QString());
         return;

@@ -173,14 +173,7 @@ void CreatedCircleEntertainmentCompareViewController::request(List list)
     }
     m_requestFromServerCount = 1;
     m_myRankLabel->setText(QStringLiteral("加载中..."));
-    if (!m_loadAnimationView) {
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60), this);
-        m_loadAnimationView->setObjectName(QStringLiteral("loadAnimationView"));
-    }
-    m_loadAnimationView->setParent(this);
-    m_loadAnimationView->raise();
-    m_loadAnimationView->show();
-    m_loadAnimationView->startAnimating();
+    m_loadAnimationView = LoadAnimationView::startOnPage(this, m_loadAnimationView);
     const bool inRankings = isInRankings();
     const CompareRanking::Tab requestedTab = tab();
     QPointer<CreatedCircleEntertainmentCompareViewController> self(this);

@@ -256,14 +256,7 @@ void ManagerCategoryPersonViewController::tapUserInfo()
         return;
     }
     m_requestCount = 1;
-    if (!m_loadAnimationView) {
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60), this);
-        m_loadAnimationView->setObjectName(QStringLiteral("loadAnimationView"));
-    }
-    m_loadAnimationView->setParent(this);
-    m_loadAnimationView->raise();
-    m_loadAnimationView->show();
-    m_loadAnimationView->startAnimating();
+    m_loadAnimationView = LoadAnimationView::startOnPage(this, m_loadAnimationView);
     QPointer<ManagerCategoryPersonViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_user_detail(
         parameters, [self](const QVariant& data, const std::optional<ClientError>& error) {
