@@ -3,6 +3,7 @@
 #include "AccountRoutes.h"
 #include "AppInfoRoutes.h"
 #include "ChatMessageRoutes.h"
+#include "CircleAdminRoutes.h"
 #include "CloudFileRoutes.h"
 #include "CommunityRoutes.h"
 #include "PostDetailsRoutes.h"
@@ -47,6 +48,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<HistoryRoutes>(m_context));
     m_groups.push_back(std::make_unique<CommunityRoutes>(m_context));
     m_groups.push_back(std::make_unique<PostDetailsRoutes>(m_context));
+    m_groups.push_back(std::make_unique<CircleAdminRoutes>(m_context));
     m_groups.push_back(std::make_unique<PlanAndDiaryRoutes>(m_context));
     m_groups.push_back(std::make_unique<MoodDiaryRoutes>(m_context));
     m_groups.push_back(std::make_unique<PlanRoutes>(m_context));

@@ -10,6 +10,7 @@
 #include "app/FoodSubmissionWiring.h"
 #include "app/CommunityWiring.h"
 #include "app/ChatWiring.h"
+#include "app/CircleAdminWiring.h"
 #include "app/LockViewController.h"
 #include "app/MainViewController.h"
 #include "app/DietDiaryWiring.h"
@@ -133,6 +134,7 @@ void install()
     ChatWiring::install();
     ExpertWiring::install();
     PostListWiring::install();
+    CircleAdminWiring::install();
 }
 
 } // namespace AppWiring

@@ -15,10 +15,8 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ViewAnimation.h"
 #include "platform/sdk/ChatClient.h"
-#include "platform/sdk/LocalNotificationCenter.h"
 #include "platform/sdk/PushClient.h"
 #include "store/QuenvarUserDefault.h"
-#include "store/SignOutWipe.h"
 #include "system/AboutViewController.h"
 #include "system/FeedBackViewController.h"
 #include "system/GuideViewController.h"
@@ -313,15 +311,7 @@ void SystemViewController::logoutAnswered(int buttonIndex)
 {
     if (buttonIndex != 1)
         return;
-    ChatClient::sharedClient()->asyncLogoff();
-    Application::setApplicationIconBadgeNumber(0);
-    PushClient::setAlias(QStringLiteral(""), CommonHelp::tagsAliasCallback);
-    QuenvarUserDefault::ClearAll();
-    QuenvarUserDefault::SaveCurrentUser(std::nullopt);
-    AppScaleLink::disconnect();
-    LocalNotificationCenter::cancelAllLocalNotifications();
-    // As every other way out of an account: a new sign-in screen becomes the window's root.
-    SignInScreenRoute::showNewSignInScreen(this);
+    SignInScreenRoute::signOutByUser(this);
 }
 
 qint64 SystemViewController::unreadMessageCountByConversation()

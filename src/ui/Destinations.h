@@ -124,4 +124,7 @@ public:
     // Search results: the first page, the key, and 1 circles or 2 health experts.
     static inline Destination<QVariantList, QString, int> circleAndHealthExpertsSearch{
         "CircleAndHealthExpertsSearchViewController", {"dataSource", "searchContent", "circleAndExpertFromType"}};
+    // ---- Circle administration and games ----
+    // The compare game "比一比" of a circle (the games page's button), from the circle's dictionary.
+    static inline Destination<QVariantMap> circleCompareGame{"CreatedCircleEntertainmentCompareViewController", {"circle"}};
 };

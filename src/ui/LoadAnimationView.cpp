@@ -135,3 +135,17 @@ void LoadAnimationView::stopAnimatingOnBackView()
             self->stopAnimating();
     });
 }
+
+LoadAnimationView* LoadAnimationView::startOnPage(QWidget* page, LoadAnimationView* existing)
+{
+    LoadAnimationView* view = existing;
+    if (!view) {
+        view = new LoadAnimationView(QRectF(130, page->height() / 2.0 - 100, 60, 60), page);
+        view->setObjectName(QStringLiteral("loadAnimationView"));
+    }
+    view->setParent(page);
+    view->raise();
+    view->show();
+    view->startAnimating();
+    return view;
+}

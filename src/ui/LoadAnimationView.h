@@ -22,6 +22,9 @@ public:
     static LoadAnimationView* createLoadAnimationViewOnView(QWidget* host);
     // Reuses the given view (or makes one) and adds it to the host.
     static LoadAnimationView* createLoadAnimationViewOnView(QWidget* host, LoadAnimationView* loadAnimationView);
+    // Starts the page's overlay on top of the page: `existing`, or a new 60 x 60 view at x 130
+    // whose top lies 100 points above the page's centre. Returns the view shown.
+    static LoadAnimationView* startOnPage(QWidget* page, LoadAnimationView* existing);
     // A view on a new dimmed back view that covers the key window below the navigation bar.
     static LoadAnimationView* createLoadAnimationViewOnBackView();
 

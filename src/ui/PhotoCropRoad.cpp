@@ -10,6 +10,13 @@ PhotoCropRoad::PhotoCropRoad(ViewController* form, Taken shown, Taken settled)
 {
 }
 
+void PhotoCropRoad::setCropFrame(const QRectF& frame, bool isResizeable)
+{
+    m_cropFrame = frame;
+    m_isResizeable = isResizeable;
+    m_scalesPicture = false;
+}
+
 void PhotoCropRoad::takePhoto(int source)
 {
     if (source != 0 && source != 1)
@@ -21,9 +28,9 @@ void PhotoCropRoad::takePhoto(int source)
 
 void PhotoCropRoad::imagePickerControllerDidFinishPickingImage(ImagePickerController*, const QImage& image)
 {
-    const QImage scaled = PictureScaling::scaledToMaxSize(image);
+    const QImage scaled = m_scalesPicture ? PictureScaling::scaledToMaxSize(image) : image;
     m_form->dismissViewController(true, [this, scaled] {
-        auto* cropper = new HeadImageCropper(scaled, QRectF(0, cropTop, 320, 320), 1, false);
+        auto* cropper = new HeadImageCropper(scaled, m_cropFrame, 1, m_isResizeable);
         cropper->setDelegate(this);
         m_cropper = cropper;
         m_form->presentViewController(cropper, true);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 
 #include <functional>
 
@@ -25,6 +26,10 @@ public:
     // `shown` runs as the cropper confirms, `settled` once it has gone (either may be empty).
     PhotoCropRoad(ViewController* form, Taken shown, Taken settled = nullptr);
 
+    // Another crop rectangle (in the window's points) and whether the cropper lets the picture
+    // zoom past its limits; the photo then goes to the cropper as picked, unscaled.
+    void setCropFrame(const QRectF& frame, bool isResizeable);
+
     // 0 the camera, 1 the album; any other source does nothing.
     void takePhoto(int source);
     HeadImageCropper* cropper() const { return m_cropper; }
@@ -39,4 +44,7 @@ private:
     Taken m_shown;
     Taken m_settled;
     QPointer<HeadImageCropper> m_cropper;
+    QRectF m_cropFrame{0, cropTop, 320, 320};
+    bool m_isResizeable = false;
+    bool m_scalesPicture = true;
 };

@@ -1,6 +1,13 @@
 #include "ui/SignInScreenRoute.h"
 
+#include "platform/kit/Application.h"
 #include "platform/kit/Window.h"
+#include "platform/sdk/ChatClient.h"
+#include "platform/sdk/LocalNotificationCenter.h"
+#include "platform/sdk/PushClient.h"
+#include "store/QuenvarUserDefault.h"
+#include "store/SignOutWipe.h"
+#include "ui/AppScaleLink.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
 #include "ui/QuenvarBaseUINavigationController.h"
@@ -30,5 +37,18 @@ void SignInScreenRoute::showNewSignInScreen(QWidget* screen)
 void SignInScreenRoute::signOutAfterSessionKicked(QWidget* screen)
 {
     CommonHelp::doSomethingWhenCancle();
+    showNewSignInScreen(screen);
+}
+
+void SignInScreenRoute::signOutByUser(QWidget* screen)
+{
+    ChatClient::sharedClient()->asyncLogoff();
+    Application::setApplicationIconBadgeNumber(0);
+    PushClient::setAlias(QStringLiteral(""), CommonHelp::tagsAliasCallback);
+    QuenvarUserDefault::ClearAll();
+    QuenvarUserDefault::SaveCurrentUser(std::nullopt);
+    AppScaleLink::disconnect();
+    LocalNotificationCenter::cancelAllLocalNotifications();
+    // As every other way out of an account: nothing of the signed-in screens stays under it.
     showNewSignInScreen(screen);
 }

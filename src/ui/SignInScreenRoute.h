@@ -18,4 +18,7 @@ public:
     // The answer to a session taken over on another device: the forced sign-out, then a new
     // sign-in screen.
     static void signOutAfterSessionKicked(QWidget* screen);
+    // The user's own 注销: the chat account logs off, the badge, push alias, signed-in state and
+    // reminders go, the scale lets go, and a new sign-in screen becomes the root.
+    static void signOutByUser(QWidget* screen);
 };

@@ -59,7 +59,7 @@ class PopupMenuRow : public QPushButton
 {
 public:
     PopupMenuRow(const PopupMenu::Item& item, bool dark, QWidget* parent)
-        : QPushButton(item.title, parent), m_dark(dark)
+        : QPushButton(item.title, parent), m_dark(dark), m_headingColor(item.headingColor)
     {
         setFont(StyleTokens::font(StyleTokens::Text::Standard));
         setFocusPolicy(Qt::NoFocus);
@@ -86,8 +86,13 @@ protected:
             icon().paint(&painter, QRect(x, (height() - kIconSize) / 2, kIconSize, kIconSize));
             x += kIconSize + kIconGap;
         }
-        painter.setPen(m_dark ? kDarkText : kPlainText);
         painter.setFont(font());
+        if (m_headingColor.isValid()) {
+            painter.setPen(m_headingColor);
+            painter.drawText(rect(), Qt::AlignCenter, text());
+            return;
+        }
+        painter.setPen(m_dark ? kDarkText : kPlainText);
         painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
 
@@ -98,6 +103,7 @@ private:
     }
 
     bool m_dark;
+    QColor m_headingColor;
 };
 
 // The dark style's box: a rounded fill with a pointer on its top or bottom edge, and hairlines
@@ -212,7 +218,10 @@ void PopupMenu::showFromRect(const QRect& anchor)
         row->setObjectName(QStringLiteral("popupMenuRow%1").arg(i));
         // Room after the title as well as before it.
         widest = std::max(widest, row->contentWidth() + (dark ? 16 : 24));
-        connect(row, &QPushButton::clicked, this, [this, i] { answer(i); });
+        if (m_items.at(i).headingColor.isValid())
+            row->setAttribute(Qt::WA_TransparentForMouseEvents);
+        else
+            connect(row, &QPushButton::clicked, this, [this, i] { answer(i); });
         m_rows.append(row);
     }
     m_card = card;

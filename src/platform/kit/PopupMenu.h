@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QPointer>
@@ -28,6 +29,8 @@ public:
     {
         QString title;
         QImage icon;
+        // A heading: drawn centred in this colour, and it cannot be chosen.
+        QColor headingColor = QColor();
     };
 
     PopupMenu(const QStringList& titles, Handler handler);

@@ -1,0 +1,372 @@
+#include "CircleAdminRoutes.h"
+
+#include "FileStore.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kNameLimit = 10;
+constexpr int kSloganLimit = 140;
+constexpr int kLatestTopics = 20;
+constexpr int kRaceRows = 50;
+
+bool isWholeId(const QString& text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok && value > 0;
+}
+
+// The values a form sent for a list field ("name[]").
+QStringList listField(const ApiRequest& request, const QString& name)
+{
+    QStringList values;
+    for (const auto& field : request.fields)
+        if (field.first == name + QStringLiteral("[]") || field.first == name)
+            values << field.second;
+    return values;
+}
+
+// Consecutive days with a measurement, ending today (or yesterday, when today has none yet).
+int consecutiveDays(const QList<QDate>& newestFirst, const QDate& today)
+{
+    int days = 0;
+    QDate expected = today;
+    for (const QDate& day : newestFirst) {
+        if (days == 0 && day == today.addDays(-1) && expected == today)
+            expected = day;
+        if (day != expected)
+            break;
+        ++days;
+        expected = expected.addDays(-1);
+    }
+    return days;
+}
+
+} // namespace
+
+void CircleAdminRoutes::addRoutes(RouteTable& routes)
+{
+    route(routes, "POST", QStringLiteral("v5/healths/user_club_create.json"), &CircleAdminRoutes::createCircle);
+    route(routes, "GET", QStringLiteral("v5/healths/club_home.json"), &CircleAdminRoutes::managerHome);
+    route(routes, "GET", QStringLiteral("v5/healths/member_list.json"), &CircleAdminRoutes::memberList);
+    route(routes, "POST", QStringLiteral("v5/healths/member_group_create.json"), &CircleAdminRoutes::createMemberGroup);
+    route(routes, "GET", QStringLiteral("v5/healths/race.json"), &CircleAdminRoutes::race);
+}
+
+bool CircleAdminRoutes::ensureTables()
+{
+    if (m_tablesReady)
+        return true;
+    DevServerDatabase& db = m_context.database;
+    // The circles users made (name, slogan and head image are in community_clubs), with who
+    // manages each, and the managers' member groups.
+    m_tablesReady =
+        db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS admin_circles (club_id INTEGER PRIMARY KEY,"
+                                  " manager_id INTEGER NOT NULL, purview INTEGER NOT NULL, back_images TEXT NOT NULL,"
+                                  " with_head_image INTEGER NOT NULL, created_at TEXT NOT NULL)"))
+        && db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS admin_member_groups (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                     " club_id INTEGER NOT NULL, name TEXT NOT NULL)"))
+        && db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS admin_member_group_users (group_id INTEGER NOT NULL,"
+                                     " user_id INTEGER NOT NULL, PRIMARY KEY (group_id, user_id))"));
+    return m_tablesReady;
+}
+
+CircleAdminRoutes::Caller CircleAdminRoutes::requireCaller(const ApiRequest& request)
+{
+    Caller caller;
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal) {
+        caller.refusal = session.refusal;
+        return caller;
+    }
+    if (auto refusal = missing(request, {QStringLiteral("user_id")})) {
+        caller.refusal = refusal;
+        return caller;
+    }
+    if (!isWholeId(request.value(QStringLiteral("user_id")))) {
+        caller.refusal = ApiReply::malformed();
+        return caller;
+    }
+    if (request.value(QStringLiteral("user_id")).toLongLong() != session.accountId) {
+        caller.refusal = ApiReply::forbidden();
+        return caller;
+    }
+    if (!ensureTables()) {
+        caller.refusal = failed();
+        return caller;
+    }
+    caller.accountId = session.accountId;
+    return caller;
+}
+
+CircleAdminRoutes::Caller CircleAdminRoutes::requireManager(const ApiRequest& request)
+{
+    Caller caller = requireCaller(request);
+    if (caller.refusal)
+        return caller;
+    caller.clubId = managedClub(caller.accountId);
+    if (caller.clubId == 0)
+        caller.refusal = ApiReply::forbidden();
+    return caller;
+}
+
+qint64 CircleAdminRoutes::managedClub(qint64 accountId)
+{
+    return m_context.database
+        .row(QStringLiteral("SELECT club_id FROM admin_circles WHERE manager_id = ? ORDER BY club_id DESC LIMIT 1"),
+             {accountId})
+        .value(QStringLiteral("club_id"))
+        .toLongLong();
+}
+
+QList<qint64> CircleAdminRoutes::membersOf(qint64 clubId)
+{
+    QList<qint64> members;
+    for (const QVariantMap& row : m_context.database.rows(
+             QStringLiteral("SELECT user_id FROM community_club_members WHERE club_id = ? ORDER BY user_id"), {clubId}))
+        members << row.value(QStringLiteral("user_id")).toLongLong();
+    return members;
+}
+
+QJsonObject CircleAdminRoutes::circleJson(qint64 clubId)
+{
+    const QVariantMap club = m_context.database.row(
+        QStringLiteral("SELECT c.name, c.club_type, c.description, c.avatar, a.purview, a.back_images FROM community_clubs c"
+                       " LEFT JOIN admin_circles a ON a.club_id = c.id WHERE c.id = ?"),
+        {clubId});
+    const QString backKey = club.value(QStringLiteral("back_images")).toString();
+    return {{QStringLiteral("club_id"), clubId},
+            {QStringLiteral("user_id"), clubId},
+            {QStringLiteral("role_type"), 2},
+            {QStringLiteral("club_name"), club.value(QStringLiteral("name")).toString()},
+            {QStringLiteral("account_name"), club.value(QStringLiteral("name")).toString()},
+            {QStringLiteral("club_type"), club.value(QStringLiteral("club_type")).toInt()},
+            {QStringLiteral("description"), club.value(QStringLiteral("description")).toString()},
+            {QStringLiteral("avatar"), club.value(QStringLiteral("avatar")).toString()},
+            {QStringLiteral("club_purview"), club.value(QStringLiteral("purview")).toInt()},
+            {QStringLiteral("back_images"),
+             backKey.isEmpty() ? QString() : m_context.publicBaseUrl + QStringLiteral("files/") + backKey},
+            {QStringLiteral("member_count"), int(membersOf(clubId).size())},
+            {QStringLiteral("manage_flag"), 1}};
+}
+
+QJsonObject CircleAdminRoutes::memberJson(qint64 userId)
+{
+    const QVariantMap profile = m_context.database.row(
+        QStringLiteral("SELECT account_name, avatar, gender FROM profiles WHERE user_id = ?"), {userId});
+    return {{QStringLiteral("user_id"), userId},
+            {QStringLiteral("account_name"), profile.value(QStringLiteral("account_name")).toString()},
+            {QStringLiteral("avatar"), profile.value(QStringLiteral("avatar")).toString()},
+            {QStringLiteral("gender"), profile.value(QStringLiteral("gender")).toString().toInt()}};
+}
+
+// ---- Creating a circle ----
+
+ApiReply CircleAdminRoutes::createCircle(const ApiRequest& request)
+{
+    const Caller caller = requireCaller(request);
+    if (caller.refusal)
+        return *caller.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("club_name"), QStringLiteral("description"),
+                                         QStringLiteral("club_purview")}))
+        return *refusal;
+    const QString name = request.value(QStringLiteral("club_name"));
+    const QString description = request.value(QStringLiteral("description"));
+    const QString purview = request.value(QStringLiteral("club_purview"));
+    const QString backKey = request.text(QStringLiteral("back_images"));
+    if (name.size() > kNameLimit || description.size() > kSloganLimit
+        || !QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}.contains(purview))
+        return ApiReply::malformed();
+    // The background picture must be one the cloud store holds.
+    if (!backKey.isEmpty() && (!FileStore::isSafeKey(backKey) || !m_context.files.load(backKey)))
+        return ApiReply::malformed();
+
+    QString avatarUrl;
+    const UploadedFile* avatar = request.file(QStringLiteral("avatar"));
+    if (avatar && !avatar->content.isEmpty()) {
+        const QByteArray type = avatar->contentType.isEmpty() ? QByteArray("image/jpeg") : avatar->contentType;
+        const QString key = m_context.files.store(avatar->content, type, QStringLiteral("circles/"));
+        if (key.isNull())
+            return failed();
+        avatarUrl = m_context.publicBaseUrl + QStringLiteral("files/") + key;
+    }
+    qint64 clubId = 0;
+    DevServerDatabase& db = m_context.database;
+    const bool created = db.transaction([&] {
+        if (!db.execute(QStringLiteral("INSERT INTO community_clubs (name, club_type, description, avatar, is_column)"
+                                       " VALUES (?, 0, ?, ?, 0)"),
+                        {name, description, avatarUrl}))
+            return false;
+        clubId = db.lastInsertId();
+        return db.execute(QStringLiteral("INSERT INTO admin_circles VALUES (?, ?, ?, ?, ?, ?)"),
+                          {clubId, caller.accountId, purview.toInt(), backKey, avatarUrl.isEmpty() ? 0 : 1,
+                           QDateTime::currentDateTimeUtc().toString(Qt::ISODate)})
+            && db.execute(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
+                          {clubId, caller.accountId});
+    });
+    if (!created)
+        return failed();
+    return ApiReply::success(circleJson(clubId));
+}
+
+// ---- The manager's home and groups ----
+
+ApiReply CircleAdminRoutes::managerHome(const ApiRequest& request)
+{
+    const Caller caller = requireManager(request);
+    if (caller.refusal)
+        return *caller.refusal;
+    const qint64 clubId = caller.clubId;
+    QJsonObject home = circleJson(clubId);
+    QJsonArray topics;
+    for (const QVariantMap& row : m_context.database.rows(
+             QStringLiteral("SELECT id, author_id, content, created_at FROM community_topics WHERE club_id = ?"
+                            " ORDER BY created_at DESC, id DESC LIMIT ?"),
+             {clubId, kLatestTopics})) {
+        const QString stamp = row.value(QStringLiteral("created_at")).toString();
+        topics.append(QJsonObject{{QStringLiteral("topic_id"), row.value(QStringLiteral("id")).toLongLong()},
+                                  {QStringLiteral("club_id"), clubId},
+                                  {QStringLiteral("content"), row.value(QStringLiteral("content")).toString()},
+                                  {QStringLiteral("created_at"), stamp},
+                                  {QStringLiteral("updated_at"), stamp},
+                                  {QStringLiteral("user_info"), memberJson(row.value(QStringLiteral("author_id")).toLongLong())}});
+    }
+    home.insert(QStringLiteral("topic_list"), topics);
+    return ApiReply::success(home);
+}
+
+ApiReply CircleAdminRoutes::memberList(const ApiRequest& request)
+{
+    const Caller caller = requireManager(request);
+    if (caller.refusal)
+        return *caller.refusal;
+    const qint64 clubId = caller.clubId;
+    QJsonArray groups;
+    QJsonArray everyone{QJsonObject{{QStringLiteral("member_category_name"), QStringLiteral("全部会员")}}};
+    for (qint64 member : membersOf(clubId))
+        if (member != caller.accountId)
+            everyone.append(memberJson(member));
+    groups.append(everyone);
+    for (const QVariantMap& group : m_context.database.rows(
+             QStringLiteral("SELECT id, name FROM admin_member_groups WHERE club_id = ? ORDER BY id"), {clubId})) {
+        QJsonArray entry{QJsonObject{{QStringLiteral("member_category_name"), group.value(QStringLiteral("name")).toString()}}};
+        for (const QVariantMap& member : m_context.database.rows(
+                 QStringLiteral("SELECT user_id FROM admin_member_group_users WHERE group_id = ? ORDER BY user_id"),
+                 {group.value(QStringLiteral("id"))}))
+            entry.append(memberJson(member.value(QStringLiteral("user_id")).toLongLong()));
+        groups.append(entry);
+    }
+    return ApiReply::success(QJsonObject{{QStringLiteral("group_names"), groups}});
+}
+
+ApiReply CircleAdminRoutes::createMemberGroup(const ApiRequest& request)
+{
+    const Caller caller = requireManager(request);
+    if (caller.refusal)
+        return *caller.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("groip_name")}))
+        return *refusal;
+    const qint64 clubId = caller.clubId;
+    const QList<qint64> members = membersOf(clubId);
+    QSet<qint64> chosen;
+    for (const QString& id : listField(request, QStringLiteral("request_user_id"))) {
+        if (!isWholeId(id))
+            return ApiReply::malformed();
+        // Only the circle's own members go into its groups.
+        if (!members.contains(id.toLongLong()))
+            return ApiReply::forbidden();
+        chosen.insert(id.toLongLong());
+    }
+    DevServerDatabase& db = m_context.database;
+    const bool created = db.transaction([&] {
+        if (!db.execute(QStringLiteral("INSERT INTO admin_member_groups (club_id, name) VALUES (?, ?)"),
+                        {clubId, request.value(QStringLiteral("groip_name"))}))
+            return false;
+        const qint64 groupId = db.lastInsertId();
+        for (qint64 userId : chosen)
+            if (!db.execute(QStringLiteral("INSERT INTO admin_member_group_users VALUES (?, ?)"), {groupId, userId}))
+                return false;
+        return true;
+    });
+    if (!created)
+        return failed();
+    return ApiReply::success(QJsonObject{{QStringLiteral("groip_name"), request.value(QStringLiteral("groip_name"))}});
+}
+
+// ---- The compare game ----
+
+QList<QPair<qint64, double>> CircleAdminRoutes::raceValues(qint64 clubId, const QString& flag, const QString& gender)
+{
+    QList<QPair<qint64, double>> values;
+    const QDate today = QDate::currentDate();
+    for (qint64 member : membersOf(clubId)) {
+        if (flag == QLatin1String("score")) {
+            const QVariantMap profile =
+                m_context.database.row(QStringLiteral("SELECT gender FROM profiles WHERE user_id = ?"), {member});
+            const bool male = profile.value(QStringLiteral("gender")).toString().toInt() == 1;
+            if (male != (gender == QLatin1String("1")))
+                continue;
+            const QVariantMap newest = m_context.database.row(
+                QStringLiteral("SELECT CAST(json_extract(entry, '$.score') AS REAL) AS score FROM measurements"
+                               " WHERE user_id = ? ORDER BY local_updated_at DESC LIMIT 1"),
+                {member});
+            values << qMakePair(member, newest.value(QStringLiteral("score")).toDouble());
+        } else if (flag == QLatin1String("measurement")) {
+            QList<QDate> days;
+            for (const QVariantMap& row : m_context.database.rows(
+                     QStringLiteral("SELECT DISTINCT substr(local_updated_at, 1, 10) AS day FROM measurements"
+                                    " WHERE user_id = ? ORDER BY day DESC"),
+                     {member}))
+                days << QDate::fromString(row.value(QStringLiteral("day")).toString(), Qt::ISODate);
+            values << qMakePair(member, double(consecutiveDays(days, today)));
+        } else {
+            // Nobody can kick anybody here: every member has been kicked no time.
+            values << qMakePair(member, 0.0);
+        }
+    }
+    std::stable_sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return values;
+}
+
+ApiReply CircleAdminRoutes::race(const ApiRequest& request)
+{
+    const Caller caller = requireCaller(request);
+    if (caller.refusal)
+        return *caller.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("club_id"), QStringLiteral("request_flag")}))
+        return *refusal;
+    const QString flag = request.value(QStringLiteral("request_flag"));
+    const QString gender = request.text(QStringLiteral("gender"));
+    if (!isWholeId(request.value(QStringLiteral("club_id")))
+        || !QStringList{QStringLiteral("score"), QStringLiteral("measurement"), QStringLiteral("kicked")}.contains(flag)
+        || (flag == QLatin1String("score") && gender != QLatin1String("0") && gender != QLatin1String("1")))
+        return ApiReply::malformed();
+    const qint64 clubId = request.value(QStringLiteral("club_id")).toLongLong();
+    if (!membersOf(clubId).contains(caller.accountId))
+        return ApiReply::forbidden();
+
+    QJsonArray topList;
+    QJsonObject my{{QStringLiteral("ranking"), 0}, {QStringLiteral("value"), 0}};
+    const QList<QPair<qint64, double>> values = raceValues(clubId, flag, gender);
+    for (int i = 0; i < values.size(); ++i) {
+        const bool own = values.at(i).first == caller.accountId;
+        const QJsonValue value = flag == QLatin1String("score") ? QJsonValue(values.at(i).second)
+                                                                 : QJsonValue(qint64(values.at(i).second));
+        if (own)
+            my = {{QStringLiteral("ranking"), i + 1}, {QStringLiteral("value"), value}};
+        if (i >= kRaceRows)
+            continue;
+        QJsonObject row = memberJson(values.at(i).first);
+        row.insert(QStringLiteral("ranking"), i + 1);
+        row.insert(QStringLiteral("value"), value);
+        row.insert(QStringLiteral("i_flag"), own ? 1 : 0);
+        topList.append(row);
+    }
+    return ApiReply::success(QJsonObject{{QStringLiteral("top_list"), topList}, {QStringLiteral("my"), my}});
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "EndpointGroup.h"
+
+#include <QJsonArray>
+
+// Circles their users make and manage: creating one (the maker manages it and is its first
+// member), the manager's home with the circle's latest topics, its members in groups and new
+// groups, and the compare game's three rankings among a circle's members. A request speaks for
+// the signed-in account only; the home and the groups go to the circle's manager alone, the
+// rankings to the circle's members.
+class CircleAdminRoutes : public EndpointGroup
+{
+public:
+    using EndpointGroup::EndpointGroup;
+    void addRoutes(RouteTable& routes) override;
+
+    ApiReply createCircle(const ApiRequest& request);
+    ApiReply managerHome(const ApiRequest& request);
+    ApiReply memberList(const ApiRequest& request);
+    ApiReply createMemberGroup(const ApiRequest& request);
+    ApiReply race(const ApiRequest& request);
+
+private:
+    struct Caller
+    {
+        qint64 accountId = 0;
+        qint64 clubId = 0;  // the circle he manages, for requireManager
+        std::optional<ApiReply> refusal;
+    };
+    // The session, with "user_id" naming the signed-in account itself.
+    Caller requireCaller(const ApiRequest& request);
+    // The same, of an account that manages a circle.
+    Caller requireManager(const ApiRequest& request);
+    bool ensureTables();
+    // The circle the account manages, 0 when none.
+    qint64 managedClub(qint64 accountId);
+    QJsonObject circleJson(qint64 clubId);
+    QJsonObject memberJson(qint64 userId);
+    QList<qint64> membersOf(qint64 clubId);
+    // Each member's ranked value for the flag ("score" with a gender, "measurement", "kicked").
+    QList<QPair<qint64, double>> raceValues(qint64 clubId, const QString& flag, const QString& gender);
+
+    bool m_tablesReady = false;
+};

@@ -1,0 +1,18 @@
+#include "app/CircleAdminWiring.h"
+
+#include "community/admin/CircleTheMainViewController.h"
+#include "community/admin/CreateMyCircleViewController.h"
+#include "community/admin/CreatedCircleEntertainmentCompareViewController.h"
+#include "ui/Destinations.h"
+
+namespace CircleAdminWiring {
+
+void install()
+{
+    Destinations::circleManagerHome.install([] { return new CircleTheMainViewController; });
+    Destinations::createMyCircle.install([] { return new CreateMyCircleViewController; });
+    Destinations::circleCompareGame.install(
+        [](const QVariantMap& circle) { return new CreatedCircleEntertainmentCompareViewController(Circle(circle)); });
+}
+
+} // namespace CircleAdminWiring

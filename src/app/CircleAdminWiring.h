@@ -1,0 +1,7 @@
+#pragma once
+
+// The circle manager's home, the create-a-circle page and the compare game, behind their
+// Destinations entries.
+namespace CircleAdminWiring {
+void install();
+}
