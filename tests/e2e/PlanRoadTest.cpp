@@ -84,6 +84,18 @@ public:
         return recorder.result().toMap();
     }
 
+    // The analysis tab as the root of a shown window's stack.
+    AnalysisViewController* showAnalysisTab()
+    {
+        window = std::make_unique<Window>();
+        auto* tab = new AnalysisViewController;
+        navigation = new QuenvarBaseUINavigationController(tab);
+        window->setRootViewController(navigation);
+        window->show();
+        TestUi::settle();
+        return tab;
+    }
+
     ViewController* top() const { return navigation->topViewController(); }
     bool tapOnTop(const char* name) const { return TestUi::tap(TestUi::findWidget(top(), QLatin1String(name))); }
     // The chooser on top: its first measurement, confirmed.
@@ -117,12 +129,7 @@ TEST_F(PlanRoadTest, FromTheAnalysisTabThroughTheCalendarToQuitting)
     const QString tomorrow = Clock::today().addDays(1).toString("yyyy-MM-dd");
     ASSERT_EQ(started.value("user_plan").toMap().value("start_date").toString(), tomorrow);
 
-    window = std::make_unique<Window>();
-    auto* tab = new AnalysisViewController;
-    navigation = new QuenvarBaseUINavigationController(tab);
-    window->setRootViewController(navigation);
-    window->show();
-    TestUi::settle();
+    AnalysisViewController* tab = showAnalysisTab();
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "fitnessMethodButton")));
     ASSERT_TRUE(waitForTop("FitnessMethodCalendarViewController"));
     auto* calendar = qobject_cast<FitnessMethodCalendarViewController*>(top());
@@ -165,12 +172,7 @@ TEST_F(PlanRoadTest, FromTheAnalysisTabThroughTheCalendarToQuitting)
 TEST_F(PlanRoadTest, StartAPlanRecordItsFirstDayAndChangeARecordThere)
 {
     ASSERT_FALSE(uploadWeighingToServer(serverId, "72.5", "24.36").isEmpty());
-    window = std::make_unique<Window>();
-    auto* tab = new AnalysisViewController;
-    navigation = new QuenvarBaseUINavigationController(tab);
-    window->setRootViewController(navigation);
-    window->show();
-    TestUi::settle();
+    AnalysisViewController* tab = showAnalysisTab();
 
     // No plan runs: the tab's button opens the start page with the server's choices.
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "fitnessMethodButton")));
