@@ -1,4 +1,5 @@
 #include "platform/foundation/Clock.h"
+#include "platform/kit/Transition.h"
 #include "plans/HealthRotaryProtocol.h"
 #include "plans/HealthRotaryWheel.h"
 
@@ -144,6 +145,26 @@ TEST_F(MealWheelTest, FiveSectorsMeetAtTheBottom)
     Finger::release(wheel, at(-190));
     EXPECT_EQ(meals.heard, QStringList{QStringLiteral("上午茶")});
     EXPECT_NEAR(degreesOf(wheel->rotationAngle()), -72, 0.5);
+}
+
+TEST_F(MealWheelTest, TheSnapGlidesAndANewTouchStartsWhereItHeads)
+{
+    const bool animated = Transition::animationsEnabled();
+    Transition::setAnimationsEnabled(true);
+    makeWheel(QTime(7, 30));
+    meals.heard.clear();
+    Finger::tapAt(wheel, at(-20));
+    // Told at once, as the wheel starts to glide from -70 towards -60; a touch that comes before
+    // the glide ends (or after) starts from -60.
+    EXPECT_EQ(meals.heard, QStringList{QStringLiteral("上午茶")});
+    Finger::press(wheel, at(90));
+    EXPECT_FALSE(wheel->isSnapping());
+    EXPECT_NEAR(degreesOf(wheel->rotationAngle()), -60, 1e-3);
+    Finger::moveTo(wheel, at(60));
+    Finger::release(wheel, at(30));
+    // Dragged back 60 degrees from there: 午餐.
+    EXPECT_EQ(meals.heard.last(), QStringLiteral("午餐"));
+    Transition::setAnimationsEnabled(animated);
 }
 
 } // namespace
