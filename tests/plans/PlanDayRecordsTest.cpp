@@ -59,6 +59,8 @@ TEST_F(PlanDayRecordsTest, AQuickRecordChangedOrDeletedMovesTheTotal)
     EXPECT_EQ(server.lastRequest().field("data_id"), QStringLiteral("5"));
     EXPECT_EQ(list(0).size(), 1);
     EXPECT_EQ(editor->tableView()->numberOfRows(0), 2);
+    // The day's totals stay on the screen: none are sent.
+    EXPECT_EQ(requestsTo(planPath("details_update.json")), 0);
 }
 
 TEST_F(PlanDayRecordsTest, InKilojoulesAChangeRoundsOnceAndADeleteTakesBackWhatWasShown)
