@@ -89,8 +89,6 @@ void FitnessMethodChooseDataViewController::addChooseMeasurementDataTableView()
     m_table->setObjectName(QStringLiteral("measurementTable"));
     m_table->setGeometry(0, 30, 280, 250);
     m_table->setSeparatorsHidden(true);
-    // The mark shows the choice; the row itself keeps no highlight.
-    m_table->setClearsSelectionAfterTap(true);
     m_table->setBackgroundColor(Qt::transparent);
     m_table->setDataSource(this);
     m_table->setDelegate(this);
@@ -118,6 +116,9 @@ TableViewCell* FitnessMethodChooseDataViewController::cellForRow(TableView* tabl
     if (!cell) {
         cell = new FitnessMethodChooseMeasurementDataCellTableViewCell;
         cell->onCheckAnalysisReport = [this](const IndexPath& row) { checkMeasurementData(row); };
+        // The mark shows the choice: the row itself takes no selection highlight.
+        cell->setSelectable(false);
+        connect(cell, &TableViewCell::tapped, this, [this, cell] { chooseRow(cell->indexPath()); });
     }
     cell->showRecord(m_measurementDataArray.value(indexPath.row).toMap());
     // A reused row shows its own mark, not the one of the row it showed before.
@@ -125,8 +126,9 @@ TableViewCell* FitnessMethodChooseDataViewController::cellForRow(TableView* tabl
     return cell;
 }
 
-void FitnessMethodChooseDataViewController::didSelectRow(TableView* table, const IndexPath& indexPath)
+void FitnessMethodChooseDataViewController::chooseRow(const IndexPath& indexPath)
 {
+    TableView* table = m_table;
     if (m_selectedRow) {
         if (auto* old = qobject_cast<FitnessMethodChooseMeasurementDataCellTableViewCell*>(table->cellForRow({0, *m_selectedRow})))
             old->setChosen(false);

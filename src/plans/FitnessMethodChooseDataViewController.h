@@ -51,11 +51,11 @@ private:
     void clickConfirmButton();
     void back();
     void openDay(const QString& day, const QVariantMap& reply);
+    void chooseRow(const IndexPath& indexPath);
 
     int numberOfRows(TableView*, int) override { return int(m_measurementDataArray.size()); }
     TableViewCell* cellForRow(TableView*, const IndexPath& indexPath) override;
     int heightForRow(TableView*, const IndexPath&) override { return 50; }
-    void didSelectRow(TableView*, const IndexPath& indexPath) override;
 
     QVariantList m_measurementDataArray;
     int m_fromControllerType = 0;

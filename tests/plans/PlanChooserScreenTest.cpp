@@ -78,6 +78,8 @@ TEST_F(PlanChooserScreenTest, RowsShowTheMeasurementsAndOneMark)
         ASSERT_TRUE(TestUi::tap(row(0)));
         EXPECT_TRUE(row(0)->selectSignImageView()->property("chosen").toBool());
         EXPECT_FALSE(row(1)->selectSignImageView()->property("chosen").toBool());
+        // The mark shows the choice; the row's own highlight fades.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !row(0)->isSelected() && !row(0)->isHighlighted(); }));
         TestUi::saveScreenshot(window.get(), height == 568 ? "plan_chooser" : "plan_chooser_480");
     }
 }
