@@ -164,7 +164,6 @@ TEST_F(PlanStartScreenTest, AFailedStartAndAnEmptyHistoryLeaveThePage)
 
     server.on("PUT", planPath("user_plan_create.json"),
               ScriptedReply::envelope(20000, QVariantMap{{"user_plan", QVariantMap{}}}).after(200));
-    server.on("GET", planPath("user_plan_list.json"), ScriptedReply::envelope(20000, QVariantMap{{"num", 0}}));
     ASSERT_TRUE(tapNamed("startButton"));
     // While the start is outstanding the history is not asked.
     ASSERT_TRUE(tapNamed("historyButton"));
@@ -175,9 +174,14 @@ TEST_F(PlanStartScreenTest, AFailedStartAndAnEmptyHistoryLeaveThePage)
     EXPECT_FALSE(TestUi::findWidget(page, "loadAnimationView") && TestUi::findWidget(page, "loadAnimationView")->isVisible());
     TestUi::dismissAlerts();
 
+    // And the reverse: while the history is asked, a start is not sent.
+    server.on("GET", planPath("user_plan_list.json"), ScriptedReply::envelope(20000, QVariantMap{{"num", 0}}).after(200));
     ASSERT_TRUE(tapNamed("historyButton"));
+    ASSERT_TRUE(tapNamed("startButton"));
     ASSERT_TRUE(waitForAlert(QStringLiteral("没有历史计划！")));
     EXPECT_EQ(server.lastRequest().field("user_id"), QStringLiteral("77"));
+    EXPECT_EQ(requestsTo(planPath("user_plan_create.json")), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page->isRequestInFlight(); }));
     TestUi::dismissAlerts();
 
     // A start refused with a text of the server shows that text.
