@@ -31,6 +31,11 @@ public:
     ApiReply deleteFoodHistory(const ApiRequest& request) { return deleteHistory(request, false); }
     ApiReply deleteSportHistory(const ApiRequest& request) { return deleteHistory(request, true); }
 
+    // The account's day record (made when it has none), 0 when it cannot be stored; and the day
+    // as the day endpoint answers it. A plan day's pages read the same day.
+    qint64 dayIdOf(qint64 accountId, const QString& day);
+    QJsonObject dayJson(qint64 accountId, qint64 dayId, const QString& day);
+
 private:
     ApiReply addEntry(const ApiRequest& request, bool sport);
     ApiReply updateEntry(const ApiRequest& request, bool sport);
@@ -40,8 +45,6 @@ private:
     ApiReply saveHistory(const ApiRequest& request, bool sport);
     ApiReply deleteHistory(const ApiRequest& request, bool sport);
 
-    qint64 dayIdOf(qint64 accountId, const QString& day);
-    QJsonObject dayJson(qint64 accountId, qint64 dayId, const QString& day);
     // The account's entry of that class, or 0.
     qint64 ownEntry(qint64 accountId, const QString& dataId, bool sport);
     // The account's day record, or 0.

@@ -1,5 +1,66 @@
 #include "PlanRecords.h"
 
+#include <iterator>
+
+namespace {
+
+struct OfferedPlan
+{
+    const char* name;
+    const char* intent;
+    double intentWeight;
+};
+constexpr OfferedPlan kOfferedPlans[] = {
+    {"减脂塑形", "减脂塑形：21天减重2kg", 2.0},
+    {"增肌增重", "增肌增重：力量训练，吃够蛋白质", 0},
+    {"健康保持", "健康保持：吃动平衡，体重不变", 0},
+};
+struct OfferedProfession
+{
+    const char* name;
+    const char* description;
+};
+constexpr OfferedProfession kOfferedProfessions[] = {
+    {"学生", "在校学习，作息规律"},
+    {"上班族", "久坐办公，活动较少"},
+    {"体力劳动者", "工作中走动多、出力多"},
+    {"其他", "自由职业或退休在家"},
+};
+
+} // namespace
+
+QJsonArray PlanRecords::planChoices()
+{
+    QJsonArray plans;
+    for (int i = 0; i < int(std::size(kOfferedPlans)); ++i)
+        plans.append(QJsonObject{{QStringLiteral("id"), i + 1}, {QStringLiteral("intent"), QString::fromUtf8(kOfferedPlans[i].intent)}});
+    return plans;
+}
+
+QJsonArray PlanRecords::professionChoices()
+{
+    QJsonArray professions;
+    for (int i = 0; i < int(std::size(kOfferedProfessions)); ++i)
+        professions.append(QJsonObject{{QStringLiteral("id"), i + 1},
+                                       {QStringLiteral("name"), QString::fromUtf8(kOfferedProfessions[i].name)},
+                                       {QStringLiteral("description"), QString::fromUtf8(kOfferedProfessions[i].description)}});
+    return professions;
+}
+
+PlanRecords::PlanChoice PlanRecords::planChoice(int id)
+{
+    if (id < 1 || id > int(std::size(kOfferedPlans)))
+        return {};
+    return {QString::fromUtf8(kOfferedPlans[id - 1].name), kOfferedPlans[id - 1].intentWeight};
+}
+
+QString PlanRecords::professionName(int id)
+{
+    if (id < 1 || id > int(std::size(kOfferedProfessions)))
+        return QString();
+    return QString::fromUtf8(kOfferedProfessions[id - 1].name);
+}
+
 QVariantMap PlanRecords::running(qint64 userId)
 {
     return m_database.row(QStringLiteral("SELECT * FROM plans WHERE user_id = ? AND state = 0 ORDER BY id DESC LIMIT 1"),

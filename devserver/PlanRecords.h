@@ -23,6 +23,19 @@ public:
 
     static int planAge(const QVariantMap& plan, const QDate& today);
 
+    // What a start offers: plans ("id", "intent") and professions ("id", "name", "description"),
+    // ids from 1.
+    static QJsonArray planChoices();
+    static QJsonArray professionChoices();
+    // The plan's name and planned weight loss; empty name for an unknown id.
+    struct PlanChoice
+    {
+        QString name;
+        double intentWeight = 0;
+    };
+    static PlanChoice planChoice(int id);
+    static QString professionName(int id);
+
 private:
     DevServerDatabase& m_database;
 };

@@ -11,18 +11,13 @@ const QString kPlanDayFormat = QStringLiteral("yyyy-MM-dd");
 constexpr int kPlanAllowance = 1800;
 constexpr int kPlanExercise = 300;
 
-struct PlanChoice
-{
-    const char* name;
-    double intentWeight;
-};
-// The plan_id and profession_id the start page offers (user_plan_start.json).
-constexpr PlanChoice kPlanChoices[] = {{"减脂塑形", 2.0}, {"增肌增重", 0}, {"健康保持", 0}};
-constexpr const char* kPlanProfessions[] = {"学生", "上班族", "体力劳动者", "其他"};
-
 QJsonObject planDayItem(const char* key, const QJsonValue& value, const QString& advice)
 {
-    return QJsonObject{{QLatin1String(key), QJsonObject{{QStringLiteral("value"), value}, {QStringLiteral("content"), advice}}}};
+    QJsonObject item{{QStringLiteral("value"), value}, {QStringLiteral("content"), advice}};
+    // The day editor weighs a meal's records against what the plan allows for it.
+    if (value.isDouble())
+        item.insert(QStringLiteral("expect_intake_value"), value);
+    return QJsonObject{{QLatin1String(key), item}};
 }
 
 // The nine items of a plan day, in the order the day pages read them.
@@ -39,14 +34,6 @@ QJsonArray planDayItems()
         planDayItem("aerobic", 200, QStringLiteral("快走或慢跑三十分钟。")),
         planDayItem("anaerobic", 100, QStringLiteral("平板支撑三组，每组一分钟。")),
     };
-}
-
-QJsonArray planEmptyDiary()
-{
-    QJsonArray lists;
-    for (int item = 0; item < 8; ++item)
-        lists.append(QJsonArray());
-    return lists;
 }
 
 } // namespace
@@ -87,19 +74,18 @@ ApiReply PlanRoutes::createPlan(const ApiRequest& request)
         return *refusal;
     if (auto refusal = missing(request, {QStringLiteral("plan_id"), QStringLiteral("profession_id"), QStringLiteral("measurement_id")}))
         return *refusal;
-    const int planId = request.value(QStringLiteral("plan_id")).toInt();
-    const int professionId = request.value(QStringLiteral("profession_id")).toInt();
-    if (planId < 1 || planId > int(std::size(kPlanChoices)) || professionId < 1 || professionId > int(std::size(kPlanProfessions)))
+    const PlanRecords::PlanChoice plan = PlanRecords::planChoice(request.value(QStringLiteral("plan_id")).toInt());
+    const QString profession = PlanRecords::professionName(request.value(QStringLiteral("profession_id")).toInt());
+    if (plan.name.isEmpty() || profession.isEmpty())
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     if (measurementOf(userId, request.value(QStringLiteral("measurement_id")).toLongLong()).isEmpty())
         return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
     if (!m_plans.running(userId).isEmpty())
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("您已有正在执行的计划！"));
     const QString start = QDate::currentDate().addDays(1).toString(kPlanDayFormat);
-    const PlanChoice& plan = kPlanChoices[planId - 1];
     if (!m_context.database.execute(
             QStringLiteral("INSERT INTO plans (user_id, plan_name, profession, start_date, intent_weight) VALUES (?, ?, ?, ?, ?)"),
-            {userId, QString::fromUtf8(plan.name), QString::fromUtf8(kPlanProfessions[professionId - 1]), start, plan.intentWeight}))
+            {userId, plan.name, profession, start, plan.intentWeight}))
         return failed();
     return ApiReply::success(QJsonObject{{QStringLiteral("user_plan"), QJsonObject{{QStringLiteral("start_date"), start}}}});
 }
@@ -170,14 +156,18 @@ QJsonObject PlanRoutes::planDay(const QVariantMap& plan, qint64 userId, const QD
             weights.append(QJsonObject{{QStringLiteral("weight"), QString::number(row.value(QStringLiteral("weight")).toDouble(), 'f', 1)}});
     }
     const double currentWeight = record.isEmpty() ? 0 : record.value(QStringLiteral("weight")).toDouble();
+    // The plan day's records are those of the owner's diary day of that date.
+    const QString date = day.toString(kPlanDayFormat);
+    const qint64 diaryDay = m_diary.dayIdOf(userId, date);
+    const QJsonObject diary = m_diary.dayJson(userId, diaryDay, date);
     return QJsonObject{
         {QStringLiteral("plan_start"), QJsonObject{{QStringLiteral("measurement_flag"), record.isEmpty() ? 0 : 1}}},
         {QStringLiteral("measurements"), newestMeasurements(userId)},
         {QStringLiteral("current_weight"), QString::number(currentWeight, 'f', 1)},
         {QStringLiteral("details_list"), planDayItems()},
-        {QStringLiteral("foods"), planEmptyDiary()},
+        {QStringLiteral("foods"), diary.value(QStringLiteral("foods"))},
         {QStringLiteral("weight"), weights},
-        {QStringLiteral("food_sport_record_id"), 0}};
+        {QStringLiteral("food_sport_record_id"), diaryDay}};
 }
 
 ApiReply PlanRoutes::runningSteps(const ApiRequest& request)
@@ -243,8 +233,8 @@ ApiReply PlanRoutes::shortcut(const ApiRequest& request)
     const QVariantMap plan = m_plans.running(userId);
     if (plan.isEmpty()) {
         return ApiReply::success(QJsonObject{{QStringLiteral("quickly_flag"), 0},
-                                             {QStringLiteral("plan"), QJsonArray()},
-                                             {QStringLiteral("profession"), QJsonArray()},
+                                             {QStringLiteral("plan"), PlanRecords::planChoices()},
+                                             {QStringLiteral("profession"), PlanRecords::professionChoices()},
                                              {QStringLiteral("measurements"), newestMeasurements(userId)}});
     }
     const int age = PlanRecords::planAge(plan, today);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DietDiaryRoutes.h"
 #include "EndpointGroup.h"
 #include "PlanRecords.h"
 
@@ -9,7 +10,7 @@
 class PlanRoutes : public EndpointGroup
 {
 public:
-    explicit PlanRoutes(DevServerContext& context) : EndpointGroup(context), m_plans(context.database) {}
+    explicit PlanRoutes(DevServerContext& context) : EndpointGroup(context), m_plans(context.database), m_diary(context) {}
     void addRoutes(RouteTable& routes) override;
 
     ApiReply createPlan(const ApiRequest& request);
@@ -31,4 +32,6 @@ private:
     QJsonObject planDay(const QVariantMap& plan, qint64 userId, const QDate& day);
 
     PlanRecords m_plans;
+    // The diary whose day a plan day's records are.
+    DietDiaryRoutes m_diary;
 };

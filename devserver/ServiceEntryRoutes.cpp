@@ -7,18 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace {
-
-QJsonArray namedChoices(const QStringList& names, const QString& idKey, const QString& nameKey)
-{
-    QJsonArray list;
-    for (int i = 0; i < names.size(); ++i)
-        list.append(QJsonObject{{idKey, i + 1}, {nameKey, names.at(i)}});
-    return list;
-}
-
-} // namespace
-
 void ServiceEntryRoutes::addRoutes(RouteTable& routes)
 {
     route(routes, "GET", QStringLiteral("v5/twentyone_plans/user_plan_start.json"), &ServiceEntryRoutes::planStart);
@@ -52,9 +40,6 @@ ApiReply ServiceEntryRoutes::planStart(const ApiRequest& request)
     return ApiReply::success(QJsonObject{
         {QStringLiteral("plan_start_date"), QString()},
         {QStringLiteral("measurements"), measurements},
-        {QStringLiteral("plan"), namedChoices({QStringLiteral("减脂塑形"), QStringLiteral("增肌增重"), QStringLiteral("健康保持")},
-                                              QStringLiteral("plan_id"), QStringLiteral("plan_name"))},
-        {QStringLiteral("profession"),
-         namedChoices({QStringLiteral("学生"), QStringLiteral("上班族"), QStringLiteral("体力劳动者"), QStringLiteral("其他")},
-                      QStringLiteral("profession_id"), QStringLiteral("profession_name"))}});
+        {QStringLiteral("plan"), PlanRecords::planChoices()},
+        {QStringLiteral("profession"), PlanRecords::professionChoices()}});
 }

@@ -2,6 +2,7 @@
 
 #include "app/PlanPages.h"
 #include "diet/diary/DietAndSportsMainViewController.h"
+#include "diet/diary/DietAndSportsManuallyAddViewController.h"
 
 namespace DietDiaryWiring {
 
@@ -13,6 +14,13 @@ void install()
         page->setCurrentDateStr(properties.value(QStringLiteral("currentDateStr")).toString());
         page->setDaysValueArray(properties.value(QStringLiteral("daysValueArray")).toList());
         return page;
+    });
+    // The plan-day editor's manual records; the opener passes itself as "delegate".
+    PlanPages::add(QStringLiteral("DietAndSportsManuallyAddViewController"), [](const QVariantMap& properties) -> ViewController* {
+        auto* list = new DietAndSportsManuallyAddViewController;
+        list->setTitle(properties.value(QStringLiteral("title")).toString());
+        list->setDietAndSportsManuallyAddViewControllerDelegate(properties.value(QStringLiteral("delegate")).value<QObject*>());
+        return list;
     });
 }
 

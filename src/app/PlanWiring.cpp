@@ -1,7 +1,10 @@
 #include "app/PlanWiring.h"
 
 #include "app/PlanPages.h"
+#include "plans/EditFitnessMethodViewController.h"
 #include "plans/FitnessMethodCalendarViewController.h"
+#include "plans/FitnessMethodChooseDataViewController.h"
+#include "plans/FitnessMethodStartViewController.h"
 #include "plans/PhaseAnalysisReportViewController.h"
 #include "plans/ShowDataFitnessMethodViewController.h"
 
@@ -28,6 +31,9 @@ void install()
     addPage<FitnessMethodCalendarViewController>(QStringLiteral("FitnessMethodCalendarViewController"));
     addPage<ShowDataFitnessMethodViewController>(QStringLiteral("ShowDataFitnessMethodViewController"));
     addPage<PhaseAnalysisReportViewController>(QStringLiteral("PhaseAnalysisReportViewController"));
+    addPage<FitnessMethodStartViewController>(QStringLiteral("FitnessMethodStartViewController"));
+    addPage<FitnessMethodChooseDataViewController>(QStringLiteral("FitnessMethodChooseDataViewController"));
+    addPage<EditFitnessMethodViewController>(QStringLiteral("EditFitnessMethodViewController"));
 }
 
 } // namespace PlanWiring

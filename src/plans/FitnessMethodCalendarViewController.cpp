@@ -14,8 +14,6 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
-#include "ui/LoadAnimationView.h"
-#include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -57,7 +55,6 @@ FitnessMethodCalendarViewController::FitnessMethodCalendarViewController(QWidget
 void FitnessMethodCalendarViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    m_requestInFlight = false;
     setTitle(CommonHelp::getTodayDateStr());
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
@@ -79,8 +76,8 @@ void FitnessMethodCalendarViewController::viewWillAppear(bool animated)
         addHistoryPlanButton();
         addQuitOrCompletePlanButton();
         m_calendarArea->show();
-        if (m_loadAnimationView)
-            m_loadAnimationView->raise();
+        if (m_request.overlay())
+            m_request.overlay()->raise();
     }
     QuenvarUserDefault::saveFlashFlag();
 }
@@ -249,43 +246,8 @@ QVariantMap FitnessMethodCalendarViewController::userParameters() const
 bool FitnessMethodCalendarViewController::request(const Send& send, QVariantMap params, const QRectF& overlayFrame,
                                                   OnData onData, bool checkReachability)
 {
-    if (m_requestInFlight)
-        return false;
-    if (checkReachability && !QuenvarClient::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return false;
-    }
-    m_requestInFlight = true;
-    if (!m_loadAnimationView)
-        m_loadAnimationView = new LoadAnimationView(overlayFrame);
-    m_loadAnimationView->setParent(this);
-    m_loadAnimationView->show();
-    m_loadAnimationView->raise();
-    m_loadAnimationView->startAnimating();
-    QPointer<FitnessMethodCalendarViewController> self(this);
-    send(params, [self, onData = std::move(onData)](const QVariant& result, const std::optional<ClientError>& error) {
-        if (!self)
-            return;
-        if (error || result.typeId() != QMetaType::QVariantMap) {
-            if (RequestFailure::handle(self, error ? error : std::optional<ClientError>(ClientError())))
-                return;
-            self->endRequest();
-            return;
-        }
-        self->m_requestInFlight = false;
-        onData(result.toMap());
-        // A reply that sent the next request leaves that one's guard and overlay up.
-        if (self && !self->m_requestInFlight)
-            self->endRequest();
-    });
-    return true;
-}
-
-void FitnessMethodCalendarViewController::endRequest()
-{
-    m_requestInFlight = false;
-    if (m_loadAnimationView)
-        m_loadAnimationView->stopAnimating();
+    return checkReachability ? m_request.send(send, std::move(params), overlayFrame, std::move(onData))
+                             : m_request.sendUnchecked(send, std::move(params), overlayFrame, std::move(onData));
 }
 
 void FitnessMethodCalendarViewController::getOneDayHasMeasuremented(const QString& key)

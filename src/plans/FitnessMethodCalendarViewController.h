@@ -2,7 +2,7 @@
 
 #include "api/ClientCompletionBlock.h"
 #include "ui/QuenvarBaseViewController.h"
-#include "ui/LoadAnimationView.h"
+#include "plans/PlanServerRequest.h"
 #include "platform/kit/Button.h"
 
 #include <QDate>
@@ -39,7 +39,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    bool isRequestInFlight() const { return m_requestInFlight; }
+    bool isRequestInFlight() const { return m_request.inFlight(); }
     bool startNewPlanSuccess() const { return m_startNewPlanSuccess; }
 
     void clickOneCalendarButton(int dayIndex);
@@ -63,11 +63,10 @@ private:
     void getDataForStartPlan();
 
     // One request at a time: false (after the offline alert) when it cannot be sent.
-    using Send = std::function<void(QVariantMap& params, ClientCompletionBlock block)>;
-    using OnData = std::function<void(const QVariantMap& data)>;
+    using Send = PlanServerRequest::Send;
+    using OnData = PlanServerRequest::OnData;
     bool request(const Send& send, QVariantMap params, const QRectF& overlayFrame, OnData onData,
                  bool checkReachability = true);
-    void endRequest();
     QVariantMap userParameters() const;
     void pushPlanPage(const QString& className, const QVariantMap& properties);
 
@@ -80,9 +79,8 @@ private:
     bool m_isFromStartViewController = false;
 
     bool m_isFromPop = false;
-    bool m_requestInFlight = false;
+    PlanServerRequest m_request{this};
     bool m_startNewPlanSuccess = false;
-    QPointer<LoadAnimationView> m_loadAnimationView;
     QPointer<QWidget> m_calendarArea;
     QPointer<Button> m_quitOrFinishButton;
     double m_descriptionBottom = 0;

@@ -62,7 +62,7 @@ void FitnessMethodCalendarViewController::clickHistoryPlans()
 
 void FitnessMethodCalendarViewController::quitOrCompletePlan()
 {
-    if (m_requestInFlight)
+    if (m_request.inFlight())
         return;
     if (m_startNewPlanSuccess) {
         getDataForStartPlan();

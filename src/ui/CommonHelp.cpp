@@ -3,6 +3,7 @@
 #include "body/ProfileAge.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
+#include "platform/foundation/WeightText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
@@ -268,11 +269,7 @@ int compareString(const QString& first, const QString& second)
 
 QString getStringWeightWithFloatWeight(double weight)
 {
-    QString text = NumberText::format("%.2f", weight);
-    const QStringList pieces = text.split(QLatin1Char('.'));
-    if (pieces.size() >= 2 && pieces.at(1).size() == 2 && pieces.at(1).endsWith(QLatin1Char('0')))
-        text.chop(1);
-    return text;
+    return WeightText::twoDecimalsTrimmed(weight);
 }
 
 QString getHolidayImageUrlWithScreenHeight(double screenHeight, const QVariantList& holidayImages)

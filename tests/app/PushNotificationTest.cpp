@@ -108,7 +108,8 @@ struct RouteCase {
 
 const QVariantList kDetails{QVariantMap{{"day", "1"}}};
 const QVariantList kWeights{"70.0", "69.5"};
-const QVariantList kFoods{QVariantList{}, QVariantList{}};
+const QVariantList kFoods{QVariantList{}, QVariantList{}, QVariantList{}, QVariantList{},
+                          QVariantList{}, QVariantList{}, QVariantList{}, QVariantList{}};
 
 class PushRouteTest : public PushNotificationTest, public ::testing::WithParamInterface<RouteCase>
 {

@@ -163,4 +163,39 @@ TEST_F(PlanRoutesTest, PlansAreTheOwnersAloneAndBadInputIsRefused)
               ApiReply::Forbidden) << "a measurement of nobody's";
 }
 
+TEST_F(PlanRoutesTest, TheStartOffersPlansAndProfessionsAndADayHoldsItsDiary)
+{
+    const QVariantMap offer = data(get(QStringLiteral("v5/twentyone_plans/user_plan_start.json"), mine()));
+    const QVariantList plans = offer.value("plan").toList();
+    ASSERT_EQ(plans.size(), 3);
+    EXPECT_EQ(plans.at(0).toMap().value("id").toInt(), 1);
+    EXPECT_FALSE(plans.at(0).toMap().value("intent").toString().isEmpty());
+    const QVariantList professions = offer.value("profession").toList();
+    ASSERT_EQ(professions.size(), 4);
+    EXPECT_EQ(professions.at(1).toMap().value("name").toString(), QStringLiteral("上班族"));
+    EXPECT_FALSE(professions.at(1).toMap().value("description").toString().isEmpty());
+    // The shortcut offers the same choices while no plan runs.
+    const QVariantMap shortcut = data(get(QStringLiteral("v5/twentyone_plans/quickly_button.json"),
+                                          mine({{"created_date", QDate::currentDate().toString("yyyy-MM-dd")}})));
+    EXPECT_EQ(shortcut.value("plan").toList(), plans);
+
+    ASSERT_EQ(startPlan().code(), ApiReply::Success);
+    const QString tomorrow = QDate::currentDate().addDays(1).toString("yyyy-MM-dd");
+    const QVariantMap diary = data(put(QStringLiteral("v5/foods_and_sports/day_start.json"), mine({{"current_date", tomorrow}})));
+    const QString recordId = diary.value("food_sport_record_id").toString();
+    ASSERT_EQ(put(QStringLiteral("v5/foods_and_sports/add_food.json"),
+                  mine({{"food_id", "0"}, {"code", "lunch"}, {"name", "面条"}, {"calorie", "450"}, {"food_sport_record_id", recordId}}))
+                  .code(),
+              ApiReply::Success);
+    const QVariantMap day = data(get(QStringLiteral("v5/twentyone_plans/plan_start.json"),
+                                     mine({{"created_date", tomorrow}, {"current_date", tomorrow}})));
+    EXPECT_EQ(day.value("food_sport_record_id").toString(), recordId);
+    const QVariantList lunch = day.value("foods").toList().value(2).toList();
+    ASSERT_EQ(lunch.size(), 1);
+    EXPECT_EQ(lunch.at(0).toMap().value("calorie").toString(), QStringLiteral("450"));
+    // What each main meal allows, as the day editor weighs it.
+    const QVariantList items = day.value("details_list").toList();
+    EXPECT_EQ(items.value(3).toMap().value("lunch").toMap().value("expect_intake_value").toInt(), 600);
+}
+
 } // namespace

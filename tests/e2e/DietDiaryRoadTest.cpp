@@ -6,7 +6,7 @@
 #include "ServerWeighing.h"
 
 #include "account/SignedInAccountStore.h"
-#include "diet/diary/CalorieEntryPanel.h"
+#include "ui/CalorieEntryPanel.h"
 #include "diet/diary/DiaryKindList.h"
 #include "diet/diary/DietAndSportsMainViewController.h"
 #include "diet/diary/DietAndSportsManuallyAddViewController.h"

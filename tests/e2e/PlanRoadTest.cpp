@@ -1,20 +1,27 @@
 // The 21-day plan against the dev server program: a plan started the way the start page starts
 // it, opened from the analysis tab as a calendar, a day without and then with its base
-// measurement, the empty history, and quitting the plan.
+// measurement, the empty history, and quitting the plan; and the start page itself, the chooser
+// recording the first day's base measurement and the day editor changing a record there.
 #include "DevServerProcess.h"
 #include "DevServerSignUp.h"
 #include "ServerWeighing.h"
 
 #include "account/SignedInAccountStore.h"
 #include "api/QuenvarClient.h"
+#include "api/QuenvarClientForDietAndSport.h"
 #include "app/AppDelegate.h"
 #include "platform/foundation/Clock.h"
 #include "platform/kit/AlertView.h"
+#include "platform/kit/TableView.h"
+#include "platform/kit/TextField.h"
 #include "platform/kit/Window.h"
+#include "plans/EditFitnessMethodViewController.h"
 #include "plans/FitnessMethodCalendarViewController.h"
+#include "plans/FitnessMethodChooseDataViewController.h"
 #include "reports/AnalysisViewController.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/CalorieEntryPanel.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 
 #include "support/ClientCompletionRecorder.h"
@@ -67,7 +74,39 @@ public:
         return recorder.result().toMap();
     }
 
+    // A diary call through the app's diet-and-sport client; the reply's data.
+    QVariantMap diaryCall(void (QuenvarClientForDietAndSport::*endpoint)(QVariantMap&, ClientCompletionBlock), QVariantMap params)
+    {
+        ClientCompletionRecorder recorder;
+        (QuenvarClientForDietAndSport::sharedClient()->*endpoint)(params, recorder.block());
+        EXPECT_TRUE(recorder.wait(10000));
+        EXPECT_FALSE(recorder.error()) << recorder.error()->domain().toStdString();
+        return recorder.result().toMap();
+    }
+
+    // The analysis tab as the root of a shown window's stack.
+    AnalysisViewController* showAnalysisTab()
+    {
+        window = std::make_unique<Window>();
+        auto* tab = new AnalysisViewController;
+        navigation = new QuenvarBaseUINavigationController(tab);
+        window->setRootViewController(navigation);
+        window->show();
+        TestUi::settle();
+        return tab;
+    }
+
     ViewController* top() const { return navigation->topViewController(); }
+    bool tapOnTop(const char* name) const { return TestUi::tap(TestUi::findWidget(top(), QLatin1String(name))); }
+    // The chooser on top: its first measurement, confirmed.
+    void chooseFirstMeasurement()
+    {
+        ASSERT_TRUE(waitForTop("FitnessMethodChooseDataViewController"));
+        auto* chooser = qobject_cast<FitnessMethodChooseDataViewController*>(top());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return chooser->tableView()->cellForRow({0, 0}); }));
+        ASSERT_TRUE(TestUi::tap(chooser->tableView()->cellForRow({0, 0})));
+        ASSERT_TRUE(tapOnTop("confirmButton"));
+    }
     bool waitForTop(const QString& name) const
     {
         return QTest::qWaitFor([&] { return top() && top()->objectName() == name && top()->isAppeared(); }, 10000);
@@ -90,12 +129,7 @@ TEST_F(PlanRoadTest, FromTheAnalysisTabThroughTheCalendarToQuitting)
     const QString tomorrow = Clock::today().addDays(1).toString("yyyy-MM-dd");
     ASSERT_EQ(started.value("user_plan").toMap().value("start_date").toString(), tomorrow);
 
-    window = std::make_unique<Window>();
-    auto* tab = new AnalysisViewController;
-    navigation = new QuenvarBaseUINavigationController(tab);
-    window->setRootViewController(navigation);
-    window->show();
-    TestUi::settle();
+    AnalysisViewController* tab = showAnalysisTab();
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "fitnessMethodButton")));
     ASSERT_TRUE(waitForTop("FitnessMethodCalendarViewController"));
     auto* calendar = qobject_cast<FitnessMethodCalendarViewController*>(top());
@@ -133,4 +167,72 @@ TEST_F(PlanRoadTest, FromTheAnalysisTabThroughTheCalendarToQuitting)
     EXPECT_EQ(top(), tab);
     // The server has no running plan any more: the tab's button now leads to the start page.
     EXPECT_TRUE(call(&QuenvarClient::twentyonePlans_getIsExecutingPlan, {}).value("plan_start_date").toString().isEmpty());
+}
+
+TEST_F(PlanRoadTest, StartAPlanRecordItsFirstDayAndChangeARecordThere)
+{
+    ASSERT_FALSE(uploadWeighingToServer(serverId, "72.5", "24.36").isEmpty());
+    AnalysisViewController* tab = showAnalysisTab();
+
+    // No plan runs: the tab's button opens the start page with the server's choices.
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "fitnessMethodButton")));
+    ASSERT_TRUE(waitForTop("FitnessMethodStartViewController"));
+    ASSERT_TRUE(tapOnTop("planRow"));
+    ASSERT_TRUE(tapOnTop("planChoice0"));
+    ASSERT_TRUE(tapOnTop("professionRow"));
+    ASSERT_TRUE(tapOnTop("professionChoice1"));
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(top(), "professionRowCaption")), QStringLiteral("上班族"));
+    ASSERT_TRUE(tapOnTop("dataRow"));
+    chooseFirstMeasurement();
+    ASSERT_TRUE(waitForTop("FitnessMethodStartViewController"));
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(top(), "dataRowCaption")), QStringLiteral("体重72.5kg，脂肪24.4%"));
+    ASSERT_TRUE(tapOnTop("startButton"));
+    ASSERT_TRUE(waitForTop("FitnessMethodCalendarViewController"));
+    const QDate firstDay = Clock::today().addDays(1);
+    const QString first = firstDay.toString("yyyy-MM-dd");
+    EXPECT_EQ(top()->property("planStartDateStr").toString(), first);
+    EXPECT_EQ(call(&QuenvarClient::twentyonePlans_getIsExecutingPlan, {}).value("plan_start_date").toString(), first);
+
+    // The plan's first day, at breakfast: a quick record is already in the diary that day.
+    Clock::setFixed(QDateTime(firstDay, QTime(7, 30)));
+    auto diaryDay = [&] { return diaryCall(&QuenvarClientForDietAndSport::dietAndSports_getOneDayRecord, {{"current_date", first}}); };
+    const QString recordId = diaryDay().value("food_sport_record_id").toString();
+    ASSERT_FALSE(recordId.isEmpty());
+    diaryCall(&QuenvarClientForDietAndSport::dietAndSports_addDiet,
+              {{"food_id", "0"}, {"code", "breakfast"}, {"name", QStringLiteral("小米粥")}, {"calorie", "200"},
+               {"food_sport_record_id", recordId}});
+    navigation->popToRootViewController(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() == tab; }));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "fitnessMethodButton")));
+    ASSERT_TRUE(waitForTop("FitnessMethodCalendarViewController"));
+    ASSERT_TRUE(tapOnTop("planDay1"));
+    chooseFirstMeasurement();
+    ASSERT_TRUE(waitForTop("EditFitnessMethodViewController"));
+    auto* editor = qobject_cast<EditFitnessMethodViewController*>(top());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(editor, "calLabel")), QStringLiteral("早餐摄入的热量"));
+    EXPECT_EQ(editor->howmuchText(), QStringLiteral("200"));
+
+    TableViewCell* record = editor->tableView()->cellForRow({0, 0});
+    ASSERT_TRUE(record);
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(record, "dietOrSportNameLabel")), QStringLiteral("小米粥 "));
+    ASSERT_TRUE(TestUi::tap(record));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->quickAddPanel() && editor->quickAddPanel()->isVisible(); }));
+    CalorieEntryPanel* panel = editor->quickAddPanel();
+    panel->energyField()->clear();
+    TestUi::type(panel->energyField(), QStringLiteral("320"));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(panel, "confirmButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->howmuchText() == QStringLiteral("320"); }, 10000));
+    // 320 of the 400 the plan allows for breakfast: still black.
+    EXPECT_EQ(TestUi::findWidget(editor, "howmuch")->palette().color(QPalette::Text), QColor(Qt::black));
+    const QVariantList breakfast = diaryDay().value("foods").toList().value(0).toList();
+    ASSERT_EQ(breakfast.size(), 1);
+    EXPECT_EQ(breakfast.first().toMap().value("calorie").toString(), QStringLiteral("320"));
+
+    // Opened from the calendar, Back returns to it past the chooser.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->isRequestInFlight(); }, 10000));
+    for (QWidget* back : window->findChildren<QWidget*>("navigationBar_leftItem"))
+        if (back->isVisible())
+            ASSERT_TRUE(TestUi::tap(back));
+    ASSERT_TRUE(waitForTop("FitnessMethodCalendarViewController"));
 }

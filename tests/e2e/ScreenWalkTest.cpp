@@ -174,8 +174,8 @@ TEST_F(ScreenWalkTest, EveryEntryOfEveryTabOpensItsScreenAndComesBack)
         {1, {"setGoalButton"}, key("目标设定")},
         {1, {"dietAndSportsButton"}, key("饮食与运动")},
         {1, {"moodDiaryButton"}, key("心情日记")},
-        // Screens of parts not built yet stand as placeholders titled with their names.
-        {1, {"fitnessMethodButton"}, key("FitnessMethodStartViewController")},
+        // No plan runs: the start page.
+        {1, {"fitnessMethodButton"}, key("21天变型记")},
         {3, {"row 0 0"}, key("主题色")},
         {3, {"row 0 1"}, key("测量声音")},
         {3, {"row 0 2"}, key("HealthKit 设置说明")},

@@ -74,6 +74,7 @@ TEST(DestinationsTest, StandInsOfTheChatAndThePlanPagesKeepTheirOwnTitles)
                                                                    QStringLiteral("1")));
     EXPECT_EQ(chat->title(), "Telvoria");
 
+    Destinations::planPage.install(nullptr);
     std::unique_ptr<ViewController> plan(Destinations::planPage.make(
         QStringLiteral("EditFitnessMethodViewController"), {{"planDetailsArray", QVariantList{1, 2}}}));
     EXPECT_EQ(plan->objectName(), "EditFitnessMethodViewController");

@@ -1,6 +1,6 @@
 #include "diet/diary/DiaryKindList.h"
 
-#include "diet/diary/CalorieValueTableViewCell.h"
+#include "ui/CalorieValueTableViewCell.h"
 #include "diet/rules/DiaryDay.h"
 #include "diet/rules/DiaryKinds.h"
 #include "platform/foundation/NumberText.h"
@@ -250,16 +250,7 @@ TableViewCell* DiaryKindList::cellForRow(TableView* table, const IndexPath& inde
                                              cell->contentView());
     }
     const QVariantMap record = records.at(indexPath.row - 1).toMap();
-    QString suffix;
-    if (!DiaryDay::isQuickRecord(record, m_currentKind)) {
-        if (DiaryKinds::isSport(m_currentKind)) {
-            suffix = QStringLiteral("(%1min)").arg(NumberText::intValue(record.value(QStringLiteral("duration_value"))));
-        } else {
-            const QString demo = record.value(QStringLiteral("demo")).toString();
-            suffix = demo.isEmpty() ? QStringLiteral("(%1g)").arg(NumberText::intValue(record.value(QStringLiteral("intake_value"))))
-                                    : QStringLiteral("(%1)").arg(demo);
-        }
-    }
+    const QString suffix = DiaryDay::amountSuffix(record, m_currentKind);
     cell->dietOrSportNameLabel()->setGeometry(5, 0, 95, 35);
     cell->dietOrSportNameLabel()->setText(record.value(QStringLiteral("name")).toString() + QLatin1Char(' ') + suffix);
     cell->calorieValueLabel()->setGeometry(100, 0, 35, 35);

@@ -1,7 +1,7 @@
 #include "diet/diary/DietAndSportsMainViewController.h"
 
 #include "api/QuenvarClientForDietAndSport.h"
-#include "diet/diary/CalorieEntryPanel.h"
+#include "ui/CalorieEntryPanel.h"
 #include "diet/diary/DiaryCalendarView.h"
 #include "diet/diary/DiaryKindList.h"
 #include "diet/diary/DiarySummaryView.h"
@@ -10,6 +10,7 @@
 #include "diet/rules/DiaryDay.h"
 #include "diet/rules/DiaryKinds.h"
 #include "diet/rules/DiaryMonth.h"
+#include "diet/rules/LibraryHub.h"
 #include "diet/rules/LoadedDiaryDays.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
@@ -328,23 +329,13 @@ void DietAndSportsMainViewController::addDietOrSport()
     const bool sport = DiaryKinds::selectedTypeIsSport();
     request(
         this, QRectF(130, 150, 60, 60),
-        [sport](ClientCompletionBlock block) {
-            QVariantMap params;
-            QuenvarClientForDietAndSport* client = QuenvarClientForDietAndSport::sharedClient();
-            sport ? client->dietAndSports_getSportCategoryAndCollcetion(params, std::move(block))
-                  : client->dietAndSports_getFoodsAndDishCategoryAndCollection(params, std::move(block));
-        },
+        [sport](ClientCompletionBlock block) { LibraryHub::requestCategories(sport, std::move(block)); },
         [this, sport](const QVariantMap& reply) {
-            QVariantMap properties{{QStringLiteral("dataSourceForCollection"), reply.value(QStringLiteral("collects"))}};
-            if (sport) {
-                properties.insert(QStringLiteral("dataSourceForSport"), reply.value(QStringLiteral("sport")));
-            } else {
-                properties.insert(QStringLiteral("dataSourceForFood"), reply.value(QStringLiteral("single_food")));
-                properties.insert(QStringLiteral("dataSourceForDish"), reply.value(QStringLiteral("cooked_food")));
-            }
             if (navigationController())
                 navigationController()->pushViewController(
-                    Destinations::planPage.make(QStringLiteral("DietAndSportsCategoryViewController"), properties), true);
+                    Destinations::planPage.make(QStringLiteral("DietAndSportsCategoryViewController"),
+                                                LibraryHub::pageProperties(reply, sport)),
+                    true);
         });
 }
 

@@ -3,7 +3,7 @@
 #include "ui/QuenvarBaseViewController.h"
 
 #include "api/ClientCompletionBlock.h"
-#include "diet/diary/CalorieEntryPanel.h"
+#include "ui/CalorieEntryPanel.h"
 #include "diet/diary/DiaryCalendarView.h"
 #include "diet/rules/DietAndSportsAddOrDeleteViewControllerDelegate.h"
 

@@ -1,7 +1,7 @@
 #include "diet/diary/DietAndSportsManuallyAddViewController.h"
 
 #include "api/QuenvarClientForDietAndSport.h"
-#include "diet/diary/CalorieEntryPanel.h"
+#include "ui/CalorieEntryPanel.h"
 #include "diet/diary/ManuallyAddRecordCell.h"
 #include "diet/rules/DiaryKinds.h"
 #include "diet/rules/ManualRecordList.h"

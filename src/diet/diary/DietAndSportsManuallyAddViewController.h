@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diet/diary/CalorieEntryPanel.h"
+#include "ui/CalorieEntryPanel.h"
 #include "platform/kit/TableView.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/QuenvarBaseViewController.h"

@@ -80,6 +80,18 @@ bool isQuickRecord(const QVariantMap& record, int kind)
     return NumberText::intValue(record.value(DiaryKinds::itemIdKey(kind))) == 0;
 }
 
+QString amountSuffix(const QVariantMap& record, int kind)
+{
+    if (isQuickRecord(record, kind))
+        return QString();
+    if (DiaryKinds::isSport(kind))
+        return QStringLiteral("(%1min)").arg(NumberText::intValue(record.value(QStringLiteral("duration_value"))));
+    const QString demo = record.value(QStringLiteral("demo")).toString();
+    if (!demo.isEmpty())
+        return QStringLiteral("(%1)").arg(demo);
+    return QStringLiteral("(%1g)").arg(NumberText::intValue(record.value(QStringLiteral("intake_value"))));
+}
+
 QString weightPreference(const QVariant& weight)
 {
     // Double precision: a single-precision 62.26 would read back as 62.259998.

@@ -24,6 +24,9 @@ int kindTotal(const QVariantMap& day, int kind);
 int calorie(const QVariantMap& record);
 // A record typed in by hand: its library id reads 0.
 bool isQuickRecord(const QVariantMap& record, int kind);
+// What a library record says of its amount after its name: "(150g)", "(1碗)", "(30min)";
+// nothing for a quick record.
+QString amountSuffix(const QVariantMap& record, int kind);
 
 // Tells the library pages which day they add to and the weight sport calories scale with.
 // The weight is always written "%f", also for a day shown again from memory.

@@ -1,7 +1,7 @@
 #include "DiaryFixture.h"
 
-#include "diet/diary/CalorieEntryPanel.h"
-#include "diet/diary/CalorieValueTableViewCell.h"
+#include "ui/CalorieEntryPanel.h"
+#include "ui/CalorieValueTableViewCell.h"
 #include "diet/diary/DiaryKindList.h"
 #include "diet/diary/DietAndSportsMainViewController.h"
 #include "diet/library/DietAndSportsAddOrDeleteViewController.h"

@@ -1,7 +1,7 @@
 #include "DiaryFixture.h"
 #include "PlanDayEditorStandIn.h"
 
-#include "diet/diary/CalorieEntryPanel.h"
+#include "ui/CalorieEntryPanel.h"
 #include "diet/diary/DiaryKindList.h"
 #include "diet/diary/DietAndSportsMainViewController.h"
 #include "diet/diary/DietAndSportsManuallyAddViewController.h"

@@ -1,4 +1,4 @@
-#include "diet/diary/CalorieEntryPanel.h"
+#include "ui/CalorieEntryPanel.h"
 
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/BackdropView.h"

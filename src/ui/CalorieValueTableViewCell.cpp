@@ -1,4 +1,4 @@
-#include "diet/diary/CalorieValueTableViewCell.h"
+#include "ui/CalorieValueTableViewCell.h"
 
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QVariantMap>
+
+// Who gets the base measurement the chooser's user picked for a new plan: "weight", "fatRate"
+// and "measurementId" as the measurement holds them.
+class FitnessMethodChooseDataViewControllerDelegate
+{
+public:
+    virtual ~FitnessMethodChooseDataViewControllerDelegate() = default;
+    virtual void turnBackMeasurementDataToStartController(const QVariantMap& choice) = 0;
+};
