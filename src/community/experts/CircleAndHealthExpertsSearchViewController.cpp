@@ -7,6 +7,7 @@
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/SearchBar.h"
+#include "platform/kit/TableViewCell.h"
 #include "platform/kit/TextField.h"
 #include "store/DBUser.h"
 #include "ui/AppFont.h"
