@@ -8,6 +8,7 @@
 #include "account/RegisterWithQQInformationViewController.h"
 #include "app/AppDelegate.h"
 #include "app/FoodSubmissionWiring.h"
+#include "app/CircleWiring.h"
 #include "app/CommunityWiring.h"
 #include "app/ChatWiring.h"
 #include "app/LockViewController.h"
@@ -126,6 +127,7 @@ void install()
     MoodDiaryWiring::install();
     PlanWiring::install();
     CommunityWiring::install();
+    CircleWiring::install();
     ChatWiring::install();
 }
 

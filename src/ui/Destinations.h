@@ -113,4 +113,14 @@ public:
         "FamilyAndFriendInfoViewController", {"purview", "goType", "info", "messageID"}};
     // The private messages of a circle's members ("会员私信").
     static inline Destination<> personalMessages{"MyPersonalMessagesViewController"};
+
+    // ---- circles ----
+    // A user circle's pages the circle homes and lists open, with the circle's dictionary: its
+    // member list, the games page (also an institution circle's), its settings, and its details
+    // (opened from a circle list: 1).
+    static inline Destination<QVariantMap> createdCircleMembers{"CreatedCircleHomeMemberViewController", {"circle"}};
+    static inline Destination<QVariantMap> circleGames{"CreatedCircleHomeEntertainmentViewController", {"circle"}};
+    static inline Destination<QVariantMap> createdCircleSettings{"CreateMyCircleSettingController", {"circle"}};
+    static inline Destination<QVariantMap, int> createdCircleDetails{
+        "CreatedCircleDetailsViewController", {"circle", "createdCircleDetailsFrom"}};
 };

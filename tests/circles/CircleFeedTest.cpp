@@ -1,0 +1,209 @@
+#include "CircleScreenFixture.h"
+
+#include "community/circles/CircleClubViewController.h"
+#include "community/circles/CircleDetailsViewController.h"
+#include "community/circles/CircleHomeHeadCell.h"
+#include "community/circles/ClubEssenceAndServeViewController.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/ImageView.h"
+#include "store/PostsCache.h"
+#include "support/Finger.h"
+#include "ui/RequestFailView.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+class CircleFeedTest : public CircleScreenFixture
+{
+protected:
+    static QVariantMap feedReply(const QString& name, int topics = 0, int members = 12345)
+    {
+        QVariantMap reply = circleDic(5, 1, 4, 2, members);
+        reply.insert("club_name", name);
+        reply.insert("club_code", "J5");
+        reply.insert("topic_count", topics);
+        reply.insert("page", 1);
+        reply.insert("topic_list", QVariantList());
+        return reply;
+    }
+
+    // The institution's home with its feed shown.
+    CircleClubViewController* openFeed()
+    {
+        home = new ClubEssenceAndServeViewController;
+        home->setCircle(Circle(circleDic(5, 1, 4, 2)));
+        pushOnOpener(home);
+        return qobject_cast<CircleClubViewController*>(home->currentSelectedController());
+    }
+
+    static CircleHomeHeadCell* head(CircleClubViewController* feed)
+    {
+        return qobject_cast<CircleHomeHeadCell*>(feed->tableView()->cellForRow({0, 0}));
+    }
+
+    QPointer<ClubEssenceAndServeViewController> home;
+};
+
+} // namespace
+
+TEST_F(CircleFeedTest, StoredHeadFirstThenTheServersWhichIsStoredAgain)
+{
+    PostsCache::shareCache().setDic(feedReply("缓存的中心", 3), "CircleClubViewCache_5");
+    answer(kFeedPath, feedReply("服务器的中心", 0), 300);
+    CircleClubViewController* feed = openFeed();
+    ASSERT_NE(head(feed), nullptr);
+    EXPECT_EQ(TestUi::text(head(feed)->nameLabel()), "缓存的中心(J5)");
+    EXPECT_EQ(TestUi::text(head(feed)->topicCountLabel()), "3");
+    ASSERT_TRUE(waitUntil([&] { return TestUi::text(head(feed)->nameLabel()) == "服务器的中心(J5)"; }));
+    // Counts go through the community's short count text; a circle without topics shows "0".
+    EXPECT_EQ(TestUi::text(head(feed)->memberCountLabel()), "1.2万");
+    EXPECT_EQ(TestUi::text(head(feed)->topicCountLabel()), "0");
+    EXPECT_EQ(feed->tableView()->numberOfRows(0), 1);
+    EXPECT_EQ(TestUi::alertMessage(), "") << "no topics is no message";
+    EXPECT_EQ(PostsCache::shareCache().dicWithKey("CircleClubViewCache_5").value("club_name").toString(), "服务器的中心");
+    // The head row serves the head only: the feed keeps the circle its home gave it.
+    EXPECT_EQ(feed->circle().clubName(), "圈子5");
+
+    const RecordedRequest sent = requestsTo(kFeedPath).at(0);
+    EXPECT_EQ(sent.field("user_id"), "1024");
+    EXPECT_EQ(sent.field("view_id"), "5");
+    EXPECT_EQ(sent.field("request_flag"), "club");
+    EXPECT_EQ(sent.field("page"), "1");
+}
+
+TEST_F(CircleFeedTest, OfflineFirstOpenAlertsWithoutTheFailureView)
+{
+    setReachable(false);
+    CircleClubViewController* feed = openFeed();
+    EXPECT_EQ(TestUi::alertMessage(), "请保持网络畅通！");
+    EXPECT_EQ(feed->tableView()->numberOfRows(0), 0);
+    EXPECT_FALSE(feed->requestFailView()->isVisible());
+    EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(CircleFeedTest, ServerFailureShowsTheFailureViewAndItsButtonAsksAgain)
+{
+    refuse(kFeedPath, QStringLiteral("服务器忙"));
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return feed->requestFailView()->isVisible(); }));
+    EXPECT_EQ(TestUi::alertMessage(), "");
+    answer(kFeedPath, feedReply("健康管理中心"));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(feed->requestFailView(), "requestFailReload")));
+    EXPECT_FALSE(feed->requestFailView()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return feed->headCircle().has_value(); }));
+    EXPECT_EQ(requestsTo(kFeedPath).size(), 2);
+}
+
+TEST_F(CircleFeedTest, HeadRowOpensTheDetailsOfTheServersCircleAndLeavingEndsOnTheRoot)
+{
+    answer(kFeedPath, feedReply("健康管理中心"));
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy(); }));
+
+    setReachable(false);
+    Finger::tapAt(head(feed), QPoint(60, 40));
+    EXPECT_EQ(TestUi::alertMessage(), "请保持网络畅通！");
+    TestUi::dismissAlerts();
+    EXPECT_EQ(topScreen(), home.data());
+    setReachable(true);
+
+    QVariantMap details = circleDic(5, 1, 4, 2, 77);
+    details.insert("club_name", "详情的中心");
+    answer(kDetailPath, details);
+    Finger::tapAt(head(feed), QPoint(60, 40));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<CircleDetailsViewController*>(topScreen()) != nullptr; }));
+    EXPECT_EQ(requestsTo(kDetailPath).at(0).field("club_id"), "5");
+    EXPECT_EQ(qobject_cast<CircleDetailsViewController*>(topScreen())->circle().clubName(), "详情的中心");
+
+    answerPost(kJoinExitPath);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(topScreen(), "exitCircleButton")));
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; }));
+    EXPECT_EQ(topScreen()->objectName(), "opener");
+}
+
+TEST_F(CircleFeedTest, TapsWhileARequestIsOutDoNothing)
+{
+    answer(kFeedPath, feedReply("健康管理中心"));
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy(); }));
+    answer(kFeedPath, feedReply("健康管理中心"), 600);
+    feed->releaseTopicSuccess();
+    ASSERT_TRUE(feed->isBusy());
+    Finger::tapAt(head(feed), QPoint(60, 40));
+    ASSERT_TRUE(waitUntil([&] { return !feed->isBusy(); }));
+    TestUi::settle();
+    EXPECT_TRUE(requestsTo(kDetailPath).isEmpty());
+    EXPECT_EQ(topScreen(), home.data());
+}
+
+TEST_F(CircleFeedTest, FirstPageAskedWhileBusyWaitsForTheRequestOut)
+{
+    answer(kFeedPath, feedReply("健康管理中心"), 500);
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(feed->isBusy());
+    // A publish while the first page is still out: the reload goes after it, never beside it.
+    feed->releaseTopicSuccess();
+    TestUi::settle();
+    ASSERT_TRUE(server->waitForRequests(1));
+    QTest::qWait(100);
+    EXPECT_EQ(requestsTo(kFeedPath).size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kFeedPath).size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return !feed->isBusy(); }));
+}
+
+TEST_F(CircleFeedTest, PublishButtonStandsOverTheHeadAndRisesForTheKeyboard)
+{
+    answer(kFeedPath, feedReply("健康管理中心"));
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy(); }));
+    Button* button = feed->releaseTopicButton();
+    EXPECT_EQ(button->geometry(), QRect(225, 140, 95, 26));
+    EXPECT_TRUE(TestUi::isTappable(button));
+
+    feed->keyBoardWillChangeFrame(216);
+    ASSERT_TRUE(waitUntil([&] { return button->y() == 10; }));
+    // Shown again standing at its top, the feed puts the button back.
+    feed->viewDidAppear(false);
+    ASSERT_TRUE(waitUntil([&] { return button->y() == 140; }));
+
+    // A publish from a shared picture leaves the publish screen right under a circle's home:
+    // keyboards there leave this feed alone.
+    auto* publish = new ViewController;
+    publish->setObjectName("ReleaseTopicViewController");
+    auto* sharedHome = new ClubEssenceAndServeViewController;
+    sharedHome->setCircle(Circle(circleDic(6, 1, 4, 1)));
+    navigation->pushViewController(publish, false);
+    navigation->pushViewController(sharedHome, false);
+    TestUi::settle();
+    feed->keyBoardWillChangeFrame(216);
+    TestUi::settle();
+    EXPECT_EQ(button->y(), 140);
+}
+
+TEST_F(CircleFeedTest, PublishSuccessReloadsFromTheTop)
+{
+    answer(kFeedPath, feedReply("健康管理中心"));
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy(); }));
+    answer(kFeedPath, feedReply("发布后的中心"));
+    feed->releaseTopicSuccess();
+    EXPECT_EQ(feed->tableView()->contentOffset().y(), 0);
+    ASSERT_TRUE(waitUntil([&] { return TestUi::text(head(feed)->nameLabel()) == "发布后的中心(J5)"; }));
+    EXPECT_EQ(feed->releaseTopicButton()->y(), 140);
+}
+
+TEST_F(CircleFeedTest, PictureOfTheFeedWithItsButton)
+{
+    for (const int height : {568, 480}) {
+        useScreenHeight(height);
+        answer(kFeedPath, feedReply("健康管理中心", 28, 356));
+        CircleClubViewController* feed = openFeed();
+        ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy(); }));
+        TestUi::settle();
+        EXPECT_EQ(head(feed)->backImageView()->objectName(), "circleBackImage");
+        TestUi::saveScreenshot(window.get(), height == 568 ? QString("circles_feed") : QString("circles_feed_480"));
+    }
+}
