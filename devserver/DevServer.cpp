@@ -3,6 +3,7 @@
 #include "AccountRoutes.h"
 #include "AppInfoRoutes.h"
 #include "ChatMessageRoutes.h"
+#include "CircleRoutes.h"
 #include "CloudFileRoutes.h"
 #include "CommunityRoutes.h"
 #include "Credentials.h"
@@ -51,6 +52,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<FoodLibraryRoutes>(m_context));
     m_groups.push_back(std::make_unique<FoodSubmissionRoutes>(m_context));
     m_groups.push_back(std::make_unique<ChatMessageRoutes>(m_context));
+    m_groups.push_back(std::make_unique<CircleRoutes>(m_context));
     for (const auto& group : m_groups)
         group->addRoutes(m_routes);
 }

@@ -87,7 +87,7 @@ TEST_F(CircleFeedTest, ServerFailureShowsTheFailureViewAndItsButtonAsksAgain)
 {
     refuse(kFeedPath, QStringLiteral("服务器忙"));
     CircleClubViewController* feed = openFeed();
-    ASSERT_TRUE(waitUntil([&] { return feed->requestFailView()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return feed->requestFailView()->isVisible() && !feed->isShowingOverlay(); }));
     EXPECT_EQ(TestUi::alertMessage(), "");
     answer(kFeedPath, feedReply("健康管理中心"));
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(feed->requestFailView(), "requestFailReload")));
@@ -100,7 +100,7 @@ TEST_F(CircleFeedTest, HeadRowOpensTheDetailsOfTheServersCircleAndLeavingEndsOnT
 {
     answer(kFeedPath, feedReply("健康管理中心"));
     CircleClubViewController* feed = openFeed();
-    ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy(); }));
+    ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy() && !feed->isShowingOverlay(); }));
 
     setReachable(false);
     Finger::tapAt(head(feed), QPoint(60, 40));
@@ -128,12 +128,12 @@ TEST_F(CircleFeedTest, TapsWhileARequestIsOutDoNothing)
 {
     answer(kFeedPath, feedReply("健康管理中心"));
     CircleClubViewController* feed = openFeed();
-    ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy(); }));
+    ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy() && !feed->isShowingOverlay(); }));
     answer(kFeedPath, feedReply("健康管理中心"), 600);
     feed->releaseTopicSuccess();
     ASSERT_TRUE(feed->isBusy());
     Finger::tapAt(head(feed), QPoint(60, 40));
-    ASSERT_TRUE(waitUntil([&] { return !feed->isBusy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !feed->isBusy() && !feed->isShowingOverlay(); }));
     TestUi::settle();
     EXPECT_TRUE(requestsTo(kDetailPath).isEmpty());
     EXPECT_EQ(topScreen(), home.data());
@@ -151,14 +151,14 @@ TEST_F(CircleFeedTest, FirstPageAskedWhileBusyWaitsForTheRequestOut)
     QTest::qWait(100);
     EXPECT_EQ(requestsTo(kFeedPath).size(), 1);
     ASSERT_TRUE(waitUntil([&] { return requestsTo(kFeedPath).size() == 2; }));
-    ASSERT_TRUE(waitUntil([&] { return !feed->isBusy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !feed->isBusy() && !feed->isShowingOverlay(); }));
 }
 
 TEST_F(CircleFeedTest, PublishButtonStandsOverTheHeadAndRisesForTheKeyboard)
 {
     answer(kFeedPath, feedReply("健康管理中心"));
     CircleClubViewController* feed = openFeed();
-    ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy(); }));
+    ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy() && !feed->isShowingOverlay(); }));
     Button* button = feed->releaseTopicButton();
     EXPECT_EQ(button->geometry(), QRect(225, 140, 95, 26));
     EXPECT_TRUE(TestUi::isTappable(button));
@@ -187,7 +187,7 @@ TEST_F(CircleFeedTest, PublishSuccessReloadsFromTheTop)
 {
     answer(kFeedPath, feedReply("健康管理中心"));
     CircleClubViewController* feed = openFeed();
-    ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy(); }));
+    ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy() && !feed->isShowingOverlay(); }));
     answer(kFeedPath, feedReply("发布后的中心"));
     feed->releaseTopicSuccess();
     EXPECT_EQ(feed->tableView()->contentOffset().y(), 0);
@@ -201,7 +201,7 @@ TEST_F(CircleFeedTest, PictureOfTheFeedWithItsButton)
         useScreenHeight(height);
         answer(kFeedPath, feedReply("健康管理中心", 28, 356));
         CircleClubViewController* feed = openFeed();
-        ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy(); }));
+        ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy() && !feed->isShowingOverlay(); }));
         TestUi::settle();
         EXPECT_EQ(head(feed)->backImageView()->objectName(), "circleBackImage");
         TestUi::saveScreenshot(window.get(), height == 568 ? QString("circles_feed") : QString("circles_feed_480"));

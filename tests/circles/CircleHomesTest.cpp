@@ -178,7 +178,7 @@ TEST_F(CircleHomesTest, PicturesOfBothHomes)
         home->setCircle(circleOf(5, 1));
         pushOnOpener(home);
         auto* feed = qobject_cast<CircleClubViewController*>(home->currentSelectedController());
-        ASSERT_TRUE(waitUntil([&] { return feed->headCircle().has_value() && !feed->isBusy(); }));
+        ASSERT_TRUE(waitUntil([&] { return feed->headCircle().has_value() && !feed->isBusy() && !feed->isShowingOverlay(); }));
         TestUi::settle();
         TestUi::saveScreenshot(window.get(), height == 568 ? QString("circles_institution_home")
                                                            : QString("circles_institution_home_480"));

@@ -93,7 +93,8 @@ void AddCirclePopularViewCell::setCircle(const Circle& circle)
     if (!circle.categoryIco().isEmpty())
         m_headPortraitSign->setImageWithURL(QUrl(circle.categoryIco()), QImage(),
                                             ImageDownloader::RetryFailed | ImageDownloader::RefreshCached);
-    m_circleNameLabel->setText(circle.clubName());
+    m_circleNameLabel->setText(
+        m_circleNameLabel->fontMetrics().elidedText(circle.clubName(), Qt::ElideRight, m_circleNameLabel->width()));
     m_memberCountLabel->setText(NumberText::integer(circle.memberCount()));
 
     const CircleRowRules::StandingButtonLook look = CircleRowRules::standingButton(circle);

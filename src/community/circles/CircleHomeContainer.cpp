@@ -51,7 +51,6 @@ void CircleHomeContainer::setSegmentedControl()
     m_segmentControl = new SegmentedControl(segmentTitles());
     m_segmentControl->setObjectName(QStringLiteral("segmentControl"));
     m_segmentControl->resize(200, 24);
-    m_segmentControl->setTintColor(Qt::white);
     m_segmentControl->setSelectedSegmentIndex(0);
     styleSegmentedControl(m_segmentControl);
     connect(m_segmentControl, &SegmentedControl::valueChanged, this, [this](int index) { showChild(index); });

@@ -28,8 +28,9 @@ CircleHomeHeadCell::CircleHomeHeadCell(const QString& reuseIdentifier, QWidget* 
     m_backImageView->setObjectName(QStringLiteral("circleBackImage"));
     m_backImageView->setContentMode(ImageView::ContentMode::AspectFill);
     m_backImageView->setMasksToBounds(true);
-    // A dark band keeps the white texts readable on any picture.
-    QWidget* band = CommonHelp::createViewWithFrame(QRectF(0, 120, 320, 60), QColor(0, 0, 0, 90), content);
+    // A dark band keeps the white texts readable on any picture; the texts stay left of where the
+    // publish button rests.
+    QWidget* band = CommonHelp::createViewWithFrame(QRectF(0, 95, 320, 85), QColor(0, 0, 0, 90), content);
     band->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_headImageView = CommonHelp::createImageViewWithFrame(QRectF(15, 105, 65, 65), QString(), content);
     m_headImageView->setObjectName(QStringLiteral("circleHeadImage"));
@@ -38,15 +39,15 @@ CircleHomeHeadCell::CircleHomeHeadCell(const QString& reuseIdentifier, QWidget* 
     m_headImageView->setBorderWidth(2);
     m_headImageView->setBorderColor(Qt::white);
     m_headImageView->setContentMode(ImageView::ContentMode::AspectFill);
-    m_nameLabel = CommonHelp::createLabelWithFrame(QRectF(90, 125, 220, 20), QString(), Qt::white, AppFont::font(15),
+    m_nameLabel = CommonHelp::createLabelWithFrame(QRectF(90, 112, 130, 20), QString(), Qt::white, AppFont::font(15),
                                                    content);
     m_nameLabel->setObjectName(QStringLiteral("circleHeadName"));
-    CommonHelp::createLabelWithFrame(QRectF(90, 150, 30, 18), QStringLiteral("话题"), Qt::white, AppFont::font(12),
+    CommonHelp::createLabelWithFrame(QRectF(90, 142, 26, 18), QStringLiteral("话题"), Qt::white, AppFont::font(12),
                                      content);
-    m_topicCountLabel = headCountLabel(QRectF(120, 150, 70, 18), content, QStringLiteral("circleTopicCount"));
-    CommonHelp::createLabelWithFrame(QRectF(195, 150, 30, 18), QStringLiteral("成员"), Qt::white, AppFont::font(12),
+    m_topicCountLabel = headCountLabel(QRectF(116, 142, 38, 18), content, QStringLiteral("circleTopicCount"));
+    CommonHelp::createLabelWithFrame(QRectF(156, 142, 26, 18), QStringLiteral("成员"), Qt::white, AppFont::font(12),
                                      content);
-    m_memberCountLabel = headCountLabel(QRectF(225, 150, 85, 18), content, QStringLiteral("circleMemberCount"));
+    m_memberCountLabel = headCountLabel(QRectF(182, 142, 40, 18), content, QStringLiteral("circleMemberCount"));
     for (QWidget* part : content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -63,7 +64,9 @@ void CircleHomeHeadCell::setCircle(const Circle& circle)
     else
         m_headImageView->setImageWithURL(
             QUrl(circle.avatar()), ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_headPortrait_default_65.png")));
-    m_nameLabel->setText(circle.clubName() + QStringLiteral("(") + circle.clubCode() + QStringLiteral(")"));
+    const QString name = circle.clubName() + QStringLiteral("(") + circle.clubCode() + QStringLiteral(")");
+    m_nameLabel->setText(m_nameLabel->fontMetrics().elidedText(name, Qt::ElideMiddle, m_nameLabel->width()));
+    m_nameLabel->setToolTip(name);
     m_topicCountLabel->setText(ZazAzozuvTool::countStringWithCount(circle.topicCount(), QStringLiteral("0")));
     m_memberCountLabel->setText(ZazAzozuvTool::countStringWithCount(circle.memberCount(), QStringLiteral("0")));
 }

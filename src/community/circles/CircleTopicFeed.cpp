@@ -97,8 +97,13 @@ void CircleTopicFeed::getFirstPageCircleHome()
     const QVariantMap cached = PostsCache::shareCache().dicWithKey(cacheKey());
     if (!cached.isEmpty())
         handleResult(cached);
-    if (!m_loadAnimationView)
+    // A stop takes the loading view off its dimmed back view: it is put back for every load.
+    if (!m_loadAnimationView || !m_loadingBackView) {
         m_loadAnimationView = LoadAnimationView::createLoadAnimationViewOnBackView();
+        m_loadingBackView = m_loadAnimationView->parentWidget();
+    } else if (!m_loadAnimationView->parentWidget()) {
+        LoadAnimationView::createLoadAnimationViewOnView(m_loadingBackView, m_loadAnimationView);
+    }
     m_loadAnimationView->startAnimatingOnBackView();
     if (!QuenvarClientForZazAzozuv::isReachable()) {
         CommonHelp::alertWithMessage(RequestFailure::offlineText());

@@ -42,6 +42,8 @@ public:
     Button* releaseTopicButton() const { return m_releaseTopicButton; }
     RequestFailView* requestFailView() const { return m_requestFailView; }
     bool isBusy() const { return m_requestFromServerCount > 0; }
+    // The dimmed loading overlay of a first page is on the window.
+    bool isShowingOverlay() const { return m_loadingBackView && m_loadingBackView->isVisible(); }
 
     // Runs at once, or when the request that is out has been answered.
     void getFirstPageCircleHome();
@@ -92,5 +94,6 @@ private:
     Button* m_releaseTopicButton = nullptr;
     RequestFailView* m_requestFailView = nullptr;
     QPointer<LoadAnimationView> m_loadAnimationView;
+    QPointer<QWidget> m_loadingBackView;
     ReleaseButtonPlacement m_releasePlacement;
 };
