@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Json.h"
+#include "store/DBUser.h"
 #include "store/SqliteQueue.h"
 
 namespace {
@@ -13,8 +14,20 @@ const QString kCreateTable =
 std::unique_ptr<SqliteQueue> openQueue(const QString& path)
 {
     auto queue = std::make_unique<SqliteQueue>(path);
-    queue->inDatabase([](SqliteDatabase& db) { db.executeUpdate(kCreateTable); });
+    queue->inDatabase([](SqliteDatabase& db) {
+        db.executeUpdate(kCreateTable);
+        // Files of earlier versions have no owner: their rows belong to nobody and are never read.
+        if (!db.hasRow(QStringLiteral("select 1 from pragma_table_info('t_posts') where name = 'owner';"), {}))
+            db.executeUpdate(QStringLiteral("alter table t_posts add column owner text;"));
+    });
     return queue;
+}
+
+// Whose pages are read and written: the signed-in account's server id ("" for nobody).
+QString cacheOwner()
+{
+    const QString owner = DBUser().getUserServerID();
+    return owner.isNull() ? QStringLiteral("") : owner;
 }
 
 } // namespace
@@ -39,15 +52,12 @@ void PostsCache::setDic(const QVariantMap& dictionary, const QString& key)
 {
     // JSON keeps every kind of value a server reply holds, the null marker included.
     const QByteArray bytes = Json::serialize(dictionary);
+    const QString owner = cacheOwner();
     auto queue = openQueue(path());
     queue->inTransaction([&](SqliteDatabase& db, bool&) {
-        SqliteResultSet existing = db.executeQuery(QStringLiteral("select * from t_posts where key = ?;"), {key});
-        const bool stored = existing.next();
-        existing.close();
-        if (stored)
-            db.executeUpdate(QStringLiteral("update t_posts set dic = ? where key = ?;"), {bytes, key});
-        else
-            db.executeUpdate(QStringLiteral("insert into t_posts (key, dic) values(?, ?)"), {key, bytes});
+        // One row per key: a page of another account under the same key goes.
+        db.executeUpdate(QStringLiteral("delete from t_posts where key = ?;"), {key});
+        db.executeUpdate(QStringLiteral("insert into t_posts (key, dic, owner) values(?, ?, ?)"), {key, bytes, owner});
     });
     queue->close();
 }
@@ -55,9 +65,11 @@ void PostsCache::setDic(const QVariantMap& dictionary, const QString& key)
 QVariantMap PostsCache::dicWithKey(const QString& key)
 {
     QVariant result;
+    const QString owner = cacheOwner();
     auto queue = openQueue(path());
     queue->inDatabase([&](SqliteDatabase& db) {
-        SqliteResultSet rs = db.executeQuery(QStringLiteral("select *from t_posts where key = ?;"), {key});
+        SqliteResultSet rs =
+            db.executeQuery(QStringLiteral("select dic from t_posts where key = ? and owner = ?;"), {key, owner});
         while (rs.next())
             result = Json::parse(rs.dataForColumn(QStringLiteral("dic")));
     });

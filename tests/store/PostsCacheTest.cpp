@@ -1,6 +1,8 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
+#include "store/DBUser.h"
 #include "store/PostsCache.h"
+#include "store/QuenvarDB.h"
 #include "store/SqliteDatabase.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
@@ -84,6 +86,36 @@ TEST(PostsCacheTest, FollowsTheAppHome)
     EXPECT_TRUE(PostsCache::shareCache().dicWithKey("BbsCache_5").isEmpty());
     AppHome::setPath(TestEnvironment::homePath());
     EXPECT_FALSE(PostsCache::shareCache().dicWithKey("BbsCache_5").isEmpty());
+}
+
+// Pages belong to the account that was signed in when they were stored, however the owner
+// changed afterwards; rows of files made before owners were kept belong to nobody.
+TEST(PostsCacheTest, AnotherAccountReadsNothing)
+{
+    QuenvarDB().createDataBase();
+    const auto signIn = [](const QString& serverId) {
+        DBUser().saveUserInfo({{"serverID", serverId}, {"account_name", "user" + serverId}}, 0);
+    };
+    PostsCache& cache = PostsCache::shareCache();
+    signIn("1024");
+    ASSERT_EQ(DBUser().getUserServerID(), "1024");
+    cache.setDic(firstPage(1), "PostsListCache_friend_(null)");
+    EXPECT_FALSE(cache.dicWithKey("PostsListCache_friend_(null)").isEmpty());
+
+    DBUser().deleteUserWithId("1024");
+    EXPECT_TRUE(cache.dicWithKey("PostsListCache_friend_(null)").isEmpty());
+    signIn("2048");
+    EXPECT_TRUE(cache.dicWithKey("PostsListCache_friend_(null)").isEmpty());
+    cache.setDic(firstPage(2), "PostsListCache_friend_(null)");
+    EXPECT_EQ(cache.dicWithKey("PostsListCache_friend_(null)").value("page"), QVariant(qint64(2)));
+    EXPECT_EQ(storedRows("PostsListCache_friend_(null)"), 1);
+
+    {
+        SqliteDatabase db(AppHome::documentFilePath("postCache.sqlite"));
+        db.open();
+        db.executeUpdate("UPDATE t_posts SET owner = NULL");
+    }
+    EXPECT_TRUE(cache.dicWithKey("PostsListCache_friend_(null)").isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,254 @@
+#include "community/rules/PostList.h"
+
+#include "community/rules/PostListSource.h"
+#include "community/rules/User.h"
+
+PostList::PostList(PostListKind kind, PostListSource& source) : m_kind(std::move(kind)), m_source(source) {}
+
+PostList::~PostList()
+{
+    *m_alive = false;
+}
+
+int PostList::indexOf(const PostsCellFrame* frame) const
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows.at(i).get() == frame)
+            return i;
+    return -1;
+}
+
+int PostList::indexOfPosts(const Posts* posts) const
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (posts && m_rows.at(i)->posts().get() == posts)
+            return i;
+    return -1;
+}
+
+QVariantMap PostList::parameters(Load load) const
+{
+    QVariantMap parameters = m_kind.idParameter;
+    parameters.insert(QStringLiteral("topic_class"), m_kind.topicClass);
+    parameters.insert(QStringLiteral("user_id"), m_kind.userId.isNull() ? m_source.ownerServerId() : m_kind.userId);
+    if (load == Load::More) {
+        // The raw stamp the server wrote, not the "3分钟前" the row shows.
+        if (!m_rows.isEmpty())
+            parameters.insert(QStringLiteral("last_update_time"), m_rows.last()->posts()->getNormalUpdateAt());
+    } else {
+        parameters.insert(QStringLiteral("page"), QStringLiteral("1"));
+    }
+    return parameters;
+}
+
+PostList::Row PostList::makeRow(const QVariantMap& topic) const
+{
+    auto posts = std::make_shared<Posts>(topic);
+    if (m_kind.delFlag)
+        posts->setDelFlag(*m_kind.delFlag);
+    if (m_kind.clubNameFlag)
+        posts->setClubNameFlag(*m_kind.clubNameFlag);
+    return std::make_shared<PostsCellFrame>(std::move(posts));
+}
+
+void PostList::tell(const std::function<void(Observer&)>& what)
+{
+    if (m_observer)
+        what(*m_observer);
+}
+
+void PostList::firstPage()
+{
+    if (m_busy)
+        return;
+    const QVariantMap cached = m_source.cachedPage(m_kind.cacheKey);
+    if (!cached.isEmpty())
+        handleFirstPage(Load::FirstPage, cached, true);
+    request(Load::FirstPage);
+}
+
+void PostList::refresh()
+{
+    request(Load::Refresh);
+}
+
+void PostList::loadMore()
+{
+    request(Load::More);
+}
+
+void PostList::request(Load load)
+{
+    if (m_busy) {
+        // A pull that is not sent still lets its control go.
+        if (load != Load::FirstPage)
+            tell([load](Observer& o) { o.requestEnded(load); });
+        return;
+    }
+    if (load == Load::FirstPage)
+        tell([](Observer& o) { o.requestStarted(Load::FirstPage); });
+    if (!m_source.isReachable()) {
+        tell([load](Observer& o) { o.offline(load); });
+        tell([load](Observer& o) { o.requestEnded(load); });
+        return;
+    }
+    m_busy = true;
+    std::weak_ptr<bool> alive = m_alive;
+    m_source.requestTopicList(parameters(load), [this, alive, load](const QVariant& data,
+                                                                     const std::optional<QString>& failure) {
+        if (alive.expired())
+            return;
+        handleReply(load, data, failure);
+    });
+}
+
+void PostList::handleReply(Load load, const QVariant& data, const std::optional<QString>& failure)
+{
+    std::optional<QString> refusal = failure;
+    if (!refusal && data.typeId() != QMetaType::QVariantMap)
+        refusal = QString();
+    if (refusal) {
+        if (m_source.isSessionKicked(*refusal)) {
+            tell([](Observer& o) { o.sessionKicked(); });
+            return;
+        }
+        m_busy = false;
+        tell([load, refusal](Observer& o) { o.failed(load, *refusal); });
+        tell([load](Observer& o) { o.requestEnded(load); });
+        return;
+    }
+    const QVariantMap page = data.toMap();
+    m_busy = false;
+    if (load == Load::More) {
+        m_currentPage = User::intFrom(page, "page");
+        for (const QVariant& topic : User::listFrom(page, "topic_list"))
+            m_rows << makeRow(topic.toMap());
+        tell([](Observer& o) { o.rowsChanged(); });
+    } else {
+        m_source.storePage(page, m_kind.cacheKey);
+        handleFirstPage(load, page, false);
+    }
+    tell([load](Observer& o) { o.requestEnded(load); });
+}
+
+void PostList::handleFirstPage(Load load, const QVariantMap& data, bool fromCache)
+{
+    m_rows.clear();
+    const QVariantList topics = User::listFrom(data, "topic_list");
+    if (!topics.isEmpty()) {
+        m_currentPage = User::intFrom(data, "page");
+        for (const QVariant& topic : topics)
+            m_rows << makeRow(topic.toMap());
+    }
+    tell([](Observer& o) { o.rowsChanged(); });
+    if (topics.isEmpty() && !fromCache)
+        tell([load](Observer& o) { o.emptyPage(load); });
+}
+
+void PostList::deleteTopic(const QString& topicId)
+{
+    if (m_busy)
+        return;
+    if (!m_source.isReachable()) {
+        tell([](Observer& o) { o.offline(Load::Delete); });
+        return;
+    }
+    m_busy = true;
+    tell([](Observer& o) { o.requestStarted(Load::Delete); });
+    const QVariantMap parameters{{QStringLiteral("user_id"), m_source.ownerServerId()},
+                                 {QStringLiteral("topic_id"), topicId},
+                                 {QStringLiteral("page"), QStringLiteral("1")}};
+    std::weak_ptr<bool> alive = m_alive;
+    m_source.requestTopicDelete(parameters, [this, alive, topicId](const QVariant&, const std::optional<QString>& failure) {
+        if (alive.expired())
+            return;
+        if (failure && m_source.isSessionKicked(*failure)) {
+            tell([](Observer& o) { o.sessionKicked(); });
+            return;
+        }
+        m_busy = false;
+        if (failure) {
+            tell([failure](Observer& o) { o.failed(Load::Delete, *failure); });
+        } else {
+            // The rows may have changed since the question was asked: the topic decides.
+            for (int i = 0; i < m_rows.size(); ++i) {
+                if (m_rows.at(i)->posts()->topicId() == topicId) {
+                    m_rows.removeAt(i);
+                    break;
+                }
+            }
+            forgetCachedTopic(topicId);
+            tell([](Observer& o) { o.rowsChanged(); });
+        }
+        tell([](Observer& o) { o.requestEnded(Load::Delete); });
+    });
+}
+
+void PostList::forgetCachedTopic(const QString& topicId)
+{
+    QVariantMap page = m_source.cachedPage(m_kind.cacheKey);
+    if (page.isEmpty())
+        return;
+    QVariantList kept;
+    for (const QVariant& topic : User::listFrom(page, "topic_list"))
+        if (User::textFrom(topic.toMap(), "topic_id", QString()) != topicId)
+            kept << topic;
+    page.insert(QStringLiteral("topic_list"), kept);
+    m_source.storePage(page, m_kind.cacheKey);
+}
+
+bool PostList::hold()
+{
+    if (m_busy)
+        return false;
+    m_busy = true;
+    return true;
+}
+
+void PostList::release()
+{
+    m_busy = false;
+}
+
+bool PostList::relayout(const PostsCellFrame* frame)
+{
+    int index = indexOf(frame);
+    if (index < 0 && frame)
+        index = indexOfPosts(frame->posts().get());
+    if (index < 0)
+        return false;
+    m_rows[index] = std::make_shared<PostsCellFrame>(m_rows.at(index)->posts());
+    tell([](Observer& o) { o.rowsChanged(); });
+    return true;
+}
+
+bool PostList::removeRow(const PostsCellFrame* frame)
+{
+    const int index = indexOf(frame);
+    if (index < 0)
+        return false;
+    m_rows.removeAt(index);
+    tell([](Observer& o) { o.rowsChanged(); });
+    return true;
+}
+
+void PostList::insertRow(int index, Row row)
+{
+    m_rows.insert(qBound(0, index, int(m_rows.size())), std::move(row));
+    tell([](Observer& o) { o.rowsChanged(); });
+}
+
+bool PostList::replacePosts(const std::shared_ptr<Posts>& posts, int fallbackRow)
+{
+    if (!posts)
+        return false;
+    int index = indexOfPosts(posts.get());
+    if (index < 0 && fallbackRow >= 0 && fallbackRow < m_rows.size()
+        && m_rows.at(fallbackRow)->posts()->topicId() == posts->topicId())
+        index = fallbackRow;
+    if (index < 0)
+        return false;
+    m_rows[index] = std::make_shared<PostsCellFrame>(posts);
+    tell([](Observer& o) { o.rowsChanged(); });
+    return true;
+}
