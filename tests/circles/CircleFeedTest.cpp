@@ -207,3 +207,48 @@ TEST_F(CircleFeedTest, PictureOfTheFeedWithItsButton)
         TestUi::saveScreenshot(window.get(), height == 568 ? QString("circles_feed") : QString("circles_feed_480"));
     }
 }
+
+TEST_F(CircleFeedTest, TopicsFollowTheHeadAndLoadMoreGoesAfterTheLastTopic)
+{
+    // The head alone: loading more asks without a stamp.
+    answer(kFeedPath, feedReply("健康管理中心"));
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy() && !feed->isShowingOverlay(); }));
+    QVariantMap more{{"page", 2},
+                     {"topic_list", QVariantList{QVariantMap{{"topic_id", 31},
+                                                             {"content", "跑前热身十分钟"},
+                                                             {"club_name", "健康管理中心"},
+                                                             {"updated_at", "2026-12-02 07:30:00"},
+                                                             {"user_info", QVariantMap{{"user_id", 9}, {"account_name", "李教练"}}}}}}};
+    answer(kFeedPath, more);
+    feed->tableView()->loadMoreFooter()->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return feed->tableView()->numberOfRows(0) == 2; }));
+    const RecordedRequest bare = requestsTo(kFeedPath).at(1);
+    EXPECT_FALSE(bare.hasField("last_update_time"));
+    EXPECT_FALSE(bare.hasField("page"));
+    EXPECT_EQ(bare.field("view_id"), "5");
+    EXPECT_EQ(bare.field("request_flag"), "club");
+    EXPECT_EQ(bare.field("user_id"), "1024");
+    // The head stays the first row; no topic shows the circle's name.
+    EXPECT_NE(head(feed), nullptr);
+    EXPECT_EQ(feed->list()->rowAt(0)->posts()->clubNameFlag(), 0);
+
+    ASSERT_TRUE(waitUntil([&] { return !feed->isBusy(); }));
+    feed->tableView()->loadMoreFooter()->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kFeedPath).size() == 3 && !feed->isBusy(); }));
+    EXPECT_EQ(requestsTo(kFeedPath).at(2).field("last_update_time"), "2026-12-02 07:30:00");
+    // Loaded pages are not stored: the stored first page is the head alone.
+    EXPECT_TRUE(PostsCache::shareCache().dicWithKey("CircleClubViewCache_5").value("topic_list").toList().isEmpty());
+}
+
+TEST_F(CircleFeedTest, PullingDownWhileTheFirstPageIsOutSendsNothing)
+{
+    answer(kFeedPath, feedReply("健康管理中心"), 500);
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(feed->isBusy());
+    feed->tableView()->refreshHeader()->beginRefreshing();
+    EXPECT_FALSE(feed->tableView()->refreshHeader()->isRefreshing());
+    ASSERT_TRUE(waitUntil([&] { return head(feed) != nullptr && !feed->isBusy(); }));
+    TestUi::settle();
+    EXPECT_EQ(requestsTo(kFeedPath).size(), 1);
+}

@@ -5,8 +5,10 @@
 #include "community/circles/CircleDetailsViewController.h"
 #include "community/circles/CircleHomeHeadCell.h"
 #include "community/circles/CircleOwner.h"
+#include "community/circles/CircleTopicRows.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Transition.h"
 #include "store/PostsCache.h"
@@ -25,11 +27,7 @@ const QString kCircleHeadCellIdentifier = QStringLiteral("CircleHomeHeadCell");
 
 CircleTopicFeed::CircleTopicFeed(QWidget* parent) : QuenvarBaseViewController(parent) {}
 
-CircleTopicFeed::~CircleTopicFeed()
-{
-    // The dimmed overlay lies on the window, not on this screen.
-    stopOverlay();
-}
+CircleTopicFeed::~CircleTopicFeed() = default;
 
 void CircleTopicFeed::viewDidLoad()
 {
@@ -38,7 +36,16 @@ void CircleTopicFeed::viewDidLoad()
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(250, 250, 250));
     setPalette(colours);
+    PostListKind kind;
+    kind.topicClass = QStringLiteral("club");
+    kind.idParameter = {{QStringLiteral("view_id"), m_circle.clubId()}};
+    kind.cacheKey = cacheKey();
+    kind.clubNameFlag = 0;
+    m_source.setFirstPageSeen([this](const QVariantMap& page) { headPageSeen(page); });
+    m_list = std::make_unique<PostList>(kind, m_source);
+    m_list->setObserver(this);
     addTableView();
+    addRefreshView();
     addReleaseTopicButton();
     getFirstPageCircleHome();
     addRequestFailView();
@@ -50,9 +57,18 @@ void CircleTopicFeed::addTableView()
     m_tableView->setObjectName(QStringLiteral("feedTable"));
     m_tableView->setGeometry(0, 0, ScreenProfile::width, ScreenProfile::isFourInch() ? 504 : 416);
     m_tableView->setAlwaysBounceVertical(true);
+    m_tableView->setSeparatorsHidden(true);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->show();
+}
+
+void CircleTopicFeed::addRefreshView()
+{
+    m_tableView->setRefreshHeader(
+        new PullRefreshControl(PullRefreshControl::Edge::Top, [this] { m_list->refresh(); }));
+    m_tableView->setLoadMoreFooter(
+        new PullRefreshControl(PullRefreshControl::Edge::Bottom, [this] { m_list->loadMore(); }));
 }
 
 void CircleTopicFeed::addReleaseTopicButton()
@@ -73,12 +89,6 @@ void CircleTopicFeed::addRequestFailView()
     m_requestFailView->hide();
 }
 
-void CircleTopicFeed::stopOverlay()
-{
-    if (m_loadAnimationView)
-        m_loadAnimationView->stopAnimatingOnBackView();
-}
-
 void CircleTopicFeed::finishRequest()
 {
     m_requestFromServerCount = 0;
@@ -90,49 +100,11 @@ void CircleTopicFeed::finishRequest()
 
 void CircleTopicFeed::getFirstPageCircleHome()
 {
-    if (m_requestFromServerCount > 0) {
+    if (isBusy()) {
         m_firstPageWaiting = true;
         return;
     }
-    const QVariantMap cached = PostsCache::shareCache().dicWithKey(cacheKey());
-    if (!cached.isEmpty())
-        handleResult(cached);
-    // A stop takes the loading view off its dimmed back view: it is put back for every load.
-    if (!m_loadAnimationView || !m_loadingBackView) {
-        m_loadAnimationView = LoadAnimationView::createLoadAnimationViewOnBackView();
-        m_loadingBackView = m_loadAnimationView->parentWidget();
-    } else if (!m_loadAnimationView->parentWidget()) {
-        LoadAnimationView::createLoadAnimationViewOnView(m_loadingBackView, m_loadAnimationView);
-    }
-    m_loadAnimationView->startAnimatingOnBackView();
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        stopOverlay();
-        return;
-    }
-    m_requestFromServerCount = 1;
-    QVariantMap parameters{{QStringLiteral("user_id"), CircleOwner::serverId()},
-                           {QStringLiteral("view_id"), m_circle.clubId()},
-                           {QStringLiteral("request_flag"), QStringLiteral("club")},
-                           {QStringLiteral("page"), QStringLiteral("1")}};
-    QPointer<CircleTopicFeed> self(this);
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_expert_index(
-        parameters, [self](const QVariant& data, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (!error && data.typeId() == QMetaType::QVariantMap) {
-                self->handleResult(data.toMap());
-                PostsCache::shareCache().setDic(data.toMap(), self->cacheKey());
-            } else if (error && error->domain() == SessionKickedMessage) {
-                RequestFailure::handle(self, error);
-                return;
-            } else if (self->m_requestFailView) {
-                self->m_requestFailView->show();
-                self->m_requestFailView->raise();
-            }
-            self->stopOverlay();
-            self->finishRequest();
-        });
+    m_list->firstPage();
 }
 
 void CircleTopicFeed::requestAgain()
@@ -141,23 +113,73 @@ void CircleTopicFeed::requestAgain()
     getFirstPageCircleHome();
 }
 
-void CircleTopicFeed::handleResult(const QVariantMap& dic)
+void CircleTopicFeed::headPageSeen(const QVariantMap& dic)
 {
     if (dic.isEmpty())
         return;
     m_headCircle = Circle(dic);
-    m_tableView->reloadData();
     firstPageHandled(*m_headCircle);
+}
+
+void CircleTopicFeed::rowsChanged()
+{
+    m_tableView->reloadData();
+}
+
+void CircleTopicFeed::requestStarted(PostList::Load load)
+{
+    if (load == PostList::Load::FirstPage)
+        m_overlay.start();
+}
+
+void CircleTopicFeed::requestEnded(PostList::Load load)
+{
+    switch (load) {
+    case PostList::Load::FirstPage:
+        m_overlay.stop();
+        break;
+    case PostList::Load::Refresh:
+        m_tableView->refreshHeader()->endRefreshing();
+        break;
+    case PostList::Load::More:
+        m_tableView->loadMoreFooter()->endRefreshing();
+        break;
+    case PostList::Load::Delete:
+        break;
+    }
+    finishRequest();
+}
+
+void CircleTopicFeed::offline(PostList::Load)
+{
+    CommonHelp::alertWithMessage(RequestFailure::offlineText());
+}
+
+void CircleTopicFeed::failed(PostList::Load load, const QString& failure)
+{
+    if (load == PostList::Load::FirstPage) {
+        m_requestFailView->show();
+        m_requestFailView->raise();
+        m_releaseTopicButton->raise();
+        return;
+    }
+    CommonHelp::alertWithMessage(RequestFailure::shownText(failure));
+}
+
+void CircleTopicFeed::sessionKicked()
+{
+    RequestFailure::handle(this, ClientError(SessionKickedMessage, 0));
 }
 
 int CircleTopicFeed::numberOfRows(TableView*, int)
 {
-    return m_headCircle ? 1 : 0;
+    return (m_headCircle ? 1 : 0) + m_list->count();
 }
 
 TableViewCell* CircleTopicFeed::cellForRow(TableView* tableView, const IndexPath& indexPath)
 {
-    Q_UNUSED(indexPath);
+    if (!m_headCircle || indexPath.row > 0)
+        return CircleTopicRows::cell(tableView, m_list->rowAt(indexPath.row - (m_headCircle ? 1 : 0)));
     auto* head = qobject_cast<CircleHomeHeadCell*>(tableView->dequeueReusableCell(kCircleHeadCellIdentifier));
     if (!head)
         head = new CircleHomeHeadCell(kCircleHeadCellIdentifier);
@@ -168,16 +190,19 @@ TableViewCell* CircleTopicFeed::cellForRow(TableView* tableView, const IndexPath
 
 int CircleTopicFeed::heightForRow(TableView*, const IndexPath& indexPath)
 {
-    Q_UNUSED(indexPath);
+    if (!m_headCircle || indexPath.row > 0)
+        return CircleTopicRows::height(m_list->rowAt(indexPath.row - (m_headCircle ? 1 : 0)));
     return CircleHomeHeadCell::rowHeight;
 }
 
 void CircleTopicFeed::didSelectRow(TableView*, const IndexPath& indexPath)
 {
-    if (m_requestFromServerCount >= 1)
+    if (isBusy())
         return;
-    if (indexPath.row == 0)
+    if (m_headCircle && indexPath.row == 0)
         openHeadRow();
+    else
+        CircleTopicRows::open(this, m_list->rowAt(indexPath.row - (m_headCircle ? 1 : 0)));
 }
 
 void CircleTopicFeed::openHeadRow()

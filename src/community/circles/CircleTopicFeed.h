@@ -2,7 +2,10 @@
 
 #include "api/ClientError.h"
 #include "community/circles/CircleDetailsViewControllerDelegate.h"
+#include "community/circles/CirclePostListSource.h"
+#include "community/circles/FirstPageOverlay.h"
 #include "community/rules/Circle.h"
+#include "community/rules/PostList.h"
 #include "community/rules/ReleaseButtonPlacement.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
@@ -11,19 +14,21 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 class Button;
-class LoadAnimationView;
 
 // A circle's topic feed under a head row that shows the circle itself, with a floating publish
 // button that rides up with the head row. The first page comes from the cache at once, then from
-// the server; the head row opens the circle's details.
+// the server; a pull down loads it again, a pull up the topics after the last row. The head row
+// opens the circle's details. One request at a time: a first page asked for meanwhile follows it.
 class CircleTopicFeed : public QuenvarBaseViewController,
                         public TableViewDataSource,
                         public TableViewDelegate,
                         public CircleDetailsViewControllerDelegate,
-                        public RequestFailViewDelegate
+                        public RequestFailViewDelegate,
+                        public PostList::Observer
 {
     Q_OBJECT
 public:
@@ -38,12 +43,13 @@ public:
 
     // The circle of the head row: built from the last first page handled.
     const std::optional<Circle>& headCircle() const { return m_headCircle; }
+    const PostList* list() const { return m_list.get(); }
     TableView* tableView() const { return m_tableView; }
     Button* releaseTopicButton() const { return m_releaseTopicButton; }
     RequestFailView* requestFailView() const { return m_requestFailView; }
-    bool isBusy() const { return m_requestFromServerCount > 0; }
+    bool isBusy() const { return m_requestFromServerCount > 0 || (m_list && m_list->isBusy()); }
     // The dimmed loading overlay of a first page is on the window.
-    bool isShowingOverlay() const { return m_loadingBackView && m_loadingBackView->isVisible(); }
+    bool isShowingOverlay() const { return m_overlay.isShowing(); }
 
     // Runs at once, or when the request that is out has been answered.
     void getFirstPageCircleHome();
@@ -64,6 +70,13 @@ public:
     bool closesWithTheCircle() const override { return true; }
     void requestAgain() override;
 
+    void rowsChanged() override;
+    void requestStarted(PostList::Load load) override;
+    void requestEnded(PostList::Load load) override;
+    void offline(PostList::Load load) override;
+    void failed(PostList::Load load, const QString& failure) override;
+    void sessionKicked() override;
+
 protected:
     // The cache entry of this feed's first page.
     virtual QString cacheKey() const = 0;
@@ -72,28 +85,29 @@ protected:
     // The head row was tapped and the server sent the circle's details.
     virtual void openCircleDetails(const Circle& details);
 
-    void handleResult(const QVariantMap& dic);
+    void headPageSeen(const QVariantMap& dic);
     bool isCommentBarOpen() const { return false; }
 
 private:
     void addTableView();
+    void addRefreshView();
     void addReleaseTopicButton();
     void addRequestFailView();
     void releaseTopic();
     void openHeadRow();
     void placeReleaseButton(bool animated, int milliseconds);
-    void stopOverlay();
     // The request that was out has been handled; a first page asked for meanwhile goes now.
     void finishRequest();
 
     Circle m_circle;
     std::optional<Circle> m_headCircle;
+    CirclePostListSource m_source{CirclePostListSource::Path::CircleIndex};
+    std::unique_ptr<PostList> m_list;
     int m_requestFromServerCount = 0;
     bool m_firstPageWaiting = false;
     TableView* m_tableView = nullptr;
     Button* m_releaseTopicButton = nullptr;
     RequestFailView* m_requestFailView = nullptr;
-    QPointer<LoadAnimationView> m_loadAnimationView;
-    QPointer<QWidget> m_loadingBackView;
+    FirstPageOverlay m_overlay;
     ReleaseButtonPlacement m_releasePlacement;
 };
