@@ -18,6 +18,7 @@
 #include "app/FoodLibraryWiring.h"
 #include "app/PlanPages.h"
 #include "app/PlanWiring.h"
+#include "app/PostListWiring.h"
 #include "app/SetAppStartViewController.h"
 #include "measure/CommonHelpMeasure.h"
 #include "measure/VisitorViewController.h"
@@ -129,6 +130,7 @@ void install()
     CommunityWiring::install();
     CircleWiring::install();
     ChatWiring::install();
+    PostListWiring::install();
 }
 
 } // namespace AppWiring

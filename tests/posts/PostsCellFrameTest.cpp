@@ -70,7 +70,9 @@ TEST_F(PostsCellFrameTest, SignsMakeRoomAtTheTextsStart)
         int essence, hot;
         QString start;
     };
-    for (const Case& c : {Case{1, 1, "      abc"}, Case{0, 1, "   abc"}, Case{1, 0, "   abc"}, Case{0, 0, "abc"}}) {
+    const QString room(3, QChar(0x2002));
+    for (const Case& c : {Case{1, 1, room + room + "abc"}, Case{0, 1, room + "abc"}, Case{1, 0, room + "abc"},
+                          Case{0, 0, "abc"}}) {
         const PostsCellFrame frame(post({{"essence", c.essence}, {"hot", c.hot}}));
         EXPECT_EQ(frame.contentText(), c.start) << c.essence << c.hot;
         EXPECT_EQ(frame.essenceSignFrame(), QRectF(64, 35, 15, 15));

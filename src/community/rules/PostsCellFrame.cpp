@@ -7,7 +7,8 @@
 
 namespace {
 
-const QString kSignRoom = QStringLiteral("   ");
+// Three en spaces: as wide as a sign and the gap after it.
+const QString kSignRoom(3, QChar(0x2002));
 
 bool hasEntries(const std::optional<QVariantList>& list)
 {

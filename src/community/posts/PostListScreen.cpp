@@ -1,0 +1,304 @@
+#include "community/posts/PostListScreen.h"
+
+#include "community/CommunityPageColour.h"
+#include "community/posts/PostsTableViewCell.h"
+#include "community/posts/ServerPostListSource.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/PullRefreshControl.h"
+#include "platform/kit/ScreenProfile.h"
+#include "ui/BarButtonItemFactory.h"
+#include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
+#include "ui/LoadAnimationView.h"
+#include "ui/RequestFailure.h"
+#include "ui/SignInScreenRoute.h"
+#include "ui/ZazAzozuvTool.h"
+
+#include <cmath>
+
+PostListScreen::PostListScreen(QWidget* parent) : QuenvarBaseViewController(parent) {}
+
+PostListScreen::~PostListScreen()
+{
+    if (m_list)
+        m_list->setObserver(nullptr);
+}
+
+void PostListScreen::viewDidLoad()
+{
+    QuenvarBaseViewController::viewDidLoad();
+    CommunityPageColour::fill(this);
+    m_list = std::make_unique<PostList>(listKind(), ServerPostListSource::shared());
+    m_list->setObserver(this);
+    setNavigationbarItem();
+
+    m_tableView = new TableView(TableView::Style::Plain, this);
+    m_tableView->setObjectName(QStringLiteral("postsTable"));
+    m_tableView->setGeometry(0, 0, 320, ScreenProfile::isFourInch() ? 504 : 416);
+    m_tableView->setPalette(palette());
+    m_tableView->setSeparatorsHidden(true);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->show();
+
+    QPointer<PostListScreen> self(this);
+    m_header = new PullRefreshControl(PullRefreshControl::Edge::Top, [self] {
+        if (self)
+            self->refreshData();
+    });
+    m_header->setObjectName(QStringLiteral("postsHeader"));
+    m_header->setPalette(palette());
+    m_tableView->setRefreshHeader(m_header);
+    m_footer = new PullRefreshControl(PullRefreshControl::Edge::Bottom, [self] {
+        if (self)
+            self->loadMoreData();
+    });
+    m_footer->setObjectName(QStringLiteral("postsFooter"));
+    m_tableView->setLoadMoreFooter(m_footer);
+
+    m_requestFailView = new RequestFailView(QRectF(), this);
+    m_requestFailView->setObjectName(QStringLiteral("requestFailView"));
+    m_requestFailView->setRequestFailViewDelegate(this);
+    m_requestFailView->setGeometry(m_tableView->geometry());
+    m_requestFailView->hide();
+}
+
+void PostListScreen::setNavigationbarItem()
+{
+    navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
+        QStringLiteral("navigationBar_leftItem.png"), this, [this] {
+            if (NavigationController* navigation = navigationController())
+                navigation->popViewController(true);
+        }));
+}
+
+void PostListScreen::viewWillAppear(bool animated)
+{
+    QuenvarBaseViewController::viewWillAppear(animated);
+    refocusCommentBar();
+    if (m_list && m_list->currentPage() == 0)
+        getFirstPageTopicList();
+}
+
+void PostListScreen::getFirstPageTopicList()
+{
+    if (m_list)
+        m_list->firstPage();
+}
+
+void PostListScreen::refreshData()
+{
+    if (m_list)
+        m_list->refresh();
+}
+
+void PostListScreen::loadMoreData()
+{
+    if (m_list)
+        m_list->loadMore();
+}
+
+void PostListScreen::requestAgain()
+{
+    m_requestFailView->hide();
+    getFirstPageTopicList();
+}
+
+// ---- Rows ----
+
+int PostListScreen::numberOfRows(TableView*, int)
+{
+    return m_list ? m_list->count() : 0;
+}
+
+TableViewCell* PostListScreen::cellForRow(TableView* table, const IndexPath& indexPath)
+{
+    auto* cell = static_cast<PostsTableViewCell*>(table->dequeueReusableCell(QStringLiteral("PostsTableViewCell")));
+    if (!cell) {
+        cell = new PostsTableViewCell(QStringLiteral("PostsTableViewCell"));
+        cell->setPostsTableViewCellDelegate(this);
+    }
+    cell->setObjectName(QStringLiteral("postRow%1").arg(indexPath.row));
+    cell->setPostsCellFrame(m_list->rowAt(indexPath.row));
+    return cell;
+}
+
+int PostListScreen::heightForRow(TableView*, const IndexPath& indexPath)
+{
+    const Row row = m_list->rowAt(indexPath.row);
+    return row ? int(std::ceil(row->cellHeight())) : 0;
+}
+
+void PostListScreen::didSelectRow(TableView*, const IndexPath& indexPath)
+{
+    if (m_list->isBusy() || closeCommentBarKeepingDraft())
+        return;
+    m_currentClickRow = indexPath.row;
+    pushDetails(m_list->rowAt(indexPath.row));
+}
+
+void PostListScreen::openDetails(const Row& frame)
+{
+    const int row = m_list->indexOf(frame.get());
+    if (row < 0)
+        return;
+    m_currentClickRow = row;
+    pushDetails(frame);
+}
+
+void PostListScreen::pushDetails(const Row& frame)
+{
+    NavigationController* navigation = navigationController();
+    if (!navigation || !frame)
+        return;
+    const Posts& posts = *frame->posts();
+    navigation->pushViewController(
+        Destinations::postsDetails.make({{QStringLiteral("topic_id"), posts.topicId()},
+                                         {QStringLiteral("content"), posts.content()}}),
+        true);
+}
+
+// ---- What the rows report ----
+
+void PostListScreen::checkUserInfoWithUser(const User& user)
+{
+    ZazAzozuvTool::checkUserInfoWithUser(user, this, QString());
+}
+
+void PostListScreen::like(const Row& frame)
+{
+    if (m_list && frame)
+        m_list->relayout(frame.get());
+}
+
+void PostListScreen::collect(const Row& frame)
+{
+    if (!m_list || !frame)
+        return;
+    const int row = m_list->indexOf(frame.get());
+    if (row >= 0) {
+        m_currentClickRow = row;
+        if (removesUncollectedRows() && !frame->posts()->collectFlag()) {
+            m_uncollected = {frame, row};
+            m_list->removeRow(frame.get());
+        } else {
+            rowsChanged();
+        }
+    } else if (m_uncollected.first == frame && frame->posts()->collectFlag()) {
+        // The un-collect was taken back (offline, refused): the row returns where it was.
+        m_list->insertRow(m_uncollected.second, frame);
+        m_uncollected = {};
+    }
+}
+
+void PostListScreen::comment(const Row& frame)
+{
+    openCommentBar(frame, -1, QVariantMap());
+}
+
+void PostListScreen::reviewWithIndex(int threadIndex, const QVariantMap& review, const Row& frame)
+{
+    openCommentBar(frame, threadIndex, review);
+}
+
+void PostListScreen::openCommentBar(const Row&, int, const QVariantMap&) {}
+
+bool PostListScreen::checkFirstResponerFromCommentBar()
+{
+    return !closeCommentBarKeepingDraft();
+}
+
+void PostListScreen::toMeasurement(const Row& frame)
+{
+    if (frame)
+        ZazAzozuvTool::toMeasurementWithId(frame->posts()->measurementId(), this, frame->posts()->user().value_or(User()));
+}
+
+void PostListScreen::postsDetailsControllerLike(const std::shared_ptr<Posts>& posts)
+{
+    replaceFromDetails(posts);
+}
+
+void PostListScreen::postsDetailsControllerCollect(const std::shared_ptr<Posts>& posts)
+{
+    replaceFromDetails(posts);
+}
+
+void PostListScreen::refreshReviewListWithDetailsControllerPosts(const std::shared_ptr<Posts>& posts)
+{
+    replaceFromDetails(posts);
+}
+
+void PostListScreen::replaceFromDetails(const std::shared_ptr<Posts>& posts)
+{
+    if (m_list)
+        m_list->replacePosts(posts, m_currentClickRow);
+}
+
+// ---- What the list tells ----
+
+void PostListScreen::rowsChanged()
+{
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+void PostListScreen::requestStarted(PostList::Load load)
+{
+    if (load != PostList::Load::FirstPage && load != PostList::Load::Delete)
+        return;
+    if (!m_loadAnimationView)
+        m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60));
+    m_loadAnimationView->setParent(this);
+    m_loadAnimationView->show();
+    m_loadAnimationView->raise();
+    m_loadAnimationView->startAnimating();
+}
+
+void PostListScreen::requestEnded(PostList::Load load)
+{
+    switch (load) {
+    case PostList::Load::FirstPage:
+    case PostList::Load::Delete:
+        if (m_loadAnimationView)
+            m_loadAnimationView->stopAnimating();
+        break;
+    case PostList::Load::Refresh:
+        m_header->endRefreshing();
+        break;
+    case PostList::Load::More:
+        m_footer->endRefreshing();
+        break;
+    }
+}
+
+void PostListScreen::offline(PostList::Load)
+{
+    CommonHelp::alertWithMessage(RequestFailure::offlineText());
+}
+
+void PostListScreen::emptyPage(PostList::Load load)
+{
+    showEmptyPage(load);
+}
+
+void PostListScreen::showEmptyPage(PostList::Load)
+{
+    CommonHelp::alertWithMessage(m_list->kind().emptyText);
+}
+
+void PostListScreen::failed(PostList::Load load, const QString& failure)
+{
+    if (load == PostList::Load::FirstPage) {
+        m_requestFailView->show();
+        m_requestFailView->raise();
+        return;
+    }
+    CommonHelp::alertWithMessage(RequestFailure::shownText(failure));
+}
+
+void PostListScreen::sessionKicked()
+{
+    SignInScreenRoute::signOutAfterSessionKicked(this);
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "community/posts/PostsTableViewCellDelegate.h"
+#include "community/rules/PostList.h"
+#include "platform/kit/TableView.h"
+#include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestFailView.h"
+
+#include <QPointer>
+
+#include <memory>
+
+#include "ui/LoadAnimationView.h"
+class PullRefreshControl;
+
+// A screen of post rows on a list engine: the cached first page at once, then the server's;
+// pull down to load it again, pull up for more; a failed first page covers the table with the
+// request-failed view. The lists differ in their kind, the words of an empty page and what a
+// collect does to its row; they set that up before their view loads.
+//
+// The comment and reply bar belongs to the post details; a list hosts it through the three
+// comment-bar hooks below, which answer as a list without a bar until it is wired.
+class PostListScreen : public QuenvarBaseViewController,
+                       protected TableViewDataSource,
+                       protected TableViewDelegate,
+                       protected PostsTableViewCellDelegate,
+                       protected RequestFailViewDelegate,
+                       protected PostList::Observer
+{
+    Q_OBJECT
+public:
+    using Row = PostList::Row;
+
+    explicit PostListScreen(QWidget* parent = nullptr);
+    ~PostListScreen() override;
+
+    // Null until the view has loaded.
+    PostList* list() const { return m_list.get(); }
+    TableView* tableView() const { return m_tableView; }
+    PullRefreshControl* header() const { return m_header; }
+    PullRefreshControl* footer() const { return m_footer; }
+    RequestFailView* requestFailView() const { return m_requestFailView; }
+    LoadAnimationView* loadAnimationView() const { return m_loadAnimationView; }
+    int currentClickRow() const { return m_currentClickRow; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void getFirstPageTopicList();
+    void refreshData();
+    void loadMoreData();
+    void requestAgain() override;
+
+    // The details area's callbacks: a post changed there takes its row's place.
+    void postsDetailsControllerLike(const std::shared_ptr<Posts>& posts);
+    void postsDetailsControllerCollect(const std::shared_ptr<Posts>& posts);
+    void refreshReviewListWithDetailsControllerPosts(const std::shared_ptr<Posts>& posts);
+
+    // PostsTableViewCellDelegate, public for the details area and the tests.
+    void checkUserInfoWithUser(const User& user) override;
+    void like(const Row& frame) override;
+    void collect(const Row& frame) override;
+    void comment(const Row& frame) override;
+    void reviewWithIndex(int threadIndex, const QVariantMap& review, const Row& frame) override;
+    bool checkFirstResponerFromCommentBar() override;
+    void toMeasurement(const Row& frame) override;
+    void openDetails(const Row& frame) override;
+
+protected:
+    // What the list is; asked once when the view loads.
+    virtual PostListKind listKind() const = 0;
+    // A collected or uncollected row stays, except where the list is of collected posts.
+    virtual bool removesUncollectedRows() const { return false; }
+    // What an empty page from the server shows (it stays on screen).
+    virtual void showEmptyPage(PostList::Load load);
+    // Builds the navigation bar's items; the user's own lists inside their container set none.
+    virtual void setNavigationbarItem();
+
+    // Comment-bar hooks. Open the bar on a row for a comment (threadIndex -1, no review) or a
+    // reply to a review of a thread.
+    virtual void openCommentBar(const Row& frame, int threadIndex, const QVariantMap& review);
+    // Closes a bar being typed in, keeping its draft; true when there was one.
+    virtual bool closeCommentBarKeepingDraft() { return false; }
+    // Gives the bar's text back the focus when the list shows again.
+    virtual void refocusCommentBar() {}
+
+    // Opens the post of a row: its details screen (a placeholder until the details area lands).
+    virtual void pushDetails(const Row& frame);
+
+    // TableView
+    int numberOfRows(TableView*, int) override;
+    TableViewCell* cellForRow(TableView* table, const IndexPath& indexPath) override;
+    int heightForRow(TableView*, const IndexPath& indexPath) override;
+    void didSelectRow(TableView*, const IndexPath& indexPath) override;
+
+    // PostList::Observer
+    void rowsChanged() override;
+    void requestStarted(PostList::Load load) override;
+    void requestEnded(PostList::Load load) override;
+    void offline(PostList::Load load) override;
+    void emptyPage(PostList::Load load) override;
+    void failed(PostList::Load load, const QString& failure) override;
+    void sessionKicked() override;
+
+    void setCurrentClickRow(int row) { m_currentClickRow = row; }
+
+private:
+    void replaceFromDetails(const std::shared_ptr<Posts>& posts);
+
+    std::unique_ptr<PostList> m_list;
+    TableView* m_tableView = nullptr;
+    PullRefreshControl* m_header = nullptr;
+    PullRefreshControl* m_footer = nullptr;
+    RequestFailView* m_requestFailView = nullptr;
+    QPointer<LoadAnimationView> m_loadAnimationView;
+    int m_currentClickRow = -1;
+    // The row an un-collect took out, until the un-collect is taken back or another comes.
+    std::pair<Row, int> m_uncollected;
+};
