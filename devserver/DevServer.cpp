@@ -18,6 +18,7 @@
 #include "PlanAndDiaryRoutes.h"
 #include "DietDiaryRoutes.h"
 #include "PlanRoutes.h"
+#include "PostListRoutes.h"
 #include "SystemTabRoutes.h"
 #include "VerificationCodeRoutes.h"
 
@@ -53,6 +54,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<FoodSubmissionRoutes>(m_context));
     m_groups.push_back(std::make_unique<ChatMessageRoutes>(m_context));
     m_groups.push_back(std::make_unique<CircleRoutes>(m_context));
+    m_groups.push_back(std::make_unique<PostListRoutes>(m_context));
     for (const auto& group : m_groups)
         group->addRoutes(m_routes);
 }

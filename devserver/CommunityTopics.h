@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class DevServerDatabase;
+
+// The community's posts (topics): their pictures, their reviews in threads (a comment and the
+// replies to it), who liked and who collected them, and the post dictionary the app reads, as
+// one viewer sees it. The routes of every community area keep their posts here.
+class CommunityTopics
+{
+public:
+    explicit CommunityTopics(DevServerDatabase& database) : m_database(database) {}
+
+    struct NewTopic {
+        qint64 clubId = 0;
+        qint64 authorId = 0;
+        // Read from the author's profile when empty.
+        QString authorName;
+        QString content;
+        QStringList pictures;  // addresses of the large pictures; the thumbnails are the same
+        int topicType = 0;     // 1: shares a measurement
+        QString measurementId;
+    };
+    struct NewReview {
+        qint64 topicId = 0;
+        qint64 userId = 0;
+        QString content;
+        QStringList pictures;
+        qint64 topicTo = 0;    // 0 a comment on the post, else the user answered
+        qint64 reId = 0;       // the comment a reply belongs to
+        qint64 reIdSecond = 0; // the review a reply answers
+    };
+    // Which posts a list holds, newest activity first; every filter set must hold.
+    struct Query {
+        std::optional<qint64> clubId;
+        std::optional<qint64> authorId;
+        std::optional<qint64> collectedBy;
+        std::optional<qint64> reviewedBy;
+        // Posts of circles this user is a member of.
+        std::optional<qint64> memberOf;
+        std::optional<QList<qint64>> authorsIn;
+        bool essenceOnly = false;
+        bool hotOnly = false;
+        bool pinnedFirst = false;
+        // Only posts updated before this "yyyy-MM-dd HH:mm:ss" stamp (a page after the first).
+        QString updatedBefore;
+        int limit = 20;
+    };
+
+    // 0 when the database refused.
+    qint64 addTopic(const NewTopic& topic);
+    qint64 addReview(const NewReview& review);
+    bool exists(qint64 topicId);
+    // 0 when there is no such post.
+    qint64 authorOf(qint64 topicId);
+    std::optional<qint64> clubOf(qint64 topicId);
+    bool remove(qint64 topicId);
+    // False when the post is gone. Marking twice or taking back a missing mark changes nothing.
+    bool setLiked(qint64 topicId, qint64 userId, bool liked);
+    bool setCollected(qint64 topicId, qint64 userId, bool collected);
+    // Marks for the boards and lists.
+    bool setMarks(qint64 topicId, int hot, int essence, int top);
+
+    QList<qint64> topicIds(const Query& query);
+    // The post as the app reads it, with the viewer's like and collect flags and all review
+    // threads; empty when the post is gone.
+    QJsonObject postDictionary(qint64 topicId, qint64 viewerId);
+    static QString now();
+
+private:
+    bool ready();
+    void touch(qint64 topicId);
+    // The account name and role of a user, an expert or a circle's account.
+    QString nameOf(qint64 userId);
+    int roleOf(qint64 userId);
+    QJsonObject reviewDictionary(const QVariantMap& row);
+
+    DevServerDatabase& m_database;
+    bool m_ready = false;
+};

@@ -1,0 +1,167 @@
+#include "PostListRoutes.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+
+namespace {
+
+std::optional<qint64> postListNumber(const QString& text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+const QString kTopicGone = QStringLiteral("该话题已不存在！");
+
+} // namespace
+
+void PostListRoutes::addRoutes(RouteTable& routes)
+{
+    route(routes, "GET", QStringLiteral("v5/healths/topic_list.json"), &PostListRoutes::topicList);
+    route(routes, "POST", QStringLiteral("v5/healths/topic_like.json"), &PostListRoutes::like);
+    route(routes, "POST", QStringLiteral("v5/healths/topic_collect.json"), &PostListRoutes::collect);
+    route(routes, "POST", QStringLiteral("v5/healths/topic_del.json"), &PostListRoutes::deleteTopic);
+}
+
+QList<qint64> PostListRoutes::relatedAuthors(qint64 accountId)
+{
+    QList<qint64> authors;
+    for (const QVariantMap& row : m_context.database.rows(QStringLiteral("SELECT DISTINCT author_id FROM community_topics"))) {
+        const qint64 author = row.value(QStringLiteral("author_id")).toLongLong();
+        if (author != accountId && m_access.relationGroup(accountId, author) != 0)
+            authors << author;
+    }
+    return authors;
+}
+
+ApiReply PostListRoutes::topicList(const ApiRequest& request)
+{
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("topic_class")}))
+        return *refusal;
+    const QString topicClass = request.value(QStringLiteral("topic_class"));
+    const ApiReply malformed = ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+
+    CommunityTopics::Query query;
+    const QString before = request.value(QStringLiteral("last_update_time"));
+    if (!before.isEmpty()) {
+        if (!QDateTime::fromString(before, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid())
+            return malformed;
+        query.updatedBefore = before;
+    }
+    // The id a class lists, when it needs one.
+    const auto idOf = [&](const QString& key) -> std::optional<qint64> {
+        return postListNumber(request.value(key));
+    };
+    if (topicClass == QLatin1String("friend")) {
+        query.authorsIn = relatedAuthors(asked.accountId);
+    } else if (topicClass == QLatin1String("my_collect")) {
+        query.collectedBy = asked.userId;
+    } else if (topicClass == QLatin1String("hot")) {
+        // Every post, newest activity first.
+    } else if (topicClass == QLatin1String("user_topic")) {
+        const std::optional<qint64> viewed = idOf(QStringLiteral("view_id"));
+        if (!viewed)
+            return malformed;
+        if (!m_access.isHousehold(asked.accountId, *viewed) && m_access.relationGroup(asked.accountId, *viewed) == 0)
+            return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
+        query.authorId = *viewed;
+    } else if (topicClass == QLatin1String("member_topic")) {
+        query.memberOf = asked.userId;
+    } else if (topicClass == QLatin1String("club_essence")) {
+        query.clubId = idOf(QStringLiteral("club_id"));
+        query.essenceOnly = true;
+        if (!query.clubId)
+            return malformed;
+    } else if (topicClass == QLatin1String("expert_essence")) {
+        query.authorId = idOf(QStringLiteral("expert_id"));
+        query.essenceOnly = true;
+        if (!query.authorId)
+            return malformed;
+    } else if (topicClass == QLatin1String("my_topic")) {
+        query.authorId = asked.userId;
+    } else if (topicClass == QLatin1String("my_comment")) {
+        query.reviewedBy = asked.userId;
+    } else if (topicClass == QLatin1String("bbs")) {
+        query.clubId = idOf(QStringLiteral("club_id"));
+        query.pinnedFirst = true;
+        if (!query.clubId)
+            return malformed;
+    } else {
+        return malformed;
+    }
+    QJsonArray topics;
+    for (qint64 id : m_topics.topicIds(query))
+        topics.append(m_topics.postDictionary(id, asked.userId));
+    const int page = before.isEmpty() ? 1 : 2;
+    return ApiReply::success(QJsonObject{{QStringLiteral("topic_list"), topics}, {QStringLiteral("page"), page}});
+}
+
+PostListRoutes::NamedTopic PostListRoutes::namedTopic(const ApiRequest& request)
+{
+    NamedTopic named;
+    named.asker = requireAccountUser(request);
+    if (named.asker.refusal) {
+        named.refusal = named.asker.refusal;
+        return named;
+    }
+    if (auto refusal = missing(request, {QStringLiteral("topic_id")})) {
+        named.refusal = refusal;
+        return named;
+    }
+    const std::optional<qint64> id = postListNumber(request.value(QStringLiteral("topic_id")));
+    if (!id)
+        named.refusal = ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+    else if (!m_topics.exists(*id))
+        named.refusal = ApiReply::refusal(ApiReply::MalformedRequest, kTopicGone);
+    else
+        named.topicId = *id;
+    return named;
+}
+
+ApiReply PostListRoutes::mark(const ApiRequest& request, bool like)
+{
+    const NamedTopic named = namedTopic(request);
+    if (named.refusal)
+        return *named.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("request_flag")}))
+        return *refusal;
+    const QString flag = request.value(QStringLiteral("request_flag"));
+    if (flag != QLatin1String("0") && flag != QLatin1String("1"))
+        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+    const bool on = flag == QLatin1String("1");
+    const bool stored = like ? m_topics.setLiked(named.topicId, named.asker.userId, on)
+                             : m_topics.setCollected(named.topicId, named.asker.userId, on);
+    if (!stored)
+        return failed();
+    const QJsonObject post = m_topics.postDictionary(named.topicId, named.asker.userId);
+    return ApiReply::success(QJsonObject{{QStringLiteral("topic_id"), named.topicId},
+                                         {QStringLiteral("like_count"), post.value(QStringLiteral("like_count"))},
+                                         {QStringLiteral("collect_count"), post.value(QStringLiteral("collect_count"))}});
+}
+
+ApiReply PostListRoutes::like(const ApiRequest& request)
+{
+    return mark(request, true);
+}
+
+ApiReply PostListRoutes::collect(const ApiRequest& request)
+{
+    return mark(request, false);
+}
+
+ApiReply PostListRoutes::deleteTopic(const ApiRequest& request)
+{
+    const NamedTopic named = namedTopic(request);
+    if (named.refusal)
+        return *named.refusal;
+    // Only the author's own household deletes a post.
+    if (!m_access.isHousehold(named.asker.accountId, m_topics.authorOf(named.topicId)))
+        return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
+    if (!m_topics.remove(named.topicId))
+        return failed();
+    return ApiReply::success(QJsonObject{{QStringLiteral("topic_id"), named.topicId}});
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "AccessRules.h"
+#include "CommunityTopics.h"
+#include "EndpointGroup.h"
+
+// The post lists: a page of posts of one topic class ("friend", "my_collect", "hot",
+// "user_topic", "member_topic", "club_essence", "expert_essence", "my_topic", "my_comment",
+// "bbs"), paged by the last post's update time; liking, collecting and deleting a post. A
+// user's own posts page goes to his household and the accounts related to him; a post is
+// deleted only by its author's account.
+class PostListRoutes : public EndpointGroup
+{
+public:
+    explicit PostListRoutes(DevServerContext& context)
+        : EndpointGroup(context), m_access(context.database), m_topics(context.database)
+    {
+    }
+    void addRoutes(RouteTable& routes) override;
+
+    ApiReply topicList(const ApiRequest& request);
+    ApiReply like(const ApiRequest& request);
+    ApiReply collect(const ApiRequest& request);
+    ApiReply deleteTopic(const ApiRequest& request);
+
+private:
+    // The topic a mark or a deletion names, or the refusal.
+    struct NamedTopic {
+        AccountUser asker;
+        qint64 topicId = 0;
+        std::optional<ApiReply> refusal;
+    };
+    NamedTopic namedTopic(const ApiRequest& request);
+    ApiReply mark(const ApiRequest& request, bool like);
+    QList<qint64> relatedAuthors(qint64 accountId);
+
+    AccessRules m_access;
+    CommunityTopics m_topics;
+};

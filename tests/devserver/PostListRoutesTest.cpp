@@ -1,0 +1,201 @@
+#include "DevServerFixture.h"
+
+#include "CommunityTopics.h"
+#include "DevServerDatabase.h"
+
+namespace {
+
+using PostFields = QList<QPair<QString, QString>>;
+
+class PostListRoutesTest : public DevServerTest
+{
+public:
+    void SetUp() override
+    {
+        DevServerTest::SetUp();
+        a = member(QStringLiteral("13800000041"));
+        b = member(QStringLiteral("13800000042"));
+        c = member(QStringLiteral("13800000043"));
+        side = std::make_unique<DevServerDatabase>(folder.path());
+        QString error;
+        ASSERT_TRUE(side->open(&error)) << error.toStdString();
+        topics = std::make_unique<CommunityTopics>(*side);
+    }
+
+    qint64 publish(const DevServerMember& author, const QString& content, qint64 club = 9101, QStringList pictures = {})
+    {
+        CommunityTopics::NewTopic topic;
+        topic.clubId = club;
+        topic.authorId = author.id;
+        topic.content = content;
+        topic.pictures = pictures;
+        const qint64 id = topics->addTopic(topic);
+        EXPECT_NE(id, 0);
+        return id;
+    }
+    // Makes the posts' order plain: later ids were changed later.
+    void stamp(qint64 topicId, const QString& updatedAt)
+    {
+        ASSERT_TRUE(side->execute(QStringLiteral("UPDATE community_topics SET updated_at = ? WHERE id = ?"), {updatedAt, topicId}));
+    }
+
+    ApiReply list(const DevServerMember& viewer, const PostFields& fields)
+    {
+        return get(QStringLiteral("v5/healths/topic_list.json"),
+                   PostFields{{"terminal_user_session_key", viewer.key}, {"user_id", QString::number(viewer.id)}} + fields);
+    }
+    static QStringList contents(const ApiReply& reply)
+    {
+        QStringList shown;
+        for (const QVariant& topic : data(reply).value("topic_list").toList())
+            shown << topic.toMap().value("content").toString();
+        return shown;
+    }
+    ApiReply mark(const QString& path, const DevServerMember& viewer, qint64 topicId, const QString& flag)
+    {
+        return post(path, {{"terminal_user_session_key", viewer.key}, {"user_id", QString::number(viewer.id)},
+                           {"topic_id", QString::number(topicId)}, {"request_flag", flag}});
+    }
+    void befriend(const DevServerMember& from, const DevServerMember& to)
+    {
+        const PostFields flags{{"my_info", "1"}, {"my_measuring", "0"}, {"my_topic", "1"}, {"my_notice", "1"},
+                               {"my_attention", "1"}};
+        const ApiReply asked = post(QStringLiteral("v5/healths/user_relation_request.json"),
+                                    PostFields{{"terminal_user_session_key", from.key},
+                                               {"request_account_name", to.login}, {"group_flag", "2"}} + flags);
+        ASSERT_TRUE(envelope(asked).isSuccess()) << asked.body().toStdString();
+        const ApiReply agreed = post(QStringLiteral("v5/healths/user_request_check.json"),
+                                     PostFields{{"terminal_user_session_key", to.key},
+                                                {"id", data(asked).value(QStringLiteral("id")).toString()},
+                                                {"request_flag", "1"}} + flags);
+        ASSERT_TRUE(envelope(agreed).isSuccess()) << agreed.body().toStdString();
+    }
+
+    DevServerMember a, b, c;
+    std::unique_ptr<DevServerDatabase> side;
+    std::unique_ptr<CommunityTopics> topics;
+};
+
+} // namespace
+
+TEST_F(PostListRoutesTest, EachTopicClassListsItsPostsForWhomTheRelationsAllow)
+{
+    const qint64 first = publish(a, "a one");
+    const qint64 second = publish(a, "a two", 9102);
+    publish(c, "c one");
+    stamp(first, "2026-12-01 08:00:00");
+    stamp(second, "2026-12-02 08:00:00");
+    befriend(b, a);
+
+    EXPECT_EQ(contents(list(b, {{"topic_class", "friend"}, {"page", "1"}})), QStringList({"a two", "a one"}));
+    EXPECT_EQ(contents(list(a, {{"topic_class", "my_topic"}, {"page", "1"}})), QStringList({"a two", "a one"}));
+    EXPECT_EQ(contents(list(b, {{"topic_class", "user_topic"}, {"view_id", QString::number(a.id)}})),
+              QStringList({"a two", "a one"}));
+    // Nobody unrelated reads a user's posts page.
+    EXPECT_EQ(list(c, {{"topic_class", "user_topic"}, {"view_id", QString::number(a.id)}}).code(), ApiReply::Forbidden);
+    EXPECT_EQ(contents(list(c, {{"topic_class", "bbs"}, {"club_id", "9102"}})), QStringList({"a two"}));
+    // Another account's user id is refused, as everywhere.
+    EXPECT_EQ(get(QStringLiteral("v5/healths/topic_list.json"), {{"terminal_user_session_key", c.key},
+                                                                {"user_id", QString::number(a.id)},
+                                                                {"topic_class", "my_topic"}})
+                  .code(),
+              ApiReply::Forbidden);
+    const QVariantMap page = data(list(a, {{"topic_class", "my_topic"}, {"page", "1"}}));
+    EXPECT_EQ(page.value("page").toInt(), 1);
+}
+
+TEST_F(PostListRoutesTest, PagesFollowTheLastUpdateTimeAndTheBoardPinsFirst)
+{
+    const qint64 old = publish(a, "old");
+    const qint64 mid = publish(a, "mid");
+    const qint64 pinned = publish(a, "pinned");
+    stamp(old, "2026-12-01 08:00:00");
+    stamp(mid, "2026-12-02 08:00:00");
+    stamp(pinned, "2026-11-01 08:00:00");
+    ASSERT_TRUE(topics->setMarks(pinned, 0, 0, 1));
+
+    EXPECT_EQ(contents(list(a, {{"topic_class", "bbs"}, {"club_id", "9101"}, {"page", "1"}})),
+              QStringList({"pinned", "mid", "old"}));
+    EXPECT_EQ(contents(list(a, {{"topic_class", "bbs"}, {"club_id", "9101"}, {"last_update_time", "2026-12-02 08:00:00"}})),
+              QStringList({"old"}));
+    EXPECT_EQ(contents(list(a, {{"topic_class", "my_topic"}, {"last_update_time", "2026-12-01 08:00:00"}})),
+              QStringList({"pinned"}));
+
+    struct Case {
+        PostFields fields;
+        int code;
+    };
+    for (const Case& refused : {Case{{{"topic_class", "everything"}}, ApiReply::MalformedRequest},
+                                Case{{{"topic_class", "bbs"}}, ApiReply::MalformedRequest},
+                                Case{{{"topic_class", "club_essence"}, {"club_id", "x"}}, ApiReply::MalformedRequest},
+                                Case{{{"topic_class", "my_topic"}, {"last_update_time", "yesterday"}}, ApiReply::MalformedRequest},
+                                Case{{}, ApiReply::MissingField}})
+        EXPECT_EQ(list(a, refused.fields).code(), refused.code);
+}
+
+TEST_F(PostListRoutesTest, LikesAndCollectsAreTheViewersOwn)
+{
+    const qint64 id = publish(a, "nice");
+    const QString like = QStringLiteral("v5/healths/topic_like.json");
+    const QString collect = QStringLiteral("v5/healths/topic_collect.json");
+    ASSERT_TRUE(envelope(mark(like, b, id, "1")).isSuccess());
+    ASSERT_TRUE(envelope(mark(like, b, id, "1")).isSuccess());  // twice counts once
+    ASSERT_TRUE(envelope(mark(collect, b, id, "1")).isSuccess());
+
+    const QJsonObject seenByB = topics->postDictionary(id, b.id);
+    EXPECT_EQ(seenByB.value("like_count").toInt(), 1);
+    EXPECT_EQ(seenByB.value("like_flag").toInt(), 1);
+    EXPECT_EQ(seenByB.value("collect_flag").toInt(), 1);
+    EXPECT_EQ(seenByB.value("like_list").toArray().at(0).toObject().value("account_name").toString(), "小明");
+    EXPECT_EQ(topics->postDictionary(id, c.id).value("like_flag").toInt(), 0);
+    EXPECT_EQ(contents(list(b, {{"topic_class", "my_collect"}})), QStringList({"nice"}));
+    EXPECT_TRUE(contents(list(c, {{"topic_class", "my_collect"}})).isEmpty());
+
+    ASSERT_TRUE(envelope(mark(like, b, id, "0")).isSuccess());
+    ASSERT_TRUE(envelope(mark(collect, b, id, "0")).isSuccess());
+    EXPECT_EQ(topics->postDictionary(id, b.id).value("like_count").toInt(), 0);
+    EXPECT_TRUE(contents(list(b, {{"topic_class", "my_collect"}})).isEmpty());
+
+    EXPECT_EQ(mark(like, b, id, "2").code(), ApiReply::MalformedRequest);
+    const ApiReply gone = mark(collect, b, 424242, "1");
+    EXPECT_EQ(gone.code(), ApiReply::MalformedRequest);
+    EXPECT_EQ(envelope(gone).refusalText(), "该话题已不存在！");
+}
+
+TEST_F(PostListRoutesTest, OnlyTheAuthorDeletesAndTheReviewsGoInThreads)
+{
+    const qint64 id = publish(a, "mine", 9101, {"http://127.0.0.1:9/files/p1.png"});
+    CommunityTopics::NewReview comment;
+    comment.topicId = id;
+    comment.userId = b.id;
+    comment.content = "好";
+    const qint64 commentId = topics->addReview(comment);
+    CommunityTopics::NewReview reply = comment;
+    reply.userId = a.id;
+    reply.content = "谢谢";
+    reply.topicTo = b.id;
+    reply.reId = commentId;
+    reply.reIdSecond = commentId;
+    ASSERT_NE(topics->addReview(reply), 0);
+
+    const QJsonObject shown = topics->postDictionary(id, a.id);
+    EXPECT_EQ(shown.value("review_count").toInt(), 2);
+    EXPECT_EQ(shown.value("img_list").toArray().size(), 1);
+    const QJsonArray threads = shown.value("review_list").toArray();
+    ASSERT_EQ(threads.size(), 1);
+    ASSERT_EQ(threads.at(0).toArray().size(), 2);
+    EXPECT_EQ(threads.at(0).toArray().at(1).toObject().value("topic_to_name").toString(), "小明");
+    EXPECT_EQ(contents(list(b, {{"topic_class", "my_comment"}})), QStringList({"mine"}));
+
+    const auto remove = [&](const DevServerMember& who) {
+        return post(QStringLiteral("v5/healths/topic_del.json"), {{"terminal_user_session_key", who.key},
+                                                                 {"user_id", QString::number(who.id)},
+                                                                 {"topic_id", QString::number(id)},
+                                                                 {"page", "1"}});
+    };
+    EXPECT_EQ(remove(b).code(), ApiReply::Forbidden);
+    EXPECT_TRUE(topics->exists(id));
+    EXPECT_TRUE(envelope(remove(a)).isSuccess());
+    EXPECT_FALSE(topics->exists(id));
+    EXPECT_TRUE(contents(list(b, {{"topic_class", "my_comment"}})).isEmpty());
+}
