@@ -6,6 +6,7 @@
 #include "CircleRoutes.h"
 #include "CloudFileRoutes.h"
 #include "CommunityRoutes.h"
+#include "PostDetailsRoutes.h"
 #include "Credentials.h"
 #include "DeviceRoutes.h"
 #include "FoodLibraryRoutes.h"
@@ -45,6 +46,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<RelationRoutes>(m_context));
     m_groups.push_back(std::make_unique<HistoryRoutes>(m_context));
     m_groups.push_back(std::make_unique<CommunityRoutes>(m_context));
+    m_groups.push_back(std::make_unique<PostDetailsRoutes>(m_context));
     m_groups.push_back(std::make_unique<PlanAndDiaryRoutes>(m_context));
     m_groups.push_back(std::make_unique<MoodDiaryRoutes>(m_context));
     m_groups.push_back(std::make_unique<PlanRoutes>(m_context));

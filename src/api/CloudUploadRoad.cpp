@@ -111,6 +111,24 @@ void CloudUploadRoad::uploadCommunityPicture(const QImage& croppedPicture, Progr
                           });
 }
 
+void CloudUploadRoad::uploadTopicPicturesOneByOne(const QList<std::pair<int, QImage>>& pictures,
+                                                  TopicProgress progress, TopicPictureDone done,
+                                                  std::function<void(const ClientError&)> tokenRefused)
+{
+    QPointer<CloudUploadRoad> self(this);
+    requestCommunityToken(
+        [tokenRefused](const std::optional<ClientError>& error) { tokenRefused(error.value_or(ClientError())); },
+        [self, pictures, progress, done](const QString& token) {
+            for (const auto& [index, picture] : pictures) {
+                std::function<void(double)> slotProgress;
+                if (progress)
+                    slotProgress = [progress, index = index](double fraction) { progress(index, fraction); };
+                self->put(UploadPicture::scaledForTopic(picture), UploadPicture::fullQuality, token, slotProgress,
+                          [done, index = index](const QString& key, const std::optional<ClientError>&) { done(index, key); });
+            }
+        });
+}
+
 void CloudUploadRoad::uploadTopicPictures(const QList<QImage>& pictures, TopicProgress progress, TopicCompletion done)
 {
     if (pictures.isEmpty()) {

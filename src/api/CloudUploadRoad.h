@@ -38,6 +38,12 @@ public:
     void uploadSubmissionPicture(const QString& uploadType, const QImage& croppedPicture, SubmissionCompletion done);
     // A comment's or a circle's picture as cropped, at full quality; `progress` may be empty.
     void uploadCommunityPicture(const QImage& croppedPicture, Progress progress, KeyCompletion done);
+    // Some pictures of a topic under one token, each scaled to 400 wide, at full quality, side by
+    // side; each answers on its own (an empty key for a failure), so keys that arrived are kept.
+    // A refused token answers `tokenRefused` instead.
+    using TopicPictureDone = std::function<void(int index, const QString& key)>;
+    void uploadTopicPicturesOneByOne(const QList<std::pair<int, QImage>>& pictures, TopicProgress progress,
+                                     TopicPictureDone done, std::function<void(const ClientError&)> tokenRefused);
     // A topic's pictures, each scaled to 400 wide, at full quality; the uploads run side by side.
     void uploadTopicPictures(const QList<QImage>& pictures, TopicProgress progress, TopicCompletion done);
 

@@ -19,6 +19,7 @@
 #include "app/PlanPages.h"
 #include "app/PlanWiring.h"
 #include "app/PostListWiring.h"
+#include "app/PostDetailsWiring.h"
 #include "app/SetAppStartViewController.h"
 #include "measure/CommonHelpMeasure.h"
 #include "measure/VisitorViewController.h"
@@ -129,6 +130,7 @@ void install()
     PlanWiring::install();
     CommunityWiring::install();
     CircleWiring::install();
+    PostDetailsWiring::install();
     ChatWiring::install();
     PostListWiring::install();
 }

@@ -1,4 +1,5 @@
 #include "CommunityFixture.h"
+#include "community/details/PostsDetailsViewController.h"
 
 #include "account/ChoiceViewController.h"
 #include "api/ReplyEnvelope.h"
@@ -346,7 +347,9 @@ TEST_F(HomeTest, HotPostTapOpensThePostAsTheServerSentIt)
     Finger::tapAt(TestUi::findWidget(home, "hotTopic_0"), QPoint(150, 10));
     ASSERT_TRUE(waitUntil([&] { return topScreen() != home; }));
     EXPECT_EQ(topScreen()->objectName(), "PostsDetailsViewController");
-    EXPECT_EQ(topScreen()->property("posts").toMap().value("content").toString(), "服务器的全文");
+    auto* details = qobject_cast<PostsDetailsViewController*>(topScreen());
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->posts()->content(), "服务器的全文");
     const RecordedRequest asked = requestsTo(kTopicPath).first();
     EXPECT_EQ(queryValue(asked, "topic_id"), "900");
     EXPECT_EQ(queryValue(asked, "page"), "1");

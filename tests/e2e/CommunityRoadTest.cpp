@@ -14,6 +14,7 @@
 #include "community/BannerCarouselView.h"
 #include "community/PersonalMenuView.h"
 #include "community/ZazAzozuvMainViewController.h"
+#include "community/details/PostsDetailsViewController.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/NavigationController.h"
@@ -93,7 +94,9 @@ TEST_F(CommunityRoadTest, HomeHotTopicsAPostAndThePartnerApplication)
     NavigationController* stack = home->navigationController();
     Finger::tapAt(TestUi::findWidget(home, "hotTopic_0"), QPoint(150, 12));
     ASSERT_TRUE(waitUntil([&] { return stack->topViewController() != home; }));
-    EXPECT_EQ(stack->topViewController()->property("posts").toMap().value("content").toString(), "早餐吃好，一天不饿");
+    auto* details = qobject_cast<PostsDetailsViewController*>(stack->topViewController());
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->posts()->content(), "早餐吃好，一天不饿");
     stack->popToRootViewController(false);
     TestUi::settle();
     ASSERT_TRUE(waitUntil([&] { return !home->isBusy(); }));

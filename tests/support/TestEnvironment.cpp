@@ -7,6 +7,7 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/health/HealthStore.h"
+#include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/Application.h"
 #include "platform/kit/SoundPlayer.h"
 #include "platform/kit/Transition.h"
@@ -93,6 +94,7 @@ void PerTestReset::resetStandIns()
     WeChatClient::reset();
     WeiboClient::reset();
     Application::reset();
+    SoftKeyboard::reset();
     LocalNotificationCenter::setDeliveryHandler(nullptr);
     LocalNotificationCenter::setDesktopNotifier(nullptr);
     LocalNotificationCenter::setActiveSource(nullptr);

@@ -1,0 +1,223 @@
+#include "DetailsFixture.h"
+
+#include "community/details/ReleaseTopicViewController.h"
+#include "community/details/RemindPeopleSeeViewController.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/PickerView.h"
+#include "platform/kit/TableView.h"
+#include "platform/kit/TextView.h"
+#include "ui/Destinations.h"
+
+#include "support/Finger.h"
+#include "support/PickerTurning.h"
+
+#include <QTest>
+
+namespace {
+
+class Told : public ReleaseTopicViewControllerDelegate
+{
+public:
+    void releaseTopicSuccess() override { ++count; }
+    int count = 0;
+};
+
+Circle circleNamed(const QString& id, const QString& name, int type = 0)
+{
+    return Circle(QVariantMap{{"club_id", id}, {"club_name", name}, {"club_type", type}});
+}
+
+QList<PhotoAsset> pictures(const QList<QSize>& sizes)
+{
+    QList<PhotoAsset> photos;
+    for (int i = 0; i < sizes.size(); ++i) {
+        QImage image(sizes.at(i), QImage::Format_RGB32);
+        image.fill(QColor(40 * i, 120, 200));
+        photos.append(PhotoAsset{QStringLiteral("/pictures/%1.jpg").arg(i), image});
+    }
+    return photos;
+}
+
+QVariantMap person(const QVariant& id, int member)
+{
+    return {{"user_id", id}, {"account_name", QStringLiteral("人%1").arg(id.toString())}, {"is_club_flag", member}};
+}
+
+class ReleaseTopicTest : public DetailsFixture
+{
+protected:
+    ReleaseTopicViewController* openRelease(int from = 0, const QList<PhotoAsset>& photos = {}, int height = 568)
+    {
+        auto* release = new ReleaseTopicViewController;
+        release->setCircle(circleNamed("7", "晨跑俱乐部"));
+        release->setReleaseTopicViewControllerDelegate(&told);
+        release->setReleaseTopicFrom(from);
+        release->setSelectedPhotos(photos);
+        pushOnOpener(release, height);
+        return release;
+    }
+
+    void typeText(ReleaseTopicViewController* release, const QString& text)
+    {
+        TestUi::tap(release->contentTextView());
+        TestUi::type(release->contentTextView(), text);
+    }
+
+    Told told;
+};
+
+} // namespace
+
+TEST_F(ReleaseTopicTest, ATopicWithoutPicturesIsSavedAtOnce)
+{
+    ReleaseTopicViewController* release = openRelease();
+    release->upLoadImageBeforeRelease();
+    EXPECT_EQ(TestUi::alertMessage(), "请输入内容！");
+    TestUi::dismissAlerts();
+
+    answer("POST", kSavePath, QVariantMap());
+    typeText(release, "  ");
+    release->upLoadImageBeforeRelease();
+    ASSERT_TRUE(waitUntil([&] { return told.count == 1; }));
+    EXPECT_TRUE(requestsTo(kTokenPath).isEmpty());
+    const RecordedRequest saved = requestsTo(kSavePath).first();
+    EXPECT_EQ(saved.field("content"), "  ");
+    EXPECT_EQ(saved.field("club_id"), "7");
+    EXPECT_EQ(saved.field("account_name"), "owner_li");
+    EXPECT_FALSE(saved.hasField("img_list"));
+    EXPECT_FALSE(saved.hasField("user_list"));
+    ASSERT_TRUE(waitUntil([&] { return topScreen() != release; }));
+}
+
+TEST_F(ReleaseTopicTest, KeysKeepPictureOrderAndOnlyAFailedUploadIsRetried)
+{
+    ReleaseTopicViewController* release = openRelease(0, pictures({{100, 50}, {4000, 3000}, {400, 400}}));
+    TestUi::saveScreenshot(window.get(), "release_topic");
+    typeText(release, "三张图");
+    answerUploads({2});
+    answer("POST", kSavePath, QVariantMap());
+    release->upLoadImageBeforeRelease();
+    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == "发送失败，请重试"; }));
+    ASSERT_TRUE(waitUntil([&] { return uploads == 3; }));
+    TestUi::settle();
+    EXPECT_EQ(TestUi::alertMessages().size(), 1);
+    EXPECT_TRUE(requestsTo(kSavePath).isEmpty());
+    TestUi::dismissAlerts();
+
+    release->upLoadImageBeforeRelease();
+    ASSERT_TRUE(waitUntil([&] { return told.count == 1; }));
+    EXPECT_EQ(uploads, 4);  // only the one that failed went again
+    const QStringList keys = requestsTo(kSavePath).first().field("img_list").split(',');
+    ASSERT_EQ(keys.size(), 3);
+    EXPECT_EQ(keys.at(1), "key4");
+    EXPECT_NE(keys.at(0), keys.at(2));
+    // Every picture went 400 wide as JPEG.
+    for (const RecordedRequest& upload : requestsTo(kUploadPath)) {
+        ASSERT_FALSE(upload.parts.isEmpty());
+        for (const RecordedPart& part : upload.parts) {
+            if (!part.isFile())
+                continue;
+            EXPECT_EQ(part.contentType, "image/jpeg");
+            EXPECT_EQ(QImage::fromData(part.content).width(), 400);
+        }
+    }
+}
+
+TEST_F(ReleaseTopicTest, RemovingAPictureRenumbersTilesAndDropsKeys)
+{
+    ReleaseTopicViewController* release = openRelease(0, pictures({{90, 90}, {90, 90}, {90, 90}, {90, 90}, {90, 90}}));
+    EXPECT_EQ(release->imagesBackView()->height(), 210);
+    QWidget* remove = TestUi::findWidget(release, "releaseRemoveImage262");
+    ASSERT_TRUE(remove);
+    TestUi::tap(remove);
+    TestUi::settle();
+    EXPECT_EQ(release->selectedPhotos().size(), 4);
+    EXPECT_TRUE(TestUi::findWidget(release, "releaseTile263"));
+    EXPECT_FALSE(TestUi::findWidget(release, "releaseTile264"));
+    EXPECT_EQ(release->selectedPhotos().at(2).path, "/pictures/3.jpg");
+
+    ReleaseTopicViewController* full = openRelease(0, pictures(QList<QSize>(9, QSize(50, 50))));
+    EXPECT_FALSE(TestUi::findWidget(full, "releaseAddImage"));
+    EXPECT_EQ(full->imagesBackView()->height(), 310);
+}
+
+TEST_F(ReleaseTopicTest, LeavingWhilePublishingSavesNothing)
+{
+    ReleaseTopicViewController* release = openRelease(0, pictures({{100, 100}}));
+    typeText(release, "走了");
+    answer("GET", kTokenPath, QVariantMap{{"uptoken", "t0k3n"}});
+    server->on("POST", kUploadPath, ScriptedReply::json(QVariantMap{{"key", "late"}}).after(300));
+    answer("POST", kSavePath, QVariantMap());
+    release->upLoadImageBeforeRelease();
+    EXPECT_TRUE(release->isPublishing());
+    release->upLoadImageBeforeRelease();  // a second tap while it runs does nothing
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo(kUploadPath).isEmpty(); }));
+    navigation->popViewController(false);
+    TestUi::settle();
+    QTest::qWait(600);
+    EXPECT_TRUE(requestsTo(kSavePath).isEmpty());
+    EXPECT_EQ(told.count, 0);
+}
+
+TEST_F(ReleaseTopicTest, RemindedPeopleAreChosenShownAndSent)
+{
+    ReleaseTopicViewController* release = openRelease();
+    answer("GET", kRemindPath,
+           QVariantMap{{"group_names",
+                        QVariantList{QVariant(QVariantList{QVariantMap{{"group_name", "好友"}}, person(1, 0), person("2", 1),
+                                                           person(3, 1), person(4, 1), person(5, 1), person(6, 1),
+                                                           person(8, 1)})}},
+                       {"exist_flag", 0}});
+    release->remindPeopleSee();
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<RemindPeopleSeeViewController*>(topScreen()); }));
+    auto* picker = qobject_cast<RemindPeopleSeeViewController*>(topScreen());
+    ASSERT_TRUE(waitUntil([&] { return picker->people().sectionCount() == 1; }));
+    TestUi::saveScreenshot(window.get(), "remind_picker");
+    for (int row = 0; row < 7; ++row)  // the non-member sits last and stays unticked
+        TestUi::tap(picker->tableView()->cellForRow(IndexPath{0, row}));
+    picker->sure();
+    ASSERT_TRUE(waitUntil([&] { return topScreen() == release; }));
+    ASSERT_EQ(release->remindUsersList().size(), 6);
+    ASSERT_TRUE(release->remindUsersTableView());
+    EXPECT_EQ(release->remindUsersTableView()->numberOfRows(0), 2);
+    TestUi::saveScreenshot(window.get(), "release_topic_reminded");
+
+    typeText(release, "看看");
+    answer("POST", kSavePath, QVariantMap());
+    release->upLoadImageBeforeRelease();
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo(kSavePath).isEmpty(); }));
+    EXPECT_EQ(requestsTo(kSavePath).first().field("user_list"), "2,3,4,5,6,8");
+}
+
+TEST_F(ReleaseTopicTest, AnEmptyRemindListExplainsItselfAndCloses)
+{
+    ReleaseTopicViewController* release = openRelease();
+    answer("GET", kRemindPath, QVariantMap{{"group_names", QVariantList()}, {"exist_flag", -1}});
+    release->remindPeopleSee();
+    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == "您还没有好友或者远程家人"; }));
+    EXPECT_EQ(TestUi::shownAlert()->title(), "温馨提示");
+    TestUi::answerAlert(0);
+    ASSERT_TRUE(waitUntil([&] { return topScreen() == release; }));
+    EXPECT_TRUE(release->remindUsersList().isEmpty());
+}
+
+TEST_F(ReleaseTopicTest, TheCircleChooserKeepsPeopleOfTheSameCircle)
+{
+    auto* release = new ReleaseTopicViewController;
+    release->setCircle(circleNamed("7", "晨跑俱乐部"));
+    release->setAllCircles({circleNamed("007", "晨跑俱乐部"), circleNamed("9", "减脂食谱", 1)});
+    release->setReleaseTopicFrom(1);
+    pushOnOpener(release);
+    release->showRemindPeople({person(3, 1)});
+    release->selectCircle();
+    ASSERT_TRUE(release->pickView());
+    TestUi::saveScreenshot(window.get(), "release_topic_circle_picker");
+    release->sureSelectCircle();
+    EXPECT_EQ(release->remindUsersList().size(), 1);
+
+    release->selectCircle();
+    PickerTurning::turn(release->pickView(), 1);
+    release->sureSelectCircle();
+    EXPECT_EQ(release->circle().clubId(), "9");
+    EXPECT_TRUE(release->remindUsersList().isEmpty());
+}
