@@ -1,6 +1,7 @@
 #include "CircleRoutes.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 
 namespace {
@@ -45,7 +46,7 @@ bool isCircleNumber(const QString& text, qint64* value)
 
 } // namespace
 
-CircleRoutes::CircleRoutes(DevServerContext& context) : EndpointGroup(context) {}
+CircleRoutes::CircleRoutes(DevServerContext& context) : EndpointGroup(context), m_topics(context.database) {}
 
 bool CircleRoutes::ensureTables()
 {
@@ -65,6 +66,7 @@ void CircleRoutes::addRoutes(RouteTable& routes)
     route(routes, "GET", QStringLiteral("v5/healths/club_detail.json"), &CircleRoutes::clubDetail);
     route(routes, "GET", QStringLiteral("v5/healths/club_join_premise.json"), &CircleRoutes::joinPremise);
     route(routes, "POST", QStringLiteral("v5/healths/club_join_exit_save.json"), &CircleRoutes::joinOrExit);
+    route(routes, "GET", QStringLiteral("v5/healths/club_expert_index.json"), &CircleRoutes::circleIndex);
 }
 
 int CircleRoutes::standing(qint64 clubId, qint64 userId) const
@@ -286,4 +288,40 @@ ApiReply CircleRoutes::joinOrExit(const ApiRequest& request)
                                           ids);
     });
     return saved ? ApiReply::success() : failed();
+}
+
+ApiReply CircleRoutes::circleIndex(const ApiRequest& request)
+{
+    if (!ensureTables())
+        return failed();
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("view_id"), QStringLiteral("request_flag")}))
+        return *refusal;
+    const ApiReply malformed = ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+    qint64 clubId = 0;
+    if (request.value(QStringLiteral("request_flag")) != QLatin1String("club")
+        || !isCircleNumber(request.value(QStringLiteral("view_id")), &clubId))
+        return malformed;
+    CommunityTopics::Query query;
+    query.clubId = clubId;
+    query.limit = topicsPerPage;
+    const QString before = request.value(QStringLiteral("last_update_time"));
+    if (!before.isEmpty()) {
+        if (!QDateTime::fromString(before, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid())
+            return malformed;
+        query.updatedBefore = before;
+    }
+    QJsonObject page = circleJson(clubId, asked.userId);
+    if (page.isEmpty())
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该圈子不存在！"));
+    if (purview(clubId) == 4 && standing(clubId, asked.userId) != kCircleMember)
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("无法查看该圈子的话题！"));
+    QJsonArray topics;
+    for (qint64 id : m_topics.topicIds(query))
+        topics.append(m_topics.postDictionary(id, asked.userId));
+    page.insert(QStringLiteral("page"), before.isEmpty() ? 1 : 2);
+    page.insert(QStringLiteral("topic_list"), topics);
+    return ApiReply::success(page);
 }

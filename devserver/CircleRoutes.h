@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommunityTopics.h"
 #include "EndpointGroup.h"
 
 #include <QJsonObject>
@@ -9,11 +10,13 @@
 // joining premise; joining and quitting. A user joins and quits for himself or a member of his
 // household. Free circles take him at once, circles that admit by request keep a pending
 // request, circles closed to joining or not public take nobody, and a circle that is not public
-// shows its details to its members only.
+// shows its details and topics to its members only.
 class CircleRoutes : public EndpointGroup
 {
 public:
     static constexpr int pageSize = 10;
+
+    static constexpr int topicsPerPage = 20;
 
     explicit CircleRoutes(DevServerContext& context);
     void addRoutes(RouteTable& routes) override;
@@ -22,6 +25,9 @@ public:
     ApiReply clubDetail(const ApiRequest& request);
     ApiReply joinPremise(const ApiRequest& request);
     ApiReply joinOrExit(const ApiRequest& request);
+    // A circle's own page: the circle at the top with its topics, newest activity first, twenty
+    // a page ("request_flag" "club"). A circle that is not public shows it to its members only.
+    ApiReply circleIndex(const ApiRequest& request);
 
     // A circle as the lists and pages read it, with the user's standing in it; empty when there
     // is no such circle.
@@ -42,4 +48,5 @@ private:
     bool ensureTables();
 
     bool m_tablesReady = false;
+    CommunityTopics m_topics;
 };

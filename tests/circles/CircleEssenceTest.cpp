@@ -5,6 +5,7 @@
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/SegmentedControl.h"
 #include "store/PostsCache.h"
+#include "ui/LoadAnimationView.h"
 
 #include <QLabel>
 
@@ -40,7 +41,10 @@ protected:
 
     bool settled(CircleEssenceViewController* essence)
     {
-        return waitUntil([&] { return !essence->list()->isBusy() && !essence->isShowingOverlay(); });
+        return waitUntil([&] {
+            return !essence->list()->isBusy()
+                   && !(essence->loadAnimationView() && essence->loadAnimationView()->isAnimating());
+        });
     }
 
     QPointer<ClubEssenceAndServeViewController> home;

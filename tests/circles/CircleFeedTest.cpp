@@ -4,6 +4,8 @@
 #include "community/circles/CircleDetailsViewController.h"
 #include "community/circles/CircleHomeHeadCell.h"
 #include "community/circles/ClubEssenceAndServeViewController.h"
+#include "community/details/ReleaseTopicViewController.h"
+#include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "store/PostsCache.h"
@@ -171,8 +173,8 @@ TEST_F(CircleFeedTest, PublishButtonStandsOverTheHeadAndRisesForTheKeyboard)
 
     // A publish from a shared picture leaves the publish screen right under a circle's home:
     // keyboards there leave this feed alone.
-    auto* publish = new ViewController;
-    publish->setObjectName("ReleaseTopicViewController");
+    auto* publish = new ReleaseTopicViewController;
+    publish->setCircle(Circle(circleDic(6, 1, 4, 1)));
     auto* sharedHome = new ClubEssenceAndServeViewController;
     sharedHome->setCircle(Circle(circleDic(6, 1, 4, 1)));
     navigation->pushViewController(publish, false);

@@ -163,3 +163,38 @@ TEST_F(CircleRoutesTest, BadRequestsAreRefused)
         EXPECT_EQ(c.reply.code(), c.code) << c.reply.body().toStdString();
     EXPECT_EQ(standingOf(b, "9001"), 1);
 }
+
+TEST_F(CircleRoutesTest, CircleIndexHoldsTheCircleAndItsTopicsPageByPage)
+{
+    const auto index = [&](const QString& clubId, const CircleFields& more = {}) {
+        return get(QStringLiteral("v5/healths/club_expert_index.json"),
+                   CircleFields{{"terminal_user_session_key", a.key}, {"user_id", QString::number(a.id)},
+                                {"view_id", clubId}, {"request_flag", "club"}} + more);
+    };
+    const ApiReply first = index("9001", {{"page", "1"}});
+    ASSERT_TRUE(envelope(first).isSuccess()) << first.body().toStdString();
+    const QVariantMap page = data(first);
+    EXPECT_EQ(page.value("club_name").toString(), "晨跑俱乐部");
+    EXPECT_EQ(page.value("club_code").toString(), "C9001");
+    EXPECT_EQ(page.value("club_status").toInt(), 1);
+    EXPECT_EQ(page.value("page").toInt(), 1);
+    const QVariantList topics = page.value("topic_list").toList();
+    ASSERT_EQ(topics.size(), 2);
+    EXPECT_EQ(page.value("topic_count").toInt(), 2);
+    // Newest first; the next page goes after the last one's stamp.
+    const QString last = topics.last().toMap().value("updated_at").toString();
+    EXPECT_EQ(topics.first().toMap().value("content").toString(), "跑前热身十分钟");
+    const QVariantMap after = data(index("9001", {{"last_update_time", last}}));
+    EXPECT_TRUE(after.value("topic_list").toList().isEmpty());
+    EXPECT_EQ(after.value("page").toInt(), 2);
+
+    EXPECT_EQ(index("9001", {{"last_update_time", "yesterday"}}).code(), ApiReply::MalformedRequest);
+    EXPECT_EQ(get(QStringLiteral("v5/healths/club_expert_index.json"),
+                  {{"terminal_user_session_key", a.key}, {"user_id", QString::number(a.id)}, {"view_id", "9001"},
+                   {"request_flag", "expert_topics"}})
+                  .code(),
+              ApiReply::MalformedRequest);
+    // A circle that is not public keeps its topics to its members.
+    EXPECT_EQ(index("9204").code(), ApiReply::Forbidden);
+    EXPECT_EQ(index("424242").code(), ApiReply::Forbidden);
+}

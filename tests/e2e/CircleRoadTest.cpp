@@ -1,7 +1,7 @@
 // Circles against the dev server program: a signed-in user without circles opens the add-circle
 // page from the community home, joins a free circle from the week's ranking and lands on its
-// home, asks to join an institution through its joining page, and finds the joined circle on the
-// community home afterwards.
+// home and its feed, asks to join an institution through its joining page, and finds the joined
+// circle on the community home afterwards.
 #include "DevServerProcess.h"
 #include "PreparedHome.h"
 
@@ -15,6 +15,7 @@
 #include "community/ZazAzozuvMainViewController.h"
 #include "community/circles/AddCircleListViewController.h"
 #include "community/circles/AddCirclePopularViewCell.h"
+#include "community/circles/CreatedCircleHomePostsListViewController.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
 #include "community/circles/JoinTheCircleViewController.h"
 #include "community/circles/PopularCircleRankingViewController.h"
@@ -117,6 +118,14 @@ TEST_F(CircleRoadTest, JoinFromTheWeeksRankingThenFindTheCircleOnTheHome)
     auto* circleHome = qobject_cast<CreatedCircleHomeViewController*>(stack->topViewController());
     EXPECT_EQ(circleHome->circle().clubName(), "晨跑俱乐部");
     EXPECT_EQ(circleHome->circle().memberCount(), membersBefore + 1);
+    // Its feed: the circle at the top, then its topics, newest first.
+    auto* feed = qobject_cast<CreatedCircleHomePostsListViewController*>(circleHome->currentSelectedController());
+    ASSERT_NE(feed, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return feed->tableView()->numberOfRows(0) == 3 && !feed->isBusy(); }));
+    EXPECT_EQ(feed->headCircle()->clubName(), "晨跑俱乐部");
+    EXPECT_EQ(feed->headCircle()->circleStatus(), 4);
+    EXPECT_EQ(feed->list()->rowAt(0)->posts()->content(), "跑前热身十分钟");
+    EXPECT_NE(circleHome->navigationItem()->rightBarButtonItem(), nullptr);
 
     // Back leaves the whole stack: the community home now lists the circle.
     ASSERT_TRUE(TestUi::tap(circleHome->navigationItem()->leftBarButtonItem()->customView()));

@@ -1,45 +1,21 @@
 #include "community/circles/CirclePostListSource.h"
 
 #include "api/QuenvarClientForZazAzozuv.h"
-#include "api/ReplyEnvelope.h"
-#include "community/circles/CircleOwner.h"
-#include "store/PostsCache.h"
-
-namespace {
-
-// `alive` goes with the source: a reply to a list that is gone reaches no screen.
-ClientCompletionBlock passOn(PostListSource::Reply reply, std::function<void(const QVariantMap&)> firstPage,
-                             std::weak_ptr<int> alive)
-{
-    return [reply = std::move(reply), firstPage = std::move(firstPage), alive](const QVariant& data,
-                                                                             const std::optional<ClientError>& error) {
-        if (alive.expired())
-            return;
-        if (error) {
-            reply(QVariant(), error->domain());
-            return;
-        }
-        if (firstPage && data.typeId() == QMetaType::QVariantMap)
-            firstPage(data.toMap());
-        reply(data, std::nullopt);
-    };
-}
-
-} // namespace
+#include "community/posts/ServerPostListSource.h"
 
 bool CirclePostListSource::isReachable() const
 {
-    return QuenvarClientForZazAzozuv::isReachable();
+    return ServerPostListSource::shared().isReachable();
 }
 
 QString CirclePostListSource::ownerServerId() const
 {
-    return CircleOwner::serverId();
+    return ServerPostListSource::shared().ownerServerId();
 }
 
 QVariantMap CirclePostListSource::cachedPage(const QString& key) const
 {
-    const QVariantMap page = PostsCache::shareCache().dicWithKey(key);
+    const QVariantMap page = ServerPostListSource::shared().cachedPage(key);
     if (!page.isEmpty() && m_firstPageSeen)
         m_firstPageSeen(page);
     return page;
@@ -47,28 +23,37 @@ QVariantMap CirclePostListSource::cachedPage(const QString& key) const
 
 void CirclePostListSource::storePage(const QVariantMap& page, const QString& key)
 {
-    PostsCache::shareCache().setDic(page, key);
+    ServerPostListSource::shared().storePage(page, key);
 }
 
 void CirclePostListSource::requestTopicList(QVariantMap parameters, Reply reply)
 {
-    QuenvarClientForZazAzozuv* client = QuenvarClientForZazAzozuv::sharedClient();
-    if (m_path == Path::TopicList) {
-        client->zazAzozuv_topic_list(parameters, passOn(std::move(reply), nullptr, m_alive));
-        return;
-    }
     // The circle index names its list by "request_flag" where the topic list has "topic_class".
     parameters.insert(QStringLiteral("request_flag"), parameters.take(QStringLiteral("topic_class")));
-    const bool firstPage = parameters.contains(QStringLiteral("page"));
-    client->zazAzozuv_club_expert_index(parameters, passOn(std::move(reply), firstPage ? m_firstPageSeen : nullptr, m_alive));
+    std::function<void(const QVariantMap&)> seen =
+        parameters.contains(QStringLiteral("page")) ? m_firstPageSeen : nullptr;
+    std::weak_ptr<int> alive = m_alive;
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_expert_index(
+        parameters, [reply = std::move(reply), seen = std::move(seen), alive](const QVariant& data,
+                                                                           const std::optional<ClientError>& error) {
+            if (alive.expired())
+                return;
+            if (error) {
+                reply(QVariant(), error->domain());
+                return;
+            }
+            if (seen && data.typeId() == QMetaType::QVariantMap)
+                seen(data.toMap());
+            reply(data, std::nullopt);
+        });
 }
 
 void CirclePostListSource::requestTopicDelete(QVariantMap parameters, Reply reply)
 {
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_topic_del(parameters, passOn(std::move(reply), nullptr, m_alive));
+    ServerPostListSource::shared().requestTopicDelete(std::move(parameters), std::move(reply));
 }
 
 bool CirclePostListSource::isSessionKicked(const QString& failure) const
 {
-    return failure == SessionKickedMessage;
+    return ServerPostListSource::shared().isSessionKicked(failure);
 }

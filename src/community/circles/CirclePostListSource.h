@@ -5,17 +5,12 @@
 #include <functional>
 #include <memory>
 
-// The app behind a circle's post lists: the network, the owner, his cached first pages, and the
-// server's topic list, or, for a circle's own feed, the circle index whose pages carry the
-// circle itself beside its topics.
+// The app behind a circle's own feed: as every post list's, except that its pages come from the
+// circle index, whose pages carry the circle itself beside its topics.
 class CirclePostListSource : public PostListSource
 {
 public:
-    enum class Path { TopicList, CircleIndex };
-
-    explicit CirclePostListSource(Path path) : m_path(path) {}
-
-    // Told of every first page that reaches the list, stored or from the server.
+    // Told of every first page that reaches the feed, stored or from the server.
     void setFirstPageSeen(std::function<void(const QVariantMap& page)> seen) { m_firstPageSeen = std::move(seen); }
 
     bool isReachable() const override;
@@ -27,7 +22,7 @@ public:
     bool isSessionKicked(const QString& failure) const override;
 
 private:
-    Path m_path;
     std::function<void(const QVariantMap&)> m_firstPageSeen;
+    // Goes with the source: a reply to a feed that is gone reaches no screen.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

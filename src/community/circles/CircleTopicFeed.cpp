@@ -1,21 +1,17 @@
 #include "community/circles/CircleTopicFeed.h"
 
 #include "api/QuenvarClientForZazAzozuv.h"
-#include "api/ReplyEnvelope.h"
 #include "community/circles/CircleDetailsViewController.h"
 #include "community/circles/CircleHomeHeadCell.h"
 #include "community/circles/CircleOwner.h"
-#include "community/circles/CircleTopicRows.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
-#include "platform/kit/PullRefreshControl.h"
-#include "platform/kit/ScreenProfile.h"
+#include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/Transition.h"
-#include "store/PostsCache.h"
 #include "ui/CommonHelp.h"
-#include "ui/Destinations.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/RequestFailure.h"
+#include "ui/ZazAzozuvTool.h"
 
 #include <QPropertyAnimation>
 
@@ -25,50 +21,39 @@ const QString kCircleHeadCellIdentifier = QStringLiteral("CircleHomeHeadCell");
 
 } // namespace
 
-CircleTopicFeed::CircleTopicFeed(QWidget* parent) : QuenvarBaseViewController(parent) {}
+CircleTopicFeed::CircleTopicFeed(QWidget* parent) : PostListScreen(parent) {}
 
-CircleTopicFeed::~CircleTopicFeed() = default;
-
-void CircleTopicFeed::viewDidLoad()
+PostListKind CircleTopicFeed::listKind() const
 {
-    QuenvarBaseViewController::viewDidLoad();
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colours);
     PostListKind kind;
     kind.topicClass = QStringLiteral("club");
     kind.idParameter = {{QStringLiteral("view_id"), m_circle.clubId()}};
     kind.cacheKey = cacheKey();
     kind.clubNameFlag = 0;
+    return kind;
+}
+
+void CircleTopicFeed::viewDidLoad()
+{
     m_source.setFirstPageSeen([this](const QVariantMap& page) { headPageSeen(page); });
-    m_list = std::make_unique<PostList>(kind, m_source);
-    m_list->setObserver(this);
-    addTableView();
-    addRefreshView();
+    PostListScreen::viewDidLoad();
     addReleaseTopicButton();
     getFirstPageCircleHome();
-    addRequestFailView();
+    connect(SoftKeyboard::shared(), &SoftKeyboard::willChangeFrame, this, [this](const QRectF& endFrame) {
+        keyBoardWillChangeFrame(endFrame.height());
+    });
 }
 
-void CircleTopicFeed::addTableView()
+void CircleTopicFeed::viewWillAppear(bool animated)
 {
-    m_tableView = new TableView(TableView::Style::Plain, this);
-    m_tableView->setObjectName(QStringLiteral("feedTable"));
-    m_tableView->setGeometry(0, 0, ScreenProfile::width, ScreenProfile::isFourInch() ? 504 : 416);
-    m_tableView->setAlwaysBounceVertical(true);
-    m_tableView->setSeparatorsHidden(true);
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->show();
+    // Unlike the other lists, the feed loads when it is built, not when it is shown.
+    QuenvarBaseViewController::viewWillAppear(animated);
+    refocusCommentBar();
 }
 
-void CircleTopicFeed::addRefreshView()
+bool CircleTopicFeed::isShowingOverlay() const
 {
-    m_tableView->setRefreshHeader(
-        new PullRefreshControl(PullRefreshControl::Edge::Top, [this] { m_list->refresh(); }));
-    m_tableView->setLoadMoreFooter(
-        new PullRefreshControl(PullRefreshControl::Edge::Bottom, [this] { m_list->loadMore(); }));
+    return loadAnimationView() && loadAnimationView()->isAnimating();
 }
 
 void CircleTopicFeed::addReleaseTopicButton()
@@ -81,128 +66,88 @@ void CircleTopicFeed::addReleaseTopicButton()
     m_releaseTopicButton->raise();
 }
 
-void CircleTopicFeed::addRequestFailView()
-{
-    m_requestFailView = new RequestFailView(QRectF(), this);
-    m_requestFailView->setObjectName(QStringLiteral("requestFailView"));
-    m_requestFailView->setRequestFailViewDelegate(this);
-    m_requestFailView->hide();
-}
-
-void CircleTopicFeed::finishRequest()
-{
-    m_requestFromServerCount = 0;
-    if (m_firstPageWaiting) {
-        m_firstPageWaiting = false;
-        getFirstPageCircleHome();
-    }
-}
-
 void CircleTopicFeed::getFirstPageCircleHome()
 {
     if (isBusy()) {
         m_firstPageWaiting = true;
         return;
     }
-    m_list->firstPage();
+    getFirstPageTopicList();
 }
 
 void CircleTopicFeed::requestAgain()
 {
-    m_requestFailView->hide();
+    requestFailView()->hide();
     getFirstPageCircleHome();
-}
-
-void CircleTopicFeed::headPageSeen(const QVariantMap& dic)
-{
-    if (dic.isEmpty())
-        return;
-    m_headCircle = Circle(dic);
-    firstPageHandled(*m_headCircle);
-}
-
-void CircleTopicFeed::rowsChanged()
-{
-    m_tableView->reloadData();
-}
-
-void CircleTopicFeed::requestStarted(PostList::Load load)
-{
-    if (load == PostList::Load::FirstPage)
-        m_overlay.start();
 }
 
 void CircleTopicFeed::requestEnded(PostList::Load load)
 {
-    switch (load) {
-    case PostList::Load::FirstPage:
-        m_overlay.stop();
-        break;
-    case PostList::Load::Refresh:
-        m_tableView->refreshHeader()->endRefreshing();
-        break;
-    case PostList::Load::More:
-        m_tableView->loadMoreFooter()->endRefreshing();
-        break;
-    case PostList::Load::Delete:
-        break;
-    }
+    PostListScreen::requestEnded(load);
+    if (load == PostList::Load::FirstPage)
+        m_releaseTopicButton->raise();
     finishRequest();
 }
 
-void CircleTopicFeed::offline(PostList::Load)
+void CircleTopicFeed::finishRequest()
 {
-    CommonHelp::alertWithMessage(RequestFailure::offlineText());
-}
-
-void CircleTopicFeed::failed(PostList::Load load, const QString& failure)
-{
-    if (load == PostList::Load::FirstPage) {
-        m_requestFailView->show();
-        m_requestFailView->raise();
-        m_releaseTopicButton->raise();
+    if (isBusy() || !m_firstPageWaiting)
         return;
-    }
-    CommonHelp::alertWithMessage(RequestFailure::shownText(failure));
+    m_firstPageWaiting = false;
+    getFirstPageCircleHome();
 }
 
-void CircleTopicFeed::sessionKicked()
+void CircleTopicFeed::headPageSeen(const QVariantMap& page)
 {
-    RequestFailure::handle(this, ClientError(SessionKickedMessage, 0));
+    if (page.isEmpty())
+        return;
+    m_headCircle = Circle(page);
+    firstPageHandled(*m_headCircle);
 }
 
-int CircleTopicFeed::numberOfRows(TableView*, int)
+void CircleTopicFeed::checkUserInfoWithUser(const User& user)
 {
-    return (m_headCircle ? 1 : 0) + m_list->count();
+    ZazAzozuvTool::checkUserInfoWithUser(user, this, m_circle.clubId());
 }
 
-TableViewCell* CircleTopicFeed::cellForRow(TableView* tableView, const IndexPath& indexPath)
+IndexPath CircleTopicFeed::topicRow(const IndexPath& tableRow) const
+{
+    return {tableRow.section, tableRow.row - (m_headCircle ? 1 : 0)};
+}
+
+int CircleTopicFeed::numberOfRows(TableView* table, int section)
+{
+    return (m_headCircle ? 1 : 0) + PostListScreen::numberOfRows(table, section);
+}
+
+TableViewCell* CircleTopicFeed::cellForRow(TableView* table, const IndexPath& indexPath)
 {
     if (!m_headCircle || indexPath.row > 0)
-        return CircleTopicRows::cell(tableView, m_list->rowAt(indexPath.row - (m_headCircle ? 1 : 0)));
-    auto* head = qobject_cast<CircleHomeHeadCell*>(tableView->dequeueReusableCell(kCircleHeadCellIdentifier));
+        return PostListScreen::cellForRow(table, topicRow(indexPath));
+    auto* head = qobject_cast<CircleHomeHeadCell*>(table->dequeueReusableCell(kCircleHeadCellIdentifier));
     if (!head)
         head = new CircleHomeHeadCell(kCircleHeadCellIdentifier);
-    if (m_headCircle)
-        head->setCircle(*m_headCircle);
+    head->setCircle(*m_headCircle);
     return head;
 }
 
-int CircleTopicFeed::heightForRow(TableView*, const IndexPath& indexPath)
+int CircleTopicFeed::heightForRow(TableView* table, const IndexPath& indexPath)
 {
     if (!m_headCircle || indexPath.row > 0)
-        return CircleTopicRows::height(m_list->rowAt(indexPath.row - (m_headCircle ? 1 : 0)));
+        return PostListScreen::heightForRow(table, topicRow(indexPath));
     return CircleHomeHeadCell::rowHeight;
 }
 
-void CircleTopicFeed::didSelectRow(TableView*, const IndexPath& indexPath)
+void CircleTopicFeed::didSelectRow(TableView* table, const IndexPath& indexPath)
 {
     if (isBusy())
         return;
-    if (m_headCircle && indexPath.row == 0)
+    if (!m_headCircle || indexPath.row > 0) {
+        PostListScreen::didSelectRow(table, topicRow(indexPath));
+        return;
+    }
+    if (!closeCommentBarKeepingDraft())
         openHeadRow();
-    else
-        CircleTopicRows::open(this, m_list->rowAt(indexPath.row - (m_headCircle ? 1 : 0)));
 }
 
 void CircleTopicFeed::openHeadRow()
@@ -226,6 +171,7 @@ void CircleTopicFeed::openHeadRow()
             const bool succeeded = !error && data.typeId() == QMetaType::QVariantMap;
             if (!succeeded && RequestFailure::handle(self, error))
                 return;
+            self->m_requestFromServerCount = 0;
             if (spinner) {
                 spinner->stopAnimating();
                 spinner->deleteLater();
@@ -249,21 +195,18 @@ void CircleTopicFeed::openCircleDetails(const Circle& details)
 
 void CircleTopicFeed::releaseTopic()
 {
-    CirclePost post;
-    post.circle = m_circle;
-    post.releaseTopicFrom = 0;
-    ViewController* publish = Destinations::circlePublishPage.make(post);
-    if (!publish)
+    NavigationController* navigation = navigationController();
+    if (!navigation)
         return;
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(publish, true);
-    else
-        delete publish;
+    auto* publish = new ReleaseTopicViewController;
+    publish->setCircle(m_circle);
+    publish->setReleaseTopicViewControllerDelegate(this);
+    navigation->pushViewController(publish, true);
 }
 
 void CircleTopicFeed::releaseTopicSuccess()
 {
-    m_tableView->setContentOffset(QPointF(0, 0), false);
+    tableView()->setContentOffset(QPointF(0, 0), false);
     getFirstPageCircleHome();
 }
 
@@ -282,15 +225,13 @@ void CircleTopicFeed::placeReleaseButton(bool animated, int milliseconds)
 
 void CircleTopicFeed::scrollViewDidScroll(ScrollView*)
 {
-    if (isCommentBarOpen())
-        return;
-    m_releasePlacement.scrolled(m_tableView->contentOffset().y());
+    m_releasePlacement.scrolled(tableView()->contentOffset().y());
     placeReleaseButton(false, 0);
 }
 
 void CircleTopicFeed::scrollViewDidEndDragging(ScrollView*, bool)
 {
-    if (!isCommentBarOpen() && m_releasePlacement.cameToRest(m_tableView->contentOffset().y()))
+    if (m_releasePlacement.cameToRest(tableView()->contentOffset().y()))
         placeReleaseButton(true, 100);
 }
 
@@ -301,8 +242,8 @@ void CircleTopicFeed::scrollViewDidEndDecelerating(ScrollView* scrollView)
 
 void CircleTopicFeed::viewDidAppear(bool animated)
 {
-    QuenvarBaseViewController::viewDidAppear(animated);
-    if (m_releasePlacement.cameToRest(m_tableView->contentOffset().y()))
+    PostListScreen::viewDidAppear(animated);
+    if (m_releasePlacement.cameToRest(tableView()->contentOffset().y()))
         placeReleaseButton(true, 250);
 }
 
@@ -312,7 +253,7 @@ void CircleTopicFeed::keyBoardWillChangeFrame(double keyboardHeight)
     // keyboards there are none of this feed's business.
     if (NavigationController* navigation = navigationController()) {
         const QList<ViewController*> stack = navigation->viewControllers();
-        if (stack.size() >= 2 && stack.at(stack.size() - 2)->objectName() == QLatin1String("ReleaseTopicViewController")
+        if (stack.size() >= 2 && qobject_cast<ReleaseTopicViewController*>(stack.at(stack.size() - 2))
             && stack.last()->objectName() == QLatin1String("ClubEssenceAndServeViewController"))
             return;
     }

@@ -29,7 +29,7 @@ void PostListScreen::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
     CommunityPageColour::fill(this);
-    m_list = std::make_unique<PostList>(listKind(), ServerPostListSource::shared());
+    m_list = std::make_unique<PostList>(listKind(), listSource());
     m_list->setObserver(this);
     setNavigationbarItem();
 
@@ -62,6 +62,11 @@ void PostListScreen::viewDidLoad()
     m_requestFailView->setRequestFailViewDelegate(this);
     m_requestFailView->setGeometry(m_tableView->geometry());
     m_requestFailView->hide();
+}
+
+PostListSource& PostListScreen::listSource()
+{
+    return ServerPostListSource::shared();
 }
 
 void PostListScreen::setNavigationbarItem()

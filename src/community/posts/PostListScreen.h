@@ -69,6 +69,8 @@ public:
 protected:
     // What the list is; asked once when the view loads.
     virtual PostListKind listKind() const = 0;
+    // The app behind the list (the server's topic list unless a list has a path of its own).
+    virtual PostListSource& listSource();
     // A collected or uncollected row stays, except where the list is of collected posts.
     virtual bool removesUncollectedRows() const { return false; }
     // What an empty page from the server shows (it stays on screen).
