@@ -6,6 +6,7 @@
 #include "community/circles/ClubEssenceAndServeViewController.h"
 #include "community/details/ReleaseTopicViewController.h"
 #include "platform/kit/PullRefreshControl.h"
+#include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "store/PostsCache.h"
@@ -14,6 +15,26 @@
 
 #include <QLabel>
 #include <QTest>
+
+namespace {
+
+QVariantList feedTopics(int count)
+{
+    QVariantList topics;
+    for (int i = 0; i < count; ++i)
+        topics << QVariantMap{{"topic_id", 100 + i},
+                              {"content", QStringLiteral("第%1条：今天也按时称了体重，坚持就是胜利").arg(i + 1)},
+                              {"club_name", "健康管理中心"},
+                              {"topic_flag", 0},
+                              {"like_count", i},
+                              {"review_count", 0},
+                              {"created_at", "2026-12-01 08:00:00"},
+                              {"updated_at", QStringLiteral("2026-12-01 08:%1:00").arg(59 - i, 2, 10, QLatin1Char('0'))},
+                              {"user_info", QVariantMap{{"user_id", 300 + i}, {"account_name", "跑者"}, {"role_type", 0}}}};
+    return topics;
+}
+
+} // namespace
 
 namespace {
 
@@ -201,7 +222,9 @@ TEST_F(CircleFeedTest, PictureOfTheFeedWithItsButton)
 {
     for (const int height : {568, 480}) {
         useScreenHeight(height);
-        answer(kFeedPath, feedReply("健康管理中心", 28, 356));
+        QVariantMap reply = feedReply("健康管理中心", 28, 356);
+        reply.insert("topic_list", feedTopics(3));
+        answer(kFeedPath, reply);
         CircleClubViewController* feed = openFeed();
         ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy() && !feed->isShowingOverlay(); }));
         TestUi::settle();
@@ -253,4 +276,52 @@ TEST_F(CircleFeedTest, PullingDownWhileTheFirstPageIsOutSendsNothing)
     ASSERT_TRUE(waitUntil([&] { return head(feed) != nullptr && !feed->isBusy(); }));
     TestUi::settle();
     EXPECT_EQ(requestsTo(kFeedPath).size(), 1);
+}
+
+TEST_F(CircleFeedTest, PublishButtonRidesUpWithTheHeadAndComesBackAtTheTop)
+{
+    QVariantMap reply = feedReply("健康管理中心", 8);
+    reply.insert("topic_list", feedTopics(8));
+    answer(kFeedPath, reply);
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return feed->tableView()->numberOfRows(0) == 9 && !feed->isBusy(); }));
+    Button* button = feed->releaseTopicButton();
+    const struct {
+        int offset;
+        int y;
+    } road[] = {{10, 130}, {50, 90}, {100, 40}, {130, 10}, {250, 10}, {200, 10}, {120, 20}, {60, 80}, {0, 140}};
+    for (const auto& step : road) {
+        feed->tableView()->setContentOffset(QPointF(0, step.offset));
+        EXPECT_EQ(button->y(), step.y) << "offset " << step.offset;
+        EXPECT_EQ(button->x(), 225);
+    }
+    // Opening the keyboard raises it; coming to rest at the very top brings it home.
+    SoftKeyboard::shared()->setHeight(216);
+    feed->keyBoardWillChangeFrame(216);
+    ASSERT_TRUE(waitUntil([&] { return button->y() == 10; }));
+    feed->scrollViewDidEndDragging(feed->tableView(), false);
+    ASSERT_TRUE(waitUntil([&] { return button->y() == 140; }));
+}
+
+TEST_F(CircleFeedTest, TappedAuthorOpensWithTheCircleNamed)
+{
+    QVariantMap reply = feedReply("健康管理中心", 2);
+    reply.insert("topic_list", feedTopics(2));
+    answer(kFeedPath, reply);
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return feed->tableView()->numberOfRows(0) == 3 && !feed->isBusy(); }));
+    TestUi::settle();
+    QWidget* row = feed->tableView()->cellForRow({0, 1});
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->objectName(), "postRow0");
+    EXPECT_EQ(feed->list()->rowAt(0)->posts()->content(), "第1条：今天也按时称了体重，坚持就是胜利");
+    // No topic row shows the circle's name.
+    QWidget* clubName = TestUi::findWidget(row, "clubName");
+    EXPECT_TRUE(!clubName || !clubName->isVisible());
+    answer(QStringLiteral("/api/v5/healths/user_detail.json"), QVariantMap{{"user_id", 300}}, 2000);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(row, "headPortraitTarget")));
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo("/api/v5/healths/user_detail.json").isEmpty(); }));
+    const RecordedRequest asked = requestsTo("/api/v5/healths/user_detail.json").at(0);
+    EXPECT_EQ(asked.field("view_id"), "300");
+    EXPECT_EQ(asked.field("club_id"), "5");
 }

@@ -46,6 +46,11 @@ public:
     void keyBoardWillChangeFrame(double keyboardHeight);
     void checkUserInfoWithUser(const User& user) override;
 
+    // The table's scrolling moves the publish button.
+    void scrollViewDidScroll(ScrollView*) override;
+    void scrollViewDidEndDragging(ScrollView*, bool willDecelerate) override;
+    void scrollViewDidEndDecelerating(ScrollView*) override;
+
     void exitCircleSuccess() override {}
     bool closesWithTheCircle() const override { return true; }
 
@@ -67,9 +72,6 @@ protected:
     TableViewCell* cellForRow(TableView* table, const IndexPath& indexPath) override;
     int heightForRow(TableView* table, const IndexPath& indexPath) override;
     void didSelectRow(TableView* table, const IndexPath& indexPath) override;
-    void scrollViewDidScroll(ScrollView*) override;
-    void scrollViewDidEndDragging(ScrollView*, bool willDecelerate) override;
-    void scrollViewDidEndDecelerating(ScrollView*) override;
 
 private:
     void headPageSeen(const QVariantMap& page);
