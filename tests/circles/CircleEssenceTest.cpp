@@ -4,6 +4,7 @@
 #include "community/circles/ClubEssenceAndServeViewController.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/SegmentedControl.h"
+#include "platform/kit/TableViewCell.h"
 #include "store/PostsCache.h"
 #include "ui/LoadAnimationView.h"
 
@@ -124,4 +125,21 @@ TEST_F(CircleEssenceTest, EmptyListLoadsMoreWithoutAStampAndAFailureShowsTheFail
     EXPECT_EQ(more.field("topic_class"), "club_essence");
     EXPECT_EQ(more.field("club_id"), "5");
     EXPECT_EQ(more.field("user_id"), "1024");
+}
+
+TEST_F(CircleEssenceTest, TappedAuthorOpensWithTheCircleNamed)
+{
+    answer(kTopicListPath, page({topic(1, "2026-12-01 08:00:00")}));
+    CircleEssenceViewController* essence = openEssence(5);
+    ASSERT_TRUE(waitUntil([&] { return essence->tableView()->numberOfRows(0) == 1; }));
+    ASSERT_TRUE(settled(essence));
+    TestUi::settle();
+    QWidget* row = essence->tableView()->cellForRow({0, 0});
+    ASSERT_NE(row, nullptr);
+    answer(QStringLiteral("/api/v5/healths/user_detail.json"), QVariantMap{{"user_id", 41}}, 2000);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(row, "headPortraitTarget")));
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo("/api/v5/healths/user_detail.json").isEmpty(); }));
+    const RecordedRequest asked = requestsTo("/api/v5/healths/user_detail.json").at(0);
+    EXPECT_EQ(asked.field("view_id"), "41");
+    EXPECT_EQ(asked.field("club_id"), "5");
 }

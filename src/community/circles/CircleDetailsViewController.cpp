@@ -1,8 +1,6 @@
 #include "community/circles/CircleDetailsViewController.h"
 
-#include "api/QuenvarClientForZazAzozuv.h"
 #include "community/CommunityPageColour.h"
-#include "community/circles/CircleOwner.h"
 #include "community/rules/CircleRowRules.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/AlertView.h"
@@ -14,8 +12,6 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
-#include "ui/LoadAnimationView.h"
-#include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -106,35 +102,11 @@ void CircleDetailsViewController::askToExit()
 
 void CircleDetailsViewController::exitCircle()
 {
-    if (m_busy)
-        return;
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return;
-    }
-    m_busy = true;
-    if (!m_loadAnimationView)
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60));
-    m_loadAnimationView->setParent(this);
-    m_loadAnimationView->show();
-    m_loadAnimationView->startAnimating();
-    QVariantMap parameters{{QStringLiteral("request_flag"), QStringLiteral("0")},
-                           {QStringLiteral("user_id"), CircleOwner::serverId()},
-                           {QStringLiteral("club_id"), m_circle.clubId()},
-                           {QStringLiteral("role_type"), NumberText::integer(CircleOwner::roleType())}};
     QPointer<CircleDetailsViewController> self(this);
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_join_exit_save(
-        parameters, [self](const QVariant&, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (error && RequestFailure::handle(self, error))
-                return;
-            self->m_busy = false;
-            if (self->m_loadAnimationView)
-                self->m_loadAnimationView->stopAnimating();
-            if (!error)
-                self->exitSucceeded();
-        });
+    m_exitRequest.send(this, 0, m_circle.clubId(), {}, [self] {
+        if (self)
+            self->exitSucceeded();
+    });
 }
 
 void CircleDetailsViewController::exitSucceeded()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "community/circles/CircleDetailsViewControllerDelegate.h"
+#include "community/circles/CircleJoinExitRequest.h"
 #include "community/rules/Circle.h"
 #include "platform/kit/DelegatePointer.h"
 #include "ui/QuenvarBaseViewController.h"
@@ -8,7 +9,6 @@
 #include <QPointer>
 
 class Button;
-class LoadAnimationView;
 
 // An institution circle's details: its head, name and code, members, slogan and contact, and for
 // a member the way out of the circle. A quit is told to the screen that opened the page.
@@ -31,6 +31,5 @@ private:
 
     Circle m_circle;
     DelegatePointer<CircleDetailsViewControllerDelegate> m_delegate;
-    bool m_busy = false;
-    QPointer<LoadAnimationView> m_loadAnimationView;
+    CircleJoinExitRequest m_exitRequest;
 };

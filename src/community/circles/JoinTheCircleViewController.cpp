@@ -1,12 +1,9 @@
 #include "community/circles/JoinTheCircleViewController.h"
 
-#include "api/QuenvarClientForZazAzozuv.h"
 #include "community/CommunityPageColour.h"
 #include "community/circles/AddCircleListViewController.h"
-#include "community/circles/CircleOwner.h"
 #include "community/circles/ClubEssenceAndServeViewController.h"
 #include "community/circles/PopularCircleRankingViewController.h"
-#include "platform/foundation/NumberText.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
@@ -14,8 +11,6 @@
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
-#include "ui/LoadAnimationView.h"
-#include "ui/RequestFailure.h"
 
 #include <QLabel>
 
@@ -73,41 +68,18 @@ void JoinTheCircleViewController::viewDidLoad()
 
 void JoinTheCircleViewController::joinCircle()
 {
-    if (m_busy)
-        return;
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return;
-    }
-    QVariantMap parameters{{QStringLiteral("request_flag"), QStringLiteral("1")},
-                           {QStringLiteral("user_id"), CircleOwner::serverId()},
-                           {QStringLiteral("club_id"), m_circle.clubId()},
-                           {QStringLiteral("role_type"), NumberText::integer(CircleOwner::roleType())}};
     // One field per permission, named by its flag, with the value the user chose.
+    QVariantMap permissions;
     for (int i = 0; i < m_userPurviewArray.size() && i < m_switches.size(); ++i) {
         const QString flag = User::textFrom(m_userPurviewArray.at(i).toMap(), "flag");
-        if (!flag.isEmpty() && !parameters.contains(flag))
-            parameters.insert(flag, m_switches.at(i)->isOn() ? QStringLiteral("1") : QStringLiteral("0"));
+        if (!flag.isEmpty() && !permissions.contains(flag))
+            permissions.insert(flag, m_switches.at(i)->isOn() ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    m_busy = true;
-    if (!m_loadAnimationView)
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60));
-    m_loadAnimationView->setParent(this);
-    m_loadAnimationView->show();
-    m_loadAnimationView->startAnimating();
     QPointer<JoinTheCircleViewController> self(this);
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_join_exit_save(
-        parameters, [self](const QVariant&, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (error && RequestFailure::handle(self, error))
-                return;
-            self->m_busy = false;
-            if (self->m_loadAnimationView)
-                self->m_loadAnimationView->stopAnimating();
-            if (!error)
-                self->joined();
-        });
+    m_joinRequest.send(this, 1, m_circle.clubId(), permissions, [self] {
+        if (self)
+            self->joined();
+    });
 }
 
 void JoinTheCircleViewController::joined()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "community/circles/CircleJoinExitRequest.h"
 #include "community/circles/JoinTheCircleViewControllerDelegate.h"
 #include "community/rules/Circle.h"
 #include "platform/kit/DelegatePointer.h"
@@ -9,7 +10,6 @@
 #include <QPointer>
 #include <QVariantList>
 
-class LoadAnimationView;
 class Switch;
 
 // Joining an institution circle: the circle's premise and the permissions it asks the joiner to
@@ -37,6 +37,5 @@ private:
     QVariantList m_userPurviewArray;
     DelegatePointer<JoinTheCircleViewControllerDelegate> m_delegate;
     QList<Switch*> m_switches;
-    bool m_busy = false;
-    QPointer<LoadAnimationView> m_loadAnimationView;
+    CircleJoinExitRequest m_joinRequest;
 };

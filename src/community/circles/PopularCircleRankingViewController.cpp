@@ -4,10 +4,10 @@
 #include "community/CommunityPageColour.h"
 #include "community/circles/AddCirclePopularViewCell.h"
 #include "community/circles/CircleDetailsViewController.h"
+#include "community/circles/CircleJoinExitRequest.h"
 #include "community/circles/CircleOwner.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
 #include "community/circles/JoinTheCircleViewController.h"
-#include "platform/foundation/NumberText.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/ScreenProfile.h"
@@ -116,34 +116,23 @@ void PopularCircleRankingViewController::pushScreen(ViewController* screen)
 
 void PopularCircleRankingViewController::getFirstPageCircleList()
 {
-    if (!beginRequest(true))
-        return;
-    QVariantMap parameters = m_list.firstPageParameters(CircleOwner::serverId());
-    QPointer<PopularCircleRankingViewController> self(this);
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_list(
-        parameters, [self](const QVariant& data, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            const bool succeeded = !error && data.typeId() == QMetaType::QVariantMap;
-            if (succeeded) {
-                self->m_list.appendPage(data.toMap());
-                self->m_tableView->reloadData();
-            }
-            self->endRequest(error, succeeded);
-        });
+    if (beginRequest(true))
+        requestPage(m_list.firstPageParameters(CircleOwner::serverId()), false);
 }
 
 void PopularCircleRankingViewController::loadMoreData()
 {
-    PullRefreshControl* footer = m_tableView->loadMoreFooter();
-    if (!beginRequest(false)) {
-        footer->endRefreshing();
-        return;
-    }
-    QVariantMap parameters = m_list.nextPageParameters(CircleOwner::serverId());
+    if (beginRequest(false))
+        requestPage(m_list.nextPageParameters(CircleOwner::serverId()), true);
+    else
+        m_tableView->loadMoreFooter()->endRefreshing();
+}
+
+void PopularCircleRankingViewController::requestPage(QVariantMap parameters, bool more)
+{
     QPointer<PopularCircleRankingViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_list(
-        parameters, [self](const QVariant& data, const std::optional<ClientError>& error) {
+        parameters, [self, more](const QVariant& data, const std::optional<ClientError>& error) {
             if (!self)
                 return;
             const bool succeeded = !error && data.typeId() == QMetaType::QVariantMap;
@@ -151,7 +140,7 @@ void PopularCircleRankingViewController::loadMoreData()
                 self->m_list.appendPage(data.toMap());
                 self->m_tableView->reloadData();
             }
-            if (self->endRequest(error, succeeded))
+            if (self->endRequest(error, succeeded) && more)
                 self->m_tableView->loadMoreFooter()->endRefreshing();
         });
 }
@@ -173,10 +162,7 @@ void PopularCircleRankingViewController::joinOrExitCircle(CircleStanding::Flag f
 {
     if (row < 0 || row >= m_list.rows().size() || !beginRequest(true))
         return;
-    QVariantMap parameters{{QStringLiteral("request_flag"), NumberText::integer(int(flag))},
-                           {QStringLiteral("user_id"), CircleOwner::serverId()},
-                           {QStringLiteral("club_id"), m_list.rows().at(row).clubId()},
-                           {QStringLiteral("role_type"), NumberText::integer(CircleOwner::roleType())}};
+    QVariantMap parameters = CircleJoinExitRequest::parameters(int(flag), m_list.rows().at(row).clubId());
     QPointer<PopularCircleRankingViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_join_exit_save(
         parameters, [self, flag, row](const QVariant&, const std::optional<ClientError>& error) {

@@ -57,6 +57,7 @@ public:
 private:
     void getFirstPageCircleList();
     void loadMoreData();
+    void requestPage(QVariantMap parameters, bool more);
     void joinOrExitCircle(CircleStanding::Flag flag, int row);
     void askJoiningPremise(int row);
     // Takes the one request; false (and nothing shown) while another runs or offline.
