@@ -19,7 +19,6 @@ void CommunityRoutes::addRoutes(RouteTable& routes)
 {
     route(routes, "GET", QStringLiteral("v5/healths/health_main.json"), &CommunityRoutes::homeData);
     route(routes, "GET", QStringLiteral("v5/healths/topic_index.json"), &CommunityRoutes::hotTopics);
-    route(routes, "GET", QStringLiteral("v5/healths/topic_detail.json"), &CommunityRoutes::topicDetail);
     route(routes, "GET", QStringLiteral("v5/healths/affiliate_status.json"), &CommunityRoutes::applicationStatus);
 }
 
@@ -136,25 +135,6 @@ ApiReply CommunityRoutes::hotTopics(const ApiRequest& request)
              QStringLiteral("SELECT * FROM community_topics ORDER BY like_count DESC, id LIMIT 10")))
         topics.append(topicJson(row));
     return ApiReply::success(QJsonObject{{QStringLiteral("topic_list"), topics}});
-}
-
-ApiReply CommunityRoutes::topicDetail(const ApiRequest& request)
-{
-    const AccountUser asked = requireAccountUser(request);
-    if (asked.refusal)
-        return *asked.refusal;
-    if (auto refusal = missing(request, {QStringLiteral("topic_id")}))
-        return *refusal;
-    if (!isWholeNumber(request.value(QStringLiteral("topic_id"))))
-        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
-    const QVariantMap row = m_context.database.row(QStringLiteral("SELECT * FROM community_topics WHERE id = ?"),
-                                                   {request.value(QStringLiteral("topic_id")).toLongLong()});
-    if (row.isEmpty())
-        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该话题已被删除！"));
-    QJsonObject topic = topicJson(row);
-    topic.insert(QStringLiteral("review_list"), QJsonArray());
-    topic.insert(QStringLiteral("like_list"), QJsonArray());
-    return ApiReply::success(topic);
 }
 
 ApiReply CommunityRoutes::applicationStatus(const ApiRequest& request)

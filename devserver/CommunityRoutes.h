@@ -15,7 +15,6 @@ public:
 
     ApiReply homeData(const ApiRequest& request);
     ApiReply hotTopics(const ApiRequest& request);
-    ApiReply topicDetail(const ApiRequest& request);
     ApiReply applicationStatus(const ApiRequest& request);
 
 private:

@@ -20,7 +20,128 @@ bool isIdText(const QString& text)
 
 void PostDetailsRoutes::addRoutes(RouteTable& routes)
 {
+    route(routes, "GET", QStringLiteral("v5/healths/topic_detail.json"), &PostDetailsRoutes::topicDetail);
+    route(routes, "POST", QStringLiteral("v5/healths/re_topic_save.json"), &PostDetailsRoutes::saveReview);
+    route(routes, "POST", QStringLiteral("v5/healths/topic_save.json"), &PostDetailsRoutes::saveTopic);
     route(routes, "GET", QStringLiteral("v5/healths/user_remind_list.json"), &PostDetailsRoutes::remindList);
+}
+
+std::optional<QStringList> PostDetailsRoutes::pictureAddresses(const QString& keys)
+{
+    QStringList addresses;
+    for (const QString& key : keys.split(u',', Qt::SkipEmptyParts)) {
+        if (m_context.database.row(QStringLiteral("SELECT key FROM files WHERE key = ?"), {key}).isEmpty())
+            return std::nullopt;
+        addresses.append(m_context.publicBaseUrl + QStringLiteral("files/") + key);
+    }
+    return addresses;
+}
+
+ApiReply PostDetailsRoutes::topicDetail(const ApiRequest& request)
+{
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("topic_id")}))
+        return *refusal;
+    const QString pageText = request.value(QStringLiteral("page"));
+    bool pageOk = true;
+    const int page = pageText.isEmpty() ? 1 : pageText.toInt(&pageOk);
+    if (!isIdText(request.value(QStringLiteral("topic_id"))) || !pageOk || page < 1)
+        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+    QJsonObject post = m_topics.postDictionary(request.value(QStringLiteral("topic_id")).toLongLong(), asked.accountId);
+    if (post.isEmpty())
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该话题已被删除！"));
+    const QJsonArray threads = post.value(QStringLiteral("review_list")).toArray();
+    QJsonArray shown;
+    for (int i = (page - 1) * threadsPerPage; i < threads.size() && i < page * threadsPerPage; ++i)
+        shown.append(threads.at(i));
+    // Later pages carry only their threads.
+    if (page > 1)
+        return ApiReply::success(QJsonObject{{QStringLiteral("review_list"), shown}});
+    post.insert(QStringLiteral("review_list"), shown);
+    return ApiReply::success(post);
+}
+
+ApiReply PostDetailsRoutes::saveReview(const ApiRequest& request)
+{
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("topic_id"), QStringLiteral("content")}))
+        return *refusal;
+    if (!isIdText(request.value(QStringLiteral("topic_id"))))
+        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+    CommunityTopics::NewReview review;
+    review.topicId = request.value(QStringLiteral("topic_id")).toLongLong();
+    review.userId = asked.accountId;
+    review.content = request.value(QStringLiteral("content"));
+    if (!m_topics.exists(review.topicId))
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该话题已被删除！"));
+    const QString reId = request.value(QStringLiteral("re_id"));
+    if (!reId.isEmpty()) {
+        // A reply names a comment of this post, a review in its thread and that review's author.
+        if (!isIdText(reId) || !isIdText(request.value(QStringLiteral("re_id_second")))
+            || !isIdText(request.value(QStringLiteral("topic_to"))))
+            return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+        review.reId = reId.toLongLong();
+        review.reIdSecond = request.value(QStringLiteral("re_id_second")).toLongLong();
+        review.topicTo = request.value(QStringLiteral("topic_to")).toLongLong();
+        const QVariantMap head = m_context.database.row(
+            QStringLiteral("SELECT id FROM community_topic_reviews WHERE id = ? AND topic_id = ? AND re_id = 0"),
+            {review.reId, review.topicId});
+        const QVariantMap answered = m_context.database.row(
+            QStringLiteral("SELECT user_id FROM community_topic_reviews WHERE id = ? AND topic_id = ?"
+                           " AND (id = ? OR re_id = ?)"),
+            {review.reIdSecond, review.topicId, review.reId, review.reId});
+        if (head.isEmpty() || answered.isEmpty()
+            || answered.value(QStringLiteral("user_id")).toLongLong() != review.topicTo)
+            return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+    }
+    const auto pictures = pictureAddresses(request.value(QStringLiteral("img_list")));
+    if (!pictures)
+        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+    review.pictures = *pictures;
+    const qint64 id = m_topics.addReview(review);
+    if (id == 0)
+        return failed();
+    QJsonArray images;
+    for (const QString& address : review.pictures)
+        images.append(QJsonObject{{QStringLiteral("thumb"), address}, {QStringLiteral("enlarge"), address}});
+    return ApiReply::success(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("img_list"), images}});
+}
+
+ApiReply PostDetailsRoutes::saveTopic(const ApiRequest& request)
+{
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("club_id"), QStringLiteral("content")}))
+        return *refusal;
+    if (!isIdText(request.value(QStringLiteral("club_id"))))
+        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+    const qint64 clubId = request.value(QStringLiteral("club_id")).toLongLong();
+    // Only members post in a circle.
+    if (m_context.database.row(QStringLiteral("SELECT club_id FROM community_club_members WHERE club_id = ? AND user_id = ?"),
+                               {clubId, asked.accountId})
+            .isEmpty())
+        return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
+    for (const QString& id : request.value(QStringLiteral("user_list")).split(u',', Qt::SkipEmptyParts)) {
+        if (!isIdText(id))
+            return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+    }
+    const auto pictures = pictureAddresses(request.value(QStringLiteral("img_list")));
+    if (!pictures || pictures->size() > 9)
+        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+    CommunityTopics::NewTopic topic;
+    topic.clubId = clubId;
+    topic.authorId = asked.accountId;
+    topic.content = request.value(QStringLiteral("content"));
+    topic.pictures = *pictures;
+    const qint64 id = m_topics.addTopic(topic);
+    if (id == 0)
+        return failed();
+    return ApiReply::success(QJsonObject{{QStringLiteral("topic_id"), id}});
 }
 
 ApiReply PostDetailsRoutes::remindList(const ApiRequest& request)

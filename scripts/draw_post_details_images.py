@@ -8,11 +8,8 @@ from flat_drawing import Canvas, circle, outline, polygon, rounded_rect, segment
 
 GREY = (128, 128, 128)
 LIGHT = (210, 210, 210)
-PALE = (236, 236, 236)
 WHITE = (255, 255, 255)
 RED = (240, 80, 60)
-ORANGE = (250, 150, 40)
-DARK = (90, 90, 90)
 
 
 def save(name, w, h, draw, scale=2):
@@ -68,14 +65,6 @@ def remind(c, w, h):
     c.shape(circle(w * 0.5, h * 0.72, w * 0.07), GREY)
 
 
-def badge(color, strokes):
-    def draw(c, w, h):
-        c.shape(rounded_rect(0, 0, w, h, w * 0.2), color)
-        for ax, ay, bx, by in strokes:
-            c.shape(segment(w * ax, h * ay, w * bx, h * by, w * 0.1), WHITE)
-    return draw
-
-
 def main():
     save("postsDetails_expand@2x.png", 14, 14, chevron(True))
     save("postsDetails_packup@2x.png", 14, 14, chevron(False))
@@ -85,9 +74,6 @@ def main():
     save("zazAzozuv_common_removeImage@2x.png", 20, 20, remove)
     save("zazAzozuv_common_addImages@2x.png", 90, 90, add_tile)
     save("zazAzozuv_common_remindWhoSee@2x.png", 14, 14, remind)
-    # "精" and "热" as plain marks: a ribbon stroke and a flame stroke.
-    save("zazAzozuv_common_essence@2x.png", 15, 15, badge(ORANGE, [(0.3, 0.3, 0.7, 0.3), (0.5, 0.3, 0.5, 0.75)]))
-    save("zazAzozuv_common_hot@2x.png", 15, 15, badge(RED, [(0.35, 0.75, 0.5, 0.25), (0.5, 0.25, 0.65, 0.75)]))
 
 
 if __name__ == "__main__":

@@ -8,11 +8,17 @@
 #include "community/rules/TopicReview.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/LinkLabel.h"
+#include "platform/kit/PhotoBrowser.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/TableViewCell.h"
 #include "platform/kit/TextView.h"
+#include "platform/kit/Window.h"
+#include "community/rules/User.h"
 
 #include "support/Finger.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -206,7 +212,9 @@ TEST_F(DetailsScreenTest, SendsAreRefusedPlainlyWhenTheyCannotGo)
     TestUi::dismissAlerts();
 
     TestUi::type(details->commentBar()->textView(), "有图");
-    details->commentBar()->addCommentImage(QImage(200, 200, QImage::Format_RGB32));
+    QImage picture(200, 200, QImage::Format_RGB32);
+    picture.fill(QColor(90, 160, 220));
+    details->commentBar()->addCommentImage(picture);
     TestUi::saveScreenshot(window.get(), "post_details_bar_picture");
     answerUploads({1});
     details->commentBar()->send();
@@ -222,6 +230,14 @@ TEST_F(DetailsScreenTest, SendsAreRefusedPlainlyWhenTheyCannotGo)
     ASSERT_TRUE(waitUntil([&] { return !details->commentBar()->isOpen(); }));
     EXPECT_EQ(requestsTo(kReviewPath).last().field("img_list"), "key2");
     EXPECT_FALSE(TopicReview::firstPicture(details->reviewRowFrames().front()->oneReview()).isEmpty());
+    // The new comment's picture opens large.
+    Finger::tapAt(TestUi::findWidget(rowCell(details, 2), "reviewPictureTap"), QPoint(40, 40));
+    ASSERT_TRUE(waitUntil([] {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (qobject_cast<PhotoBrowser*>(widget) && widget->isVisible())
+                return true;
+        return false;
+    }));
 }
 
 TEST_F(DetailsScreenTest, LikesChangeAtOnceAndComeBackOffline)
@@ -257,4 +273,63 @@ TEST_F(DetailsScreenTest, TheLikesRowShowsFifteenUntilItsCountIsTapped)
         auto* shown = qobject_cast<PostsDetailsLikeListView*>(TestUi::findWidget(rowCell(details, 1), "likeListView"));
         return shown && shown->names().shownCount() == 20;
     }));
+}
+
+TEST_F(DetailsScreenTest, AKickedSessionOnALikeSignsOut)
+{
+    PostsDetailsViewController* details = openDetails(postDic());
+    refuse("POST", kLikePath, "您的账号已在另外一台设备上登录，请重新登录！", 40101);
+    TestUi::tap(TestUi::findWidget(rowCell(details, 0), "postLikeButton"));
+    ASSERT_TRUE(waitUntil([&] { return window->rootViewController() != navigation.data(); }));
+}
+
+TEST_F(DetailsScreenTest, ReplyNamesOpenTheirOwnPeople)
+{
+    PostsDetailsViewController* details = openDetails(postDic());
+    struct Case {
+        QVariantMap reply;
+        QString addresseeOpens;
+    };
+    const QVariantMap toOther{{"id", 2}, {"re_id", 1}, {"user_id", 6}, {"role_type", 0}, {"account_name", "乙"},
+                              {"topic_to", 5}, {"topic_to_name", "甲"}, {"topic_to_role_type", 1}, {"content", "好"}};
+    QVariantMap toSelf = toOther;
+    toSelf.insert("topic_to", 6);
+    toSelf.insert("topic_to_name", "乙");
+    for (const Case& c : {Case{toOther, "5"}, Case{toSelf, "6"}}) {
+        auto* cell = new ReviewRowCell(ReviewRowFrame::Kind::Reply, details);
+        cell->setGeometry(0, 0, 320, 40);
+        cell->setFrame(std::make_shared<ReviewRowFrame>(c.reply));
+        QStringList opened;
+        cell->personTapped = [&](const User& user) { opened << user.userId(); };
+        cell->show();
+        LinkLabel* text = cell->contentLabel();
+        const int addresseeAt = int(QString("乙回复").size());
+        Finger::tapAt(text, text->characterRect(0).center().toPoint());
+        Finger::tapAt(text, text->characterRect(addresseeAt).center().toPoint());
+        EXPECT_EQ(opened, QStringList({"6", c.addresseeOpens}));
+        delete cell;
+    }
+}
+
+TEST_F(DetailsScreenTest, TheBarWithPictureAndEmojiOnTheSmallScreen)
+{
+    PostsDetailsViewController* details = openDetails(postDic({QVariant(thread(10, 2))}), 480);
+    Finger::tapAt(rowCell(details, 3), QPoint(280, 5));
+    ASSERT_TRUE(waitUntil([&] { return details->commentBar()->isOpen(); }));
+    // The bar rests on the keyboard, with the answered row just above it.
+    const QRect bar = details->commentBar()->barView()->geometry();
+    EXPECT_EQ(bar.bottom() + 1, ScreenProfile::pageHeight() - SoftKeyboard::shared()->height());
+    TableView* table = details->tableView();
+    ASSERT_TRUE(waitUntil([&] {
+        return table->rectForRow(IndexPath{0, 3}).bottom() - int(table->contentOffset().y()) == bar.top() - 1;
+    }));
+    QImage picture(200, 200, QImage::Format_RGB32);
+    picture.fill(QColor(220, 140, 90));
+    details->commentBar()->addCommentImage(picture);
+    TestUi::saveScreenshot(window.get(), "post_details_bar_picture_480");
+    details->commentBar()->chooseExpression();
+    TestUi::settle();
+    EXPECT_EQ(details->commentBar()->barView()->geometry().bottom() + 1,
+              ScreenProfile::pageHeight() - CommentBar::emojiPanelHeight);
+    TestUi::saveScreenshot(window.get(), "post_details_bar_emoji_480");
 }

@@ -221,3 +221,80 @@ TEST_F(ReleaseTopicTest, TheCircleChooserKeepsPeopleOfTheSameCircle)
     EXPECT_EQ(release->circle().clubId(), "9");
     EXPECT_TRUE(release->remindUsersList().isEmpty());
 }
+
+TEST_F(ReleaseTopicTest, TheBoardHidesRemindingAndASharedPictureOpensTheCircle)
+{
+    ReleaseTopicViewController* board = openRelease(2);
+    EXPECT_FALSE(board->remindSeeView()->isVisible());
+    typeText(board, "板块");
+    answer("POST", kSavePath, QVariantMap());
+    board->upLoadImageBeforeRelease();
+    ASSERT_TRUE(waitUntil([&] { return told.count == 1; }));
+    EXPECT_FALSE(requestsTo(kSavePath).first().hasField("user_list"));
+
+    auto* shared = new ReleaseTopicViewController;
+    shared->setCircle(circleNamed("9", "减脂食谱", 1));
+    shared->setAllCircles({circleNamed("9", "减脂食谱", 1)});
+    shared->setReleaseTopicFrom(1);
+    shared->setReleaseTopicViewControllerDelegate(&told);
+    shared->setSelectedPhotos(pictures({{60, 60}}));
+    pushOnOpener(shared);
+    EXPECT_TRUE(TestUi::findWidget(shared, "releaseTile260"));
+    typeText(shared, "分享");
+    answerUploads();
+    shared->upLoadImageBeforeRelease();
+    ASSERT_TRUE(waitUntil([&] { return topScreen() != shared; }));
+    EXPECT_EQ(topScreen()->objectName(), "ClubEssenceAndServeViewController");
+    EXPECT_EQ(told.count, 1);  // only the board was told
+    EXPECT_EQ(requestsTo(kSavePath).last().field("img_list"), "key1");
+}
+
+TEST_F(ReleaseTopicTest, ThePickerTicksThoseChosenBeforeAndClosesOnATechnicalFailure)
+{
+    ReleaseTopicViewController* release = openRelease();
+    release->showRemindPeople({QVariantMap{{"user_id", "2"}}, QVariantMap{{"user_id", 9}}});
+    answer("GET", kRemindPath,
+           QVariantMap{{"group_names", QVariantList{QVariant(QVariantList{QVariantMap{{"group_name", "好友"}}, person(2, 1),
+                                                                         person(3, 1)})}},
+                       {"exist_flag", 0}});
+    release->remindPeopleSee();
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<RemindPeopleSeeViewController*>(topScreen()); }));
+    auto* picker = qobject_cast<RemindPeopleSeeViewController*>(topScreen());
+    ASSERT_TRUE(waitUntil([&] { return picker->people().sectionCount() == 1; }));
+    EXPECT_EQ(picker->people().chosen().size(), 1);  // id 2 as a number and as text; 9 is gone
+    picker->sure();
+    ASSERT_TRUE(waitUntil([&] { return topScreen() == release; }));
+    EXPECT_EQ(release->remindUsersList().size(), 1);
+
+    refuse("GET", kRemindPath, "Internal Server Error", 50000);
+    release->remindPeopleSee();
+    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == "获取失败，请重新获取！"; }));
+    ASSERT_TRUE(waitUntil([&] { return topScreen() == release; }));
+    EXPECT_EQ(release->remindUsersList().size(), 1);
+}
+
+TEST_F(ReleaseTopicTest, PublishScreenAndPickerOnTheSmallScreen)
+{
+    auto* release = new ReleaseTopicViewController;
+    release->setCircle(circleNamed("7", "晨跑俱乐部"));
+    release->setAllCircles({circleNamed("7", "晨跑俱乐部"), circleNamed("9", "减脂食谱", 1)});
+    release->setReleaseTopicFrom(1);
+    release->setSelectedPhotos(pictures({{90, 90}, {120, 80}, {80, 120}, {60, 60}}));
+    pushOnOpener(release, 480);
+    release->showRemindPeople({person(1, 1), person(2, 1), person(3, 1), person(4, 1), person(5, 1), person(6, 1)});
+    TestUi::saveScreenshot(window.get(), "release_topic_480");
+    release->selectCircle();
+    TestUi::saveScreenshot(window.get(), "release_topic_circle_picker_480");
+    release->cancelSelectCircle();
+
+    answer("GET", kRemindPath,
+           QVariantMap{{"group_names", QVariantList{QVariant(QVariantList{QVariantMap{{"group_name", "远程家人"}}, person(1, 1),
+                                                                         person(7, 0)}),
+                                                   QVariant(QVariantList{QVariantMap{{"group_name", "好友"}}, person(2, 1)})}},
+                       {"exist_flag", 0}});
+    release->remindPeopleSee();
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<RemindPeopleSeeViewController*>(topScreen()); }));
+    auto* picker = qobject_cast<RemindPeopleSeeViewController*>(topScreen());
+    ASSERT_TRUE(waitUntil([&] { return picker->people().sectionCount() == 2; }));
+    TestUi::saveScreenshot(window.get(), "remind_picker_480");
+}

@@ -120,6 +120,7 @@ void CommentBar::open(const CommentBarTarget& target)
         palette.setColor(QPalette::Text, Qt::black);
         m_textView->setPalette(palette);
         m_textView->setText(offer->content);
+        m_textView->moveCursor(QTextCursor::End);  // typing goes on after the draft
         if (offer->picture.canConvert<QImage>() && !offer->picture.value<QImage>().isNull())
             addCommentImage(offer->picture.value<QImage>());
     } else if (target.isReply()) {
@@ -153,6 +154,7 @@ void CommentBar::close(bool forgetDraft)
 
     // The offset the bar pushed on a list that ends here goes back.
     if (ScrollView* list = m_host->commentBarScrollView()) {
+        list->setContentInset(QMargins());
         const QPointF offset = list->contentOffset();
         if (list->maximumContentOffset().y() < offset.y())
             list->setContentOffset(QPointF(offset.x(), qMax(0.0, offset.y() - coveredHeight)), true);
@@ -194,6 +196,8 @@ void CommentBar::placeViews(bool keepRowInView, bool clampAtTop)
     if (!keepRowInView)
         return;
     if (ScrollView* list = m_host->commentBarScrollView()) {
+        // Room below the last row, so even a row near the end can rise above the bar.
+        list->setContentInset(QMargins(0, 0, 0, int(covered) + m_barHeight));
         double y = m_host->commentBarKeptRowBottom(m_target) - (pageHeight() - covered - m_barHeight);
         if (clampAtTop)
             y = qMax(0.0, y);

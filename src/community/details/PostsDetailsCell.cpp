@@ -6,7 +6,9 @@
 #include "community/ReviewButton.h"
 #include "community/TappableView.h"
 #include "community/details/PostsDetailsCellDelegate.h"
+#include "community/posts/PostsImageListView.h"
 #include "community/rules/CountText.h"
+#include "community/rules/PostLinkAddress.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/ImageView.h"
@@ -24,7 +26,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QRegularExpression>
 
 namespace {
 
@@ -69,7 +70,7 @@ PostsDetailsCell::PostsDetailsCell(QWidget* parent) : TableViewCell(Style::Defau
     m_hotSign->setObjectName(QStringLiteral("postHotSign"));
     m_essenceSign = new ImageView(ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_essence.png")), content);
     m_essenceSign->setObjectName(QStringLiteral("postEssenceSign"));
-    m_pictures = new QWidget(content);
+    m_pictures = new PostsImageListView(content);
     m_pictures->setObjectName(QStringLiteral("postPictures"));
 
     m_time = CommonHelp::createLabelWithFrame(QRectF(), QString(), QColor(128, 128, 128), AppFont::font(11), content);
@@ -123,22 +124,10 @@ void PostsDetailsCell::fill()
     m_content->setText(PostsDetailsCellFrame::contentText(post));
     m_content->lower();
 
-    qDeleteAll(m_pictures->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     const QVariantList pictures = post.imageList().value_or(QVariantList());
     m_pictures->setVisible(!pictures.isEmpty());
     m_pictures->setGeometry(m_frame->imageViewFrame().toRect());
-    const qreal side = pictures.size() == 1 ? 120 : (pictures.size() == 4 ? 110 : 75);
-    const int columns = pictures.size() == 4 ? 2 : 3;
-    for (int i = 0; i < pictures.size(); ++i) {
-        auto* tile = new ImageView(QImage(), m_pictures);
-        tile->setObjectName(QStringLiteral("postPicture%1").arg(i));
-        tile->setContentMode(ImageView::ContentMode::AspectFill);
-        tile->setMasksToBounds(true);
-        tile->setGeometry(QRectF((i % columns) * (side + 5), (i / columns) * (side + 5), side, side).toRect());
-        tile->setImageWithURL(QUrl(pictures.at(i).toMap().value(QStringLiteral("thumb")).toString()),
-                              ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_image_default.png")));
-        tile->show();
-    }
+    m_pictures->setImageList(pictures);
 
     m_time->setGeometry(m_frame->timeFrame().toRect());
     m_time->setText(post.createdAt());
@@ -246,17 +235,6 @@ void PostsDetailsCell::sendToggle(bool isLike)
         QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_topic_collect(params, done);
 }
 
-QUrl PostsDetailsCell::browserUrlForLink(const QString& linkText)
-{
-    static const QRegularExpression webScheme(QStringLiteral("^https?://"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression anyScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+-]*:"));
-    if (webScheme.match(linkText).hasMatch())
-        return QUrl(linkText);
-    if (anyScheme.match(linkText).hasMatch())
-        return QUrl();
-    return QUrl(QStringLiteral("http://") + linkText);
-}
-
 void PostsDetailsCell::linkTapped(const TextLink& link)
 {
     const QString text = m_content->text().mid(link.location, link.length);
@@ -271,9 +249,8 @@ void PostsDetailsCell::linkTapped(const TextLink& link)
             if (index == 1)
                 Pasteboard::setString(text);
             else if (index == 2) {
-                const QUrl url = browserUrlForLink(text);
-                if (url.isValid())
-                    LinkOpening::open(url);
+                if (const auto url = PostLinkAddress::openableUrl(text))
+                    LinkOpening::open(*url);
             }
         });
     sheet->show();

@@ -13,6 +13,7 @@ class ImageView;
 class LikeButton;
 class LinkLabel;
 class PostsDetailsCellDelegate;
+class PostsImageListView;
 class QLabel;
 class ReviewButton;
 struct TextLink;
@@ -36,10 +37,7 @@ public:
     // A like or collect of this row is on its way; taps wait for it.
     bool isRequesting() const { return m_requestCount > 0; }
     LinkLabel* contentLabel() const { return m_content; }
-
-    // What "浏览器直接打开" opens for a link text: the address as it is when it names http or
-    // https, "http://" in front when it names no scheme, nothing for any other scheme.
-    static QUrl browserUrlForLink(const QString& linkText);
+    PostsImageListView* pictures() const { return m_pictures; }
 
 private:
     void toggleLike();
@@ -60,7 +58,7 @@ private:
     LinkLabel* m_content;
     ImageView* m_essenceSign;
     ImageView* m_hotSign;
-    QWidget* m_pictures;
+    PostsImageListView* m_pictures;
     QLabel* m_time;
     LikeButton* m_likeButton;
     ReviewButton* m_reviewButton;

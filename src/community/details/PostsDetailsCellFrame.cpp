@@ -2,6 +2,7 @@
 
 #include "community/details/RowTextMeasure.h"
 #include "community/rules/CountText.h"
+#include "community/rules/PostsImageGrid.h"
 #include "ui/AppFont.h"
 
 #include <QFontMetricsF>
@@ -27,17 +28,6 @@ QString PostsDetailsCellFrame::contentText(const Posts& posts)
     return text;
 }
 
-QSizeF PostsDetailsCellFrame::imageSizeWithCount(int count)
-{
-    if (count == 1)
-        return QSizeF(120, 120);
-    if (count == 4)
-        return QSizeF(225, 225);
-    const int columns = qMin(count, 3);
-    const int rows = (count + 2) / 3;
-    return QSizeF(columns * 75 + (columns - 1) * 5, rows * 80 - 5);
-}
-
 void PostsDetailsCellFrame::setPosts(const std::shared_ptr<Posts>& posts)
 {
     m_posts = posts;
@@ -52,7 +42,7 @@ void PostsDetailsCellFrame::setPosts(const std::shared_ptr<Posts>& posts)
     double lineTop = m_content.bottom() + 15;
     m_imageView = QRectF();
     if (pictures > 0) {
-        m_imageView = QRectF(QPointF(20, m_content.bottom() + 10), imageSizeWithCount(pictures));
+        m_imageView = QRectF(QPointF(20, m_content.bottom() + 10), PostsImageGrid::imageSizeWithCount(pictures));
         lineTop = m_imageView.bottom() + 15;
     }
     m_time = QRectF(20, lineTop, 120, 15);

@@ -18,8 +18,6 @@ public:
 
     // The text as shown: three spaces for each sign in front of it.
     static QString contentText(const Posts& posts);
-    // The picture grid for `count` pictures.
-    static QSizeF imageSizeWithCount(int count);
 
     QRectF headPortraitFrame() const { return m_headPortrait; }
     QRectF accountNameFrame() const { return m_accountName; }

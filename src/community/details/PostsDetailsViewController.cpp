@@ -99,15 +99,20 @@ void PostsDetailsViewController::refreshReviewListCellFrame()
         m_rowFrames.push_back(std::make_shared<ReviewRowFrame>(row.item, row.thread));
 }
 
+QVariantMap PostsDetailsViewController::topicDetailParameters(int page) const
+{
+    return {{QStringLiteral("user_id"), DBUser().getUserServerID()},
+            {QStringLiteral("topic_id"), m_posts->topicId()},
+            {QStringLiteral("page"), QString::number(page)}};
+}
+
 void PostsDetailsViewController::getData()
 {
     if (!QuenvarClientForZazAzozuv::isReachable()) {
         CommonHelp::alertWithMessage(RequestFailure::offlineText());
         return;
     }
-    QVariantMap params{{QStringLiteral("user_id"), DBUser().getUserServerID()},
-                       {QStringLiteral("topic_id"), m_posts->topicId()},
-                       {QStringLiteral("page"), QStringLiteral("1")}};
+    QVariantMap params = topicDetailParameters(1);
     QPointer<PostsDetailsViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_topic_detail(
         params, [self](const QVariant& result, const std::optional<ClientError>& error) {
@@ -134,9 +139,7 @@ void PostsDetailsViewController::loadMoreData()
         m_footer->endRefreshing();
         return;
     }
-    QVariantMap params{{QStringLiteral("user_id"), DBUser().getUserServerID()},
-                       {QStringLiteral("topic_id"), m_posts->topicId()},
-                       {QStringLiteral("page"), QString::number(m_currentPage + 1)}};
+    QVariantMap params = topicDetailParameters(m_currentPage + 1);
     m_requestFromServerCount = 1;
     QPointer<PostsDetailsViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_topic_detail(

@@ -68,6 +68,7 @@ private:
     void postsDetailsCollect(PostsDetailsCellFrame* frame) override;
     void postsDetailsComment(PostsDetailsCellFrame* frame) override;
 
+    QVariantMap topicDetailParameters(int page) const;
     void initData();
     void refreshReviewListCellFrame();
     void expandOrPackUpLikes();

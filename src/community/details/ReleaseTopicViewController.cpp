@@ -3,6 +3,7 @@
 #include "api/CloudUploadRoad.h"
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "community/TappableView.h"
+#include "community/details/NavigationTextButton.h"
 #include "community/details/ShowRemindUsersCell.h"
 #include "community/rules/CommentText.h"
 #include "platform/kit/AlertView.h"
@@ -68,14 +69,8 @@ void ReleaseTopicViewController::viewDidLoad()
 
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
-    auto* sendButton = new Button;
-    sendButton->setObjectName(QStringLiteral("releaseSendButton"));
-    sendButton->resize(44, 44);
-    sendButton->setTitle(QStringLiteral("发送"));
-    sendButton->setTitleColor(Qt::white);
-    sendButton->setTitleFont(AppFont::font(18));
-    connect(sendButton, &Button::clicked, this, &ReleaseTopicViewController::upLoadImageBeforeRelease);
-    navigationItem()->setRightBarButtonItem(new BarButtonItem(sendButton, this));
+    navigationItem()->setRightBarButtonItem(NavigationTextButton::make(
+        QStringLiteral("发送"), QStringLiteral("releaseSendButton"), this, [this] { upLoadImageBeforeRelease(); }));
 
     m_scroll = new ScrollView(this);
     m_scroll->setObjectName(QStringLiteral("releaseScrollView"));

@@ -1,6 +1,7 @@
 #include "community/details/RemindPeopleSeeViewController.h"
 
 #include "api/QuenvarClientForZazAzozuv.h"
+#include "community/details/NavigationTextButton.h"
 #include "community/details/RemindUserSeeCell.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/BarButtonItem.h"
@@ -34,14 +35,8 @@ void RemindPeopleSeeViewController::viewDidLoad()
 
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
-    auto* sureButton = new Button;
-    sureButton->setObjectName(QStringLiteral("remindSureButton"));
-    sureButton->resize(44, 44);
-    sureButton->setTitle(QStringLiteral("确定"));
-    sureButton->setTitleColor(Qt::white);
-    sureButton->setTitleFont(AppFont::font(18));
-    connect(sureButton, &Button::clicked, this, &RemindPeopleSeeViewController::sure);
-    navigationItem()->setRightBarButtonItem(new BarButtonItem(sureButton, this));
+    navigationItem()->setRightBarButtonItem(
+        NavigationTextButton::make(QStringLiteral("确定"), QStringLiteral("remindSureButton"), this, [this] { sure(); }));
 
     QLabel* explain = CommonHelp::createLabelWithFrame(
         QRectF(20, 0, 280, 60),

@@ -103,6 +103,32 @@ ReviewRowCell::ReviewRowCell(ReviewRowFrame::Kind kind, QWidget* parent)
     m_picture = new ImageView(QImage(), content);
     m_picture->setObjectName(QStringLiteral("reviewPicture"));
     m_picture->setContentMode(ImageView::ContentMode::ScaleToFill);
+    auto* pictureTap = new TappableView(m_picture);
+    pictureTap->setObjectName(QStringLiteral("reviewPictureTap"));
+    pictureTap->setGeometry(0, 0, 80, 80);
+    m_picture->setUserInteractionEnabled(true);
+    connect(pictureTap, &TappableView::tapped, this, [this] { openPicture(); });
+}
+
+void ReviewRowCell::openPicture()
+{
+    if (!m_frame || TopicReview::firstPicture(m_frame->oneReview()).isEmpty())
+        return;
+    // Only the first picture of a review is ever shown.
+    auto* browser = new PhotoBrowser(contentView(), 1, m_picture->geometry(), 0);
+    browser->setObjectName(QStringLiteral("reviewPhotoBrowser"));
+    browser->setDelegate(this);
+    browser->show();
+}
+
+QImage ReviewRowCell::placeholderImageForIndex(PhotoBrowser*, int)
+{
+    return m_picture->image();
+}
+
+QUrl ReviewRowCell::highQualityImageURLForIndex(PhotoBrowser*, int)
+{
+    return QUrl(TopicReview::firstPicture(m_frame->oneReview()).value(QStringLiteral("enlarge")).toString());
 }
 
 void ReviewRowCell::setFrame(const std::shared_ptr<ReviewRowFrame>& frame)

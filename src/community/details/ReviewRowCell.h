@@ -1,6 +1,7 @@
 #pragma once
 
 #include "community/details/ReviewRowFrame.h"
+#include "platform/kit/PhotoBrowser.h"
 #include "platform/kit/TableViewCell.h"
 
 #include <functional>
@@ -15,7 +16,7 @@ struct TextLink;
 // One row under the post: a comment (name, time, text, picture), a reply ("A回复B:text" with
 // both names as links, picture) or the "更多回复" / "收起回复" switch. Its reuse identifier
 // names its kind.
-class ReviewRowCell : public TableViewCell
+class ReviewRowCell : public TableViewCell, private PhotoBrowserDelegate
 {
     Q_OBJECT
 public:
@@ -31,7 +32,13 @@ public:
     // A tap on a reply's text away from its links: the same as selecting the row.
     std::function<void()> textTapped;
 
+    // The row's picture, large, in the photo browser.
+    void openPicture();
+    ImageView* picture() const { return m_picture; }
+
 private:
+    QImage placeholderImageForIndex(PhotoBrowser*, int) override;
+    QUrl highQualityImageURLForIndex(PhotoBrowser*, int) override;
     void replyLinkTapped(const TextLink& link);
     void contentLongPressed();
 

@@ -1,6 +1,7 @@
 #include "community/posts/PostListScreen.h"
 
 #include "community/CommunityPageColour.h"
+#include "community/details/PostListCommentBar.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "community/posts/ServerPostListSource.h"
 #include "platform/kit/NavigationController.h"
@@ -62,6 +63,7 @@ void PostListScreen::viewDidLoad()
     m_requestFailView->setRequestFailViewDelegate(this);
     m_requestFailView->setGeometry(m_tableView->geometry());
     m_requestFailView->hide();
+    m_commentBar = new PostListCommentBar(this);
 }
 
 PostListSource& PostListScreen::listSource()
@@ -207,7 +209,22 @@ void PostListScreen::reviewWithIndex(int threadIndex, const QVariantMap& review,
     openCommentBar(frame, threadIndex, review);
 }
 
-void PostListScreen::openCommentBar(const Row&, int, const QVariantMap&) {}
+void PostListScreen::openCommentBar(const Row& frame, int threadIndex, const QVariantMap& review)
+{
+    if (m_commentBar)
+        m_commentBar->open(frame, threadIndex, review);
+}
+
+bool PostListScreen::closeCommentBarKeepingDraft()
+{
+    return m_commentBar && m_commentBar->closeKeepingDraft();
+}
+
+void PostListScreen::refocusCommentBar()
+{
+    if (m_commentBar)
+        m_commentBar->refocus();
+}
 
 bool PostListScreen::checkFirstResponerFromCommentBar()
 {

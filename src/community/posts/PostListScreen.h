@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ui/LoadAnimationView.h"
+class PostListCommentBar;
 class PullRefreshControl;
 
 // A screen of post rows on a list engine: the cached first page at once, then the server's;
@@ -82,9 +83,10 @@ protected:
     // reply to a review of a thread.
     virtual void openCommentBar(const Row& frame, int threadIndex, const QVariantMap& review);
     // Closes a bar being typed in, keeping its draft; true when there was one.
-    virtual bool closeCommentBarKeepingDraft() { return false; }
+    virtual bool closeCommentBarKeepingDraft();
     // Gives the bar's text back the focus when the list shows again.
-    virtual void refocusCommentBar() {}
+    virtual void refocusCommentBar();
+    PostListCommentBar* commentBar() const { return m_commentBar; }
 
     // Opens the post of a row: its details screen (a placeholder until the details area lands).
     virtual void pushDetails(const Row& frame);
@@ -115,6 +117,7 @@ private:
     PullRefreshControl* m_footer = nullptr;
     RequestFailView* m_requestFailView = nullptr;
     QPointer<LoadAnimationView> m_loadAnimationView;
+    PostListCommentBar* m_commentBar = nullptr;
     int m_currentClickRow = -1;
     // The row an un-collect took out, until the un-collect is taken back or another comes.
     std::pair<Row, int> m_uncollected;

@@ -1,0 +1,87 @@
+#include "community/details/PostListCommentBar.h"
+
+#include "community/details/CommentBar.h"
+#include "community/posts/PostListScreen.h"
+#include "community/rules/PostsCellFrame.h"
+
+PostListCommentBar::PostListCommentBar(PostListScreen* screen)
+    : QObject(screen), m_screen(screen), m_bar(new CommentBar(screen, this))
+{
+}
+
+CommentTarget PostListCommentBar::draftTarget(const Posts& posts, int threadIndex)
+{
+    if (threadIndex < 0)
+        return CommentTarget{posts.topicId(), QString()};
+    const QVariantList threads = posts.reviewList().value_or(QVariantList());
+    const QVariantList thread = threads.value(threadIndex).toList();
+    const QString head = thread.isEmpty() ? QString() : thread.first().toMap().value(QStringLiteral("id")).toString();
+    return CommentTarget{posts.topicId(), QStringLiteral("thread:") + head};
+}
+
+void PostListCommentBar::open(const PostList::Row& frame, int threadIndex, const QVariantMap& review)
+{
+    if (!frame || !m_screen->list())
+        return;
+    m_frame = frame;
+    const Posts& posts = *frame->posts();
+    CommentBarTarget target;
+    target.topicId = posts.topicId();
+    target.row = m_screen->list()->indexOf(frame.get());
+    target.thread = threadIndex;
+    if (threadIndex >= 0 && !review.isEmpty())
+        target.answered = review;
+    target.draft = draftTarget(posts, target.isReply() ? threadIndex : -1);
+    m_bar->open(target);
+}
+
+bool PostListCommentBar::closeKeepingDraft()
+{
+    if (!m_bar->isOpen())
+        return false;
+    m_bar->close(false);
+    return true;
+}
+
+void PostListCommentBar::refocus()
+{
+    m_bar->screenWillAppear();
+}
+
+ScrollView* PostListCommentBar::commentBarScrollView()
+{
+    return m_screen->tableView();
+}
+
+int PostListCommentBar::commentBarKeptRowBottom(const CommentBarTarget&)
+{
+    TableView* table = m_screen->tableView();
+    const int row = m_screen->list() ? m_screen->list()->indexOf(m_frame.get()) : -1;
+    if (!table || row < 0 || row >= table->numberOfRows(0))
+        return 0;
+    return table->rectForRow(IndexPath{0, row}).bottom() + 1;
+}
+
+bool PostListCommentBar::commentBarHostIsBusy() const
+{
+    return m_screen->list() && m_screen->list()->isBusy();
+}
+
+void PostListCommentBar::commentBarDidSend(const CommentBarTarget& target, const QVariantMap& review)
+{
+    if (!m_frame || m_frame->posts()->topicId() != target.topicId)
+        return;
+    Posts& posts = *m_frame->posts();
+    QVariantList threads = posts.reviewList().value_or(QVariantList());
+    if (target.isReply() && target.thread >= 0 && target.thread < threads.size()) {
+        QVariantList thread = threads.at(target.thread).toList();
+        thread.append(review);
+        threads[target.thread] = thread;
+    } else {
+        threads.prepend(QVariant(QVariantList{QVariant(review)}));
+    }
+    posts.setReviewList(threads);
+    posts.setReviewCount(posts.reviewCount() + 1);
+    if (m_screen->list())
+        m_screen->list()->relayout(m_frame.get());
+}

@@ -1,0 +1,102 @@
+#include "DetailsFixture.h"
+
+#include "community/details/CommentBar.h"
+#include "community/details/PostListCommentBar.h"
+#include "community/posts/PostsListViewController.h"
+#include "community/posts/PostsTableViewCell.h"
+#include "community/rules/PostsCellFrame.h"
+#include "platform/kit/TableView.h"
+#include "platform/kit/TextView.h"
+
+namespace {
+
+const QString kListPath = QStringLiteral("/api/v5/healths/topic_list.json");
+
+QVariantMap listedTopic(int id, const QVariantList& threads)
+{
+    return {{"topic_id", id},
+            {"content", QStringLiteral("帖子%1").arg(id)},
+            {"created_at", "2026-12-14 09:00:00"},
+            {"updated_at", QStringLiteral("2026-12-14 09:%1:00").arg(10 + id % 50)},
+            {"review_count", 3},
+            {"topic_flag", 0},
+            {"user_info", QVariantMap{{"user_id", 40}, {"account_name", "跑者"}}},
+            {"review_list", threads}};
+}
+
+class ListCommentBarTest : public DetailsFixture
+{
+protected:
+    PostsListViewController* openList()
+    {
+        answer("GET", kListPath,
+               QVariantMap{{"topic_list", QVariantList{listedTopic(901, {QVariant(thread(10, 1)), QVariant(thread(20, 0))}),
+                                                       listedTopic(902, {})}}});
+        auto* list = new PostsListViewController;
+        list->setListCategory(QStringLiteral("user_topic"));
+        list->setView_id(QStringLiteral("88"));
+        pushOnOpener(list);
+        EXPECT_TRUE(waitUntil([&] { return list->list() && list->list()->count() == 2 && !list->list()->isBusy(); }));
+        return list;
+    }
+
+    static CommentBar* bar(PostsListViewController* list) { return list->findChild<PostListCommentBar*>()->bar(); }
+
+    void sendText(PostsListViewController* list, const QString& text)
+    {
+        TestUi::type(bar(list)->textView(), text);
+        TestUi::tap(TestUi::findWidget(bar(list)->barView(), "commentSendButton"));
+        ASSERT_TRUE(waitUntil([&] { return !bar(list)->isOpen(); }));
+    }
+};
+
+} // namespace
+
+TEST_F(ListCommentBarTest, ACommentOnARowGoesFirstUnderItsPost)
+{
+    PostsListViewController* list = openList();
+    list->comment(list->list()->rowAt(1));
+    ASSERT_TRUE(waitUntil([&] { return bar(list)->isOpen(); }));
+    TestUi::saveScreenshot(window.get(), "post_list_comment_bar");
+    answer("POST", kReviewPath, QVariantMap{{"id", 555}});
+    sendText(list, "沙发");
+    const RecordedRequest sent = requestsTo(kReviewPath).first();
+    EXPECT_EQ(sent.field("topic_id"), "902");
+    EXPECT_FALSE(sent.hasField("re_id"));
+    const Posts& post = *list->list()->rowAt(1)->posts();
+    EXPECT_EQ(post.reviewCount(), 4);
+    ASSERT_EQ(post.reviewList()->size(), 1);
+    EXPECT_EQ(post.reviewList()->first().toList().first().toMap().value("content"), "沙发");
+    EXPECT_EQ(requestsTo(kListPath).size(), 1);  // no reload
+}
+
+TEST_F(ListCommentBarTest, RepliesLandInTheirThreadAndDraftsStayWithTheirThread)
+{
+    PostsListViewController* list = openList();
+    const PostList::Row first = list->list()->rowAt(0);
+    const QVariantMap answered = first->posts()->reviewList()->first().toList().at(1).toMap();
+    list->reviewWithIndex(0, answered, first);
+    ASSERT_TRUE(waitUntil([&] { return bar(list)->isOpen(); }));
+    EXPECT_EQ(bar(list)->textView()->placeholder(), "@读者11");
+    TestUi::type(bar(list)->textView(), "留着");
+    EXPECT_TRUE(list->checkFirstResponerFromCommentBar() == false);  // a tap elsewhere only closes the bar
+    EXPECT_FALSE(bar(list)->isOpen());
+
+    list->reviewWithIndex(1, first->posts()->reviewList()->at(1).toList().first().toMap(), first);
+    ASSERT_TRUE(waitUntil([&] { return bar(list)->isOpen(); }));
+    EXPECT_EQ(bar(list)->textView()->text(), "");  // another thread of the same post
+    bar(list)->close(false);
+    list->reviewWithIndex(0, first->posts()->reviewList()->first().toList().first().toMap(), first);
+    ASSERT_TRUE(waitUntil([&] { return bar(list)->isOpen(); }));
+    EXPECT_EQ(bar(list)->textView()->text(), "留着");  // any review of the same thread
+
+    answer("POST", kReviewPath, QVariantMap{{"id", 556}});
+    sendText(list, "！");
+    const RecordedRequest sent = requestsTo(kReviewPath).first();
+    EXPECT_EQ(sent.field("re_id"), "10");
+    EXPECT_EQ(sent.field("re_id_second"), "10");
+    const QVariantList thread = first->posts()->reviewList()->first().toList();
+    ASSERT_EQ(thread.size(), 3);
+    EXPECT_EQ(thread.last().toMap().value("content").toString(), "留着！");
+    EXPECT_EQ(thread.last().toMap().value("topic_to_name"), "读者10");
+}
