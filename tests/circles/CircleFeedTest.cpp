@@ -325,3 +325,32 @@ TEST_F(CircleFeedTest, TappedAuthorOpensWithTheCircleNamed)
     EXPECT_EQ(asked.field("view_id"), "300");
     EXPECT_EQ(asked.field("club_id"), "5");
 }
+
+TEST_F(CircleFeedTest, OpenCommentBarHoldsTheButtonAndARowTapOnlyClosesIt)
+{
+    QVariantMap reply = feedReply("健康管理中心", 8);
+    reply.insert("topic_list", feedTopics(8));
+    answer(kFeedPath, reply);
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return feed->tableView()->numberOfRows(0) == 9 && !feed->isBusy(); }));
+    TestUi::settle();
+    QWidget* row = feed->tableView()->cellForRow({0, 1});
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(row, "reviewButton")));
+    ASSERT_TRUE(waitUntil([&] { return feed->isCommentBarOpen(); }));
+    Button* button = feed->releaseTopicButton();
+    // The keyboard that comes up with the bar.
+    feed->keyBoardWillChangeFrame(SoftKeyboard::defaultHeight);
+    ASSERT_TRUE(waitUntil([&] { return button->y() == 10; }));
+
+    feed->tableView()->setContentOffset(QPointF(0, 60));
+    feed->tableView()->setContentOffset(QPointF(0, 0));
+    feed->scrollViewDidEndDragging(feed->tableView(), false);
+    TestUi::settle();
+    EXPECT_EQ(button->y(), 10);
+
+    feed->tableView()->selectRow({0, 2});
+    ASSERT_TRUE(waitUntil([&] { return !feed->isCommentBarOpen(); }));
+    TestUi::settle();
+    EXPECT_EQ(topScreen(), home.data());
+}

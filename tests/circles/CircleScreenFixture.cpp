@@ -57,6 +57,8 @@ void CircleScreenFixture::pushOnOpener(ViewController* screen)
     navigation = new QuenvarBaseUINavigationController(opener);
     window->setRootViewController(navigation);
     window->show();
+    // Text inputs take the focus (and bring the keyboard up) only in the active window.
+    window->activateWindow();
     TestUi::settle();
     navigation->pushViewController(screen, false);
     TestUi::settle();

@@ -4,6 +4,8 @@
 #include "community/circles/CircleDetailsViewController.h"
 #include "community/circles/CircleHomeHeadCell.h"
 #include "community/circles/CircleOwner.h"
+#include "community/details/CommentBar.h"
+#include "community/details/PostListCommentBar.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/SoftKeyboard.h"
@@ -223,15 +225,23 @@ void CircleTopicFeed::placeReleaseButton(bool animated, int milliseconds)
     slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+bool CircleTopicFeed::isCommentBarOpen() const
+{
+    return commentBar() && commentBar()->bar() && commentBar()->bar()->isOpen();
+}
+
 void CircleTopicFeed::scrollViewDidScroll(ScrollView*)
 {
+    // An open comment bar holds the button where the keyboard put it.
+    if (isCommentBarOpen())
+        return;
     m_releasePlacement.scrolled(tableView()->contentOffset().y());
     placeReleaseButton(false, 0);
 }
 
 void CircleTopicFeed::scrollViewDidEndDragging(ScrollView*, bool)
 {
-    if (m_releasePlacement.cameToRest(tableView()->contentOffset().y()))
+    if (!isCommentBarOpen() && m_releasePlacement.cameToRest(tableView()->contentOffset().y()))
         placeReleaseButton(true, 100);
 }
 

@@ -36,6 +36,7 @@ public:
     Button* releaseTopicButton() const { return m_releaseTopicButton; }
     bool isBusy() const { return m_requestFromServerCount > 0 || (list() && list()->isBusy()); }
     bool isShowingOverlay() const;
+    bool isCommentBarOpen() const;
 
     void getFirstPageCircleHome();
     void requestAgain() override;
@@ -66,6 +67,7 @@ protected:
     PostListSource& listSource() override { return m_source; }
     void setNavigationbarItem() override {}
     void showEmptyPage(PostList::Load) override {}
+    int tableRowOfListRow(int listRow) const override { return listRow + (m_headCircle ? 1 : 0); }
     void requestEnded(PostList::Load load) override;
 
     int numberOfRows(TableView* table, int section) override;

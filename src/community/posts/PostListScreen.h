@@ -43,6 +43,8 @@ public:
     RequestFailView* requestFailView() const { return m_requestFailView; }
     LoadAnimationView* loadAnimationView() const { return m_loadAnimationView; }
     int currentClickRow() const { return m_currentClickRow; }
+    // The table row that shows a row of the list (a list with rows of its own above moves it).
+    virtual int tableRowOfListRow(int listRow) const { return listRow; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
