@@ -15,11 +15,14 @@ class Button;
 class CircleDetailsViewController : public QuenvarBaseViewController
 {
     Q_OBJECT
+    // The circle as the pages opened with it read it.
+    Q_PROPERTY(QVariantMap circle READ circleDic)
 public:
     explicit CircleDetailsViewController(QWidget* parent = nullptr);
 
     const Circle& circle() const { return m_circle; }
     void setCircle(const Circle& circle) { m_circle = circle; }
+    QVariantMap circleDic() const { return m_circle.toDic(); }
     void setCircleDetailsViewControllerDelegate(CircleDetailsViewControllerDelegate* delegate) { m_delegate = delegate; }
 
     void viewDidLoad() override;

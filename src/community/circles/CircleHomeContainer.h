@@ -16,12 +16,15 @@
 class CircleHomeContainer : public QuenvarBaseViewController
 {
     Q_OBJECT
+    // The circle as the pages opened with it read it.
+    Q_PROPERTY(QVariantMap circle READ circleDic)
 public:
     explicit CircleHomeContainer(QWidget* parent = nullptr);
     ~CircleHomeContainer() override;
 
     const Circle& circle() const { return m_circle; }
     void setCircle(const Circle& circle) { m_circle = circle; }
+    QVariantMap circleDic() const { return m_circle.toDic(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
