@@ -350,3 +350,21 @@ TEST_F(RankingTest, PicturesInEveryStanding)
                                                            : QString("circles_week_ranking_lower_480"));
     }
 }
+
+TEST_F(RankingTest, FreeInstitutionJoinedOnItsJoiningPageOpensItsHomeWithoutAReport)
+{
+    PopularCircleRankingViewController* week = openRanking({circleDic(81, 1, 1, 1, 50)});
+    answer(kPremisePath, QVariantMap{{"premise_content", "欢迎加入"}, {"user_purview", QVariantList()}});
+    answer(kFeedPath, QVariantMap{{"club_id", 81}, {"club_name", "圈子81"}, {"topic_list", QVariantList()}});
+    ASSERT_TRUE(TestUi::tap(row(week, 0)->joinButton()));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<JoinTheCircleViewController*>(topScreen()) != nullptr; }));
+    answerPost(kJoinExitPath);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(topScreen(), "applyJoinButton")));
+    ASSERT_TRUE(waitUntil([&] { return topScreen()->objectName() == "ClubEssenceAndServeViewController"; }));
+    EXPECT_EQ(topScreen()->property("circle").toMap().value("club_id").toString(), "81");
+    navigation->popToViewController(page, false);
+    TestUi::settle();
+    // Nobody was told: the row reads as before.
+    EXPECT_EQ(standingTitle(week, 0), "加入");
+    EXPECT_EQ(TestUi::text(row(week, 0)->memberCountLabel()), "50");
+}
