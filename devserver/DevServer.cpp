@@ -4,6 +4,7 @@
 #include "AppInfoRoutes.h"
 #include "ChatMessageRoutes.h"
 #include "CircleAdminRoutes.h"
+#include "CircleRoutes.h"
 #include "CloudFileRoutes.h"
 #include "CommunityRoutes.h"
 #include "PostDetailsRoutes.h"
@@ -58,6 +59,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<FoodSubmissionRoutes>(m_context));
     m_groups.push_back(std::make_unique<ChatMessageRoutes>(m_context));
     m_groups.push_back(std::make_unique<ExpertRoutes>(m_context));
+    m_groups.push_back(std::make_unique<CircleRoutes>(m_context));
     m_groups.push_back(std::make_unique<PostListRoutes>(m_context));
     for (const auto& group : m_groups)
         group->addRoutes(m_routes);

@@ -8,6 +8,7 @@
 #include "account/RegisterWithQQInformationViewController.h"
 #include "app/AppDelegate.h"
 #include "app/FoodSubmissionWiring.h"
+#include "app/CircleWiring.h"
 #include "app/CommunityWiring.h"
 #include "app/ChatWiring.h"
 #include "app/CircleAdminWiring.h"
@@ -19,8 +20,8 @@
 #include "app/FoodLibraryWiring.h"
 #include "app/PlanPages.h"
 #include "app/PlanWiring.h"
-#include "app/PostDetailsWiring.h"
 #include "app/PostListWiring.h"
+#include "app/PostDetailsWiring.h"
 #include "app/SetAppStartViewController.h"
 #include "measure/CommonHelpMeasure.h"
 #include "measure/VisitorViewController.h"
@@ -130,6 +131,7 @@ void install()
     MoodDiaryWiring::install();
     PlanWiring::install();
     CommunityWiring::install();
+    CircleWiring::install();
     PostDetailsWiring::install();
     ChatWiring::install();
     ExpertWiring::install();

@@ -127,4 +127,13 @@ public:
     // ---- Circle administration and games ----
     // The compare game "比一比" of a circle (the games page's button), from the circle's dictionary.
     static inline Destination<QVariantMap> circleCompareGame{"CreatedCircleEntertainmentCompareViewController", {"circle"}};
+    // ---- circles ----
+    // A user circle's pages the circle homes and lists open, with the circle's dictionary: its
+    // member list, the games page (also an institution circle's), its settings, and its details
+    // (opened from a circle list: 1).
+    static inline Destination<QVariantMap> createdCircleMembers{"CreatedCircleHomeMemberViewController", {"circle"}};
+    static inline Destination<QVariantMap> circleGames{"CreatedCircleHomeEntertainmentViewController", {"circle"}};
+    static inline Destination<QVariantMap> createdCircleSettings{"CreateMyCircleSettingController", {"circle"}};
+    static inline Destination<QVariantMap, int> createdCircleDetails{
+        "CreatedCircleDetailsViewController", {"circle", "createdCircleDetailsFrom"}};
 };

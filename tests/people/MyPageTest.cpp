@@ -389,11 +389,15 @@ TEST_F(MyPageTest, RowTapsSwitchThePersonOpenTheVisitorPeopleAndCircles)
     TestUi::settle();
     EXPECT_EQ(topScreen()->objectName(), "ClubEssenceAndServeViewController");
     EXPECT_EQ(topScreen()->property("circle").toMap().value("club_id"), "9");
+    // Offline, the circle's feed says so.
+    EXPECT_EQ(TestUi::alertMessage(), "请保持网络畅通！");
+    TestUi::dismissAlerts();
     navigation->popViewController(false);
     TestUi::settle();
     TestUi::tap(row(1));
     TestUi::settle();
     EXPECT_EQ(topScreen()->objectName(), "CreatedCircleHomeViewController");
+    TestUi::dismissAlerts();
     navigation->popViewController(false);
     TestUi::settle();
 

@@ -56,7 +56,8 @@ ScrollView* PostListCommentBar::commentBarScrollView()
 int PostListCommentBar::commentBarKeptRowBottom(const CommentBarTarget&)
 {
     TableView* table = m_screen->tableView();
-    const int row = m_screen->list() ? m_screen->list()->indexOf(m_frame.get()) : -1;
+    const int listRow = m_screen->list() ? m_screen->list()->indexOf(m_frame.get()) : -1;
+    const int row = listRow < 0 ? -1 : m_screen->tableRowOfListRow(listRow);
     if (!table || row < 0 || row >= table->numberOfRows(0))
         return 0;
     return table->rectForRow(IndexPath{0, row}).bottom() + 1;

@@ -31,7 +31,7 @@ void PostListScreen::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
     CommunityPageColour::fill(this);
-    m_list = std::make_unique<PostList>(listKind(), ServerPostListSource::shared());
+    m_list = std::make_unique<PostList>(listKind(), listSource());
     m_list->setObserver(this);
     setNavigationbarItem();
 
@@ -47,6 +47,11 @@ void PostListScreen::viewDidLoad()
     m_requestFailView->setGeometry(m_tableView->geometry());
     m_requestFailView->hide();
     m_commentBar = new PostListCommentBar(this);
+}
+
+PostListSource& PostListScreen::listSource()
+{
+    return ServerPostListSource::shared();
 }
 
 void PostListScreen::setNavigationbarItem()

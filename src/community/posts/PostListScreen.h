@@ -45,6 +45,8 @@ public:
     RequestFailView* requestFailView() const { return m_requestFailView; }
     LoadAnimationView* loadAnimationView() const { return m_loadAnimationView; }
     int currentClickRow() const { return m_currentClickRow; }
+    // The table row that shows a row of the list (a list with rows of its own above moves it).
+    virtual int tableRowOfListRow(int listRow) const { return listRow; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -72,6 +74,8 @@ public:
 protected:
     // What the list is; asked once when the view loads.
     virtual PostListKind listKind() const = 0;
+    // The app behind the list (the server's topic list unless a list has a path of its own).
+    virtual PostListSource& listSource();
     // A collected or uncollected row stays, except where the list is of collected posts.
     virtual bool removesUncollectedRows() const { return false; }
     // What an empty page from the server shows (it stays on screen).

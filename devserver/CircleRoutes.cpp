@@ -1,0 +1,327 @@
+#include "CircleRoutes.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonArray>
+
+namespace {
+
+constexpr int kCircleNotJoined = 1;
+constexpr int kCirclePending = 2;
+constexpr int kCircleMember = 4;
+
+// Each circle's joining mode and the parts of its page the shared circle table does not hold.
+const char* const kCircleTables[] = {
+    "CREATE TABLE IF NOT EXISTS circle_profiles (club_id INTEGER PRIMARY KEY, club_code TEXT NOT NULL,"
+    " purview INTEGER NOT NULL, back_images TEXT NOT NULL DEFAULT '', premise_content TEXT NOT NULL DEFAULT '',"
+    " contact TEXT NOT NULL DEFAULT '', tel TEXT NOT NULL DEFAULT '', address TEXT NOT NULL DEFAULT '')",
+    // Requests to join a circle that admits by request, waiting for its manager.
+    "CREATE TABLE IF NOT EXISTS circle_join_requests (club_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
+    " PRIMARY KEY (club_id, user_id))",
+    // What a member opened to an institution circle when he joined: the permission flags and values.
+    "CREATE TABLE IF NOT EXISTS circle_member_purviews (club_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
+    " flag TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY (club_id, user_id, flag))",
+    "INSERT OR IGNORE INTO community_clubs VALUES (9201, '瑜伽晨练', 0, '每周三次，一起拉伸', '', 0),"
+    " (9202, '营养学院', 1, '营养师带你吃得明白', '', 0), (9203, '闭门训练营', 0, '只收老队员', '', 0),"
+    " (9204, '私享会', 0, '成员之间的小圈子', '', 0)",
+    "INSERT OR IGNORE INTO circle_profiles VALUES (9001, 'C9001', 1, '', '', '', '', ''),"
+    " (9002, 'J9002', 2, '', '加入前请确认愿意向中心开放你的测量数据。', '张老师', '010-62345678', '北京市海淀区'),"
+    " (9201, 'C9201', 2, '', '', '', '', ''),"
+    " (9202, 'J9202', 1, '', '加入即可收到营养师的每周建议。', '刘老师', '021-51234567', '上海市徐汇区'),"
+    " (9203, 'C9203', 3, '', '', '', '', ''), (9204, 'C9204', 4, '', '', '', '', '')",
+};
+
+// The permissions an institution asks a joiner to open.
+const struct {
+    const char* flag;
+    const char* name;
+} kJoinerPurviews[] = {{"my_info", "个人资料"}, {"my_measuring", "测量数据"}, {"my_topic", "我的话题"}};
+
+bool isCircleNumber(const QString& text, qint64* value)
+{
+    bool ok = false;
+    *value = text.toLongLong(&ok);
+    return ok;
+}
+
+} // namespace
+
+CircleRoutes::CircleRoutes(DevServerContext& context) : EndpointGroup(context), m_topics(context.database) {}
+
+bool CircleRoutes::ensureTables()
+{
+    if (m_tablesReady)
+        return true;
+    // The database opens after the groups are made: the tables come with the first request.
+    bool ready = true;
+    for (const char* statement : kCircleTables)
+        ready = m_context.database.execute(QString::fromUtf8(statement)) && ready;
+    m_tablesReady = ready;
+    return ready;
+}
+
+void CircleRoutes::addRoutes(RouteTable& routes)
+{
+    route(routes, "GET", QStringLiteral("v5/healths/club_list.json"), &CircleRoutes::clubList);
+    route(routes, "GET", QStringLiteral("v5/healths/club_detail.json"), &CircleRoutes::clubDetail);
+    route(routes, "GET", QStringLiteral("v5/healths/club_join_premise.json"), &CircleRoutes::joinPremise);
+    route(routes, "POST", QStringLiteral("v5/healths/club_join_exit_save.json"), &CircleRoutes::joinOrExit);
+    route(routes, "GET", QStringLiteral("v5/healths/club_expert_index.json"), &CircleRoutes::circleIndex);
+}
+
+int CircleRoutes::standing(qint64 clubId, qint64 userId) const
+{
+    if (!m_context.database
+             .row(QStringLiteral("SELECT 1 AS hit FROM community_club_members WHERE club_id = ? AND user_id = ?"),
+                  {clubId, userId})
+             .isEmpty())
+        return kCircleMember;
+    if (!m_context.database
+             .row(QStringLiteral("SELECT 1 AS hit FROM circle_join_requests WHERE club_id = ? AND user_id = ?"),
+                  {clubId, userId})
+             .isEmpty())
+        return kCirclePending;
+    return kCircleNotJoined;
+}
+
+int CircleRoutes::purview(qint64 clubId) const
+{
+    const QVariantMap row =
+        m_context.database.row(QStringLiteral("SELECT purview FROM circle_profiles WHERE club_id = ?"), {clubId});
+    // A circle without settings of its own admits anyone.
+    return row.isEmpty() ? 1 : row.value(QStringLiteral("purview")).toInt();
+}
+
+QJsonObject CircleRoutes::circleJson(qint64 clubId, qint64 userId) const
+{
+    const QVariantMap club = m_context.database.row(
+        QStringLiteral("SELECT c.id, c.name, c.club_type, c.description, c.avatar, p.club_code, p.back_images,"
+                       " p.premise_content, p.contact, p.tel, p.address"
+                       " FROM community_clubs c LEFT JOIN circle_profiles p ON p.club_id = c.id WHERE c.id = ?"),
+        {clubId});
+    if (club.isEmpty())
+        return {};
+    const auto text = [&club](const char* key) { return club.value(QLatin1String(key)).toString(); };
+    const int members = m_context.database
+                            .row(QStringLiteral("SELECT COUNT(*) AS n FROM community_club_members WHERE club_id = ?"),
+                                 {clubId})
+                            .value(QStringLiteral("n"))
+                            .toInt();
+    const int topics = m_context.database
+                           .row(QStringLiteral("SELECT COUNT(*) AS n FROM community_topics WHERE club_id = ?"), {clubId})
+                           .value(QStringLiteral("n"))
+                           .toInt();
+    return {{QStringLiteral("club_id"), clubId},
+            {QStringLiteral("user_id"), clubId},
+            {QStringLiteral("role_type"), 2},
+            {QStringLiteral("account_name"), text("name")},
+            {QStringLiteral("club_name"), text("name")},
+            {QStringLiteral("club_type"), club.value(QStringLiteral("club_type")).toInt()},
+            {QStringLiteral("club_code"), text("club_code")},
+            {QStringLiteral("description"), text("description")},
+            {QStringLiteral("avatar"), text("avatar")},
+            {QStringLiteral("category_ico"), QStringLiteral("")},
+            {QStringLiteral("back_images"), text("back_images")},
+            {QStringLiteral("member_count"), members},
+            {QStringLiteral("topic_count"), topics},
+            {QStringLiteral("club_status"), standing(clubId, userId)},
+            {QStringLiteral("club_purview"), purview(clubId)},
+            {QStringLiteral("contact"), text("contact")},
+            {QStringLiteral("tel"), text("tel")},
+            {QStringLiteral("address"), text("address")}};
+}
+
+CircleRoutes::CircleRequest CircleRoutes::circleRequest(const ApiRequest& request)
+{
+    CircleRequest parsed;
+    if (!ensureTables()) {
+        parsed.refusal = failed();
+        return parsed;
+    }
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal) {
+        parsed.refusal = asked.refusal;
+        return parsed;
+    }
+    if (auto refusal = missing(request, {QStringLiteral("club_id")})) {
+        parsed.refusal = refusal;
+        return parsed;
+    }
+    if (!isCircleNumber(request.value(QStringLiteral("club_id")), &parsed.clubId)) {
+        parsed.refusal = ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+        return parsed;
+    }
+    if (m_context.database.row(QStringLiteral("SELECT id FROM community_clubs WHERE id = ?"), {parsed.clubId}).isEmpty()) {
+        parsed.refusal = ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该圈子不存在！"));
+        return parsed;
+    }
+    parsed.userId = asked.userId;
+    return parsed;
+}
+
+ApiReply CircleRoutes::clubList(const ApiRequest& request)
+{
+    if (!ensureTables())
+        return failed();
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("request_flag"), QStringLiteral("page")}))
+        return *refusal;
+    qint64 page = 0;
+    if (!isCircleNumber(request.value(QStringLiteral("page")), &page) || page < 1)
+        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+    const QString flag = request.value(QStringLiteral("request_flag"));
+    const QString weekStart = QDate::currentDate().addDays(-7).toString(QStringLiteral("yyyy-MM-dd"));
+    QString order;
+    QVariantList arguments;
+    QString where = QStringLiteral("c.is_column = 0");
+    if (flag == QLatin1String("week")) {
+        order = QStringLiteral("(SELECT COUNT(*) FROM community_topics t WHERE t.club_id = c.id AND t.created_at >= ?) DESC,"
+                               " members DESC, c.id");
+        arguments << weekStart;
+    } else if (flag == QLatin1String("top")) {
+        order = QStringLiteral("members DESC, c.id");
+    } else if (flag == QLatin1String("search")) {
+        if (auto refusal = missing(request, {QStringLiteral("key")}))
+            return *refusal;
+        // The typed text is matched literally: its wildcards are escaped, never part of the query.
+        QString key = request.value(QStringLiteral("key"));
+        key.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        where += QStringLiteral(" AND c.name LIKE ? ESCAPE '\\'");
+        arguments.prepend(QStringLiteral("%") + key + QStringLiteral("%"));
+        order = QStringLiteral("members DESC, c.id");
+    } else {
+        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+    }
+    arguments << pageSize << (page - 1) * pageSize;
+    QJsonArray clubs;
+    for (const QVariantMap& row : m_context.database.rows(
+             QStringLiteral("SELECT c.id, (SELECT COUNT(*) FROM community_club_members m WHERE m.club_id = c.id) AS members"
+                            " FROM community_clubs c WHERE ")
+                 + where + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ? OFFSET ?"),
+             arguments))
+        clubs.append(circleJson(row.value(QStringLiteral("id")).toLongLong(), asked.userId));
+    return ApiReply::success(QJsonObject{{QStringLiteral("page"), page}, {QStringLiteral("club_list"), clubs}});
+}
+
+ApiReply CircleRoutes::clubDetail(const ApiRequest& request)
+{
+    const CircleRequest asked = circleRequest(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    // A circle that is not public shows itself to its members only.
+    if (purview(asked.clubId) == 4 && standing(asked.clubId, asked.userId) != kCircleMember)
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("无法查看该圈子的详情！"));
+    return ApiReply::success(circleJson(asked.clubId, asked.userId));
+}
+
+ApiReply CircleRoutes::joinPremise(const ApiRequest& request)
+{
+    const CircleRequest asked = circleRequest(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    const int mode = purview(asked.clubId);
+    if (mode == 3 || mode == 4)
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该圈子不提供加入功能！"));
+    QJsonObject premisePurview;
+    QJsonArray userPurview;
+    for (const auto& entry : kJoinerPurviews) {
+        premisePurview.insert(QLatin1String(entry.flag), QStringLiteral("1"));
+        userPurview.append(QJsonObject{{QStringLiteral("flag"), QLatin1String(entry.flag)},
+                                       {QStringLiteral("name"), QString::fromUtf8(entry.name)},
+                                       {QStringLiteral("value"), QStringLiteral("1")},
+                                       {QStringLiteral("select_flag"), QStringLiteral("1")}});
+    }
+    QJsonObject premise = circleJson(asked.clubId, asked.userId);
+    premise.insert(QStringLiteral("premise_content"),
+                   m_context.database
+                       .row(QStringLiteral("SELECT premise_content FROM circle_profiles WHERE club_id = ?"), {asked.clubId})
+                       .value(QStringLiteral("premise_content"))
+                       .toString());
+    premise.insert(QStringLiteral("premise_purview"), premisePurview);
+    premise.insert(QStringLiteral("user_purview"), userPurview);
+    return ApiReply::success(premise);
+}
+
+ApiReply CircleRoutes::joinOrExit(const ApiRequest& request)
+{
+    const CircleRequest asked = circleRequest(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("request_flag")}))
+        return *refusal;
+    const QString flag = request.value(QStringLiteral("request_flag"));
+    const QVariantList ids{asked.clubId, asked.userId};
+    if (flag == QLatin1String("0")) {
+        if (standing(asked.clubId, asked.userId) != kCircleMember)
+            return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("你还不是该圈子的成员！"));
+        const bool removed = m_context.database.transaction([&] {
+            return m_context.database.execute(
+                       QStringLiteral("DELETE FROM community_club_members WHERE club_id = ? AND user_id = ?"), ids)
+                   && m_context.database.execute(
+                       QStringLiteral("DELETE FROM circle_member_purviews WHERE club_id = ? AND user_id = ?"), ids);
+        });
+        return removed ? ApiReply::success() : failed();
+    }
+    if (flag != QLatin1String("1"))
+        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+    const int mode = purview(asked.clubId);
+    if (mode == 3 || mode == 4)
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该圈子不提供加入功能！"));
+    if (standing(asked.clubId, asked.userId) != kCircleNotJoined)
+        return ApiReply::success();
+    const bool saved = m_context.database.transaction([&] {
+        for (const auto& entry : kJoinerPurviews) {
+            const QString value = request.value(QLatin1String(entry.flag));
+            if (value.isEmpty())
+                continue;
+            if (!m_context.database.execute(
+                    QStringLiteral("INSERT OR REPLACE INTO circle_member_purviews VALUES (?, ?, ?, ?)"),
+                    {asked.clubId, asked.userId, QLatin1String(entry.flag),
+                     value == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0")}))
+                return false;
+        }
+        const QString table = mode == 1 ? QStringLiteral("community_club_members") : QStringLiteral("circle_join_requests");
+        return m_context.database.execute(QStringLiteral("INSERT OR IGNORE INTO ") + table + QStringLiteral(" VALUES (?, ?)"),
+                                          ids);
+    });
+    return saved ? ApiReply::success() : failed();
+}
+
+ApiReply CircleRoutes::circleIndex(const ApiRequest& request)
+{
+    if (!ensureTables())
+        return failed();
+    const AccountUser asked = requireAccountUser(request);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("view_id"), QStringLiteral("request_flag")}))
+        return *refusal;
+    const ApiReply malformed = ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+    qint64 clubId = 0;
+    if (request.value(QStringLiteral("request_flag")) != QLatin1String("club")
+        || !isCircleNumber(request.value(QStringLiteral("view_id")), &clubId))
+        return malformed;
+    CommunityTopics::Query query;
+    query.clubId = clubId;
+    query.limit = topicsPerPage;
+    const QString before = request.value(QStringLiteral("last_update_time"));
+    if (!before.isEmpty()) {
+        if (!QDateTime::fromString(before, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid())
+            return malformed;
+        query.updatedBefore = before;
+    }
+    QJsonObject page = circleJson(clubId, asked.userId);
+    if (page.isEmpty())
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该圈子不存在！"));
+    if (purview(clubId) == 4 && standing(clubId, asked.userId) != kCircleMember)
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("无法查看该圈子的话题！"));
+    QJsonArray topics;
+    for (qint64 id : m_topics.topicIds(query))
+        topics.append(m_topics.postDictionary(id, asked.userId));
+    page.insert(QStringLiteral("page"), before.isEmpty() ? 1 : 2);
+    page.insert(QStringLiteral("topic_list"), topics);
+    return ApiReply::success(page);
+}

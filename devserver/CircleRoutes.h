@@ -1,0 +1,52 @@
+#pragma once
+
+#include "CommunityTopics.h"
+#include "EndpointGroup.h"
+
+#include <QJsonObject>
+
+// The circle lists and a circle's standing: the rankings ("week": most topics of the last seven
+// days, "top": most members) and a search by name, pages of ten; a circle's details and its
+// joining premise; joining and quitting. A user joins and quits for himself or a member of his
+// household. Free circles take him at once, circles that admit by request keep a pending
+// request, circles closed to joining or not public take nobody, and a circle that is not public
+// shows its details and topics to its members only.
+class CircleRoutes : public EndpointGroup
+{
+public:
+    static constexpr int pageSize = 10;
+
+    static constexpr int topicsPerPage = 20;
+
+    explicit CircleRoutes(DevServerContext& context);
+    void addRoutes(RouteTable& routes) override;
+
+    ApiReply clubList(const ApiRequest& request);
+    ApiReply clubDetail(const ApiRequest& request);
+    ApiReply joinPremise(const ApiRequest& request);
+    ApiReply joinOrExit(const ApiRequest& request);
+    // A circle's own page: the circle at the top with its topics, newest activity first, twenty
+    // a page ("request_flag" "club"). A circle that is not public shows it to its members only.
+    ApiReply circleIndex(const ApiRequest& request);
+
+    // A circle as the lists and pages read it, with the user's standing in it; empty when there
+    // is no such circle.
+    QJsonObject circleJson(qint64 clubId, qint64 userId) const;
+    // 1 not joined, 2 request pending, 4 member.
+    int standing(qint64 clubId, qint64 userId) const;
+    int purview(qint64 clubId) const;
+
+private:
+    // The user the request speaks for and the circle it names, or the refusal.
+    struct CircleRequest
+    {
+        qint64 userId = 0;
+        qint64 clubId = 0;
+        std::optional<ApiReply> refusal;
+    };
+    CircleRequest circleRequest(const ApiRequest& request);
+    bool ensureTables();
+
+    bool m_tablesReady = false;
+    CommunityTopics m_topics;
+};

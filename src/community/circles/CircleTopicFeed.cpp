@@ -1,0 +1,272 @@
+#include "community/circles/CircleTopicFeed.h"
+
+#include "api/QuenvarClientForZazAzozuv.h"
+#include "community/circles/CircleDetailsViewController.h"
+#include "community/circles/CircleHomeHeadCell.h"
+#include "community/circles/CircleOwner.h"
+#include "community/details/CommentBar.h"
+#include "community/details/PostListCommentBar.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/SoftKeyboard.h"
+#include "platform/kit/Transition.h"
+#include "ui/CommonHelp.h"
+#include "ui/LoadAnimationView.h"
+#include "ui/RequestFailure.h"
+#include "ui/ZazAzozuvTool.h"
+
+#include <QPropertyAnimation>
+
+namespace {
+
+const QString kCircleHeadCellIdentifier = QStringLiteral("CircleHomeHeadCell");
+
+} // namespace
+
+CircleTopicFeed::CircleTopicFeed(QWidget* parent) : PostListScreen(parent) {}
+
+PostListKind CircleTopicFeed::listKind() const
+{
+    PostListKind kind;
+    kind.topicClass = QStringLiteral("club");
+    kind.idParameter = {{QStringLiteral("view_id"), m_circle.clubId()}};
+    kind.cacheKey = cacheKey();
+    kind.clubNameFlag = 0;
+    return kind;
+}
+
+void CircleTopicFeed::viewDidLoad()
+{
+    m_source.setFirstPageSeen([this](const QVariantMap& page) { headPageSeen(page); });
+    PostListScreen::viewDidLoad();
+    addReleaseTopicButton();
+    getFirstPageCircleHome();
+    connect(SoftKeyboard::shared(), &SoftKeyboard::willChangeFrame, this, [this](const QRectF& endFrame) {
+        keyBoardWillChangeFrame(endFrame.height());
+    });
+}
+
+void CircleTopicFeed::viewWillAppear(bool animated)
+{
+    // Unlike the other lists, the feed loads when it is built, not when it is shown.
+    QuenvarBaseViewController::viewWillAppear(animated);
+    refocusCommentBar();
+}
+
+bool CircleTopicFeed::isShowingOverlay() const
+{
+    return loadAnimationView() && loadAnimationView()->isAnimating();
+}
+
+void CircleTopicFeed::addReleaseTopicButton()
+{
+    m_releaseTopicButton = CommonHelp::createButtonWithFrameAndImageName(
+        QRectF(225, ReleaseButtonPlacement::restingY, 95, 26), QStringLiteral("zazAzozuv_common_releaseTopic.png"),
+        [this] { releaseTopic(); }, this, this);
+    m_releaseTopicButton->setObjectName(QStringLiteral("releaseTopicButton"));
+    m_releaseTopicButton->setAdjustsImageWhenHighlighted(false);
+    m_releaseTopicButton->raise();
+}
+
+void CircleTopicFeed::getFirstPageCircleHome()
+{
+    if (isBusy()) {
+        m_firstPageWaiting = true;
+        return;
+    }
+    getFirstPageTopicList();
+}
+
+void CircleTopicFeed::requestAgain()
+{
+    requestFailView()->hide();
+    getFirstPageCircleHome();
+}
+
+void CircleTopicFeed::requestEnded(PostList::Load load)
+{
+    PostListScreen::requestEnded(load);
+    if (load == PostList::Load::FirstPage)
+        m_releaseTopicButton->raise();
+    finishRequest();
+}
+
+void CircleTopicFeed::finishRequest()
+{
+    if (isBusy() || !m_firstPageWaiting)
+        return;
+    m_firstPageWaiting = false;
+    getFirstPageCircleHome();
+}
+
+void CircleTopicFeed::headPageSeen(const QVariantMap& page)
+{
+    if (page.isEmpty())
+        return;
+    m_headCircle = Circle(page);
+    firstPageHandled(*m_headCircle);
+}
+
+void CircleTopicFeed::checkUserInfoWithUser(const User& user)
+{
+    ZazAzozuvTool::checkUserInfoWithUser(user, this, m_circle.clubId());
+}
+
+IndexPath CircleTopicFeed::topicRow(const IndexPath& tableRow) const
+{
+    return {tableRow.section, tableRow.row - (m_headCircle ? 1 : 0)};
+}
+
+int CircleTopicFeed::numberOfRows(TableView* table, int section)
+{
+    return (m_headCircle ? 1 : 0) + PostListScreen::numberOfRows(table, section);
+}
+
+TableViewCell* CircleTopicFeed::cellForRow(TableView* table, const IndexPath& indexPath)
+{
+    if (!m_headCircle || indexPath.row > 0)
+        return PostListScreen::cellForRow(table, topicRow(indexPath));
+    auto* head = qobject_cast<CircleHomeHeadCell*>(table->dequeueReusableCell(kCircleHeadCellIdentifier));
+    if (!head)
+        head = new CircleHomeHeadCell(kCircleHeadCellIdentifier);
+    head->setCircle(*m_headCircle);
+    return head;
+}
+
+int CircleTopicFeed::heightForRow(TableView* table, const IndexPath& indexPath)
+{
+    if (!m_headCircle || indexPath.row > 0)
+        return PostListScreen::heightForRow(table, topicRow(indexPath));
+    return CircleHomeHeadCell::rowHeight;
+}
+
+void CircleTopicFeed::didSelectRow(TableView* table, const IndexPath& indexPath)
+{
+    if (isBusy())
+        return;
+    if (!m_headCircle || indexPath.row > 0) {
+        PostListScreen::didSelectRow(table, topicRow(indexPath));
+        return;
+    }
+    if (!closeCommentBarKeepingDraft())
+        openHeadRow();
+}
+
+void CircleTopicFeed::openHeadRow()
+{
+    if (!QuenvarClientForZazAzozuv::isReachable()) {
+        CommonHelp::alertWithMessage(RequestFailure::offlineText());
+        return;
+    }
+    m_requestFromServerCount = 1;
+    auto* loading = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60), this);
+    loading->show();
+    loading->startAnimating();
+    QPointer<LoadAnimationView> spinner(loading);
+    QVariantMap parameters{{QStringLiteral("club_id"), m_circle.clubId()},
+                           {QStringLiteral("user_id"), CircleOwner::serverId()}};
+    QPointer<CircleTopicFeed> self(this);
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_detail(
+        parameters, [self, spinner](const QVariant& data, const std::optional<ClientError>& error) {
+            if (!self)
+                return;
+            const bool succeeded = !error && data.typeId() == QMetaType::QVariantMap;
+            if (!succeeded && RequestFailure::handle(self, error))
+                return;
+            self->m_requestFromServerCount = 0;
+            if (spinner) {
+                spinner->stopAnimating();
+                spinner->deleteLater();
+            }
+            if (succeeded)
+                self->openCircleDetails(Circle(data.toMap()));
+            self->finishRequest();
+        });
+}
+
+void CircleTopicFeed::openCircleDetails(const Circle& details)
+{
+    auto* page = new CircleDetailsViewController;
+    page->setCircleDetailsViewControllerDelegate(this);
+    page->setCircle(details);
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(page, true);
+    else
+        delete page;
+}
+
+void CircleTopicFeed::releaseTopic()
+{
+    NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    auto* publish = new ReleaseTopicViewController;
+    publish->setCircle(m_circle);
+    publish->setReleaseTopicViewControllerDelegate(this);
+    navigation->pushViewController(publish, true);
+}
+
+void CircleTopicFeed::releaseTopicSuccess()
+{
+    tableView()->setContentOffset(QPointF(0, 0), false);
+    getFirstPageCircleHome();
+}
+
+void CircleTopicFeed::placeReleaseButton(bool animated, int milliseconds)
+{
+    const QPoint target(m_releaseTopicButton->x(), int(m_releasePlacement.y()));
+    if (!animated || !Transition::animationsEnabled()) {
+        m_releaseTopicButton->move(target);
+        return;
+    }
+    auto* slide = new QPropertyAnimation(m_releaseTopicButton, "pos", m_releaseTopicButton);
+    slide->setDuration(milliseconds);
+    slide->setEndValue(target);
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool CircleTopicFeed::isCommentBarOpen() const
+{
+    return commentBar() && commentBar()->bar() && commentBar()->bar()->isOpen();
+}
+
+void CircleTopicFeed::scrollViewDidScroll(ScrollView*)
+{
+    // An open comment bar holds the button where the keyboard put it.
+    if (isCommentBarOpen())
+        return;
+    m_releasePlacement.scrolled(tableView()->contentOffset().y());
+    placeReleaseButton(false, 0);
+}
+
+void CircleTopicFeed::scrollViewDidEndDragging(ScrollView*, bool)
+{
+    if (!isCommentBarOpen() && m_releasePlacement.cameToRest(tableView()->contentOffset().y()))
+        placeReleaseButton(true, 100);
+}
+
+void CircleTopicFeed::scrollViewDidEndDecelerating(ScrollView* scrollView)
+{
+    scrollViewDidEndDragging(scrollView, false);
+}
+
+void CircleTopicFeed::viewDidAppear(bool animated)
+{
+    PostListScreen::viewDidAppear(animated);
+    if (m_releasePlacement.cameToRest(tableView()->contentOffset().y()))
+        placeReleaseButton(true, 250);
+}
+
+void CircleTopicFeed::keyBoardWillChangeFrame(double keyboardHeight)
+{
+    // A publish from a shared picture leaves the publish screen right under a circle's home:
+    // keyboards there are none of this feed's business.
+    if (NavigationController* navigation = navigationController()) {
+        const QList<ViewController*> stack = navigation->viewControllers();
+        if (stack.size() >= 2 && qobject_cast<ReleaseTopicViewController*>(stack.at(stack.size() - 2))
+            && stack.last()->objectName() == QLatin1String("ClubEssenceAndServeViewController"))
+            return;
+    }
+    m_releasePlacement.keyboardChanged(keyboardHeight);
+    placeReleaseButton(true, 250);
+}

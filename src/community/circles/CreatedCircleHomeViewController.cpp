@@ -1,0 +1,51 @@
+#include "community/circles/CreatedCircleHomeViewController.h"
+
+#include "community/circles/CreatedCircleHomePostsListViewController.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/SegmentedControl.h"
+#include "ui/AppFont.h"
+#include "ui/BarButtonItemFactory.h"
+#include "ui/Destinations.h"
+
+CreatedCircleHomeViewController::CreatedCircleHomeViewController(QWidget* parent) : CircleHomeContainer(parent)
+{
+    setObjectName(QStringLiteral("CreatedCircleHomeViewController"));
+}
+
+QStringList CreatedCircleHomeViewController::segmentTitles() const
+{
+    return {QStringLiteral("圈子"), QStringLiteral("成员"), QStringLiteral("玩玩")};
+}
+
+void CreatedCircleHomeViewController::styleSegmentedControl(SegmentedControl* control)
+{
+    control->resize(200, 25);
+    control->setFont(AppFont::font(13));
+}
+
+QList<ViewController*> CreatedCircleHomeViewController::createChildViewControllers()
+{
+    auto* feed = new CreatedCircleHomePostsListViewController;
+    feed->setCircle(m_circle);
+    m_member = Destinations::createdCircleMembers.make(m_circle.toDic());
+    m_entertainment = Destinations::circleGames.make(m_circle.toDic());
+    return {feed, m_member.data(), m_entertainment.data()};
+}
+
+void CreatedCircleHomeViewController::getCircleSuccess()
+{
+    navigationItem()->setRightBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
+        QStringLiteral("zazAzozuv_common_set.png"), this, [this] { set(); }));
+    // The pages of the other segments take the circle the feed read.
+    const QVariant circle = m_circle.toDic();
+    for (ViewController* child : {m_member.data(), m_entertainment.data()})
+        if (child)
+            child->setProperty("circle", circle);
+}
+
+void CreatedCircleHomeViewController::set()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(Destinations::createdCircleSettings.make(m_circle.toDic()), true);
+}

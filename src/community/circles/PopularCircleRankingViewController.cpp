@@ -1,0 +1,259 @@
+#include "community/circles/PopularCircleRankingViewController.h"
+
+#include "api/QuenvarClientForZazAzozuv.h"
+#include "community/CommunityPageColour.h"
+#include "community/circles/AddCirclePopularViewCell.h"
+#include "community/circles/CircleDetailsViewController.h"
+#include "community/circles/CircleJoinExitRequest.h"
+#include "community/circles/CircleOwner.h"
+#include "community/circles/CreatedCircleHomeViewController.h"
+#include "community/circles/JoinTheCircleViewController.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/PullRefreshControl.h"
+#include "platform/kit/ScreenProfile.h"
+#include "ui/CommonHelp.h"
+#include "ui/Destinations.h"
+#include "ui/LoadAnimationView.h"
+#include "ui/RequestFailure.h"
+
+namespace {
+
+const QString kRankingCellIdentifier = QStringLiteral("AddCirclePopularWeekCell");
+
+} // namespace
+
+PopularCircleRankingViewController::PopularCircleRankingViewController(const QString& requestFlag, QWidget* parent)
+    : QuenvarBaseViewController(parent), m_list(requestFlag)
+{
+    setObjectName(requestFlag == QLatin1String("top") ? QStringLiteral("AddCirclePopularTotalListViewController")
+                                                      : QStringLiteral("AddCirclePopularWeekChartViewController"));
+}
+
+void PopularCircleRankingViewController::viewDidLoad()
+{
+    QuenvarBaseViewController::viewDidLoad();
+    CommunityPageColour::fill(this);
+    m_tableView = new TableView(TableView::Style::Plain, this);
+    m_tableView->setObjectName(QStringLiteral("rankingTable"));
+    m_tableView->setGeometry(0, 0, ScreenProfile::width, ScreenProfile::height() - 144);
+    m_tableView->setSeparatorsHidden(true);
+    m_tableView->setShowsVerticalScrollIndicator(false);
+    m_tableView->setAlwaysBounceVertical(true);
+    m_tableView->setRowHeight(AddCirclePopularViewCell::rowHeight);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    auto* footer = new PullRefreshControl(PullRefreshControl::Edge::Bottom, [this] { loadMoreData(); });
+    footer->setObjectName(QStringLiteral("loadMoreFooter"));
+    footer->setTitle(PullRefreshControl::State::Idle, QStringLiteral("上拉可以加载更多"));
+    footer->setTitle(PullRefreshControl::State::Pulling, QStringLiteral("松开立即加载更多"));
+    footer->setTitle(PullRefreshControl::State::Refreshing, QStringLiteral("正在加载更多的数据..."));
+    m_tableView->setLoadMoreFooter(footer);
+    m_tableView->show();
+    getFirstPageCircleList();
+}
+
+int PopularCircleRankingViewController::numberOfRows(TableView*, int)
+{
+    return int(m_list.rows().size());
+}
+
+int PopularCircleRankingViewController::heightForRow(TableView*, const IndexPath&)
+{
+    return AddCirclePopularViewCell::rowHeight;
+}
+
+TableViewCell* PopularCircleRankingViewController::cellForRow(TableView* tableView, const IndexPath& indexPath)
+{
+    auto* cell = qobject_cast<AddCirclePopularViewCell*>(tableView->dequeueReusableCell(kRankingCellIdentifier));
+    if (!cell) {
+        cell = new AddCirclePopularViewCell(kRankingCellIdentifier);
+        cell->setTableView(tableView);
+        cell->setAddCirclePopularViewCellDelegate(this);
+        cell->setSelectable(false);
+        CommunityPageColour::fill(cell);
+    }
+    cell->setCircle(m_list.rows().value(indexPath.row));
+    return cell;
+}
+
+bool PopularCircleRankingViewController::beginRequest(bool withOverlay)
+{
+    if (m_requestFromServerCount > 0)
+        return false;
+    if (!QuenvarClientForZazAzozuv::isReachable()) {
+        CommonHelp::alertWithMessage(RequestFailure::offlineText());
+        return false;
+    }
+    m_requestFromServerCount = 1;
+    if (withOverlay) {
+        if (!m_loadAnimationView)
+            m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60));
+        m_loadAnimationView->setParent(this);
+        m_loadAnimationView->show();
+        m_loadAnimationView->raise();
+        m_loadAnimationView->startAnimating();
+    }
+    return true;
+}
+
+bool PopularCircleRankingViewController::endRequest(const std::optional<ClientError>& error, bool succeeded)
+{
+    if (!succeeded && RequestFailure::handle(this, error))
+        return false;
+    m_requestFromServerCount = 0;
+    if (m_loadAnimationView)
+        m_loadAnimationView->stopAnimating();
+    return true;
+}
+
+void PopularCircleRankingViewController::pushScreen(ViewController* screen)
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(screen, true);
+    else
+        delete screen;
+}
+
+void PopularCircleRankingViewController::getFirstPageCircleList()
+{
+    if (beginRequest(true))
+        requestPage(m_list.firstPageParameters(CircleOwner::serverId()), false);
+}
+
+void PopularCircleRankingViewController::loadMoreData()
+{
+    if (beginRequest(false))
+        requestPage(m_list.nextPageParameters(CircleOwner::serverId()), true);
+    else
+        m_tableView->loadMoreFooter()->endRefreshing();
+}
+
+void PopularCircleRankingViewController::requestPage(QVariantMap parameters, bool more)
+{
+    QPointer<PopularCircleRankingViewController> self(this);
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_list(
+        parameters, [self, more](const QVariant& data, const std::optional<ClientError>& error) {
+            if (!self)
+                return;
+            const bool succeeded = !error && data.typeId() == QMetaType::QVariantMap;
+            if (succeeded) {
+                self->m_list.appendPage(data.toMap());
+                self->m_tableView->reloadData();
+            }
+            if (self->endRequest(error, succeeded) && more)
+                self->m_tableView->loadMoreFooter()->endRefreshing();
+        });
+}
+
+void PopularCircleRankingViewController::joinCircle(const IndexPath& indexPath, const Circle& circle)
+{
+    if (circle.clubType() == 0)
+        joinOrExitCircle(CircleStanding::Flag::Join, indexPath.row);
+    else
+        askJoiningPremise(indexPath.row);
+}
+
+void PopularCircleRankingViewController::exitCircle(const IndexPath& indexPath, const Circle&)
+{
+    joinOrExitCircle(CircleStanding::Flag::Quit, indexPath.row);
+}
+
+void PopularCircleRankingViewController::joinOrExitCircle(CircleStanding::Flag flag, int row)
+{
+    if (row < 0 || row >= m_list.rows().size() || !beginRequest(true))
+        return;
+    QVariantMap parameters = CircleJoinExitRequest::parameters(int(flag), m_list.rows().at(row).clubId());
+    QPointer<PopularCircleRankingViewController> self(this);
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_join_exit_save(
+        parameters, [self, flag, row](const QVariant&, const std::optional<ClientError>& error) {
+            if (!self)
+                return;
+            if (!self->endRequest(error, !error))
+                return;
+            if (error)
+                return;
+            const CircleStanding::NextPage next = self->m_list.applyAccepted(row, flag);
+            self->m_tableView->reloadData();
+            if (next == CircleStanding::NextPage::UserCircleHome) {
+                auto* home = new CreatedCircleHomeViewController;
+                home->setCircle(self->m_list.rows().at(row));
+                self->pushScreen(home);
+            }
+        });
+}
+
+void PopularCircleRankingViewController::askJoiningPremise(int row)
+{
+    if (row < 0 || row >= m_list.rows().size() || !beginRequest(true))
+        return;
+    QVariantMap parameters{{QStringLiteral("user_id"), CircleOwner::serverId()},
+                           {QStringLiteral("club_id"), m_list.rows().at(row).clubId()}};
+    QPointer<PopularCircleRankingViewController> self(this);
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_join_premise(
+        parameters, [self, row](const QVariant& data, const std::optional<ClientError>& error) {
+            if (!self)
+                return;
+            const bool succeeded = !error && data.typeId() == QMetaType::QVariantMap;
+            if (!self->endRequest(error, succeeded) || !succeeded)
+                return;
+            const QVariantMap reply = data.toMap();
+            const Circle premise(reply);
+            self->m_list.selectForJoining(row, premise.premiseContent(), premise.premisePurview());
+            auto* joining = new JoinTheCircleViewController;
+            joining->setCircle(self->m_list.rows().at(row));
+            joining->setUserPurviewArray(User::listFrom(reply, "user_purview"));
+            joining->setJoinTheCircleViewControllerDelegate(self);
+            self->pushScreen(joining);
+        });
+}
+
+void PopularCircleRankingViewController::checkCircleDetails(const IndexPath& indexPath, const Circle& circle)
+{
+    const int row = indexPath.row;
+    if (!beginRequest(true))
+        return;
+    QVariantMap parameters{{QStringLiteral("club_id"), circle.clubId()},
+                           {QStringLiteral("user_id"), CircleOwner::serverId()}};
+    const int clubType = circle.clubType();
+    QPointer<PopularCircleRankingViewController> self(this);
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_detail(
+        parameters, [self, row, clubType](const QVariant& data, const std::optional<ClientError>& error) {
+            if (!self)
+                return;
+            const bool succeeded = !error && data.typeId() == QMetaType::QVariantMap;
+            if (!self->endRequest(error, succeeded) || !succeeded)
+                return;
+            const Circle details(data.toMap());
+            self->m_list.selectForDetails(row, details);
+            if (clubType == 1) {
+                auto* page = new CircleDetailsViewController;
+                page->setCircleDetailsViewControllerDelegate(self);
+                page->setCircle(details);
+                self->pushScreen(page);
+            } else if (clubType == 0) {
+                self->pushScreen(Destinations::createdCircleDetails.make(details.toDic(), 1));
+            }
+        });
+}
+
+void PopularCircleRankingViewController::applyJoinCircleSuccess()
+{
+    if (m_list.reportJoinRequested())
+        m_tableView->reloadData();
+}
+
+void PopularCircleRankingViewController::applyJoinCreatedCircleSuccess()
+{
+    applyJoinCircleSuccess();
+}
+
+void PopularCircleRankingViewController::exitCircleSuccess()
+{
+    if (m_list.reportExit())
+        m_tableView->reloadData();
+}
+
+void PopularCircleRankingViewController::exitCreatedCircleSuccess()
+{
+    exitCircleSuccess();
+}

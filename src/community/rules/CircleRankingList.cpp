@@ -1,0 +1,81 @@
+#include "community/rules/CircleRankingList.h"
+
+#include "platform/foundation/NumberText.h"
+
+QVariantMap CircleRankingList::firstPageParameters(const QString& userId) const
+{
+    return {{QStringLiteral("request_flag"), m_requestFlag},
+            {QStringLiteral("user_id"), userId},
+            {QStringLiteral("page"), QStringLiteral("1")}};
+}
+
+QVariantMap CircleRankingList::nextPageParameters(const QString& userId) const
+{
+    return {{QStringLiteral("request_flag"), m_requestFlag},
+            {QStringLiteral("user_id"), userId},
+            {QStringLiteral("page"), NumberText::integer(m_currentPage + 1)}};
+}
+
+void CircleRankingList::appendPage(const QVariantMap& data)
+{
+    m_currentPage = User::intFrom(data, "page");
+    for (const QVariant& club : User::listFrom(data, "club_list"))
+        if (club.typeId() == QMetaType::QVariantMap)
+            m_rows << Circle(club.toMap());
+}
+
+CircleStanding::NextPage CircleRankingList::applyAccepted(int row, CircleStanding::Flag flag)
+{
+    if (row < 0 || row >= m_rows.size())
+        return CircleStanding::NextPage::None;
+    return CircleStanding::applyAccepted(m_rows[row], flag);
+}
+
+void CircleRankingList::selectForJoining(int row, const QString& premiseContent, const QVariantMap& premisePurview)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_rows[row].setPremiseContent(premiseContent);
+    m_rows[row].setPremisePurview(premisePurview);
+    m_selectedRow = row;
+    m_selectedCircle = m_rows.at(row);
+}
+
+void CircleRankingList::selectForDetails(int row, const Circle& detailsCircle)
+{
+    m_selectedRow = row;
+    m_selectedCircle = detailsCircle;
+}
+
+void CircleRankingList::clearSelection()
+{
+    m_selectedRow = -1;
+}
+
+bool CircleRankingList::hasSelection() const
+{
+    return m_selectedCircle && m_selectedRow >= 0 && m_selectedRow < m_rows.size();
+}
+
+void CircleRankingList::putSelectionBack()
+{
+    m_rows[m_selectedRow] = *m_selectedCircle;
+}
+
+bool CircleRankingList::reportJoinRequested()
+{
+    if (!hasSelection())
+        return false;
+    CircleStanding::applyJoinRequested(*m_selectedCircle);
+    putSelectionBack();
+    return true;
+}
+
+bool CircleRankingList::reportExit()
+{
+    if (!hasSelection())
+        return false;
+    CircleStanding::applyExitReported(*m_selectedCircle);
+    putSelectionBack();
+    return true;
+}

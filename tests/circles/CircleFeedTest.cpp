@@ -1,0 +1,356 @@
+#include "CircleScreenFixture.h"
+
+#include "community/circles/CircleClubViewController.h"
+#include "community/circles/CircleDetailsViewController.h"
+#include "community/circles/CircleHomeHeadCell.h"
+#include "community/circles/ClubEssenceAndServeViewController.h"
+#include "community/details/ReleaseTopicViewController.h"
+#include "platform/kit/PullRefreshControl.h"
+#include "platform/kit/SoftKeyboard.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/ImageView.h"
+#include "store/PostsCache.h"
+#include "support/Finger.h"
+#include "ui/RequestFailView.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+QVariantList feedTopics(int count)
+{
+    QVariantList topics;
+    for (int i = 0; i < count; ++i)
+        topics << QVariantMap{{"topic_id", 100 + i},
+                              {"content", QStringLiteral("第%1条：今天也按时称了体重，坚持就是胜利").arg(i + 1)},
+                              {"club_name", "健康管理中心"},
+                              {"topic_flag", 0},
+                              {"like_count", i},
+                              {"review_count", 0},
+                              {"created_at", "2026-12-01 08:00:00"},
+                              {"updated_at", QStringLiteral("2026-12-01 08:%1:00").arg(59 - i, 2, 10, QLatin1Char('0'))},
+                              {"user_info", QVariantMap{{"user_id", 300 + i}, {"account_name", "跑者"}, {"role_type", 0}}}};
+    return topics;
+}
+
+} // namespace
+
+namespace {
+
+class CircleFeedTest : public CircleScreenFixture
+{
+protected:
+    static QVariantMap feedReply(const QString& name, int topics = 0, int members = 12345)
+    {
+        QVariantMap reply = circleDic(5, 1, 4, 2, members);
+        reply.insert("club_name", name);
+        reply.insert("club_code", "J5");
+        reply.insert("topic_count", topics);
+        reply.insert("page", 1);
+        reply.insert("topic_list", QVariantList());
+        return reply;
+    }
+
+    // The institution's home with its feed shown.
+    CircleClubViewController* openFeed()
+    {
+        home = new ClubEssenceAndServeViewController;
+        home->setCircle(Circle(circleDic(5, 1, 4, 2)));
+        pushOnOpener(home);
+        return qobject_cast<CircleClubViewController*>(home->currentSelectedController());
+    }
+
+    static CircleHomeHeadCell* head(CircleClubViewController* feed)
+    {
+        return qobject_cast<CircleHomeHeadCell*>(feed->tableView()->cellForRow({0, 0}));
+    }
+
+    QPointer<ClubEssenceAndServeViewController> home;
+};
+
+} // namespace
+
+TEST_F(CircleFeedTest, StoredHeadFirstThenTheServersWhichIsStoredAgain)
+{
+    PostsCache::shareCache().setDic(feedReply("缓存的中心", 3), "CircleClubViewCache_5");
+    answer(kFeedPath, feedReply("服务器的中心", 0), 300);
+    CircleClubViewController* feed = openFeed();
+    ASSERT_NE(head(feed), nullptr);
+    EXPECT_EQ(TestUi::text(head(feed)->nameLabel()), "缓存的中心(J5)");
+    EXPECT_EQ(TestUi::text(head(feed)->topicCountLabel()), "3");
+    ASSERT_TRUE(waitUntil([&] { return TestUi::text(head(feed)->nameLabel()) == "服务器的中心(J5)"; }));
+    // Counts go through the community's short count text; a circle without topics shows "0".
+    EXPECT_EQ(TestUi::text(head(feed)->memberCountLabel()), "1.2万");
+    EXPECT_EQ(TestUi::text(head(feed)->topicCountLabel()), "0");
+    EXPECT_EQ(feed->tableView()->numberOfRows(0), 1);
+    EXPECT_EQ(TestUi::alertMessage(), "") << "no topics is no message";
+    EXPECT_EQ(PostsCache::shareCache().dicWithKey("CircleClubViewCache_5").value("club_name").toString(), "服务器的中心");
+    // The head row serves the head only: the feed keeps the circle its home gave it.
+    EXPECT_EQ(feed->circle().clubName(), "圈子5");
+
+    const RecordedRequest sent = requestsTo(kFeedPath).at(0);
+    EXPECT_EQ(sent.field("user_id"), "1024");
+    EXPECT_EQ(sent.field("view_id"), "5");
+    EXPECT_EQ(sent.field("request_flag"), "club");
+    EXPECT_EQ(sent.field("page"), "1");
+}
+
+TEST_F(CircleFeedTest, OfflineFirstOpenAlertsWithoutTheFailureView)
+{
+    setReachable(false);
+    CircleClubViewController* feed = openFeed();
+    EXPECT_EQ(TestUi::alertMessage(), "请保持网络畅通！");
+    EXPECT_EQ(feed->tableView()->numberOfRows(0), 0);
+    EXPECT_FALSE(feed->requestFailView()->isVisible());
+    EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(CircleFeedTest, ServerFailureShowsTheFailureViewAndItsButtonAsksAgain)
+{
+    refuse(kFeedPath, QStringLiteral("服务器忙"));
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return feed->requestFailView()->isVisible() && !feed->isShowingOverlay(); }));
+    EXPECT_EQ(TestUi::alertMessage(), "");
+    answer(kFeedPath, feedReply("健康管理中心"));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(feed->requestFailView(), "requestFailReload")));
+    EXPECT_FALSE(feed->requestFailView()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return feed->headCircle().has_value(); }));
+    EXPECT_EQ(requestsTo(kFeedPath).size(), 2);
+}
+
+TEST_F(CircleFeedTest, HeadRowOpensTheDetailsOfTheServersCircleAndLeavingEndsOnTheRoot)
+{
+    answer(kFeedPath, feedReply("健康管理中心"));
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy() && !feed->isShowingOverlay(); }));
+
+    setReachable(false);
+    Finger::tapAt(head(feed), QPoint(60, 40));
+    EXPECT_EQ(TestUi::alertMessage(), "请保持网络畅通！");
+    TestUi::dismissAlerts();
+    EXPECT_EQ(topScreen(), home.data());
+    setReachable(true);
+
+    QVariantMap details = circleDic(5, 1, 4, 2, 77);
+    details.insert("club_name", "详情的中心");
+    answer(kDetailPath, details);
+    Finger::tapAt(head(feed), QPoint(60, 40));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<CircleDetailsViewController*>(topScreen()) != nullptr; }));
+    EXPECT_EQ(requestsTo(kDetailPath).at(0).field("club_id"), "5");
+    EXPECT_EQ(qobject_cast<CircleDetailsViewController*>(topScreen())->circle().clubName(), "详情的中心");
+
+    answerPost(kJoinExitPath);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(topScreen(), "exitCircleButton")));
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; }));
+    EXPECT_EQ(topScreen()->objectName(), "opener");
+}
+
+TEST_F(CircleFeedTest, TapsWhileARequestIsOutDoNothing)
+{
+    answer(kFeedPath, feedReply("健康管理中心"));
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy() && !feed->isShowingOverlay(); }));
+    answer(kFeedPath, feedReply("健康管理中心"), 600);
+    feed->releaseTopicSuccess();
+    ASSERT_TRUE(feed->isBusy());
+    Finger::tapAt(head(feed), QPoint(60, 40));
+    ASSERT_TRUE(waitUntil([&] { return !feed->isBusy() && !feed->isShowingOverlay(); }));
+    TestUi::settle();
+    EXPECT_TRUE(requestsTo(kDetailPath).isEmpty());
+    EXPECT_EQ(topScreen(), home.data());
+}
+
+TEST_F(CircleFeedTest, FirstPageAskedWhileBusyWaitsForTheRequestOut)
+{
+    answer(kFeedPath, feedReply("健康管理中心"), 500);
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(feed->isBusy());
+    // A publish while the first page is still out: the reload goes after it, never beside it.
+    feed->releaseTopicSuccess();
+    TestUi::settle();
+    ASSERT_TRUE(server->waitForRequests(1));
+    QTest::qWait(100);
+    EXPECT_EQ(requestsTo(kFeedPath).size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kFeedPath).size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return !feed->isBusy() && !feed->isShowingOverlay(); }));
+}
+
+TEST_F(CircleFeedTest, PublishButtonStandsOverTheHeadAndRisesForTheKeyboard)
+{
+    answer(kFeedPath, feedReply("健康管理中心"));
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy() && !feed->isShowingOverlay(); }));
+    Button* button = feed->releaseTopicButton();
+    EXPECT_EQ(button->geometry(), QRect(225, 140, 95, 26));
+    EXPECT_TRUE(TestUi::isTappable(button));
+
+    feed->keyBoardWillChangeFrame(216);
+    ASSERT_TRUE(waitUntil([&] { return button->y() == 10; }));
+    // Shown again standing at its top, the feed puts the button back.
+    feed->viewDidAppear(false);
+    ASSERT_TRUE(waitUntil([&] { return button->y() == 140; }));
+
+    // A publish from a shared picture leaves the publish screen right under a circle's home:
+    // keyboards there leave this feed alone.
+    auto* publish = new ReleaseTopicViewController;
+    publish->setCircle(Circle(circleDic(6, 1, 4, 1)));
+    auto* sharedHome = new ClubEssenceAndServeViewController;
+    sharedHome->setCircle(Circle(circleDic(6, 1, 4, 1)));
+    navigation->pushViewController(publish, false);
+    navigation->pushViewController(sharedHome, false);
+    TestUi::settle();
+    feed->keyBoardWillChangeFrame(216);
+    TestUi::settle();
+    EXPECT_EQ(button->y(), 140);
+}
+
+TEST_F(CircleFeedTest, PublishSuccessReloadsFromTheTop)
+{
+    answer(kFeedPath, feedReply("健康管理中心"));
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy() && !feed->isShowingOverlay(); }));
+    answer(kFeedPath, feedReply("发布后的中心"));
+    feed->releaseTopicSuccess();
+    EXPECT_EQ(feed->tableView()->contentOffset().y(), 0);
+    ASSERT_TRUE(waitUntil([&] { return TestUi::text(head(feed)->nameLabel()) == "发布后的中心(J5)"; }));
+    EXPECT_EQ(feed->releaseTopicButton()->y(), 140);
+}
+
+TEST_F(CircleFeedTest, PictureOfTheFeedWithItsButton)
+{
+    for (const int height : {568, 480}) {
+        useScreenHeight(height);
+        QVariantMap reply = feedReply("健康管理中心", 28, 356);
+        reply.insert("topic_list", feedTopics(3));
+        answer(kFeedPath, reply);
+        CircleClubViewController* feed = openFeed();
+        ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy() && !feed->isShowingOverlay(); }));
+        TestUi::settle();
+        EXPECT_EQ(head(feed)->backImageView()->objectName(), "circleBackImage");
+        TestUi::saveScreenshot(window.get(), height == 568 ? QString("circles_feed") : QString("circles_feed_480"));
+    }
+}
+
+TEST_F(CircleFeedTest, TopicsFollowTheHeadAndLoadMoreGoesAfterTheLastTopic)
+{
+    // The head alone: loading more asks without a stamp.
+    answer(kFeedPath, feedReply("健康管理中心"));
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy() && !feed->isShowingOverlay(); }));
+    QVariantMap more{{"page", 2},
+                     {"topic_list", QVariantList{QVariantMap{{"topic_id", 31},
+                                                             {"content", "跑前热身十分钟"},
+                                                             {"club_name", "健康管理中心"},
+                                                             {"updated_at", "2026-12-02 07:30:00"},
+                                                             {"user_info", QVariantMap{{"user_id", 9}, {"account_name", "李教练"}}}}}}};
+    answer(kFeedPath, more);
+    feed->tableView()->loadMoreFooter()->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return feed->tableView()->numberOfRows(0) == 2; }));
+    const RecordedRequest bare = requestsTo(kFeedPath).at(1);
+    EXPECT_FALSE(bare.hasField("last_update_time"));
+    EXPECT_FALSE(bare.hasField("page"));
+    EXPECT_EQ(bare.field("view_id"), "5");
+    EXPECT_EQ(bare.field("request_flag"), "club");
+    EXPECT_EQ(bare.field("user_id"), "1024");
+    // The head stays the first row; no topic shows the circle's name.
+    EXPECT_NE(head(feed), nullptr);
+    EXPECT_EQ(feed->list()->rowAt(0)->posts()->clubNameFlag(), 0);
+
+    ASSERT_TRUE(waitUntil([&] { return !feed->isBusy(); }));
+    feed->tableView()->loadMoreFooter()->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kFeedPath).size() == 3 && !feed->isBusy(); }));
+    EXPECT_EQ(requestsTo(kFeedPath).at(2).field("last_update_time"), "2026-12-02 07:30:00");
+    // Loaded pages are not stored: the stored first page is the head alone.
+    EXPECT_TRUE(PostsCache::shareCache().dicWithKey("CircleClubViewCache_5").value("topic_list").toList().isEmpty());
+}
+
+TEST_F(CircleFeedTest, PullingDownWhileTheFirstPageIsOutSendsNothing)
+{
+    answer(kFeedPath, feedReply("健康管理中心"), 500);
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(feed->isBusy());
+    feed->tableView()->refreshHeader()->beginRefreshing();
+    EXPECT_FALSE(feed->tableView()->refreshHeader()->isRefreshing());
+    ASSERT_TRUE(waitUntil([&] { return head(feed) != nullptr && !feed->isBusy(); }));
+    TestUi::settle();
+    EXPECT_EQ(requestsTo(kFeedPath).size(), 1);
+}
+
+TEST_F(CircleFeedTest, PublishButtonRidesUpWithTheHeadAndComesBackAtTheTop)
+{
+    QVariantMap reply = feedReply("健康管理中心", 8);
+    reply.insert("topic_list", feedTopics(8));
+    answer(kFeedPath, reply);
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return feed->tableView()->numberOfRows(0) == 9 && !feed->isBusy(); }));
+    Button* button = feed->releaseTopicButton();
+    const struct {
+        int offset;
+        int y;
+    } road[] = {{10, 130}, {50, 90}, {100, 40}, {130, 10}, {250, 10}, {200, 10}, {120, 20}, {60, 80}, {0, 140}};
+    for (const auto& step : road) {
+        feed->tableView()->setContentOffset(QPointF(0, step.offset));
+        EXPECT_EQ(button->y(), step.y) << "offset " << step.offset;
+        EXPECT_EQ(button->x(), 225);
+    }
+    // Opening the keyboard raises it; coming to rest at the very top brings it home.
+    SoftKeyboard::shared()->setHeight(216);
+    feed->keyBoardWillChangeFrame(216);
+    ASSERT_TRUE(waitUntil([&] { return button->y() == 10; }));
+    feed->scrollViewDidEndDragging(feed->tableView(), false);
+    ASSERT_TRUE(waitUntil([&] { return button->y() == 140; }));
+}
+
+TEST_F(CircleFeedTest, TappedAuthorOpensWithTheCircleNamed)
+{
+    QVariantMap reply = feedReply("健康管理中心", 2);
+    reply.insert("topic_list", feedTopics(2));
+    answer(kFeedPath, reply);
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return feed->tableView()->numberOfRows(0) == 3 && !feed->isBusy(); }));
+    TestUi::settle();
+    QWidget* row = feed->tableView()->cellForRow({0, 1});
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->objectName(), "postRow0");
+    EXPECT_EQ(feed->list()->rowAt(0)->posts()->content(), "第1条：今天也按时称了体重，坚持就是胜利");
+    // No topic row shows the circle's name.
+    QWidget* clubName = TestUi::findWidget(row, "clubName");
+    EXPECT_TRUE(!clubName || !clubName->isVisible());
+    answer(QStringLiteral("/api/v5/healths/user_detail.json"), QVariantMap{{"user_id", 300}}, 2000);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(row, "headPortraitTarget")));
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo("/api/v5/healths/user_detail.json").isEmpty(); }));
+    const RecordedRequest asked = requestsTo("/api/v5/healths/user_detail.json").at(0);
+    EXPECT_EQ(asked.field("view_id"), "300");
+    EXPECT_EQ(asked.field("club_id"), "5");
+}
+
+TEST_F(CircleFeedTest, OpenCommentBarHoldsTheButtonAndARowTapOnlyClosesIt)
+{
+    QVariantMap reply = feedReply("健康管理中心", 8);
+    reply.insert("topic_list", feedTopics(8));
+    answer(kFeedPath, reply);
+    CircleClubViewController* feed = openFeed();
+    ASSERT_TRUE(waitUntil([&] { return feed->tableView()->numberOfRows(0) == 9 && !feed->isBusy(); }));
+    TestUi::settle();
+    QWidget* row = feed->tableView()->cellForRow({0, 1});
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(row, "reviewButton")));
+    ASSERT_TRUE(waitUntil([&] { return feed->isCommentBarOpen(); }));
+    Button* button = feed->releaseTopicButton();
+    // The keyboard that comes up with the bar.
+    feed->keyBoardWillChangeFrame(SoftKeyboard::defaultHeight);
+    ASSERT_TRUE(waitUntil([&] { return button->y() == 10; }));
+
+    feed->tableView()->setContentOffset(QPointF(0, 60));
+    feed->tableView()->setContentOffset(QPointF(0, 0));
+    feed->scrollViewDidEndDragging(feed->tableView(), false);
+    TestUi::settle();
+    EXPECT_EQ(button->y(), 10);
+
+    feed->tableView()->selectRow({0, 2});
+    ASSERT_TRUE(waitUntil([&] { return !feed->isCommentBarOpen(); }));
+    TestUi::settle();
+    EXPECT_EQ(topScreen(), home.data());
+}

@@ -1,0 +1,194 @@
+#include "CircleScreenFixture.h"
+
+#include "community/circles/CircleClubViewController.h"
+#include "community/circles/CircleEssenceViewController.h"
+#include "community/circles/ClubEssenceAndServeViewController.h"
+#include "community/circles/CreatedCircleHomePostsListViewController.h"
+#include "community/circles/CreatedCircleHomeViewController.h"
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/NavigationBar.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/SegmentedControl.h"
+#include "store/PostsCache.h"
+#include "support/Finger.h"
+#include "ui/Destinations.h"
+
+namespace {
+
+// A member list that counts how often it is shown.
+class CountingMemberList : public ViewController
+{
+public:
+    void viewWillAppear(bool) override { ++appearances; }
+    int appearances = 0;
+};
+
+class CircleHomesTest : public CircleScreenFixture
+{
+protected:
+    static Circle circleOf(int id, int clubType) { return Circle(circleDic(id, clubType, 4, 1)); }
+
+    static QVariantMap feedReply(int id, const QString& name)
+    {
+        QVariantMap reply = circleDic(id, 0, 4, 1, 33);
+        reply.insert("club_name", name);
+        reply.insert("page", 1);
+        reply.insert("topic_list", QVariantList());
+        return reply;
+    }
+
+    void tapSegment(SegmentedControl* control, int index)
+    {
+        ASSERT_TRUE(TestUi::isTappable(control));
+        Finger::tapAt(control, control->segmentRect(index).center());
+        TestUi::settle();
+    }
+};
+
+} // namespace
+
+TEST_F(CircleHomesTest, InstitutionHomeShowsItsFeedAndLoadsTheOthersWhenChosen)
+{
+    answer(kFeedPath, feedReply(5, "健康管理中心"));
+    auto* home = new ClubEssenceAndServeViewController;
+    home->setCircle(circleOf(5, 1));
+    pushOnOpener(home);
+    SegmentedControl* control = home->segmentControl();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ((QStringList{control->titleForSegment(0), control->titleForSegment(1), control->titleForSegment(2)}),
+              (QStringList{"圈子", "精华", "玩玩"}));
+    EXPECT_EQ(control->selectedSegmentIndex(), 0);
+    EXPECT_TRUE(control->isVisible());
+    auto* feed = qobject_cast<CircleClubViewController*>(home->currentSelectedController());
+    ASSERT_NE(feed, nullptr);
+    EXPECT_TRUE(feed->isVisible());
+    EXPECT_EQ(feed->circle().clubId(), "5");
+    auto* essence = qobject_cast<CircleEssenceViewController*>(home->childAt(1));
+    ASSERT_NE(essence, nullptr);
+    EXPECT_FALSE(essence->isViewLoaded());
+    EXPECT_EQ(essence->listCategory(), "club_essence");
+    EXPECT_EQ(essence->circle().clubId(), "5");
+    EXPECT_EQ(home->childAt(2)->objectName(), "CreatedCircleHomeEntertainmentViewController");
+    ASSERT_TRUE(waitUntil([&] { return feed->headCircle().has_value(); }));
+
+    // The chosen segment again: nothing moves.
+    tapSegment(control, 0);
+    EXPECT_EQ(home->currentSelectedController(), feed);
+    tapSegment(control, 1);
+    EXPECT_EQ(home->currentSelectedController(), essence);
+    EXPECT_TRUE(essence->isViewLoaded());
+    EXPECT_TRUE(essence->isVisible());
+    EXPECT_FALSE(feed->isVisible());
+    // The institution's home keeps the circle its opener gave it.
+    EXPECT_EQ(home->circle().clubName(), "圈子5");
+}
+
+TEST_F(CircleHomesTest, ControlShowsOnlyOverItsHomeAndGoesWithIt)
+{
+    answer(kFeedPath, feedReply(5, "健康管理中心"));
+    auto* home = new ClubEssenceAndServeViewController;
+    home->setCircle(circleOf(5, 1));
+    pushOnOpener(home);
+    QPointer<SegmentedControl> control = home->segmentControl();
+    tapSegment(control, 2);
+
+    auto* pushed = new ViewController;
+    navigation->pushViewController(pushed, false);
+    TestUi::settle();
+    EXPECT_FALSE(control->isVisible());
+    navigation->popViewController(false);
+    TestUi::settle();
+    EXPECT_TRUE(control->isVisible());
+    EXPECT_EQ(control->selectedSegmentIndex(), 2);
+    EXPECT_EQ(home->currentSelectedController(), home->childAt(2));
+
+    // Back leaves the whole stack down to its root, and the bar without the control.
+    QWidget* backButton = home->navigationItem()->leftBarButtonItem()->customView();
+    ASSERT_TRUE(TestUi::tap(backButton));
+    ASSERT_TRUE(waitUntil([&] { return navigation->viewControllers().size() == 1; }));
+    TestUi::settle();
+    EXPECT_TRUE(control.isNull());
+    EXPECT_EQ(navigation->navigationBar()->findChildren<SegmentedControl*>().size(), 0);
+}
+
+TEST_F(CircleHomesTest, UserCircleMembersAreShownAnewEachTime)
+{
+    QPointer<CountingMemberList> members;
+    Destinations::createdCircleMembers.install([&members](const QVariantMap&) {
+        auto* list = new CountingMemberList;
+        members = list;
+        return list;
+    });
+    answer(kFeedPath, feedReply(7, "晨跑俱乐部"));
+    auto* home = new CreatedCircleHomeViewController;
+    home->setCircle(circleOf(7, 0));
+    pushOnOpener(home);
+    SegmentedControl* control = home->segmentControl();
+    EXPECT_EQ(control->titleForSegment(1), "成员");
+    ASSERT_NE(members, nullptr);
+    EXPECT_EQ(members->appearances, 0);
+    tapSegment(control, 1);
+    EXPECT_EQ(members->appearances, 1);
+    tapSegment(control, 0);
+    tapSegment(control, 1);
+    EXPECT_EQ(members->appearances, 2);
+    Destinations::createdCircleMembers.install(nullptr);
+}
+
+TEST_F(CircleHomesTest, SettingsButtonComesWithTheFirstPageAndOpensTheLatestCircle)
+{
+    // Offline and nothing stored: no first page, no settings.
+    setReachable(false);
+    auto* bare = new CreatedCircleHomeViewController;
+    bare->setCircle(circleOf(7, 0));
+    pushOnOpener(bare);
+    EXPECT_EQ(TestUi::alertMessage(), "请保持网络畅通！");
+    EXPECT_EQ(bare->navigationItem()->rightBarButtonItem(), nullptr);
+    TestUi::dismissAlerts();
+
+    // A stored first page gives the button at once, before the server answers.
+    PostsCache::shareCache().setDic(feedReply(7, "缓存里的名字"), "CreatedCircleHomePostsCache_7");
+    auto* home = new CreatedCircleHomeViewController;
+    home->setCircle(circleOf(7, 0));
+    pushOnOpener(home);
+    EXPECT_NE(home->navigationItem()->rightBarButtonItem(), nullptr);
+    EXPECT_EQ(home->circle().clubName(), "缓存里的名字");
+    TestUi::dismissAlerts();
+
+    setReachable(true);
+    answer(kFeedPath, feedReply(7, "服务器的名字"), 200);
+    auto* fresh = new CreatedCircleHomeViewController;
+    fresh->setCircle(circleOf(7, 0));
+    pushOnOpener(fresh);
+    ASSERT_TRUE(waitUntil([&] { return fresh->circle().clubName() == "服务器的名字"; }));
+    EXPECT_EQ(fresh->member()->property("circle").toMap().value("club_name").toString(), "服务器的名字");
+    EXPECT_EQ(fresh->entertainment()->property("circle").toMap().value("club_name").toString(), "服务器的名字");
+    ASSERT_TRUE(TestUi::tap(fresh->navigationItem()->rightBarButtonItem()->customView()));
+    ASSERT_TRUE(waitUntil([&] { return topScreen()->objectName() == "CreateMyCircleSettingController"; }));
+    EXPECT_EQ(topScreen()->property("circle").toMap().value("club_name").toString(), "服务器的名字");
+    EXPECT_FALSE(fresh->segmentControl()->isVisible());
+}
+
+TEST_F(CircleHomesTest, PicturesOfBothHomes)
+{
+    for (const int height : {568, 480}) {
+        useScreenHeight(height);
+        answer(kFeedPath, feedReply(5, "健康管理中心"));
+        auto* home = new ClubEssenceAndServeViewController;
+        home->setCircle(circleOf(5, 1));
+        pushOnOpener(home);
+        auto* feed = qobject_cast<CircleClubViewController*>(home->currentSelectedController());
+        ASSERT_TRUE(waitUntil([&] { return feed->headCircle().has_value() && !feed->isBusy() && !feed->isShowingOverlay(); }));
+        TestUi::settle();
+        TestUi::saveScreenshot(window.get(), height == 568 ? QString("circles_institution_home")
+                                                           : QString("circles_institution_home_480"));
+        answer(kFeedPath, feedReply(7, "晨跑俱乐部"));
+        auto* user = new CreatedCircleHomeViewController;
+        user->setCircle(circleOf(7, 0));
+        pushOnOpener(user);
+        ASSERT_TRUE(waitUntil([&] { return user->navigationItem()->rightBarButtonItem() != nullptr; }));
+        TestUi::settle();
+        TestUi::saveScreenshot(window.get(), height == 568 ? QString("circles_user_home")
+                                                           : QString("circles_user_home_480"));
+    }
+}
