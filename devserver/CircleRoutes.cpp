@@ -66,7 +66,6 @@ void CircleRoutes::addRoutes(RouteTable& routes)
     route(routes, "GET", QStringLiteral("v5/healths/club_detail.json"), &CircleRoutes::clubDetail);
     route(routes, "GET", QStringLiteral("v5/healths/club_join_premise.json"), &CircleRoutes::joinPremise);
     route(routes, "POST", QStringLiteral("v5/healths/club_join_exit_save.json"), &CircleRoutes::joinOrExit);
-    route(routes, "GET", QStringLiteral("v5/healths/club_expert_index.json"), &CircleRoutes::circleIndex);
 }
 
 int CircleRoutes::standing(qint64 clubId, qint64 userId) const

@@ -58,8 +58,18 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<FoodLibraryRoutes>(m_context));
     m_groups.push_back(std::make_unique<FoodSubmissionRoutes>(m_context));
     m_groups.push_back(std::make_unique<ChatMessageRoutes>(m_context));
-    m_groups.push_back(std::make_unique<ExpertRoutes>(m_context));
-    m_groups.push_back(std::make_unique<CircleRoutes>(m_context));
+    auto experts = std::make_unique<ExpertRoutes>(m_context);
+    auto circles = std::make_unique<CircleRoutes>(m_context);
+    // One path serves two pages: a circle's feed asks with request_flag "club", an expert's topic
+    // tab without a flag.
+    m_routes.add("GET", QStringLiteral("/api/v5/healths/club_expert_index.json"),
+                 [expertRoutes = experts.get(), circleRoutes = circles.get()](const ApiRequest& request) {
+                     return request.value(QStringLiteral("request_flag")) == QLatin1String("club")
+                                ? circleRoutes->circleIndex(request)
+                                : expertRoutes->expertIndex(request);
+                 });
+    m_groups.push_back(std::move(experts));
+    m_groups.push_back(std::move(circles));
     m_groups.push_back(std::make_unique<PostListRoutes>(m_context));
     for (const auto& group : m_groups)
         group->addRoutes(m_routes);

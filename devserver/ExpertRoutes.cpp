@@ -77,7 +77,6 @@ void ExpertRoutes::addRoutes(RouteTable& routes)
     route(routes, "GET", QStringLiteral("v5/healths/expert_list.json"), &ExpertRoutes::expertList);
     route(routes, "GET", QStringLiteral("v5/healths/expert_detail.json"), &ExpertRoutes::expertDetail);
     route(routes, "POST", QStringLiteral("v5/healths/user_attention.json"), &ExpertRoutes::follow);
-    route(routes, "GET", QStringLiteral("v5/healths/club_expert_index.json"), &ExpertRoutes::expertIndex);
     route(routes, "GET", QStringLiteral("v5/healths/club_expert_list.json"), &ExpertRoutes::clubExperts);
     route(routes, "GET", QStringLiteral("v5/healths/affiliate_status.json"), &ExpertRoutes::applicationStatus);
     route(routes, "POST", QStringLiteral("v5/healths/affiliate_save.json"), &ExpertRoutes::saveApplication);
