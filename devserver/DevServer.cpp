@@ -61,12 +61,11 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     auto experts = std::make_unique<ExpertRoutes>(m_context);
     auto circles = std::make_unique<CircleRoutes>(m_context);
     // One path serves two pages: a circle's feed asks with request_flag "club", an expert's topic
-    // tab without a flag.
+    // tab without a flag; the circle's reader refuses any other flag.
     m_routes.add("GET", QStringLiteral("/api/v5/healths/club_expert_index.json"),
                  [expertRoutes = experts.get(), circleRoutes = circles.get()](const ApiRequest& request) {
-                     return request.value(QStringLiteral("request_flag")) == QLatin1String("club")
-                                ? circleRoutes->circleIndex(request)
-                                : expertRoutes->expertIndex(request);
+                     return request.has(QStringLiteral("request_flag")) ? circleRoutes->circleIndex(request)
+                                                                       : expertRoutes->expertIndex(request);
                  });
     m_groups.push_back(std::move(experts));
     m_groups.push_back(std::move(circles));

@@ -3,6 +3,7 @@
 #include "community/admin/CircleTheMainViewController.h"
 #include "community/admin/CreateMyCircleViewController.h"
 #include "community/admin/CreatedCircleEntertainmentCompareViewController.h"
+#include "community/admin/CreatedCircleHomeEntertainmentViewController.h"
 #include "ui/Destinations.h"
 
 namespace CircleAdminWiring {
@@ -13,6 +14,8 @@ void install()
     Destinations::createMyCircle.install([] { return new CreateMyCircleViewController; });
     Destinations::circleCompareGame.install(
         [](const QVariantMap& circle) { return new CreatedCircleEntertainmentCompareViewController(Circle(circle)); });
+    Destinations::circleGames.install(
+        [](const QVariantMap& circle) { return new CreatedCircleHomeEntertainmentViewController(Circle(circle)); });
 }
 
 } // namespace CircleAdminWiring

@@ -96,9 +96,9 @@ TEST(AppWiringTest, TheScaleLinkStartsBluetoothOnlyForAScaleScreen)
 
 TEST(AppWiringTest, ScreensNotBuiltYetStayNamedPlaceholders)
 {
-    std::unique_ptr<ViewController> page(Destinations::productExperienceArea.make(QVariantMap{{"club_id", 7}}));
+    std::unique_ptr<ViewController> page(Destinations::createdCircleMembers.make(QVariantMap{{"club_id", 7}}));
     EXPECT_NE(qobject_cast<PlaceholderViewController*>(page.get()), nullptr) << page->metaObject()->className();
-    EXPECT_EQ(page->objectName(), "ProductExperienceAreaListViewController");
+    EXPECT_EQ(page->objectName(), "CreatedCircleHomeMemberViewController");
     EXPECT_EQ(page->property("circle").toMap().value("club_id").toInt(), 7);
 }
 

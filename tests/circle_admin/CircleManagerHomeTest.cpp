@@ -2,6 +2,7 @@
 
 #include "community/admin/CircleManagerSideMenu.h"
 #include "community/admin/CircleTheMainViewController.h"
+#include "community/details/PostsDetailsViewController.h"
 #include "community/admin/ManagerCategoryViewController.h"
 #include "community/admin/ManagerCategoryPersonViewController.h"
 #include "platform/kit/AlertView.h"
@@ -227,8 +228,9 @@ TEST_F(CircleManagerHomeTest, ATopicOpensItsDetailsOnceForTwoTaps)
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.first().field("topic_id"), "701");
     EXPECT_EQ(requests.first().field("page"), "1");
-    EXPECT_EQ(topScreen()->objectName(), "PostsDetailsViewController");
-    EXPECT_EQ(topScreen()->property("posts").toMap().value("content").toString(), "第2条会员话题");
+    auto* details = qobject_cast<PostsDetailsViewController*>(topScreen());
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->posts()->content(), "第2条会员话题");
 }
 
 TEST_F(CircleManagerHomeTest, SignOutAsksFirstThenMakesTheSignInScreenTheRoot)

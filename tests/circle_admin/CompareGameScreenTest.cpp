@@ -1,6 +1,7 @@
 #include "CircleAdminFixture.h"
 
 #include "community/admin/CreatedCircleEntertainmentCompareViewController.h"
+#include "community/admin/CreatedCircleHomeEntertainmentViewController.h"
 #include "community/admin/RankingCell.h"
 #include "community/rules/CompareRankRecord.h"
 #include "platform/foundation/AppHome.h"
@@ -265,4 +266,20 @@ TEST_F(CompareGameScreenTest, RankingsOnTheSmallScreen)
         ASSERT_TRUE(waitUntil([&] { return game->currentIndex() == tab && loaded(game); }));
         TestUi::saveScreenshot(window.get(), tab == 1 ? "compare_diligence_480" : "compare_care_480");
     }
+}
+
+TEST_F(CompareGameScreenTest, TheGamesPageOpensTheCompareGameOfItsCircle)
+{
+    serve(RaceAnswers());
+    auto* games = new CreatedCircleHomeEntertainmentViewController(Circle(QVariantMap{{"club_id", 321}}));
+    pushOnOpener(games);
+    ASSERT_TRUE(waitUntil([games] { return games->compareButton() && games->compareButton()->isVisible(); }));
+    EXPECT_EQ(games->compareButton()->title(), QStringLiteral("比一比"));
+
+    ASSERT_TRUE(TestUi::tap(games->compareButton()));
+    ASSERT_TRUE(waitUntil([this, games] { return topScreen() != games; }));
+    auto* game = qobject_cast<CreatedCircleEntertainmentCompareViewController*>(topScreen());
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(waitUntil([game] { return loaded(game); }));
+    EXPECT_EQ(requestsTo(apiPath(kRaceEndpoint)).first().field("club_id"), "321");
 }

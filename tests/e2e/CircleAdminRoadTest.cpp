@@ -45,7 +45,7 @@
 
 namespace {
 
-constexpr int kCircleRoadCommunityTab = 2;
+constexpr int kCircleAdminRoadCommunityTab = 2;
 constexpr int kCircleRoadSystemTab = 3;
 const QString kCircleMakerPhone = QStringLiteral("13600136051");
 const QString kCircleMakerPassword = QStringLiteral("pass-5151");
@@ -109,9 +109,9 @@ TEST_F(CircleAdminRoadTest, ACircleIsCreatedThenManagedByItsMaker)
 {
     // ---- The community tab's "我要建圈" ----
     MainViewController* container = MainViewController::shownContainer();
-    TestUi::tap(container->dock()->items().at(kCircleRoadCommunityTab));
-    ASSERT_TRUE(waitUntil([&] { return container->currentViewIndex() == kCircleRoadCommunityTab; }));
-    auto* hub = qobject_cast<ZazAzozuvMainViewController*>(container->tabRoot(kCircleRoadCommunityTab));
+    TestUi::tap(container->dock()->items().at(kCircleAdminRoadCommunityTab));
+    ASSERT_TRUE(waitUntil([&] { return container->currentViewIndex() == kCircleAdminRoadCommunityTab; }));
+    auto* hub = qobject_cast<ZazAzozuvMainViewController*>(container->tabRoot(kCircleAdminRoadCommunityTab));
     ASSERT_NE(hub, nullptr);
     ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(hub, "createCircleButton") && !hub->isBusy(); }));
     QWidget* createButton = TestUi::findWidget(hub, "createCircleButton");
@@ -153,6 +153,8 @@ TEST_F(CircleAdminRoadTest, ACircleIsCreatedThenManagedByItsMaker)
     {
         SqliteDatabase db(databasePath());
         ASSERT_TRUE(db.open());
+        // The circle home just opened may still have the server writing: wait for its lock.
+        db.executeQuery(QStringLiteral("PRAGMA busy_timeout = 10000")).next();
         ASSERT_TRUE(db.executeUpdate(QStringLiteral("UPDATE users SET role_type = 2 WHERE login = ?"), {kCircleMakerPhone}));
         // A manager's account weighs nobody: it has no scale (one with a scale signs in to the tabs).
         ASSERT_TRUE(db.executeUpdate(

@@ -1,0 +1,41 @@
+#include "community/admin/CreatedCircleHomeEntertainmentViewController.h"
+
+#include "community/admin/CreatedCircleEntertainmentCompareViewController.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/NavigationController.h"
+#include "ui/AppFont.h"
+#include "ui/ThemeColor.h"
+
+CreatedCircleHomeEntertainmentViewController::CreatedCircleHomeEntertainmentViewController(const Circle& circle,
+                                                                                           QWidget* parent)
+    : QuenvarBaseViewController(parent), m_circle(circle)
+{
+    setObjectName(QStringLiteral("CreatedCircleHomeEntertainmentViewController"));
+}
+
+void CreatedCircleHomeEntertainmentViewController::viewDidLoad()
+{
+    QuenvarBaseViewController::viewDidLoad();
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(250, 250, 250));
+    setPalette(palette);
+
+    m_compareButton = new Button(this);
+    m_compareButton->setObjectName(QStringLiteral("compareButton"));
+    m_compareButton->setGeometry(20, 20, 80, 80);
+    m_compareButton->setTitle(QStringLiteral("比一比"));
+    m_compareButton->setTitleColor(Qt::white);
+    m_compareButton->setFont(AppFont::font(16));
+    m_compareButton->setBackgroundColor(ThemeColor::gloablTextColor());
+    m_compareButton->setCornerRadius(8);
+    connect(m_compareButton, &Button::clicked, this, [this] { compare(); });
+}
+
+void CreatedCircleHomeEntertainmentViewController::compare()
+{
+    NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    navigation->pushViewController(new CreatedCircleEntertainmentCompareViewController(m_circle), true);
+}
