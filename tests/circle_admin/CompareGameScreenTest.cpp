@@ -275,6 +275,7 @@ TEST_F(CompareGameScreenTest, TheGamesPageOpensTheCompareGameOfItsCircle)
     pushOnOpener(games);
     ASSERT_TRUE(waitUntil([games] { return games->compareButton() && games->compareButton()->isVisible(); }));
     EXPECT_EQ(games->compareButton()->title(), QStringLiteral("比一比"));
+    TestUi::saveScreenshot(window.get(), "circle_games");
 
     ASSERT_TRUE(TestUi::tap(games->compareButton()));
     ASSERT_TRUE(waitUntil([this, games] { return topScreen() != games; }));
@@ -282,4 +283,14 @@ TEST_F(CompareGameScreenTest, TheGamesPageOpensTheCompareGameOfItsCircle)
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(waitUntil([game] { return loaded(game); }));
     EXPECT_EQ(requestsTo(apiPath(kRaceEndpoint)).first().field("club_id"), "321");
+}
+
+TEST_F(CompareGameScreenTest, TheGamesPageOnTheSmallScreen)
+{
+    useScreenHeight(480);
+    auto* games = new CreatedCircleHomeEntertainmentViewController(Circle(QVariantMap{{"club_id", 321}}));
+    pushOnOpener(games);
+    ASSERT_TRUE(waitUntil([games] { return games->compareButton() && games->compareButton()->isVisible(); }));
+    EXPECT_TRUE(TestUi::isTappable(games->compareButton()));
+    TestUi::saveScreenshot(window.get(), "circle_games_480");
 }
