@@ -1,85 +1,20 @@
 #include "CommunityFixture.h"
 
-#include "app/AppDelegate.h"
 #include "community/ZazAzozuvMainViewController.h"
-#include "platform/foundation/AppSettings.h"
-#include "platform/foundation/Reachability.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/kit/ScreenProfile.h"
-#include "store/DBUser.h"
-#include "store/QuenvarDB.h"
-#include "store/QuenvarUserDefault.h"
-#include "ui/QuenvarBaseViewController.h"
 
 #include "api/ReplyEnvelope.h"
 
-#include <QTest>
-
 void CommunityFixture::SetUp()
 {
-    QuenvarDB().createDataBase();
-    DBUser().saveUserInfo({{"serverID", kOwnerServerId},
-                           {"account_name", "owner_li"},
-                           {"user_name", "13900001111"},
-                           {"terminal_user_session_key", "s3ss10n"},
-                           {"birthday", "1988-02-03"},
-                           {"height", "172"},
-                           {"gender", "1"}},
-                          0);
-    QuenvarUserDefault::SaveCurrentUser(DBUser().findWithUid(QStringLiteral("1")));
-    UserDefaults::standard().setBool(true, QStringLiteral("appLoadMore"));
-    server = std::make_unique<TestHttpServer>();
-    AppSettings::set(QStringLiteral("api"), server->apiBase());
-    UserDefaults::standard().setObject(QStringLiteral("charmingRed.png"), QStringLiteral("globalThemeColor"));
-    AppDelegate::sharedAppDelegate()->setNavigationTheme();
+    SignedInScreenFixture::SetUp();
     answer(kRelationPath, QVariantMap{{"group_names", QVariantList()}});
-    window = std::make_unique<Window>();
-}
-
-void CommunityFixture::TearDown()
-{
-    TestUi::dismissAlerts();
-    window.reset();
-    TestUi::settle();
-    ScreenProfile::setHeight(568);
-    Reachability::shared()->setForced(std::nullopt);
-    server.reset();
 }
 
 ZazAzozuvMainViewController* CommunityFixture::showHome()
 {
     auto* home = new ZazAzozuvMainViewController;
-    navigation = new QuenvarBaseUINavigationController(home);
-    window->setRootViewController(navigation);
-    window->show();
-    TestUi::settle();
+    showAsRoot(home);
     return home;
-}
-
-void CommunityFixture::pushOnOpener(ViewController* screen)
-{
-    auto* opener = new QuenvarBaseViewController;
-    opener->setObjectName(QStringLiteral("opener"));
-    navigation = new QuenvarBaseUINavigationController(opener);
-    window->setRootViewController(navigation);
-    window->show();
-    TestUi::settle();
-    navigation->pushViewController(screen, false);
-    TestUi::settle();
-}
-
-ViewController* CommunityFixture::topScreen() const
-{
-    return navigation ? navigation->topViewController() : nullptr;
-}
-
-QList<RecordedRequest> CommunityFixture::requestsTo(const QString& path) const
-{
-    QList<RecordedRequest> matching;
-    for (const RecordedRequest& request : server->requests())
-        if (request.path == path)
-            matching << request;
-    return matching;
 }
 
 QString CommunityFixture::queryValue(const RecordedRequest& request, const QString& key)
@@ -92,24 +27,12 @@ QString CommunityFixture::queryValue(const RecordedRequest& request, const QStri
 
 void CommunityFixture::answer(const QString& path, const QVariant& data, int delayMilliseconds)
 {
-    ScriptedReply reply = ScriptedReply::envelope(20000, data);
-    reply.after(delayMilliseconds);
-    server->on("GET", path, reply);
+    SignedInScreenFixture::answer("GET", path, data, delayMilliseconds);
 }
 
 void CommunityFixture::refuse(const QString& path, const QString& message, int code)
 {
-    server->on("GET", path, ScriptedReply::envelope(code, QVariant(), message));
-}
-
-bool CommunityFixture::waitUntil(const std::function<bool()>& condition, int milliseconds)
-{
-    return QTest::qWaitFor(condition, milliseconds);
-}
-
-void CommunityFixture::setReachable(bool reachable)
-{
-    Reachability::shared()->setForced(reachable);
+    SignedInScreenFixture::refuse("GET", path, message, code);
 }
 
 QVariantMap CommunityFixture::circleDic(int index, int clubType)

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "platform/kit/Window.h"
-#include "ui/QuenvarBaseUINavigationController.h"
-
-#include "support/TestHttpServer.h"
-#include "support/Ui.h"
+#include "support/SignedInScreenFixture.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -19,10 +15,9 @@ class ZazAzozuvMainViewController;
 
 // The community pages in a real window on a scripted server: the owner (server id 1024,
 // "owner_li") is signed in and the theme is fixed.
-class CommunityFixture : public ::testing::Test
+class CommunityFixture : public SignedInScreenFixture
 {
 protected:
-    static constexpr const char* kOwnerServerId = "1024";
     static inline const QString kHomePath = QStringLiteral("/api/v5/healths/health_main.json");
     static inline const QString kRelationPath = QStringLiteral("/api/v5/healths/user_relation.json");
     static inline const QString kHotPath = QStringLiteral("/api/v5/healths/topic_index.json");
@@ -30,28 +25,16 @@ protected:
     static inline const QString kAffiliatePath = QStringLiteral("/api/v5/healths/affiliate_status.json");
 
     void SetUp() override;
-    void TearDown() override;
 
     // The home as the tab shows it: root of its own stack in the window.
     ZazAzozuvMainViewController* showHome();
-    // A stack whose root is a plain screen, with `screen` pushed on it.
-    void pushOnOpener(ViewController* screen);
-    ViewController* topScreen() const;
 
-    QList<RecordedRequest> requestsTo(const QString& path) const;
     static QString queryValue(const RecordedRequest& request, const QString& key);
     void answer(const QString& path, const QVariant& data, int delayMilliseconds = 0);
     void refuse(const QString& path, const QString& message, int code = 40300);
-
-    static bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000);
-    static void setReachable(bool reachable);
 
     // A home reply with `banners` banners, two articles and `circles` circles.
     static QVariantMap homeData(int banners = 3, int circles = 2, int columns = 2);
     static QVariantMap circleDic(int index, int clubType = 0);
     static QVariantMap topicDic(int index);
-
-    std::unique_ptr<TestHttpServer> server;
-    std::unique_ptr<Window> window;
-    QPointer<QuenvarBaseUINavigationController> navigation;
 };

@@ -1,85 +1,18 @@
 #include "DetailsFixture.h"
 
-#include "app/AppDelegate.h"
 #include "platform/foundation/AppSettings.h"
-#include "platform/foundation/Reachability.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/kit/ScreenProfile.h"
-#include "store/DBUser.h"
-#include "store/QuenvarDB.h"
-#include "store/QuenvarUserDefault.h"
-#include "ui/QuenvarBaseViewController.h"
-
-#include <QTest>
 
 void DetailsFixture::SetUp()
 {
-    QuenvarDB().createDataBase();
-    DBUser().saveUserInfo({{"serverID", kOwnerServerId},
-                           {"account_name", "owner_li"},
-                           {"user_name", "13900001111"},
-                           {"terminal_user_session_key", "s3ss10n"},
-                           {"role_type", "0"},
-                           {"gender", "1"}},
-                          0);
-    QuenvarUserDefault::SaveCurrentUser(DBUser().findWithUid(QStringLiteral("1")));
-    UserDefaults::standard().setBool(true, QStringLiteral("appLoadMore"));
-    server = std::make_unique<TestHttpServer>();
-    AppSettings::set(QStringLiteral("api"), server->apiBase());
+    SignedInScreenFixture::SetUp();
     AppSettings::set(QStringLiteral("cloud-upload"), server->url(kUploadPath));
-    UserDefaults::standard().setObject(QStringLiteral("charmingRed.png"), QStringLiteral("globalThemeColor"));
-    AppDelegate::sharedAppDelegate()->setNavigationTheme();
-    window = std::make_unique<Window>();
-}
-
-void DetailsFixture::TearDown()
-{
-    TestUi::dismissAlerts();
-    window.reset();
-    TestUi::settle();
-    ScreenProfile::setHeight(568);
-    Reachability::shared()->setForced(std::nullopt);
-    server.reset();
 }
 
 void DetailsFixture::pushOnOpener(ViewController* screen, int height)
 {
     ScreenProfile::setHeight(height);
-    auto* opener = new QuenvarBaseViewController;
-    opener->setObjectName(QStringLiteral("opener"));
-    navigation = new QuenvarBaseUINavigationController(opener);
-    window->setRootViewController(navigation);
-    window->show();
-    window->activateWindow();
-    TestUi::settle();
-    navigation->pushViewController(screen, false);
-    TestUi::settle();
-}
-
-ViewController* DetailsFixture::topScreen() const
-{
-    return navigation ? navigation->topViewController() : nullptr;
-}
-
-QList<RecordedRequest> DetailsFixture::requestsTo(const QString& path) const
-{
-    QList<RecordedRequest> matching;
-    for (const RecordedRequest& request : server->requests())
-        if (request.path == path)
-            matching << request;
-    return matching;
-}
-
-void DetailsFixture::answer(const QByteArray& verb, const QString& path, const QVariant& data, int delayMilliseconds)
-{
-    ScriptedReply reply = ScriptedReply::envelope(20000, data);
-    reply.after(delayMilliseconds);
-    server->on(verb, path, reply);
-}
-
-void DetailsFixture::refuse(const QByteArray& verb, const QString& path, const QString& message, int code)
-{
-    server->on(verb, path, ScriptedReply::envelope(code, QVariant(), message));
+    SignedInScreenFixture::pushOnOpener(screen);
 }
 
 void DetailsFixture::answerUploads(const QList<int>& failing)
@@ -91,16 +24,6 @@ void DetailsFixture::answerUploads(const QList<int>& failing)
             return ScriptedReply::json(QVariantMap{{"error", "bad"}}, 500);
         return ScriptedReply::json(QVariantMap{{"key", QStringLiteral("key%1").arg(n)}});
     });
-}
-
-bool DetailsFixture::waitUntil(const std::function<bool()>& condition, int milliseconds)
-{
-    return QTest::qWaitFor(condition, milliseconds);
-}
-
-void DetailsFixture::setReachable(bool reachable)
-{
-    Reachability::shared()->setForced(reachable);
 }
 
 QVariantMap DetailsFixture::review(int id, int reId, int topicTo)
