@@ -2,7 +2,7 @@
 // a background picture from the community tab; once the server makes him a circle manager, he
 // signs out and in again, lands on the manager's home with his circle's latest topic, opens the
 // member groups, adds a group, and signs out from the side menu.
-#include "DevServerProcess.h"
+#include "SignedInAppRoad.h"
 #include "PreparedHome.h"
 #include "SqliteFileQuery.h"
 
@@ -45,41 +45,21 @@
 
 namespace {
 
-constexpr int kCircleAdminRoadCommunityTab = 2;
 constexpr int kCircleRoadSystemTab = 3;
 const QString kCircleMakerPhone = QStringLiteral("13600136051");
 const QString kCircleMakerPassword = QStringLiteral("pass-5151");
 
-class CircleAdminRoadTest : public ::testing::Test
+class CircleAdminRoadTest : public SignedInAppRoad
 {
 public:
     void SetUp() override
     {
-        ASSERT_TRUE(serverData.isValid());
-        server = std::make_unique<DevServerProcess>(serverData.path());
-        ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
+        startServer();
+        if (HasFatalFailure())
+            return;
         AppSettings::set(QStringLiteral("cloud-upload"), server->uploadUrl());
-        PreparedHome{kCircleMakerPhone, kCircleMakerPassword}.signInOn(TestEnvironment::homePath());
-        AppSettings::set(QStringLiteral("simulated-scale"), QStringLiteral("KM86S"));
-        AppSettings::set(QStringLiteral("sim-auto-weigh"), QStringLiteral("-1"));
-        ASSERT_TRUE(BleBackend::installFromSettings());
-        AppScreens::install();
-        ASSERT_TRUE(AppDelegate::sharedAppDelegate()->applicationDidFinishLaunchingWithOptions());
-        ASSERT_TRUE(QTest::qWaitFor([] { return MainViewController::shownContainer() != nullptr; }, 10000));
-        TestUi::settle();
+        launchSignedIn(kCircleMakerPhone, kCircleMakerPassword);
     }
-
-    void TearDown() override
-    {
-        TestUi::dismissAlerts();
-        TestUi::settle();
-        SignInScreenFactory::setFactory(nullptr);
-        TabRootFactory::reset();
-        BleBackend::setFactory(nullptr);
-    }
-
-    static bool waitUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
-
 
     QString databasePath() const { return serverData.path() + QStringLiteral("/devserver.sqlite"); }
 
@@ -99,8 +79,6 @@ public:
         TestUi::settle();
     }
 
-    QTemporaryDir serverData;
-    std::unique_ptr<DevServerProcess> server;
 };
 
 } // namespace
@@ -109,9 +87,9 @@ TEST_F(CircleAdminRoadTest, ACircleIsCreatedThenManagedByItsMaker)
 {
     // ---- The community tab's "我要建圈" ----
     MainViewController* container = MainViewController::shownContainer();
-    TestUi::tap(container->dock()->items().at(kCircleAdminRoadCommunityTab));
-    ASSERT_TRUE(waitUntil([&] { return container->currentViewIndex() == kCircleAdminRoadCommunityTab; }));
-    auto* hub = qobject_cast<ZazAzozuvMainViewController*>(container->tabRoot(kCircleAdminRoadCommunityTab));
+    TestUi::tap(container->dock()->items().at(kCommunityTab));
+    ASSERT_TRUE(waitUntil([&] { return container->currentViewIndex() == kCommunityTab; }));
+    auto* hub = qobject_cast<ZazAzozuvMainViewController*>(container->tabRoot(kCommunityTab));
     ASSERT_NE(hub, nullptr);
     ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(hub, "createCircleButton") && !hub->isBusy(); }));
     QWidget* createButton = TestUi::findWidget(hub, "createCircleButton");

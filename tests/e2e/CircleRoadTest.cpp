@@ -2,7 +2,7 @@
 // page from the community home, joins a free circle from the week's ranking and lands on its
 // home and its feed, asks to join an institution through its joining page, and finds the joined
 // circle on the community home afterwards.
-#include "DevServerProcess.h"
+#include "SignedInAppRoad.h"
 #include "PreparedHome.h"
 
 #include "app/AppDelegate.h"
@@ -37,36 +37,10 @@
 
 namespace {
 
-constexpr int kCircleRoadCommunityTab = 2;
-
-class CircleRoadTest : public ::testing::Test
+class CircleRoadTest : public SignedInAppRoad
 {
 public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(serverData.isValid());
-        server = std::make_unique<DevServerProcess>(serverData.path());
-        ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
-        PreparedHome{QStringLiteral("13600136050"), QStringLiteral("pass-2468")}.signInOn(TestEnvironment::homePath());
-        AppSettings::set(QStringLiteral("simulated-scale"), QStringLiteral("KM86S"));
-        AppSettings::set(QStringLiteral("sim-auto-weigh"), QStringLiteral("-1"));
-        ASSERT_TRUE(BleBackend::installFromSettings());
-        AppScreens::install();
-        ASSERT_TRUE(AppDelegate::sharedAppDelegate()->applicationDidFinishLaunchingWithOptions());
-        ASSERT_TRUE(QTest::qWaitFor([] { return MainViewController::shownContainer() != nullptr; }, 10000));
-        TestUi::settle();
-    }
-
-    void TearDown() override
-    {
-        TestUi::dismissAlerts();
-        TestUi::settle();
-        SignInScreenFactory::setFactory(nullptr);
-        TabRootFactory::reset();
-        BleBackend::setFactory(nullptr);
-    }
-
-    static bool waitUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
+    void SetUp() override { launchSignedIn(QStringLiteral("13600136050"), QStringLiteral("pass-2468")); }
 
     // The row of the named circle among the rows in view.
     static AddCirclePopularViewCell* rowNamed(PopularCircleRankingViewController* ranking, const QString& name)
@@ -77,8 +51,6 @@ public:
         return nullptr;
     }
 
-    QTemporaryDir serverData;
-    std::unique_ptr<DevServerProcess> server;
 };
 
 } // namespace
@@ -86,9 +58,9 @@ public:
 TEST_F(CircleRoadTest, JoinFromTheWeeksRankingThenFindTheCircleOnTheHome)
 {
     MainViewController* container = MainViewController::shownContainer();
-    TestUi::tap(container->dock()->items().at(kCircleRoadCommunityTab));
-    ASSERT_TRUE(waitUntil([&] { return container->currentViewIndex() == kCircleRoadCommunityTab; }));
-    auto* home = qobject_cast<ZazAzozuvMainViewController*>(container->tabRoot(kCircleRoadCommunityTab));
+    TestUi::tap(container->dock()->items().at(kCommunityTab));
+    ASSERT_TRUE(waitUntil([&] { return container->currentViewIndex() == kCommunityTab; }));
+    auto* home = qobject_cast<ZazAzozuvMainViewController*>(container->tabRoot(kCommunityTab));
     ASSERT_NE(home, nullptr);
     ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(home, "addCircleTile") && !home->isBusy(); }));
     NavigationController* stack = home->navigationController();

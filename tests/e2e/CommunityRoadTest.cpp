@@ -1,7 +1,7 @@
 // The community tab against the dev server program: a signed-in user opens the tab, sees the
 // banners, articles, his circles and the column community, switches to the hot topics, opens a
 // hot post, and asks for the partner application from the personal menu.
-#include "DevServerProcess.h"
+#include "SignedInAppRoad.h"
 #include "PreparedHome.h"
 
 #include "app/AppDelegate.h"
@@ -31,50 +31,11 @@
 
 namespace {
 
-constexpr int kCommunityTab = 2;
-
-class CommunityRoadTest : public ::testing::Test
+class CommunityRoadTest : public SignedInAppRoad
 {
 public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(serverData.isValid());
-        server = std::make_unique<DevServerProcess>(serverData.path());
-        ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
-        PreparedHome{QStringLiteral("13600136000"), QStringLiteral("pass-2468")}.signInOn(TestEnvironment::homePath());
-        AppSettings::set(QStringLiteral("simulated-scale"), QStringLiteral("KM86S"));
-        AppSettings::set(QStringLiteral("sim-auto-weigh"), QStringLiteral("-1"));
-        ASSERT_TRUE(BleBackend::installFromSettings());
-        AppScreens::install();
-        ASSERT_TRUE(AppDelegate::sharedAppDelegate()->applicationDidFinishLaunchingWithOptions());
-        ASSERT_TRUE(QTest::qWaitFor([] { return MainViewController::shownContainer() != nullptr; }, 10000));
-        TestUi::settle();
-    }
+    void SetUp() override { launchSignedIn(QStringLiteral("13600136000"), QStringLiteral("pass-2468")); }
 
-    void TearDown() override
-    {
-        TestUi::dismissAlerts();
-        TestUi::settle();
-        SignInScreenFactory::setFactory(nullptr);
-        TabRootFactory::reset();
-        BleBackend::setFactory(nullptr);
-    }
-
-    static ZazAzozuvMainViewController* openCommunityTab()
-    {
-        MainViewController* container = MainViewController::shownContainer();
-        TestUi::tap(container->dock()->items().at(kCommunityTab));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return container->currentViewIndex() == kCommunityTab; }, 5000));
-        return qobject_cast<ZazAzozuvMainViewController*>(container->tabRoot(kCommunityTab));
-    }
-
-    static bool waitUntil(const std::function<bool()>& condition)
-    {
-        return QTest::qWaitFor(condition, 10000);
-    }
-
-    QTemporaryDir serverData;
-    std::unique_ptr<DevServerProcess> server;
 };
 
 } // namespace

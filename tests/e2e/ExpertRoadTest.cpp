@@ -1,7 +1,7 @@
 // The health experts and the partner application against the dev server program: a signed-in
 // user opens "我要加盟" from the community's personal menu, applies as a health expert and sees
 // the progress; then he browses the expert rankings, follows an expert and opens his profile.
-#include "DevServerProcess.h"
+#include "SignedInAppRoad.h"
 #include "PreparedHome.h"
 
 #include "app/AppDelegate.h"
@@ -43,47 +43,11 @@
 
 namespace {
 
-constexpr int kExpertCommunityTab = 2;
-
-class ExpertRoadTest : public ::testing::Test
+class ExpertRoadTest : public SignedInAppRoad
 {
 public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(serverData.isValid());
-        server = std::make_unique<DevServerProcess>(serverData.path());
-        ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
-        PreparedHome{QStringLiteral("13600136052"), QStringLiteral("pass-2468")}.signInOn(TestEnvironment::homePath());
-        AppSettings::set(QStringLiteral("simulated-scale"), QStringLiteral("KM86S"));
-        AppSettings::set(QStringLiteral("sim-auto-weigh"), QStringLiteral("-1"));
-        ASSERT_TRUE(BleBackend::installFromSettings());
-        AppScreens::install();
-        ASSERT_TRUE(AppDelegate::sharedAppDelegate()->applicationDidFinishLaunchingWithOptions());
-        ASSERT_TRUE(QTest::qWaitFor([] { return MainViewController::shownContainer() != nullptr; }, 10000));
-        TestUi::settle();
-    }
+    void SetUp() override { launchSignedIn(QStringLiteral("13600136052"), QStringLiteral("pass-2468")); }
 
-    void TearDown() override
-    {
-        TestUi::dismissAlerts();
-        TestUi::settle();
-        SignInScreenFactory::setFactory(nullptr);
-        TabRootFactory::reset();
-        BleBackend::setFactory(nullptr);
-    }
-
-    static ZazAzozuvMainViewController* openCommunityTab()
-    {
-        MainViewController* container = MainViewController::shownContainer();
-        TestUi::tap(container->dock()->items().at(kExpertCommunityTab));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return container->currentViewIndex() == kExpertCommunityTab; }, 5000));
-        return qobject_cast<ZazAzozuvMainViewController*>(container->tabRoot(kExpertCommunityTab));
-    }
-
-    static bool waitUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
-
-    QTemporaryDir serverData;
-    std::unique_ptr<DevServerProcess> server;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // A post's details against the dev server program: a signed-in user opens the community tab,
 // switches to the hot topics, opens a hot post, comments on it through the comment bar and
 // answers his own comment; the server keeps both in one thread.
-#include "DevServerProcess.h"
+#include "SignedInAppRoad.h"
 #include "PreparedHome.h"
 
 #include "app/AppDelegate.h"
@@ -34,36 +34,10 @@
 
 namespace {
 
-constexpr int kCommunityTabIndex = 2;
-
-class PostDetailsRoadTest : public ::testing::Test
+class PostDetailsRoadTest : public SignedInAppRoad
 {
 public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(serverData.isValid());
-        server = std::make_unique<DevServerProcess>(serverData.path());
-        ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
-        PreparedHome{QStringLiteral("13600136011"), QStringLiteral("pass-1357")}.signInOn(TestEnvironment::homePath());
-        AppSettings::set(QStringLiteral("simulated-scale"), QStringLiteral("KM86S"));
-        AppSettings::set(QStringLiteral("sim-auto-weigh"), QStringLiteral("-1"));
-        ASSERT_TRUE(BleBackend::installFromSettings());
-        AppScreens::install();
-        ASSERT_TRUE(AppDelegate::sharedAppDelegate()->applicationDidFinishLaunchingWithOptions());
-        ASSERT_TRUE(QTest::qWaitFor([] { return MainViewController::shownContainer() != nullptr; }, 10000));
-        TestUi::settle();
-    }
-
-    void TearDown() override
-    {
-        TestUi::dismissAlerts();
-        TestUi::settle();
-        SignInScreenFactory::setFactory(nullptr);
-        TabRootFactory::reset();
-        BleBackend::setFactory(nullptr);
-    }
-
-    static bool waitUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
+    void SetUp() override { launchSignedIn(QStringLiteral("13600136011"), QStringLiteral("pass-1357")); }
 
     static QStringList shownReviews(PostsDetailsViewController* details)
     {
@@ -81,18 +55,13 @@ public:
         ASSERT_TRUE(waitUntil([&] { return !details->commentBar()->isOpen(); })) << TestUi::alertMessage().toStdString();
     }
 
-    QTemporaryDir serverData;
-    std::unique_ptr<DevServerProcess> server;
 };
 
 } // namespace
 
 TEST_F(PostDetailsRoadTest, CommentOnAHotPostAndAnswerIt)
 {
-    MainViewController* container = MainViewController::shownContainer();
-    TestUi::tap(container->dock()->items().at(kCommunityTabIndex));
-    ASSERT_TRUE(waitUntil([&] { return container->currentViewIndex() == kCommunityTabIndex; }));
-    auto* home = qobject_cast<ZazAzozuvMainViewController*>(container->tabRoot(kCommunityTabIndex));
+    ZazAzozuvMainViewController* home = openCommunityTab();
     ASSERT_TRUE(home);
     ASSERT_TRUE(waitUntil([&] { return !home->isBusy(); }));
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(home, "hotTopicsTab")));

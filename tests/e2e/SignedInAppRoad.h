@@ -1,0 +1,37 @@
+#pragma once
+
+#include "DevServerProcess.h"
+
+#include <QTemporaryDir>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+class ZazAzozuvMainViewController;
+
+// A walk through the app in this process against a dev server process of its own: an account
+// signed in on the test's home, the simulated scale idle, the app launched as a user opens it.
+class SignedInAppRoad : public ::testing::Test
+{
+protected:
+    static constexpr int kCommunityTab = 2;
+
+    void TearDown() override;
+
+    void startServer();
+    // The account signed in on this home, with the simulated scale that never weighs by itself.
+    void prepareSignedInHome(const QString& phone, const QString& password);
+    // Launches the app and waits for its tab container.
+    void launch();
+    // All three, starting the server first when it is not running yet.
+    void launchSignedIn(const QString& phone, const QString& password);
+
+    static ZazAzozuvMainViewController* openCommunityTab();
+    static bool waitUntil(const std::function<bool()>& condition);
+
+    QTemporaryDir serverData;
+    std::unique_ptr<DevServerProcess> server;
+};
