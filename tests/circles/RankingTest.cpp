@@ -368,3 +368,25 @@ TEST_F(RankingTest, FreeInstitutionJoinedOnItsJoiningPageOpensItsHomeWithoutARep
     EXPECT_EQ(standingTitle(week, 0), "加入");
     EXPECT_EQ(TestUi::text(row(week, 0)->memberCountLabel()), "50");
 }
+
+TEST_F(RankingTest, JoiningAndDetailsPagesOnTheSmallScreen)
+{
+    useScreenHeight(480);
+    Circle circle(circleDic(9, 1, 1, 2, 30));
+    circle.setPremiseContent(QStringLiteral("请向中心开放你的测量数据"));
+    auto* joining = new JoinTheCircleViewController;
+    joining->setCircle(circle);
+    joining->setUserPurviewArray({QVariantMap{{"flag", "my_info"}, {"name", "个人资料"}, {"value", "1"}},
+                                  QVariantMap{{"flag", "my_measuring"}, {"name", "测量数据"}, {"value", "0"}}});
+    pushOnOpener(joining);
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(joining, "premiseContent")), "请向中心开放你的测量数据");
+    EXPECT_NE(TestUi::find<Switch>(joining, "purview_my_measuring"), nullptr);
+    TestUi::saveScreenshot(window.get(), "circles_joining_page_480");
+
+    auto* details = new CircleDetailsViewController;
+    details->setCircle(Circle(circleDic(31, 1, 4, 2, 41)));
+    navigation->pushViewController(details, false);
+    TestUi::settle();
+    EXPECT_EQ(details->circle().clubName(), "圈子31");
+    TestUi::saveScreenshot(window.get(), "circles_institution_details_480");
+}

@@ -50,3 +50,14 @@ TEST_F(CircleHealthExpertsTest, NothingIsAskedWithoutACircleAndAnEmptyReplyShows
     TestUi::settle();
     EXPECT_EQ(page->tableView()->numberOfRows(0), 0);
 }
+
+TEST_F(CircleHealthExpertsTest, TheCirclesExpertsOnTheSmallScreen)
+{
+    answer("GET", kClubExpertsPath,
+           QVariantMap{{"expert_list", QVariantList{QVariantMap{{"account_name", "王营养师"}}, QVariantMap{{"account_name", "李教练"}}}}});
+    auto* page = new CircleTheMainHealthExpertsViewController(QStringLiteral("9002"));
+    pushOnOpener(page, 480);
+    EXPECT_TRUE(waitUntil([page] { return page->experts().size() == 2; }));
+    EXPECT_NE(TestUi::find<AddHealthExpertsViewCell>(page, "circleExpertRow_1"), nullptr);
+    saveShot(QStringLiteral("circle_health_experts_480"));
+}

@@ -281,3 +281,15 @@ TEST_F(ExpertListsTest, RankingListPictures)
         TestUi::settle();
     }
 }
+
+TEST_F(ExpertListsTest, SearchResultsOnTheSmallScreen)
+{
+    auto* results = new CircleAndHealthExpertsSearchViewController;
+    results->setDataSource(expertEntries(1, 3));
+    results->setSearchContent(QStringLiteral("营养"));
+    results->setCircleAndExpertFromType(2);
+    pushOnOpener(results, 480);
+    EXPECT_EQ(results->searchBar()->text(), "营养");
+    EXPECT_EQ(row(results, 2)->height(), 120);
+    saveShot(QStringLiteral("expert_search_results_480"));
+}
