@@ -5,7 +5,6 @@
 #include "platform/foundation/NumberText.h"
 #include "store/QuenvarUserDefault.h"
 
-#include <QDir>
 #include <QRegularExpression>
 
 ChartSeriesFiles::ChartSeriesFiles(const QString& folder) : m_folder(folder) {}
@@ -33,7 +32,6 @@ QVariantList ChartSeriesFiles::read(const QString& name) const
 {
     if (!isUsable())
         return QVariantList();
-    QDir().mkpath(m_folder.path());
     return m_folder.readArray(name);
 }
 

@@ -169,7 +169,6 @@ bool HistoryCacheFiles::setDays(const QVariant& days, const QString& key)
     QVariantMap& known = knownDays(key);
     QVariantMap wanted = days.toMap();
     makeTextRows(wanted);
-    QDir().mkpath(folder.path());
     bool written = true;
     for (const QString& month : changedMonths(known, wanted)) {
         const QVariantMap monthDays = daysOfMonth(wanted, month);

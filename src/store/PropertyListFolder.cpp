@@ -13,8 +13,6 @@
 
 namespace {
 
-const QFile::Permissions kPrivate = QFile::ReadOwner | QFile::WriteOwner;
-
 // A file as the system last changed it: any rewrite gives another stamp (a save replaces the
 // file, so even a rewrite within one clock tick comes with another inode).
 struct FileStamp {
@@ -126,14 +124,9 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
         QFile::remove(file);
         return true;
     }
-    if (!QFile::exists(file)) {
-        // Only a new file may lack its folder: a weighing rewrites several files that have theirs.
+    // Only a new file may lack its folder: a weighing rewrites several files that have theirs.
+    if (!QFile::exists(file))
         QDir().mkpath(m_path);
-        QFile created(file);
-        if (!created.open(QIODevice::WriteOnly))
-            return false;
-        created.setPermissions(kPrivate);
-    }
     PropertyList::WrittenItems written;
     {
         std::lock_guard<std::mutex> lock(parsed.mutex);
@@ -147,7 +140,6 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
     }
     if (!saved)
         return false;
-    QFile::setPermissions(file, kPrivate);
     if (readsBackUnchanged)
         remember(file, *content);
     return true;

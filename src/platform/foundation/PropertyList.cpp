@@ -1,11 +1,11 @@
 #include "platform/foundation/PropertyList.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NullMarker.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QTimeZone>
 
 #include <plist/plist.h>
@@ -481,13 +481,7 @@ TextTree writeItems(const QVariant& value, const WrittenItems::Items* old, Writt
 
 bool writeBytes(const QString& path, const char* data, qsizetype size, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data, size) != size || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return AtomicFile::write(path, data, size, error);
 }
 
 } // namespace

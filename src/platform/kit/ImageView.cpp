@@ -175,7 +175,14 @@ void ImageView::paintEvent(QPaintEvent*)
     }
     QPainterPath shape;
     shape.addRoundedRect(bounds, m_cornerRadius, m_cornerRadius);
-    painter.fillPath(shape, m_background);
+    // A clear background adds nothing; a square one is a plain rectangle fill, while a path fill
+    // of a tall view goes span by span, on worker threads.
+    if (m_background.alpha() != 0) {
+        if (m_cornerRadius > 0 || m_rotation != 0)
+            painter.fillPath(shape, m_background);
+        else
+            painter.fillRect(bounds, m_background);
+    }
 
     const QImage picture = image();
     const QImage& shown = picture.isNull() ? m_layerContents : picture;
