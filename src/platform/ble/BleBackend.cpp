@@ -9,6 +9,8 @@
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/LoadableModule.h"
 
+#include <QTextStream>
+
 namespace {
 
 BleBackend::Factory& installedFactory()
@@ -44,6 +46,7 @@ BleCentral* BleBackend::createCentral(QObject* parent)
     QString error;
     if (BleCentralMaker* maker = LoadableModule::loadAs<BleCentralMaker>(QStringLiteral("quenvar_bluetooth.so"), &error))
         return maker->createCentral(parent);
+    QTextStream(stderr) << "quenvar: no Bluetooth: " << error << "\n";
     return new UnavailableBleCentral(error, parent);
 }
 
