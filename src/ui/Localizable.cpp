@@ -19,8 +19,10 @@ const QHash<QString, QString>& table()
     static const QHash<QString, QString> texts = [] {
         const QDir folder(QStringLiteral(":/strings"));
         QHash<QString, QString> all = readTable(folder.filePath(QStringLiteral("Localizable.strings")));
-        for (const QString& name : folder.entryList({QStringLiteral("*.strings")}, QDir::Files, QDir::Name)) {
-            if (name == QLatin1String("Localizable.strings"))
+        // Filtered here: a name filter would load the regular-expression library before the
+        // first window only to match one suffix.
+        for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+            if (name == QLatin1String("Localizable.strings") || !name.endsWith(QLatin1String(".strings"), Qt::CaseInsensitive))
                 continue;
             const QHash<QString, QString> more = readTable(folder.filePath(name));
             for (auto it = more.constBegin(); it != more.constEnd(); ++it)

@@ -1,10 +1,16 @@
 #include "platform/ble/BleBackend.h"
-#include "platform/ble/QtBleCentral.h"
 #include "platform/ble/SimulatedBleCentral.h"
+#include "platform/ble/SimulatedBlePeripheral.h"
 #include "platform/ble/SimulatedScale.h"
+#include "platform/ble/SimulatedScaleModel.h"
+#include "platform/ble/UnavailableBleCentral.h"
 #include "platform/foundation/AppSettings.h"
 
 #include "support/QtPrinters.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -16,13 +22,68 @@ class BleBackendTest : public ::testing::Test
 protected:
     void TearDown() override { BleBackend::setFactory(nullptr); }
 };
+
+// The central of the Bluetooth module, on Qt Bluetooth.
+bool isQtBluetooth(const BleCentral* central)
+{
+    return central && central->metaObject()->className() == QByteArray("QtBleCentral");
+}
+
+bool mapped(const QByteArray& library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
 } // namespace
+
+// Qt Bluetooth costs start-up time; it comes with the module when the first central is made.
+// A suite of its own: ctest runs each suite in a fresh process, where no central was made yet.
+TEST(BluetoothModuleTest, QtBluetoothLoadsWithTheFirstCentral)
+{
+    if (mapped("quenvar_bluetooth.so"))
+        GTEST_SKIP() << "an earlier test in this process made a central";
+    EXPECT_FALSE(mapped("libQt6Bluetooth"));
+    ASSERT_TRUE(BleBackend::installFromSettings());
+    std::unique_ptr<BleCentral> central(BleBackend::createCentral(nullptr));
+    EXPECT_TRUE(isQtBluetooth(central.get())) << central->metaObject()->className();
+    EXPECT_TRUE(mapped("quenvar_bluetooth.so"));
+    EXPECT_TRUE(mapped("libQt6Bluetooth"));
+    std::unique_ptr<BleCentral> second(BleBackend::createCentral(nullptr));
+    EXPECT_TRUE(isQtBluetooth(second.get()));
+}
+
+TEST(UnavailableBleCentralTest, ReportsBluetoothUnsupportedAMomentLaterAndFailsEveryConnection)
+{
+    UnavailableBleCentral central(QStringLiteral("no module"));
+    QSignalSpy states(&central, &BleCentral::stateChanged);
+    EXPECT_EQ(central.state(), BleCentralState::Unknown) << "a new central starts unknown";
+    EXPECT_EQ(states.count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return states.count() == 1; }, 5000));
+    EXPECT_EQ(central.state(), BleCentralState::Unsupported);
+
+    QSignalSpy discovered(&central, &BleCentral::peripheralDiscovered);
+    central.scanForPeripherals({}, true);
+    EXPECT_FALSE(central.isScanning());
+
+    // A peripheral from elsewhere (a scale remembered from another central) cannot connect.
+    SimulatedBleCentral other;
+    BlePeripheral* peripheral = other.addScale(new SimulatedScale(*SimulatedScaleModel::named("KM86W")));
+    QList<std::pair<BlePeripheral*, QString>> failures;
+    QObject::connect(&central, &BleCentral::peripheralFailedToConnect,
+                     [&](BlePeripheral* failed, const QString& error) { failures.append({failed, error}); });
+    central.connectPeripheral(peripheral);
+    EXPECT_TRUE(failures.isEmpty()) << "never inside the call";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failures.size() == 1; }, 5000));
+    EXPECT_EQ(failures.at(0).first, peripheral);
+    EXPECT_TRUE(failures.at(0).second.contains(QStringLiteral("no module"))) << failures.at(0).second.toStdString();
+    EXPECT_EQ(discovered.count(), 0);
+}
 
 TEST_F(BleBackendTest, WithoutSettingsTheCentralIsQtBluetooth)
 {
     ASSERT_TRUE(BleBackend::installFromSettings());
     std::unique_ptr<BleCentral> central(BleBackend::createCentral(nullptr));
-    EXPECT_TRUE(qobject_cast<QtBleCentral*>(central.get()));
+    EXPECT_TRUE(isQtBluetooth(central.get()));
 }
 
 TEST_F(BleBackendTest, SimulatedScaleFromTheSettings)
@@ -81,6 +142,6 @@ TEST_F(BleBackendTest, UnusableValuesAreRefusedWithAReasonAndChangeNothing)
         EXPECT_FALSE(BleBackend::installFromSettings(&error)) << c.key << "=" << c.value;
         EXPECT_TRUE(error.contains(QString::fromLatin1(c.mentions))) << error.toStdString();
         std::unique_ptr<BleCentral> central(BleBackend::createCentral(nullptr));
-        EXPECT_TRUE(qobject_cast<QtBleCentral*>(central.get())) << "the backend stays as it was";
+        EXPECT_TRUE(isQtBluetooth(central.get())) << "the backend stays as it was";
     }
 }

@@ -1,11 +1,15 @@
 #include "platform/ble/BleBackend.h"
 
-#include "platform/ble/QtBleCentral.h"
+#include "platform/ble/BleCentralMaker.h"
 #include "platform/ble/SimulatedBleCentral.h"
 #include "platform/ble/SimulatedScale.h"
 #include "platform/ble/SimulatedScaleControl.h"
 #include "platform/ble/SimulatedScaleModel.h"
+#include "platform/ble/UnavailableBleCentral.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/LoadableModule.h"
+
+#include <QTextStream>
 
 namespace {
 
@@ -39,7 +43,11 @@ BleCentral* BleBackend::createCentral(QObject* parent)
 {
     if (installedFactory())
         return installedFactory()(parent);
-    return new QtBleCentral(parent);
+    QString error;
+    if (BleCentralMaker* maker = LoadableModule::loadAs<BleCentralMaker>(QStringLiteral("quenvar_bluetooth.so"), &error))
+        return maker->createCentral(parent);
+    QTextStream(stderr) << "quenvar: no Bluetooth: " << error << "\n";
+    return new UnavailableBleCentral(error, parent);
 }
 
 void BleBackend::setFactory(Factory factory)

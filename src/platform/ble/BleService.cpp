@@ -6,10 +6,10 @@ BleService::BleService(const QBluetoothUuid& uuid, QObject* parent) : QObject(pa
 {
 }
 
-BleCharacteristic* BleService::characteristic(const QBluetoothUuid& uuid) const
+BleCharacteristic* BleService::characteristic(const QUuid& uuid) const
 {
     for (BleCharacteristic* c : m_characteristics) {
-        if (c->uuid() == uuid)
+        if (static_cast<const QUuid&>(c->uuid()) == uuid)
             return c;
     }
     return nullptr;

@@ -15,7 +15,7 @@ public:
 
     QBluetoothUuid uuid() const { return m_uuid; }
     QList<BleCharacteristic*> characteristics() const { return m_characteristics; }
-    BleCharacteristic* characteristic(const QBluetoothUuid& uuid) const;
+    BleCharacteristic* characteristic(const QUuid& uuid) const;
 
     BleCharacteristic* addCharacteristic(const QBluetoothUuid& uuid, int properties);
     void clearCharacteristics();

@@ -115,7 +115,7 @@ void SimulatedBlePeripheral::writeValue(const QByteArray& value, BleCharacterist
     });
 }
 
-BleCharacteristic* SimulatedBlePeripheral::findCharacteristic(const QBluetoothUuid& uuid) const
+BleCharacteristic* SimulatedBlePeripheral::findCharacteristic(const QUuid& uuid) const
 {
     for (BleService* s : services()) {
         if (BleCharacteristic* c = s->characteristic(uuid))
@@ -124,7 +124,7 @@ BleCharacteristic* SimulatedBlePeripheral::findCharacteristic(const QBluetoothUu
     return nullptr;
 }
 
-void SimulatedBlePeripheral::deliverNotification(const QBluetoothUuid& uuid, const QByteArray& value)
+void SimulatedBlePeripheral::deliverNotification(const QUuid& uuid, const QByteArray& value)
 {
     BleCharacteristic* c = findCharacteristic(uuid);
     if (!m_connected || !c || !c->isNotifying())

@@ -31,8 +31,8 @@ public:
     int refusedWrites() const { return m_refusedWrites; }
 
 private:
-    void deliverNotification(const QBluetoothUuid& uuid, const QByteArray& value);
-    BleCharacteristic* findCharacteristic(const QBluetoothUuid& uuid) const;
+    void deliverNotification(const QUuid& uuid, const QByteArray& value);
+    BleCharacteristic* findCharacteristic(const QUuid& uuid) const;
     void later(std::function<void()> task);
 
     QPointer<SimulatedScale> m_scale;

@@ -114,7 +114,9 @@ public:
     void receiveWrite(const QBluetoothUuid& characteristic, const QByteArray& value, BleWriteType type);
 
 signals:
-    void notified(const QBluetoothUuid& characteristic, const QByteArray& value);
+    // A plain QUuid: a signal argument's type is registered with Qt, and registering Qt
+    // Bluetooth's own UUID type would load Qt Bluetooth at start-up.
+    void notified(const QUuid& characteristic, const QByteArray& value);
 
 private:
     enum class Phase { Idle, Live, WaitingForUser };

@@ -1,7 +1,8 @@
 #include "platform/foundation/Reachability.h"
 
+#include "platform/foundation/NetworkManagerState.h"
+
 #include <QCoreApplication>
-#include <QNetworkInformation>
 
 Reachability* Reachability::shared()
 {
@@ -11,6 +12,9 @@ Reachability* Reachability::shared()
 
 Reachability::Reachability(QObject* parent) : QObject(parent) {}
 
+// Asks NetworkManager itself rather than through Qt's network information plugins: Qt loads
+// every such plugin to pick one, and the GLib one brings GIO and half a dozen libraries and a
+// thread into the process for an answer NetworkManager gives in one call.
 void Reachability::startBackend()
 {
     if (m_backendStarted)
@@ -19,25 +23,18 @@ void Reachability::startBackend()
     if (qEnvironmentVariableIsSet("QUENVAR_NO_NETWORK_BACKEND"))
         return;
     const bool before = reachable();
-    m_backend = QNetworkInformation::loadDefaultBackend()
-                && QNetworkInformation::instance()->supports(QNetworkInformation::Feature::Reachability);
-    if (m_backend) {
-        connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
-                [this] {
-                    if (!m_forced)
-                        emit reachabilityChanged(systemReachable());
-                });
-    }
+    m_system = new NetworkManagerState(QDBusConnection::systemBus(), this);
+    connect(m_system, &NetworkManagerState::reachabilityChanged, this, [this](bool now) {
+        if (!m_forced)
+            emit reachabilityChanged(now);
+    });
     if (reachable() != before)
         emit reachabilityChanged(reachable());
 }
 
 bool Reachability::systemReachable() const
 {
-    if (!m_backend)
-        return true;
-    const auto r = QNetworkInformation::instance()->reachability();
-    return r != QNetworkInformation::Reachability::Disconnected;
+    return !m_system || m_system->reachable().value_or(true);
 }
 
 bool Reachability::reachable() const

@@ -4,8 +4,11 @@
 
 #include <optional>
 
-// Whether the network can be reached. Uses Qt's network information backend where one exists,
-// once startBackend() has loaded it, else assumes reachable. Tests force a value with setForced().
+class NetworkManagerState;
+
+// Whether the network can be reached. Asks NetworkManager on the system bus, once
+// startBackend() has been called, else (or while it has no answer) assumes reachable. Tests
+// force a value with setForced().
 class Reachability : public QObject
 {
     Q_OBJECT
@@ -15,8 +18,8 @@ public:
 
     bool reachable() const;
     void setForced(std::optional<bool> reachable);
-    // Loads the system's backend (a plugin that costs start-up time), once; tells a change from
-    // the assumed reachable state.
+    // Starts listening to the system's network state, once; tells a change from the assumed
+    // reachable state.
     void startBackend();
     bool backendStarted() const { return m_backendStarted; }
 
@@ -27,6 +30,6 @@ private:
     explicit Reachability(QObject* parent = nullptr);
     bool systemReachable() const;
     std::optional<bool> m_forced;
-    bool m_backend = false;
+    NetworkManagerState* m_system = nullptr;
     bool m_backendStarted = false;
 };

@@ -1,4 +1,4 @@
-#include "platform/ble/QtBleCentral.h"
+#include "modules/bluetooth/QtBleCentral.h"
 
 #include "support/QtPrinters.h"
 

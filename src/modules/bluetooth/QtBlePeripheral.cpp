@@ -1,4 +1,4 @@
-#include "platform/ble/QtBlePeripheral.h"
+#include "modules/bluetooth/QtBlePeripheral.h"
 
 #include "platform/ble/BleCharacteristic.h"
 #include "platform/ble/BleService.h"

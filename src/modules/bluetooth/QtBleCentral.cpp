@@ -1,6 +1,6 @@
-#include "platform/ble/QtBleCentral.h"
+#include "modules/bluetooth/QtBleCentral.h"
 
-#include "platform/ble/QtBlePeripheral.h"
+#include "modules/bluetooth/QtBlePeripheral.h"
 
 #include <QTimer>
 #include <QtEndian>
