@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -226,6 +227,38 @@ TEST_F(SqliteDatabaseTest, ReusedStatementsStartAfreshAndStayApart)
     SqliteResultSet after = db.executeQuery(all);
     ASSERT_TRUE(after.next());
     EXPECT_EQ(after.resultDictionary().value(QStringLiteral("extra")), QVariant(QStringLiteral("x")));
+}
+
+// Kept statements are found by where their text's characters lie before the text is hashed:
+// a text at the same place is not always the same text.
+TEST_F(SqliteDatabaseTest, KeptStatementsAnswerTheTextTheyAreGiven)
+{
+    for (const char* name : {"a", "b", "c"})
+        db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES (?)"), {QLatin1String(name)});
+    auto firstName = [this](const QString& sql) {
+        SqliteResultSet rs = db.executeQuery(sql);
+        return rs.next() ? rs.stringForColumnIndex(0) : QString();
+    };
+
+    // Two texts over the same characters, one longer than the other.
+    static const char16_t characters[] = u"SELECT name FROM t ORDER BY id DESC";
+    const QString whole = QString::fromRawData(reinterpret_cast<const QChar*>(characters),
+                                               qsizetype(std::size(characters) - 1));
+    const QString start = QString::fromRawData(whole.constData(), whole.indexOf(QStringLiteral(" ORDER")));
+    EXPECT_EQ(firstName(start), "a");
+    EXPECT_EQ(firstName(whole), "c");
+    EXPECT_EQ(firstName(start), "a");
+
+    // A text made afresh for every use, gone after it: the next one may be given the same
+    // memory, with other characters of the same length.
+    for (const char* name : {"b", "c", "a", "b"}) {
+        const QString sql = QStringLiteral("SELECT name FROM t WHERE name = '%1'").arg(QLatin1String(name));
+        EXPECT_EQ(firstName(sql), name);
+    }
+
+    // The same characters in another place find the kept statement and its answer.
+    const QString copied(whole.constData(), whole.size());
+    EXPECT_EQ(firstName(copied), "c");
 }
 
 TEST_F(SqliteDatabaseTest, ResultSetOutlivingItsConnectionStaysReadable)
