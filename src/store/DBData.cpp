@@ -40,7 +40,8 @@ QString normalisedDateTime(const QVariant& value)
             parts[p] = parts[p] * 10 + (c.unicode() - u'0');
         }
     }
-    const bool valid = QuenvarDB::dayFromText(text.left(10)).isValid() && QTime(parts[0], parts[1], parts[2]).isValid();
+    const bool valid =
+        QuenvarDB::dayFromText(QStringView(text).left(10)).isValid() && QTime(parts[0], parts[1], parts[2]).isValid();
     return valid ? text : QString();
 }
 
@@ -160,10 +161,14 @@ void DBData::lendBoundValues(const QVariantMap& record, BoundRow& row)
     std::fill(row.values.begin(), row.values.end(), nullptr);
     row.made.clear();
     row.made.reserve(madeCount);  // no move once lent
+    static const QString serverTime = QStringLiteral("local_updated_at");
+    row.serverTime = nullptr;
     for (auto given = record.constBegin(); given != record.constEnd(); ++given) {
         const int place = placeOfColumn(given.key());
         if (place >= 0)
             row.values[place] = &given.value();
+        else if (given.key() == serverTime)
+            row.serverTime = &given.value();
     }
     for (const Column& column : columnsByName()) {
         const QVariant*& value = row.values[column.place];
@@ -232,13 +237,37 @@ QVariantList DBData::boundValues(const QVariantMap& record)
     return values;
 }
 
-bool DBData::isExitTheDATA(const QString& userId, const QVariant& date)
+const QString& DBData::storedUserId(const QString& userId)
+{
+    // A download saves thousands of rows of one person.
+    struct Last {
+        bool known = false;
+        QString given;
+        QString stored;
+    };
+    static thread_local Last last;
+    if (!last.known || last.given != userId) {
+        last.given = userId;
+        last.stored = NumberText::integer(NumberText::intValue(userId));
+        last.known = true;
+    }
+    return last.stored;
+}
+
+bool DBData::isStoredAt(const QString& storedUserId, const QVariant& date)
 {
     const QString normalised = normalisedDateTime(date);
     if (normalised.isNull())
         return false;
-    return m_db->hasRow(QStringLiteral("SELECT id FROM Data WHERE userid = ? and date = ?"),
-                        {NumberText::integer(NumberText::intValue(userId)), normalised});
+    static const QString sql = QStringLiteral("SELECT id FROM Data WHERE userid = ? and date = ?");
+    const QVariant arguments[] = {storedUserId, normalised};
+    const QVariant* const lent[] = {&arguments[0], &arguments[1]};
+    return m_db->hasRow(sql, lent, 2);
+}
+
+bool DBData::isExitTheDATA(const QString& userId, const QVariant& date)
+{
+    return isStoredAt(storedUserId(userId), date);
 }
 
 int DBData::saveUserData(const QVariantMap& record, const QString& userId)
@@ -249,9 +278,10 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     const QVariant& date = *row.values[datePlace];
     if (MeasurementDay::isTooEarly(date))
         return 0;
-    if (isExitTheDATA(userId, date))
+    const QString& owner = storedUserId(userId);
+    if (isStoredAt(owner, date))
         return 0;
-    if (isExitTheDATA(userId, record.value(QStringLiteral("local_updated_at"))))
+    if (row.serverTime && isStoredAt(owner, *row.serverTime))
         return 0;
     parseFromDictionary(record);
     static const QString sql = QStringLiteral("INSERT INTO Data(%1) VALUES (%2)")

@@ -81,12 +81,17 @@ private:
     struct BoundRow {
         QVarLengthArray<const QVariant*, 32> values;
         QVarLengthArray<QVariant, 4> made;  // the values made from the record's
+        const QVariant* serverTime = nullptr;  // "local_updated_at", no column of its own
     };
     static void lendBoundValues(const QVariantMap& record, BoundRow& row);
     // The same with every missing value as NULL: what an insert binds.
     static QVariantList boundValues(const QVariantMap& record);
     static void fillNulls(QVariantList& values);
     const QVariantMap& fields() const;
+    // The user id as the duplicate check compares it with the stored rows.
+    static const QString& storedUserId(const QString& userId);
+    // Whether that person has a row of that time; never for a time that is no full date-time.
+    bool isStoredAt(const QString& storedUserId, const QVariant& date);
     QVariantList findUserDataWithFieldForChartRows(const QString& startDay, const QString& endDay,
                                                    const QString& column, const QString& userId);
     void setColumnOfRow(const QString& column, const QVariant& value, const QString& dataId);

@@ -228,8 +228,13 @@ bool SqliteDatabase::executeUpdate(const QString& sql, const QVariant* const* ar
 bool SqliteDatabase::hasRow(const QString& sql, const QVariantList& arguments)
 {
     const LentArguments pointers = lentFrom(arguments);
+    return hasRow(sql, pointers.constData(), pointers.size());
+}
+
+bool SqliteDatabase::hasRow(const QString& sql, const QVariant* const* arguments, qsizetype count)
+{
     // Stepped once and given back at once: the texts need no copy.
-    sqlite3_stmt* statement = prepare(sql, pointers.constData(), pointers.size(), true);
+    sqlite3_stmt* statement = prepare(sql, arguments, count, true);
     if (!statement)
         return false;
     const bool row = sqlite3_step(statement) == SQLITE_ROW;

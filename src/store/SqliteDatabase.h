@@ -42,6 +42,7 @@ public:
     // True when the query gives a row; false also when it cannot be prepared or bound. Without a
     // result set: a check before every save of a download asks it thousands of times.
     bool hasRow(const QString& sql, const QVariantList& arguments);
+    bool hasRow(const QString& sql, const QVariant* const* arguments, qsizetype count);
 
     // Changes whenever something may have been written through this connection (and differs
     // between connections): a read remembered with its stamp is still what the file holds while
