@@ -10,36 +10,35 @@
 
 #include <atomic>
 
-#include <string>
-
 namespace {
 
-// The UTF-8 bytes of a text. Most values are short plain ASCII: copied without decoding.
-void appendUtf8(const QString& string, std::string& out)
+// Appends the UTF-8 bytes of a text. Most values are short plain ASCII: copied without decoding.
+void appendUtf8(QStringView string, QByteArray& out)
 {
-    const qsizetype start = qsizetype(out.size());
-    out.resize(size_t(start + string.size()));
+    const qsizetype start = out.size();
+    out.resize(start + string.size());
+    char* to = out.data() + start;
+    const char16_t* from = string.utf16();
     for (qsizetype i = 0; i < string.size(); ++i) {
-        const char16_t c = string.at(i).unicode();
-        if (c >= 0x80) {
-            const QByteArray utf8 = string.toUtf8();
-            out.resize(size_t(start));
-            out.append(utf8.constData(), size_t(utf8.size()));
+        if (from[i] >= 0x80) {
+            out.resize(start);
+            out.append(string.toUtf8());
             return;
         }
-        out[size_t(start + i)] = char(c);
+        to[i] = char(from[i]);
     }
 }
 
 enum class BoundAs { Null, Integer, Real, Blob, Text };
 
-constexpr size_t kNotLent = size_t(-1);
-
 BoundAs boundAs(const QVariant& value)
 {
-    if (!value.isValid() || NullMarker::is(value))
+    const QMetaType type = value.metaType();
+    if (type == QMetaType::fromType<QString>())  // nearly every value the store binds
+        return BoundAs::Text;
+    if (!type.isValid() || NullMarker::is(value))
         return BoundAs::Null;
-    switch (value.typeId()) {
+    switch (type.id()) {
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -60,9 +59,9 @@ BoundAs boundAs(const QVariant& value)
     }
 }
 
-void appendText(const QVariant& value, std::string& out)
+void appendText(const QVariant& value, QByteArray& out)
 {
-    if (value.typeId() == QMetaType::QString)
+    if (value.metaType() == QMetaType::fromType<QString>())
         appendUtf8(*static_cast<const QString*>(value.constData()), out);
     else
         appendUtf8(NumberText::describe(value), out);
@@ -92,23 +91,21 @@ bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariant* cons
     if (sqlite3_bind_parameter_count(statement) != count)
         return false;
     // Lent texts are written into one buffer first, so none moves once bound; the caller runs
-    // the statement before the next binding reuses it.
-    m_texts.clear();
-    m_textEnds.clear();
+    // the statement before the next binding reuses it. Texts of a statement run later are
+    // copied by SQLite.
     QVarLengthArray<BoundAs, 32> kinds(count);
+    QVarLengthArray<qsizetype, 32> textEnds(count);
+    m_texts.resize(0);
     for (qsizetype i = 0; i < count; ++i) {
-        const QVariant& value = *arguments[i];
-        kinds[i] = boundAs(value);
-        const bool lent = textsOutliveStep && kinds[i] == BoundAs::Text;
-        if (lent)
-            appendText(value, m_texts);
-        m_textEnds.push_back(lent ? m_texts.size() : kNotLent);
+        kinds[i] = boundAs(*arguments[i]);
+        if (textsOutliveStep && kinds[i] == BoundAs::Text)
+            appendText(*arguments[i], m_texts);
+        textEnds[i] = m_texts.size();
     }
-    std::string copied;
-    size_t textStart = 0;
+    const char* texts = m_texts.constData();
+    qsizetype textStart = 0;
     for (int i = 0; i < count; ++i) {
         const QVariant& value = *arguments[i];
-        const size_t textEnd = m_textEnds[size_t(i)];
         int rc = SQLITE_ERROR;
         switch (kinds[i]) {
         case BoundAs::Null:
@@ -129,19 +126,18 @@ bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariant* cons
             break;
         }
         case BoundAs::Text:
-            // A pointer even for an empty text, or SQLite binds NULL.
-            if (textEnd != kNotLent) {
-                rc = sqlite3_bind_text64(statement, i + 1, m_texts.data() + textStart, textEnd - textStart,
-                                         SQLITE_STATIC, SQLITE_UTF8);
-                textStart = textEnd;
+            if (textsOutliveStep) {
+                // A pointer even for an empty text, or SQLite binds NULL.
+                rc = sqlite3_bind_text(statement, i + 1, texts + textStart, int(textEnds[i] - textStart),
+                                       SQLITE_STATIC);
             } else {
-                copied.clear();
+                QByteArray copied;
                 appendText(value, copied);
-                rc = sqlite3_bind_text64(statement, i + 1, copied.data(), copied.size(), SQLITE_TRANSIENT,
-                                         SQLITE_UTF8);
+                rc = sqlite3_bind_text(statement, i + 1, copied.constData(), int(copied.size()), SQLITE_TRANSIENT);
             }
             break;
         }
+        textStart = textEnds[i];
         if (rc != SQLITE_OK)
             return false;
     }

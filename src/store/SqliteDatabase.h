@@ -2,6 +2,7 @@
 
 #include "store/SqliteResultSet.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariantList>
 
@@ -82,6 +83,5 @@ private:
     const quint64 m_serial;            // unique per connection object of the process
     qint64 m_statementsRun = 0;        // every update, commit, rollback, open and close
     std::shared_ptr<SqliteStatementCache> m_statements;
-    std::string m_texts;               // the lent texts of the statement being run, back to back
-    std::vector<size_t> m_textEnds;    // where each lent text ends in m_texts, per argument
+    QByteArray m_texts;                // the lent texts of the statement being run, back to back
 };
