@@ -4,6 +4,7 @@
 #include "platform/foundation/NumberText.h"
 #include "store/DBUser.h"
 #include "store/MeasurementDay.h"
+#include "store/NewestStoredTime.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
 #include "store/StoreSchema.h"
@@ -254,10 +255,18 @@ const QString& DBData::storedUserId(const QString& userId)
     return last.stored;
 }
 
-bool DBData::isStoredAt(const QString& storedUserId, const QVariant& date)
+NewestStoredTime& DBData::newestStoredTime()
+{
+    static thread_local NewestStoredTime newest;
+    return newest;
+}
+
+bool DBData::isStoredAt(const QString& storedUserId, const QVariant& date, bool newestKnown)
 {
     const QString normalised = normalisedDateTime(date);
     if (normalised.isNull())
+        return false;
+    if (newestKnown && newestStoredTime().isSurelyNew(*m_db, storedUserId, normalised))
         return false;
     static const QString sql = QStringLiteral("SELECT id FROM Data WHERE userid = ? and date = ?");
     const QVariant arguments[] = {storedUserId, normalised};
@@ -279,9 +288,9 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     if (MeasurementDay::isTooEarly(date))
         return 0;
     const QString& owner = storedUserId(userId);
-    if (isStoredAt(owner, date))
+    if (isStoredAt(owner, date, true))
         return 0;
-    if (row.serverTime && isStoredAt(owner, *row.serverTime))
+    if (row.serverTime && isStoredAt(owner, *row.serverTime, true))
         return 0;
     parseFromDictionary(record);
     static const QString sql = QStringLiteral("INSERT INTO Data(%1) VALUES (%2)")
@@ -289,6 +298,8 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     // The caller scores the row with the id it gets: a failed insert must not name another row.
     if (!m_db->executeUpdate(sql, row.values.constData(), row.values.size()))
         return 0;
+    static const int userIdPlace = int(columns().indexOf(QStringLiteral("userid")));
+    newestStoredTime().rowStored(*m_db, *row.values[userIdPlace], date);
     return int(m_db->lastInsertRowId());
 }
 

@@ -18,6 +18,8 @@
 // as MeasurementRecord dictionaries keyed by the column names. The object also holds the fields
 // of the last record it parsed or read (by column name), used only within one operation.
 // Main thread only, on the shared connection.
+class NewestStoredTime;
+
 class DBData
 {
 public:
@@ -91,7 +93,9 @@ private:
     // The user id as the duplicate check compares it with the stored rows.
     static const QString& storedUserId(const QString& userId);
     // Whether that person has a row of that time; never for a time that is no full date-time.
-    bool isStoredAt(const QString& storedUserId, const QVariant& date);
+    // With the newest time known, a later time is told new without a look-up.
+    bool isStoredAt(const QString& storedUserId, const QVariant& date, bool newestKnown = false);
+    static NewestStoredTime& newestStoredTime();
     QVariantList findUserDataWithFieldForChartRows(const QString& startDay, const QString& endDay,
                                                    const QString& column, const QString& userId);
     void setColumnOfRow(const QString& column, const QVariant& value, const QString& dataId);
