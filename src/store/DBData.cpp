@@ -164,12 +164,22 @@ void DBData::lendBoundValues(const QVariantMap& record, BoundRow& row)
     row.made.reserve(madeCount);  // no move once lent
     static const QString serverTime = QStringLiteral("local_updated_at");
     row.serverTime = nullptr;
-    for (auto given = record.constBegin(); given != record.constEnd(); ++given) {
+    const auto lend = [&row](QVariantMap::const_iterator given) {
         const int place = placeOfColumn(given.key());
         if (place >= 0)
             row.values[place] = &given.value();
         else if (given.key() == serverTime)
             row.serverTime = &given.value();
+    };
+    // Each step of a walk through the map waits for the node before it, a cache miss apiece in
+    // a long download: walked from both ends at once, two such waits overlap.
+    auto front = record.constBegin();
+    auto back = record.constEnd();
+    while (front != back) {
+        lend(--back);
+        if (front == back)
+            break;
+        lend(front++);
     }
     for (const Column& column : columnsByName()) {
         const QVariant*& value = row.values[column.place];

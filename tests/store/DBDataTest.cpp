@@ -176,6 +176,24 @@ TEST_F(DBDataTest, MissingValuesTakeTheirDefaults)
     EXPECT_EQ(last.size(), 29);
 }
 
+TEST_F(DBDataTest, EveryGivenColumnIsStoredWhateverTheRecordsSize)
+{
+    const QStringList& columns = DBData::columns();
+    for (int size = 1; size <= columns.size(); ++size) {
+        db().executeUpdate(QStringLiteral("DELETE FROM Data"));
+        QVariantMap record;
+        for (int i = 0; i < size; ++i) {
+            const QString& name = columns.at(i);
+            record.insert(name, name == "date"    ? QStringLiteral("2015-06-01 08:00:00")
+                                : name == "score" ? QStringLiteral("1.5")
+                                                  : QStringLiteral("v%1").arg(i));
+        }
+        ASSERT_NE(save(record, "1"), 0) << size << " columns";
+        for (auto given = record.cbegin(); given != record.cend(); ++given)
+            EXPECT_EQ(column("Data", given.key()), QStringList{given.value().toString()}) << size << " columns";
+    }
+}
+
 TEST_F(DBDataTest, EmptyValuesAndNamesThatAreNoColumns)
 {
     // Names one letter off a column's, of the same length: nothing of them is stored.
