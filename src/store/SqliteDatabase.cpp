@@ -33,10 +33,11 @@ enum class BoundAs { Null, Integer, Real, Blob, Text };
 
 BoundAs boundAs(const QVariant& value)
 {
+    // Asked of the type itself, without a call per question: a row binds dozens.
     const QMetaType type = value.metaType();
     if (type == QMetaType::fromType<QString>())  // nearly every value the store binds
         return BoundAs::Text;
-    if (!type.isValid() || NullMarker::is(value))
+    if (!type.iface() || type == QMetaType::fromType<NullMarker>())  // nothing, or the null marker
         return BoundAs::Null;
     switch (type.id()) {
     case QMetaType::Bool:
@@ -109,7 +110,7 @@ bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariant* cons
         int rc = SQLITE_ERROR;
         switch (kinds[i]) {
         case BoundAs::Null:
-            rc = sqlite3_bind_null(statement, i + 1);
+            rc = SQLITE_OK;  // every parameter of a statement handed out is NULL until bound
             break;
         case BoundAs::Integer:
             rc = value.typeId() == QMetaType::ULong || value.typeId() == QMetaType::ULongLong

@@ -21,7 +21,8 @@ public:
 
     // An idle statement of that text, now owned by the caller; nullptr when there is none.
     sqlite3_stmt* take(const QString& sql);
-    // Resets and keeps the statement for the next use of that text, or finalizes it.
+    // Resets and keeps the statement for the next use of that text, or finalizes it. A kept
+    // statement, like a newly prepared one, has every parameter NULL.
     void giveBack(const QString& sql, sqlite3_stmt* statement);
 
 private:
