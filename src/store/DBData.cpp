@@ -153,7 +153,6 @@ QVariantList DBData::fieldsInColumnOrder(const QVariantMap& record)
 
 void DBData::lendBoundValues(const QVariantMap& record, BoundRow& row)
 {
-    static const QVariant null = QuenvarDB::nilFilter(QVariant());
     static const QVariant zero = QuenvarDB::valueToString0(QVariant());
     static const QVariant nothing;
     static const int madeCount = int(std::count_if(columnsByName().begin(), columnsByName().end(),
@@ -185,8 +184,8 @@ void DBData::lendBoundValues(const QVariantMap& record, BoundRow& row)
         const QVariant*& value = row.values[column.place];
         switch (column.stored) {
         case Stored::AsGiven:
-            if (!value || !value->isValid())
-                value = &null;
+            if (!value)  // nothing binds as NULL, as the null marker does
+                value = &nothing;
             break;
         case Stored::ZeroWhenMissing:
             if (!value || !value->isValid() || QuenvarDB::isDBNull(*value))
@@ -245,6 +244,7 @@ QVariantList DBData::boundValues(const QVariantMap& record)
     values.reserve(row.values.size());
     for (const QVariant* value : std::as_const(row.values))
         values.append(*value);
+    fillNulls(values);
     return values;
 }
 

@@ -29,14 +29,14 @@ void appendUtf8(QStringView string, QByteArray& out)
     }
 }
 
-enum class BoundAs { Null, Integer, Real, Blob, Text };
+enum class BoundAs { Null, Integer, Real, Blob, String, OtherText };
 
 BoundAs boundAs(const QVariant& value)
 {
     // Asked of the type itself, without a call per question: a row binds dozens.
     const QMetaType type = value.metaType();
     if (type == QMetaType::fromType<QString>())  // nearly every value the store binds
-        return BoundAs::Text;
+        return BoundAs::String;
     if (!type.iface() || type == QMetaType::fromType<NullMarker>())  // nothing, or the null marker
         return BoundAs::Null;
     switch (type.id()) {
@@ -56,13 +56,13 @@ BoundAs boundAs(const QVariant& value)
     case QMetaType::QByteArray:
         return BoundAs::Blob;
     default:
-        return BoundAs::Text;
+        return BoundAs::OtherText;
     }
 }
 
-void appendText(const QVariant& value, QByteArray& out)
+void appendText(const QVariant& value, BoundAs kind, QByteArray& out)
 {
-    if (value.metaType() == QMetaType::fromType<QString>())
+    if (kind == BoundAs::String)
         appendUtf8(*static_cast<const QString*>(value.constData()), out);
     else
         appendUtf8(NumberText::describe(value), out);
@@ -99,8 +99,8 @@ bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariant* cons
     m_texts.resize(0);
     for (qsizetype i = 0; i < count; ++i) {
         kinds[i] = boundAs(*arguments[i]);
-        if (textsOutliveStep && kinds[i] == BoundAs::Text)
-            appendText(*arguments[i], m_texts);
+        if (textsOutliveStep && (kinds[i] == BoundAs::String || kinds[i] == BoundAs::OtherText))
+            appendText(*arguments[i], kinds[i], m_texts);
         textEnds[i] = m_texts.size();
     }
     const char* texts = m_texts.constData();
@@ -126,14 +126,15 @@ bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariant* cons
                                      SQLITE_TRANSIENT);
             break;
         }
-        case BoundAs::Text:
+        case BoundAs::String:
+        case BoundAs::OtherText:
             if (textsOutliveStep) {
                 // A pointer even for an empty text, or SQLite binds NULL.
                 rc = sqlite3_bind_text(statement, i + 1, texts + textStart, int(textEnds[i] - textStart),
                                        SQLITE_STATIC);
             } else {
                 QByteArray copied;
-                appendText(value, copied);
+                appendText(value, kinds[i], copied);
                 rc = sqlite3_bind_text(statement, i + 1, copied.constData(), int(copied.size()), SQLITE_TRANSIENT);
             }
             break;
