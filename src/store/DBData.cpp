@@ -107,21 +107,31 @@ void DBData::parseFromDictionary(const QVariantMap& record)
 int DBData::placeOfColumn(const QString& name)
 {
     // Records name a dozen columns each and a download saves thousands: found by length and
-    // first letter, then one comparison, instead of hashing every name.
-    constexpr int kLongest = 32;
-    static const auto byLength = [] {
-        std::array<std::vector<int>, kLongest> places;
+    // first letter in a table, then one comparison of the characters, instead of hashing
+    // every name.
+    constexpr qsizetype kLongest = 32;
+    const auto slot = [](qsizetype size, QChar first) { return size_t(size) * 32 + (first.unicode() & 31); };
+    // Up to two columns share a length and first letter.
+    static const auto candidates = [&slot] {
+        std::array<std::array<qint8, 2>, kLongest * 32> table;
+        for (auto& places : table)
+            places.fill(-1);
         for (int i = 0; i < columns().size(); ++i) {
-            Q_ASSERT(columns().at(i).size() < kLongest);
-            places[size_t(columns().at(i).size())].push_back(i);
+            const QString& column = columns().at(i);
+            Q_ASSERT(column.size() < kLongest);
+            auto& places = table[slot(column.size(), column.at(0))];
+            Q_ASSERT(places[1] < 0);
+            places[places[0] < 0 ? 0 : 1] = qint8(i);
         }
-        return places;
+        return table;
     }();
-    if (name.size() >= kLongest)
+    if (name.isEmpty() || name.size() >= kLongest)
         return -1;
-    for (const int place : byLength[size_t(name.size())]) {
+    for (const qint8 place : candidates[slot(name.size(), name.at(0))]) {
+        if (place < 0)
+            break;
         const QString& column = columns().at(place);
-        if (column.at(0) == name.at(0) && column == name)
+        if (std::equal(column.constData(), column.constData() + column.size(), name.constData()))
             return place;
     }
     return -1;
