@@ -23,35 +23,40 @@ namespace {
 
 const QString kData = QStringLiteral("Data");
 
-// A date-time text "yyyy-MM-dd HH:mm:ss" as written back after reading; null when unreadable.
-// Read by hand: every save reads two.
-QString normalisedDateTime(const QVariant& value)
+// A date-time text "yyyy-MM-dd HH:mm:ss" as written back after reading, with its day; a null
+// text when unreadable. Read by hand: every save reads two.
+struct DateTimeText {
+    QString text;
+    QDate day;
+};
+
+DateTimeText normalisedDateTime(const QVariant& value)
 {
-    if (value.typeId() != QMetaType::QString)
-        return QString();
-    const QString text = value.toString();
+    if (value.metaType() != QMetaType::fromType<QString>())
+        return {};
+    const QString& text = *static_cast<const QString*>(value.constData());
     if (text.size() != 19 || text.at(10) != u' ' || text.at(13) != u':' || text.at(16) != u':')
-        return QString();
+        return {};
     int parts[3] = {0, 0, 0};
     for (int p = 0; p < 3; ++p) {
         for (int i = 11 + 3 * p; i < 13 + 3 * p; ++i) {
             const QChar c = text.at(i);
             if (c < u'0' || c > u'9')
-                return QString();
+                return {};
             parts[p] = parts[p] * 10 + (c.unicode() - u'0');
         }
     }
-    const bool valid =
-        QuenvarDB::dayFromText(QStringView(text).left(10)).isValid() && QTime(parts[0], parts[1], parts[2]).isValid();
-    return valid ? text : QString();
+    const QDate day = QuenvarDB::dayFromText(QStringView(text).left(10));
+    if (!day.isValid() || !QTime(parts[0], parts[1], parts[2]).isValid())
+        return {};
+    return {text, day};
 }
-
 
 // The value as "%.1f" writes the number read from it. A plain decimal text with at most one
 // decimal is already that text, or that text with ".0": every score the scale gives is one.
 QString oneDecimalText(const QVariant& value)
 {
-    if (value.typeId() == QMetaType::QString) {
+    if (value.metaType() == QMetaType::fromType<QString>()) {
         const QString& text = *static_cast<const QString*>(value.constData());
         const qsizetype point = text.indexOf(u'.');
         const qsizetype whole = point < 0 ? text.size() : point;
@@ -197,10 +202,12 @@ void DBData::lendBoundValues(const QVariantMap& record, BoundRow& row)
             if (!value)  // nothing binds as NULL, as the null marker does
                 value = &nothing;
             break;
-        case Stored::ZeroWhenMissing:
-            if (!value || !value->isValid() || QuenvarDB::isDBNull(*value))
+        case Stored::ZeroWhenMissing: {
+            const QMetaType type = value ? value->metaType() : QMetaType();
+            if (!type.iface() || type == QMetaType::fromType<NullMarker>())  // nothing or the null marker
                 value = &zero;
             break;
+        }
         case Stored::OneDecimal:
             row.made.append(oneDecimalText(value ? *value : nothing));
             value = &row.made.back();
@@ -281,22 +288,21 @@ NewestStoredTime& DBData::newestStoredTime()
     return newest;
 }
 
-bool DBData::isStoredAt(const QString& storedUserId, const QVariant& date, bool newestKnown)
+bool DBData::isStoredAt(const QString& storedUserId, const QString& time, bool newestKnown)
 {
-    const QString normalised = normalisedDateTime(date);
-    if (normalised.isNull())
+    if (time.isNull())
         return false;
-    if (newestKnown && newestStoredTime().isSurelyNew(*m_db, storedUserId, normalised))
+    if (newestKnown && newestStoredTime().isSurelyNew(*m_db, storedUserId, time))
         return false;
     static const QString sql = QStringLiteral("SELECT id FROM Data WHERE userid = ? and date = ?");
-    const QVariant arguments[] = {storedUserId, normalised};
+    const QVariant arguments[] = {storedUserId, time};
     const QVariant* const lent[] = {&arguments[0], &arguments[1]};
     return m_db->hasRow(sql, lent, 2);
 }
 
 bool DBData::isExitTheDATA(const QString& userId, const QVariant& date)
 {
-    return isStoredAt(storedUserId(userId), date);
+    return isStoredAt(storedUserId(userId), normalisedDateTime(date).text);
 }
 
 int DBData::saveUserData(const QVariantMap& record, const QString& userId)
@@ -305,12 +311,13 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     BoundRow row;
     lendBoundValues(record, row);
     const QVariant& date = *row.values[datePlace];
-    if (MeasurementDay::isTooEarly(date))
+    const DateTimeText time = normalisedDateTime(date);
+    if (time.text.isNull() ? MeasurementDay::isTooEarly(date) : MeasurementDay::isTooEarly(time.day))
         return 0;
     const QString& owner = storedUserId(userId);
-    if (isStoredAt(owner, date, true))
+    if (isStoredAt(owner, time.text, true))
         return 0;
-    if (row.serverTime && isStoredAt(owner, *row.serverTime, true))
+    if (row.serverTime && isStoredAt(owner, normalisedDateTime(*row.serverTime).text, true))
         return 0;
     parseFromDictionary(record);
     static const QString sql = QStringLiteral("INSERT INTO Data(%1) VALUES (%2)")
@@ -320,6 +327,7 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
         return 0;
     static const int userIdPlace = int(columns().indexOf(QStringLiteral("userid")));
     newestStoredTime().rowStored(*m_db, *row.values[userIdPlace], date);
+
     return int(m_db->lastInsertRowId());
 }
 

@@ -92,9 +92,9 @@ private:
     const QVariantMap& fields() const;
     // The user id as the duplicate check compares it with the stored rows.
     static const QString& storedUserId(const QString& userId);
-    // Whether that person has a row of that time; never for a time that is no full date-time.
+    // Whether that person has a row of that "yyyy-MM-dd HH:mm:ss" time; never for a null time.
     // With the newest time known, a later time is told new without a look-up.
-    bool isStoredAt(const QString& storedUserId, const QVariant& date, bool newestKnown = false);
+    bool isStoredAt(const QString& storedUserId, const QString& time, bool newestKnown = false);
     static NewestStoredTime& newestStoredTime();
     QVariantList findUserDataWithFieldForChartRows(const QString& startDay, const QString& endDay,
                                                    const QString& column, const QString& userId);

@@ -50,23 +50,30 @@ void NewestStoredTime::rowStored(SqliteDatabase& db, const QVariant& userId, con
 {
     if (!m_known)
         return;
-    const bool noUser = !userId.isValid() || NullMarker::is(userId);
-    if (!noUser && userId.typeId() != QMetaType::QString) {
+    const QMetaType userIdType = userId.metaType();
+    if (userIdType == QMetaType::fromType<QString>()) {
+        if (*static_cast<const QString*>(userId.constData()) == m_userId && !learnTime(time))
+            return;
+    } else if (userIdType.iface() && !NullMarker::is(userId)) {
         m_known = false;  // stored as SQLite writes that number: not told here
         return;
     }
-    if (!noUser && userId.toString() == m_userId) {
-        const bool noTime = !time.isValid() || NullMarker::is(time);
-        if (!noTime) {
-            const QString text = time.typeId() == QMetaType::QString ? time.toString() : QString();
-            if (text.isNull() || !isPlainAscii(text)) {
-                m_known = false;
-                return;
-            }
-            if (!m_hasTimes || text > m_newest)
-                m_newest = text;
-            m_hasTimes = true;
-        }
-    }
     m_stamp = db.writeStamp();
+}
+
+bool NewestStoredTime::learnTime(const QVariant& time)
+{
+    const QMetaType type = time.metaType();
+    if (!type.iface() || NullMarker::is(time))
+        return true;  // a row without a time: max() passes it by
+    const QString* text =
+        type == QMetaType::fromType<QString>() ? static_cast<const QString*>(time.constData()) : nullptr;
+    if (!text || !isPlainAscii(*text)) {
+        m_known = false;
+        return false;
+    }
+    if (!m_hasTimes || *text > m_newest)
+        m_newest = *text;
+    m_hasTimes = true;
+    return true;
 }

@@ -21,6 +21,9 @@ public:
 
 private:
     void learn(SqliteDatabase& db, const QString& storedUserId);
+    // Takes the time of the person's new row in; false when it cannot be compared: then nothing
+    // is known any more.
+    bool learnTime(const QVariant& time);
 
     bool m_known = false;
     SqliteDatabase::WriteStamp m_stamp;  // the connection's, when the newest time was last right
