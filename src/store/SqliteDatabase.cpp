@@ -9,24 +9,28 @@
 #include <QVarLengthArray>
 
 #include <atomic>
+#include <cstring>
 
 namespace {
 
-// Appends the UTF-8 bytes of a text. Most values are short plain ASCII: copied without decoding.
-void appendUtf8(QStringView string, QByteArray& out)
+// Writes the UTF-8 bytes of a text before `end` and returns how many; -1 when they do not fit.
+// A UTF-16 unit takes at most three. Most values are short plain ASCII: copied without decoding.
+qsizetype writeUtf8(QStringView string, char* to, const char* end)
 {
-    const qsizetype start = out.size();
-    out.resize(start + string.size());
-    char* to = out.data() + start;
+    if (end - to < string.size())
+        return -1;
     const char16_t* from = string.utf16();
     for (qsizetype i = 0; i < string.size(); ++i) {
         if (from[i] >= 0x80) {
-            out.resize(start);
-            out.append(string.toUtf8());
-            return;
+            const QByteArray utf8 = string.toUtf8();
+            if (end - to < utf8.size())
+                return -1;
+            std::memcpy(to, utf8.constData(), size_t(utf8.size()));
+            return utf8.size();
         }
         to[i] = char(from[i]);
     }
+    return string.size();
 }
 
 enum class BoundAs { Null, Integer, Real, Blob, String, OtherText };
@@ -60,12 +64,10 @@ BoundAs boundAs(const QVariant& value)
     }
 }
 
-void appendText(const QVariant& value, BoundAs kind, QByteArray& out)
+// A text that is not a QString, as a text.
+QByteArray describedText(const QVariant& value)
 {
-    if (kind == BoundAs::String)
-        appendUtf8(*static_cast<const QString*>(value.constData()), out);
-    else
-        appendUtf8(NumberText::describe(value), out);
+    return NumberText::describe(value).toUtf8();
 }
 
 quint64 nextSerial()
@@ -91,20 +93,19 @@ bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariant* cons
 {
     if (sqlite3_bind_parameter_count(statement) != count)
         return false;
-    // Lent texts are written into one buffer first, so none moves once bound; the caller runs
-    // the statement before the next binding reuses it. Texts of a statement run later are
-    // copied by SQLite.
+    // Lent texts go into one buffer with room for all of them made first, so none moves once
+    // bound; the caller runs the statement before the next binding reuses it. Texts of a
+    // statement run later, and the few values described as texts, are copied by SQLite.
     QVarLengthArray<BoundAs, 32> kinds(count);
-    QVarLengthArray<qsizetype, 32> textEnds(count);
-    m_texts.resize(0);
+    qsizetype room = 0;
     for (qsizetype i = 0; i < count; ++i) {
         kinds[i] = boundAs(*arguments[i]);
-        if (textsOutliveStep && (kinds[i] == BoundAs::String || kinds[i] == BoundAs::OtherText))
-            appendText(*arguments[i], kinds[i], m_texts);
-        textEnds[i] = m_texts.size();
+        if (kinds[i] == BoundAs::String)
+            room += 3 * static_cast<const QString*>(arguments[i]->constData())->size();
     }
-    const char* texts = m_texts.constData();
-    qsizetype textStart = 0;
+    if (textsOutliveStep)
+        m_texts.resize(room);
+    char* free = textsOutliveStep ? m_texts.data() : nullptr;
     for (int i = 0; i < count; ++i) {
         const QVariant& value = *arguments[i];
         int rc = SQLITE_ERROR;
@@ -126,20 +127,25 @@ bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariant* cons
                                      SQLITE_TRANSIENT);
             break;
         }
-        case BoundAs::String:
-        case BoundAs::OtherText:
-            if (textsOutliveStep) {
+        case BoundAs::String: {
+            const QString& text = *static_cast<const QString*>(value.constData());
+            const qsizetype bytes = textsOutliveStep ? writeUtf8(text, free, m_texts.constData() + room) : -1;
+            if (bytes >= 0) {
                 // A pointer even for an empty text, or SQLite binds NULL.
-                rc = sqlite3_bind_text(statement, i + 1, texts + textStart, int(textEnds[i] - textStart),
-                                       SQLITE_STATIC);
+                rc = sqlite3_bind_text(statement, i + 1, free, int(bytes), SQLITE_STATIC);
+                free += bytes;
             } else {
-                QByteArray copied;
-                appendText(value, kinds[i], copied);
-                rc = sqlite3_bind_text(statement, i + 1, copied.constData(), int(copied.size()), SQLITE_TRANSIENT);
+                const QByteArray utf8 = text.toUtf8();
+                rc = sqlite3_bind_text(statement, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
             }
             break;
         }
-        textStart = textEnds[i];
+        case BoundAs::OtherText: {
+            const QByteArray utf8 = describedText(value);
+            rc = sqlite3_bind_text(statement, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
         if (rc != SQLITE_OK)
             return false;
     }

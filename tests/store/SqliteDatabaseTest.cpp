@@ -102,12 +102,19 @@ TEST_F(SqliteDatabaseTest, SeveralTextsOfOneStatementStayApart)
                                  {QStringLiteral("a"), QStringLiteral("张三"), QStringLiteral(""), 7.5}));
     ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name, payload) VALUES (? || ? || ?, ?)"),
                                  {QStringLiteral(""), 12, QStringLiteral("b"), QStringLiteral("")}));
+    // Three bytes for every UTF-16 unit, the most a text takes; four for two units.
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name, payload) VALUES (? || ? || ?, ?)"),
+                                 {QStringLiteral("张三李四"), QStringLiteral("\U0001F600"), QStringLiteral("é"),
+                                  QStringLiteral("王五")}));
     SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT name, payload FROM t WHERE name LIKE ? ORDER BY id"),
                                          {QStringLiteral("%")});
     ASSERT_TRUE(rs.next());
     EXPECT_EQ(rs.resultDictionary(), (QVariantMap{{"name", "a张三"}, {"payload", 7.5}}));
     ASSERT_TRUE(rs.next());
     EXPECT_EQ(rs.resultDictionary(), (QVariantMap{{"name", "12b"}, {"payload", ""}}));
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs.resultDictionary(),
+              (QVariantMap{{"name", QStringLiteral("张三李四\U0001F600é")}, {"payload", QStringLiteral("王五")}}));
 }
 
 TEST_F(SqliteDatabaseTest, NullAndEmptyTextAreTold)
