@@ -199,9 +199,7 @@ void DBData::lendBoundValues(const QVariantMap& record, BoundRow& row)
         const QVariant*& value = row.values[column.place];
         switch (column.stored) {
         case Stored::AsGiven:
-            if (!value)  // nothing binds as NULL, as the null marker does
-                value = &nothing;
-            break;
+            break;  // a missing value is lent as no value: it binds as NULL, as the null marker does
         case Stored::ZeroWhenMissing: {
             const QMetaType type = value ? value->metaType() : QMetaType();
             if (!type.iface() || type == QMetaType::fromType<NullMarker>())  // nothing or the null marker
@@ -260,7 +258,7 @@ QVariantList DBData::boundValues(const QVariantMap& record)
     QVariantList values;
     values.reserve(row.values.size());
     for (const QVariant* value : std::as_const(row.values))
-        values.append(*value);
+        values.append(value ? *value : QVariant());
     fillNulls(values);
     return values;
 }
@@ -310,7 +308,8 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     static const int datePlace = int(columns().indexOf(QStringLiteral("date")));
     BoundRow row;
     lendBoundValues(record, row);
-    const QVariant& date = *row.values[datePlace];
+    static const QVariant nothing;
+    const QVariant& date = row.values[datePlace] ? *row.values[datePlace] : nothing;
     const DateTimeText time = normalisedDateTime(date);
     if (time.text.isNull() ? MeasurementDay::isTooEarly(date) : MeasurementDay::isTooEarly(time.day))
         return 0;
@@ -326,7 +325,7 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     if (!m_db->executeUpdate(sql, row.values.constData(), row.values.size()))
         return 0;
     static const int userIdPlace = int(columns().indexOf(QStringLiteral("userid")));
-    newestStoredTime().rowStored(*m_db, *row.values[userIdPlace], date);
+    newestStoredTime().rowStored(*m_db, row.values[userIdPlace] ? *row.values[userIdPlace] : nothing, date);
 
     return int(m_db->lastInsertRowId());
 }

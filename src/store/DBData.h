@@ -81,7 +81,7 @@ private:
     static QVariantList fieldsInColumnOrder(const QVariantMap& record);
     // The values an insert binds, lent from the record where it is stored as given.
     struct BoundRow {
-        QVarLengthArray<const QVariant*, 32> values;
+        QVarLengthArray<const QVariant*, 32> values;  // null where the record has none: NULL
         QVarLengthArray<QVariant, 4> made;  // the values made from the record's
         const QVariant* serverTime = nullptr;  // "local_updated_at", no column of its own
     };

@@ -99,7 +99,7 @@ bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariant* cons
     QVarLengthArray<BoundAs, 32> kinds(count);
     qsizetype room = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        kinds[i] = boundAs(*arguments[i]);
+        kinds[i] = arguments[i] ? boundAs(*arguments[i]) : BoundAs::Null;
         if (kinds[i] == BoundAs::String)
             room += 3 * static_cast<const QString*>(arguments[i]->constData())->size();
     }
@@ -107,11 +107,12 @@ bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariant* cons
         m_texts.resize(room);
     char* free = textsOutliveStep ? m_texts.data() : nullptr;
     for (int i = 0; i < count; ++i) {
+        if (kinds[i] == BoundAs::Null)
+            continue;  // every parameter of a statement handed out is NULL until bound
         const QVariant& value = *arguments[i];
         int rc = SQLITE_ERROR;
         switch (kinds[i]) {
         case BoundAs::Null:
-            rc = SQLITE_OK;  // every parameter of a statement handed out is NULL until bound
             break;
         case BoundAs::Integer:
             rc = value.typeId() == QMetaType::ULong || value.typeId() == QMetaType::ULongLong

@@ -36,7 +36,7 @@ public:
     // A statement that returns no rows. False when it could not be prepared, bound or run.
     bool executeUpdate(const QString& sql, const QVariantList& arguments = {});
     // The same with the arguments lent, `count` of them: a caller that holds its values elsewhere
-    // binds them without copying each into a list first.
+    // binds them without copying each into a list first. A null pointer binds as NULL.
     bool executeUpdate(const QString& sql, const QVariant* const* arguments, qsizetype count);
     // A query; an empty result set (next() is false) when it cannot be prepared or bound.
     SqliteResultSet executeQuery(const QString& sql, const QVariantList& arguments = {});

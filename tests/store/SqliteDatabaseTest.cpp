@@ -191,9 +191,15 @@ TEST_F(SqliteDatabaseTest, LentArgumentsBindInOrder)
     const QVariant* arguments[] = {&name, &payload};
     ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name, payload) VALUES (?, ?)"), arguments, 2));
     EXPECT_FALSE(db.executeUpdate(QStringLiteral("INSERT INTO t(name, payload) VALUES (?, ?)"), arguments, 1));
+    // No value at all binds as NULL, also where the statement bound a value before.
+    const QVariant* withoutPayload[] = {&name, nullptr};
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name, payload) VALUES (?, ?)"), withoutPayload, 2));
     SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT name, payload FROM t"));
     ASSERT_TRUE(rs.next());
     EXPECT_EQ(rs.resultDictionary(), (QVariantMap{{"name", "lent"}, {"payload", QByteArray("\x01\x02", 2)}}));
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs.stringForColumnIndex(0), "lent");
+    EXPECT_TRUE(rs.columnIsNull(QStringLiteral("payload")));
     EXPECT_FALSE(rs.next());
 }
 
