@@ -186,15 +186,23 @@ void DBData::lendBoundValues(const QVariantMap& record, BoundRow& row)
             row.serverTime = &given.value();
     };
     // Each step of a walk through the map waits for the node before it, a cache miss apiece in
-    // a long download: walked from both ends at once, two such waits overlap.
+    // a long download: walked from both ends at once, two such waits overlap. The names are
+    // asked for as their nodes are reached and read after the walk, so that no comparison holds
+    // the walk up while a name is still on its way.
+    QVarLengthArray<QVariantMap::const_iterator, 32> nodes;
     auto front = record.constBegin();
     auto back = record.constEnd();
     while (front != back) {
-        lend(--back);
+        nodes.append(--back);
+        __builtin_prefetch(back.key().constData());
         if (front == back)
             break;
-        lend(front++);
+        nodes.append(front);
+        __builtin_prefetch(front.key().constData());
+        ++front;
     }
+    for (const QVariantMap::const_iterator& node : std::as_const(nodes))
+        lend(node);
     for (const Column& column : columnsByName()) {
         const QVariant*& value = row.values[column.place];
         switch (column.stored) {
