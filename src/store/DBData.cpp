@@ -186,23 +186,15 @@ void DBData::lendBoundValues(const QVariantMap& record, BoundRow& row)
             row.serverTime = &given.value();
     };
     // Each step of a walk through the map waits for the node before it, a cache miss apiece in
-    // a long download: walked from both ends at once, two such waits overlap. The names are
-    // asked for as their nodes are reached and read after the walk, so that no comparison holds
-    // the walk up while a name is still on its way.
-    QVarLengthArray<QVariantMap::const_iterator, 32> nodes;
+    // a long download: walked from both ends at once, two such waits overlap.
     auto front = record.constBegin();
     auto back = record.constEnd();
     while (front != back) {
-        nodes.append(--back);
-        __builtin_prefetch(back.key().constData());
+        lend(--back);
         if (front == back)
             break;
-        nodes.append(front);
-        __builtin_prefetch(front.key().constData());
-        ++front;
+        lend(front++);
     }
-    for (const QVariantMap::const_iterator& node : std::as_const(nodes))
-        lend(node);
     for (const Column& column : columnsByName()) {
         const QVariant*& value = row.values[column.place];
         switch (column.stored) {
