@@ -116,25 +116,29 @@ int DBData::placeOfColumn(const QString& name)
     // every name.
     constexpr qsizetype kLongest = 32;
     const auto slot = [](qsizetype size, QChar first) { return size_t(size) * 32 + (first.unicode() & 31); };
-    // Up to two columns share a length and first letter.
-    static const auto candidates = [&slot] {
-        std::array<std::array<qint8, 2>, kLongest * 32> table;
-        for (auto& places : table)
-            places.fill(-1);
-        for (int i = 0; i < columns().size(); ++i) {
+    // The first column of each length and first letter, and after each column the next one of
+    // its kind (a few share one): -1 ends a list.
+    struct Places {
+        std::array<qint8, kLongest * 32> first;
+        std::vector<qint8> next;
+    };
+    static const Places places = [&slot] {
+        Places table;
+        table.first.fill(-1);
+        Q_ASSERT(columns().size() <= 127);
+        table.next.assign(size_t(columns().size()), -1);
+        for (int i = int(columns().size()) - 1; i >= 0; --i) {
             const QString& column = columns().at(i);
-            Q_ASSERT(column.size() < kLongest);
-            auto& places = table[slot(column.size(), column.at(0))];
-            Q_ASSERT(places[1] < 0);
-            places[places[0] < 0 ? 0 : 1] = qint8(i);
+            Q_ASSERT(!column.isEmpty() && column.size() < kLongest);
+            qint8& first = table.first[slot(column.size(), column.at(0))];
+            table.next[size_t(i)] = first;
+            first = qint8(i);
         }
         return table;
     }();
     if (name.isEmpty() || name.size() >= kLongest)
         return -1;
-    for (const qint8 place : candidates[slot(name.size(), name.at(0))]) {
-        if (place < 0)
-            break;
+    for (int place = places.first[slot(name.size(), name.at(0))]; place >= 0; place = places.next[size_t(place)]) {
         const QString& column = columns().at(place);
         if (std::equal(column.constData(), column.constData() + column.size(), name.constData()))
             return place;
