@@ -232,6 +232,19 @@ TEST_F(DBDataTest, ScoreIsStoredWithOneDecimal)
         ASSERT_GT(save(record, "1"), 0) << given.toString().toStdString();
         EXPECT_EQ(column("Data", "score").last(), stored) << given.toString().toStdString();
     }
+
+    // A score an earlier save still holds keeps its text while later saves make theirs.
+    DBData earlier;
+    QVariantMap record = measurement("1", "2015-07-01 08:00:00");
+    record.insert("score", "85");
+    ASSERT_GT(earlier.saveUserData(record, "1"), 0);
+    const QVariant kept = earlier.field("score");
+    record = measurement("1", "2015-07-02 08:00:00");
+    record.insert("score", "9");
+    ASSERT_GT(save(record, "1"), 0);
+    EXPECT_EQ(kept, QVariant("85.0"));
+    EXPECT_EQ(earlier.field("score"), QVariant("85.0"));
+    EXPECT_EQ(column("Data", "score").last(), "9.0");
 }
 
 TEST_F(DBDataTest, NthNewestMeasurement)
