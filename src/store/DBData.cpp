@@ -4,6 +4,7 @@
 #include "platform/foundation/NumberText.h"
 #include "store/DBUser.h"
 #include "store/MeasurementDay.h"
+#include "store/NewestStoredTime.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
 #include "store/StoreSchema.h"
@@ -22,34 +23,53 @@ namespace {
 
 const QString kData = QStringLiteral("Data");
 
-// A date-time text "yyyy-MM-dd HH:mm:ss" as written back after reading; null when unreadable.
-// Read by hand: every save reads two.
-QString normalisedDateTime(const QVariant& value)
+// A date-time text "yyyy-MM-dd HH:mm:ss" as written back after reading, with its day; a null
+// text when unreadable. Read by hand: every save reads two.
+struct DateTimeText {
+    QString text;
+    QDate day;
+};
+
+DateTimeText normalisedDateTime(const QVariant& value)
 {
-    if (value.typeId() != QMetaType::QString)
-        return QString();
-    const QString text = value.toString();
+    if (value.metaType() != QMetaType::fromType<QString>())
+        return {};
+    const QString& text = *static_cast<const QString*>(value.constData());
     if (text.size() != 19 || text.at(10) != u' ' || text.at(13) != u':' || text.at(16) != u':')
-        return QString();
+        return {};
     int parts[3] = {0, 0, 0};
     for (int p = 0; p < 3; ++p) {
         for (int i = 11 + 3 * p; i < 13 + 3 * p; ++i) {
             const QChar c = text.at(i);
             if (c < u'0' || c > u'9')
-                return QString();
+                return {};
             parts[p] = parts[p] * 10 + (c.unicode() - u'0');
         }
     }
-    const bool valid = QuenvarDB::dayFromText(text.left(10)).isValid() && QTime(parts[0], parts[1], parts[2]).isValid();
-    return valid ? text : QString();
+    const QDate day = QuenvarDB::dayFromText(QStringView(text).left(10));
+    if (!day.isValid() || !QTime(parts[0], parts[1], parts[2]).isValid())
+        return {};
+    return {text, day};
 }
 
+// The text with ".0" after it, written into a buffer kept between saves: a download stores
+// thousands of whole-number scores, and the buffer is free again once a row is stored (shared,
+// it is copied before it is written).
+QString withPointZero(const QString& text)
+{
+    static thread_local QString buffer;
+    buffer.resize(text.size() + 2);
+    QChar* out = std::copy(text.cbegin(), text.cend(), buffer.begin());
+    out[0] = u'.';
+    out[1] = u'0';
+    return buffer;
+}
 
 // The value as "%.1f" writes the number read from it. A plain decimal text with at most one
 // decimal is already that text, or that text with ".0": every score the scale gives is one.
 QString oneDecimalText(const QVariant& value)
 {
-    if (value.typeId() == QMetaType::QString) {
+    if (value.metaType() == QMetaType::fromType<QString>()) {
         const QString& text = *static_cast<const QString*>(value.constData());
         const qsizetype point = text.indexOf(u'.');
         const qsizetype whole = point < 0 ? text.size() : point;
@@ -58,7 +78,7 @@ QString oneDecimalText(const QVariant& value)
         for (qsizetype i = 0; plain && i < text.size(); ++i)
             plain = i == point || (text.at(i) >= u'0' && text.at(i) <= u'9');
         if (plain)
-            return point < 0 ? text + QStringLiteral(".0") : text;
+            return point < 0 ? withPointZero(text) : text;
     }
     return NumberText::oneDecimal(NumberText::doubleValue(value));
 }
@@ -105,21 +125,35 @@ void DBData::parseFromDictionary(const QVariantMap& record)
 int DBData::placeOfColumn(const QString& name)
 {
     // Records name a dozen columns each and a download saves thousands: found by length and
-    // first letter, then one comparison, instead of hashing every name.
-    constexpr int kLongest = 32;
-    static const auto byLength = [] {
-        std::array<std::vector<int>, kLongest> places;
-        for (int i = 0; i < columns().size(); ++i) {
-            Q_ASSERT(columns().at(i).size() < kLongest);
-            places[size_t(columns().at(i).size())].push_back(i);
+    // first letter in a table, then one comparison of the characters, instead of hashing
+    // every name.
+    constexpr qsizetype kLongest = 32;
+    const auto slot = [](qsizetype size, QChar first) { return size_t(size) * 32 + (first.unicode() & 31); };
+    // The first column of each length and first letter, and after each column the next one of
+    // its kind (a few share one): -1 ends a list.
+    struct Places {
+        std::array<qint8, kLongest * 32> first;
+        std::vector<qint8> next;
+    };
+    static const Places places = [&slot] {
+        Places table;
+        table.first.fill(-1);
+        Q_ASSERT(columns().size() <= 127);
+        table.next.assign(size_t(columns().size()), -1);
+        for (int i = int(columns().size()) - 1; i >= 0; --i) {
+            const QString& column = columns().at(i);
+            Q_ASSERT(!column.isEmpty() && column.size() < kLongest);
+            qint8& first = table.first[slot(column.size(), column.at(0))];
+            table.next[size_t(i)] = first;
+            first = qint8(i);
         }
-        return places;
+        return table;
     }();
-    if (name.size() >= kLongest)
+    if (name.isEmpty() || name.size() >= kLongest)
         return -1;
-    for (const int place : byLength[size_t(name.size())]) {
+    for (int place = places.first[slot(name.size(), name.at(0))]; place >= 0; place = places.next[size_t(place)]) {
         const QString& column = columns().at(place);
-        if (column.at(0) == name.at(0) && column == name)
+        if (std::equal(column.constData(), column.constData() + column.size(), name.constData()))
             return place;
     }
     return -1;
@@ -151,7 +185,6 @@ QVariantList DBData::fieldsInColumnOrder(const QVariantMap& record)
 
 void DBData::lendBoundValues(const QVariantMap& record, BoundRow& row)
 {
-    static const QVariant null = QuenvarDB::nilFilter(QVariant());
     static const QVariant zero = QuenvarDB::valueToString0(QVariant());
     static const QVariant nothing;
     static const int madeCount = int(std::count_if(columnsByName().begin(), columnsByName().end(),
@@ -160,22 +193,36 @@ void DBData::lendBoundValues(const QVariantMap& record, BoundRow& row)
     std::fill(row.values.begin(), row.values.end(), nullptr);
     row.made.clear();
     row.made.reserve(madeCount);  // no move once lent
-    for (auto given = record.constBegin(); given != record.constEnd(); ++given) {
+    static const QString serverTime = QStringLiteral("local_updated_at");
+    row.serverTime = nullptr;
+    const auto lend = [&row](QVariantMap::const_iterator given) {
         const int place = placeOfColumn(given.key());
         if (place >= 0)
             row.values[place] = &given.value();
+        else if (given.key() == serverTime)
+            row.serverTime = &given.value();
+    };
+    // Each step of a walk through the map waits for the node before it, a cache miss apiece in
+    // a long download: walked from both ends at once, two such waits overlap.
+    auto front = record.constBegin();
+    auto back = record.constEnd();
+    while (front != back) {
+        lend(--back);
+        if (front == back)
+            break;
+        lend(front++);
     }
     for (const Column& column : columnsByName()) {
         const QVariant*& value = row.values[column.place];
         switch (column.stored) {
         case Stored::AsGiven:
-            if (!value || !value->isValid())
-                value = &null;
-            break;
-        case Stored::ZeroWhenMissing:
-            if (!value || !value->isValid() || QuenvarDB::isDBNull(*value))
+            break;  // a missing value is lent as no value: it binds as NULL, as the null marker does
+        case Stored::ZeroWhenMissing: {
+            const QMetaType type = value ? value->metaType() : QMetaType();
+            if (!type.iface() || type == QMetaType::fromType<NullMarker>())  // nothing or the null marker
                 value = &zero;
             break;
+        }
         case Stored::OneDecimal:
             row.made.append(oneDecimalText(value ? *value : nothing));
             value = &row.made.back();
@@ -228,17 +275,49 @@ QVariantList DBData::boundValues(const QVariantMap& record)
     QVariantList values;
     values.reserve(row.values.size());
     for (const QVariant* value : std::as_const(row.values))
-        values.append(*value);
+        values.append(value ? *value : QVariant());
+    fillNulls(values);
     return values;
+}
+
+const QString& DBData::storedUserId(const QString& userId)
+{
+    // A download saves thousands of rows of one person.
+    struct Last {
+        bool known = false;
+        QString given;
+        QString stored;
+    };
+    static thread_local Last last;
+    if (!last.known || last.given != userId) {
+        last.given = userId;
+        last.stored = NumberText::integer(NumberText::intValue(userId));
+        last.known = true;
+    }
+    return last.stored;
+}
+
+NewestStoredTime& DBData::newestStoredTime()
+{
+    static thread_local NewestStoredTime newest;
+    return newest;
+}
+
+bool DBData::isStoredAt(const QString& storedUserId, const QString& time, bool newestKnown)
+{
+    if (time.isNull())
+        return false;
+    if (newestKnown && newestStoredTime().isSurelyNew(*m_db, storedUserId, time))
+        return false;
+    static const QString sql = QStringLiteral("SELECT id FROM Data WHERE userid = ? and date = ?");
+    const QVariant arguments[] = {storedUserId, time};
+    const QVariant* const lent[] = {&arguments[0], &arguments[1]};
+    return m_db->hasRow(sql, lent, 2);
 }
 
 bool DBData::isExitTheDATA(const QString& userId, const QVariant& date)
 {
-    const QString normalised = normalisedDateTime(date);
-    if (normalised.isNull())
-        return false;
-    return m_db->hasRow(QStringLiteral("SELECT id FROM Data WHERE userid = ? and date = ?"),
-                        {NumberText::integer(NumberText::intValue(userId)), normalised});
+    return isStoredAt(storedUserId(userId), normalisedDateTime(date).text);
 }
 
 int DBData::saveUserData(const QVariantMap& record, const QString& userId)
@@ -246,12 +325,15 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     static const int datePlace = int(columns().indexOf(QStringLiteral("date")));
     BoundRow row;
     lendBoundValues(record, row);
-    const QVariant& date = *row.values[datePlace];
-    if (MeasurementDay::isTooEarly(date))
+    static const QVariant nothing;
+    const QVariant& date = row.values[datePlace] ? *row.values[datePlace] : nothing;
+    const DateTimeText time = normalisedDateTime(date);
+    if (time.text.isNull() ? MeasurementDay::isTooEarly(date) : MeasurementDay::isTooEarly(time.day))
         return 0;
-    if (isExitTheDATA(userId, date))
+    const QString& owner = storedUserId(userId);
+    if (isStoredAt(owner, time.text, true))
         return 0;
-    if (isExitTheDATA(userId, record.value(QStringLiteral("local_updated_at"))))
+    if (row.serverTime && isStoredAt(owner, normalisedDateTime(*row.serverTime).text, true))
         return 0;
     parseFromDictionary(record);
     static const QString sql = QStringLiteral("INSERT INTO Data(%1) VALUES (%2)")
@@ -259,6 +341,9 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     // The caller scores the row with the id it gets: a failed insert must not name another row.
     if (!m_db->executeUpdate(sql, row.values.constData(), row.values.size()))
         return 0;
+    static const int userIdPlace = int(columns().indexOf(QStringLiteral("userid")));
+    newestStoredTime().rowStored(*m_db, row.values[userIdPlace] ? *row.values[userIdPlace] : nothing, date);
+
     return int(m_db->lastInsertRowId());
 }
 

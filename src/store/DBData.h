@@ -18,6 +18,8 @@
 // as MeasurementRecord dictionaries keyed by the column names. The object also holds the fields
 // of the last record it parsed or read (by column name), used only within one operation.
 // Main thread only, on the shared connection.
+class NewestStoredTime;
+
 class DBData
 {
 public:
@@ -79,14 +81,21 @@ private:
     static QVariantList fieldsInColumnOrder(const QVariantMap& record);
     // The values an insert binds, lent from the record where it is stored as given.
     struct BoundRow {
-        QVarLengthArray<const QVariant*, 32> values;
+        QVarLengthArray<const QVariant*, 32> values;  // null where the record has none: NULL
         QVarLengthArray<QVariant, 4> made;  // the values made from the record's
+        const QVariant* serverTime = nullptr;  // "local_updated_at", no column of its own
     };
     static void lendBoundValues(const QVariantMap& record, BoundRow& row);
     // The same with every missing value as NULL: what an insert binds.
     static QVariantList boundValues(const QVariantMap& record);
     static void fillNulls(QVariantList& values);
     const QVariantMap& fields() const;
+    // The user id as the duplicate check compares it with the stored rows.
+    static const QString& storedUserId(const QString& userId);
+    // Whether that person has a row of that "yyyy-MM-dd HH:mm:ss" time; never for a null time.
+    // With the newest time known, a later time is told new without a look-up.
+    bool isStoredAt(const QString& storedUserId, const QString& time, bool newestKnown = false);
+    static NewestStoredTime& newestStoredTime();
     QVariantList findUserDataWithFieldForChartRows(const QString& startDay, const QString& endDay,
                                                    const QString& column, const QString& userId);
     void setColumnOfRow(const QString& column, const QVariant& value, const QString& dataId);

@@ -8,5 +8,5 @@ bool MeasurementDay::isTooEarly(const QVariant& date)
 {
     if (date.typeId() != QMetaType::QString)
         return false;
-    return isTooEarly(QuenvarDB::dayFromText(date.toString().left(10)));
+    return isTooEarly(QuenvarDB::dayFromText(QStringView(*static_cast<const QString*>(date.constData())).left(10)));
 }

@@ -323,7 +323,7 @@ QString QuenvarDB::GetDateOnlyDay()
     return QLocale::c().toString(Clock::today(), kDayFormat);
 }
 
-QDate QuenvarDB::dayFromText(const QString& day)
+QDate QuenvarDB::dayFromText(QStringView day)
 {
     // Strictly "yyyy-MM-dd"; read by hand because the chart rebuild reads tens of thousands.
     if (day.size() != 10 || day.at(4) != u'-' || day.at(7) != u'-')

@@ -42,7 +42,7 @@ public:
     // Dates. Day counts and steps are calendar days, right across daylight-saving changes.
     static QString GetDate();
     static QString GetDateOnlyDay();
-    static QDate dayFromText(const QString& day);  // invalid unless exactly "yyyy-MM-dd"
+    static QDate dayFromText(QStringView day);  // invalid unless exactly "yyyy-MM-dd"
     static QDateTime dateFromString(const QString& day);
     static QDateTime valueToDate(const QVariant& value);
     static QString dateToValue(const QDateTime& moment);

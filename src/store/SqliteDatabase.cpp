@@ -9,37 +9,41 @@
 #include <QVarLengthArray>
 
 #include <atomic>
-
-#include <string>
+#include <cstring>
 
 namespace {
 
-// The UTF-8 bytes of a text. Most values are short plain ASCII: copied without decoding.
-void appendUtf8(const QString& string, std::string& out)
+// Writes the UTF-8 bytes of a text before `end` and returns how many; -1 when they do not fit.
+// A UTF-16 unit takes at most three. Most values are short plain ASCII: copied without decoding.
+qsizetype writeUtf8(QStringView string, char* to, const char* end)
 {
-    const qsizetype start = qsizetype(out.size());
-    out.resize(size_t(start + string.size()));
+    if (end - to < string.size())
+        return -1;
+    const char16_t* from = string.utf16();
     for (qsizetype i = 0; i < string.size(); ++i) {
-        const char16_t c = string.at(i).unicode();
-        if (c >= 0x80) {
+        if (from[i] >= 0x80) {
             const QByteArray utf8 = string.toUtf8();
-            out.resize(size_t(start));
-            out.append(utf8.constData(), size_t(utf8.size()));
-            return;
+            if (end - to < utf8.size())
+                return -1;
+            std::memcpy(to, utf8.constData(), size_t(utf8.size()));
+            return utf8.size();
         }
-        out[size_t(start + i)] = char(c);
+        to[i] = char(from[i]);
     }
+    return string.size();
 }
 
-enum class BoundAs { Null, Integer, Real, Blob, Text };
-
-constexpr size_t kNotLent = size_t(-1);
+enum class BoundAs { Null, Integer, Real, Blob, String, OtherText };
 
 BoundAs boundAs(const QVariant& value)
 {
-    if (!value.isValid() || NullMarker::is(value))
+    // Asked of the type itself, without a call per question: a row binds dozens.
+    const QMetaType type = value.metaType();
+    if (type == QMetaType::fromType<QString>())  // nearly every value the store binds
+        return BoundAs::String;
+    if (!type.iface() || type == QMetaType::fromType<NullMarker>())  // nothing, or the null marker
         return BoundAs::Null;
-    switch (value.typeId()) {
+    switch (type.id()) {
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -56,16 +60,14 @@ BoundAs boundAs(const QVariant& value)
     case QMetaType::QByteArray:
         return BoundAs::Blob;
     default:
-        return BoundAs::Text;
+        return BoundAs::OtherText;
     }
 }
 
-void appendText(const QVariant& value, std::string& out)
+// A text that is not a QString, as a text.
+QByteArray describedText(const QVariant& value)
 {
-    if (value.typeId() == QMetaType::QString)
-        appendUtf8(*static_cast<const QString*>(value.constData()), out);
-    else
-        appendUtf8(NumberText::describe(value), out);
+    return NumberText::describe(value).toUtf8();
 }
 
 quint64 nextSerial()
@@ -91,28 +93,26 @@ bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariant* cons
 {
     if (sqlite3_bind_parameter_count(statement) != count)
         return false;
-    // Lent texts are written into one buffer first, so none moves once bound; the caller runs
-    // the statement before the next binding reuses it.
-    m_texts.clear();
-    m_textEnds.clear();
+    // Lent texts go into one buffer with room for all of them made first, so none moves once
+    // bound; the caller runs the statement before the next binding reuses it. Texts of a
+    // statement run later, and the few values described as texts, are copied by SQLite.
     QVarLengthArray<BoundAs, 32> kinds(count);
+    qsizetype room = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        const QVariant& value = *arguments[i];
-        kinds[i] = boundAs(value);
-        const bool lent = textsOutliveStep && kinds[i] == BoundAs::Text;
-        if (lent)
-            appendText(value, m_texts);
-        m_textEnds.push_back(lent ? m_texts.size() : kNotLent);
+        kinds[i] = arguments[i] ? boundAs(*arguments[i]) : BoundAs::Null;
+        if (kinds[i] == BoundAs::String)
+            room += 3 * static_cast<const QString*>(arguments[i]->constData())->size();
     }
-    std::string copied;
-    size_t textStart = 0;
+    if (textsOutliveStep)
+        m_texts.resize(room);
+    char* free = textsOutliveStep ? m_texts.data() : nullptr;
     for (int i = 0; i < count; ++i) {
+        if (kinds[i] == BoundAs::Null)
+            continue;  // every parameter of a statement handed out is NULL until bound
         const QVariant& value = *arguments[i];
-        const size_t textEnd = m_textEnds[size_t(i)];
         int rc = SQLITE_ERROR;
         switch (kinds[i]) {
         case BoundAs::Null:
-            rc = sqlite3_bind_null(statement, i + 1);
             break;
         case BoundAs::Integer:
             rc = value.typeId() == QMetaType::ULong || value.typeId() == QMetaType::ULongLong
@@ -128,19 +128,24 @@ bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariant* cons
                                      SQLITE_TRANSIENT);
             break;
         }
-        case BoundAs::Text:
-            // A pointer even for an empty text, or SQLite binds NULL.
-            if (textEnd != kNotLent) {
-                rc = sqlite3_bind_text64(statement, i + 1, m_texts.data() + textStart, textEnd - textStart,
-                                         SQLITE_STATIC, SQLITE_UTF8);
-                textStart = textEnd;
+        case BoundAs::String: {
+            const QString& text = *static_cast<const QString*>(value.constData());
+            const qsizetype bytes = textsOutliveStep ? writeUtf8(text, free, m_texts.constData() + room) : -1;
+            if (bytes >= 0) {
+                // A pointer even for an empty text, or SQLite binds NULL.
+                rc = sqlite3_bind_text(statement, i + 1, free, int(bytes), SQLITE_STATIC);
+                free += bytes;
             } else {
-                copied.clear();
-                appendText(value, copied);
-                rc = sqlite3_bind_text64(statement, i + 1, copied.data(), copied.size(), SQLITE_TRANSIENT,
-                                         SQLITE_UTF8);
+                const QByteArray utf8 = text.toUtf8();
+                rc = sqlite3_bind_text(statement, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
             }
             break;
+        }
+        case BoundAs::OtherText: {
+            const QByteArray utf8 = describedText(value);
+            rc = sqlite3_bind_text(statement, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            break;
+        }
         }
         if (rc != SQLITE_OK)
             return false;
@@ -228,8 +233,13 @@ bool SqliteDatabase::executeUpdate(const QString& sql, const QVariant* const* ar
 bool SqliteDatabase::hasRow(const QString& sql, const QVariantList& arguments)
 {
     const LentArguments pointers = lentFrom(arguments);
+    return hasRow(sql, pointers.constData(), pointers.size());
+}
+
+bool SqliteDatabase::hasRow(const QString& sql, const QVariant* const* arguments, qsizetype count)
+{
     // Stepped once and given back at once: the texts need no copy.
-    sqlite3_stmt* statement = prepare(sql, pointers.constData(), pointers.size(), true);
+    sqlite3_stmt* statement = prepare(sql, arguments, count, true);
     if (!statement)
         return false;
     const bool row = sqlite3_step(statement) == SQLITE_ROW;

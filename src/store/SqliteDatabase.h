@@ -2,6 +2,7 @@
 
 #include "store/SqliteResultSet.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariantList>
 
@@ -35,13 +36,14 @@ public:
     // A statement that returns no rows. False when it could not be prepared, bound or run.
     bool executeUpdate(const QString& sql, const QVariantList& arguments = {});
     // The same with the arguments lent, `count` of them: a caller that holds its values elsewhere
-    // binds them without copying each into a list first.
+    // binds them without copying each into a list first. A null pointer binds as NULL.
     bool executeUpdate(const QString& sql, const QVariant* const* arguments, qsizetype count);
     // A query; an empty result set (next() is false) when it cannot be prepared or bound.
     SqliteResultSet executeQuery(const QString& sql, const QVariantList& arguments = {});
     // True when the query gives a row; false also when it cannot be prepared or bound. Without a
     // result set: a check before every save of a download asks it thousands of times.
     bool hasRow(const QString& sql, const QVariantList& arguments);
+    bool hasRow(const QString& sql, const QVariant* const* arguments, qsizetype count);
 
     // Changes whenever something may have been written through this connection (and differs
     // between connections): a read remembered with its stamp is still what the file holds while
@@ -81,6 +83,5 @@ private:
     const quint64 m_serial;            // unique per connection object of the process
     qint64 m_statementsRun = 0;        // every update, commit, rollback, open and close
     std::shared_ptr<SqliteStatementCache> m_statements;
-    std::string m_texts;               // the lent texts of the statement being run, back to back
-    std::vector<size_t> m_textEnds;    // where each lent text ends in m_texts, per argument
+    QByteArray m_texts;                // the lent texts of the statement being run, back to back
 };

@@ -2,15 +2,28 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 SqliteStatementCache::~SqliteStatementCache()
 {
-    for (sqlite3_stmt* statement : std::as_const(m_idle))
-        sqlite3_finalize(statement);
+    for (const std::unique_ptr<Entry>& entry : m_entries)
+        sqlite3_finalize(entry->idle);
+}
+
+SqliteStatementCache::Entry* SqliteStatementCache::find(const QString& sql) const
+{
+    // A QString's characters stay valid and unchanged while any copy of it lives (for raw data
+    // too, by its contract), and the entry keeps one: the same place and length is the same text.
+    const auto atPlace = m_byCharacters.constFind(sql.constData());
+    if (atPlace != m_byCharacters.constEnd() && (*atPlace)->sql.size() == sql.size())
+        return *atPlace;
+    return m_byText.value(sql, nullptr);
 }
 
 sqlite3_stmt* SqliteStatementCache::take(const QString& sql)
 {
-    return m_idle.take(sql);
+    Entry* entry = find(sql);
+    return entry ? std::exchange(entry->idle, nullptr) : nullptr;
 }
 
 void SqliteStatementCache::giveBack(const QString& sql, sqlite3_stmt* statement)
@@ -21,13 +34,18 @@ void SqliteStatementCache::giveBack(const QString& sql, sqlite3_stmt* statement)
     // without a copy point into memory that is gone once the statement has run.
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (m_idle.size() >= kLimit && !m_idle.contains(sql)) {
-        sqlite3_finalize(statement);
-        return;
+    Entry* entry = find(sql);
+    if (!entry) {
+        if (m_entries.size() >= kLimit) {
+            sqlite3_finalize(statement);
+            return;
+        }
+        entry = m_entries.emplace_back(std::make_unique<Entry>(Entry{sql, nullptr})).get();
+        m_byText.insert(entry->sql, entry);
+        m_byCharacters.insert(entry->sql.constData(), entry);
     }
-    sqlite3_stmt*& idle = m_idle[sql];
-    if (idle)
+    if (entry->idle)
         sqlite3_finalize(statement);
     else
-        idle = statement;
+        entry->idle = statement;
 }

@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 struct sqlite3_stmt;
 
 // Prepared statements of one connection kept between uses, keyed by their SQL text: the store
@@ -18,11 +21,23 @@ public:
 
     // An idle statement of that text, now owned by the caller; nullptr when there is none.
     sqlite3_stmt* take(const QString& sql);
-    // Resets and keeps the statement for the next use of that text, or finalizes it.
+    // Resets and keeps the statement for the next use of that text, or finalizes it. A kept
+    // statement, like a newly prepared one, has every parameter NULL.
     void giveBack(const QString& sql, sqlite3_stmt* statement);
 
 private:
+    struct Entry {
+        QString sql;  // a copy: its characters stay where they are while it lives
+        sqlite3_stmt* idle = nullptr;
+    };
+    Entry* find(const QString& sql) const;
+
     // Statements built from column names are few; this only stops a runaway.
-    static constexpr int kLimit = 96;
-    QHash<QString, sqlite3_stmt*> m_idle;
+    static constexpr size_t kLimit = 96;
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    QHash<QString, Entry*> m_byText;
+    // The same entries by where their kept text's characters lie. A text kept in a static or
+    // held by its caller arrives with those very characters, found without hashing it (some are
+    // hundreds of characters long and run for every row).
+    QHash<const QChar*, Entry*> m_byCharacters;
 };

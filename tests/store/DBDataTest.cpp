@@ -3,6 +3,8 @@
 #include "store/DBData.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
+#include "store/QuenvarDBManager.h"
+#include "store/StoreTransaction.h"
 #include "support/QtPrinters.h"
 #include "support/TestEnvironment.h"
 #include "StoreTestSupport.h"
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace StoreTestSupport;
@@ -70,6 +73,76 @@ TEST_F(DBDataTest, StoredOnceForOnePersonAndOneTimeThatCanBe)
     }
 }
 
+// A download saves many rows in one transaction, where a save may skip looking a time up that is
+// later than every stored one: it must refuse and keep exactly what saves one by one do.
+TEST_F(DBDataTest, SavesInOneTransactionRefuseWhatSavesAloneRefuse)
+{
+    struct Step {
+        const char* what;
+        std::function<bool()> run;  // true when a row was stored
+        bool stored;
+    };
+    auto saving = [this](const QVariantMap& record, const QString& userId) {
+        return [this, record, userId] { return save(record, userId) != 0; };
+    };
+    auto writing = [](const QString& sql) {
+        return [sql] {
+            db().executeUpdate(sql);
+            return false;
+        };
+    };
+    QVariantMap viaServerTime = measurement("1", "2015-06-13 09:00:00");
+    viaServerTime.insert("local_updated_at", "2015-06-11 08:00:00");
+    const std::vector<Step> steps{
+        {"later than all", saving(measurement("1", "2015-06-11 08:00:00"), "1"), true},
+        {"the time just stored", saving(measurement("1", "2015-06-11 08:00:00"), "1"), false},
+        {"the time stored before", saving(measurement("1", "2015-06-10 08:00:00"), "1"), false},
+        {"earlier, not stored", saving(measurement("1", "2015-06-09 08:00:00"), "1"), true},
+        {"another person, earlier", saving(measurement("2", "2015-06-01 08:00:00"), "2"), true},
+        {"another person, later", saving(measurement("3", "2015-06-15 08:00:00"), "3"), true},
+        {"that person's time again", saving(measurement("3", "2015-06-15 08:00:00"), "3"), false},
+        {"back to the first person", saving(measurement("1", "2015-06-11 08:00:00"), "1"), false},
+        {"a row naming another person", saving(measurement("7", "2015-06-12 08:00:00"), "1"), true},
+        {"the first person at that time", saving(measurement("1", "2015-06-12 08:00:00"), "1"), true},
+        {"server time stored", saving(viaServerTime, "1"), false},
+        {"a later row written otherwise",
+         writing("INSERT INTO Data(userid, date) VALUES ('1', '2015-06-20 08:00:00')"), false},
+        {"that row's time", saving(measurement("1", "2015-06-20 08:00:00"), "1"), false},
+        {"after the latest is deleted", writing("DELETE FROM Data WHERE date >= '2015-06-12'"), false},
+        {"its time again", saving(measurement("1", "2015-06-20 08:00:00"), "1"), true},
+        {"a time after a text that sorts last",
+         writing("INSERT INTO Data(userid, date) VALUES ('1', 'unknown')"), false},
+        {"a time before that text", saving(measurement("1", "2015-06-21 08:00:00"), "1"), true},
+        {"that time again", saving(measurement("1", "2015-06-21 08:00:00"), "1"), false},
+    };
+
+    for (const bool batched : {false, true}) {
+        db().executeUpdate(QStringLiteral("DELETE FROM Data"));
+        ASSERT_NE(save(measurement("1", "2015-06-10 08:00:00"), "1"), 0);
+        {
+            std::optional<StoreTransaction> batch;
+            if (batched)
+                batch.emplace();
+            for (const Step& step : steps)
+                EXPECT_EQ(step.run(), step.stored) << step.what << (batched ? ", in one transaction" : ", alone");
+        }
+        EXPECT_EQ(column("Data", "date"),
+                  (QStringList{"2015-06-10 08:00:00", "2015-06-11 08:00:00", "2015-06-09 08:00:00",
+                               "2015-06-01 08:00:00", "2015-06-20 08:00:00", "unknown", "2015-06-21 08:00:00"}))
+            << (batched ? "in one transaction" : "alone");
+    }
+}
+
+TEST_F(DBDataTest, RowsAnotherConnectionWroteBetweenSavesAreDuplicates)
+{
+    ASSERT_NE(save(measurement("1", "2015-06-10 08:00:00"), "1"), 0);
+    SqliteDatabase other(QuenvarDBManager::defaultDBManager()->name());
+    ASSERT_TRUE(other.open());
+    ASSERT_TRUE(other.executeUpdate(QStringLiteral("INSERT INTO Data(userid, date) VALUES ('1', '2015-06-11 08:00:00')")));
+    EXPECT_EQ(save(measurement("1", "2015-06-11 08:00:00"), "1"), 0);
+    EXPECT_EQ(rowCount("Data"), 2);
+}
+
 TEST_F(DBDataTest, UnreadableTimesAreNeverDuplicates)
 {
     EXPECT_NE(save(measurement("1", "2015-06-01"), "1"), 0);
@@ -101,6 +174,24 @@ TEST_F(DBDataTest, MissingValuesTakeTheirDefaults)
     EXPECT_EQ(last.value("weight"), QVariant("O'Neil's 60"));
     EXPECT_FALSE(last.contains("id"));
     EXPECT_EQ(last.size(), 29);
+}
+
+TEST_F(DBDataTest, EveryGivenColumnIsStoredWhateverTheRecordsSize)
+{
+    const QStringList& columns = DBData::columns();
+    for (int size = 1; size <= columns.size(); ++size) {
+        db().executeUpdate(QStringLiteral("DELETE FROM Data"));
+        QVariantMap record;
+        for (int i = 0; i < size; ++i) {
+            const QString& name = columns.at(i);
+            record.insert(name, name == "date"    ? QStringLiteral("2015-06-01 08:00:00")
+                                : name == "score" ? QStringLiteral("1.5")
+                                                  : QStringLiteral("v%1").arg(i));
+        }
+        ASSERT_NE(save(record, "1"), 0) << size << " columns";
+        for (auto given = record.cbegin(); given != record.cend(); ++given)
+            EXPECT_EQ(column("Data", given.key()), QStringList{given.value().toString()}) << size << " columns";
+    }
 }
 
 TEST_F(DBDataTest, EmptyValuesAndNamesThatAreNoColumns)
@@ -141,6 +232,19 @@ TEST_F(DBDataTest, ScoreIsStoredWithOneDecimal)
         ASSERT_GT(save(record, "1"), 0) << given.toString().toStdString();
         EXPECT_EQ(column("Data", "score").last(), stored) << given.toString().toStdString();
     }
+
+    // A score an earlier save still holds keeps its text while later saves make theirs.
+    DBData earlier;
+    QVariantMap record = measurement("1", "2015-07-01 08:00:00");
+    record.insert("score", "85");
+    ASSERT_GT(earlier.saveUserData(record, "1"), 0);
+    const QVariant kept = earlier.field("score");
+    record = measurement("1", "2015-07-02 08:00:00");
+    record.insert("score", "9");
+    ASSERT_GT(save(record, "1"), 0);
+    EXPECT_EQ(kept, QVariant("85.0"));
+    EXPECT_EQ(earlier.field("score"), QVariant("85.0"));
+    EXPECT_EQ(column("Data", "score").last(), "9.0");
 }
 
 TEST_F(DBDataTest, NthNewestMeasurement)

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -101,12 +102,19 @@ TEST_F(SqliteDatabaseTest, SeveralTextsOfOneStatementStayApart)
                                  {QStringLiteral("a"), QStringLiteral("张三"), QStringLiteral(""), 7.5}));
     ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name, payload) VALUES (? || ? || ?, ?)"),
                                  {QStringLiteral(""), 12, QStringLiteral("b"), QStringLiteral("")}));
+    // Three bytes for every UTF-16 unit, the most a text takes; four for two units.
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name, payload) VALUES (? || ? || ?, ?)"),
+                                 {QStringLiteral("张三李四"), QStringLiteral("\U0001F600"), QStringLiteral("é"),
+                                  QStringLiteral("王五")}));
     SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT name, payload FROM t WHERE name LIKE ? ORDER BY id"),
                                          {QStringLiteral("%")});
     ASSERT_TRUE(rs.next());
     EXPECT_EQ(rs.resultDictionary(), (QVariantMap{{"name", "a张三"}, {"payload", 7.5}}));
     ASSERT_TRUE(rs.next());
     EXPECT_EQ(rs.resultDictionary(), (QVariantMap{{"name", "12b"}, {"payload", ""}}));
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs.resultDictionary(),
+              (QVariantMap{{"name", QStringLiteral("张三李四\U0001F600é")}, {"payload", QStringLiteral("王五")}}));
 }
 
 TEST_F(SqliteDatabaseTest, NullAndEmptyTextAreTold)
@@ -183,9 +191,15 @@ TEST_F(SqliteDatabaseTest, LentArgumentsBindInOrder)
     const QVariant* arguments[] = {&name, &payload};
     ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name, payload) VALUES (?, ?)"), arguments, 2));
     EXPECT_FALSE(db.executeUpdate(QStringLiteral("INSERT INTO t(name, payload) VALUES (?, ?)"), arguments, 1));
+    // No value at all binds as NULL, also where the statement bound a value before.
+    const QVariant* withoutPayload[] = {&name, nullptr};
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name, payload) VALUES (?, ?)"), withoutPayload, 2));
     SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT name, payload FROM t"));
     ASSERT_TRUE(rs.next());
     EXPECT_EQ(rs.resultDictionary(), (QVariantMap{{"name", "lent"}, {"payload", QByteArray("\x01\x02", 2)}}));
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs.stringForColumnIndex(0), "lent");
+    EXPECT_TRUE(rs.columnIsNull(QStringLiteral("payload")));
     EXPECT_FALSE(rs.next());
 }
 
@@ -226,6 +240,38 @@ TEST_F(SqliteDatabaseTest, ReusedStatementsStartAfreshAndStayApart)
     SqliteResultSet after = db.executeQuery(all);
     ASSERT_TRUE(after.next());
     EXPECT_EQ(after.resultDictionary().value(QStringLiteral("extra")), QVariant(QStringLiteral("x")));
+}
+
+// Kept statements are found by where their text's characters lie before the text is hashed:
+// a text at the same place is not always the same text.
+TEST_F(SqliteDatabaseTest, KeptStatementsAnswerTheTextTheyAreGiven)
+{
+    for (const char* name : {"a", "b", "c"})
+        db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES (?)"), {QLatin1String(name)});
+    auto firstName = [this](const QString& sql) {
+        SqliteResultSet rs = db.executeQuery(sql);
+        return rs.next() ? rs.stringForColumnIndex(0) : QString();
+    };
+
+    // Two texts over the same characters, one longer than the other.
+    static const char16_t characters[] = u"SELECT name FROM t ORDER BY id DESC";
+    const QString whole = QString::fromRawData(reinterpret_cast<const QChar*>(characters),
+                                               qsizetype(std::size(characters) - 1));
+    const QString start = QString::fromRawData(whole.constData(), whole.indexOf(QStringLiteral(" ORDER")));
+    EXPECT_EQ(firstName(start), "a");
+    EXPECT_EQ(firstName(whole), "c");
+    EXPECT_EQ(firstName(start), "a");
+
+    // A text made afresh for every use, gone after it: the next one may be given the same
+    // memory, with other characters of the same length.
+    for (const char* name : {"b", "c", "a", "b"}) {
+        const QString sql = QStringLiteral("SELECT name FROM t WHERE name = '%1'").arg(QLatin1String(name));
+        EXPECT_EQ(firstName(sql), name);
+    }
+
+    // The same characters in another place find the kept statement and its answer.
+    const QString copied(whole.constData(), whole.size());
+    EXPECT_EQ(firstName(copied), "c");
 }
 
 TEST_F(SqliteDatabaseTest, ResultSetOutlivingItsConnectionStaysReadable)
