@@ -52,19 +52,6 @@ DateTimeText normalisedDateTime(const QVariant& value)
     return {text, day};
 }
 
-// The text with ".0" after it, written into a buffer kept between saves: a download stores
-// thousands of whole-number scores, and the buffer is free again once a row is stored (shared,
-// it is copied before it is written).
-QString withPointZero(const QString& text)
-{
-    static thread_local QString buffer;
-    buffer.resize(text.size() + 2);
-    QChar* out = std::copy(text.cbegin(), text.cend(), buffer.begin());
-    out[0] = u'.';
-    out[1] = u'0';
-    return buffer;
-}
-
 // The value as "%.1f" writes the number read from it. A plain decimal text with at most one
 // decimal is already that text, or that text with ".0": every score the scale gives is one.
 QString oneDecimalText(const QVariant& value)
@@ -78,7 +65,7 @@ QString oneDecimalText(const QVariant& value)
         for (qsizetype i = 0; plain && i < text.size(); ++i)
             plain = i == point || (text.at(i) >= u'0' && text.at(i) <= u'9');
         if (plain)
-            return point < 0 ? withPointZero(text) : text;
+            return point < 0 ? text + QStringLiteral(".0") : text;
     }
     return NumberText::oneDecimal(NumberText::doubleValue(value));
 }
