@@ -195,6 +195,7 @@ TEST_F(LibraryListsTest, PagesAreAskedByTheServersNumber)
 TEST_F(LibraryListsTest, ASearchThatFindsNothingOffersManualRecords)
 {
     server.on("PUT", path("select_foods.json"), ok({{"foods", QVariantList{}}, {"page", "1"}}));
+    server.on("PUT", path("get_history_for_food.json"), ok({{"history_ary", QVariantList{}}}));
     for (int height : {568, 480}) {
         useHeight(height);
         openList(listFoods(1, 2));
@@ -215,6 +216,8 @@ TEST_F(LibraryListsTest, ASearchThatFindsNothingOffersManualRecords)
             // The placeholder names the page until the diary's manual record list is installed.
             const QString manual = QStringLiteral("DietAndSportsManuallyAddViewController");
             EXPECT_TRUE(top()->objectName() == manual || LibraryReceiverWalk::isExactly(top(), manual));
+            // Its list's reply must not land on the next screen.
+            ASSERT_TRUE(QTest::qWaitFor([this] { return top()->findChild<QWidget*>("loadAnimationView") == nullptr; }, 5000));
         }
         stack->popToRootViewController(false);
         TestUi::settle();
