@@ -8,6 +8,7 @@
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/LayerShadow.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
@@ -162,7 +163,7 @@ void VermlockViewController::buildView()
 
     buildPasscodeRow();
 
-    m_promptLabel = new QLabel(m_contentView);
+    m_promptLabel = new Label(m_contentView);
     m_promptLabel->setObjectName(QStringLiteral("promptLabel"));
     m_promptLabel->setGeometry(0, 0, size.width(), kRowTop);
     m_promptLabel->setAlignment(Qt::AlignCenter);
@@ -170,7 +171,7 @@ void VermlockViewController::buildView()
     m_promptLabel->setFont(AppFont::font(17));
     m_promptLabel->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
 
-    m_messageLabel = new QLabel(m_contentView);
+    m_messageLabel = new Label(m_contentView);
     m_messageLabel->setObjectName(QStringLiteral("messageLabel"));
     m_messageLabel->setGeometry(0, 127, size.width(), 74);
     m_messageLabel->setAlignment(Qt::AlignCenter);
@@ -186,7 +187,7 @@ void VermlockViewController::buildView()
     m_failedImageView->setObjectName(QStringLiteral("failedImageView"));
     m_failedImageView->setContentMode(ImageView::ContentMode::ScaleToFill);
     m_failedImageView->hide();
-    m_failedAttemptsLabel = new QLabel(m_contentView);
+    m_failedAttemptsLabel = new Label(m_contentView);
     m_failedAttemptsLabel->setObjectName(QStringLiteral("failedAttemptsLabel"));
     m_failedAttemptsLabel->setAlignment(Qt::AlignCenter);
     QFont bold = QApplication::font();
@@ -357,7 +358,7 @@ void VermlockViewController::slideToPhase(int direction)
 {
     const int width = m_contentView->width();
     delete m_snapshotImageView;
-    auto* snapshot = new QLabel(m_contentView);
+    auto* snapshot = new Label(m_contentView);
     snapshot->setObjectName(QStringLiteral("snapshotImageView"));
     snapshot->setPixmap(m_contentView->grab(QRect(QPoint(0, 0), rootSize())));
     snapshot->setGeometry(QRect(QPoint(-width * direction, 0), rootSize()));

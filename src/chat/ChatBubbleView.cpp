@@ -1,6 +1,7 @@
 #include "chat/ChatBubbleView.h"
 
 #include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/WebAddressDetector.h"
 #include "ui/ConvertToCommonEmoticonsHelper.h"
 #include "ui/ImageLibrary.h"
@@ -65,7 +66,7 @@ QString thumbnailOf(const ChatRow& model)
 ChatBubbleView::ChatBubbleView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("bubbleView"));
-    m_text = new QLabel(this);
+    m_text = new Label(this);
     m_text->setObjectName(QStringLiteral("bubbleText"));
     m_text->setFont(bubbleFont());
     m_text->setWordWrap(true);
@@ -75,7 +76,7 @@ ChatBubbleView::ChatBubbleView(QWidget* parent) : QWidget(parent)
     m_picture = new ImageView(this);
     m_picture->setObjectName(QStringLiteral("bubblePicture"));
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_detail = new QLabel(this);
+    m_detail = new Label(this);
     m_detail->setObjectName(QStringLiteral("bubbleDetail"));
     QFont small;
     small.setPixelSize(12);

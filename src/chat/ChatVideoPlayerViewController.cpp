@@ -1,5 +1,6 @@
 #include "chat/ChatVideoPlayerViewController.h"
 
+#include "platform/kit/Label.h"
 #include "platform/kit/MediaDevices.h"
 
 #include <QLabel>
@@ -38,7 +39,7 @@ void ChatVideoPlayerViewController::viewDidLoad()
     })
                               : nullptr;
     if (!player) {
-        auto* label = new QLabel(QStringLiteral("视频无法播放"), this);
+        auto* label = new Label(QStringLiteral("视频无法播放"), this);
         label->setObjectName(QStringLiteral("videoUnplayable"));
         label->setAlignment(Qt::AlignCenter);
         label->setStyleSheet(QStringLiteral("QLabel { color: white; }"));

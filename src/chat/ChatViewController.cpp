@@ -22,6 +22,7 @@
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImagePickerController.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/Pasteboard.h"
@@ -522,7 +523,7 @@ void ChatViewController::pickPicture(bool camera)
 void ChatViewController::startRecording()
 {
     if (!m_recordingView) {
-        auto* view = new QLabel(QStringLiteral("手指松开，发送语音\n移出按钮，取消发送"), this);
+        auto* view = new Label(QStringLiteral("手指松开，发送语音\n移出按钮，取消发送"), this);
         view->setObjectName(QStringLiteral("recordingView"));
         view->setAlignment(Qt::AlignCenter);
         view->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 170); color: white; border-radius: 8px;"

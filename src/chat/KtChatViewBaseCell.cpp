@@ -3,6 +3,7 @@
 #include "chat/ChatEventResponder.h"
 #include "chat/rules/ChatCellIdentifier.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/ImageLibrary.h"
@@ -42,7 +43,7 @@ KtChatViewBaseCell::KtChatViewBaseCell(const ChatRow& model, const QString& reus
     m_headImageView->setObjectName(QStringLiteral("headImageView"));
     m_headImageView->setGeometry(headSide, headTop, headSize, headSize);
     m_headImageView->installEventFilter(new HeadTapFilter(m_headImageView, [this] { headImagePressed(); }));
-    m_nameLabel = new QLabel(contentView());
+    m_nameLabel = new Label(contentView());
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     QFont font = m_nameLabel->font();
     font.setPixelSize(12);

@@ -1,13 +1,14 @@
 #include "chat/MySystemMessagesViewController.h"
 
-#include "chat/CreatedCircleDetailsViewController.h"
-#include "chat/SystemMessagesCell.h"
-#include "chat/rules/SystemMessageIntake.h"
 #include "api/QuenvarClientForZazAzozuv.h"
+#include "chat/CreatedCircleDetailsViewController.h"
+#include "chat/rules/SystemMessageIntake.h"
+#include "chat/SystemMessagesCell.h"
 #include "community/rules/User.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
@@ -15,11 +16,11 @@
 #include "store/QuenvarUserDefault.h"
 #include "store/ServerRecordConverters.h"
 #include "ui/AppFont.h"
-#include "ui/PageChrome.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/PageChrome.h"
 #include "ui/RequestFailure.h"
 #include "ui/ZazAzozuvTool.h"
 
@@ -199,7 +200,7 @@ QWidget* MySystemMessagesViewController::viewForHeader(TableView* table, int sec
     QLabel* title = CommonHelp::createLabelWithFrame(QRectF(35, 7.5, table->width() - 50, 30), titleForHeader(table, section),
                                                      QColor(102, 102, 102), AppFont::font(13), header);
     title->setObjectName(QStringLiteral("sectionTitle"));
-    auto* arrow = new QLabel(header);
+    auto* arrow = new Label(header);
     arrow->setObjectName(QStringLiteral("sectionArrow"));
     arrow->setGeometry(15, 15, 15, 15);
     arrow->setText(isSectionExpanded(section) ? QStringLiteral("▼") : QStringLiteral("▶"));
@@ -215,7 +216,7 @@ QWidget* MySystemMessagesViewController::viewForHeader(TableView* table, int sec
             self->toggleSection(section);
     });
     if (section == 0) {
-        auto* badge = new QLabel(QString::number(m_operateArray.size()), header);
+        auto* badge = new Label(QString::number(m_operateArray.size()), header);
         badge->setObjectName(QStringLiteral("pendingBadge"));
         badge->setGeometry(280, 12, 20, 20);
         badge->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,6 @@
 #include "chat/SystemMessagesCell.h"
 
+#include "platform/kit/Label.h"
 #include "ui/AppFont.h"
 #include "ui/ThemeColor.h"
 #include "ui/ZazAzozuvTool.h"
@@ -12,7 +13,7 @@ namespace {
 
 QLabel* rowLabel(QWidget* parent, const QString& name, int pixels, const QColor& colour)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new Label(parent);
     label->setObjectName(name);
     QFont font = AppFont::font(pixels);
     label->setFont(font);

@@ -9,6 +9,7 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TopLayer.h"
 #include "store/QuenvarUserDefault.h"
@@ -63,7 +64,7 @@ void DetectionViewController::addBabyPatternThreeImageView()
             picture->setContentMode(ImageView::ContentMode::AspectFit);
             picture->setGeometry(0, 5, 60, 36);
             picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-            auto* title = new QLabel(button);
+            auto* title = new Label(button);
             title->setObjectName(QStringLiteral("title"));
             title->setGeometry(0, 38, 60, 24);
             title->setAlignment(Qt::AlignCenter);

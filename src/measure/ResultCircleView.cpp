@@ -2,6 +2,7 @@
 
 #include "measure/BabyFigureView.h"
 #include "measure/ScoreCount.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/RoundProgressView.h"
 #include "ui/AppFont.h"
 #include "ui/ThemeColor.h"
@@ -56,7 +57,7 @@ ResultCircleView::ResultCircleView(bool fourInch, QWidget* parent)
     }
     const QColor theme = ThemeColor::gloablTextColor();
     auto label = [this, &theme](const char* name, int width) {
-        auto* l = new QLabel(this);
+        auto* l = new Label(this);
         l->setObjectName(QString::fromLatin1(name));
         l->resize(width, 50);
         QPalette palette = l->palette();
@@ -68,7 +69,7 @@ ResultCircleView::ResultCircleView(bool fourInch, QWidget* parent)
     };
     m_left = label("leftScoreLabel", int(m_smallCircle));
     m_right = label("rightScoreLabel", int(m_smallCircle / 2));
-    m_noScore = new QLabel(QStringLiteral("暂无评分"), this);
+    m_noScore = new Label(QStringLiteral("暂无评分"), this);
     m_noScore->setObjectName(QStringLiteral("noScoreView"));
     m_noScore->setAlignment(Qt::AlignCenter);
     m_noScore->setFont(AppFont::font(16));

@@ -1,19 +1,20 @@
 #include "plans/PhaseAnalysisReportViewController.h"
 
+#include "plans/FitnessMethodFatRateLineChartView.h"
+#include "plans/FitnessMethodWeightLineChartView.h"
+#include "plans/PlanPageBack.h"
+#include "plans/rules/PlanReportTexts.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/FittingLabel.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Transition.h"
 #include "platform/kit/Window.h"
-#include "plans/FitnessMethodFatRateLineChartView.h"
-#include "plans/FitnessMethodWeightLineChartView.h"
-#include "plans/PlanPageBack.h"
-#include "plans/rules/PlanReportTexts.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
@@ -90,7 +91,7 @@ void PhaseAnalysisReportViewController::viewDidAppear(bool animated)
 void PhaseAnalysisReportViewController::setTitleViewText()
 {
     if (!m_titleLabel) {
-        m_titleLabel = new QLabel;
+        m_titleLabel = new Label;
         m_titleLabel->setObjectName(QStringLiteral("reportTitle"));
         m_titleLabel->resize(100, 40);
         m_titleLabel->setAlignment(Qt::AlignCenter);

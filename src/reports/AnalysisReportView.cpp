@@ -2,6 +2,7 @@
 
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 #include "ui/AppFont.h"
 #include "ui/ImageLibrary.h"
 
@@ -21,12 +22,12 @@ void AnalysisReportView::addOneDataView()
     m_icon->setObjectName(QStringLiteral("icon"));
     m_icon->setGeometry(10, 7, 26, 26);
 
-    m_titleLabel = new QLabel(this);
+    m_titleLabel = new Label(this);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setGeometry(46, 0, 100, h);
     m_titleLabel->setFont(AppFont::font(16));
 
-    m_dataLabel = new QLabel(this);
+    m_dataLabel = new Label(this);
     m_dataLabel->setObjectName(QStringLiteral("dataLabel"));
     m_dataLabel->setGeometry(151, 0, 80, h);
     m_dataLabel->setFont(AppFont::font(16));

@@ -1,6 +1,7 @@
 #include "reports/DeepStatusButton.h"
 
 #include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 #include "ui/AppFont.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
@@ -13,7 +14,7 @@ DeepStatusButton::DeepStatusButton(const QString& lowWord, const QString& highWo
     m_disc = new ImageView(ImageLibrary::imageNamed(QStringLiteral("deepinReport_nutrition_level.png")), this);
     m_disc->setObjectName(QStringLiteral("statusDisc"));
     m_disc->setContentMode(ImageView::ContentMode::AspectFit);
-    m_title = new QLabel(this);
+    m_title = new Label(this);
     m_title->setObjectName(QStringLiteral("statusTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setFont(AppFont::font(13));

@@ -3,12 +3,13 @@
 #include "body/ProfileAge.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
-#include "platform/foundation/WeightText.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/WeightText.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/FittingLabel.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/RoundProgressView.h"
 #include "platform/kit/ViewController.h"
@@ -143,7 +144,7 @@ QWidget* createViewWithFrame(const QRectF& frame, const QColor& backgroundColor,
 QLabel* createLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor, const QFont& font,
                              QWidget* onView)
 {
-    return setUpLabel(new QLabel, frame, title, titleColor, font, onView);
+    return setUpLabel(new Label, frame, title, titleColor, font, onView);
 }
 
 FittingLabel* createFittingLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor,

@@ -1,5 +1,6 @@
 #include "ui/PlaceholderViewController.h"
 
+#include "platform/kit/Label.h"
 #include "ui/AppFont.h"
 
 #include <QLabel>
@@ -15,7 +16,7 @@ void PlaceholderViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
     setStyleSheet(QStringLiteral("background-color: rgb(250, 250, 250);"));
-    auto* label = new QLabel(title(), this);
+    auto* label = new Label(title(), this);
     label->setObjectName(QStringLiteral("placeholderTitle"));
     label->setAlignment(Qt::AlignCenter);
     label->setFont(AppFont::font(17));

@@ -2,16 +2,17 @@
 
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "community/CollectButton.h"
-#include "community/LikeButton.h"
-#include "community/ReviewButton.h"
-#include "community/TappableView.h"
 #include "community/details/PostsDetailsCellDelegate.h"
+#include "community/LikeButton.h"
 #include "community/posts/PostsImageListView.h"
+#include "community/ReviewButton.h"
 #include "community/rules/CountText.h"
 #include "community/rules/PostLinkAddress.h"
+#include "community/TappableView.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/Pasteboard.h"
 #include "store/DBUser.h"
@@ -49,7 +50,7 @@ PostsDetailsCell::PostsDetailsCell(QWidget* parent) : TableViewCell(Style::Defau
 
     auto* nameTap = new TappableView(content);
     nameTap->setObjectName(QStringLiteral("postAuthorName"));
-    m_name = new QLabel(nameTap);
+    m_name = new Label(nameTap);
     m_name->setFont(AppFont::font(14));
     QPalette palette = m_name->palette();
     palette.setColor(QPalette::WindowText, ThemeColor::gloablTextColor());

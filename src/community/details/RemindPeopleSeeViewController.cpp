@@ -6,6 +6,7 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
@@ -132,7 +133,7 @@ TableViewCell* RemindPeopleSeeViewController::cellForRow(TableView* table, const
 
 QWidget* RemindPeopleSeeViewController::viewForHeader(TableView*, int section)
 {
-    auto* header = new QLabel(QStringLiteral("  ") + m_people.sectionTitles().at(section));
+    auto* header = new Label(QStringLiteral("  ") + m_people.sectionTitles().at(section));
     header->setFont(AppFont::font(15));
     header->setAutoFillBackground(true);
     QPalette palette = header->palette();

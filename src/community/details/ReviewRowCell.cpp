@@ -1,10 +1,11 @@
 #include "community/details/ReviewRowCell.h"
 
-#include "community/TappableView.h"
 #include "community/rules/TopicReview.h"
 #include "community/rules/User.h"
+#include "community/TappableView.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/Pasteboard.h"
 #include "platform/kit/WebAddressDetector.h"
@@ -69,7 +70,7 @@ ReviewRowCell::ReviewRowCell(ReviewRowFrame::Kind kind, QWidget* parent)
         m_topLine = CommonHelp::createViewWithFrame(QRectF(), QColor(245, 245, 245), content);
         auto* nameTap = new TappableView(content);
         nameTap->setObjectName(QStringLiteral("commentAuthorName"));
-        m_name = new QLabel(nameTap);
+        m_name = new Label(nameTap);
         m_name->setFont(AppFont::font(12));
         QPalette palette = m_name->palette();
         palette.setColor(QPalette::WindowText, ThemeColor::gloablTextColor());

@@ -2,9 +2,10 @@
 
 #include "platform/kit/AlertButton.h"
 #include "platform/kit/Hairline.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/ScreenProfile.h"
-#include "platform/kit/TextField.h"
 #include "platform/kit/StyleTokens.h"
+#include "platform/kit/TextField.h"
 #include "platform/kit/TopLayer.h"
 
 #include <QLabel>
@@ -124,7 +125,7 @@ QWidget* card(QWidget* parent)
 QLabel* textLabel(const QString& text, const QString& objectName, const QFont& font, const QColor& color,
                   QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new Label(text, parent);
     label->setObjectName(objectName);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);

@@ -1,10 +1,12 @@
 #include "platform/kit/BadgeView.h"
 
+#include "platform/kit/Label.h"
+
 #include <QLabel>
 #include <QPainter>
 
 BadgeView::BadgeView(const QColor& fill, const QFont& font, QWidget* parent)
-    : QWidget(parent), m_fill(fill), m_label(new QLabel(this))
+    : QWidget(parent), m_fill(fill), m_label(new Label(this))
 {
     setObjectName(QStringLiteral("badge"));
     m_label->setObjectName(QStringLiteral("badgeLabel"));

@@ -44,9 +44,9 @@ QFont fontOfPixelSize(QFont font, int pixels)
 
 } // namespace
 
-FittingLabel::FittingLabel(QWidget* parent) : QLabel(parent) {}
+FittingLabel::FittingLabel(QWidget* parent) : Label(parent) {}
 
-FittingLabel::FittingLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+FittingLabel::FittingLabel(const QString& text, QWidget* parent) : Label(text, parent) {}
 
 void FittingLabel::setAdjustsFontSizeToFitWidth(bool adjusts)
 {
@@ -102,7 +102,7 @@ QString FittingLabel::displayedText() const
 void FittingLabel::paintEvent(QPaintEvent* event)
 {
     if (fits()) {
-        QLabel::paintEvent(event);
+        Label::paintEvent(event);
         return;
     }
     // The frame and any style-sheet background, then the shrunk line where QLabel would put it.

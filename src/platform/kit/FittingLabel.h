@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/kit/Label.h"
+
 #include <QFont>
-#include <QLabel>
 #include <QString>
 
 class QTextLayout;
@@ -11,7 +12,7 @@ class QTextLayout;
 // the label was given; the drawn font is worked out at every paint from the text, font and width
 // at that moment, with the same text layout that draws it. Below the minimum scale the text ends
 // in "…". Word-wrapped or rich text is drawn as a plain QLabel draws it.
-class FittingLabel : public QLabel
+class FittingLabel : public Label
 {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 
 #include <QLabel>
 
@@ -12,7 +13,7 @@ constexpr QSize kButtonSize(133, 38);
 } // namespace
 
 LoadFailureView::LoadFailureView(QWidget* parent)
-    : QWidget(parent), m_message(new QLabel(this)), m_picture(new ImageView(this)), m_reload(new Button(this))
+    : QWidget(parent), m_message(new Label(this)), m_picture(new ImageView(this)), m_reload(new Button(this))
 {
     setObjectName(QStringLiteral("loadFailureView"));
     m_message->setObjectName(QStringLiteral("requestFailMessage"));

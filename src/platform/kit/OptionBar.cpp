@@ -1,5 +1,6 @@
 #include "platform/kit/OptionBar.h"
 
+#include "platform/kit/Label.h"
 #include "platform/kit/StyleTokens.h"
 #include "platform/kit/Transition.h"
 
@@ -13,7 +14,7 @@ OptionBar::OptionBar(const QStringList& titles, QWidget* parent)
     setObjectName(QStringLiteral("optionBar"));
     setAttribute(Qt::WA_StyledBackground, true);
     for (int i = 0; i < titles.size(); ++i) {
-        auto* label = new QLabel(titles.at(i), this);
+        auto* label = new Label(titles.at(i), this);
         label->setObjectName(QStringLiteral("optionBarTitle%1").arg(i));
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);

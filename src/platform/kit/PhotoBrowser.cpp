@@ -5,6 +5,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/ContentModeLayout.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/StyleTokens.h"
 #include "platform/kit/TextHint.h"
@@ -69,7 +70,7 @@ private:
 PhotoBrowser::PhotoBrowser(QWidget* sourceView, int imageCount, const QRect& sourceRect, int currentIndex)
     : m_sourceView(sourceView), m_sourceRect(sourceRect), m_count(qMax(0, imageCount)),
       m_current(qBound(0, currentIndex, qMax(0, imageCount - 1))), m_pages(new PhotoPagesView(this)),
-      m_indexLabel(new QLabel(this)), m_saveButton(new Button(this))
+      m_indexLabel(new Label(this)), m_saveButton(new Button(this))
 {
     setObjectName(QStringLiteral("photoBrowser"));
     m_pages->setPagingEnabled(true);

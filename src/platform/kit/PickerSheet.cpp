@@ -2,6 +2,7 @@
 
 #include "platform/kit/BackdropView.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/StyleTokens.h"
 
@@ -72,7 +73,7 @@ PickerSheet::PickerSheet(const QString& title) : QWidget(nullptr)
             emit doneTapped();
     });
 
-    m_title = new QLabel(title, toolbar);
+    m_title = new Label(title, toolbar);
     m_title->setObjectName(QStringLiteral("pickerSheetTitle"));
     m_title->setGeometry(kToolbarButtonWidth, 0, kSheetWidth - 2 * kToolbarButtonWidth, toolbarHeight);
     m_title->setAlignment(Qt::AlignCenter);
@@ -106,7 +107,7 @@ void PickerSheet::buildWheels()
         const Wheel& wheel = m_wheels.at(i);
         const int width = wheel.valueWidth + (wheel.unit.isEmpty() ? 0 : wheel.unitWidth);
         if (headed) {
-            auto* heading = new QLabel(wheel.heading, this);
+            auto* heading = new Label(wheel.heading, this);
             heading->setObjectName(QStringLiteral("pickerSheetHeading%1").arg(i));
             heading->setGeometry(x, toolbarHeight, width, headingHeight);
             heading->setAlignment(Qt::AlignCenter);

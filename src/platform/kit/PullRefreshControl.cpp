@@ -1,13 +1,14 @@
 #include "platform/kit/PullRefreshControl.h"
 
 #include "platform/kit/ActivityIndicatorView.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/StyleTokens.h"
 
 #include <QLabel>
 
 PullRefreshControl::PullRefreshControl(Edge edge, std::function<void()> onRefresh, QWidget* parent)
-    : QWidget(parent), m_edge(edge), m_onRefresh(std::move(onRefresh)), m_label(new QLabel(this)),
+    : QWidget(parent), m_edge(edge), m_onRefresh(std::move(onRefresh)), m_label(new Label(this)),
       m_spinner(new ActivityIndicatorView(StyleTokens::secondaryTextColor(), this))
 {
     const bool top = edge == Edge::Top;

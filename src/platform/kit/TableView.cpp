@@ -1,5 +1,6 @@
 #include "platform/kit/TableView.h"
 
+#include "platform/kit/Label.h"
 #include "platform/kit/StyleTokens.h"
 #include "platform/kit/TableViewCell.h"
 
@@ -379,7 +380,7 @@ QWidget* TableView::buildHeader(int section)
         const QString title = m_dataSource->titleForHeader(this, section);
         if (title.isEmpty())
             return nullptr;
-        auto* label = new QLabel(QStringLiteral("  ") + title);
+        auto* label = new Label(QStringLiteral("  ") + title);
         label->setObjectName(QStringLiteral("sectionHeader_%1").arg(section));
         label->setAutoFillBackground(true);
         QPalette palette = label->palette();

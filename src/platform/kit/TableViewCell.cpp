@@ -1,5 +1,6 @@
 #include "platform/kit/TableViewCell.h"
 
+#include "platform/kit/Label.h"
 #include "platform/kit/StyleTokens.h"
 
 #include <QLabel>
@@ -12,8 +13,8 @@ const QColor kPressedOrSelected(217, 217, 217);
 } // namespace
 
 TableViewCell::TableViewCell(Style style, QWidget* parent)
-    : QWidget(parent), m_style(style), m_content(new QWidget(this)), m_text(new QLabel(m_content)),
-      m_detail(new QLabel(m_content)), m_image(new QLabel(m_content))
+    : QWidget(parent), m_style(style), m_content(new QWidget(this)), m_text(new Label(m_content)),
+      m_detail(new Label(m_content)), m_image(new Label(m_content))
 {
     setAttribute(Qt::WA_StyledBackground, true);
     m_text->setObjectName(QStringLiteral("textLabel"));

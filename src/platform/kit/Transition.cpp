@@ -1,5 +1,6 @@
 #include "platform/kit/Transition.h"
 
+#include "platform/kit/Label.h"
 #include "platform/kit/ViewAnimation.h"
 
 #include <QGraphicsEffect>
@@ -130,7 +131,7 @@ QWidget* Transition::pictureOf(QWidget* outgoing)
 {
     if (!enabledFlag() || !outgoing || !outgoing->isVisible() || !outgoing->parentWidget())
         return nullptr;
-    auto* picture = new QLabel(outgoing->parentWidget());
+    auto* picture = new Label(outgoing->parentWidget());
     picture->setObjectName(QStringLiteral("transitionPicture"));
     picture->setPixmap(outgoing->grab());
     picture->setGeometry(outgoing->geometry());

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+#include <QString>
+
+#include <memory>
+
+class QTextLayout;
+
+// The app's label. Plain text is drawn exactly where and as QLabel draws it, but from a text
+// layout kept between paints: a screen redraws its labels far more often than their text or font
+// changes, and shaping the text again at every paint is most of a label's drawing. Rich,
+// wrapped, selectable, disabled or style-sheet text, and pictures, are left to QLabel.
+class Label : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent = nullptr);
+    explicit Label(const QString& text, QWidget* parent = nullptr);
+    ~Label() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Lines;
+    bool drawsPlainLines() const;
+    const Lines& linesFor(const QFont& font, qreal height);
+
+    std::unique_ptr<Lines> m_lines;
+};
