@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <functional>
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -99,6 +101,56 @@ TEST(ImageViewTest, PictureIsSmoothedOnlyWhenItIsScaled)
         ramp = ramp || (grey > 20 && grey < 235);
     }
     EXPECT_TRUE(ramp) << "a scaled picture is smoothed, row: " << row;
+}
+
+// A round picture with a border is drawn from its layers made once; whatever changes its look
+// must show at the next paint.
+TEST(ImageViewTest, RoundedPictureAndBorderFollowEveryChange)
+{
+    QWidget screen;
+    screen.resize(60, 60);
+    screen.setPalette(QPalette(Qt::black, Qt::white));
+    screen.setAutoFillBackground(true);
+    auto* view = new ImageView(doubleSize(Qt::red, Qt::red), &screen);
+    view->setGeometry(10, 10, 40, 40);
+    view->setCornerRadius(20);
+    view->setMasksToBounds(true);
+    view->setBorderWidth(2);
+    view->setBorderColor(Qt::blue);
+    const auto at = [&](int x, int y) { return screen.grab().toImage().pixelColor(10 + x, 10 + y); };
+
+    struct Look {
+        const char* what;
+        std::function<void()> change;
+        QColor centre;
+        QColor edge;    // the middle of the left side, on a border
+        QColor corner;  // outside the round
+    };
+    const Look looks[] = {
+        {"as set up", [] {}, Qt::red, Qt::blue, Qt::white},
+        {"new picture", [&] { view->setImage(doubleSize(Qt::green, Qt::green)); }, Qt::green, Qt::blue, Qt::white},
+        {"new border colour", [&] { view->setBorderColor(Qt::black); }, Qt::green, Qt::black, Qt::white},
+        {"no border", [&] { view->setBorderWidth(0); }, Qt::green, Qt::green, Qt::white},
+        {"square corners", [&] { view->setCornerRadius(0); }, Qt::green, Qt::green, Qt::green},
+        {"round background, no picture", [&] {
+             view->setImage(QImage());
+             view->setCornerRadius(20);
+             view->setBackgroundColor(Qt::yellow);
+         }, Qt::yellow, Qt::yellow, Qt::white},
+        {"larger", [&] { view->resize(50, 50); }, Qt::yellow, Qt::yellow, Qt::white},
+    };
+    // Edges are smoothed: a colour is recognised within a few steps.
+    const auto shows = [](const QColor& seen, const QColor& expected) {
+        return qAbs(seen.red() - expected.red()) < 24 && qAbs(seen.green() - expected.green()) < 24
+               && qAbs(seen.blue() - expected.blue()) < 24;
+    };
+    for (const Look& look : looks) {
+        look.change();
+        const int middle = view->width() / 2;
+        EXPECT_TRUE(shows(at(middle, middle), look.centre)) << look.what << ": " << at(middle, middle).name().toStdString();
+        EXPECT_TRUE(shows(at(1, middle), look.edge)) << look.what << ": " << at(1, middle).name().toStdString();
+        EXPECT_TRUE(shows(at(1, 1), look.corner)) << look.what << ": " << at(1, 1).name().toStdString();
+    }
 }
 
 } // namespace

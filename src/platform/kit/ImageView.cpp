@@ -163,9 +163,52 @@ void ImageView::setImageWithURL(const QUrl& url, const QImage& placeholder, Imag
                                     });
 }
 
+bool ImageView::Composition::operator==(const Composition& o) const
+{
+    return picture == o.picture && size == o.size && pixelRatio == o.pixelRatio && contentMode == o.contentMode
+           && background == o.background && cornerRadius == o.cornerRadius && masksToBounds == o.masksToBounds
+           && borderWidth == o.borderWidth && borderColor == o.borderColor;
+}
+
 void ImageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    const QImage picture = image();
+    const QImage& shown = picture.isNull() ? m_layerContents : picture;
+    const bool roundedPicture = m_cornerRadius > 0 && m_masksToBounds && !shown.isNull();
+    const bool roundedBackground = m_cornerRadius > 0 && m_background.alpha() != 0;
+    const bool costlyEdges = roundedPicture || roundedBackground || m_borderWidth > 0;
+    if (costlyEdges && m_rotation == 0 && painter.transform().type() <= QTransform::TxTranslate) {
+        painter.drawImage(QPointF(0, 0), composedLayers(shown));
+        return;
+    }
+    m_composed = QImage();
+    drawLayers(painter, shown);
+}
+
+const QImage& ImageView::composedLayers(const QImage& shown)
+{
+    const qreal pixelRatio = devicePixelRatioF();
+    const Composition wanted{shown.cacheKey(), size(),           pixelRatio,       m_contentMode, m_background.rgba(),
+                             m_cornerRadius,   m_masksToBounds, m_borderWidth, m_borderColor.rgba()};
+    if (m_composed.isNull() || !(m_composedFrom == wanted)) {
+        QImage layers((QSizeF(size()) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        layers.setDevicePixelRatio(pixelRatio);
+        layers.fill(Qt::transparent);
+        QPainter painter(&layers);
+        drawLayers(painter, shown);
+        painter.end();
+        m_composed = layers;
+        m_composedFrom = wanted;
+        // The composition holds the scaled picture now.
+        m_scaled = QImage();
+        m_scaledFrom = 0;
+    }
+    return m_composed;
+}
+
+void ImageView::drawLayers(QPainter& painter, const QImage& shown)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
     if (m_rotation != 0) {
@@ -184,8 +227,6 @@ void ImageView::paintEvent(QPaintEvent*)
             painter.fillRect(bounds, m_background);
     }
 
-    const QImage picture = image();
-    const QImage& shown = picture.isNull() ? m_layerContents : picture;
     if (!shown.isNull()) {
         painter.save();
         if (m_masksToBounds)

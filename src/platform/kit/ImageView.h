@@ -12,6 +12,7 @@
 #include <functional>
 
 class QAbstractAnimation;
+class QPainter;
 
 // Shows a picture in its frame, with the phone's content modes, rounded corners, a border and a
 // rotation that animations drive. It can load its picture from an address through the shared
@@ -71,11 +72,29 @@ protected:
 private:
     // The picture at the size it is drawn, made once: smooth scaling on every paint is slow.
     const QImage& scaledFor(const QImage& image, const QRectF& target, qreal pixelRatio);
+    void drawLayers(QPainter& painter, const QImage& shown);
+    // Background, rounded picture and border drawn together once: clipping to a rounded path and
+    // stroking a rounded border cost far more at every paint than copying their result.
+    const QImage& composedLayers(const QImage& shown);
 
     mutable QImage m_image;
     mutable std::function<QImage()> m_decode;
     QImage m_scaled;
     qint64 m_scaledFrom = 0;
+    struct Composition {
+        qint64 picture = 0;
+        QSize size;
+        qreal pixelRatio = 0;
+        ContentMode contentMode = ContentMode::ScaleToFill;
+        QRgb background = 0;
+        qreal cornerRadius = 0;
+        bool masksToBounds = false;
+        qreal borderWidth = 0;
+        QRgb borderColor = 0;
+        bool operator==(const Composition& o) const;
+    };
+    QImage m_composed;
+    Composition m_composedFrom;
     QImage m_layerContents;
     ContentMode m_contentMode = ContentMode::ScaleToFill;
     QColor m_background = Qt::transparent;
