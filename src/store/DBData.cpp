@@ -487,13 +487,32 @@ QVariantMap DBData::readTheLastData(const QString& userId, int n)
     return row;
 }
 
+namespace {
+
+// Whether every key of `fields` is a key of `row` (both walked in key order).
+bool namesAll(const QVariantMap& row, const QVariantMap& fields)
+{
+    if (fields.size() > row.size())
+        return false;
+    auto r = row.cbegin();
+    for (auto f = fields.cbegin(); f != fields.cend(); ++f, ++r) {
+        while (r != row.cend() && r.key() < f.key())
+            ++r;
+        if (r == row.cend() || r.key() != f.key())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 const QVariantMap& DBData::keepAsLastRead(const QVariantMap& row)
 {
     if (row.isEmpty())
         return row;
     // Every column is replaced; fields of an earlier parse must not come back.
     fields();
-    if (m_fields.isEmpty()) {
+    if (m_fields.isEmpty() || namesAll(row, m_fields)) {
         m_fields = row;
     } else {
         for (auto it = row.cbegin(); it != row.cend(); ++it)

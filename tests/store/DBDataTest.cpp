@@ -270,6 +270,41 @@ TEST_F(DBDataTest, NthNewestMeasurement)
     EXPECT_TRUE(DBData().findTheLastData("3", 1).isEmpty());
 }
 
+// A read newest row becomes the object's fields: every column takes the row's value, whatever
+// an earlier parse or read left there, and a field that is no column stays.
+TEST_F(DBDataTest, ReadNewestRowReplacesEveryColumnAndKeepsOtherFields)
+{
+    save(measurement("1", "2015-06-02 08:00:00", "61.0"), "1");
+    QVariantMap parsed = measurement("1", "2015-01-01 08:00:00", "50.0");
+    parsed.insert("score", "7");
+    struct Case {
+        const char* what;
+        std::function<void(DBData&)> before;
+        QVariant note;
+    };
+    const Case cases[] = {
+        {"nothing before", [](DBData&) {}, QVariant()},
+        {"a parsed record", [&](DBData& data) { data.parseFromDictionary(parsed); }, QVariant()},
+        {"an earlier read", [](DBData& data) { data.findTheLastData("1", 2); }, QVariant()},
+        {"a field that is no column", [](DBData& data) { data.setField("note", "x"); }, QVariant("x")},
+        {"a parse, then a field that is no column",
+         [&](DBData& data) {
+             data.parseFromDictionary(parsed);
+             data.setField("note", "y");
+         },
+         QVariant("y")},
+    };
+    for (const Case& c : cases) {
+        DBData data;
+        c.before(data);
+        data.findTheLastData("1", 1);
+        EXPECT_EQ(data.field("weight"), QVariant("61.0")) << c.what;
+        EXPECT_EQ(data.field("date"), QVariant("2015-06-02 08:00:00")) << c.what;
+        EXPECT_EQ(data.field("score"), QVariant("80.0")) << c.what;
+        EXPECT_EQ(data.field("note"), c.note) << c.what;
+    }
+}
+
 // The newest rows are asked for several times a weighing and kept between writes: whatever
 // changes the table, the next read shows it.
 TEST_F(DBDataTest, NewestMeasurementReadsEveryWriteSinceTheLastRead)
