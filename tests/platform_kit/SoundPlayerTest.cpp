@@ -73,11 +73,16 @@ TEST(WavFileInfoTest, ReadsTheLengthFromTheHeaderOrSaysWhyItCannot)
         {"empty", QByteArray(), false, 0},
     };
     for (const Case& c : cases) {
-        const WavFileInfo info = WavFileInfo::fromData(c.bytes);
-        EXPECT_EQ(info.valid, c.valid) << c.what;
-        EXPECT_EQ(info.durationMilliseconds, c.milliseconds) << c.what;
-        EXPECT_EQ(info.error.isEmpty(), c.valid) << c.what << ": " << info.error.toStdString();
+        // The same bytes given whole and read from a file.
+        const WavFileInfo infos[] = {WavFileInfo::fromData(c.bytes),
+                                     WavFileInfo::fromFile(writeFile(QStringLiteral("case.wav"), c.bytes))};
+        for (const WavFileInfo& info : infos) {
+            EXPECT_EQ(info.valid, c.valid) << c.what;
+            EXPECT_EQ(info.durationMilliseconds, c.milliseconds) << c.what;
+            EXPECT_EQ(info.error.isEmpty(), c.valid) << c.what << ": " << info.error.toStdString();
+        }
     }
+    EXPECT_FALSE(WavFileInfo::fromFile(QDir(TestEnvironment::homePath()).filePath(QStringLiteral("absent.wav"))).valid);
 }
 
 bool mapped(const char* library)

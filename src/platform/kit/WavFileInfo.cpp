@@ -64,5 +64,10 @@ WavFileInfo WavFileInfo::fromFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failure(QStringLiteral("cannot read %1").arg(path));
+    // Only the header is looked at: the samples are mapped, not copied, where the file allows it
+    // (files on disk and uncompressed built-in sounds).
+    const qint64 size = file.size();
+    if (const uchar* mapped = size > 0 ? file.map(0, size) : nullptr)
+        return fromData(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size)));
     return fromData(file.readAll());
 }
