@@ -220,14 +220,14 @@ void Button::paintEvent(QPaintEvent*)
 
     const QImage background = currentBackgroundImage();
     if (!background.isNull())
-        painter.drawImage(bounds, background);
+        m_shownBackground.draw(painter, bounds, background);
 
     const QImage picture = currentImage();
     if (!picture.isNull()) {
         const QRectF area = imageRectForContentRect(bounds);
         painter.save();
         painter.setClipRect(area);
-        painter.drawImage(ContentModeLayout::rectFor(m_imageMode, picture.deviceIndependentSize(), area), picture);
+        m_shownImage.draw(painter, ContentModeLayout::rectFor(m_imageMode, picture.deviceIndependentSize(), area), picture);
         painter.restore();
     }
     const QString text = currentTitle();

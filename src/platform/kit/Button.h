@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/kit/ImageView.h"
+#include "platform/kit/ScaledPicture.h"
 #include "platform/kit/TouchCancellable.h"
 
 #include <QAbstractButton>
@@ -87,6 +88,8 @@ private:
     QHash<State, QString> m_titles;
     QHash<State, QColor> m_titleColors;
     QHash<State, QImage> m_images;
+    ScaledPicture m_shownImage;
+    ScaledPicture m_shownBackground;
     QHash<State, QImage> m_backgrounds;
     QFont m_titleFont;
     Qt::Alignment m_titleAlignment = Qt::AlignCenter;

@@ -1,6 +1,7 @@
 #include "platform/kit/ImageView.h"
 
 #include "platform/kit/ContentModeLayout.h"
+#include "platform/kit/ScaledPicture.h"
 
 #include <QAbstractAnimation>
 #include <QPainter>
@@ -40,22 +41,6 @@ void ImageView::setDeferredImage(std::function<QImage()> decode)
     m_image = QImage();
     m_decode = std::move(decode);
     update();
-}
-
-const QImage& ImageView::scaledFor(const QImage& image, const QRectF& target, qreal pixelRatio)
-{
-    const QSize pixels = (target.size() * pixelRatio).toSize();
-    const bool whole = target.toRect() == target;
-    // Only a whole-pixel frame smaller than the picture: a drawn image of exactly its size is
-    // copied as it is, any other is scaled again by the painter anyway.
-    if (!whole || pixels.isEmpty() || image.width() <= pixels.width() || image.height() <= pixels.height())
-        return image;
-    if (m_scaledFrom != image.cacheKey() || m_scaled.size() != pixels) {
-        m_scaled = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        m_scaled.setDevicePixelRatio(pixelRatio);
-        m_scaledFrom = image.cacheKey();
-    }
-    return m_scaled;
 }
 
 void ImageView::setLayerContents(const QImage& image)
@@ -201,8 +186,7 @@ const QImage& ImageView::composedLayers(const QImage& shown)
         m_composed = layers;
         m_composedFrom = wanted;
         // The composition holds the scaled picture now.
-        m_scaled = QImage();
-        m_scaledFrom = 0;
+        m_picture.clear();
     }
     return m_composed;
 }
@@ -231,15 +215,7 @@ void ImageView::drawLayers(QPainter& painter, const QImage& shown)
         painter.save();
         if (m_masksToBounds)
             painter.setClipPath(shape);
-        const QRectF target = ContentModeLayout::rectFor(m_contentMode, shown.deviceIndependentSize(), bounds);
-        const qreal pixelRatio = devicePixelRatioF();
-        const bool plain = painter.transform().type() <= QTransform::TxTranslate;
-        const QImage& drawn = plain ? scaledFor(shown, target, pixelRatio) : shown;
-        // Smoothing a picture drawn pixel for pixel changes nothing, yet it takes the painter's
-        // slow path, which parallelises a tall picture on worker threads.
-        const bool pixelForPixel = plain && target.toRect() == target && drawn.size() == (target.size() * pixelRatio).toSize();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, !pixelForPixel);
-        painter.drawImage(target, drawn);
+        m_picture.draw(painter, ContentModeLayout::rectFor(m_contentMode, shown.deviceIndependentSize(), bounds), shown);
         painter.restore();
     }
     if (m_borderWidth > 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/kit/ImageDownloader.h"
+#include "platform/kit/ScaledPicture.h"
 
 #include <QColor>
 #include <QImage>
@@ -70,8 +71,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The picture at the size it is drawn, made once: smooth scaling on every paint is slow.
-    const QImage& scaledFor(const QImage& image, const QRectF& target, qreal pixelRatio);
     void drawLayers(QPainter& painter, const QImage& shown);
     // Background, rounded picture and border drawn together once: clipping to a rounded path and
     // stroking a rounded border cost far more at every paint than copying their result.
@@ -79,8 +78,7 @@ private:
 
     mutable QImage m_image;
     mutable std::function<QImage()> m_decode;
-    QImage m_scaled;
-    qint64 m_scaledFrom = 0;
+    ScaledPicture m_picture;
     struct Composition {
         qint64 picture = 0;
         QSize size;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+
+class QPainter;
+
+// A picture kept as it is drawn, made once: smoothing a scaled picture at every paint is slow.
+class ScaledPicture
+{
+public:
+    // Draws `picture` into `target`. Where the painter only moves whole pixels, the picture is
+    // drawn from a copy made at the first paint: scaled down once into a whole-pixel frame
+    // smaller than it, or, in a frame the painter would smooth it into (a size or place between
+    // pixels) it stays in, drawn once as the painter draws it and then copied pixel for pixel.
+    void draw(QPainter& painter, const QRectF& target, const QImage& picture);
+    // The picture drawn into `target` at `pixelRatio`: the scaled copy, or the picture itself
+    // where a copy would not be drawn pixel for pixel.
+    const QImage& scaledFor(const QImage& picture, const QRectF& target, qreal pixelRatio);
+    void clear();
+
+private:
+    const QImage& smoothedFor(const QImage& picture, const QRectF& target, qreal pixelRatio);
+
+    QImage m_scaled;
+    qint64 m_scaledFrom = 0;
+    QImage m_smoothed;
+    qint64 m_smoothedFrom = 0;
+    QRectF m_smoothedTarget;
+    qint64 m_lastFrom = 0;
+    QRectF m_lastTarget;
+};
