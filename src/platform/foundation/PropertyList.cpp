@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace PropertyList {
 
@@ -404,12 +405,15 @@ std::optional<ItemIdentity> identityOf(const QString* key, const QVariant& value
 struct WrittenItems::Items {
     QVariant value;  // holds every item it names, so none of them can change or go
     std::string xml;
-    struct Bytes {
+    // Every item in order, those without an identity too: the bytes of neighbours meet, so a run
+    // of items found again in the same order is copied in one piece.
+    struct Entry {
+        std::optional<ItemIdentity> identity;
         TextTree kind;
         size_t begin;
         size_t end;
     };
-    QHash<ItemIdentity, Bytes> items;
+    std::vector<Entry> entries;
 };
 
 WrittenItems::WrittenItems() = default;
@@ -419,58 +423,126 @@ WrittenItems& WrittenItems::operator=(const WrittenItems&) = default;
 
 namespace {
 
+// Finds the items of the last write again. A weighing adds or replaces an item or two of a list
+// otherwise kept in order, so the item after the last one found is tried first; only a value
+// whose items moved about looks them up in an index, made once.
+class OldItemFinder
+{
+public:
+    using Entry = WrittenItems::Items::Entry;
+    explicit OldItemFinder(const WrittenItems::Items* old) : m_old(old) {}
+
+    // The old entry of the item, or none.
+    const Entry* find(const ItemIdentity& identity)
+    {
+        if (!m_old)
+            return nullptr;
+        const std::vector<Entry>& entries = m_old->entries;
+        // After the expected item, the one after it: an item gone from the middle.
+        for (size_t at = m_next; at < entries.size() && at < m_next + 2; ++at) {
+            if (entries[at].identity == identity)
+                return found(at);
+        }
+        // A few new items in a row are usual (days filled in); more suggest a reordered value.
+        if (++m_misses < kMissesBeforeIndex)
+            return nullptr;
+        if (m_index.isEmpty()) {
+            m_index.reserve(qsizetype(entries.size()));
+            for (size_t at = 0; at < entries.size(); ++at) {
+                if (entries[at].identity)
+                    m_index.insert(*entries[at].identity, at);
+            }
+        }
+        const auto at = m_index.constFind(identity);
+        return at == m_index.constEnd() ? nullptr : found(at.value());
+    }
+
+private:
+    static constexpr int kMissesBeforeIndex = 4;
+
+    const Entry* found(size_t at)
+    {
+        m_next = at + 1;
+        return &m_old->entries[at];
+    }
+
+    const WrittenItems::Items* m_old;
+    size_t m_next = 0;
+    int m_misses = 0;
+    QHash<ItemIdentity, size_t> m_index;
+};
+
 // Writes a top list or dictionary of texts item by item, copying the items `old` wrote. No when
 // an item is no text tree (the caller then writes the value as a whole).
 TextTree writeItems(const QVariant& value, const WrittenItems::Items* old, WrittenItems::Items& made)
 {
+    using Entry = WrittenItems::Items::Entry;
     std::string& out = made.xml;
     out = kXmlHead;
     TextTree kind = TextTree::Exact;
+    OldItemFinder finder(old);
+    // Old entries found one after another are copied together when the run ends.
+    const Entry* runFirst = nullptr;
+    const Entry* runLast = nullptr;
+    auto copyRun = [&] {
+        if (!runFirst)
+            return;
+        const size_t shift = out.size() - runFirst->begin;
+        out.append(old->xml, runFirst->begin, runLast->end - runFirst->begin);
+        for (const Entry* e = runFirst; e <= runLast; ++e) {
+            made.entries.push_back({e->identity, e->kind, e->begin + shift, e->end + shift});
+            kind = std::min(kind, e->kind);
+        }
+        runFirst = runLast = nullptr;
+    };
     auto item = [&](const QString* key, const QVariant& v) {
-        const std::optional<ItemIdentity> identity = identityOf(key, v);
-        const size_t begin = out.size();
-        TextTree itemKind;
-        const WrittenItems::Items::Bytes* known = nullptr;
-        if (identity && old) {
-            const auto found = old->items.constFind(*identity);
-            if (found != old->items.constEnd())
-                known = &found.value();
-        }
-        if (known) {
-            out.append(old->xml, known->begin, known->end - known->begin);
-            itemKind = known->kind;
-        } else {
-            itemKind = key ? std::min(textKind(*key), treeKind(v)) : treeKind(v);
-            if (itemKind == TextTree::No)
-                return false;
-            if (key) {
-                out += "<key>";
-                appendEscaped(out, *key);
-                out += "</key>\n";
+        std::optional<ItemIdentity> identity = identityOf(key, v);
+        if (identity) {
+            if (const Entry* known = finder.find(*identity)) {
+                if (runFirst && known == runLast + 1) {
+                    runLast = known;
+                } else {
+                    copyRun();
+                    runFirst = runLast = known;
+                }
+                return true;
             }
-            appendTree(out, v);
         }
+        copyRun();
+        const TextTree itemKind = key ? std::min(textKind(*key), treeKind(v)) : treeKind(v);
+        if (itemKind == TextTree::No)
+            return false;
+        const size_t begin = out.size();
+        if (key) {
+            out += "<key>";
+            appendEscaped(out, *key);
+            out += "</key>\n";
+        }
+        appendTree(out, v);
         kind = std::min(kind, itemKind);
-        if (identity)
-            made.items.insert(*identity, {itemKind, begin, out.size()});
+        made.entries.push_back({std::move(identity), itemKind, begin, out.size()});
         return true;
     };
     if (value.typeId() == QMetaType::QVariantList) {
         const QVariantList& list = held<QVariantList>(value);
+        made.entries.reserve(size_t(list.size()));
         out += list.isEmpty() ? "<array/>\n" : "<array>\n";
         for (const QVariant& v : list) {
             if (!item(nullptr, v))
                 return TextTree::No;
         }
+        copyRun();
         if (!list.isEmpty())
             out += "</array>\n";
     } else {
         const QVariantMap& map = held<QVariantMap>(value);
+        made.entries.reserve(size_t(map.size()));
         out += map.isEmpty() ? "<dict/>\n" : "<dict>\n";
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
             if (!item(&it.key(), it.value()))
                 return TextTree::No;
         }
+        copyRun();
         if (!map.isEmpty())
             out += "</dict>\n";
     }
