@@ -104,9 +104,20 @@ void appendHex(QByteArray& out, char16_t unit)
 // False where the text might differ from Qt's writer: units from the surrogates up.
 bool appendString(const QString& text, QByteArray& out)
 {
-    out.append('"');
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
+    // The texts of a record are mostly plain ASCII: their leading run goes in at once.
+    const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype plain = 0;
+    while (plain < size && units[plain] >= 0x20 && units[plain] < 0x80 && units[plain] != u'"' && units[plain] != u'\\')
+        ++plain;
+    const qsizetype start = out.size();
+    out.resize(start + 1 + plain);
+    char* to = out.data() + start;
+    *to++ = '"';
+    for (qsizetype i = 0; i < plain; ++i)
+        to[i] = char(units[i]);
+    for (qsizetype i = plain; i < size; ++i) {
+        const char16_t unit = units[i];
         if (unit >= 0xd800)
             return false;
         if (unit >= 0x800) {
@@ -160,7 +171,7 @@ bool appendText(const QVariant& value, QByteArray& out, int depth)
     const int inner = compact ? depth : depth + 1;
     auto indent = [&out](int level) {
         if (level > 0)
-            out.append(QByteArray(4 * level, ' '));
+            out.append(4 * level, ' ');
     };
     switch (value.typeId()) {
     case QMetaType::QVariantMap: {
