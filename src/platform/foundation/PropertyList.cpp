@@ -478,6 +478,10 @@ TextTree writeItems(const QVariant& value, const WrittenItems::Items* old, Writt
 {
     using Entry = WrittenItems::Items::Entry;
     std::string& out = made.xml;
+    // The new file is mostly the old one: room for it and a few items more, so that the text
+    // is not copied again each time it outgrows its buffer.
+    if (old)
+        out.reserve(old->xml.size() + old->xml.size() / 8 + 1024);
     out = kXmlHead;
     TextTree kind = TextTree::Exact;
     OldItemFinder finder(old);
