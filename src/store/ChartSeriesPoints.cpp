@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -42,7 +43,9 @@ const QString* dateTextIn(const QVariant& pointOrRecord)
     auto date = map.constEnd();
     if (map.size() <= 2) {
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-            if (it.key().size() == 4 && it.key() == kDate) {
+            const QString& key = it.key();
+            const auto* units = reinterpret_cast<const char16_t*>(key.constData());
+            if (key.size() == 4 && std::char_traits<char16_t>::compare(units, u"date", 4) == 0) {
                 date = it;
                 break;
             }
