@@ -347,9 +347,10 @@ struct ItemIdentity {
     const void* key = nullptr;  // the dictionary key's characters; none in a list
     qsizetype keySize = 0;
     int type = 0;
-    const void* payload = nullptr;
+    const void* payload = nullptr;  // none for an item known by nothing
     qsizetype size = 0;
 
+    bool isKnown() const { return payload != nullptr; }
     bool operator==(const ItemIdentity& o) const
     {
         return key == o.key && keySize == o.keySize && type == o.type && payload == o.payload && size == o.size;
@@ -362,7 +363,7 @@ size_t qHash(const ItemIdentity& i, size_t seed = 0)
 }
 
 // Empty containers and flags have nothing shared to be known by; they are cheap to write.
-std::optional<ItemIdentity> identityOf(const QString* key, const QVariant& value)
+ItemIdentity identityOf(const QString* key, const QVariant& value)
 {
     ItemIdentity identity;
     if (key) {
@@ -386,17 +387,17 @@ std::optional<ItemIdentity> identityOf(const QString* key, const QVariant& value
     case QMetaType::QVariantMap: {
         const QVariantMap& map = held<QVariantMap>(value);
         if (map.isEmpty())
-            return std::nullopt;
+            return ItemIdentity();
         // Maps that share their nodes are one map.
         identity.payload = &map.constBegin().value();
         identity.size = map.size();
         break;
     }
     default:
-        return std::nullopt;
+        return ItemIdentity();
     }
-    if (identity.size == 0)
-        return std::nullopt;
+    if (identity.size == 0 || !identity.payload)
+        return ItemIdentity();
     return identity;
 }
 
@@ -408,7 +409,7 @@ struct WrittenItems::Items {
     // Every item in order, those without an identity too: the bytes of neighbours meet, so a run
     // of items found again in the same order is copied in one piece.
     struct Entry {
-        std::optional<ItemIdentity> identity;
+        ItemIdentity identity;
         TextTree kind;
         size_t begin;
         size_t end;
@@ -438,19 +439,19 @@ public:
         if (!m_old)
             return nullptr;
         const std::vector<Entry>& entries = m_old->entries;
-        // After the expected item, the one after it: an item gone from the middle.
-        for (size_t at = m_next; at < entries.size() && at < m_next + 2; ++at) {
-            if (entries[at].identity == identity)
-                return found(at);
-        }
+        if (m_next < entries.size() && entries[m_next].identity == identity)
+            return found(m_next);
+        // The one after it: an item gone from the middle.
+        if (m_next + 1 < entries.size() && entries[m_next + 1].identity == identity)
+            return found(m_next + 1);
         // A few new items in a row are usual (days filled in); more suggest a reordered value.
         if (++m_misses < kMissesBeforeIndex)
             return nullptr;
         if (m_index.isEmpty()) {
             m_index.reserve(qsizetype(entries.size()));
             for (size_t at = 0; at < entries.size(); ++at) {
-                if (entries[at].identity)
-                    m_index.insert(*entries[at].identity, at);
+                if (entries[at].identity.isKnown())
+                    m_index.insert(entries[at].identity, at);
             }
         }
         const auto at = m_index.constFind(identity);
@@ -493,16 +494,19 @@ TextTree writeItems(const QVariant& value, const WrittenItems::Items* old, Writt
             return;
         const size_t shift = out.size() - runFirst->begin;
         out.append(old->xml, runFirst->begin, runLast->end - runFirst->begin);
-        for (const Entry* e = runFirst; e <= runLast; ++e) {
-            made.entries.push_back({e->identity, e->kind, e->begin + shift, e->end + shift});
+        const size_t from = made.entries.size();
+        made.entries.insert(made.entries.end(), runFirst, runLast + 1);
+        for (auto e = made.entries.begin() + qsizetype(from); e != made.entries.end(); ++e) {
+            e->begin += shift;
+            e->end += shift;
             kind = std::min(kind, e->kind);
         }
         runFirst = runLast = nullptr;
     };
     auto item = [&](const QString* key, const QVariant& v) {
-        std::optional<ItemIdentity> identity = identityOf(key, v);
-        if (identity) {
-            if (const Entry* known = finder.find(*identity)) {
+        const ItemIdentity identity = identityOf(key, v);
+        if (identity.isKnown()) {
+            if (const Entry* known = finder.find(identity)) {
                 if (runFirst && known == runLast + 1) {
                     runLast = known;
                 } else {
@@ -524,7 +528,7 @@ TextTree writeItems(const QVariant& value, const WrittenItems::Items* old, Writt
         }
         appendTree(out, v);
         kind = std::min(kind, itemKind);
-        made.entries.push_back({std::move(identity), itemKind, begin, out.size()});
+        made.entries.push_back({identity, itemKind, begin, out.size()});
         return true;
     };
     if (value.typeId() == QMetaType::QVariantList) {
