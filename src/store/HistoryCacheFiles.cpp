@@ -81,13 +81,13 @@ QVariantMap daysOfMonth(const QVariantMap& days, const QString& month)
     if (month == kOtherDays) {
         for (auto day = days.cbegin(); day != days.cend(); ++day) {
             if (monthOf(day.key()) == kOtherDays)
-                found.insert(day.key(), day.value());
+                found.insert(found.cend(), day.key(), day.value());
         }
         return found;
     }
     const QString prefix = month + u'-';
     for (auto day = days.lowerBound(prefix); day != days.cend() && day.key().startsWith(prefix); ++day)
-        found.insert(day.key(), day.value());
+        found.insert(found.cend(), day.key(), day.value());
     return found;
 }
 
