@@ -5,6 +5,7 @@
 
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -68,15 +69,21 @@ QByteArray FormWriter::percentEscaped(const QString& text)
     // the other delimiters are escaped so that no value can split or join fields. Written by hand
     // as QUrl::toPercentEncoding(text, "/?") writes it: an upload's JSON is escaped whole.
     static const char hex[] = "0123456789ABCDEF";
+    static const auto kept = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 256; ++c) {
+            table[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+                               || c == '.' || c == '_' || c == '~' || c == '/' || c == '?';
+        }
+        return table;
+    }();
     const QByteArray utf8 = text.toUtf8();
     QByteArray out;
     out.resize(utf8.size() * 3);
     char* to = out.data();
     for (const char byte : utf8) {
         const uchar c = uchar(byte);
-        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
-                          || c == '.' || c == '_' || c == '~' || c == '/' || c == '?';
-        if (kept) {
+        if (kept[c]) {
             *to++ = char(c);
         } else {
             *to++ = '%';
