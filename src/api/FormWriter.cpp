@@ -3,7 +3,6 @@
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 
-
 #include <algorithm>
 #include <array>
 
