@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,20 +31,46 @@ QVariantMap ChartSeriesPoints::pointFromRecord(const QVariantMap& record, ChartS
     return point(dateOf(record), QuenvarDB::valueToString0(record.value(QLatin1String(keys[int(indicator)]))));
 }
 
+namespace {
+
+// The point's own date text, read in place: a series is walked point by point on every weighing.
+// A point holds two values, looked over without a string comparison in the map's order.
+const QString* dateTextIn(const QVariant& pointOrRecord)
+{
+    if (pointOrRecord.typeId() != QMetaType::QVariantMap)
+        return nullptr;
+    const auto& map = *static_cast<const QVariantMap*>(pointOrRecord.constData());
+    auto date = map.constEnd();
+    if (map.size() <= 2) {
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            const QString& key = it.key();
+            const auto* units = reinterpret_cast<const char16_t*>(key.constData());
+            if (key.size() == 4 && std::char_traits<char16_t>::compare(units, u"date", 4) == 0) {
+                date = it;
+                break;
+            }
+        }
+    } else {
+        date = map.constFind(kDate);
+    }
+    if (date != map.constEnd() && date->typeId() == QMetaType::QString)
+        return static_cast<const QString*>(date->constData());
+    return nullptr;
+}
+
+} // namespace
+
 QString ChartSeriesPoints::dateOf(const QVariant& pointOrRecord)
 {
-    // A series is walked point by point on every weighing: its texts are read in place.
-    if (pointOrRecord.typeId() == QMetaType::QVariantMap) {
-        const auto& map = *static_cast<const QVariantMap*>(pointOrRecord.constData());
-        const auto date = map.constFind(kDate);
-        if (date != map.constEnd() && date->typeId() == QMetaType::QString)
-            return *static_cast<const QString*>(date->constData());
-    }
+    if (const QString* date = dateTextIn(pointOrRecord))
+        return *date;
     return NumberText::describe(QuenvarDB::valueToString(pointOrRecord.toMap().value(kDate)));
 }
 
 QDate ChartSeriesPoints::dayOf(const QVariant& pointOrRecord)
 {
+    if (const QString* date = dateTextIn(pointOrRecord))
+        return QuenvarDB::dayFromText(*date);
     return QuenvarDB::dayFromText(dateOf(pointOrRecord));
 }
 

@@ -52,23 +52,27 @@ QString monthOf(const QString& day)
 PropertyListFolder folderOf(const QString& key) { return PropertyListFolder(HistoryCacheFiles::folderPath() + u'/' + key); }
 
 // A row comes back from the file as a list of texts; callers compare rows with the ones they
-// make, which are QStringLists. Days already so keep their data shared.
+// make, which are QStringLists. A day already so keeps its data shared.
+QVariant withTextRows(const QVariant& day)
+{
+    if (day.typeId() != QMetaType::QVariantList)
+        return day;
+    const QVariantList rows = day.toList();
+    if (std::none_of(rows.begin(), rows.end(),
+                     [](const QVariant& row) { return row.typeId() == QMetaType::QVariantList; }))
+        return day;
+    QVariantList texts = rows;
+    for (QVariant& row : texts) {
+        if (row.typeId() == QMetaType::QVariantList)
+            row = row.toStringList();
+    }
+    return texts;
+}
+
 void makeTextRows(QVariantMap& days)
 {
-    for (auto day = days.begin(); day != days.end(); ++day) {
-        if (day->typeId() != QMetaType::QVariantList)
-            continue;
-        const QVariantList rows = day->toList();
-        if (std::none_of(rows.begin(), rows.end(),
-                         [](const QVariant& row) { return row.typeId() == QMetaType::QVariantList; }))
-            continue;
-        QVariantList texts = rows;
-        for (QVariant& row : texts) {
-            if (row.typeId() == QMetaType::QVariantList)
-                row = row.toStringList();
-        }
-        *day = texts;
-    }
+    for (auto day = days.begin(); day != days.end(); ++day)
+        *day = withTextRows(*day);
 }
 
 QVariantMap daysOfMonth(const QVariantMap& days, const QString& month)
@@ -77,13 +81,13 @@ QVariantMap daysOfMonth(const QVariantMap& days, const QString& month)
     if (month == kOtherDays) {
         for (auto day = days.cbegin(); day != days.cend(); ++day) {
             if (monthOf(day.key()) == kOtherDays)
-                found.insert(day.key(), day.value());
+                found.insert(found.cend(), day.key(), day.value());
         }
         return found;
     }
     const QString prefix = month + u'-';
     for (auto day = days.lowerBound(prefix); day != days.cend() && day.key().startsWith(prefix); ++day)
-        found.insert(day.key(), day.value());
+        found.insert(found.cend(), day.key(), day.value());
     return found;
 }
 
@@ -128,6 +132,22 @@ QVariantMap& knownDays(const QString& key)
     return *m.days.insert(key, days);
 }
 
+// Writes the months of the user's days as `days` holds them, which becomes what this process
+// knows unless a file failed: what failed to be written is read again from the files next time.
+bool writeMonths(const QString& key, const QVariantMap& days, const QSet<QString>& months)
+{
+    const PropertyListFolder folder = folderOf(key);
+    bool written = true;
+    for (const QString& month : months) {
+        const QVariantMap monthDays = daysOfMonth(days, month);
+        written = folder.save(month, monthDays.isEmpty() ? std::nullopt : std::optional<QVariant>(monthDays))
+                  && written;
+    }
+    if (!written)
+        memory().days.remove(key);
+    return written;
+}
+
 void moveOnce()
 {
     if (!memory().movedForThisHome)
@@ -169,18 +189,34 @@ bool HistoryCacheFiles::setDays(const QVariant& days, const QString& key)
     QVariantMap& known = knownDays(key);
     QVariantMap wanted = days.toMap();
     makeTextRows(wanted);
-    bool written = true;
-    for (const QString& month : changedMonths(known, wanted)) {
-        const QVariantMap monthDays = daysOfMonth(wanted, month);
-        written = folder.save(month, monthDays.isEmpty() ? std::nullopt : std::optional<QVariant>(monthDays))
-                  && written;
+    const QSet<QString> months = changedMonths(known, wanted);
+    known = wanted;
+    return writeMonths(key, known, months);
+}
+
+bool HistoryCacheFiles::changeDays(const QVariantMap& changes, const QString& key)
+{
+    moveOnce();
+    if (!isFileKey(key))
+        return false;
+    QVariantMap& known = knownDays(key);
+    QSet<QString> months;
+    for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
+        const auto old = known.constFind(change.key());
+        if (!change->isValid()) {
+            if (old != known.cend()) {
+                known.remove(change.key());
+                months.insert(monthOf(change.key()));
+            }
+            continue;
+        }
+        const QVariant day = withTextRows(*change);
+        if (old == known.cend() || *old != day) {
+            known.insert(change.key(), day);
+            months.insert(monthOf(change.key()));
+        }
     }
-    // What failed to be written is read again from the files next time.
-    if (written)
-        known = wanted;
-    else
-        memory().days.remove(key);
-    return written;
+    return writeMonths(key, known, months);
 }
 
 void HistoryCacheFiles::moveOutOfPreferences()

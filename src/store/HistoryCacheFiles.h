@@ -22,6 +22,9 @@ public:
     // Replaces the user's cache; an invalid value removes it. False when a file could not be
     // written (that month's old file then stays).
     static bool setDays(const QVariant& days, const QString& key);
+    // As setDays with the user's days and these changed: each value replaces its day, an invalid
+    // one removes it. Only what changes is compared, where setDays compares every day.
+    static bool changeDays(const QVariantMap& changes, const QString& key);
 
     // Moves every cache still in preferences.ini into its file and removes it there. A kill
     // half-way leaves the key in place, and the next call moves it again.

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <sys/stat.h>
@@ -30,10 +31,10 @@ struct FileStamp {
     }
 };
 
-std::optional<FileStamp> stampOf(const QString& file)
+std::optional<FileStamp> stampOf(const QByteArray& encodedName)
 {
     struct stat st{};
-    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+    if (::stat(encodedName.constData(), &st) != 0)
         return std::nullopt;
     return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
@@ -41,6 +42,7 @@ std::optional<FileStamp> stampOf(const QString& file)
 struct Parsed {
     FileStamp stamp;
     QVariant value;
+    QByteArray encodedName;  // the path as the system takes it, kept for the next look
 };
 
 // The same files are read many times while a screen is built (the current user's, above all);
@@ -58,9 +60,24 @@ ParsedFiles& parsedFiles()
     return p;
 }
 
+// The screens read the same few files many times a weighing: the name the system takes is
+// kept with what was parsed instead of being encoded again for every look.
+QByteArray encodedNameOf(const QString& file)
+{
+    ParsedFiles& parsed = parsedFiles();
+    {
+        std::lock_guard<std::mutex> lock(parsed.mutex);
+        const auto found = parsed.files.constFind(file);
+        if (found != parsed.files.constEnd())
+            return found->encodedName;
+    }
+    return QFile::encodeName(file);
+}
+
 QVariant readParsed(const QString& file)
 {
-    const std::optional<FileStamp> stamp = stampOf(file);
+    const QByteArray encodedName = encodedNameOf(file);
+    const std::optional<FileStamp> stamp = stampOf(encodedName);
     ParsedFiles& parsed = parsedFiles();
     if (!stamp) {
         std::lock_guard<std::mutex> lock(parsed.mutex);
@@ -75,19 +92,20 @@ QVariant readParsed(const QString& file)
     }
     const QVariant value = PropertyList::read(file);
     std::lock_guard<std::mutex> lock(parsed.mutex);
-    parsed.files.insert(file, Parsed{*stamp, value});
+    parsed.files.insert(file, Parsed{*stamp, value, encodedName});
     return value;
 }
 
 // A file just written need not be parsed again when it reads back as written.
 void remember(const QString& file, const QVariant& written)
 {
-    const std::optional<FileStamp> stamp = stampOf(file);
+    const QByteArray encodedName = QFile::encodeName(file);
+    const std::optional<FileStamp> stamp = stampOf(encodedName);
     if (!stamp)
         return;
     ParsedFiles& parsed = parsedFiles();
     std::lock_guard<std::mutex> lock(parsed.mutex);
-    parsed.files.insert(file, Parsed{*stamp, written});
+    parsed.files.insert(file, Parsed{*stamp, written, encodedName});
 }
 
 void forget(const QString& file)
@@ -124,16 +142,17 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
         QFile::remove(file);
         return true;
     }
-    // Only a new file may lack its folder: a weighing rewrites several files that have theirs.
-    if (!QFile::exists(file))
-        QDir().mkpath(m_path);
     PropertyList::WrittenItems written;
     {
         std::lock_guard<std::mutex> lock(parsed.mutex);
         written = parsed.written.value(file);
     }
     bool readsBackUnchanged = false;
-    const bool saved = PropertyList::write(file, *content, written, &readsBackUnchanged);
+    bool saved = PropertyList::write(file, *content, written, &readsBackUnchanged);
+    // Only a new file may lack its folder: a weighing rewrites several files that have theirs,
+    // so the folder is looked at only when a write failed.
+    if (!saved && !QFileInfo::exists(m_path) && QDir().mkpath(m_path))
+        saved = PropertyList::write(file, *content, written, &readsBackUnchanged);
     {
         std::lock_guard<std::mutex> lock(parsed.mutex);
         parsed.written.insert(file, written);

@@ -339,8 +339,22 @@ QDate QuenvarDB::dayFromText(QStringView day)
             fields[f] = fields[f] * 10 + (c.unicode() - u'0');
         }
     }
-    const QDate date(fields[0], fields[1], fields[2]);
-    return date.isValid() ? date : QDate();
+    // The day number is worked out here: QDate's own checks and conversion cost more than the
+    // reading above, and the chart fill reads every stored day on each weighing.
+    const int year = fields[0];
+    const int month = fields[1];
+    const int dayOfMonth = fields[2];
+    static const int monthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || dayOfMonth < 1)
+        return QDate();
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (dayOfMonth > monthDays[month - 1] + (month == 2 && leap ? 1 : 0))
+        return QDate();
+    // Days from the start of the Julian period, counting years from March.
+    const qint64 a = (14 - month) / 12;
+    const qint64 y = year + 4800 - a;
+    const qint64 m = month + 12 * a - 3;
+    return QDate::fromJulianDay(dayOfMonth + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045);
 }
 
 QDateTime QuenvarDB::dateFromString(const QString& day)

@@ -9,6 +9,7 @@
 #include "platform/foundation/Reachability.h"
 
 #include <QThread>
+#include <QUrl>
 
 TEST_F(ClientTest, EachTransportSendsItsVerbToThePathUnderTheBase)
 {
@@ -95,6 +96,20 @@ TEST(FormWriter, WritesNestedValuesInTheBracketForm)
                                     "profile[a]=2", "profile[z]=1", "request_user_id[]=5", "request_user_id[]=9"}));
     EXPECT_EQ(FormWriter::encode({{QStringLiteral("gone"), NullMarker::value()}, {QStringLiteral("k[]"), QStringLiteral("a b")}}),
               QByteArray("gone&k%5B%5D=a%20b"));
+}
+
+// Every character is escaped as the URL rules of Qt escape it, the brackets and delimiters too.
+TEST(FormWriter, EscapesEveryCharacterAsQtsUrlEncoding)
+{
+    QString all;
+    for (char32_t c = 0; c < 0x110000; c += c < 0x3000 ? 1 : 97) {
+        if (c >= 0xD800 && c < 0xE000)
+            continue;
+        all.append(QString::fromUcs4(&c, 1));
+    }
+    const QString texts[] = {all, QString(QChar(0xD800)) + u'a', QString(), QStringLiteral("{\"weight\": \"65.3\"}&a=b+c[]")};
+    for (const QString& text : texts)
+        EXPECT_EQ(FormWriter::percentEscaped(text), QUrl::toPercentEncoding(text, QByteArrayLiteral("/?")));
 }
 
 TEST_F(ClientTest, CallFromAWorkerThreadCompletesOnTheMainThread)

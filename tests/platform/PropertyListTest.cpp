@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -163,6 +164,9 @@ TEST(PropertyList, WritingAgainCopiesSharedItemsAndWritesTheSameBytes)
     const QVariantMap monday{{"date", "2024-03-04"}, {"value", "65.3"}};
     const QVariantMap tuesday{{"date", "2024-03-05"}, {"value", "65.1"}};
     const QVariantList week{tuesday, monday};
+    QVariantList days;
+    for (int day = 20; day > 0; --day)
+        days.append(QVariantMap{{"date", QStringLiteral("2024-02-%1").arg(day, 2, 10, QChar(u'0'))}, {"value", "60"}});
     // A list of texts reads back as a list of variants: these never read back unchanged.
     const QVariantMap rows{{"2024-03-04", QVariantList{monday}}, {"2024-03-05", QStringList{"a", "b"}}};
     const QString wide = QStringLiteral("\u4f53\u91cd<1>");
@@ -184,10 +188,34 @@ TEST(PropertyList, WritingAgainCopiesSharedItemsAndWritesTheSameBytes)
         {"the oldest point gone", week, [](QVariant v) { QVariantList l = v.toList(); l.removeLast(); return QVariant(l); }, true},
         {"a point repeated", week, [](QVariant v) { QVariantList l = v.toList(); l.append(l.first()); return QVariant(l); }, true},
         {"everything gone", week, [](QVariant) { return QVariant(QVariantList()); }, true},
+        {"a point gone from the middle", days, [](QVariant v) { QVariantList l = v.toList(); l.removeAt(7); return QVariant(l); },
+         true},
+        {"points gone here and there", days,
+         [](QVariant v) { QVariantList l = v.toList(); l.removeAt(15); l.removeAt(9); l.removeAt(8); l.removeAt(2); return QVariant(l); },
+         true},
+        {"many points before the others", days,
+         [&](QVariant v) {
+             QVariantList l = v.toList();
+             for (int i = 0; i < 9; ++i)
+                 l.prepend(QVariantMap{{"date", QStringLiteral("2024-03-0%1").arg(i + 1)}, {"value", "0"}});
+             return QVariant(l);
+         },
+         true},
+        {"new points between old ones", days,
+         [&](QVariant v) { QVariantList l = v.toList(); l.insert(12, wide); l.insert(5, tuesday); l.insert(5, monday); return QVariant(l); },
+         true},
+        {"the points reversed", days, [](QVariant v) { QVariantList l = v.toList(); std::reverse(l.begin(), l.end()); return QVariant(l); },
+         true},
+        {"the points rotated", days, [](QVariant v) { QVariantList l = v.toList(); std::rotate(l.begin(), l.begin() + 13, l.end()); return QVariant(l); },
+         true},
+        {"a flag between copied points", days, [](QVariant v) { QVariantList l = v.toList(); l.insert(10, true); return QVariant(l); },
+         true},
         {"a day added to a dictionary", rows,
          [&](QVariant v) { QVariantMap m = v.toMap(); m.insert("2024-03-01", wide); return QVariant(m); }, false},
         {"a day's value changed", rows,
          [](QVariant v) { QVariantMap m = v.toMap(); m["2024-03-04"] = QVariantList{}; return QVariant(m); }, false},
+        {"a day gone from a dictionary", rows,
+         [](QVariant v) { QVariantMap m = v.toMap(); m.remove("2024-03-04"); return QVariant(m); }, false},
         {"a value moved to another key", rows,
          [](QVariant v) { QVariantMap m = v.toMap(); m.insert("2024-03-09", m.take("2024-03-04")); return QVariant(m); },
          false},
@@ -212,6 +240,15 @@ TEST(PropertyList, WritingAgainCopiesSharedItemsAndWritesTheSameBytes)
         EXPECT_EQ(bytesOf(), PropertyList::toXml(after));
         EXPECT_EQ(readsBack, c.readsBack);
         EXPECT_EQ(readsBack, PropertyList::readsBackUnchanged(after));
+        // The next write copies from what this one wrote.
+        QVariant again = after;
+        if (again.typeId() == QMetaType::QVariantList) {
+            QVariantList l = again.toList();
+            l.prepend(wide);
+            again = l;
+        }
+        ASSERT_TRUE(PropertyList::write(path, again, written, &readsBack));
+        EXPECT_EQ(bytesOf(), PropertyList::toXml(again));
     }
 }
 

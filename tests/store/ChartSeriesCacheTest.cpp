@@ -176,6 +176,21 @@ TEST_F(ChartSeriesCacheTest, FillKeepsEveryDayItCanPlace)
         << "the first day of the scales' clock is kept";
 }
 
+// Points are found by their "date" text whatever else they hold.
+TEST_F(ChartSeriesCacheTest, FillReadsTheDateOfPointsOfEveryShape)
+{
+    Clock::setFixed(QDateTime(QDate(2015, 6, 4), QTime(12, 0)));
+    const QVariantList given{
+        QVariantMap{{"date", "2015-06-04"}, {"value", "4"}, {"weight", "65"}},
+        QVariantMap{{"date", "2015-06-03"}},
+        QVariantMap{{"Date", "2015-06-02"}, {"value", "x"}},
+        QVariantMap{{"datum", "2015-06-02"}, {"dates", "2015-06-02"}},
+        QVariantMap{{"date", "2015-06-01"}, {"value", "1"}},
+    };
+    EXPECT_EQ(compact(U::fill0ForChartData(given, 1, 1)),
+              (QStringList{"2015-06-04=4", "2015-06-03=", "2015-06-02=0", "2015-06-01=1"}));
+}
+
 TEST_F(ChartSeriesCacheTest, FillCountsCalendarDaysAcrossDaylightSavingAndYearEnd)
 {
     {

@@ -12,6 +12,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+
+#include <sys/stat.h>
+
+#include <vector>
 
 namespace {
 
@@ -160,6 +165,77 @@ TEST_F(HistoryCacheFilesTest, AChangeRewritesOnlyItsMonthAndTheFilesArePrivate)
     for (const QString& file : folder.entryList(QDir::Files)) {
         const QFile::Permissions permissions = QFile::permissions(folder.filePath(file));
         EXPECT_EQ(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    }
+}
+
+// Each save replaces its file: another inode is another write.
+ino_t inodeOf(const QString& path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Changing a few days stores what setting the whole cache with them changed stores, and writes
+// only the months that changed.
+TEST_F(HistoryCacheFilesTest, ChangingSomeDaysStoresWhatSettingTheWholeCacheStores)
+{
+    QVariantMap base = cacheOf("2024-03-01", "61.0");
+    base.insert(cacheOf("2024-03-05", "61.2"));
+    base.insert(cacheOf("2024-04-02", "61.5"));
+    base.insert("someday", QVariantList{QVariant(QStringList{"0", "someday"})});
+    struct Case {
+        const char* what;
+        QVariantMap changes;
+        QStringList monthsWritten;
+    };
+    const std::vector<Case> cases{
+        {"a day of a new month", cacheOf("2024-05-01", "60.0"), {"2024-05"}},
+        {"a day's rows replaced", cacheOf("2024-03-05", "59.0"), {"2024-03"}},
+        {"a day removed", {{"2024-03-01", QVariant()}}, {"2024-03"}},
+        {"the only day of a month removed", {{"2024-04-02", QVariant()}}, {"2024-04"}},
+        {"a day never stored removed", {{"2024-06-01", QVariant()}}, {}},
+        {"the same rows again", cacheOf("2024-04-02", "61.5"), {}},
+        {"rows as read from a file", {{"2024-04-02", QVariantList{QVariant(QVariantList{"0", "2024-04-02 08:00:00"})}}}, {"2024-04"}},
+        {"a day that is no date", {{"someday", QVariantList{}}}, {"other"}},
+        {"days of two months", {{"2024-03-05", QVariant()}, {"2024-04-03", base.value("2024-04-02")}}, {"2024-03", "2024-04"}},
+    };
+    int user = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString whole = QStringLiteral("Default_HaveHistoryMeasurement%1").arg(++user);
+        const QString changed = QStringLiteral("Default_HaveHistoryMeasurement%1").arg(++user);
+        ASSERT_TRUE(HistoryCacheFiles::setDays(base, whole));
+        ASSERT_TRUE(HistoryCacheFiles::setDays(base, changed));
+        const QDir wholeFolder(HistoryCacheFiles::folderPath() + u'/' + whole);
+        const QDir changedFolder(HistoryCacheFiles::folderPath() + u'/' + changed);
+        QMap<QString, ino_t> inodes;
+        for (const QString& file : changedFolder.entryList(QDir::Files))
+            inodes.insert(file, inodeOf(changedFolder.filePath(file)));
+
+        QVariantMap days = base;
+        for (auto change = c.changes.cbegin(); change != c.changes.cend(); ++change) {
+            if (change->isValid())
+                days.insert(change.key(), *change);
+            else
+                days.remove(change.key());
+        }
+        ASSERT_TRUE(HistoryCacheFiles::setDays(days, whole));
+        ASSERT_TRUE(HistoryCacheFiles::changeDays(c.changes, changed));
+
+        EXPECT_EQ(HistoryCacheFiles::days(changed), HistoryCacheFiles::days(whole));
+        const QStringList files = wholeFolder.entryList(QDir::Files);
+        ASSERT_EQ(changedFolder.entryList(QDir::Files), files);
+        for (const QString& file : files) {
+            QFile a(wholeFolder.filePath(file));
+            QFile b(changedFolder.filePath(file));
+            ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            EXPECT_EQ(b.readAll(), a.readAll()) << file.toStdString();
+            if (inodes.contains(file))
+                EXPECT_EQ(inodeOf(changedFolder.filePath(file)) != inodes.value(file), c.monthsWritten.contains(file))
+                    << file.toStdString();
+        }
+        restart();
+        EXPECT_EQ(HistoryCacheFiles::days(changed), HistoryCacheFiles::days(whole));
     }
 }
 

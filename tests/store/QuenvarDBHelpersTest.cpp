@@ -134,6 +134,25 @@ struct BucketCase {
     QString year;
 };
 
+// A "yyyy-MM-dd" text is the day QDate makes of its numbers, and nothing when QDate makes none.
+TEST(QuenvarDBDatesTest, DayFromTextIsTheCalendarsDay)
+{
+    for (int year : {0, 1, 4, 99, 100, 1582, 1600, 1900, 1999, 2000, 2023, 2024, 2100, 2400, 9999}) {
+        for (int month = 0; month <= 13; ++month) {
+            for (int day = 0; day <= 32; ++day) {
+                const QString text = QStringLiteral("%1-%2-%3")
+                                         .arg(year, 4, 10, QChar(u'0'))
+                                         .arg(month, 2, 10, QChar(u'0'))
+                                         .arg(day, 2, 10, QChar(u'0'));
+                const QDate expected(year, month, day);
+                ASSERT_EQ(QuenvarDB::dayFromText(text), expected.isValid() ? expected : QDate()) << text.toStdString();
+            }
+        }
+    }
+    for (const char* text : {"2024-1-05", "2024-01-5", "2024/01/05", "2024-01-05 ", "+024-01-05", "２０２４-01-05", ""})
+        EXPECT_FALSE(QuenvarDB::dayFromText(QString::fromUtf8(text)).isValid()) << text;
+}
+
 TEST(QuenvarDBDatesTest, ChartBucketKeys)
 {
     const std::vector<BucketCase> cases{

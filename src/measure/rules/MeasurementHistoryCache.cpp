@@ -82,16 +82,27 @@ QVariantMap MeasurementHistoryCache::daysOfUser(int serverId)
 void MeasurementHistoryCache::toSaveTheDataToTheLocalProvideForTheUseOfHistory(const QVariantList& records,
                                                                               const QVariantList& dataIds)
 {
-    // Each touched user's file is read once and written once, however many records are his.
-    QMap<QString, QVariantMap> touched;
+    // Each touched user's days are read once and his changed days written once, however many
+    // records are his: a weighing changes one day of years of them.
+    struct Touched {
+        QVariantMap days;
+        QVariantMap changes;  // an invalid value removes the day
+
+        QVariantList rowsOf(const QString& day) const
+        {
+            const auto changed = changes.constFind(day);
+            return (changed != changes.cend() ? *changed : days.value(day)).toList();
+        }
+    };
+    QMap<QString, Touched> touched;
     for (int i = 0; i < records.size() && i < dataIds.size(); ++i) {
         const QVariantMap record = records.at(i).toMap();
         const QVariantMap answer = dataIds.at(i).toMap();
         const QString key = keyForUser(ownerOf(record));
         auto found = touched.find(key);
         if (found == touched.end())
-            found = touched.insert(key, HistoryCacheFiles::days(key));
-        QVariantMap& days = *found;
+            found = touched.insert(key, Touched{HistoryCacheFiles::days(key), {}});
+        Touched& user = *found;
 
         const QString dataId = cachedText(answer.value(QStringLiteral("data_id")));
         const QString recordTime = cachedText(record.value(timestampKey));
@@ -101,23 +112,23 @@ void MeasurementHistoryCache::toSaveTheDataToTheLocalProvideForTheUseOfHistory(c
 
         const QString targetDay = dayOf(timestamp);
         const QString ownDay = dayOf(recordTime);
-        QVariantList target = days.value(targetDay).toList();
-        QVariantList own = days.value(ownDay).toList();
+        QVariantList target = user.rowsOf(targetDay);
+        QVariantList own = user.rowsOf(ownDay);
 
         if (!provisional) {
             removeRowOf(own, recordTime);
-            if (own.isEmpty())
-                days.remove(ownDay);
-            else
-                days.insert(ownDay, own);
+            user.changes.insert(ownDay, own.isEmpty() ? QVariant() : QVariant(own));
             // One removal only: on the same day both names mean one list, and on another day
             // the reply's time differs from the record's, so nothing there is the same row.
             if (ownDay == targetDay)
                 target = own;
         }
         target.prepend(row);
-        days.insert(targetDay, target);
+        user.changes.insert(targetDay, target);
     }
-    for (auto it = touched.cbegin(); it != touched.cend(); ++it)
-        HistoryCacheFiles::setDays(it.value(), it.key());
+    for (auto it = touched.begin(); it != touched.end(); ++it) {
+        // The days read are let go first, so that the cache changes them in place.
+        it->days = QVariantMap();
+        HistoryCacheFiles::changeDays(it->changes, it.key());
+    }
 }

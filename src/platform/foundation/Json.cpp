@@ -7,6 +7,7 @@
 #include <QJsonObject>
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace Json {
@@ -93,46 +94,47 @@ QJsonValue fromVariant(const QVariant& value)
 
 namespace {
 
-void appendHex(QByteArray& out, char16_t unit)
+void appendHex(std::string& out, char16_t unit)
 {
     static const char digits[] = "0123456789abcdef";
-    out.append("\\u00", 4);
-    out.append(digits[(unit >> 4) & 0xf]);
-    out.append(digits[unit & 0xf]);
+    out += "\\u00";
+    out += digits[(unit >> 4) & 0xf];
+    out += digits[unit & 0xf];
 }
 
 // False where the text might differ from Qt's writer: units from the surrogates up.
-bool appendString(const QString& text, QByteArray& out)
+bool appendString(const QString& text, std::string& out)
 {
-    out.append('"');
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        if (unit >= 0xd800)
+    const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
+    out += '"';
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit >= 0x20 && unit < 0x80 && unit != u'"' && unit != u'\\') {
+            out += char(unit);
+        } else if (unit >= 0xd800) {
             return false;
-        if (unit >= 0x800) {
-            out.append(char(0xe0 | (unit >> 12)));
-            out.append(char(0x80 | ((unit >> 6) & 0x3f)));
-            out.append(char(0x80 | (unit & 0x3f)));
+        } else if (unit >= 0x800) {
+            out += char(0xe0 | (unit >> 12));
+            out += char(0x80 | ((unit >> 6) & 0x3f));
+            out += char(0x80 | (unit & 0x3f));
         } else if (unit >= 0x80) {
-            out.append(char(0xc0 | (unit >> 6)));
-            out.append(char(0x80 | (unit & 0x3f)));
+            out += char(0xc0 | (unit >> 6));
+            out += char(0x80 | (unit & 0x3f));
         } else if (unit == u'"' || unit == u'\\') {
-            out.append('\\');
-            out.append(char(unit));
-        } else if (unit < 0x20) {
+            out += '\\';
+            out += char(unit);
+        } else {
             switch (unit) {
-            case u'\b': out.append("\\b", 2); break;
-            case u'\f': out.append("\\f", 2); break;
-            case u'\n': out.append("\\n", 2); break;
-            case u'\r': out.append("\\r", 2); break;
-            case u'\t': out.append("\\t", 2); break;
+            case u'\b': out += "\\b"; break;
+            case u'\f': out += "\\f"; break;
+            case u'\n': out += "\\n"; break;
+            case u'\r': out += "\\r"; break;
+            case u'\t': out += "\\t"; break;
             default: appendHex(out, unit); break;
             }
-        } else {
-            out.append(char(unit));
         }
     }
-    out.append('"');
+    out += '"';
     return true;
 }
 
@@ -147,63 +149,64 @@ bool asciiOnly(const QString& text)
 
 // The text QJsonDocument writes for fromVariant(value), compact (depth < 0) or indented at that
 // depth, written directly: the store's save steps and the upload write a few a weighing, and the
-// document's tree cost more than the rest of the save. False where it is not certain to be the
-// same text (numbers with a fraction, keys beyond ASCII, whose order Qt may set otherwise, and
-// the rarer characters): the caller then writes it through the document.
-bool appendText(const QVariant& value, QByteArray& out, int depth)
+// document's tree cost more than the rest of the save. It goes into a std::string, whose appends
+// are cheaper than QByteArray's for so many short pieces. False where it is not certain to be
+// the same text (numbers with a fraction, keys beyond ASCII, whose order Qt may set otherwise,
+// and the rarer characters): the caller then writes it through the document.
+bool appendText(const QVariant& value, std::string& out, int depth)
 {
     if (!value.isValid() || NullMarker::is(value)) {
-        out.append("null", 4);
+        out += "null";
         return true;
     }
     const bool compact = depth < 0;
     const int inner = compact ? depth : depth + 1;
     auto indent = [&out](int level) {
         if (level > 0)
-            out.append(QByteArray(4 * level, ' '));
+            out.append(size_t(4 * level), ' ');
     };
     switch (value.typeId()) {
     case QMetaType::QVariantMap: {
-        const QVariantMap map = value.toMap();
-        out.append(compact ? QByteArrayView("{") : QByteArrayView("{\n"));
+        const QVariantMap& map = *static_cast<const QVariantMap*>(value.constData());
+        out += compact ? "{" : "{\n";
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
             if (it != map.constBegin())
-                out.append(compact ? QByteArrayView(",") : QByteArrayView(",\n"));
+                out += compact ? "," : ",\n";
             indent(inner);
             if (!asciiOnly(it.key()) || !appendString(it.key(), out))
                 return false;
-            out.append(compact ? QByteArrayView(":") : QByteArrayView(": "));
+            out += compact ? ":" : ": ";
             if (!appendText(it.value(), out, inner))
                 return false;
         }
         if (!compact && !map.isEmpty())
-            out.append('\n');
+            out += '\n';
         indent(depth);
-        out.append('}');
+        out += '}';
         return true;
     }
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
         const QVariantList list = value.toList();
-        out.append(compact ? QByteArrayView("[") : QByteArrayView("[\n"));
+        out += compact ? "[" : "[\n";
         for (qsizetype i = 0; i < list.size(); ++i) {
             if (i > 0)
-                out.append(compact ? QByteArrayView(",") : QByteArrayView(",\n"));
+                out += compact ? "," : ",\n";
             indent(inner);
             if (!appendText(list.at(i), out, inner))
                 return false;
         }
         if (!compact && !list.isEmpty())
-            out.append('\n');
+            out += '\n';
         indent(depth);
-        out.append(']');
+        out += ']';
         return true;
     }
     case QMetaType::Bool:
-        out.append(value.toBool() ? QByteArrayView("true") : QByteArrayView("false"));
+        out += value.toBool() ? "true" : "false";
         return true;
     case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
-        out.append(QByteArray::number(value.toLongLong()));
+        out += std::to_string(value.toLongLong());
         return true;
     case QMetaType::Double: case QMetaType::Float:
         return false;
@@ -225,11 +228,11 @@ QByteArray written(const QVariant& value, QJsonDocument::JsonFormat format)
     if (!isContainer(value))
         return QByteArray();
     const bool compact = format == QJsonDocument::Compact;
-    QByteArray direct;
+    std::string direct;
     if (appendText(value, direct, compact ? -1 : 0)) {
         if (!compact)
-            direct.append('\n');
-        return direct;
+            direct += '\n';
+        return QByteArray(direct.data(), qsizetype(direct.size()));
     }
     const QJsonValue json = fromVariant(value);
     if (json.isObject())

@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace PropertyList {
 
@@ -346,9 +346,10 @@ struct ItemIdentity {
     const void* key = nullptr;  // the dictionary key's characters; none in a list
     qsizetype keySize = 0;
     int type = 0;
-    const void* payload = nullptr;
+    const void* payload = nullptr;  // none for an item known by nothing
     qsizetype size = 0;
 
+    bool isKnown() const { return payload != nullptr; }
     bool operator==(const ItemIdentity& o) const
     {
         return key == o.key && keySize == o.keySize && type == o.type && payload == o.payload && size == o.size;
@@ -361,7 +362,7 @@ size_t qHash(const ItemIdentity& i, size_t seed = 0)
 }
 
 // Empty containers and flags have nothing shared to be known by; they are cheap to write.
-std::optional<ItemIdentity> identityOf(const QString* key, const QVariant& value)
+ItemIdentity identityOf(const QString* key, const QVariant& value)
 {
     ItemIdentity identity;
     if (key) {
@@ -385,17 +386,17 @@ std::optional<ItemIdentity> identityOf(const QString* key, const QVariant& value
     case QMetaType::QVariantMap: {
         const QVariantMap& map = held<QVariantMap>(value);
         if (map.isEmpty())
-            return std::nullopt;
+            return ItemIdentity();
         // Maps that share their nodes are one map.
         identity.payload = &map.constBegin().value();
         identity.size = map.size();
         break;
     }
     default:
-        return std::nullopt;
+        return ItemIdentity();
     }
-    if (identity.size == 0)
-        return std::nullopt;
+    if (identity.size == 0 || !identity.payload)
+        return ItemIdentity();
     return identity;
 }
 
@@ -404,12 +405,15 @@ std::optional<ItemIdentity> identityOf(const QString* key, const QVariant& value
 struct WrittenItems::Items {
     QVariant value;  // holds every item it names, so none of them can change or go
     std::string xml;
-    struct Bytes {
+    // Every item in order, those without an identity too: the bytes of neighbours meet, so a run
+    // of items found again in the same order is copied in one piece.
+    struct Entry {
+        ItemIdentity identity;
         TextTree kind;
         size_t begin;
         size_t end;
     };
-    QHash<ItemIdentity, Bytes> items;
+    std::vector<Entry> entries;
 };
 
 WrittenItems::WrittenItems() = default;
@@ -419,58 +423,133 @@ WrittenItems& WrittenItems::operator=(const WrittenItems&) = default;
 
 namespace {
 
+// Finds the items of the last write again. A weighing adds or replaces an item or two of a list
+// otherwise kept in order, so the item after the last one found is tried first; only a value
+// whose items moved about looks them up in an index, made once.
+class OldItemFinder
+{
+public:
+    using Entry = WrittenItems::Items::Entry;
+    explicit OldItemFinder(const WrittenItems::Items* old) : m_old(old) {}
+
+    // The old entry of the item, or none.
+    const Entry* find(const ItemIdentity& identity)
+    {
+        if (!m_old)
+            return nullptr;
+        const std::vector<Entry>& entries = m_old->entries;
+        if (m_next < entries.size() && entries[m_next].identity == identity)
+            return found(m_next);
+        // The one after it: an item gone from the middle.
+        if (m_next + 1 < entries.size() && entries[m_next + 1].identity == identity)
+            return found(m_next + 1);
+        // A few new items in a row are usual (days filled in); more suggest a reordered value.
+        if (++m_misses < kMissesBeforeIndex)
+            return nullptr;
+        if (m_index.isEmpty()) {
+            m_index.reserve(qsizetype(entries.size()));
+            for (size_t at = 0; at < entries.size(); ++at) {
+                if (entries[at].identity.isKnown())
+                    m_index.insert(entries[at].identity, at);
+            }
+        }
+        const auto at = m_index.constFind(identity);
+        return at == m_index.constEnd() ? nullptr : found(at.value());
+    }
+
+private:
+    static constexpr int kMissesBeforeIndex = 4;
+
+    const Entry* found(size_t at)
+    {
+        m_next = at + 1;
+        return &m_old->entries[at];
+    }
+
+    const WrittenItems::Items* m_old;
+    size_t m_next = 0;
+    int m_misses = 0;
+    QHash<ItemIdentity, size_t> m_index;
+};
+
 // Writes a top list or dictionary of texts item by item, copying the items `old` wrote. No when
 // an item is no text tree (the caller then writes the value as a whole).
 TextTree writeItems(const QVariant& value, const WrittenItems::Items* old, WrittenItems::Items& made)
 {
+    using Entry = WrittenItems::Items::Entry;
     std::string& out = made.xml;
+    // The new file is mostly the old one: room for it and a few items more, so that the text
+    // is not copied again each time it outgrows its buffer.
+    if (old)
+        out.reserve(old->xml.size() + old->xml.size() / 8 + 1024);
     out = kXmlHead;
     TextTree kind = TextTree::Exact;
+    OldItemFinder finder(old);
+    // Old entries found one after another are copied together when the run ends.
+    const Entry* runFirst = nullptr;
+    const Entry* runLast = nullptr;
+    auto copyRun = [&] {
+        if (!runFirst)
+            return;
+        const size_t shift = out.size() - runFirst->begin;
+        out.append(old->xml, runFirst->begin, runLast->end - runFirst->begin);
+        const size_t from = made.entries.size();
+        made.entries.insert(made.entries.end(), runFirst, runLast + 1);
+        for (auto e = made.entries.begin() + qsizetype(from); e != made.entries.end(); ++e) {
+            e->begin += shift;
+            e->end += shift;
+            kind = std::min(kind, e->kind);
+        }
+        runFirst = runLast = nullptr;
+    };
     auto item = [&](const QString* key, const QVariant& v) {
-        const std::optional<ItemIdentity> identity = identityOf(key, v);
-        const size_t begin = out.size();
-        TextTree itemKind;
-        const WrittenItems::Items::Bytes* known = nullptr;
-        if (identity && old) {
-            const auto found = old->items.constFind(*identity);
-            if (found != old->items.constEnd())
-                known = &found.value();
-        }
-        if (known) {
-            out.append(old->xml, known->begin, known->end - known->begin);
-            itemKind = known->kind;
-        } else {
-            itemKind = key ? std::min(textKind(*key), treeKind(v)) : treeKind(v);
-            if (itemKind == TextTree::No)
-                return false;
-            if (key) {
-                out += "<key>";
-                appendEscaped(out, *key);
-                out += "</key>\n";
+        const ItemIdentity identity = identityOf(key, v);
+        if (identity.isKnown()) {
+            if (const Entry* known = finder.find(identity)) {
+                if (runFirst && known == runLast + 1) {
+                    runLast = known;
+                } else {
+                    copyRun();
+                    runFirst = runLast = known;
+                }
+                return true;
             }
-            appendTree(out, v);
         }
+        copyRun();
+        const TextTree itemKind = key ? std::min(textKind(*key), treeKind(v)) : treeKind(v);
+        if (itemKind == TextTree::No)
+            return false;
+        const size_t begin = out.size();
+        if (key) {
+            out += "<key>";
+            appendEscaped(out, *key);
+            out += "</key>\n";
+        }
+        appendTree(out, v);
         kind = std::min(kind, itemKind);
-        if (identity)
-            made.items.insert(*identity, {itemKind, begin, out.size()});
+        made.entries.push_back({identity, itemKind, begin, out.size()});
         return true;
     };
     if (value.typeId() == QMetaType::QVariantList) {
         const QVariantList& list = held<QVariantList>(value);
+        made.entries.reserve(size_t(list.size()));
         out += list.isEmpty() ? "<array/>\n" : "<array>\n";
         for (const QVariant& v : list) {
             if (!item(nullptr, v))
                 return TextTree::No;
         }
+        copyRun();
         if (!list.isEmpty())
             out += "</array>\n";
     } else {
         const QVariantMap& map = held<QVariantMap>(value);
+        made.entries.reserve(size_t(map.size()));
         out += map.isEmpty() ? "<dict/>\n" : "<dict>\n";
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
             if (!item(&it.key(), it.value()))
                 return TextTree::No;
         }
+        copyRun();
         if (!map.isEmpty())
             out += "</dict>\n";
     }
