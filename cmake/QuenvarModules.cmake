@@ -49,6 +49,9 @@ function(quenvar_module folder)
   string(REPLACE "/" "_" name "quenvar_${folder}")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  # A section per function: the program's link leaves out what nothing calls and puts the code
+  # that start-up runs side by side (see the program's link options in src/CMakeLists.txt).
+  target_compile_options(${name} PRIVATE -ffunction-sections)
   set(modules "")
   foreach(used ${M_USES} ${M_LAYER_EXCEPTIONS})
     string(REPLACE "/" "_" used_name "quenvar_${used}")

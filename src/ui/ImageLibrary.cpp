@@ -3,6 +3,7 @@
 #include "ui/StartUpPictures.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
@@ -12,17 +13,25 @@ namespace {
 
 const char* const kPlaceholderKey = "quenvarPlaceholder";
 
+// A picture bundled at both sizes is read at the screen's: the single size has a quarter of the
+// pixels, the same ones the double size is scaled down to where a point is one pixel.
 QStringList candidatePaths(const QString& name)
 {
     const QString base = QStringLiteral(":/images/");
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const bool hasExtension = dot > 0 && dot > name.lastIndexOf(QLatin1Char('/'));
+    const bool onePixelPerPoint = !qGuiApp || qGuiApp->devicePixelRatio() <= 1.0;
+    QStringList paths;
     if (hasExtension) {
         const QString stem = name.left(dot);
         const QString extension = name.mid(dot);
-        return {base + name, base + stem + QStringLiteral("@2x") + extension};
+        paths = {base + name, base + stem + QStringLiteral("@2x") + extension};
+    } else {
+        paths = {base + name, base + name + QStringLiteral(".png"), base + name + QStringLiteral("@2x.png")};
     }
-    return {base + name, base + name + QStringLiteral(".png"), base + name + QStringLiteral("@2x.png")};
+    if (!onePixelPerPoint)
+        paths.move(paths.size() - 1, 0);
+    return paths;
 }
 
 // Our pictures are PNGs: named as such, Qt's own decoder reads them without loading and asking

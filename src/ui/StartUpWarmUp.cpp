@@ -1,12 +1,11 @@
 #include "ui/StartUpWarmUp.h"
 
+#include "ui/FontConfiguration.h"
 #include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
 #include "ui/StartUpPictures.h"
 
 #include <QCoreApplication>
-
-#include <fontconfig/fontconfig.h>
 
 #include <future>
 #include <memory>
@@ -49,7 +48,7 @@ void StartUpWarmUp::start(const QStringList& pictures)
     auto fonts = std::make_shared<std::promise<void>>();
     w.fontsRead = fonts->get_future().share();
     w.thread = std::thread([fonts, pictures, application = w.application.get_future()] {
-        FcInit();
+        FontConfiguration::loadCurrent();
         fonts->set_value();
         // The text tables, read once by whichever thread asks first.
         Localizable::text(QString());

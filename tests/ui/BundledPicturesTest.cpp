@@ -4,6 +4,8 @@
 #include "support/QtPrinters.h"
 #include "support/SourceTree.h"
 
+#include <QDir>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -90,6 +92,41 @@ TEST(BundledPicturesTest, NumberedAndSizedPicturesAreBundled)
         if (!ImageLibrary::contains(name))
             missing << name;
     EXPECT_EQ(missing, QStringList());
+}
+
+// A picture bundled at both sizes: the single size is the double size scaled down smoothly, pixel
+// for pixel, so a screen of one pixel per point shows what it showed of the double size; a double
+// size redrawn without its single size fails here.
+TEST(BundledPicturesTest, SingleSizePicturesAreTheirDoubleSizeScaledDown)
+{
+    const QDir images(QStringLiteral(":/images"));
+    int pairs = 0;
+    for (const QString& name : images.entryList({QStringLiteral("*@2x.png")}, QDir::Files)) {
+        const QString single = QString(name).replace(QStringLiteral("@2x.png"), QStringLiteral(".png"));
+        if (!images.exists(single))
+            continue;
+        ++pairs;
+        const QImage twice(images.filePath(name));
+        const QImage once(images.filePath(single));
+        ASSERT_EQ(twice.size(), once.size() * 2) << single.toStdString();
+        EXPECT_EQ(once.convertToFormat(QImage::Format_ARGB32),
+                  twice.scaled(once.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(QImage::Format_ARGB32))
+            << single.toStdString();
+    }
+    EXPECT_GE(pairs, 4);
+}
+
+// Here a point is one pixel: a picture bundled at both sizes comes at the single size, named with
+// or without its extension, and keeps its size in points.
+TEST(BundledPicturesTest, OnePixelPerPointTakesTheSingleSize)
+{
+    for (const QString& name : {QStringLiteral("choice_account"), QStringLiteral("choice_pwd.png")}) {
+        const QImage image = ImageLibrary::imageNamed(name);
+        EXPECT_EQ(image.devicePixelRatio(), 1.0) << name.toStdString();
+        EXPECT_EQ(image.size(), QSize(240, 40)) << name.toStdString();
+        EXPECT_EQ(ImageLibrary::pointSize(image), QSizeF(240, 40)) << name.toStdString();
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +51,58 @@ TEST(FontConfigurationTest, ProgramsOwnChoosesWhatTheSystemChooses)
         EXPECT_EQ(choice(program, request), choice(system, request)) << request;
     FcConfigDestroy(program);
     FcConfigDestroy(system);
+}
+
+// The configuration files a configuration read, enabled or only listed.
+std::vector<std::string> filesRead(FcConfig* config)
+{
+    std::vector<std::string> files;
+    FcConfigFileInfoIter it;
+    FcConfigFileInfoIterInit(config, &it);
+    do {
+        FcChar8* name = nullptr;
+        FcChar8* description = nullptr;
+        FcBool enabled = FcFalse;
+        if (FcConfigFileInfoIterGet(config, &it, &name, &description, &enabled)) {
+            files.emplace_back(reinterpret_cast<const char*>(name));
+            FcStrFree(name);
+            FcStrFree(description);
+        }
+    } while (FcConfigFileInfoIterNext(config, &it));
+    return files;
+}
+
+// Loading the current configuration reads the file FONTCONFIG_FILE names and no other (the sample
+// configurations fontconfig ships cost start-up time and choose nothing); a file that cannot be
+// read still leaves a working configuration. The process's own configuration is put back after.
+TEST(FontConfigurationTest, LoadsTheNamedFileAloneAsTheCurrentConfiguration)
+{
+    const QString own = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/") + FontConfiguration::fileName();
+    const std::string ownPath = QFile::encodeName(own).toStdString();
+    FcConfig* before = FcConfigReference(nullptr);
+    const QByteArray variable = qgetenv("FONTCONFIG_FILE");
+    const bool variableSet = qEnvironmentVariableIsSet("FONTCONFIG_FILE");
+
+    qputenv("FONTCONFIG_FILE", QByteArray::fromStdString(ownPath));
+    EXPECT_TRUE(FontConfiguration::loadCurrent());
+    FcConfig* current = FcConfigReference(nullptr);
+    EXPECT_NE(current, before);
+    EXPECT_EQ(filesRead(current), std::vector<std::string>{ownPath});
+    EXPECT_NE(choice(current, "sans-serif"), "no face");
+    FcConfigDestroy(current);
+
+    qputenv("FONTCONFIG_FILE", "/nonexistent/fonts.conf");
+    EXPECT_TRUE(FontConfiguration::loadCurrent());
+    current = FcConfigReference(nullptr);
+    EXPECT_NE(choice(current, "sans-serif"), "no face");
+    FcConfigDestroy(current);
+
+    if (variableSet)
+        qputenv("FONTCONFIG_FILE", variable);
+    else
+        qunsetenv("FONTCONFIG_FILE");
+    FcConfigSetCurrent(before);
+    FcConfigDestroy(before);
 }
 
 } // namespace

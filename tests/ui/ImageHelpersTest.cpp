@@ -149,9 +149,10 @@ TEST(ImageLibraryTest, OpaquePicturesAreKeptPremultipliedWithTheFilesPixels)
         const char* name;
         QImage::Format format;
     } cases[] = {
-        {"choice_background-568h.png", QImage::Format_ARGB32_Premultiplied}, // alpha channel, all opaque
+        {"choice_background-568h@2x.png", QImage::Format_ARGB32_Premultiplied}, // alpha channel, all opaque
         {"common_logo.png", QImage::Format_ARGB32},                          // see-through edges
         {"welcome_1.png", QImage::Format_RGB32},                             // no alpha channel
+        {"choice_background-568h.png", QImage::Format_RGB32},
     };
     for (const auto& c : cases) {
         const QImage loaded = ImageLibrary::imageNamed(QString::fromLatin1(c.name));

@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Lists the program's functions that run from launch to the first window (and the exit after it)
+into cmake/StartUpFunctions.txt, which the program's link places side by side.
+
+The kernel maps a program's pages 64 kB at a time around each page it touches: the few hundred
+kilobytes of code that start-up runs, spread over the whole program, made most of its five
+megabytes resident. Placed together they take a few dozen pages. A function missing from the
+list still runs, only from wherever the linker puts it; names the program no longer has are
+skipped. Run it again after larger changes to start-up:
+
+    scripts/start_up_functions.py [build folder]
+
+It launches the built program under valgrind's callgrind, on a new home (the welcome pages) and
+on a later launch of the same home (the sign-in screen), each quitting at its first window.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+LIST = os.path.join(ROOT, "cmake", "StartUpFunctions.txt")
+
+
+def functions_run(program, home, out):
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", QUENVAR_QUIT_AT_FIRST_WINDOW="1", QUENVAR_HOME=home)
+    subprocess.run(["valgrind", "--tool=callgrind", "--demangle=no", "--compress-strings=no", "--compress-pos=no",
+                    "--callgrind-out-file=" + out, program], env=env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    names, current = set(), None
+    real = os.path.realpath(program)
+    with open(out) as profile:
+        for line in profile:
+            if line.startswith("ob="):
+                current = os.path.realpath(line[3:].strip())
+            elif line.startswith("fn=") and current == real:
+                name = line[3:].strip().split("'")[0]  # callgrind marks recursion levels as name'2
+                if name.startswith("_Z") or name.isidentifier():
+                    names.add(name)
+    return names
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build")
+    program = os.path.join(build, "src", "quenvar")
+    names = set()
+    with tempfile.TemporaryDirectory() as work:
+        home = os.path.join(work, "home")
+        for launch in range(3):  # a new home, then later launches over the sign-in screen
+            names |= functions_run(program, home, os.path.join(work, "callgrind.%d" % launch))
+    names.discard("main")
+    with open(LIST, "w") as out:
+        out.write("# The program's functions that start-up runs, placed together by the link.\n")
+        out.write("# Written by scripts/start_up_functions.py; see there.\n")
+        out.write("main\n")
+        for name in sorted(names):
+            out.write(name + "\n")
+    print("%d functions in %s" % (len(names) + 1, os.path.relpath(LIST, ROOT)))
+
+
+if __name__ == "__main__":
+    main()
