@@ -8,9 +8,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
-#include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -150,31 +148,6 @@ TEST(NetworkManagerStateTest, NoBusGivesNoAnswer)
                                                              QStringLiteral("no-bus")));
     EXPECT_EQ(state.reachable(), std::nullopt);
     QDBusConnection::disconnectFromBus(QStringLiteral("no-bus"));
-}
-
-// A system bus is asked for only where one may run: an address named in the environment wins,
-// else one of the sockets must exist.
-TEST(NetworkManagerStateTest, SystemBusMayExistOnlyWithAnAddressOrASocket)
-{
-    QTemporaryDir folder;
-    const QString present = folder.filePath(QStringLiteral("system_bus_socket"));
-    QFile socket(present);
-    ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
-    socket.close();
-    const QString missing = folder.filePath(QStringLiteral("missing"));
-    const struct {
-        const char* what;
-        QByteArray address;
-        QStringList sockets;
-        bool mayExist;
-    } cases[] = {
-        {"an address", "unix:path=/nowhere", {missing}, true},
-        {"no address, no socket", "", {missing}, false},
-        {"no address, nothing to look at", "", {}, false},
-        {"no address, the second socket", "", {missing, present}, true},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(NetworkManagerState::systemBusMayExist(c.address, c.sockets), c.mayExist) << c.what;
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QFileInfo>
 
 namespace {
 const char* const kService = "org.freedesktop.NetworkManager";
@@ -54,20 +53,4 @@ void NetworkManagerState::stateChanged(uint state)
     m_reachable = now;
     if (now != before)
         emit reachabilityChanged(now);
-}
-
-bool NetworkManagerState::systemBusMayExist(const QByteArray& address, const QStringList& sockets)
-{
-    if (!address.isEmpty())
-        return true;
-    for (const QString& socket : sockets)
-        if (QFileInfo::exists(socket))
-            return true;
-    return false;
-}
-
-bool NetworkManagerState::systemBusMayExist()
-{
-    return systemBusMayExist(qgetenv("DBUS_SYSTEM_BUS_ADDRESS"), {QStringLiteral("/run/dbus/system_bus_socket"),
-                                                                 QStringLiteral("/var/run/dbus/system_bus_socket")});
 }

@@ -20,12 +20,6 @@ public:
     // off), disconnected and disconnecting are not; unknown, connecting and any connection are.
     static bool reachableInState(uint state);
 
-    // Whether a system bus may be running: the address variable names one, or one of the sockets
-    // exists. Without one, connecting to it only starts Qt D-Bus's thread to fail.
-    static bool systemBusMayExist(const QByteArray& address, const QStringList& sockets);
-    // DBUS_SYSTEM_BUS_ADDRESS and the standard sockets.
-    static bool systemBusMayExist();
-
 signals:
     // A change NetworkManager announced; before its first answer the network counts as reachable.
     void reachabilityChanged(bool reachable);

@@ -22,9 +22,6 @@ void Reachability::startBackend()
     m_backendStarted = true;
     if (qEnvironmentVariableIsSet("QUENVAR_NO_NETWORK_BACKEND"))
         return;
-    // Without a system bus the network counts as reachable, as when connecting to one fails.
-    if (!NetworkManagerState::systemBusMayExist())
-        return;
     const bool before = reachable();
     m_system = new NetworkManagerState(QDBusConnection::systemBus(), this);
     connect(m_system, &NetworkManagerState::reachabilityChanged, this, [this](bool now) {
