@@ -3,8 +3,9 @@
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 
+#include <QUrl>
+
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -65,31 +66,6 @@ QString FormWriter::textOf(const QVariant& value)
 QByteArray FormWriter::percentEscaped(const QString& text)
 {
     // Only the unreserved characters and "/" "?" stay as they are; brackets, "&", "=", "+" and
-    // the other delimiters are escaped so that no value can split or join fields. Written by hand
-    // as QUrl::toPercentEncoding(text, "/?") writes it: an upload's JSON is escaped whole.
-    static const char hex[] = "0123456789ABCDEF";
-    static const auto kept = [] {
-        std::array<bool, 256> table{};
-        for (int c = 0; c < 256; ++c) {
-            table[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
-                               || c == '.' || c == '_' || c == '~' || c == '/' || c == '?';
-        }
-        return table;
-    }();
-    const QByteArray utf8 = text.toUtf8();
-    QByteArray out;
-    out.resize(utf8.size() * 3);
-    char* to = out.data();
-    for (const char byte : utf8) {
-        const uchar c = uchar(byte);
-        if (kept[c]) {
-            *to++ = char(c);
-        } else {
-            *to++ = '%';
-            *to++ = hex[c >> 4];
-            *to++ = hex[c & 0xf];
-        }
-    }
-    out.truncate(to - out.constData());
-    return out;
+    // the other delimiters are escaped so that no value can split or join fields.
+    return QUrl::toPercentEncoding(text, QByteArrayLiteral("/?"));
 }
