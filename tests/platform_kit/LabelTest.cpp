@@ -135,6 +135,12 @@ TEST(LabelTest, FollowsChangesOfTextFontAndSize)
         {"wider", [](QLabel* label) { label->resize(200, label->height()); }},
         {"becomes rich", [](QLabel* label) { label->setText(QStringLiteral("<i>65.3</i>")); }},
         {"becomes plain format", [](QLabel* label) { label->setTextFormat(Qt::PlainText); }},
+        {"marks become rich once the format allows it", [](QLabel* label) {
+             label->setTextFormat(Qt::PlainText);
+             label->setText(QStringLiteral("<b>65.3</b>"));
+             label->parentWidget()->grab();
+             label->setTextFormat(Qt::AutoText);
+         }},
         {"new colour", [](QLabel* label) {
              QPalette palette = label->palette();
              palette.setColor(QPalette::WindowText, Qt::green);

@@ -11,14 +11,15 @@
 // separators, tabs spaces; the lines stop at the first one that reaches the bottom of the room.
 struct Label::Lines {
     QString source;
+    Qt::TextFormat format;
     QFont font;
     qreal roomHeight = 0;
     QTextLayout layout;
     qreal width = 0;
     qreal height = 0;
 
-    Lines(const QString& text, const QFont& lineFont, qreal room)
-        : source(text), font(lineFont), roomHeight(room), layout(shown(text), lineFont)
+    Lines(const QString& text, Qt::TextFormat textFormat, const QFont& lineFont, qreal room)
+        : source(text), format(textFormat), font(lineFont), roomHeight(room), layout(shown(text), lineFont)
     {
         QTextOption option;
         option.setTextDirection(Qt::LeftToRight);
@@ -73,8 +74,8 @@ bool Label::drawsPlainLines() const
         return false;
     if (textFormat() != Qt::PlainText && textFormat() != Qt::AutoText)
         return false;
-    // Only text that passed the rest is kept.
-    if (m_lines && m_lines->source == shownText)
+    // Only text that passed the rest is kept, with the format it was judged in.
+    if (m_lines && m_lines->source == shownText && m_lines->format == textFormat())
         return true;
     if (textFormat() == Qt::AutoText && Qt::mightBeRichText(shownText))
         return false;
@@ -84,8 +85,9 @@ bool Label::drawsPlainLines() const
 
 const Label::Lines& Label::linesFor(const QFont& font, qreal height)
 {
-    if (!m_lines || m_lines->source != text() || m_lines->roomHeight != height || !(m_lines->font == font))
-        m_lines = std::make_unique<Lines>(text(), font, height);
+    if (!m_lines || m_lines->source != text() || m_lines->format != textFormat() || m_lines->roomHeight != height
+        || !(m_lines->font == font))
+        m_lines = std::make_unique<Lines>(text(), textFormat(), font, height);
     return *m_lines;
 }
 
