@@ -1,7 +1,6 @@
 #include "platform/kit/ImageView.h"
 
 #include "platform/kit/ContentModeLayout.h"
-#include "platform/kit/ScaledPicture.h"
 
 #include <QAbstractAnimation>
 #include <QPainter>

@@ -15,12 +15,12 @@ public:
     // smaller than it, or, in a frame the painter would smooth it into (a size or place between
     // pixels) it stays in, drawn once as the painter draws it and then copied pixel for pixel.
     void draw(QPainter& painter, const QRectF& target, const QImage& picture);
-    // The picture drawn into `target` at `pixelRatio`: the scaled copy, or the picture itself
-    // where a copy would not be drawn pixel for pixel.
-    const QImage& scaledFor(const QImage& picture, const QRectF& target, qreal pixelRatio);
     void clear();
 
 private:
+    // The picture drawn into `target` at `pixelRatio`: the scaled copy, or the picture itself
+    // where a copy would not be drawn pixel for pixel.
+    const QImage& scaledFor(const QImage& picture, const QRectF& target, qreal pixelRatio);
     const QImage& smoothedFor(const QImage& picture, const QRectF& target, qreal pixelRatio);
 
     QImage m_scaled;
