@@ -12,6 +12,7 @@
 #include "scale/AlertViewScaleAlerts.h"
 #include "platform/kit/StyleTokens.h"
 #include "ui/FontConfiguration.h"
+#include "ui/ImageLibrary.h"
 #include "ui/StartUpPictures.h"
 #include "ui/StartUpWarmUp.h"
 
@@ -30,7 +31,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("quenvar"));
     QApplication::setApplicationVersion(QStringLiteral("3.1.1"));
     QApplication::setOrganizationName(QStringLiteral("Quenvar"));
-    QStringList pictures = StartUpPictures::startRecording(AppHome::filePath(QStringLiteral("Caches/startUpPictures")));
+    QStringList pictures = StartUpPictures::startRecording(AppHome::filePath(QStringLiteral("Caches/startUpPictures")),
+                                                           &ImageLibrary::sourceKey);
     // No list yet: a new home, whose first window is the first welcome page.
     if (pictures.isEmpty())
         pictures = {WelcomeViewController::firstPageImageName()};

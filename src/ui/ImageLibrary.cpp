@@ -74,6 +74,8 @@ QImage load(const QString& name)
         return *cached;
     const std::optional<QImage> early = StartUpPictures::take(name);
     const QImage image = early ? *early : ImageLibrary::decode(name);
+    if (!early)
+        StartUpPictures::decoded(name, image);
     cache.insert(name, image);
     return image;
 }
@@ -106,6 +108,24 @@ QImage makePlaceholder()
 }
 
 } // namespace
+
+QByteArray ImageLibrary::sourceKey(const QString& name)
+{
+    for (const QString& path : candidatePaths(name)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // FNV-1a over the bundled file: a program with other bytes there has another picture.
+        const QByteArray bytes = file.readAll();
+        quint64 hash = 14695981039346656037ULL;
+        for (const char byte : bytes) {
+            hash ^= quint8(byte);
+            hash *= 1099511628211ULL;
+        }
+        return path.toUtf8() + '\0' + QByteArray::number(bytes.size()) + '\0' + QByteArray::number(hash, 16);
+    }
+    return QByteArray();
+}
 
 QImage ImageLibrary::decode(const QString& name)
 {

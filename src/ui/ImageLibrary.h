@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -15,6 +16,9 @@ public:
     // Decodes the named picture without the library's cache: a null image when there is none.
     // Safe on any thread.
     static QImage decode(const QString& name);
+    // What identifies the bundled file decode() reads for the name (its path, size and a hash of
+    // its bytes): empty when there is none. Safe on any thread.
+    static QByteArray sourceKey(const QString& name);
 
     // The neutral picture shown for a missing name.
     static QImage placeholder();

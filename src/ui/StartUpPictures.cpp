@@ -1,5 +1,7 @@
 #include "ui/StartUpPictures.h"
 
+#include "ui/StartUpPixelFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +24,27 @@ struct State {
     QString listFile;
     QStringList previous;
     QStringList loaded;
+    // The last launch's pictures still decoded in the pixel file, and this launch's pictures.
+    StartUpPixelFile::SourceKey sourceKey;
+    QHash<QString, QImage> kept;
+    QHash<QString, QImage> images;
 };
+
+QString pixelFileOf(const QString& listFile)
+{
+    return listFile + QStringLiteral(".pixels");
+}
+
+// Pictures this launch decoded that the pixel file could have held: then it is written again.
+bool pixelFileLacksAny(const State& s)
+{
+    for (const QString& name : s.loaded) {
+        const QImage image = s.images.value(name);
+        if (!s.kept.contains(name) && StartUpPixelFile::canKeep(image) && !s.sourceKey(name).isEmpty())
+            return true;
+    }
+    return false;
+}
 
 State& state()
 {
@@ -32,15 +54,23 @@ State& state()
 
 } // namespace
 
-QStringList StartUpPictures::startRecording(const QString& listFile)
+QStringList StartUpPictures::startRecording(const QString& listFile, const StartUpPixelFile::SourceKey& sourceKey)
 {
     State& s = state();
     QFile file(listFile);
+    s.previous.clear();
     if (file.open(QIODevice::ReadOnly))
         s.previous = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
     s.listFile = listFile;
     s.recording = true;
     s.loaded.clear();
+    s.images.clear();
+    s.sourceKey = sourceKey;
+    QHash<QString, QImage> kept;
+    if (sourceKey && !s.previous.isEmpty())
+        kept = StartUpPixelFile::read(pixelFileOf(listFile), sourceKey);
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.kept = kept;
     return s.previous;
 }
 
@@ -50,7 +80,8 @@ void StartUpPictures::finishRecording()
     if (!s.recording)
         return;
     s.recording = false;
-    if (s.loaded != s.previous) {
+    const bool listChanged = s.loaded != s.previous;
+    if (listChanged) {
         QDir().mkpath(QFileInfo(s.listFile).path());
         QSaveFile file(s.listFile);
         if (file.open(QIODevice::WriteOnly)) {
@@ -58,7 +89,17 @@ void StartUpPictures::finishRecording()
             file.commit();
         }
     }
+    // Kept once a second launch shows the same pictures: a first launch's pictures (a new home's
+    // welcome page) would cost it the writing and seldom come back.
+    if (s.sourceKey && !listChanged && pixelFileLacksAny(s)) {
+        QList<StartUpPixelFile::Picture> pictures;
+        for (const QString& name : std::as_const(s.loaded))
+            pictures.append({name, s.images.value(name)});
+        StartUpPixelFile::write(pixelFileOf(s.listFile), pictures, s.sourceKey);
+    }
+    s.images.clear();
     std::lock_guard<std::mutex> lock(s.mutex);
+    s.kept.clear();
     s.accepting = false;
     s.waiting.clear();
     s.done.clear();
@@ -70,6 +111,12 @@ std::optional<QImage> StartUpPictures::take(const QString& name)
     if (s.recording && !s.loaded.contains(name))
         s.loaded.append(name);
     std::unique_lock<std::mutex> lock(s.mutex);
+    if (const auto kept = s.kept.constFind(name); kept != s.kept.constEnd()) {
+        const QImage image = *kept;
+        lock.unlock();
+        decoded(name, image);
+        return image;
+    }
     // Not started yet: the main thread is better off decoding it now than waiting its turn.
     if (s.waiting.removeOne(name))
         return std::nullopt;
@@ -79,7 +126,16 @@ std::optional<QImage> StartUpPictures::take(const QString& name)
         return std::nullopt;
     const QImage image = *found;
     s.done.erase(found);
+    lock.unlock();
+    decoded(name, image);
     return image;
+}
+
+void StartUpPictures::decoded(const QString& name, const QImage& image)
+{
+    State& s = state();
+    if (s.recording)
+        s.images.insert(name, image);
 }
 
 void StartUpPictures::announce(const QStringList& names)
@@ -87,7 +143,11 @@ void StartUpPictures::announce(const QStringList& names)
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.accepting = true;
-    s.waiting = names;
+    // What the pixel file holds needs no decoding.
+    s.waiting.clear();
+    for (const QString& name : names)
+        if (!s.kept.contains(name))
+            s.waiting.append(name);
 }
 
 bool StartUpPictures::claimNext(QString* name)

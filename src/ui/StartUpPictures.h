@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/StartUpPixelFile.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -10,13 +12,16 @@
 // painted, so the next launch can decode them on a worker while the main thread builds the
 // screen. The main thread takes a picture the worker has decoded, waits for the one it is
 // decoding, and decodes any other itself. A stale list only costs the worker some time.
+// Given the key of a picture's source, the pictures are also kept decoded beside the list
+// (StartUpPixelFile): the next launch takes those as they are and decodes only the rest.
 class StartUpPictures
 {
 public:
     // Main thread: the list left by the last launch, and from now on the record of this one's.
-    static QStringList startRecording(const QString& listFile);
-    // Main thread, once the first window has painted: writes the list when it changed and drops
-    // what was decoded ahead and never asked for.
+    static QStringList startRecording(const QString& listFile, const StartUpPixelFile::SourceKey& sourceKey = {});
+    // Main thread, once the first window has painted: writes the list when it changed, or else
+    // the pixel file when it lacks a picture this launch decoded; drops what was decoded ahead
+    // and never asked for.
     static void finishRecording();
 
     // Worker: decodes `names` in order with `decode`, publishing each.
@@ -29,8 +34,11 @@ public:
             publish(name, decode(name));
     }
 
-    // Main thread, for every picture loaded: the early picture when the worker has it.
+    // Main thread, for every picture loaded: the early picture when the pixel file or the worker
+    // has it.
     static std::optional<QImage> take(const QString& name);
+    // Main thread: a picture it decoded itself, for the pixel file.
+    static void decoded(const QString& name, const QImage& image);
 
 private:
     static void announce(const QStringList& names);

@@ -93,4 +93,99 @@ TEST(StartUpPicturesTest, PictureDecodedAheadIsTheLibrarysOwn)
     EXPECT_EQ(early.devicePixelRatio(), 2.0);
 }
 
+QByteArray sourceOf(const QString& name)
+{
+    return "bundled " + name.toUtf8();
+}
+
+// The pictures of a second launch with the same list are kept decoded: the next launch takes
+// them from the pixel file, decodes none of them and writes nothing. A picture whose source
+// changed is decoded again, and the file is written anew.
+TEST(StartUpPicturesTest, NextLaunchTakesKeptPicturesWithoutDecoding)
+{
+    QTemporaryDir home;
+    const QString list = home.filePath(QStringLiteral("Caches/startUpPictures"));
+    const QString pixels = list + QStringLiteral(".pixels");
+    for (int launch = 1; launch <= 2; ++launch) {
+        StartUpPictures::startRecording(list, sourceOf);
+        for (const auto& [name, colour] : {std::pair{"sky.png", Qt::blue}, std::pair{"logo.png", Qt::red}}) {
+            EXPECT_FALSE(StartUpPictures::take(QString::fromLatin1(name)).has_value());
+            StartUpPictures::decoded(QString::fromLatin1(name), tile(colour));
+        }
+        StartUpPictures::finishRecording();
+        EXPECT_EQ(QFile::exists(pixels), launch == 2) << "launch " << launch << ": only a repeated list is kept";
+    }
+
+    // Removed once read, the file shows whether the launch writes it again.
+    const auto launch = [&](const StartUpPixelFile::SourceKey& key) {
+        const QStringList listed = StartUpPictures::startRecording(list, key);
+        QFile::remove(pixels);
+        QStringList decodedByWorker;
+        std::thread worker([&] {
+            StartUpPictures::decodeAhead(listed, [&](const QString& name) {
+                decodedByWorker.append(name);
+                return tile(Qt::green);
+            });
+        });
+        worker.join();
+        EXPECT_EQ(StartUpPictures::take(QStringLiteral("sky.png")), tile(Qt::blue));
+        const std::optional<QImage> logo = StartUpPictures::take(QStringLiteral("logo.png"));
+        StartUpPictures::finishRecording();
+        return std::pair{decodedByWorker, logo};
+    };
+
+    const auto [unchanged, keptLogo] = launch(sourceOf);
+    EXPECT_TRUE(unchanged.isEmpty()) << "decoded: " << unchanged.join(u' ').toStdString();
+    EXPECT_EQ(keptLogo, tile(Qt::red));
+    EXPECT_FALSE(QFile::exists(pixels)) << "nothing changed, nothing written; the mapping outlives the file";
+
+    StartUpPictures::startRecording(list);
+    StartUpPictures::take(QStringLiteral("sky.png"));
+    StartUpPictures::decoded(QStringLiteral("sky.png"), tile(Qt::blue));
+    StartUpPictures::take(QStringLiteral("logo.png"));
+    StartUpPictures::decoded(QStringLiteral("logo.png"), tile(Qt::red));
+    StartUpPictures::finishRecording();
+    EXPECT_FALSE(QFile::exists(pixels)) << "without source keys nothing is kept";
+
+    // Written again by a launch that has keys; then the logo's bundled file changes.
+    StartUpPictures::startRecording(list, sourceOf);
+    StartUpPictures::take(QStringLiteral("sky.png"));
+    StartUpPictures::decoded(QStringLiteral("sky.png"), tile(Qt::blue));
+    StartUpPictures::take(QStringLiteral("logo.png"));
+    StartUpPictures::decoded(QStringLiteral("logo.png"), tile(Qt::red));
+    StartUpPictures::finishRecording();
+    ASSERT_TRUE(QFile::exists(pixels)) << "the same list, and the file lacked both";
+    const auto newLogo = [](const QString& name) {
+        return name == QLatin1String("logo.png") ? QByteArray("a new logo") : sourceOf(name);
+    };
+    const auto [changed, decodedLogo] = launch(newLogo);
+    EXPECT_EQ(changed, QStringList{"logo.png"});
+    EXPECT_EQ(decodedLogo, tile(Qt::green));
+    EXPECT_EQ(StartUpPixelFile::read(pixels, newLogo).value(QStringLiteral("logo.png")), tile(Qt::green))
+        << "written again, with the new logo";
+}
+
+// Through the library, a kept picture is the one it decodes, at the same size in points.
+TEST(StartUpPicturesTest, KeptPictureIsTheLibrarysOwn)
+{
+    QTemporaryDir home;
+    const QString list = home.filePath(QStringLiteral("list"));
+    const QString name = QStringLiteral("choice_account");
+    for (int launch = 1; launch <= 2; ++launch) {
+        StartUpPictures::startRecording(list, &ImageLibrary::sourceKey);
+        ASSERT_FALSE(StartUpPictures::take(name).has_value());
+        StartUpPictures::decoded(name, ImageLibrary::decode(name));
+        StartUpPictures::finishRecording();
+    }
+
+    StartUpPictures::startRecording(list, &ImageLibrary::sourceKey);
+    const std::optional<QImage> kept = StartUpPictures::take(name);
+    StartUpPictures::finishRecording();
+    ASSERT_TRUE(kept.has_value());
+    const QImage decoded = ImageLibrary::decode(name);
+    EXPECT_EQ(*kept, decoded);
+    EXPECT_EQ(kept->format(), decoded.format());
+    EXPECT_EQ(ImageLibrary::pointSize(*kept), ImageLibrary::pointSize(decoded));
+}
+
 } // namespace
