@@ -46,7 +46,9 @@ QVariantMap ThirdPartyLogin::getQQLoginInformation()
 
 void ThirdPartyLogin::removeQQLoginInformation()
 {
-    QDir(getThirdPartyLoginInformationDirectory()).removeRecursively();
+    // Not through getThirdPartyLoginInformationDirectory: the sign-in screen removes it on every
+    // launch, and making the folder only to remove it again cost a millisecond before the window.
+    QDir(AppHome::documentFilePath(kFolder)).removeRecursively();
 }
 
 QVariantMap ThirdPartyLogin::tokenInformation(const QString& accessToken, const QString& openId,
