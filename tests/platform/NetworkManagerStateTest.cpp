@@ -70,11 +70,6 @@ struct NetworkManagerOnBus {
     bool registered = false;
 };
 
-QDBusConnection appSide(const QString& address)
-{
-    return QDBusConnection::connectToBus(address, QStringLiteral("app-side"));
-}
-
 TEST(NetworkManagerStateTest, OnlyAsleepDisconnectedAndDisconnectingAreUnreachable)
 {
     const struct {
@@ -100,7 +95,7 @@ TEST(NetworkManagerStateTest, TheFirstAnswerAndEachAnnouncedChangeAreTold)
     NetworkManagerOnBus networkManager(privateBus.address(), 20);
     ASSERT_TRUE(networkManager.registered);
 
-    NetworkManagerState state(appSide(privateBus.address()));
+    NetworkManagerState state(privateBus.address());
     EXPECT_EQ(state.reachable(), std::optional<bool>(false)) << "asked at once, the disconnected state";
 
     QSignalSpy changes(&state, &NetworkManagerState::reachabilityChanged);
@@ -118,7 +113,6 @@ TEST(NetworkManagerStateTest, TheFirstAnswerAndEachAnnouncedChangeAreTold)
     networkManager.announce(70);
     ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() == 3; }, 5000));
     EXPECT_EQ(changes.at(2).at(0).toBool(), true) << "the disconnected state in between was no change";
-    QDBusConnection::disconnectFromBus(QStringLiteral("app-side"));
 }
 
 TEST(NetworkManagerStateTest, WithoutNetworkManagerThereIsNoAnswerUntilItAnnouncesOne)
@@ -127,7 +121,7 @@ TEST(NetworkManagerStateTest, WithoutNetworkManagerThereIsNoAnswerUntilItAnnounc
     if (privateBus.address().isEmpty())
         GTEST_SKIP() << "no dbus-daemon on this machine";
 
-    NetworkManagerState state(appSide(privateBus.address()));
+    NetworkManagerState state(privateBus.address());
     EXPECT_EQ(state.reachable(), std::nullopt);
 
     // Started later, its first announcement is heard; a reachable one changes nothing.
@@ -139,15 +133,12 @@ TEST(NetworkManagerStateTest, WithoutNetworkManagerThereIsNoAnswerUntilItAnnounc
     ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() == 1; }, 5000));
     EXPECT_EQ(changes.at(0).at(0).toBool(), false);
     EXPECT_EQ(state.reachable(), std::optional<bool>(false));
-    QDBusConnection::disconnectFromBus(QStringLiteral("app-side"));
 }
 
 TEST(NetworkManagerStateTest, NoBusGivesNoAnswer)
 {
-    NetworkManagerState state(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
-                                                             QStringLiteral("no-bus")));
+    NetworkManagerState state(QStringLiteral("unix:path=/nonexistent/bus"));
     EXPECT_EQ(state.reachable(), std::nullopt);
-    QDBusConnection::disconnectFromBus(QStringLiteral("no-bus"));
 }
 
 } // namespace

@@ -1,17 +1,24 @@
 #pragma once
 
-#include <QDBusConnection>
 #include <QObject>
+#include <QString>
 
 #include <optional>
 
+class QSocketNotifier;
+struct DBusConnection;
+
 // Whether NetworkManager, asked over D-Bus, says the network can be reached, and each change it
-// announces. Asks once on construction; a bus without NetworkManager gives no answer.
+// announces. Asks once on construction; a bus without NetworkManager gives no answer. Talks to
+// the bus through libdbus on the thread it lives on: Qt D-Bus would start a thread of its own and
+// page in its machinery for one question and one signal.
 class NetworkManagerState : public QObject
 {
     Q_OBJECT
 public:
-    explicit NetworkManagerState(const QDBusConnection& bus, QObject* parent = nullptr);
+    // The system bus when no address is given.
+    explicit NetworkManagerState(const QString& busAddress = QString(), QObject* parent = nullptr);
+    ~NetworkManagerState() override;
 
     // None until NetworkManager has answered.
     std::optional<bool> reachable() const { return m_reachable; }
@@ -24,10 +31,13 @@ signals:
     // A change NetworkManager announced; before its first answer the network counts as reachable.
     void reachabilityChanged(bool reachable);
 
-private slots:
-    void stateChanged(uint state);
-
 private:
-    QDBusConnection m_bus;
+    void askState();
+    void readBus();
+    void stateChanged(uint state);
+    void closeBus();
+
+    DBusConnection* m_connection = nullptr;
+    QSocketNotifier* m_notifier = nullptr;
     std::optional<bool> m_reachable;
 };

@@ -23,7 +23,7 @@ void Reachability::startBackend()
     if (qEnvironmentVariableIsSet("QUENVAR_NO_NETWORK_BACKEND"))
         return;
     const bool before = reachable();
-    m_system = new NetworkManagerState(QDBusConnection::systemBus(), this);
+    m_system = new NetworkManagerState(QString(), this);
     connect(m_system, &NetworkManagerState::reachabilityChanged, this, [this](bool now) {
         if (!m_forced)
             emit reachabilityChanged(now);
