@@ -2,6 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
+
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -13,26 +17,61 @@ QHash<QString, QString> readTable(const QString& path)
     return Localizable::parse(QString::fromUtf8(file.readAll()));
 }
 
-// Localizable.strings first; the other tables of the folder add the keys it lacks.
-const QHash<QString, QString>& table()
+// Localizable.strings first, then the other tables of the folder by name; the first that holds a
+// key gives its text. Each table is read when a lookup first reaches it: a first window's texts
+// come from one or two of them, and reading all of them put a hundred kilobytes of texts on the
+// heap at every launch.
+class Tables
 {
-    static const QHash<QString, QString> texts = [] {
-        const QDir folder(QStringLiteral(":/strings"));
-        QHash<QString, QString> all = readTable(folder.filePath(QStringLiteral("Localizable.strings")));
+public:
+    static Tables& shared()
+    {
+        static Tables tables;
+        return tables;
+    }
+
+    std::optional<QString> find(const QString& key)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        list();
+        for (Table& table : m_tables) {
+            if (!table.read) {
+                table.texts = readTable(m_folder.filePath(table.name));
+                table.read = true;
+            }
+            const auto found = table.texts.constFind(key);
+            if (found != table.texts.constEnd())
+                return *found;
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct Table {
+        QString name;
+        bool read = false;
+        QHash<QString, QString> texts;
+    };
+
+    void list()
+    {
+        if (m_listed)
+            return;
+        m_listed = true;
+        m_tables.append({QStringLiteral("Localizable.strings"), false, {}});
         // Filtered here: a name filter would load the regular-expression library before the
         // first window only to match one suffix.
-        for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
-            if (name == QLatin1String("Localizable.strings") || !name.endsWith(QLatin1String(".strings"), Qt::CaseInsensitive))
-                continue;
-            const QHash<QString, QString> more = readTable(folder.filePath(name));
-            for (auto it = more.constBegin(); it != more.constEnd(); ++it)
-                if (!all.contains(it.key()))
-                    all.insert(it.key(), it.value());
+        for (const QString& name : m_folder.entryList(QDir::Files, QDir::Name)) {
+            if (name != QLatin1String("Localizable.strings") && name.endsWith(QLatin1String(".strings"), Qt::CaseInsensitive))
+                m_tables.append({name, false, {}});
         }
-        return all;
-    }();
-    return texts;
-}
+    }
+
+    std::mutex m_mutex;
+    const QDir m_folder{QStringLiteral(":/strings")};
+    bool m_listed = false;
+    QList<Table> m_tables;
+};
 
 class Reader
 {
@@ -113,12 +152,12 @@ private:
 
 QString Localizable::text(const QString& key)
 {
-    return table().value(key, key);
+    return Tables::shared().find(key).value_or(key);
 }
 
 QString Localizable::text(const QString& key, const QString& missing)
 {
-    return table().value(key, missing);
+    return Tables::shared().find(key).value_or(missing);
 }
 
 QHash<QString, QString> Localizable::parse(const QString& source)

@@ -3,9 +3,10 @@
 #include <QHash>
 #include <QString>
 
-// The app's texts behind localisation keys, read once from the bundle's key-to-text tables
-// (":/strings/*.strings", lines of "key" = "text";). Localizable.strings wins for a key that
-// several tables hold.
+// The app's texts behind localisation keys, from the bundle's key-to-text tables
+// (":/strings/*.strings", lines of "key" = "text";), each read once when a lookup first needs
+// it. Localizable.strings wins for a key that several tables hold, then the tables by name.
+// Safe on any thread.
 class Localizable
 {
 public:

@@ -2,7 +2,6 @@
 
 #include "ui/FontConfiguration.h"
 #include "ui/ImageLibrary.h"
-#include "ui/Localizable.h"
 #include "ui/StartUpPictures.h"
 
 #include <QCoreApplication>
@@ -50,8 +49,6 @@ void StartUpWarmUp::start(const QStringList& pictures)
     w.thread = std::thread([fonts, pictures, application = w.application.get_future()] {
         FontConfiguration::loadCurrent();
         fonts->set_value();
-        // The text tables, read once by whichever thread asks first.
-        Localizable::text(QString());
         application.wait();
         StartUpPictures::decodeAhead(pictures, [](const QString& name) { return ImageLibrary::decode(name); });
     });

@@ -3,8 +3,8 @@
 #include <QStringList>
 
 // Work the first window needs that a worker thread can do while the window system starts and the
-// screen is built: it reads the system's font configuration and font caches and the app's text
-// tables, then decodes the pictures the last launch needed before its first window. Each is
+// screen is built: it reads the system's font configuration and font caches, then decodes the
+// pictures the last launch needed before its first window that are not kept decoded. Each is
 // thread-safe. It starts no more threads than this one: a machine that packs threads onto few
 // processors runs them in the main thread's time.
 class StartUpWarmUp

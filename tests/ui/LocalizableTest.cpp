@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 TEST(LocalizableTest, ReadsTheTableFormat)
@@ -42,6 +46,28 @@ TEST(LocalizableTest, EscapesAnywhereInAText)
         const auto table = Localizable::parse(source);
         EXPECT_EQ(table.value("k", "<missing>"), QString::fromUtf8(c.expected)) << source.toStdString();
     }
+}
+
+// Tables are read as lookups reach them: a key of the last table by name is found past all the
+// others, from several threads at once, and a key of the first table after it.
+TEST(LocalizableTest, KeysOfEveryTableAreFoundFromAnyThread)
+{
+    const struct {
+        const char* key;
+        const char* text;
+    } cases[] = {{"CommonHelp_Company", "Telvoria智能人体秤"}, // System.strings, the last
+                 {"ok", "确定"}};                                // Localizable.strings, the first
+    std::vector<std::thread> threads;
+    std::atomic<int> found{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (const auto& c : cases)
+                if (Localizable::text(QLatin1String(c.key)) == QString::fromUtf8(c.text))
+                    ++found;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(found, 8);
 }
 
 TEST(LocalizableTest, BundledTablesHaveTheSharedKeys)
