@@ -11,7 +11,8 @@ skipped. Run it again after larger changes to start-up:
     scripts/start_up_functions.py [build folder]
 
 It launches the built program under valgrind's callgrind, on a new home (the welcome pages) and
-on a later launch of the same home (the sign-in screen), each quitting at its first window.
+on later launches of the same home (the sign-in screen: the second keeps its pictures decoded,
+the third maps them), each quitting at its first window.
 """
 
 import os
@@ -47,7 +48,7 @@ def main():
     names = set()
     with tempfile.TemporaryDirectory() as work:
         home = os.path.join(work, "home")
-        for launch in range(3):  # a new home, then later launches over the sign-in screen
+        for launch in range(4):  # a new home, then later launches over the sign-in screen
             names |= functions_run(program, home, os.path.join(work, "callgrind.%d" % launch))
     names.discard("main")
     with open(LIST, "w") as out:
