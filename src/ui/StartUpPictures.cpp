@@ -26,6 +26,7 @@ struct State {
     QStringList loaded;
     // The last launch's pictures still decoded in the pixel file, and this launch's pictures.
     StartUpPixelFile::SourceKey sourceKey;
+    bool keptRead = false;
     QHash<QString, QImage> kept;
     QHash<QString, QImage> images;
 };
@@ -44,6 +45,17 @@ bool pixelFileLacksAny(const State& s)
             return true;
     }
     return false;
+}
+
+// Under the mutex, by whichever thread first needs the kept pictures: once the application
+// exists, so a picture's source is judged at the screen's pixel ratio, as it was when written.
+void readKeptOnce(State& s)
+{
+    if (s.keptRead)
+        return;
+    s.keptRead = true;
+    if (s.sourceKey && !s.previous.isEmpty())
+        s.kept = StartUpPixelFile::read(pixelFileOf(s.listFile), s.sourceKey);
 }
 
 State& state()
@@ -66,11 +78,9 @@ QStringList StartUpPictures::startRecording(const QString& listFile, const Start
     s.loaded.clear();
     s.images.clear();
     s.sourceKey = sourceKey;
-    QHash<QString, QImage> kept;
-    if (sourceKey && !s.previous.isEmpty())
-        kept = StartUpPixelFile::read(pixelFileOf(listFile), sourceKey);
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.kept = kept;
+    s.keptRead = false;
+    s.kept.clear();
     return s.previous;
 }
 
@@ -80,6 +90,10 @@ void StartUpPictures::finishRecording()
     if (!s.recording)
         return;
     s.recording = false;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        readKeptOnce(s);
+    }
     const bool listChanged = s.loaded != s.previous;
     if (listChanged) {
         QDir().mkpath(QFileInfo(s.listFile).path());
@@ -111,6 +125,7 @@ std::optional<QImage> StartUpPictures::take(const QString& name)
     if (s.recording && !s.loaded.contains(name))
         s.loaded.append(name);
     std::unique_lock<std::mutex> lock(s.mutex);
+    readKeptOnce(s);
     if (const auto kept = s.kept.constFind(name); kept != s.kept.constEnd()) {
         const QImage image = *kept;
         lock.unlock();
@@ -143,6 +158,7 @@ void StartUpPictures::announce(const QStringList& names)
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.accepting = true;
+    readKeptOnce(s);
     // What the pixel file holds needs no decoding.
     s.waiting.clear();
     for (const QString& name : names)

@@ -7,7 +7,6 @@
 #include <QSaveFile>
 
 #include <cstring>
-#include <limits>
 
 namespace {
 

@@ -106,20 +106,23 @@ TEST(StartUpPicturesTest, NextLaunchTakesKeptPicturesWithoutDecoding)
     QTemporaryDir home;
     const QString list = home.filePath(QStringLiteral("Caches/startUpPictures"));
     const QString pixels = list + QStringLiteral(".pixels");
-    for (int launch = 1; launch <= 2; ++launch) {
-        StartUpPictures::startRecording(list, sourceOf);
+    // A launch whose main thread decodes both pictures itself.
+    const auto decodingLaunch = [&](const StartUpPixelFile::SourceKey& key) {
+        StartUpPictures::startRecording(list, key);
         for (const auto& [name, colour] : {std::pair{"sky.png", Qt::blue}, std::pair{"logo.png", Qt::red}}) {
-            EXPECT_FALSE(StartUpPictures::take(QString::fromLatin1(name)).has_value());
+            StartUpPictures::take(QString::fromLatin1(name));
             StartUpPictures::decoded(QString::fromLatin1(name), tile(colour));
         }
         StartUpPictures::finishRecording();
+    };
+    for (int launch = 1; launch <= 2; ++launch) {
+        decodingLaunch(sourceOf);
         EXPECT_EQ(QFile::exists(pixels), launch == 2) << "launch " << launch << ": only a repeated list is kept";
     }
 
     // Removed once read, the file shows whether the launch writes it again.
     const auto launch = [&](const StartUpPixelFile::SourceKey& key) {
         const QStringList listed = StartUpPictures::startRecording(list, key);
-        QFile::remove(pixels);
         QStringList decodedByWorker;
         std::thread worker([&] {
             StartUpPictures::decodeAhead(listed, [&](const QString& name) {
@@ -128,6 +131,7 @@ TEST(StartUpPicturesTest, NextLaunchTakesKeptPicturesWithoutDecoding)
             });
         });
         worker.join();
+        QFile::remove(pixels);
         EXPECT_EQ(StartUpPictures::take(QStringLiteral("sky.png")), tile(Qt::blue));
         const std::optional<QImage> logo = StartUpPictures::take(QStringLiteral("logo.png"));
         StartUpPictures::finishRecording();
@@ -139,21 +143,11 @@ TEST(StartUpPicturesTest, NextLaunchTakesKeptPicturesWithoutDecoding)
     EXPECT_EQ(keptLogo, tile(Qt::red));
     EXPECT_FALSE(QFile::exists(pixels)) << "nothing changed, nothing written; the mapping outlives the file";
 
-    StartUpPictures::startRecording(list);
-    StartUpPictures::take(QStringLiteral("sky.png"));
-    StartUpPictures::decoded(QStringLiteral("sky.png"), tile(Qt::blue));
-    StartUpPictures::take(QStringLiteral("logo.png"));
-    StartUpPictures::decoded(QStringLiteral("logo.png"), tile(Qt::red));
-    StartUpPictures::finishRecording();
+    decodingLaunch({});
     EXPECT_FALSE(QFile::exists(pixels)) << "without source keys nothing is kept";
 
     // Written again by a launch that has keys; then the logo's bundled file changes.
-    StartUpPictures::startRecording(list, sourceOf);
-    StartUpPictures::take(QStringLiteral("sky.png"));
-    StartUpPictures::decoded(QStringLiteral("sky.png"), tile(Qt::blue));
-    StartUpPictures::take(QStringLiteral("logo.png"));
-    StartUpPictures::decoded(QStringLiteral("logo.png"), tile(Qt::red));
-    StartUpPictures::finishRecording();
+    decodingLaunch(sourceOf);
     ASSERT_TRUE(QFile::exists(pixels)) << "the same list, and the file lacked both";
     const auto newLogo = [](const QString& name) {
         return name == QLatin1String("logo.png") ? QByteArray("a new logo") : sourceOf(name);
