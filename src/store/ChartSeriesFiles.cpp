@@ -1,6 +1,5 @@
 #include "store/ChartSeriesFiles.h"
 
-#include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "store/QuenvarUserDefault.h"
@@ -17,7 +16,7 @@ ChartSeriesFiles ChartSeriesFiles::forCurrentUser()
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-]+$"));
     if (!plainName.match(name).hasMatch())
         return ChartSeriesFiles(QString());
-    return ChartSeriesFiles(AppHome::documentsPath() + u'/' + name);
+    return ChartSeriesFiles(PropertyListFolder::documents().path() + u'/' + name);
 }
 
 QString ChartSeriesFiles::fileName(Indicator indicator, Period period)
