@@ -6,25 +6,38 @@
 
 #include <QRegularExpression>
 
+#include <array>
+
 ChartSeriesFiles::ChartSeriesFiles(const QString& folder) : m_folder(folder) {}
 
 ChartSeriesFiles ChartSeriesFiles::forCurrentUser()
 {
     const QVariant id = QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("id"));
     const QString name = id.isValid() && !NullMarker::is(id) ? NumberText::describe(id) : QString();
-    // The id names a folder: only a plain name is accepted.
+    // The id names a folder: only a plain name is accepted. The same id comes again and again.
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    if (!plainName.match(name).hasMatch())
-        return ChartSeriesFiles(QString());
+    thread_local QString accepted;
+    if (name.isEmpty() || name != accepted) {
+        if (!plainName.match(name).hasMatch())
+            return ChartSeriesFiles(QString());
+        accepted = name;
+    }
     return ChartSeriesFiles(PropertyListFolder::documents().path() + u'/' + name);
 }
 
 QString ChartSeriesFiles::fileName(Indicator indicator, Period period)
 {
-    static const char* const indicators[] = {"Weight", "BMI", "Fat"};
-    static const char* const periods[] = {"Week", "Month", "Season", "Year"};
-    return QLatin1String(indicators[int(indicator)]) + QStringLiteral("DataDownload")
-           + QLatin1String(periods[int(period)]);
+    static const auto names = [] {
+        static const char* const indicators[] = {"Weight", "BMI", "Fat"};
+        static const char* const periods[] = {"Week", "Month", "Season", "Year"};
+        std::array<std::array<QString, 4>, 3> made;
+        for (int i = 0; i < 3; ++i) {
+            for (int p = 0; p < 4; ++p)
+                made[size_t(i)][size_t(p)] = QLatin1String(indicators[i]) + QStringLiteral("DataDownload") + QLatin1String(periods[p]);
+        }
+        return made;
+    }();
+    return names[size_t(indicator)][size_t(period)];
 }
 
 QVariantList ChartSeriesFiles::read(const QString& name) const

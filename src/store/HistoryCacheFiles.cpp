@@ -40,13 +40,28 @@ HistoryMemory& memory()
 bool isFileKey(const QString& key)
 {
     static const QRegularExpression plainKey(QStringLiteral("^Default_HaveHistoryMeasurement[A-Za-z0-9_-]*$"));
-    return plainKey.match(key).hasMatch();
+    // A weighing asks for the same key several times.
+    thread_local QString accepted;
+    if (!key.isEmpty() && key == accepted)
+        return true;
+    if (!plainKey.match(key).hasMatch())
+        return false;
+    accepted = key;
+    return true;
 }
 
+// "yyyy-MM-" and more: the month "yyyy-MM"; other days share kOtherDays.
 QString monthOf(const QString& day)
 {
-    static const QRegularExpression dated(QStringLiteral("^\\d{4}-\\d{2}-"));
-    return dated.match(day).hasMatch() ? day.left(7) : kOtherDays;
+    auto digits = [&day](qsizetype from, qsizetype count) {
+        for (qsizetype i = from; i < from + count; ++i) {
+            if (day.at(i) < u'0' || day.at(i) > u'9')
+                return false;
+        }
+        return true;
+    };
+    const bool dated = day.size() >= 8 && digits(0, 4) && day.at(4) == u'-' && digits(5, 2) && day.at(7) == u'-';
+    return dated ? day.left(7) : kOtherDays;
 }
 
 PropertyListFolder folderOf(const QString& key) { return PropertyListFolder(HistoryCacheFiles::folderPath() + u'/' + key); }
@@ -160,7 +175,7 @@ QString HistoryCacheFiles::keyForUser(const QString& serverId) { return kKeyPref
 
 QString HistoryCacheFiles::keyForUser(int serverId) { return keyForUser(NumberText::integer(serverId)); }
 
-QString HistoryCacheFiles::folderPath() { return AppHome::documentFilePath(QStringLiteral("HistoryMeasurementCache")); }
+QString HistoryCacheFiles::folderPath() { return PropertyListFolder::documents().filePath(QStringLiteral("HistoryMeasurementCache")); }
 
 QVariantMap HistoryCacheFiles::days(const QString& key)
 {
