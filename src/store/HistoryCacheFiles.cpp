@@ -211,10 +211,16 @@ bool HistoryCacheFiles::setDays(const QVariant& days, const QString& key)
 
 bool HistoryCacheFiles::changeDays(const QVariantMap& changes, const QString& key)
 {
+    return changeDays(key, [&changes](const QVariantMap&) { return changes; });
+}
+
+bool HistoryCacheFiles::changeDays(const QString& key, const std::function<QVariantMap(const QVariantMap& days)>& changesOf)
+{
     moveOnce();
     if (!isFileKey(key))
         return false;
     QVariantMap& known = knownDays(key);
+    const QVariantMap changes = changesOf(known);
     QSet<QString> months;
     for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
         const auto old = known.constFind(change.key());
