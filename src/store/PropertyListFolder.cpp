@@ -47,9 +47,11 @@ struct FolderFile {
     bool operator==(const FolderFile& o) const { return name == o.name && folder == o.folder; }
 };
 
+// By name alone: the app reads a few folders, Documents above all, whose long path would be
+// hashed on every look.
 size_t qHash(const FolderFile& file, size_t seed = 0)
 {
-    return qHashMulti(seed, file.folder, file.name);
+    return qHash(file.name, seed);
 }
 
 struct Parsed {
