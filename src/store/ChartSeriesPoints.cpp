@@ -8,9 +8,7 @@
 
 #include <algorithm>
 #include <mutex>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
