@@ -60,7 +60,9 @@ const QStringList& MeasurementHistoryCache::rowKeys()
 
 QStringList MeasurementHistoryCache::rowOf(const QVariantMap& record, const QString& dataId, const QString& timestamp)
 {
-    QStringList row{dataId, timestamp};
+    QStringList row;
+    row.reserve(2 + rowKeys().size());
+    row << dataId << timestamp;
     for (const QString& key : rowKeys())
         row.append(cachedText(record.value(key)));
     return row;
