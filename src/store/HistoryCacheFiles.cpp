@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -92,18 +93,20 @@ void makeTextRows(QVariantMap& days)
 
 QVariantMap daysOfMonth(const QVariantMap& days, const QString& month)
 {
-    QVariantMap found;
+    // Gathered in order at the end of a std::map: QMap's insert at a place counts its way there
+    // from the start each time.
+    std::map<QString, QVariant> found;
     if (month == kOtherDays) {
         for (auto day = days.cbegin(); day != days.cend(); ++day) {
             if (monthOf(day.key()) == kOtherDays)
-                found.insert(found.cend(), day.key(), day.value());
+                found.emplace_hint(found.cend(), day.key(), day.value());
         }
-        return found;
+        return QVariantMap(std::move(found));
     }
     const QString prefix = month + u'-';
     for (auto day = days.lowerBound(prefix); day != days.cend() && day.key().startsWith(prefix); ++day)
-        found.insert(found.cend(), day.key(), day.value());
-    return found;
+        found.emplace_hint(found.cend(), day.key(), day.value());
+    return QVariantMap(std::move(found));
 }
 
 // The months holding a day that is new, gone or different. Rows unchanged since the last
