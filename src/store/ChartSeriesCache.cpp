@@ -51,14 +51,15 @@ struct SeriesSet {
     }
     void replaceFirst(const QVariantMap& record)
     {
-        for (Indicator indicator : ChartSeriesFiles::indicators) {
-            QVariantList& s = series[int(indicator)];
-            const QVariantMap point = ChartSeriesPoints::pointFromRecord(record, indicator);
-            if (s.isEmpty())
-                s.append(point);
-            else
-                s[0] = point;
-        }
+        for (Indicator indicator : ChartSeriesFiles::indicators)
+            replaceFirst(series[int(indicator)], ChartSeriesPoints::pointFromRecord(record, indicator));
+    }
+    static void replaceFirst(QVariantList& s, const QVariantMap& point)
+    {
+        if (s.isEmpty())
+            s.append(point);
+        else
+            s[0] = point;
     }
     static SeriesSet fromRecords(const QVariantList& records)
     {
@@ -170,6 +171,8 @@ void SaveMeasurementForDownload_week(const OptionalList& records, int count)
 
     const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
     SeriesSet set = SeriesSet::read(files, Period::Week);
+    // Points to go in front of each stored series, which is filled to today with them.
+    QVariantList front[3];
     const QVariantList& weights = set.series[int(Indicator::Weight)];
     if (weights.isEmpty()) {
         set = SeriesSet::fromRecords(*records);
@@ -177,15 +180,28 @@ void SaveMeasurementForDownload_week(const OptionalList& records, int count)
         const QVariantMap record = records->first().toMap();
         const QString newest = ChartSeriesPoints::dateOf(weights.first());
         const QString date = ChartSeriesPoints::dateOf(record);
-        if (date == newest)
-            set.replaceFirst(record);
-        else if (QuenvarDB::numberOfDaysForChart(newest, date) >= 1)
-            set.prepend(record);
+        if (date == newest) {
+            for (Indicator indicator : ChartSeriesFiles::indicators) {
+                const QVariantMap point = ChartSeriesPoints::pointFromRecord(record, indicator);
+                QVariantList& s = set.series[int(indicator)];
+                // In front of a point of its own day, the new point takes that day's place.
+                if (s.isEmpty() || ChartSeriesPoints::dateOf(s.constFirst()) != date)
+                    SeriesSet::replaceFirst(s, point);
+                else
+                    front[int(indicator)].append(point);
+            }
+        } else if (QuenvarDB::numberOfDaysForChart(newest, date) >= 1) {
+            for (Indicator indicator : ChartSeriesFiles::indicators)
+                front[int(indicator)].append(ChartSeriesPoints::pointFromRecord(record, indicator));
+        }
     } else {
         set = mergeRecords(set, *records);
     }
-    for (Indicator indicator : ChartSeriesFiles::indicators)
-        set.series[int(indicator)] = fill0ForChartData(set.series[int(indicator)], 1, int(indicator) + 1);
+    const QDate today = Clock::today();
+    for (Indicator indicator : ChartSeriesFiles::indicators) {
+        QVariantList& s = set.series[int(indicator)];
+        s = ChartSeriesPoints::fillToToday(front[int(indicator)], s, today);
+    }
     set.save(files, Period::Week);
 }
 

@@ -1,11 +1,12 @@
 #include "store/ChartSeriesFiles.h"
 
-#include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "store/QuenvarUserDefault.h"
 
 #include <QRegularExpression>
+
+#include <array>
 
 ChartSeriesFiles::ChartSeriesFiles(const QString& folder) : m_folder(folder) {}
 
@@ -13,19 +14,30 @@ ChartSeriesFiles ChartSeriesFiles::forCurrentUser()
 {
     const QVariant id = QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("id"));
     const QString name = id.isValid() && !NullMarker::is(id) ? NumberText::describe(id) : QString();
-    // The id names a folder: only a plain name is accepted.
+    // The id names a folder: only a plain name is accepted. The same id comes again and again.
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    if (!plainName.match(name).hasMatch())
-        return ChartSeriesFiles(QString());
-    return ChartSeriesFiles(AppHome::documentsPath() + u'/' + name);
+    thread_local QString accepted;
+    if (name.isEmpty() || name != accepted) {
+        if (!plainName.match(name).hasMatch())
+            return ChartSeriesFiles(QString());
+        accepted = name;
+    }
+    return ChartSeriesFiles(PropertyListFolder::documents().path() + u'/' + name);
 }
 
 QString ChartSeriesFiles::fileName(Indicator indicator, Period period)
 {
-    static const char* const indicators[] = {"Weight", "BMI", "Fat"};
-    static const char* const periods[] = {"Week", "Month", "Season", "Year"};
-    return QLatin1String(indicators[int(indicator)]) + QStringLiteral("DataDownload")
-           + QLatin1String(periods[int(period)]);
+    static const auto names = [] {
+        static const char* const indicators[] = {"Weight", "BMI", "Fat"};
+        static const char* const periods[] = {"Week", "Month", "Season", "Year"};
+        std::array<std::array<QString, 4>, 3> made;
+        for (int i = 0; i < 3; ++i) {
+            for (int p = 0; p < 4; ++p)
+                made[size_t(i)][size_t(p)] = QLatin1String(indicators[i]) + QStringLiteral("DataDownload") + QLatin1String(periods[p]);
+        }
+        return made;
+    }();
+    return names[size_t(indicator)][size_t(period)];
 }
 
 QVariantList ChartSeriesFiles::read(const QString& name) const

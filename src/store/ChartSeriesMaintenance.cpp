@@ -15,10 +15,12 @@ void frontInsert(Period period, const QVariantList& records)
 {
     const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
     for (Indicator indicator : ChartSeriesFiles::indicators) {
-        QVariantList series = files.read(indicator, period);
-        for (const QVariant& record : records)
-            series.prepend(ChartSeriesPoints::pointFromRecord(record.toMap(), indicator));
-        files.save(indicator, period, series);
+        // Each record goes in front of the ones before it.
+        QVariantList front;
+        front.reserve(records.size());
+        for (auto record = records.crbegin(); record != records.crend(); ++record)
+            front.append(ChartSeriesPoints::pointFromRecord(record->toMap(), indicator));
+        files.save(indicator, period, ChartSeriesPoints::putInFront(front, files.read(indicator, period)));
     }
 }
 

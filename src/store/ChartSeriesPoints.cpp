@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -74,12 +75,15 @@ QDate ChartSeriesPoints::dayOf(const QVariant& pointOrRecord)
     return QuenvarDB::dayFromText(dateOf(pointOrRecord));
 }
 
-QVariantList ChartSeriesPoints::fillToToday(const QVariantList& series, const QDate& today)
+namespace {
+
+// The walk of fillToToday; `newest` is set to the day of the result's first point.
+QVariantList walkToToday(const QVariantList& series, const QDate& today, QDate& newest)
 {
     // Each point's day, read once: the walk looks at most points several times.
     std::vector<QDate> days(size_t(series.size()));
     for (qsizetype i = 0; i < series.size(); ++i)
-        days[size_t(i)] = dayOf(series.at(i));
+        days[size_t(i)] = ChartSeriesPoints::dayOf(series.at(i));
     auto dayAt = [&days](qsizetype i) { return days[size_t(i)]; };
 
     qsizetype next = series.size() - 1;  // walks from the oldest point towards the newest
@@ -112,9 +116,100 @@ QVariantList ChartSeriesPoints::fillToToday(const QVariantList& series, const QD
         if (next >= 0 && dayAt(next) == cursor)
             oldestFirst.append(series.at(next--));
         else
-            oldestFirst.append(filler(QLocale::c().toString(cursor, QStringLiteral("yyyy-MM-dd"))));
+            oldestFirst.append(ChartSeriesPoints::filler(QLocale::c().toString(cursor, QStringLiteral("yyyy-MM-dd"))));
         takeNewerOfTheSameDay();
     }
     std::reverse(oldestFirst.begin(), oldestFirst.end());
+    newest = cursor;
     return oldestFirst;
+}
+
+// The series fillToToday made lately, known by their data (kept here, so that no other list
+// takes its place): one point a day without a gap, newest first. A weighing puts a point in
+// front of one and fills it again; only that point needs its date read then.
+class FilledSeries
+{
+public:
+    void remember(const QVariantList& series, const QDate& newest)
+    {
+        if (series.isEmpty())
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_known[m_next] = Known{series, newest};
+        m_next = (m_next + 1) % kKept;
+    }
+
+    // The newest day of the series when the fill made it; invalid for another series.
+    QDate newestOf(const QVariantList& series)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const Known& known : m_known) {
+            if (!series.isEmpty() && known.series.constData() == series.constData()
+                && known.series.size() == series.size())
+                return known.newest;
+        }
+        return QDate();
+    }
+
+private:
+    struct Known {
+        QVariantList series;
+        QDate newest;
+    };
+    static constexpr int kKept = 16;  // a few weighings' worth of the three week series
+
+    std::mutex m_mutex;
+    Known m_known[kKept];
+    int m_next = 0;
+};
+
+FilledSeries& filledSeries()
+{
+    static FilledSeries filled;
+    return filled;
+}
+
+} // namespace
+
+QVariantList ChartSeriesPoints::putInFront(const QVariantList& front, const QVariantList& series)
+{
+    QVariantList joined = front + series;
+    // The days after a filled series' newest, one by one, newest first, make a filled series too.
+    QDate day = filledSeries().newestOf(series);
+    if (!day.isValid() || front.isEmpty())
+        return joined;
+    for (auto point = front.crbegin(); point != front.crend(); ++point) {
+        day = day.addDays(1);
+        if (dayOf(*point) != day)
+            return joined;
+    }
+    filledSeries().remember(joined, day);
+    return joined;
+}
+
+QVariantList ChartSeriesPoints::fillToToday(const QVariantList& series, const QDate& today)
+{
+    return fillToToday(QVariantList(), series, today);
+}
+
+QVariantList ChartSeriesPoints::fillToToday(const QVariantList& front, const QVariantList& series, const QDate& today)
+{
+    QDate newest;
+    QVariantList filled;
+    const QDate filledUpTo = filledSeries().newestOf(series);
+    if (filledUpTo.isValid() && filledUpTo <= today) {
+        // A filled series whose newest day is not past today is walked through day by day as it
+        // is: the walk from its newest point on is the walk of the points in front of it.
+        QVariantList newer = front;
+        newer.append(series.first());
+        filled = walkToToday(newer, today, newest);
+        const qsizetype newestAt = filled.size() - 1;
+        filled.reserve(filled.size() + series.size());
+        filled.append(series);
+        filled.remove(newestAt + 1);  // the newest point again, or the one that took its day
+    } else {
+        filled = walkToToday(front + series, today, newest);
+    }
+    filledSeries().remember(filled, newest);
+    return filled;
 }

@@ -27,4 +27,9 @@ public:
     // dated after today or before MeasurementDay::earliest(), out of order or unreadable are
     // dropped; other days get a filler.
     static QVariantList fillToToday(const QVariantList& series, const QDate& today);
+    // front + series; a series the fill made stays known as one when the points in front are the
+    // days after its newest.
+    static QVariantList putInFront(const QVariantList& front, const QVariantList& series);
+    // As fillToToday(front + series, today); faster for a series the fill made.
+    static QVariantList fillToToday(const QVariantList& front, const QVariantList& series, const QDate& today);
 };

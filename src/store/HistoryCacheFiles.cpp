@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -40,13 +41,28 @@ HistoryMemory& memory()
 bool isFileKey(const QString& key)
 {
     static const QRegularExpression plainKey(QStringLiteral("^Default_HaveHistoryMeasurement[A-Za-z0-9_-]*$"));
-    return plainKey.match(key).hasMatch();
+    // A weighing asks for the same key several times.
+    thread_local QString accepted;
+    if (!key.isEmpty() && key == accepted)
+        return true;
+    if (!plainKey.match(key).hasMatch())
+        return false;
+    accepted = key;
+    return true;
 }
 
+// "yyyy-MM-" and more: the month "yyyy-MM"; other days share kOtherDays.
 QString monthOf(const QString& day)
 {
-    static const QRegularExpression dated(QStringLiteral("^\\d{4}-\\d{2}-"));
-    return dated.match(day).hasMatch() ? day.left(7) : kOtherDays;
+    auto digits = [&day](qsizetype from, qsizetype count) {
+        for (qsizetype i = from; i < from + count; ++i) {
+            if (day.at(i) < u'0' || day.at(i) > u'9')
+                return false;
+        }
+        return true;
+    };
+    const bool dated = day.size() >= 8 && digits(0, 4) && day.at(4) == u'-' && digits(5, 2) && day.at(7) == u'-';
+    return dated ? day.left(7) : kOtherDays;
 }
 
 PropertyListFolder folderOf(const QString& key) { return PropertyListFolder(HistoryCacheFiles::folderPath() + u'/' + key); }
@@ -77,18 +93,20 @@ void makeTextRows(QVariantMap& days)
 
 QVariantMap daysOfMonth(const QVariantMap& days, const QString& month)
 {
-    QVariantMap found;
+    // Gathered in order at the end of a std::map: QMap's insert at a place counts its way there
+    // from the start each time.
+    std::map<QString, QVariant> found;
     if (month == kOtherDays) {
         for (auto day = days.cbegin(); day != days.cend(); ++day) {
             if (monthOf(day.key()) == kOtherDays)
-                found.insert(found.cend(), day.key(), day.value());
+                found.emplace_hint(found.cend(), day.key(), day.value());
         }
-        return found;
+        return QVariantMap(std::move(found));
     }
     const QString prefix = month + u'-';
     for (auto day = days.lowerBound(prefix); day != days.cend() && day.key().startsWith(prefix); ++day)
-        found.insert(found.cend(), day.key(), day.value());
-    return found;
+        found.emplace_hint(found.cend(), day.key(), day.value());
+    return QVariantMap(std::move(found));
 }
 
 // The months holding a day that is new, gone or different. Rows unchanged since the last
@@ -160,7 +178,7 @@ QString HistoryCacheFiles::keyForUser(const QString& serverId) { return kKeyPref
 
 QString HistoryCacheFiles::keyForUser(int serverId) { return keyForUser(NumberText::integer(serverId)); }
 
-QString HistoryCacheFiles::folderPath() { return AppHome::documentFilePath(QStringLiteral("HistoryMeasurementCache")); }
+QString HistoryCacheFiles::folderPath() { return PropertyListFolder::documents().filePath(QStringLiteral("HistoryMeasurementCache")); }
 
 QVariantMap HistoryCacheFiles::days(const QString& key)
 {
@@ -196,10 +214,16 @@ bool HistoryCacheFiles::setDays(const QVariant& days, const QString& key)
 
 bool HistoryCacheFiles::changeDays(const QVariantMap& changes, const QString& key)
 {
+    return changeDays(key, [&changes](const QVariantMap&) { return changes; });
+}
+
+bool HistoryCacheFiles::changeDays(const QString& key, const std::function<QVariantMap(const QVariantMap& days)>& changesOf)
+{
     moveOnce();
     if (!isFileKey(key))
         return false;
     QVariantMap& known = knownDays(key);
+    const QVariantMap changes = changesOf(known);
     QSet<QString> months;
     for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
         const auto old = known.constFind(change.key());

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 // The per-user measurement-history caches, each in a folder of Documents/"HistoryMeasurementCache"
 // named by the key "Default_HaveHistoryMeasurement" + the user's server id, with one
 // property-list file per month ("yyyy-MM") holding that month's days. Ten years of rows would make
@@ -25,6 +27,9 @@ public:
     // As setDays with the user's days and these changed: each value replaces its day, an invalid
     // one removes it. Only what changes is compared, where setDays compares every day.
     static bool changeDays(const QVariantMap& changes, const QString& key);
+    // As changeDays with the changes `changesOf` makes from the user's days, which it must not
+    // keep: the cache then changes them in place.
+    static bool changeDays(const QString& key, const std::function<QVariantMap(const QVariantMap& days)>& changesOf);
 
     // Moves every cache still in preferences.ini into its file and removes it there. A kill
     // half-way leaves the key in place, and the next call moves it again.

@@ -39,8 +39,23 @@ std::optional<FileStamp> stampOf(const QByteArray& encodedName)
     return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
+// A file as its folder's callers name it: a look puts no path together.
+struct FolderFile {
+    QString folder;
+    QString name;
+
+    bool operator==(const FolderFile& o) const { return name == o.name && folder == o.folder; }
+};
+
+// By name alone: the app reads a few folders, Documents above all, whose long path would be
+// hashed on every look.
+size_t qHash(const FolderFile& file, size_t seed = 0)
+{
+    return qHash(file.name, seed);
+}
+
 struct Parsed {
-    FileStamp stamp;
+    std::optional<FileStamp> stamp;  // none: the file was missing
     QVariant value;
     QByteArray encodedName;  // the path as the system takes it, kept for the next look
 };
@@ -49,9 +64,9 @@ struct Parsed {
 // each is parsed again only when it changed. Saves may run on worker threads.
 struct ParsedFiles {
     std::mutex mutex;
-    QHash<QString, Parsed> files;
+    QHash<FolderFile, Parsed> files;
     // What the last save of each file wrote, for the next save of it.
-    QHash<QString, PropertyList::WrittenItems> written;
+    QHash<FolderFile, PropertyList::WrittenItems> written;
 };
 
 ParsedFiles& parsedFiles()
@@ -60,59 +75,63 @@ ParsedFiles& parsedFiles()
     return p;
 }
 
-// The screens read the same few files many times a weighing: the name the system takes is
-// kept with what was parsed instead of being encoded again for every look.
-QByteArray encodedNameOf(const QString& file)
+QVariant readParsed(const FolderFile& file)
 {
     ParsedFiles& parsed = parsedFiles();
+    std::optional<Parsed> known;
     {
         std::lock_guard<std::mutex> lock(parsed.mutex);
         const auto found = parsed.files.constFind(file);
         if (found != parsed.files.constEnd())
-            return found->encodedName;
+            known = *found;
     }
-    return QFile::encodeName(file);
-}
-
-QVariant readParsed(const QString& file)
-{
-    const QByteArray encodedName = encodedNameOf(file);
+    const QByteArray encodedName =
+        known ? known->encodedName : QFile::encodeName(file.folder + u'/' + file.name);
     const std::optional<FileStamp> stamp = stampOf(encodedName);
-    ParsedFiles& parsed = parsedFiles();
-    if (!stamp) {
-        std::lock_guard<std::mutex> lock(parsed.mutex);
-        parsed.files.remove(file);
-        return QVariant();
-    }
-    {
-        std::lock_guard<std::mutex> lock(parsed.mutex);
-        const auto found = parsed.files.constFind(file);
-        if (found != parsed.files.constEnd() && found->stamp == *stamp)
-            return found->value;
-    }
-    const QVariant value = PropertyList::read(file);
+    // Unchanged, or missing as it was.
+    if (known && known->stamp == stamp)
+        return known->value;
+    const QVariant value = stamp ? PropertyList::read(file.folder + u'/' + file.name) : QVariant();
     std::lock_guard<std::mutex> lock(parsed.mutex);
-    parsed.files.insert(file, Parsed{*stamp, value, encodedName});
+    parsed.files.insert(file, Parsed{stamp, value, encodedName});
     return value;
 }
 
 // A file just written need not be parsed again when it reads back as written.
-void remember(const QString& file, const QVariant& written)
+void remember(const FolderFile& file, const QByteArray& encodedName, const QVariant& written)
 {
-    const QByteArray encodedName = QFile::encodeName(file);
     const std::optional<FileStamp> stamp = stampOf(encodedName);
     if (!stamp)
         return;
     ParsedFiles& parsed = parsedFiles();
     std::lock_guard<std::mutex> lock(parsed.mutex);
-    parsed.files.insert(file, Parsed{*stamp, written, encodedName});
+    parsed.files.insert(file, Parsed{stamp, written, encodedName});
 }
 
-void forget(const QString& file)
+void forget(const FolderFile& file)
 {
     ParsedFiles& parsed = parsedFiles();
     std::lock_guard<std::mutex> lock(parsed.mutex);
     parsed.files.remove(file);
+}
+
+// Documents is asked for on every read of the app's state; its path is kept per home.
+struct DocumentsPath {
+    std::mutex mutex;
+    QString path;
+};
+
+DocumentsPath& documentsPath()
+{
+    static DocumentsPath* kept = [] {
+        auto* d = new DocumentsPath;
+        AppHome::addResetHandler([d] {
+            std::lock_guard<std::mutex> lock(d->mutex);
+            d->path.clear();
+        });
+        return d;
+    }();
+    return *kept;
 }
 
 } // namespace
@@ -121,7 +140,11 @@ PropertyListFolder::PropertyListFolder(const QString& path) : m_path(path) {}
 
 PropertyListFolder PropertyListFolder::documents()
 {
-    return PropertyListFolder(AppHome::documentsPath());
+    DocumentsPath& documents = documentsPath();
+    std::lock_guard<std::mutex> lock(documents.mutex);
+    if (documents.path.isEmpty())
+        documents.path = AppHome::documentsPath();
+    return PropertyListFolder(documents.path);
 }
 
 QString PropertyListFolder::filePath(const QString& name) const
@@ -131,13 +154,14 @@ QString PropertyListFolder::filePath(const QString& name) const
 
 bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>& content) const
 {
+    const FolderFile key{m_path, name};
     const QString file = filePath(name);
-    forget(file);
+    forget(key);
     ParsedFiles& parsed = parsedFiles();
     if (!content) {
         {
             std::lock_guard<std::mutex> lock(parsed.mutex);
-            parsed.written.remove(file);
+            parsed.written.remove(key);
         }
         QFile::remove(file);
         return true;
@@ -145,7 +169,7 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
     PropertyList::WrittenItems written;
     {
         std::lock_guard<std::mutex> lock(parsed.mutex);
-        written = parsed.written.value(file);
+        written = parsed.written.value(key);
     }
     bool readsBackUnchanged = false;
     bool saved = PropertyList::write(file, *content, written, &readsBackUnchanged);
@@ -155,23 +179,23 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
         saved = PropertyList::write(file, *content, written, &readsBackUnchanged);
     {
         std::lock_guard<std::mutex> lock(parsed.mutex);
-        parsed.written.insert(file, written);
+        parsed.written.insert(key, written);
     }
     if (!saved)
         return false;
     if (readsBackUnchanged)
-        remember(file, *content);
+        remember(key, QFile::encodeName(file), *content);
     return true;
 }
 
 QVariantMap PropertyListFolder::readDictionary(const QString& name) const
 {
-    const QVariant value = readParsed(filePath(name));
+    const QVariant value = readParsed({m_path, name});
     return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
 }
 
 QVariantList PropertyListFolder::readArray(const QString& name) const
 {
-    const QVariant value = readParsed(filePath(name));
+    const QVariant value = readParsed({m_path, name});
     return value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList();
 }

@@ -2,6 +2,7 @@
 #include "platform/foundation/Clock.h"
 #include "store/ChartSeriesCache.h"
 #include "store/ChartSeriesFiles.h"
+#include "store/ChartSeriesPoints.h"
 #include "support/QtPrinters.h"
 #include "ChartSeriesText.h"
 #include "support/ScopedTimeZone.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
 #include <vector>
 
 namespace U = QuenvarUserDefault;
@@ -121,6 +123,20 @@ TEST_F(ChartSeriesCacheTest, OneNewMeasurement)
     }
 }
 
+// The weight series decides where the point goes; a series of the other days takes it in
+// place of its newest point all the same.
+TEST_F(ChartSeriesCacheTest, ANewestDayPointReplacesTheNewestPointOfEverySeries)
+{
+    U::SaveMeasurementForDownload_ForAll(series({"2015-06-09=60.0", "2015-06-08=59.0"}));
+    U::SaveMeasurementForDownload_ForAll_bmi(series({"2015-06-08=22", "2015-06-07=21"}));
+    U::SaveMeasurementForDownload_ForAll_fat(QVariantList{});
+    U::SaveMeasurementForDownload_week(QVariantList{record("2015-06-09", "61.0")}, 1);
+    EXPECT_EQ(compact(U::GetWeightDataDownloaded_week()), (QStringList{"2015-06-10=0", "2015-06-09=61.0", "2015-06-08=59.0"}));
+    EXPECT_EQ(compact(U::GetBMIDataDownloaded_week()),
+              (QStringList{"2015-06-10=0", "2015-06-09=26", "2015-06-08=0", "2015-06-07=21"}));
+    EXPECT_EQ(compact(U::GetFatDataDownloaded_week()), (QStringList{"2015-06-10=0", "2015-06-09=16"}));
+}
+
 TEST_F(ChartSeriesCacheTest, RecordsThatChangeNothing)
 {
     storeWeek({"2015-06-10=60.0"});
@@ -174,6 +190,49 @@ TEST_F(ChartSeriesCacheTest, FillKeepsEveryDayItCanPlace)
         EXPECT_EQ(compact(U::fill0ForChartData(series(c.given), 1, 1)), c.expected) << c.what;
     EXPECT_EQ(U::fill0ForChartData(series({"2000-01-01=1"}), 1, 1).size(), QDate(2000, 1, 1).daysTo(QDate(2015, 6, 4)) + 1)
         << "the first day of the scales' clock is kept";
+}
+
+// A weighing puts a point in front of a series the fill made and fills it again: the result is
+// the one fresh copies of the same points get.
+TEST_F(ChartSeriesCacheTest, AFilledSeriesWithPointsInFrontFillsAsFreshPointsDo)
+{
+    struct Case {
+        const char* what;
+        QDate today;
+        QStringList front;
+        std::function<QVariantList(const QVariantList& filled)> stored = [](const QVariantList& filled) { return filled; };
+    };
+    const QDate filledOn(2015, 6, 4);
+    const std::vector<Case> cases{
+        {"as it was", filledOn, {}},
+        {"as it was, days later", QDate(2015, 6, 7), {}},
+        {"today's point", QDate(2015, 6, 7), {"2015-06-07=7"}},
+        {"a point of its newest day", filledOn, {"2015-06-04=4"}},
+        {"a point of an older day", QDate(2015, 6, 5), {"2015-06-02=2"}},
+        {"a point after today", filledOn, {"2015-06-09=9"}},
+        {"an unreadable point", QDate(2015, 6, 5), {"soon=1"}},
+        {"two points, newest first", QDate(2015, 6, 8), {"2015-06-08=8", "2015-06-06=6"}},
+        {"two points of one day", QDate(2015, 6, 6), {"2015-06-06=6b", "2015-06-06=6a"}},
+        {"two points out of order", QDate(2015, 6, 8), {"2015-06-06=6", "2015-06-08=8"}},
+        {"a clock set back before its newest day", QDate(2015, 6, 2), {"2015-06-01=1b"}},
+        {"one of its points replaced", QDate(2015, 6, 6), {"2015-06-06=6"},
+         [](const QVariantList& filled) {
+             QVariantList changed = filled;
+             changed[1] = series({"2015-06-02=x"}).first();
+             return changed;
+         }},
+        {"its oldest point left out", QDate(2015, 6, 6), {"2015-06-06=6"},
+         [](const QVariantList& filled) { return filled.first(filled.size() - 1); }},
+    };
+    for (const Case& c : cases) {
+        Clock::setFixed(QDateTime(filledOn, QTime(12, 0)));
+        const QVariantList filled = U::fill0ForChartData(series({"2015-06-03=3", "2015-06-01=1"}), 1, 1);
+        ASSERT_EQ(compact(filled), (QStringList{"2015-06-04=0", "2015-06-03=3", "2015-06-02=0", "2015-06-01=1"}));
+        const QVariantList stored = c.stored(filled);
+        const QStringList fresh =
+            compact(ChartSeriesPoints::fillToToday(series(c.front + compact(stored)), c.today));
+        EXPECT_EQ(compact(ChartSeriesPoints::fillToToday(series(c.front), stored, c.today)), fresh) << c.what;
+    }
 }
 
 // Points are found by their "date" text whatever else they hold.

@@ -168,6 +168,29 @@ TEST_F(HistoryCacheFilesTest, AChangeRewritesOnlyItsMonthAndTheFilesArePrivate)
     }
 }
 
+// A day is filed in its month's file when its key starts "yyyy-MM-" in ASCII digits, and with
+// the other days otherwise.
+TEST_F(HistoryCacheFilesTest, DaysAreFiledByTheirMonthOrWithTheOtherDays)
+{
+    struct Case {
+        const char* day;
+        const char* file;
+    };
+    const std::vector<Case> cases{
+        {"2024-03-01", "2024-03"}, {"2024-03-", "2024-03"},      {"2024-12-31 07:30", "2024-12"},
+        {"2024-3-01", "other"},    {"2024-03", "other"},         {"2024/03/01", "other"},
+        {"\uff12\uff10\uff12\uff14-03-01", "other"}, {"abcd-ef-gh", "other"}, {"", "other"},
+    };
+    const QString key = QStringLiteral("Default_HaveHistoryMeasurement7");
+    const QDir folder(HistoryCacheFiles::folderPath() + u'/' + key);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        ASSERT_TRUE(HistoryCacheFiles::setDays(cacheOf(QString::fromUtf8(c.day), "61.0"), key));
+        EXPECT_EQ(folder.entryList(QDir::Files), QStringList{QString::fromLatin1(c.file)});
+        EXPECT_EQ(HistoryCacheFiles::days(key), cacheOf(QString::fromUtf8(c.day), "61.0"));
+    }
+}
+
 // Each save replaces its file: another inode is another write.
 ino_t inodeOf(const QString& path)
 {

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <vector>
@@ -77,6 +78,23 @@ TEST(PropertyListFolderTest, AFileReplacedBehindTheFoldersBackIsReadAgain)
     EXPECT_EQ(folder.readArray("series").size(), 2);
     QFile::remove(folder.filePath("series"));
     EXPECT_TRUE(folder.readArray("series").isEmpty());
+    // A missing file that appears.
+    ASSERT_TRUE(PropertyList::write(folder.filePath("series"), QVariantList{QVariantMap{{"value", "3"}}}));
+    EXPECT_EQ(folder.readArray("series"), (QVariantList{QVariantMap{{"value", "3"}}}));
+}
+
+TEST(PropertyListFolderTest, DocumentsFollowANewHome)
+{
+    const QString home = AppHome::path();
+    const PropertyListFolder before = PropertyListFolder::documents();
+    ASSERT_TRUE(before.save("user", QVariantMap{{"id", "1"}}));
+    QTemporaryDir otherHome;
+    AppHome::setPath(otherHome.path());
+    const PropertyListFolder after = PropertyListFolder::documents();
+    EXPECT_EQ(after.path(), AppHome::documentsPath());
+    EXPECT_NE(after.path(), before.path());
+    EXPECT_TRUE(after.readDictionary("user").isEmpty());
+    AppHome::setPath(home);
 }
 
 } // namespace

@@ -60,7 +60,9 @@ const QStringList& MeasurementHistoryCache::rowKeys()
 
 QStringList MeasurementHistoryCache::rowOf(const QVariantMap& record, const QString& dataId, const QString& timestamp)
 {
-    QStringList row{dataId, timestamp};
+    QStringList row;
+    row.reserve(2 + rowKeys().size());
+    row << dataId << timestamp;
     for (const QString& key : rowKeys())
         row.append(cachedText(record.value(key)));
     return row;
@@ -84,51 +86,43 @@ void MeasurementHistoryCache::toSaveTheDataToTheLocalProvideForTheUseOfHistory(c
 {
     // Each touched user's days are read once and his changed days written once, however many
     // records are his: a weighing changes one day of years of them.
-    struct Touched {
-        QVariantMap days;
-        QVariantMap changes;  // an invalid value removes the day
+    QMap<QString, QList<int>> recordsOfUser;
+    for (int i = 0; i < records.size() && i < dataIds.size(); ++i)
+        recordsOfUser[keyForUser(ownerOf(records.at(i).toMap()))].append(i);
+    for (auto user = recordsOfUser.cbegin(); user != recordsOfUser.cend(); ++user) {
+        HistoryCacheFiles::changeDays(user.key(), [&](const QVariantMap& days) {
+            QVariantMap changes;  // an invalid value removes the day
+            auto rowsOf = [&](const QString& day) {
+                const auto changed = changes.constFind(day);
+                return (changed != changes.cend() ? *changed : days.value(day)).toList();
+            };
+            for (int i : user.value()) {
+                const QVariantMap record = records.at(i).toMap();
+                const QVariantMap answer = dataIds.at(i).toMap();
+                const QString dataId = cachedText(answer.value(QStringLiteral("data_id")));
+                const QString recordTime = cachedText(record.value(timestampKey));
+                const bool provisional = NumberText::intValue(dataId) == 0;
+                const QString timestamp = provisional ? recordTime : cachedText(answer.value(timestampKey));
+                const QStringList row = rowOf(record, dataId, timestamp);
 
-        QVariantList rowsOf(const QString& day) const
-        {
-            const auto changed = changes.constFind(day);
-            return (changed != changes.cend() ? *changed : days.value(day)).toList();
-        }
-    };
-    QMap<QString, Touched> touched;
-    for (int i = 0; i < records.size() && i < dataIds.size(); ++i) {
-        const QVariantMap record = records.at(i).toMap();
-        const QVariantMap answer = dataIds.at(i).toMap();
-        const QString key = keyForUser(ownerOf(record));
-        auto found = touched.find(key);
-        if (found == touched.end())
-            found = touched.insert(key, Touched{HistoryCacheFiles::days(key), {}});
-        Touched& user = *found;
+                const QString targetDay = dayOf(timestamp);
+                const QString ownDay = dayOf(recordTime);
+                QVariantList target = rowsOf(targetDay);
+                QVariantList own = rowsOf(ownDay);
 
-        const QString dataId = cachedText(answer.value(QStringLiteral("data_id")));
-        const QString recordTime = cachedText(record.value(timestampKey));
-        const bool provisional = NumberText::intValue(dataId) == 0;
-        const QString timestamp = provisional ? recordTime : cachedText(answer.value(timestampKey));
-        const QStringList row = rowOf(record, dataId, timestamp);
-
-        const QString targetDay = dayOf(timestamp);
-        const QString ownDay = dayOf(recordTime);
-        QVariantList target = user.rowsOf(targetDay);
-        QVariantList own = user.rowsOf(ownDay);
-
-        if (!provisional) {
-            removeRowOf(own, recordTime);
-            user.changes.insert(ownDay, own.isEmpty() ? QVariant() : QVariant(own));
-            // One removal only: on the same day both names mean one list, and on another day
-            // the reply's time differs from the record's, so nothing there is the same row.
-            if (ownDay == targetDay)
-                target = own;
-        }
-        target.prepend(row);
-        user.changes.insert(targetDay, target);
-    }
-    for (auto it = touched.begin(); it != touched.end(); ++it) {
-        // The days read are let go first, so that the cache changes them in place.
-        it->days = QVariantMap();
-        HistoryCacheFiles::changeDays(it->changes, it.key());
+                if (!provisional) {
+                    removeRowOf(own, recordTime);
+                    changes.insert(ownDay, own.isEmpty() ? QVariant() : QVariant(own));
+                    // One removal only: on the same day both names mean one list, and on another
+                    // day the reply's time differs from the record's, so nothing there is the
+                    // same row.
+                    if (ownDay == targetDay)
+                        target = own;
+                }
+                target.prepend(row);
+                changes.insert(targetDay, target);
+            }
+            return changes;
+        });
     }
 }

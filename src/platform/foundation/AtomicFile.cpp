@@ -39,7 +39,8 @@ bool writeAll(int fd, const char* data, qsizetype size)
 
 bool write(const QString& path, const char* data, qsizetype size, QString* error)
 {
-    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temporary = target + ".XXXXXX";
     // mkostemp makes the file with mode 0600.
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
@@ -55,7 +56,7 @@ bool write(const QString& path, const char* data, qsizetype size, QString* error
         ::unlink(temporary.constData());
         return fail(error, "cannot write the file", code);
     }
-    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+    if (::rename(temporary.constData(), target.constData()) != 0) {
         const int code = errno;
         ::unlink(temporary.constData());
         return fail(error, "cannot replace the file", code);

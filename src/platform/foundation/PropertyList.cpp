@@ -400,6 +400,37 @@ ItemIdentity identityOf(const QString* key, const QVariant& value)
     return identity;
 }
 
+// Whether two items have one identity: the same texts or containers, not equal copies.
+bool sameItem(const QVariant& a, const QVariant& b)
+{
+    const QMetaType type = a.metaType();
+    if (type != b.metaType())
+        return false;
+    switch (type.id()) {
+    case QMetaType::QVariantMap: {
+        const QVariantMap& map = held<QVariantMap>(a);
+        return !map.isEmpty() && map.isSharedWith(held<QVariantMap>(b));
+    }
+    case QMetaType::QString: {
+        const QString& text = held<QString>(a);
+        const QString& other = held<QString>(b);
+        return !text.isEmpty() && text.constData() == other.constData() && text.size() == other.size();
+    }
+    case QMetaType::QVariantList: {
+        const QVariantList& list = held<QVariantList>(a);
+        const QVariantList& other = held<QVariantList>(b);
+        return !list.isEmpty() && list.constData() == other.constData() && list.size() == other.size();
+    }
+    case QMetaType::QStringList: {
+        const QStringList& list = held<QStringList>(a);
+        const QStringList& other = held<QStringList>(b);
+        return !list.isEmpty() && list.constData() == other.constData() && list.size() == other.size();
+    }
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 struct WrittenItems::Items {
@@ -456,6 +487,9 @@ public:
         const auto at = m_index.constFind(identity);
         return at == m_index.constEnd() ? nullptr : found(at.value());
     }
+
+    // The item at `at` was found without asking.
+    void foundAt(size_t at) { m_next = at + 1; }
 
 private:
     static constexpr int kMissesBeforeIndex = 4;
@@ -532,10 +566,28 @@ TextTree writeItems(const QVariant& value, const WrittenItems::Items* old, Writt
     };
     if (value.typeId() == QMetaType::QVariantList) {
         const QVariantList& list = held<QVariantList>(value);
+        const QVariantList* oldList =
+            old && old->value.typeId() == QMetaType::QVariantList ? &held<QVariantList>(old->value) : nullptr;
         made.entries.reserve(size_t(list.size()));
         out += list.isEmpty() ? "<array/>\n" : "<array>\n";
-        for (const QVariant& v : list) {
-            if (!item(nullptr, v))
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            // Within a run the old items that follow are compared by what they hold alone.
+            if (runLast && oldList) {
+                size_t at = size_t(runLast - old->entries.data()) + 1;
+                const size_t end = std::min(old->entries.size(), size_t(oldList->size()));
+                const size_t from = at;
+                while (i < list.size() && at < end && sameItem(list.at(i), oldList->at(qsizetype(at)))) {
+                    ++at;
+                    ++i;
+                }
+                if (at != from) {
+                    runLast = &old->entries[at - 1];
+                    finder.foundAt(at - 1);
+                    if (i == list.size())
+                        break;
+                }
+            }
+            if (!item(nullptr, list.at(i)))
                 return TextTree::No;
         }
         copyRun();
