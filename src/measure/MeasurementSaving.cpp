@@ -175,29 +175,36 @@ bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
     }
     KillPoint::reach("measurement-row-saved");
     MeasurementSaveSteps steps(m_health);
-    auto perform = [&](const QString& name) {
+    // The steps after the screen's refresh are marked done together, in one write.
+    QStringList doneAfterRefresh;
+    auto perform = [&](const QString& name, bool markLater) {
         for (const DBSaveSteps::Step& step : owed) {
-            if (step.name == name)
+            if (step.name != name)
+                continue;
+            if (markLater)
+                steps.performMarkingLater(rowId, step, doneAfterRefresh);
+            else
                 steps.perform(rowId, step);
         }
     };
-    perform(MeasurementSaveSteps::manualEntryStep);
-    perform(MeasurementSaveSteps::healthStep);
+    perform(MeasurementSaveSteps::manualEntryStep, false);
+    perform(MeasurementSaveSteps::healthStep, false);
     KillPoint::reach("measurement-health-asked");
 
     if (shown && m_screen.refresh)
         m_screen.refresh(user, needPlayVoice);
-    perform(MeasurementSaveSteps::historyStep);
-    record = historyRecord;
-    record.insert(QStringLiteral("id"), NumberText::integer(rowId));
-    record.insert(QStringLiteral("terminal_user_session_key"), m_state._userDB.getUserSession());
+    perform(MeasurementSaveSteps::historyStep, true);
 
     if (m_screen.startChartCheck)
         m_screen.startChartCheck();
-    if (shown) {
-        perform(MeasurementSaveSteps::weekStep);
-        if (!saveDate && m_screen.upload)
-            m_screen.upload({record});
+    if (shown)
+        perform(MeasurementSaveSteps::weekStep, true);
+    MeasurementSaveSteps::markDone(rowId, doneAfterRefresh);
+    if (shown && !saveDate && m_screen.upload) {
+        record = historyRecord;
+        record.insert(QStringLiteral("id"), NumberText::integer(rowId));
+        record.insert(QStringLiteral("terminal_user_session_key"), m_state._userDB.getUserSession());
+        m_screen.upload({record});
     }
     return true;
 }

@@ -31,6 +31,23 @@ void DBSaveSteps::done(qint64 dataId, const QString& name)
     m_db->executeUpdate(QStringLiteral("DELETE FROM SaveStep WHERE data_id = ? AND step = ?"), {dataId, name});
 }
 
+void DBSaveSteps::done(qint64 dataId, const QStringList& names)
+{
+    if (names.size() == 1) {
+        done(dataId, names.first());
+        return;
+    }
+    if (names.isEmpty())
+        return;
+    // One statement, so one write to the file for all of them.
+    const QString sql = QStringLiteral("DELETE FROM SaveStep WHERE data_id = ? AND step IN (%1)")
+                            .arg(QStringLiteral("?,").repeated(names.size() - 1) + u'?');
+    QVariantList arguments{dataId};
+    for (const QString& name : names)
+        arguments.append(name);
+    m_db->executeUpdate(sql, arguments);
+}
+
 QList<DBSaveSteps::Step> DBSaveSteps::owed() const
 {
     QList<Step> steps;
