@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdarg>
@@ -216,8 +217,25 @@ QString format(const char* fmt, ...)
     return out;
 }
 
-QString oneDecimal(double v) { return format("%.1f", v); }
-QString noDecimals(double v) { return format("%.f", v); }
+namespace {
+
+// What "%.<decimals>f" prints, without printf: to_chars writes the same text for any finite value,
+// and a weighing writes dozens of these.
+QString fixedDecimals(double v, int decimals, const char* printfFormat)
+{
+    char text[64];
+    const std::to_chars_result written = std::isfinite(v)
+                                             ? std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals)
+                                             : std::to_chars_result{nullptr, std::errc::value_too_large};
+    if (written.ec != std::errc())
+        return format(printfFormat, v);
+    return QString::fromLatin1(text, written.ptr - text);
+}
+
+} // namespace
+
+QString oneDecimal(double v) { return fixedDecimals(v, 1, "%.1f"); }
+QString noDecimals(double v) { return fixedDecimals(v, 0, "%.f"); }
 QString sixDecimals(double v) { return format("%f", v); }
 namespace {
 
