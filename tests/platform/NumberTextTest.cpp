@@ -36,6 +36,7 @@ const ReadCase kReadCases[] = {
     {"true", 0, 0.0, true},
     {"99999999999", std::numeric_limits<int>::max(), 99999999999.0, true},
     {"-99999999999", std::numeric_limits<int>::min(), -99999999999.0, true},
+    {"0.000000000000000000000000000000000000000000000000000000000000000000000000015", 0, 1.5e-74, false},
 };
 
 TEST(NumberText, ReadsLeadingNumberLikeThePhonePlatform)

@@ -137,8 +137,17 @@ double doubleValue(const QString& text)
             i = j;
         }
     }
-    const QByteArray number = text.mid(start, i - start).toLatin1();
-    return strtod_l(number.constData(), nullptr, cLocale());
+    // Signs, digits, a point and an exponent: plain ASCII, copied without making a byte array.
+    char small[64];
+    const int length = i - start;
+    if (length >= int(sizeof small)) {
+        const QByteArray number = text.mid(start, length).toLatin1();
+        return strtod_l(number.constData(), nullptr, cLocale());
+    }
+    for (int k = 0; k < length; ++k)
+        small[k] = char(text[start + k].unicode());
+    small[length] = '\0';
+    return strtod_l(small, nullptr, cLocale());
 }
 
 float floatValue(const QString& text) { return float(doubleValue(text)); }
