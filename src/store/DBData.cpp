@@ -327,7 +327,7 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     static const QString sql = QStringLiteral("INSERT INTO Data(%1) VALUES (%2)")
                                    .arg(columns().join(u','), QStringLiteral("?,").repeated(columns().size() - 1) + u'?');
     // The caller scores the row with the id it gets: a failed insert must not name another row.
-    if (!m_db->executeUpdate(sql, row.values.constData(), row.values.size()))
+    if (!m_db->executeUpdateOf(kData, sql, row.values.constData(), row.values.size()))
         return 0;
     static const int userIdPlace = int(columns().indexOf(QStringLiteral("userid")));
     newestStoredTime().rowStored(*m_db, row.values[userIdPlace] ? *row.values[userIdPlace] : nothing, date);
@@ -464,7 +464,7 @@ void DBData::lastRows(const QString& userId, int first, int count, QVariantMap* 
         QHash<QPair<QString, int>, QVariantMap> rows;
     };
     static thread_local Remembered remembered;
-    const SqliteDatabase::WriteStamp stamp = m_db->writeStamp();
+    const SqliteDatabase::WriteStamp stamp = m_db->writeStampOf(kData);
     if (!(remembered.stamp == stamp)) {
         remembered.stamp = stamp;
         remembered.rows.clear();

@@ -170,7 +170,8 @@ QString DBUser::getUserSession()
         QString key;
     };
     static thread_local Remembered remembered;
-    const SqliteDatabase::WriteStamp stamp = m_db->writeStamp();
+    static const QString table = QStringLiteral("User");
+    const SqliteDatabase::WriteStamp stamp = m_db->writeStampOf(table);
     if (remembered.stamp == stamp)
         return remembered.key;
     SqliteResultSet rs =
@@ -184,7 +185,7 @@ QString DBUser::getUserSession()
     }
     rs.close();
     // A query that wrote (none here) changes the stamp: then nothing is kept.
-    if (m_db->writeStamp() == stamp)
+    if (m_db->writeStampOf(table) == stamp)
         remembered = {stamp, key};
     return key;
 }

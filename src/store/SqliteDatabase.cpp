@@ -257,11 +257,48 @@ SqliteResultSet SqliteDatabase::executeQuery(const QString& sql, const QVariantL
     return SqliteResultSet(statement, m_statements, sql);
 }
 
+bool SqliteDatabase::executeUpdateOf(const QString& table, const QString& sql, const QVariantList& arguments)
+{
+    const LentArguments pointers = lentFrom(arguments);
+    return executeUpdateOf(table, sql, pointers.constData(), pointers.size());
+}
+
+bool SqliteDatabase::executeUpdateOf(const QString& table, const QString& sql, const QVariant* const* arguments,
+                                     qsizetype count)
+{
+    const qint64 before = m_handle ? qint64(sqlite3_total_changes64(m_handle)) : 0;
+    const bool done = executeUpdate(sql, arguments, count);
+    countAsWriteOf(table, before);
+    return done;
+}
+
+void SqliteDatabase::countAsWriteOf(const QString& table, qint64 before)
+{
+    if (!m_handle)
+        return;
+    const qint64 changed = qint64(sqlite3_total_changes64(m_handle)) - before;
+    if (changed != qint64(sqlite3_changes64(m_handle)))
+        return;  // more than the statement's own rows: counted for every table
+    for (TableWrites* writes : {&m_writesByTable[table], &m_tableWrites}) {
+        ++writes->statements;
+        writes->rowsChanged += changed;
+    }
+}
+
 SqliteDatabase::WriteStamp SqliteDatabase::writeStamp() const
 {
     // A rollback or a schema change counts as no change in SQLite's own total; the statements
     // run through executeUpdate catch those, SQLite's total a write made by a query.
     return {m_serial, m_statementsRun, m_handle ? qint64(sqlite3_total_changes64(m_handle)) : 0};
+}
+
+SqliteDatabase::WriteStamp SqliteDatabase::writeStampOf(const QString& table) const
+{
+    WriteStamp stamp = writeStamp();
+    const TableWrites own = m_writesByTable.value(table);
+    stamp.statementsRun += own.statements - m_tableWrites.statements;
+    stamp.rowsChanged += own.rowsChanged - m_tableWrites.rowsChanged;
+    return stamp;
 }
 
 qint64 SqliteDatabase::lastInsertRowId() const
@@ -281,12 +318,19 @@ QString SqliteDatabase::lastErrorMessage() const
 
 bool SqliteDatabase::beginTransaction()
 {
-    return executeUpdate(QStringLiteral("BEGIN EXCLUSIVE TRANSACTION"));
+    const bool begun = executeUpdate(QStringLiteral("BEGIN EXCLUSIVE TRANSACTION"));
+    if (begun)
+        --m_statementsRun;  // nothing read through this connection changes
+    return begun;
 }
 
 bool SqliteDatabase::commit()
 {
-    return executeUpdate(QStringLiteral("COMMIT TRANSACTION"));
+    // A commit that fails may have rolled the transaction back: only a kept one changes nothing.
+    const bool committed = executeUpdate(QStringLiteral("COMMIT TRANSACTION"));
+    if (committed)
+        --m_statementsRun;
+    return committed;
 }
 
 bool SqliteDatabase::rollback()

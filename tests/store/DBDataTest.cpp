@@ -1,6 +1,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
 #include "store/DBData.h"
+#include "store/DBSaveSteps.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
@@ -361,6 +362,14 @@ TEST_F(DBDataTest, NewestMeasurementReadsEveryWriteSinceTheLastRead)
         {"a newer measurement",
          [&] { second = DBData().saveUserData(measurement("1", "2015-06-02 08:00:00", "61.0"), "1"); }, "61.0", "80.0"},
         {"a score written", [&] { DBData().saveUserDataForScore("91.5", QString::number(second)); }, "61.0", "91.5"},
+        {"a newer measurement saved with what it owes, then marked done",
+         [&] {
+             const int third = DBSaveSteps().saveRowOwing(measurement("1", "2015-06-05 08:00:00", "63.0"), "1",
+                                                          {{0, "history", {{"weight", "63.0"}}}});
+             DBSaveSteps().done(third, "history");
+         },
+         "63.0", "80.0"},
+        {"that measurement deleted", [] { DBData().deleteDataWithDataTime("2015-06-05 08:00:00", "1"); }, "61.0", "91.5"},
         {"a write rolled back after the read",
          [] {
              db().beginTransaction();

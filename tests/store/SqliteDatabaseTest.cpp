@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -272,6 +273,65 @@ TEST_F(SqliteDatabaseTest, KeptStatementsAnswerTheTextTheyAreGiven)
     // The same characters in another place find the kept statement and its answer.
     const QString copied(whole.constData(), whole.size());
     EXPECT_EQ(firstName(copied), "c");
+}
+
+// A read remembered with a table's stamp stays valid only while nothing may have written that
+// table: a write declared to touch another table alone leaves it, and every other kind of write,
+// a rollback, or a declared write that reached further (a trigger) changes it.
+TEST_F(SqliteDatabaseTest, ATableStampChangesWithEveryWriteThatMayHaveReachedTheTable)
+{
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("CREATE TABLE other (id INTEGER PRIMARY KEY, note TEXT)")));
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("CREATE TABLE log (id INTEGER PRIMARY KEY, note TEXT)")));
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("CREATE TRIGGER logged AFTER INSERT ON log BEGIN "
+                                                "INSERT INTO t(name) VALUES ('from the trigger'); END")));
+    const QString t = QStringLiteral("t");
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        bool tChanges;
+        bool otherChanges;
+    };
+    const std::vector<Case> cases{
+        {"a write declared for the other table",
+         [&] { db.executeUpdateOf(QStringLiteral("other"), QStringLiteral("INSERT INTO other(note) VALUES ('a')")); },
+         false, true},
+        {"a declared write that changed nothing",
+         [&] { db.executeUpdateOf(QStringLiteral("other"), QStringLiteral("DELETE FROM other WHERE id < 0")); }, false,
+         true},
+        {"a declared write whose trigger wrote the table",
+         [&] { db.executeUpdateOf(QStringLiteral("log"), QStringLiteral("INSERT INTO log(note) VALUES ('b')")); }, true,
+         true},
+        {"a write declared for the table",
+         [&] { db.executeUpdateOf(t, QStringLiteral("INSERT INTO t(name) VALUES ('c')")); }, true, false},
+        {"an undeclared write elsewhere",
+         [&] { db.executeUpdate(QStringLiteral("INSERT INTO other(note) VALUES ('d')")); }, true, true},
+        {"a write made by a query",
+         [&] { db.executeQuery(QStringLiteral("INSERT INTO other(note) VALUES ('e') RETURNING id")).next(); }, true,
+         true},
+        {"a transaction begun and committed around a write elsewhere",
+         [&] {
+             db.beginTransaction();
+             db.executeUpdateOf(QStringLiteral("other"), QStringLiteral("INSERT INTO other(note) VALUES ('f')"));
+             db.commit();
+         },
+         false, true},
+        {"a write elsewhere rolled back",
+         [&] {
+             db.beginTransaction();
+             db.executeUpdateOf(QStringLiteral("other"), QStringLiteral("INSERT INTO other(note) VALUES ('g')"));
+             db.rollback();
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        const SqliteDatabase::WriteStamp tBefore = db.writeStampOf(t);
+        const SqliteDatabase::WriteStamp otherBefore = db.writeStampOf(QStringLiteral("other"));
+        const SqliteDatabase::WriteStamp anyBefore = db.writeStamp();
+        c.write();
+        EXPECT_EQ(!(db.writeStampOf(t) == tBefore), c.tChanges) << c.what;
+        EXPECT_EQ(!(db.writeStampOf(QStringLiteral("other")) == otherBefore), c.otherChanges) << c.what;
+        EXPECT_FALSE(db.writeStamp() == anyBefore) << c.what;
+    }
 }
 
 TEST_F(SqliteDatabaseTest, ResultSetOutlivingItsConnectionStaysReadable)
