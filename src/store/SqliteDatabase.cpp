@@ -279,10 +279,23 @@ void SqliteDatabase::countAsWriteOf(const QString& table, qint64 before)
     const qint64 changed = qint64(sqlite3_total_changes64(m_handle)) - before;
     if (changed != qint64(sqlite3_changes64(m_handle)))
         return;  // more than the statement's own rows: counted for every table
-    for (TableWrites* writes : {&m_writesByTable[table], &m_tableWrites}) {
+    const qsizetype place = placeOfTable(table);
+    TableWrites& own = place >= 0 ? m_writesByTable[size_t(place)] : m_writesByTable.emplace_back(TableWrites{table});
+    for (TableWrites* writes : {&own, &m_tableWrites}) {
         ++writes->statements;
         writes->rowsChanged += changed;
     }
+}
+
+qsizetype SqliteDatabase::placeOfTable(const QString& table) const
+{
+    for (size_t i = 0; i < m_writesByTable.size(); ++i) {
+        // The callers name their tables by a kept text: mostly the very same characters.
+        const QString& known = m_writesByTable[i].table;
+        if (known.constData() == table.constData() || known == table)
+            return qsizetype(i);
+    }
+    return -1;
 }
 
 SqliteDatabase::WriteStamp SqliteDatabase::writeStamp() const
@@ -295,9 +308,10 @@ SqliteDatabase::WriteStamp SqliteDatabase::writeStamp() const
 SqliteDatabase::WriteStamp SqliteDatabase::writeStampOf(const QString& table) const
 {
     WriteStamp stamp = writeStamp();
-    const TableWrites own = m_writesByTable.value(table);
-    stamp.statementsRun += own.statements - m_tableWrites.statements;
-    stamp.rowsChanged += own.rowsChanged - m_tableWrites.rowsChanged;
+    const qsizetype place = placeOfTable(table);
+    const TableWrites* own = place >= 0 ? &m_writesByTable[size_t(place)] : nullptr;
+    stamp.statementsRun += (own ? own->statements : 0) - m_tableWrites.statements;
+    stamp.rowsChanged += (own ? own->rowsChanged : 0) - m_tableWrites.rowsChanged;
     return stamp;
 }
 

@@ -3,7 +3,6 @@
 #include "store/SqliteResultSet.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QVariantList>
 
@@ -99,9 +98,13 @@ private:
     QByteArray m_texts;                // the lent texts of the statement being run, back to back
     // What executeUpdateOf wrote, per table and in all; every other write counts for every table.
     struct TableWrites {
+        QString table;
         qint64 statements = 0;
         qint64 rowsChanged = 0;
     };
-    QHash<QString, TableWrites> m_writesByTable;
+    // A few tables, asked for at every insert of a long download: found by a walk.
+    // Its place in m_writesByTable; -1 before its first write.
+    qsizetype placeOfTable(const QString& table) const;
+    std::vector<TableWrites> m_writesByTable;
     TableWrites m_tableWrites;
 };
