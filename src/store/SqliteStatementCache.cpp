@@ -14,10 +14,15 @@ SqliteStatementCache::Entry* SqliteStatementCache::find(const QString& sql) cons
 {
     // A QString's characters stay valid and unchanged while any copy of it lives (for raw data
     // too, by its contract), and the entry keeps one: the same place and length is the same text.
+    // A statement is taken and given back, and a long download runs one after the other: the
+    // entry found last is asked first.
+    if (m_last && m_last->sql.constData() == sql.constData() && m_last->sql.size() == sql.size())
+        return m_last;
     const auto atPlace = m_byCharacters.constFind(sql.constData());
     if (atPlace != m_byCharacters.constEnd() && (*atPlace)->sql.size() == sql.size())
-        return *atPlace;
-    return m_byText.value(sql, nullptr);
+        return m_last = *atPlace;
+    Entry* entry = m_byText.value(sql, nullptr);
+    return entry ? m_last = entry : nullptr;
 }
 
 sqlite3_stmt* SqliteStatementCache::take(const QString& sql)

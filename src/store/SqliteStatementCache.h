@@ -40,4 +40,5 @@ private:
     // held by its caller arrives with those very characters, found without hashing it (some are
     // hundreds of characters long and run for every row).
     QHash<const QChar*, Entry*> m_byCharacters;
+    mutable Entry* m_last = nullptr;  // the entry found last
 };
