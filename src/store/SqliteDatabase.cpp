@@ -89,7 +89,7 @@ LentArguments lentFrom(const QVariantList& arguments)
 } // namespace
 
 bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariant* const* arguments, qsizetype count,
-                                   bool textsOutliveStep)
+                                   bool textsOutliveStep, quint64& valued)
 {
     if (sqlite3_bind_parameter_count(statement) != count)
         return false;
@@ -106,9 +106,17 @@ bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariant* cons
     if (textsOutliveStep)
         m_texts.resize(room);
     char* free = textsOutliveStep ? m_texts.data() : nullptr;
+    const quint64 before = valued;
+    valued = 0;
     for (int i = 0; i < count; ++i) {
-        if (kinds[i] == BoundAs::Null)
-            continue;  // every parameter of a statement handed out is NULL until bound
+        const quint64 bit = i < 64 ? quint64(1) << i : 0;
+        if (kinds[i] == BoundAs::Null) {
+            // A parameter left without a value by the statement's last use is NULL already.
+            if ((before & bit) && sqlite3_bind_null(statement, i + 1) != SQLITE_OK)
+                return false;
+            continue;
+        }
+        valued |= bit;
         const QVariant& value = *arguments[i];
         int rc = SQLITE_ERROR;
         switch (kinds[i]) {
@@ -190,11 +198,12 @@ void SqliteDatabase::close()
 }
 
 sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QVariant* const* arguments, qsizetype count,
-                                      bool textsOutliveStep)
+                                      bool textsOutliveStep, std::optional<quint64>& valued)
 {
     if (!m_handle)
         return nullptr;
-    sqlite3_stmt* statement = m_statements->take(sql);
+    quint64 kept = 0;
+    sqlite3_stmt* statement = m_statements->take(sql, &kept);
     if (!statement) {
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK
@@ -203,10 +212,11 @@ sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QVariant* const*
             return nullptr;
         }
     }
-    if (!bindArguments(statement, arguments, count, textsOutliveStep)) {
+    if (!bindArguments(statement, arguments, count, textsOutliveStep, kept)) {
         m_statements->giveBack(sql, statement);
         return nullptr;
     }
+    valued = count <= 64 ? std::optional<quint64>(kept) : std::nullopt;
     return statement;
 }
 
@@ -220,13 +230,14 @@ bool SqliteDatabase::executeUpdate(const QString& sql, const QVariant* const* ar
 {
     ++m_statementsRun;
     // Run before anything else binds: the texts need no copy.
-    sqlite3_stmt* statement = prepare(sql, arguments, count, true);
+    std::optional<quint64> valued;
+    sqlite3_stmt* statement = prepare(sql, arguments, count, true, valued);
     if (!statement)
         return false;
     int rc = sqlite3_step(statement);
     while (rc == SQLITE_ROW)
         rc = sqlite3_step(statement);
-    m_statements->giveBack(sql, statement);
+    m_statements->giveBack(sql, statement, valued);
     return rc == SQLITE_DONE;
 }
 
@@ -239,19 +250,22 @@ bool SqliteDatabase::hasRow(const QString& sql, const QVariantList& arguments)
 bool SqliteDatabase::hasRow(const QString& sql, const QVariant* const* arguments, qsizetype count)
 {
     // Stepped once and given back at once: the texts need no copy.
-    sqlite3_stmt* statement = prepare(sql, arguments, count, true);
+    std::optional<quint64> valued;
+    sqlite3_stmt* statement = prepare(sql, arguments, count, true, valued);
     if (!statement)
         return false;
     const bool row = sqlite3_step(statement) == SQLITE_ROW;
-    m_statements->giveBack(sql, statement);
+    m_statements->giveBack(sql, statement, valued);
     return row;
 }
 
 SqliteResultSet SqliteDatabase::executeQuery(const QString& sql, const QVariantList& arguments)
 {
     // Its rows are read later, after other statements may have bound theirs: texts are copied.
+    // The result set gives it back cleared.
     const LentArguments pointers = lentFrom(arguments);
-    sqlite3_stmt* statement = prepare(sql, pointers.constData(), pointers.size(), false);
+    std::optional<quint64> valued;
+    sqlite3_stmt* statement = prepare(sql, pointers.constData(), pointers.size(), false, valued);
     if (!statement)
         return SqliteResultSet();
     return SqliteResultSet(statement, m_statements, sql);

@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,11 +82,15 @@ public:
 
 private:
     // A statement with the arguments bound. Texts are copied by SQLite unless the caller runs the
-    // statement before the next one is bound: then they are lent from m_texts.
+    // statement before the next one is bound: then they are lent from m_texts. `valued`: the
+    // parameters now holding a value, for giving the statement back (see SqliteStatementCache);
+    // none where the statement has too many parameters to tell.
     sqlite3_stmt* prepare(const QString& sql, const QVariant* const* arguments, qsizetype count,
-                          bool textsOutliveStep);
+                          bool textsOutliveStep, std::optional<quint64>& valued);
+    // `valued`: in, the parameters that may hold a value from the statement's last use; out, those
+    // given one now.
     bool bindArguments(sqlite3_stmt* statement, const QVariant* const* arguments, qsizetype count,
-                       bool textsOutliveStep);
+                       bool textsOutliveStep, quint64& valued);
     // Counts the statement just run, which found SQLite's total of changed rows at `before`, as a
     // write to `table` alone where it changed no more than its own rows.
     void countAsWriteOf(const QString& table, qint64 before);

@@ -204,6 +204,47 @@ TEST_F(SqliteDatabaseTest, LentArgumentsBindInOrder)
     EXPECT_FALSE(rs.next());
 }
 
+// A kept statement keeps what its last use bound until the next use binds it again: a parameter
+// the next use gives no value must then be NULL, whichever way the statement was used before.
+TEST_F(SqliteDatabaseTest, AParameterGivenNoValueIsNullWhateverTheLastUseBound)
+{
+    const QString insert = QStringLiteral("INSERT INTO t(name, payload) VALUES (?, ?)");
+    const QVariant name(QStringLiteral("n"));
+    const QVariant payload(QByteArray("p"));
+    struct Use {
+        const QVariant* name;
+        const QVariant* payload;
+    };
+    const Use uses[] = {{&name, &payload}, {&name, nullptr}, {nullptr, &payload}, {nullptr, nullptr},
+                        {&name, &payload}, {nullptr, nullptr}};
+    for (const Use& use : uses) {
+        const QVariant* arguments[] = {use.name, use.payload};
+        ASSERT_TRUE(db.executeUpdate(insert, arguments, 2));
+    }
+    SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT name IS NULL, payload IS NULL FROM t ORDER BY id"));
+    for (const Use& use : uses) {
+        ASSERT_TRUE(rs.next());
+        EXPECT_EQ(rs.longLongForColumnIndex(0), use.name ? 0 : 1);
+        EXPECT_EQ(rs.longLongForColumnIndex(1), use.payload ? 0 : 1);
+    }
+    rs.close();
+
+    // The same text checked for a row with a value, then asked by a query and a check without one.
+    const QString named = QStringLiteral("SELECT id FROM t WHERE name IS ? ORDER BY id");
+    const QVariant* withName[] = {&name};
+    const QVariant* withoutName[] = {nullptr};
+    ASSERT_TRUE(db.hasRow(named, withName, 1));
+    SqliteResultSet unnamed = db.executeQuery(named, {QVariant()});
+    ASSERT_TRUE(unnamed.next());
+    EXPECT_EQ(unnamed.longLongForColumnIndex(0), 3);
+    unnamed.close();
+    ASSERT_TRUE(db.hasRow(named, withName, 1));
+    EXPECT_TRUE(db.hasRow(named, withoutName, 1));
+    EXPECT_TRUE(db.executeUpdate(QStringLiteral("DELETE FROM t WHERE name IS ?"), withName, 1));
+    EXPECT_TRUE(db.executeUpdate(QStringLiteral("DELETE FROM t WHERE name IS ?"), withoutName, 1));
+    EXPECT_FALSE(db.hasRow(QStringLiteral("SELECT id FROM t"), {}));
+}
+
 // Statements are prepared once and reused; each use must still start afresh and stay apart.
 TEST_F(SqliteDatabaseTest, ReusedStatementsStartAfreshAndStayApart)
 {
