@@ -11,8 +11,6 @@
 #include "store/StoreTransaction.h"
 
 #include <QDate>
-#include <QHash>
-#include <QPair>
 #include <QTime>
 
 #include <algorithm>
@@ -459,9 +457,15 @@ void DBData::lastRows(const QString& userId, int first, int count, QVariantMap* 
 {
     // The measuring screen's views ask for the same newest rows several times a weighing: the
     // answers are kept until anything is written.
+    // A few people and places at most between two writes: looked through one by one.
+    struct Row {
+        QString userId;
+        int place;
+        QVariantMap row;
+    };
     struct Remembered {
         SqliteDatabase::WriteStamp stamp;
-        QHash<QPair<QString, int>, QVariantMap> rows;
+        std::vector<Row> rows;
     };
     static thread_local Remembered remembered;
     const SqliteDatabase::WriteStamp stamp = m_db->writeStampOf(kData);
@@ -469,22 +473,30 @@ void DBData::lastRows(const QString& userId, int first, int count, QVariantMap* 
         remembered.stamp = stamp;
         remembered.rows.clear();
     }
+    const auto find = [&userId](int place) {
+        return std::find_if(remembered.rows.cbegin(), remembered.rows.cend(),
+                            [&](const Row& known) { return known.place == place && known.userId == userId; });
+    };
     bool allKnown = true;
     for (int i = 0; i < count && allKnown; ++i) {
-        const auto found = remembered.rows.constFind(QPair<QString, int>(userId, first + i));
-        allKnown = found != remembered.rows.constEnd();
+        const auto found = find(first + i);
+        allKnown = found != remembered.rows.cend();
         if (allKnown)
-            rows[i] = *found;
+            rows[i] = found->row;
     }
     if (allKnown)
         return;
 
     readTheLastData(userId, first, count, rows);
-    // A few people and places at most between two writes; a long walk through them keeps none.
-    if (remembered.rows.size() + count > 8)
+    // A long walk through people or places keeps none.
+    if (remembered.rows.size() + size_t(count) > 8)
         remembered.rows.clear();
-    for (int i = 0; i < count; ++i)
-        remembered.rows.insert(QPair<QString, int>(userId, first + i), rows[i]);
+    for (int i = 0; i < count; ++i) {
+        const auto found = find(first + i);
+        if (found != remembered.rows.cend())
+            remembered.rows.erase(found);
+        remembered.rows.push_back({userId, first + i, rows[i]});
+    }
 }
 
 void DBData::readTheLastData(const QString& userId, int first, int count, QVariantMap* rows)
