@@ -52,6 +52,23 @@ MeasurementSaveSteps::MeasurementSaveSteps(HealthStoreWriter& health) : m_health
 
 void MeasurementSaveSteps::perform(qint64 dataId, const DBSaveSteps::Step& step, bool again)
 {
+    if (performLeavingTheMark(dataId, step, again))
+        DBSaveSteps().done(dataId, step.name);
+}
+
+void MeasurementSaveSteps::performMarkingLater(qint64 dataId, const DBSaveSteps::Step& step, QStringList& done)
+{
+    if (performLeavingTheMark(dataId, step, false))
+        done.append(step.name);
+}
+
+void MeasurementSaveSteps::markDone(qint64 dataId, const QStringList& done)
+{
+    DBSaveSteps().done(dataId, done);
+}
+
+bool MeasurementSaveSteps::performLeavingTheMark(qint64 dataId, const DBSaveSteps::Step& step, bool again)
+{
     const QVariantMap& detail = step.detail;
     if (step.name == healthStep) {
         const QVariantMap user = detail.value(kHealthPerson).toMap();
@@ -62,14 +79,12 @@ void MeasurementSaveSteps::perform(qint64 dataId, const DBSaveSteps::Step& step,
             DBSaveSteps().done(dataId, name);
         };
         // Nothing to write any more (a visitor meanwhile, no health store): nothing is owed.
-        if (!m_health.writesFor(user) || identity.isNull()) {
-            DBSaveSteps().done(dataId, name);
-            return;
-        }
+        if (!m_health.writesFor(user) || identity.isNull())
+            return true;
         m_health.saveMeasurement(detail.value(kHealthValues).toStringList(), user,
                                  QDateTime::fromMSecsSinceEpoch(detail.value(kHealthTakenAt).toLongLong()), identity,
                                  markDone);
-        return;
+        return false;
     }
     if (step.name == historyStep) {
         if (!again || !MeasurementHistoryCache::holdsRowOf(detail)) {
@@ -90,7 +105,7 @@ void MeasurementSaveSteps::perform(qint64 dataId, const DBSaveSteps::Step& step,
         QuenvarUserDefault::SaveManualEntryUserInfo(std::nullopt);
         KillPoint::reach("manual-entry-consumed");
     }
-    DBSaveSteps().done(dataId, step.name);
+    return true;
 }
 
 void MeasurementSaveSteps::finishLeftOver()

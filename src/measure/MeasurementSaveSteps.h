@@ -36,12 +36,18 @@ public:
     // Does the step of the stored row `dataId` and marks it done; the health step is marked once
     // the store has written its samples.
     void perform(qint64 dataId, const DBSaveSteps::Step& step) { perform(dataId, step, false); }
+    // The same, with the step's mark left in `done` to be written with others in one go
+    // (markDone); the health step still marks itself once written.
+    void performMarkingLater(qint64 dataId, const DBSaveSteps::Step& step, QStringList& done);
+    static void markDone(qint64 dataId, const QStringList& done);
     // What earlier saves still owe, done now: at start-up, before anything saves again.
     void finishLeftOver();
 
 private:
     // `again`: a kill may have come after the step wrote and before it was marked.
     void perform(qint64 dataId, const DBSaveSteps::Step& step, bool again);
+    // True when the step is done and its mark is the caller's to write.
+    bool performLeavingTheMark(qint64 dataId, const DBSaveSteps::Step& step, bool again);
 
     HealthStoreWriter& m_health;
 };

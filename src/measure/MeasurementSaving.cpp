@@ -14,6 +14,8 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 
+#include <map>
+
 namespace {
 
 using NumberText::floatValue;
@@ -49,51 +51,54 @@ QVariantMap MeasurementSaving::buildRecord(const QStringList& values, const QStr
     const float height = floatValue(user.value(QStringLiteral("height")));
     const int sex = NumberText::intValue(user.value(QStringLiteral("gender")));
 
-    QVariantMap r;
-    r.insert(QStringLiteral("resistance"), values.value(0));
-    r.insert(QStringLiteral("weight"), values.value(2));
-    r.insert(QStringLiteral("valid"), QStringLiteral("1"));
-    r.insert(QStringLiteral("date"), date);
-    r.insert(QStringLiteral("bodyfat"), values.value(3));
-    r.insert(QStringLiteral("subfat"), values.value(4));
-    r.insert(QStringLiteral("visfat"), NumberText::integer(NumberText::intValue(values.value(5))));
-    r.insert(QStringLiteral("water"), values.value(6));
-    r.insert(QStringLiteral("bmr"), fullList ? oneDecimal(floatValue(values.value(7)) / 10.0f)
-                                             : CommonHelp::getNewBMR(fat, weight));
+    // Built as a standard map and handed over whole: each insertion into a QVariantMap costs
+    // several times as much, and a weighing builds this record of thirty values.
+    std::map<QString, QVariant> r;
+    const auto put = [&r](const QString& key, QVariant value) { r.insert_or_assign(key, std::move(value)); };
+    put(QStringLiteral("resistance"), values.value(0));
+    put(QStringLiteral("weight"), values.value(2));
+    put(QStringLiteral("valid"), QStringLiteral("1"));
+    put(QStringLiteral("date"), date);
+    put(QStringLiteral("bodyfat"), values.value(3));
+    put(QStringLiteral("subfat"), values.value(4));
+    put(QStringLiteral("visfat"), NumberText::integer(NumberText::intValue(values.value(5))));
+    put(QStringLiteral("water"), values.value(6));
+    put(QStringLiteral("bmr"), fullList ? oneDecimal(floatValue(values.value(7)) / 10.0f)
+                                        : CommonHelp::getNewBMR(fat, weight));
     const QString score = oneDecimal(float(CommonHelp::getScore(weight, height, sex, fat)));
     // Age and body age of the person measured, whoever is on the screen.
     const int age = ProfileAge::fromBirthday(user.value(QStringLiteral("birthday")), Clock::today()).value_or(0);
-    r.insert(QStringLiteral("bodyage"),
-             CommonHelp::getbodyAgeWithScore(score, age, NumberText::intValue(user.value(QStringLiteral("usertype")))));
-    r.insert(QStringLiteral("muscle"), values.value(9));
-    r.insert(QStringLiteral("bone"), fullList ? oneDecimal(floatValue(values.value(10)) * 10.0f) : values.value(10));
+    put(QStringLiteral("bodyage"),
+        CommonHelp::getbodyAgeWithScore(score, age, NumberText::intValue(user.value(QStringLiteral("usertype")))));
+    put(QStringLiteral("muscle"), values.value(9));
+    const QString bone = fullList ? oneDecimal(floatValue(values.value(10)) * 10.0f) : values.value(10);
+    put(QStringLiteral("bone"), bone);
     const float metres = height / 100.0f;
     const QString bmi = metres > 0 ? oneDecimal(weight / (metres * metres)) : QStringLiteral("0.0");
-    r.insert(QStringLiteral("bmi"), bmi);
+    put(QStringLiteral("bmi"), bmi);
 
-    const float boneKg = floatValue(r.value(QStringLiteral("bone"))) * 0.1f;
+    const float boneKg = floatValue(bone) * 0.1f;
     const float water = floatValue(values.value(6));
-    r.insert(QStringLiteral("protein"),
-             fullList ? values.value(11) : oneDecimal(float(CommonHelp::getProteinWithWeight(weight, fat, boneKg, water))));
-    r.insert(QStringLiteral("fat_free_weight"),
-             fullList ? values.value(12) : oneDecimal(float(CommonHelp::getFatFreeWeightWithWeight(weight, fat))));
-    r.insert(QStringLiteral("second_resistance"), fullList ? values.value(13) : QStringLiteral("0"));
-    r.insert(QStringLiteral("sinew"), oneDecimal(float(CommonHelp::getSinewWithWeight(weight, fat, boneKg))));
-    r.insert(QStringLiteral("body_shape"),
-             NumberText::integer(ScaleTool::judgeFatRateLevelWithSex(sex, floatValue(bmi), fat)));
-    r.insert(QStringLiteral("user_serverID"),
-             NumberText::integer(NumberText::intValue(user.value(QStringLiteral("serverID")))));
-    r.insert(QStringLiteral("score"), score);
-    for (const char* key : {"gender", "birthday", "height"})
-        r.insert(QLatin1String(key), user.value(QLatin1String(key)).toString());
-    r.insert(QStringLiteral("scale_type"), scaleType);
-    r.insert(QStringLiteral("scaleName"), bleName);
-    for (const char* key : {"waistline", "hip"})
-        r.insert(QLatin1String(key), user.value(QLatin1String(key)).toString());
+    put(QStringLiteral("protein"),
+        fullList ? values.value(11) : oneDecimal(float(CommonHelp::getProteinWithWeight(weight, fat, boneKg, water))));
+    put(QStringLiteral("fat_free_weight"),
+        fullList ? values.value(12) : oneDecimal(float(CommonHelp::getFatFreeWeightWithWeight(weight, fat))));
+    put(QStringLiteral("second_resistance"), fullList ? values.value(13) : QStringLiteral("0"));
+    put(QStringLiteral("sinew"), oneDecimal(float(CommonHelp::getSinewWithWeight(weight, fat, boneKg))));
+    put(QStringLiteral("body_shape"), NumberText::integer(ScaleTool::judgeFatRateLevelWithSex(sex, floatValue(bmi), fat)));
+    put(QStringLiteral("user_serverID"),
+        NumberText::integer(NumberText::intValue(user.value(QStringLiteral("serverID")))));
+    put(QStringLiteral("score"), score);
+    for (const QString& key : {QStringLiteral("gender"), QStringLiteral("birthday"), QStringLiteral("height")})
+        put(key, user.value(key).toString());
+    put(QStringLiteral("scale_type"), scaleType);
+    put(QStringLiteral("scaleName"), bleName);
+    for (const QString& key : {QStringLiteral("waistline"), QStringLiteral("hip")})
+        put(key, user.value(key).toString());
     if (!mac.isNull())
-        r.insert(QStringLiteral("mac"), mac);
-    r.insert(QStringLiteral("usertype"), textOf(user, "usertype"));
-    return r;
+        put(QStringLiteral("mac"), mac);
+    put(QStringLiteral("usertype"), textOf(user, "usertype"));
+    return QVariantMap(std::move(r));
 }
 
 bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::optional<QDateTime>& saveDate,
@@ -175,29 +180,36 @@ bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
     }
     KillPoint::reach("measurement-row-saved");
     MeasurementSaveSteps steps(m_health);
-    auto perform = [&](const QString& name) {
+    // The steps after the screen's refresh are marked done together, in one write.
+    QStringList doneAfterRefresh;
+    auto perform = [&](const QString& name, bool markLater) {
         for (const DBSaveSteps::Step& step : owed) {
-            if (step.name == name)
+            if (step.name != name)
+                continue;
+            if (markLater)
+                steps.performMarkingLater(rowId, step, doneAfterRefresh);
+            else
                 steps.perform(rowId, step);
         }
     };
-    perform(MeasurementSaveSteps::manualEntryStep);
-    perform(MeasurementSaveSteps::healthStep);
+    perform(MeasurementSaveSteps::manualEntryStep, false);
+    perform(MeasurementSaveSteps::healthStep, false);
     KillPoint::reach("measurement-health-asked");
 
     if (shown && m_screen.refresh)
         m_screen.refresh(user, needPlayVoice);
-    perform(MeasurementSaveSteps::historyStep);
-    record = historyRecord;
-    record.insert(QStringLiteral("id"), NumberText::integer(rowId));
-    record.insert(QStringLiteral("terminal_user_session_key"), m_state._userDB.getUserSession());
+    perform(MeasurementSaveSteps::historyStep, true);
 
     if (m_screen.startChartCheck)
         m_screen.startChartCheck();
-    if (shown) {
-        perform(MeasurementSaveSteps::weekStep);
-        if (!saveDate && m_screen.upload)
-            m_screen.upload({record});
+    if (shown)
+        perform(MeasurementSaveSteps::weekStep, true);
+    MeasurementSaveSteps::markDone(rowId, doneAfterRefresh);
+    if (shown && !saveDate && m_screen.upload) {
+        record = historyRecord;
+        record.insert(QStringLiteral("id"), NumberText::integer(rowId));
+        record.insert(QStringLiteral("terminal_user_session_key"), m_state._userDB.getUserSession());
+        m_screen.upload({record});
     }
     return true;
 }

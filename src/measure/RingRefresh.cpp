@@ -36,8 +36,7 @@ double shownRank() { return NumberText::intValue(CurrentUser::getCurrentUserInfo
 RingRefresh RingRefresh::afterSaving(const QVariantMap& user, DBData& data, bool reachable)
 {
     const QString id = NumberText::describe(user.value(QStringLiteral("id")));
-    QVariantMap newest = data.findTheLastData(id, 1);
-    QVariantMap previous = data.findTheLastData(id, 2);
+    auto [newest, previous] = data.findTheLastTwo(id);
     if (!user.contains(QStringLiteral("serverID"))) {
         newest = QuenvarUserDefault::GetVistorData();
         previous = zeros();
@@ -59,8 +58,7 @@ RingRefresh RingRefresh::afterSaving(const QVariantMap& user, DBData& data, bool
 
 RingRefresh RingRefresh::fromStored(const QString& userId, DBData& data, const QVariantMap& lastShown, bool reachable)
 {
-    QVariantMap newest = data.findTheLastData(userId, 1);
-    QVariantMap previous = data.findTheLastData(userId, 2);
+    auto [newest, previous] = data.findTheLastTwo(userId);
     if (newest.isEmpty()) {
         newest = zeros();
         newest.insert(QStringLiteral("height"), QStringLiteral("1"));

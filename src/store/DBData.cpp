@@ -11,13 +11,12 @@
 #include "store/StoreTransaction.h"
 
 #include <QDate>
-#include <QHash>
-#include <QPair>
 #include <QTime>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -326,7 +325,7 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     static const QString sql = QStringLiteral("INSERT INTO Data(%1) VALUES (%2)")
                                    .arg(columns().join(u','), QStringLiteral("?,").repeated(columns().size() - 1) + u'?');
     // The caller scores the row with the id it gets: a failed insert must not name another row.
-    if (!m_db->executeUpdate(sql, row.values.constData(), row.values.size()))
+    if (!m_db->executeUpdateOf(kData, sql, row.values.constData(), row.values.size()))
         return 0;
     static const int userIdPlace = int(columns().indexOf(QStringLiteral("userid")));
     newestStoredTime().rowStored(*m_db, row.values[userIdPlace] ? *row.values[userIdPlace] : nothing, date);
@@ -439,52 +438,90 @@ void DBData::DoValidDayUData(const QString& day, const QString& userId)
 
 QVariantMap DBData::findTheLastData(const QString& userId, int n)
 {
+    QVariantMap row;
+    lastRows(userId, qMax(n, 1), 1, &row);
+    return keepAsLastRead(row);
+}
+
+std::pair<QVariantMap, QVariantMap> DBData::findTheLastTwo(const QString& userId)
+{
+    QVariantMap rows[2];
+    lastRows(userId, 1, 2, rows);
+    // As the two reads one after the other leave the fields.
+    keepAsLastRead(rows[0]);
+    keepAsLastRead(rows[1]);
+    return {rows[0], rows[1]};
+}
+
+void DBData::lastRows(const QString& userId, int first, int count, QVariantMap* rows)
+{
     // The measuring screen's views ask for the same newest rows several times a weighing: the
     // answers are kept until anything is written.
+    // A few people and places at most between two writes: looked through one by one.
+    struct Row {
+        QString userId;
+        int place;
+        QVariantMap row;
+    };
     struct Remembered {
         SqliteDatabase::WriteStamp stamp;
-        QHash<QPair<QString, int>, QVariantMap> rows;
+        std::vector<Row> rows;
     };
     static thread_local Remembered remembered;
-    const SqliteDatabase::WriteStamp stamp = m_db->writeStamp();
-    const QPair<QString, int> key(userId, n);
+    const SqliteDatabase::WriteStamp stamp = m_db->writeStampOf(kData);
     if (!(remembered.stamp == stamp)) {
         remembered.stamp = stamp;
         remembered.rows.clear();
     }
-    const auto found = remembered.rows.constFind(key);
-    if (found != remembered.rows.constEnd())
-        return keepAsLastRead(*found);
+    const auto find = [&userId](int place) {
+        return std::find_if(remembered.rows.cbegin(), remembered.rows.cend(),
+                            [&](const Row& known) { return known.place == place && known.userId == userId; });
+    };
+    bool allKnown = true;
+    for (int i = 0; i < count && allKnown; ++i) {
+        const auto found = find(first + i);
+        allKnown = found != remembered.rows.cend();
+        if (allKnown)
+            rows[i] = found->row;
+    }
+    if (allKnown)
+        return;
 
-    const QVariantMap row = readTheLastData(userId, n);
-    // A few people and places at most between two writes; a long walk through them keeps none.
-    if (remembered.rows.size() >= 8)
+    readTheLastData(userId, first, count, rows);
+    // A long walk through people or places keeps none.
+    if (remembered.rows.size() + size_t(count) > 8)
         remembered.rows.clear();
-    remembered.rows.insert(key, row);
-    return keepAsLastRead(row);
+    for (int i = 0; i < count; ++i) {
+        const auto found = find(first + i);
+        if (found != remembered.rows.cend())
+            remembered.rows.erase(found);
+        remembered.rows.push_back({userId, first + i, rows[i]});
+    }
 }
 
-QVariantMap DBData::readTheLastData(const QString& userId, int n)
+void DBData::readTheLastData(const QString& userId, int first, int count, QVariantMap* rows)
 {
-    static const QString sql = QStringLiteral("SELECT %1 FROM Data WHERE userid = ? ORDER BY date DESC LIMIT 1 OFFSET ?")
+    static const QString sql = QStringLiteral("SELECT %1 FROM Data WHERE userid = ? ORDER BY date DESC LIMIT ? OFFSET ?")
                                    .arg(columns().join(u','));
-    SqliteResultSet rs = m_db->executeQuery(sql, {userId, qMax(n, 1) - 1});
-    if (!rs.next())
-        return QVariantMap();
+    SqliteResultSet rs = m_db->executeQuery(sql, {userId, count, first - 1});
     // Read by place into a map built in key order: the measuring screen reads two rows after
     // every weighing.
-    static const QString zero = QStringLiteral("0");
+    static const QVariant zero = QStringLiteral("0");
     static const QString userIdColumn = QStringLiteral("userid");
-    QVariantMap row;
-    for (const Column& column : columnsByName()) {
-        if (column.name == userIdColumn) {
-            row.insert(row.cend(), column.name, userId);
-            continue;
+    const QVariant owner = userId;
+    for (int i = 0; i < count && rs.next(); ++i) {
+        std::map<QString, QVariant> row;
+        for (const Column& column : columnsByName()) {
+            if (column.name == userIdColumn) {
+                row.emplace_hint(row.cend(), column.name, owner);
+                continue;
+            }
+            // A second row shares the texts it has in common with the first.
+            QString text = rs.sharedTextForColumnIndex(column.place);
+            row.emplace_hint(row.cend(), column.name, text.isNull() ? zero : QVariant(std::move(text)));
         }
-        const QString text = rs.stringForColumnIndex(column.place);
-        row.insert(row.cend(), column.name, text.isNull() ? zero : text);
+        rows[i] = QVariantMap(std::move(row));
     }
-    return row;
 }
 
 namespace {

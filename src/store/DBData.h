@@ -56,6 +56,8 @@ public:
     // Queries.
     // The person's n-th newest measurement (n <= 1: the newest); empty when there is none.
     QVariantMap findTheLastData(const QString& userId, int n);
+    // The newest and the one before, as the two reads give them, in one read.
+    std::pair<QVariantMap, QVariantMap> findTheLastTwo(const QString& userId);
     QVariantList findAllUsersCloseWeight(double weight, int resistance, int multipleFlag,
                                          int needScaleCalculation);
     static QVariantList arraySort(const QVariantList& entries);
@@ -99,7 +101,10 @@ private:
     QVariantList findUserDataWithFieldForChartRows(const QString& startDay, const QString& endDay,
                                                    const QString& column, const QString& userId);
     void setColumnOfRow(const QString& column, const QVariant& value, const QString& dataId);
-    QVariantMap readTheLastData(const QString& userId, int n);
+    // The person's `count` rows from the `first` newest on into `rows`, as remembered since the
+    // last write or read now; those missing stay empty.
+    void lastRows(const QString& userId, int first, int count, QVariantMap* rows);
+    void readTheLastData(const QString& userId, int first, int count, QVariantMap* rows);
     // A row read is this object's fields and record, as a parse leaves them.
     const QVariantMap& keepAsLastRead(const QVariantMap& row);
 

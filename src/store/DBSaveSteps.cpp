@@ -4,6 +4,17 @@
 #include "store/DBData.h"
 #include "store/QuenvarDBManager.h"
 
+namespace {
+
+// Its writes leave what was read of the measurements and people remembered.
+const QString& stepTable()
+{
+    static const QString name = QStringLiteral("SaveStep");
+    return name;
+}
+
+} // namespace
+
 DBSaveSteps::DBSaveSteps() : m_db(QuenvarDBManager::defaultDBManager()->dataBase()) {}
 
 int DBSaveSteps::saveRowOwing(const QVariantMap& record, const QString& userId, const QList<Step>& owed)
@@ -14,8 +25,9 @@ int DBSaveSteps::saveRowOwing(const QVariantMap& record, const QString& userId, 
     for (const Step& step : owed) {
         if (!kept)
             break;
-        kept = m_db->executeUpdate(QStringLiteral("INSERT INTO SaveStep(data_id, step, detail) VALUES (?, ?, ?)"),
-                                   {qint64(rowId), step.name, QString::fromUtf8(Json::serialize(step.detail))});
+        kept = m_db->executeUpdateOf(stepTable(),
+                                     QStringLiteral("INSERT INTO SaveStep(data_id, step, detail) VALUES (?, ?, ?)"),
+                                     {qint64(rowId), step.name, QString::fromUtf8(Json::serialize(step.detail))});
     }
     if (!own)
         return rowId;  // the caller's transaction decides for both
@@ -28,7 +40,25 @@ int DBSaveSteps::saveRowOwing(const QVariantMap& record, const QString& userId, 
 
 void DBSaveSteps::done(qint64 dataId, const QString& name)
 {
-    m_db->executeUpdate(QStringLiteral("DELETE FROM SaveStep WHERE data_id = ? AND step = ?"), {dataId, name});
+    m_db->executeUpdateOf(stepTable(), QStringLiteral("DELETE FROM SaveStep WHERE data_id = ? AND step = ?"),
+                          {dataId, name});
+}
+
+void DBSaveSteps::done(qint64 dataId, const QStringList& names)
+{
+    if (names.size() == 1) {
+        done(dataId, names.first());
+        return;
+    }
+    if (names.isEmpty())
+        return;
+    // One statement, so one write to the file for all of them.
+    const QString sql = QStringLiteral("DELETE FROM SaveStep WHERE data_id = ? AND step IN (%1)")
+                            .arg(QStringLiteral("?,").repeated(names.size() - 1) + u'?');
+    QVariantList arguments{dataId};
+    for (const QString& name : names)
+        arguments.append(name);
+    m_db->executeUpdateOf(stepTable(), sql, arguments);
 }
 
 QList<DBSaveSteps::Step> DBSaveSteps::owed() const

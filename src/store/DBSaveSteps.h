@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
@@ -29,6 +30,7 @@ public:
     // transaction already open, that transaction's end keeps or drops both.
     int saveRowOwing(const QVariantMap& record, const QString& userId, const QList<Step>& owed);
     void done(qint64 dataId, const QString& name);
+    void done(qint64 dataId, const QStringList& names);
     // Every step still owed, oldest row first, in the order they were owed.
     QList<Step> owed() const;
 

@@ -163,14 +163,31 @@ QStringList DBUser::findSlaveUserInfoWithUid()
 
 QString DBUser::getUserSession()
 {
-    // Every request and every saved measurement asks: only the owner's key is read.
+    // Every request and every saved measurement asks, a weighing's upload three times: only the
+    // owner's key is read, and kept until anything is written.
+    struct Remembered {
+        SqliteDatabase::WriteStamp stamp;
+        QString key;
+    };
+    static thread_local Remembered remembered;
+    static const QString table = QStringLiteral("User");
+    const SqliteDatabase::WriteStamp stamp = m_db->writeStampOf(table);
+    if (remembered.stamp == stamp)
+        return remembered.key;
     SqliteResultSet rs =
         m_db->executeQuery(QStringLiteral("SELECT terminal_user_session_key FROM User WHERE id = 1"));
     // No owner, no session: requests then leave the key out instead of sending it empty.
-    if (!rs.next())
-        return QString();
-    const QString key = rs.stringForColumnIndex(0);
-    return key.isNull() ? QStringLiteral("") : key;
+    QString key;
+    if (rs.next()) {
+        key = rs.stringForColumnIndex(0);
+        if (key.isNull())
+            key = QStringLiteral("");
+    }
+    rs.close();
+    // A query that wrote (none here) changes the stamp: then nothing is kept.
+    if (m_db->writeStampOf(table) == stamp)
+        remembered = {stamp, key};
+    return key;
 }
 
 QString DBUser::getUserServerID()

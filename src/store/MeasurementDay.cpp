@@ -2,7 +2,12 @@
 
 #include "store/QuenvarDB.h"
 
-QDate MeasurementDay::earliest() { return QDate(2000, 1, 1); }
+QDate MeasurementDay::earliest()
+{
+    // Asked at every save of a download: the day is worked out once.
+    static const QDate first(2000, 1, 1);
+    return first;
+}
 
 bool MeasurementDay::isTooEarly(const QVariant& date)
 {

@@ -4,6 +4,12 @@
 
 namespace {
 
+const QString& dataTable()
+{
+    static const QString name = QStringLiteral("Data");
+    return name;
+}
+
 bool isPlainAscii(const QString& text)
 {
     for (const QChar c : text) {
@@ -20,7 +26,7 @@ bool NewestStoredTime::isSurelyNew(SqliteDatabase& db, const QString& storedUser
     // Outside a transaction another connection may write between two saves.
     if (!db.inTransaction())
         return false;
-    if (!m_known || !(m_stamp == db.writeStamp()) || m_userId != storedUserId)
+    if (!m_known || !(m_stamp == db.writeStampOf(dataTable())) || m_userId != storedUserId)
         learn(db, storedUserId);
     // SQLite orders texts by their UTF-8 bytes, QString by UTF-16 units: the two agree wherever
     // one side is plain ASCII, as every time given here is.
@@ -42,7 +48,7 @@ void NewestStoredTime::learn(SqliteDatabase& db, const QString& storedUserId)
         return;
     m_newest = m_hasTimes ? newest.toString() : QString();
     m_userId = storedUserId;
-    m_stamp = db.writeStamp();
+    m_stamp = db.writeStampOf(dataTable());
     m_known = true;
 }
 
@@ -58,7 +64,7 @@ void NewestStoredTime::rowStored(SqliteDatabase& db, const QVariant& userId, con
         m_known = false;  // stored as SQLite writes that number: not told here
         return;
     }
-    m_stamp = db.writeStamp();
+    m_stamp = db.writeStampOf(dataTable());
 }
 
 bool NewestStoredTime::learnTime(const QVariant& time)

@@ -89,7 +89,7 @@ LentArguments lentFrom(const QVariantList& arguments)
 } // namespace
 
 bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariant* const* arguments, qsizetype count,
-                                   bool textsOutliveStep)
+                                   bool textsOutliveStep, quint64& valued)
 {
     if (sqlite3_bind_parameter_count(statement) != count)
         return false;
@@ -106,9 +106,17 @@ bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariant* cons
     if (textsOutliveStep)
         m_texts.resize(room);
     char* free = textsOutliveStep ? m_texts.data() : nullptr;
+    const quint64 before = valued;
+    valued = 0;
     for (int i = 0; i < count; ++i) {
-        if (kinds[i] == BoundAs::Null)
-            continue;  // every parameter of a statement handed out is NULL until bound
+        const quint64 bit = i < 64 ? quint64(1) << i : 0;
+        if (kinds[i] == BoundAs::Null) {
+            // A parameter left without a value by the statement's last use is NULL already.
+            if ((before & bit) && sqlite3_bind_null(statement, i + 1) != SQLITE_OK)
+                return false;
+            continue;
+        }
+        valued |= bit;
         const QVariant& value = *arguments[i];
         int rc = SQLITE_ERROR;
         switch (kinds[i]) {
@@ -190,11 +198,12 @@ void SqliteDatabase::close()
 }
 
 sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QVariant* const* arguments, qsizetype count,
-                                      bool textsOutliveStep)
+                                      bool textsOutliveStep, std::optional<quint64>& valued)
 {
     if (!m_handle)
         return nullptr;
-    sqlite3_stmt* statement = m_statements->take(sql);
+    quint64 kept = 0;
+    sqlite3_stmt* statement = m_statements->take(sql, &kept);
     if (!statement) {
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK
@@ -203,10 +212,11 @@ sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QVariant* const*
             return nullptr;
         }
     }
-    if (!bindArguments(statement, arguments, count, textsOutliveStep)) {
+    if (!bindArguments(statement, arguments, count, textsOutliveStep, kept)) {
         m_statements->giveBack(sql, statement);
         return nullptr;
     }
+    valued = count <= 64 ? std::optional<quint64>(kept) : std::nullopt;
     return statement;
 }
 
@@ -220,13 +230,14 @@ bool SqliteDatabase::executeUpdate(const QString& sql, const QVariant* const* ar
 {
     ++m_statementsRun;
     // Run before anything else binds: the texts need no copy.
-    sqlite3_stmt* statement = prepare(sql, arguments, count, true);
+    std::optional<quint64> valued;
+    sqlite3_stmt* statement = prepare(sql, arguments, count, true, valued);
     if (!statement)
         return false;
     int rc = sqlite3_step(statement);
     while (rc == SQLITE_ROW)
         rc = sqlite3_step(statement);
-    m_statements->giveBack(sql, statement);
+    m_statements->giveBack(sql, statement, valued);
     return rc == SQLITE_DONE;
 }
 
@@ -239,22 +250,66 @@ bool SqliteDatabase::hasRow(const QString& sql, const QVariantList& arguments)
 bool SqliteDatabase::hasRow(const QString& sql, const QVariant* const* arguments, qsizetype count)
 {
     // Stepped once and given back at once: the texts need no copy.
-    sqlite3_stmt* statement = prepare(sql, arguments, count, true);
+    std::optional<quint64> valued;
+    sqlite3_stmt* statement = prepare(sql, arguments, count, true, valued);
     if (!statement)
         return false;
     const bool row = sqlite3_step(statement) == SQLITE_ROW;
-    m_statements->giveBack(sql, statement);
+    m_statements->giveBack(sql, statement, valued);
     return row;
 }
 
 SqliteResultSet SqliteDatabase::executeQuery(const QString& sql, const QVariantList& arguments)
 {
     // Its rows are read later, after other statements may have bound theirs: texts are copied.
+    // The result set gives it back cleared.
     const LentArguments pointers = lentFrom(arguments);
-    sqlite3_stmt* statement = prepare(sql, pointers.constData(), pointers.size(), false);
+    std::optional<quint64> valued;
+    sqlite3_stmt* statement = prepare(sql, pointers.constData(), pointers.size(), false, valued);
     if (!statement)
         return SqliteResultSet();
     return SqliteResultSet(statement, m_statements, sql);
+}
+
+bool SqliteDatabase::executeUpdateOf(const QString& table, const QString& sql, const QVariantList& arguments)
+{
+    const LentArguments pointers = lentFrom(arguments);
+    return executeUpdateOf(table, sql, pointers.constData(), pointers.size());
+}
+
+bool SqliteDatabase::executeUpdateOf(const QString& table, const QString& sql, const QVariant* const* arguments,
+                                     qsizetype count)
+{
+    const qint64 before = m_handle ? qint64(sqlite3_total_changes64(m_handle)) : 0;
+    const bool done = executeUpdate(sql, arguments, count);
+    countAsWriteOf(table, before);
+    return done;
+}
+
+void SqliteDatabase::countAsWriteOf(const QString& table, qint64 before)
+{
+    if (!m_handle)
+        return;
+    const qint64 changed = qint64(sqlite3_total_changes64(m_handle)) - before;
+    if (changed != qint64(sqlite3_changes64(m_handle)))
+        return;  // more than the statement's own rows: counted for every table
+    const qsizetype place = placeOfTable(table);
+    TableWrites& own = place >= 0 ? m_writesByTable[size_t(place)] : m_writesByTable.emplace_back(TableWrites{table});
+    for (TableWrites* writes : {&own, &m_tableWrites}) {
+        ++writes->statements;
+        writes->rowsChanged += changed;
+    }
+}
+
+qsizetype SqliteDatabase::placeOfTable(const QString& table) const
+{
+    for (size_t i = 0; i < m_writesByTable.size(); ++i) {
+        // The callers name their tables by a kept text: mostly the very same characters.
+        const QString& known = m_writesByTable[i].table;
+        if (known.constData() == table.constData() || known == table)
+            return qsizetype(i);
+    }
+    return -1;
 }
 
 SqliteDatabase::WriteStamp SqliteDatabase::writeStamp() const
@@ -262,6 +317,16 @@ SqliteDatabase::WriteStamp SqliteDatabase::writeStamp() const
     // A rollback or a schema change counts as no change in SQLite's own total; the statements
     // run through executeUpdate catch those, SQLite's total a write made by a query.
     return {m_serial, m_statementsRun, m_handle ? qint64(sqlite3_total_changes64(m_handle)) : 0};
+}
+
+SqliteDatabase::WriteStamp SqliteDatabase::writeStampOf(const QString& table) const
+{
+    WriteStamp stamp = writeStamp();
+    const qsizetype place = placeOfTable(table);
+    const TableWrites* own = place >= 0 ? &m_writesByTable[size_t(place)] : nullptr;
+    stamp.statementsRun += (own ? own->statements : 0) - m_tableWrites.statements;
+    stamp.rowsChanged += (own ? own->rowsChanged : 0) - m_tableWrites.rowsChanged;
+    return stamp;
 }
 
 qint64 SqliteDatabase::lastInsertRowId() const
@@ -281,12 +346,19 @@ QString SqliteDatabase::lastErrorMessage() const
 
 bool SqliteDatabase::beginTransaction()
 {
-    return executeUpdate(QStringLiteral("BEGIN EXCLUSIVE TRANSACTION"));
+    const bool begun = executeUpdate(QStringLiteral("BEGIN EXCLUSIVE TRANSACTION"));
+    if (begun)
+        --m_statementsRun;  // nothing read through this connection changes
+    return begun;
 }
 
 bool SqliteDatabase::commit()
 {
-    return executeUpdate(QStringLiteral("COMMIT TRANSACTION"));
+    // A commit that fails may have rolled the transaction back: only a kept one changes nothing.
+    const bool committed = executeUpdate(QStringLiteral("COMMIT TRANSACTION"));
+    if (committed)
+        --m_statementsRun;
+    return committed;
 }
 
 bool SqliteDatabase::rollback()

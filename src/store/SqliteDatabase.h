@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,16 @@ public:
     bool hasRow(const QString& sql, const QVariantList& arguments);
     bool hasRow(const QString& sql, const QVariant* const* arguments, qsizetype count);
 
+    // The same for a statement that writes `table` and nothing else: reads of other tables,
+    // remembered with their table's stamp, stay valid. A statement that changed more rows than its
+    // own (a trigger) counts as a write to every table.
+    bool executeUpdateOf(const QString& table, const QString& sql, const QVariantList& arguments = {});
+    bool executeUpdateOf(const QString& table, const QString& sql, const QVariant* const* arguments, qsizetype count);
+
     // Changes whenever something may have been written through this connection (and differs
     // between connections): a read remembered with its stamp is still what the file holds while
-    // the stamp is unchanged, as long as this connection is the file's only writer.
+    // the stamp is unchanged, as long as this connection is the file's only writer. Beginning and
+    // committing a transaction change nothing read through the connection.
     struct WriteStamp {
         quint64 connection = 0;
         qint64 statementsRun = -1;
@@ -59,6 +67,8 @@ public:
         }
     };
     WriteStamp writeStamp() const;
+    // Changes with every write but those of executeUpdateOf to other tables.
+    WriteStamp writeStampOf(const QString& table) const;
 
     qint64 lastInsertRowId() const;
     int changes() const;
@@ -72,11 +82,18 @@ public:
 
 private:
     // A statement with the arguments bound. Texts are copied by SQLite unless the caller runs the
-    // statement before the next one is bound: then they are lent from m_texts.
+    // statement before the next one is bound: then they are lent from m_texts. `valued`: the
+    // parameters now holding a value, for giving the statement back (see SqliteStatementCache);
+    // none where the statement has too many parameters to tell.
     sqlite3_stmt* prepare(const QString& sql, const QVariant* const* arguments, qsizetype count,
-                          bool textsOutliveStep);
+                          bool textsOutliveStep, std::optional<quint64>& valued);
+    // `valued`: in, the parameters that may hold a value from the statement's last use; out, those
+    // given one now.
     bool bindArguments(sqlite3_stmt* statement, const QVariant* const* arguments, qsizetype count,
-                       bool textsOutliveStep);
+                       bool textsOutliveStep, quint64& valued);
+    // Counts the statement just run, which found SQLite's total of changed rows at `before`, as a
+    // write to `table` alone where it changed no more than its own rows.
+    void countAsWriteOf(const QString& table, qint64 before);
 
     QString m_path;
     sqlite3* m_handle = nullptr;
@@ -84,4 +101,15 @@ private:
     qint64 m_statementsRun = 0;        // every update, commit, rollback, open and close
     std::shared_ptr<SqliteStatementCache> m_statements;
     QByteArray m_texts;                // the lent texts of the statement being run, back to back
+    // What executeUpdateOf wrote, per table and in all; every other write counts for every table.
+    struct TableWrites {
+        QString table;
+        qint64 statements = 0;
+        qint64 rowsChanged = 0;
+    };
+    // A few tables, asked for at every insert of a long download: found by a walk.
+    // Its place in m_writesByTable; -1 before its first write.
+    qsizetype placeOfTable(const QString& table) const;
+    std::vector<TableWrites> m_writesByTable;
+    TableWrites m_tableWrites;
 };

@@ -14,26 +14,35 @@ SqliteStatementCache::Entry* SqliteStatementCache::find(const QString& sql) cons
 {
     // A QString's characters stay valid and unchanged while any copy of it lives (for raw data
     // too, by its contract), and the entry keeps one: the same place and length is the same text.
+    // A statement is taken and given back, and a long download runs one after the other: the
+    // entry found last is asked first.
+    if (m_last && m_last->sql.constData() == sql.constData() && m_last->sql.size() == sql.size())
+        return m_last;
     const auto atPlace = m_byCharacters.constFind(sql.constData());
     if (atPlace != m_byCharacters.constEnd() && (*atPlace)->sql.size() == sql.size())
-        return *atPlace;
-    return m_byText.value(sql, nullptr);
+        return m_last = *atPlace;
+    Entry* entry = m_byText.value(sql, nullptr);
+    return entry ? m_last = entry : nullptr;
 }
 
-sqlite3_stmt* SqliteStatementCache::take(const QString& sql)
+sqlite3_stmt* SqliteStatementCache::take(const QString& sql, quint64* valued)
 {
     Entry* entry = find(sql);
-    return entry ? std::exchange(entry->idle, nullptr) : nullptr;
+    sqlite3_stmt* statement = entry ? std::exchange(entry->idle, nullptr) : nullptr;
+    *valued = statement ? entry->valued : 0;
+    return statement;
 }
 
-void SqliteStatementCache::giveBack(const QString& sql, sqlite3_stmt* statement)
+void SqliteStatementCache::giveBack(const QString& sql, sqlite3_stmt* statement, std::optional<quint64> valued)
 {
     if (!statement)
         return;
-    // A reset statement holds no read lock; cleared, it holds no value either: texts bound
-    // without a copy point into memory that is gone once the statement has run.
+    // A reset statement holds no read lock. Texts bound without a copy point into memory that is
+    // gone once the statement has run: they stay bound only where the next user is told to bind
+    // or clear them before the statement runs again.
     sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
+    if (!valued)
+        sqlite3_clear_bindings(statement);
     Entry* entry = find(sql);
     if (!entry) {
         if (m_entries.size() >= kLimit) {
@@ -44,8 +53,10 @@ void SqliteStatementCache::giveBack(const QString& sql, sqlite3_stmt* statement)
         m_byText.insert(entry->sql, entry);
         m_byCharacters.insert(entry->sql.constData(), entry);
     }
-    if (entry->idle)
+    if (entry->idle) {
         sqlite3_finalize(statement);
-    else
+    } else {
         entry->idle = statement;
+        entry->valued = valued.value_or(0);
+    }
 }

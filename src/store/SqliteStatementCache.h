@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -19,16 +20,20 @@ public:
     SqliteStatementCache(const SqliteStatementCache&) = delete;
     SqliteStatementCache& operator=(const SqliteStatementCache&) = delete;
 
-    // An idle statement of that text, now owned by the caller; nullptr when there is none.
-    sqlite3_stmt* take(const QString& sql);
-    // Resets and keeps the statement for the next use of that text, or finalizes it. A kept
-    // statement, like a newly prepared one, has every parameter NULL.
-    void giveBack(const QString& sql, sqlite3_stmt* statement);
+    // An idle statement of that text, now owned by the caller; nullptr when there is none. Its
+    // parameters are NULL but those set in `valued` (bit i for parameter i + 1), which may still
+    // hold a value; a newly prepared statement has none.
+    sqlite3_stmt* take(const QString& sql, quint64* valued);
+    // Resets and keeps the statement for the next use of that text, or finalizes it. Its
+    // parameters are cleared, unless `valued` names those that may hold a value: the next user
+    // binds those again or sets them NULL, which is cheaper than clearing all of them.
+    void giveBack(const QString& sql, sqlite3_stmt* statement, std::optional<quint64> valued = std::nullopt);
 
 private:
     struct Entry {
         QString sql;  // a copy: its characters stay where they are while it lives
         sqlite3_stmt* idle = nullptr;
+        quint64 valued = 0;  // of the idle statement
     };
     Entry* find(const QString& sql) const;
 
@@ -40,4 +45,5 @@ private:
     // held by its caller arrives with those very characters, found without hashing it (some are
     // hundreds of characters long and run for every row).
     QHash<const QChar*, Entry*> m_byCharacters;
+    mutable Entry* m_last = nullptr;  // the entry found last
 };

@@ -1,11 +1,13 @@
 // The measurement upload's "json" field and identifiers, and the download's "last" and time rules.
 #include "EndpointTestFixture.h"
 
+#include "api/MeasurementUploadEntry.h"
 #include "api/MeasurementUploadIdentifiers.h"
 #include "api/QuenvarClient.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/PropertyList.h"
+#include "store/MeasurementRow.h"
 #include "store/QuenvarDB.h"
 #include "store/SignOutWipe.h"
 
@@ -151,6 +153,35 @@ TEST_F(MeasurementUploadTest, JsonMapsEveryRecordInOrderWithMacOnlyWhenPresent)
 
     // The caller's list now holds what was uploaded.
     EXPECT_EQ(text(records), text(QVariantList{first, second}));
+}
+
+// A stored row, resent later, goes as the entry of its record dictionary: with the category of its
+// person, no scale address and an empty scale name.
+TEST(MeasurementUploadEntry, AStoredRowGoesAsTheEntryOfItsRecord)
+{
+    struct Case {
+        const char* usertype;
+        const char* category;
+        const char* nullColumn;  // stored as SQL NULL; none when empty
+    };
+    const Case cases[] = {{"0", "0", ""}, {"3", "1", ""}, {"1", "0", "hip"}};
+    for (const Case& c : cases) {
+        QVariantMap stored = record(QStringLiteral("12"), QStringLiteral("70.5"));
+        stored.insert(QStringLiteral("usertype"), QString::fromLatin1(c.usertype));
+        MeasurementRow row;
+        row.id = 12;
+        for (const MeasurementRow::TextColumn& column : MeasurementRow::textColumns())
+            row.*(column.member) = column.name == QLatin1String(c.nullColumn) ? QString() : stored.value(column.name).toString();
+
+        QVariantMap asRecord = row.toRecord();
+        asRecord.insert(QStringLiteral("category_type"), QString::fromLatin1(c.category));
+        const QVariantMap entry = MeasurementUploadEntry::fromRow(row, QStringLiteral("ABCDEFGHIJ1436000000"));
+        EXPECT_EQ(entry, MeasurementUploadEntry::fromRecord(asRecord, QStringLiteral("ABCDEFGHIJ1436000000"))) << c.usertype;
+        EXPECT_EQ(entry.value(QStringLiteral("category_type")), QString::fromLatin1(c.category));
+        EXPECT_EQ(entry.value(QStringLiteral("scale_name")), QStringLiteral(""));
+        EXPECT_FALSE(entry.contains(QStringLiteral("mac")));
+        EXPECT_EQ(entry.size(), 30);
+    }
 }
 
 TEST_F(MeasurementUploadTest, SendsTheQQTrioOnlyWhileAQQSignInIsStored)

@@ -9,6 +9,7 @@
 #include "store/ChartSeriesCache.h"
 #include "store/StoreTestSupport.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -99,6 +100,34 @@ TEST_F(MeasurementSavingTest, RecordOfEachScaleKind)
             EXPECT_EQ(row.value(it.key()).toString(), it.value().toString()) << c.what << ": " << it.key().toStdString();
         EXPECT_EQ(row.value("scale_type").toString(), c.scaleType) << c.what;
         EXPECT_EQ(row.value("user_serverID").toString(), "42") << c.what;
+    }
+}
+
+// The record names every value of the measurement and the measured person once, the scale's
+// address only where it is known.
+TEST_F(MeasurementSavingTest, TheRecordNamesEveryValueAndThePerson)
+{
+    const QStringList always{"resistance", "weight", "valid", "date", "bodyfat", "subfat", "visfat", "water", "bmr",
+                             "bodyage", "muscle", "bone", "bmi", "protein", "fat_free_weight", "second_resistance",
+                             "sinew", "body_shape", "user_serverID", "score", "gender", "birthday", "height",
+                             "scale_type", "scaleName", "waistline", "hip", "usertype"};
+    QVariantMap person = user("1");
+    person.insert("waistline", "81");
+    person.insert("hip", "93");
+    for (const QString& mac : {QString(), QStringLiteral("C8:FD:19:00:11:22")}) {
+        const QVariantMap record =
+            MeasurementSaving::buildRecord(shortList(), "2015-06-01 08:30:00", person, "1", "Quenvar-KM74", mac);
+        QStringList expected = always;
+        if (!mac.isNull())
+            expected.append("mac");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(record.keys(), expected) << mac.toStdString();
+        EXPECT_EQ(record.value("mac").toString(), mac);
+        EXPECT_EQ(record.value("scaleName"), QVariant("Quenvar-KM74"));
+        EXPECT_EQ(record.value("waistline"), QVariant("81"));
+        EXPECT_EQ(record.value("date"), QVariant("2015-06-01 08:30:00"));
+        EXPECT_EQ(record.value("weight"), QVariant("65.0"));
+        EXPECT_EQ(record.value("bone"), QVariant("250.0")) << "a full-list name: bone given in kg";
     }
 }
 

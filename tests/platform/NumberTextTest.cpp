@@ -7,6 +7,7 @@
 
 #include <clocale>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -35,6 +36,7 @@ const ReadCase kReadCases[] = {
     {"true", 0, 0.0, true},
     {"99999999999", std::numeric_limits<int>::max(), 99999999999.0, true},
     {"-99999999999", std::numeric_limits<int>::min(), -99999999999.0, true},
+    {"0.000000000000000000000000000000000000000000000000000000000000000000000000015", 0, 1.5e-74, false},
 };
 
 TEST(NumberText, ReadsLeadingNumberLikeThePhonePlatform)
@@ -126,6 +128,25 @@ TEST(NumberText, IntegersAndTenthsPrintAsPrintfDoes)
     EXPECT_EQ(NumberText::tenths(std::numeric_limits<qint64>::min()), QStringLiteral("-922337203685477580.8"));
     for (qint64 v = 0; v <= 65535; ++v)
         ASSERT_EQ(NumberText::tenths(v), NumberText::oneDecimal(double(v) / 10.0)) << v;
+}
+
+// One decimal and none are written without printf too: the same text for ties, values a float
+// left just below or above a tie, the very large and small, negative zero and what is no number.
+TEST(NumberText, OneDecimalAndNoDecimalsPrintAsPrintfDoes)
+{
+    std::vector<double> values{0.0, -0.0, 0.05, 0.15, 0.25, 0.35, -0.25, 2.5, 3.5, -2.5, 62.35, double(62.35f),
+                               double(65.3f), 1e15 + 0.5, 1e22, 1e300, -1e300, 4.9e-324, 123456789.95,
+                               std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                               -std::numeric_limits<double>::quiet_NaN()};
+    for (int tenth = -2000; tenth <= 2000; ++tenth) {
+        values.push_back(tenth / 100.0);         // hundredths: every other one a decimal tie
+        values.push_back(double(float(tenth / 100.0)));
+    }
+    for (double v : values) {
+        EXPECT_EQ(NumberText::oneDecimal(v), NumberText::format("%.1f", v)) << v;
+        EXPECT_EQ(NumberText::noDecimals(v), NumberText::format("%.f", v)) << v;
+    }
 }
 
 TEST(NumberText, IgnoresAProcessLocaleWithADecimalComma)

@@ -1,6 +1,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
 #include "store/DBData.h"
+#include "store/DBSaveSteps.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
@@ -270,6 +271,45 @@ TEST_F(DBDataTest, NthNewestMeasurement)
     EXPECT_TRUE(DBData().findTheLastData("3", 1).isEmpty());
 }
 
+// The two newest in one read are what the two reads of the newest and the one before give, with
+// the fields the second read leaves, whatever was remembered from reads before.
+TEST_F(DBDataTest, TheNewestTwoAreTheNewestAndTheOneBefore)
+{
+    struct Case {
+        const char* what;
+        std::vector<QString> weights;  // saved a day apart, oldest first
+        std::function<void()> readBefore;
+    };
+    const std::vector<Case> cases{
+        {"none", {}, [] {}},
+        {"one", {"60.0"}, [] {}},
+        {"two", {"60.0", "61.0"}, [] {}},
+        {"three", {"60.0", "61.0", "62.0"}, [] {}},
+        {"the newest remembered alone", {"60.0", "61.0", "62.0"}, [] { DBData().findTheLastData("1", 1); }},
+        {"the one before remembered alone", {"60.0", "61.0", "62.0"}, [] { DBData().findTheLastData("1", 2); }},
+    };
+    for (const Case& c : cases) {
+        db().executeUpdate("DELETE FROM Data");
+        for (size_t i = 0; i < c.weights.size(); ++i)
+            save(measurement("1", QString("2015-06-0%1 08:00:00").arg(i + 1), c.weights[i]), "1");
+        save(measurement("2", "2015-07-01 08:00:00", "80.0"), "2");
+        DBData apart;
+        const QVariantMap newest = apart.findTheLastData("1", 1);
+        const QVariantMap before = apart.findTheLastData("1", 2);
+        const QVariantMap fieldsApart = apart.UserData();
+
+        db().executeUpdate("UPDATE Data SET valid = valid WHERE 0");  // a write: nothing remembered
+        c.readBefore();
+        DBData together;
+        const auto [first, second] = together.findTheLastTwo("1");
+        EXPECT_EQ(first, newest) << c.what;
+        EXPECT_EQ(second, before) << c.what;
+        EXPECT_EQ(together.UserData(), fieldsApart) << c.what;
+        const QString expected = c.weights.empty() ? QString() : c.weights.back();
+        EXPECT_EQ(first.value("weight").toString(), expected) << c.what;
+    }
+}
+
 // A read newest row becomes the object's fields: every column takes the row's value, whatever
 // an earlier parse or read left there, and a field that is no column stays.
 TEST_F(DBDataTest, ReadNewestRowReplacesEveryColumnAndKeepsOtherFields)
@@ -322,6 +362,14 @@ TEST_F(DBDataTest, NewestMeasurementReadsEveryWriteSinceTheLastRead)
         {"a newer measurement",
          [&] { second = DBData().saveUserData(measurement("1", "2015-06-02 08:00:00", "61.0"), "1"); }, "61.0", "80.0"},
         {"a score written", [&] { DBData().saveUserDataForScore("91.5", QString::number(second)); }, "61.0", "91.5"},
+        {"a newer measurement saved with what it owes, then marked done",
+         [&] {
+             const int third = DBSaveSteps().saveRowOwing(measurement("1", "2015-06-05 08:00:00", "63.0"), "1",
+                                                          {{0, "history", {{"weight", "63.0"}}}});
+             DBSaveSteps().done(third, "history");
+         },
+         "63.0", "80.0"},
+        {"that measurement deleted", [] { DBData().deleteDataWithDataTime("2015-06-05 08:00:00", "1"); }, "61.0", "91.5"},
         {"a write rolled back after the read",
          [] {
              db().beginTransaction();
@@ -341,13 +389,14 @@ TEST_F(DBDataTest, NewestMeasurementReadsEveryWriteSinceTheLastRead)
          QString(), QString()},
     };
     for (const Case& c : cases) {
-        // Read twice first, as the screen does, so the rows are remembered.
+        // Read first, as the screen does, so the rows are remembered.
         DBData().findTheLastData("1", 1);
-        DBData().findTheLastData("1", 2);
+        DBData().findTheLastTwo("1");
         c.write();
         const QVariantMap newest = DBData().findTheLastData("1", 1);
         EXPECT_EQ(newest.value("weight").toString(), c.newestWeight) << c.what;
         EXPECT_EQ(newest.value("score").toString(), c.score) << c.what;
+        EXPECT_EQ(DBData().findTheLastTwo("1").first, newest) << c.what;
     }
     AppHome::setPath(TestEnvironment::homePath());
 }

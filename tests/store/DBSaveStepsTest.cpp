@@ -42,6 +42,38 @@ TEST_F(DBSaveStepsTest, TheStepsAreKeptWithTheirRowUntilEachIsDone)
     EXPECT_EQ(DBSaveSteps().owed().first().name, "history");
 }
 
+// Several steps marked at once go together, and only those of that row.
+TEST_F(DBSaveStepsTest, StepsMarkedTogetherGoOnlyForTheirRow)
+{
+    const QList<DBSaveSteps::Step> three = kOwed + QList<DBSaveSteps::Step>{{0, "week", {{"userid", "1"}}}};
+    const int first = DBSaveSteps().saveRowOwing(owedRow("2015-06-01 08:00:00"), "1", three);
+    const int second = DBSaveSteps().saveRowOwing(owedRow("2015-06-02 08:00:00"), "1", three);
+    ASSERT_TRUE(first != 0 && second != 0);
+
+    struct Case {
+        QStringList marked;
+        QStringList left;  // of the first row
+    };
+    const Case cases[] = {
+        {{}, {"health", "history", "week"}},
+        {{"history", "week"}, {"health"}},
+        {{"health", "nothing of the kind"}, {}},
+    };
+    for (const Case& c : cases) {
+        DBSaveSteps().done(first, c.marked);
+        QStringList left;
+        int ofSecond = 0;
+        for (const DBSaveSteps::Step& step : DBSaveSteps().owed()) {
+            if (step.dataId == first)
+                left.append(step.name);
+            else
+                ++ofSecond;
+        }
+        EXPECT_EQ(left, c.left) << c.marked.join(',').toStdString();
+        EXPECT_EQ(ofSecond, 3);
+    }
+}
+
 TEST_F(DBSaveStepsTest, NeitherIsKeptWhenEitherCannotBe)
 {
     ASSERT_NE(DBSaveSteps().saveRowOwing(owedRow("2015-06-01 08:00:00"), "1", kOwed), 0);

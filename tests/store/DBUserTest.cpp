@@ -1,10 +1,16 @@
+#include "platform/foundation/AppHome.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/SignOutWipe.h"
 #include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
 #include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <functional>
 
 #include <vector>
 
@@ -148,6 +154,48 @@ TEST_F(DBUserTest, NoSessionOnceTheOwnerIsGoneEvenForAnObjectThatReadHim)
     QuenvarUserDefault::ClearAll();
 
     EXPECT_TRUE(reader.getUserSession().isNull());
+}
+
+// Every request asks for the owner's key; whatever writes it, the next request sends the new one.
+TEST_F(DBUserTest, TheSessionKeyReadAfterAnyWriteIsTheStoredOne)
+{
+    DBUser().saveUserInfo(person("100", "owner", "0"), 0);
+    QTemporaryDir otherHome;
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        QString key;  // null: no owner
+    };
+    const std::vector<Case> cases{
+        {"a new key from the server", [] { DBUser().mergeWithUserSession("renewed", "1", "100"); }, "renewed"},
+        {"plain SQL", [] { db().executeUpdate("UPDATE User SET terminal_user_session_key = 'by-hand' WHERE id = 1"); },
+         "by-hand"},
+        {"a change rolled back",
+         [] {
+             db().beginTransaction();
+             DBUser().mergeWithUserSession("dropped", "1", "100");
+             EXPECT_EQ(DBUser().getUserSession(), "dropped");
+             db().rollback();
+         },
+         "by-hand"},
+        {"no key", [] { db().executeUpdate("UPDATE User SET terminal_user_session_key = NULL WHERE id = 1"); }, ""},
+        {"the owner gone", [] { QuenvarUserDefault::ClearAll(); }, QString()},
+        {"another home",
+         [&] {
+             AppHome::setPath(otherHome.path());
+             QuenvarDB().createDataBase();
+             DBUser().saveUserInfo(person("200", "other", "0"), 0);
+         },
+         "session-200"},
+    };
+    for (const Case& c : cases) {
+        DBUser().getUserSession();  // read first, as every request does
+        c.write();
+        const QString key = DBUser().getUserSession();
+        EXPECT_EQ(key, c.key) << c.what;
+        EXPECT_EQ(key.isNull(), c.key.isNull()) << c.what;
+    }
+    AppHome::setPath(TestEnvironment::homePath());
 }
 
 TEST_F(DBUserTest, QuotesAreStoredAndMatchedAsTyped)

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -203,6 +204,47 @@ TEST_F(SqliteDatabaseTest, LentArgumentsBindInOrder)
     EXPECT_FALSE(rs.next());
 }
 
+// A kept statement keeps what its last use bound until the next use binds it again: a parameter
+// the next use gives no value must then be NULL, whichever way the statement was used before.
+TEST_F(SqliteDatabaseTest, AParameterGivenNoValueIsNullWhateverTheLastUseBound)
+{
+    const QString insert = QStringLiteral("INSERT INTO t(name, payload) VALUES (?, ?)");
+    const QVariant name(QStringLiteral("n"));
+    const QVariant payload(QByteArray("p"));
+    struct Use {
+        const QVariant* name;
+        const QVariant* payload;
+    };
+    const Use uses[] = {{&name, &payload}, {&name, nullptr}, {nullptr, &payload}, {nullptr, nullptr},
+                        {&name, &payload}, {nullptr, nullptr}};
+    for (const Use& use : uses) {
+        const QVariant* arguments[] = {use.name, use.payload};
+        ASSERT_TRUE(db.executeUpdate(insert, arguments, 2));
+    }
+    SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT name IS NULL, payload IS NULL FROM t ORDER BY id"));
+    for (const Use& use : uses) {
+        ASSERT_TRUE(rs.next());
+        EXPECT_EQ(rs.longLongForColumnIndex(0), use.name ? 0 : 1);
+        EXPECT_EQ(rs.longLongForColumnIndex(1), use.payload ? 0 : 1);
+    }
+    rs.close();
+
+    // The same text checked for a row with a value, then asked by a query and a check without one.
+    const QString named = QStringLiteral("SELECT id FROM t WHERE name IS ? ORDER BY id");
+    const QVariant* withName[] = {&name};
+    const QVariant* withoutName[] = {nullptr};
+    ASSERT_TRUE(db.hasRow(named, withName, 1));
+    SqliteResultSet unnamed = db.executeQuery(named, {QVariant()});
+    ASSERT_TRUE(unnamed.next());
+    EXPECT_EQ(unnamed.longLongForColumnIndex(0), 3);
+    unnamed.close();
+    ASSERT_TRUE(db.hasRow(named, withName, 1));
+    EXPECT_TRUE(db.hasRow(named, withoutName, 1));
+    EXPECT_TRUE(db.executeUpdate(QStringLiteral("DELETE FROM t WHERE name IS ?"), withName, 1));
+    EXPECT_TRUE(db.executeUpdate(QStringLiteral("DELETE FROM t WHERE name IS ?"), withoutName, 1));
+    EXPECT_FALSE(db.hasRow(QStringLiteral("SELECT id FROM t"), {}));
+}
+
 // Statements are prepared once and reused; each use must still start afresh and stay apart.
 TEST_F(SqliteDatabaseTest, ReusedStatementsStartAfreshAndStayApart)
 {
@@ -272,6 +314,65 @@ TEST_F(SqliteDatabaseTest, KeptStatementsAnswerTheTextTheyAreGiven)
     // The same characters in another place find the kept statement and its answer.
     const QString copied(whole.constData(), whole.size());
     EXPECT_EQ(firstName(copied), "c");
+}
+
+// A read remembered with a table's stamp stays valid only while nothing may have written that
+// table: a write declared to touch another table alone leaves it, and every other kind of write,
+// a rollback, or a declared write that reached further (a trigger) changes it.
+TEST_F(SqliteDatabaseTest, ATableStampChangesWithEveryWriteThatMayHaveReachedTheTable)
+{
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("CREATE TABLE other (id INTEGER PRIMARY KEY, note TEXT)")));
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("CREATE TABLE log (id INTEGER PRIMARY KEY, note TEXT)")));
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("CREATE TRIGGER logged AFTER INSERT ON log BEGIN "
+                                                "INSERT INTO t(name) VALUES ('from the trigger'); END")));
+    const QString t = QStringLiteral("t");
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        bool tChanges;
+        bool otherChanges;
+    };
+    const std::vector<Case> cases{
+        {"a write declared for the other table",
+         [&] { db.executeUpdateOf(QStringLiteral("other"), QStringLiteral("INSERT INTO other(note) VALUES ('a')")); },
+         false, true},
+        {"a declared write that changed nothing",
+         [&] { db.executeUpdateOf(QStringLiteral("other"), QStringLiteral("DELETE FROM other WHERE id < 0")); }, false,
+         true},
+        {"a declared write whose trigger wrote the table",
+         [&] { db.executeUpdateOf(QStringLiteral("log"), QStringLiteral("INSERT INTO log(note) VALUES ('b')")); }, true,
+         true},
+        {"a write declared for the table",
+         [&] { db.executeUpdateOf(t, QStringLiteral("INSERT INTO t(name) VALUES ('c')")); }, true, false},
+        {"an undeclared write elsewhere",
+         [&] { db.executeUpdate(QStringLiteral("INSERT INTO other(note) VALUES ('d')")); }, true, true},
+        {"a write made by a query",
+         [&] { db.executeQuery(QStringLiteral("INSERT INTO other(note) VALUES ('e') RETURNING id")).next(); }, true,
+         true},
+        {"a transaction begun and committed around a write elsewhere",
+         [&] {
+             db.beginTransaction();
+             db.executeUpdateOf(QStringLiteral("other"), QStringLiteral("INSERT INTO other(note) VALUES ('f')"));
+             db.commit();
+         },
+         false, true},
+        {"a write elsewhere rolled back",
+         [&] {
+             db.beginTransaction();
+             db.executeUpdateOf(QStringLiteral("other"), QStringLiteral("INSERT INTO other(note) VALUES ('g')"));
+             db.rollback();
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        const SqliteDatabase::WriteStamp tBefore = db.writeStampOf(t);
+        const SqliteDatabase::WriteStamp otherBefore = db.writeStampOf(QStringLiteral("other"));
+        const SqliteDatabase::WriteStamp anyBefore = db.writeStamp();
+        c.write();
+        EXPECT_EQ(!(db.writeStampOf(t) == tBefore), c.tChanges) << c.what;
+        EXPECT_EQ(!(db.writeStampOf(QStringLiteral("other")) == otherBefore), c.otherChanges) << c.what;
+        EXPECT_FALSE(db.writeStamp() == anyBefore) << c.what;
+    }
 }
 
 TEST_F(SqliteDatabaseTest, ResultSetOutlivingItsConnectionStaysReadable)

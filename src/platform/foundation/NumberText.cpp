@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdarg>
@@ -136,8 +137,17 @@ double doubleValue(const QString& text)
             i = j;
         }
     }
-    const QByteArray number = text.mid(start, i - start).toLatin1();
-    return strtod_l(number.constData(), nullptr, cLocale());
+    // Signs, digits, a point and an exponent: plain ASCII, copied without making a byte array.
+    char small[64];
+    const int length = i - start;
+    if (length >= int(sizeof small)) {
+        const QByteArray number = text.mid(start, length).toLatin1();
+        return strtod_l(number.constData(), nullptr, cLocale());
+    }
+    for (int k = 0; k < length; ++k)
+        small[k] = char(text[start + k].unicode());
+    small[length] = '\0';
+    return strtod_l(small, nullptr, cLocale());
 }
 
 float floatValue(const QString& text) { return float(doubleValue(text)); }
@@ -216,8 +226,25 @@ QString format(const char* fmt, ...)
     return out;
 }
 
-QString oneDecimal(double v) { return format("%.1f", v); }
-QString noDecimals(double v) { return format("%.f", v); }
+namespace {
+
+// What "%.<decimals>f" prints, without printf: to_chars writes the same text for any finite value,
+// and a weighing writes dozens of these.
+QString fixedDecimals(double v, int decimals, const char* printfFormat)
+{
+    char text[64];
+    const std::to_chars_result written = std::isfinite(v)
+                                             ? std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals)
+                                             : std::to_chars_result{nullptr, std::errc::value_too_large};
+    if (written.ec != std::errc())
+        return format(printfFormat, v);
+    return QString::fromLatin1(text, written.ptr - text);
+}
+
+} // namespace
+
+QString oneDecimal(double v) { return fixedDecimals(v, 1, "%.1f"); }
+QString noDecimals(double v) { return fixedDecimals(v, 0, "%.f"); }
 QString sixDecimals(double v) { return format("%f", v); }
 namespace {
 
