@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 
 #include <functional>
 #include <vector>
@@ -117,6 +118,24 @@ std::vector<Look> looks()
          [](QLabel* label) {
              text(QStringLiteral("框"), left)(label);
              label->setFrameStyle(QFrame::Box | QFrame::Plain);
+         }},
+        // Nothing to show: cleared, and cleared with a frame, a style-sheet background, a picture.
+        {"cleared", {150, 30}, text(QString(), Qt::AlignCenter)},
+        {"cleared, framed", {150, 30},
+         [](QLabel* label) {
+             text(QString(), left)(label);
+             label->setFrameStyle(QFrame::Box | QFrame::Plain);
+         }},
+        {"cleared, style-sheet background", {150, 30},
+         [](QLabel* label) {
+             text(QString(), left)(label);
+             label->setStyleSheet(QStringLiteral("background: #68c4f0;"));
+         }},
+        {"picture, no text", {40, 30},
+         [](QLabel* label) {
+             QPixmap picture(20, 20);
+             picture.fill(Qt::magenta);
+             label->setPixmap(picture);
          }},
     };
 }

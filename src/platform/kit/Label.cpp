@@ -4,7 +4,9 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QMovie>
 #include <QPainter>
+#include <QPicture>
 #include <QStyle>
 #include <QTextLayout>
 #include <QtMath>
@@ -197,8 +199,17 @@ Label::Lines& Label::linesFor(const QFont& font, qreal height)
     return *m_lines[0];
 }
 
+bool Label::drawsNothing() const
+{
+    return text().isEmpty() && frameShape() == QFrame::NoFrame && !testAttribute(Qt::WA_StyleSheet)
+           && !(textInteractionFlags() & Qt::TextEditable) && pixmap().isNull() && picture().isNull() && !movie();
+}
+
 void Label::paintEvent(QPaintEvent* event)
 {
+    // A cleared label is painted as often as a filled one.
+    if (drawsNothing())
+        return;
     if (!drawsPlainLines()) {
         m_lines[0].reset();
         m_lines[1].reset();

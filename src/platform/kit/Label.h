@@ -28,6 +28,7 @@ protected:
 
 private:
     struct Lines;
+    bool drawsNothing() const;
     bool drawsPlainLines() const;
     Lines& linesFor(const QFont& font, qreal height);
     const Lines* keptLines() const;
