@@ -481,9 +481,9 @@ void DetectionViewController::judgeIfShowHealthyScaleExplainSign()
     QVariantMap record;
     if (visitor) {
         record = QuenvarUserDefault::GetVistorData();
-    } else if (NumberText::intValue(QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("usertype"))) != 3) {
-        record = m_state._dbData.findTheLastData(
-            QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("id")).toString(), 1);
+    } else if (const QVariantMap user = QuenvarUserDefault::GetCurrentUserInfo();
+               NumberText::intValue(user.value(QStringLiteral("usertype"))) != 3) {
+        record = m_state._dbData.findTheLastData(user.value(QStringLiteral("id")).toString(), 1);
     }
     // A baby, or nothing measured: the signs stay as they are.
     if (record.isEmpty())

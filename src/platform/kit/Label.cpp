@@ -82,6 +82,7 @@ struct Label::Lines {
     InkLayer ink;
     LabelLook inkLook;
     std::optional<LabelLook> lastLook;
+    std::optional<bool> copiesExactly;
 
     Lines(const QString& text, Qt::TextFormat textFormat, const QFont& lineFont, qreal room)
         : source(text), format(textFormat), font(lineFont), roomHeight(room), layout(shown(text), lineFont)
@@ -225,7 +226,9 @@ void Label::paintEvent(QPaintEvent* event)
     // The widget's palette is in the colour group of its state, as a style option's would be.
     const QBrush brush = palette().brush(foregroundRole());
     const QPen pen(brush, painter.pen().widthF());
-    if (brush.style() == Qt::SolidPattern && InkLayer::copiesExactly(painter) && textCopiesExactly(lines.font)) {
+    if (!lines.copiesExactly)
+        lines.copiesExactly = textCopiesExactly(lines.font);
+    if (brush.style() == Qt::SolidPattern && *lines.copiesExactly && InkLayer::copiesExactly(painter)) {
         const LabelLook look{room, align, brush.color().rgba64(), size()};
         if (lines.ink.isRecorded() && lines.inkLook == look) {
             lines.ink.paint(painter);
