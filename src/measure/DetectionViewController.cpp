@@ -27,6 +27,7 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/SiblingOrder.h"
 #include "platform/kit/SoundPlayer.h"
 #include "platform/kit/TopLayer.h"
 #include "platform/kit/ViewAnimation.h"
@@ -490,10 +491,9 @@ void DetectionViewController::judgeIfShowHealthyScaleExplainSign()
         return;
     const int scaleType = NumberText::intValue(record.value(QStringLiteral("scale_type")));
     for (Button* sign : m_healthyScaleSigns)
-        if (sign) {
+        if (sign)
             sign->setVisible(scaleType == 3 || scaleType == -1);
-            sign->raise();
-        }
+    SiblingOrder::raiseTogether({m_healthyScaleSigns[0], m_healthyScaleSigns[1]});
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/kit/RoundProgressView.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QtMath>
 
@@ -62,6 +64,46 @@ TEST(RoundProgressViewTest, DrawsTheTrackAndTheArcOfItsProgress)
     const QImage least = drawnRing(1.0 / 5760, tint, Qt::transparent);
     const QImage none = drawnRing(0, tint, Qt::transparent);
     EXPECT_NE(least, none);
+}
+
+TEST(RoundProgressViewTest, ARingToldWhatItShowsIsNotRepainted)
+{
+    QWidget screen;
+    screen.resize(120, 120);
+    auto* ring = new RoundProgressView(&screen);
+    ring->setGeometry(10, 10, 100, 100);
+    ring->setProgress(0.5);
+    screen.show();
+    QApplication::processEvents();
+    int paints = 0;
+    struct Counter : QObject {
+        int* count;
+        explicit Counter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++*count;
+            return false;
+        }
+    } counter(&paints);
+    ring->installEventFilter(&counter);
+    ring->setProgress(0.5);
+    ring->setLineWidth(ring->lineWidth());
+    ring->setTintColor(ring->tintColor());
+    ring->setTrackTintColor(ring->trackTintColor());
+    ring->setBorderWidth(ring->borderWidth());
+    QApplication::processEvents();
+    EXPECT_EQ(paints, 0);
+    // Beyond full is full.
+    ring->setProgress(1);
+    QApplication::processEvents();
+    EXPECT_EQ(paints, 1);
+    ring->setProgress(7);
+    QApplication::processEvents();
+    EXPECT_EQ(paints, 1);
+    ring->setTintColor(Qt::red);
+    QApplication::processEvents();
+    EXPECT_EQ(paints, 2);
 }
 
 } // namespace

@@ -6,30 +6,42 @@ RoundProgressView::RoundProgressView(QWidget* parent) : QWidget(parent) {}
 
 void RoundProgressView::setProgress(qreal progress)
 {
-    m_progress = qBound<qreal>(0, progress, 1);
+    const qreal bounded = qBound<qreal>(0, progress, 1);
+    // Told again what it shows, it is not repainted.
+    if (bounded == m_progress)
+        return;
+    m_progress = bounded;
     update();
 }
 
 void RoundProgressView::setTintColor(const QColor& color)
 {
+    if (color == m_tint)
+        return;
     m_tint = color;
     update();
 }
 
 void RoundProgressView::setTrackTintColor(const QColor& color)
 {
+    if (color == m_track)
+        return;
     m_track = color;
     update();
 }
 
 void RoundProgressView::setBorderWidth(qreal width)
 {
+    if (width == m_borderWidth)
+        return;
     m_borderWidth = width;
     update();
 }
 
 void RoundProgressView::setLineWidth(qreal width)
 {
+    if (width == m_lineWidth)
+        return;
     m_lineWidth = width;
     update();
 }
