@@ -30,6 +30,9 @@ QImage ImageView::image() const
 
 void ImageView::setImage(const QImage& image)
 {
+    // Screens set the picture they show again at every refresh; that is no reason to repaint.
+    if (!m_decode && image.cacheKey() == m_image.cacheKey())
+        return;
     m_decode = nullptr;
     m_image = image;
     update();
