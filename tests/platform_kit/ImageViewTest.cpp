@@ -1,9 +1,9 @@
 #include "platform/kit/ImageView.h"
 
+#include "support/PaintCounter.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QPainter>
 
 #include <functional>
@@ -165,15 +165,7 @@ TEST(ImageViewTest, APictureSetAgainIsNotRepaintedAChangedOneIs)
     view->setImage(red);
     screen.show();
     QApplication::processEvents();
-    struct Counter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
-    view->installEventFilter(&counter);
+    PaintCounter counter(view);
     const auto paintsAfter = [&](const std::function<void()>& change) {
         counter.paints = 0;
         change();

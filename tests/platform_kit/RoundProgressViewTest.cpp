@@ -1,7 +1,8 @@
 #include "platform/kit/RoundProgressView.h"
 
+#include "support/PaintCounter.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <QImage>
 #include <QtMath>
 
@@ -75,35 +76,24 @@ TEST(RoundProgressViewTest, ARingToldWhatItShowsIsNotRepainted)
     ring->setProgress(0.5);
     screen.show();
     QApplication::processEvents();
-    int paints = 0;
-    struct Counter : QObject {
-        int* count;
-        explicit Counter(int* c) : count(c) {}
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                ++*count;
-            return false;
-        }
-    } counter(&paints);
-    ring->installEventFilter(&counter);
+    PaintCounter paints(ring);
     ring->setProgress(0.5);
     ring->setLineWidth(ring->lineWidth());
     ring->setTintColor(ring->tintColor());
     ring->setTrackTintColor(ring->trackTintColor());
     ring->setBorderWidth(ring->borderWidth());
     QApplication::processEvents();
-    EXPECT_EQ(paints, 0);
+    EXPECT_EQ(paints.paints, 0);
     // Beyond full is full.
     ring->setProgress(1);
     QApplication::processEvents();
-    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(paints.paints, 1);
     ring->setProgress(7);
     QApplication::processEvents();
-    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(paints.paints, 1);
     ring->setTintColor(Qt::red);
     QApplication::processEvents();
-    EXPECT_EQ(paints, 2);
+    EXPECT_EQ(paints.paints, 2);
 }
 
 } // namespace

@@ -1,28 +1,13 @@
 #include "platform/kit/SiblingOrder.h"
 
+#include "support/PaintCounter.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Counts the paints a view gets.
-class PaintCount : public QObject
-{
-public:
-    explicit PaintCount(QWidget* view) { view->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 QList<QWidget*> stack(const QWidget& parent)
 {
@@ -57,7 +42,7 @@ TEST(SiblingOrderTest, RaisesTheViewsInOrderUnlessTheyAreOnTopAlready)
     EXPECT_EQ(stack(screen), (QList<QWidget*>{ring, figure, right, left}));
 
     QApplication::processEvents();
-    PaintCount paints(ring);
+    PaintCounter paints(ring);
     SiblingOrder::raiseTogether({right, left});
     QApplication::processEvents();
     EXPECT_EQ(paints.paints, 0) << "nothing moved, nothing is repainted";
