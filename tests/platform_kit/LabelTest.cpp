@@ -227,6 +227,9 @@ TEST(LabelTest, DrawnAgainLooksAsQLabel)
     cases.push_back({"see-through colour", {200, 30},
                      text(QStringLiteral("半透明 65.3"), Qt::AlignCenter, fontOfPixels(18), QColor(20, 120, 200, 140))});
     cases.push_back({"white on colour", {120, 60}, text(QStringLiteral("98."), left, fontOfPixels(50), Qt::white)});
+    cases.push_back({"a tall page of lines", {320, 300},
+                     text(QStringLiteral("一\n二\n三\n四\n五\n六\n七\n八\n九\n十"), Qt::AlignTop | Qt::AlignLeft,
+                          fontOfPixels(24))});
     const QColor backgrounds[] = {Qt::white, QColor(104, 196, 240), QColor()};
     for (const Look& look : cases) {
         for (const QColor& background : backgrounds) {

@@ -200,6 +200,13 @@ Label::Lines& Label::linesFor(const QFont& font, qreal height)
     return *m_lines[0];
 }
 
+// A label of a screen's width and a few lines at most: the ink of a larger one would hold more
+// memory than its drawing costs time.
+bool Label::keepsInk() const
+{
+    return !size().isEmpty() && qint64(width()) * height() <= 320 * 200;
+}
+
 bool Label::drawsNothing() const
 {
     return text().isEmpty() && frameShape() == QFrame::NoFrame && !testAttribute(Qt::WA_StyleSheet)
@@ -228,7 +235,7 @@ void Label::paintEvent(QPaintEvent* event)
     const QPen pen(brush, painter.pen().widthF());
     if (!lines.copiesExactly)
         lines.copiesExactly = textCopiesExactly(lines.font);
-    if (brush.style() == Qt::SolidPattern && *lines.copiesExactly && InkLayer::copiesExactly(painter)) {
+    if (brush.style() == Qt::SolidPattern && *lines.copiesExactly && keepsInk() && InkLayer::copiesExactly(painter)) {
         const LabelLook look{room, align, brush.color().rgba64(), size()};
         if (lines.ink.isRecorded() && lines.inkLook == look) {
             lines.ink.paint(painter);
