@@ -27,6 +27,7 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/SiblingOrder.h"
 #include "platform/kit/SoundPlayer.h"
 #include "platform/kit/TopLayer.h"
 #include "platform/kit/ViewAnimation.h"
@@ -481,19 +482,18 @@ void DetectionViewController::judgeIfShowHealthyScaleExplainSign()
     QVariantMap record;
     if (visitor) {
         record = QuenvarUserDefault::GetVistorData();
-    } else if (NumberText::intValue(QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("usertype"))) != 3) {
-        record = m_state._dbData.findTheLastData(
-            QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("id")).toString(), 1);
+    } else if (const QVariantMap user = QuenvarUserDefault::GetCurrentUserInfo();
+               NumberText::intValue(user.value(QStringLiteral("usertype"))) != 3) {
+        record = m_state._dbData.findTheLastData(user.value(QStringLiteral("id")).toString(), 1);
     }
     // A baby, or nothing measured: the signs stay as they are.
     if (record.isEmpty())
         return;
     const int scaleType = NumberText::intValue(record.value(QStringLiteral("scale_type")));
     for (Button* sign : m_healthyScaleSigns)
-        if (sign) {
+        if (sign)
             sign->setVisible(scaleType == 3 || scaleType == -1);
-            sign->raise();
-        }
+    SiblingOrder::raiseTogether({m_healthyScaleSigns[0], m_healthyScaleSigns[1]});
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "measure/ScoreCount.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/RoundProgressView.h"
+#include "platform/kit/SiblingOrder.h"
 #include "ui/AppFont.h"
 #include "ui/ThemeColor.h"
 
@@ -189,8 +190,7 @@ void ResultCircleView::showFigure(const ScoreFigure& f, bool count)
     m_right->setText(labels ? f.right : QString());
     if (!labels)
         return;
-    m_left->raise();
-    m_right->raise();
+    SiblingOrder::raiseTogether({m_left, m_right});
     if (count && !m_countTimer->isActive()) {
         m_count = std::make_unique<ScoreCount>(f.left, f.right);
         m_countTimer->start();

@@ -1,7 +1,9 @@
 #include "platform/kit/ImageView.h"
 
+#include "support/PaintCounter.h"
 #include "support/QtPrinters.h"
 
+#include <QApplication>
 #include <QPainter>
 
 #include <functional>
@@ -151,6 +153,36 @@ TEST(ImageViewTest, RoundedPictureAndBorderFollowEveryChange)
         EXPECT_TRUE(shows(at(1, middle), look.edge)) << look.what << ": " << at(1, middle).name().toStdString();
         EXPECT_TRUE(shows(at(1, 1), look.corner)) << look.what << ": " << at(1, 1).name().toStdString();
     }
+}
+
+TEST(ImageViewTest, APictureSetAgainIsNotRepaintedAChangedOneIs)
+{
+    QWidget screen;
+    screen.resize(60, 60);
+    auto* view = new ImageView(&screen);
+    view->setGeometry(10, 10, 20, 20);
+    const QImage red = doubleSize(Qt::red, Qt::red);
+    view->setImage(red);
+    screen.show();
+    QApplication::processEvents();
+    PaintCounter counter(view);
+    const auto paintsAfter = [&](const std::function<void()>& change) {
+        counter.paints = 0;
+        change();
+        QApplication::processEvents();
+        return counter.paints;
+    };
+    EXPECT_EQ(paintsAfter([&] { view->setImage(QImage(red)); }), 0) << "the same picture";
+    QImage painted = red;
+    painted.fill(Qt::blue);
+    EXPECT_EQ(paintsAfter([&] { view->setImage(painted); }), 1) << "a copy painted on";
+    EXPECT_EQ(view->grab().toImage().pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(paintsAfter([&] { view->setImage(QImage()); }), 1) << "cleared";
+    EXPECT_EQ(paintsAfter([&] { view->setImage(QImage()); }), 0) << "cleared again";
+    // A picture still to be decoded is replaced even by the one it would become.
+    view->setDeferredImage([red] { return red; });
+    EXPECT_EQ(paintsAfter([&] { view->setImage(red); }), 1);
+    EXPECT_EQ(view->image().cacheKey(), red.cacheKey());
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
 
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -59,9 +62,9 @@ std::function<void(QLabel*)> text(const QString& words, Qt::Alignment align, con
     };
 }
 
-TEST(LabelTest, DrawsPlainTextExactlyAsQLabel)
+std::vector<Look> looks()
 {
-    const Look looks[] = {
+    return {
         {"centred Chinese", {200, 30}, text(QStringLiteral("体重 65.3 公斤"), Qt::AlignCenter)},
         {"left, large bold digits", {150, 70}, text(QStringLiteral("65.3"), left, fontOfPixels(55, true))},
         {"right, trailing spaces", {150, 30}, text(QStringLiteral("kg  "), right)},
@@ -116,8 +119,30 @@ TEST(LabelTest, DrawsPlainTextExactlyAsQLabel)
              text(QStringLiteral("框"), left)(label);
              label->setFrameStyle(QFrame::Box | QFrame::Plain);
          }},
+        // Nothing to show: cleared, and cleared with a frame, a style-sheet background, a picture.
+        {"cleared", {150, 30}, text(QString(), Qt::AlignCenter)},
+        {"cleared, framed", {150, 30},
+         [](QLabel* label) {
+             text(QString(), left)(label);
+             label->setFrameStyle(QFrame::Box | QFrame::Plain);
+         }},
+        {"cleared, style-sheet background", {150, 30},
+         [](QLabel* label) {
+             text(QString(), left)(label);
+             label->setStyleSheet(QStringLiteral("background: #68c4f0;"));
+         }},
+        {"picture, no text", {40, 30},
+         [](QLabel* label) {
+             QPixmap picture(20, 20);
+             picture.fill(Qt::magenta);
+             label->setPixmap(picture);
+         }},
     };
-    for (const Look& look : looks)
+}
+
+TEST(LabelTest, DrawsPlainTextExactlyAsQLabel)
+{
+    for (const Look& look : looks())
         expectSameAsQLabel(look);
 }
 
@@ -146,16 +171,124 @@ TEST(LabelTest, FollowsChangesOfTextFontAndSize)
              palette.setColor(QPalette::WindowText, Qt::green);
              label->setPalette(palette);
          }},
+        {"new alignment", [](QLabel* label) { label->setAlignment(Qt::AlignRight | Qt::AlignBottom); }},
+        {"margin", [](QLabel* label) { label->setMargin(4); }},
+        {"moved", [](QLabel* label) { label->move(label->x() + 3, label->y() + 1); }},
     };
     for (const Change& c : changes) {
-        // Drawn once before the change, so a kept layout would show.
+        // Drawn thrice before the change, so a kept layout or kept ink would show.
         const auto before = text(QStringLiteral("65.3"), Qt::AlignCenter, fontOfPixels(20));
         const Look look{c.what, {120, 40}, [&](QLabel* label) {
                             before(label);
-                            label->parentWidget()->grab();
+                            for (int i = 0; i < 3; ++i)
+                                label->parentWidget()->grab();
                             c.change(label);
                         }};
         expectSameAsQLabel(look);
+    }
+}
+
+// A screen with one label, painted as a window repaints: again and again, mostly unchanged.
+class Repainted
+{
+public:
+    Repainted(QLabel* label, const Look& look, const QColor& background)
+    {
+        m_screen.resize(look.size.width() + 20, look.size.height() + 20);
+        if (background.isValid()) {
+            m_screen.setPalette(QPalette(Qt::black, background));
+            m_screen.setAutoFillBackground(true);
+        }
+        label->setParent(&m_screen);
+        label->setGeometry(10, 10, look.size.width(), look.size.height());
+        look.setUp(label);
+        m_label = label;
+    }
+    QLabel* label() const { return m_label; }
+    // Drawn over a clear image where the screen has no background, as into a translucent window.
+    QImage paint(qreal scale = 1)
+    {
+        QImage image(m_screen.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        m_screen.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+        return image;
+    }
+
+private:
+    QWidget m_screen;
+    QLabel* m_label = nullptr;
+};
+
+TEST(LabelTest, DrawnAgainLooksAsQLabel)
+{
+    std::vector<Look> cases = looks();
+    cases.push_back({"see-through colour", {200, 30},
+                     text(QStringLiteral("半透明 65.3"), Qt::AlignCenter, fontOfPixels(18), QColor(20, 120, 200, 140))});
+    cases.push_back({"white on colour", {120, 60}, text(QStringLiteral("98."), left, fontOfPixels(50), Qt::white)});
+    cases.push_back({"a tall page of lines", {320, 300},
+                     text(QStringLiteral("一\n二\n三\n四\n五\n六\n七\n八\n九\n十"), Qt::AlignTop | Qt::AlignLeft,
+                          fontOfPixels(24))});
+    const QColor backgrounds[] = {Qt::white, QColor(104, 196, 240), QColor()};
+    for (const Look& look : cases) {
+        for (const QColor& background : backgrounds) {
+            Repainted expected(new QLabel, look, background);
+            Repainted actual(new Label, look, background);
+            for (int paint = 1; paint <= 4; ++paint)
+                EXPECT_TRUE(expected.paint() == actual.paint())
+                    << look.what << ", paint " << paint << " over " << qPrintable(background.name(QColor::HexArgb));
+        }
+    }
+}
+
+TEST(LabelTest, DrawnAgainThroughAScalingPainterLooksAsQLabel)
+{
+    const Look look{"scaled", {120, 40}, text(QStringLiteral("体重 65.3"), Qt::AlignCenter, fontOfPixels(16))};
+    Repainted expected(new QLabel, look, Qt::white);
+    Repainted actual(new Label, look, Qt::white);
+    for (int paint = 1; paint <= 2; ++paint)
+        EXPECT_TRUE(expected.paint() == actual.paint()) << "paint " << paint;
+    for (const qreal scale : {2.0, 1.5})
+        EXPECT_TRUE(expected.paint(scale) == actual.paint(scale)) << "scale " << scale;
+}
+
+TEST(LabelTest, TextsThatComeBackAreDrawnAsTheyAreNow)
+{
+    // A status line that goes back and forth, painted in between, changing colour and size once.
+    const Look look{"status", {220, 30}, text(QStringLiteral("请稍候"), Qt::AlignCenter, fontOfPixels(18))};
+    Repainted expected(new QLabel, look, Qt::white);
+    Repainted actual(new Label, look, Qt::white);
+    struct Step {
+        const char* what;
+        std::function<void(QLabel*)> change;
+    };
+    const auto say = [](const char* words) {
+        return [words](QLabel* label) { label->setText(QString::fromUtf8(words)); };
+    };
+    const Step steps[] = {
+        {"waiting", say("请稍候")},
+        {"failed", say("抱歉")},
+        {"waiting again", say("请稍候")},
+        {"failed again", say("抱歉")},
+        {"waiting, red",
+         [&](QLabel* label) {
+             say("请稍候")(label);
+             QPalette palette = label->palette();
+             palette.setColor(QPalette::WindowText, Qt::red);
+             label->setPalette(palette);
+         }},
+        {"failed, red", say("抱歉")},
+        {"failed, larger", [](QLabel* label) { label->setFont(fontOfPixels(24)); }},
+        {"waiting, larger", say("请稍候")},
+        {"a third text", say("网络不给力")},
+        {"waiting, larger again", say("请稍候")},
+    };
+    for (const Step& step : steps) {
+        step.change(expected.label());
+        step.change(actual.label());
+        for (int paint = 1; paint <= 3; ++paint)
+            EXPECT_TRUE(expected.paint() == actual.paint()) << step.what << ", paint " << paint;
     }
 }
 

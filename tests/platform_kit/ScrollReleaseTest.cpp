@@ -8,6 +8,7 @@
 #include "platform/kit/VelocityTracker.h"
 
 #include "support/Finger.h"
+#include "support/PaintCounter.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
@@ -211,21 +212,6 @@ TEST_F(LongContentTest, NoIndicatorWhereTheScreenTurnedItOffOrNothingMoves)
     EXPECT_TRUE(pulled) << "the short content is pulled down all the same";
     EXPECT_TRUE(barless) << "content shorter than the view has no bar to show";
 }
-
-// Counts the paint events of a widget.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 class WhiteRows : public TableViewDataSource
 {

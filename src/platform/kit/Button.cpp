@@ -214,9 +214,14 @@ void Button::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF bounds = rect();
-    QPainterPath shape;
-    shape.addRoundedRect(bounds, m_cornerRadius, m_cornerRadius);
-    painter.fillPath(shape, m_background);
+    const auto shape = [&] {
+        QPainterPath path;
+        path.addRoundedRect(bounds, m_cornerRadius, m_cornerRadius);
+        return path;
+    };
+    // Most buttons are clear: a clear fill changes no pixel.
+    if (m_background.alpha() != 0)
+        painter.fillPath(shape(), m_background);
 
     const QImage background = currentBackgroundImage();
     if (!background.isNull())
@@ -239,7 +244,7 @@ void Button::paintEvent(QPaintEvent*)
     const bool ownHighlight = !m_images.value(State::Highlighted).isNull()
                               || !m_backgrounds.value(State::Highlighted).isNull();
     if (m_highlighted && m_adjustsImage && !ownHighlight && (!picture.isNull() || !background.isNull()))
-        painter.fillPath(shape, QColor(0, 0, 0, 80));
+        painter.fillPath(shape(), QColor(0, 0, 0, 80));
     if (m_borderWidth > 0) {
         const qreal inset = m_borderWidth / 2;
         painter.setPen(QPen(m_borderColor, m_borderWidth));

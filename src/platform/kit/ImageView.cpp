@@ -30,6 +30,9 @@ QImage ImageView::image() const
 
 void ImageView::setImage(const QImage& image)
 {
+    // Screens set the picture they show again at every refresh; that is no reason to repaint.
+    if (!m_decode && image.cacheKey() == m_image.cacheKey())
+        return;
     m_decode = nullptr;
     m_image = image;
     update();
@@ -199,23 +202,30 @@ void ImageView::drawLayers(QPainter& painter, const QImage& shown)
         painter.rotate(m_rotation);
         painter.translate(-bounds.center());
     }
-    QPainterPath shape;
-    shape.addRoundedRect(bounds, m_cornerRadius, m_cornerRadius);
+    const auto shape = [&] {
+        QPainterPath path;
+        path.addRoundedRect(bounds, m_cornerRadius, m_cornerRadius);
+        return path;
+    };
     // A clear background adds nothing; a square one is a plain rectangle fill, while a path fill
     // of a tall view goes span by span, on worker threads.
     if (m_background.alpha() != 0) {
         if (m_cornerRadius > 0 || m_rotation != 0)
-            painter.fillPath(shape, m_background);
+            painter.fillPath(shape(), m_background);
         else
             painter.fillRect(bounds, m_background);
     }
 
     if (!shown.isNull()) {
-        painter.save();
-        if (m_masksToBounds)
-            painter.setClipPath(shape);
-        m_picture.draw(painter, ContentModeLayout::rectFor(m_contentMode, shown.deviceIndependentSize(), bounds), shown);
-        painter.restore();
+        const QRectF target = ContentModeLayout::rectFor(m_contentMode, shown.deviceIndependentSize(), bounds);
+        if (m_masksToBounds) {
+            painter.save();
+            painter.setClipPath(shape());
+            m_picture.draw(painter, target, shown);
+            painter.restore();
+        } else {
+            m_picture.draw(painter, target, shown);
+        }
     }
     if (m_borderWidth > 0) {
         const qreal inset = m_borderWidth / 2;

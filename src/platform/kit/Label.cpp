@@ -1,11 +1,71 @@
 #include "platform/kit/Label.h"
 
+#include "platform/kit/InkLayer.h"
+
 #include <QFontMetricsF>
+#include <QHash>
+#include <QMovie>
 #include <QPainter>
+#include <QPicture>
 #include <QStyle>
-#include <QStyleOption>
 #include <QTextLayout>
 #include <QtMath>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+// How a kept text is placed and coloured; its ink is kept for one look.
+struct LabelLook {
+    QRectF room;
+    Qt::Alignment align;
+    QRgba64 colour;
+    QSize size;
+    bool operator==(const LabelLook& o) const
+    {
+        return room == o.room && align == o.align && colour == o.colour && size == o.size;
+    }
+};
+
+// Whether text of the family blended onto a clear image and copied gives the pixels of text
+// drawn directly, checked once a family: so it does for the grey smoothing the app's fonts get,
+// not for smoothing that corrects the blending for the colours beneath.
+bool textCopiesExactly(const QFont& font)
+{
+    static QHash<QString, bool> checked;
+    const QString family = font.family();
+    const auto known = checked.constFind(family);
+    if (known != checked.constEnd())
+        return *known;
+    QFont sample = font;
+    sample.setPixelSize(17);
+    const QString words = QStringLiteral("体重 65.3 kg");
+    const QColor ink(51, 51, 51, 220);
+    const QPointF at(2.5, 3.25);
+    QImage direct(QSize(120, 30), QImage::Format_ARGB32_Premultiplied);
+    direct.fill(QColor(246, 246, 246));
+    QPainter painter(&direct);
+    painter.setPen(ink);
+    painter.setFont(sample);
+    painter.drawText(at + QPointF(0, 20), words);
+    painter.end();
+    QImage layer(direct.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    painter.begin(&layer);
+    painter.setPen(ink);
+    painter.setFont(sample);
+    painter.drawText(at + QPointF(0, 20), words);
+    painter.end();
+    QImage copied(direct.size(), QImage::Format_ARGB32_Premultiplied);
+    copied.fill(QColor(246, 246, 246));
+    painter.begin(&copied);
+    painter.drawImage(0, 0, layer);
+    painter.end();
+    return checked[family] = copied == direct;
+}
+
+} // namespace
 
 // The text as QPainter lays out a label's unwrapped text: returns become spaces, new lines line
 // separators, tabs spaces; the lines stop at the first one that reaches the bottom of the room.
@@ -17,6 +77,12 @@ struct Label::Lines {
     QTextLayout layout;
     qreal width = 0;
     qreal height = 0;
+    // The ink of the lines drawn in `inkLook`, recorded at the second paint of a look: a text
+    // that changes at every paint is drawn directly.
+    InkLayer ink;
+    LabelLook inkLook;
+    std::optional<LabelLook> lastLook;
+    std::optional<bool> copiesExactly;
 
     Lines(const QString& text, Qt::TextFormat textFormat, const QFont& lineFont, qreal room)
         : source(text), format(textFormat), font(lineFont), roomHeight(room), layout(shown(text), lineFont)
@@ -41,6 +107,33 @@ struct Label::Lines {
         layout.endLayout();
     }
 
+    bool isFor(const QString& text, Qt::TextFormat textFormat) const { return source == text && format == textFormat; }
+
+    void draw(QPainter& painter, const QRectF& room, Qt::Alignment align) const
+    {
+        qreal top = room.top();
+        if (align & Qt::AlignBottom)
+            top += room.height() - height;
+        else if (align & Qt::AlignVCenter)
+            top += (room.height() - height) / 2;
+        qreal left = room.left();
+        if (align & Qt::AlignRight)
+            left += room.width() - width;
+        else if (align & Qt::AlignHCenter)
+            left += (room.width() - width) / 2;
+        if (!room.contains(QRectF(left, top, width, height)))
+            painter.setClipRect(room, Qt::IntersectClip);
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            qreal x = room.left();
+            if (align & Qt::AlignRight)
+                x += room.width() - line.horizontalAdvance();
+            else if (align & Qt::AlignHCenter)
+                x += (room.width() - line.horizontalAdvance()) / 2;
+            line.draw(&painter, QPointF(x, top));
+        }
+    }
+
     static QString shown(QString text)
     {
         for (QChar& c : text) {
@@ -59,6 +152,15 @@ Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
 Label::~Label() = default;
 
+const Label::Lines* Label::keptLines() const
+{
+    const QString shownText = text();
+    for (const auto& lines : m_lines)
+        if (lines && lines->isFor(shownText, textFormat()))
+            return lines.get();
+    return nullptr;
+}
+
 bool Label::drawsPlainLines() const
 {
     const QString shownText = text();
@@ -75,7 +177,7 @@ bool Label::drawsPlainLines() const
     if (textFormat() != Qt::PlainText && textFormat() != Qt::AutoText)
         return false;
     // Only text that passed the rest is kept, with the format it was judged in.
-    if (m_lines && m_lines->source == shownText && m_lines->format == textFormat())
+    if (keptLines())
         return true;
     if (textFormat() == Qt::AutoText && Qt::mightBeRichText(shownText))
         return false;
@@ -83,51 +185,73 @@ bool Label::drawsPlainLines() const
     return !shownText.contains(QChar(0x9c)) && !shownText.isRightToLeft();
 }
 
-const Label::Lines& Label::linesFor(const QFont& font, qreal height)
+Label::Lines& Label::linesFor(const QFont& font, qreal height)
 {
-    if (!m_lines || m_lines->source != text() || m_lines->format != textFormat() || m_lines->roomHeight != height
-        || !(m_lines->font == font))
-        m_lines = std::make_unique<Lines>(text(), textFormat(), font, height);
-    return *m_lines;
+    const QString shownText = text();
+    for (auto& lines : m_lines) {
+        if (lines && lines->isFor(shownText, textFormat()) && lines->roomHeight == height && lines->font == font) {
+            if (&lines != &m_lines[0])
+                std::swap(m_lines[0], m_lines[1]);
+            return *m_lines[0];
+        }
+    }
+    m_lines[1] = std::make_unique<Lines>(shownText, textFormat(), font, height);
+    std::swap(m_lines[0], m_lines[1]);
+    return *m_lines[0];
+}
+
+// A label of a screen's width and a few lines at most: the ink of a larger one would hold more
+// memory than its drawing costs time.
+bool Label::keepsInk() const
+{
+    return !size().isEmpty() && qint64(width()) * height() <= 320 * 200;
+}
+
+bool Label::drawsNothing() const
+{
+    return text().isEmpty() && frameShape() == QFrame::NoFrame && !testAttribute(Qt::WA_StyleSheet)
+           && !(textInteractionFlags() & Qt::TextEditable) && pixmap().isNull() && picture().isNull() && !movie();
 }
 
 void Label::paintEvent(QPaintEvent* event)
 {
+    // A cleared label is painted as often as a filled one.
+    if (drawsNothing())
+        return;
     if (!drawsPlainLines()) {
-        m_lines.reset();
+        m_lines[0].reset();
+        m_lines[1].reset();
         QLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);
-    drawFrame(&painter);
+    if (frameShape() != QFrame::NoFrame)
+        drawFrame(&painter);
     const QRectF room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    const Lines& lines = linesFor(painter.font(), room.height());
+    Lines& lines = linesFor(painter.font(), room.height());
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
-
-    qreal top = room.top();
-    if (align & Qt::AlignBottom)
-        top += room.height() - lines.height;
-    else if (align & Qt::AlignVCenter)
-        top += (room.height() - lines.height) / 2;
-    qreal left = room.left();
-    if (align & Qt::AlignRight)
-        left += room.width() - lines.width;
-    else if (align & Qt::AlignHCenter)
-        left += (room.width() - lines.width) / 2;
-
-    QStyleOption option;
-    option.initFrom(this);
-    painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
-    const bool clip = !room.contains(QRectF(left, top, lines.width, lines.height));
-    if (clip)
-        painter.setClipRect(room, Qt::IntersectClip);
-    for (int i = 0; i < lines.layout.lineCount(); ++i) {
-        const QTextLine line = lines.layout.lineAt(i);
-        qreal x = room.left();
-        if (align & Qt::AlignRight)
-            x += room.width() - line.horizontalAdvance();
-        else if (align & Qt::AlignHCenter)
-            x += (room.width() - line.horizontalAdvance()) / 2;
-        line.draw(&painter, QPointF(x, top));
+    // The widget's palette is in the colour group of its state, as a style option's would be.
+    const QBrush brush = palette().brush(foregroundRole());
+    const QPen pen(brush, painter.pen().widthF());
+    if (!lines.copiesExactly)
+        lines.copiesExactly = textCopiesExactly(lines.font);
+    if (brush.style() == Qt::SolidPattern && *lines.copiesExactly && keepsInk() && InkLayer::copiesExactly(painter)) {
+        const LabelLook look{room, align, brush.color().rgba64(), size()};
+        if (lines.ink.isRecorded() && lines.inkLook == look) {
+            lines.ink.paint(painter);
+            return;
+        }
+        if (lines.lastLook == look) {
+            lines.ink.record(size(), [&](QPainter& layer) {
+                layer.setPen(pen);
+                lines.draw(layer, room, align);
+            });
+            lines.inkLook = look;
+            lines.ink.paint(painter);
+            return;
+        }
+        lines.lastLook = look;
     }
+    painter.setPen(pen);
+    lines.draw(painter, room, align);
 }

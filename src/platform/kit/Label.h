@@ -10,8 +10,12 @@ class QTextLayout;
 
 // The app's label. Plain text is drawn exactly where and as QLabel draws it, but from a text
 // layout kept between paints: a screen redraws its labels far more often than their text or font
-// changes, and shaping the text again at every paint is most of a label's drawing. Rich,
-// wrapped, selectable, disabled or style-sheet text, and pictures, are left to QLabel.
+// changes, and shaping the text again at every paint is most of a label's drawing. The last two
+// texts are kept, as labels often go back and forth between two. The text of a label up to a
+// screen wide and a few lines high, drawn alike a second time, is kept as its ink and copied
+// after, where the copy has the pixels of drawing it (blending glyph by glyph costs more than the
+// rest of the paint). Rich, wrapped, selectable, disabled or style-sheet text, and pictures, are
+// left to QLabel.
 class Label : public QLabel
 {
     Q_OBJECT
@@ -25,8 +29,12 @@ protected:
 
 private:
     struct Lines;
+    bool drawsNothing() const;
+    bool keepsInk() const;
     bool drawsPlainLines() const;
-    const Lines& linesFor(const QFont& font, qreal height);
+    Lines& linesFor(const QFont& font, qreal height);
+    const Lines* keptLines() const;
 
-    std::unique_ptr<Lines> m_lines;
+    // The latest first.
+    std::unique_ptr<Lines> m_lines[2];
 };

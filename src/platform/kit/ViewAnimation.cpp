@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QSignalBlocker>
 #include <QVariantAnimation>
 
 namespace ViewAnimation {
@@ -19,14 +20,38 @@ QGraphicsOpacityEffect* effectOf(QWidget* view)
     }
     return effect;
 }
-const char* const kGrowth = "viewAnimationGrowth";
-const char* const kGrowthSize = "viewAnimationGrowthPixelSize";
 
 void setPixelSize(QLabel* label, int size)
 {
     QFont font = label->font();
     font.setPixelSize(qMax(1, size));
     label->setFont(font);
+}
+
+// A label's text growth, kept on the label and started again by the next growth.
+class TextGrowth : public QVariantAnimation
+{
+public:
+    explicit TextGrowth(QLabel* label) : QVariantAnimation(label)
+    {
+        setEndValue(1.0);
+        connect(this, &QVariantAnimation::valueChanged, label,
+                [this, label](const QVariant& scale) { setPixelSize(label, qRound(m_fullSize * scale.toReal())); });
+    }
+    // The size the text grows back to.
+    int fullSize() const { return m_fullSize; }
+    void setFullSize(int size) { m_fullSize = size; }
+
+private:
+    int m_fullSize = 0;
+};
+
+TextGrowth* textGrowthOf(const QLabel* label)
+{
+    for (QObject* child : label->children())
+        if (auto* growth = dynamic_cast<TextGrowth*>(child))
+            return growth;
+    return nullptr;
 }
 } // namespace
 
@@ -63,25 +88,31 @@ void growText(QLabel* label, qreal fromScale, int milliseconds)
 {
     if (!label)
         return;
-    auto* running = label->property(kGrowth).value<QVariantAnimation*>();
-    if (running) {
-        running->stop();
-        setPixelSize(label, label->property(kGrowthSize).toInt());
-    }
-    const int size = label->font().pixelSize();
+    TextGrowth* growth = textGrowthOf(label);
+    // A growth under way ends at the full size, where the next starts from; its font is set
+    // once, to the new growth's first size.
+    const bool running = growth && growth->state() != QAbstractAnimation::Stopped;
+    const int size = running ? growth->fullSize() : label->font().pixelSize();
+    if (running)
+        growth->stop();
     if (size <= 0)
         return;
-    auto* growth = new QVariantAnimation(label);
-    growth->setStartValue(fromScale);
-    growth->setEndValue(1.0);
-    growth->setDuration(milliseconds);
-    label->setProperty(kGrowth, QVariant::fromValue(growth));
-    label->setProperty(kGrowthSize, size);
-    QObject::connect(growth, &QVariantAnimation::valueChanged, label,
-                     [label, size](const QVariant& scale) { setPixelSize(label, qRound(size * scale.toReal())); });
-    QObject::connect(growth, &QObject::destroyed, label, [label] { label->setProperty(kGrowth, QVariant()); });
+    // One of no time ends where it starts.
+    if (milliseconds <= 0) {
+        setPixelSize(label, size);
+        return;
+    }
+    if (!growth)
+        growth = new TextGrowth(label);
+    {
+        // A stopped animation told its new start or length reports the value at its old time.
+        const QSignalBlocker quiet(growth);
+        growth->setFullSize(size);
+        growth->setStartValue(fromScale);
+        growth->setDuration(milliseconds);
+    }
     setPixelSize(label, qRound(size * fromScale));
-    growth->start(QAbstractAnimation::DeleteWhenStopped);
+    growth->start();
 }
 
 } // namespace ViewAnimation

@@ -1,0 +1,99 @@
+#include "platform/kit/RoundProgressView.h"
+
+#include "support/PaintCounter.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QtMath>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor kBackground(246, 246, 246);
+
+QImage drawnRing(qreal progress, const QColor& tint, const QColor& track)
+{
+    QWidget parent;
+    parent.resize(120, 120);
+    parent.setPalette(QPalette(Qt::black, kBackground));
+    parent.setAutoFillBackground(true);
+    auto* ring = new RoundProgressView(&parent);
+    ring->setGeometry(10, 10, 100, 100);
+    ring->setLineWidth(12);
+    ring->setTintColor(tint);
+    ring->setTrackTintColor(track);
+    ring->setProgress(progress);
+    return parent.grab().toImage();
+}
+
+// Whether the band is drawn at `degrees` clockwise from the top.
+bool drawnAt(const QImage& image, int degrees)
+{
+    const qreal radius = (100 - 12) / 2.0;
+    const qreal angle = qDegreesToRadians(qreal(degrees));
+    const QPoint at(qRound(60 + radius * qSin(angle)), qRound(60 - radius * qCos(angle)));
+    return image.pixelColor(at) != kBackground;
+}
+
+TEST(RoundProgressViewTest, DrawsTheTrackAndTheArcOfItsProgress)
+{
+    const QColor tint(104, 196, 240);
+    const QColor grey(0, 0, 0, 40);
+    struct Case {
+        const char* what;
+        qreal progress;
+        QColor tint, track;
+        bool at45, at180, at300;
+    };
+    const Case cases[] = {
+        {"clear track, nothing yet", 0, tint, Qt::transparent, false, false, false},
+        {"clear track, a third", 0.34, tint, Qt::transparent, true, false, false},
+        {"clear track, full", 1, tint, Qt::transparent, true, true, true},
+        {"clear track, the least arc", 1.0 / 5760, tint, Qt::transparent, false, false, false},
+        {"track, nothing yet", 0, tint, grey, true, true, true},
+        {"track, clear arc", 0.5, Qt::transparent, grey, true, true, true},
+        {"clear track and arc", 0.5, Qt::transparent, Qt::transparent, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const QImage image = drawnRing(c.progress, c.tint, c.track);
+        EXPECT_EQ(drawnAt(image, 45), c.at45) << c.what;
+        EXPECT_EQ(drawnAt(image, 180), c.at180) << c.what;
+        EXPECT_EQ(drawnAt(image, 300), c.at300) << c.what;
+    }
+    // The least arc is still drawn, at the top.
+    const QImage least = drawnRing(1.0 / 5760, tint, Qt::transparent);
+    const QImage none = drawnRing(0, tint, Qt::transparent);
+    EXPECT_NE(least, none);
+}
+
+TEST(RoundProgressViewTest, ARingToldWhatItShowsIsNotRepainted)
+{
+    QWidget screen;
+    screen.resize(120, 120);
+    auto* ring = new RoundProgressView(&screen);
+    ring->setGeometry(10, 10, 100, 100);
+    ring->setProgress(0.5);
+    screen.show();
+    QApplication::processEvents();
+    PaintCounter paints(ring);
+    ring->setProgress(0.5);
+    ring->setLineWidth(ring->lineWidth());
+    ring->setTintColor(ring->tintColor());
+    ring->setTrackTintColor(ring->trackTintColor());
+    ring->setBorderWidth(ring->borderWidth());
+    QApplication::processEvents();
+    EXPECT_EQ(paints.paints, 0);
+    // Beyond full is full.
+    ring->setProgress(1);
+    QApplication::processEvents();
+    EXPECT_EQ(paints.paints, 1);
+    ring->setProgress(7);
+    QApplication::processEvents();
+    EXPECT_EQ(paints.paints, 1);
+    ring->setTintColor(Qt::red);
+    QApplication::processEvents();
+    EXPECT_EQ(paints.paints, 2);
+}
+
+} // namespace
