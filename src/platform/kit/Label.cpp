@@ -233,15 +233,17 @@ void Label::paintEvent(QPaintEvent* event)
     // The widget's palette is in the colour group of its state, as a style option's would be.
     const QBrush brush = palette().brush(foregroundRole());
     const QPen pen(brush, painter.pen().widthF());
-    if (!lines.copiesExactly)
-        lines.copiesExactly = textCopiesExactly(lines.font);
-    if (brush.style() == Qt::SolidPattern && *lines.copiesExactly && keepsInk() && InkLayer::copiesExactly(painter)) {
+    if (brush.style() == Qt::SolidPattern && keepsInk() && InkLayer::copiesExactly(painter)) {
         const LabelLook look{room, align, brush.color().rgba64(), size()};
         if (lines.ink.isRecorded() && lines.inkLook == look) {
             lines.ink.paint(painter);
             return;
         }
-        if (lines.lastLook == look) {
+        // Judged only when ink is first to be kept: a label painted once (a launch's first
+        // window) reads no glyphs beyond its own.
+        if (lines.lastLook == look && !lines.copiesExactly)
+            lines.copiesExactly = textCopiesExactly(lines.font);
+        if (lines.lastLook == look && *lines.copiesExactly) {
             lines.ink.record(size(), [&](QPainter& layer) {
                 layer.setPen(pen);
                 lines.draw(layer, room, align);
