@@ -3,7 +3,7 @@
 # no Qt Widgets (Qt Gui, for images, they may use), which keeps widgets out of them.
 set(QUENVAR_CORE_QT Qt6::Core Qt6::Gui Qt6::Network Qt6::Concurrent)
 set(QUENVAR_ALL_QT Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Concurrent Qt6::Bluetooth
-    Qt6::Positioning Qt6::Multimedia Qt6::Svg)
+    Qt6::Multimedia Qt6::Svg)
 
 set_property(GLOBAL PROPERTY QUENVAR_MODULE_TARGETS "")
 set_property(GLOBAL PROPERTY QUENVAR_MODULE_FOLDERS "")

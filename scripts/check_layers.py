@@ -43,7 +43,7 @@ def layer_table(rules):
         "platform/ble": ["platform/foundation"],
         "platform/health": ["platform/foundation"],
         "platform/sdk": ["platform/foundation", "platform/kit"],
-        "modules": ["platform/ble", "platform/foundation", "platform/kit"],
+        "modules": ["platform/ble", "platform/foundation", "platform/kit", "platform/sdk"],
         "body": ["platform/foundation"],
         # The store keeps the models of the rules folders; the check below keeps it from a circle.
         "store": PLATFORM_NO_WIDGETS + ["body"] + rules,

@@ -732,7 +732,7 @@ void ChatViewController::chatLocationCellBubblePressed(const ChatRow& row)
     const ChatMessageBody& body = row.message.messageBodies.first();
     m_isScrollToBottom = false;
     if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(new LocationViewController(QGeoCoordinate(body.latitude, body.longitude)), true);
+        navigation->pushViewController(new LocationViewController(GeoCoordinate(body.latitude, body.longitude)), true);
 }
 
 void ChatViewController::resendRow(const QString& messageId)

@@ -25,7 +25,7 @@ LocationViewController::LocationViewController(QWidget* parent)
     setObjectName(QStringLiteral("locationViewController"));
 }
 
-LocationViewController::LocationViewController(const QGeoCoordinate& location, QWidget* parent)
+LocationViewController::LocationViewController(const GeoCoordinate& location, QWidget* parent)
     : QuenvarBaseViewController(parent), m_isSendLocation(false), m_current(location)
 {
     setObjectName(QStringLiteral("locationViewController"));
@@ -87,10 +87,10 @@ void LocationViewController::startLocation()
     ProgressHUD::showHUDAddedTo(this, true, QStringLiteral("正在定位..."));
 }
 
-void LocationViewController::didUpdateLocations(LocationManager*, const QList<QGeoPositionInfo>& locations)
+void LocationViewController::didUpdateLocations(LocationManager*, const QList<GeoPosition>& locations)
 {
-    for (const QGeoPositionInfo& update : locations) {
-        const QGeoCoordinate coordinate = update.coordinate();
+    for (const GeoPosition& update : locations) {
+        const GeoCoordinate coordinate = update.coordinate;
         // The page may close before the answer comes: the completion holds it weakly.
         QPointer<LocationViewController> self(this);
         ReverseGeocoder::reverseGeocodeLocation(
@@ -109,7 +109,7 @@ void LocationViewController::didFailWithError(LocationManager*, const QString&)
     TextHint::show(QStringLiteral("定位失败"));
 }
 
-void LocationViewController::removeToLocation(const QGeoCoordinate& coordinate)
+void LocationViewController::removeToLocation(const GeoCoordinate& coordinate)
 {
     ProgressHUD::hideHUDForView(this, true);
     m_current = coordinate;

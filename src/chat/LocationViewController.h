@@ -5,8 +5,6 @@
 #include "platform/sdk/LocationManager.h"
 #include "ui/QuenvarBaseViewController.h"
 
-#include <QGeoCoordinate>
-
 class MapView;
 class QPushButton;
 
@@ -25,31 +23,31 @@ public:
     // The send mode.
     explicit LocationViewController(QWidget* parent = nullptr);
     // The show mode, on the coordinate.
-    explicit LocationViewController(const QGeoCoordinate& location, QWidget* parent = nullptr);
+    explicit LocationViewController(const GeoCoordinate& location, QWidget* parent = nullptr);
     ~LocationViewController() override;
 
     void setDelegate(LocationViewDelegate* delegate) { m_delegate = delegate; }
     bool isSendLocation() const { return m_isSendLocation; }
-    QGeoCoordinate currentLocationCoordinate() const { return m_current; }
+    GeoCoordinate currentLocationCoordinate() const { return m_current; }
     QString addressString() const { return m_addressString; }
     MapView* mapView() const { return m_mapView; }
     QPushButton* sendButton() const { return m_sendButton; }
 
     void viewDidLoad() override;
     void sendLocation();
-    void removeToLocation(const QGeoCoordinate& coordinate);
+    void removeToLocation(const GeoCoordinate& coordinate);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void startLocation();
-    void didUpdateLocations(LocationManager*, const QList<QGeoPositionInfo>& locations) override;
+    void didUpdateLocations(LocationManager*, const QList<GeoPosition>& locations) override;
     void didFailWithError(LocationManager*, const QString&) override;
     void back();
 
     bool m_isSendLocation;
-    QGeoCoordinate m_current;
+    GeoCoordinate m_current;
     QString m_addressString;
     DelegatePointer<LocationViewDelegate> m_delegate;
     MapView* m_mapView = nullptr;

@@ -23,19 +23,19 @@ void WeatherLookup::start(std::function<void(int)> found)
     m_locationManager->startUpdatingLocation();
 }
 
-void WeatherLookup::didUpdateLocations(LocationManager* manager, const QList<QGeoPositionInfo>& locations)
+void WeatherLookup::didUpdateLocations(LocationManager* manager, const QList<GeoPosition>& locations)
 {
     manager->stopUpdatingLocation();
     if (m_asked)
         return;
-    if (locations.isEmpty() || !locations.first().coordinate().isValid()) {
+    if (locations.isEmpty() || !locations.first().coordinate.isValid()) {
         m_done = true;
         return;
     }
     m_asked = true;
     m_weatherService = new WeatherService(nullptr, this);
     QPointer<WeatherLookup> self(this);
-    m_weatherService->weatherAtLocation(locations.first().coordinate(), [self](const QString& text, const QString& error) {
+    m_weatherService->weatherAtLocation(locations.first().coordinate, [self](const QString& text, const QString& error) {
         if (!self)
             return;
         self->m_done = true;

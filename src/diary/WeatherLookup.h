@@ -24,7 +24,7 @@ public:
     bool isDone() const { return m_done; }
 
 private:
-    void didUpdateLocations(LocationManager* manager, const QList<QGeoPositionInfo>& locations) override;
+    void didUpdateLocations(LocationManager* manager, const QList<GeoPosition>& locations) override;
     void didFailWithError(LocationManager* manager, const QString& error) override;
 
     LocationManager* m_locationManager = nullptr;

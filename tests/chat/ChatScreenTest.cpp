@@ -558,7 +558,7 @@ TEST_F(LocationPageTest, Pictures)
     for (int height : {568, 480}) {
         useScreenHeight(height);
         open();
-        auto* page = new LocationViewController(QGeoCoordinate(31.2304, 121.4737));
+        auto* page = new LocationViewController(GeoCoordinate(31.2304, 121.4737));
         stack->pushViewController(page, false);
         TestUi::settle();
         TestUi::saveScreenshot(&window, height == 568 ? "location_page" : "location_page_480");

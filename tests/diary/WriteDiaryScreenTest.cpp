@@ -292,7 +292,7 @@ protected:
     void placePhone()
     {
         LocationManager::setSourceFactory([](QObject* parent) {
-            return new FixedPositionSource(QGeoCoordinate(39.915, 116.404), parent);
+            return new FixedPositionSource(GeoCoordinate(39.915, 116.404), parent);
         });
     }
     static ScriptedReply weatherReply(const QString& text)

@@ -55,7 +55,7 @@ protected:
         AppSettings::set(QStringLiteral("weather-api"), QStringLiteral("http://127.0.0.1:%1/").arg(server->port()));
         AppSettings::set(QStringLiteral("weather-key"), QStringLiteral("0123456789abcdef0123456789abcdef"));
         LocationManager::setSourceFactory(
-            [](QObject* parent) { return new FixedPositionSource(QGeoCoordinate(39.915, 116.404), parent); });
+            [](QObject* parent) { return new FixedPositionSource(GeoCoordinate(39.915, 116.404), parent); });
         QuenvarDB().createDataBase();
         AppDelegate::sharedAppDelegate()->setNavigationTheme();
     }

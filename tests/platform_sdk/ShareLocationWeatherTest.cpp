@@ -7,15 +7,16 @@
 
 #include "support/DownloadTestHelpers.h"
 #include "support/QtPrinters.h"
+#include "support/RecordingLocationDelegate.h"
 #include "support/TestHttpServer.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QNmeaPositionInfoSource>
 #include <QTest>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -96,60 +97,39 @@ TEST(ShareClientTest, ABrokenRecordLineLosesOnlyThatLine)
 
 // ---- location ----------------------------------------------------------------------------
 
-QByteArray nmea(const QByteArray& body)
+// The chat's location page centres its map on a message's degrees as they are; those out of
+// range make no place at all rather than a wrong one.
+TEST(GeoCoordinateTest, DegreesOutOfRangeMakeNoPlace)
 {
-    quint8 sum = 0;
-    for (const char c : body)
-        sum ^= quint8(c);
-    return "$" + body + "*" + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
-}
-
-class RecordingLocationDelegate : public LocationManagerDelegate
-{
-public:
-    QList<QGeoCoordinate> places;
-    QStringList errors;
-    std::function<void(LocationManager*)> onUpdate;
-    void didUpdateLocations(LocationManager* manager, const QList<QGeoPositionInfo>& locations) override
-    {
-        places << locations.first().coordinate();
-        if (onUpdate)
-            onUpdate(manager);
+    struct Case {
+        double latitude;
+        double longitude;
+        bool valid;
+    };
+    const double nan = std::nan("");
+    const QList<Case> cases{{39.915, 116.404, true}, {90.0, 180.0, true},     {-90.0, -180.0, true},
+                            {90.001, 0.0, false},    {0.0, -180.001, false}, {nan, 116.404, false},
+                            {39.915, nan, false}};
+    for (const Case& c : cases) {
+        const GeoCoordinate place(c.latitude, c.longitude);
+        const std::string name = QStringLiteral("%1,%2").arg(c.latitude).arg(c.longitude).toStdString();
+        EXPECT_EQ(place.isValid(), c.valid) << name;
+        EXPECT_EQ(place == GeoCoordinate(), !c.valid) << name;
+        if (c.valid) {
+            EXPECT_EQ(place.latitude(), c.latitude) << name;
+            EXPECT_EQ(place.longitude(), c.longitude) << name;
+        } else {
+            EXPECT_TRUE(std::isnan(place.latitude()) && std::isnan(place.longitude())) << name;
+        }
     }
-    void didFailWithError(LocationManager*, const QString& error) override { errors << error; }
-};
+    EXPECT_FALSE(GeoCoordinate().isValid());
+}
 
 class LocationManagerTest : public ::testing::Test
 {
 protected:
     void TearDown() override { LocationManager::setSourceFactory(nullptr); }
 };
-
-TEST_F(LocationManagerTest, TakesTheFirstFixOfAnNmeaSourceAndStops)
-{
-    // Tiananmen Square: 39°54.900' N, 116°24.240' E.
-    const QByteArray sentences = nmea("GPRMC,081836.00,A,3954.900,N,11624.240,E,0.0,0.0,130926,,,A")
-                                 + nmea("GPRMC,081837.00,A,3954.910,N,11624.250,E,0.0,0.0,130926,,,A");
-    LocationManager::setSourceFactory([sentences](QObject* parent) {
-        auto* source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, parent);
-        auto* buffer = new QBuffer(source);
-        buffer->setData(sentences);
-        buffer->open(QIODevice::ReadOnly);
-        source->setDevice(buffer);
-        return source;
-    });
-    LocationManager manager;
-    RecordingLocationDelegate delegate;
-    delegate.onUpdate = [](LocationManager* m) { m->stopUpdatingLocation(); };
-    manager.setDelegate(&delegate);
-    manager.startUpdatingLocation();
-    ASSERT_TRUE(waitUntil([&] { return !delegate.places.isEmpty(); }));
-    QTest::qWait(1500);  // the second sentence's time passes
-    ASSERT_EQ(delegate.places.size(), 1) << "no fix arrives after the stop";
-    EXPECT_NEAR(delegate.places.first().latitude(), 39.915, 1e-6);
-    EXPECT_NEAR(delegate.places.first().longitude(), 116.404, 1e-6);
-    EXPECT_EQ(LocationManager::recordedCalls(), (QStringList{"start", "stop"}));
-}
 
 TEST_F(LocationManagerTest, TheSimulatedLocationSettingIsTheFix)
 {
@@ -170,7 +150,7 @@ TEST_F(LocationManagerTest, TheSimulatedLocationSettingIsTheFix)
     manager.startUpdatingLocation();
     EXPECT_TRUE(delegate.places.isEmpty()) << "never inside the start call";
     ASSERT_TRUE(waitUntil([&] { return !delegate.places.isEmpty(); }));
-    EXPECT_EQ(delegate.places.first(), QGeoCoordinate(39.915, 116.404));
+    EXPECT_EQ(delegate.places.first(), GeoCoordinate(39.915, 116.404));
 }
 
 TEST_F(LocationManagerTest, NoSourceIsReportedAsAFailureAfterTheStart)
@@ -186,11 +166,44 @@ TEST_F(LocationManagerTest, NoSourceIsReportedAsAFailureAfterTheStart)
     EXPECT_FALSE(manager.isUpdating());
 }
 
+bool mappedInThisProcess(const QByteArray& library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+// Qt Positioning costs start-up memory; it comes with the module when a manager first needs the
+// system's source. A suite of its own: ctest runs each suite in a fresh process.
+TEST(PositioningModuleTest, QtPositioningLoadsWhenTheSystemsSourceIsFirstAskedFor)
+{
+    if (mappedInThisProcess("quenvar_positioning.so"))
+        GTEST_SKIP() << "an earlier test in this process asked for the system's source";
+    EXPECT_FALSE(mappedInThisProcess("libQt6Positioning"));
+    AppSettings::set(QStringLiteral("sim-location"), QStringLiteral("39.915,116.404"));
+    {
+        LocationManager simulated;
+        RecordingLocationDelegate delegate;
+        simulated.setDelegate(&delegate);
+        simulated.startUpdatingLocation();
+        ASSERT_TRUE(waitUntil([&] { return !delegate.places.isEmpty(); }));
+    }
+    EXPECT_FALSE(mappedInThisProcess("libQt6Positioning")) << "the simulated place needs no module";
+
+    AppSettings::set(QStringLiteral("sim-location"), QString());
+    LocationManager manager;
+    RecordingLocationDelegate delegate;
+    manager.setDelegate(&delegate);
+    manager.startUpdatingLocation();
+    EXPECT_TRUE(mappedInThisProcess("quenvar_positioning.so"));
+    EXPECT_TRUE(mappedInThisProcess("libQt6Positioning"));
+    manager.stopUpdatingLocation();
+}
+
 // ---- reverse geocoding ---------------------------------------------------------------------
 
 TEST(ReverseGeocoderTest, AnswersLaterWithTheScriptedOrConfiguredPlace)
 {
-    const QGeoCoordinate place(39.915, 116.404);
+    const GeoCoordinate place(39.915, 116.404);
     QList<QPair<QString, QString>> answers;  // name, error
     auto record = [&](const QList<Placemark>& found, const QString& error) {
         answers << qMakePair(found.isEmpty() ? QString() : found.first().name, error);
@@ -201,7 +214,7 @@ TEST(ReverseGeocoderTest, AnswersLaterWithTheScriptedOrConfiguredPlace)
     ReverseGeocoder::reverseGeocodeLocation(place, record);  // script used up, no setting
     AppSettings::set(QStringLiteral("sim-placemark"), QStringLiteral("上海市"));
     ReverseGeocoder::reverseGeocodeLocation(place, record);
-    ReverseGeocoder::reverseGeocodeLocation(QGeoCoordinate(), record);
+    ReverseGeocoder::reverseGeocodeLocation(GeoCoordinate(), record);
     EXPECT_TRUE(answers.isEmpty()) << "answers come after the call returns";
     ASSERT_TRUE(waitUntil([&] { return answers.size() == 5; }));
     EXPECT_EQ(answers.at(0), qMakePair(QStringLiteral("北京市东城区天安门广场"), QString()));
@@ -218,7 +231,7 @@ TEST(ReverseGeocoderTest, AnswersLaterWithTheScriptedOrConfiguredPlace)
 
 TEST(WeatherServiceTest, TheKeyOnlyTravelsOverHttpsOrToThisMachine)
 {
-    const QGeoCoordinate beijing(39.915, 116.404);
+    const GeoCoordinate beijing(39.915, 116.404);
     const QString key = QStringLiteral("0123456789abcdef0123456789abcdef");
     struct Case {
         QString base;
@@ -272,7 +285,7 @@ TEST(WeatherServiceTest, AsksTheConfiguredServiceAndNeverRecordsTheKey)
     WeatherService service;
     QString text;
     QString error = QStringLiteral("(none yet)");
-    service.weatherAtLocation(QGeoCoordinate(39.915, 116.404), [&](const QString& t, const QString& e) {
+    service.weatherAtLocation(GeoCoordinate(39.915, 116.404), [&](const QString& t, const QString& e) {
         text = t;
         error = e;
     });
@@ -291,7 +304,7 @@ TEST(WeatherServiceTest, AsksTheConfiguredServiceAndNeverRecordsTheKey)
 
     server.on("GET", "/telematics/v3/weather", ScriptedReply::raw(500, "text/plain", "down"));
     error = QStringLiteral("(none yet)");
-    service.weatherAtLocation(QGeoCoordinate(39.915, 116.404), [&](const QString& t, const QString& e) {
+    service.weatherAtLocation(GeoCoordinate(39.915, 116.404), [&](const QString& t, const QString& e) {
         text = t;
         error = e;
     });
@@ -306,7 +319,7 @@ TEST(WeatherServiceTest, WithoutAKeyNothingIsSent)
     AppSettings::set(QStringLiteral("weather-api"), server.url(QStringLiteral("/")));
     WeatherService service;
     QString error;
-    service.weatherAtLocation(QGeoCoordinate(39.915, 116.404), [&](const QString&, const QString& e) { error = e; });
+    service.weatherAtLocation(GeoCoordinate(39.915, 116.404), [&](const QString&, const QString& e) { error = e; });
     EXPECT_TRUE(error.isEmpty()) << "the refusal comes after the call returns";
     ASSERT_TRUE(waitUntil([&] { return !error.isEmpty(); }));
     QTest::qWait(50);

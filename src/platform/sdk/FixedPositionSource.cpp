@@ -4,20 +4,9 @@
 
 #include <QTimer>
 
-FixedPositionSource::FixedPositionSource(const QGeoCoordinate& place, QObject* parent)
-    : QGeoPositionInfoSource(parent), m_place(place)
+FixedPositionSource::FixedPositionSource(const GeoCoordinate& place, QObject* parent)
+    : PositionSource(parent), m_place(place)
 {
-}
-
-QGeoPositionInfo FixedPositionSource::lastKnownPosition(bool) const
-{
-    return m_reported ? QGeoPositionInfo(m_place, Clock::now()) : QGeoPositionInfo();
-}
-
-void FixedPositionSource::report()
-{
-    m_reported = true;
-    emit positionUpdated(QGeoPositionInfo(m_place, Clock::now()));
 }
 
 void FixedPositionSource::startUpdates()
@@ -26,16 +15,11 @@ void FixedPositionSource::startUpdates()
     // Never inside the call: callers set up their state after starting.
     QTimer::singleShot(0, this, [this] {
         if (m_running)
-            report();
+            emit positionUpdated(GeoPosition{m_place, Clock::now()});
     });
 }
 
 void FixedPositionSource::stopUpdates()
 {
     m_running = false;
-}
-
-void FixedPositionSource::requestUpdate(int)
-{
-    QTimer::singleShot(0, this, [this] { report(); });
 }

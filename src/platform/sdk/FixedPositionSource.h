@@ -1,29 +1,18 @@
 #pragma once
 
-#include <QGeoPositionInfoSource>
+#include "platform/sdk/PositionSource.h"
 
-// A position source that is always at one place: it reports that place once per request and on
-// every start of updates.
-class FixedPositionSource : public QGeoPositionInfoSource
+// A position source that is always at one place: it reports that place on every start of updates.
+class FixedPositionSource : public PositionSource
 {
     Q_OBJECT
 public:
-    FixedPositionSource(const QGeoCoordinate& place, QObject* parent = nullptr);
+    FixedPositionSource(const GeoCoordinate& place, QObject* parent = nullptr);
 
-    QGeoPositionInfo lastKnownPosition(bool fromSatellitePositioningMethodsOnly = false) const override;
-    PositioningMethods supportedPositioningMethods() const override { return AllPositioningMethods; }
-    int minimumUpdateInterval() const override { return 1000; }
-    Error error() const override { return NoError; }
-
-public slots:
     void startUpdates() override;
     void stopUpdates() override;
-    void requestUpdate(int timeout = 0) override;
 
 private:
-    void report();
-
-    QGeoCoordinate m_place;
+    GeoCoordinate m_place;
     bool m_running = false;
-    bool m_reported = false;
 };

@@ -2,9 +2,11 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/LoadableModule.h"
 #include "platform/sdk/FixedPositionSource.h"
+#include "platform/sdk/PositionSourceMaker.h"
 
-#include <QGeoPositionInfoSource>
+#include <QTextStream>
 #include <QTimer>
 
 namespace {
@@ -24,6 +26,18 @@ QStringList& calls()
     Q_UNUSED(reset);
     return list;
 }
+
+PositionSourceMaker* systemSources()
+{
+    static PositionSourceMaker* const loaded = [] {
+        QString error;
+        auto* maker = LoadableModule::loadAs<PositionSourceMaker>(QStringLiteral("quenvar_positioning.so"), &error);
+        if (!maker)
+            QTextStream(stderr) << "quenvar: no positioning: " << error << "\n";
+        return maker;
+    }();
+    return loaded;
+}
 } // namespace
 
 LocationManager::LocationManager(QObject* parent) : QObject(parent) {}
@@ -34,16 +48,16 @@ LocationManager::~LocationManager()
         m_source->stopUpdates();
 }
 
-QGeoCoordinate LocationManager::simulatedLocation()
+GeoCoordinate LocationManager::simulatedLocation()
 {
     const QString text = AppSettings::value(QStringLiteral("sim-location"), QStringLiteral("QUENVAR_SIM_LOCATION"));
     const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() != 2)
-        return QGeoCoordinate();
+        return GeoCoordinate();
     bool latitudeOk = false;
     bool longitudeOk = false;
-    const QGeoCoordinate place(parts.at(0).trimmed().toDouble(&latitudeOk), parts.at(1).trimmed().toDouble(&longitudeOk));
-    return latitudeOk && longitudeOk && place.isValid() ? place : QGeoCoordinate();
+    const GeoCoordinate place(parts.at(0).trimmed().toDouble(&latitudeOk), parts.at(1).trimmed().toDouble(&longitudeOk));
+    return latitudeOk && longitudeOk && place.isValid() ? place : GeoCoordinate();
 }
 
 void LocationManager::setSourceFactory(SourceFactory f)
@@ -56,23 +70,21 @@ QStringList LocationManager::recordedCalls()
     return calls();
 }
 
-QGeoPositionInfoSource* LocationManager::source()
+PositionSource* LocationManager::source()
 {
     if (m_sourceMade)
         return m_source;
     m_sourceMade = true;
     if (factory())
         m_source = factory()(this);
-    else if (const QGeoCoordinate place = simulatedLocation(); place.isValid())
+    else if (const GeoCoordinate place = simulatedLocation(); place.isValid())
         m_source = new FixedPositionSource(place, this);
-    else
-        m_source = QGeoPositionInfoSource::createDefaultSource(this);
+    else if (PositionSourceMaker* maker = systemSources())
+        m_source = maker->createDefaultSource(this);
     if (m_source) {
-        connect(m_source, &QGeoPositionInfoSource::positionUpdated, this, &LocationManager::positionArrived);
-        connect(m_source, &QGeoPositionInfoSource::errorOccurred, this,
-                [this](QGeoPositionInfoSource::Error error) {
-                    failed(QStringLiteral("position source error %1").arg(int(error)));
-                });
+        connect(m_source, &PositionSource::positionUpdated, this, &LocationManager::positionArrived);
+        connect(m_source, &PositionSource::errorOccurred, this,
+                [this](int error) { failed(QStringLiteral("position source error %1").arg(error)); });
     }
     return m_source;
 }
@@ -80,7 +92,7 @@ QGeoPositionInfoSource* LocationManager::source()
 void LocationManager::startUpdatingLocation()
 {
     calls().append(QStringLiteral("start"));
-    QGeoPositionInfoSource* s = source();
+    PositionSource* s = source();
     if (!s) {
         // The answer comes later, as a real source's would.
         QTimer::singleShot(0, this, [this] { failed(QStringLiteral("no location source")); });
@@ -98,12 +110,12 @@ void LocationManager::stopUpdatingLocation()
         m_source->stopUpdates();
 }
 
-void LocationManager::positionArrived(const QGeoPositionInfo& info)
+void LocationManager::positionArrived(const GeoPosition& position)
 {
-    if (!m_updating || !info.isValid())
+    if (!m_updating || !position.isValid())
         return;
     if (m_delegate)
-        m_delegate->didUpdateLocations(this, {info});
+        m_delegate->didUpdateLocations(this, {position});
 }
 
 void LocationManager::failed(const QString& error)

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QGeoCoordinate>
-#include <QGeoPositionInfo>
+#include "platform/sdk/GeoPosition.h"
+#include "platform/sdk/PositionSource.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -9,26 +10,25 @@
 #include <functional>
 
 class LocationManager;
-class QGeoPositionInfoSource;
 
 // Hears a location manager. Both calls arrive on the main thread.
 class LocationManagerDelegate
 {
 public:
     virtual ~LocationManagerDelegate() = default;
-    virtual void didUpdateLocations(LocationManager*, const QList<QGeoPositionInfo>&) {}
+    virtual void didUpdateLocations(LocationManager*, const QList<GeoPosition>&) {}
     virtual void didFailWithError(LocationManager*, const QString&) {}
 };
 
-// The phone's location manager over Qt Positioning. The source is the "sim-location" setting
-// ("latitude,longitude": that fixed place), else the system's default source; without either,
+// The phone's location manager. The source is the "sim-location" setting ("latitude,longitude":
+// that fixed place), else the system's default source from the positioning module; without either,
 // starting fails at once with an error (the screens' no-location path). Tests give their own
-// source (an NMEA buffer) through setSourceFactory.
+// source through setSourceFactory.
 class LocationManager : public QObject
 {
     Q_OBJECT
 public:
-    using SourceFactory = std::function<QGeoPositionInfoSource*(QObject* parent)>;
+    using SourceFactory = std::function<PositionSource*(QObject* parent)>;
 
     explicit LocationManager(QObject* parent = nullptr);
     ~LocationManager() override;
@@ -40,7 +40,7 @@ public:
     bool isUpdating() const { return m_updating; }
 
     // The fixed place of the "sim-location" setting; invalid when unset or unreadable.
-    static QGeoCoordinate simulatedLocation();
+    static GeoCoordinate simulatedLocation();
     // Null restores the default.
     static void setSourceFactory(SourceFactory factory);
 
@@ -48,12 +48,12 @@ public:
     static QStringList recordedCalls();
 
 private:
-    void positionArrived(const QGeoPositionInfo& info);
+    void positionArrived(const GeoPosition& position);
     void failed(const QString& error);
-    QGeoPositionInfoSource* source();
+    PositionSource* source();
 
     LocationManagerDelegate* m_delegate = nullptr;
-    QPointer<QGeoPositionInfoSource> m_source;
+    QPointer<PositionSource> m_source;
     bool m_sourceMade = false;
     bool m_updating = false;
 };

@@ -9,7 +9,7 @@
 namespace {
 struct GeocoderState {
     QStringList script;
-    QList<QGeoCoordinate> calls;
+    QList<GeoCoordinate> calls;
 };
 
 GeocoderState& geocoderState()
@@ -24,7 +24,7 @@ GeocoderState& geocoderState()
 }
 } // namespace
 
-void ReverseGeocoder::reverseGeocodeLocation(const QGeoCoordinate& location, Completion completion)
+void ReverseGeocoder::reverseGeocodeLocation(const GeoCoordinate& location, Completion completion)
 {
     geocoderState().calls.append(location);
     const QString name = !geocoderState().script.isEmpty()
@@ -49,7 +49,7 @@ void ReverseGeocoder::scriptAnswers(const QStringList& names)
     geocoderState().script = names;
 }
 
-QList<QGeoCoordinate> ReverseGeocoder::recordedCalls()
+QList<GeoCoordinate> ReverseGeocoder::recordedCalls()
 {
     return geocoderState().calls;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QGeoCoordinate>
+#include "platform/sdk/GeoCoordinate.h"
+
 #include <QList>
 #include <QString>
 
@@ -10,7 +11,7 @@
 struct Placemark
 {
     QString name;
-    QGeoCoordinate coordinate;
+    GeoCoordinate coordinate;
 };
 
 // Stands in for the phone's reverse geocoder: there is no geocoding service here. It names a
@@ -22,9 +23,9 @@ class ReverseGeocoder
 public:
     using Completion = std::function<void(const QList<Placemark>& placemarks, const QString& error)>;
 
-    static void reverseGeocodeLocation(const QGeoCoordinate& location, Completion completion);
+    static void reverseGeocodeLocation(const GeoCoordinate& location, Completion completion);
 
     // The next answers, in order: a name, or an empty name for "nothing found" (for tests).
     static void scriptAnswers(const QStringList& names);
-    static QList<QGeoCoordinate> recordedCalls();
+    static QList<GeoCoordinate> recordedCalls();
 };

@@ -62,7 +62,7 @@ QString WeatherService::accessKey()
     return AppSettings::value(QStringLiteral("weather-key"), QStringLiteral("QUENVAR_WEATHER_KEY"));
 }
 
-QUrl WeatherService::requestUrl(const QUrl& base, const QGeoCoordinate& location, const QString& key, QString* why)
+QUrl WeatherService::requestUrl(const QUrl& base, const GeoCoordinate& location, const QString& key, QString* why)
 {
     auto refuse = [why](const QString& reason) {
         if (why)
@@ -104,7 +104,7 @@ QString WeatherService::weatherTextFromReply(const QByteArray& body)
     return days.first().toObject().value(QStringLiteral("weather")).toString();
 }
 
-void WeatherService::weatherAtLocation(const QGeoCoordinate& location, Completion completion)
+void WeatherService::weatherAtLocation(const GeoCoordinate& location, Completion completion)
 {
     QString why;
     const QUrl url = requestUrl(serviceBase(), location, accessKey(), &why);

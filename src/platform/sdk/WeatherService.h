@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QGeoCoordinate>
+#include "platform/sdk/GeoCoordinate.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -26,12 +27,12 @@ public:
 
     explicit WeatherService(QNetworkAccessManager* network = nullptr, QObject* parent = nullptr);
 
-    void weatherAtLocation(const QGeoCoordinate& location, Completion completion);
+    void weatherAtLocation(const GeoCoordinate& location, Completion completion);
 
     static QUrl serviceBase();
     static QString accessKey();
     // The request address, or an empty one with `why` set when it must not be sent.
-    static QUrl requestUrl(const QUrl& base, const QGeoCoordinate& location, const QString& key, QString* why = nullptr);
+    static QUrl requestUrl(const QUrl& base, const GeoCoordinate& location, const QString& key, QString* why = nullptr);
     // The weather text of a reply body; empty for anything else.
     static QString weatherTextFromReply(const QByteArray& body);
 
