@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 namespace {
 
 const QString kNetworkManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
@@ -32,12 +34,24 @@ public:
         if (message.interface() != QLatin1String("org.freedesktop.DBus.Properties") || message.member() != QLatin1String("Get")
             || message.arguments() != QVariantList{kNetworkManagerInterface, QStringLiteral("State")})
             return false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_asker = message.service();
+        }
         connection.send(message.createReply(QVariant::fromValue(QDBusVariant(m_state))));
         return true;
+    }
+    // The unique name of the last connection that asked for the state.
+    QString asker() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_asker;
     }
 
 private:
     uint m_state;
+    mutable std::mutex m_mutex;
+    QString m_asker;
 };
 
 struct NetworkManagerOnBus {
@@ -62,6 +76,12 @@ struct NetworkManagerOnBus {
                                                           QStringLiteral("StateChanged"));
         changed << state;
         bus.send(changed);
+    }
+    // Returns once the bus has passed on everything sent before.
+    void settle()
+    {
+        bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
     }
 
     QDBusConnection bus;
@@ -113,6 +133,40 @@ TEST(NetworkManagerStateTest, TheFirstAnswerAndEachAnnouncedChangeAreTold)
     networkManager.announce(70);
     ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() == 3; }, 5000));
     EXPECT_EQ(changes.at(2).at(0).toBool(), true) << "the disconnected state in between was no change";
+}
+
+TEST(NetworkManagerStateTest, AChangeSentStraightToTheAppByAnotherPeerIsNotHeard)
+{
+    PrivateBus privateBus;
+    if (privateBus.address().isEmpty())
+        GTEST_SKIP() << "no dbus-daemon on this machine";
+    NetworkManagerOnBus networkManager(privateBus.address(), 20);
+    ASSERT_TRUE(networkManager.registered);
+    NetworkManagerState state(privateBus.address());
+    ASSERT_EQ(state.reachable(), std::optional<bool>(false));
+    QSignalSpy changes(&state, &NetworkManagerState::reachabilityChanged);
+
+    // Another peer names NetworkManager's path and interface in a signal addressed to the app.
+    const QString peerName = QStringLiteral("pretending-peer");
+    {
+        QDBusConnection peer = QDBusConnection::connectToBus(privateBus.address(), peerName);
+        QDBusMessage pretended = QDBusMessage::createTargetedSignal(
+            networkManager.service.asker(), kNetworkManagerPath, kNetworkManagerInterface, QStringLiteral("StateChanged"));
+        pretended << uint(70);
+        ASSERT_TRUE(peer.send(pretended));
+        // The bus has passed the signal on once it answers the peer's next call.
+        peer.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+    }
+    QDBusConnection::disconnectFromBus(peerName);
+
+    // Then NetworkManager's own: still unreachable, then reachable. All of it waits on the app's
+    // side before the app reads any, so the pretended change, if taken, shows among the changes.
+    networkManager.announce(30);
+    networkManager.announce(70);
+    networkManager.settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() >= 1 && changes.last().at(0).toBool(); }, 5000));
+    EXPECT_EQ(changes.count(), 1) << "the pretended change was taken for NetworkManager's";
 }
 
 TEST(NetworkManagerStateTest, WithoutNetworkManagerThereIsNoAnswerUntilItAnnouncesOne)

@@ -98,9 +98,46 @@ void NetworkManagerState::askState()
     dbus_error_free(&error);
     if (!reply)
         return;
-    if (const std::optional<uint> state = stateIn(reply))
+    if (const std::optional<uint> state = stateIn(reply)) {
         m_reachable = reachableInState(*state);
+        m_owner = dbus_message_get_sender(reply);
+    }
     dbus_message_unref(reply);
+}
+
+QByteArray NetworkManagerState::askOwner()
+{
+    DBusMessage* ask = dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                    "org.freedesktop.DBus", "GetNameOwner");
+    if (!ask)
+        return QByteArray();
+    const char* name = kService;
+    dbus_message_append_args(ask, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
+    DBusError error;
+    dbus_error_init(&error);
+    DBusMessage* reply = dbus_connection_send_with_reply_and_block(m_connection, ask, kReplyTimeoutMs, &error);
+    dbus_message_unref(ask);
+    dbus_error_free(&error);
+    if (!reply)
+        return QByteArray();
+    const char* owner = nullptr;
+    QByteArray result;
+    if (dbus_message_get_args(reply, nullptr, DBUS_TYPE_STRING, &owner, DBUS_TYPE_INVALID))
+        result = owner;
+    dbus_message_unref(reply);
+    return result;
+}
+
+bool NetworkManagerState::sentByNetworkManager(DBusMessage* message)
+{
+    // Any peer on the bus may send a signal straight to us: only NetworkManager's own count.
+    const char* sender = dbus_message_get_sender(message);
+    if (!sender)
+        return false;
+    // NetworkManager may have started, or started again, since it last spoke.
+    if (m_owner != sender)
+        m_owner = askOwner();
+    return m_owner == sender;
 }
 
 void NetworkManagerState::readBus()
@@ -111,8 +148,8 @@ void NetworkManagerState::readBus()
     const bool connected = dbus_connection_read_write(m_connection, 0);
     while (DBusMessage* message = dbus_connection_pop_message(m_connection)) {
         dbus_uint32_t state = 0;
-        if (dbus_message_is_signal(message, kInterface, "StateChanged")
-            && dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &state, DBUS_TYPE_INVALID))
+        if (dbus_message_is_signal(message, kInterface, "StateChanged") && dbus_message_has_path(message, kPath)
+            && sentByNetworkManager(message) && dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &state, DBUS_TYPE_INVALID))
             stateChanged(uint(state));
         dbus_message_unref(message);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -7,6 +8,7 @@
 
 class QSocketNotifier;
 struct DBusConnection;
+struct DBusMessage;
 
 // Whether NetworkManager, asked over D-Bus, says the network can be reached, and each change it
 // announces. Asks once on construction; a bus without NetworkManager gives no answer. Talks to
@@ -33,6 +35,8 @@ signals:
 
 private:
     void askState();
+    QByteArray askOwner();
+    bool sentByNetworkManager(DBusMessage* message);
     void readBus();
     void stateChanged(uint state);
     void closeBus();
@@ -40,4 +44,5 @@ private:
     DBusConnection* m_connection = nullptr;
     QSocketNotifier* m_notifier = nullptr;
     std::optional<bool> m_reachable;
+    QByteArray m_owner;  // NetworkManager's unique name on the bus, as last learnt
 };
