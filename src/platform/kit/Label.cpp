@@ -40,28 +40,23 @@ bool textCopiesExactly(const QFont& font)
         return *known;
     QFont sample = font;
     sample.setPixelSize(17);
-    const QString words = QStringLiteral("体重 65.3 kg");
-    const QColor ink(51, 51, 51, 220);
-    const QPointF at(2.5, 3.25);
-    QImage direct(QSize(120, 30), QImage::Format_ARGB32_Premultiplied);
-    direct.fill(QColor(246, 246, 246));
-    QPainter painter(&direct);
-    painter.setPen(ink);
-    painter.setFont(sample);
-    painter.drawText(at + QPointF(0, 20), words);
-    painter.end();
-    QImage layer(direct.size(), QImage::Format_ARGB32_Premultiplied);
+    const QSize size(120, 30);
+    const QColor ground(246, 246, 246);
+    const auto drawWords = [&](QImage& image) {
+        QPainter painter(&image);
+        painter.setPen(QColor(51, 51, 51, 220));
+        painter.setFont(sample);
+        painter.drawText(QPointF(2.5, 23.25), QStringLiteral("体重 65.3 kg"));
+    };
+    QImage direct(size, QImage::Format_ARGB32_Premultiplied);
+    direct.fill(ground);
+    drawWords(direct);
+    QImage layer(size, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
-    painter.begin(&layer);
-    painter.setPen(ink);
-    painter.setFont(sample);
-    painter.drawText(at + QPointF(0, 20), words);
-    painter.end();
-    QImage copied(direct.size(), QImage::Format_ARGB32_Premultiplied);
-    copied.fill(QColor(246, 246, 246));
-    painter.begin(&copied);
-    painter.drawImage(0, 0, layer);
-    painter.end();
+    drawWords(layer);
+    QImage copied(size, QImage::Format_ARGB32_Premultiplied);
+    copied.fill(ground);
+    QPainter(&copied).drawImage(0, 0, layer);
     return checked[family] = copied == direct;
 }
 
