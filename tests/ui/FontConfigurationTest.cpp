@@ -12,37 +12,64 @@
 
 namespace {
 
-// The face and rendering a configuration chooses for a request, in fontconfig's request syntax.
-std::string choice(FcConfig* config, const char* request)
+FcPattern* matchFor(FcConfig* config, const char* request)
 {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(request));
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
     FcPattern* match = FcFontMatch(config, pattern, &result);
-    std::string text = "no face";
-    if (match) {
-        FcChar8* described = FcPatternFormat(
-            match, reinterpret_cast<const FcChar8*>("%{family[0]} %{style[0]} antialias=%{antialias} hinting=%{hinting} "
-                                                    "hintstyle=%{hintstyle} embolden=%{embolden} matrix=%{matrix}"));
-        text = reinterpret_cast<const char*>(described);
-        FcStrFree(described);
-        FcPatternDestroy(match);
-    }
     FcPatternDestroy(pattern);
+    return match;
+}
+
+// How a configuration hints the face it chooses: the style, or "unhinted" where it says not to
+// hint at all, whatever style it also names.
+std::string hinting(FcPattern* match)
+{
+    FcBool hinted = FcTrue;
+    int style = -1;
+    FcPatternGetBool(match, FC_HINTING, 0, &hinted);
+    FcPatternGetInteger(match, FC_HINT_STYLE, 0, &style);
+    return hinted ? "hintstyle=" + std::to_string(style) : std::string("unhinted");
+}
+
+// The face and rendering a configuration chooses for a request, in fontconfig's request syntax.
+std::string choice(FcConfig* config, const char* request)
+{
+    FcPattern* match = matchFor(config, request);
+    if (!match)
+        return "no face";
+    FcChar8* described = FcPatternFormat(
+        match, reinterpret_cast<const FcChar8*>("%{family[0]} %{style[0]} antialias=%{antialias} embolden=%{embolden} "
+                                                "matrix=%{matrix}"));
+    std::string text = reinterpret_cast<const char*>(described) + (" " + hinting(match));
+    FcStrFree(described);
+    FcPatternDestroy(match);
     return text;
+}
+
+FcConfig* programsOwn()
+{
+    const QString own = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/") + FontConfiguration::fileName();
+    if (!QFile::exists(own))
+        return nullptr;
+    FcConfig* program = FcConfigCreate();
+    if (!FcConfigParseAndLoad(program, reinterpret_cast<const FcChar8*>(QFile::encodeName(own).constData()), FcTrue)
+        || !FcConfigBuildFonts(program)) {
+        FcConfigDestroy(program);
+        return nullptr;
+    }
+    return program;
 }
 
 // The program's own configuration, a handful of rules, chooses for the app's requests what the
 // system's several hundred choose.
 TEST(FontConfigurationTest, ProgramsOwnChoosesWhatTheSystemChooses)
 {
-    const QString own = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/") + FontConfiguration::fileName();
-    ASSERT_TRUE(QFile::exists(own)) << own.toStdString();
+    FcConfig* program = programsOwn();
+    ASSERT_TRUE(program);
     FcConfig* system = FcInitLoadConfigAndFonts();
-    FcConfig* program = FcConfigCreate();
-    ASSERT_TRUE(FcConfigParseAndLoad(program, reinterpret_cast<const FcChar8*>(QFile::encodeName(own).constData()), FcTrue));
-    ASSERT_TRUE(FcConfigBuildFonts(program));
     for (const char* request :
          {"Sans Serif", "sans-serif", "serif", "monospace", "DEz1ed:pixelsize=14", "WenQuanYi Micro Hei:pixelsize=9",
           "WenQuanYi Micro Hei:pixelsize=30", "WenQuanYi Micro Hei:bold", "WenQuanYi Micro Hei:italic",
@@ -51,6 +78,36 @@ TEST(FontConfigurationTest, ProgramsOwnChoosesWhatTheSystemChooses)
         EXPECT_EQ(choice(program, request), choice(system, request)) << request;
     FcConfigDestroy(program);
     FcConfigDestroy(system);
+}
+
+// Qt reads a face's hint style and never whether to hint it, so a face the configuration draws
+// unhinted must have the style "none" too, or Qt has it auto-hinted after all.
+TEST(FontConfigurationTest, ProgramsOwnGivesUnhintedFacesNoHintStyle)
+{
+    FcConfig* program = programsOwn();
+    ASSERT_TRUE(program);
+    const struct {
+        const char* request;
+        bool hinted;
+    } cases[] = {{"WenQuanYi Micro Hei:pixelsize=14", false},
+                 {"WenQuanYi Micro Hei:pixelsize=18:bold", false},
+                 {"DejaVu Sans:pixelsize=6", false},
+                 {"DejaVu Sans:pixelsize=14", true}};
+    for (const auto& c : cases) {
+        FcPattern* match = matchFor(program, c.request);
+        ASSERT_TRUE(match) << c.request;
+        FcBool hinted = FcTrue;
+        int style = -1;
+        FcPatternGetBool(match, FC_HINTING, 0, &hinted);
+        FcPatternGetInteger(match, FC_HINT_STYLE, 0, &style);
+        EXPECT_EQ(bool(hinted), c.hinted) << c.request;
+        if (c.hinted)
+            EXPECT_NE(style, FC_HINT_NONE) << c.request;
+        else
+            EXPECT_EQ(style, FC_HINT_NONE) << c.request;
+        FcPatternDestroy(match);
+    }
+    FcConfigDestroy(program);
 }
 
 // The configuration files a configuration read, enabled or only listed.
