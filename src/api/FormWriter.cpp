@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -34,6 +35,115 @@ void appendPairs(const QString& name, const QVariant& value, QList<FormWriter::P
     }
 }
 
+// Each byte as it goes into a form: the unreserved characters and "/" "?" as they are, every
+// other byte as "%XX". Brackets, "&", "=", "+" and the other delimiters are escaped so that no
+// value can split or join fields.
+struct EscapedByte {
+    char text[3];
+    uchar length;
+};
+
+constexpr std::array<EscapedByte, 256> escapedBytes = [] {
+    constexpr char hexDigits[] = "0123456789ABCDEF";
+    std::array<EscapedByte, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = char(byte);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+                           || c == '.' || c == '_' || c == '~' || c == '/' || c == '?';
+        if (plain)
+            table[size_t(byte)] = {{c, 0, 0}, 1};
+        else
+            table[size_t(byte)] = {{'%', hexDigits[byte >> 4], hexDigits[byte & 0xf]}, 3};
+    }
+    return table;
+}();
+
+char* putEscaped(char* to, uchar byte)
+{
+    const EscapedByte& escaped = escapedBytes[byte];
+    to[0] = escaped.text[0];
+    to[1] = escaped.text[1];
+    to[2] = escaped.text[2];
+    return to + escaped.length;
+}
+
+// Appends the text's UTF-8 bytes, escaped, written straight into the array: the form's values
+// (the measurement upload's JSON above all) are escaped a character at a time.
+void appendPercentEscaped(QByteArray& out, QStringView text)
+{
+    const qsizetype start = out.size();
+    // Three UTF-8 bytes at most for a unit outside the surrogates, each escaped in three.
+    out.resize(start + 9 * text.size());
+    char* to = out.data() + start;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit < 0x80) {
+            to = putEscaped(to, uchar(unit));
+        } else if (unit < 0x800) {
+            to = putEscaped(to, uchar(0xc0 | (unit >> 6)));
+            to = putEscaped(to, uchar(0x80 | (unit & 0x3f)));
+        } else if (!QChar::isSurrogate(unit)) {
+            to = putEscaped(to, uchar(0xe0 | (unit >> 12)));
+            to = putEscaped(to, uchar(0x80 | ((unit >> 6) & 0x3f)));
+            to = putEscaped(to, uchar(0x80 | (unit & 0x3f)));
+        } else {
+            // Pairs and lone surrogates, rare here, go as Qt's own UTF-8 writer writes them.
+            const QByteArray rest = text.mid(i).toUtf8();
+            const qsizetype written = to - out.constData();
+            out.resize(written + 3 * rest.size());
+            to = out.data() + written;
+            for (const char byte : rest)
+                to = putEscaped(to, uchar(byte));
+            break;
+        }
+    }
+    out.truncate(to - out.constData());
+}
+
+// Writes the pairs of `value` under the escaped name: the same pairs as `appendPairs`, whose
+// names escape part by part (brackets part them, so no character is cut in two).
+void appendEncoded(QByteArray& body, QByteArray& escapedName, const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap: {
+        const QVariantMap& map = *static_cast<const QVariantMap*>(value.constData());
+        const bool topLevel = escapedName.isEmpty();
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            const qsizetype length = escapedName.size();
+            if (!topLevel)
+                escapedName.append("%5B");
+            appendPercentEscaped(escapedName, it.key());
+            if (!topLevel)
+                escapedName.append("%5D");
+            appendEncoded(body, escapedName, it.value());
+            escapedName.truncate(length);
+        }
+        break;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        const QVariantList list = value.toList();
+        const qsizetype length = escapedName.size();
+        escapedName.append("%5B%5D");
+        for (const QVariant& item : list)
+            appendEncoded(body, escapedName, item);
+        escapedName.truncate(length);
+        break;
+    }
+    default:
+        if (!value.isValid())
+            break;
+        if (!body.isEmpty())
+            body.append('&');
+        body.append(escapedName);
+        if (!NullMarker::is(value)) {
+            body.append('=');
+            appendPercentEscaped(body, FormWriter::textOf(value));
+        }
+        break;
+    }
+}
+
 } // namespace
 
 QList<FormWriter::Pair> FormWriter::pairs(const QVariantMap& parameters)
@@ -46,13 +156,9 @@ QList<FormWriter::Pair> FormWriter::pairs(const QVariantMap& parameters)
 QByteArray FormWriter::encode(const QVariantMap& parameters)
 {
     QByteArray body;
-    for (const Pair& pair : pairs(parameters)) {
-        if (!body.isEmpty())
-            body.append('&');
-        body.append(percentEscaped(pair.name));
-        if (!NullMarker::is(pair.value))
-            body.append('=').append(percentEscaped(textOf(pair.value)));
-    }
+    body.reserve(1024);
+    QByteArray escapedName;
+    appendEncoded(body, escapedName, parameters);
     return body;
 }
 
@@ -65,7 +171,7 @@ QString FormWriter::textOf(const QVariant& value)
 
 QByteArray FormWriter::percentEscaped(const QString& text)
 {
-    // Only the unreserved characters and "/" "?" stay as they are; brackets, "&", "=", "+" and
-    // the other delimiters are escaped so that no value can split or join fields.
-    return QUrl::toPercentEncoding(text, QByteArrayLiteral("/?"));
+    QByteArray escaped;
+    appendPercentEscaped(escaped, text);
+    return escaped;
 }
