@@ -158,14 +158,16 @@ std::shared_ptr<RequestTask> QuenvarClient::putWithUrl(const QString& path, QVar
 std::shared_ptr<RequestTask> QuenvarClient::send(Verb verb, const QString& path, QVariantMap& params,
                                                  SuccessResult success, ClientCompletionBlock block)
 {
+    // Both outcomes share the caller's completion, which may carry much: it is not copied again.
+    const auto shared = std::make_shared<const ClientCompletionBlock>(std::move(block));
     return sendForm(verb, path, params,
-                    [success, block](const JsonReplyReader::Reply& reply) { deliverEnvelope(reply, success, block); },
-                    block);
+                    [success, shared](const JsonReplyReader::Reply& reply) { deliverEnvelope(reply, success, *shared); },
+                    failureTo(shared));
 }
 
 std::shared_ptr<RequestTask> QuenvarClient::sendForm(Verb verb, const QString& path, QVariantMap& params,
                                                      HttpSession::AcceptedHandler onReply,
-                                                     const ClientCompletionBlock& block)
+                                                     HttpSession::FailureHandler onFailure)
 {
     AddPublicParamsForDictionary(params);
     const QByteArray encoded = FormWriter::encode(params);
@@ -188,14 +190,14 @@ std::shared_ptr<RequestTask> QuenvarClient::sendForm(Verb verb, const QString& p
         }
         return nullptr;
     };
-    return m_session->send(start, std::move(onReply), failureTo(block));
+    return m_session->send(start, std::move(onReply), std::move(onFailure));
 }
 
-HttpSession::FailureHandler QuenvarClient::failureTo(const ClientCompletionBlock& block)
+HttpSession::FailureHandler QuenvarClient::failureTo(std::shared_ptr<const ClientCompletionBlock> block)
 {
-    return [block](const ClientError& error) {
-        if (block)
-            block(QVariant(), error);
+    return [block = std::move(block)](const ClientError& error) {
+        if (*block)
+            (*block)(QVariant(), error);
     };
 }
 
@@ -237,14 +239,15 @@ std::shared_ptr<RequestTask> QuenvarClient::sendMultipart(const QString& path, Q
     if (QCoreApplication* app = QCoreApplication::instance(); app && session->thread() != app->thread())
         session->moveToThread(app->thread());
     QPointer<HttpSession> oneOff(session);
+    const auto shared = std::make_shared<const ClientCompletionBlock>(std::move(block));
     return session->send(
         start,
-        [block, oneOff](const JsonReplyReader::Reply& reply) {
+        [shared, oneOff](const JsonReplyReader::Reply& reply) {
             if (oneOff)
                 oneOff->deleteLater();
-            deliverEnvelope(reply, SuccessResult::DataUnchanged, block);
+            deliverEnvelope(reply, SuccessResult::DataUnchanged, *shared);
         },
-        [fail = failureTo(block), oneOff](const ClientError& error) {
+        [fail = failureTo(shared), oneOff](const ClientError& error) {
             if (oneOff)
                 oneOff->deleteLater();
             fail(error);
@@ -406,5 +409,5 @@ void QuenvarClient::Load(const QVariantMap& params, ClientCompletionBlock block)
                                       ? data.toMap().value(QStringLiteral("user")) : QVariant();
             block(user, std::nullopt);
         },
-        block);
+        failureTo(std::make_shared<const ClientCompletionBlock>(block)));
 }
