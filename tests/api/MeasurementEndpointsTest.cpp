@@ -273,12 +273,13 @@ TEST_F(MeasurementUploadTest, AnUnansweredMeasurementKeepsItsIdentifierThroughTh
 
 namespace {
 
-// What went over the wire: the head with the server's port taken out, a blank line, the body.
-QByteArray onTheWire(const RecordedRequest& request, quint16 port)
+// What went over the wire: the head with the server's port taken out, a blank line, the body;
+// as Latin-1 text, so that a difference reads as text.
+QString onTheWire(const RecordedRequest& request, quint16 port)
 {
     QByteArray head = request.head;
     head.replace(":" + QByteArray::number(port) + "\r\n", ":PORT\r\n");
-    return head + "\r\n\r\n" + request.body;
+    return QString::fromLatin1(head + "\r\n\r\n" + request.body);
 }
 
 // Two weighings whose texts need escaping in the JSON and again in the form.
@@ -294,7 +295,7 @@ QVariantList wireRecords()
 }
 
 // The upload of `wireRecords` (an identifier kept for each), as it has always gone out.
-const QByteArray uploadOfTheRecordsOnTheWire =
+const QString uploadOfTheRecordsOnTheWire = QStringLiteral(
     "POST /api/v5/measurements/synchronize.json HTTP/1.1\r\n"
     "Host: 127.0.0.1:PORT\r\n"
     "Content-Type: application/x-www-form-urlencoded\r\n"
@@ -373,10 +374,10 @@ const QByteArray uploadOfTheRecordsOnTheWire =
     "%20%20%20%20%20%20%20%20%7D%0A"
     "%20%20%20%20%5D%0A"
     "%7D%0A"
-    "&oauth_consumer_key=8420375962&openid=%E5%BC%80%E6%94%BE%20id&platform=iphone&systemLaunguage=zh-Hans&terminal_user_session_key=k%2By%26%3D%25/?%20%E9%92%A5";
+    "&oauth_consumer_key=8420375962&openid=%E5%BC%80%E6%94%BE%20id&platform=iphone&systemLaunguage=zh-Hans&terminal_user_session_key=k%2By%26%3D%25/?%20%E9%92%A5");
 
 // The same two measurements resent from the store, the child's hip stored as NULL.
-const QByteArray uploadOfTheRowsOnTheWire =
+const QString uploadOfTheRowsOnTheWire = QStringLiteral(
     "POST /api/v5/measurements/synchronize.json HTTP/1.1\r\n"
     "Host: 127.0.0.1:PORT\r\n"
     "Content-Type: application/x-www-form-urlencoded\r\n"
@@ -454,16 +455,16 @@ const QByteArray uploadOfTheRowsOnTheWire =
     "%20%20%20%20%20%20%20%20%7D%0A"
     "%20%20%20%20%5D%0A"
     "%7D%0A"
-    "&oauth_consumer_key=8420375962&openid=%E5%BC%80%E6%94%BE%20id&platform=iphone&systemLaunguage=zh-Hans&terminal_user_session_key=k%2By%26%3D%25/?%20%E9%92%A5";
+    "&oauth_consumer_key=8420375962&openid=%E5%BC%80%E6%94%BE%20id&platform=iphone&systemLaunguage=zh-Hans&terminal_user_session_key=k%2By%26%3D%25/?%20%E9%92%A5");
 
-const QByteArray queryOnTheWire =
+const QString queryOnTheWire = QStringLiteral(
     "GET /api/v5/x.json?address=&app_id=Quenvar_Bodyfat&app_revision=3.1.1&cellphone_type=iPhone%206-8.4&intf_revision=1.2&list%5B%5D=1%202&list%5B%5D=3&platform=iphone&q=a%20b%2Bc%26d%3De%25f/g?h%23i%5Bj%5D%E4%B8%AD&systemLaunguage=zh-Hans&terminal_user_session_key=k%2By%26%3D%25/?%20%E9%92%A5 HTTP/1.1\r\n"
     "Host: 127.0.0.1:PORT\r\n"
     "Connection: Keep-Alive\r\n"
     "Accept-Encoding: zstd, br, gzip, deflate\r\n"
     "Accept-Language: en,*\r\n"
     "User-Agent: Mozilla/5.0\r\n"
-    "\r\n";
+    "\r\n");
 
 } // namespace
 
