@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -119,7 +120,16 @@ QUrl QuenvarClient::baseUrl()
     // Without the trailing slash every relative path would replace the "api" segment.
     if (!text.endsWith(u'/'))
         text.append(u'/');
-    return QUrl(text);
+    // Every request asks; the address is parsed again only when the setting changed.
+    static QMutex parsedMutex;
+    static QString parsedText;
+    static QUrl parsed;
+    QMutexLocker lock(&parsedMutex);
+    if (text != parsedText || parsed.isEmpty()) {
+        parsed = QUrl(text);
+        parsedText = text;
+    }
+    return parsed;
 }
 
 QString QuenvarClient::replaceUnicode(const QString& message)
