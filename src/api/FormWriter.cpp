@@ -3,34 +3,34 @@
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 
-#include <QUrl>
-
 #include <algorithm>
 #include <array>
 
 namespace {
 
-void appendPairs(const QString& name, const QVariant& value, QList<FormWriter::Pair>& out)
+// Calls `visit(name, value)` for every pair of `value` under `name`, in the form's order.
+template <typename Visit>
+void visitPairs(const QString& name, const QVariant& value, const Visit& visit)
 {
     switch (value.typeId()) {
     case QMetaType::QVariantMap: {
-        const QVariantMap map = value.toMap();
-        QStringList keys = map.keys();
-        std::sort(keys.begin(), keys.end());
-        for (const QString& key : keys)
-            appendPairs(name.isEmpty() ? key : name + u'[' + key + u']', map.value(key), out);
+        // A map keeps its keys in ascending order.
+        const QVariantMap& map = *static_cast<const QVariantMap*>(value.constData());
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+            visitPairs(name.isEmpty() ? it.key() : name + u'[' + it.key() + u']', it.value(), visit);
         break;
     }
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
         const QVariantList list = value.toList();
+        const QString itemName = name + QStringLiteral("[]");
         for (const QVariant& item : list)
-            appendPairs(name + QStringLiteral("[]"), item, out);
+            visitPairs(itemName, item, visit);
         break;
     }
     default:
         if (value.isValid())
-            out.append({name, value});
+            visit(name, value);
         break;
     }
 }
@@ -67,80 +67,57 @@ char* putEscaped(char* to, uchar byte)
     return to + escaped.length;
 }
 
+// Room for `bytes` more at the end of `out`, which grows by doubling; returns where they go.
+char* roomAtEnd(QByteArray& out, qsizetype bytes)
+{
+    const qsizetype start = out.size();
+    if (start + bytes > out.capacity())
+        out.reserve(std::max(2 * out.capacity(), start + bytes));
+    out.resize(start + bytes);
+    return out.data() + start;
+}
+
+// Escaped bytes go in pieces, so that a long text never makes room for nine times its length.
+constexpr qsizetype piece = 512;
+
+void appendEscapedBytes(QByteArray& out, const QByteArray& bytes)
+{
+    for (qsizetype from = 0; from < bytes.size(); from += piece) {
+        const qsizetype end = std::min(bytes.size(), from + piece);
+        char* to = roomAtEnd(out, 3 * (end - from));
+        for (qsizetype i = from; i < end; ++i)
+            to = putEscaped(to, uchar(bytes[i]));
+        out.truncate(to - out.constData());
+    }
+}
+
 // Appends the text's UTF-8 bytes, escaped, written straight into the array: the form's values
 // (the measurement upload's JSON above all) are escaped a character at a time.
 void appendPercentEscaped(QByteArray& out, QStringView text)
 {
-    const qsizetype start = out.size();
-    // Three UTF-8 bytes at most for a unit outside the surrogates, each escaped in three.
-    out.resize(start + 9 * text.size());
-    char* to = out.data() + start;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        if (unit < 0x80) {
-            to = putEscaped(to, uchar(unit));
-        } else if (unit < 0x800) {
-            to = putEscaped(to, uchar(0xc0 | (unit >> 6)));
-            to = putEscaped(to, uchar(0x80 | (unit & 0x3f)));
-        } else if (!QChar::isSurrogate(unit)) {
-            to = putEscaped(to, uchar(0xe0 | (unit >> 12)));
-            to = putEscaped(to, uchar(0x80 | ((unit >> 6) & 0x3f)));
-            to = putEscaped(to, uchar(0x80 | (unit & 0x3f)));
-        } else {
-            // Pairs and lone surrogates, rare here, go as Qt's own UTF-8 writer writes them.
-            const QByteArray rest = text.mid(i).toUtf8();
-            const qsizetype written = to - out.constData();
-            out.resize(written + 3 * rest.size());
-            to = out.data() + written;
-            for (const char byte : rest)
-                to = putEscaped(to, uchar(byte));
-            break;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype end = std::min(text.size(), i + piece);
+        // Three UTF-8 bytes at most for a unit outside the surrogates, each escaped in three.
+        char* to = roomAtEnd(out, 9 * (end - i));
+        for (; i < end; ++i) {
+            const char16_t unit = text[i].unicode();
+            if (unit < 0x80) {
+                to = putEscaped(to, uchar(unit));
+            } else if (unit < 0x800) {
+                to = putEscaped(to, uchar(0xc0 | (unit >> 6)));
+                to = putEscaped(to, uchar(0x80 | (unit & 0x3f)));
+            } else if (!QChar::isSurrogate(unit)) {
+                to = putEscaped(to, uchar(0xe0 | (unit >> 12)));
+                to = putEscaped(to, uchar(0x80 | ((unit >> 6) & 0x3f)));
+                to = putEscaped(to, uchar(0x80 | (unit & 0x3f)));
+            } else {
+                // Pairs and lone surrogates, rare here, go as Qt's own UTF-8 writer writes them.
+                out.truncate(to - out.constData());
+                appendEscapedBytes(out, text.mid(i).toUtf8());
+                return;
+            }
         }
-    }
-    out.truncate(to - out.constData());
-}
-
-// Writes the pairs of `value` under the escaped name: the same pairs as `appendPairs`, whose
-// names escape part by part (brackets part them, so no character is cut in two).
-void appendEncoded(QByteArray& body, QByteArray& escapedName, const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QVariantMap: {
-        const QVariantMap& map = *static_cast<const QVariantMap*>(value.constData());
-        const bool topLevel = escapedName.isEmpty();
-        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-            const qsizetype length = escapedName.size();
-            if (!topLevel)
-                escapedName.append("%5B");
-            appendPercentEscaped(escapedName, it.key());
-            if (!topLevel)
-                escapedName.append("%5D");
-            appendEncoded(body, escapedName, it.value());
-            escapedName.truncate(length);
-        }
-        break;
-    }
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList: {
-        const QVariantList list = value.toList();
-        const qsizetype length = escapedName.size();
-        escapedName.append("%5B%5D");
-        for (const QVariant& item : list)
-            appendEncoded(body, escapedName, item);
-        escapedName.truncate(length);
-        break;
-    }
-    default:
-        if (!value.isValid())
-            break;
-        if (!body.isEmpty())
-            body.append('&');
-        body.append(escapedName);
-        if (!NullMarker::is(value)) {
-            body.append('=');
-            appendPercentEscaped(body, FormWriter::textOf(value));
-        }
-        break;
+        out.truncate(to - out.constData());
     }
 }
 
@@ -149,7 +126,7 @@ void appendEncoded(QByteArray& body, QByteArray& escapedName, const QVariant& va
 QList<FormWriter::Pair> FormWriter::pairs(const QVariantMap& parameters)
 {
     QList<Pair> out;
-    appendPairs(QString(), parameters, out);
+    visitPairs(QString(), parameters, [&out](const QString& name, const QVariant& value) { out.append({name, value}); });
     return out;
 }
 
@@ -157,8 +134,15 @@ QByteArray FormWriter::encode(const QVariantMap& parameters)
 {
     QByteArray body;
     body.reserve(1024);
-    QByteArray escapedName;
-    appendEncoded(body, escapedName, parameters);
+    visitPairs(QString(), parameters, [&body](const QString& name, const QVariant& value) {
+        if (!body.isEmpty())
+            body.append('&');
+        appendPercentEscaped(body, name);
+        if (!NullMarker::is(value)) {
+            body.append('=');
+            appendPercentEscaped(body, textOf(value));
+        }
+    });
     return body;
 }
 

@@ -140,10 +140,25 @@ private:
     size_t m_used = 0;
 };
 
-char* putHex(char* to, char16_t unit)
+// A control character as Qt's writer escapes it.
+char* putControl(char* to, char16_t unit)
 {
     static const char digits[] = "0123456789abcdef";
-    for (const char c : {'\\', 'u', '0', '0'})
+    char escape = 0;
+    switch (unit) {
+    case u'\b': escape = 'b'; break;
+    case u'\f': escape = 'f'; break;
+    case u'\n': escape = 'n'; break;
+    case u'\r': escape = 'r'; break;
+    case u'\t': escape = 't'; break;
+    default: break;
+    }
+    *to++ = '\\';
+    if (escape) {
+        *to++ = escape;
+        return to;
+    }
+    for (const char c : {'u', '0', '0'})
         *to++ = c;
     *to++ = digits[(unit >> 4) & 0xf];
     *to++ = digits[unit & 0xf];
@@ -154,43 +169,39 @@ char* putHex(char* to, char16_t unit)
 // object's key any unit beyond ASCII (Qt may order such keys otherwise).
 bool appendString(const QString& text, TextOut& out, bool asciiOnly = false)
 {
+    // Room is made a piece at a time in the longest form of a unit (six bytes), so that a long
+    // text never makes room for six times its length; the first piece's room holds both quotes.
+    constexpr qsizetype piece = 512;
     const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
-    // The longest form of a unit is six bytes.
-    char* to = out.room(2 + 6 * size_t(text.size()));
+    qsizetype i = 0;
+    char* to = out.room(2 + 6 * size_t(std::min(text.size(), piece)));
     *to++ = '"';
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = units[i];
-        if (unit >= 0x20 && unit < 0x80 && unit != u'"' && unit != u'\\') {
-            *to++ = char(unit);
-        } else if (unit >= 0xd800 || (unit >= 0x80 && asciiOnly)) {
-            return false;
-        } else if (unit >= 0x800) {
-            *to++ = char(0xe0 | (unit >> 12));
-            *to++ = char(0x80 | ((unit >> 6) & 0x3f));
-            *to++ = char(0x80 | (unit & 0x3f));
-        } else if (unit >= 0x80) {
-            *to++ = char(0xc0 | (unit >> 6));
-            *to++ = char(0x80 | (unit & 0x3f));
-        } else if (unit == u'"' || unit == u'\\') {
-            *to++ = '\\';
-            *to++ = char(unit);
-        } else {
-            char escape = 0;
-            switch (unit) {
-            case u'\b': escape = 'b'; break;
-            case u'\f': escape = 'f'; break;
-            case u'\n': escape = 'n'; break;
-            case u'\r': escape = 'r'; break;
-            case u'\t': escape = 't'; break;
-            default: break;
-            }
-            if (escape) {
+    for (;;) {
+        const qsizetype end = std::min(text.size(), i + piece);
+        for (; i < end; ++i) {
+            const char16_t unit = units[i];
+            if (unit >= 0x20 && unit < 0x80 && unit != u'"' && unit != u'\\') {
+                *to++ = char(unit);
+            } else if (unit >= 0xd800 || (unit >= 0x80 && asciiOnly)) {
+                return false;
+            } else if (unit >= 0x800) {
+                *to++ = char(0xe0 | (unit >> 12));
+                *to++ = char(0x80 | ((unit >> 6) & 0x3f));
+                *to++ = char(0x80 | (unit & 0x3f));
+            } else if (unit >= 0x80) {
+                *to++ = char(0xc0 | (unit >> 6));
+                *to++ = char(0x80 | (unit & 0x3f));
+            } else if (unit == u'"' || unit == u'\\') {
                 *to++ = '\\';
-                *to++ = escape;
+                *to++ = char(unit);
             } else {
-                to = putHex(to, unit);
+                to = putControl(to, unit);
             }
         }
+        if (i == text.size())
+            break;
+        out.advance(to);
+        to = out.room(1 + 6 * size_t(std::min(text.size() - i, piece)));
     }
     *to++ = '"';
     out.advance(to);
