@@ -376,87 +376,6 @@ const QString uploadOfTheRecordsOnTheWire = QStringLiteral(
     "%7D%0A"
     "&oauth_consumer_key=8420375962&openid=%E5%BC%80%E6%94%BE%20id&platform=iphone&systemLaunguage=zh-Hans&terminal_user_session_key=k%2By%26%3D%25/?%20%E9%92%A5");
 
-// The same two measurements resent from the store, the child's hip stored as NULL.
-const QString uploadOfTheRowsOnTheWire = QStringLiteral(
-    "POST /api/v5/measurements/synchronize.json HTTP/1.1\r\n"
-    "Host: 127.0.0.1:PORT\r\n"
-    "Content-Type: application/x-www-form-urlencoded\r\n"
-    "Content-Length: 4798\r\n"
-    "Connection: Keep-Alive\r\n"
-    "Accept-Encoding: zstd, br, gzip, deflate\r\n"
-    "Accept-Language: en,*\r\n"
-    "User-Agent: Mozilla/5.0\r\n"
-    "\r\n"
-    "access_token=t%20o%2Bk%26e%3Dn%25&address=&app_id=Quenvar_Bodyfat&app_revision=3.1.1&cellphone_type=iPhone%206-8.4&intf_revision=1.2&json=%7B%0A"
-    "%20%20%20%20%22measurements%22%3A%20%5B%0A"
-    "%20%20%20%20%20%20%20%20%7B%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22birthday%22%3A%20%221985-02-03%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22bmi%22%3A%20%2222.1%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22bmr%22%3A%20%22152.1%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22body_shape%22%3A%20%225%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22bodyage%22%3A%20%2231.0%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22bodyfat%22%3A%20%2221.3%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22bone%22%3A%20%2228.0%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22category_type%22%3A%20%220%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22fat_free_weight%22%3A%20%2253.1%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22gender%22%3A%20%221%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22height%22%3A%20%22175%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22hip%22%3A%20%2292%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22id%22%3A%207%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22local_updated_at%22%3A%20%222015-07-04%2008%3A30%3A00%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22muscle%22%3A%20%2245.2%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22new_revision%22%3A%20%22iphone%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22protein%22%3A%20%2217.5%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22resistance%22%3A%20%22512%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22scale_name%22%3A%20%22%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22scale_type%22%3A%20%224%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22score%22%3A%20%2286.0%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22second_resistance%22%3A%20%22498%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22sinew%22%3A%20%2248.0%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22subfat%22%3A%20%2218.2%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22user_id%22%3A%20%2242%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22uuid%22%3A%20%22ABCDEFGHIJ1436000000%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22visfat%22%3A%20%227.0%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22waistline%22%3A%20%2280%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22water%22%3A%20%2255.0%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22weight%22%3A%20%2270.5%22%0A"
-    "%20%20%20%20%20%20%20%20%7D%2C%0A"
-    "%20%20%20%20%20%20%20%20%7B%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22birthday%22%3A%20%222012-12-12%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22bmi%22%3A%20%2222.1%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22bmr%22%3A%20%22152.1%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22body_shape%22%3A%20%225%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22bodyage%22%3A%20%2231.0%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22bodyfat%22%3A%20%2221.3%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22bone%22%3A%20%2228.0%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22category_type%22%3A%20%221%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22fat_free_weight%22%3A%20%2253.1%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22gender%22%3A%20%221%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22height%22%3A%20%22175%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22hip%22%3A%20null%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22id%22%3A%208%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22local_updated_at%22%3A%20%222015-07-04%2008%3A30%3A00%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22muscle%22%3A%20%2245.2%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22new_revision%22%3A%20%22iphone%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22protein%22%3A%20%2217.5%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22resistance%22%3A%20%22512%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22scale_name%22%3A%20%22%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22scale_type%22%3A%20%224%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22score%22%3A%20%2286.0%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22second_resistance%22%3A%20%22498%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22sinew%22%3A%20%2248.0%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22subfat%22%3A%20%2218.2%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22user_id%22%3A%20%2242%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22uuid%22%3A%20%22ABCDEFGHIK1436000000%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22visfat%22%3A%20%227.0%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22waistline%22%3A%20%2280%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22water%22%3A%20%2255.0%22%2C%0A"
-    "%20%20%20%20%20%20%20%20%20%20%20%20%22weight%22%3A%20%2218.25%22%0A"
-    "%20%20%20%20%20%20%20%20%7D%0A"
-    "%20%20%20%20%5D%0A"
-    "%7D%0A"
-    "&oauth_consumer_key=8420375962&openid=%E5%BC%80%E6%94%BE%20id&platform=iphone&systemLaunguage=zh-Hans&terminal_user_session_key=k%2By%26%3D%25/?%20%E9%92%A5");
-
 const QString queryOnTheWire = QStringLiteral(
     "GET /api/v5/x.json?address=&app_id=Quenvar_Bodyfat&app_revision=3.1.1&cellphone_type=iPhone%206-8.4&intf_revision=1.2&list%5B%5D=1%202&list%5B%5D=3&platform=iphone&q=a%20b%2Bc%26d%3De%25f/g?h%23i%5Bj%5D%E4%B8%AD&systemLaunguage=zh-Hans&terminal_user_session_key=k%2By%26%3D%25/?%20%E9%92%A5 HTTP/1.1\r\n"
     "Host: 127.0.0.1:PORT\r\n"
@@ -468,8 +387,9 @@ const QString queryOnTheWire = QStringLiteral(
 
 } // namespace
 
-// Byte for byte as the app has always written them: the upload of records, the same rows resent
-// from the store, and a query, each carrying a session key and a QQ sign-in that need escaping.
+// Byte for byte as the app has always written them: the upload of records and a query, each
+// carrying a session key and a QQ sign-in that need escaping. (A stored row goes as the entry of
+// its record: MeasurementUploadEntry.AStoredRowGoesAsTheEntryOfItsRecord.)
 TEST_F(MeasurementUploadTest, RequestsGoOutByteForByteAsBefore)
 {
     signIn(QStringLiteral("k+y&=%/? 钥"));
@@ -486,22 +406,6 @@ TEST_F(MeasurementUploadTest, RequestsGoOutByteForByteAsBefore)
 
     QVariantList records = wireRecords();
     EXPECT_EQ(onTheWire(upload(records), server->port()), uploadOfTheRecordsOnTheWire);
-
-    MeasurementRows rows;
-    for (const QVariant& saved : wireRecords()) {
-        MeasurementRow row;
-        row.id = saved.toMap().value(QStringLiteral("id")).toLongLong();
-        for (const MeasurementRow::TextColumn& column : MeasurementRow::textColumns())
-            row.*(column.member) = saved.toMap().value(column.name).toString();
-        rows.push_back(row);
-    }
-    rows.back().usertype = QStringLiteral("3");
-    rows.back().hip = QString();
-    QVariantList entries;
-    ClientCompletionRecorder resent;
-    QuenvarClient::sharedClient()->Upload_MeasurementData(rows, entries, resent.block());
-    ASSERT_TRUE(resent.wait());
-    EXPECT_EQ(onTheWire(server->lastRequest(), server->port()), uploadOfTheRowsOnTheWire);
 
     server->on("GET", QStringLiteral("/api/v5/x.json"), ScriptedReply::envelope(20000, 1));
     QVariantMap query{{QStringLiteral("q"), QStringLiteral("a b+c&d=e%f/g?h#i[j]中")},
