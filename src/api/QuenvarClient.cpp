@@ -320,10 +320,13 @@ QString QuenvarClient::ToJson(const QVariant& object) const
 
 QString QuenvarClient::getUUID() const
 {
-    QString letters;
-    letters.reserve(10);
-    for (int i = 0; i < 10; ++i)
-        letters.append(QChar(u'A' + QRandomGenerator::system()->bounded(26)));
+    // The ten draws at once, each scaled to a letter as QRandomGenerator::bounded(26) scales one.
+    quint32 draws[10];
+    QRandomGenerator::system()->fillRange(draws);
+    QString letters(10, Qt::Uninitialized);
+    QChar* letter = letters.data();
+    for (const quint32 draw : draws)
+        *letter++ = QChar(char16_t(u'A' + ((quint64(draw) * 26) >> 32)));
     return letters + NumberText::noDecimals(std::round(Clock::now().toMSecsSinceEpoch() / 1000.0));
 }
 
