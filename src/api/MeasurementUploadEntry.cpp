@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <map>
@@ -60,11 +61,54 @@ const QStringList& MeasurementUploadEntry::requiredRecordKeys()
     return keys;
 }
 
+namespace {
+
+// Each copied value's record key with its place in copiedValues(), in the order of the record
+// keys: a record is read in one walk beside its own keys, where a lookup per key compared many
+// more of them.
+struct CopiedValue {
+    const QString* recordKey;
+    int index;
+};
+
+const std::vector<CopiedValue>& copiedValuesInRecordKeyOrder()
+{
+    static const std::vector<CopiedValue> values = [] {
+        std::vector<CopiedValue> all;
+        for (int i = 0; i < copiedValues().size(); ++i)
+            all.push_back({&copiedValues().at(i).second, i});
+        std::sort(all.begin(), all.end(),
+                  [](const CopiedValue& a, const CopiedValue& b) { return *a.recordKey < *b.recordKey; });
+        return all;
+    }();
+    return values;
+}
+
+// The record's value of each copied value, by its place in copiedValues(); null where it has none.
+using RecordValues = QVarLengthArray<const QVariant*, 32>;
+
+RecordValues copiedValuesOf(const QVariantMap& record)
+{
+    RecordValues values(copiedValues().size(), nullptr);
+    auto it = record.constBegin();
+    const auto end = record.constEnd();
+    for (const CopiedValue& copied : copiedValuesInRecordKeyOrder()) {
+        while (it != end && it.key() < *copied.recordKey)
+            ++it;
+        if (it != end && it.key() == *copied.recordKey)
+            values[copied.index] = &it.value();
+    }
+    return values;
+}
+
+} // namespace
+
 QString MeasurementUploadEntry::missingKey(const QVariantMap& record)
 {
-    for (const QString& key : requiredRecordKeys()) {
-        if (!record.contains(key))
-            return key;
+    const RecordValues values = copiedValuesOf(record);
+    for (int i = 0; i < values.size(); ++i) {
+        if (!values[i])
+            return copiedValues().at(i).second;
     }
     return QString();
 }
@@ -78,6 +122,7 @@ struct EntryValue {
     QString entryKey;
     QString recordKey;  // for EntrySource::Record
     EntrySource source;
+    int copiedIndex = -1;  // its place in copiedValues(), for EntrySource::Record
 };
 
 // Every value of an entry, in the order of its keys: the entry is built front to back instead of
@@ -86,8 +131,8 @@ const std::vector<EntryValue>& entryValuesInKeyOrder()
 {
     static const std::vector<EntryValue> values = [] {
         std::vector<EntryValue> all;
-        for (const auto& [entryKey, recordKey] : copiedValues())
-            all.push_back({entryKey, recordKey, EntrySource::Record});
+        for (int i = 0; i < copiedValues().size(); ++i)
+            all.push_back({copiedValues().at(i).first, copiedValues().at(i).second, EntrySource::Record, i});
         all.push_back({QStringLiteral("uuid"), QString(), EntrySource::Uuid});
         all.push_back({QStringLiteral("new_revision"), QString(), EntrySource::Revision});
         all.push_back({QStringLiteral("mac"), QString(), EntrySource::Mac});
@@ -99,7 +144,7 @@ const std::vector<EntryValue>& entryValuesInKeyOrder()
     return values;
 }
 
-// The entry with `recordValue(recordKey)` for each copied value; no "mac" where `mac` is none.
+// The entry with `recordValue(entryValue)` for each copied value; no "mac" where `mac` is none.
 template <typename RecordValue>
 QVariantMap entryOf(const RecordValue& recordValue, const QString& uuid, const std::optional<QVariant>& mac,
                     const QVariant& scaleName)
@@ -109,7 +154,7 @@ QVariantMap entryOf(const RecordValue& recordValue, const QString& uuid, const s
     for (const EntryValue& value : entryValuesInKeyOrder()) {
         switch (value.source) {
         case EntrySource::Record:
-            entry.emplace_hint(entry.cend(), value.entryKey, recordValue(value.recordKey));
+            entry.emplace_hint(entry.cend(), value.entryKey, recordValue(value));
             break;
         case EntrySource::Uuid:
             entry.emplace_hint(entry.cend(), value.entryKey, uuid);
@@ -135,7 +180,8 @@ QVariantMap MeasurementUploadEntry::fromRecord(const QVariantMap& record, const 
 {
     static const QString macKey = QStringLiteral("mac");
     const auto mac = record.constFind(macKey);
-    return entryOf([&record](const QString& key) { return record.value(key); }, uuid,
+    const RecordValues values = copiedValuesOf(record);
+    return entryOf([&values](const EntryValue& value) { return values[value.copiedIndex] ? *values[value.copiedIndex] : QVariant(); }, uuid,
                    mac == record.constEnd() ? std::nullopt : std::optional<QVariant>(mac.value()),
                    record.value(QStringLiteral("scaleName"), QStringLiteral("")));
 }
@@ -151,6 +197,8 @@ QVariantMap MeasurementUploadEntry::fromRow(const MeasurementRow& row, const QSt
     // A stored row has no scale address or name.
     static const QVariant noScaleName = QStringLiteral("");
     return entryOf(
-        [&row](const QString& key) { return key == category ? QVariant(categoryType(row.usertype)) : row.value(key); },
+        [&row](const EntryValue& value) {
+            return value.recordKey == category ? QVariant(categoryType(row.usertype)) : row.value(value.recordKey);
+        },
         uuid, std::nullopt, noScaleName);
 }

@@ -59,17 +59,37 @@ const QHash<QString, QString>& modelTable()
     return table;
 }
 
+// Every request names the phone: its text is made again only when the identity changed.
+QString cellphoneTypeOf(const DeviceIdentity& device)
+{
+    static QMutex madeMutex;
+    static QString madeMachine;
+    static QString madeVersion;
+    static QString made;
+    QMutexLocker lock(&madeMutex);
+    if (device.machine != madeMachine || device.systemVersion != madeVersion || made.isNull()) {
+        made = PublicParameters::cellphoneType(device.machine, device.systemVersion);
+        madeMachine = device.machine;
+        madeVersion = device.systemVersion;
+    }
+    return made;
+}
+
 } // namespace
 
 void PublicParameters::addTo(QVariantMap& parameters)
 {
-    parameters.insert(QStringLiteral("intf_revision"), QString::fromLatin1(interfaceRevision));
-    parameters.insert(QStringLiteral("app_revision"), QString::fromLatin1(appRevision));
-    parameters.insert(QStringLiteral("app_id"), QString::fromLatin1(appId));
-    parameters.insert(QStringLiteral("platform"), QString::fromLatin1(platform));
+    static const QString interfaceRevisionText = QString::fromLatin1(interfaceRevision);
+    static const QString appRevisionText = QString::fromLatin1(appRevision);
+    static const QString appIdText = QString::fromLatin1(appId);
+    static const QString platformText = QString::fromLatin1(platform);
+    parameters.insert(QStringLiteral("intf_revision"), interfaceRevisionText);
+    parameters.insert(QStringLiteral("app_revision"), appRevisionText);
+    parameters.insert(QStringLiteral("app_id"), appIdText);
+    parameters.insert(QStringLiteral("platform"), platformText);
 
     const DeviceIdentity device = DeviceIdentity::current();
-    const QString type = cellphoneType(device.machine, device.systemVersion);
+    const QString type = cellphoneTypeOf(device);
     if (type.isNull())
         parameters.remove(QStringLiteral("cellphone_type"));
     else

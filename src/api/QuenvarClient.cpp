@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -119,7 +120,16 @@ QUrl QuenvarClient::baseUrl()
     // Without the trailing slash every relative path would replace the "api" segment.
     if (!text.endsWith(u'/'))
         text.append(u'/');
-    return QUrl(text);
+    // Every request asks; the address is parsed again only when the setting changed.
+    static QMutex parsedMutex;
+    static QString parsedText;
+    static QUrl parsed;
+    QMutexLocker lock(&parsedMutex);
+    if (text != parsedText || parsed.isEmpty()) {
+        parsed = QUrl(text);
+        parsedText = text;
+    }
+    return parsed;
 }
 
 QString QuenvarClient::replaceUnicode(const QString& message)
@@ -158,14 +168,16 @@ std::shared_ptr<RequestTask> QuenvarClient::putWithUrl(const QString& path, QVar
 std::shared_ptr<RequestTask> QuenvarClient::send(Verb verb, const QString& path, QVariantMap& params,
                                                  SuccessResult success, ClientCompletionBlock block)
 {
+    // Both outcomes share the caller's completion, which may carry much: it is not copied again.
+    const auto shared = std::make_shared<const ClientCompletionBlock>(std::move(block));
     return sendForm(verb, path, params,
-                    [success, block](const JsonReplyReader::Reply& reply) { deliverEnvelope(reply, success, block); },
-                    block);
+                    [success, shared](const JsonReplyReader::Reply& reply) { deliverEnvelope(reply, success, *shared); },
+                    failureTo(shared));
 }
 
 std::shared_ptr<RequestTask> QuenvarClient::sendForm(Verb verb, const QString& path, QVariantMap& params,
                                                      HttpSession::AcceptedHandler onReply,
-                                                     const ClientCompletionBlock& block)
+                                                     HttpSession::FailureHandler onFailure)
 {
     AddPublicParamsForDictionary(params);
     const QByteArray encoded = FormWriter::encode(params);
@@ -188,14 +200,14 @@ std::shared_ptr<RequestTask> QuenvarClient::sendForm(Verb verb, const QString& p
         }
         return nullptr;
     };
-    return m_session->send(start, std::move(onReply), failureTo(block));
+    return m_session->send(start, std::move(onReply), std::move(onFailure));
 }
 
-HttpSession::FailureHandler QuenvarClient::failureTo(const ClientCompletionBlock& block)
+HttpSession::FailureHandler QuenvarClient::failureTo(std::shared_ptr<const ClientCompletionBlock> block)
 {
-    return [block](const ClientError& error) {
-        if (block)
-            block(QVariant(), error);
+    return [block = std::move(block)](const ClientError& error) {
+        if (*block)
+            (*block)(QVariant(), error);
     };
 }
 
@@ -237,14 +249,15 @@ std::shared_ptr<RequestTask> QuenvarClient::sendMultipart(const QString& path, Q
     if (QCoreApplication* app = QCoreApplication::instance(); app && session->thread() != app->thread())
         session->moveToThread(app->thread());
     QPointer<HttpSession> oneOff(session);
+    const auto shared = std::make_shared<const ClientCompletionBlock>(std::move(block));
     return session->send(
         start,
-        [block, oneOff](const JsonReplyReader::Reply& reply) {
+        [shared, oneOff](const JsonReplyReader::Reply& reply) {
             if (oneOff)
                 oneOff->deleteLater();
-            deliverEnvelope(reply, SuccessResult::DataUnchanged, block);
+            deliverEnvelope(reply, SuccessResult::DataUnchanged, *shared);
         },
-        [fail = failureTo(block), oneOff](const ClientError& error) {
+        [fail = failureTo(shared), oneOff](const ClientError& error) {
             if (oneOff)
                 oneOff->deleteLater();
             fail(error);
@@ -307,10 +320,13 @@ QString QuenvarClient::ToJson(const QVariant& object) const
 
 QString QuenvarClient::getUUID() const
 {
-    QString letters;
-    letters.reserve(10);
-    for (int i = 0; i < 10; ++i)
-        letters.append(QChar(u'A' + QRandomGenerator::system()->bounded(26)));
+    // The ten draws at once, each scaled to a letter as QRandomGenerator::bounded(26) scales one.
+    quint32 draws[10];
+    QRandomGenerator::system()->fillRange(draws);
+    QString letters(10, Qt::Uninitialized);
+    QChar* letter = letters.data();
+    for (const quint32 draw : draws)
+        *letter++ = QChar(char16_t(u'A' + ((quint64(draw) * 26) >> 32)));
     return letters + NumberText::noDecimals(std::round(Clock::now().toMSecsSinceEpoch() / 1000.0));
 }
 
@@ -406,5 +422,5 @@ void QuenvarClient::Load(const QVariantMap& params, ClientCompletionBlock block)
                                       ? data.toMap().value(QStringLiteral("user")) : QVariant();
             block(user, std::nullopt);
         },
-        block);
+        failureTo(std::make_shared<const ClientCompletionBlock>(block)));
 }

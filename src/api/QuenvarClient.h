@@ -162,10 +162,10 @@ protected:
     // parts in key order, then the head image as the file part "avatar" when the file exists.
     static std::shared_ptr<RequestTask> sendMultipart(const QString& path, QVariantMap& params,
                                                       ClientCompletionBlock block);
-    // A form request on the shared session whose reply `onReply` reads; failures go to `block`.
+    // A form request on the shared session whose reply `onReply` reads; failures go to `onFailure`.
     std::shared_ptr<RequestTask> sendForm(Verb verb, const QString& path, QVariantMap& params,
-                                          HttpSession::AcceptedHandler onReply, const ClientCompletionBlock& block);
-    static HttpSession::FailureHandler failureTo(const ClientCompletionBlock& block);
+                                          HttpSession::AcceptedHandler onReply, HttpSession::FailureHandler onFailure);
+    static HttpSession::FailureHandler failureTo(std::shared_ptr<const ClientCompletionBlock> block);
     static void deliverEnvelope(const JsonReplyReader::Reply& reply, SuccessResult success,
                                 const ClientCompletionBlock& block);
 

@@ -93,7 +93,7 @@ void QuenvarClient::postMeasurementEntries(const QVariantList& entries, const QS
         request.insert(QStringLiteral("json"), json);
 
     postWithUrl(QStringLiteral("v5/measurements/synchronize.json"), request,
-                [keys, block](const QVariant& result, const std::optional<ClientError>& error) {
+                [keys, block = std::move(block)](const QVariant& result, const std::optional<ClientError>& error) {
                     // The caller keeps the server's ids first: an app ended in between sends the
                     // rows again under the same identifiers, and the server knows them.
                     if (block)

@@ -1,7 +1,7 @@
 #include "api/StoredAccountState.h"
 
 #include "platform/foundation/AppHome.h"
-#include "platform/foundation/PropertyList.h"
+#include "store/PropertyListFolder.h"
 #include "store/QuenvarUserDefault.h"
 
 #include <QDir>
@@ -23,6 +23,18 @@ std::function<QVariantMap()>& qqSource()
     return source;
 }
 
+const QString& qqLoginInformationFolder()
+{
+    static const QString folder = QStringLiteral("saveThirdPartyLoginInformation");
+    return folder;
+}
+
+const QString& qqLoginInformationName()
+{
+    static const QString name = QStringLiteral("saveQQLoginInformation");
+    return name;
+}
+
 QVariantMap ask(std::function<QVariantMap()>& slot, const std::function<QVariantMap()>& fallback)
 {
     std::function<QVariantMap()> source;
@@ -42,9 +54,10 @@ QVariantMap StoredAccountState::currentUser()
 
 QVariantMap StoredAccountState::qqLoginInformation()
 {
+    // Asked at every upload, and mostly missing: the folder remembers what it last found.
     return ask(qqSource(), [] {
-        const QVariant stored = PropertyList::read(qqLoginInformationPath());
-        return stored.typeId() == QMetaType::QVariantMap ? stored.toMap() : QVariantMap();
+        return PropertyListFolder(PropertyListFolder::documents().filePath(qqLoginInformationFolder()))
+            .readDictionary(qqLoginInformationName());
     });
 }
 
@@ -62,6 +75,5 @@ void StoredAccountState::setQQLoginInformationSource(std::function<QVariantMap()
 
 QString StoredAccountState::qqLoginInformationPath()
 {
-    return QDir(AppHome::documentFilePath(QStringLiteral("saveThirdPartyLoginInformation")))
-        .filePath(QStringLiteral("saveQQLoginInformation"));
+    return QDir(AppHome::documentFilePath(qqLoginInformationFolder())).filePath(qqLoginInformationName());
 }

@@ -78,15 +78,15 @@ void MeasurementUpload::PostMToServer(const QVariantList& records)
 
 void MeasurementUpload::send(const Upload& upload, const Failure& failure)
 {
-    const Screen screen = m_screen;
     if (!QuenvarClient::isReachable()) {
+        const Screen screen = m_screen;
         if (screen.showRanking)
             screen.showRanking({0, shownUserAge(), 0, RankingText::NetworkFailure});
         return;
     }
     // The client turns the list into its request form; the reply is read against that form.
     auto sent = std::make_shared<QVariantList>();
-    upload(*sent, [sent, screen, failure](const QVariant& result, const std::optional<ClientError>& error) {
+    upload(*sent, [sent, screen = m_screen, failure](const QVariant& result, const std::optional<ClientError>& error) {
         KillPoint::reach("measurement-upload-answered");
         if (QuenvarUserDefault::NeedToLoad()) {
             // Signed out meanwhile: the rows stay unsent for the next resend.

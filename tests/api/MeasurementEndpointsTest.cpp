@@ -271,6 +271,174 @@ TEST_F(MeasurementUploadTest, AnUnansweredMeasurementKeepsItsIdentifierThroughTh
     EXPECT_EQ(uuidOfFailedUpload(), before);
 }
 
+namespace {
+
+// What went over the wire: the head with the server's port taken out, a blank line, the body;
+// as Latin-1 text, so that a difference reads as text.
+QString onTheWire(const RecordedRequest& request, quint16 port)
+{
+    QByteArray head = request.head;
+    head.replace(":" + QByteArray::number(port) + "\r\n", ":PORT\r\n");
+    return QString::fromLatin1(head + "\r\n\r\n" + request.body);
+}
+
+// Two weighings whose texts need escaping in the JSON and again in the form.
+QVariantList wireRecords()
+{
+    QVariantMap withMac = record(QStringLiteral("7"), QStringLiteral("70.5"));
+    withMac.insert(QStringLiteral("mac"), QStringLiteral("C8:FD:19:00:11:22"));
+    withMac.insert(QStringLiteral("scaleName"), QStringLiteral("客厅 A+B&C=D%\"\\/\t~"));
+    QVariantMap child = record(QStringLiteral("8"), QStringLiteral("18.25"));
+    child.insert(QStringLiteral("birthday"), QStringLiteral("2012-12-12"));
+    child.insert(QStringLiteral("category_type"), QStringLiteral("1"));
+    return {withMac, child};
+}
+
+// The upload of `wireRecords` (an identifier kept for each), as it has always gone out.
+const QString uploadOfTheRecordsOnTheWire = QStringLiteral(
+    "POST /api/v5/measurements/synchronize.json HTTP/1.1\r\n"
+    "Host: 127.0.0.1:PORT\r\n"
+    "Content-Type: application/x-www-form-urlencoded\r\n"
+    "Content-Length: 4959\r\n"
+    "Connection: Keep-Alive\r\n"
+    "Accept-Encoding: zstd, br, gzip, deflate\r\n"
+    "Accept-Language: en,*\r\n"
+    "User-Agent: Mozilla/5.0\r\n"
+    "\r\n"
+    "access_token=t%20o%2Bk%26e%3Dn%25&address=&app_id=Quenvar_Bodyfat&app_revision=3.1.1&cellphone_type=iPhone%206-8.4&intf_revision=1.2&json=%7B%0A"
+    "%20%20%20%20%22measurements%22%3A%20%5B%0A"
+    "%20%20%20%20%20%20%20%20%7B%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22birthday%22%3A%20%221985-02-03%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22bmi%22%3A%20%2222.1%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22bmr%22%3A%20%22152.1%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22body_shape%22%3A%20%225%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22bodyage%22%3A%20%2231.0%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22bodyfat%22%3A%20%2221.3%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22bone%22%3A%20%2228.0%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22category_type%22%3A%20%220%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22fat_free_weight%22%3A%20%2253.1%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22gender%22%3A%20%221%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22height%22%3A%20%22175%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22hip%22%3A%20%2292%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22id%22%3A%20%227%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22local_updated_at%22%3A%20%222015-07-04%2008%3A30%3A00%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22mac%22%3A%20%22C8%3AFD%3A19%3A00%3A11%3A22%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22muscle%22%3A%20%2245.2%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22new_revision%22%3A%20%22iphone%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22protein%22%3A%20%2217.5%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22resistance%22%3A%20%22512%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22scale_name%22%3A%20%22%E5%AE%A2%E5%8E%85%20A%2BB%26C%3DD%25%5C%22%5C%5C/%5Ct~%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22scale_type%22%3A%20%224%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22score%22%3A%20%2286.0%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22second_resistance%22%3A%20%22498%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22sinew%22%3A%20%2248.0%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22subfat%22%3A%20%2218.2%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22user_id%22%3A%20%2242%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22uuid%22%3A%20%22ABCDEFGHIJ1436000000%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22visfat%22%3A%20%227.0%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22waistline%22%3A%20%2280%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22water%22%3A%20%2255.0%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22weight%22%3A%20%2270.5%22%0A"
+    "%20%20%20%20%20%20%20%20%7D%2C%0A"
+    "%20%20%20%20%20%20%20%20%7B%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22birthday%22%3A%20%222012-12-12%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22bmi%22%3A%20%2222.1%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22bmr%22%3A%20%22152.1%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22body_shape%22%3A%20%225%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22bodyage%22%3A%20%2231.0%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22bodyfat%22%3A%20%2221.3%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22bone%22%3A%20%2228.0%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22category_type%22%3A%20%221%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22fat_free_weight%22%3A%20%2253.1%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22gender%22%3A%20%221%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22height%22%3A%20%22175%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22hip%22%3A%20%2292%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22id%22%3A%20%228%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22local_updated_at%22%3A%20%222015-07-04%2008%3A30%3A00%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22muscle%22%3A%20%2245.2%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22new_revision%22%3A%20%22iphone%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22protein%22%3A%20%2217.5%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22resistance%22%3A%20%22512%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22scale_name%22%3A%20%22%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22scale_type%22%3A%20%224%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22score%22%3A%20%2286.0%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22second_resistance%22%3A%20%22498%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22sinew%22%3A%20%2248.0%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22subfat%22%3A%20%2218.2%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22user_id%22%3A%20%2242%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22uuid%22%3A%20%22ABCDEFGHIK1436000000%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22visfat%22%3A%20%227.0%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22waistline%22%3A%20%2280%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22water%22%3A%20%2255.0%22%2C%0A"
+    "%20%20%20%20%20%20%20%20%20%20%20%20%22weight%22%3A%20%2218.25%22%0A"
+    "%20%20%20%20%20%20%20%20%7D%0A"
+    "%20%20%20%20%5D%0A"
+    "%7D%0A"
+    "&oauth_consumer_key=8420375962&openid=%E5%BC%80%E6%94%BE%20id&platform=iphone&systemLaunguage=zh-Hans&terminal_user_session_key=k%2By%26%3D%25/?%20%E9%92%A5");
+
+const QString queryOnTheWire = QStringLiteral(
+    "GET /api/v5/x.json?address=&app_id=Quenvar_Bodyfat&app_revision=3.1.1&cellphone_type=iPhone%206-8.4&intf_revision=1.2&list%5B%5D=1%202&list%5B%5D=3&platform=iphone&q=a%20b%2Bc%26d%3De%25f/g?h%23i%5Bj%5D%E4%B8%AD&systemLaunguage=zh-Hans&terminal_user_session_key=k%2By%26%3D%25/?%20%E9%92%A5 HTTP/1.1\r\n"
+    "Host: 127.0.0.1:PORT\r\n"
+    "Connection: Keep-Alive\r\n"
+    "Accept-Encoding: zstd, br, gzip, deflate\r\n"
+    "Accept-Language: en,*\r\n"
+    "User-Agent: Mozilla/5.0\r\n"
+    "\r\n");
+
+} // namespace
+
+// Byte for byte as the app has always written them: the upload of records and a query, each
+// carrying a session key and a QQ sign-in that need escaping. (A stored row goes as the entry of
+// its record: MeasurementUploadEntry.AStoredRowGoesAsTheEntryOfItsRecord.)
+TEST_F(MeasurementUploadTest, RequestsGoOutByteForByteAsBefore)
+{
+    signIn(QStringLiteral("k+y&=%/? 钥"));
+    StoredAccountState::setQQLoginInformationSource([] {
+        return QVariantMap{{QStringLiteral("saveQQLoginAccessToken"), QStringLiteral("t o+k&e=n%")},
+                           {QStringLiteral("saveQQLoginOpenId"), QStringLiteral("开放 id")}};
+    });
+    // Identifiers kept from an earlier try, so that the body is the same at every run.
+    int drawn = 0;
+    MeasurementUploadIdentifiers::identifiersFor(wireRecords(), [&drawn] {
+        return QStringLiteral("ABCDEFGHI") + QChar(u'J' + drawn++) + QStringLiteral("1436000000");
+    });
+    server->on("POST", uploadPath, ScriptedReply::raw(502, "text/html", "<html>bad gateway</html>"));
+
+    QVariantList records = wireRecords();
+    EXPECT_EQ(onTheWire(upload(records), server->port()), uploadOfTheRecordsOnTheWire);
+
+    server->on("GET", QStringLiteral("/api/v5/x.json"), ScriptedReply::envelope(20000, 1));
+    QVariantMap query{{QStringLiteral("q"), QStringLiteral("a b+c&d=e%f/g?h#i[j]中")},
+                      {QStringLiteral("list"), QVariantList{QStringLiteral("1 2"), 3}}};
+    ClientCompletionRecorder asked;
+    QuenvarClient::sharedClient()->getWithUrl(QStringLiteral("v5/x.json"), query, asked.block());
+    ASSERT_TRUE(asked.wait());
+    EXPECT_EQ(onTheWire(server->lastRequest(), server->port()), queryOnTheWire);
+}
+
+// A measurement's identifier is on disk before its request leaves: were the app ended while the
+// request is under way, the resend would name the measurement the server may already hold.
+TEST_F(MeasurementUploadTest, TheIdentifierIsKeptOnDiskBeforeTheRequestLeaves)
+{
+    QVariantMap keptWhenAsked;
+    server->on("POST", uploadPath, [&keptWhenAsked](const RecordedRequest&) {
+        keptWhenAsked = PropertyList::read(AppHome::documentFilePath(MeasurementUploadIdentifiers::fileName())).toMap();
+        return ScriptedReply::raw(502, "text/html", "<html>bad gateway</html>");
+    });
+    QVariantList records{record(QStringLiteral("7"), QStringLiteral("70.5")), record(QStringLiteral("8"), QStringLiteral("68.0"))};
+    const QVariantList entries = uploadedEntries(upload(records));
+    ASSERT_EQ(entries.size(), 2);
+    QStringList sent;
+    for (const QVariant& entry : entries)
+        sent.append(entry.toMap().value(QStringLiteral("uuid")).toString());
+    QStringList kept;
+    for (const QVariant& identifier : keptWhenAsked)
+        kept.append(identifier.toString());
+    std::sort(sent.begin(), sent.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, sent);
+}
+
 TEST_F(MeasurementUploadTest, ARecordLackingAValueRefusesTheListAndLeavesItAlone)
 {
     QVariantMap incomplete = record(QStringLiteral("8"), QStringLiteral("68.0"));

@@ -107,7 +107,10 @@ TEST(FormWriter, EscapesEveryCharacterAsQtsUrlEncoding)
             continue;
         all.append(QString::fromUcs4(&c, 1));
     }
-    const QString texts[] = {all, QString(QChar(0xD800)) + u'a', QString(), QStringLiteral("{\"weight\": \"65.3\"}&a=b+c[]")};
+    // Long texts are escaped a piece at a time; a pair may fall across the pieces' border.
+    const QString pairAcrossPieces = QString(511, u'a') + QString::fromUtf8("\xf0\x9f\x98\x80") + QString(600, u'中');
+    const QString texts[] = {all, QString(QChar(0xD800)) + u'a', QString(), QStringLiteral("{\"weight\": \"65.3\"}&a=b+c[]"),
+                             pairAcrossPieces, QString(1500, u' ') + QStringLiteral("体重&=")};
     for (const QString& text : texts)
         EXPECT_EQ(FormWriter::percentEscaped(text), QUrl::toPercentEncoding(text, QByteArrayLiteral("/?")));
 }

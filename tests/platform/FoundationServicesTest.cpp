@@ -230,6 +230,8 @@ TEST(Json, SerializesAsQtsDocumentWritesIt)
                                                                 QVariantMap{{"weight", "65.1"}, {"deep", QVariantList{
                                                                     QVariantMap{}, QVariantList{}, 1}}}}}}},
         {"empty at the top", QVariantMap{}},
+        {"long texts", QVariantList{QString(700, u'\u00e9') + everyAscii.repeated(10), QString(1500, u'\u4f53'),
+                                    QString(511, u'a') + astral + QString(600, u'a')}},
     };
     for (const Case& c : cases) {
         const QJsonValue json = Json::fromVariant(c.value);

@@ -281,6 +281,7 @@ void TestHttpServer::onReadyRead(QTcpSocket* socket)
     const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
     RecordedRequest request;
+    request.head = buffer.left(headerEnd);
     request.verb = requestLine.value(0);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const int colon = lines.at(i).indexOf(':');

@@ -33,6 +33,7 @@ struct RecordedRequest
     QList<QPair<QString, QString>> form;  // an x-www-form-urlencoded body
     QList<RecordedPart> parts;            // a multipart body, in order
     QHash<QByteArray, QByteArray> headers;  // names in lower case
+    QByteArray head;  // the request line and the header lines as they came, without the blank line
     QByteArray body;
 
     QByteArray contentType() const { return headers.value("content-type"); }

@@ -6,7 +6,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -94,120 +96,180 @@ QJsonValue fromVariant(const QVariant& value)
 
 namespace {
 
-void appendHex(std::string& out, char16_t unit)
+// The text being written. Most pieces are a few bytes long, so room is made ahead in large steps
+// and pieces are written through a pointer, with no check of their own.
+class TextOut
+{
+public:
+    TextOut() { m_bytes.resize(2048); }
+
+    // Room for `n` more bytes; write at most that many and hand the new end to `advance`.
+    char* room(size_t n)
+    {
+        if (m_used + n > m_bytes.size())
+            m_bytes.resize(std::max(2 * m_bytes.size(), m_used + n));
+        return m_bytes.data() + m_used;
+    }
+    void advance(const char* end) { m_used = size_t(end - m_bytes.data()); }
+
+    void append(const char* text, size_t n)
+    {
+        std::memcpy(room(n), text, n);
+        m_used += n;
+    }
+    template <size_t N>
+    void append(const char (&literal)[N])
+    {
+        append(literal, N - 1);
+    }
+    void append(char c)
+    {
+        *room(1) = c;
+        ++m_used;
+    }
+    void spaces(size_t n)
+    {
+        std::memset(room(n), ' ', n);
+        m_used += n;
+    }
+
+    QByteArray bytes() const { return QByteArray(m_bytes.data(), qsizetype(m_used)); }
+
+private:
+    std::string m_bytes;
+    size_t m_used = 0;
+};
+
+// A control character as Qt's writer escapes it.
+char* putControl(char* to, char16_t unit)
 {
     static const char digits[] = "0123456789abcdef";
-    out += "\\u00";
-    out += digits[(unit >> 4) & 0xf];
-    out += digits[unit & 0xf];
+    char escape = 0;
+    switch (unit) {
+    case u'\b': escape = 'b'; break;
+    case u'\f': escape = 'f'; break;
+    case u'\n': escape = 'n'; break;
+    case u'\r': escape = 'r'; break;
+    case u'\t': escape = 't'; break;
+    default: break;
+    }
+    *to++ = '\\';
+    if (escape) {
+        *to++ = escape;
+        return to;
+    }
+    for (const char c : {'u', '0', '0'})
+        *to++ = c;
+    *to++ = digits[(unit >> 4) & 0xf];
+    *to++ = digits[unit & 0xf];
+    return to;
 }
 
-// False where the text might differ from Qt's writer: units from the surrogates up.
-bool appendString(const QString& text, std::string& out)
+// False where the text might differ from Qt's writer: units from the surrogates up, and for an
+// object's key any unit beyond ASCII (Qt may order such keys otherwise).
+bool appendString(const QString& text, TextOut& out, bool asciiOnly = false)
 {
+    // Room is made a piece at a time in the longest form of a unit (six bytes), so that a long
+    // text never makes room for six times its length; the first piece's room holds both quotes.
+    constexpr qsizetype piece = 512;
     const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
-    out += '"';
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = units[i];
-        if (unit >= 0x20 && unit < 0x80 && unit != u'"' && unit != u'\\') {
-            out += char(unit);
-        } else if (unit >= 0xd800) {
-            return false;
-        } else if (unit >= 0x800) {
-            out += char(0xe0 | (unit >> 12));
-            out += char(0x80 | ((unit >> 6) & 0x3f));
-            out += char(0x80 | (unit & 0x3f));
-        } else if (unit >= 0x80) {
-            out += char(0xc0 | (unit >> 6));
-            out += char(0x80 | (unit & 0x3f));
-        } else if (unit == u'"' || unit == u'\\') {
-            out += '\\';
-            out += char(unit);
-        } else {
-            switch (unit) {
-            case u'\b': out += "\\b"; break;
-            case u'\f': out += "\\f"; break;
-            case u'\n': out += "\\n"; break;
-            case u'\r': out += "\\r"; break;
-            case u'\t': out += "\\t"; break;
-            default: appendHex(out, unit); break;
+    qsizetype i = 0;
+    char* to = out.room(2 + 6 * size_t(std::min(text.size(), piece)));
+    *to++ = '"';
+    for (;;) {
+        const qsizetype end = std::min(text.size(), i + piece);
+        for (; i < end; ++i) {
+            const char16_t unit = units[i];
+            if (unit >= 0x20 && unit < 0x80 && unit != u'"' && unit != u'\\') {
+                *to++ = char(unit);
+            } else if (unit >= 0xd800 || (unit >= 0x80 && asciiOnly)) {
+                return false;
+            } else if (unit >= 0x800) {
+                *to++ = char(0xe0 | (unit >> 12));
+                *to++ = char(0x80 | ((unit >> 6) & 0x3f));
+                *to++ = char(0x80 | (unit & 0x3f));
+            } else if (unit >= 0x80) {
+                *to++ = char(0xc0 | (unit >> 6));
+                *to++ = char(0x80 | (unit & 0x3f));
+            } else if (unit == u'"' || unit == u'\\') {
+                *to++ = '\\';
+                *to++ = char(unit);
+            } else {
+                to = putControl(to, unit);
             }
         }
+        if (i == text.size())
+            break;
+        out.advance(to);
+        to = out.room(1 + 6 * size_t(std::min(text.size() - i, piece)));
     }
-    out += '"';
-    return true;
-}
-
-bool asciiOnly(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return false;
-    }
+    *to++ = '"';
+    out.advance(to);
     return true;
 }
 
 // The text QJsonDocument writes for fromVariant(value), compact (depth < 0) or indented at that
 // depth, written directly: the store's save steps and the upload write a few a weighing, and the
-// document's tree cost more than the rest of the save. It goes into a std::string, whose appends
-// are cheaper than QByteArray's for so many short pieces. False where it is not certain to be
-// the same text (numbers with a fraction, keys beyond ASCII, whose order Qt may set otherwise,
-// and the rarer characters): the caller then writes it through the document.
-bool appendText(const QVariant& value, std::string& out, int depth)
+// document's tree cost more than the rest of the save. False where it is not certain to be the
+// same text (numbers with a fraction, keys beyond ASCII, whose order Qt may set otherwise, and
+// the rarer characters): the caller then writes it through the document.
+bool appendText(const QVariant& value, TextOut& out, int depth)
 {
     if (!value.isValid() || NullMarker::is(value)) {
-        out += "null";
+        out.append("null");
         return true;
     }
     const bool compact = depth < 0;
     const int inner = compact ? depth : depth + 1;
     auto indent = [&out](int level) {
         if (level > 0)
-            out.append(size_t(4 * level), ' ');
+            out.spaces(size_t(4 * level));
     };
     switch (value.typeId()) {
     case QMetaType::QVariantMap: {
         const QVariantMap& map = *static_cast<const QVariantMap*>(value.constData());
-        out += compact ? "{" : "{\n";
+        compact ? out.append('{') : out.append("{\n");
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
             if (it != map.constBegin())
-                out += compact ? "," : ",\n";
+                compact ? out.append(',') : out.append(",\n");
             indent(inner);
-            if (!asciiOnly(it.key()) || !appendString(it.key(), out))
+            if (!appendString(it.key(), out, true))
                 return false;
-            out += compact ? ":" : ": ";
+            compact ? out.append(':') : out.append(": ");
             if (!appendText(it.value(), out, inner))
                 return false;
         }
         if (!compact && !map.isEmpty())
-            out += '\n';
+            out.append('\n');
         indent(depth);
-        out += '}';
+        out.append('}');
         return true;
     }
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
         const QVariantList list = value.toList();
-        out += compact ? "[" : "[\n";
+        compact ? out.append('[') : out.append("[\n");
         for (qsizetype i = 0; i < list.size(); ++i) {
             if (i > 0)
-                out += compact ? "," : ",\n";
+                compact ? out.append(',') : out.append(",\n");
             indent(inner);
             if (!appendText(list.at(i), out, inner))
                 return false;
         }
         if (!compact && !list.isEmpty())
-            out += '\n';
+            out.append('\n');
         indent(depth);
-        out += ']';
+        out.append(']');
         return true;
     }
     case QMetaType::Bool:
-        out += value.toBool() ? "true" : "false";
+        value.toBool() ? out.append("true") : out.append("false");
         return true;
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
-        out += std::to_string(value.toLongLong());
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong: {
+        const std::string number = std::to_string(value.toLongLong());
+        out.append(number.data(), number.size());
         return true;
+    }
     case QMetaType::Double: case QMetaType::Float:
         return false;
     case QMetaType::QString:
@@ -228,11 +290,11 @@ QByteArray written(const QVariant& value, QJsonDocument::JsonFormat format)
     if (!isContainer(value))
         return QByteArray();
     const bool compact = format == QJsonDocument::Compact;
-    std::string direct;
+    TextOut direct;
     if (appendText(value, direct, compact ? -1 : 0)) {
         if (!compact)
-            direct += '\n';
-        return QByteArray(direct.data(), qsizetype(direct.size()));
+            direct.append('\n');
+        return direct.bytes();
     }
     const QJsonValue json = fromVariant(value);
     if (json.isObject())
