@@ -324,11 +324,12 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     parseFromDictionary(record);
     static const QString sql = QStringLiteral("INSERT INTO Data(%1) VALUES (%2)")
                                    .arg(columns().join(u','), QStringLiteral("?,").repeated(columns().size() - 1) + u'?');
+    const SqliteDatabase::WriteStamp before = m_db->writeStampOf(kData);
     // The caller scores the row with the id it gets: a failed insert must not name another row.
     if (!m_db->executeUpdateOf(kData, sql, row.values.constData(), row.values.size()))
         return 0;
     static const int userIdPlace = int(columns().indexOf(QStringLiteral("userid")));
-    newestStoredTime().rowStored(*m_db, row.values[userIdPlace] ? *row.values[userIdPlace] : nothing, date);
+    newestStoredTime().rowStored(*m_db, before, row.values[userIdPlace] ? *row.values[userIdPlace] : nothing, date);
 
     return int(m_db->lastInsertRowId());
 }

@@ -52,10 +52,16 @@ void NewestStoredTime::learn(SqliteDatabase& db, const QString& storedUserId)
     m_known = true;
 }
 
-void NewestStoredTime::rowStored(SqliteDatabase& db, const QVariant& userId, const QVariant& time)
+void NewestStoredTime::rowStored(SqliteDatabase& db, const SqliteDatabase::WriteStamp& before, const QVariant& userId,
+                                 const QVariant& time)
 {
     if (!m_known)
         return;
+    // Rows written otherwise since it was right, a later one or a deleted newest, are not known.
+    if (!(m_stamp == before)) {
+        m_known = false;
+        return;
+    }
     const QMetaType userIdType = userId.metaType();
     if (userIdType == QMetaType::fromType<QString>()) {
         if (*static_cast<const QString*>(userId.constData()) == m_userId && !learnTime(time))

@@ -144,6 +144,23 @@ TEST_F(DBDataTest, RowsAnotherConnectionWroteBetweenSavesAreDuplicates)
     EXPECT_EQ(rowCount("Data"), 2);
 }
 
+// A save on its own after another write must not vouch for the newest time it did not see: the
+// next transaction would take a stored time for new and store it twice.
+TEST_F(DBDataTest, RowsWrittenOtherwiseBeforeASaveAloneAreDuplicatesInTheNextTransaction)
+{
+    {
+        const StoreTransaction batch;
+        ASSERT_NE(save(measurement("1", "2015-06-10 08:00:00"), "1"), 0);
+    }
+    ASSERT_TRUE(db().executeUpdate(QStringLiteral("INSERT INTO Data(userid, date) VALUES ('1', '2015-06-20 08:00:00')")));
+    ASSERT_NE(save(measurement("1", "2015-06-11 08:00:00"), "1"), 0);
+    {
+        const StoreTransaction batch;
+        EXPECT_EQ(save(measurement("1", "2015-06-20 08:00:00"), "1"), 0);
+    }
+    EXPECT_EQ(rowCount("Data"), 3);
+}
+
 TEST_F(DBDataTest, UnreadableTimesAreNeverDuplicates)
 {
     EXPECT_NE(save(measurement("1", "2015-06-01"), "1"), 0);
