@@ -4,6 +4,7 @@
 #include "platform/foundation/NumberText.h"
 #include "store/DBUser.h"
 #include "store/MeasurementDay.h"
+#include "store/NewestRowsMemory.h"
 #include "store/NewestStoredTime.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
@@ -317,7 +318,9 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     if (time.text.isNull() ? MeasurementDay::isTooEarly(date) : MeasurementDay::isTooEarly(time.day))
         return 0;
     const QString& owner = storedUserId(userId);
-    if (isStoredAt(owner, time.text, true))
+    // Later than every row of the person: no duplicate, and the row will be their newest.
+    const bool newest = !time.text.isNull() && newestStoredTime().isSurelyNew(*m_db, owner, time.text);
+    if (!newest && isStoredAt(owner, time.text))
         return 0;
     if (row.serverTime && isStoredAt(owner, normalisedDateTime(*row.serverTime).text, true))
         return 0;
@@ -329,7 +332,12 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     if (!m_db->executeUpdateOf(kData, sql, row.values.constData(), row.values.size()))
         return 0;
     static const int userIdPlace = int(columns().indexOf(QStringLiteral("userid")));
-    newestStoredTime().rowStored(*m_db, before, row.values[userIdPlace] ? *row.values[userIdPlace] : nothing, date);
+    const QVariant& storedUser = row.values[userIdPlace] ? *row.values[userIdPlace] : nothing;
+    newestStoredTime().rowStored(*m_db, before, storedUser, date);
+    // The screen reads the person's newest rows right after a save: this one needs no read.
+    if (newest && storedUser.metaType() == QMetaType::fromType<QString>()
+        && *static_cast<const QString*>(storedUser.constData()) == owner)
+        newestRows().newestStored(before, m_db->writeStampOf(kData), owner, record);
 
     return int(m_db->lastInsertRowId());
 }
@@ -454,50 +462,58 @@ std::pair<QVariantMap, QVariantMap> DBData::findTheLastTwo(const QString& userId
     return {rows[0], rows[1]};
 }
 
+NewestRowsMemory& DBData::newestRows()
+{
+    static thread_local NewestRowsMemory memory;
+    return memory;
+}
+
 void DBData::lastRows(const QString& userId, int first, int count, QVariantMap* rows)
 {
     // The measuring screen's views ask for the same newest rows several times a weighing: the
-    // answers are kept until anything is written.
-    // A few people and places at most between two writes: looked through one by one.
-    struct Row {
-        QString userId;
-        int place;
-        QVariantMap row;
-    };
-    struct Remembered {
-        SqliteDatabase::WriteStamp stamp;
-        std::vector<Row> rows;
-    };
-    static thread_local Remembered remembered;
+    // answers are kept until anything else is written.
     const SqliteDatabase::WriteStamp stamp = m_db->writeStampOf(kData);
-    if (!(remembered.stamp == stamp)) {
-        remembered.stamp = stamp;
-        remembered.rows.clear();
-    }
-    const auto find = [&userId](int place) {
-        return std::find_if(remembered.rows.cbegin(), remembered.rows.cend(),
-                            [&](const Row& known) { return known.place == place && known.userId == userId; });
-    };
-    bool allKnown = true;
-    for (int i = 0; i < count && allKnown; ++i) {
-        const auto found = find(first + i);
-        allKnown = found != remembered.rows.cend();
-        if (allKnown)
-            rows[i] = found->row;
-    }
-    if (allKnown)
+    if (newestRows().find(stamp, userId, first, count, rows, &DBData::rowOfStoredRecord))
         return;
-
     readTheLastData(userId, first, count, rows);
-    // A long walk through people or places keeps none.
-    if (remembered.rows.size() + size_t(count) > 8)
-        remembered.rows.clear();
-    for (int i = 0; i < count; ++i) {
-        const auto found = find(first + i);
-        if (found != remembered.rows.cend())
-            remembered.rows.erase(found);
-        remembered.rows.push_back({userId, first + i, rows[i]});
+    newestRows().remember(stamp, userId, first, count, rows);
+}
+
+QVariantMap DBData::rowOfStoredRecord(const QVariantMap& record, const QString& userId)
+{
+    // As readTheLastData makes a row: the query's user id, each column's text, "0" for NULL. A
+    // value SQLite would turn into another text (a number), or a text that does not come back
+    // from UTF-8 as it was, is left to a read.
+    static const QVariant zero = QStringLiteral("0");
+    static const QString userIdColumn = QStringLiteral("userid");
+    BoundRow bound;
+    lendBoundValues(record, bound);
+    std::map<QString, QVariant> row;
+    for (const Column& column : columnsByName()) {
+        if (column.name == userIdColumn) {
+            row.emplace_hint(row.cend(), column.name, userId);
+            continue;
+        }
+        const QVariant* value = bound.values[column.place];
+        const QMetaType type = value ? value->metaType() : QMetaType();
+        if (!type.iface() || type == QMetaType::fromType<NullMarker>()) {
+            row.emplace_hint(row.cend(), column.name, zero);
+            continue;
+        }
+        if (type != QMetaType::fromType<QString>())
+            return {};
+        const QString& text = *static_cast<const QString*>(value->constData());
+        if (text.isEmpty()) {
+            // Made as a read makes it from SQLite's empty text: empty, not null.
+            static const QVariant emptyAsRead = QString::fromUtf8("", 0);
+            row.emplace_hint(row.cend(), column.name, emptyAsRead);
+            continue;
+        }
+        if (!text.isValidUtf16())
+            return {};
+        row.emplace_hint(row.cend(), column.name, *value);
     }
+    return QVariantMap(std::move(row));
 }
 
 void DBData::readTheLastData(const QString& userId, int first, int count, QVariantMap* rows)

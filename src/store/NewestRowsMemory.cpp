@@ -1,0 +1,73 @@
+#include "store/NewestRowsMemory.h"
+
+#include <algorithm>
+
+void NewestRowsMemory::startAt(const SqliteDatabase::WriteStamp& stamp)
+{
+    if (m_stamp == stamp)
+        return;
+    m_stamp = stamp;
+    m_rows.clear();
+}
+
+std::vector<NewestRowsMemory::Row>::iterator NewestRowsMemory::at(const QString& userId, int place)
+{
+    return std::find_if(m_rows.begin(), m_rows.end(),
+                        [&](const Row& known) { return known.place == place && known.userId == userId; });
+}
+
+bool NewestRowsMemory::find(const SqliteDatabase::WriteStamp& stamp, const QString& userId, int first, int count,
+                            QVariantMap* rows, RowOfRecord rowOfRecord)
+{
+    startAt(stamp);
+    for (int i = 0; i < count; ++i) {
+        if (at(userId, first + i) == m_rows.end())
+            return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        const auto found = at(userId, first + i);
+        if (!found->storedRecord.isEmpty()) {
+            found->row = rowOfRecord(found->storedRecord, userId);
+            found->storedRecord.clear();
+            if (found->row.isEmpty()) {
+                m_rows.erase(found);
+                return false;
+            }
+        }
+        rows[i] = found->row;
+    }
+    return true;
+}
+
+void NewestRowsMemory::remember(const SqliteDatabase::WriteStamp& stamp, const QString& userId, int first, int count,
+                                const QVariantMap* rows)
+{
+    startAt(stamp);
+    // A long walk through people or places keeps none.
+    if (m_rows.size() + size_t(count) > kMostRows)
+        m_rows.clear();
+    for (int i = 0; i < count; ++i) {
+        const auto found = at(userId, first + i);
+        if (found != m_rows.end())
+            m_rows.erase(found);
+        m_rows.push_back({userId, first + i, rows[i], {}});
+    }
+}
+
+void NewestRowsMemory::newestStored(const SqliteDatabase::WriteStamp& before, const SqliteDatabase::WriteStamp& after,
+                                    const QString& userId, const QVariantMap& record)
+{
+    // What was known before another write is not known now; the stored row is, whatever came before.
+    if (!(m_stamp == before))
+        m_rows.clear();
+    m_stamp = after;
+    for (Row& known : m_rows) {
+        if (known.userId == userId)
+            ++known.place;
+    }
+    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), [](const Row& known) { return known.place > int(kMostRows); }),
+                 m_rows.end());
+    if (m_rows.size() >= kMostRows)
+        m_rows.clear();
+    m_rows.push_back({userId, 1, {}, record});
+}
