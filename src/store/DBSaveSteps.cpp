@@ -4,6 +4,10 @@
 #include "store/DBData.h"
 #include "store/QuenvarDBManager.h"
 
+#include <QVarLengthArray>
+
+#include <vector>
+
 namespace {
 
 // Its writes leave what was read of the measurements and people remembered.
@@ -11,6 +15,21 @@ const QString& stepTable()
 {
     static const QString name = QStringLiteral("SaveStep");
     return name;
+}
+
+// One statement for all of a row's steps: one pass through SQLite and its sequence table
+// instead of one per step, and the rows take their ids in the order given.
+const QString& insertStepsStatement(qsizetype count)
+{
+    static std::vector<QString> made;
+    if (made.size() <= size_t(count))
+        made.resize(size_t(count) + 1);
+    QString& sql = made[size_t(count)];
+    if (sql.isNull()) {
+        sql = QStringLiteral("INSERT INTO SaveStep(data_id, step, detail) VALUES ")
+              + QStringLiteral("(?, ?, ?), ").repeated(count - 1) + QStringLiteral("(?, ?, ?)");
+    }
+    return sql;
 }
 
 } // namespace
@@ -22,12 +41,17 @@ int DBSaveSteps::saveRowOwing(const QVariantMap& record, const QString& userId, 
     const bool own = m_db->isOpen() && !m_db->inTransaction() && m_db->beginTransaction();
     const int rowId = DBData().saveUserData(record, userId);
     bool kept = rowId != 0;
-    for (const Step& step : owed) {
-        if (!kept)
-            break;
-        kept = m_db->executeUpdateOf(stepTable(),
-                                     QStringLiteral("INSERT INTO SaveStep(data_id, step, detail) VALUES (?, ?, ?)"),
-                                     {qint64(rowId), step.name, QString::fromUtf8(Json::serialize(step.detail))});
+    if (kept && !owed.isEmpty()) {
+        QVarLengthArray<QVariant, 12> values;
+        for (const Step& step : owed) {
+            values.append(qint64(rowId));
+            values.append(step.name);
+            values.append(QString::fromUtf8(Json::serialize(step.detail)));
+        }
+        QVarLengthArray<const QVariant*, 12> lent;
+        for (const QVariant& value : std::as_const(values))
+            lent.append(&value);
+        kept = m_db->executeUpdateOf(stepTable(), insertStepsStatement(owed.size()), lent.constData(), lent.size());
     }
     if (!own)
         return rowId;  // the caller's transaction decides for both
