@@ -206,7 +206,9 @@ bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
         perform(MeasurementSaveSteps::weekStep, true);
     MeasurementSaveSteps::markDone(rowId, doneAfterRefresh);
     if (shown && !saveDate && m_screen.upload) {
-        record = historyRecord;
+        // The steps are done with it: let go of their shares so the inserts need no copy.
+        owed.clear();
+        record = std::move(historyRecord);
         record.insert(QStringLiteral("id"), NumberText::integer(rowId));
         record.insert(QStringLiteral("terminal_user_session_key"), m_state._userDB.getUserSession());
         m_screen.upload({record});
