@@ -294,7 +294,7 @@ bool DBData::isStoredAt(const QString& storedUserId, const QString& time, bool n
 {
     if (time.isNull())
         return false;
-    if (newestKnown && newestStoredTime().isSurelyNew(*m_db, storedUserId, time))
+    if (newestKnown && newestStoredTime().isSurelyNew(*m_db, m_db->writeStampOf(kData), storedUserId, time))
         return false;
     static const QString sql = QStringLiteral("SELECT id FROM Data WHERE userid = ? and date = ?");
     const QVariant arguments[] = {storedUserId, time};
@@ -318,8 +318,10 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     if (time.text.isNull() ? MeasurementDay::isTooEarly(date) : MeasurementDay::isTooEarly(time.day))
         return 0;
     const QString& owner = storedUserId(userId);
+    // Nothing is written from here to the insert: the stamp before it.
+    const SqliteDatabase::WriteStamp before = m_db->writeStampOf(kData);
     // Later than every row of the person: no duplicate, and the row will be their newest.
-    const bool newest = !time.text.isNull() && newestStoredTime().isSurelyNew(*m_db, owner, time.text);
+    const bool newest = !time.text.isNull() && newestStoredTime().isSurelyNew(*m_db, before, owner, time.text);
     if (!newest && isStoredAt(owner, time.text))
         return 0;
     if (row.serverTime && isStoredAt(owner, normalisedDateTime(*row.serverTime).text, true))
@@ -327,17 +329,17 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     parseFromDictionary(record);
     static const QString sql = QStringLiteral("INSERT INTO Data(%1) VALUES (%2)")
                                    .arg(columns().join(u','), QStringLiteral("?,").repeated(columns().size() - 1) + u'?');
-    const SqliteDatabase::WriteStamp before = m_db->writeStampOf(kData);
     // The caller scores the row with the id it gets: a failed insert must not name another row.
     if (!m_db->executeUpdateOf(kData, sql, row.values.constData(), row.values.size()))
         return 0;
+    const SqliteDatabase::WriteStamp after = m_db->writeStampOf(kData);
     static const int userIdPlace = int(columns().indexOf(QStringLiteral("userid")));
     const QVariant& storedUser = row.values[userIdPlace] ? *row.values[userIdPlace] : nothing;
-    newestStoredTime().rowStored(*m_db, before, storedUser, date);
+    newestStoredTime().rowStored(before, after, storedUser, date);
     // The screen reads the person's newest rows right after a save: this one needs no read.
     if (newest && storedUser.metaType() == QMetaType::fromType<QString>()
         && *static_cast<const QString*>(storedUser.constData()) == owner)
-        newestRows().newestStored(before, m_db->writeStampOf(kData), owner, record);
+        newestRows().newestStored(before, after, owner, record);
 
     return int(m_db->lastInsertRowId());
 }

@@ -8,6 +8,7 @@ void NewestRowsMemory::startAt(const SqliteDatabase::WriteStamp& stamp)
         return;
     m_stamp = stamp;
     m_rows.clear();
+    m_storedRecord.clear();
 }
 
 std::vector<NewestRowsMemory::Row>::iterator NewestRowsMemory::at(const QString& userId, int place)
@@ -16,26 +17,28 @@ std::vector<NewestRowsMemory::Row>::iterator NewestRowsMemory::at(const QString&
                         [&](const Row& known) { return known.place == place && known.userId == userId; });
 }
 
+bool NewestRowsMemory::isStoredNewest(const QString& userId, int place) const
+{
+    return place == 1 && !m_storedRecord.isEmpty() && m_storedUserId == userId;
+}
+
 bool NewestRowsMemory::find(const SqliteDatabase::WriteStamp& stamp, const QString& userId, int first, int count,
                             QVariantMap* rows, RowOfRecord rowOfRecord)
 {
     startAt(stamp);
     for (int i = 0; i < count; ++i) {
-        if (at(userId, first + i) == m_rows.end())
+        if (!isStoredNewest(userId, first + i) && at(userId, first + i) == m_rows.end())
             return false;
     }
-    for (int i = 0; i < count; ++i) {
-        const auto found = at(userId, first + i);
-        if (!found->storedRecord.isEmpty()) {
-            found->row = rowOfRecord(found->storedRecord, userId);
-            found->storedRecord.clear();
-            if (found->row.isEmpty()) {
-                m_rows.erase(found);
-                return false;
-            }
-        }
-        rows[i] = found->row;
+    if (isStoredNewest(userId, first)) {
+        QVariantMap row = rowOfRecord(m_storedRecord, userId);
+        m_storedRecord.clear();
+        if (row.isEmpty())
+            return false;
+        m_rows.push_back({userId, 1, std::move(row)});
     }
+    for (int i = 0; i < count; ++i)
+        rows[i] = at(userId, first + i)->row;
     return true;
 }
 
@@ -43,6 +46,8 @@ void NewestRowsMemory::remember(const SqliteDatabase::WriteStamp& stamp, const Q
                                 const QVariantMap* rows)
 {
     startAt(stamp);
+    if (isStoredNewest(userId, first))
+        m_storedRecord.clear();
     // A long walk through people or places keeps none.
     if (m_rows.size() + size_t(count) > kMostRows)
         m_rows.clear();
@@ -50,7 +55,7 @@ void NewestRowsMemory::remember(const SqliteDatabase::WriteStamp& stamp, const Q
         const auto found = at(userId, first + i);
         if (found != m_rows.end())
             m_rows.erase(found);
-        m_rows.push_back({userId, first + i, rows[i], {}});
+        m_rows.push_back({userId, first + i, rows[i]});
     }
 }
 
@@ -61,13 +66,17 @@ void NewestRowsMemory::newestStored(const SqliteDatabase::WriteStamp& before, co
     if (!(m_stamp == before))
         m_rows.clear();
     m_stamp = after;
-    for (Row& known : m_rows) {
-        if (known.userId == userId)
-            ++known.place;
+    // A download stores thousands in a row: nothing known to move then, and the record before this
+    // one, never asked for, is let go instead of made into a row.
+    if (!m_rows.empty()) {
+        for (Row& known : m_rows) {
+            if (known.userId == userId)
+                ++known.place;
+        }
+        m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
+                                    [](const Row& known) { return known.place > int(kMostRows); }),
+                     m_rows.end());
     }
-    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), [](const Row& known) { return known.place > int(kMostRows); }),
-                 m_rows.end());
-    if (m_rows.size() >= kMostRows)
-        m_rows.clear();
-    m_rows.push_back({userId, 1, {}, record});
+    m_storedUserId = userId;
+    m_storedRecord = record;
 }

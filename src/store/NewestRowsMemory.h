@@ -35,14 +35,17 @@ private:
         QString userId;
         int place = 0;
         QVariantMap row;
-        QVariantMap storedRecord;  // not empty: the row is still to be made from it
     };
     // A few people and places at most: looked through one by one.
     static constexpr size_t kMostRows = 8;
 
     void startAt(const SqliteDatabase::WriteStamp& stamp);
     std::vector<Row>::iterator at(const QString& userId, int place);
+    // Whether that place is the stored record's, still to be made into its row.
+    bool isStoredNewest(const QString& userId, int place) const;
 
     SqliteDatabase::WriteStamp m_stamp;
     std::vector<Row> m_rows;
+    QString m_storedUserId;
+    QVariantMap m_storedRecord;  // empty once made into its row
 };
