@@ -458,9 +458,12 @@ std::pair<QVariantMap, QVariantMap> DBData::findTheLastTwo(const QString& userId
 {
     QVariantMap rows[2];
     lastRows(userId, 1, 2, rows);
-    // As the two reads one after the other leave the fields.
-    keepAsLastRead(rows[0]);
-    keepAsLastRead(rows[1]);
+    // As the two reads one after the other leave the fields: the second's row replaces every
+    // column the first's set, so the first counts only when there is no second.
+    if (rows[1].isEmpty())
+        keepAsLastRead(rows[0]);
+    else
+        keepAsLastRead(rows[1]);
     return {rows[0], rows[1]};
 }
 

@@ -17,19 +17,36 @@ const QString& stepTable()
     return name;
 }
 
+// A statement with `count` sets of markers, made at its first use: kept by count in `made`.
+const QString& statementFor(std::vector<QString>& made, qsizetype count, QString (*make)(qsizetype))
+{
+    if (made.size() <= size_t(count))
+        made.resize(size_t(count) + 1);
+    QString& sql = made[size_t(count)];
+    if (sql.isNull())
+        sql = make(count);
+    return sql;
+}
+
 // One statement for all of a row's steps: one pass through SQLite and its sequence table
 // instead of one per step, and the rows take their ids in the order given.
 const QString& insertStepsStatement(qsizetype count)
 {
     static std::vector<QString> made;
-    if (made.size() <= size_t(count))
-        made.resize(size_t(count) + 1);
-    QString& sql = made[size_t(count)];
-    if (sql.isNull()) {
-        sql = QStringLiteral("INSERT INTO SaveStep(data_id, step, detail) VALUES ")
-              + QStringLiteral("(?, ?, ?), ").repeated(count - 1) + QStringLiteral("(?, ?, ?)");
-    }
-    return sql;
+    return statementFor(made, count, [](qsizetype n) -> QString {
+        return QStringLiteral("INSERT INTO SaveStep(data_id, step, detail) VALUES ")
+               + QStringLiteral("(?, ?, ?), ").repeated(n - 1) + QStringLiteral("(?, ?, ?)");
+    });
+}
+
+// One statement, so one write to the file for all of them.
+const QString& deleteStepsStatement(qsizetype count)
+{
+    static std::vector<QString> made;
+    return statementFor(made, count, [](qsizetype n) -> QString {
+        return QStringLiteral("DELETE FROM SaveStep WHERE data_id = ? AND step IN (%1)")
+            .arg(QStringLiteral("?,").repeated(n - 1) + u'?');
+    });
 }
 
 } // namespace
@@ -76,13 +93,10 @@ void DBSaveSteps::done(qint64 dataId, const QStringList& names)
     }
     if (names.isEmpty())
         return;
-    // One statement, so one write to the file for all of them.
-    const QString sql = QStringLiteral("DELETE FROM SaveStep WHERE data_id = ? AND step IN (%1)")
-                            .arg(QStringLiteral("?,").repeated(names.size() - 1) + u'?');
     QVariantList arguments{dataId};
     for (const QString& name : names)
         arguments.append(name);
-    m_db->executeUpdateOf(stepTable(), sql, arguments);
+    m_db->executeUpdateOf(stepTable(), deleteStepsStatement(names.size()), arguments);
 }
 
 QList<DBSaveSteps::Step> DBSaveSteps::owed() const
