@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -140,7 +141,7 @@ int DBData::placeOfColumn(const QString& name)
         return -1;
     for (int place = places.first[slot(name.size(), name.at(0))]; place >= 0; place = places.next[size_t(place)]) {
         const QString& column = columns().at(place);
-        if (std::equal(column.constData(), column.constData() + column.size(), name.constData()))
+        if (std::memcmp(column.constData(), name.constData(), size_t(column.size()) * sizeof(QChar)) == 0)
             return place;
     }
     return -1;

@@ -62,21 +62,22 @@ void NewestRowsMemory::remember(const SqliteDatabase::WriteStamp& stamp, const Q
 void NewestRowsMemory::newestStored(const SqliteDatabase::WriteStamp& before, const SqliteDatabase::WriteStamp& after,
                                     const QString& userId, const QVariantMap& record)
 {
-    // What was known before another write is not known now; the stored row is, whatever came before.
+    // What was known before another write is not known now.
     if (!(m_stamp == before))
         m_rows.clear();
     m_stamp = after;
-    // A download stores thousands in a row: nothing known to move then, and the record before this
-    // one, never asked for, is let go instead of made into a row.
-    if (!m_rows.empty()) {
-        for (Row& known : m_rows) {
-            if (known.userId == userId)
-                ++known.place;
-        }
-        m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
-                                    [](const Row& known) { return known.place > int(kMostRows); }),
-                     m_rows.end());
+    m_storedRecord.clear();
+    // Kept only where rows are being asked for: a download's saves, thousands in a row with
+    // nothing read between them, keep nothing.
+    if (m_rows.empty())
+        return;
+    for (Row& known : m_rows) {
+        if (known.userId == userId)
+            ++known.place;
     }
+    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
+                                [](const Row& known) { return known.place > int(kMostRows); }),
+                 m_rows.end());
     m_storedUserId = userId;
     m_storedRecord = record;
 }

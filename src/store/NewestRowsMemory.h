@@ -26,7 +26,8 @@ public:
     void remember(const SqliteDatabase::WriteStamp& stamp, const QString& userId, int first, int count,
                   const QVariantMap* rows);
     // `record` was stored as that person's newest row (their user id as stored) by the one write
-    // that took the table from `before` to `after`: the person's rows known move one place down.
+    // that took the table from `before` to `after`: the person's rows known move one place down,
+    // and while any rows are known the record is kept as the newest.
     void newestStored(const SqliteDatabase::WriteStamp& before, const SqliteDatabase::WriteStamp& after,
                       const QString& userId, const QVariantMap& record);
 
