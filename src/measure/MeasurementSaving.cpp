@@ -14,14 +14,14 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 
 namespace {
 
 using NumberText::floatValue;
 using NumberText::oneDecimal;
-
-QString textOf(const QVariantMap& map, const char* key) { return map.value(QLatin1String(key)).toString(); }
 
 } // namespace
 
@@ -42,62 +42,102 @@ bool MeasurementSaving::isManualEntry(const QStringList& values) { return values
 
 QString MeasurementSaving::missingDataMessage() { return QStringLiteral("测量数据丢失，请重新测量！"); }
 
+namespace {
+
+// The record's keys; each value is put by its key's place here.
+enum RecordKey {
+    kResistance, kWeight, kValid, kDate, kBodyFat, kSubFat, kVisFat, kWaterRate, kBmr, kBodyAge, kMuscle, kBone,
+    kBmi, kProtein, kFatFreeWeight, kSecondResistance, kSinew, kBodyShape, kUserServerId, kScore, kGender,
+    kBirthday, kHeight, kScaleType, kScaleName, kWaistline, kHip, kMac, kUserType, kRecordKeyCount
+};
+
+const std::array<QString, kRecordKeyCount>& recordKeys()
+{
+    static const std::array<QString, kRecordKeyCount> keys{
+        QStringLiteral("resistance"), QStringLiteral("weight"), QStringLiteral("valid"), QStringLiteral("date"),
+        QStringLiteral("bodyfat"), QStringLiteral("subfat"), QStringLiteral("visfat"), QStringLiteral("water"),
+        QStringLiteral("bmr"), QStringLiteral("bodyage"), QStringLiteral("muscle"), QStringLiteral("bone"),
+        QStringLiteral("bmi"), QStringLiteral("protein"), QStringLiteral("fat_free_weight"),
+        QStringLiteral("second_resistance"), QStringLiteral("sinew"), QStringLiteral("body_shape"),
+        QStringLiteral("user_serverID"), QStringLiteral("score"), QStringLiteral("gender"),
+        QStringLiteral("birthday"), QStringLiteral("height"), QStringLiteral("scale_type"),
+        QStringLiteral("scaleName"), QStringLiteral("waistline"), QStringLiteral("hip"), QStringLiteral("mac"),
+        QStringLiteral("usertype")};
+    return keys;
+}
+
+// The keys' places in the order of a QVariantMap, so the map is built from its end without a
+// search per key.
+const std::array<int, kRecordKeyCount>& recordKeysInMapOrder()
+{
+    static const std::array<int, kRecordKeyCount> order = [] {
+        std::array<int, kRecordKeyCount> places;
+        for (int i = 0; i < kRecordKeyCount; ++i)
+            places[size_t(i)] = i;
+        std::sort(places.begin(), places.end(),
+                  [](int a, int b) { return recordKeys()[size_t(a)] < recordKeys()[size_t(b)]; });
+        return places;
+    }();
+    return order;
+}
+
+} // namespace
+
 QVariantMap MeasurementSaving::buildRecord(const QStringList& values, const QString& date, const QVariantMap& user,
                                            const QString& scaleType, const QString& bleName, const QString& mac)
 {
     const bool fullList = isFullListKind(scaleType, bleName);
     const float weight = floatValue(values.value(2));
     const float fat = floatValue(values.value(3));
-    const float height = floatValue(user.value(QStringLiteral("height")));
-    const int sex = NumberText::intValue(user.value(QStringLiteral("gender")));
+    const float height = floatValue(user.value(recordKeys()[kHeight]));
+    const int sex = NumberText::intValue(user.value(recordKeys()[kGender]));
 
-    // Built as a standard map and handed over whole: each insertion into a QVariantMap costs
-    // several times as much, and a weighing builds this record of thirty values.
-    std::map<QString, QVariant> r;
-    const auto put = [&r](const QString& key, QVariant value) { r.insert_or_assign(key, std::move(value)); };
-    put(QStringLiteral("resistance"), values.value(0));
-    put(QStringLiteral("weight"), values.value(2));
-    put(QStringLiteral("valid"), QStringLiteral("1"));
-    put(QStringLiteral("date"), date);
-    put(QStringLiteral("bodyfat"), values.value(3));
-    put(QStringLiteral("subfat"), values.value(4));
-    put(QStringLiteral("visfat"), NumberText::integer(NumberText::intValue(values.value(5))));
-    put(QStringLiteral("water"), values.value(6));
-    put(QStringLiteral("bmr"), fullList ? oneDecimal(floatValue(values.value(7)) / 10.0f)
-                                        : CommonHelp::getNewBMR(fat, weight));
+    // Put by place, then handed over in key order: a weighing builds this record of thirty values.
+    std::array<QVariant, kRecordKeyCount> v;
+    v[kResistance] = values.value(0);
+    v[kWeight] = values.value(2);
+    v[kValid] = QStringLiteral("1");
+    v[kDate] = date;
+    v[kBodyFat] = values.value(3);
+    v[kSubFat] = values.value(4);
+    v[kVisFat] = NumberText::integer(NumberText::intValue(values.value(5)));
+    v[kWaterRate] = values.value(6);
+    v[kBmr] = fullList ? oneDecimal(floatValue(values.value(7)) / 10.0f) : CommonHelp::getNewBMR(fat, weight);
     const QString score = oneDecimal(float(CommonHelp::getScore(weight, height, sex, fat)));
     // Age and body age of the person measured, whoever is on the screen.
-    const int age = ProfileAge::fromBirthday(user.value(QStringLiteral("birthday")), Clock::today()).value_or(0);
-    put(QStringLiteral("bodyage"),
-        CommonHelp::getbodyAgeWithScore(score, age, NumberText::intValue(user.value(QStringLiteral("usertype")))));
-    put(QStringLiteral("muscle"), values.value(9));
+    const int age = ProfileAge::fromBirthday(user.value(recordKeys()[kBirthday]), Clock::today()).value_or(0);
+    v[kBodyAge] = CommonHelp::getbodyAgeWithScore(score, age, NumberText::intValue(user.value(recordKeys()[kUserType])));
+    v[kMuscle] = values.value(9);
     const QString bone = fullList ? oneDecimal(floatValue(values.value(10)) * 10.0f) : values.value(10);
-    put(QStringLiteral("bone"), bone);
+    v[kBone] = bone;
     const float metres = height / 100.0f;
     const QString bmi = metres > 0 ? oneDecimal(weight / (metres * metres)) : QStringLiteral("0.0");
-    put(QStringLiteral("bmi"), bmi);
+    v[kBmi] = bmi;
 
     const float boneKg = floatValue(bone) * 0.1f;
     const float water = floatValue(values.value(6));
-    put(QStringLiteral("protein"),
-        fullList ? values.value(11) : oneDecimal(float(CommonHelp::getProteinWithWeight(weight, fat, boneKg, water))));
-    put(QStringLiteral("fat_free_weight"),
-        fullList ? values.value(12) : oneDecimal(float(CommonHelp::getFatFreeWeightWithWeight(weight, fat))));
-    put(QStringLiteral("second_resistance"), fullList ? values.value(13) : QStringLiteral("0"));
-    put(QStringLiteral("sinew"), oneDecimal(float(CommonHelp::getSinewWithWeight(weight, fat, boneKg))));
-    put(QStringLiteral("body_shape"), NumberText::integer(ScaleTool::judgeFatRateLevelWithSex(sex, floatValue(bmi), fat)));
-    put(QStringLiteral("user_serverID"),
-        NumberText::integer(NumberText::intValue(user.value(QStringLiteral("serverID")))));
-    put(QStringLiteral("score"), score);
-    for (const QString& key : {QStringLiteral("gender"), QStringLiteral("birthday"), QStringLiteral("height")})
-        put(key, user.value(key).toString());
-    put(QStringLiteral("scale_type"), scaleType);
-    put(QStringLiteral("scaleName"), bleName);
-    for (const QString& key : {QStringLiteral("waistline"), QStringLiteral("hip")})
-        put(key, user.value(key).toString());
+    v[kProtein] =
+        fullList ? values.value(11) : oneDecimal(float(CommonHelp::getProteinWithWeight(weight, fat, boneKg, water)));
+    v[kFatFreeWeight] =
+        fullList ? values.value(12) : oneDecimal(float(CommonHelp::getFatFreeWeightWithWeight(weight, fat)));
+    v[kSecondResistance] = fullList ? values.value(13) : QStringLiteral("0");
+    v[kSinew] = oneDecimal(float(CommonHelp::getSinewWithWeight(weight, fat, boneKg)));
+    v[kBodyShape] = NumberText::integer(ScaleTool::judgeFatRateLevelWithSex(sex, floatValue(bmi), fat));
+    v[kUserServerId] = NumberText::integer(NumberText::intValue(user.value(QStringLiteral("serverID"))));
+    v[kScore] = score;
+    for (const RecordKey key : {kGender, kBirthday, kHeight, kWaistline, kHip})
+        v[key] = user.value(recordKeys()[key]).toString();
+    v[kScaleType] = scaleType;
+    v[kScaleName] = bleName;
     if (!mac.isNull())
-        put(QStringLiteral("mac"), mac);
-    put(QStringLiteral("usertype"), textOf(user, "usertype"));
+        v[kMac] = mac;
+    v[kUserType] = user.value(recordKeys()[kUserType]).toString();
+
+    std::map<QString, QVariant> r;
+    for (const int place : recordKeysInMapOrder()) {
+        if (place != kMac || !mac.isNull())
+            r.emplace_hint(r.cend(), recordKeys()[size_t(place)], std::move(v[size_t(place)]));
+    }
     return QVariantMap(std::move(r));
 }
 
@@ -206,7 +246,9 @@ bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
         perform(MeasurementSaveSteps::weekStep, true);
     MeasurementSaveSteps::markDone(rowId, doneAfterRefresh);
     if (shown && !saveDate && m_screen.upload) {
-        record = historyRecord;
+        // The steps are done with it: let go of their shares so the inserts need no copy.
+        owed.clear();
+        record = std::move(historyRecord);
         record.insert(QStringLiteral("id"), NumberText::integer(rowId));
         record.insert(QStringLiteral("terminal_user_session_key"), m_state._userDB.getUserSession());
         m_screen.upload({record});

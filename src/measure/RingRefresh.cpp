@@ -16,16 +16,22 @@ const QVariantMap& zeros()
     return z;
 }
 
-double number(const QVariantMap& map, const char* key) { return NumberText::floatValue(map.value(QLatin1String(key))); }
+// Looked up by kept keys: a key made from a C text for each look-up costs more than the look-up.
+const QString kRingWeightKey = QStringLiteral("weight");
+const QString kRingBodyFatKey = QStringLiteral("bodyfat");
+const QString kRingWaterKey = QStringLiteral("water");
+const QString kRingHeightKey = QStringLiteral("height");
+
+double number(const QVariantMap& map, const QString& key) { return NumberText::floatValue(map.value(key)); }
 
 void fillRings(RingRefresh& r, const QVariantMap& newest, const QVariantMap& previous)
 {
-    r.weight = number(newest, "weight");
-    r.lastWeight = number(previous, "weight");
-    r.fatRate = number(newest, "bodyfat");
-    r.lastFatRate = number(previous, "bodyfat");
-    r.water = number(newest, "water");
-    r.lastWater = number(previous, "water");
+    r.weight = number(newest, kRingWeightKey);
+    r.lastWeight = number(previous, kRingWeightKey);
+    r.fatRate = number(newest, kRingBodyFatKey);
+    r.lastFatRate = number(previous, kRingBodyFatKey);
+    r.water = number(newest, kRingWaterKey);
+    r.lastWater = number(previous, kRingWaterKey);
 }
 
 // The stored "%.1f" rank of the person on the screen, cut to a whole number.
@@ -49,9 +55,9 @@ RingRefresh RingRefresh::afterSaving(const QVariantMap& user, DBData& data, bool
     RingRefresh r;
     fillRings(r, newest, previous);
     r.sex = NumberText::intValue(user.value(QStringLiteral("gender")));
-    r.height = number(user, "height");
+    r.height = number(user, kRingHeightKey);
     r.ranking = {shownRank(), QuenvarDB::ageByTime(user.value(QStringLiteral("birthday")).toString()),
-                 double(NumberText::intValue(newest.value(QStringLiteral("bodyfat")))),
+                 double(NumberText::intValue(newest.value(kRingBodyFatKey))),
                  reachable ? RankingText::WaitWhileRanking : RankingText::NetworkFailure};
     return r;
 }
@@ -74,10 +80,10 @@ RingRefresh RingRefresh::fromStored(const QString& userId, DBData& data, const Q
     RingRefresh r;
     fillRings(r, newest, previous);
     r.sex = NumberText::intValue(newest.value(QStringLiteral("gender")));
-    r.height = number(newest, "height");
+    r.height = number(newest, kRingHeightKey);
     const QVariantMap shown = CurrentUser::getCurrentUserInfo();
     r.ranking = {shownRank(), QuenvarDB::ageByTime(shown.value(QStringLiteral("birthday")).toString()),
-                 double(NumberText::intValue(newest.value(QStringLiteral("bodyfat")))),
+                 double(NumberText::intValue(newest.value(kRingBodyFatKey))),
                  reachable ? RankingText::WaitWhileRanking : RankingText::Ranking};
     return r;
 }

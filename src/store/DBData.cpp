@@ -4,6 +4,7 @@
 #include "platform/foundation/NumberText.h"
 #include "store/DBUser.h"
 #include "store/MeasurementDay.h"
+#include "store/NewestRowsMemory.h"
 #include "store/NewestStoredTime.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -139,7 +141,7 @@ int DBData::placeOfColumn(const QString& name)
         return -1;
     for (int place = places.first[slot(name.size(), name.at(0))]; place >= 0; place = places.next[size_t(place)]) {
         const QString& column = columns().at(place);
-        if (std::equal(column.constData(), column.constData() + column.size(), name.constData()))
+        if (std::memcmp(column.constData(), name.constData(), size_t(column.size()) * sizeof(QChar)) == 0)
             return place;
     }
     return -1;
@@ -293,7 +295,7 @@ bool DBData::isStoredAt(const QString& storedUserId, const QString& time, bool n
 {
     if (time.isNull())
         return false;
-    if (newestKnown && newestStoredTime().isSurelyNew(*m_db, storedUserId, time))
+    if (newestKnown && newestStoredTime().isSurelyNew(*m_db, m_db->writeStampOf(kData), storedUserId, time))
         return false;
     static const QString sql = QStringLiteral("SELECT id FROM Data WHERE userid = ? and date = ?");
     const QVariant arguments[] = {storedUserId, time};
@@ -317,7 +319,11 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     if (time.text.isNull() ? MeasurementDay::isTooEarly(date) : MeasurementDay::isTooEarly(time.day))
         return 0;
     const QString& owner = storedUserId(userId);
-    if (isStoredAt(owner, time.text, true))
+    // Nothing is written from here to the insert: the stamp before it.
+    const SqliteDatabase::WriteStamp before = m_db->writeStampOf(kData);
+    // Later than every row of the person: no duplicate, and the row will be their newest.
+    const bool newest = !time.text.isNull() && newestStoredTime().isSurelyNew(*m_db, before, owner, time.text);
+    if (!newest && isStoredAt(owner, time.text))
         return 0;
     if (row.serverTime && isStoredAt(owner, normalisedDateTime(*row.serverTime).text, true))
         return 0;
@@ -327,8 +333,14 @@ int DBData::saveUserData(const QVariantMap& record, const QString& userId)
     // The caller scores the row with the id it gets: a failed insert must not name another row.
     if (!m_db->executeUpdateOf(kData, sql, row.values.constData(), row.values.size()))
         return 0;
+    const SqliteDatabase::WriteStamp after = m_db->writeStampOf(kData);
     static const int userIdPlace = int(columns().indexOf(QStringLiteral("userid")));
-    newestStoredTime().rowStored(*m_db, row.values[userIdPlace] ? *row.values[userIdPlace] : nothing, date);
+    const QVariant& storedUser = row.values[userIdPlace] ? *row.values[userIdPlace] : nothing;
+    newestStoredTime().rowStored(before, after, storedUser, date);
+    // The screen reads the person's newest rows right after a save: this one needs no read.
+    if (newest && storedUser.metaType() == QMetaType::fromType<QString>()
+        && *static_cast<const QString*>(storedUser.constData()) == owner)
+        newestRows().newestStored(before, after, owner, record);
 
     return int(m_db->lastInsertRowId());
 }
@@ -447,56 +459,67 @@ std::pair<QVariantMap, QVariantMap> DBData::findTheLastTwo(const QString& userId
 {
     QVariantMap rows[2];
     lastRows(userId, 1, 2, rows);
-    // As the two reads one after the other leave the fields.
-    keepAsLastRead(rows[0]);
-    keepAsLastRead(rows[1]);
+    // As the two reads one after the other leave the fields: the second's row replaces every
+    // column the first's set, so the first counts only when there is no second.
+    if (rows[1].isEmpty())
+        keepAsLastRead(rows[0]);
+    else
+        keepAsLastRead(rows[1]);
     return {rows[0], rows[1]};
+}
+
+NewestRowsMemory& DBData::newestRows()
+{
+    static thread_local NewestRowsMemory memory;
+    return memory;
 }
 
 void DBData::lastRows(const QString& userId, int first, int count, QVariantMap* rows)
 {
     // The measuring screen's views ask for the same newest rows several times a weighing: the
-    // answers are kept until anything is written.
-    // A few people and places at most between two writes: looked through one by one.
-    struct Row {
-        QString userId;
-        int place;
-        QVariantMap row;
-    };
-    struct Remembered {
-        SqliteDatabase::WriteStamp stamp;
-        std::vector<Row> rows;
-    };
-    static thread_local Remembered remembered;
+    // answers are kept until anything else is written.
     const SqliteDatabase::WriteStamp stamp = m_db->writeStampOf(kData);
-    if (!(remembered.stamp == stamp)) {
-        remembered.stamp = stamp;
-        remembered.rows.clear();
-    }
-    const auto find = [&userId](int place) {
-        return std::find_if(remembered.rows.cbegin(), remembered.rows.cend(),
-                            [&](const Row& known) { return known.place == place && known.userId == userId; });
-    };
-    bool allKnown = true;
-    for (int i = 0; i < count && allKnown; ++i) {
-        const auto found = find(first + i);
-        allKnown = found != remembered.rows.cend();
-        if (allKnown)
-            rows[i] = found->row;
-    }
-    if (allKnown)
+    if (newestRows().find(stamp, userId, first, count, rows, &DBData::rowOfStoredRecord))
         return;
-
     readTheLastData(userId, first, count, rows);
-    // A long walk through people or places keeps none.
-    if (remembered.rows.size() + size_t(count) > 8)
-        remembered.rows.clear();
-    for (int i = 0; i < count; ++i) {
-        const auto found = find(first + i);
-        if (found != remembered.rows.cend())
-            remembered.rows.erase(found);
-        remembered.rows.push_back({userId, first + i, rows[i]});
+    newestRows().remember(stamp, userId, first, count, rows);
+}
+
+QVariantMap DBData::rowOfStoredRecord(const QVariantMap& record, const QString& userId)
+{
+    // As readTheLastData makes a row: the query's user id, each column's text, "0" for NULL. A
+    // value SQLite would turn into another text (a number), or a text that does not come back
+    // from UTF-8 as it was, is left to a read.
+    static const QVariant zero = QStringLiteral("0");
+    static const QString userIdColumn = QStringLiteral("userid");
+    BoundRow bound;
+    lendBoundValues(record, bound);
+    std::map<QString, QVariant> row;
+    for (const Column& column : columnsByName()) {
+        if (column.name == userIdColumn) {
+            row.emplace_hint(row.cend(), column.name, userId);
+            continue;
+        }
+        const QVariant* value = bound.values[column.place];
+        const QMetaType type = value ? value->metaType() : QMetaType();
+        if (!type.iface() || type == QMetaType::fromType<NullMarker>()) {
+            row.emplace_hint(row.cend(), column.name, zero);
+            continue;
+        }
+        if (type != QMetaType::fromType<QString>())
+            return {};
+        const QString& text = *static_cast<const QString*>(value->constData());
+        if (text.isEmpty()) {
+            // Made as a read makes it from SQLite's empty text: empty, not null.
+            static const QVariant emptyAsRead = QString::fromUtf8("", 0);
+            row.emplace_hint(row.cend(), column.name, emptyAsRead);
+            continue;
+        }
+        if (!text.isValidUtf16())
+            return {};
+        row.emplace_hint(row.cend(), column.name, *value);
     }
+    return QVariantMap(std::move(row));
 }
 
 void DBData::readTheLastData(const QString& userId, int first, int count, QVariantMap* rows)

@@ -18,6 +18,7 @@
 // as MeasurementRecord dictionaries keyed by the column names. The object also holds the fields
 // of the last record it parsed or read (by column name), used only within one operation.
 // Main thread only, on the shared connection.
+class NewestRowsMemory;
 class NewestStoredTime;
 
 class DBData
@@ -104,6 +105,9 @@ private:
     // The person's `count` rows from the `first` newest on into `rows`, as remembered since the
     // last write or read now; those missing stay empty.
     void lastRows(const QString& userId, int first, int count, QVariantMap* rows);
+    static NewestRowsMemory& newestRows();
+    // A stored record as readTheLastData gives its row back; empty when only a read can tell.
+    static QVariantMap rowOfStoredRecord(const QVariantMap& record, const QString& userId);
     void readTheLastData(const QString& userId, int first, int count, QVariantMap* rows);
     // A row read is this object's fields and record, as a parse leaves them.
     const QVariantMap& keepAsLastRead(const QVariantMap& row);

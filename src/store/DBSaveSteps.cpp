@@ -4,6 +4,10 @@
 #include "store/DBData.h"
 #include "store/QuenvarDBManager.h"
 
+#include <QVarLengthArray>
+
+#include <vector>
+
 namespace {
 
 // Its writes leave what was read of the measurements and people remembered.
@@ -11,6 +15,38 @@ const QString& stepTable()
 {
     static const QString name = QStringLiteral("SaveStep");
     return name;
+}
+
+// A statement with `count` sets of markers, made at its first use: kept by count in `made`.
+const QString& statementFor(std::vector<QString>& made, qsizetype count, QString (*make)(qsizetype))
+{
+    if (made.size() <= size_t(count))
+        made.resize(size_t(count) + 1);
+    QString& sql = made[size_t(count)];
+    if (sql.isNull())
+        sql = make(count);
+    return sql;
+}
+
+// One statement for all of a row's steps: one pass through SQLite and its sequence table
+// instead of one per step, and the rows take their ids in the order given.
+const QString& insertStepsStatement(qsizetype count)
+{
+    static std::vector<QString> made;
+    return statementFor(made, count, [](qsizetype n) -> QString {
+        return QStringLiteral("INSERT INTO SaveStep(data_id, step, detail) VALUES ")
+               + QStringLiteral("(?, ?, ?), ").repeated(n - 1) + QStringLiteral("(?, ?, ?)");
+    });
+}
+
+// One statement, so one write to the file for all of them.
+const QString& deleteStepsStatement(qsizetype count)
+{
+    static std::vector<QString> made;
+    return statementFor(made, count, [](qsizetype n) -> QString {
+        return QStringLiteral("DELETE FROM SaveStep WHERE data_id = ? AND step IN (%1)")
+            .arg(QStringLiteral("?,").repeated(n - 1) + u'?');
+    });
 }
 
 } // namespace
@@ -22,12 +58,17 @@ int DBSaveSteps::saveRowOwing(const QVariantMap& record, const QString& userId, 
     const bool own = m_db->isOpen() && !m_db->inTransaction() && m_db->beginTransaction();
     const int rowId = DBData().saveUserData(record, userId);
     bool kept = rowId != 0;
-    for (const Step& step : owed) {
-        if (!kept)
-            break;
-        kept = m_db->executeUpdateOf(stepTable(),
-                                     QStringLiteral("INSERT INTO SaveStep(data_id, step, detail) VALUES (?, ?, ?)"),
-                                     {qint64(rowId), step.name, QString::fromUtf8(Json::serialize(step.detail))});
+    if (kept && !owed.isEmpty()) {
+        QVarLengthArray<QVariant, 12> values;
+        for (const Step& step : owed) {
+            values.append(qint64(rowId));
+            values.append(step.name);
+            values.append(QString::fromUtf8(Json::serialize(step.detail)));
+        }
+        QVarLengthArray<const QVariant*, 12> lent;
+        for (const QVariant& value : std::as_const(values))
+            lent.append(&value);
+        kept = m_db->executeUpdateOf(stepTable(), insertStepsStatement(owed.size()), lent.constData(), lent.size());
     }
     if (!own)
         return rowId;  // the caller's transaction decides for both
@@ -52,13 +93,10 @@ void DBSaveSteps::done(qint64 dataId, const QStringList& names)
     }
     if (names.isEmpty())
         return;
-    // One statement, so one write to the file for all of them.
-    const QString sql = QStringLiteral("DELETE FROM SaveStep WHERE data_id = ? AND step IN (%1)")
-                            .arg(QStringLiteral("?,").repeated(names.size() - 1) + u'?');
     QVariantList arguments{dataId};
     for (const QString& name : names)
         arguments.append(name);
-    m_db->executeUpdateOf(stepTable(), sql, arguments);
+    m_db->executeUpdateOf(stepTable(), deleteStepsStatement(names.size()), arguments);
 }
 
 QList<DBSaveSteps::Step> DBSaveSteps::owed() const

@@ -21,12 +21,13 @@ bool isPlainAscii(const QString& text)
 
 } // namespace
 
-bool NewestStoredTime::isSurelyNew(SqliteDatabase& db, const QString& storedUserId, const QString& time)
+bool NewestStoredTime::isSurelyNew(SqliteDatabase& db, const SqliteDatabase::WriteStamp& now,
+                                   const QString& storedUserId, const QString& time)
 {
     // Outside a transaction another connection may write between two saves.
     if (!db.inTransaction())
         return false;
-    if (!m_known || !(m_stamp == db.writeStampOf(dataTable())) || m_userId != storedUserId)
+    if (!m_known || !(m_stamp == now) || m_userId != storedUserId)
         learn(db, storedUserId);
     // SQLite orders texts by their UTF-8 bytes, QString by UTF-16 units: the two agree wherever
     // one side is plain ASCII, as every time given here is.
@@ -52,10 +53,16 @@ void NewestStoredTime::learn(SqliteDatabase& db, const QString& storedUserId)
     m_known = true;
 }
 
-void NewestStoredTime::rowStored(SqliteDatabase& db, const QVariant& userId, const QVariant& time)
+void NewestStoredTime::rowStored(const SqliteDatabase::WriteStamp& before, const SqliteDatabase::WriteStamp& after,
+                                 const QVariant& userId, const QVariant& time)
 {
     if (!m_known)
         return;
+    // Rows written otherwise since it was right, a later one or a deleted newest, are not known.
+    if (!(m_stamp == before)) {
+        m_known = false;
+        return;
+    }
     const QMetaType userIdType = userId.metaType();
     if (userIdType == QMetaType::fromType<QString>()) {
         if (*static_cast<const QString*>(userId.constData()) == m_userId && !learnTime(time))
@@ -64,7 +71,7 @@ void NewestStoredTime::rowStored(SqliteDatabase& db, const QVariant& userId, con
         m_known = false;  // stored as SQLite writes that number: not told here
         return;
     }
-    m_stamp = db.writeStampOf(dataTable());
+    m_stamp = after;
 }
 
 bool NewestStoredTime::learnTime(const QVariant& time)

@@ -15,9 +15,13 @@ class NewestStoredTime
 public:
     // True when the person (their user id as the rows store it) surely has no row of that time,
     // a "yyyy-MM-dd HH:mm:ss" text. False tells nothing: the caller looks the row up.
-    bool isSurelyNew(SqliteDatabase& db, const QString& storedUserId, const QString& time);
-    // A row with these user id and time values was the last thing written.
-    void rowStored(SqliteDatabase& db, const QVariant& userId, const QVariant& time);
+    // `now`: the table's write stamp at the call.
+    bool isSurelyNew(SqliteDatabase& db, const SqliteDatabase::WriteStamp& now, const QString& storedUserId,
+                     const QString& time);
+    // A row with these user id and time values was the last thing written, by the one write that
+    // took the table from the stamp `before` to `after`. Known only if nothing else was written.
+    void rowStored(const SqliteDatabase::WriteStamp& before, const SqliteDatabase::WriteStamp& after,
+                   const QVariant& userId, const QVariant& time);
 
 private:
     void learn(SqliteDatabase& db, const QString& storedUserId);

@@ -315,7 +315,29 @@ QVariant QuenvarDB::getString(const QVariant& value)
 
 QString QuenvarDB::GetDate()
 {
-    return QLocale::c().toString(Clock::now().toLocalTime(), kDateTimeFormat);
+    const QDateTime now = Clock::now().toLocalTime();
+    const QDate day = now.date();
+    const QTime time = now.time();
+    if (!day.isValid() || day.year() < 1000 || day.year() > 9999 || !time.isValid())
+        return QLocale::c().toString(now, kDateTimeFormat);
+    // Written by hand: every save dates its record, and the pattern is parsed at each call.
+    char16_t text[19];
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char16_t(u'0' + value % 10);
+    };
+    put(0, day.year(), 4);
+    text[4] = u'-';
+    put(5, day.month(), 2);
+    text[7] = u'-';
+    put(8, day.day(), 2);
+    text[10] = u' ';
+    put(11, time.hour(), 2);
+    text[13] = u':';
+    put(14, time.minute(), 2);
+    text[16] = u':';
+    put(17, time.second(), 2);
+    return QString(reinterpret_cast<const QChar*>(text), 19);
 }
 
 QString QuenvarDB::GetDateOnlyDay()

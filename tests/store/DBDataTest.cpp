@@ -144,6 +144,23 @@ TEST_F(DBDataTest, RowsAnotherConnectionWroteBetweenSavesAreDuplicates)
     EXPECT_EQ(rowCount("Data"), 2);
 }
 
+// A save on its own after another write must not vouch for the newest time it did not see: the
+// next transaction would take a stored time for new and store it twice.
+TEST_F(DBDataTest, RowsWrittenOtherwiseBeforeASaveAloneAreDuplicatesInTheNextTransaction)
+{
+    {
+        const StoreTransaction batch;
+        ASSERT_NE(save(measurement("1", "2015-06-10 08:00:00"), "1"), 0);
+    }
+    ASSERT_TRUE(db().executeUpdate(QStringLiteral("INSERT INTO Data(userid, date) VALUES ('1', '2015-06-20 08:00:00')")));
+    ASSERT_NE(save(measurement("1", "2015-06-11 08:00:00"), "1"), 0);
+    {
+        const StoreTransaction batch;
+        EXPECT_EQ(save(measurement("1", "2015-06-20 08:00:00"), "1"), 0);
+    }
+    EXPECT_EQ(rowCount("Data"), 3);
+}
+
 TEST_F(DBDataTest, UnreadableTimesAreNeverDuplicates)
 {
     EXPECT_NE(save(measurement("1", "2015-06-01"), "1"), 0);
@@ -399,6 +416,80 @@ TEST_F(DBDataTest, NewestMeasurementReadsEveryWriteSinceTheLastRead)
         EXPECT_EQ(DBData().findTheLastTwo("1").first, newest) << c.what;
     }
     AppHome::setPath(TestEnvironment::homePath());
+}
+
+// Each value with its type, so that "65" and 65, or an empty and a null text, differ.
+QStringList typedValues(const QVariantMap& row)
+{
+    QStringList values;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        const QString text = it.value().toString();
+        values.append(QStringLiteral("%1=%2:%3").arg(it.key(), it.value().metaType().name(),
+                                                     text.isNull() ? QStringLiteral("(null)") : text));
+    }
+    return values;
+}
+
+// A save that stores someone's newest row is followed by reads of the newest rows: whatever the
+// record held, they give what reading the table back gives, for that person and the others.
+TEST_F(DBDataTest, NewestRowsAfterASaveAreWhatTheTableGivesBack)
+{
+    const auto with = [](QVariantMap record, const QVariantMap& changes) {
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+            if (it.value().isValid())
+                record.insert(it.key(), it.value());
+            else
+                record.remove(it.key());
+        }
+        return record;
+    };
+    const QVariantMap plain = measurement("1", "2015-06-05 08:00:00", "63.0");
+    struct Case {
+        const char* what;
+        QVariantMap record;
+        QString userId;
+    };
+    const std::vector<Case> cases{
+        {"a whole record", plain, "1"},
+        {"a score without decimals", with(plain, {{"score", "80"}}), "1"},
+        {"columns missing", QVariantMap{{"userid", "1"}, {"weight", "63.0"}, {"date", "2015-06-05 08:00:00"}}, "1"},
+        {"the null marker", with(plain, {{"bodyfat", NullMarker::value()}, {"resistance", NullMarker::value()}}), "1"},
+        {"an empty text", with(plain, {{"hip", ""}, {"waistline", QString()}}), "1"},
+        {"a text beyond ASCII", with(plain, {{"birthday", "一九九〇"}}), "1"},
+        {"half a surrogate pair", with(plain, {{"birthday", QString(QChar(0xd800)) + "1990"}}), "1"},
+        {"numbers as numbers", with(plain, {{"weight", 63.25}, {"height", 170}, {"valid", true}}), "1"},
+        {"keys that are no column", with(plain, {{"scaleName", "KM72P"}, {"local_updated_at", "2015-06-05 08:00:00"}}), "1"},
+        {"an earlier time", measurement("1", "2015-06-02 12:00:00", "63.0"), "1"},
+        {"the id written otherwise in the row", with(plain, {{"userid", "01"}}), "1"},
+        {"a number as the id", with(plain, {{"userid", 1}}), "1"},
+        {"another person's newest", measurement("2", "2015-06-05 08:00:00", "81.0"), "2"},
+    };
+    for (const Case& c : cases) {
+        db().executeUpdate("DELETE FROM Data");
+        save(measurement("1", "2015-06-01 08:00:00", "60.0"), "1");
+        save(measurement("1", "2015-06-03 08:00:00", "61.0"), "1");
+        save(measurement("2", "2015-06-02 08:00:00", "80.0"), "2");
+        // Remembered as the screen leaves them before a weighing.
+        DBData().findTheLastTwo("1");
+        DBData().findTheLastTwo("2");
+        DBData().findTheLastData("1", 3);
+        ASSERT_NE(DBSaveSteps().saveRowOwing(c.record, c.userId, {}), 0) << c.what;
+
+        std::vector<QVariantMap> afterSave;
+        for (const QString& person : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("01")}) {
+            const auto [newest, before] = DBData().findTheLastTwo(person);
+            afterSave.insert(afterSave.end(), {newest, before, DBData().findTheLastData(person, 3)});
+        }
+        db().executeUpdate("UPDATE Data SET valid = valid WHERE 0");  // a write: nothing remembered
+        std::vector<QVariantMap> readBack;
+        for (const QString& person : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("01")}) {
+            const auto [newest, before] = DBData().findTheLastTwo(person);
+            readBack.insert(readBack.end(), {newest, before, DBData().findTheLastData(person, 3)});
+        }
+        ASSERT_EQ(afterSave.size(), readBack.size());
+        for (size_t i = 0; i < readBack.size(); ++i)
+            EXPECT_EQ(typedValues(afterSave[i]), typedValues(readBack[i])) << c.what << ", row " << i;
+    }
 }
 
 TEST_F(DBDataTest, ScoresBodyAgeAndZeroing)

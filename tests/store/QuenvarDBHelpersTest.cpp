@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <vector>
 
 namespace {
@@ -47,6 +49,22 @@ TEST(QuenvarDBDatesTest, TodayAndNowComeFromTheClock)
     EXPECT_EQ(QuenvarDB::GetDateOnlyDay(), QStringLiteral("2015-06-01"));
     EXPECT_EQ(QuenvarDB::ageByTime(QStringLiteral("1990-12-31")), 25);  // month and day play no part
     EXPECT_EQ(QuenvarDB::numberOfDaysFromTodayByTime(QStringLiteral("2015-04-20")), 12);
+}
+
+// The moment written into every saved record: as the C locale writes "yyyy-MM-dd HH:mm:ss".
+TEST(QuenvarDBDatesTest, NowIsWrittenAsTheLocalePatternWritesIt)
+{
+    const QDateTime moments[] = {
+        QDateTime(QDate(2015, 6, 1), QTime(0, 0)),        QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(2000, 1, 1), QTime(9, 8, 7)),     QDateTime(QDate(1000, 10, 10), QTime(10, 10, 10)),
+        QDateTime(QDate(999, 3, 4), QTime(5, 6, 7)),      QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)),
+        QDateTime(QDate(10000, 1, 1), QTime(1, 2, 3)),    QDateTime(QDate(-44, 3, 15), QTime(12, 0)),
+    };
+    for (const QDateTime& moment : moments) {
+        Clock::setFixed(moment);
+        EXPECT_EQ(QuenvarDB::GetDate(), QLocale::c().toString(moment, QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+            << moment.toString(Qt::ISODate).toStdString();
+    }
 }
 
 TEST(QuenvarDBDatesTest, ReadingAndWritingMoments)

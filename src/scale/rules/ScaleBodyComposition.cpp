@@ -26,15 +26,16 @@ QStringList ScaleBodyComposition::slotsFor(float weight, int impedance, int seco
     if (!age || weight < 25.0f || *age <= 10 || impedance < 100 || impedance > 1000)
         return QStringList(10, QStringLiteral("0")) << second;
 
-    auto field = [&](const char* key) {
-        return NumberText::integer(NumberText::intValue(user.value(QString::fromLatin1(key))));
-    };
+    // Keys made once: a weighing asks for them at every final frame.
+    static const QString height = QStringLiteral("height"), gender = QStringLiteral("gender"),
+                         waistline = QStringLiteral("waistline"), hip = QStringLiteral("hip");
+    auto field = [&](const QString& key) { return NumberText::integer(NumberText::intValue(user.value(key))); };
     const QVariantMap info{
-        {QStringLiteral("height"), field("height")},
-        {QStringLiteral("sex"), field("gender")},
+        {height, field(height)},
+        {QStringLiteral("sex"), field(gender)},
         {QStringLiteral("age"), NumberText::integer(*age)},
-        {QStringLiteral("waistline"), field("waistline")},
-        {QStringLiteral("hip"), field("hip")},
+        {waistline, field(waistline)},
+        {hip, field(hip)},
     };
     const QVariantMap r = QuenvarScaleAlgorithm().getMeasurementDataWithWeight(weight, impedance, impedance, info);
     return readingSlots(r) << second;
@@ -42,14 +43,20 @@ QStringList ScaleBodyComposition::slotsFor(float weight, int impedance, int seco
 
 QStringList ScaleBodyComposition::readingSlots(const QVariantMap& r)
 {
-    auto value = [&](const char* key) { return r.value(QString::fromLatin1(key)).toString(); };
+    // Keys made once: a weighing reads them at every final frame.
+    static const QString bodyFat = QStringLiteral("bodyFat"), subfat = QStringLiteral("subfat"),
+                         visfat = QStringLiteral("visfat"), water = QStringLiteral("water"),
+                         bmr = QStringLiteral("bmr"), muscle = QStringLiteral("skeletalMuscle"),
+                         bone = QStringLiteral("bone"), protein = QStringLiteral("protein"),
+                         lbm = QStringLiteral("lbm");
+    auto value = [&](const QString& key) { return r.value(key).toString(); };
 
-    float visceral = NumberText::floatValue(r.value(QStringLiteral("visfat")));
+    float visceral = NumberText::floatValue(r.value(visfat));
     if (visceral <= 1.0f)
         visceral = 1.0f;
 
-    return {value("bodyFat"), value("subfat"),         NumberText::oneDecimal(visceral),
-            value("water"),   value("bmr"),            QStringLiteral("1"),
-            value("skeletalMuscle"), value("bone"),     value("protein"),
-            value("lbm")};
+    return {value(bodyFat), value(subfat), NumberText::oneDecimal(visceral),
+            value(water),   value(bmr),    QStringLiteral("1"),
+            value(muscle),  value(bone),   value(protein),
+            value(lbm)};
 }
