@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -35,14 +36,31 @@ bool writeAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
+// A new file beside the target, readable and writable by its owner only. Named by the process and
+// a count, so that no random name is drawn (mkostemp asks the kernel for random bits); a name
+// taken (a crashed earlier process, a forked child counting alike) is passed over.
+int createBeside(const QByteArray& target, QByteArray& temporary)
+{
+    static std::atomic<unsigned> made{0};
+    static const QByteArray process = QByteArray::number(qint64(::getpid()));
+    const QByteArray prefix = target + '.' + process + '.';
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temporary = prefix + QByteArray::number(made.fetch_add(1, std::memory_order_relaxed));
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    temporary = target + ".XXXXXX";
+    return ::mkostemp(temporary.data(), O_CLOEXEC);
+}
+
 } // namespace
 
 bool write(const QString& path, const char* data, qsizetype size, QString* error)
 {
     const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary = target + ".XXXXXX";
-    // mkostemp makes the file with mode 0600.
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    QByteArray temporary;
+    const int fd = createBeside(target, temporary);
     if (fd < 0)
         return fail(error, "cannot create the file", errno);
     if (!writeAll(fd, data, size) || ::fdatasync(fd) != 0) {
