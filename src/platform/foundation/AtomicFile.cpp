@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -42,13 +43,24 @@ bool writeAll(int fd, const char* data, qsizetype size)
 int createBeside(const QByteArray& target, QByteArray& temporary)
 {
     static std::atomic<unsigned> made{0};
-    static const QByteArray process = QByteArray::number(qint64(::getpid()));
-    const QByteArray prefix = target + '.' + process + '.';
+    static const long long process = ::getpid();
+    // Put together in place: a weighing replaces several files.
+    temporary.resize(target.size() + 48);
+    char* const start = temporary.data();
+    char* const end = start + temporary.size();
+    std::memcpy(start, target.constData(), size_t(target.size()));
+    char* const afterTarget = start + target.size();
+    *afterTarget = '.';
+    char* const afterProcess = std::to_chars(afterTarget + 1, end, process).ptr;
+    *afterProcess = '.';
     for (int attempt = 0; attempt < 16; ++attempt) {
-        temporary = prefix + QByteArray::number(made.fetch_add(1, std::memory_order_relaxed));
-        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
+        char* const last = std::to_chars(afterProcess + 1, end, made.fetch_add(1, std::memory_order_relaxed)).ptr;
+        *last = '\0';
+        const int fd = ::open(start, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) {
+            temporary.truncate(last - start);
             return fd;
+        }
     }
     temporary = target + ".XXXXXX";
     return ::mkostemp(temporary.data(), O_CLOEXEC);
