@@ -198,7 +198,9 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
         known.parsed = false;
         known.value = QVariant();
         known.savedAt = ++parsed.changes;
-        written = known.written;
+        // Taken, not shared: its buffers are filled again (a save of the same file meanwhile
+        // writes from nothing).
+        written = std::move(known.written);
         encodedName = known.encodedName;
     }
     if (!content) {

@@ -249,6 +249,11 @@ TEST(PropertyList, WritingAgainCopiesSharedItemsAndWritesTheSameBytes)
         }
         ASSERT_TRUE(PropertyList::write(path, again, written, &readsBack));
         EXPECT_EQ(bytesOf(), PropertyList::toXml(again));
+        // Writes reuse the buffers of the write before the last: back to a shorter value, and on.
+        for (const QVariant& next : {after, again, c.before}) {
+            ASSERT_TRUE(PropertyList::write(path, next, written, &readsBack));
+            EXPECT_EQ(bytesOf(), PropertyList::toXml(next));
+        }
     }
 }
 
