@@ -11,6 +11,7 @@
 #include "store/ChartSeriesMaintenance.h"
 #include "store/DBUser.h"
 #include "store/MeasurementDay.h"
+#include "store/PropertyListFolder.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/CommonHelp.h"
@@ -87,6 +88,8 @@ public:
 
     void run()
     {
+        // A check reads the current user and the series again and again.
+        const PropertyListFolder::SteadyReads steady;
         const QString newest = newestDate(QuenvarUserDefault::GetWeightDataDownloaded_week());
         if (newest.isEmpty())
             return end();
@@ -125,6 +128,7 @@ private:
     void answer(const QVariant& result, const std::optional<ClientError>& error, const QString& key,
                 const QString& since)
     {
+        const PropertyListFolder::SteadyReads steady;
         if (error) {
             if (ServerErrorText::isSessionKicked(error)) {
                 if (m_screen.sessionKicked)

@@ -4,12 +4,12 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/PropertyListFolder.h"
+#include "store/QuenvarUserDefault.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -25,6 +25,9 @@ const QString kOtherDays = QStringLiteral("other");
 struct HistoryMemory {
     bool movedForThisHome = false;
     QHash<QString, QVariantMap> days;
+    // The store's generation when each user's folder was last looked at: only the sign-out wipe,
+    // which changes it, removes a folder behind this cache's back.
+    QHash<QString, quint64> folderSeenAt;
 };
 
 HistoryMemory& memory()
@@ -109,19 +112,27 @@ QVariantMap daysOfMonth(const QVariantMap& days, const QString& month)
     return QVariantMap(std::move(found));
 }
 
+// A weighing changes one month: a list is cheaper to make than a set. Days come in order, so a
+// month is most often the last one added.
+void addMonth(QStringList& months, const QString& month)
+{
+    if ((months.isEmpty() || months.constLast() != month) && !months.contains(month))
+        months.append(month);
+}
+
 // The months holding a day that is new, gone or different. Rows unchanged since the last
 // read or write share their data with it, so most comparisons end at once.
-QSet<QString> changedMonths(const QVariantMap& before, const QVariantMap& after)
+QStringList changedMonths(const QVariantMap& before, const QVariantMap& after)
 {
-    QSet<QString> months;
+    QStringList months;
     for (auto day = after.cbegin(); day != after.cend(); ++day) {
         const auto old = before.constFind(day.key());
         if (old == before.cend() || *old != day.value())
-            months.insert(monthOf(day.key()));
+            addMonth(months, monthOf(day.key()));
     }
     for (auto day = before.cbegin(); day != before.cend(); ++day) {
         if (!after.contains(day.key()))
-            months.insert(monthOf(day.key()));
+            addMonth(months, monthOf(day.key()));
     }
     return months;
 }
@@ -131,12 +142,18 @@ QSet<QString> changedMonths(const QVariantMap& before, const QVariantMap& after)
 QVariantMap& knownDays(const QString& key)
 {
     HistoryMemory& m = memory();
+    const quint64 generation = QuenvarUserDefault::filesGeneration();
+    auto found = m.days.find(key);
+    const auto seen = m.folderSeenAt.constFind(key);
+    if (found != m.days.end() && seen != m.folderSeenAt.cend() && *seen == generation)
+        return *found;
+    m.folderSeenAt.insert(key, generation);
     const PropertyListFolder folder = folderOf(key);
     if (!QFileInfo(folder.path()).isDir()) {
         m.days.insert(key, QVariantMap());
         return m.days[key];
     }
-    auto found = m.days.find(key);
+    found = m.days.find(key);
     if (found != m.days.end())
         return *found;
     QVariantMap days;
@@ -152,7 +169,7 @@ QVariantMap& knownDays(const QString& key)
 
 // Writes the months of the user's days as `days` holds them, which becomes what this process
 // knows unless a file failed: what failed to be written is read again from the files next time.
-bool writeMonths(const QString& key, const QVariantMap& days, const QSet<QString>& months)
+bool writeMonths(const QString& key, const QVariantMap& days, const QStringList& months)
 {
     const PropertyListFolder folder = folderOf(key);
     bool written = true;
@@ -207,7 +224,7 @@ bool HistoryCacheFiles::setDays(const QVariant& days, const QString& key)
     QVariantMap& known = knownDays(key);
     QVariantMap wanted = days.toMap();
     makeTextRows(wanted);
-    const QSet<QString> months = changedMonths(known, wanted);
+    const QStringList months = changedMonths(known, wanted);
     known = wanted;
     return writeMonths(key, known, months);
 }
@@ -224,20 +241,20 @@ bool HistoryCacheFiles::changeDays(const QString& key, const std::function<QVari
         return false;
     QVariantMap& known = knownDays(key);
     const QVariantMap changes = changesOf(known);
-    QSet<QString> months;
+    QStringList months;
     for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
         const auto old = known.constFind(change.key());
         if (!change->isValid()) {
             if (old != known.cend()) {
                 known.remove(change.key());
-                months.insert(monthOf(change.key()));
+                addMonth(months, monthOf(change.key()));
             }
             continue;
         }
         const QVariant day = withTextRows(*change);
         if (old == known.cend() || *old != day) {
             known.insert(change.key(), day);
-            months.insert(monthOf(change.key()));
+            addMonth(months, monthOf(change.key()));
         }
     }
     return writeMonths(key, known, months);

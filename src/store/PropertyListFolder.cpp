@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -54,19 +55,31 @@ size_t qHash(const FolderFile& file, size_t seed = 0)
     return qHash(file.name, seed);
 }
 
-struct Parsed {
+// What this process knows of one file: what a read found in it, and what the last save wrote.
+// One entry serves both, so that a save finds and updates them together.
+struct KnownFile {
+    QByteArray encodedName;  // the path as the system takes it, kept for the next look
+    bool parsed = false;  // `stamp` and `value` hold a read or a save
     std::optional<FileStamp> stamp;  // none: the file was missing
     QVariant value;
-    QByteArray encodedName;  // the path as the system takes it, kept for the next look
+    PropertyList::WrittenItems written;  // given to the next save of the file
+    quint64 savedAt = 0;  // the change count of the last save of the file
+    quint64 lookedAt = 0;  // the change count when the look that found `value` began
+    // The steady span that looked at the file last, and the change count then.
+    quint64 steadySpan = 0;
+    quint64 steadySince = 0;
 };
 
 // The same files are read many times while a screen is built (the current user's, above all);
 // each is parsed again only when it changed. Saves may run on worker threads.
 struct ParsedFiles {
     std::mutex mutex;
-    QHash<FolderFile, Parsed> files;
-    // What the last save of each file wrote, for the next save of it.
-    QHash<FolderFile, PropertyList::WrittenItems> written;
+    QHash<FolderFile, KnownFile> files;
+    // Counts the saves of every folder, on every thread, and the changes made behind the
+    // folders' backs that the app owns up to: a read within a steady span trusts what it looked
+    // at while no save of its file, and no such change, came after.
+    quint64 changes = 0;
+    quint64 changedBehind = 0;  // the count at the last change behind the folders' backs
 };
 
 ParsedFiles& parsedFiles()
@@ -75,44 +88,63 @@ ParsedFiles& parsedFiles()
     return p;
 }
 
+// The steady span this thread is in, if any: every outermost SteadyReads begins another.
+thread_local int steadyDepth = 0;
+thread_local quint64 steadySpan = 0;
+
+quint64 beginSteadySpan()
+{
+    static std::atomic<quint64> spans{0};
+    return ++spans;
+}
+
 QVariant readParsed(const FolderFile& file)
 {
     ParsedFiles& parsed = parsedFiles();
-    std::optional<Parsed> known;
+    QByteArray encodedName;
+    std::optional<std::optional<FileStamp>> knownStamp;
+    QVariant knownValue;
+    quint64 lookingAt = 0;
     {
         std::lock_guard<std::mutex> lock(parsed.mutex);
+        lookingAt = parsed.changes;
         const auto found = parsed.files.constFind(file);
-        if (found != parsed.files.constEnd())
-            known = *found;
+        if (found != parsed.files.constEnd()) {
+            encodedName = found->encodedName;
+            if (found->parsed) {
+                // Looked at within this span, and neither saved nor changed since.
+                if (steadySpan != 0 && found->steadySpan == steadySpan && found->savedAt <= found->steadySince
+                    && parsed.changedBehind <= found->steadySince)
+                    return found->value;
+                knownStamp = found->stamp;
+                knownValue = found->value;
+            }
+        }
     }
-    const QByteArray encodedName =
-        known ? known->encodedName : QFile::encodeName(file.folder + u'/' + file.name);
+    if (encodedName.isEmpty())
+        encodedName = QFile::encodeName(file.folder + u'/' + file.name);
     const std::optional<FileStamp> stamp = stampOf(encodedName);
     // Unchanged, or missing as it was.
-    if (known && known->stamp == stamp)
-        return known->value;
-    const QVariant value = stamp ? PropertyList::read(file.folder + u'/' + file.name) : QVariant();
+    const bool unchanged = knownStamp && *knownStamp == stamp;
+    const QVariant value =
+        unchanged ? knownValue : stamp ? PropertyList::read(file.folder + u'/' + file.name) : QVariant();
+    if (unchanged && steadySpan == 0)
+        return value;
     std::lock_guard<std::mutex> lock(parsed.mutex);
-    parsed.files.insert(file, Parsed{stamp, value, encodedName});
+    KnownFile& known = parsed.files[file];
+    known.encodedName = encodedName;
+    // A look begun before a later one (a save's above all) does not undo what that one found.
+    if (!known.parsed || known.lookedAt <= lookingAt) {
+        known.parsed = true;
+        known.stamp = stamp;
+        known.value = value;
+        known.lookedAt = lookingAt;
+    }
+    if (steadySpan != 0) {
+        known.steadySpan = steadySpan;
+        known.steadySince = lookingAt;
+    }
     return value;
-}
-
-// A file just written need not be parsed again when it reads back as written.
-void remember(const FolderFile& file, const QByteArray& encodedName, const QVariant& written)
-{
-    const std::optional<FileStamp> stamp = stampOf(encodedName);
-    if (!stamp)
-        return;
-    ParsedFiles& parsed = parsedFiles();
-    std::lock_guard<std::mutex> lock(parsed.mutex);
-    parsed.files.insert(file, Parsed{stamp, written, encodedName});
-}
-
-void forget(const FolderFile& file)
-{
-    ParsedFiles& parsed = parsedFiles();
-    std::lock_guard<std::mutex> lock(parsed.mutex);
-    parsed.files.remove(file);
 }
 
 // Documents is asked for on every read of the app's state; its path is kept per home.
@@ -156,20 +188,28 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
 {
     const FolderFile key{m_path, name};
     const QString file = filePath(name);
-    forget(key);
     ParsedFiles& parsed = parsedFiles();
-    if (!content) {
-        {
-            std::lock_guard<std::mutex> lock(parsed.mutex);
-            parsed.written.remove(key);
-        }
-        QFile::remove(file);
-        return true;
-    }
     PropertyList::WrittenItems written;
+    QByteArray encodedName;
     {
         std::lock_guard<std::mutex> lock(parsed.mutex);
-        written = parsed.written.value(key);
+        // Readers meanwhile look at the file itself.
+        KnownFile& known = parsed.files[key];
+        known.parsed = false;
+        known.value = QVariant();
+        known.savedAt = ++parsed.changes;
+        // Taken, not shared: its buffers are filled again (a save of the same file meanwhile
+        // writes from nothing).
+        written = std::move(known.written);
+        encodedName = known.encodedName;
+    }
+    if (!content) {
+        QFile::remove(file);
+        std::lock_guard<std::mutex> lock(parsed.mutex);
+        KnownFile& known = parsed.files[key];
+        known = KnownFile();
+        known.savedAt = ++parsed.changes;
+        return true;
     }
     bool readsBackUnchanged = false;
     bool saved = PropertyList::write(file, *content, written, &readsBackUnchanged);
@@ -177,15 +217,48 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
     // so the folder is looked at only when a write failed.
     if (!saved && !QFileInfo::exists(m_path) && QDir().mkpath(m_path))
         saved = PropertyList::write(file, *content, written, &readsBackUnchanged);
+    // A file just written need not be parsed again when it reads back as written.
+    std::optional<FileStamp> stamp;
+    if (saved && readsBackUnchanged) {
+        if (encodedName.isEmpty())
+            encodedName = QFile::encodeName(file);
+        stamp = stampOf(encodedName);
+    }
     {
         std::lock_guard<std::mutex> lock(parsed.mutex);
-        parsed.written.insert(key, written);
+        KnownFile& known = parsed.files[key];
+        known.savedAt = ++parsed.changes;
+        // The items the file held before go once the lock is given up.
+        std::swap(known.written, written);
+        if (!encodedName.isEmpty())
+            known.encodedName = encodedName;
+        if (stamp) {
+            known.parsed = true;
+            known.stamp = stamp;
+            known.value = *content;
+            known.lookedAt = known.savedAt;
+        }
     }
-    if (!saved)
-        return false;
-    if (readsBackUnchanged)
-        remember(key, QFile::encodeName(file), *content);
-    return true;
+    return saved;
+}
+
+void PropertyListFolder::filesChangedBehindItsBack()
+{
+    ParsedFiles& parsed = parsedFiles();
+    std::lock_guard<std::mutex> lock(parsed.mutex);
+    parsed.changedBehind = ++parsed.changes;
+}
+
+PropertyListFolder::SteadyReads::SteadyReads()
+{
+    if (steadyDepth++ == 0)
+        steadySpan = beginSteadySpan();
+}
+
+PropertyListFolder::SteadyReads::~SteadyReads()
+{
+    if (--steadyDepth == 0)
+        steadySpan = 0;
 }
 
 QVariantMap PropertyListFolder::readDictionary(const QString& name) const

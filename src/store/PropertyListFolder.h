@@ -21,6 +21,22 @@ public:
     // Writes the content, or removes the file for nullopt. False when the file can be neither
     // found nor created, or the content is no property list (the old file then stays).
     bool save(const QString& name, const std::optional<QVariant>& content) const;
+    // Files changed other than by a save (the sign-out wipe): steady reads look at them again.
+    static void filesChangedBehindItsBack();
+
+    // While one lives on a thread, that thread looks at each file on disk once and trusts what
+    // it found until a save of the file, on any thread, or filesChangedBehindItsBack(). The
+    // handling of one scale reading asks for the current user's files a score of times, and
+    // nothing changes them meanwhile but the app's own saves. Outside it every read looks.
+    class SteadyReads
+    {
+    public:
+        SteadyReads();
+        ~SteadyReads();
+        SteadyReads(const SteadyReads&) = delete;
+        SteadyReads& operator=(const SteadyReads&) = delete;
+    };
+
     // Empty for a missing or unreadable file, another root type or an empty container.
     QVariantMap readDictionary(const QString& name) const;
     QVariantList readArray(const QString& name) const;

@@ -82,18 +82,19 @@ quint64 filesGeneration()
 void filesChanged()
 {
     ++generation();
+    PropertyListFolder::filesChangedBehindItsBack();
 }
 
 bool saveDictionaryToLoc(const QString& fileName, const OptionalMap& dictionary)
 {
-    filesChanged();
+    ++generation();
     return PropertyListFolder::documents().save(fileName, dictionary ? std::optional<QVariant>(*dictionary)
                                                                      : std::nullopt);
 }
 
 bool saveArrayToLoc(const QString& fileName, const OptionalList& array)
 {
-    filesChanged();
+    ++generation();
     return PropertyListFolder::documents().save(fileName, array ? std::optional<QVariant>(*array) : std::nullopt);
 }
 

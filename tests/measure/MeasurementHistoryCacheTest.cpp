@@ -1,6 +1,7 @@
 // The history cache's rows: added provisional at saving, replaced when the upload confirms them.
 #include "measure/rules/MeasurementHistoryCache.h"
 
+#include "platform/foundation/NullMarker.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/HistoryCacheFiles.h"
 #include "support/QtPrinters.h"
@@ -95,4 +96,22 @@ TEST(MeasurementHistoryCacheTest, OwnerFallsBackToUserIdThenZero)
     const QStringList row = MeasurementHistoryCache::daysOfUser(0).value("2015-06-01").toList().value(0).toStringList();
     ASSERT_EQ(row.size(), 26) << "a missing value still takes its slot";
     EXPECT_EQ(row.at(11), "");
+}
+
+// Each slot holds its key's value as text, wherever the key falls among the record's others; a
+// key the record lacks or holds no value for leaves its slot empty.
+TEST(MeasurementHistoryCacheTest, ARowHoldsEachSlotsValueAndNothingForWhatTheRecordLacks)
+{
+    const QVariantMap record{{"aaa", "before every slot"}, {"bmr", "1500"},      {"weight", "65.3"},
+                             {"bodyage", 31},              {"height", NullMarker::value()},
+                             {"hip", "95"},                {"local_updated_at", "2020-01-02 07:30:00"},
+                             {"sinew", "40.1"},            {"zzz", "after every slot"}};
+    const QStringList expected{"0",  "2020-01-02 07:30:00",
+                               "1500", "", "65.3", "", "", "", "", "31", "", "", "", "", "", "", "", "", "",
+                               "95", "", "", "", "", "", "40.1"};
+    EXPECT_EQ(MeasurementHistoryCache::rowOf(record, "0", "2020-01-02 07:30:00"), expected);
+    const QStringList empty = MeasurementHistoryCache::rowOf(QVariantMap(), "7", "t");
+    EXPECT_EQ(empty.size(), 26);
+    EXPECT_EQ(empty.mid(0, 2), (QStringList{"7", "t"}));
+    EXPECT_EQ(empty.mid(2), QStringList(24, QString("")));
 }

@@ -169,6 +169,9 @@ TEST(PropertyList, WritingAgainCopiesSharedItemsAndWritesTheSameBytes)
         days.append(QVariantMap{{"date", QStringLiteral("2024-02-%1").arg(day, 2, 10, QChar(u'0'))}, {"value", "60"}});
     // A list of texts reads back as a list of variants: these never read back unchanged.
     const QVariantMap rows{{"2024-03-04", QVariantList{monday}}, {"2024-03-05", QStringList{"a", "b"}}};
+    QVariantMap month;
+    for (int day = 1; day <= 20; ++day)
+        month.insert(QStringLiteral("2024-02-%1").arg(day, 2, 10, QChar(u'0')), QVariantList{QStringList{"0", QString::number(day)}});
     const QString wide = QStringLiteral("\u4f53\u91cd<1>");
     const QString loneSurrogate = QString(QChar(0xD800));
 
@@ -219,6 +222,18 @@ TEST(PropertyList, WritingAgainCopiesSharedItemsAndWritesTheSameBytes)
         {"a value moved to another key", rows,
          [](QVariant v) { QVariantMap m = v.toMap(); m.insert("2024-03-09", m.take("2024-03-04")); return QVariant(m); },
          false},
+        {"days gone, changed and added about a month", month,
+         [&](QVariant v) {
+             QVariantMap m = v.toMap();
+             m.remove("2024-02-01");
+             m.remove("2024-02-07");
+             m.remove("2024-02-08");
+             m["2024-02-12"] = QVariantList{QStringList{"512", "12"}};
+             m.insert("2024-02-09 ", wide);
+             m.insert("2024-02-21", QVariantList{});
+             return QVariant(m);
+         },
+         false},
         {"a text that reads back otherwise", week,
          [&](QVariant v) { QVariantList l = v.toList(); l.append(loneSurrogate); return QVariant(l); }, false},
         {"an item no text tree", week, [](QVariant v) { QVariantList l = v.toList(); l.append(qint64(7)); return QVariant(l); },
@@ -249,6 +264,11 @@ TEST(PropertyList, WritingAgainCopiesSharedItemsAndWritesTheSameBytes)
         }
         ASSERT_TRUE(PropertyList::write(path, again, written, &readsBack));
         EXPECT_EQ(bytesOf(), PropertyList::toXml(again));
+        // Writes reuse the buffers of the write before the last: back to a shorter value, and on.
+        for (const QVariant& next : {after, again, c.before}) {
+            ASSERT_TRUE(PropertyList::write(path, next, written, &readsBack));
+            EXPECT_EQ(bytesOf(), PropertyList::toXml(next));
+        }
     }
 }
 

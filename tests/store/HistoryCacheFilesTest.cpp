@@ -140,6 +140,22 @@ TEST_F(HistoryCacheFilesTest, SignOutWipesEveryUsersCacheAndANewAccountStartsEmp
     EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement90"), cacheOf("2024-04-01", "58.0"));
 }
 
+// A weighing right after the wipe, of a user whose days this process knew: his cache starts
+// from that weighing, on the screen and in the files.
+TEST_F(HistoryCacheFilesTest, AChangeAfterTheWipeDoesNotBringBackTheWipedDays)
+{
+    const QString key = QStringLiteral("Default_HaveHistoryMeasurement88");
+    ASSERT_TRUE(HistoryCacheFiles::changeDays(cacheOf("2024-03-01", "61.0"), key));
+    ASSERT_FALSE(HistoryCacheFiles::days(key).isEmpty());
+
+    QuenvarUserDefault::ClearAll();
+    ASSERT_TRUE(HistoryCacheFiles::changeDays(cacheOf("2024-03-02", "60.5"), key));
+
+    EXPECT_EQ(HistoryCacheFiles::days(key), cacheOf("2024-03-02", "60.5"));
+    restart();
+    EXPECT_EQ(HistoryCacheFiles::days(key), cacheOf("2024-03-02", "60.5")) << "the month's file";
+}
+
 TEST_F(HistoryCacheFilesTest, AChangeRewritesOnlyItsMonthAndTheFilesArePrivate)
 {
     QVariantMap days = cacheOf("2024-03-01", "61.0");

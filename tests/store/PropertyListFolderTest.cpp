@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -95,6 +96,77 @@ TEST(PropertyListFolderTest, DocumentsFollowANewHome)
     EXPECT_NE(after.path(), before.path());
     EXPECT_TRUE(after.readDictionary("user").isEmpty());
     AppHome::setPath(home);
+}
+
+// Within steady reads a file is looked at once, yet every change the app makes shows at the
+// next read: a save through any folder object, on any thread, and the changes it owns up to.
+TEST(PropertyListFolderTest, SteadyReadsStillSeeEveryChangeTheAppMakes)
+{
+    const PropertyListFolder folder = PropertyListFolder::documents();
+    const QString path = folder.filePath("user");
+    const QVariantMap before{{"name", "alice"}};
+    const QVariantMap after{{"name", "bobby"}};
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        QVariantMap expected;
+    };
+    const std::vector<Case> cases{
+        {"a save through another folder object", [&] { ASSERT_TRUE(PropertyListFolder(folder.path()).save("user", after)); },
+         after},
+        {"a save on another thread",
+         [&] {
+             bool saved = false;
+             std::thread([&] { saved = PropertyListFolder(folder.path()).save("user", after); }).join();
+             ASSERT_TRUE(saved);
+         },
+         after},
+        {"a save that must be parsed again",
+         [&] { ASSERT_TRUE(folder.save("user", QVariantMap{{"count", 3}})); },
+         QVariantMap{{"count", qint64(3)}}},
+        {"a removal", [&] { ASSERT_TRUE(folder.save("user", std::nullopt)); }, QVariantMap()},
+        {"a file removed by the wipe",
+         [&] {
+             ASSERT_TRUE(QFile::remove(path));
+             PropertyListFolder::filesChangedBehindItsBack();
+         },
+         QVariantMap()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(folder.save("user", before));
+        const PropertyListFolder::SteadyReads steady;
+        ASSERT_EQ(folder.readDictionary("user"), before);
+        ASSERT_EQ(folder.readDictionary("user"), before);
+        c.change();
+        EXPECT_EQ(folder.readDictionary("user"), c.expected);
+        EXPECT_EQ(folder.readDictionary("user"), c.expected) << "and again, now looked at";
+    }
+}
+
+// What steady reads trusted is looked at again once they end: a file rewritten in place after
+// them shows at once.
+TEST(PropertyListFolderTest, SteadyReadsEndWithTheirSpan)
+{
+    const PropertyListFolder folder = PropertyListFolder::documents();
+    ASSERT_TRUE(folder.save("user", QVariantMap{{"name", "alice"}}));
+    {
+        const PropertyListFolder::SteadyReads outer;
+        {
+            const PropertyListFolder::SteadyReads inner;
+            ASSERT_EQ(folder.readDictionary("user").value("name"), "alice");
+        }
+        ASSERT_EQ(folder.readDictionary("user").value("name"), "alice");
+    }
+    const QByteArray rewritten = PropertyList::toXml(QVariantMap{{"name", "carol-the-second"}});
+    {
+        QFile inPlace(folder.filePath("user"));
+        ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        ASSERT_EQ(inPlace.write(rewritten), rewritten.size());
+    }
+    EXPECT_EQ(folder.readDictionary("user").value("name"), "carol-the-second");
+    const PropertyListFolder::SteadyReads later;
+    EXPECT_EQ(folder.readDictionary("user").value("name"), "carol-the-second") << "a new span looks again";
 }
 
 } // namespace

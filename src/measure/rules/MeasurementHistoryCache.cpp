@@ -7,6 +7,8 @@
 #include <QMap>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,11 +62,24 @@ const QStringList& MeasurementHistoryCache::rowKeys()
 
 QStringList MeasurementHistoryCache::rowOf(const QVariantMap& record, const QString& dataId, const QString& timestamp)
 {
-    QStringList row;
-    row.reserve(2 + rowKeys().size());
-    row << dataId << timestamp;
-    for (const QString& key : rowKeys())
-        row.append(cachedText(record.value(key)));
+    // The record's keys are walked once, in order, beside the slots' keys sorted: a lookup per
+    // slot compared texts some six times as often.
+    static const std::vector<std::pair<QString, qsizetype>> slotsByKey = [] {
+        std::vector<std::pair<QString, qsizetype>> sorted;
+        for (qsizetype i = 0; i < rowKeys().size(); ++i)
+            sorted.emplace_back(rowKeys().at(i), 2 + i);
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }();
+    QStringList row(2 + rowKeys().size());
+    row[0] = dataId;
+    row[1] = timestamp;
+    auto field = record.constBegin();
+    for (const auto& [key, slot] : slotsByKey) {
+        while (field != record.constEnd() && field.key() < key)
+            ++field;
+        row[slot] = field != record.constEnd() && field.key() == key ? cachedText(field.value()) : cachedText(QVariant());
+    }
     return row;
 }
 

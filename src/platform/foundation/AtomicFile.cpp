@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -35,14 +37,42 @@ bool writeAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
+// A new file beside the target, readable and writable by its owner only. Named by the process and
+// a count, so that no random name is drawn (mkostemp asks the kernel for random bits); a name
+// taken (a crashed earlier process, a forked child counting alike) is passed over.
+int createBeside(const QByteArray& target, QByteArray& temporary)
+{
+    static std::atomic<unsigned> made{0};
+    static const long long process = ::getpid();
+    // Put together in place: a weighing replaces several files.
+    temporary.resize(target.size() + 48);
+    char* const start = temporary.data();
+    char* const end = start + temporary.size();
+    std::memcpy(start, target.constData(), size_t(target.size()));
+    char* const afterTarget = start + target.size();
+    *afterTarget = '.';
+    char* const afterProcess = std::to_chars(afterTarget + 1, end, process).ptr;
+    *afterProcess = '.';
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char* const last = std::to_chars(afterProcess + 1, end, made.fetch_add(1, std::memory_order_relaxed)).ptr;
+        *last = '\0';
+        const int fd = ::open(start, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) {
+            temporary.truncate(last - start);
+            return fd;
+        }
+    }
+    temporary = target + ".XXXXXX";
+    return ::mkostemp(temporary.data(), O_CLOEXEC);
+}
+
 } // namespace
 
 bool write(const QString& path, const char* data, qsizetype size, QString* error)
 {
     const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary = target + ".XXXXXX";
-    // mkostemp makes the file with mode 0600.
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    QByteArray temporary;
+    const int fd = createBeside(target, temporary);
     if (fd < 0)
         return fail(error, "cannot create the file", errno);
     if (!writeAll(fd, data, size) || ::fdatasync(fd) != 0) {

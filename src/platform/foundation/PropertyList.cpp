@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace PropertyList {
@@ -451,6 +452,8 @@ WrittenItems::WrittenItems() = default;
 WrittenItems::~WrittenItems() = default;
 WrittenItems::WrittenItems(const WrittenItems&) = default;
 WrittenItems& WrittenItems::operator=(const WrittenItems&) = default;
+WrittenItems::WrittenItems(WrittenItems&&) noexcept = default;
+WrittenItems& WrittenItems::operator=(WrittenItems&&) noexcept = default;
 
 namespace {
 
@@ -688,14 +691,26 @@ bool write(const QString& path, const QVariant& value, WrittenItems& written, bo
 {
     const int type = value.typeId();
     if (type == QMetaType::QVariantList || type == QMetaType::QVariantMap) {
-        auto made = std::make_shared<WrittenItems::Items>();
+        // The buffers of the write before the last are filled again when nothing else holds them.
+        std::shared_ptr<WrittenItems::Items> made;
+        if (written.m_spare && written.m_spare.use_count() == 1) {
+            made = std::move(written.m_spare);
+            made->xml.clear();
+            made->entries.clear();
+        } else {
+            made = std::make_shared<WrittenItems::Items>();
+        }
         const TextTree kind = writeItems(value, written.m_items.get(), *made);
         if (kind != TextTree::No) {
             if (readsBackUnchanged)
                 *readsBackUnchanged = kind == TextTree::Exact;
             if (!writeBytes(path, made->xml.data(), qsizetype(made->xml.size()), nullptr))
                 return false;
-            written.m_items = std::move(made);
+            std::shared_ptr<const WrittenItems::Items> last = std::exchange(written.m_items, std::move(made));
+            if (last.use_count() == 1) {
+                written.m_spare = std::const_pointer_cast<WrittenItems::Items>(std::move(last));
+                written.m_spare->value = QVariant();
+            }
             return true;
         }
     }

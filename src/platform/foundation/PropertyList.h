@@ -29,12 +29,17 @@ public:
     ~WrittenItems();
     WrittenItems(const WrittenItems&);
     WrittenItems& operator=(const WrittenItems&);
+    WrittenItems(WrittenItems&&) noexcept;
+    WrittenItems& operator=(WrittenItems&&) noexcept;
 
     struct Items;
 
 private:
     friend bool write(const QString& path, const QVariant& value, WrittenItems& written, bool* readsBackUnchanged);
     std::shared_ptr<const Items> m_items;
+    // The items of the write before, emptied: their buffers, tens of kilobytes, are filled by the
+    // next write instead of new ones. Used only while no copy shares them.
+    std::shared_ptr<Items> m_spare;
 };
 // As write() above; `written` is read and replaced by what this write wrote.
 bool write(const QString& path, const QVariant& value, WrittenItems& written, bool* readsBackUnchanged);

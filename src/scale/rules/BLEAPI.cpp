@@ -14,6 +14,7 @@
 #include "scale/rules/ScaleHex.h"
 #include "scale/rules/ScaleModelTable.h"
 #include "scale/rules/ScaleUserSource.h"
+#include "store/PropertyListFolder.h"
 
 namespace {
 const QString kOpenYourBLE = QStringLiteral("Default_OpenYourBLE");
@@ -372,6 +373,8 @@ int BLEAPI::takeReply(ScaleReplyOutcome outcome)
     }
     m_scaleTypet = outcome.scaleTypet;
     m_BLEData = std::move(outcome.readingList);
+    // The handling of a reading asks for the current user's files again and again.
+    const PropertyListFolder::SteadyReads steady;
     for (const ScaleListenerEvent& event : outcome.events)
         deliver(event);
     return outcome.result;
