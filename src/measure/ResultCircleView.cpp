@@ -44,7 +44,7 @@ ResultCircleView::ResultCircleView(bool fourInch, QWidget* parent)
 {
     setObjectName(QStringLiteral("resultCircleView"));
     setGeometry(0, 0, 320, int(std::ceil(m_circleTop + m_bigCircle)) + 2);
-    setAttribute(Qt::WA_TranslucentBackground);
+    followGround();
     for (int i = 0; i < 3; ++i) {
         auto* ring = new RoundProgressView(this);
         ring->setTintColor(kRingColours[i]);
@@ -221,26 +221,76 @@ bool ResultCircleView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ResultCircleView::paintEvent(QPaintEvent*)
+void ResultCircleView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        followGround();
+    QWidget::changeEvent(event);
+}
+
+// The screen's ground shows through the view around the circle. Where that ground is the solid
+// colour of the view's palette, the view paints it itself with the circle blended on, and the
+// whole is copied as opaque pixels: blending the circle's pixels at every paint cost twice as
+// much as copying the view, and the screen's ground beneath it is not drawn at all.
+void ResultCircleView::followGround()
+{
+    const QBrush ground = palette().brush(QPalette::Window);
+    setAttribute(Qt::WA_OpaquePaintEvent, ground.style() == Qt::SolidPattern && ground.isOpaque());
+    update();
+}
+
+const QImage& ResultCircleView::circleImage(qreal ratio)
 {
     // The circle never changes while the rings and the score do: it is drawn once and copied
     // after, as the antialiased rim costs more than the rest of the screen together.
-    QPainter painter(this);
-    const QRectF circle(160 - m_bigCircle / 2, m_circleTop, m_bigCircle, m_bigCircle);
-    // On whole pixels, so the copy has the edges a direct drawing would have.
-    const QPoint origin(int(std::floor(circle.left())), int(std::floor(circle.top())));
-    const qreal ratio = painter.device()->devicePixelRatioF();
     if (m_circleImage.isNull() || m_circleImage.devicePixelRatio() != ratio) {
+        const QRectF circle(160 - m_bigCircle / 2, m_circleTop, m_bigCircle, m_bigCircle);
+        // On whole pixels, so the copy has the edges a direct drawing would have.
+        const QPoint origin(int(std::floor(circle.left())), int(std::floor(circle.top())));
         const QSize points(int(std::ceil(circle.right())) - origin.x() + 1, int(std::ceil(circle.bottom())) - origin.y() + 1);
         m_circleImage = QImage(points * ratio, QImage::Format_ARGB32_Premultiplied);
         m_circleImage.setDevicePixelRatio(ratio);
+        m_circleOrigin = origin;
         m_circleImage.fill(Qt::transparent);
         QPainter image(&m_circleImage);
         image.setRenderHint(QPainter::Antialiasing);
         image.translate(-origin);
         drawCircle(image, circle);
     }
-    painter.drawImage(origin, m_circleImage);
+    return m_circleImage;
+}
+
+const QImage& ResultCircleView::circleOnGround(qreal ratio)
+{
+    const QImage& circle = circleImage(ratio);
+    const QRgb ground = palette().color(QPalette::Window).rgba();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_circleOnGround.size() != pixels || m_circleOnGround.devicePixelRatio() != ratio || m_groundColour != ground) {
+        // Blended onto the ground as the painter would blend it onto the screen, then kept
+        // without alpha, which the painter copies as it is.
+        QImage grounded(pixels, QImage::Format_ARGB32_Premultiplied);
+        grounded.setDevicePixelRatio(ratio);
+        grounded.fill(QColor::fromRgba(ground));
+        QPainter painter(&grounded);
+        painter.drawImage(m_circleOrigin, circle);
+        painter.end();
+        m_circleOnGround = grounded.convertToFormat(QImage::Format_RGB32);
+        m_groundColour = ground;
+    }
+    return m_circleOnGround;
+}
+
+void ResultCircleView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+        painter.drawImage(QPoint(0, 0), circleOnGround(ratio));
+        return;
+    }
+    m_circleOnGround = QImage();
+    const QImage& circle = circleImage(ratio);
+    painter.drawImage(m_circleOrigin, circle);
 }
 
 void ResultCircleView::drawCircle(QPainter& painter, const QRectF& circle) const

@@ -11,6 +11,7 @@
 #include "ui/Localizable.h"
 
 #include <QLabel>
+#include <QPixmap>
 #include <QTest>
 
 namespace {
@@ -100,4 +101,69 @@ TEST_F(ResultCircleTest, WeighingGrowsTheRingsCountsTheScoreAndPlaysTheSound)
     EXPECT_GT(circle->ringProgress(0), 0);
     EXPECT_EQ(player.played, QStringList{QStringLiteral(":/sounds/weightingVoice_0.wav")});
     TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_after"));
+}
+
+namespace {
+
+// A screen of one colour with the result circle on it; `viewGround` is the circle's own palette
+// brush (the screen's, inherited, when null).
+QImage circleOnScreen(bool fourInch, const QBrush& screenGround, const QBrush& viewGround = QBrush())
+{
+    QWidget page;
+    page.resize(320, 568);
+    QPalette palette = page.palette();
+    palette.setBrush(QPalette::Window, screenGround);
+    page.setPalette(palette);
+    page.setAutoFillBackground(true);
+    auto* circle = new ResultCircleView(fourInch, &page);
+    if (viewGround.style() != Qt::NoBrush) {
+        QPalette own = circle->palette();
+        own.setBrush(QPalette::Window, viewGround);
+        circle->setPalette(own);
+    }
+    circle->show();
+    const QImage first = page.grab().toImage();
+    // A later paint copies what the first one kept.
+    EXPECT_EQ(page.grab().toImage(), first);
+    return first;
+}
+
+QBrush patternOf(const QColor& colour)
+{
+    QPixmap tile(8, 8);
+    tile.fill(colour);
+    return QBrush(tile);
+}
+
+} // namespace
+
+// On a screen of one colour the circle is copied as opaque pixels, with the very pixels of the
+// circle blended onto the screen at every paint (as it is on a patterned ground).
+TEST(ResultCircleGroundTest, OnASolidGroundTheCircleIsCopiedWithThePixelsOfBlendingIt)
+{
+    const QColor grounds[] = {Qt::white, QColor(246, 246, 246), QColor(255, 102, 102), QColor(8, 152, 255)};
+    for (const bool fourInch : {true, false}) {
+        for (const QColor& ground : grounds) {
+            SCOPED_TRACE(ground.name().toStdString() + (fourInch ? " on 568" : " on 480"));
+            const QImage copied = circleOnScreen(fourInch, ground);
+            const QImage blended = circleOnScreen(fourInch, patternOf(ground));
+            EXPECT_EQ(copied, blended);
+            // The rim is drawn: the picture is not the bare ground.
+            const int rimRow = fourInch ? 29 : 15;
+            EXPECT_NE(copied.pixel(160, rimRow), QColor(ground).rgb());
+        }
+    }
+    QWidget page;
+    auto* circle = new ResultCircleView(true, &page);
+    EXPECT_TRUE(circle->testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+// A clear or see-through ground of the circle's own lets the screen beneath show around it.
+TEST(ResultCircleGroundTest, ASeeThroughGroundLetsTheScreenShow)
+{
+    const QColor screen(255, 102, 102);
+    for (const QColor& own : {QColor(Qt::transparent), QColor(0, 0, 255, 128)}) {
+        const QImage picture = circleOnScreen(true, screen, own);
+        EXPECT_EQ(picture.pixel(2, 2), screen.rgb()) << own.name(QColor::HexArgb).toStdString();
+    }
 }
