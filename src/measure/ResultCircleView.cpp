@@ -51,11 +51,17 @@ ResultCircleView::ResultCircleView(bool fourInch, QWidget* parent)
         ring->setTrackTintColor(Qt::transparent);
         ring->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_rings[i] = ring;
-        auto* growth = new QVariantAnimation(this);
-        connect(growth, &QVariantAnimation::valueChanged, ring,
-                [ring](const QVariant& value) { ring->setProgress(value.toReal()); });
-        m_growth[i] = growth;
     }
+    // The rings grow together: one animation runs from nothing to the whole, and each ring takes
+    // its share of it.
+    m_growth = new QVariantAnimation(this);
+    m_growth->setStartValue(0.0);
+    m_growth->setEndValue(1.0);
+    connect(m_growth, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        const qreal grown = value.toReal();
+        for (size_t i = 0; i < m_rings.size(); ++i)
+            m_rings[i]->setProgress(m_growthTargets[i] * grown);
+    });
     const QColor theme = ThemeColor::gloablTextColor();
     auto label = [this, &theme](const char* name, int width) {
         auto* l = new Label(this);
@@ -134,8 +140,7 @@ void ResultCircleView::placeRings(bool animated)
 void ResultCircleView::showStill(const Values& v)
 {
     stopCounting();
-    for (QVariantAnimation* growth : m_growth)
-        growth->stop();
+    m_growth->stop();
     placeRings(false);
     const double values[3] = {v.weightScore, v.water, v.fatRateScore};
     for (int i = 0; i < 3; ++i) {
@@ -152,19 +157,17 @@ void ResultCircleView::showAnimated(const Values& v)
 {
     placeRings(true);
     const double values[3] = {v.weightScore, v.water, v.fatRateScore};
+    m_growth->stop();
     for (int i = 0; i < 3; ++i) {
-        m_growth[i]->stop();
         m_rings[i]->setVisible(!v.baby);
         if (v.baby)
             continue;
-        m_rings[i]->setProgress(0);
-        m_growth[i]->setStartValue(0.0);
-        m_growth[i]->setEndValue(values[i] / 100);
-        m_growth[i]->setDuration(ringMilliseconds());
-        if (ringMilliseconds() == 0)
-            m_rings[i]->setProgress(values[i] / 100);
-        else
-            m_growth[i]->start();
+        m_growthTargets[size_t(i)] = values[i] / 100;
+        m_rings[i]->setProgress(ringMilliseconds() == 0 ? values[i] / 100 : 0);
+    }
+    if (!v.baby && ringMilliseconds() != 0) {
+        m_growth->setDuration(ringMilliseconds());
+        m_growth->start();
     }
     showFigure(v.baby ? ScoreFigure::forBaby(v.babyWeight)
                       : ScoreFigure::forScores(v.bmiScore, v.weightScore, v.fatRateScore),

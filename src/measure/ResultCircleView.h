@@ -74,7 +74,9 @@ private:
     bool m_fourInch;
     double m_circleTop, m_bigCircle, m_smallCircle, m_everyCircleWidth, m_lineWidth;
     std::array<RoundProgressView*, 3> m_rings{};
-    std::array<QVariantAnimation*, 3> m_growth{};
+    QVariantAnimation* m_growth = nullptr;
+    // Where each ring ends when the growth is over.
+    std::array<qreal, 3> m_growthTargets{};
     QLabel* m_left = nullptr;
     QLabel* m_right = nullptr;
     QLabel* m_noScore = nullptr;

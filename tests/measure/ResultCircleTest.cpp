@@ -167,3 +167,40 @@ TEST(ResultCircleGroundTest, ASeeThroughGroundLetsTheScreenShow)
         EXPECT_EQ(picture.pixel(2, 2), screen.rgb()) << own.name(QColor::HexArgb).toStdString();
     }
 }
+
+// A reading's rings grow together from nothing, each to its own value; a stored measurement shown
+// meanwhile stops the growth at its whole slices.
+TEST(ResultCircleGrowthTest, TheRingsGrowTogetherToTheirValues)
+{
+    struct GrowthTime {
+        GrowthTime() { ResultCircleView::setRingAnimationMilliseconds(400); }
+        ~GrowthTime() { ResultCircleView::setRingAnimationMilliseconds(2000); }
+    } growthTime;
+    ResultCircleView circle(true);
+    ResultCircleView::Values values;
+    values.weightScore = 80;
+    values.water = 55.5;
+    values.fatRateScore = 64;
+    const double targets[3] = {0.8, 0.555, 0.64};
+    circle.showAnimated(values);
+    for (int ring = 0; ring < 3; ++ring)
+        EXPECT_EQ(circle.ringProgress(ring), 0) << ring;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return circle.ringProgress(0) > 0.2; }, 5000));
+    const double share = circle.ringProgress(0) / targets[0];
+    EXPECT_LT(share, 1);
+    for (int ring = 1; ring < 3; ++ring)
+        EXPECT_NEAR(circle.ringProgress(ring) / targets[ring], share, 1e-9) << ring;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return circle.ringProgress(0) == targets[0]; }, 5000));
+    for (int ring = 0; ring < 3; ++ring)
+        EXPECT_DOUBLE_EQ(circle.ringProgress(ring), targets[ring]) << ring;
+
+    // A new reading starts again from nothing; a stored one stops it.
+    values.weightScore = 40;
+    circle.showAnimated(values);
+    EXPECT_EQ(circle.ringProgress(0), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return circle.ringProgress(0) > 0; }, 5000));
+    circle.showStill(values);
+    const double still[3] = {0.4, 0.55, 0.64};
+    for (int ring = 0; ring < 3; ++ring)
+        EXPECT_DOUBLE_EQ(circle.ringProgress(ring), still[ring]) << ring;
+}
