@@ -121,7 +121,8 @@ QImage circleOnScreen(bool fourInch, const QBrush& screenGround, const QBrush& v
         own.setBrush(QPalette::Window, viewGround);
         circle->setPalette(own);
     }
-    circle->show();
+    // Shown, as only a shown page leaves out what its opaque children cover.
+    page.show();
     const QImage first = page.grab().toImage();
     // A later paint copies what the first one kept.
     EXPECT_EQ(page.grab().toImage(), first);
