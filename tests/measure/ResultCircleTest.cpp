@@ -6,6 +6,7 @@
 #include "measure/ResultCircleView.h"
 #include "measure/ScoreCount.h"
 #include "platform/kit/SoundPlayer.h"
+#include "support/GroundPage.h"
 #include "support/RecordingSoundPlayer.h"
 #include "store/DBData.h"
 #include "ui/Localizable.h"
@@ -109,19 +110,13 @@ namespace {
 // brush (the screen's, inherited, when null).
 QImage circleOnScreen(bool fourInch, const QBrush& screenGround, const QBrush& viewGround = QBrush())
 {
-    QWidget page;
-    page.resize(320, 568);
-    QPalette palette = page.palette();
-    palette.setBrush(QPalette::Window, screenGround);
-    page.setPalette(palette);
-    page.setAutoFillBackground(true);
+    GroundPage page(screenGround, QSize(320, 568));
     auto* circle = new ResultCircleView(fourInch, &page);
     if (viewGround.style() != Qt::NoBrush) {
         QPalette own = circle->palette();
         own.setBrush(QPalette::Window, viewGround);
         circle->setPalette(own);
     }
-    // Shown, as only a shown page leaves out what its opaque children cover.
     page.show();
     const QImage first = page.grab().toImage();
     // A later paint copies what the first one kept.

@@ -2,6 +2,8 @@
 // gives it.
 #include "platform/kit/Button.h"
 
+#include "support/GroundPage.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -34,15 +36,10 @@ private:
     QRectF m_area;
 };
 
-QImage grabOnWhite(Button* button, QWidget& page)
+QImage grabAt10(Button* button, QWidget& page)
 {
-    QPalette palette = page.palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    page.setPalette(palette);
-    page.setAutoFillBackground(true);
-    page.resize(60, 60);
     button->setGeometry(10, 10, 40, 40);
-    button->show();
+    page.show();
     return page.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -61,11 +58,11 @@ TEST(ButtonPictureTest, APictureOnWholePixelsLandsWholeInItsPlace)
         {"against the bottom right corner", QRectF(25, 30, 15, 10), QSize(15, 10)},
     };
     for (const Case& c : cases) {
-        QWidget page;
+        GroundPage page(Qt::white, QSize(60, 60));
         auto* button = new FramedPictureButton(c.area, &page);
         const QImage picture = quarters(c.picture);
         button->setImage(picture);
-        const QImage shown = grabOnWhite(button, page);
+        const QImage shown = grabAt10(button, page);
         const QPoint topLeft = c.area.topLeft().toPoint() + QPoint(10, 10);
         EXPECT_EQ(shown.copy(QRect(topLeft, c.picture)), picture.convertToFormat(QImage::Format_RGB32)) << c.what;
         // Around the picture the page is white.
@@ -77,12 +74,12 @@ TEST(ButtonPictureTest, APictureOnWholePixelsLandsWholeInItsPlace)
 
 TEST(ButtonPictureTest, APictureLargerThanItsAreaIsCutToTheArea)
 {
-    QWidget page;
+    GroundPage page(Qt::white, QSize(60, 60));
     // A 20 x 20 area in the middle of the button; the picture, shown at its size, spills over it.
     auto* button = new FramedPictureButton(QRectF(10, 10, 20, 20), &page);
     button->setImageContentMode(ImageView::ContentMode::Center);
     button->setImage(quarters(QSize(30, 30)));
-    const QImage shown = grabOnWhite(button, page);
+    const QImage shown = grabAt10(button, page);
     EXPECT_EQ(shown.pixel(20, 20), QColor(200, 30, 30).rgb()) << "the area's corner shows the picture";
     EXPECT_EQ(shown.pixel(39, 39), QColor(200, 200, 30).rgb());
     EXPECT_EQ(shown.pixel(19, 19), qRgb(255, 255, 255)) << "nothing outside the area";

@@ -9,6 +9,7 @@
 #include "platform/kit/Window.h"
 
 #include "support/Finger.h"
+#include "support/GroundPage.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
@@ -237,15 +238,9 @@ TEST(NavigationBarColourTest, WhatLiesBeneathShowsThroughASeeThroughBarOnly)
         QPainter(&picture).fillRect(0, 0, 1, 1, bar);
         return picture.pixel(0, 0);
     };
-    QWidget page;
-    page.resize(320, 100);
-    QPalette palette = page.palette();
-    palette.setColor(QPalette::Window, ground);
-    page.setPalette(palette);
-    page.setAutoFillBackground(true);
+    GroundPage page(ground, QSize(320, 100));
     auto* earlier = new NavigationBar(&page);
     earlier->setGeometry(0, 0, 320, 44);
-    // Shown, as only a shown page leaves out what its opaque children cover.
     page.show();
     const QColor colours[] = {QColor(0, 0, 255, 128), original, QColor(20, 160, 60, 0), QColor(20, 160, 60)};
     for (const QColor& colour : colours) {
