@@ -44,18 +44,24 @@ ResultCircleView::ResultCircleView(bool fourInch, QWidget* parent)
 {
     setObjectName(QStringLiteral("resultCircleView"));
     setGeometry(0, 0, 320, int(std::ceil(m_circleTop + m_bigCircle)) + 2);
-    setAttribute(Qt::WA_TranslucentBackground);
+    followGround();
     for (int i = 0; i < 3; ++i) {
         auto* ring = new RoundProgressView(this);
         ring->setTintColor(kRingColours[i]);
         ring->setTrackTintColor(Qt::transparent);
         ring->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_rings[i] = ring;
-        auto* growth = new QVariantAnimation(this);
-        connect(growth, &QVariantAnimation::valueChanged, ring,
-                [ring](const QVariant& value) { ring->setProgress(value.toReal()); });
-        m_growth[i] = growth;
     }
+    // The rings grow together: one animation runs from nothing to the whole, and each ring takes
+    // its share of it.
+    m_growth = new QVariantAnimation(this);
+    m_growth->setStartValue(0.0);
+    m_growth->setEndValue(1.0);
+    connect(m_growth, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        const qreal grown = value.toReal();
+        for (size_t i = 0; i < m_rings.size(); ++i)
+            m_rings[i]->setProgress(m_growthTargets[i] * grown);
+    });
     const QColor theme = ThemeColor::gloablTextColor();
     auto label = [this, &theme](const char* name, int width) {
         auto* l = new Label(this);
@@ -134,8 +140,7 @@ void ResultCircleView::placeRings(bool animated)
 void ResultCircleView::showStill(const Values& v)
 {
     stopCounting();
-    for (QVariantAnimation* growth : m_growth)
-        growth->stop();
+    m_growth->stop();
     placeRings(false);
     const double values[3] = {v.weightScore, v.water, v.fatRateScore};
     for (int i = 0; i < 3; ++i) {
@@ -152,19 +157,17 @@ void ResultCircleView::showAnimated(const Values& v)
 {
     placeRings(true);
     const double values[3] = {v.weightScore, v.water, v.fatRateScore};
+    m_growth->stop();
     for (int i = 0; i < 3; ++i) {
-        m_growth[i]->stop();
         m_rings[i]->setVisible(!v.baby);
         if (v.baby)
             continue;
-        m_rings[i]->setProgress(0);
-        m_growth[i]->setStartValue(0.0);
-        m_growth[i]->setEndValue(values[i] / 100);
-        m_growth[i]->setDuration(ringMilliseconds());
-        if (ringMilliseconds() == 0)
-            m_rings[i]->setProgress(values[i] / 100);
-        else
-            m_growth[i]->start();
+        m_growthTargets[size_t(i)] = values[i] / 100;
+        m_rings[i]->setProgress(ringMilliseconds() == 0 ? values[i] / 100 : 0);
+    }
+    if (!v.baby && ringMilliseconds() != 0) {
+        m_growth->setDuration(ringMilliseconds());
+        m_growth->start();
     }
     showFigure(v.baby ? ScoreFigure::forBaby(v.babyWeight)
                       : ScoreFigure::forScores(v.bmiScore, v.weightScore, v.fatRateScore),
@@ -221,26 +224,76 @@ bool ResultCircleView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ResultCircleView::paintEvent(QPaintEvent*)
+void ResultCircleView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        followGround();
+    QWidget::changeEvent(event);
+}
+
+// The screen's ground shows through the view around the circle. Where that ground is the solid
+// colour of the view's palette, the view paints it itself with the circle blended on, and the
+// whole is copied as opaque pixels: blending the circle's pixels at every paint cost twice as
+// much as copying the view, and the screen's ground beneath it is not drawn at all.
+void ResultCircleView::followGround()
+{
+    const QBrush ground = palette().brush(QPalette::Window);
+    setAttribute(Qt::WA_OpaquePaintEvent, ground.style() == Qt::SolidPattern && ground.isOpaque());
+    update();
+}
+
+const QImage& ResultCircleView::circleImage(qreal ratio)
 {
     // The circle never changes while the rings and the score do: it is drawn once and copied
     // after, as the antialiased rim costs more than the rest of the screen together.
-    QPainter painter(this);
-    const QRectF circle(160 - m_bigCircle / 2, m_circleTop, m_bigCircle, m_bigCircle);
-    // On whole pixels, so the copy has the edges a direct drawing would have.
-    const QPoint origin(int(std::floor(circle.left())), int(std::floor(circle.top())));
-    const qreal ratio = painter.device()->devicePixelRatioF();
     if (m_circleImage.isNull() || m_circleImage.devicePixelRatio() != ratio) {
+        const QRectF circle(160 - m_bigCircle / 2, m_circleTop, m_bigCircle, m_bigCircle);
+        // On whole pixels, so the copy has the edges a direct drawing would have.
+        const QPoint origin(int(std::floor(circle.left())), int(std::floor(circle.top())));
         const QSize points(int(std::ceil(circle.right())) - origin.x() + 1, int(std::ceil(circle.bottom())) - origin.y() + 1);
         m_circleImage = QImage(points * ratio, QImage::Format_ARGB32_Premultiplied);
         m_circleImage.setDevicePixelRatio(ratio);
+        m_circleOrigin = origin;
         m_circleImage.fill(Qt::transparent);
         QPainter image(&m_circleImage);
         image.setRenderHint(QPainter::Antialiasing);
         image.translate(-origin);
         drawCircle(image, circle);
     }
-    painter.drawImage(origin, m_circleImage);
+    return m_circleImage;
+}
+
+const QImage& ResultCircleView::circleOnGround(qreal ratio)
+{
+    const QImage& circle = circleImage(ratio);
+    const QRgb ground = palette().color(QPalette::Window).rgba();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_circleOnGround.size() != pixels || m_circleOnGround.devicePixelRatio() != ratio || m_groundColour != ground) {
+        // Blended onto the ground as the painter would blend it onto the screen, then kept
+        // without alpha, which the painter copies as it is.
+        QImage grounded(pixels, QImage::Format_ARGB32_Premultiplied);
+        grounded.setDevicePixelRatio(ratio);
+        grounded.fill(QColor::fromRgba(ground));
+        QPainter painter(&grounded);
+        painter.drawImage(m_circleOrigin, circle);
+        painter.end();
+        m_circleOnGround = grounded.convertToFormat(QImage::Format_RGB32);
+        m_groundColour = ground;
+    }
+    return m_circleOnGround;
+}
+
+void ResultCircleView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+        painter.drawImage(QPoint(0, 0), circleOnGround(ratio));
+        return;
+    }
+    m_circleOnGround = QImage();
+    const QImage& circle = circleImage(ratio);
+    painter.drawImage(m_circleOrigin, circle);
 }
 
 void ResultCircleView::drawCircle(QPainter& painter, const QRectF& circle) const

@@ -58,18 +58,25 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeRings(bool animated);
     void drawCircle(QPainter& painter, const QRectF& circle) const;
+    // Opaque where the view's ground is a solid colour: the screen beneath is not drawn then.
+    void followGround();
+    const QImage& circleImage(qreal ratio);
+    const QImage& circleOnGround(qreal ratio);
     void showFigure(const ScoreFigure& figure, bool counting);
     void tick();
 
     bool m_fourInch;
     double m_circleTop, m_bigCircle, m_smallCircle, m_everyCircleWidth, m_lineWidth;
     std::array<RoundProgressView*, 3> m_rings{};
-    std::array<QVariantAnimation*, 3> m_growth{};
+    QVariantAnimation* m_growth = nullptr;
+    // Where each ring ends when the growth is over.
+    std::array<qreal, 3> m_growthTargets{};
     QLabel* m_left = nullptr;
     QLabel* m_right = nullptr;
     QLabel* m_noScore = nullptr;
@@ -78,4 +85,8 @@ private:
     std::unique_ptr<ScoreCount> m_count;
     ScoreFigure m_figure;
     QImage m_circleImage;
+    QPoint m_circleOrigin;
+    // The whole view: its ground with the circle blended on, opaque pixels that are copied.
+    QImage m_circleOnGround;
+    QRgb m_groundColour = 0;
 };

@@ -6,11 +6,13 @@
 #include "measure/ResultCircleView.h"
 #include "measure/ScoreCount.h"
 #include "platform/kit/SoundPlayer.h"
+#include "support/GroundPage.h"
 #include "support/RecordingSoundPlayer.h"
 #include "store/DBData.h"
 #include "ui/Localizable.h"
 
 #include <QLabel>
+#include <QPixmap>
 #include <QTest>
 
 namespace {
@@ -100,4 +102,101 @@ TEST_F(ResultCircleTest, WeighingGrowsTheRingsCountsTheScoreAndPlaysTheSound)
     EXPECT_GT(circle->ringProgress(0), 0);
     EXPECT_EQ(player.played, QStringList{QStringLiteral(":/sounds/weightingVoice_0.wav")});
     TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_after"));
+}
+
+namespace {
+
+// A screen of one colour with the result circle on it; `viewGround` is the circle's own palette
+// brush (the screen's, inherited, when null).
+QImage circleOnScreen(bool fourInch, const QBrush& screenGround, const QBrush& viewGround = QBrush())
+{
+    GroundPage page(screenGround, QSize(320, 568));
+    auto* circle = new ResultCircleView(fourInch, &page);
+    if (viewGround.style() != Qt::NoBrush) {
+        QPalette own = circle->palette();
+        own.setBrush(QPalette::Window, viewGround);
+        circle->setPalette(own);
+    }
+    page.show();
+    const QImage first = page.grab().toImage();
+    // A later paint copies what the first one kept.
+    EXPECT_EQ(page.grab().toImage(), first);
+    return first;
+}
+
+QBrush patternOf(const QColor& colour)
+{
+    QPixmap tile(8, 8);
+    tile.fill(colour);
+    return QBrush(tile);
+}
+
+} // namespace
+
+// On a screen of one colour the circle is copied as opaque pixels, with the very pixels of the
+// circle blended onto the screen at every paint (as it is on a patterned ground).
+TEST(ResultCircleGroundTest, OnASolidGroundTheCircleIsCopiedWithThePixelsOfBlendingIt)
+{
+    const QColor grounds[] = {Qt::white, QColor(246, 246, 246), QColor(255, 102, 102), QColor(8, 152, 255)};
+    for (const bool fourInch : {true, false}) {
+        for (const QColor& ground : grounds) {
+            SCOPED_TRACE(ground.name().toStdString() + (fourInch ? " on 568" : " on 480"));
+            const QImage copied = circleOnScreen(fourInch, ground);
+            const QImage blended = circleOnScreen(fourInch, patternOf(ground));
+            EXPECT_EQ(copied, blended);
+            // The rim is drawn: the picture is not the bare ground.
+            const int rimRow = fourInch ? 29 : 15;
+            EXPECT_NE(copied.pixel(160, rimRow), QColor(ground).rgb());
+        }
+    }
+    QWidget page;
+    auto* circle = new ResultCircleView(true, &page);
+    EXPECT_TRUE(circle->testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+// A clear or see-through ground of the circle's own lets the screen beneath show around it.
+TEST(ResultCircleGroundTest, ASeeThroughGroundLetsTheScreenShow)
+{
+    const QColor screen(255, 102, 102);
+    for (const QColor& own : {QColor(Qt::transparent), QColor(0, 0, 255, 128)}) {
+        const QImage picture = circleOnScreen(true, screen, own);
+        EXPECT_EQ(picture.pixel(2, 2), screen.rgb()) << own.name(QColor::HexArgb).toStdString();
+    }
+}
+
+// A reading's rings grow together from nothing, each to its own value; a stored measurement shown
+// meanwhile stops the growth at its whole slices.
+TEST(ResultCircleGrowthTest, TheRingsGrowTogetherToTheirValues)
+{
+    struct GrowthTime {
+        GrowthTime() { ResultCircleView::setRingAnimationMilliseconds(400); }
+        ~GrowthTime() { ResultCircleView::setRingAnimationMilliseconds(2000); }
+    } growthTime;
+    ResultCircleView circle(true);
+    ResultCircleView::Values values;
+    values.weightScore = 80;
+    values.water = 55.5;
+    values.fatRateScore = 64;
+    const double targets[3] = {0.8, 0.555, 0.64};
+    circle.showAnimated(values);
+    for (int ring = 0; ring < 3; ++ring)
+        EXPECT_EQ(circle.ringProgress(ring), 0) << ring;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return circle.ringProgress(0) > 0.2; }, 5000));
+    const double share = circle.ringProgress(0) / targets[0];
+    EXPECT_LT(share, 1);
+    for (int ring = 1; ring < 3; ++ring)
+        EXPECT_NEAR(circle.ringProgress(ring) / targets[ring], share, 1e-9) << ring;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return circle.ringProgress(0) == targets[0]; }, 5000));
+    for (int ring = 0; ring < 3; ++ring)
+        EXPECT_DOUBLE_EQ(circle.ringProgress(ring), targets[ring]) << ring;
+
+    // A new reading starts again from nothing; a stored one stops it.
+    values.weightScore = 40;
+    circle.showAnimated(values);
+    EXPECT_EQ(circle.ringProgress(0), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return circle.ringProgress(0) > 0; }, 5000));
+    circle.showStill(values);
+    const double still[3] = {0.4, 0.55, 0.64};
+    for (int ring = 0; ring < 3; ++ring)
+        EXPECT_DOUBLE_EQ(circle.ringProgress(ring), still[ring]) << ring;
 }

@@ -2,15 +2,18 @@
 
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationBar.h"
+#include "platform/kit/NavigationBarAppearance.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Window.h"
 
 #include "support/Finger.h"
+#include "support/GroundPage.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QToolButton>
 
@@ -217,3 +220,38 @@ TEST(NavigationBarTitleTest, ALongTitleIsCutClearOfTheBackButtonAndTheRightItem)
 }
 
 } // namespace
+
+// The bar's colour may change while bars are shown: what lies beneath a see-through bar is drawn,
+// and an opaque one covers it, in bars made before the change as in bars made after it.
+TEST(NavigationBarColourTest, WhatLiesBeneathShowsThroughASeeThroughBarOnly)
+{
+    const QColor original = NavigationBarAppearance::backgroundColor();
+    struct Restore {
+        QColor colour;
+        ~Restore() { NavigationBarAppearance::setBackgroundColor(colour); }
+    } restore{original};
+    const QColor ground(255, 0, 0);
+    // What a user sees at a bare spot of the bar: the colour drawn over the page's red.
+    const auto expected = [&](const QColor& bar) {
+        QImage picture(1, 1, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(ground);
+        QPainter(&picture).fillRect(0, 0, 1, 1, bar);
+        return picture.pixel(0, 0);
+    };
+    GroundPage page(ground, QSize(320, 100));
+    auto* earlier = new NavigationBar(&page);
+    earlier->setGeometry(0, 0, 320, 44);
+    page.show();
+    const QColor colours[] = {QColor(0, 0, 255, 128), original, QColor(20, 160, 60, 0), QColor(20, 160, 60)};
+    for (const QColor& colour : colours) {
+        SCOPED_TRACE(colour.name(QColor::HexArgb).toStdString());
+        NavigationBarAppearance::setBackgroundColor(colour);
+        auto* later = new NavigationBar(&page);
+        later->setGeometry(0, 50, 320, 44);
+        later->show();
+        const QImage shown = page.grab().toImage();
+        EXPECT_EQ(shown.pixel(2, 2), expected(colour)) << "a bar made before the change";
+        EXPECT_EQ(shown.pixel(2, 52), expected(colour)) << "a bar made after it";
+        delete later;
+    }
+}

@@ -127,6 +127,41 @@ TEST(QtSoundPlayerTest, CompletesSilentlyAfterTheSoundsLengthWithoutAnAudioDevic
     EXPECT_EQ(player.silentCompletions(), 1);
 }
 
+// A silent sound waits its length at every play: a built-in sound's, read once, and a file's that
+// was written again between two plays, its new one.
+TEST(QtSoundPlayerTest, EveryPlayWaitsTheLengthOfWhatItPlays)
+{
+    QtSoundPlayer player([] { return false; });
+    const QString bundled = QStringLiteral(":/sounds/weightingVoice_6.wav");
+    const qint64 bundledLength = WavFileInfo::fromFile(bundled).durationMilliseconds;
+    ASSERT_GT(bundledLength, 300);
+    const QString written = QDir(TestEnvironment::homePath()).filePath(QStringLiteral("rewritten.wav"));
+    struct Play {
+        const char* what;
+        QString path;
+        QByteArray rewriteFirst;
+        qint64 atLeast;
+        qint64 below;
+    };
+    const QList<Play> plays{
+        {"a built-in sound", bundled, {}, bundledLength - 50, 60 * 1000},
+        {"the same built-in sound again", bundled, {}, bundledLength - 50, 60 * 1000},
+        {"a file of 1.5 s", written, wav(8000, 1, 1500), 1450, 60 * 1000},
+        {"the file written again, 50 ms long", written, wav(8000, 1, 50), 0, 1000},
+    };
+    for (const Play& p : plays) {
+        if (!p.rewriteFirst.isNull())
+            writeFile(QStringLiteral("rewritten.wav"), p.rewriteFirst);
+        int completions = 0;
+        QElapsedTimer clock;
+        clock.start();
+        player.play(p.path, [&] { ++completions; });
+        EXPECT_TRUE(DownloadTestHelpers::waitUntil([&] { return completions == 1; }, 8000)) << p.what;
+        EXPECT_GE(clock.elapsed(), p.atLeast) << p.what;
+        EXPECT_LT(clock.elapsed(), p.below) << p.what;
+    }
+}
+
 TEST(QtSoundPlayerTest, AMissingOrBrokenFileStillCompletes)
 {
     for (const bool device : {false, true}) {

@@ -4,6 +4,7 @@
 #include "platform/kit/StyleTokens.h"
 
 #include <QFontMetricsF>
+#include <QtMath>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -210,6 +211,12 @@ QSize Button::sizeHint() const
 
 void Button::paintEvent(QPaintEvent*)
 {
+    const QImage background = currentBackgroundImage();
+    const QImage picture = currentImage();
+    const QString text = currentTitle();
+    // A clear button laid over a picture to take its taps draws nothing.
+    if (m_background.alpha() == 0 && background.isNull() && picture.isNull() && text.isEmpty() && m_borderWidth <= 0)
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -223,19 +230,26 @@ void Button::paintEvent(QPaintEvent*)
     if (m_background.alpha() != 0)
         painter.fillPath(shape(), m_background);
 
-    const QImage background = currentBackgroundImage();
     if (!background.isNull())
         m_shownBackground.draw(painter, bounds, background);
 
-    const QImage picture = currentImage();
     if (!picture.isNull()) {
         const QRectF area = imageRectForContentRect(bounds);
-        painter.save();
-        painter.setClipRect(area);
-        m_shownImage.draw(painter, ContentModeLayout::rectFor(m_imageMode, picture.deviceIndependentSize(), area), picture);
-        painter.restore();
+        const QRectF target = ContentModeLayout::rectFor(m_imageMode, picture.deviceIndependentSize(), area);
+        // A picture on whole pixels inside its area draws nothing the clip would cut away.
+        const QTransform device = painter.deviceTransform();
+        const bool insideArea = target.toRect() == target && area.toRect() == area && area.contains(target)
+                                && device.type() <= QTransform::TxTranslate && device.dx() == qFloor(device.dx())
+                                && device.dy() == qFloor(device.dy());
+        if (insideArea) {
+            m_shownImage.draw(painter, target, picture);
+        } else {
+            painter.save();
+            painter.setClipRect(area);
+            m_shownImage.draw(painter, target, picture);
+            painter.restore();
+        }
     }
-    const QString text = currentTitle();
     if (!text.isEmpty()) {
         painter.setPen(currentTitleColor());
         painter.setFont(m_titleFont);

@@ -227,7 +227,7 @@ void Label::paintEvent(QPaintEvent* event)
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
     // The widget's palette is in the colour group of its state, as a style option's would be.
     const QBrush brush = palette().brush(foregroundRole());
-    const QPen pen(brush, painter.pen().widthF());
+    const auto pen = [&] { return QPen(brush, painter.pen().widthF()); };
     if (brush.style() == Qt::SolidPattern && keepsInk() && InkLayer::copiesExactly(painter)) {
         const LabelLook look{room, align, brush.color().rgba64(), size()};
         if (lines.ink.isRecorded() && lines.inkLook == look) {
@@ -240,7 +240,7 @@ void Label::paintEvent(QPaintEvent* event)
             lines.copiesExactly = textCopiesExactly(lines.font);
         if (lines.lastLook == look && *lines.copiesExactly) {
             lines.ink.record(size(), [&](QPainter& layer) {
-                layer.setPen(pen);
+                layer.setPen(pen());
                 lines.draw(layer, room, align);
             });
             lines.inkLook = look;
@@ -249,6 +249,6 @@ void Label::paintEvent(QPaintEvent* event)
         }
         lines.lastLook = look;
     }
-    painter.setPen(pen);
+    painter.setPen(pen());
     lines.draw(painter, room, align);
 }

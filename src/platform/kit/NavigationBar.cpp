@@ -28,6 +28,14 @@ NavigationBar::NavigationBar(QWidget* parent)
             m_backAction();
     });
     applyAppearance();
+    NavigationBarAppearance::onBackgroundChange(this, [this] { followBackground(); });
+}
+
+// A bar of an opaque colour covers what lies beneath it, which is then not drawn at all.
+void NavigationBar::followBackground()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, NavigationBarAppearance::backgroundColor().alpha() == 255);
+    update();
 }
 
 void NavigationBar::applyAppearance()
@@ -37,7 +45,7 @@ void NavigationBar::applyAppearance()
     m_title->setPalette(p);
     m_title->setFont(NavigationBarAppearance::titleFont());
     layoutContents();
-    update();
+    followBackground();
 }
 
 QWidget* NavigationBar::buttonFor(BarButtonItem* item, const QString& objectName)

@@ -33,6 +33,7 @@ private:
     QWidget* buttonFor(BarButtonItem* item, const QString& objectName);
     void layoutContents();
     void layoutTitle(int top, int height);
+    void followBackground();
 
     FittingLabel* m_title;
     BarButton* m_back;

@@ -4,6 +4,10 @@
 #include <QFont>
 #include <QImage>
 
+#include <functional>
+
+class QObject;
+
 // The look every navigation bar takes when it is built or restyled: the theme sets it.
 class NavigationBarAppearance
 {
@@ -19,4 +23,6 @@ public:
     static void setTitleFont(const QFont& font);
     // Bumped on every change so bars can tell they are stale.
     static int generation();
+    // `changed` runs at every change of the background colour, as long as `context` lives.
+    static void onBackgroundChange(QObject* context, std::function<void()> changed);
 };

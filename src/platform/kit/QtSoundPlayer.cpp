@@ -4,6 +4,7 @@
 #include "platform/kit/SoundOutput.h"
 #include "platform/kit/WavFileInfo.h"
 
+#include <QHash>
 #include <QTextStream>
 #include <QTimer>
 
@@ -12,6 +13,19 @@ SoundPlayer*& injected()
 {
     static SoundPlayer* player = nullptr;
     return player;
+}
+
+// A sound built into the program never changes: its header is read once. Files elsewhere may be
+// written again between two plays.
+WavFileInfo headerOf(const QString& wavPath)
+{
+    if (!wavPath.startsWith(QLatin1String(":/")))
+        return WavFileInfo::fromFile(wavPath);
+    static QHash<QString, WavFileInfo> bundled;
+    auto known = bundled.constFind(wavPath);
+    if (known == bundled.constEnd())
+        known = bundled.insert(wavPath, WavFileInfo::fromFile(wavPath));
+    return *known;
 }
 } // namespace
 
@@ -57,7 +71,7 @@ void QtSoundPlayer::finishOne(const Completion& completion)
 void QtSoundPlayer::completeSilently(const QString& wavPath, Completion completion)
 {
     ++m_silent;
-    const WavFileInfo info = WavFileInfo::fromFile(wavPath);
+    const WavFileInfo info = headerOf(wavPath);
     const int wait = info.valid ? int(qMin<qint64>(info.durationMilliseconds, 60 * 1000)) : 0;
     QTimer::singleShot(wait, this, [this, completion] { finishOne(completion); });
 }
@@ -70,7 +84,7 @@ void QtSoundPlayer::play(const QString& wavPath, Completion completion)
         completeSilently(wavPath, std::move(completion));
         return;
     }
-    const WavFileInfo info = WavFileInfo::fromFile(wavPath);
+    const WavFileInfo info = headerOf(wavPath);
     const int patience = int(qMin<qint64>(info.valid ? info.durationMilliseconds : 0, 60 * 1000)) + 5000;
     out->play(wavPath, patience, this, [this, completion, wavPath](bool heard) {
         if (heard)
