@@ -8,6 +8,7 @@
 #include "platform/kit/TableView.h"
 
 #include <QLabel>
+#include <QPointer>
 
 namespace {
 
@@ -35,8 +36,10 @@ protected:
         answer("GET", kDetailPath, data);
         auto* page = new HealthExpertsDetailsViewController(QStringLiteral("9501"));
         pushOnOpener(page, height);
-        EXPECT_TRUE(waitUntil([page] { return !page->isBusy(); }));
-        return page;
+        // A page given an empty record closes itself, and may be gone before the wait looks.
+        const QPointer<HealthExpertsDetailsViewController> shown(page);
+        EXPECT_TRUE(waitUntil([shown] { return !shown || !shown->isBusy(); }));
+        return shown.data();
     }
 };
 
