@@ -81,6 +81,16 @@ NetworkManagerState::~NetworkManagerState()
     closeBus();
 }
 
+DBusMessage* NetworkManagerState::callAndWait(DBusMessage* call)
+{
+    DBusError error;
+    dbus_error_init(&error);
+    DBusMessage* reply = dbus_connection_send_with_reply_and_block(m_connection, call, kReplyTimeoutMs, &error);
+    dbus_message_unref(call);
+    dbus_error_free(&error);
+    return reply;
+}
+
 void NetworkManagerState::askState()
 {
     DBusMessage* get = dbus_message_new_method_call(kService, kPath, "org.freedesktop.DBus.Properties", "Get");
@@ -91,11 +101,7 @@ void NetworkManagerState::askState()
     dbus_message_append_args(get, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property, DBUS_TYPE_INVALID);
     // A machine without NetworkManager running answers at once; none is started for us.
     dbus_message_set_auto_start(get, FALSE);
-    DBusError error;
-    dbus_error_init(&error);
-    DBusMessage* reply = dbus_connection_send_with_reply_and_block(m_connection, get, kReplyTimeoutMs, &error);
-    dbus_message_unref(get);
-    dbus_error_free(&error);
+    DBusMessage* reply = callAndWait(get);
     if (!reply)
         return;
     if (const std::optional<uint> state = stateIn(reply)) {
@@ -113,11 +119,7 @@ QByteArray NetworkManagerState::askOwner()
         return QByteArray();
     const char* name = kService;
     dbus_message_append_args(ask, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
-    DBusError error;
-    dbus_error_init(&error);
-    DBusMessage* reply = dbus_connection_send_with_reply_and_block(m_connection, ask, kReplyTimeoutMs, &error);
-    dbus_message_unref(ask);
-    dbus_error_free(&error);
+    DBusMessage* reply = callAndWait(ask);
     if (!reply)
         return QByteArray();
     const char* owner = nullptr;

@@ -34,6 +34,8 @@ signals:
     void reachabilityChanged(bool reachable);
 
 private:
+    // Sends the call, gives it up, and waits for the answer: null when none came.
+    DBusMessage* callAndWait(DBusMessage* call);
     void askState();
     QByteArray askOwner();
     bool sentByNetworkManager(DBusMessage* message);
