@@ -566,6 +566,9 @@ void DetectionViewController::setupInitialWeight()
     // The user type of the weighing: a visitor is never a baby.
     m_babyWeighing = !QuenvarUserDefault::IsVistorInfo()
                      && NumberText::intValue(QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("usertype"))) == 3;
+    // Readied while the person still stands on the scale, so the result is heard without delay.
+    if (ResultSound::mayPlay(m_babyWeighing))
+        SoundPlayer::shared()->prepare();
     if (m_babyWeighing) {
         if (m_resultCircle)
             m_resultCircle->showBabyWeighing(true);

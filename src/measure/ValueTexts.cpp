@@ -36,3 +36,10 @@ QString ResultSound::nameFor(bool baby, double weight, double lastWeight)
         name = QStringLiteral("weightingVoice_") + (baby ? QLatin1Char('4') : QLatin1Char('0'));
     return name == QLatin1String("none") ? QString() : name;
 }
+
+bool ResultSound::mayPlay(bool baby)
+{
+    if (baby)
+        return !nameFor(true, 0, 0).isNull();
+    return !nameFor(false, 1, 0).isNull() || !nameFor(false, 0, 1).isNull() || !nameFor(false, 0, 0).isNull();
+}

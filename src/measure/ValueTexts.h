@@ -20,4 +20,6 @@ struct ValueTexts
 struct ResultSound
 {
     static QString nameFor(bool baby, double weight, double lastWeight);
+    // Whether a weighing of this kind can end with a sound, whichever way the weight moves.
+    static bool mayPlay(bool baby);
 };

@@ -5,6 +5,7 @@
 #include "measure/DetectionViewController.h"
 #include "measure/ResultCircleView.h"
 #include "measure/ScoreCount.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/kit/SoundPlayer.h"
 #include "support/GroundPage.h"
 #include "support/RecordingSoundPlayer.h"
@@ -101,7 +102,24 @@ TEST_F(ResultCircleTest, WeighingGrowsTheRingsCountsTheScoreAndPlaysTheSound)
     EXPECT_EQ(screen->weighingState()._score, circle->figure().score);
     EXPECT_GT(circle->ringProgress(0), 0);
     EXPECT_EQ(player.played, QStringList{QStringLiteral(":/sounds/weightingVoice_0.wav")});
+    EXPECT_EQ(player.preparedBeforeFirstSound, 1) << "the output is readied while the person stands on the scale";
     TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_after"));
+}
+
+// Nothing is loaded for a result that the settings keep silent, whichever way the weight moves.
+TEST_F(ResultCircleTest, ASilencedResultReadiesNoSound)
+{
+    for (const char* key : {"weightingVoiceNormalTypeWeightIncrease", "weightingVoiceNormalTypeWeightDecrease",
+                             "weightingVoiceNormalTypeWeightUnchange"})
+        UserDefaults::standard().setObject(QStringLiteral("none"), QString::fromLatin1(key));
+    SimulatedScale* scale = addScale(QStringLiteral("KM86S"));
+    connectTo(scale);
+    scale->weigh();
+    ResultCircleView* circle = screen->resultCircle();
+    ASSERT_TRUE(waitFor([&] { return circle->counting(); }));
+    ASSERT_TRUE(waitFor([&] { return !circle->counting(); }, 4000));
+    EXPECT_EQ(player.played, QStringList());
+    EXPECT_EQ(player.prepared, 0);
 }
 
 namespace {

@@ -53,3 +53,33 @@ TEST(ResultSoundTest, ChosenSoundsAndSilence)
     d.setObject(QStringLiteral("baby"), QStringLiteral("weightingVoiceBabyType"));
     EXPECT_EQ(ResultSound::nameFor(true, 59, 60), QStringLiteral("baby"));
 }
+
+// A weighing may end with a sound while any way the weight can move still has one.
+TEST(ResultSoundTest, AWeighingMayPlayWhileAnyOfItsSoundsIsLeft)
+{
+    struct Case {
+        const char* what;
+        QStringList silenced;
+        bool normalMayPlay;
+        bool babyMayPlay;
+    };
+    const QString up = QStringLiteral("weightingVoiceNormalTypeWeightIncrease");
+    const QString down = QStringLiteral("weightingVoiceNormalTypeWeightDecrease");
+    const QString same = QStringLiteral("weightingVoiceNormalTypeWeightUnchange");
+    const QString baby = QStringLiteral("weightingVoiceBabyType");
+    const QList<Case> cases{
+        {"nothing silenced", {}, true, true},
+        {"two of the three moves silenced", {up, down}, true, true},
+        {"the other two silenced", {down, same}, true, true},
+        {"every move silenced", {up, down, same}, false, true},
+        {"only the baby's silenced", {baby}, true, false},
+        {"everything silenced", {up, down, same, baby}, false, false},
+    };
+    UserDefaults& d = UserDefaults::standard();
+    for (const Case& c : cases) {
+        for (const QString& key : {up, down, same, baby})
+            d.setObject(c.silenced.contains(key) ? QStringLiteral("none") : QString(), key);
+        EXPECT_EQ(ResultSound::mayPlay(false), c.normalMayPlay) << c.what;
+        EXPECT_EQ(ResultSound::mayPlay(true), c.babyMayPlay) << c.what;
+    }
+}

@@ -111,6 +111,19 @@ TEST(QtSoundModuleTest, TheSoundModuleLoadsAtTheFirstSound)
     EXPECT_EQ(player.playingCount(), 0);
 }
 
+// Readying loads the module from the event loop, never inside the call, as the first sound would.
+TEST(QtSoundPrepareTest, ReadyingLoadsTheModuleAfterTheCallReturns)
+{
+    if (mapped("libQt6Multimedia"))
+        GTEST_SKIP() << "an earlier test in this process played a sound";
+    QtSoundPlayer player;
+    player.prepare();
+    EXPECT_FALSE(mapped("quenvar_sound.so"));
+    EXPECT_TRUE(DownloadTestHelpers::waitUntil([] { return mapped("quenvar_sound.so"); }));
+    EXPECT_TRUE(mapped("libQt6Multimedia"));
+    EXPECT_EQ(player.playingCount(), 0);
+}
+
 TEST(QtSoundPlayerTest, CompletesSilentlyAfterTheSoundsLengthWithoutAnAudioDevice)
 {
     QtSoundPlayer player([] { return false; });

@@ -76,6 +76,12 @@ void QtSoundPlayer::completeSilently(const QString& wavPath, Completion completi
     QTimer::singleShot(wait, this, [this, completion] { finishOne(completion); });
 }
 
+void QtSoundPlayer::prepare()
+{
+    // Queued: whoever asks is in the middle of drawing what the user waits for.
+    QTimer::singleShot(0, this, [this] { m_hasAudioOutput(); });
+}
+
 void QtSoundPlayer::play(const QString& wavPath, Completion completion)
 {
     ++m_playing;

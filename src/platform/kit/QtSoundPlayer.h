@@ -21,6 +21,8 @@ public:
     explicit QtSoundPlayer(std::function<bool()> hasAudioOutput = nullptr, QObject* parent = nullptr);
 
     void play(const QString& wavPath, Completion completion = nullptr) override;
+    // Loads the module and asks for a device, as the first sound would.
+    void prepare() override;
 
     // Sounds started and not yet completed.
     int playingCount() const { return m_playing; }

@@ -14,6 +14,9 @@ public:
 
     virtual ~SoundPlayer() = default;
     virtual void play(const QString& wavPath, Completion completion = nullptr) = 0;
+    // Readies the output for a sound that is about to come, so that sound does not wait for it.
+    // Returns at once; the work is done later from the event loop.
+    virtual void prepare() {}
 
     static SoundPlayer* shared();
     // Not owned; null restores the default player.
