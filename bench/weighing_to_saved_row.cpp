@@ -1,13 +1,15 @@
 // One weighing on the measuring screen: the scale's final reply frame goes through the link and
 // the screen's intake into a stored measurement, and the refreshed screen is drawn. The baseline
 // is the same row inserted with the SQLite C API alone plus a bare window of the same size drawn.
-// The databases live in a RAM-backed folder when there is one, so no disk wait is counted.
+// The databases live in a RAM-backed folder when there is one, so no disk wait is counted. A third
+// case times only what such a weighing cannot leave out, to show how much of its ratio that is.
 #include "app/AppWiring.h"
 #include "measure/DetectionViewController.h"
 #include "platform/ble/SimulatedBleCentral.h"
 #include "platform/ble/SimulatedScaleFrames.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/kit/Window.h"
 #include "scale/rules/BLEAPI.h"
@@ -26,9 +28,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -50,83 +57,193 @@ QVariantMap freshOwner()
     return owner;
 }
 
-void BM_FinalFrameToSavedRowAndScreen(benchmark::State& state)
-{
-    auto home = ramScratchFolder();
-    AppHome::setPath(home->path());
-    // Nothing listens there: the upload after each save fails at once instead of waiting.
-    AppSettings::set(QStringLiteral("api"), QStringLiteral("http://127.0.0.1:9/"));
-    AppSettings::set(QStringLiteral("cloud-upload"), QStringLiteral("http://127.0.0.1:9/"));
-    const QVariantMap owner = freshOwner();
-    // The screen reaches the health store through what the program installs.
-    AppWiring::install();
+// The measuring screen of a signed-in owner on a simulated scale link, weighing once a day.
+struct WeighingRig {
+    WeighingRig()
+    {
+        AppHome::setPath(home->path());
+        // Nothing listens there: the upload after each save fails at once instead of waiting.
+        AppSettings::set(QStringLiteral("api"), QStringLiteral("http://127.0.0.1:9/"));
+        AppSettings::set(QStringLiteral("cloud-upload"), QStringLiteral("http://127.0.0.1:9/"));
+        ownerId = freshOwner().value(QStringLiteral("id")).toString();
+        // The screen reaches the health store through what the program installs.
+        AppWiring::install();
+        services.setCentralFactory([](QObject* parent) -> BleCentral* { return new SimulatedBleCentral(parent); });
+        window.setRootViewController(new QuenvarBaseUINavigationController(new DetectionViewController(&link)));
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    ~WeighingRig()
+    {
+        Clock::reset();
+        window.close();
+        QCoreApplication::processEvents();
+    }
 
-    ScaleLinkServices services;
-    services.setCentralFactory([](QObject* parent) -> BleCentral* { return new SimulatedBleCentral(parent); });
-    BLEAPI link(services);
-    Window window;
-    auto* screen = new DetectionViewController(&link);
-    window.setRootViewController(new QuenvarBaseUINavigationController(screen));
-    window.show();
-    QCoreApplication::processEvents();
-
-    using F = SimulatedScaleFrames;
-    const QByteArray stepOn = F::impedance(0x10, 0x12, 0, 0, 0, 0);
-    const QByteArray final = F::impedance(0x10, 0x12, 653, 1, 512, 486);
-    const QString ownerId = owner.value(QStringLiteral("id")).toString();
-    // A weighing a day, as people weigh: two in one second would be one measurement, and the
-    // second would be refused instead of saved.
-    QDateTime weighedAt(QDate(2020, 1, 1), QTime(7, 30));
-    for (auto _ : state) {
-        // A new weighing starts: the scale's first frame, then the pending work, not counted.
-        state.PauseTiming();
+    // A new weighing starts: the scale's first frame, and the work it leaves pending. A weighing a
+    // day, as people weigh: two in one second would be one measurement, and the second would be
+    // refused instead of saved.
+    void stepOn()
+    {
         weighedAt = weighedAt.addDays(1);
         Clock::setFixed(weighedAt);
-        link.didReceiveBytes(stepOn);
+        link.didReceiveBytes(SimulatedScaleFrames::impedance(0x10, 0x12, 0, 0, 0, 0));
         QCoreApplication::processEvents();
-        state.ResumeTiming();
-        link.didReceiveBytes(final);
-        benchmark::DoNotOptimize(window.grab());
     }
-    const QVariantMap last = DBData().findTheLastData(ownerId, 1);
-    if (last.value(QStringLiteral("weight")).toString() != QLatin1String("65.3")
-        || last.value(QStringLiteral("date")).toString() != QuenvarDB::GetDate())
-        state.SkipWithError("the weighing was not saved for the owner");
-    Clock::reset();
-    state.SetItemsProcessed(state.iterations());
-    window.close();
-    QCoreApplication::processEvents();
-}
+    void finalFrame() { link.didReceiveBytes(finalBytes); }
+
+    bool lastWeighingSaved() const
+    {
+        const QVariantMap last = DBData().findTheLastData(ownerId, 1);
+        return last.value(QStringLiteral("weight")).toString() == QLatin1String("65.3")
+               && last.value(QStringLiteral("date")).toString() == QuenvarDB::GetDate();
+    }
+
+    std::unique_ptr<QTemporaryDir> home = ramScratchFolder();
+    QString ownerId;
+    ScaleLinkServices services;
+    BLEAPI link{services};
+    Window window;
+    const QByteArray finalBytes = SimulatedScaleFrames::impedance(0x10, 0x12, 653, 1, 512, 486);
+    QDateTime weighedAt{QDate(2020, 1, 1), QTime(7, 30)};
+};
+
 // Each round adds a day to the owner's history, which the caches carry: a fixed count of rounds
 // keeps the history the same from run to run (a little over half a year).
-BENCHMARK(BM_FinalFrameToSavedRowAndScreen)->Unit(benchmark::kMicrosecond)->Iterations(200);
+constexpr int kWeighings = 200;
+
+void BM_FinalFrameToSavedRowAndScreen(benchmark::State& state)
+{
+    WeighingRig rig;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.stepOn();
+        state.ResumeTiming();
+        rig.finalFrame();
+        benchmark::DoNotOptimize(rig.window.grab());
+    }
+    if (!rig.lastWeighingSaved())
+        state.SkipWithError("the weighing was not saved for the owner");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FinalFrameToSavedRowAndScreen)->Unit(benchmark::kMicrosecond)->Iterations(kWeighings);
+
+// A weighing's row inserted with the SQLite C API alone, each insert committed by itself, into a
+// store of the program's tables in a RAM folder.
+class RawRowInsert
+{
+public:
+    RawRowInsert()
+    {
+        sqlite3_open(QDir(m_dir->path()).filePath(QStringLiteral("raw.sqlite")).toUtf8().constData(), &m_db);
+        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        for (const StoreSchema::Table& table : StoreSchema::tables())
+            sqlite3_exec(m_db, StoreSchema::createStatement(table).toUtf8().constData(), nullptr, nullptr, nullptr);
+        for (const StoreSchema::Index& index : StoreSchema::indexes())
+            sqlite3_exec(m_db, StoreSchema::createStatement(index).toUtf8().constData(), nullptr, nullptr, nullptr);
+
+        const QVariantMap row{{"userid", "1"}, {"weight", "65.3"}, {"valid", "1"}, {"user_serverID", "1024"},
+                              {"date", "2026-01-01 07:30:00"}, {"bodyfat", "20.5"}, {"bmi", "21.3"}, {"serverID", "0"},
+                              {"score", "85"}, {"height", "175"}, {"gender", "1"}, {"birthday", "1990-05-01"},
+                              {"usertype", "0"}, {"scale_type", "4"}, {"resistance", "512"}};
+        for (const QString& column : DBData::columns())
+            m_values.push_back(row.value(column).toString().toStdString());
+        const std::string sql = QStringLiteral("INSERT INTO Data(%1) VALUES (%2)")
+                                    .arg(DBData::columns().join(u','),
+                                         QStringLiteral("?,").repeated(DBData::columns().size() - 1) + u'?')
+                                    .toStdString();
+        sqlite3_prepare_v2(m_db, sql.c_str(), -1, &m_insert, nullptr);
+    }
+    ~RawRowInsert()
+    {
+        sqlite3_finalize(m_insert);
+        sqlite3_close(m_db);
+    }
+
+    void insert()
+    {
+        for (size_t c = 0; c < m_values.size(); ++c)
+            sqlite3_bind_text(m_insert, int(c) + 1, m_values[c].data(), int(m_values[c].size()), SQLITE_STATIC);
+        sqlite3_step(m_insert);
+        sqlite3_reset(m_insert);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir = ramScratchFolder();
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_insert = nullptr;
+    std::vector<std::string> m_values;
+};
+
+struct KeptFile {
+    QString path;
+    QByteArray bytes;
+};
+
+// Every file under `folder` by its inode: a file replaced whole gets a new one.
+QHash<QString, quint64> inodes(const QString& folder)
+{
+    QHash<QString, quint64> found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) == 0)
+            found.insert(path, quint64(info.st_ino));
+    }
+    return found;
+}
+
+// What no faster code could leave out of a weighing while the stored files stay as they are: the
+// baseline's raw insert (the save commits twice), the files the last of the same weighings
+// replaced, replaced again with the same bytes, and the measuring screen drawn again (its texts
+// unchanged, so cheaper than after a weighing). No goal: it shows how much of the weighing's
+// ratio this floor takes.
+void BM_KeptFilesAndScreenOfAWeighing(benchmark::State& state)
+{
+    WeighingRig rig;
+    QHash<QString, quint64> before;
+    for (int day = 0; day < kWeighings; ++day) {
+        rig.stepOn();
+        if (day == kWeighings - 1)
+            before = inodes(rig.home->path());
+        rig.finalFrame();
+    }
+    QCoreApplication::processEvents();
+    if (!rig.lastWeighingSaved()) {
+        state.SkipWithError("the weighing was not saved for the owner");
+        return;
+    }
+    std::vector<KeptFile> replaced;
+    const QHash<QString, quint64> after = inodes(rig.home->path());
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.value(it.key()) == it.value() || it.key().endsWith(QLatin1String(".sqlite"))
+            || it.key().contains(QLatin1String(".sqlite-")))
+            continue;
+        QFile file(it.key());
+        if (file.open(QIODevice::ReadOnly))
+            replaced.push_back({it.key(), file.readAll()});
+    }
+    if (replaced.empty()) {
+        state.SkipWithError("the weighing replaced no file");
+        return;
+    }
+    RawRowInsert raw;
+    for (auto _ : state) {
+        raw.insert();
+        for (const KeptFile& file : replaced)
+            AtomicFile::write(file.path, file.bytes.constData(), file.bytes.size());
+        benchmark::DoNotOptimize(rig.window.grab());
+    }
+    state.counters["files"] = double(replaced.size());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_KeptFilesAndScreenOfAWeighing)->Unit(benchmark::kMicrosecond);
 
 // Baseline: the same row, one insert committed by itself, and a bare window drawn.
 void BM_RawInsertOfTheRowAndBareWindow(benchmark::State& state)
 {
-    auto dir = ramScratchFolder();
-    sqlite3* db = nullptr;
-    sqlite3_open(QDir(dir->path()).filePath(QStringLiteral("raw.sqlite")).toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    for (const StoreSchema::Table& table : StoreSchema::tables())
-        sqlite3_exec(db, StoreSchema::createStatement(table).toUtf8().constData(), nullptr, nullptr, nullptr);
-    for (const StoreSchema::Index& index : StoreSchema::indexes())
-        sqlite3_exec(db, StoreSchema::createStatement(index).toUtf8().constData(), nullptr, nullptr, nullptr);
-
-    const QVariantMap row{{"userid", "1"}, {"weight", "65.3"}, {"valid", "1"}, {"user_serverID", "1024"},
-                          {"date", "2026-01-01 07:30:00"}, {"bodyfat", "20.5"}, {"bmi", "21.3"}, {"serverID", "0"},
-                          {"score", "85"}, {"height", "175"}, {"gender", "1"}, {"birthday", "1990-05-01"},
-                          {"usertype", "0"}, {"scale_type", "4"}, {"resistance", "512"}};
-    std::vector<std::string> values;
-    for (const QString& column : DBData::columns())
-        values.push_back(row.value(column).toString().toStdString());
-    const std::string sql = QStringLiteral("INSERT INTO Data(%1) VALUES (%2)")
-                                .arg(DBData::columns().join(u','),
-                                     QStringLiteral("?,").repeated(DBData::columns().size() - 1) + u'?')
-                                .toStdString();
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr);
-
+    RawRowInsert raw;
     QWidget window;
     window.resize(320, 568);
     auto* layout = new QVBoxLayout(&window);
@@ -135,15 +252,10 @@ void BM_RawInsertOfTheRowAndBareWindow(benchmark::State& state)
     QCoreApplication::processEvents();
 
     for (auto _ : state) {
-        for (size_t c = 0; c < values.size(); ++c)
-            sqlite3_bind_text(insert, int(c) + 1, values[c].data(), int(values[c].size()), SQLITE_STATIC);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
+        raw.insert();
         benchmark::DoNotOptimize(window.grab());
     }
     state.SetItemsProcessed(state.iterations());
-    sqlite3_finalize(insert);
-    sqlite3_close(db);
 }
 BENCHMARK(BM_RawInsertOfTheRowAndBareWindow)->Unit(benchmark::kMicrosecond);
 
@@ -157,7 +269,8 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReport reporter(
-        {{"BM_FinalFrameToSavedRowAndScreen/iterations:200", "BM_RawInsertOfTheRowAndBareWindow", 5}});
+        {{"BM_FinalFrameToSavedRowAndScreen/iterations:200", "BM_RawInsertOfTheRowAndBareWindow", 5},
+         {"BM_KeptFilesAndScreenOfAWeighing", "BM_RawInsertOfTheRowAndBareWindow", 0}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.printRatios();
