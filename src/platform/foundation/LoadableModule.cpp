@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPluginLoader>
+#include <QTextStream>
 
 QStringList LoadableModule::searchFolders()
 {
@@ -33,4 +34,9 @@ QObject* LoadableModule::load(const QString& fileName, const QStringList& folder
     if (error)
         *error = QStringLiteral("%1 is not in %2").arg(fileName, folders.join(QStringLiteral(" or ")));
     return nullptr;
+}
+
+void LoadableModule::sayMissing(const char* what, const QString& error)
+{
+    QTextStream(stderr) << "quenvar: no " << what << ": " << error << "\n";
 }

@@ -26,4 +26,18 @@ public:
             *error = QStringLiteral("%1 does not provide %2").arg(fileName, QLatin1String(qobject_interface_iid<Interface*>()));
         return typed;
     }
+
+    // As loadAs; where the module cannot be loaded, says on stderr why there is no `what`.
+    template <typename Interface>
+    static Interface* loadOrSay(const QString& fileName, const char* what)
+    {
+        QString error;
+        Interface* typed = loadAs<Interface>(fileName, &error);
+        if (!typed)
+            sayMissing(what, error);
+        return typed;
+    }
+
+private:
+    static void sayMissing(const char* what, const QString& error);
 };

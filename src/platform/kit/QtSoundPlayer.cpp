@@ -5,7 +5,6 @@
 #include "platform/kit/WavFileInfo.h"
 
 #include <QHash>
-#include <QTextStream>
 #include <QTimer>
 
 namespace {
@@ -51,13 +50,7 @@ QtSoundPlayer::QtSoundPlayer(std::function<bool()> hasAudioOutput, QObject* pare
 
 SoundOutput* QtSoundPlayer::output()
 {
-    static SoundOutput* const loaded = [] {
-        QString error;
-        auto* output = LoadableModule::loadAs<SoundOutput>(QStringLiteral("quenvar_sound.so"), &error);
-        if (!output)
-            QTextStream(stderr) << "quenvar: no sound: " << error << "\n";
-        return output;
-    }();
+    static SoundOutput* const loaded = LoadableModule::loadOrSay<SoundOutput>(QStringLiteral("quenvar_sound.so"), "sound");
     return loaded;
 }
 

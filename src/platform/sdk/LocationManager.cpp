@@ -6,7 +6,6 @@
 #include "platform/sdk/FixedPositionSource.h"
 #include "platform/sdk/PositionSourceMaker.h"
 
-#include <QTextStream>
 #include <QTimer>
 
 namespace {
@@ -29,13 +28,8 @@ QStringList& calls()
 
 PositionSourceMaker* systemSources()
 {
-    static PositionSourceMaker* const loaded = [] {
-        QString error;
-        auto* maker = LoadableModule::loadAs<PositionSourceMaker>(QStringLiteral("quenvar_positioning.so"), &error);
-        if (!maker)
-            QTextStream(stderr) << "quenvar: no positioning: " << error << "\n";
-        return maker;
-    }();
+    static PositionSourceMaker* const loaded =
+        LoadableModule::loadOrSay<PositionSourceMaker>(QStringLiteral("quenvar_positioning.so"), "positioning");
     return loaded;
 }
 } // namespace
