@@ -164,7 +164,11 @@ TEST_F(BindDevicePageTest, AScaleNewToTheAccountReadsQuenvarUntilTheServerNamesI
         EXPECT_EQ(titleOf(c.mac), "Quenvar") << "before the answer: " << c.why;
 
     ASSERT_TRUE(server->waitForRequests(int(cases.size())));
-    QTest::qWait(400);
+    for (const Case& c : cases) {
+        if (c.title != "Quenvar")
+            (void)QTest::qWaitFor([&] { return titleOf(c.mac) == c.title; }, 10000);
+    }
+    // The refused look-ups were answered in the same burst as the named ones.
     for (const Case& c : cases)
         EXPECT_EQ(titleOf(c.mac), c.title) << c.why;
     EXPECT_EQ(window->rootViewController(), navigation.data()) << "a lost session on a look-up signs nobody out";
