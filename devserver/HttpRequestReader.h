@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 // Reads HTTP/1.1 requests off a connection's bytes, one after another, within limits: a head
 // larger than `maxHeadBytes` or a declared body larger than `maxBodyBytes` is refused as soon
@@ -16,6 +17,7 @@ public:
         QByteArray contentType;
         QByteArray body;
         bool keepAlive = true;
+        QString client;  // the peer's address, filled in by the listener
     };
 
     enum class Status {
