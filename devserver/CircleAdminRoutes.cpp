@@ -249,7 +249,8 @@ ApiReply CircleAdminRoutes::createMemberGroup(const ApiRequest& request)
     if (auto refusal = missing(request, {QStringLiteral("groip_name")}))
         return *refusal;
     const qint64 clubId = caller.clubId;
-    const QList<qint64> members = membersOf(clubId);
+    const QList<qint64> memberList = membersOf(clubId);
+    const QSet<qint64> members(memberList.cbegin(), memberList.cend());
     QSet<qint64> chosen;
     for (const QString& id : listField(request, QStringLiteral("request_user_id"))) {
         if (!isWholeId(id))

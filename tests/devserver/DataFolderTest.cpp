@@ -7,92 +7,49 @@
 #include "Credentials.h"
 #include "DevServerDatabase.h"
 #include "DevServerMigrations.h"
+#include "DevServerProcess.h"
 
 #include "store/SqliteDatabase.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QProcess>
 #include <QTcpSocket>
 
 namespace {
 
 using Fields = QList<QPair<QString, QString>>;
 
-// The dev server program on a data folder, asked over HTTP.
-class ServerProgram
+// The whole answer of the program at `port` to one request on its own connection: status line
+// and body.
+std::pair<QByteArray, QByteArray> call(quint16 port, const QByteArray& verb, const QString& path, const Fields& fields)
 {
-public:
-    explicit ServerProgram(const QString& folder) : m_folder(folder) {}
-    ~ServerProgram() { kill(); }
-
-    bool start()
-    {
-        m_process.setProgram(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM));
-        m_process.setArguments({QStringLiteral("--data"), m_folder, QStringLiteral("--port"), QStringLiteral("0")});
-        m_process.start();
-        if (!m_process.waitForStarted(10000))
-            return false;
-        QDeadlineTimer deadline(15000);
-        while (!m_process.canReadLine() && !deadline.hasExpired()) {
-            if (m_process.state() != QProcess::Running || !m_process.waitForReadyRead(int(deadline.remainingTime())))
-                break;
-        }
-        bool ok = false;
-        m_port = quint16(m_process.readLine().trimmed().toUInt(&ok));
-        return ok && m_port != 0;
-    }
-    void kill()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-    void stop()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000))
-            kill();
-    }
-    QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
-
-    // The whole answer to one request on its own connection: status line and body.
-    std::pair<QByteArray, QByteArray> call(const QByteArray& verb, const QString& path, const Fields& fields)
-    {
-        const QByteArray form = DevServerTest::form(fields);
-        const bool inQuery = verb == "GET";
-        QByteArray request = verb + ' ' + path.toUtf8() + (inQuery ? '?' + form : QByteArray()) + " HTTP/1.1\r\n"
-                             "Host: 127.0.0.1\r\nConnection: close\r\n";
-        if (!inQuery)
-            request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
-                       + QByteArray::number(form.size()) + "\r\n";
-        request += "\r\n" + (inQuery ? QByteArray() : form);
-        QTcpSocket socket;
-        socket.connectToHost(QStringLiteral("127.0.0.1"), m_port);
-        if (!socket.waitForConnected(5000))
-            return {};
-        socket.write(request);
-        socket.waitForBytesWritten(5000);
-        QByteArray received;
-        while (socket.waitForReadyRead(10000))
-            received += socket.readAll();
+    const QByteArray form = DevServerTest::form(fields);
+    const bool inQuery = verb == "GET";
+    QByteArray request = verb + ' ' + path.toUtf8() + (inQuery ? '?' + form : QByteArray()) + " HTTP/1.1\r\n"
+                         "Host: 127.0.0.1\r\nConnection: close\r\n";
+    if (!inQuery)
+        request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + QByteArray::number(form.size())
+                   + "\r\n";
+    request += "\r\n" + (inQuery ? QByteArray() : form);
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!socket.waitForConnected(5000))
+        return {};
+    socket.write(request);
+    socket.waitForBytesWritten(5000);
+    QByteArray received;
+    while (socket.waitForReadyRead(10000))
         received += socket.readAll();
-        const qsizetype headEnd = received.indexOf("\r\n\r\n");
-        if (headEnd < 0)
-            return {};
-        return {received.left(received.indexOf("\r\n")), received.mid(headEnd + 4)};
-    }
-    QVariantMap ask(const QByteArray& verb, const QString& path, const Fields& fields)
-    {
-        return Json::parse(call(verb, path, fields).second).toMap();
-    }
+    received += socket.readAll();
+    const qsizetype headEnd = received.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return {};
+    return {received.left(received.indexOf("\r\n")), received.mid(headEnd + 4)};
+}
 
-private:
-    QString m_folder;
-    QProcess m_process;
-    quint16 m_port = 0;
-};
+QVariantMap ask(quint16 port, const QByteArray& verb, const QString& path, const Fields& fields)
+{
+    return Json::parse(call(port, verb, path, fields).second).toMap();
+}
 
 int codeOf(const QVariantMap& envelope)
 {
@@ -103,11 +60,11 @@ TEST(DataFolderTest, TheProgramStartsAgainOnAFolderEveryRouteHasUsed)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    ServerProgram program(folder.path());
-    ASSERT_TRUE(program.start()) << program.errors().toStdString();
+    DevServerProcess program(folder.path());
+    ASSERT_TRUE(program.start()) << program.log().toStdString();
 
     const QString login = QStringLiteral("13800000071");
-    const QVariantMap signedUp = program.ask("POST", QStringLiteral("/api/v5/users/sign_up.json"),
+    const QVariantMap signedUp = ask(program.port(), "POST", QStringLiteral("/api/v5/users/sign_up.json"),
                                              {{"login", login}, {"password", "secret1"}, {"account_name", "小明"},
                                               {"gender", "1"}, {"height", "172"}, {"birthday", "1990-05-06"}});
     ASSERT_EQ(codeOf(signedUp), ApiReply::Success);
@@ -131,7 +88,7 @@ TEST(DataFolderTest, TheProgramStartsAgainOnAFolderEveryRouteHasUsed)
     for (const auto& [verb, path] : routes) {
         if (skipped.contains(path))
             continue;
-        const auto [status, body] = program.call(verb, path, common);
+        const auto [status, body] = call(program.port(), verb, path, common);
         ASSERT_TRUE(status.startsWith("HTTP/1.1 ")) << verb.toStdString() << ' ' << path.toStdString();
         EXPECT_NE(codeOf(Json::parse(body).toMap()), ApiReply::ServerFault)
             << verb.toStdString() << ' ' << path.toStdString() << ": " << body.toStdString();
@@ -139,10 +96,10 @@ TEST(DataFolderTest, TheProgramStartsAgainOnAFolderEveryRouteHasUsed)
     }
     EXPECT_GT(walked, 100);
     // A post of its own, in a circle the account joined on the walk, with a like on it.
-    ASSERT_EQ(codeOf(program.ask("POST", QStringLiteral("/api/v5/healths/club_join_exit_save.json"),
+    ASSERT_EQ(codeOf(ask(program.port(), "POST", QStringLiteral("/api/v5/healths/club_join_exit_save.json"),
                                  {{"terminal_user_session_key", key}, {"user_id", id}, {"club_id", "9001"}, {"request_flag", "1"}})),
               ApiReply::Success);
-    const QVariantMap posted = program.ask("POST", QStringLiteral("/api/v5/healths/topic_save.json"),
+    const QVariantMap posted = ask(program.port(), "POST", QStringLiteral("/api/v5/healths/topic_save.json"),
                                            {{"terminal_user_session_key", key}, {"user_id", id}, {"club_id", "9001"},
                                             {"content", "重启以后还在"}});
     ASSERT_EQ(codeOf(posted), ApiReply::Success);
@@ -152,12 +109,12 @@ TEST(DataFolderTest, TheProgramStartsAgainOnAFolderEveryRouteHasUsed)
     const auto stopKinds = {std::function<void()>([&] { program.kill(); }), std::function<void()>([&] { program.stop(); })};
     for (const auto& stopIt : stopKinds) {
         stopIt();
-        ASSERT_TRUE(program.start()) << program.errors().toStdString();
-        const QVariantMap again = program.ask("POST", QStringLiteral("/api/v5/users/sign_in.json"),
+        ASSERT_TRUE(program.start()) << program.log().toStdString();
+        const QVariantMap again = ask(program.port(), "POST", QStringLiteral("/api/v5/users/sign_in.json"),
                                               {{"login", login}, {"password", "secret1"}});
         ASSERT_EQ(codeOf(again), ApiReply::Success);
         const QString newKey = again.value("data").toMap().value("user").toMap().value("terminal_user_session_key").toString();
-        const QVariantMap detail = program.ask("GET", QStringLiteral("/api/v5/healths/topic_detail.json"),
+        const QVariantMap detail = ask(program.port(), "GET", QStringLiteral("/api/v5/healths/topic_detail.json"),
                                                {{"terminal_user_session_key", newKey}, {"user_id", id}, {"topic_id", topicId}});
         EXPECT_EQ(detail.value("data").toMap().value("content").toString(), QStringLiteral("重启以后还在"));
     }
