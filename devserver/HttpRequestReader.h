@@ -51,6 +51,7 @@ private:
     Request m_request;
     bool m_headRead = false;
     bool m_continueAsked = false;
+    qsizetype m_headSearched = 0;  // how much of the buffer the head's end was looked for in
     qsizetype m_bodyLength = 0;
     Status m_failure = Status::Incomplete;
 };
