@@ -81,9 +81,9 @@ bool AccountRecords::updateProfile(qint64 userId, const ApiRequest& request)
     return true;
 }
 
-bool AccountRecords::setAvatar(qint64 userId, const QString& url)
+bool AccountRecords::setAvatar(qint64 userId, const QString& key)
 {
-    return m_context.database.execute(QStringLiteral("UPDATE profiles SET avatar = ? WHERE user_id = ?"), {url, userId});
+    return m_context.database.execute(QStringLiteral("UPDATE profiles SET avatar = ? WHERE user_id = ?"), {key, userId});
 }
 
 QJsonObject AccountRecords::profileJson(qint64 userId) const
@@ -95,7 +95,7 @@ QJsonObject AccountRecords::profileJson(qint64 userId) const
     json.insert(QStringLiteral("user_id"), userId);
     for (const QString& key : profileKeys())
         json.insert(key, textOf(profile.value(key)));
-    json.insert(QStringLiteral("avatar"), textOf(profile.value(QStringLiteral("avatar"))));
+    json.insert(QStringLiteral("avatar"), m_context.addressOf(textOf(profile.value(QStringLiteral("avatar")))));
     json.insert(QStringLiteral("user"), QJsonObject{{QStringLiteral("id"), userId},
                                                     {QStringLiteral("user_name"), textOf(user.value(QStringLiteral("login")))}});
     return json;

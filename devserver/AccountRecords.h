@@ -29,7 +29,8 @@ public:
                       const ApiRequest& profile);
     // Writes the profile keys the request holds; `nameKey` is where the display name came from.
     bool updateProfile(qint64 userId, const ApiRequest& request);
-    bool setAvatar(qint64 userId, const QString& url);
+    // The head image: a stored file's key ("" none).
+    bool setAvatar(qint64 userId, const QString& key);
 
     QJsonObject profileJson(qint64 userId) const;
     // The sign-in result object; the session key only when given.

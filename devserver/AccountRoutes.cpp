@@ -1,6 +1,7 @@
 #include "AccountRoutes.h"
 
 #include "Credentials.h"
+#include "SignInThrottle.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -65,7 +66,7 @@ bool AccountRoutes::keepAvatar(qint64 userId, const ApiRequest& request)
     }
     const QByteArray type = avatar->contentType.isEmpty() ? QByteArray("image/jpeg") : avatar->contentType;
     const QString key = m_context.files.store(avatar->content, type, QStringLiteral("avatars/"));
-    return !key.isNull() && m_records.setAvatar(userId, m_context.publicBaseUrl + QStringLiteral("files/") + key);
+    return !key.isNull() && m_records.setAvatar(userId, key);
 }
 
 ApiReply AccountRoutes::signUp(const ApiRequest& request)
@@ -101,11 +102,20 @@ ApiReply AccountRoutes::signIn(const ApiRequest& request)
     }
     if (auto refusal = missing(request, {kPassword}))
         return *refusal;
+    SignInThrottle throttle(m_context.database);
+    if (!throttle.allows(login, request.client)) {
+        m_context.log.line(QStringLiteral("  refused: too many failed sign-ins for %1 or from %2").arg(login, request.client));
+        return ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooManySignIns);
+    }
     const QVariantMap user = m_records.userByLogin(login);
-    if (user.isEmpty())
+    if (user.isEmpty()) {
+        throttle.recordFailure(login, request.client);
         return signInRefusal(RefusalText::unknownAccount);
-    if (!Credentials::verifyPassword(request.value(kPassword), user.value(QStringLiteral("password_hash")).toString()))
+    }
+    if (!Credentials::verifyPassword(request.value(kPassword), user.value(QStringLiteral("password_hash")).toString())) {
+        throttle.recordFailure(login, request.client);
         return signInRefusal(RefusalText::wrongPassword);
+    }
 
     // Binding a QQ identity to an existing account signs in with both.
     if (!openId.isEmpty() && request.value(QStringLiteral("openid_flag")) == QLatin1String("-1")) {

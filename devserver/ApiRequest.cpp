@@ -7,14 +7,22 @@
 
 namespace {
 
-// "a=1&b=2" with "+" as a space, the way HTML forms and the client write it.
-bool appendUrlEncoded(const QByteArray& encoded, QList<QPair<QString, QString>>& out)
+enum class FormRead { Done, NotUtf8, TooManyFields };
+
+// "a=1&b=2" with "+" as a space, the way HTML forms and the client write it; at most
+// ApiRequest::maxFields fields in all.
+FormRead appendUrlEncoded(const QByteArray& encoded, QList<QPair<QString, QString>>& out)
 {
-    if (encoded.isEmpty())
-        return true;
-    for (const QByteArray& pair : encoded.split('&')) {
+    for (qsizetype start = 0; start < encoded.size();) {
+        qsizetype end = encoded.indexOf('&', start);
+        if (end < 0)
+            end = encoded.size();
+        const QByteArray pair = encoded.mid(start, end - start);
+        start = end + 1;
         if (pair.isEmpty())
             continue;
+        if (out.size() >= ApiRequest::maxFields)
+            return FormRead::TooManyFields;
         const int equals = pair.indexOf('=');
         QByteArray name = equals < 0 ? pair : pair.left(equals);
         QByteArray value = equals < 0 ? QByteArray() : pair.mid(equals + 1);
@@ -26,11 +34,13 @@ bool appendUrlEncoded(const QByteArray& encoded, QList<QPair<QString, QString>>&
         const QString decodedValue = QString::fromUtf8(rawValue);
         // Bytes that are not UTF-8 are a broken request, not a field with replacement characters.
         if (decodedName.toUtf8() != rawName || decodedValue.toUtf8() != rawValue)
-            return false;
+            return FormRead::NotUtf8;
         out.append({decodedName, decodedValue});
     }
-    return true;
+    return FormRead::Done;
 }
+
+const QString kTooManyFields = QStringLiteral("more than %1 fields").arg(ApiRequest::maxFields);
 
 } // namespace
 
@@ -74,14 +84,21 @@ ApiRequest::Parsed ApiRequest::parse(const QByteArray& verb, const QByteArray& t
     const int question = target.indexOf('?');
     const QByteArray rawPath = question < 0 ? target : target.left(question);
     request.path = QUrl::fromPercentEncoding(rawPath);
-    if (question >= 0 && !appendUrlEncoded(target.mid(question + 1), request.fields))
-        return {std::nullopt, QStringLiteral("the query string is not UTF-8")};
+    if (question >= 0) {
+        const FormRead read = appendUrlEncoded(target.mid(question + 1), request.fields);
+        if (read == FormRead::TooManyFields)
+            return {std::nullopt, kTooManyFields, true};
+        if (read == FormRead::NotUtf8)
+            return {std::nullopt, QStringLiteral("the query string is not UTF-8")};
+    }
 
     const QByteArray mime = contentType.split(';').first().trimmed().toLower();
     if (mime == "multipart/form-data") {
         const MultipartBody::Parsed multipart = MultipartBody::parse(contentType, body);
         if (!multipart.error.isEmpty())
             return {std::nullopt, multipart.error};
+        if (request.fields.size() + multipart.parts.size() > maxFields)
+            return {std::nullopt, kTooManyFields, true};
         for (const MultipartBody::Part& part : multipart.parts) {
             if (!part.isFile)
                 request.fields.append({part.name, QString::fromUtf8(part.content)});
@@ -89,7 +106,10 @@ ApiRequest::Parsed ApiRequest::parse(const QByteArray& verb, const QByteArray& t
                 request.files.append({part.name, part.fileName, part.contentType, part.content});
         }
     } else if (mime == "application/x-www-form-urlencoded" || (mime.isEmpty() && !body.isEmpty())) {
-        if (!appendUrlEncoded(body, request.fields))
+        const FormRead read = appendUrlEncoded(body, request.fields);
+        if (read == FormRead::TooManyFields)
+            return {std::nullopt, kTooManyFields, true};
+        if (read == FormRead::NotUtf8)
             return {std::nullopt, QStringLiteral("the form body is not UTF-8")};
     }
     return {request, QString()};

@@ -22,10 +22,15 @@ struct UploadedFile
 class ApiRequest
 {
 public:
+    // The most fields (and file parts) one request may hold, from all its parts together.
+    static constexpr int maxFields = 5000;
+
     QByteArray verb;   // "GET", "POST", "PUT", ...
     QString path;      // decoded, without the query
     QList<QPair<QString, QString>> fields;
     QList<UploadedFile> files;
+    // Who sent it: the peer's address over HTTP, empty for a request answered directly.
+    QString client;
 
     bool has(const QString& name) const;
     // The first value of a field; a null QString when absent.
@@ -47,4 +52,5 @@ struct ApiRequest::Parsed
 {
     std::optional<ApiRequest> request;
     QString error;
+    bool tooManyFields = false;
 };

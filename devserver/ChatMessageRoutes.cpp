@@ -134,7 +134,7 @@ ApiReply ChatMessageRoutes::messageView(const ApiRequest& request)
     const QVariantMap user = AccountRecords(m_context).userRow(from);
     QJsonObject json{{QStringLiteral("user_id"), from},
                      {QStringLiteral("account_name"), nameOf(profile, user)},
-                     {QStringLiteral("avatar"), profile.value(QStringLiteral("avatar")).toString()},
+                     {QStringLiteral("avatar"), m_context.addressOf(profile.value(QStringLiteral("avatar")).toString())},
                      {QStringLiteral("gender"), profile.value(QStringLiteral("gender")).toString()},
                      {QStringLiteral("role_type"), 0},
                      {QStringLiteral("group_flag"), pending.value(QStringLiteral("group_flag")).toInt()}};

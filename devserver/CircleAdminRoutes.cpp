@@ -59,24 +59,6 @@ void CircleAdminRoutes::addRoutes(RouteTable& routes)
     route(routes, "GET", QStringLiteral("v5/healths/race.json"), &CircleAdminRoutes::race);
 }
 
-bool CircleAdminRoutes::ensureTables()
-{
-    if (m_tablesReady)
-        return true;
-    DevServerDatabase& db = m_context.database;
-    // The circles users made (name, slogan and head image are in community_clubs), with who
-    // manages each, and the managers' member groups.
-    m_tablesReady =
-        db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS admin_circles (club_id INTEGER PRIMARY KEY,"
-                                  " manager_id INTEGER NOT NULL, purview INTEGER NOT NULL, back_images TEXT NOT NULL,"
-                                  " with_head_image INTEGER NOT NULL, created_at TEXT NOT NULL)"))
-        && db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS admin_member_groups (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                     " club_id INTEGER NOT NULL, name TEXT NOT NULL)"))
-        && db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS admin_member_group_users (group_id INTEGER NOT NULL,"
-                                     " user_id INTEGER NOT NULL, PRIMARY KEY (group_id, user_id))"));
-    return m_tablesReady;
-}
-
 CircleAdminRoutes::Caller CircleAdminRoutes::requireCaller(const ApiRequest& request)
 {
     Caller caller;
@@ -95,10 +77,6 @@ CircleAdminRoutes::Caller CircleAdminRoutes::requireCaller(const ApiRequest& req
     }
     if (request.value(QStringLiteral("user_id")).toLongLong() != session.accountId) {
         caller.refusal = ApiReply::forbidden();
-        return caller;
-    }
-    if (!ensureTables()) {
-        caller.refusal = failed();
         return caller;
     }
     caller.accountId = session.accountId;
@@ -148,10 +126,9 @@ QJsonObject CircleAdminRoutes::circleJson(qint64 clubId)
             {QStringLiteral("account_name"), club.value(QStringLiteral("name")).toString()},
             {QStringLiteral("club_type"), club.value(QStringLiteral("club_type")).toInt()},
             {QStringLiteral("description"), club.value(QStringLiteral("description")).toString()},
-            {QStringLiteral("avatar"), club.value(QStringLiteral("avatar")).toString()},
+            {QStringLiteral("avatar"), m_context.addressOf(club.value(QStringLiteral("avatar")).toString())},
             {QStringLiteral("club_purview"), club.value(QStringLiteral("purview")).toInt()},
-            {QStringLiteral("back_images"),
-             backKey.isEmpty() ? QString() : m_context.publicBaseUrl + QStringLiteral("files/") + backKey},
+            {QStringLiteral("back_images"), backKey.isEmpty() ? QString() : m_context.addressOf(backKey)},
             {QStringLiteral("member_count"), int(membersOf(clubId).size())},
             {QStringLiteral("manage_flag"), 1}};
 }
@@ -162,7 +139,7 @@ QJsonObject CircleAdminRoutes::memberJson(qint64 userId)
         QStringLiteral("SELECT account_name, avatar, gender FROM profiles WHERE user_id = ?"), {userId});
     return {{QStringLiteral("user_id"), userId},
             {QStringLiteral("account_name"), profile.value(QStringLiteral("account_name")).toString()},
-            {QStringLiteral("avatar"), profile.value(QStringLiteral("avatar")).toString()},
+            {QStringLiteral("avatar"), m_context.addressOf(profile.value(QStringLiteral("avatar")).toString())},
             {QStringLiteral("gender"), profile.value(QStringLiteral("gender")).toString().toInt()}};
 }
 
@@ -187,25 +164,24 @@ ApiReply CircleAdminRoutes::createCircle(const ApiRequest& request)
     if (!backKey.isEmpty() && (!FileStore::isSafeKey(backKey) || !m_context.files.load(backKey)))
         return ApiReply::malformed();
 
-    QString avatarUrl;
+    QString avatarKey;
     const UploadedFile* avatar = request.file(QStringLiteral("avatar"));
     if (avatar && !avatar->content.isEmpty()) {
         const QByteArray type = avatar->contentType.isEmpty() ? QByteArray("image/jpeg") : avatar->contentType;
-        const QString key = m_context.files.store(avatar->content, type, QStringLiteral("circles/"));
-        if (key.isNull())
+        avatarKey = m_context.files.store(avatar->content, type, QStringLiteral("circles/"));
+        if (avatarKey.isNull())
             return failed();
-        avatarUrl = m_context.publicBaseUrl + QStringLiteral("files/") + key;
     }
     qint64 clubId = 0;
     DevServerDatabase& db = m_context.database;
     const bool created = db.transaction([&] {
         if (!db.execute(QStringLiteral("INSERT INTO community_clubs (name, club_type, description, avatar, is_column)"
                                        " VALUES (?, 0, ?, ?, 0)"),
-                        {name, description, avatarUrl}))
+                        {name, description, avatarKey}))
             return false;
         clubId = db.lastInsertId();
         return db.execute(QStringLiteral("INSERT INTO admin_circles VALUES (?, ?, ?, ?, ?, ?)"),
-                          {clubId, caller.accountId, purview.toInt(), backKey, avatarUrl.isEmpty() ? 0 : 1,
+                          {clubId, caller.accountId, purview.toInt(), backKey, avatarKey.isEmpty() ? 0 : 1,
                            QDateTime::currentDateTimeUtc().toString(Qt::ISODate)})
             && db.execute(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
                           {clubId, caller.accountId});
@@ -273,7 +249,8 @@ ApiReply CircleAdminRoutes::createMemberGroup(const ApiRequest& request)
     if (auto refusal = missing(request, {QStringLiteral("groip_name")}))
         return *refusal;
     const qint64 clubId = caller.clubId;
-    const QList<qint64> members = membersOf(clubId);
+    const QList<qint64> memberList = membersOf(clubId);
+    const QSet<qint64> members(memberList.cbegin(), memberList.cend());
     QSet<qint64> chosen;
     for (const QString& id : listField(request, QStringLiteral("request_user_id"))) {
         if (!isWholeId(id))

@@ -32,7 +32,6 @@ private:
     Caller requireCaller(const ApiRequest& request);
     // The same, of an account that manages a circle.
     Caller requireManager(const ApiRequest& request);
-    bool ensureTables();
     // The circle the account manages, 0 when none.
     qint64 managedClub(qint64 accountId);
     QJsonObject circleJson(qint64 clubId);
@@ -40,6 +39,4 @@ private:
     QList<qint64> membersOf(qint64 clubId);
     // Each member's ranked value for the flag ("score" with a gender, "measurement", "kicked").
     QList<QPair<qint64, double>> raceValues(qint64 clubId, const QString& flag, const QString& gender);
-
-    bool m_tablesReady = false;
 };

@@ -10,27 +10,6 @@ constexpr int kCircleNotJoined = 1;
 constexpr int kCirclePending = 2;
 constexpr int kCircleMember = 4;
 
-// Each circle's joining mode and the parts of its page the shared circle table does not hold.
-const char* const kCircleTables[] = {
-    "CREATE TABLE IF NOT EXISTS circle_profiles (club_id INTEGER PRIMARY KEY, club_code TEXT NOT NULL,"
-    " purview INTEGER NOT NULL, back_images TEXT NOT NULL DEFAULT '', premise_content TEXT NOT NULL DEFAULT '',"
-    " contact TEXT NOT NULL DEFAULT '', tel TEXT NOT NULL DEFAULT '', address TEXT NOT NULL DEFAULT '')",
-    // Requests to join a circle that admits by request, waiting for its manager.
-    "CREATE TABLE IF NOT EXISTS circle_join_requests (club_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
-    " PRIMARY KEY (club_id, user_id))",
-    // What a member opened to an institution circle when he joined: the permission flags and values.
-    "CREATE TABLE IF NOT EXISTS circle_member_purviews (club_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
-    " flag TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY (club_id, user_id, flag))",
-    "INSERT OR IGNORE INTO community_clubs VALUES (9201, '瑜伽晨练', 0, '每周三次，一起拉伸', '', 0),"
-    " (9202, '营养学院', 1, '营养师带你吃得明白', '', 0), (9203, '闭门训练营', 0, '只收老队员', '', 0),"
-    " (9204, '私享会', 0, '成员之间的小圈子', '', 0)",
-    "INSERT OR IGNORE INTO circle_profiles VALUES (9001, 'C9001', 1, '', '', '', '', ''),"
-    " (9002, 'J9002', 2, '', '加入前请确认愿意向中心开放你的测量数据。', '张老师', '010-62345678', '北京市海淀区'),"
-    " (9201, 'C9201', 2, '', '', '', '', ''),"
-    " (9202, 'J9202', 1, '', '加入即可收到营养师的每周建议。', '刘老师', '021-51234567', '上海市徐汇区'),"
-    " (9203, 'C9203', 3, '', '', '', '', ''), (9204, 'C9204', 4, '', '', '', '', '')",
-};
-
 // The permissions an institution asks a joiner to open.
 const struct {
     const char* flag;
@@ -46,18 +25,9 @@ bool isCircleNumber(const QString& text, qint64* value)
 
 } // namespace
 
-CircleRoutes::CircleRoutes(DevServerContext& context) : EndpointGroup(context), m_topics(context.database) {}
-
-bool CircleRoutes::ensureTables()
+CircleRoutes::CircleRoutes(DevServerContext& context)
+    : EndpointGroup(context), m_topics(context), m_modes(context.database)
 {
-    if (m_tablesReady)
-        return true;
-    // The database opens after the groups are made: the tables come with the first request.
-    bool ready = true;
-    for (const char* statement : kCircleTables)
-        ready = m_context.database.execute(QString::fromUtf8(statement)) && ready;
-    m_tablesReady = ready;
-    return ready;
 }
 
 void CircleRoutes::addRoutes(RouteTable& routes)
@@ -85,10 +55,7 @@ int CircleRoutes::standing(qint64 clubId, qint64 userId) const
 
 int CircleRoutes::purview(qint64 clubId) const
 {
-    const QVariantMap row =
-        m_context.database.row(QStringLiteral("SELECT purview FROM circle_profiles WHERE club_id = ?"), {clubId});
-    // A circle without settings of its own admits anyone.
-    return row.isEmpty() ? 1 : row.value(QStringLiteral("purview")).toInt();
+    return m_modes.modeOf(clubId);
 }
 
 QJsonObject CircleRoutes::circleJson(qint64 clubId, qint64 userId) const
@@ -118,9 +85,9 @@ QJsonObject CircleRoutes::circleJson(qint64 clubId, qint64 userId) const
             {QStringLiteral("club_type"), club.value(QStringLiteral("club_type")).toInt()},
             {QStringLiteral("club_code"), text("club_code")},
             {QStringLiteral("description"), text("description")},
-            {QStringLiteral("avatar"), text("avatar")},
+            {QStringLiteral("avatar"), m_context.addressOf(text("avatar"))},
             {QStringLiteral("category_ico"), QStringLiteral("")},
-            {QStringLiteral("back_images"), text("back_images")},
+            {QStringLiteral("back_images"), m_context.addressOf(text("back_images"))},
             {QStringLiteral("member_count"), members},
             {QStringLiteral("topic_count"), topics},
             {QStringLiteral("club_status"), standing(clubId, userId)},
@@ -133,10 +100,6 @@ QJsonObject CircleRoutes::circleJson(qint64 clubId, qint64 userId) const
 CircleRoutes::CircleRequest CircleRoutes::circleRequest(const ApiRequest& request)
 {
     CircleRequest parsed;
-    if (!ensureTables()) {
-        parsed.refusal = failed();
-        return parsed;
-    }
     const AccountUser asked = requireAccountUser(request);
     if (asked.refusal) {
         parsed.refusal = asked.refusal;
@@ -160,8 +123,6 @@ CircleRoutes::CircleRequest CircleRoutes::circleRequest(const ApiRequest& reques
 
 ApiReply CircleRoutes::clubList(const ApiRequest& request)
 {
-    if (!ensureTables())
-        return failed();
     const AccountUser asked = requireAccountUser(request);
     if (asked.refusal)
         return *asked.refusal;
@@ -211,7 +172,7 @@ ApiReply CircleRoutes::clubDetail(const ApiRequest& request)
     if (asked.refusal)
         return *asked.refusal;
     // A circle that is not public shows itself to its members only.
-    if (purview(asked.clubId) == 4 && standing(asked.clubId, asked.userId) != kCircleMember)
+    if (!m_modes.maySee(asked.clubId, asked.userId))
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("无法查看该圈子的详情！"));
     return ApiReply::success(circleJson(asked.clubId, asked.userId));
 }
@@ -222,7 +183,7 @@ ApiReply CircleRoutes::joinPremise(const ApiRequest& request)
     if (asked.refusal)
         return *asked.refusal;
     const int mode = purview(asked.clubId);
-    if (mode == 3 || mode == 4)
+    if (mode == CircleModes::NoJoining || mode == CircleModes::NotPublic)
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该圈子不提供加入功能！"));
     QJsonObject premisePurview;
     QJsonArray userPurview;
@@ -267,7 +228,7 @@ ApiReply CircleRoutes::joinOrExit(const ApiRequest& request)
     if (flag != QLatin1String("1"))
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     const int mode = purview(asked.clubId);
-    if (mode == 3 || mode == 4)
+    if (mode == CircleModes::NoJoining || mode == CircleModes::NotPublic)
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该圈子不提供加入功能！"));
     if (standing(asked.clubId, asked.userId) != kCircleNotJoined)
         return ApiReply::success();
@@ -282,7 +243,7 @@ ApiReply CircleRoutes::joinOrExit(const ApiRequest& request)
                      value == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0")}))
                 return false;
         }
-        const QString table = mode == 1 ? QStringLiteral("community_club_members") : QStringLiteral("circle_join_requests");
+        const QString table = mode == CircleModes::Open ? QStringLiteral("community_club_members") : QStringLiteral("circle_join_requests");
         return m_context.database.execute(QStringLiteral("INSERT OR IGNORE INTO ") + table + QStringLiteral(" VALUES (?, ?)"),
                                           ids);
     });
@@ -291,8 +252,6 @@ ApiReply CircleRoutes::joinOrExit(const ApiRequest& request)
 
 ApiReply CircleRoutes::circleIndex(const ApiRequest& request)
 {
-    if (!ensureTables())
-        return failed();
     const AccountUser asked = requireAccountUser(request);
     if (asked.refusal)
         return *asked.refusal;
@@ -315,7 +274,7 @@ ApiReply CircleRoutes::circleIndex(const ApiRequest& request)
     QJsonObject page = circleJson(clubId, asked.userId);
     if (page.isEmpty())
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该圈子不存在！"));
-    if (purview(clubId) == 4 && standing(clubId, asked.userId) != kCircleMember)
+    if (!m_modes.maySee(clubId, asked.userId))
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("无法查看该圈子的话题！"));
     QJsonArray topics;
     for (qint64 id : m_topics.topicIds(query))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CircleModes.h"
 #include "CommunityTopics.h"
 #include "EndpointGroup.h"
 
@@ -45,8 +46,7 @@ private:
         std::optional<ApiReply> refusal;
     };
     CircleRequest circleRequest(const ApiRequest& request);
-    bool ensureTables();
 
-    bool m_tablesReady = false;
     CommunityTopics m_topics;
+    CircleModes m_modes;
 };

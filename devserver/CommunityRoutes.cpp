@@ -1,5 +1,7 @@
 #include "CommunityRoutes.h"
 
+#include "CircleModes.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -33,7 +35,7 @@ QJsonObject CommunityRoutes::clubJson(const QVariantMap& row) const
             {QStringLiteral("account_name"), row.value(QStringLiteral("name")).toString()},
             {QStringLiteral("club_type"), row.value(QStringLiteral("club_type")).toInt()},
             {QStringLiteral("description"), row.value(QStringLiteral("description")).toString()},
-            {QStringLiteral("avatar"), row.value(QStringLiteral("avatar")).toString()},
+            {QStringLiteral("avatar"), m_context.addressOf(row.value(QStringLiteral("avatar")).toString())},
             {QStringLiteral("member_count"), members.value(QStringLiteral("n")).toInt()}};
 }
 
@@ -73,8 +75,10 @@ ApiReply CommunityRoutes::homeData(const ApiRequest& request)
     if (!isWholeNumber(request.value(QStringLiteral("user_id"))))
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     const qint64 userId = request.value(QStringLiteral("user_id")).toLongLong();
-    // Another user's circles and experts only to his household and the accounts related to him.
-    if (!m_access.isHousehold(session.accountId, userId) && m_access.relationGroup(session.accountId, userId) == 0)
+    // Another user's circles and experts only to his household and the accounts he opened them
+    // to ("my_attention").
+    if (!m_access.isHousehold(session.accountId, userId)
+        && !m_access.opens(userId, session.accountId, QStringLiteral("my_attention")))
         return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
 
     const QString base = m_context.publicBaseUrl;
@@ -130,8 +134,11 @@ ApiReply CommunityRoutes::hotTopics(const ApiRequest& request)
     if (request.value(QStringLiteral("topic_class")) != QLatin1String("hot"))
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     QJsonArray topics;
+    // Posts of circles that are not public only to their members.
     for (const QVariantMap& row : m_context.database.rows(
-             QStringLiteral("SELECT * FROM community_topics ORDER BY like_count DESC, id LIMIT 10")))
+             QStringLiteral("SELECT * FROM community_topics t WHERE ") + CircleModes::visiblePostCondition(QStringLiteral("t"))
+                 + QStringLiteral(" ORDER BY like_count DESC, id LIMIT 10"),
+             {asked.userId}))
         topics.append(topicJson(row));
     return ApiReply::success(QJsonObject{{QStringLiteral("topic_list"), topics}});
 }

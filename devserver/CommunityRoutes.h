@@ -5,7 +5,8 @@
 
 // The community home's data: banners, articles, the user's circles and followed experts, the
 // column circles, the hot posts and one post. A user's circles and experts go to his household
-// and the accounts related to him.
+// and the related accounts he opened them to ("my_attention"); the hot posts leave out those of
+// circles that are not public, but to their members.
 class CommunityRoutes : public EndpointGroup
 {
 public:

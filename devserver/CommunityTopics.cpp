@@ -1,70 +1,28 @@
 #include "CommunityTopics.h"
 
+#include "CircleModes.h"
+#include "DevServerContext.h"
 #include "DevServerDatabase.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 
-namespace {
+CommunityTopics::CommunityTopics(DevServerContext& context) : m_database(context.database), m_context(&context) {}
 
-const char* const kTopicTables[] = {
-    "CREATE TABLE IF NOT EXISTS community_topic_pictures (topic_id INTEGER NOT NULL, position INTEGER NOT NULL,"
-    " address TEXT NOT NULL, PRIMARY KEY (topic_id, position))",
-    "CREATE TABLE IF NOT EXISTS community_topic_reviews (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " topic_id INTEGER NOT NULL, re_id INTEGER NOT NULL, re_id_second INTEGER NOT NULL, user_id INTEGER NOT NULL,"
-    " content TEXT NOT NULL, topic_to INTEGER NOT NULL, created_at TEXT NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS community_review_pictures (review_id INTEGER NOT NULL, position INTEGER NOT NULL,"
-    " address TEXT NOT NULL, PRIMARY KEY (review_id, position))",
-    "CREATE TABLE IF NOT EXISTS community_topic_likes (topic_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
-    " liked_at TEXT NOT NULL, PRIMARY KEY (topic_id, user_id))",
-    "CREATE TABLE IF NOT EXISTS community_topic_collects (topic_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
-    " collected_at TEXT NOT NULL, PRIMARY KEY (topic_id, user_id))",
-};
-
-// Columns the posts need beyond the home's first table; its rows get the defaults.
-const char* const kTopicColumns[][2] = {
-    {"updated_at", "TEXT NOT NULL DEFAULT ''"},    {"hot", "INTEGER NOT NULL DEFAULT 0"},
-    {"essence", "INTEGER NOT NULL DEFAULT 0"},     {"top", "INTEGER NOT NULL DEFAULT 0"},
-    {"topic_type", "INTEGER NOT NULL DEFAULT 0"},  {"measurement_id", "TEXT NOT NULL DEFAULT ''"},
-};
-
-QJsonArray pictureList(const QList<QVariantMap>& rows)
+QJsonArray CommunityTopics::pictureList(const QList<QVariantMap>& rows) const
 {
     QJsonArray pictures;
     for (const QVariantMap& row : rows) {
-        const QString address = row.value(QStringLiteral("address")).toString();
+        const QString stored = row.value(QStringLiteral("address")).toString();
+        const QString address = m_context ? m_context->addressOf(stored) : stored;
         pictures.append(QJsonObject{{QStringLiteral("thumb"), address}, {QStringLiteral("enlarge"), address}});
     }
     return pictures;
 }
 
-} // namespace
-
 QString CommunityTopics::now()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-bool CommunityTopics::ready()
-{
-    if (m_ready)
-        return true;
-    for (const char* sql : kTopicTables)
-        if (!m_database.execute(QString::fromLatin1(sql)))
-            return false;
-    for (const auto& column : kTopicColumns) {
-        const QString name = QString::fromLatin1(column[0]);
-        if (m_database.row(QStringLiteral("SELECT 1 AS found FROM pragma_table_info('community_topics') WHERE name = ?"),
-                           {name})
-                .isEmpty()
-            && !m_database.execute(QStringLiteral("ALTER TABLE community_topics ADD COLUMN %1 %2")
-                                       .arg(name, QString::fromLatin1(column[1]))))
-            return false;
-    }
-    // Posts from before the column was added were last changed when they were made.
-    m_database.execute(QStringLiteral("UPDATE community_topics SET updated_at = created_at WHERE updated_at = ''"));
-    m_ready = true;
-    return true;
 }
 
 QString CommunityTopics::nameOf(qint64 userId)
@@ -93,8 +51,6 @@ int CommunityTopics::roleOf(qint64 userId)
 
 qint64 CommunityTopics::addTopic(const NewTopic& topic)
 {
-    if (!ready())
-        return 0;
     qint64 id = 0;
     const QString stamp = now();
     const QString name = topic.authorName.isEmpty() ? nameOf(topic.authorId) : topic.authorName;
@@ -117,7 +73,7 @@ qint64 CommunityTopics::addTopic(const NewTopic& topic)
 
 qint64 CommunityTopics::addReview(const NewReview& review)
 {
-    if (!ready() || !exists(review.topicId))
+    if (!exists(review.topicId))
         return 0;
     qint64 id = 0;
     const bool stored = m_database.transaction([&] {
@@ -140,14 +96,11 @@ qint64 CommunityTopics::addReview(const NewReview& review)
 
 bool CommunityTopics::exists(qint64 topicId)
 {
-    return ready()
-           && !m_database.row(QStringLiteral("SELECT 1 AS found FROM community_topics WHERE id = ?"), {topicId}).isEmpty();
+    return !m_database.row(QStringLiteral("SELECT 1 AS found FROM community_topics WHERE id = ?"), {topicId}).isEmpty();
 }
 
 qint64 CommunityTopics::authorOf(qint64 topicId)
 {
-    if (!ready())
-        return 0;
     return m_database.row(QStringLiteral("SELECT author_id FROM community_topics WHERE id = ?"), {topicId})
         .value(QStringLiteral("author_id"))
         .toLongLong();
@@ -155,8 +108,6 @@ qint64 CommunityTopics::authorOf(qint64 topicId)
 
 std::optional<qint64> CommunityTopics::clubOf(qint64 topicId)
 {
-    if (!ready())
-        return std::nullopt;
     const QVariantMap row = m_database.row(QStringLiteral("SELECT club_id FROM community_topics WHERE id = ?"), {topicId});
     if (row.isEmpty())
         return std::nullopt;
@@ -219,8 +170,6 @@ bool CommunityTopics::setMarks(qint64 topicId, int hot, int essence, int top)
 QList<qint64> CommunityTopics::topicIds(const Query& query)
 {
     QList<qint64> ids;
-    if (!ready())
-        return ids;
     QStringList where;
     QVariantList arguments;
     const auto require = [&](const QString& condition, const QVariant& value) {
@@ -237,6 +186,8 @@ QList<qint64> CommunityTopics::topicIds(const Query& query)
         require(QStringLiteral("t.id IN (SELECT topic_id FROM community_topic_reviews WHERE user_id = ?)"), *query.reviewedBy);
     if (query.memberOf)
         require(QStringLiteral("t.club_id IN (SELECT club_id FROM community_club_members WHERE user_id = ?)"), *query.memberOf);
+    if (query.visibleTo)
+        require(CircleModes::visiblePostCondition(QStringLiteral("t")), *query.visibleTo);
     if (query.authorsIn) {
         QStringList marks;
         for (qint64 author : *query.authorsIn) {
@@ -290,8 +241,6 @@ QJsonObject CommunityTopics::reviewDictionary(const QVariantMap& row)
 
 QJsonObject CommunityTopics::postDictionary(qint64 topicId, qint64 viewerId)
 {
-    if (!ready())
-        return {};
     const QVariantMap row = m_database.row(QStringLiteral("SELECT * FROM community_topics WHERE id = ?"), {topicId});
     if (row.isEmpty())
         return {};

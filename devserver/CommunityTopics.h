@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -7,6 +8,7 @@
 #include <optional>
 
 class DevServerDatabase;
+struct DevServerContext;
 
 // The community's posts (topics): their pictures, their reviews in threads (a comment and the
 // replies to it), who liked and who collected them, and the post dictionary the app reads, as
@@ -14,6 +16,9 @@ class DevServerDatabase;
 class CommunityTopics
 {
 public:
+    // Pictures are read back as the addresses of the context's server.
+    explicit CommunityTopics(DevServerContext& context);
+    // Pictures are read back as stored.
     explicit CommunityTopics(DevServerDatabase& database) : m_database(database) {}
 
     struct NewTopic {
@@ -22,7 +27,7 @@ public:
         // Read from the author's profile when empty.
         QString authorName;
         QString content;
-        QStringList pictures;  // addresses of the large pictures; the thumbnails are the same
+        QStringList pictures;  // keys of the stored large pictures; the thumbnails are the same
         int topicType = 0;     // 1: shares a measurement
         QString measurementId;
     };
@@ -43,6 +48,9 @@ public:
         std::optional<qint64> reviewedBy;
         // Posts of circles this user is a member of.
         std::optional<qint64> memberOf;
+        // Only posts this user may see: a circle that is not public shows its posts to its
+        // members and their authors only.
+        std::optional<qint64> visibleTo;
         std::optional<QList<qint64>> authorsIn;
         bool essenceOnly = false;
         bool hotOnly = false;
@@ -73,14 +81,14 @@ public:
     static QString now();
 
 private:
-    bool ready();
     // Puts the user's row in or out of a mark table and keeps the post's count with it.
     bool setMarked(const QString& table, const QString& countColumn, qint64 topicId, qint64 userId, bool on);
     // The account name and role of a user, an expert or a circle's account.
     QString nameOf(qint64 userId);
     int roleOf(qint64 userId);
     QJsonObject reviewDictionary(const QVariantMap& row);
+    QJsonArray pictureList(const QList<QVariantMap>& rows) const;
 
     DevServerDatabase& m_database;
-    bool m_ready = false;
+    const DevServerContext* m_context = nullptr;
 };

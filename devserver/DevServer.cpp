@@ -115,12 +115,16 @@ ApiReply DevServer::dispatch(const ApiRequest& request)
 }
 
 ApiReply DevServer::answer(const QByteArray& verb, const QByteArray& target, const QByteArray& contentType,
-                           const QByteArray& body)
+                           const QByteArray& body, const QString& client)
 {
-    const ApiRequest::Parsed parsed = ApiRequest::parse(verb, target, contentType, body);
-    ApiReply reply = parsed.request
-                         ? dispatch(*parsed.request)
-                         : ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed).withHttpStatus(400);
+    ApiRequest::Parsed parsed = ApiRequest::parse(verb, target, contentType, body);
+    if (parsed.request)
+        parsed.request->client = client;
+    ApiReply reply = parsed.request        ? dispatch(*parsed.request)
+                     : parsed.tooManyFields ? ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::tooManyFields)
+                                                  .withHttpStatus(413)
+                                            : ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed)
+                                                  .withHttpStatus(400);
     const QString path = parsed.request ? parsed.request->path : QString::fromUtf8(target.split('?').first());
     QString line = QStringLiteral("%1 %2 -> %3").arg(QString::fromLatin1(verb), path).arg(reply.code());
     if (!parsed.error.isEmpty())
@@ -131,15 +135,17 @@ ApiReply DevServer::answer(const QByteArray& verb, const QByteArray& target, con
 
 HttpAnswer DevServer::answerOverHttp(const HttpRequestReader::Request& request)
 {
-    const ApiReply reply = answer(request.verb, request.target, request.contentType, request.body);
+    const ApiReply reply = answer(request.verb, request.target, request.contentType, request.body, request.client);
     return HttpAnswer{reply.httpStatus(), reply.contentType(), reply.body()};
 }
 
 HttpAnswer DevServer::refusalOverHttp(int status)
 {
     const bool tooLarge = status == 413 || status == 431;
-    const ApiReply reply = ApiReply::refusal(ApiReply::MalformedRequest,
-                                             tooLarge ? RefusalText::tooLarge : RefusalText::malformed);
+    const ApiReply reply = status == 503   ? ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooBusy)
+                           : status == 408 ? ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::tooSlow)
+                                           : ApiReply::refusal(ApiReply::MalformedRequest,
+                                                               tooLarge ? RefusalText::tooLarge : RefusalText::malformed);
     m_log.line(QStringLiteral("refused before reading: HTTP %1 -> %2").arg(status).arg(reply.code()));
     return HttpAnswer{status, reply.contentType(), reply.body()};
 }

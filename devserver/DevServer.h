@@ -35,7 +35,7 @@ public:
 
     // The whole road of one request, from its raw parts to the reply.
     ApiReply answer(const QByteArray& verb, const QByteArray& target, const QByteArray& contentType,
-                    const QByteArray& body);
+                    const QByteArray& body, const QString& client = QString());
 
     DevServerLog& log() { return m_log; }
     const RouteTable& routes() const { return m_routes; }

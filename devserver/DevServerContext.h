@@ -18,4 +18,13 @@ struct DevServerContext
     DevServerLog& log;
     QByteArray secretKey;
     QString publicBaseUrl;
+
+    // Pictures are stored as the keys of stored files, since the port changes from run to run:
+    // the address a client fetches one at. An empty text or an address elsewhere stays as it is.
+    QString addressOf(const QString& stored) const
+    {
+        if (stored.isEmpty() || stored.contains(QLatin1String("://")))
+            return stored;
+        return publicBaseUrl + QStringLiteral("files/") + stored;
+    }
 };

@@ -17,7 +17,8 @@ class DevServerDatabase
 public:
     explicit DevServerDatabase(const QString& folder);
 
-    // Opens the file and creates the missing tables; false with a reason when it cannot.
+    // Opens the file and brings its schema up to date (DevServerMigrations); false with a reason
+    // when it cannot.
     bool open(QString* error);
     QString folder() const { return m_folder; }
 

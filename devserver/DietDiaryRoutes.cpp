@@ -22,19 +22,38 @@ int kindOfCode(const QString& code, bool sport)
     return -1;
 }
 
-bool isSmallCount(const QString& text)
+// Energies are whole kilocalories, written as decimal digits ("208"). One the user typed (a
+// quick entry, a manual record) has at most four digits (a few kilojoules typed make "0"); one
+// the library computed is 0 when the item has no energy, and no meal or sport comes near a
+// million.
+struct EnergyRange
 {
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    return ok && value >= 0 && value <= 1000000;
+    qint64 lowest;
+    qint64 highest;
+};
+constexpr EnergyRange kTypedEnergy{0, 9999};
+constexpr EnergyRange kComputedEnergy{0, 1000000};
+
+bool isEnergy(const QString& text, EnergyRange range)
+{
+    if (text.isEmpty() || text.size() > 7)
+        return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    const qint64 value = text.toLongLong();
+    return value >= range.lowest && value <= range.highest;
 }
 
-// A non-negative, finite energy as the client writes it ("208", "120.7").
-bool isEnergy(const QString& text)
+// A stored energy as a number for the day's totals: what an older server let in beyond the
+// range ("1e308", "abc") counts as nothing, a fraction as the nearest whole number.
+qint64 storedEnergy(const QString& text)
 {
     bool ok = false;
     const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) && value >= 0;
+    if (!ok || !std::isfinite(value) || value < 0 || value > double(kComputedEnergy.highest))
+        return 0;
+    return qint64(std::llround(value));
 }
 
 // The values of one key of an array of dictionaries sent in the bracket form, in order.
@@ -114,11 +133,11 @@ QJsonObject DietDiaryRoutes::dayJson(qint64 accountId, qint64 dayId, const QStri
                           {QStringLiteral("collect_flag"), QStringLiteral("0")}};
         if (sport) {
             entry.insert(QStringLiteral("duration_value"), row.value(QStringLiteral("duration_value")).toString());
-            consume += calorie.toDouble();
+            consume += storedEnergy(calorie);
         } else {
             entry.insert(QStringLiteral("intake_value"), row.value(QStringLiteral("intake_value")).toString());
             entry.insert(QStringLiteral("demo"), row.value(QStringLiteral("demo")).toString());
-            intake += calorie.toDouble();
+            intake += storedEnergy(calorie);
         }
         kinds[kind].append(entry);
     }
@@ -223,11 +242,11 @@ ApiReply DietDiaryRoutes::addEntry(const ApiRequest& request, bool sport)
         return *refusal;
     const int kind = kindOfCode(request.value(QStringLiteral("code")), sport);
     const QString calorie = request.value(QStringLiteral("calorie"));
-    if (kind < 0 || !isEnergy(calorie))
-        return ApiReply::malformed();
     // The library's record page names its item by id; a typed-in record brings its name.
     const QString itemKey = sport ? QStringLiteral("sport_id") : QStringLiteral("food_id");
     QString name = request.value(QStringLiteral("name"));
+    if (kind < 0 || !isEnergy(calorie, name.isEmpty() ? kComputedEnergy : kTypedEnergy))
+        return ApiReply::malformed();
     if (name.isEmpty()) {
         const qint64 itemId = request.text(itemKey).toLongLong();
         const FoodLibraryCatalogue::Item* item =
@@ -259,7 +278,9 @@ ApiReply DietDiaryRoutes::updateEntry(const ApiRequest& request, bool sport)
         return *session.refusal;
     if (auto refusal = missing(request, {QStringLiteral("data_id"), QStringLiteral("calorie")}))
         return *refusal;
-    if (!isEnergy(request.value(QStringLiteral("calorie"))))
+    // A quick entry is changed with its name, a library entry with its amount.
+    if (!isEnergy(request.value(QStringLiteral("calorie")),
+                  request.has(QStringLiteral("name")) ? kTypedEnergy : kComputedEnergy))
         return ApiReply::malformed();
     const qint64 id = ownEntry(session.accountId, request.value(QStringLiteral("data_id")), sport);
     if (id == 0)
@@ -311,7 +332,7 @@ ApiReply DietDiaryRoutes::addEntries(const ApiRequest& request, bool sport)
     if (calories.size() != names.size() || codes.size() != names.size())
         return ApiReply::malformed();
     for (int i = 0; i < names.size(); ++i)
-        if (names.at(i).isEmpty() || kindOfCode(codes.at(i), sport) < 0 || calories.at(i).toDouble() < 0)
+        if (names.at(i).isEmpty() || kindOfCode(codes.at(i), sport) < 0 || !isEnergy(calories.at(i), kTypedEnergy))
             return ApiReply::malformed();
     const qint64 dayId = ownDay(session.accountId, request.value(QStringLiteral("food_sport_record_id")));
     if (dayId == 0)
@@ -362,7 +383,7 @@ ApiReply DietDiaryRoutes::saveHistory(const ApiRequest& request, bool sport)
     if (names.size() != 1 || calories.size() != 1 || names.first().isEmpty())
         return ApiReply::refusal(ApiReply::MissingField, RefusalText::missingField);
     // Deleting sends names joined by commas: a name with one could never be deleted.
-    if (names.first().contains(QLatin1Char(',')) || !isSmallCount(calories.first()) || ids.size() > 1)
+    if (names.first().contains(QLatin1Char(',')) || !isEnergy(calories.first(), kTypedEnergy) || ids.size() > 1)
         return ApiReply::malformed();
     qint64 id = 0;
     const bool stored = m_context.database.transaction([&] {

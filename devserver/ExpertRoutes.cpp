@@ -28,49 +28,6 @@ const QString kExpertColumns = QStringLiteral(
 
 ExpertRoutes::ExpertRoutes(DevServerContext& context) : EndpointGroup(context) {}
 
-// The group's own tables and seeds, made with its first request (the database opens after the
-// groups are made).
-void ExpertRoutes::ensureTables()
-{
-    if (m_tablesReady)
-        return;
-    m_tablesReady = true;
-    DevServerDatabase& db = m_context.database;
-    // What an expert's profile shows beyond the community's row of him.
-    db.execute(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS expert_profiles (expert_id INTEGER PRIMARY KEY, category_id INTEGER NOT NULL,"
-        " club_id INTEGER NOT NULL, certificate TEXT NOT NULL, experience TEXT NOT NULL, recommend REAL NOT NULL,"
-        " attitude REAL NOT NULL, professional REAL NOT NULL, week_score INTEGER NOT NULL)"));
-    db.execute(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS expert_reviews (id INTEGER PRIMARY KEY AUTOINCREMENT, expert_id INTEGER NOT NULL,"
-        " reviewer TEXT NOT NULL, star_ratings REAL NOT NULL, content TEXT NOT NULL)"));
-    // An application keeps what was sent beside its review state.
-    const QList<QVariantMap> columns = db.rows(QStringLiteral("PRAGMA table_info(community_applications)"));
-    QStringList names;
-    for (const QVariantMap& column : columns)
-        names << column.value(QStringLiteral("name")).toString();
-    for (const char* added : {"content", "name", "tel", "club_name"})
-        if (!columns.isEmpty() && !names.contains(QString::fromLatin1(added)))
-            db.execute(QStringLiteral("ALTER TABLE community_applications ADD COLUMN %1 TEXT NOT NULL DEFAULT ''")
-                           .arg(QString::fromLatin1(added)));
-    db.execute(QStringLiteral(
-        "INSERT OR IGNORE INTO community_experts VALUES (9503, '赵管理师', 9.0, ''), (9504, '孙老师', 6.5, ''),"
-        " (9505, '周教练', 8.0, ''), (9506, '吴营养师', 5.5, '')"));
-    db.execute(QStringLiteral(
-        "INSERT OR IGNORE INTO expert_profiles VALUES"
-        " (9501, 1, 9002, '高级公共营养师', '十年体重管理经验', 9, 8, 9, 88),"
-        " (9502, 2, 9002, '国家级健身教练', '擅长减脂训练', 7, 9, 8, 95),"
-        " (9503, 3, 9002, '健康管理师二级', '慢病人群饮食调理', 8, 8, 8, 70),"
-        " (9504, 4, 9002, '瑜伽联盟认证', '八年瑜伽教学', 6, 7, 6, 60),"
-        " (9505, 2, 9001, '体能教练', '马拉松训练', 8, 7, 7, 80),"
-        " (9506, 1, 9001, '营养师', '孕期营养', 5, 6, 5, 50)"));
-    if (db.row(QStringLiteral("SELECT COUNT(*) AS n FROM expert_reviews")).value(QStringLiteral("n")).toInt() == 0)
-        db.execute(QStringLiteral(
-            "INSERT INTO expert_reviews (expert_id, reviewer, star_ratings, content) VALUES"
-            " (9501, '小林', 10, '食谱很实用，一个月瘦了三公斤'), (9501, '阿杰', 8, '回复很及时'),"
-            " (9502, '跑步的猫', 9, '训练计划循序渐进')"));
-}
-
 void ExpertRoutes::addRoutes(RouteTable& routes)
 {
     route(routes, "GET", QStringLiteral("v5/healths/expert_category_list.json"), &ExpertRoutes::categories);
@@ -117,7 +74,6 @@ QJsonObject ExpertRoutes::listEntry(const QVariantMap& row, qint64 userId) const
 
 ApiReply ExpertRoutes::categories(const ApiRequest& request)
 {
-    ensureTables();
     const Sessions::Check session = m_context.sessions.require(request);
     if (session.refusal)
         return *session.refusal;
@@ -130,7 +86,6 @@ ApiReply ExpertRoutes::categories(const ApiRequest& request)
 
 ApiReply ExpertRoutes::expertList(const ApiRequest& request)
 {
-    ensureTables();
     const AccountUser asked = requireAccountUser(request);
     if (asked.refusal)
         return *asked.refusal;
@@ -174,7 +129,6 @@ ApiReply ExpertRoutes::expertList(const ApiRequest& request)
 
 ApiReply ExpertRoutes::expertDetail(const ApiRequest& request)
 {
-    ensureTables();
     const AccountUser asked = requireAccountUser(request);
     if (asked.refusal)
         return *asked.refusal;
@@ -215,7 +169,6 @@ ApiReply ExpertRoutes::expertDetail(const ApiRequest& request)
 
 ApiReply ExpertRoutes::follow(const ApiRequest& request)
 {
-    ensureTables();
     const AccountUser asked = requireAccountUser(request);
     if (asked.refusal)
         return *asked.refusal;
@@ -244,7 +197,6 @@ ApiReply ExpertRoutes::follow(const ApiRequest& request)
 
 ApiReply ExpertRoutes::expertIndex(const ApiRequest& request)
 {
-    ensureTables();
     const AccountUser asked = requireAccountUser(request);
     if (asked.refusal)
         return *asked.refusal;
@@ -257,9 +209,10 @@ ApiReply ExpertRoutes::expertIndex(const ApiRequest& request)
         m_context.database.row(QStringLiteral("SELECT id, name, avatar FROM community_experts WHERE id = ?"), {*expertId});
     if (expert.isEmpty())
         return ApiReply::forbidden();
-    CommunityTopics store(m_context.database);
+    CommunityTopics store(m_context);
     CommunityTopics::Query query;
     query.authorId = *expertId;
+    query.visibleTo = asked.userId;
     int page = 1;
     if (request.has(QStringLiteral("last_update_time"))) {
         static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
@@ -294,7 +247,6 @@ ApiReply ExpertRoutes::expertIndex(const ApiRequest& request)
 
 ApiReply ExpertRoutes::clubExperts(const ApiRequest& request)
 {
-    ensureTables();
     const Sessions::Check session = m_context.sessions.require(request);
     if (session.refusal)
         return *session.refusal;
@@ -341,7 +293,6 @@ QJsonObject ExpertRoutes::applicationJson(qint64 userId, int requestType) const
 
 ApiReply ExpertRoutes::applicationStatus(const ApiRequest& request)
 {
-    ensureTables();
     const AccountUser asked = requireAccountUser(request);
     if (asked.refusal)
         return *asked.refusal;
@@ -358,7 +309,6 @@ ApiReply ExpertRoutes::applicationStatus(const ApiRequest& request)
 
 ApiReply ExpertRoutes::saveApplication(const ApiRequest& request)
 {
-    ensureTables();
     const AccountUser asked = requireAccountUser(request);
     if (asked.refusal)
         return *asked.refusal;

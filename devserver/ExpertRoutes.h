@@ -25,11 +25,9 @@ public:
     ApiReply saveApplication(const ApiRequest& request);
 
 private:
-    void ensureTables();
     bool follows(qint64 userId, qint64 expertId) const;
     int fansOf(qint64 expertId) const;
     QJsonObject listEntry(const QVariantMap& row, qint64 userId) const;
     QJsonObject applicationJson(qint64 userId, int requestType) const;
 
-    bool m_tablesReady = false;
 };

@@ -37,26 +37,12 @@ void FoodLibraryRoutes::addRoutes(RouteTable& routes)
     route(routes, "PUT", base + "collect_sport.json", &FoodLibraryRoutes::collectSport);
 }
 
-// The library's own tables, made with its first request so the group stays in one place.
-bool FoodLibraryRoutes::ensureTables()
-{
-    if (m_tablesReady)
-        return true;
-    m_tablesReady =
-        m_context.database.execute(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS library_collects (account_id INTEGER NOT NULL, kind TEXT NOT NULL,"
-            " item_id INTEGER NOT NULL, collected_at INTEGER NOT NULL, PRIMARY KEY (account_id, kind, item_id))"))
-;
-    return m_tablesReady;
-}
 
 std::optional<ApiReply> FoodLibraryRoutes::signedIn(const ApiRequest& request, qint64* accountId)
 {
     const Sessions::Check session = m_context.sessions.require(request);
     if (session.refusal)
         return session.refusal;
-    if (!ensureTables())
-        return failed();
     *accountId = session.accountId;
     return std::nullopt;
 }

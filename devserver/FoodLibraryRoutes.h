@@ -29,7 +29,6 @@ public:
 private:
     using Kind = FoodLibraryCatalogue::Kind;
 
-    bool ensureTables();
     std::optional<ApiReply> signedIn(const ApiRequest& request, qint64* accountId);
     QJsonObject withFlag(const FoodLibraryCatalogue::Item& item, qint64 accountId);
     QJsonArray collects(qint64 accountId, bool sport, int page);
@@ -37,6 +36,4 @@ private:
     ApiReply search(const ApiRequest& request, bool sport);
     ApiReply collects(const ApiRequest& request, bool sport);
     ApiReply toggle(const ApiRequest& request, bool sport);
-
-    bool m_tablesReady = false;
 };

@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
 
 #include <algorithm>
 
@@ -71,19 +70,21 @@ QJsonArray FoodSubmissionRoutes::bracketList(const ApiRequest& request, const QS
 {
     const QString prefix = name + QStringLiteral("[][");
     QJsonArray list;
-    QJsonObject element;
+    // Gathered in a sorted map and turned into JSON once: inserting each field into a JSON
+    // object would move the keys after it every time.
+    QVariantMap element;
     for (const auto& [field, value] : request.fields) {
         if (!field.startsWith(prefix) || !field.endsWith(QLatin1Char(']')))
             continue;
         const QString key = field.mid(prefix.size(), field.size() - prefix.size() - 1);
         if (element.contains(key)) {
-            list.append(element);
-            element = QJsonObject();
+            list.append(QJsonObject::fromVariantMap(element));
+            element.clear();
         }
         element.insert(key, value);
     }
     if (!element.isEmpty())
-        list.append(element);
+        list.append(QJsonObject::fromVariantMap(element));
     return list;
 }
 
@@ -160,14 +161,14 @@ ApiReply FoodSubmissionRoutes::submit(const ApiRequest& request, const QString& 
     if (!picture.isEmpty() && (!FileStore::isSafeKey(picture) || !m_context.files.load(picture)))
         return malformed(QStringLiteral("local_image"));
 
-    QJsonObject entry;
-    QSet<QString> named;
+    // The first value of each plain field, gathered in a sorted map (see bracketList).
+    QVariantMap fields;
     for (const auto& [field, value] : request.fields) {
-        if (field.contains(QLatin1Char('[')) || field == QLatin1String("terminal_user_session_key") || named.contains(field))
+        if (field.contains(QLatin1Char('[')) || field == QLatin1String("terminal_user_session_key") || fields.contains(field))
             continue;
-        named.insert(field);
-        entry.insert(field, value);
+        fields.insert(field, value);
     }
+    QJsonObject entry = QJsonObject::fromVariantMap(fields);
     if (!sport) {
         entry.insert(QStringLiteral("nutrition"), bracketList(request, QStringLiteral("nutrition")));
         if (kind == QLatin1String("menu"))

@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 // One client connection; its socket is its child. Closed connections are deleted later, so a
@@ -12,13 +13,18 @@
 struct HttpListener::Connection : public QObject
 {
     Connection(QTcpSocket* s, const Limits& limits, QObject* parent)
-        : QObject(parent), socket(s), reader(limits.maxHeadBytes, limits.maxBodyBytes)
+        : QObject(parent), socket(s), reader(limits.maxHeadBytes, limits.maxBodyBytes),
+          client(s->peerAddress().toString())
     {
         socket->setParent(this);
     }
     QTcpSocket* socket;
     HttpRequestReader reader;
+    QString client;
     qint64 lastActivity = 0;
+    // When the first byte of the request being read arrived; -1 between requests.
+    qint64 requestStartedAt = -1;
+    std::list<Connection*>* list = nullptr;
     std::list<Connection*>::iterator place;
     bool refused = false;  // answered its refusal; what still arrives is dropped
     bool closed = false;
@@ -43,10 +49,12 @@ QByteArray reasonOf(int status)
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
     case 404: return "Not Found";
+    case 408: return "Request Timeout";
     case 411: return "Length Required";
     case 413: return "Payload Too Large";
     case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
     default: return "Status";
     }
 }
@@ -63,14 +71,16 @@ HttpListener::HttpListener(const Limits& limits, Answer answer, Refusal refuse, 
 {
     m_server->setMaxPendingConnections(m_limits.maxConnections);
     connect(m_server, &QTcpServer::newConnection, this, &HttpListener::accept);
-    m_sweep->setInterval(std::max(100, std::min(1000, m_limits.idleTimeoutMs / 4)));
-    connect(m_sweep, &QTimer::timeout, this, &HttpListener::closeIdle);
+    m_sweep->setInterval(std::max(20, std::min({1000, m_limits.idleTimeoutMs / 4, m_limits.requestTimeoutMs / 4})));
+    connect(m_sweep, &QTimer::timeout, this, &HttpListener::sweep);
 }
 
 HttpListener::~HttpListener()
 {
     // The sockets go with their connections, children of this object; none may call back now.
     for (Connection* connection : m_connections)
+        connection->socket->disconnect();
+    for (Connection* connection : m_turnedAway)
         connection->socket->disconnect();
 }
 
@@ -83,27 +93,58 @@ quint16 HttpListener::listen(const QHostAddress& address, quint16 port)
     return m_server->serverPort();
 }
 
+HttpListener::Connection* HttpListener::longestIdleWithNothingToAnswer() const
+{
+    for (Connection* connection : m_connections) {
+        QTcpSocket* socket = connection->socket;
+        if (socket->bytesToWrite() > 0 || (!connection->refused && socket->bytesAvailable() > 0))
+            continue;
+        // Bytes the kernel holds that this has not read yet may be a whole request.
+        int unread = 0;
+        if (!connection->refused && ::ioctl(int(socket->socketDescriptor()), FIONREAD, &unread) == 0 && unread > 0)
+            continue;
+        return connection;
+    }
+    return nullptr;
+}
+
 void HttpListener::accept()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        // Full: the connection idle longest gives way, so a flood of silent sockets cannot
-        // keep a working client out.
-        if (int(m_connections.size()) >= m_limits.maxConnections)
-            close(m_connections.front());
+        // Full: the connection idle longest among those with nothing to answer gives way, so a
+        // flood of silent sockets cannot keep a working client out, and no client that sent a
+        // request loses its answer; when every one has something to answer, the new one waits
+        // for nothing and is told so.
+        bool turnAway = false;
+        if (int(m_connections.size()) >= m_limits.maxConnections) {
+            if (Connection* spare = longestIdleWithNothingToAnswer())
+                close(spare);
+            else
+                turnAway = true;
+        }
+        if (turnAway && int(m_turnedAway.size()) >= m_limits.maxConnections) {
+            // Even the refusals are full: nothing more is kept for this one.
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         // Qt would otherwise take in all a fast sender sends before this reads any of it.
         socket->setReadBufferSize(4 * kReadChunk);
         auto* connection = new Connection(socket, m_limits, this);
-        connection->place = m_connections.insert(m_connections.end(), connection);
+        connection->list = turnAway ? &m_turnedAway : &m_connections;
+        connection->place = connection->list->insert(connection->list->end(), connection);
         connection->lastActivity = monotonicClock().elapsed();
         connect(socket, &QTcpSocket::readyRead, connection, [this, connection] { readFrom(connection); });
         connect(socket, &QTcpSocket::disconnected, connection, [this, connection] { close(connection); });
+        if (turnAway)
+            refuseAndClose(connection, 503);
     }
 }
 
 void HttpListener::touch(Connection* connection)
 {
     connection->lastActivity = monotonicClock().elapsed();
-    m_connections.splice(m_connections.end(), m_connections, connection->place);
+    connection->list->splice(connection->list->end(), *connection->list, connection->place);
 }
 
 void HttpListener::readFrom(Connection* connection)
@@ -117,7 +158,9 @@ void HttpListener::readFrom(Connection* connection)
         }
         HttpRequestReader::Status status = connection->reader.append(socket->read(kReadChunk));
         while (status == HttpRequestReader::Status::Complete) {
-            const HttpRequestReader::Request request = connection->reader.take();
+            HttpRequestReader::Request request = connection->reader.take();
+            request.client = connection->client;
+            connection->requestStartedAt = -1;
             socket->write(response(m_answer(request), request.keepAlive));
             if (!request.keepAlive) {
                 connection->refused = true;
@@ -126,6 +169,11 @@ void HttpListener::readFrom(Connection* connection)
             }
             status = connection->reader.status();
         }
+        // The request being read is timed from the read that brought its first bytes.
+        if (!connection->reader.hasPartialRequest())
+            connection->requestStartedAt = -1;
+        else if (connection->requestStartedAt < 0)
+            connection->requestStartedAt = monotonicClock().elapsed();
         switch (status) {
         case HttpRequestReader::Status::Incomplete:
             if (connection->reader.takeContinueRequest())
@@ -163,15 +211,21 @@ void HttpListener::close(Connection* connection)
     if (connection->closed)
         return;
     connection->closed = true;
-    m_connections.erase(connection->place);
+    connection->list->erase(connection->place);
     connection->socket->disconnect(connection);
     connection->socket->abort();
     connection->deleteLater();
 }
 
-void HttpListener::closeIdle()
+void HttpListener::sweep()
 {
     const qint64 now = monotonicClock().elapsed();
+    // A request trickling in, a byte now and then, is not idle, but it may not take forever.
+    for (Connection* connection : m_connections) {
+        if (!connection->refused && connection->requestStartedAt >= 0
+            && now - connection->requestStartedAt > m_limits.requestTimeoutMs)
+            refuseAndClose(connection, 408);
+    }
     while (!m_connections.empty() && now - m_connections.front()->lastActivity > m_limits.idleTimeoutMs)
         close(m_connections.front());
 }

@@ -21,10 +21,13 @@ struct HttpAnswer
 };
 
 // The dev server's HTTP/1.1 connections over plain TCP, with the limits a server open to a
-// network needs: a connection that stays idle longer than `idleTimeoutMs` is closed, at most
-// `maxConnections` are kept (a new one closes the one idle longest), and a request head or body
-// over its limit is answered by `refuse` at once and the connection closed, without keeping the
-// body. Requests are answered one at a time, in order, by `answer`.
+// network needs: a connection that stays idle longer than `idleTimeoutMs` is closed; a request
+// whose head and body have not all arrived `requestTimeoutMs` after its first byte is refused
+// (408); at most `maxConnections` are kept: a new one closes the one idle longest among those
+// with nothing to answer (no unread bytes, no answer still going out), and is itself refused
+// (503) when every connection has something to answer; a request head or body over its limit is
+// answered by `refuse` at once and the connection closed, without keeping the body. Requests
+// are answered one at a time, in order, by `answer`, with the peer's address as their client.
 class HttpListener : public QObject
 {
     Q_OBJECT
@@ -33,11 +36,13 @@ public:
     {
         int maxConnections = 128;
         int idleTimeoutMs = 30000;
+        int requestTimeoutMs = 60000;
         qsizetype maxHeadBytes = 64 * 1024;
         qsizetype maxBodyBytes = 16 * 1024 * 1024;
     };
     using Answer = std::function<HttpAnswer(const HttpRequestReader::Request& request)>;
-    // The answer to a request refused before it was read: its status (400, 411, 413 or 431).
+    // The answer to a request refused before it was read: its status (400, 408, 411, 413, 431
+    // or 503).
     using Refusal = std::function<HttpAnswer(int status)>;
 
     HttpListener(const Limits& limits, Answer answer, Refusal refuse, QObject* parent = nullptr);
@@ -45,16 +50,20 @@ public:
 
     // The port listened on, or 0.
     quint16 listen(const QHostAddress& address, quint16 port);
+    // The connections kept, not counting new ones being turned away.
     int openConnections() const { return int(m_connections.size()); }
 
 private:
     struct Connection;
     void accept();
+    // A connection whose closing loses nothing: nothing unread, no answer still going out.
+    Connection* longestIdleWithNothingToAnswer() const;
     void readFrom(Connection* connection);
     void refuseAndClose(Connection* connection, int status);
     void touch(Connection* connection);
     void close(Connection* connection);
-    void closeIdle();
+    // Closes idle connections and refuses requests that took too long.
+    void sweep();
     static QByteArray response(const HttpAnswer& answer, bool keepAlive);
 
     Limits m_limits;
@@ -64,4 +73,6 @@ private:
     QTimer* m_sweep;
     // Oldest activity first.
     std::list<Connection*> m_connections;
+    // New connections refused because the server was full, until their refusal is out.
+    std::list<Connection*> m_turnedAway;
 };

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -66,11 +67,19 @@ HttpRequestReader::Status HttpRequestReader::status()
 HttpRequestReader::Status HttpRequestReader::readHead()
 {
     // Blank lines before a request are allowed (a client's stray line break after a body).
-    while (m_buffer.startsWith("\r\n"))
-        m_buffer.remove(0, 2);
-    const qsizetype end = m_buffer.indexOf(kHeadEnd);
-    if (end < 0)
+    qsizetype blank = 0;
+    while (m_buffer.size() >= blank + 2 && m_buffer[blank] == '\r' && m_buffer[blank + 1] == '\n')
+        blank += 2;
+    if (blank > 0) {
+        m_buffer.remove(0, blank);
+        m_headSearched = 0;
+    }
+    // A head that arrives in many small pieces is searched once, not again from its start.
+    const qsizetype end = m_buffer.indexOf(kHeadEnd, std::max<qsizetype>(0, m_headSearched - (kHeadEnd.size() - 1)));
+    if (end < 0) {
+        m_headSearched = m_buffer.size();
         return m_buffer.size() > m_maxHeadBytes ? Status::HeadTooLarge : Status::Incomplete;
+    }
     if (end > m_maxHeadBytes)
         return Status::HeadTooLarge;
 
@@ -118,6 +127,7 @@ HttpRequestReader::Status HttpRequestReader::readHead()
         return Status::BodyTooLarge;
 
     m_buffer.remove(0, end + kHeadEnd.size());
+    m_headSearched = 0;
     m_request = request;
     m_bodyLength = length;
     m_headRead = true;

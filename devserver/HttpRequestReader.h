@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 // Reads HTTP/1.1 requests off a connection's bytes, one after another, within limits: a head
 // larger than `maxHeadBytes` or a declared body larger than `maxBodyBytes` is refused as soon
@@ -16,6 +17,7 @@ public:
         QByteArray contentType;
         QByteArray body;
         bool keepAlive = true;
+        QString client;  // the peer's address, filled in by the listener
     };
 
     enum class Status {
@@ -49,6 +51,7 @@ private:
     Request m_request;
     bool m_headRead = false;
     bool m_continueAsked = false;
+    qsizetype m_headSearched = 0;  // how much of the buffer the head's end was looked for in
     qsizetype m_bodyLength = 0;
     Status m_failure = Status::Incomplete;
 };

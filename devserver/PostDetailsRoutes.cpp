@@ -10,6 +10,8 @@
 
 namespace {
 
+const QString kHiddenTopic = QStringLiteral("无法查看该圈子的话题！");
+
 bool isIdText(const QString& text)
 {
     bool ok = false;
@@ -26,15 +28,15 @@ void PostDetailsRoutes::addRoutes(RouteTable& routes)
     route(routes, "GET", QStringLiteral("v5/healths/user_remind_list.json"), &PostDetailsRoutes::remindList);
 }
 
-std::optional<QStringList> PostDetailsRoutes::pictureAddresses(const QString& keys)
+std::optional<QStringList> PostDetailsRoutes::storedPictures(const QString& keys)
 {
-    QStringList addresses;
+    QStringList stored;
     for (const QString& key : keys.split(u',', Qt::SkipEmptyParts)) {
         if (m_context.database.row(QStringLiteral("SELECT key FROM files WHERE key = ?"), {key}).isEmpty())
             return std::nullopt;
-        addresses.append(m_context.publicBaseUrl + QStringLiteral("files/") + key);
+        stored.append(key);
     }
-    return addresses;
+    return stored;
 }
 
 ApiReply PostDetailsRoutes::topicDetail(const ApiRequest& request)
@@ -49,9 +51,13 @@ ApiReply PostDetailsRoutes::topicDetail(const ApiRequest& request)
     const int page = pageText.isEmpty() ? 1 : pageText.toInt(&pageOk);
     if (!isIdText(request.value(QStringLiteral("topic_id"))) || !pageOk || page < 1)
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
-    QJsonObject post = m_topics.postDictionary(request.value(QStringLiteral("topic_id")).toLongLong(), asked.accountId);
+    const qint64 topicId = request.value(QStringLiteral("topic_id")).toLongLong();
+    QJsonObject post = m_topics.postDictionary(topicId, asked.accountId);
     if (post.isEmpty())
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该话题已被删除！"));
+    // A post of a circle that is not public: to its members and its author only.
+    if (!m_modes.maySeePost(topicId, asked.accountId))
+        return ApiReply::refusal(ApiReply::Forbidden, kHiddenTopic);
     const QJsonArray threads = post.value(QStringLiteral("review_list")).toArray();
     QJsonArray shown;
     for (int i = (page - 1) * threadsPerPage; i < threads.size() && i < page * threadsPerPage; ++i)
@@ -78,6 +84,8 @@ ApiReply PostDetailsRoutes::saveReview(const ApiRequest& request)
     review.content = request.value(QStringLiteral("content"));
     if (!m_topics.exists(review.topicId))
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该话题已被删除！"));
+    if (!m_modes.maySeePost(review.topicId, asked.accountId))
+        return ApiReply::refusal(ApiReply::Forbidden, kHiddenTopic);
     const QString reId = request.value(QStringLiteral("re_id"));
     if (!reId.isEmpty()) {
         // A reply names a comment of this post, a review in its thread and that review's author.
@@ -98,7 +106,7 @@ ApiReply PostDetailsRoutes::saveReview(const ApiRequest& request)
             || answered.value(QStringLiteral("user_id")).toLongLong() != review.topicTo)
             return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     }
-    const auto pictures = pictureAddresses(request.value(QStringLiteral("img_list")));
+    const auto pictures = storedPictures(request.value(QStringLiteral("img_list")));
     if (!pictures)
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     review.pictures = *pictures;
@@ -106,8 +114,10 @@ ApiReply PostDetailsRoutes::saveReview(const ApiRequest& request)
     if (id == 0)
         return failed();
     QJsonArray images;
-    for (const QString& address : review.pictures)
+    for (const QString& key : review.pictures) {
+        const QString address = m_context.addressOf(key);
         images.append(QJsonObject{{QStringLiteral("thumb"), address}, {QStringLiteral("enlarge"), address}});
+    }
     return ApiReply::success(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("img_list"), images}});
 }
 
@@ -130,7 +140,7 @@ ApiReply PostDetailsRoutes::saveTopic(const ApiRequest& request)
         if (!isIdText(id))
             return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     }
-    const auto pictures = pictureAddresses(request.value(QStringLiteral("img_list")));
+    const auto pictures = storedPictures(request.value(QStringLiteral("img_list")));
     if (!pictures || pictures->size() > 9)
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     CommunityTopics::NewTopic topic;
@@ -178,7 +188,7 @@ ApiReply PostDetailsRoutes::remindList(const ApiRequest& request)
         anyMember = anyMember || member;
         const QJsonObject person{{QStringLiteral("user_id"), other},
                                  {QStringLiteral("account_name"), relation.value(QStringLiteral("account_name")).toString()},
-                                 {QStringLiteral("avatar"), relation.value(QStringLiteral("avatar")).toString()},
+                                 {QStringLiteral("avatar"), m_context.addressOf(relation.value(QStringLiteral("avatar")).toString())},
                                  {QStringLiteral("is_club_flag"), member ? 1 : 0}};
         (relation.value(QStringLiteral("group_flag")).toInt() == 1 ? family : friends).append(person);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CircleModes.h"
 #include "CommunityTopics.h"
 #include "EndpointGroup.h"
 
@@ -12,7 +13,9 @@ class PostDetailsRoutes : public EndpointGroup
 public:
     static constexpr int threadsPerPage = 20;
 
-    explicit PostDetailsRoutes(DevServerContext& context) : EndpointGroup(context), m_topics(context.database) {}
+    explicit PostDetailsRoutes(DevServerContext& context) : EndpointGroup(context), m_topics(context), m_modes(context.database)
+    {
+    }
     void addRoutes(RouteTable& routes) override;
 
     ApiReply topicDetail(const ApiRequest& request);
@@ -21,8 +24,9 @@ public:
     ApiReply remindList(const ApiRequest& request);
 
 private:
-    // The stored files' addresses for "a,b" keys; nothing when a key names no stored file.
-    std::optional<QStringList> pictureAddresses(const QString& keys);
+    // The keys of "a,b"; nothing when a key names no stored file.
+    std::optional<QStringList> storedPictures(const QString& keys);
 
     CommunityTopics m_topics;
+    CircleModes m_modes;
 };

@@ -97,6 +97,10 @@ ApiReply PostListRoutes::topicList(const ApiRequest& request)
     } else {
         return malformed;
     }
+    // A circle that is not public lists its posts to its members only, on every list.
+    if (query.clubId && !m_modes.maySee(*query.clubId, asked.userId))
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("无法查看该圈子的话题！"));
+    query.visibleTo = asked.userId;
     QJsonArray topics;
     for (qint64 id : m_topics.topicIds(query))
         topics.append(m_topics.postDictionary(id, asked.userId));
@@ -121,6 +125,8 @@ PostListRoutes::NamedTopic PostListRoutes::namedTopic(const ApiRequest& request)
         named.refusal = ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     else if (!m_topics.exists(*id))
         named.refusal = ApiReply::refusal(ApiReply::MalformedRequest, kTopicGone);
+    else if (!m_modes.maySeePost(*id, named.asker.userId))
+        named.refusal = ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
     else
         named.topicId = *id;
     return named;

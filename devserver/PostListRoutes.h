@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccessRules.h"
+#include "CircleModes.h"
 #include "CommunityTopics.h"
 #include "EndpointGroup.h"
 
@@ -13,7 +14,7 @@ class PostListRoutes : public EndpointGroup
 {
 public:
     explicit PostListRoutes(DevServerContext& context)
-        : EndpointGroup(context), m_access(context.database), m_topics(context.database)
+        : EndpointGroup(context), m_access(context.database), m_topics(context), m_modes(context.database)
     {
     }
     void addRoutes(RouteTable& routes) override;
@@ -36,4 +37,5 @@ private:
 
     AccessRules m_access;
     CommunityTopics m_topics;
+    CircleModes m_modes;
 };

@@ -69,7 +69,7 @@ QJsonObject RelationRoutes::personJson(qint64 viewer, qint64 userId) const
     json.insert(QStringLiteral("user_id"), userId);
     for (const QString& key : AccountRecords::profileKeys())
         json.insert(key, relationText(profile.value(key)));
-    json.insert(QStringLiteral("avatar"), relationText(profile.value(QStringLiteral("avatar"))));
+    json.insert(QStringLiteral("avatar"), m_context.addressOf(relationText(profile.value(QStringLiteral("avatar")))));
     json.insert(QStringLiteral("username"), relationText(user.value(QStringLiteral("login"))));
     json.insert(QStringLiteral("user_name"), relationText(user.value(QStringLiteral("login"))));
     json.insert(QStringLiteral("role_type"), user.value(QStringLiteral("role_type")).toLongLong());

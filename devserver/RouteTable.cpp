@@ -26,6 +26,17 @@ bool RouteTable::contains(const QByteArray& verb, const QString& path) const
     return m_routes.contains(keyOf(verb, path));
 }
 
+QList<QPair<QByteArray, QString>> RouteTable::entries() const
+{
+    QStringList paths = m_verbsByPath.keys();
+    paths.sort();
+    QList<QPair<QByteArray, QString>> all;
+    for (const QString& path : paths)
+        for (const QByteArray& verb : m_verbsByPath.value(path))
+            all.append({verb, path});
+    return all;
+}
+
 ApiReply RouteTable::dispatch(const ApiRequest& request) const
 {
     const auto route = m_routes.constFind(keyOf(request.verb, request.path));

@@ -22,6 +22,8 @@ public:
 
     ApiReply dispatch(const ApiRequest& request) const;
     bool contains(const QByteArray& verb, const QString& path) const;
+    // Every verb and path added (not the prefixes), by path.
+    QList<QPair<QByteArray, QString>> entries() const;
     int size() const { return int(m_routes.size()); }
 
 private:

@@ -8,22 +8,10 @@ void SystemTabRoutes::addRoutes(RouteTable& routes)
     route(routes, "POST", QStringLiteral("v5/measurements/synchronize_qq.json"), &SystemTabRoutes::synchronizeQQ);
 }
 
-// The tables come with the first request: the database opens after the routes are added.
-void SystemTabRoutes::ensureTables()
-{
-    m_context.database.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS feedbacks ("
-                                              "id INTEGER PRIMARY KEY, user_id INTEGER, content TEXT NOT NULL, "
-                                              "created_at TEXT NOT NULL)"));
-    m_context.database.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS qq_syncs ("
-                                              "id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, openid TEXT NOT NULL, "
-                                              "oauth_consumer_key TEXT NOT NULL, created_at TEXT NOT NULL)"));
-}
-
 ApiReply SystemTabRoutes::feedback(const ApiRequest& request)
 {
     if (auto refusal = missing(request, {QStringLiteral("content")}))
         return *refusal;
-    ensureTables();
     // Feedback may come without an account; a key that comes along must be a live one.
     QVariant account;
     if (!request.value(QStringLiteral("terminal_user_session_key")).isEmpty()) {
@@ -47,7 +35,6 @@ ApiReply SystemTabRoutes::synchronizeQQ(const ApiRequest& request)
     if (auto refusal = missing(request, {QStringLiteral("access_token"), QStringLiteral("openid"),
                                          QStringLiteral("oauth_consumer_key")}))
         return *refusal;
-    ensureTables();
     return m_context.database.execute(
                QStringLiteral("INSERT INTO qq_syncs (user_id, openid, oauth_consumer_key, created_at) VALUES (?, ?, ?, ?)"),
                {session.accountId, request.value(QStringLiteral("openid")), request.value(QStringLiteral("oauth_consumer_key")),

@@ -13,7 +13,4 @@ public:
 
     ApiReply feedback(const ApiRequest& request);
     ApiReply synchronizeQQ(const ApiRequest& request);
-
-private:
-    void ensureTables();
 };

@@ -79,7 +79,8 @@ TEST_F(CircleAdminRoutesTest, TheMakerManagesTheNewCircle)
     EXPECT_EQ(circle.value("member_count").toInt(), 1);
     const qint64 clubId = circle.value("club_id").toLongLong();
     ASSERT_GT(clubId, 0);
-    sideExecute(QStringLiteral("INSERT INTO community_topics VALUES (77001, ?, ?, '跑者', '今天五公里', 0, 0, 0,"
+    sideExecute(QStringLiteral("INSERT INTO community_topics (id, club_id, author_id, author_name, content, like_count,"
+                               " collect_count, review_count, created_at) VALUES (77001, ?, ?, '跑者', '今天五公里', 0, 0, 0,"
                                " '2026-12-14 07:00:00')"),
                 {clubId, runner.id});
 

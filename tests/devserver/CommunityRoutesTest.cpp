@@ -29,10 +29,10 @@ public:
                    {{"terminal_user_session_key", viewer.key}, {"user_id", userId}});
     }
 
-    void befriend(const Member& from, const Member& to)
+    void befriend(const Member& from, const Member& to, const QString& attention = QStringLiteral("1"))
     {
         const CommunityFields flags{{"my_info", "1"}, {"my_measuring", "0"}, {"my_topic", "1"}, {"my_notice", "1"},
-                                    {"my_attention", "1"}};
+                                    {"my_attention", attention}};
         const ApiReply asked = post(QStringLiteral("v5/healths/user_relation_request.json"),
                                     CommunityFields{{"terminal_user_session_key", from.key},
                                                     {"request_account_name", to.login}, {"group_flag", "2"}} + flags);
@@ -72,6 +72,40 @@ TEST_F(CommunityRoutesTest, AnotherUsersCirclesGoOnlyToRelatedAccounts)
     EXPECT_FALSE(refused.body().contains("晨跑俱乐部"));
     befriend(a, b);
     EXPECT_EQ(data(home(b, QString::number(a.id))).value("my_club").toList().size(), 2);
+}
+
+TEST_F(CommunityRoutesTest, AnotherUsersCirclesAndExpertsNeedTheFollowedCirclesPermission)
+{
+    const Member c = member(QStringLiteral("13800000033"));
+    const Member d = member(QStringLiteral("13800000034"));
+    befriend(a, b, QStringLiteral("1"));
+    befriend(a, c, QStringLiteral("0"));
+    const struct {
+        const char* who;
+        Member viewer;
+        int code;
+    } cases[] = {
+        {"the user himself", a, ApiReply::Success},
+        {"a friend he opened his followed circles to", b, ApiReply::Success},
+        {"a friend he did not open them to", c, ApiReply::Forbidden},
+        {"a stranger", d, ApiReply::Forbidden},
+    };
+    for (const auto& sample : cases) {
+        const ApiReply reply = home(sample.viewer, QString::number(a.id));
+        EXPECT_EQ(reply.code(), sample.code) << sample.who;
+        const QVariantMap shown = data(reply);
+        EXPECT_EQ(shown.value("my_club").toList().size(), sample.code == ApiReply::Success ? 2 : 0) << sample.who;
+        EXPECT_EQ(shown.value("my_expert").toList().size(), sample.code == ApiReply::Success ? 1 : 0) << sample.who;
+        EXPECT_EQ(reply.body().contains("王营养师"), sample.code == ApiReply::Success) << sample.who;
+    }
+    // Closing it later takes the circles away again.
+    ASSERT_TRUE(envelope(post(QStringLiteral("v5/healths/purview_change.json"),
+                              {{"terminal_user_session_key", a.key}, {"user_id", QString::number(a.id)},
+                               {"request_flag", "friend"}, {"follow_user_id", QString::number(b.id)}, {"role_type", "0"},
+                               {"my_info", "1"}, {"my_measuring", "0"}, {"my_topic", "1"}, {"my_notice", "1"},
+                               {"my_attention", "0"}}))
+                    .isSuccess());
+    EXPECT_EQ(home(b, QString::number(a.id)).code(), ApiReply::Forbidden);
 }
 
 TEST_F(CommunityRoutesTest, BadInputIsRefusedWithTheEnvelopesCodes)

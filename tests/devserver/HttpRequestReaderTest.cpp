@@ -13,25 +13,29 @@ constexpr qsizetype kBodyLimit = 1000;
 
 TEST(HttpRequestReader, ReadsARequestWhateverPiecesItArrivesIn)
 {
-    const QByteArray bytes = "POST /api/v5/users/sign_in.json HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+    const QByteArray whole = "POST /api/v5/users/sign_in.json HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                              "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 11\r\n\r\nlogin=13800";
-    for (const int piece : {1, 7, 64, int(bytes.size())}) {
-        SCOPED_TRACE(piece);
-        HttpRequestReader reader(kHeadLimit, kBodyLimit);
-        Status status = Status::Incomplete;
-        for (qsizetype at = 0; at < bytes.size(); at += piece) {
-            EXPECT_EQ(status, Status::Incomplete) << "complete before byte " << at;
-            status = reader.append(bytes.mid(at, piece));
+    // Stray line breaks before it (after a body before) are passed over.
+    const QByteArray afterBlankLines = QByteArray("\r\n\r\n\r\n") + whole;
+    for (const QByteArray& bytes : {whole, afterBlankLines}) {
+        for (const int piece : {1, 2, 3, 7, 64, int(bytes.size())}) {
+            SCOPED_TRACE(piece);
+            HttpRequestReader reader(kHeadLimit, kBodyLimit);
+            Status status = Status::Incomplete;
+            for (qsizetype at = 0; at < bytes.size(); at += piece) {
+                EXPECT_EQ(status, Status::Incomplete) << "complete before byte " << at;
+                status = reader.append(bytes.mid(at, piece));
+            }
+            ASSERT_EQ(status, Status::Complete);
+            const HttpRequestReader::Request request = reader.take();
+            EXPECT_EQ(request.verb, "POST");
+            EXPECT_EQ(request.target, "/api/v5/users/sign_in.json");
+            EXPECT_EQ(request.contentType, "application/x-www-form-urlencoded");
+            EXPECT_EQ(request.body, "login=13800");
+            EXPECT_TRUE(request.keepAlive);
+            EXPECT_EQ(reader.status(), Status::Incomplete);
+            EXPECT_FALSE(reader.hasPartialRequest());
         }
-        ASSERT_EQ(status, Status::Complete);
-        const HttpRequestReader::Request request = reader.take();
-        EXPECT_EQ(request.verb, "POST");
-        EXPECT_EQ(request.target, "/api/v5/users/sign_in.json");
-        EXPECT_EQ(request.contentType, "application/x-www-form-urlencoded");
-        EXPECT_EQ(request.body, "login=13800");
-        EXPECT_TRUE(request.keepAlive);
-        EXPECT_EQ(reader.status(), Status::Incomplete);
-        EXPECT_FALSE(reader.hasPartialRequest());
     }
 }
 

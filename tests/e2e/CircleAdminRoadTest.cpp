@@ -122,7 +122,8 @@ TEST_F(CircleAdminRoadTest, ACircleIsCreatedThenManagedByItsMaker)
     ASSERT_EQ(circles.size(), 1);
     const QStringList circle = circles.first();
     EXPECT_EQ(circle.at(1), "晨练团");
-    EXPECT_TRUE(circle.at(2).startsWith("http://127.0.0.1")) << "the head image went with the request";
+    // Kept as the stored file's key: the address is the answering server's, whatever its port.
+    EXPECT_TRUE(circle.at(2).startsWith("circles/")) << "the head image went with the request: " << circle.at(2).toStdString();
     EXPECT_EQ(circle.at(3), "1");
     EXPECT_FALSE(circle.at(4).isEmpty()) << "the background picture's key";
     EXPECT_EQ(circle.at(5), "1");

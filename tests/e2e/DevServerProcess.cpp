@@ -40,6 +40,16 @@ void DevServerProcess::kill()
     m_log += m_process.readAllStandardError();
 }
 
+void DevServerProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(10000))
+        kill();
+    m_log += m_process.readAllStandardError();
+}
+
 bool DevServerProcess::startForTheApp()
 {
     if (!start())

@@ -18,6 +18,8 @@ public:
     bool startForTheApp();
     // Kills it at once: nothing gets a chance to be flushed.
     void kill();
+    // Asks it to end (SIGTERM), as a developer stops it; kills it when it does not.
+    void stop();
     bool restart() { kill(); return start(m_port); }
 
     quint16 port() const { return m_port; }

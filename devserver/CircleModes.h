@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class DevServerDatabase;
+
+// The joining mode of any circle and who may see it. The server's own circles keep their mode
+// in circle_profiles, the circles users make in admin_circles (a circle may have both rows: the
+// profile's mode holds); a circle with neither admits anyone. A circle that is not public shows
+// its details, feed and posts to its members only (and a post to its author).
+class CircleModes
+{
+public:
+    enum Mode { Open = 1, ByRequest = 2, NoJoining = 3, NotPublic = 4 };
+
+    explicit CircleModes(DevServerDatabase& database) : m_database(database) {}
+
+    int modeOf(qint64 clubId) const;
+    bool isMember(qint64 clubId, qint64 userId) const;
+    // The circle's details, feed and posts.
+    bool maySee(qint64 clubId, qint64 userId) const;
+    // A post: its circle may be seen, or the user wrote it.
+    bool maySeePost(qint64 topicId, qint64 userId) const;
+
+    // The mode as an SQL expression of the circle id in `clubColumn`.
+    static QString modeExpression(const QString& clubColumn);
+    // An SQL condition, true for a post (alias `post`) the user bound at its one `?` may see.
+    static QString visiblePostCondition(const QString& post);
+
+private:
+    DevServerDatabase& m_database;
+};

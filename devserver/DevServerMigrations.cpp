@@ -1,0 +1,342 @@
+// The dev server's schema, step by step.
+//
+// Adding to the schema (a table, a column, an index, seeded rows): append ONE step at the end of
+// kSteps below, e.g.
+//     {"chat messages", {"CREATE TABLE chat_messages (id INTEGER PRIMARY KEY, ...)"}},
+// and nothing else: no table is ever made or altered at request time. Never change, reorder or
+// remove a step that is already in the list: data folders remember (PRAGMA user_version) how many
+// steps they have run, and run only the ones after, each once, in order, in one transaction
+// together with the new version. A step's statements run before its `work`, if it has one.
+// Seeded rows name their columns, so a later step can add columns to their table.
+#include "DevServerMigrations.h"
+
+#include "DevServerDatabase.h"
+
+#include <vector>
+
+namespace {
+
+struct Step
+{
+    const char* what;
+    std::vector<const char*> statements;
+    // Changes that plain SQL cannot state; true when done.
+    bool (*work)(DevServerDatabase& database) = nullptr;
+};
+
+bool hasColumn(DevServerDatabase& database, const char* table, const char* column)
+{
+    return !database
+                .row(QStringLiteral("SELECT 1 AS found FROM pragma_table_info(?) WHERE name = ?"),
+                     {QString::fromLatin1(table), QString::fromLatin1(column)})
+                .isEmpty();
+}
+
+// Folders made before the steps were counted hold any of these columns, added when a route
+// first needed them, or none.
+bool addColumnsOfFirstUse(DevServerDatabase& database)
+{
+    const char* const columns[][3] = {
+        {"sms_codes", "wrong_tries", "INTEGER NOT NULL DEFAULT 0"},
+        {"community_topics", "updated_at", "TEXT NOT NULL DEFAULT ''"},
+        {"community_topics", "hot", "INTEGER NOT NULL DEFAULT 0"},
+        {"community_topics", "essence", "INTEGER NOT NULL DEFAULT 0"},
+        {"community_topics", "top", "INTEGER NOT NULL DEFAULT 0"},
+        {"community_topics", "topic_type", "INTEGER NOT NULL DEFAULT 0"},
+        {"community_topics", "measurement_id", "TEXT NOT NULL DEFAULT ''"},
+        {"community_applications", "content", "TEXT NOT NULL DEFAULT ''"},
+        {"community_applications", "name", "TEXT NOT NULL DEFAULT ''"},
+        {"community_applications", "tel", "TEXT NOT NULL DEFAULT ''"},
+        {"community_applications", "club_name", "TEXT NOT NULL DEFAULT ''"},
+    };
+    for (const auto& column : columns) {
+        if (hasColumn(database, column[0], column[1]))
+            continue;
+        // Table and column names come from the list above, never from outside.
+        if (!database.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                  .arg(QLatin1String(column[0]), QLatin1String(column[1]), QLatin1String(column[2]))))
+            return false;
+    }
+    // Posts from before the column were last changed when they were made.
+    return database.execute(QStringLiteral("UPDATE community_topics SET updated_at = created_at WHERE updated_at = ''"));
+}
+
+// Picture addresses of this server ("http://127.0.0.1:<port>/files/<key>") as the keys they
+// name: the port changes from run to run, the address is built when a reply is made.
+#define QUENVAR_OWN_ADDRESS_TO_KEY(table, column)                                                                     \
+    "UPDATE " table " SET " column " = substr(" column ", instr(" column ", '/files/') + 7)"                       \
+    " WHERE " column " GLOB 'http://127.0.0.1:[0-9]*/files/?*'"                                                      \
+    " AND substr(" column ", 18, instr(" column ", '/files/') - 18) NOT GLOB '*[^0-9]*'"
+
+const std::vector<Step>& steps()
+{
+    static const std::vector<Step> kSteps = {
+        {"the tables of the servers before versions",
+         {
+             // Accounts and the family members kept under them ("owner_id"). A member has no
+             // login until it becomes an account of its own.
+             "CREATE TABLE IF NOT EXISTS users ("
+             " id INTEGER PRIMARY KEY AUTOINCREMENT, login TEXT UNIQUE, password_hash TEXT, qq_openid TEXT UNIQUE,"
+             " owner_id INTEGER REFERENCES users(id) ON DELETE CASCADE, role_type INTEGER NOT NULL DEFAULT 0,"
+             " remark TEXT NOT NULL DEFAULT '', created_at TEXT NOT NULL)",
+             // "avatar": the stored file's key, or an address elsewhere.
+             "CREATE TABLE IF NOT EXISTS profiles ("
+             " id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL UNIQUE REFERENCES users(id) ON DELETE CASCADE,"
+             " account_name TEXT NOT NULL DEFAULT '', nick_name TEXT NOT NULL DEFAULT '', gender TEXT NOT NULL DEFAULT '0',"
+             " height TEXT NOT NULL DEFAULT '0', birthday TEXT NOT NULL DEFAULT '', waistline TEXT NOT NULL DEFAULT '0',"
+             " hip TEXT NOT NULL DEFAULT '0', avatar TEXT NOT NULL DEFAULT '', weight_goal TEXT NOT NULL DEFAULT '0',"
+             " weight_goal_date TEXT NOT NULL DEFAULT '', current_goal_weight TEXT NOT NULL DEFAULT '0',"
+             " sign TEXT NOT NULL DEFAULT '', category_type TEXT NOT NULL DEFAULT '0')",
+             // Session keys are kept as hashes; a replaced key stays known so its holder learns why.
+             "CREATE TABLE IF NOT EXISTS sessions ("
+             " key_hash TEXT PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+             " current INTEGER NOT NULL, created_at TEXT NOT NULL)",
+             "CREATE TABLE IF NOT EXISTS sms_codes ("
+             " login TEXT NOT NULL, send_type TEXT NOT NULL, code TEXT NOT NULL, created_at INTEGER NOT NULL,"
+             " PRIMARY KEY (login, send_type))",
+             // When each reset code was sent, to bound how many a number gets.
+             "CREATE TABLE IF NOT EXISTS sms_sends (login TEXT NOT NULL, sent_at INTEGER NOT NULL)",
+             "CREATE INDEX IF NOT EXISTS sms_sends_by_login ON sms_sends (login, sent_at)",
+             "CREATE TABLE IF NOT EXISTS devices ("
+             " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE, mac TEXT NOT NULL, scale_type INTEGER NOT NULL,"
+             " actual_scale_type INTEGER NOT NULL, demo TEXT NOT NULL DEFAULT '', created_at TEXT NOT NULL,"
+             " PRIMARY KEY (user_id, mac))",
+             // One uploaded measurement: its owner, the account that uploaded it, the client's
+             // "uuid" (a retried upload names the same measurement again) and the entry as sent.
+             "CREATE TABLE IF NOT EXISTS measurements ("
+             " id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL, account_id INTEGER NOT NULL,"
+             " uuid TEXT UNIQUE, local_updated_at TEXT NOT NULL, entry TEXT NOT NULL)",
+             "CREATE INDEX IF NOT EXISTS measurements_by_user ON measurements (user_id, local_updated_at)",
+             // Each user's newest body fat, which the upload reply ranks against.
+             "CREATE TABLE IF NOT EXISTS rankings (user_id INTEGER PRIMARY KEY, bodyfat REAL NOT NULL)",
+             "CREATE INDEX IF NOT EXISTS rankings_by_bodyfat ON rankings (bodyfat)",
+             "CREATE TABLE IF NOT EXISTS upload_tokens ("
+             " token_hash TEXT PRIMARY KEY, user_id INTEGER NOT NULL, expires_at INTEGER NOT NULL)",
+             "CREATE TABLE IF NOT EXISTS files ("
+             " key TEXT PRIMARY KEY, content_type TEXT NOT NULL, size INTEGER NOT NULL, created_at TEXT NOT NULL)",
+             // Family and friends between accounts, one row per direction: what `user_id` calls
+             // `other_id` and the remark he keeps for him.
+             "CREATE TABLE IF NOT EXISTS relations (user_id INTEGER NOT NULL, other_id INTEGER NOT NULL,"
+             " group_flag INTEGER NOT NULL, remark TEXT NOT NULL DEFAULT '', PRIMARY KEY (user_id, other_id))",
+             // What `user_id` opens to `other_id`, one row per permission flag.
+             "CREATE TABLE IF NOT EXISTS purviews (user_id INTEGER NOT NULL, other_id INTEGER NOT NULL, flag TEXT NOT NULL,"
+             " value INTEGER NOT NULL, PRIMARY KEY (user_id, other_id, flag))",
+             // Mood-diary entries: whose they are, the account that uploaded them and the entry's fields.
+             "CREATE TABLE IF NOT EXISTS diaries (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL,"
+             " account_id INTEGER NOT NULL, measurement_id TEXT NOT NULL, mood_type TEXT NOT NULL, weather_type TEXT NOT NULL,"
+             " content TEXT NOT NULL, local_created_at TEXT NOT NULL)",
+             "CREATE INDEX IF NOT EXISTS diaries_by_user ON diaries (user_id, local_created_at)",
+             // Relation requests: the flags are what the sender opens to the receiver; status 0
+             // pending, 1 agreed, 2 refused.
+             "CREATE TABLE IF NOT EXISTS relation_requests (id INTEGER PRIMARY KEY AUTOINCREMENT, from_id INTEGER NOT NULL,"
+             " to_id INTEGER NOT NULL, group_flag INTEGER NOT NULL, flags TEXT NOT NULL, status INTEGER NOT NULL DEFAULT 0,"
+             " created_at TEXT NOT NULL)",
+             // The diet and sports diary: a record per account and day, its entries of eight kinds
+             // (0 to 5 meals, 6 and 7 exercise; "item_id" 0 for one typed in by hand) and the
+             // account's own manual foods and sports, one per name.
+             "CREATE TABLE IF NOT EXISTS diet_days (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+             " account_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE, day TEXT NOT NULL, UNIQUE (account_id, day))",
+             "CREATE TABLE IF NOT EXISTS diet_entries (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+             " day_id INTEGER NOT NULL REFERENCES diet_days(id) ON DELETE CASCADE, kind INTEGER NOT NULL,"
+             " item_id INTEGER NOT NULL DEFAULT 0, name TEXT NOT NULL, calorie TEXT NOT NULL, intake_value TEXT,"
+             " demo TEXT, duration_value TEXT)",
+             "CREATE TABLE IF NOT EXISTS diet_manual_records (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+             " account_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE, sport INTEGER NOT NULL,"
+             " name TEXT NOT NULL, calorie TEXT NOT NULL, UNIQUE (account_id, sport, name))",
+             // 21-day plans: state 0 running, 1 finished, 2 cancelled; day 1 is the day after creation.
+             "CREATE TABLE IF NOT EXISTS plans (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL,"
+             " plan_name TEXT NOT NULL, profession TEXT NOT NULL, start_date TEXT NOT NULL, intent_weight REAL NOT NULL,"
+             " state INTEGER NOT NULL DEFAULT 0)",
+             // A plan's days, 1 to 21, with the day's base measurement and its planned and recorded energy.
+             "CREATE TABLE IF NOT EXISTS plan_days (plan_id INTEGER NOT NULL, position INTEGER NOT NULL,"
+             " measurement_id INTEGER NOT NULL, weight REAL NOT NULL, bodyfat REAL NOT NULL,"
+             " expect_intake INTEGER NOT NULL, expect_consume INTEGER NOT NULL, actual_intake INTEGER NOT NULL DEFAULT 0,"
+             " actual_consume INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (plan_id, position))",
+             // Foods, dishes and sports sent to the library's review: kind "food", "menu" or
+             // "sport", the manual record they came from, what was sent (JSON) and the review
+             // status (1 under review).
+             "CREATE TABLE IF NOT EXISTS library_submissions (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+             " account_id INTEGER NOT NULL, kind TEXT NOT NULL, history_id INTEGER NOT NULL, entry TEXT NOT NULL,"
+             " check_status INTEGER NOT NULL DEFAULT 1, created_at TEXT NOT NULL)",
+             // The library items an account collected.
+             "CREATE TABLE IF NOT EXISTS library_collects (account_id INTEGER NOT NULL, kind TEXT NOT NULL,"
+             " item_id INTEGER NOT NULL, collected_at INTEGER NOT NULL, PRIMARY KEY (account_id, kind, item_id))",
+             // The community: circles (column circles are the boards of the column community),
+             // who is in which, health experts and who follows them, posts, and the partner
+             // applications (request_type 0 a health expert, 1 an institution). "avatar": a
+             // stored file's key, or an address elsewhere.
+             "CREATE TABLE IF NOT EXISTS community_clubs (id INTEGER PRIMARY KEY, name TEXT NOT NULL, club_type INTEGER NOT NULL,"
+             " description TEXT NOT NULL, avatar TEXT NOT NULL DEFAULT '', is_column INTEGER NOT NULL DEFAULT 0)",
+             "CREATE TABLE IF NOT EXISTS community_club_members (club_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
+             " PRIMARY KEY (club_id, user_id))",
+             "CREATE TABLE IF NOT EXISTS community_experts (id INTEGER PRIMARY KEY, name TEXT NOT NULL, star_rating REAL NOT NULL,"
+             " avatar TEXT NOT NULL DEFAULT '')",
+             "CREATE TABLE IF NOT EXISTS community_expert_follows (expert_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
+             " PRIMARY KEY (expert_id, user_id))",
+             "CREATE TABLE IF NOT EXISTS community_topics (id INTEGER PRIMARY KEY, club_id INTEGER NOT NULL,"
+             " author_id INTEGER NOT NULL, author_name TEXT NOT NULL, content TEXT NOT NULL, like_count INTEGER NOT NULL,"
+             " collect_count INTEGER NOT NULL, review_count INTEGER NOT NULL, created_at TEXT NOT NULL)",
+             "CREATE TABLE IF NOT EXISTS community_applications (user_id INTEGER NOT NULL, request_type INTEGER NOT NULL,"
+             " status INTEGER NOT NULL, PRIMARY KEY (user_id, request_type))",
+             // A post's pictures and its reviews in threads (a comment and the replies to it) with
+             // theirs ("address": a stored file's key, or an address elsewhere), and who liked
+             // and who collected it.
+             "CREATE TABLE IF NOT EXISTS community_topic_pictures (topic_id INTEGER NOT NULL, position INTEGER NOT NULL,"
+             " address TEXT NOT NULL, PRIMARY KEY (topic_id, position))",
+             "CREATE TABLE IF NOT EXISTS community_topic_reviews (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+             " topic_id INTEGER NOT NULL, re_id INTEGER NOT NULL, re_id_second INTEGER NOT NULL, user_id INTEGER NOT NULL,"
+             " content TEXT NOT NULL, topic_to INTEGER NOT NULL, created_at TEXT NOT NULL)",
+             "CREATE TABLE IF NOT EXISTS community_review_pictures (review_id INTEGER NOT NULL, position INTEGER NOT NULL,"
+             " address TEXT NOT NULL, PRIMARY KEY (review_id, position))",
+             "CREATE TABLE IF NOT EXISTS community_topic_likes (topic_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
+             " liked_at TEXT NOT NULL, PRIMARY KEY (topic_id, user_id))",
+             "CREATE TABLE IF NOT EXISTS community_topic_collects (topic_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
+             " collected_at TEXT NOT NULL, PRIMARY KEY (topic_id, user_id))",
+             // Each seeded circle's joining mode and the parts of its page the shared circle
+             // table does not hold (purview: 1 anyone joins, 2 by request, 3 nobody, 4 not public).
+             "CREATE TABLE IF NOT EXISTS circle_profiles (club_id INTEGER PRIMARY KEY, club_code TEXT NOT NULL,"
+             " purview INTEGER NOT NULL, back_images TEXT NOT NULL DEFAULT '', premise_content TEXT NOT NULL DEFAULT '',"
+             " contact TEXT NOT NULL DEFAULT '', tel TEXT NOT NULL DEFAULT '', address TEXT NOT NULL DEFAULT '')",
+             // Requests to join a circle that admits by request, waiting for its manager.
+             "CREATE TABLE IF NOT EXISTS circle_join_requests (club_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
+             " PRIMARY KEY (club_id, user_id))",
+             // What a member opened to an institution circle when he joined: the permission flags and values.
+             "CREATE TABLE IF NOT EXISTS circle_member_purviews (club_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
+             " flag TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY (club_id, user_id, flag))",
+             // The circles users made (name, slogan and head image are in community_clubs), with
+             // who manages each and its joining mode, and the managers' member groups.
+             "CREATE TABLE IF NOT EXISTS admin_circles (club_id INTEGER PRIMARY KEY,"
+             " manager_id INTEGER NOT NULL, purview INTEGER NOT NULL, back_images TEXT NOT NULL,"
+             " with_head_image INTEGER NOT NULL, created_at TEXT NOT NULL)",
+             "CREATE TABLE IF NOT EXISTS admin_member_groups (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+             " club_id INTEGER NOT NULL, name TEXT NOT NULL)",
+             "CREATE TABLE IF NOT EXISTS admin_member_group_users (group_id INTEGER NOT NULL,"
+             " user_id INTEGER NOT NULL, PRIMARY KEY (group_id, user_id))",
+             // What an expert's profile shows beyond the community's row of him, and his reviews.
+             "CREATE TABLE IF NOT EXISTS expert_profiles (expert_id INTEGER PRIMARY KEY, category_id INTEGER NOT NULL,"
+             " club_id INTEGER NOT NULL, certificate TEXT NOT NULL, experience TEXT NOT NULL, recommend REAL NOT NULL,"
+             " attitude REAL NOT NULL, professional REAL NOT NULL, week_score INTEGER NOT NULL)",
+             "CREATE TABLE IF NOT EXISTS expert_reviews (id INTEGER PRIMARY KEY AUTOINCREMENT, expert_id INTEGER NOT NULL,"
+             " reviewer TEXT NOT NULL, star_ratings REAL NOT NULL, content TEXT NOT NULL)",
+             // The system messages an account has been shown (reported read), by their uuid.
+             "CREATE TABLE IF NOT EXISTS notice_reads (user_id INTEGER NOT NULL, msg_uuid TEXT NOT NULL,"
+             " PRIMARY KEY (user_id, msg_uuid))",
+             // The newest private message of each partner to an account, as the personal-message list shows it.
+             "CREATE TABLE IF NOT EXISTS private_messages (id INTEGER PRIMARY KEY AUTOINCREMENT, to_id INTEGER NOT NULL,"
+             " from_name TEXT NOT NULL, last_text TEXT NOT NULL, created_at TEXT NOT NULL)",
+             "CREATE TABLE IF NOT EXISTS feedbacks (id INTEGER PRIMARY KEY, user_id INTEGER, content TEXT NOT NULL,"
+             " created_at TEXT NOT NULL)",
+             "CREATE TABLE IF NOT EXISTS qq_syncs (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL, openid TEXT NOT NULL,"
+             " oauth_consumer_key TEXT NOT NULL, created_at TEXT NOT NULL)",
+         }},
+        {"the columns routes added at their first use", {}, addColumnsOfFirstUse},
+        {"the server's own community",
+         {
+             "INSERT OR IGNORE INTO community_clubs (id, name, club_type, description, avatar, is_column) VALUES"
+             " (9001, '晨跑俱乐部', 0, '每天早上一起跑五公里', '', 0),"
+             " (9002, '健康管理中心', 1, '专业的体重管理机构', '', 0),"
+             " (9101, '体脂秤玩家', 0, '交流体脂秤的使用心得', '', 1), (9102, '减脂食谱', 0, '分享低脂又好吃的食谱', '', 1),"
+             " (9201, '瑜伽晨练', 0, '每周三次，一起拉伸', '', 0), (9202, '营养学院', 1, '营养师带你吃得明白', '', 0),"
+             " (9203, '闭门训练营', 0, '只收老队员', '', 0), (9204, '私享会', 0, '成员之间的小圈子', '', 0)",
+             "INSERT OR IGNORE INTO circle_profiles (club_id, club_code, purview, back_images, premise_content, contact,"
+             " tel, address) VALUES (9001, 'C9001', 1, '', '', '', '', ''),"
+             " (9002, 'J9002', 2, '', '加入前请确认愿意向中心开放你的测量数据。', '张老师', '010-62345678', '北京市海淀区'),"
+             " (9201, 'C9201', 2, '', '', '', '', ''),"
+             " (9202, 'J9202', 1, '', '加入即可收到营养师的每周建议。', '刘老师', '021-51234567', '上海市徐汇区'),"
+             " (9203, 'C9203', 3, '', '', '', '', ''), (9204, 'C9204', 4, '', '', '', '', '')",
+             "INSERT OR IGNORE INTO community_experts (id, name, star_rating, avatar) VALUES (9501, '王营养师', 8.5, ''),"
+             " (9502, '李教练', 7.0, ''), (9503, '赵管理师', 9.0, ''), (9504, '孙老师', 6.5, ''), (9505, '周教练', 8.0, ''),"
+             " (9506, '吴营养师', 5.5, '')",
+             "INSERT OR IGNORE INTO expert_profiles (expert_id, category_id, club_id, certificate, experience, recommend,"
+             " attitude, professional, week_score) VALUES"
+             " (9501, 1, 9002, '高级公共营养师', '十年体重管理经验', 9, 8, 9, 88),"
+             " (9502, 2, 9002, '国家级健身教练', '擅长减脂训练', 7, 9, 8, 95),"
+             " (9503, 3, 9002, '健康管理师二级', '慢病人群饮食调理', 8, 8, 8, 70),"
+             " (9504, 4, 9002, '瑜伽联盟认证', '八年瑜伽教学', 6, 7, 6, 60),"
+             " (9505, 2, 9001, '体能教练', '马拉松训练', 8, 7, 7, 80),"
+             " (9506, 1, 9001, '营养师', '孕期营养', 5, 6, 5, 50)",
+             "INSERT INTO expert_reviews (expert_id, reviewer, star_ratings, content)"
+             " SELECT * FROM (VALUES (9501, '小林', 10, '食谱很实用，一个月瘦了三公斤'), (9501, '阿杰', 8, '回复很及时'),"
+             " (9502, '跑步的猫', 9, '训练计划循序渐进')) WHERE NOT EXISTS (SELECT 1 FROM expert_reviews)",
+             "INSERT OR IGNORE INTO community_topics (id, club_id, author_id, author_name, content, like_count,"
+             " collect_count, review_count, created_at, updated_at) VALUES"
+             " (9601, 9001, 9501, '王营养师', '早餐吃好，一天不饿', 128, 40, 12, '2026-12-01 08:00:00', '2026-12-01 08:00:00'),"
+             " (9602, 9001, 9502, '李教练', '跑前热身十分钟', 96, 22, 8, '2026-12-02 07:30:00', '2026-12-02 07:30:00'),"
+             " (9603, 9002, 9501, '王营养师', '晚饭七分饱', 12, 3, 1, '2026-12-03 19:00:00', '2026-12-03 19:00:00')",
+         }},
+        {"picture keys instead of addresses with a port",
+         {
+             QUENVAR_OWN_ADDRESS_TO_KEY("profiles", "avatar"),
+             QUENVAR_OWN_ADDRESS_TO_KEY("community_clubs", "avatar"),
+             QUENVAR_OWN_ADDRESS_TO_KEY("community_topic_pictures", "address"),
+             QUENVAR_OWN_ADDRESS_TO_KEY("community_review_pictures", "address"),
+         }},
+        // Failed password sign-ins, by the login tried and the client that tried it.
+        {"failed sign-ins",
+         {
+             "CREATE TABLE sign_in_failures (login TEXT NOT NULL, client TEXT NOT NULL, failed_at INTEGER NOT NULL)",
+             "CREATE INDEX sign_in_failures_by_login ON sign_in_failures (login, failed_at)",
+             "CREATE INDEX sign_in_failures_by_client ON sign_in_failures (client, failed_at)",
+         }},
+    };
+    return kSteps;
+}
+
+#undef QUENVAR_OWN_ADDRESS_TO_KEY
+
+} // namespace
+
+namespace DevServerMigrations {
+
+int latestVersion()
+{
+    return int(steps().size());
+}
+
+int versionOf(DevServerDatabase& database)
+{
+    return database.row(QStringLiteral("PRAGMA user_version")).value(QStringLiteral("user_version")).toInt();
+}
+
+bool run(DevServerDatabase& database, QString* error)
+{
+    const int at = versionOf(database);
+    if (at > latestVersion()) {
+        if (error)
+            *error = QStringLiteral("the data folder's schema is version %1, newer than this server's %2")
+                         .arg(at)
+                         .arg(latestVersion());
+        return false;
+    }
+    for (int index = at; index < latestVersion(); ++index) {
+        const Step& step = steps().at(size_t(index));
+        QString failure;
+        const bool done = database.transaction([&] {
+            for (const char* statement : step.statements) {
+                if (!database.execute(QString::fromUtf8(statement))) {
+                    failure = database.lastError();
+                    return false;
+                }
+            }
+            if (step.work && !step.work(database)) {
+                failure = database.lastError();
+                return false;
+            }
+            if (!database.execute(QStringLiteral("PRAGMA user_version = %1").arg(index + 1))) {
+                failure = database.lastError();
+                return false;
+            }
+            return true;
+        });
+        if (!done) {
+            if (error)
+                *error = QStringLiteral("schema step %1 (%2) failed: %3")
+                             .arg(index + 1)
+                             .arg(QString::fromUtf8(step.what), failure.isEmpty() ? database.lastError() : failure);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace DevServerMigrations

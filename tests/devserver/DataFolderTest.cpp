@@ -1,0 +1,307 @@
+// A data folder outlives the server that made it: the program starts again on a folder every
+// route has used (after a kill and after a plain stop), a folder of a server from before the
+// schema had versions is brought up to date with its data, one of a newer server is refused,
+// and stored pictures are served at the address of the server that answers.
+#include "DevServerFixture.h"
+
+#include "Credentials.h"
+#include "DevServerDatabase.h"
+#include "DevServerMigrations.h"
+#include "DevServerProcess.h"
+
+#include "store/SqliteDatabase.h"
+
+#include <QDir>
+#include <QTcpSocket>
+
+namespace {
+
+using Fields = QList<QPair<QString, QString>>;
+
+// The whole answer of the program at `port` to one request on its own connection: status line
+// and body.
+std::pair<QByteArray, QByteArray> call(quint16 port, const QByteArray& verb, const QString& path, const Fields& fields)
+{
+    const QByteArray form = DevServerTest::form(fields);
+    const bool inQuery = verb == "GET";
+    QByteArray request = verb + ' ' + path.toUtf8() + (inQuery ? '?' + form : QByteArray()) + " HTTP/1.1\r\n"
+                         "Host: 127.0.0.1\r\nConnection: close\r\n";
+    if (!inQuery)
+        request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + QByteArray::number(form.size())
+                   + "\r\n";
+    request += "\r\n" + (inQuery ? QByteArray() : form);
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!socket.waitForConnected(5000))
+        return {};
+    socket.write(request);
+    socket.waitForBytesWritten(5000);
+    QByteArray received;
+    while (socket.waitForReadyRead(10000))
+        received += socket.readAll();
+    received += socket.readAll();
+    const qsizetype headEnd = received.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return {};
+    return {received.left(received.indexOf("\r\n")), received.mid(headEnd + 4)};
+}
+
+QVariantMap ask(quint16 port, const QByteArray& verb, const QString& path, const Fields& fields)
+{
+    return Json::parse(call(port, verb, path, fields).second).toMap();
+}
+
+int codeOf(const QVariantMap& envelope)
+{
+    return envelope.value(QStringLiteral("status")).toMap().value(QStringLiteral("code")).toInt();
+}
+
+TEST(DataFolderTest, TheProgramStartsAgainOnAFolderEveryRouteHasUsed)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    DevServerProcess program(folder.path());
+    ASSERT_TRUE(program.start()) << program.log().toStdString();
+
+    const QString login = QStringLiteral("13800000071");
+    const QVariantMap signedUp = ask(program.port(), "POST", QStringLiteral("/api/v5/users/sign_up.json"),
+                                             {{"login", login}, {"password", "secret1"}, {"account_name", "小明"},
+                                              {"gender", "1"}, {"height", "172"}, {"birthday", "1990-05-06"}});
+    ASSERT_EQ(codeOf(signedUp), ApiReply::Success);
+    const QVariantMap user = signedUp.value("data").toMap().value("user").toMap();
+    const QString key = user.value("terminal_user_session_key").toString();
+    const QString id = user.value("id").toString();
+    // What the routes of every group ask for; each takes what it knows. The post lists and the
+    // circles run their queries on the seeded community.
+    const Fields common{{"terminal_user_session_key", key}, {"user_id", id}, {"page", "1"}, {"club_id", "9001"},
+                        {"topic_id", "9601"}, {"view_id", "9001"}, {"topic_class", "bbs"}, {"request_flag", "club"},
+                        {"current_date", "2026-12-01"}, {"current_month", "2026-12"}, {"content", "早上好"},
+                        {"category_id", "1"}, {"expert_id", "9501"}, {"key", "跑"}, {"club_name", "晨练"},
+                        {"description", "一起"}, {"club_purview", "1"}};
+    // Routes the walk must not take: signing in again would retire the key it walks with.
+    const QStringList skipped{QStringLiteral("/api/v5/users/sign_in.json"), QStringLiteral("/api/v5/users/sign_up.json"),
+                              QStringLiteral("/api/v5/users/bind_phone.json"), QStringLiteral("/api/v5/users/bind_qq.json")};
+    DevServer routesOnly(folder.path() + QStringLiteral("/unused"));
+    const auto routes = routesOnly.routes().entries();
+    ASSERT_GT(routes.size(), 100);
+    int walked = 0;
+    for (const auto& [verb, path] : routes) {
+        if (skipped.contains(path))
+            continue;
+        const auto [status, body] = call(program.port(), verb, path, common);
+        ASSERT_TRUE(status.startsWith("HTTP/1.1 ")) << verb.toStdString() << ' ' << path.toStdString();
+        EXPECT_NE(codeOf(Json::parse(body).toMap()), ApiReply::ServerFault)
+            << verb.toStdString() << ' ' << path.toStdString() << ": " << body.toStdString();
+        ++walked;
+    }
+    EXPECT_GT(walked, 100);
+    // A post of its own, in a circle the account joined on the walk, with a like on it.
+    ASSERT_EQ(codeOf(ask(program.port(), "POST", QStringLiteral("/api/v5/healths/club_join_exit_save.json"),
+                                 {{"terminal_user_session_key", key}, {"user_id", id}, {"club_id", "9001"}, {"request_flag", "1"}})),
+              ApiReply::Success);
+    const QVariantMap posted = ask(program.port(), "POST", QStringLiteral("/api/v5/healths/topic_save.json"),
+                                           {{"terminal_user_session_key", key}, {"user_id", id}, {"club_id", "9001"},
+                                            {"content", "重启以后还在"}});
+    ASSERT_EQ(codeOf(posted), ApiReply::Success);
+    const QString topicId = posted.value("data").toMap().value("topic_id").toString();
+
+    // Killed, and stopped plainly: the folder opens again each time, with what it held.
+    const auto stopKinds = {std::function<void()>([&] { program.kill(); }), std::function<void()>([&] { program.stop(); })};
+    for (const auto& stopIt : stopKinds) {
+        stopIt();
+        ASSERT_TRUE(program.start()) << program.log().toStdString();
+        const QVariantMap again = ask(program.port(), "POST", QStringLiteral("/api/v5/users/sign_in.json"),
+                                              {{"login", login}, {"password", "secret1"}});
+        ASSERT_EQ(codeOf(again), ApiReply::Success);
+        const QString newKey = again.value("data").toMap().value("user").toMap().value("terminal_user_session_key").toString();
+        const QVariantMap detail = ask(program.port(), "GET", QStringLiteral("/api/v5/healths/topic_detail.json"),
+                                               {{"terminal_user_session_key", newKey}, {"user_id", id}, {"topic_id", topicId}});
+        EXPECT_EQ(detail.value("data").toMap().value("content").toString(), QStringLiteral("重启以后还在"));
+    }
+    program.stop();
+    DevServerDatabase database(folder.path());
+    QString error;
+    ASSERT_TRUE(database.open(&error)) << error.toStdString();
+    EXPECT_EQ(DevServerMigrations::versionOf(database), DevServerMigrations::latestVersion());
+}
+
+// A folder as a server before the schema had versions left it: the account tables, the posts
+// with or without the columns the post lists added at their first use, and pictures stored as
+// addresses of the port that server had.
+struct OldFolder
+{
+    const char* name;
+    bool postColumnsAdded;
+    bool codesCountTries;
+};
+
+class OldDataFolderTest : public ::testing::TestWithParam<OldFolder>
+{
+};
+
+void makeOldFolder(const QString& folder, const OldFolder& kind)
+{
+    SqliteDatabase old(QDir(folder).filePath(QStringLiteral("devserver.sqlite")));
+    ASSERT_TRUE(old.open());
+    QStringList statements{
+        "CREATE TABLE users (id INTEGER PRIMARY KEY AUTOINCREMENT, login TEXT UNIQUE, password_hash TEXT, qq_openid TEXT"
+        " UNIQUE, owner_id INTEGER REFERENCES users(id) ON DELETE CASCADE, role_type INTEGER NOT NULL DEFAULT 0,"
+        " remark TEXT NOT NULL DEFAULT '', created_at TEXT NOT NULL)",
+        "CREATE TABLE profiles (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL UNIQUE REFERENCES users(id)"
+        " ON DELETE CASCADE, account_name TEXT NOT NULL DEFAULT '', nick_name TEXT NOT NULL DEFAULT '', gender TEXT NOT NULL"
+        " DEFAULT '0', height TEXT NOT NULL DEFAULT '0', birthday TEXT NOT NULL DEFAULT '', waistline TEXT NOT NULL DEFAULT"
+        " '0', hip TEXT NOT NULL DEFAULT '0', avatar TEXT NOT NULL DEFAULT '', weight_goal TEXT NOT NULL DEFAULT '0',"
+        " weight_goal_date TEXT NOT NULL DEFAULT '', current_goal_weight TEXT NOT NULL DEFAULT '0', sign TEXT NOT NULL"
+        " DEFAULT '', category_type TEXT NOT NULL DEFAULT '0')",
+        "CREATE TABLE sessions (key_hash TEXT PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+        " current INTEGER NOT NULL, created_at TEXT NOT NULL)",
+        QStringLiteral("CREATE TABLE sms_codes (login TEXT NOT NULL, send_type TEXT NOT NULL, code TEXT NOT NULL,"
+                       " created_at INTEGER NOT NULL%1, PRIMARY KEY (login, send_type))")
+            .arg(kind.codesCountTries ? QStringLiteral(", wrong_tries INTEGER NOT NULL DEFAULT 0") : QString()),
+        "CREATE TABLE community_clubs (id INTEGER PRIMARY KEY, name TEXT NOT NULL, club_type INTEGER NOT NULL,"
+        " description TEXT NOT NULL, avatar TEXT NOT NULL DEFAULT '', is_column INTEGER NOT NULL DEFAULT 0)",
+        "CREATE TABLE community_club_members (club_id INTEGER NOT NULL, user_id INTEGER NOT NULL, PRIMARY KEY (club_id, user_id))",
+        "CREATE TABLE community_topics (id INTEGER PRIMARY KEY, club_id INTEGER NOT NULL, author_id INTEGER NOT NULL,"
+        " author_name TEXT NOT NULL, content TEXT NOT NULL, like_count INTEGER NOT NULL, collect_count INTEGER NOT NULL,"
+        " review_count INTEGER NOT NULL, created_at TEXT NOT NULL)",
+        "INSERT INTO community_clubs VALUES (9001, '晨跑俱乐部', 0, '每天早上一起跑五公里', '', 0),"
+        " (77, '老圈子', 0, '旧的', 'http://127.0.0.1:41234/files/circles/old.png', 0)",
+        "INSERT INTO community_topics VALUES (9601, 9001, 9501, '王营养师', '早餐吃好，一天不饿', 128, 40, 12,"
+        " '2026-12-01 08:00:00'), (700, 77, 1, '小红', '老帖子', 0, 0, 0, '2026-11-01 09:00:00')",
+        "INSERT INTO community_club_members VALUES (77, 1)",
+        "INSERT INTO users (id, login, password_hash, created_at) VALUES (1, '13800000072', ?, '2026-11-01 09:00:00')",
+        "INSERT INTO profiles (user_id, account_name, avatar) VALUES (1, '小红', 'http://127.0.0.1:41234/files/avatars/a.jpg')",
+    };
+    if (kind.postColumnsAdded) {
+        statements << "ALTER TABLE community_topics ADD COLUMN updated_at TEXT NOT NULL DEFAULT ''"
+                   << "ALTER TABLE community_topics ADD COLUMN hot INTEGER NOT NULL DEFAULT 0"
+                   << "ALTER TABLE community_topics ADD COLUMN essence INTEGER NOT NULL DEFAULT 0"
+                   << "ALTER TABLE community_topics ADD COLUMN top INTEGER NOT NULL DEFAULT 0"
+                   << "ALTER TABLE community_topics ADD COLUMN topic_type INTEGER NOT NULL DEFAULT 0"
+                   << "ALTER TABLE community_topics ADD COLUMN measurement_id TEXT NOT NULL DEFAULT ''"
+                   << "UPDATE community_topics SET updated_at = '2026-12-05 10:00:00', essence = 1 WHERE id = 700"
+                   << "CREATE TABLE community_topic_pictures (topic_id INTEGER NOT NULL, position INTEGER NOT NULL,"
+                      " address TEXT NOT NULL, PRIMARY KEY (topic_id, position))"
+                   << "INSERT INTO community_topic_pictures VALUES (700, 0, 'http://127.0.0.1:41234/files/topics/p.jpg'),"
+                      " (700, 1, 'https://elsewhere.example/q.jpg')";
+    }
+    for (const QString& statement : statements) {
+        const QVariantList arguments = statement.contains(u'?') ? QVariantList{Credentials::hashPassword(QStringLiteral("secret1"))}
+                                                                : QVariantList{};
+        ASSERT_TRUE(old.executeUpdate(statement, arguments)) << statement.toStdString() << ": "
+                                                              << old.lastErrorMessage().toStdString();
+    }
+}
+
+TEST_P(OldDataFolderTest, OpensWithItsDataAndTheNewestSchema)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    makeOldFolder(folder.path(), GetParam());
+
+    DevServer server(folder.path());
+    server.log().setSink([](const QString&) {});
+    QString error;
+    ASSERT_TRUE(server.openData(QStringLiteral("http://127.0.0.1:5555/"), &error)) << error.toStdString();
+
+    const ApiReply signedIn = server.answer("POST", "/api/v5/users/sign_in.json", "application/x-www-form-urlencoded",
+                                            "login=13800000072&password=secret1");
+    ASSERT_EQ(signedIn.code(), ApiReply::Success) << signedIn.body().toStdString();
+    const QVariantMap user = DevServerTest::data(signedIn).value("user").toMap();
+    EXPECT_EQ(user.value("user_profile").toMap().value("avatar").toString(),
+              QStringLiteral("http://127.0.0.1:5555/files/avatars/a.jpg"));
+    const QString key = user.value("terminal_user_session_key").toString();
+
+    const ApiReply detail = server.answer(
+        "GET", "/api/v5/healths/topic_detail.json?topic_id=700&user_id=1&terminal_user_session_key=" + key.toUtf8(),
+        QByteArray(), QByteArray());
+    ASSERT_EQ(detail.code(), ApiReply::Success) << detail.body().toStdString();
+    const QVariantMap post = DevServerTest::data(detail);
+    EXPECT_EQ(post.value("content").toString(), QStringLiteral("老帖子"));
+    QStringList pictures;
+    for (const QVariant& picture : post.value("img_list").toList())
+        pictures << picture.toMap().value("thumb").toString();
+    if (GetParam().postColumnsAdded) {
+        EXPECT_EQ(post.value("updated_at").toString(), QStringLiteral("2026-12-05 10:00:00"));
+        EXPECT_EQ(post.value("essence").toInt(), 1);
+        EXPECT_EQ(pictures, (QStringList{QStringLiteral("http://127.0.0.1:5555/files/topics/p.jpg"),
+                                         QStringLiteral("https://elsewhere.example/q.jpg")}));
+    } else {
+        EXPECT_EQ(post.value("updated_at").toString(), QStringLiteral("2026-11-01 09:00:00"));
+        EXPECT_TRUE(pictures.isEmpty());
+    }
+    const ApiReply circles = server.answer(
+        "GET", "/api/v5/healths/health_main.json?user_id=1&terminal_user_session_key=" + key.toUtf8(), QByteArray(), QByteArray());
+    ASSERT_EQ(circles.code(), ApiReply::Success) << circles.body().toStdString();
+    EXPECT_EQ(DevServerTest::data(circles).value("my_club").toList().value(0).toMap().value("avatar").toString(),
+              QStringLiteral("http://127.0.0.1:5555/files/circles/old.png"));
+
+    DevServerDatabase database(folder.path());
+    ASSERT_TRUE(database.open(&error)) << error.toStdString();
+    EXPECT_EQ(DevServerMigrations::versionOf(database), DevServerMigrations::latestVersion());
+    EXPECT_EQ(database.row("SELECT avatar FROM profiles WHERE user_id = 1").value("avatar").toString(),
+              QStringLiteral("avatars/a.jpg"));
+    EXPECT_EQ(database.row("SELECT like_count FROM community_topics WHERE id = 9601").value("like_count").toInt(), 128);
+    EXPECT_EQ(database.row("SELECT COUNT(*) AS n FROM pragma_table_info('sms_codes') WHERE name = 'wrong_tries'")
+                  .value("n").toInt(), 1);
+    // The server's own circles and experts arrived beside the old rows.
+    EXPECT_FALSE(database.row("SELECT 1 AS found FROM circle_profiles WHERE club_id = 9204").isEmpty());
+    EXPECT_FALSE(database.row("SELECT 1 AS found FROM expert_profiles WHERE expert_id = 9506").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, OldDataFolderTest,
+                         ::testing::Values(OldFolder{"BeforeThePostListsRan", false, false},
+                                           OldFolder{"AfterThePostListsAddedTheirColumns", true, true}),
+                         [](const ::testing::TestParamInfo<OldFolder>& info) { return std::string(info.param.name); });
+
+TEST(DataFolderTest, AFolderOfANewerServerIsRefusedAndLeftAlone)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    {
+        DevServerDatabase database(folder.path());
+        QString error;
+        ASSERT_TRUE(database.open(&error)) << error.toStdString();
+        ASSERT_TRUE(database.execute(QStringLiteral("PRAGMA user_version = %1").arg(DevServerMigrations::latestVersion() + 1)));
+    }
+    DevServer server(folder.path());
+    server.log().setSink([](const QString&) {});
+    QString error;
+    EXPECT_FALSE(server.openData(QStringLiteral("http://127.0.0.1:9/"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("newer"))) << error.toStdString();
+    SqliteDatabase raw(QDir(folder.path()).filePath(QStringLiteral("devserver.sqlite")));
+    ASSERT_TRUE(raw.open());
+    SqliteResultSet version = raw.executeQuery(QStringLiteral("PRAGMA user_version"));
+    ASSERT_TRUE(version.next());
+    EXPECT_EQ(version.intForColumnIndex(0), DevServerMigrations::latestVersion() + 1);
+}
+
+TEST_F(DevServerTest, StoredPicturesAreServedAtTheAddressOfTheServerThatAnswers)
+{
+    const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'p');
+    const QByteArray body = "--b\r\nContent-Disposition: form-data; name=\"login\"\r\n\r\n13800000073\r\n"
+                            "--b\r\nContent-Disposition: form-data; name=\"password\"\r\n\r\npw\r\n"
+                            "--b\r\nContent-Disposition: form-data; name=\"avatar\"; filename=\"a.png\"\r\n"
+                            "Content-Type: image/png\r\n\r\n"
+                            + picture + "\r\n--b--\r\n";
+    ASSERT_TRUE(envelope(server->answer("POST", "/api/v5/users/sign_up.json", "multipart/form-data; boundary=b", body))
+                    .isSuccess());
+
+    // The next run listens on another port.
+    server.reset();
+    server = std::make_unique<DevServer>(folder.path());
+    server->log().setSink([](const QString&) {});
+    QString error;
+    ASSERT_TRUE(server->openData(QStringLiteral("http://127.0.0.1:6001/"), &error)) << error.toStdString();
+    const ApiReply again = signIn(QStringLiteral("13800000073"), QStringLiteral("pw"));
+    const QString avatar = data(again).value("user").toMap().value("user_profile").toMap().value("avatar").toString();
+    ASSERT_TRUE(avatar.startsWith(QStringLiteral("http://127.0.0.1:6001/files/avatars/"))) << avatar.toStdString();
+    EXPECT_EQ(server->answer("GET", QUrl(avatar).path().toUtf8(), QByteArray(), QByteArray()).body(), picture);
+
+    DevServerDatabase database(folder.path());
+    ASSERT_TRUE(database.open(&error));
+    const QString stored = database.row("SELECT avatar FROM profiles").value("avatar").toString();
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("avatars/"))) << "stored as its key: " << stored.toStdString();
+}
+
+} // namespace

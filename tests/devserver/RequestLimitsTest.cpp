@@ -1,0 +1,269 @@
+// What one request may ask of the server: how many fields it holds, the energies a diary
+// takes, and how many wrong passwords a login and a client may try within an hour; each
+// refusal leaves the database as it was.
+#include "DevServerFixture.h"
+
+#include "ApiRequest.h"
+#include "DevServerDatabase.h"
+#include "SignInThrottle.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+
+namespace {
+
+using Fields = QList<QPair<QString, QString>>;
+
+class RequestLimitsTest : public DevServerTest
+{
+public:
+    void SetUp() override
+    {
+        DevServerTest::SetUp();
+        side = std::make_unique<DevServerDatabase>(folder.path());
+        QString error;
+        ASSERT_TRUE(side->open(&error)) << error.toStdString();
+    }
+
+    qint64 count(const QString& sql, const QVariantList& arguments = {})
+    {
+        return side->row(sql, arguments).value("n").toLongLong();
+    }
+
+    std::unique_ptr<DevServerDatabase> side;
+};
+
+QByteArray manyFields(int count, const QByteArray& prefix = "f")
+{
+    QByteArray body;
+    for (int i = 0; i < count; ++i)
+        body += (i ? "&" : "") + prefix + QByteArray::number(i) + "=1";
+    return body;
+}
+
+QByteArray manyParts(int count)
+{
+    QByteArray body;
+    for (int i = 0; i < count; ++i)
+        body += "--b\r\nContent-Disposition: form-data; name=\"f" + QByteArray::number(i) + "\"\r\n\r\n1\r\n";
+    return body + "--b--\r\n";
+}
+
+} // namespace
+
+TEST_F(RequestLimitsTest, ARequestHoldsAtMostFiveThousandFields)
+{
+    const int most = ApiRequest::maxFields;
+    const struct {
+        const char* name;
+        QByteArray target;
+        QByteArray contentType;
+        QByteArray body;
+        bool refused;
+    } cases[] = {
+        {"a form of the most fields", "/api/v5/users/sign_up.json", "application/x-www-form-urlencoded", manyFields(most), false},
+        {"a form of one more", "/api/v5/users/sign_up.json", "application/x-www-form-urlencoded", manyFields(most + 1), true},
+        {"empty pairs do not count", "/api/v5/users/sign_up.json", "application/x-www-form-urlencoded",
+         manyFields(most) + QByteArray(3 * most, '&'), false},
+        {"the query and the body together", "/api/v5/users/sign_up.json?" + manyFields(most / 2, "q"),
+         "application/x-www-form-urlencoded", manyFields(most / 2 + 1), true},
+        {"a query alone", "/api/v5/users/sign_up.json?" + manyFields(most + 1), "", "", true},
+        {"parts of a multipart body", "/api/v5/users/sign_up.json", "multipart/form-data; boundary=b", manyParts(most + 1),
+         true},
+        {"a multipart body of the most parts", "/api/v5/users/sign_up.json", "multipart/form-data; boundary=b",
+         manyParts(most), false},
+    };
+    for (const auto& sample : cases) {
+        const ApiReply reply = server->answer("POST", sample.target, sample.contentType, sample.body);
+        if (sample.refused) {
+            EXPECT_EQ(reply.code(), ApiReply::MalformedRequest) << sample.name;
+            EXPECT_EQ(reply.httpStatus(), 413) << sample.name;
+            EXPECT_EQ(envelope(reply).refusalText(), RefusalText::tooManyFields) << sample.name;
+        } else {
+            // Read whole, and refused only for what it lacks.
+            EXPECT_EQ(reply.code(), ApiReply::MissingField) << sample.name << ": " << reply.body().toStdString();
+        }
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM users"), 0);
+}
+
+TEST_F(RequestLimitsTest, ASubmissionOfManyFieldsKeepsEachFieldsFirstValueAndEachNutrientsPair)
+{
+    const QString key = signUp(QStringLiteral("13800000091"));
+    const qint64 id = userIdOf(post(QStringLiteral("v5/users/session_sign_in.json"), {{"terminal_user_session_key", key}}));
+    const ApiReply history = put(QStringLiteral("v5/foods_and_sports/add_food_history.json"),
+                                 {{"terminal_user_session_key", key}, {"food_history_params[][name]", "粥"},
+                                  {"food_history_params[][calorie]", "100"}, {"food_history_params[][code]", "lunch"}});
+    ASSERT_EQ(history.code(), ApiReply::Success) << history.body().toStdString();
+    const QString historyId = data(history).value("data_id_ary").toList().value(0).toString();
+    Fields fields{{"terminal_user_session_key", key}, {"user_id", QString::number(id)}, {"food_history_id", historyId},
+                  {"name", "粥"}, {"food_category_id", "1"}, {"per_calorie", "100"}, {"description", "好喝"}};
+    // Keys that sort before every earlier one: the worst order for an object kept sorted.
+    for (int i = 3999; i >= 0; --i)
+        fields << qMakePair(QStringLiteral("extra%1").arg(i, 4, 10, QLatin1Char('0')), QString::number(i));
+    fields << qMakePair(QStringLiteral("name"), QStringLiteral("第二个名字"));
+    for (int i = 0; i < 300; ++i)
+        fields << qMakePair(QStringLiteral("nutrition[][name]"), QStringLiteral("n%1").arg(i))
+               << qMakePair(QStringLiteral("nutrition[][value]"), QString::number(i));
+    const ApiReply sent = put(QStringLiteral("v5/foods_and_sports/upload_food.json"), fields);
+    ASSERT_EQ(sent.code(), ApiReply::Success) << sent.body().toStdString();
+
+    const QJsonObject entry =
+        QJsonDocument::fromJson(side->row("SELECT entry FROM library_submissions").value("entry").toByteArray()).object();
+    EXPECT_EQ(entry.value("name").toString(), QStringLiteral("粥"));
+    EXPECT_EQ(entry.value("extra0000").toString(), QStringLiteral("0"));
+    EXPECT_EQ(entry.value("extra3999").toString(), QStringLiteral("3999"));
+    EXPECT_FALSE(entry.contains("terminal_user_session_key"));
+    const QJsonArray nutrition = entry.value("nutrition").toArray();
+    ASSERT_EQ(nutrition.size(), 300);
+    EXPECT_EQ(nutrition.at(299).toObject(), (QJsonObject{{"name", "n299"}, {"value", "299"}}));
+}
+
+TEST_F(RequestLimitsTest, DiaryEnergiesAreWholeKilocaloriesInTheirRange)
+{
+    const QString key = signUp(QStringLiteral("13800000092"));
+    const QString record =
+        data(put(QStringLiteral("v5/foods_and_sports/day_start.json"), {{"terminal_user_session_key", key},
+                                                                        {"current_date", "2026-12-01"}}))
+            .value("food_sport_record_id")
+            .toString();
+    ASSERT_FALSE(record.isEmpty());
+    const QString huge(1024 * 1024, QLatin1Char('9'));
+    // A typed entry (with its name) holds at most four digits; a library item's energy more.
+    const auto typed = [&](const QString& calorie) {
+        return Fields{{"food_sport_record_id", record}, {"code", "lunch"}, {"name", "饭"}, {"calorie", calorie}};
+    };
+    const auto library = [&](const QString& calorie) {
+        return Fields{{"food_sport_record_id", record}, {"code", "lunch"}, {"food_id", "101"}, {"calorie", calorie}};
+    };
+    const auto several = [&](const QString& calorie) {
+        return Fields{{"food_sport_record_id", record}, {"food_params[][name]", "粥"}, {"food_params[][calorie]", "80"},
+                      {"food_params[][code]", "breakfast"}, {"food_params[][name]", "蛋"},
+                      {"food_params[][calorie]", calorie}, {"food_params[][code]", "breakfast"}};
+    };
+    const auto manual = [&](const QString& calorie) {
+        return Fields{{"food_history_params[][name]", "自制面包"}, {"food_history_params[][calorie]", calorie},
+                      {"food_history_params[][code]", "breakfast"}};
+    };
+    const struct {
+        const char* endpoint;
+        Fields fields;
+        bool stored;
+    } cases[] = {
+        {"add_food.json", typed("350"), true},          {"add_food.json", typed("0"), true},
+        {"add_food.json", typed("9999"), true},         {"add_food.json", typed("10000"), false},
+        {"add_food.json", typed("abc"), false},         {"add_food.json", typed("NaN"), false},
+        {"add_food.json", typed("inf"), false},         {"add_food.json", typed("1e308"), false},
+        {"add_food.json", typed("-1"), false},          {"add_food.json", typed("12.5"), false},
+        {"add_food.json", typed(" 12"), false},         {"add_food.json", typed(huge), false},
+        {"add_food.json", library("0"), true},          {"add_food.json", library("1000000"), true},
+        {"add_food.json", library("1000001"), false},   {"add_food.json", library("9223372036854775807"), false},
+        {"add_sport.json", Fields{{"food_sport_record_id", record}, {"code", "aerobic"}, {"name", "跑"}, {"calorie", "inf"}},
+         false},
+        {"add_multiple_food.json", several("120"), true}, {"add_multiple_food.json", several("abc"), false},
+        {"add_multiple_food.json", several("NaN"), false}, {"add_multiple_food.json", several(huge), false},
+        {"add_food_history.json", manual("300"), true},  {"add_food_history.json", manual("1e308"), false},
+    };
+    for (const auto& sample : cases) {
+        const qint64 before = count("SELECT (SELECT COUNT(*) FROM diet_entries) + (SELECT COUNT(*) FROM diet_manual_records) AS n");
+        Fields fields = sample.fields;
+        fields << qMakePair(QStringLiteral("terminal_user_session_key"), key);
+        const ApiReply reply = put(QStringLiteral("v5/foods_and_sports/") + QLatin1String(sample.endpoint), fields);
+        const QString calorie = fields.value(3).second.left(20);
+        EXPECT_EQ(reply.code(), sample.stored ? ApiReply::Success : ApiReply::MalformedRequest)
+            << sample.endpoint << " " << calorie.toStdString() << ": " << reply.body().left(200).toStdString();
+        const qint64 after = count("SELECT (SELECT COUNT(*) FROM diet_entries) + (SELECT COUNT(*) FROM diet_manual_records) AS n");
+        EXPECT_EQ(after > before, sample.stored) << sample.endpoint << " " << calorie.toStdString();
+    }
+    // An entry changed to a value out of range keeps its value.
+    const QString entry = data(put(QStringLiteral("v5/foods_and_sports/add_food.json"),
+                                   typed("200") << qMakePair(QStringLiteral("terminal_user_session_key"), key)))
+                              .value("data_id")
+                              .toString();
+    EXPECT_EQ(put(QStringLiteral("v5/foods_and_sports/update_food.json"),
+                  {{"terminal_user_session_key", key}, {"data_id", entry}, {"name", "饭"}, {"calorie", "NaN"}})
+                  .code(),
+              ApiReply::MalformedRequest);
+    EXPECT_EQ(side->row("SELECT calorie FROM diet_entries WHERE id = ?", {entry}).value("calorie").toString(), "200");
+}
+
+TEST_F(RequestLimitsTest, DayTotalsStayWithinRangeWhateverAnOlderServerStored)
+{
+    const QString key = signUp(QStringLiteral("13800000093"));
+    const auto day = [&] {
+        return data(put(QStringLiteral("v5/foods_and_sports/day_start.json"),
+                        {{"terminal_user_session_key", key}, {"current_date", "2026-12-02"}}));
+    };
+    const qint64 record = day().value("food_sport_record_id").toLongLong();
+    ASSERT_GT(record, 0);
+    // Rows as the server before the ranges let them in, beside two good ones.
+    for (const char* calorie : {"1e308", "1e308", "abc", "NaN", "inf", "-5", "9223372036854775807", "300", "120.7"})
+        ASSERT_TRUE(side->execute("INSERT INTO diet_entries (day_id, kind, name, calorie) VALUES (?, 0, '旧', ?)",
+                                  {record, QString::fromLatin1(calorie)}));
+    ASSERT_TRUE(side->execute("INSERT INTO diet_entries (day_id, kind, name, calorie) VALUES (?, 6, '旧', '1e308')", {record}));
+    const QVariantMap shown = day();
+    EXPECT_EQ(shown.value("total_intake_calorie").toLongLong(), 421);
+    EXPECT_EQ(shown.value("total_consume_calorie").toLongLong(), 0);
+    const QVariantMap month = data(put(QStringLiteral("v5/foods_and_sports/calendar.json"),
+                                       {{"terminal_user_session_key", key}, {"current_month", "2026-12"}}))
+                                  .value("month_datas")
+                                  .toList()
+                                  .value(0)
+                                  .toMap();
+    EXPECT_EQ(month.value("total_intake_calorie").toLongLong(), 421);
+}
+
+TEST_F(RequestLimitsTest, PasswordGuessesAreBoundedPerLoginAndPerClient)
+{
+    const QString victim = QStringLiteral("13800000094");
+    const QString other = QStringLiteral("13800000095");
+    signUp(victim);
+    signUp(other);
+    const auto signInFrom = [&](const QString& login, const QString& password, const QString& client) {
+        return server->answer("POST", "/api/v5/users/sign_in.json", "application/x-www-form-urlencoded",
+                              form({{"login", login}, {"password", password}}), client);
+    };
+    const auto failures = [&](const QString& column, const QString& value) {
+        return count(QStringLiteral("SELECT COUNT(*) AS n FROM sign_in_failures WHERE %1 = ?").arg(column), {value});
+    };
+
+    // One login: its wrong guesses from any clients add up.
+    for (int i = 0; i < SignInThrottle::failuresPerLogin; ++i)
+        ASSERT_EQ(signInFrom(victim, QStringLiteral("guess%1").arg(i), QStringLiteral("10.0.0.%1").arg(i % 5)).code(),
+                  ApiReply::SignInRefused);
+    EXPECT_EQ(failures("login", victim), SignInThrottle::failuresPerLogin);
+    const struct {
+        const char* name;
+        QString login;
+        QString password;
+        QString client;
+        int code;
+    } afterLogin[] = {
+        {"the right password of the guessed login", victim, QStringLiteral("secret1"), QStringLiteral("10.0.0.9"),
+         ApiReply::TooManyRequests},
+        {"another login from a guessing client", other, QStringLiteral("secret1"), QStringLiteral("10.0.0.1"),
+         ApiReply::Success},
+    };
+    for (const auto& sample : afterLogin) {
+        const ApiReply reply = signInFrom(sample.login, sample.password, sample.client);
+        EXPECT_EQ(reply.code(), sample.code) << sample.name;
+        if (sample.code == ApiReply::TooManyRequests)
+            EXPECT_EQ(envelope(reply).refusalText(), RefusalText::tooManySignIns);
+    }
+    EXPECT_EQ(failures("login", victim), SignInThrottle::failuresPerLogin) << "a refused try is no guess";
+
+    // One client: its wrong guesses over many logins add up.
+    const QString sprayer = QStringLiteral("10.0.0.77");
+    for (int i = 0; i < SignInThrottle::failuresPerClient; ++i)
+        ASSERT_EQ(signInFrom(QStringLiteral("1390000%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("x"), sprayer).code(),
+                  ApiReply::SignInRefused);
+    EXPECT_EQ(failures("client", sprayer), SignInThrottle::failuresPerClient);
+    EXPECT_EQ(signInFrom(other, QStringLiteral("secret1"), sprayer).code(), ApiReply::TooManyRequests);
+    EXPECT_EQ(signInFrom(other, QStringLiteral("secret1"), QStringLiteral("10.0.0.78")).code(), ApiReply::Success);
+
+    // An hour later the guesses are forgotten.
+    ASSERT_TRUE(side->execute("UPDATE sign_in_failures SET failed_at = ?",
+                              {QDateTime::currentSecsSinceEpoch() - SignInThrottle::windowSeconds - 1}));
+    EXPECT_EQ(signInFrom(victim, QStringLiteral("secret1"), sprayer).code(), ApiReply::Success);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM sign_in_failures"), 0);
+}
