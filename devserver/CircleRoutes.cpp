@@ -1,5 +1,7 @@
 #include "CircleRoutes.h"
 
+#include "SeedContent.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
@@ -21,14 +23,6 @@ const char* const kCircleTables[] = {
     // What a member opened to an institution circle when he joined: the permission flags and values.
     "CREATE TABLE IF NOT EXISTS circle_member_purviews (club_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
     " flag TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY (club_id, user_id, flag))",
-    "INSERT OR IGNORE INTO community_clubs VALUES (9201, '瑜伽晨练', 0, '每周三次，一起拉伸', '', 0),"
-    " (9202, '营养学院', 1, '营养师带你吃得明白', '', 0), (9203, '闭门训练营', 0, '只收老队员', '', 0),"
-    " (9204, '私享会', 0, '成员之间的小圈子', '', 0)",
-    "INSERT OR IGNORE INTO circle_profiles VALUES (9001, 'C9001', 1, '', '', '', '', ''),"
-    " (9002, 'J9002', 2, '', '加入前请确认愿意向中心开放你的测量数据。', '张老师', '010-62345678', '北京市海淀区'),"
-    " (9201, 'C9201', 2, '', '', '', '', ''),"
-    " (9202, 'J9202', 1, '', '加入即可收到营养师的每周建议。', '刘老师', '021-51234567', '上海市徐汇区'),"
-    " (9203, 'C9203', 3, '', '', '', '', ''), (9204, 'C9204', 4, '', '', '', '', '')",
 };
 
 // The permissions an institution asks a joiner to open.
@@ -56,7 +50,7 @@ bool CircleRoutes::ensureTables()
     bool ready = true;
     for (const char* statement : kCircleTables)
         ready = m_context.database.execute(QString::fromUtf8(statement)) && ready;
-    m_tablesReady = ready;
+    m_tablesReady = ready && SeedContent::seedCircles(m_context.database);
     return ready;
 }
 

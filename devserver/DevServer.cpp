@@ -7,6 +7,7 @@
 #include "CircleRoutes.h"
 #include "CloudFileRoutes.h"
 #include "CommunityRoutes.h"
+#include "ContentRoutes.h"
 #include "PostDetailsRoutes.h"
 #include "Credentials.h"
 #include "DeviceRoutes.h"
@@ -15,6 +16,7 @@
 #include "HistoryRoutes.h"
 #include "MeasurementRoutes.h"
 #include "RelationRoutes.h"
+#include "SeedContent.h"
 #include "ServiceEntryRoutes.h"
 #include "MoodDiaryRoutes.h"
 #include "PlanAndDiaryRoutes.h"
@@ -48,6 +50,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<RelationRoutes>(m_context));
     m_groups.push_back(std::make_unique<HistoryRoutes>(m_context));
     m_groups.push_back(std::make_unique<CommunityRoutes>(m_context));
+    m_groups.push_back(std::make_unique<ContentRoutes>(m_context));
     m_groups.push_back(std::make_unique<PostDetailsRoutes>(m_context));
     m_groups.push_back(std::make_unique<CircleAdminRoutes>(m_context));
     m_groups.push_back(std::make_unique<PlanAndDiaryRoutes>(m_context));
@@ -80,6 +83,11 @@ bool DevServer::openData(const QString& publicBaseUrl, QString* error)
 {
     if (!m_database.open(error))
         return false;
+    if (!SeedContent::seedCommunity(m_database)) {
+        if (error)
+            *error = QStringLiteral("cannot seed the community: %1").arg(m_database.lastError());
+        return false;
+    }
     m_context.secretKey = Credentials::loadOrCreateKey(m_database.folder(), error);
     m_context.publicBaseUrl = publicBaseUrl;
     return !m_context.secretKey.isEmpty();

@@ -93,7 +93,7 @@ const char* const schema[] = {
     " check_status INTEGER NOT NULL DEFAULT 1, created_at TEXT NOT NULL)",
     // The community: circles (column circles are the boards of the column community), who is in
     // which, health experts and who follows them, posts, and the partner applications
-    // (request_type 0 a health expert, 1 an institution). The server's own content is seeded.
+    // (request_type 0 a health expert, 1 an institution). The server's own content is in SeedContent.
     "CREATE TABLE IF NOT EXISTS community_clubs (id INTEGER PRIMARY KEY, name TEXT NOT NULL, club_type INTEGER NOT NULL,"
     " description TEXT NOT NULL, avatar TEXT NOT NULL DEFAULT '', is_column INTEGER NOT NULL DEFAULT 0)",
     "CREATE TABLE IF NOT EXISTS community_club_members (club_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
@@ -107,14 +107,6 @@ const char* const schema[] = {
     " collect_count INTEGER NOT NULL, review_count INTEGER NOT NULL, created_at TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS community_applications (user_id INTEGER NOT NULL, request_type INTEGER NOT NULL,"
     " status INTEGER NOT NULL, PRIMARY KEY (user_id, request_type))",
-    "INSERT OR IGNORE INTO community_clubs VALUES (9001, '晨跑俱乐部', 0, '每天早上一起跑五公里', '', 0),"
-    " (9002, '健康管理中心', 1, '专业的体重管理机构', '', 0),"
-    " (9101, '体脂秤玩家', 0, '交流体脂秤的使用心得', '', 1), (9102, '减脂食谱', 0, '分享低脂又好吃的食谱', '', 1)",
-    "INSERT OR IGNORE INTO community_experts VALUES (9501, '王营养师', 8.5, ''), (9502, '李教练', 7.0, '')",
-    "INSERT OR IGNORE INTO community_topics VALUES"
-    " (9601, 9001, 9501, '王营养师', '早餐吃好，一天不饿', 128, 40, 12, '2026-12-01 08:00:00'),"
-    " (9602, 9001, 9502, '李教练', '跑前热身十分钟', 96, 22, 8, '2026-12-02 07:30:00'),"
-    " (9603, 9002, 9501, '王营养师', '晚饭七分饱', 12, 3, 1, '2026-12-03 19:00:00')",
     // The system messages an account has been shown (reported read), by their uuid.
     "CREATE TABLE IF NOT EXISTS notice_reads (user_id INTEGER NOT NULL, msg_uuid TEXT NOT NULL,"
     " PRIMARY KEY (user_id, msg_uuid))",
@@ -122,6 +114,28 @@ const char* const schema[] = {
     "CREATE TABLE IF NOT EXISTS private_messages (id INTEGER PRIMARY KEY AUTOINCREMENT, to_id INTEGER NOT NULL,"
     " from_name TEXT NOT NULL, last_text TEXT NOT NULL, created_at TEXT NOT NULL)",
 };
+
+// ---- Columns and tables the health and community roads added after the tables above. ----
+// Each is applied once, to new and older data folders alike.
+struct AddedColumn
+{
+    const char* table;
+    const char* column;
+    const char* declaration;
+};
+const AddedColumn kAddedColumns[] = {
+    // The reviewer's reason for a refused library submission.
+    {"library_submissions", "check_demo", "TEXT NOT NULL DEFAULT ''"},
+};
+const char* const kAddedTables[] = {
+    // Community notices an account received (a reminder of a post: kind "remind"), shown in its
+    // system-message list; "from_id" the account that sent it.
+    "CREATE TABLE IF NOT EXISTS community_notices (id INTEGER PRIMARY KEY AUTOINCREMENT, to_id INTEGER NOT NULL,"
+    " from_id INTEGER NOT NULL, kind TEXT NOT NULL, topic_id INTEGER NOT NULL DEFAULT 0, content TEXT NOT NULL,"
+    " created_at TEXT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS community_notices_by_receiver ON community_notices (to_id, id)",
+};
+// ---- End of the added columns and tables. ----
 
 // Reset codes, password hashes and uploads: the folder and everything in it are the owner's
 // alone, also when an older run left them open.
@@ -182,6 +196,23 @@ bool DevServerDatabase::open(QString* error)
     // A data folder made before codes counted their wrong tries gets the column.
     if (rows(QStringLiteral("SELECT name FROM pragma_table_info('sms_codes') WHERE name = 'wrong_tries'")).isEmpty())
         execute(QStringLiteral("ALTER TABLE sms_codes ADD COLUMN wrong_tries INTEGER NOT NULL DEFAULT 0"));
+    for (const AddedColumn& added : kAddedColumns) {
+        const QString table = QString::fromLatin1(added.table);
+        const QString column = QString::fromLatin1(added.column);
+        if (rows(QStringLiteral("SELECT name FROM pragma_table_info('%1') WHERE name = ?").arg(table), {column}).isEmpty()
+            && !execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, QString::fromLatin1(added.declaration)))) {
+            if (error)
+                *error = QStringLiteral("cannot add %1.%2: %3").arg(table, column, lastError());
+            return false;
+        }
+    }
+    for (const char* statement : kAddedTables) {
+        if (!execute(QString::fromUtf8(statement))) {
+            if (error)
+                *error = QStringLiteral("cannot create the schema: %1").arg(lastError());
+            return false;
+        }
+    }
     return true;
 }
 

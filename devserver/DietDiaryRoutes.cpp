@@ -1,5 +1,6 @@
 #include "DietDiaryRoutes.h"
 
+#include "DietDayTotals.h"
 #include "FoodLibraryCatalogue.h"
 
 #include <cmath>
@@ -90,15 +91,16 @@ int DietDiaryRoutes::basicCalorie(qint64 accountId)
         QStringLiteral("SELECT entry FROM measurements WHERE user_id = ? ORDER BY local_updated_at DESC, id DESC LIMIT 1"),
         {accountId});
     const QJsonObject entry = QJsonDocument::fromJson(newest.value(QStringLiteral("entry")).toByteArray()).object();
-    const int bmr = entry.value(QStringLiteral("bmr")).toVariant().toInt();
-    return bmr > 0 ? bmr : 1500;
+    // Measurements keep the basal metabolic rate in tens of kcal, as text ("145.3").
+    const double tens = entry.value(QStringLiteral("bmr")).toVariant().toString().toDouble();
+    const double kcal = tens * 10;
+    return std::isfinite(kcal) && kcal >= 1 && kcal < 100000 ? int(std::lround(kcal)) : 1500;
 }
 
 QJsonObject DietDiaryRoutes::dayJson(qint64 accountId, qint64 dayId, const QString& day)
 {
     QJsonArray kinds[8];
-    qint64 intake = 0;
-    qint64 consume = 0;
+    DietDayTotals totals;
     for (const QVariantMap& row : m_context.database.rows(
              QStringLiteral("SELECT * FROM diet_entries WHERE day_id = ? ORDER BY id"), {dayId})) {
         const int kind = row.value(QStringLiteral("kind")).toInt();
@@ -114,12 +116,11 @@ QJsonObject DietDiaryRoutes::dayJson(qint64 accountId, qint64 dayId, const QStri
                           {QStringLiteral("collect_flag"), QStringLiteral("0")}};
         if (sport) {
             entry.insert(QStringLiteral("duration_value"), row.value(QStringLiteral("duration_value")).toString());
-            consume += calorie.toDouble();
         } else {
             entry.insert(QStringLiteral("intake_value"), row.value(QStringLiteral("intake_value")).toString());
             entry.insert(QStringLiteral("demo"), row.value(QStringLiteral("demo")).toString());
-            intake += calorie.toDouble();
         }
+        totals.add(kind, calorie);
         kinds[kind].append(entry);
     }
     QJsonArray foods;
@@ -142,8 +143,8 @@ QJsonObject DietDiaryRoutes::dayJson(qint64 accountId, qint64 dayId, const QStri
                        {QStringLiteral("food_sport_record_id"), dayId},
                        {QStringLiteral("weight"), measurement.value(QStringLiteral("weight")).toVariant().toDouble()},
                        {QStringLiteral("basic_calorie"), basicCalorie(accountId)},
-                       {QStringLiteral("total_intake_calorie"), intake},
-                       {QStringLiteral("total_consume_calorie"), consume},
+                       {QStringLiteral("total_intake_calorie"), totals.intake},
+                       {QStringLiteral("total_consume_calorie"), totals.consume},
                        {QStringLiteral("datas_length"), kinds[0].size() + kinds[1].size() + kinds[2].size() +
                                                             kinds[3].size() + kinds[4].size() + kinds[5].size() +
                                                             kinds[6].size() + kinds[7].size()},

@@ -1,6 +1,7 @@
 #include "ExpertRoutes.h"
 
 #include "CommunityTopics.h"
+#include "SeedContent.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -53,22 +54,7 @@ void ExpertRoutes::ensureTables()
         if (!columns.isEmpty() && !names.contains(QString::fromLatin1(added)))
             db.execute(QStringLiteral("ALTER TABLE community_applications ADD COLUMN %1 TEXT NOT NULL DEFAULT ''")
                            .arg(QString::fromLatin1(added)));
-    db.execute(QStringLiteral(
-        "INSERT OR IGNORE INTO community_experts VALUES (9503, '赵管理师', 9.0, ''), (9504, '孙老师', 6.5, ''),"
-        " (9505, '周教练', 8.0, ''), (9506, '吴营养师', 5.5, '')"));
-    db.execute(QStringLiteral(
-        "INSERT OR IGNORE INTO expert_profiles VALUES"
-        " (9501, 1, 9002, '高级公共营养师', '十年体重管理经验', 9, 8, 9, 88),"
-        " (9502, 2, 9002, '国家级健身教练', '擅长减脂训练', 7, 9, 8, 95),"
-        " (9503, 3, 9002, '健康管理师二级', '慢病人群饮食调理', 8, 8, 8, 70),"
-        " (9504, 4, 9002, '瑜伽联盟认证', '八年瑜伽教学', 6, 7, 6, 60),"
-        " (9505, 2, 9001, '体能教练', '马拉松训练', 8, 7, 7, 80),"
-        " (9506, 1, 9001, '营养师', '孕期营养', 5, 6, 5, 50)"));
-    if (db.row(QStringLiteral("SELECT COUNT(*) AS n FROM expert_reviews")).value(QStringLiteral("n")).toInt() == 0)
-        db.execute(QStringLiteral(
-            "INSERT INTO expert_reviews (expert_id, reviewer, star_ratings, content) VALUES"
-            " (9501, '小林', 10, '食谱很实用，一个月瘦了三公斤'), (9501, '阿杰', 8, '回复很及时'),"
-            " (9502, '跑步的猫', 9, '训练计划循序渐进')"));
+    SeedContent::seedExperts(db);
 }
 
 void ExpertRoutes::addRoutes(RouteTable& routes)
@@ -239,7 +225,8 @@ ApiReply ExpertRoutes::follow(const ApiRequest& request)
               {*expertId, asked.userId});
     if (!ok)
         return failed();
-    return ApiReply::success(QJsonObject{{QStringLiteral("relation_status"), flag.toInt()}});
+    return ApiReply::success(
+        QJsonObject{{QStringLiteral("relation_status"), flag.toInt()}, {QStringLiteral("fans_count"), fansOf(*expertId)}});
 }
 
 ApiReply ExpertRoutes::expertIndex(const ApiRequest& request)

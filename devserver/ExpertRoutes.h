@@ -24,8 +24,10 @@ public:
     ApiReply applicationStatus(const ApiRequest& request);
     ApiReply saveApplication(const ApiRequest& request);
 
-private:
+    // The group's tables and seeded experts (made with its first request).
     void ensureTables();
+
+private:
     bool follows(qint64 userId, qint64 expertId) const;
     int fansOf(qint64 expertId) const;
     QJsonObject listEntry(const QVariantMap& row, qint64 userId) const;
