@@ -338,16 +338,22 @@ ApiReply DietDiaryRoutes::history(const ApiRequest& request, bool sport)
     const Sessions::Check session = m_context.sessions.require(request);
     if (session.refusal)
         return *session.refusal;
+    // A record sent to the library's review says so, with the newest submission's state.
     QJsonArray records;
     for (const QVariantMap& row : m_context.database.rows(
-             QStringLiteral("SELECT * FROM diet_manual_records WHERE account_id = ? AND sport = ? ORDER BY id DESC"),
-             {session.accountId, sport ? 1 : 0}))
+             QStringLiteral("SELECT r.*, (SELECT s.check_status FROM library_submissions s WHERE s.account_id = r.account_id"
+                            " AND s.history_id = r.id AND (s.kind = 'sport') = r.sport ORDER BY s.id DESC LIMIT 1)"
+                            " AS submitted FROM diet_manual_records r WHERE r.account_id = ? AND r.sport = ? ORDER BY r.id DESC"),
+             {session.accountId, sport ? 1 : 0})) {
+        const QVariant submitted = row.value(QStringLiteral("submitted"));
         records.append(QJsonObject{{QStringLiteral("name"), row.value(QStringLiteral("name")).toString()},
                                    {QStringLiteral("calorie"), row.value(QStringLiteral("calorie")).toString()},
                                    {QStringLiteral("id"), QString::number(row.value(QStringLiteral("id")).toLongLong())},
                                    {QStringLiteral("selected_flag"), QStringLiteral("0")},
-                                   {QStringLiteral("upload_flag"), QStringLiteral("0")},
-                                   {QStringLiteral("check_status"), QStringLiteral("0")}});
+                                   {QStringLiteral("upload_flag"), submitted.isValid() ? QStringLiteral("1") : QStringLiteral("0")},
+                                   {QStringLiteral("check_status"),
+                                    submitted.isValid() ? QString::number(submitted.toInt()) : QStringLiteral("0")}});
+    }
     return ApiReply::success(QJsonObject{{QStringLiteral("history_ary"), records}});
 }
 

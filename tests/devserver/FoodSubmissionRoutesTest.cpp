@@ -188,3 +188,36 @@ TEST_F(FoodSubmissionRoutesTest, TheReviewStateOfARecordsNewestSubmissionWithThe
     for (const Case& c : cases)
         EXPECT_EQ(put(path, c.fields).code(), c.code) << form(c.fields).toStdString();
 }
+
+TEST_F(FoodSubmissionRoutesTest, TheManualRecordListSaysWhichRecordsWereSentAndTheirState)
+{
+    const QString session = signUp("13600136003");
+    auto saveRecord = [&](const char* name) {
+        return data(put(QStringLiteral("v5/foods_and_sports/add_food_history.json"),
+                        {{"terminal_user_session_key", session}, {"food_history_params[][name]", QString::fromUtf8(name)},
+                         {"food_history_params[][code]", "lunch"}, {"food_history_params[][calorie]", "300"}}))
+            .value("data_id_ary").toList().value(0).toString();
+    };
+    const QString sent = saveRecord("肉夹馍");
+    const QString kept = saveRecord("凉皮");
+    ASSERT_FALSE(sent.isEmpty());
+    const ApiReply uploaded =
+        put(QStringLiteral("v5/foods_and_sports/upload_food.json"), withField(withField(submissionFoodFields(session), "food_history_id", sent), "name", QStringLiteral("肉夹馍")));
+    ASSERT_EQ(uploaded.code(), ApiReply::Success) << uploaded.body().toStdString();
+    auto listed = [&] {
+        QMap<QString, QPair<QString, QString>> flags;
+        for (const QVariant& item : data(put(QStringLiteral("v5/foods_and_sports/get_history_for_food.json"),
+                                             {{"terminal_user_session_key", session}}))
+                                        .value("history_ary").toList())
+            flags.insert(item.toMap().value("id").toString(),
+                         {item.toMap().value("upload_flag").toString(), item.toMap().value("check_status").toString()});
+        return flags;
+    };
+    EXPECT_EQ(listed().value(sent), qMakePair(QStringLiteral("1"), QStringLiteral("1")));
+    EXPECT_EQ(listed().value(kept), qMakePair(QStringLiteral("0"), QStringLiteral("0")));
+    ASSERT_TRUE(DevServerAdmin(server->context()).reviewSubmission(data(uploaded).value("id").toLongLong(), true, QString()).done);
+    EXPECT_EQ(listed().value(sent), qMakePair(QStringLiteral("1"), QStringLiteral("3")));
+    // The sport list knows nothing of a food sent for review.
+    EXPECT_TRUE(data(put(QStringLiteral("v5/foods_and_sports/get_history_for_sport.json"), {{"terminal_user_session_key", session}}))
+                    .value("history_ary").toList().isEmpty());
+}
