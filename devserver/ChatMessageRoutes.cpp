@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 int pageOf(const ApiRequest& request)
@@ -36,6 +38,12 @@ void ChatMessageRoutes::addRoutes(RouteTable& routes)
     route(routes, "POST", QStringLiteral("v5/healths/user_check.json"), &ChatMessageRoutes::userCheck);
 }
 
+QString ChatMessageRoutes::noticeUuid(qint64 noticeId)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash("community-notice-" + QByteArray::number(noticeId), QCryptographicHash::Sha1).toHex().left(32));
+}
+
 QString ChatMessageRoutes::requestUuid(qint64 requestId)
 {
     // Stable per request, and not a count another account could walk.
@@ -49,43 +57,76 @@ ApiReply ChatMessageRoutes::noticeList(const ApiRequest& request)
     if (asked.refusal)
         return *asked.refusal;
     const qint64 account = asked.accountId;
-    const QList<QVariantMap> pending = m_context.database.rows(
-        QStringLiteral("SELECT * FROM relation_requests WHERE to_id = ? AND status = 0 ORDER BY id DESC"), {account});
     QSet<QString> read;
     for (const QVariantMap& row :
          m_context.database.rows(QStringLiteral("SELECT msg_uuid FROM notice_reads WHERE user_id = ?"), {account}))
         read.insert(row.value(QStringLiteral("msg_uuid")).toString());
 
-    const int page = pageOf(request);
-    QJsonArray list;
+    // The relation requests waiting for the account's answer and the community notices it
+    // received (reminders of topics), newest first.
     AccountRecords records(m_context);
-    for (int i = (page - 1) * pageSize; i < pending.size() && i < page * pageSize; ++i) {
-        const QVariantMap& row = pending.at(i);
+    const auto senderName = [&](qint64 from) {
+        const QVariantMap profile = m_context.database.row(QStringLiteral("SELECT * FROM profiles WHERE user_id = ?"), {from});
+        return nameOf(profile, records.userRow(from));
+    };
+    QList<QJsonObject> entries;
+    const QList<QVariantMap> pending = m_context.database.rows(
+        QStringLiteral("SELECT * FROM relation_requests WHERE to_id = ? AND status = 0 ORDER BY id DESC"), {account});
+    for (const QVariantMap& row : pending) {
         const qint64 id = row.value(QStringLiteral("id")).toLongLong();
         const qint64 from = row.value(QStringLiteral("from_id")).toLongLong();
-        const QVariantMap profile = m_context.database.row(QStringLiteral("SELECT * FROM profiles WHERE user_id = ?"), {from});
         const bool family = row.value(QStringLiteral("group_flag")).toInt() == 1;
-        QJsonObject entry{{QStringLiteral("msg_uuid"), requestUuid(id)},
-                          {QStringLiteral("id"), id},
-                          {QStringLiteral("operate_flag"), 1},
-                          {QStringLiteral("operate_type"), family ? QStringLiteral("family_request") : QStringLiteral("friend_request")},
-                          {QStringLiteral("notice_type"), 0},
-                          {QStringLiteral("notice_from_id"), from},
-                          {QStringLiteral("notice_from_name"), nameOf(profile, records.userRow(from))},
-                          {QStringLiteral("role_type"), 0},
-                          {QStringLiteral("relation_id"), id},
-                          {QStringLiteral("content"), family ? QStringLiteral("请求添加您为家人") : QStringLiteral("请求添加您为好友")},
-                          {QStringLiteral("created_at"), row.value(QStringLiteral("created_at")).toString()}};
-        if (!read.contains(requestUuid(id)))
+        entries.append({{QStringLiteral("msg_uuid"), requestUuid(id)},
+                        {QStringLiteral("id"), id},
+                        {QStringLiteral("operate_flag"), 1},
+                        {QStringLiteral("operate_type"), family ? QStringLiteral("family_request") : QStringLiteral("friend_request")},
+                        {QStringLiteral("notice_type"), 0},
+                        {QStringLiteral("notice_from_id"), from},
+                        {QStringLiteral("notice_from_name"), senderName(from)},
+                        {QStringLiteral("role_type"), 0},
+                        {QStringLiteral("relation_id"), id},
+                        {QStringLiteral("content"), family ? QStringLiteral("请求添加您为家人") : QStringLiteral("请求添加您为好友")},
+                        {QStringLiteral("created_at"), row.value(QStringLiteral("created_at")).toString()}});
+    }
+    int unreadNotices = 0;
+    for (const QVariantMap& row : m_context.database.rows(
+             QStringLiteral("SELECT n.*, u.role_type AS from_role FROM community_notices n LEFT JOIN users u ON u.id = n.from_id"
+                            " WHERE n.to_id = ? ORDER BY n.id DESC"),
+             {account})) {
+        const qint64 id = row.value(QStringLiteral("id")).toLongLong();
+        const qint64 from = row.value(QStringLiteral("from_id")).toLongLong();
+        entries.append({{QStringLiteral("msg_uuid"), noticeUuid(id)},
+                        {QStringLiteral("id"), id},
+                        {QStringLiteral("operate_flag"), 0},
+                        {QStringLiteral("operate_type"), row.value(QStringLiteral("kind")).toString()},
+                        {QStringLiteral("notice_type"), 4},
+                        {QStringLiteral("notice_from_id"), from},
+                        {QStringLiteral("notice_from_name"), senderName(from)},
+                        {QStringLiteral("role_type"), row.value(QStringLiteral("from_role")).toInt()},
+                        {QStringLiteral("relation_id"), row.value(QStringLiteral("topic_id")).toLongLong()},
+                        {QStringLiteral("content"), row.value(QStringLiteral("content")).toString()},
+                        {QStringLiteral("created_at"), row.value(QStringLiteral("created_at")).toString()}});
+        if (!read.contains(noticeUuid(id)))
+            ++unreadNotices;
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value(QStringLiteral("created_at")).toString() > b.value(QStringLiteral("created_at")).toString();
+    });
+
+    const int page = pageOf(request);
+    QJsonArray list;
+    for (int i = (page - 1) * pageSize; i < entries.size() && i < page * pageSize; ++i) {
+        QJsonObject entry = entries.at(i);
+        if (!read.contains(entry.value(QStringLiteral("msg_uuid")).toString()))
             entry.insert(QStringLiteral("view_flag"), 0);
         list.append(entry);
     }
     return ApiReply::success(QJsonObject{{QStringLiteral("notice_list"), list},
                                          {QStringLiteral("page"), page},
-                                         {QStringLiteral("data_num"), int(pending.size())},
-                                         {QStringLiteral("data_num_notice"), 0},
+                                         {QStringLiteral("data_num"), int(pending.size()) + unreadNotices},
+                                         {QStringLiteral("data_num_notice"), unreadNotices},
                                          {QStringLiteral("data_num_undo"), int(pending.size())},
-                                         {QStringLiteral("friend_notice_flag"), 0},
+                                         {QStringLiteral("friend_notice_flag"), unreadNotices > 0 ? 1 : 0},
                                          {QStringLiteral("temp_measure_num_show_flag"), 0}});
 }
 
@@ -101,6 +142,9 @@ ApiReply ChatMessageRoutes::messageStatusUpdate(const ApiRequest& request)
     for (const QVariantMap& row : m_context.database.rows(QStringLiteral("SELECT id FROM relation_requests WHERE to_id = ?"),
                                                            {asked.accountId}))
         own.insert(requestUuid(row.value(QStringLiteral("id")).toLongLong()));
+    for (const QVariantMap& row : m_context.database.rows(QStringLiteral("SELECT id FROM community_notices WHERE to_id = ?"),
+                                                           {asked.accountId}))
+        own.insert(noticeUuid(row.value(QStringLiteral("id")).toLongLong()));
     int marked = 0;
     const QStringList uuids = request.value(QStringLiteral("msg_uuid_ary")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     const bool ok = m_context.database.transaction([&] {

@@ -145,6 +145,26 @@ QJsonObject CircleAdminRoutes::memberJson(qint64 userId)
 
 // ---- Creating a circle ----
 
+qint64 CircleAdminRoutes::addCircle(qint64 managerId, const QString& name, const QString& description, int purview,
+                                    const QString& backKey, const QString& avatarKey)
+{
+    qint64 clubId = 0;
+    DevServerDatabase& db = m_context.database;
+    const bool created = db.transaction([&] {
+        if (!db.execute(QStringLiteral("INSERT INTO community_clubs (name, club_type, description, avatar, is_column)"
+                                       " VALUES (?, 0, ?, ?, 0)"),
+                        {name, description, avatarKey}))
+            return false;
+        clubId = db.lastInsertId();
+        return db.execute(QStringLiteral("INSERT INTO admin_circles VALUES (?, ?, ?, ?, ?, ?)"),
+                          {clubId, managerId, purview, backKey, avatarKey.isEmpty() ? 0 : 1,
+                           QDateTime::currentDateTimeUtc().toString(Qt::ISODate)})
+            && db.execute(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
+                          {clubId, managerId});
+    });
+    return created ? clubId : 0;
+}
+
 ApiReply CircleAdminRoutes::createCircle(const ApiRequest& request)
 {
     const Caller caller = requireCaller(request);
@@ -172,21 +192,8 @@ ApiReply CircleAdminRoutes::createCircle(const ApiRequest& request)
         if (avatarKey.isNull())
             return failed();
     }
-    qint64 clubId = 0;
-    DevServerDatabase& db = m_context.database;
-    const bool created = db.transaction([&] {
-        if (!db.execute(QStringLiteral("INSERT INTO community_clubs (name, club_type, description, avatar, is_column)"
-                                       " VALUES (?, 0, ?, ?, 0)"),
-                        {name, description, avatarKey}))
-            return false;
-        clubId = db.lastInsertId();
-        return db.execute(QStringLiteral("INSERT INTO admin_circles VALUES (?, ?, ?, ?, ?, ?)"),
-                          {clubId, caller.accountId, purview.toInt(), backKey, avatarKey.isEmpty() ? 0 : 1,
-                           QDateTime::currentDateTimeUtc().toString(Qt::ISODate)})
-            && db.execute(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
-                          {clubId, caller.accountId});
-    });
-    if (!created)
+    const qint64 clubId = addCircle(caller.accountId, name, description, purview.toInt(), backKey, avatarKey);
+    if (clubId == 0)
         return failed();
     return ApiReply::success(circleJson(clubId));
 }
@@ -307,6 +314,9 @@ QList<QPair<qint64, double>> CircleAdminRoutes::raceValues(qint64 clubId, const 
             values << qMakePair(member, 0.0);
         }
     }
+    // A member with nothing to rank (no score, no measuring days, never kicked) has no place.
+    values.erase(std::remove_if(values.begin(), values.end(), [](const auto& entry) { return !(entry.second > 0); }),
+                 values.end());
     std::stable_sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     return values;
 }

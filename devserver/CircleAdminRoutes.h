@@ -21,6 +21,12 @@ public:
     ApiReply createMemberGroup(const ApiRequest& request);
     ApiReply race(const ApiRequest& request);
 
+    // A new circle the account manages and is the first member of; 0 when it cannot be stored.
+    qint64 addCircle(qint64 managerId, const QString& name, const QString& description, int purview,
+                     const QString& backKey = QString(), const QString& avatarKey = QString());
+    // The circle the account manages, 0 when none.
+    qint64 managedClub(qint64 accountId);
+
 private:
     struct Caller
     {
@@ -32,8 +38,6 @@ private:
     Caller requireCaller(const ApiRequest& request);
     // The same, of an account that manages a circle.
     Caller requireManager(const ApiRequest& request);
-    // The circle the account manages, 0 when none.
-    qint64 managedClub(qint64 accountId);
     QJsonObject circleJson(qint64 clubId);
     QJsonObject memberJson(qint64 userId);
     QList<qint64> membersOf(qint64 clubId);

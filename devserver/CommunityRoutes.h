@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccessRules.h"
+#include "CommunityTopics.h"
 #include "EndpointGroup.h"
 
 // The community home's data: banners, articles, the user's circles and followed experts, the
@@ -10,15 +11,16 @@
 class CommunityRoutes : public EndpointGroup
 {
 public:
-    explicit CommunityRoutes(DevServerContext& context) : EndpointGroup(context), m_access(context.database) {}
+    explicit CommunityRoutes(DevServerContext& context)
+        : EndpointGroup(context), m_access(context.database), m_topics(context)
+    {
+    }
     void addRoutes(RouteTable& routes) override;
 
     ApiReply homeData(const ApiRequest& request);
     ApiReply hotTopics(const ApiRequest& request);
 
 private:
-    QJsonObject topicJson(const QVariantMap& row) const;
-    QJsonObject clubJson(const QVariantMap& row) const;
-
     AccessRules m_access;
+    CommunityTopics m_topics;
 };

@@ -87,9 +87,9 @@ qint64 CommunityTopics::addReview(const NewReview& review)
             if (!m_database.execute(QStringLiteral("INSERT INTO community_review_pictures VALUES (?, ?, ?)"),
                                     {id, i, review.pictures.at(i)}))
                 return false;
-        return m_database.execute(
-            QStringLiteral("UPDATE community_topics SET review_count = review_count + 1, updated_at = ? WHERE id = ?"),
-            {now(), review.topicId});
+        // A review leaves the post's own time alone: the lists show it, as the details do.
+        return m_database.execute(QStringLiteral("UPDATE community_topics SET review_count = review_count + 1 WHERE id = ?"),
+                                  {review.topicId});
     });
     return stored ? id : 0;
 }
@@ -218,6 +218,17 @@ QList<qint64> CommunityTopics::topicIds(const Query& query)
     return ids;
 }
 
+QList<qint64> CommunityTopics::mostLiked(qint64 viewerId, int limit)
+{
+    QList<qint64> ids;
+    for (const QVariantMap& row : m_database.rows(
+             QStringLiteral("SELECT t.id AS id FROM community_topics t WHERE ") + CircleModes::visiblePostCondition(QStringLiteral("t"))
+                 + QStringLiteral(" ORDER BY (SELECT COUNT(*) FROM community_topic_likes l WHERE l.topic_id = t.id) DESC, t.id LIMIT ?"),
+             {viewerId, qBound(1, limit, 100)}))
+        ids << row.value(QStringLiteral("id")).toLongLong();
+    return ids;
+}
+
 QJsonObject CommunityTopics::reviewDictionary(const QVariantMap& row)
 {
     const qint64 id = row.value(QStringLiteral("id")).toLongLong();
@@ -272,6 +283,13 @@ QJsonObject CommunityTopics::postDictionary(qint64 topicId, qint64 viewerId)
                          {topicId, viewerId})
                     .isEmpty();
     };
+    // Every count is what the marks and reviews add up to, the same figure every list and page reads.
+    const auto counted = [&](const char* table) {
+        return m_database
+            .row(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE topic_id = ?").arg(QLatin1String(table)), {topicId})
+            .value(QStringLiteral("n"))
+            .toInt();
+    };
     const qint64 clubId = row.value(QStringLiteral("club_id")).toLongLong();
     const QString clubName =
         m_database.row(QStringLiteral("SELECT name FROM community_clubs WHERE id = ?"), {clubId}).value(QStringLiteral("name")).toString();
@@ -280,9 +298,9 @@ QJsonObject CommunityTopics::postDictionary(qint64 topicId, qint64 viewerId)
             {QStringLiteral("club_name"), clubName},
             {QStringLiteral("title"), QStringLiteral("")},
             {QStringLiteral("content"), row.value(QStringLiteral("content")).toString()},
-            {QStringLiteral("like_count"), row.value(QStringLiteral("like_count")).toInt()},
-            {QStringLiteral("collect_count"), row.value(QStringLiteral("collect_count")).toInt()},
-            {QStringLiteral("review_count"), row.value(QStringLiteral("review_count")).toInt()},
+            {QStringLiteral("like_count"), likers.size()},
+            {QStringLiteral("collect_count"), counted("community_topic_collects")},
+            {QStringLiteral("review_count"), counted("community_topic_reviews")},
             {QStringLiteral("like_flag"), marked("community_topic_likes") ? 1 : 0},
             {QStringLiteral("collect_flag"), marked("community_topic_collects") ? 1 : 0},
             {QStringLiteral("hot"), row.value(QStringLiteral("hot")).toInt()},

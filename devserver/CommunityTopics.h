@@ -75,6 +75,8 @@ public:
     bool setMarks(qint64 topicId, int hot, int essence, int top);
 
     QList<qint64> topicIds(const Query& query);
+    // The posts the viewer may see with the most likes, most first.
+    QList<qint64> mostLiked(qint64 viewerId, int limit);
     // The post as the app reads it, with the viewer's like and collect flags and all review
     // threads; empty when the post is gone.
     QJsonObject postDictionary(qint64 topicId, qint64 viewerId);

@@ -7,6 +7,7 @@
 #include "CircleRoutes.h"
 #include "CloudFileRoutes.h"
 #include "CommunityRoutes.h"
+#include "ContentRoutes.h"
 #include "PostDetailsRoutes.h"
 #include "Credentials.h"
 #include "DeviceRoutes.h"
@@ -48,6 +49,7 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<RelationRoutes>(m_context));
     m_groups.push_back(std::make_unique<HistoryRoutes>(m_context));
     m_groups.push_back(std::make_unique<CommunityRoutes>(m_context));
+    m_groups.push_back(std::make_unique<ContentRoutes>(m_context));
     m_groups.push_back(std::make_unique<PostDetailsRoutes>(m_context));
     m_groups.push_back(std::make_unique<CircleAdminRoutes>(m_context));
     m_groups.push_back(std::make_unique<PlanAndDiaryRoutes>(m_context));

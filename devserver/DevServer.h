@@ -38,6 +38,7 @@ public:
                     const QByteArray& body, const QString& client = QString());
 
     DevServerLog& log() { return m_log; }
+    DevServerContext& context() { return m_context; }
     const RouteTable& routes() const { return m_routes; }
 
 private:

@@ -11,6 +11,7 @@
 #include "DevServerMigrations.h"
 
 #include "DevServerDatabase.h"
+#include "SeedContent.h"
 
 #include <vector>
 
@@ -278,6 +279,18 @@ const std::vector<Step>& steps()
              "CREATE INDEX sign_in_failures_by_login ON sign_in_failures (login, failed_at)",
              "CREATE INDEX sign_in_failures_by_client ON sign_in_failures (client, failed_at)",
          }},
+        // The reviewer's reason for a refused library submission; the community notices an
+        // account received (a reminder of a post: kind "remind"), shown in its system-message
+        // list, "from_id" the account that sent it; and the marks on the seeded posts.
+        {"review reasons, community notices and the seeded posts' marks",
+         {
+             "ALTER TABLE library_submissions ADD COLUMN check_demo TEXT NOT NULL DEFAULT ''",
+             "CREATE TABLE community_notices (id INTEGER PRIMARY KEY AUTOINCREMENT, to_id INTEGER NOT NULL,"
+             " from_id INTEGER NOT NULL, kind TEXT NOT NULL, topic_id INTEGER NOT NULL DEFAULT 0, content TEXT NOT NULL,"
+             " created_at TEXT NOT NULL)",
+             "CREATE INDEX community_notices_by_receiver ON community_notices (to_id, id)",
+         },
+         SeedContent::seedTopicMarks},
     };
     return kSteps;
 }

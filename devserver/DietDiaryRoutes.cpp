@@ -1,5 +1,6 @@
 #include "DietDiaryRoutes.h"
 
+#include "DietDayTotals.h"
 #include "FoodLibraryCatalogue.h"
 
 #include <cmath>
@@ -43,17 +44,6 @@ bool isEnergy(const QString& text, EnergyRange range)
             return false;
     const qint64 value = text.toLongLong();
     return value >= range.lowest && value <= range.highest;
-}
-
-// A stored energy as a number for the day's totals: what an older server let in beyond the
-// range ("1e308", "abc") counts as nothing, a fraction as the nearest whole number.
-qint64 storedEnergy(const QString& text)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value < 0 || value > double(kComputedEnergy.highest))
-        return 0;
-    return qint64(std::llround(value));
 }
 
 // The values of one key of an array of dictionaries sent in the bracket form, in order.
@@ -109,15 +99,16 @@ int DietDiaryRoutes::basicCalorie(qint64 accountId)
         QStringLiteral("SELECT entry FROM measurements WHERE user_id = ? ORDER BY local_updated_at DESC, id DESC LIMIT 1"),
         {accountId});
     const QJsonObject entry = QJsonDocument::fromJson(newest.value(QStringLiteral("entry")).toByteArray()).object();
-    const int bmr = entry.value(QStringLiteral("bmr")).toVariant().toInt();
-    return bmr > 0 ? bmr : 1500;
+    // Measurements keep the basal metabolic rate in tens of kcal, as text ("145.3").
+    const double tens = entry.value(QStringLiteral("bmr")).toVariant().toString().toDouble();
+    const double kcal = tens * 10;
+    return std::isfinite(kcal) && kcal >= 1 && kcal < 100000 ? int(std::lround(kcal)) : 1500;
 }
 
 QJsonObject DietDiaryRoutes::dayJson(qint64 accountId, qint64 dayId, const QString& day)
 {
     QJsonArray kinds[8];
-    qint64 intake = 0;
-    qint64 consume = 0;
+    DietDayTotals totals;
     for (const QVariantMap& row : m_context.database.rows(
              QStringLiteral("SELECT * FROM diet_entries WHERE day_id = ? ORDER BY id"), {dayId})) {
         const int kind = row.value(QStringLiteral("kind")).toInt();
@@ -133,12 +124,11 @@ QJsonObject DietDiaryRoutes::dayJson(qint64 accountId, qint64 dayId, const QStri
                           {QStringLiteral("collect_flag"), QStringLiteral("0")}};
         if (sport) {
             entry.insert(QStringLiteral("duration_value"), row.value(QStringLiteral("duration_value")).toString());
-            consume += storedEnergy(calorie);
         } else {
             entry.insert(QStringLiteral("intake_value"), row.value(QStringLiteral("intake_value")).toString());
             entry.insert(QStringLiteral("demo"), row.value(QStringLiteral("demo")).toString());
-            intake += storedEnergy(calorie);
         }
+        totals.add(kind, calorie);
         kinds[kind].append(entry);
     }
     QJsonArray foods;
@@ -161,8 +151,8 @@ QJsonObject DietDiaryRoutes::dayJson(qint64 accountId, qint64 dayId, const QStri
                        {QStringLiteral("food_sport_record_id"), dayId},
                        {QStringLiteral("weight"), measurement.value(QStringLiteral("weight")).toVariant().toDouble()},
                        {QStringLiteral("basic_calorie"), basicCalorie(accountId)},
-                       {QStringLiteral("total_intake_calorie"), intake},
-                       {QStringLiteral("total_consume_calorie"), consume},
+                       {QStringLiteral("total_intake_calorie"), totals.intake},
+                       {QStringLiteral("total_consume_calorie"), totals.consume},
                        {QStringLiteral("datas_length"), kinds[0].size() + kinds[1].size() + kinds[2].size() +
                                                             kinds[3].size() + kinds[4].size() + kinds[5].size() +
                                                             kinds[6].size() + kinds[7].size()},
@@ -358,16 +348,22 @@ ApiReply DietDiaryRoutes::history(const ApiRequest& request, bool sport)
     const Sessions::Check session = m_context.sessions.require(request);
     if (session.refusal)
         return *session.refusal;
+    // A record sent to the library's review says so, with the newest submission's state.
     QJsonArray records;
     for (const QVariantMap& row : m_context.database.rows(
-             QStringLiteral("SELECT * FROM diet_manual_records WHERE account_id = ? AND sport = ? ORDER BY id DESC"),
-             {session.accountId, sport ? 1 : 0}))
+             QStringLiteral("SELECT r.*, (SELECT s.check_status FROM library_submissions s WHERE s.account_id = r.account_id"
+                            " AND s.history_id = r.id AND (s.kind = 'sport') = r.sport ORDER BY s.id DESC LIMIT 1)"
+                            " AS submitted FROM diet_manual_records r WHERE r.account_id = ? AND r.sport = ? ORDER BY r.id DESC"),
+             {session.accountId, sport ? 1 : 0})) {
+        const QVariant submitted = row.value(QStringLiteral("submitted"));
         records.append(QJsonObject{{QStringLiteral("name"), row.value(QStringLiteral("name")).toString()},
                                    {QStringLiteral("calorie"), row.value(QStringLiteral("calorie")).toString()},
                                    {QStringLiteral("id"), QString::number(row.value(QStringLiteral("id")).toLongLong())},
                                    {QStringLiteral("selected_flag"), QStringLiteral("0")},
-                                   {QStringLiteral("upload_flag"), QStringLiteral("0")},
-                                   {QStringLiteral("check_status"), QStringLiteral("0")}});
+                                   {QStringLiteral("upload_flag"), submitted.isValid() ? QStringLiteral("1") : QStringLiteral("0")},
+                                   {QStringLiteral("check_status"),
+                                    submitted.isValid() ? QString::number(submitted.toInt()) : QStringLiteral("0")}});
+    }
     return ApiReply::success(QJsonObject{{QStringLiteral("history_ary"), records}});
 }
 

@@ -192,7 +192,8 @@ ApiReply ExpertRoutes::follow(const ApiRequest& request)
               {*expertId, asked.userId});
     if (!ok)
         return failed();
-    return ApiReply::success(QJsonObject{{QStringLiteral("relation_status"), flag.toInt()}});
+    return ApiReply::success(
+        QJsonObject{{QStringLiteral("relation_status"), flag.toInt()}, {QStringLiteral("fans_count"), fansOf(*expertId)}});
 }
 
 ApiReply ExpertRoutes::expertIndex(const ApiRequest& request)

@@ -47,6 +47,7 @@ void FoodSubmissionRoutes::addRoutes(RouteTable& routes)
     route(routes, "PUT", library + QStringLiteral("upload_food.json"), &FoodSubmissionRoutes::uploadFood);
     route(routes, "PUT", library + QStringLiteral("upload_menu.json"), &FoodSubmissionRoutes::uploadDish);
     route(routes, "PUT", library + QStringLiteral("upload_sport.json"), &FoodSubmissionRoutes::uploadSport);
+    route(routes, "PUT", library + QStringLiteral("get_upload_check_status.json"), &FoodSubmissionRoutes::reviewState);
 }
 
 QJsonArray FoodSubmissionRoutes::categories(const QString& kind)
@@ -188,7 +189,7 @@ ApiReply FoodSubmissionRoutes::submit(const ApiRequest& request, const QString& 
             || !sameLibrary)
             return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
         if (!m_context.database.execute(
-                QStringLiteral("UPDATE library_submissions SET kind = ?, history_id = ?, entry = ?, check_status = 1"
+                QStringLiteral("UPDATE library_submissions SET kind = ?, history_id = ?, entry = ?, check_status = 1, check_demo = ''"
                                " WHERE id = ?"),
                 {kind, historyId, entryText, submissionId}))
             return failed();
@@ -201,5 +202,36 @@ ApiReply FoodSubmissionRoutes::submit(const ApiRequest& request, const QString& 
             return failed();
         submissionId = m_context.database.lastInsertId();
     }
+    // The keeper reviews it by this number (--accept-submission, --refuse-submission).
+    m_context.log.line(QStringLiteral("  %1 submission %2 under review").arg(kind).arg(submissionId));
     return ApiReply::success(QJsonObject{{QStringLiteral("id"), submissionId}});
+}
+
+ApiReply FoodSubmissionRoutes::reviewState(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (std::optional<ApiReply> refusal = missing(request, {QStringLiteral("record_id"), QStringLiteral("upload_type")}))
+        return *refusal;
+    const QString kind = request.value(QStringLiteral("upload_type"));
+    const QString recordText = request.value(QStringLiteral("record_id"));
+    if ((kind != QLatin1String("food") && kind != QLatin1String("menu") && kind != QLatin1String("sport"))
+        || !isWholeNumberText(recordText))
+        return ApiReply::malformed();
+    // A manual food may have been sent as a food or as a dish; the food list asks by its present kind.
+    const bool sport = kind == QLatin1String("sport");
+    const QVariantMap submission = m_context.database.row(
+        QStringLiteral("SELECT id, check_status, check_demo FROM library_submissions WHERE account_id = ? AND history_id = ?"
+                       " AND (kind = 'sport') = ? ORDER BY id DESC LIMIT 1"),
+        {session.accountId, recordText.toLongLong(), sport ? 1 : 0});
+    if (submission.isEmpty())
+        return ApiReply::refusal(ApiReply::NotFound, QStringLiteral("没有找到该记录的上传！"));
+    const int status = submission.value(QStringLiteral("check_status")).toInt();
+    QJsonObject state{{QStringLiteral("check_status"), status}};
+    if (status == kSubmissionRefused) {
+        state.insert(QStringLiteral("id"), submission.value(QStringLiteral("id")).toLongLong());
+        state.insert(QStringLiteral("check_demo"), submission.value(QStringLiteral("check_demo")).toString());
+    }
+    return ApiReply::success(state);
 }

@@ -21,6 +21,9 @@ public:
     ApiReply uploadFood(const ApiRequest& request);
     ApiReply uploadDish(const ApiRequest& request);
     ApiReply uploadSport(const ApiRequest& request);
+    // The review state of the newest submission of a manual record ("record_id"): 1 under
+    // review, 2 refused (with the submission's "id" and the reviewer's "check_demo"), 3 accepted.
+    ApiReply reviewState(const ApiRequest& request);
 
     static QJsonArray categories(const QString& kind);
     // The elements of a list sent as "name[][key]" pairs, in order; a key met again starts the
@@ -28,6 +31,9 @@ public:
     static QJsonArray bracketList(const ApiRequest& request, const QString& name);
 
     static constexpr int heatLimit = 10000;
+    static constexpr int kSubmissionUnderReview = 1;
+    static constexpr int kSubmissionRefused = 2;
+    static constexpr int kSubmissionAccepted = 3;
 
 private:
     ApiReply categoryReply(const ApiRequest& request, const QString& kind, const QString& listKey);

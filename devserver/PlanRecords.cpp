@@ -1,5 +1,7 @@
 #include "PlanRecords.h"
 
+#include "DietDayTotals.h"
+
 #include <iterator>
 
 namespace {
@@ -67,19 +69,26 @@ QVariantMap PlanRecords::running(qint64 userId)
                           {userId});
 }
 
-QJsonArray PlanRecords::steps(qint64 planId)
+QJsonArray PlanRecords::steps(const QVariantMap& plan)
 {
+    const qint64 planId = plan.value(QStringLiteral("id")).toLongLong();
+    const qint64 ownerId = plan.value(QStringLiteral("user_id")).toLongLong();
+    const QDate first = QDate::fromString(plan.value(QStringLiteral("start_date")).toString(), QStringLiteral("yyyy-MM-dd"));
     QJsonArray days;
     for (const QVariantMap& day :
          m_database.rows(QStringLiteral("SELECT * FROM plan_days WHERE plan_id = ? ORDER BY position"), {planId})) {
+        // What the owner recorded is his diary day of that date.
+        const int position = day.value(QStringLiteral("position")).toInt();
+        const DietDayTotals recorded =
+            DietDayTotals::ofDay(m_database, ownerId, first.addDays(position - 1).toString(QStringLiteral("yyyy-MM-dd")));
         days.append(QJsonObject{
-            {QStringLiteral("position_of_day"), day.value(QStringLiteral("position")).toInt()},
+            {QStringLiteral("position_of_day"), position},
             {QStringLiteral("weight"), QString::number(day.value(QStringLiteral("weight")).toDouble(), 'f', 1)},
             {QStringLiteral("bodyfat"), QString::number(day.value(QStringLiteral("bodyfat")).toDouble(), 'f', 1)},
             {QStringLiteral("expect_intake_value"), day.value(QStringLiteral("expect_intake")).toInt()},
             {QStringLiteral("expect_consume_value"), day.value(QStringLiteral("expect_consume")).toInt()},
-            {QStringLiteral("actual_intake_value"), day.value(QStringLiteral("actual_intake")).toInt()},
-            {QStringLiteral("actual_consume_value"), day.value(QStringLiteral("actual_consume")).toInt()}});
+            {QStringLiteral("actual_intake_value"), recorded.intake},
+            {QStringLiteral("actual_consume_value"), recorded.consume}});
     }
     return days;
 }
@@ -90,7 +99,7 @@ QJsonObject PlanRecords::summary(const QVariantMap& plan)
                        {QStringLiteral("profession"), plan.value(QStringLiteral("profession")).toString()},
                        {QStringLiteral("plan_start_date"), plan.value(QStringLiteral("start_date")).toString()},
                        {QStringLiteral("intent_weight"), QString::number(plan.value(QStringLiteral("intent_weight")).toDouble(), 'f', 1)},
-                       {QStringLiteral("details_step"), steps(plan.value(QStringLiteral("id")).toLongLong())}};
+                       {QStringLiteral("details_step"), steps(plan)}};
 }
 
 int PlanRecords::planAge(const QVariantMap& plan, const QDate& today)

@@ -16,8 +16,9 @@ public:
 
     // The user's running plan row; empty when none runs.
     QVariantMap running(qint64 userId);
-    // The plan's days in day order, as "details_step" lists them.
-    QJsonArray steps(qint64 planId);
+    // The plan row's days in day order, as "details_step" lists them, with what the owner's
+    // diary recorded on each.
+    QJsonArray steps(const QVariantMap& plan);
     // "plan", "profession", "plan_start_date", "intent_weight" and "details_step" of a plan row.
     QJsonObject summary(const QVariantMap& plan);
 

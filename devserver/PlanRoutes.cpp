@@ -48,6 +48,7 @@ void PlanRoutes::addRoutes(RouteTable& routes)
     route(routes, "PUT", QStringLiteral("v5/twentyone_plans/user_plan_finish.json"), &PlanRoutes::finishPlan);
     route(routes, "PUT", QStringLiteral("v5/twentyone_plans/user_plan_cancel.json"), &PlanRoutes::cancelPlan);
     route(routes, "GET", QStringLiteral("v5/twentyone_plans/quickly_button.json"), &PlanRoutes::shortcut);
+    route(routes, "PUT", QStringLiteral("v5/twentyone_plans/get_current_user_plan_datas.json"), &PlanRoutes::todayFromReminder);
 }
 
 std::optional<ApiReply> PlanRoutes::refuseUnlessOwner(const ApiRequest& request, qint64* userId) const
@@ -253,4 +254,26 @@ ApiReply PlanRoutes::shortcut(const ApiRequest& request)
         day = QJsonObject{{QStringLiteral("quickly_flag"), 4}, {QStringLiteral("measurement"), newestMeasurements(userId)}};
     }
     return ApiReply::success(day);
+}
+
+ApiReply PlanRoutes::todayFromReminder(const ApiRequest& request)
+{
+    qint64 userId = 0;
+    if (auto refusal = refuseUnlessOwner(request, &userId))
+        return *refusal;
+    const QVariantMap plan = m_plans.running(userId);
+    if (plan.isEmpty())
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("您还没有正在执行的计划！"));
+    // A plan day with its base measurement opens on the meal wheel; any other day asks for one.
+    const QDate today = QDate::currentDate();
+    const int age = PlanRecords::planAge(plan, today);
+    if (age >= 0 && age < 21) {
+        const QJsonObject day = planDay(plan, userId, today);
+        if (day.value(QStringLiteral("plan_start")).toObject().value(QStringLiteral("measurement_flag")).toInt() == 1)
+            return ApiReply::success(QJsonObject{{QStringLiteral("page_type"), QStringLiteral("wheel")},
+                                                 {QStringLiteral("details_list"), day.value(QStringLiteral("details_list"))},
+                                                 {QStringLiteral("weight"), day.value(QStringLiteral("weight"))}});
+    }
+    return ApiReply::success(QJsonObject{{QStringLiteral("page_type"), QStringLiteral("measurement")},
+                                         {QStringLiteral("measurement_ary"), newestMeasurements(userId)}});
 }

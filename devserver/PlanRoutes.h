@@ -22,6 +22,9 @@ public:
     ApiReply cancelPlan(const ApiRequest& request);
     // Where the measuring screen's plan shortcut leads on the phone's day ("created_date").
     ApiReply shortcut(const ApiRequest& request);
+    // Where a plan reminder leads today: the day's meal wheel once its base measurement is
+    // chosen, else the newest measurements to choose from.
+    ApiReply todayFromReminder(const ApiRequest& request);
 
 private:
     // The owner asking about himself, or the refusal.

@@ -7,6 +7,7 @@
 #include "RouteTable.h"
 
 #include <QJsonArray>
+#include <QSet>
 
 namespace {
 
@@ -131,10 +132,16 @@ ApiReply PostDetailsRoutes::saveTopic(const ApiRequest& request)
     if (!isIdText(request.value(QStringLiteral("club_id"))))
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     const qint64 clubId = request.value(QStringLiteral("club_id")).toLongLong();
-    // Only members post in a circle.
-    if (m_context.database.row(QStringLiteral("SELECT club_id FROM community_club_members WHERE club_id = ? AND user_id = ?"),
-                               {clubId, asked.accountId})
-            .isEmpty())
+    // Only members post in a circle; a column board of the column community is open to every account.
+    const bool columnBoard =
+        m_context.database.row(QStringLiteral("SELECT is_column FROM community_clubs WHERE id = ?"), {clubId})
+            .value(QStringLiteral("is_column"))
+            .toInt()
+        == 1;
+    if (!columnBoard
+        && m_context.database.row(QStringLiteral("SELECT club_id FROM community_club_members WHERE club_id = ? AND user_id = ?"),
+                                  {clubId, asked.accountId})
+               .isEmpty())
         return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
     for (const QString& id : request.value(QStringLiteral("user_list")).split(u',', Qt::SkipEmptyParts)) {
         if (!isIdText(id))
@@ -151,6 +158,23 @@ ApiReply PostDetailsRoutes::saveTopic(const ApiRequest& request)
     const qint64 id = m_topics.addTopic(topic);
     if (id == 0)
         return failed();
+    // The reminded: related accounts who may see the author's topics and accept his @ messages;
+    // anyone else named is passed over.
+    const AccessRules access(m_context.database);
+    QSet<qint64> reminded;
+    for (const QString& named : request.value(QStringLiteral("user_list")).split(u',', Qt::SkipEmptyParts)) {
+        const qint64 other = named.toLongLong();
+        if (reminded.contains(other) || other == asked.accountId || access.relationGroup(asked.accountId, other) == 0
+            || !access.opens(asked.accountId, other, QStringLiteral("my_topic"))
+            || !access.opens(other, asked.accountId, QStringLiteral("my_notice")))
+            continue;
+        reminded.insert(other);
+        if (!m_context.database.execute(
+                QStringLiteral("INSERT INTO community_notices (to_id, from_id, kind, topic_id, content, created_at)"
+                               " VALUES (?, ?, 'remind', ?, ?, ?)"),
+                {other, asked.accountId, id, QStringLiteral("提醒你看TA的话题"), CommunityTopics::now()}))
+            return failed();
+    }
     return ApiReply::success(QJsonObject{{QStringLiteral("topic_id"), id}});
 }
 

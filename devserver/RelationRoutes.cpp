@@ -1,5 +1,7 @@
 #include "RelationRoutes.h"
 
+#include "CommunityEntries.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -129,7 +131,15 @@ ApiReply RelationRoutes::relationList(const ApiRequest& request)
         else
             friends.append(person);
     }
-    const QJsonArray groups{family, friends, QJsonArray{heading(QStringLiteral("专家"))}, QJsonArray{heading(QStringLiteral("圈子"))}};
+    // The experts the account follows and the circles it is a member of, after their headings.
+    CommunityEntries community(m_context);
+    QJsonArray experts{heading(QStringLiteral("专家"))};
+    for (const QJsonValue& expert : community.followedExperts(account))
+        experts.append(expert);
+    QJsonArray circles{heading(QStringLiteral("圈子"))};
+    for (const QJsonValue& circle : community.memberCircles(account))
+        circles.append(circle);
+    const QJsonArray groups{family, friends, experts, circles};
     return ApiReply::success(QJsonObject{{QStringLiteral("group_names"), groups}});
 }
 

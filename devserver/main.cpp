@@ -1,5 +1,6 @@
 // quenvar-devserver: the API server stand-in for development and tests.
 #include "DevServer.h"
+#include "DevServerAdmin.h"
 
 #include "platform/foundation/AppHome.h"
 
@@ -22,8 +23,24 @@ int main(int argc, char** argv)
                                   QStringLiteral("DIR"));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("The port; 0 picks a free one."),
                                   QStringLiteral("N"), QStringLiteral("8080"));
+    // The keeper's changes: each runs on the data folder and exits, beside a running server too.
+    const QCommandLineOption makeManager(QStringLiteral("make-manager"),
+                                         QStringLiteral("Makes the account of PHONE a circle manager (with a circle of its own) and exits."),
+                                         QStringLiteral("PHONE"));
+    const QCommandLineOption makeExpert(QStringLiteral("make-expert"),
+                                        QStringLiteral("Makes the account of PHONE a health expert and exits."),
+                                        QStringLiteral("PHONE"));
+    const QCommandLineOption accept(QStringLiteral("accept-submission"),
+                                    QStringLiteral("Accepts the library submission ID and exits."), QStringLiteral("ID"));
+    const QCommandLineOption refuse(QStringLiteral("refuse-submission"),
+                                    QStringLiteral("Refuses the library submission ID with --reason and exits."),
+                                    QStringLiteral("ID"));
+    const QCommandLineOption reason(QStringLiteral("reason"), QStringLiteral("Why a submission was refused."),
+                                    QStringLiteral("TEXT"));
     parser.addOption(data);
     parser.addOption(port);
+    for (const QCommandLineOption& option : {makeManager, makeExpert, accept, refuse, reason})
+        parser.addOption(option);
     parser.process(app);
 
     if (!parser.isSet(data)) {
@@ -39,6 +56,26 @@ int main(int argc, char** argv)
 
     DevServer server(parser.value(data));
     QString error;
+    if (parser.isSet(makeManager) || parser.isSet(makeExpert) || parser.isSet(accept) || parser.isSet(refuse)) {
+        if (!server.openData(QString(), &error)) {
+            std::fprintf(stderr, "quenvar-devserver: %s\n", error.toLocal8Bit().constData());
+            return 1;
+        }
+        DevServerAdmin admin(server.context());
+        DevServerAdmin::Outcome outcome;
+        if (parser.isSet(makeManager)) {
+            outcome = admin.makeManager(parser.value(makeManager));
+        } else if (parser.isSet(makeExpert)) {
+            outcome = admin.makeExpert(parser.value(makeExpert));
+        } else {
+            bool isNumber = false;
+            const qint64 id = parser.value(parser.isSet(accept) ? accept : refuse).toLongLong(&isNumber);
+            outcome = isNumber ? admin.reviewSubmission(id, parser.isSet(accept), parser.value(reason))
+                               : DevServerAdmin::Outcome{false, QStringLiteral("the submission is named by its number")};
+        }
+        std::fprintf(outcome.done ? stdout : stderr, "%s\n", outcome.text.toLocal8Bit().constData());
+        return outcome.done ? 0 : 1;
+    }
     const quint16 chosen = server.start(quint16(requested), &error);
     if (chosen == 0) {
         std::fprintf(stderr, "quenvar-devserver: %s\n", error.toLocal8Bit().constData());

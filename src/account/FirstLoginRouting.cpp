@@ -10,8 +10,11 @@ constexpr int kCircleManager = 2;
 FirstLoginRouting::Decision FirstLoginRouting::decide(const QVariantList& list, const QVariant& serverId,
                                                       bool hasBoundScales, std::optional<int> role)
 {
+    // A circle manager's account always lands on the manager's home, as the next start would
+    // show it, bound scales or not.
+    const bool circleManager = role && *role == kCircleManager;
     if (hasBoundScales)
-        return {Next::MainScreen, true};
+        return {circleManager ? Next::CircleManagerHome : Next::MainScreen, true};
 
     const int id = NumberText::intValue(serverId);
     bool signedInBefore = false;
@@ -23,7 +26,6 @@ FirstLoginRouting::Decision FirstLoginRouting::decide(const QVariantList& list, 
         break;
     }
 
-    const bool circleManager = role && *role == kCircleManager;
     if (signedInBefore)
         return {circleManager ? Next::CircleManagerHome : Next::MainScreen, false};
     return {circleManager ? Next::CircleManagerHome : Next::BindDevice, true};

@@ -7,10 +7,10 @@
 #include <optional>
 
 // Where a signed-in account goes next, from the first-login list ("isFirstLoginIn": entries
-// {"user_id", "loginIn_flag"}) kept across sign-outs. Accounts with bound scales go to the main
+// {"user_id", "loginIn_flag"}) kept across sign-outs. A circle manager (role 2) goes to the circle
+// home, where the road looks at the role at all. Other accounts with bound scales go to the main
 // screen; an account without scales goes there only when it has signed in on this phone before,
-// else to the bind-a-scale page; a circle manager (role 2) without scales goes to the circle
-// home, where the road looks at the role at all.
+// else to the bind-a-scale page.
 class FirstLoginRouting
 {
 public:

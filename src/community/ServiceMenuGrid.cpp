@@ -31,6 +31,9 @@ ServiceMenuGrid::ServiceMenuGrid(QWidget* page, const QStringList& pictures) : m
         button->setGeometry(frames.at(i).toRect());
         button->setTitle(titles.at(i));
         button->setImage(ImageLibrary::imageNamed(m_pictures.value(i)));
+        // No service is open yet: a tap says so rather than doing nothing.
+        QObject::connect(button, &Button::clicked, button,
+                         [] { CommonHelp::alertWithMessage(QStringLiteral("服务功能暂未开通")); });
         button->show();
         m_buttons << button;
     }

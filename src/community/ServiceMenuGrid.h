@@ -9,8 +9,8 @@ class ScrollView;
 class QWidget;
 
 // The community's service menu: four picture buttons in a two-by-two grid between grey rules,
-// "健身视频", "健身文章", "健身计划" and "健康专家". None of the services is open yet, so the
-// buttons do nothing. The theme colours titles and pictures each time the page shows.
+// "健身视频", "健身文章", "健身计划" and "健康专家". None of the services is open yet: a tap on a
+// button says "服务功能暂未开通". The theme colours titles and pictures each time the page shows.
 class ServiceMenuGrid
 {
 public:

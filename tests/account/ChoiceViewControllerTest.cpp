@@ -204,7 +204,8 @@ TEST_F(ChoiceViewControllerTest, FirstScreenAfterSigningIn)
         const char* pushedScreen; // on the sign-in screen's stack, or null
         int firstLoginEntries;
     } cases[] = {
-        {"circle manager with a scale", {device("aa")}, before, 2, "1990-05-06", "MainViewController", nullptr, 2},
+        // A manager's home comes at once, as the next start would show it.
+        {"circle manager with a scale", {device("aa")}, before, 2, "1990-05-06", "QuenvarBaseUINavigationController", nullptr, 2},
         {"returning circle manager", {}, before, 2, "1990-05-06", "QuenvarBaseUINavigationController", nullptr, 1},
         {"returning user without scales", {}, before, 0, "1990-05-06", "MainViewController", nullptr, 1},
         {"new circle manager", {}, {}, 2, "1990-05-06", "QuenvarBaseUINavigationController", nullptr, 1},

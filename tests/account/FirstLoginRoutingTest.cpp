@@ -39,7 +39,8 @@ TEST(FirstLoginRoutingTest, PasswordSignInTable)
         int role;
         Decision expected;
     } rows[] = {
-        {true, before, 2, {Next::MainScreen, true}},
+        {true, before, 2, {Next::CircleManagerHome, true}},
+        {true, {}, 2, {Next::CircleManagerHome, true}},
         {true, {}, 0, {Next::MainScreen, true}},
         {false, before, 2, {Next::CircleManagerHome, false}},
         {false, before, 0, {Next::MainScreen, false}},

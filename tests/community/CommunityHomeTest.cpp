@@ -10,6 +10,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Application.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PageControl.h"
 #include "platform/kit/ScreenProfile.h"
@@ -511,4 +512,28 @@ TEST_F(HomeTest, AStepThatFallsDueDuringADragWaitsForTheStripToRest)
     ASSERT_TRUE(waitUntil([&] { return dot(home) == 1; }, 2000))
         << "the held step runs once the strip rests";
     EXPECT_EQ(pictures->contentOffset().x(), 640);
+}
+
+TEST_F(HomeTest, ABannerWhosePictureFailsShowsThePlaceholderAcrossTheWholeBanner)
+{
+    // The fixture's banner addresses lead nowhere.
+    answer(kHomePath, homeData(3));
+    ZazAzozuvMainViewController* home = showHome();
+    ASSERT_TRUE(waitUntil([&] { return home->banner() != nullptr && !home->isBusy(); }));
+    QList<ImageView*> pictures;
+    for (ImageView* view : strip(home)->findChildren<ImageView*>())
+        if (view->size() == QSize(320, 100))
+            pictures << view;
+    ASSERT_EQ(pictures.size(), 5);
+    for (ImageView* view : pictures) {
+        QImage shown(view->size(), QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::transparent);
+        view->render(&shown);
+        // Every corner of the banner is the placeholder's grey, not a bare corner around a small picture.
+        for (const QPoint& at : {QPoint(2, 2), QPoint(317, 2), QPoint(2, 97), QPoint(317, 97)}) {
+            const QColor pixel = shown.pixelColor(at);
+            EXPECT_EQ(pixel.alpha(), 255) << view->objectName().toStdString() << " at " << at.x() << "," << at.y();
+            EXPECT_NEAR(pixel.red(), 236, 12) << view->objectName().toStdString();
+        }
+    }
 }

@@ -181,7 +181,7 @@ TEST_F(PagesTest, FollowedScreenOfflineStaysEmpty)
     EXPECT_EQ(TestUi::findWidget(page, "followedExpertsPanel"), nullptr);
 }
 
-TEST_F(PagesTest, ServiceMenusDoNothingAndTheManagersPageSaysSo)
+TEST_F(PagesTest, ServiceMenusSayTheServicesAreNotOpenYet)
 {
     for (const int height : {568, 480}) {
         ScreenProfile::setHeight(height);
@@ -198,7 +198,8 @@ TEST_F(PagesTest, ServiceMenusDoNothingAndTheManagersPageSaysSo)
             ASSERT_TRUE(TestUi::tap(button));
             TestUi::settle();
             EXPECT_EQ(topScreen(), page);
-            EXPECT_TRUE(TestUi::alertMessage().isEmpty());
+            EXPECT_EQ(TestUi::alertMessage(), "服务功能暂未开通") << button->title().toStdString();
+            TestUi::dismissAlerts();
         }
         TestUi::saveScreenshot(window.get(),
                                height == 568 ? QString("community_service_menu") : QString("community_service_menu_480"));
@@ -220,6 +221,12 @@ TEST_F(PagesTest, ExpertServiceChildFollowsTheTheme)
     ASSERT_EQ(buttons.size(), 4);
     EXPECT_EQ(buttons.at(3)->title(), "健康专家");
     EXPECT_NE(buttons.at(0)->titleColor(), QColor(Qt::black));
+    for (AnalysisChoiceButton* button : buttons) {
+        ASSERT_TRUE(TestUi::tap(button));
+        EXPECT_EQ(TestUi::alertMessage(), "服务功能暂未开通") << button->title().toStdString();
+        TestUi::dismissAlerts();
+    }
+    EXPECT_EQ(topScreen(), page);
 }
 
 TEST_F(PagesTest, SharedMeasurementOpensItsReportInReportUnits)

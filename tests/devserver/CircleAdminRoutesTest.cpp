@@ -148,6 +148,28 @@ TEST_F(CircleAdminRoutesTest, TheRaceRanksTheCirclesMembers)
     EXPECT_EQ(days.value("my").toMap().value("value").toInt(), 1);
     const QVariantMap kicked = data(race(runner, clubId, "kicked"));
     EXPECT_EQ(kicked.value("my").toMap().value("value").toInt(), 0);
+    EXPECT_TRUE(kicked.value("top_list").toList().isEmpty()) << "nobody was kicked: nobody has a place";
+}
+
+TEST_F(CircleAdminRoutesTest, AMemberWithNothingToRankHasNoPlace)
+{
+    const qint64 clubId = createdClub();
+    sideExecute(QStringLiteral("INSERT INTO community_club_members VALUES (?, ?)"), {clubId, runner.id});
+    sideExecute(QStringLiteral("UPDATE profiles SET gender = '1' WHERE user_id IN (?, ?)"), {manager.id, runner.id});
+    // The runner measured once, long ago; the manager has a measurement without a score.
+    sideExecute(QStringLiteral("INSERT INTO measurements (user_id, account_id, uuid, local_updated_at, entry) VALUES"
+                               " (?, ?, 'r1', '2020-01-01 07:00:00', '{\"score\": 77}'), (?, ?, 'm1', ?, '{\"weight\": 70}')"),
+                {runner.id, runner.id, manager.id, manager.id, QDate::currentDate().toString(Qt::ISODate) + " 08:00:00"});
+    struct Case { const char* flag; const char* gender; int rows; int myRanking; };
+    const Case cases[] = {{"score", "1", 1, 0}, {"measurement", "", 1, 1}, {"kicked", "", 0, 0}};
+    for (const Case& c : cases) {
+        const QVariantMap ranking = data(race(manager, clubId, c.flag, c.gender));
+        const QVariantList top = ranking.value("top_list").toList();
+        ASSERT_EQ(top.size(), c.rows) << c.flag;
+        if (!top.isEmpty())
+            EXPECT_EQ(top.at(0).toMap().value("ranking").toInt(), 1) << c.flag;
+        EXPECT_EQ(ranking.value("my").toMap().value("ranking").toInt(), c.myRanking) << c.flag;
+    }
 }
 
 TEST_F(CircleAdminRoutesTest, RefusesBadInputAndStrangers)

@@ -123,8 +123,9 @@ TEST_F(CircleVisibilityTest, AStrangerMeetsEachCircleAsItsModeSays)
         // Only a member sees the circle's rankings, with its members' names and scores.
         const ApiReply ranking = race(stranger, sample.club);
         EXPECT_EQ(ranking.code(), sample.mode == 1 ? ApiReply::Success : ApiReply::Forbidden);
+        // Neither the maker nor the joiner has weighed yet: nobody has a place in the ranking.
         if (sample.club == openMade)
-            EXPECT_EQ(data(ranking).value("top_list").toList().size(), 2);
+            EXPECT_TRUE(data(ranking).value("top_list").toList().isEmpty());
     }
 }
 

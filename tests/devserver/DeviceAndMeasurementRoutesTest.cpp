@@ -132,6 +132,13 @@ TEST_F(SignedInDevServerTest, DownloadGivesTheNewestOrTheChangesSinceATime)
                   .value("weight").toString(),
               QStringLiteral("62.1"));
 
+    // Every measurement, newest first: of a day's weighings the newest comes first.
+    upload({entry(userId, "2024-02-11 07:00:00", "62.9", "B0"), entry(userId, "2024-02-11 21:00:00", "61.8", "B2")});
+    QStringList order;
+    for (const QVariant& item : download({{"local_updated_at", "0"}}).value(QStringLiteral("measurements")).toList())
+        order << item.toMap().value("measurement").toMap().value("local_updated_at").toString();
+    EXPECT_EQ(order, (QStringList{"2024-02-11 21:00:00", "2024-02-11 08:00:00", "2024-02-11 07:00:00", "2024-02-10 08:00:00"}));
+
     // A user without measurements has a null newest one.
     const QString otherKey = signUp(QStringLiteral("13800000002"));
     const qint64 otherId = userIdOf(post(QStringLiteral("v5/users/session_sign_in.json"), {{"terminal_user_session_key", otherKey}}));

@@ -135,3 +135,27 @@ TEST_F(DietDiaryRoutesTest, RefusesOtherAccountsAndBrokenInput)
     // The other account's diary is its own and empty.
     EXPECT_TRUE(data(diary("calendar.json", {{"current_month", "2015-06"}}, other)).value("month_datas").toList().isEmpty());
 }
+
+TEST_F(DietDiaryRoutesTest, TheBasicBurnIsTheNewestMeasurementsRateInTensOfKcal)
+{
+    const qint64 userId = userIdOf(post(QStringLiteral("v5/users/session_sign_in.json"), {{"terminal_user_session_key", key}}));
+    ASSERT_GT(userId, 0);
+    EXPECT_EQ(data(diary("day_start.json", {{"current_date", "2015-06-09"}})).value("basic_calorie").toInt(), 1500)
+        << "no measurement yet";
+    struct Case { const char* bmr; int basic; };
+    const Case cases[] = {{"145.3", 1453}, {"153.0", 1530}, {"98.76", 988}, {"0", 1500}, {"", 1500}, {"abc", 1500}, {"-12", 1500}};
+    int serial = 0;
+    for (const Case& c : cases) {
+        ++serial;
+        const QJsonObject entry{{"id", QString::number(serial)}, {"user_id", QString::number(userId)}, {"weight", "60.0"}, {"bodyfat", "22.0"},
+                                {"bmr", QString::fromLatin1(c.bmr)},
+                                {"local_updated_at", QStringLiteral("2015-06-01 08:00:%1").arg(serial, 2, 10, QLatin1Char('0'))},
+                                {"uuid", QStringLiteral("bmr-%1").arg(serial)}};
+        ASSERT_EQ(post(QStringLiteral("v5/measurements/synchronize.json"),
+                       {{"terminal_user_session_key", key},
+                        {"json", QString::fromUtf8(QJsonDocument(QJsonObject{{"measurements", QJsonArray{entry}}}).toJson())}})
+                      .code(),
+                  ApiReply::Success);
+        EXPECT_EQ(data(diary("day_start.json", {{"current_date", "2015-06-09"}})).value("basic_calorie").toInt(), c.basic) << c.bmr;
+    }
+}

@@ -2,6 +2,7 @@
 // their bracket-notation lists, and what they refuse.
 #include "DevServerFixture.h"
 
+#include "DevServerAdmin.h"
 #include "FoodSubmissionRoutes.h"
 
 namespace {
@@ -135,4 +136,88 @@ TEST(FoodSubmissionBracketList, ARepeatedKeyStartsTheNextElement)
     EXPECT_EQ(list.at(0).toObject(), (QJsonObject{{"a", "1"}, {"b", "2"}}));
     EXPECT_EQ(list.at(1).toObject(), (QJsonObject{{"a", "3"}, {"b", "4"}}));
     EXPECT_TRUE(FoodSubmissionRoutes::bracketList(request, "none").isEmpty());
+}
+
+TEST_F(FoodSubmissionRoutesTest, TheReviewStateOfARecordsNewestSubmissionWithTheReasonOfARefusal)
+{
+    const QString session = signUp("13600136001");
+    const QString path = QStringLiteral("v5/foods_and_sports/get_upload_check_status.json");
+    auto state = [&](const char* recordId, const char* type, const QString& asKey) {
+        return put(path, {{"terminal_user_session_key", asKey}, {"record_id", recordId}, {"upload_type", type}});
+    };
+    EXPECT_EQ(state("41", "food", session).code(), ApiReply::NotFound) << "nothing sent yet";
+
+    const ApiReply sent = put(QStringLiteral("v5/foods_and_sports/upload_food.json"), submissionFoodFields(session));
+    ASSERT_EQ(sent.code(), ApiReply::Success) << sent.body().toStdString();
+    const qint64 id = data(sent).value("id").toLongLong();
+    const QVariantMap underReview = data(state("41", "food", session));
+    EXPECT_EQ(underReview.value("check_status").toInt(), 1);
+    EXPECT_FALSE(underReview.contains("check_demo"));
+    // The food list asks by the record's present kind: a dish sent as a food is still found.
+    EXPECT_EQ(data(state("41", "menu", session)).value("check_status").toInt(), 1);
+    EXPECT_EQ(state("41", "sport", session).code(), ApiReply::NotFound) << "the sport library holds no such record";
+
+    DevServerAdmin admin(server->context());
+    ASSERT_TRUE(admin.reviewSubmission(id, false, QStringLiteral("热量与同类食物相差太大")).done);
+    const QVariantMap refused = data(state("41", "food", session));
+    EXPECT_EQ(refused.value("check_status").toInt(), 2);
+    EXPECT_EQ(refused.value("id").toLongLong(), id);
+    EXPECT_EQ(refused.value("check_demo").toString(), QStringLiteral("热量与同类食物相差太大"));
+
+    // Sent again under the refused id, it is under review once more; then accepted.
+    ASSERT_EQ(put(QStringLiteral("v5/foods_and_sports/upload_food.json"),
+                  withField(submissionFoodFields(session), "id", QString::number(id))).code(),
+              ApiReply::Success);
+    EXPECT_EQ(data(state("41", "food", session)).value("check_status").toInt(), 1);
+    ASSERT_TRUE(admin.reviewSubmission(id, true, QString()).done);
+    EXPECT_EQ(data(state("41", "food", session)).value("check_status").toInt(), 3);
+    EXPECT_FALSE(admin.reviewSubmission(id + 100, true, QString()).done);
+    EXPECT_FALSE(admin.reviewSubmission(id, false, QStringLiteral("  ")).done) << "a refusal says why";
+
+    // Another account's record of the same number is not this one; bad input is refused.
+    const QString other = signUp("13600136002");
+    EXPECT_EQ(state("41", "food", other).code(), ApiReply::NotFound);
+    struct Case { QList<QPair<QString, QString>> fields; int code; };
+    const Case cases[] = {
+        {{{"record_id", "41"}, {"upload_type", "food"}}, ApiReply::NotSignedIn},
+        {{{"terminal_user_session_key", session}, {"upload_type", "food"}}, ApiReply::MissingField},
+        {{{"terminal_user_session_key", session}, {"record_id", "41"}}, ApiReply::MissingField},
+        {{{"terminal_user_session_key", session}, {"record_id", "4x"}, {"upload_type", "food"}}, ApiReply::MalformedRequest},
+        {{{"terminal_user_session_key", session}, {"record_id", "41"}, {"upload_type", "drink"}}, ApiReply::MalformedRequest},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(put(path, c.fields).code(), c.code) << form(c.fields).toStdString();
+}
+
+TEST_F(FoodSubmissionRoutesTest, TheManualRecordListSaysWhichRecordsWereSentAndTheirState)
+{
+    const QString session = signUp("13600136003");
+    auto saveRecord = [&](const char* name) {
+        return data(put(QStringLiteral("v5/foods_and_sports/add_food_history.json"),
+                        {{"terminal_user_session_key", session}, {"food_history_params[][name]", QString::fromUtf8(name)},
+                         {"food_history_params[][code]", "lunch"}, {"food_history_params[][calorie]", "300"}}))
+            .value("data_id_ary").toList().value(0).toString();
+    };
+    const QString sent = saveRecord("肉夹馍");
+    const QString kept = saveRecord("凉皮");
+    ASSERT_FALSE(sent.isEmpty());
+    const ApiReply uploaded =
+        put(QStringLiteral("v5/foods_and_sports/upload_food.json"), withField(withField(submissionFoodFields(session), "food_history_id", sent), "name", QStringLiteral("肉夹馍")));
+    ASSERT_EQ(uploaded.code(), ApiReply::Success) << uploaded.body().toStdString();
+    auto listed = [&] {
+        QMap<QString, QPair<QString, QString>> flags;
+        for (const QVariant& item : data(put(QStringLiteral("v5/foods_and_sports/get_history_for_food.json"),
+                                             {{"terminal_user_session_key", session}}))
+                                        .value("history_ary").toList())
+            flags.insert(item.toMap().value("id").toString(),
+                         {item.toMap().value("upload_flag").toString(), item.toMap().value("check_status").toString()});
+        return flags;
+    };
+    EXPECT_EQ(listed().value(sent), qMakePair(QStringLiteral("1"), QStringLiteral("1")));
+    EXPECT_EQ(listed().value(kept), qMakePair(QStringLiteral("0"), QStringLiteral("0")));
+    ASSERT_TRUE(DevServerAdmin(server->context()).reviewSubmission(data(uploaded).value("id").toLongLong(), true, QString()).done);
+    EXPECT_EQ(listed().value(sent), qMakePair(QStringLiteral("1"), QStringLiteral("3")));
+    // The sport list knows nothing of a food sent for review.
+    EXPECT_TRUE(data(put(QStringLiteral("v5/foods_and_sports/get_history_for_sport.json"), {{"terminal_user_session_key", session}}))
+                    .value("history_ary").toList().isEmpty());
 }

@@ -199,3 +199,78 @@ TEST_F(PlanRoutesTest, TheStartOffersPlansAndProfessionsAndADayHoldsItsDiary)
 }
 
 } // namespace
+
+TEST_F(PlanRoutesTest, APlanDayIsCreditedWithWhatTheOwnersDiaryRecordedThatDay)
+{
+    ASSERT_EQ(startPlan().code(), ApiReply::Success);
+    agePlan(3);  // today is day 3
+    const QDate dayOne = QDate::currentDate().addDays(-2);
+    for (int position : {1, 2})
+        ASSERT_EQ(put(QStringLiteral("v5/twentyone_plans/details_create.json"),
+                      mine({{"measurement_id", measurementId}, {"created_date", dayOne.addDays(position - 1).toString("yyyy-MM-dd")}}))
+                      .code(),
+                  ApiReply::Success);
+    // Day 2's diary: two meals, a run; and an entry of another day that must not count.
+    auto record = [&](const QDate& day) {
+        return data(put(QStringLiteral("v5/foods_and_sports/day_start.json"), mine({{"current_date", day.toString("yyyy-MM-dd")}})))
+            .value("food_sport_record_id").toString();
+    };
+    const QString dayTwo = record(dayOne.addDays(1));
+    struct Entry { const char* path; const char* idKey; const char* code; const char* calorie; QString recordId; };
+    const Entry entries[] = {
+        {"add_food.json", "food_id", "breakfast", "800", dayTwo},
+        {"add_food.json", "food_id", "dinner", "1700", dayTwo},
+        {"add_sport.json", "sport_id", "aerobic", "320", dayTwo},
+        {"add_food.json", "food_id", "lunch", "999", record(dayOne.addDays(2))},
+    };
+    for (const Entry& entry : entries) {
+        PlanFields fields{{entry.idKey, "0"}, {"code", entry.code}, {"name", "记录"}, {"calorie", entry.calorie},
+                          {"food_sport_record_id", entry.recordId}};
+        if (QLatin1String(entry.path) == QLatin1String("add_sport.json"))
+            fields.append(qMakePair(QStringLiteral("duration_value"), QStringLiteral("30")));
+        ASSERT_EQ(put(QStringLiteral("v5/foods_and_sports/") + QLatin1String(entry.path), mine(fields)).code(), ApiReply::Success)
+            << entry.code;
+    }
+
+    const QVariantList steps = data(get(QStringLiteral("v5/twentyone_plans/details_step.json"), mine())).value("details_step").toList();
+    ASSERT_EQ(steps.size(), 2);
+    struct Expected { int position; int intake; int consume; };
+    for (const Expected& expected : {Expected{1, 0, 0}, Expected{2, 2500, 320}}) {
+        const QVariantMap step = steps.at(expected.position - 1).toMap();
+        EXPECT_EQ(step.value("position_of_day").toInt(), expected.position);
+        EXPECT_EQ(step.value("actual_intake_value").toInt(), expected.intake) << expected.position;
+        EXPECT_EQ(step.value("actual_consume_value").toInt(), expected.consume) << expected.position;
+    }
+    // The diary's own day reads the same totals.
+    const QVariantMap diaryDay = data(put(QStringLiteral("v5/foods_and_sports/day_start.json"),
+                                          mine({{"current_date", dayOne.addDays(1).toString("yyyy-MM-dd")}})));
+    EXPECT_EQ(diaryDay.value("total_intake_calorie").toInt(), 2500);
+    EXPECT_EQ(diaryDay.value("total_consume_calorie").toInt(), 320);
+}
+
+TEST_F(PlanRoutesTest, APlanReminderOpensTheMealWheelOnceTodaysMeasurementIsChosen)
+{
+    const QString path = QStringLiteral("v5/twentyone_plans/get_current_user_plan_datas.json");
+    EXPECT_EQ(put(path, mine()).code(), ApiReply::Forbidden) << "no plan runs";
+    ASSERT_EQ(startPlan().code(), ApiReply::Success);
+    const QVariantMap beforeDayOne = data(put(path, mine()));
+    EXPECT_EQ(beforeDayOne.value("page_type").toString(), QStringLiteral("measurement"));
+    agePlan(2);
+    const QVariantMap unchosen = data(put(path, mine()));
+    EXPECT_EQ(unchosen.value("page_type").toString(), QStringLiteral("measurement"));
+    ASSERT_EQ(unchosen.value("measurement_ary").toList().size(), 1);
+    EXPECT_EQ(unchosen.value("measurement_ary").toList().at(0).toMap().value("data_id").toString(), measurementId);
+
+    ASSERT_EQ(put(QStringLiteral("v5/twentyone_plans/details_create.json"),
+                  mine({{"measurement_id", measurementId}, {"created_date", QDate::currentDate().toString("yyyy-MM-dd")}}))
+                  .code(),
+              ApiReply::Success);
+    const QVariantMap wheel = data(put(path, mine()));
+    EXPECT_EQ(wheel.value("page_type").toString(), QStringLiteral("wheel"));
+    EXPECT_EQ(wheel.value("details_list").toList().size(), 9);
+    EXPECT_EQ(wheel.value("weight").toList().value(0).toMap().value("weight").toString(), QStringLiteral("70.4"));
+
+    const QString otherKey = signUp(QStringLiteral("13800000023"));
+    EXPECT_EQ(put(path, {{"terminal_user_session_key", otherKey}, {"user_id", QString::number(userId)}}).code(),
+              ApiReply::Forbidden);
+}

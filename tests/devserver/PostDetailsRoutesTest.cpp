@@ -127,14 +127,25 @@ TEST_F(PostDetailsRoutesTest, ReviewsGoIntoTheirThreadsAndPagesOfTwenty)
     EXPECT_EQ(detail("0").code(), ApiReply::MalformedRequest);
 }
 
-TEST_F(PostDetailsRoutesTest, OnlyMembersPostInACircle)
+TEST_F(PostDetailsRoutesTest, OnlyMembersPostInACircleAndEveryonePostsOnAColumnBoard)
 {
-    const auto save = [&](const DevServerMember& who, const RemindFields& fields) {
+    const auto saveIn = [&](const char* clubId, const DevServerMember& who, const RemindFields& fields) {
         return post(QStringLiteral("v5/healths/topic_save.json"),
                     RemindFields{{"terminal_user_session_key", who.key}, {"user_id", QString::number(who.id)},
-                                 {"account_name", who.login}, {"club_id", "9001"}} + fields);
+                                 {"account_name", who.login}, {"club_id", clubId}} + fields);
     };
+    const auto save = [&](const DevServerMember& who, const RemindFields& fields) { return saveIn("9001", who, fields); };
     EXPECT_EQ(save(author, {{"content", "我来了"}}).code(), ApiReply::Forbidden);
+    // The product-experience board of a column circle takes any account's post, and lists it.
+    const ApiReply onBoard = saveIn("9101", author, {{"content", "秤很准"}});
+    ASSERT_TRUE(envelope(onBoard).isSuccess()) << onBoard.body().toStdString();
+    const QVariantList board = data(get(QStringLiteral("v5/healths/topic_list.json"),
+                                        {{"terminal_user_session_key", author.key}, {"user_id", QString::number(author.id)},
+                                         {"topic_class", "bbs"}, {"club_id", "9101"}, {"page", "1"}}))
+                                   .value("topic_list")
+                                   .toList();
+    ASSERT_EQ(board.size(), 1);
+    EXPECT_EQ(board.at(0).toMap().value("content").toString(), "秤很准");
     const ApiReply saved = save(runner, {{"content", "  "}, {"user_list", "5,12"}});
     ASSERT_TRUE(envelope(saved).isSuccess()) << saved.body().toStdString();
     const QString topicId = data(saved).value("topic_id").toString();

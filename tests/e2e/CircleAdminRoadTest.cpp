@@ -1,6 +1,6 @@
 // Circles against the dev server program: a signed-in user creates a circle with a head image and
-// a background picture from the community tab; once the server makes him a circle manager, he
-// signs out and in again, lands on the manager's home with his circle's latest topic, opens the
+// a background picture from the community tab; once the keeper's command makes him a circle
+// manager, he signs out and in again, lands at once (his scale still bound) on the manager's home with his circle's latest topic, opens the
 // member groups, adds a group, and signs out from the side menu.
 #include "SignedInAppRoad.h"
 #include "PreparedHome.h"
@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -128,16 +129,22 @@ TEST_F(CircleAdminRoadTest, ACircleIsCreatedThenManagedByItsMaker)
     EXPECT_FALSE(circle.at(4).isEmpty()) << "the background picture's key";
     EXPECT_EQ(circle.at(5), "1");
 
-    // ---- The server makes him the circle's manager account, with a topic in the circle ----
+    // ---- The keeper's command makes him the circle's manager account (his scale stays bound) ----
+    {
+        QProcess keeper;
+        keeper.start(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM),
+                     {QStringLiteral("--data"), serverData.path(), QStringLiteral("--make-manager"), kCircleMakerPhone});
+        ASSERT_TRUE(keeper.waitForFinished(10000));
+        ASSERT_EQ(keeper.exitCode(), 0) << keeper.readAllStandardError().toStdString();
+        EXPECT_TRUE(keeper.readAllStandardOutput().contains("manages circle " + circle.at(0).toUtf8()))
+            << "his own circle, not a new one";
+    }
+    // ---- With a topic in the circle ----
     {
         SqliteDatabase db(databasePath());
         ASSERT_TRUE(db.open());
         // The circle home just opened may still have the server writing: wait for its lock.
         db.executeQuery(QStringLiteral("PRAGMA busy_timeout = 10000")).next();
-        ASSERT_TRUE(db.executeUpdate(QStringLiteral("UPDATE users SET role_type = 2 WHERE login = ?"), {kCircleMakerPhone}));
-        // A manager's account weighs nobody: it has no scale (one with a scale signs in to the tabs).
-        ASSERT_TRUE(db.executeUpdate(
-            QStringLiteral("DELETE FROM devices WHERE user_id IN (SELECT id FROM users WHERE login = ?)"), {kCircleMakerPhone}));
         ASSERT_TRUE(db.executeUpdate(
             QStringLiteral("INSERT INTO community_topics (club_id, author_id, author_name, content, like_count,"
                            " collect_count, review_count, created_at) SELECT ?, id, '小红', '周末一起爬山', 0, 0, 0,"

@@ -6,6 +6,7 @@
 #include "DevServerSignUp.h"
 
 #include "account/SignedInAccountStore.h"
+#include "api/QuenvarClientForDietAndSport.h"
 #include "diet/submissions/DietAndSportsUploadFoodViewController.h"
 #include "diet/submissions/DietAndSportsAddRawMaterialsViewController.h"
 #include "diet/submissions/SubmissionPickerPanel.h"
@@ -24,11 +25,14 @@
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
 
+#include "support/ClientCompletionRecorder.h"
 #include "support/FormScrolling.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
 #include <QNetworkAccessManager>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,4 +173,77 @@ TEST_F(FoodSubmissionRoadTest, DishWithPictureIsSubmittedAndTheRecordMarked)
     EXPECT_GE(token, 0);
     EXPECT_GT(put, token);
     EXPECT_GT(menu, put);
+}
+
+TEST_F(FoodSubmissionRoadTest, TheSubmittedRecordShowsItsReviewStateAsTheKeeperReviewsIt)
+{
+    // A food the user typed in, kept on the server as the manual-record list saves it.
+    ClientCompletionRecorder saved;
+    QVariantMap manual{{"food_history_params", QVariantList{QVariantMap{{"name", QStringLiteral("玉米饼")},
+                                                                        {"code", "breakfast"}, {"calorie", "210"}}}}};
+    QuenvarClientForDietAndSport::sharedClient()->dietAndSports_saveOneManuallyAddFoodRecord(manual, saved.block());
+    ASSERT_TRUE(saved.wait());
+    ASSERT_FALSE(saved.error()) << saved.error()->domain().toStdString();
+    const QString recordId = saved.result().toMap().value("data_id_ary").toList().value(0).toString();
+    ASSERT_FALSE(recordId.isEmpty());
+    // Sent for review with the form.
+    const QVariantMap record{{"id", recordId}, {"name", QStringLiteral("玉米饼")}, {"calorie", "210"}, {"selected_flag", "0"},
+                             {"upload_flag", "0"}, {"check_status", "0"}};
+    QuenvarUserDefault::saveDietAndSportsManuallyAddFoodRecord(QVariantList{record});
+    auto* form = qobject_cast<DietAndSportsUploadFoodViewController*>(Destinations::planPage.make(
+        "DietAndSportsUploadFoodViewController", {{"oneManuallyAddRecord", record}, {"row", 0}}));
+    ASSERT_TRUE(form);
+    navigation->pushViewController(form, false);
+    TestUi::settle();
+    tapReveal(form, form->categoryLabel());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->pickerPanel() && form->pickerPanel()->isVisible(); }, 5000));
+    ASSERT_TRUE(TestUi::tap(form->pickerPanel()->sureButton()));
+    TestUi::settle();
+    tapReveal(form, form->heatField());
+    TestUi::type(form->heatField(), "210");
+    tapReveal(form, form->descriptionView());
+    TestUi::type(form->descriptionView(), QStringLiteral("粗粮做的饼"));
+    tapReveal(form, form->uploadButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() != form; }, 10000))
+        << TestUi::alertMessage().toStdString() << server->log().toStdString();
+    const QRegularExpressionMatch sent =
+        QRegularExpression(QStringLiteral("food submission (\\d+) under review")).match(server->log());
+    ASSERT_TRUE(sent.hasMatch()) << server->log().toStdString();
+
+    // The manual-record list, as the server lists it at its first opening: the row's button now
+    // reads "查看状态" and asks the server.
+    ViewController* list = Destinations::planPage.make("DietAndSportsManuallyAddViewController", {{"title", QStringLiteral("食物")}});
+    navigation->pushViewController(list, false);
+    TestUi::settle();
+    auto status = [&] {
+        Button* button = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (button = TestUi::find<Button>(list, "uploadButton")) && button->isVisible(); }, 5000));
+        if (!button)
+            return QString();
+        EXPECT_EQ(button->title(), QStringLiteral("查看状态"));
+        TestUi::tap(button);
+        QTest::qWaitFor([] { return !TestUi::alertMessage().isEmpty(); }, 10000);
+        const QString shown = TestUi::alertMessage();
+        return shown;
+    };
+    EXPECT_EQ(status(), QStringLiteral("您提交的食物正在审核中，请耐心等待。。。")) << server->log().toStdString();
+    TestUi::saveScreenshot(window.get(), QStringLiteral("e2e_submission_under_review"));
+    TestUi::dismissAlerts();
+
+    // The keeper refuses it with the dev-server program's command: the user reads why.
+    QProcess keeper;
+    keeper.start(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM),
+                 {QStringLiteral("--data"), data.path(), QStringLiteral("--refuse-submission"), sent.captured(1),
+                  QStringLiteral("--reason"), QStringLiteral("热量与同类食物相差太大")});
+    ASSERT_TRUE(keeper.waitForFinished(10000));
+    ASSERT_EQ(keeper.exitCode(), 0) << keeper.readAllStandardError().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("热量与同类食物相差太大"));
+    TestUi::dismissAlerts();
+
+    keeper.start(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM),
+                 {QStringLiteral("--data"), data.path(), QStringLiteral("--accept-submission"), sent.captured(1)});
+    ASSERT_TRUE(keeper.waitForFinished(10000));
+    ASSERT_EQ(keeper.exitCode(), 0) << keeper.readAllStandardError().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("您提交的食物已经审核通过了，可以到食物库搜索并添加啦！"));
+    TestUi::dismissAlerts();
 }

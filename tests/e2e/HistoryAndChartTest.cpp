@@ -130,7 +130,7 @@ public:
         return shown ? top<HistoryViewController>() : nullptr;
     }
 
-    // What the server holds for the person: every measurement's day and weight.
+    // What the server holds for the person: every measurement's day and weight, in its order.
     QStringList serverMeasurements()
     {
         ClientCompletionRecorder all;
@@ -191,7 +191,7 @@ TEST_F(HistoryAndChartTest, ThreeWeighingsOneDeletedAgreeOnTheServerThePhoneAndT
     EXPECT_EQ(TestUi::text(TestUi::findWidget(history, "weightTitle")), "62.8kg");
 
     // The server, the phone's rows and the chart's point of that day agree.
-    EXPECT_EQ(serverMeasurements(), QStringList({dayOf(first) + "=63.4", dayOf(second) + "=62.8"}));
+    EXPECT_EQ(serverMeasurements(), QStringList({dayOf(second) + "=62.8", dayOf(first) + "=63.4"})) << "newest first";
     EXPECT_TRUE(DBData().findTheLastData(QuenvarUserDefault::GetCurrentUser().value("id").toString(), 1).value("weight").toString()
                 == "62.8");
     const QVariantList week = QuenvarUserDefault::GetWeightDataDownloaded_week();
@@ -239,4 +239,32 @@ TEST_F(HistoryAndChartTest, LeavingWhileTheServerDeletesStillDeletesOnThePhone)
     ASSERT_TRUE(again);
     EXPECT_EQ(again->listedDays(), QStringList{dayOf(earlier)});
     EXPECT_EQ(TestUi::text(TestUi::findWidget(again, "weightTitle")), "63.4kg");
+}
+
+TEST_F(HistoryAndChartTest, ADaysNewestWeighingStandsForTheDayInTheChartAndTheHistory)
+{
+    // Three weighings in one morning, the last the lightest.
+    weigh(QDateTime(kLastDay, QTime(6, 30)), "65.3");
+    weigh(QDateTime(kLastDay, QTime(7, 0)), "65.0");
+    weigh(QDateTime(kLastDay, QTime(7, 40)), "64.8");
+    // The chart's first visit builds its series from the server's whole list.
+    AnalysisViewController* tab = openAnalysisTab();
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "chartButton")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return top<ChartViewController>() && top<ChartViewController>()->segmentedControl(); },
+                                10000));
+    TestUi::settle();
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(top<ChartViewController>(), "weightValueLabel")), "64.8kg");
+    const QVariantList week = QuenvarUserDefault::GetWeightDataDownloaded_week();
+    ASSERT_FALSE(week.isEmpty());
+    EXPECT_EQ(week.first().toMap().value("value").toString(), "64.8");
+    top<ChartViewController>()->back();
+    TestUi::settle();
+
+    // The history's day holds all three, the newest shown first.
+    HistoryViewController* history = openHistory(tab);
+    ASSERT_TRUE(history);
+    EXPECT_EQ(history->listedDays(), QStringList({dayOf(QDateTime(kLastDay, QTime(7, 40)))}));
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(history, "weightTitle")), "64.8kg");
+    for (int entry = 0; entry < 3; ++entry)
+        EXPECT_NE(TestUi::findWidget(history, QStringLiteral("entry_%1").arg(entry)), nullptr) << entry;
 }

@@ -236,3 +236,39 @@ TEST_F(PlanRoadTest, StartAPlanRecordItsFirstDayAndChangeARecordThere)
             ASSERT_TRUE(TestUi::tap(back));
     ASSERT_TRUE(waitForTop("FitnessMethodCalendarViewController"));
 }
+
+TEST_F(PlanRoadTest, ADayIsCreditedOnceItsFoodIsLoggedInTheDiary)
+{
+    const QVariantMap weighing = uploadWeighingToServer(serverId, "66.4", "27.3");
+    ASSERT_FALSE(weighing.isEmpty());
+    const QString measurementId = weighing.value("data_id").toString();
+    call(&QuenvarClient::twentyonePlans_startPlan, {{"plan_id", "1"}, {"profession_id", "2"}, {"measurement_id", measurementId}});
+    const QDate dayOne = Clock::today().addDays(1);
+    for (int day = 0; day < 2; ++day)
+        call(&QuenvarClient::twentyonePlans_uploadCurrentDayMeasurementData,
+             {{"measurement_id", measurementId}, {"created_date", dayOne.addDays(day).toString("yyyy-MM-dd")}});
+    // Day 2: 1500 kcal eaten of the 1800 allowed and nothing burnt of the 300 planned: on plan.
+    const QString dayTwo = dayOne.addDays(1).toString("yyyy-MM-dd");
+    const QString recordId =
+        diaryCall(&QuenvarClientForDietAndSport::dietAndSports_getOneDayRecord, {{"current_date", dayTwo}})
+            .value("food_sport_record_id").toString();
+    ASSERT_FALSE(recordId.isEmpty());
+    diaryCall(&QuenvarClientForDietAndSport::dietAndSports_addDiet,
+              {{"food_id", "0"}, {"code", "lunch"}, {"name", QStringLiteral("牛肉面")}, {"calorie", "900"},
+               {"food_sport_record_id", recordId}});
+    diaryCall(&QuenvarClientForDietAndSport::dietAndSports_addDiet,
+              {{"food_id", "0"}, {"code", "dinner"}, {"name", QStringLiteral("杂粮粥")}, {"calorie", "600"},
+               {"food_sport_record_id", recordId}});
+
+    // On day 3 the calendar marks day 2 done and day 1, with nothing logged, not done.
+    Clock::setFixed(QDateTime(dayOne.addDays(2), QTime(9, 0)));
+    AnalysisViewController* tab = showAnalysisTab();
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "fitnessMethodButton")));
+    ASSERT_TRUE(waitForTop("FitnessMethodCalendarViewController"));
+    auto* calendar = qobject_cast<FitnessMethodCalendarViewController*>(top());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TestUi::findWidget(TestUi::findWidget(calendar, "planDay2"), "doneMark"); }, 10000))
+        << server->log().toStdString();
+    EXPECT_NE(TestUi::findWidget(TestUi::findWidget(calendar, "planDay1"), "notDoneMark"), nullptr);
+    EXPECT_EQ(TestUi::findWidget(TestUi::findWidget(calendar, "planDay3"), "doneMark"), nullptr) << "today has no mark";
+    TestUi::saveScreenshot(window.get(), QStringLiteral("e2e_plan_day_two_credited"));
+}

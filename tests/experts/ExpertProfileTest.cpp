@@ -150,3 +150,23 @@ TEST_F(ExpertProfileTest, TheFollowButtonChangesOnlyWhenTheServerConfirms)
     EXPECT_EQ(requestsTo(kFollowPath).last().field("request_flag"), "0");
     EXPECT_EQ(TestUi::text(page->joinButton()), "关注");
 }
+
+TEST_F(ExpertProfileTest, TheFansFollowTheServersCountAfterAFollow)
+{
+    HealthExpertsDetailsViewController* page = openProfile(profileData(0, 0));
+    ASSERT_EQ(TestUi::text(TestUi::findWidget(page, "fansLabel")), "粉丝: 345");
+    struct Step { QVariantMap reply; const char* shown; };
+    const Step steps[] = {
+        {{{"relation_status", 1}, {"fans_count", 346}}, "粉丝: 346"},
+        {{{"relation_status", 0}, {"fans_count", 345}}, "粉丝: 345"},
+        // A reply without the count leaves the figure as it was.
+        {{{"relation_status", 1}}, "粉丝: 345"},
+    };
+    for (const Step& step : steps) {
+        answer("POST", kFollowPath, step.reply);
+        ASSERT_TRUE(TestUi::tap(page->joinButton()));
+        ASSERT_TRUE(waitUntil([] { return !TestUi::alertMessage().isEmpty(); }));
+        EXPECT_EQ(TestUi::text(TestUi::findWidget(page, "fansLabel")), QString::fromUtf8(step.shown));
+        TestUi::dismissAlerts();
+    }
+}

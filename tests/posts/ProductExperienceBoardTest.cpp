@@ -155,6 +155,7 @@ TEST_F(ProductExperienceBoardTest, OfflineShowsTheCachedPageAndAnEmptyServerPage
     board->header()->beginRefreshing();
     ASSERT_TRUE(waitUntil([&] { return board->list()->count() == 0 && !board->header()->isRefreshing(); }));
     EXPECT_EQ(TestUi::shownAlert(), nullptr);
+    EXPECT_TRUE(board->emptyLabel()->isVisible()) << "the empty board says so in place of rows";
 
     // A failed first page says nothing; a failed next page says why.
     refuse("GET", kListPath, QStringLiteral("服务器维护中"));
@@ -167,6 +168,26 @@ TEST_F(ProductExperienceBoardTest, OfflineShowsTheCachedPageAndAnEmptyServerPage
     // An empty board asks for more without a stamp.
     EXPECT_FALSE(hasField(requestsTo(kListPath).last(), "last_update_time"));
     EXPECT_FALSE(hasField(requestsTo(kListPath).last(), "page"));
+}
+
+TEST_F(ProductExperienceBoardTest, AnEmptyBoardSaysSoUntilItHoldsAPost)
+{
+    for (const int height : {568, 480}) {
+        if (height == 480)
+            useSmallScreen();
+        answerList(page({}));
+        ProductExperienceAreaListViewController* board = openBoard();
+        ASSERT_TRUE(waitUntil([&] { return !board->list()->isBusy() && board->emptyLabel()->isVisible(); }));
+        EXPECT_EQ(board->emptyLabel()->text(), QStringLiteral("还没有人发表话题，快来发表第一个吧！"));
+        EXPECT_EQ(TestUi::shownAlert(), nullptr);
+        TestUi::saveScreenshot(window.get(), height == 568 ? QString("posts_board_empty") : QString("posts_board_empty_480"));
+
+        // A published post fills it: the text goes.
+        answerList(page({topic(0)}));
+        board->releaseTopicSuccess();
+        ASSERT_TRUE(waitUntil([&] { return row(0) != nullptr && !board->list()->isBusy(); }));
+        EXPECT_FALSE(board->emptyLabel()->isVisible());
+    }
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 namespace ExpertFollowing {
 
 void toggle(QWidget* page, ExpertFollowKeeper& keeper, ExpertPageRequest& request, const QString& expertId,
-            std::function<void(const ExpertFollowKeeper::Request&)> confirmed)
+            std::function<void(const ExpertFollowKeeper::Request&, const QVariantMap& reply)> confirmed)
 {
     const std::optional<ExpertFollowKeeper::Request> sent = keeper.begin(expertId);
     if (!sent)
@@ -25,7 +25,7 @@ void toggle(QWidget* page, ExpertFollowKeeper& keeper, ExpertPageRequest& reques
     ExpertFollowKeeper* keeperOfPage = &keeper;
     ExpertPageRequest* requestOfPage = &request;
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_user_attention(
-        parameters, [alive, keeperOfPage, requestOfPage, confirmed](const QVariant&, const std::optional<ClientError>& error) {
+        parameters, [alive, keeperOfPage, requestOfPage, confirmed](const QVariant& reply, const std::optional<ClientError>& error) {
             if (!alive)
                 return;
             if (error) {
@@ -38,7 +38,7 @@ void toggle(QWidget* page, ExpertFollowKeeper& keeper, ExpertPageRequest& reques
             if (!done)
                 return;
             if (confirmed)
-                confirmed(*done);
+                confirmed(*done, reply.toMap());
             CommonHelp::alertWithMessage(done->follows() ? QStringLiteral("您已添加关注！") : QStringLiteral("您已取消关注！"));
         });
 }

@@ -142,7 +142,7 @@ void ExpertListViewController::addButtonClick(int row)
         return;
     m_follow.remember(expertId, User::intFrom(entry, "relation_status"));
     QPointer<ExpertListViewController> self(this);
-    ExpertFollowing::toggle(this, m_follow, m_request, expertId, [self](const ExpertFollowKeeper::Request& done) {
+    ExpertFollowing::toggle(this, m_follow, m_request, expertId, [self](const ExpertFollowKeeper::Request& done, const QVariantMap&) {
         if (!self)
             return;
         self->m_paging.setRelationStatus(done.expertId, done.follows() ? 1 : 0);

@@ -222,10 +222,16 @@ void HealthExpertsDetailsViewController::joinButtonClick()
     if (!ExpertPageRequest::reachableOrSaySo())
         return;
     QPointer<HealthExpertsDetailsViewController> self(this);
-    ExpertFollowing::toggle(this, m_follow, m_request, m_expertId, [self](const ExpertFollowKeeper::Request& done) {
-        if (self)
-            self->showFollowing(done.follows());
-    });
+    ExpertFollowing::toggle(this, m_follow, m_request, m_expertId,
+                            [self](const ExpertFollowKeeper::Request& done, const QVariantMap& reply) {
+                                if (!self)
+                                    return;
+                                self->showFollowing(done.follows());
+                                // The fans as the server counts them now, as the expert's home shows them.
+                                if (reply.contains(QStringLiteral("fans_count")))
+                                    self->m_fansLabel->setText(fansCaption()
+                                                               + QString::number(User::intFrom(reply, "fans_count")));
+                            });
 }
 
 TableViewCell* HealthExpertsDetailsViewController::cellForRow(TableView* tableView, const IndexPath& indexPath)

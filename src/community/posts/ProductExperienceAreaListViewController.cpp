@@ -9,6 +9,7 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/PullRefreshControl.h"
+#include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
@@ -47,6 +48,12 @@ void ProductExperienceAreaListViewController::viewDidLoad()
     m_tableView = chrome.table;
     m_header = chrome.header;
     m_footer = chrome.footer;
+    m_emptyLabel = CommonHelp::createLabelWithFrame(QRectF(0, 40, 320, 30), QStringLiteral("还没有人发表话题，快来发表第一个吧！"),
+                                                    QColor(153, 153, 153), AppFont::font(14), m_tableView);
+    m_emptyLabel->setObjectName(QStringLiteral("boardEmptyLabel"));
+    m_emptyLabel->setAlignment(Qt::AlignCenter);
+    m_emptyLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_emptyLabel->hide();
     getFirstPageTopicList();
 }
 
@@ -141,7 +148,18 @@ void ProductExperienceAreaListViewController::rowsChanged()
             tops << row->posts()->top();
         m_lastTopRow = ProductExperienceRows::lastTopRow(tops);
     }
+    if (!m_list->rows().isEmpty())
+        m_emptyLabel->hide();
     m_tableView->reloadData();
+}
+
+void ProductExperienceAreaListViewController::emptyPage(PostList::Load load)
+{
+    // The server's first page holds no post: the board says so in place of rows.
+    if (load != PostList::Load::More && m_list->rows().isEmpty()) {
+        m_emptyLabel->show();
+        m_emptyLabel->raise();
+    }
 }
 
 void ProductExperienceAreaListViewController::requestStarted(PostList::Load load)

@@ -13,6 +13,7 @@
 
 #include "ui/LoadAnimationView.h"
 class PullRefreshControl;
+class QLabel;
 
 // A circle's product-experience board "产品体验区": its posts in compact rows, pinned ones first,
 // paged like the post lists; a row opens the post, the bar's button the publish screen.
@@ -40,6 +41,8 @@ public:
     PullRefreshControl* header() const { return m_header; }
     PullRefreshControl* footer() const { return m_footer; }
     int lastTopRow() const { return m_lastTopRow; }
+    // What an empty board says in place of rows; hidden while it has posts.
+    QLabel* emptyLabel() const { return m_emptyLabel; }
     int currentClickRow() const { return m_currentClickRow; }
 
     void viewDidLoad() override;
@@ -63,6 +66,7 @@ private:
     void offline(PostList::Load load) override;
     void failed(PostList::Load load, const QString& failure) override;
     void sessionKicked() override;
+    void emptyPage(PostList::Load load) override;
 
     void release();
 
@@ -72,6 +76,7 @@ private:
     PullRefreshControl* m_header = nullptr;
     PullRefreshControl* m_footer = nullptr;
     QPointer<LoadAnimationView> m_loadAnimationView;
+    QLabel* m_emptyLabel = nullptr;
     int m_lastTopRow = -1;
     int m_currentClickRow = -1;
     bool m_loadingMore = false;

@@ -1,0 +1,67 @@
+#include "CommunityEntries.h"
+
+#include "DevServerContext.h"
+#include "DevServerDatabase.h"
+
+namespace {
+
+const QString kCircleColumns = QStringLiteral("SELECT id, name, club_type, description, avatar FROM community_clubs");
+
+} // namespace
+
+QJsonObject CommunityEntries::circle(const QVariantMap& row)
+{
+    const qint64 id = row.value(QStringLiteral("id")).toLongLong();
+    const int members = m_context.database.row(QStringLiteral("SELECT COUNT(*) AS n FROM community_club_members WHERE club_id = ?"), {id})
+                            .value(QStringLiteral("n"))
+                            .toInt();
+    const QString code = m_context.database.row(QStringLiteral("SELECT club_code FROM circle_profiles WHERE club_id = ?"), {id})
+                             .value(QStringLiteral("club_code"))
+                             .toString();
+    const QString name = row.value(QStringLiteral("name")).toString();
+    return {{QStringLiteral("club_id"), id},
+            {QStringLiteral("user_id"), id},
+            {QStringLiteral("role_type"), 2},
+            {QStringLiteral("club_name"), name},
+            {QStringLiteral("account_name"), name},
+            {QStringLiteral("club_type"), row.value(QStringLiteral("club_type")).toInt()},
+            {QStringLiteral("club_code"), code},
+            {QStringLiteral("description"), row.value(QStringLiteral("description")).toString()},
+            {QStringLiteral("avatar"), m_context.addressOf(row.value(QStringLiteral("avatar")).toString())},
+            {QStringLiteral("category_ico"), QString()},
+            {QStringLiteral("member_count"), members}};
+}
+
+QJsonArray CommunityEntries::memberCircles(qint64 userId)
+{
+    QJsonArray circles;
+    for (const QVariantMap& row : m_context.database.rows(
+             kCircleColumns + QStringLiteral(" WHERE id IN (SELECT club_id FROM community_club_members WHERE user_id = ?) ORDER BY id"),
+             {userId}))
+        circles.append(circle(row));
+    return circles;
+}
+
+QJsonArray CommunityEntries::columnBoards()
+{
+    QJsonArray boards;
+    for (const QVariantMap& row : m_context.database.rows(kCircleColumns + QStringLiteral(" WHERE is_column = 1 ORDER BY id")))
+        boards.append(circle(row));
+    return boards;
+}
+
+QJsonArray CommunityEntries::followedExperts(qint64 userId)
+{
+    QJsonArray experts;
+    for (const QVariantMap& row : m_context.database.rows(
+             QStringLiteral("SELECT id, name, star_rating, avatar FROM community_experts WHERE id IN"
+                            " (SELECT expert_id FROM community_expert_follows WHERE user_id = ?) ORDER BY id"),
+             {userId}))
+        experts.append(QJsonObject{{QStringLiteral("user_id"), row.value(QStringLiteral("id")).toLongLong()},
+                                   {QStringLiteral("account_name"), row.value(QStringLiteral("name")).toString()},
+                                   {QStringLiteral("star_rating"), row.value(QStringLiteral("star_rating")).toDouble()},
+                                   {QStringLiteral("avatar"), m_context.addressOf(row.value(QStringLiteral("avatar")).toString())},
+                                   {QStringLiteral("category_ico"), QString()},
+                                   {QStringLiteral("role_type"), 1}});
+    return experts;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QVariantMap>
+
+struct DevServerContext;
+
+// A user's circles and followed experts as every reply lists them (the community home, the
+// relation list): a circle with its code, type and member count, an expert with his rating.
+class CommunityEntries
+{
+public:
+    explicit CommunityEntries(const DevServerContext& context) : m_context(context) {}
+
+    // The circles the user is a member of, and the column boards, by id.
+    QJsonArray memberCircles(qint64 userId);
+    QJsonArray columnBoards();
+    // The experts the user follows, by id.
+    QJsonArray followedExperts(qint64 userId);
+
+private:
+    QJsonObject circle(const QVariantMap& row);
+
+    const DevServerContext& m_context;
+};
