@@ -16,11 +16,13 @@
 #include "chat/SystemMessagesCell.h"
 #include "community/ArticleDetailsViewController.h"
 #include "community/BannerCarouselView.h"
+#include "community/HealthExpertHeadPortraitButton.h"
 #include "community/ZazAzozuvMainViewController.h"
 #include "community/details/PostsDetailsViewController.h"
 #include "community/rules/Posts.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/TableView.h"
 #include "platform/kit/WebPageView.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/QuenvarDB.h"
@@ -105,6 +107,8 @@ protected:
         ASSERT_FALSE(requestId.isEmpty());
         friendPosts("v5/healths/club_join_exit_save.json",
                     {{"user_id", friendId}, {"club_id", "9001"}, {"role_type", "0"}, {"request_flag", "1"}});
+        friendPosts("v5/healths/user_attention.json",
+                    {{"user_id", friendId}, {"follow_user_id", "9502"}, {"request_flag", "1"}, {"role_type", "0"}});
 
         QVariantMap answer{{"id", requestId}, {"request_flag", "1"}};
         for (const auto& [flag, value] : flags)
@@ -234,7 +238,7 @@ TEST_F(CommunityContentRoadTest, AFriendsReminderReachesTheHomesRedPointAndTheSy
               QStringLiteral("周六早上一起跑十公里"));
 }
 
-TEST_F(CommunityContentRoadTest, TheJoinedCircleIsOnTheHomeAndUnderMyCircles)
+TEST_F(CommunityContentRoadTest, TheJoinedCircleIsOnTheHomeUnderMyCirclesAndAFriendsFollowsOnHisPage)
 {
     prepareFriendsAndAReminder();
     if (HasFatalFailure())
@@ -247,11 +251,31 @@ TEST_F(CommunityContentRoadTest, TheJoinedCircleIsOnTheHomeAndUnderMyCircles)
 
     // 我的 › 圈子 lists it from the relation list.
     openTab(4);
-    QWidget* my = MainViewController::shownContainer()->tabRoot(4);
+    ViewController* my = MainViewController::shownContainer()->tabRoot(4);
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(my, "tab2")));
     ASSERT_TRUE(waitUntil([&] { return TestUi::text(TestUi::findWidget(my, "circleLabel")) == QStringLiteral("圈子(1)"); }))
         << TestUi::text(TestUi::findWidget(my, "circleLabel")).toStdString() << server->log().toStdString();
     TestUi::settle();
     EXPECT_TRUE(showsText(TestUi::findWidget(my, "tableView"), QStringLiteral("晨跑俱乐部")));
     TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), QStringLiteral("e2e_my_circles"));
+
+    // The friend's page shows the circle he runs in and the expert he follows.
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(my, "tab1")));
+    auto* table = qobject_cast<TableView*>(TestUi::findWidget(my, "tableView"));
+    ASSERT_TRUE(waitUntil([&] { return table->cellForRow({0, 0}) != nullptr; }));
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(table->cellForRow({0, 0})));
+    NavigationController* stack = my->navigationController();
+    ASSERT_TRUE(waitUntil([&] { return stack->topViewController()->objectName() == "FamilyAndFriendInfoViewController"; }));
+    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(stack->topViewController(), "entryRow_my_attention") != nullptr; }))
+        << server->log().toStdString();
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(stack->topViewController(), "entryRow_my_attention")));
+    ASSERT_TRUE(waitUntil([&] { return stack->topViewController()->objectName() == "FocusOnCircleAndHealthExpertsViewController"; }));
+    ViewController* followed = stack->topViewController();
+    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(followed, "expertButton_0") != nullptr; })) << server->log().toStdString();
+    EXPECT_EQ(qobject_cast<HealthExpertHeadPortraitButton*>(TestUi::findWidget(followed, "expertButton_0"))->healthExpert().accountName(),
+              QStringLiteral("李教练"));
+    EXPECT_TRUE(showsText(followed, QStringLiteral("晨跑俱乐部")) || !followed->findChildren<QWidget*>("circleTile_0").isEmpty());
+    TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), QStringLiteral("e2e_friend_followed"));
 }
