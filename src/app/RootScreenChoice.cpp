@@ -3,19 +3,44 @@
 #include "app/HolidayImageViewController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/WelcomeViewController.h"
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/NumberText.h"
+#include "platform/foundation/UnreadableFile.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/AlertView.h"
 #include "platform/kit/StatusBar.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "store/StoreSchema.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
+#include "ui/Localizable.h"
 #include "ui/QuenvarBaseUINavigationController.h"
+
+#include <QApplication>
+#include <QTimer>
 
 namespace {
 constexpr int kCircleManager = 2;
+
+// At this start the stored account could not be read: its file or the database was damaged and
+// has been set aside. Told once, over the sign-in screen that follows.
+void tellOfDamagedAccountOnce()
+{
+    static bool told = false;
+    const QStringList moved = UnreadableFile::movedByThisProcess();
+    if (told || !(moved.contains(AppHome::documentFilePath(QStringLiteral("currentUser")))
+                  || moved.contains(AppHome::documentFilePath(StoreSchema::databaseFileName))))
+        return;
+    told = true;
+    QTimer::singleShot(0, qApp, [] {
+        (new AlertView(Localizable::text(QStringLiteral("warm_alert")),
+                       Localizable::text(QStringLiteral("accountFilesDamaged")), Localizable::text(QStringLiteral("ok")), {}))
+            ->show();
+    });
+}
 
 NavigationController* stackAround(ViewController* root, bool plain)
 {
@@ -94,6 +119,7 @@ void RootScreenChoice::restoreAccountOwner()
 ViewController* RootScreenChoice::signInRoot(bool plainNavigation)
 {
     LocalNotificationCenter::cancelAllLocalNotifications();
+    tellOfDamagedAccountOnce();
     return stackAround(SignInScreenFactory::make(), plainNavigation);
 }
 
