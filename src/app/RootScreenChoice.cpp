@@ -25,13 +25,21 @@
 namespace {
 constexpr int kCircleManager = 2;
 
-// At this start the stored account could not be read: its file or the database was damaged and
-// has been set aside. Told once, over the sign-in screen that follows.
+// Set when this start found a stored account whose owner the database no longer holds.
+bool& ownerLostAtStart()
+{
+    static bool lost = false;
+    return lost;
+}
+
+// At this start the stored account could not be read: its file or the database was damaged (and
+// set aside), or the database lost the account's owner. Told once, over the sign-in screen that
+// follows.
 void tellOfDamagedAccountOnce()
 {
     static bool told = false;
     const QStringList moved = UnreadableFile::movedByThisProcess();
-    if (told || !(moved.contains(AppHome::documentFilePath(QStringLiteral("currentUser")))
+    if (told || !(ownerLostAtStart() || moved.contains(AppHome::documentFilePath(QStringLiteral("currentUser")))
                   || moved.contains(AppHome::documentFilePath(StoreSchema::databaseFileName))))
         return;
     told = true;
@@ -147,8 +155,10 @@ ViewController* RootScreenChoice::chooseAtStart()
     const QVariantMap current = QuenvarUserDefault::GetCurrentUser();
     if (current.isEmpty())
         return signInRoot();
-    if (!isCircleManager(current))
+    if (!isCircleManager(current)) {
+        ownerLostAtStart() = DBUser().findWithUid(QStringLiteral("1")).isEmpty();
         restoreAccountOwner();
+    }
     if (QuenvarUserDefault::NeedToLoad())
         return signInRoot();
     return signedInRoot();

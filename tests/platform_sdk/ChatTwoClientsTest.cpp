@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -288,6 +289,72 @@ TEST_F(ChatTwoClientsTest, AnAttachmentKeyFromAMessageCannotNameAFileOutsideTheS
     EXPECT_TRUE(ChatClientService::attachmentPath("../../etc/passwd").isEmpty());
     EXPECT_TRUE(ChatClientService::attachmentPath("").isEmpty());
     EXPECT_FALSE(ChatClientService::attachmentPath("0123456789abcdef0123456789abcdef").isEmpty());
+}
+
+QFile::Permissions modeOf(const QString& path)
+{
+    return QFileInfo(path).permissions()
+           & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+              | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+}
+
+TEST_F(ChatTwoClientsTest, CopiesOfAttachmentsAreTheOwnersOnlyWhateverTheSendersMode)
+{
+    const QString picture = writePicture("photo.jpg");
+    const QString voice = writeFile("voice.wav", "RIFF-voice");
+    QFile::setPermissions(picture, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(voice, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                     | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    alice.sendMessage("bob", false, ChatMessageBody::imageBody(picture));
+    alice.sendMessage("bob", false, ChatMessageBody::voiceBody(voice, 3));
+    QTRY_COMPARE(bobHears.received.size(), 2);
+
+    const QList<ChatMessage>& got = bobHears.received;
+    ChatMessage fetched;
+    std::optional<ChatError> fetchError{ChatError{}};
+    bob.fetchMessage(got[0].messageId, [&](const ChatMessage& m, const std::optional<ChatError>& e) {
+        fetched = m;
+        fetchError = e;
+    });
+    QTRY_VERIFY(!fetchError);
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    const QString copies[] = {got[0].messageBodies.first().thumbnailLocalPath, fetched.messageBodies.first().localPath,
+                              got[1].messageBodies.first().localPath,
+                              ChatClientService::attachmentPath(got[1].messageBodies.first().remoteKey)};
+    for (const QString& copy : copies) {
+        ASSERT_TRUE(QFile::exists(copy)) << copy.toStdString();
+        EXPECT_EQ(modeOf(copy), ownerOnly) << copy.toStdString();
+    }
+}
+
+TEST_F(ChatTwoClientsTest, AKeyNamingAnotherPlaceMakesNoFolderThereAndTheFetchFails)
+{
+    const QString home = TestEnvironment::homePath();
+    ChatMessageBody body = ChatMessageBody::imageBody(writePicture("photo.jpg"));
+    body.remoteKey = "../../../../outside/picture";
+    body.thumbnailRemoteKey = "../../../../outside-thumbnail/picture";
+    ChatMessage message;
+    message.from = "alice";
+    message.to = "bob";
+    message.messageBodies = {body};
+    alice.receiveMessage(message);
+    QTRY_COMPARE(bobHears.received.size(), 1);
+    const ChatMessage got = bobHears.received.first();
+    EXPECT_EQ(got.messageBodies.first().thumbnailDownloadStatus, ChatMessageBody::DownloadStatus::Failed);
+
+    std::optional<ChatError> fetchError;
+    bool answered = false;
+    bob.fetchMessage(got.messageId, [&](const ChatMessage&, const std::optional<ChatError>& e) {
+        fetchError = e;
+        answered = true;
+    });
+    QTRY_VERIFY(answered);
+    ASSERT_TRUE(fetchError);
+    EXPECT_EQ(fetchError->code, ChatError::FileNotFound);
+    // The keys lead from the account's files folder up to the home and beyond it.
+    for (const QString& folder : {home + "/outside", home + "/outside-thumbnail", home + "/chat/outside",
+                                  home + "/chat/outside-thumbnail", home + "/../outside", home + "/../outside-thumbnail"})
+        EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
 }
 
 } // namespace
