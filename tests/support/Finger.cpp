@@ -1,6 +1,7 @@
 #include "support/Finger.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -26,6 +27,21 @@ void tapAt(QWidget* widget, const QPoint& point)
 {
     const Target t = targetOf(widget, point);
     QTest::mouseClick(t.window, Qt::LeftButton, Qt::NoModifier, t.point);
+    QCoreApplication::processEvents();
+}
+
+void tapAt(QWidget* widget, const QPointF& point)
+{
+    QWidget* top = widget->window();
+    if (!top->windowHandle())
+        top->show();
+    QWindow* window = top->windowHandle();
+    const QPointF inWindow = QPointF(widget->mapTo(top, QPoint(0, 0))) + point;
+    const QPointF global = QPointF(window->mapToGlobal(QPoint(0, 0))) + inWindow;
+    QMouseEvent press(QEvent::MouseButtonPress, inWindow, inWindow, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, inWindow, inWindow, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
     QCoreApplication::processEvents();
 }
 

@@ -3,6 +3,7 @@
 // A finger on a shown window: presses, moves and releases sent through the window, so Qt picks
 // the receiver under the point as it does for real input (a cover over a button takes the tap).
 #include <QPoint>
+#include <QPointF>
 
 class QWidget;
 
@@ -10,6 +11,8 @@ namespace Finger {
 
 // `point` is in `widget`'s coordinates.
 void tapAt(QWidget* widget, const QPoint& point);
+// The same at a point between pixels, as a finger on the phone's screen lands (79.5 points down).
+void tapAt(QWidget* widget, const QPointF& point);
 void press(QWidget* widget, const QPoint& point);
 // Events carry their own times: `msLater` after the finger's previous event (it is not waited).
 void moveTo(QWidget* widget, const QPoint& point, int msLater = 5);
