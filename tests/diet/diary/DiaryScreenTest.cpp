@@ -1,5 +1,6 @@
 #include "DiaryFixture.h"
 
+#include "platform/kit/FillBarView.h"
 #include "ui/CalorieEntryPanel.h"
 #include "ui/CalorieValueTableViewCell.h"
 #include "diet/diary/DiaryKindList.h"
@@ -201,6 +202,26 @@ TEST_F(DiaryScreenTest, SummaryAndTotalsReadInKilojoules)
     auto* row = qobject_cast<CalorieValueTableViewCell*>(panelRow(1));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->calorieValueLabel()->text(), "4");
+}
+
+TEST_F(DiaryScreenTest, TheBalanceBarFillsItsShareOfTheTrackToTheFractionOfAPoint)
+{
+    // Fill p × 240 with p = (R + B) / (2 × B); the marker's centre on the fill's right end.
+    const struct {
+        int basic;
+        int intake;
+        qreal fill;
+        int markerX;  // centre − 31.5, to the nearest point
+    } cases[] = {{2000, 1499, 150.06, 159}, {2000, 2000, 120.0, 129}, {1500, 0, 240.0, 249},
+                 {1500, 3000, 0.0, 9},      {3000, 1001, 199.96, 208}};
+    for (const auto& c : cases) {
+        ViewController* diary = pushDiary(dayReply("2015-06-10", c.basic, c.intake, 0));
+        auto* fill = qobject_cast<FillBarView*>(TestUi::findWidget(diary, "balanceFill"));
+        ASSERT_NE(fill, nullptr);
+        EXPECT_NEAR(fill->fillWidth(), c.fill, 1e-9) << c.basic << " " << c.intake;
+        EXPECT_EQ(fill->geometry(), QRect(40, 70, 240, 10));
+        EXPECT_EQ(TestUi::findWidget(diary, "balanceMarker")->x(), c.markerX) << c.basic << " " << c.intake;
+    }
 }
 
 TEST_F(DiaryScreenTest, FractionalCaloriesCountTheirWholePart)
