@@ -1,18 +1,21 @@
 #include "DiaryFixture.h"
 
-#include "platform/kit/FillBarView.h"
 #include "ui/CalorieEntryPanel.h"
 #include "ui/CalorieValueTableViewCell.h"
+#include "diet/diary/DiaryCalendarView.h"
 #include "diet/diary/DiaryKindList.h"
 #include "diet/diary/DietAndSportsMainViewController.h"
 #include "diet/library/DietAndSportsAddOrDeleteViewController.h"
 #include "diet/library/DietAndSportsCategoryViewController.h"
 #include "diet/rules/DiaryDay.h"
+#include "diet/rules/DiaryMonth.h"
 #include "diet/rules/LoadedDiaryDays.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/FillBarView.h"
 #include "platform/kit/MonthCalendarView.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TableViewCell.h"
@@ -410,6 +413,36 @@ TEST_F(DiaryScreenTest, CalendarAsksOncePerMonthAndJumpsToACheckedDay)
     EXPECT_FALSE(lastRequestTo("day_start.json").hasField("direction"));
     EXPECT_EQ(text("dayLabel"), "2015-05-03");
     EXPECT_EQ(diary()->loadedDays().days().size(), 1);
+}
+
+TEST_F(DiaryScreenTest, TheCalendarScrollsOnTheSmallScreenForFiveAndSixRowsOnly)
+{
+    const struct {
+        int height;
+        QDate month;  // 4, 5 or 6 rows, weeks from Sunday
+        int rows;
+        int buttonTop;  // the least top; a grid pushed down by the weekday row moves it lower
+        int contentHeight;
+    } cases[] = {
+        {480, QDate(2015, 2, 1), 4, 370, 0},   {480, QDate(2015, 3, 1), 5, 410, 460},
+        {480, QDate(2015, 8, 1), 6, 450, 500}, {568, QDate(2015, 2, 1), 4, 414, 0},
+        {568, QDate(2015, 3, 1), 5, 429, 0},   {568, QDate(2015, 8, 1), 6, 449, 0},
+    };
+    for (const auto& c : cases) {
+        ScreenProfile::setHeight(c.height);
+        const DiaryMonth month(c.month, {});
+        ASSERT_EQ(month.rowCount(), c.rows) << c.month.toString().toStdString();
+        DiaryCalendarView calendar;
+        calendar.setGeometry(0, 0, 320, c.height - 64);
+        calendar.showMonth(month, true, false, c.month);
+        auto* check = TestUi::find<Button>(&calendar, "checkRecordButton");
+        ASSERT_NE(check, nullptr);
+        EXPECT_GE(check->y(), c.buttonTop) << c.height << " " << c.rows;
+        EXPECT_LE(check->y(), c.buttonTop + 6) << c.height << " " << c.rows;
+        EXPECT_EQ(calendar.contentSize().height(), c.contentHeight) << c.height << " " << c.rows;
+        EXPECT_LE(check->geometry().bottom(), std::max(c.contentHeight, c.height - 64)) << "within reach";
+    }
+    ScreenProfile::setHeight(568);
 }
 
 TEST_F(DiaryScreenTest, EncouragementOpensOnTodayOnly)
