@@ -4,7 +4,10 @@
 #include "platform/foundation/UnreadableFile.h"
 #include "store/StoreSchema.h"
 
+#include <QByteArray>
 #include <QFile>
+#include <QList>
+#include <QVariantList>
 #include <QStringList>
 
 #include <mutex>
@@ -48,30 +51,71 @@ QString moveAside(const QString& path)
     return aside;
 }
 
+// A copy of the damaged file to read from. A file cut short names more pages in its header than
+// it holds, and SQLite then refuses to read any of it; with the header's page count marked stale
+// it counts the pages that are there, so the tables on them can still be read.
+QString readableCopy(const QString& aside)
+{
+    QFile damaged(aside);
+    if (!damaged.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray bytes = damaged.readAll();
+    if (bytes.size() < 100 || !bytes.startsWith(QByteArrayLiteral("SQLite format 3")))
+        return QString();
+    // "Version valid for" no longer matches the change counter: the page count is not trusted.
+    bytes[92] = char(~bytes.at(24));
+    const QString copy = aside + QStringLiteral("-reading");
+    QFile out(copy);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+        return QString();
+    return copy;
+}
+
 // Measurements never uploaded that can still be read from the damaged file come into the new one,
-// detached from their person as the sign-out wipe leaves them (its user rows are gone with it).
+// one by one until the damage stops the reading, detached from their person as the sign-out wipe
+// leaves them (its user rows are gone with it).
 void takeOverNotUploaded(SqliteDatabase& database, const QString& aside)
 {
-    if (!database.executeUpdate(QStringLiteral("ATTACH DATABASE ? AS damaged"), {aside}))
+    const QString copy = readableCopy(aside);
+    if (copy.isEmpty())
         return;
-    QStringList old;
-    SqliteResultSet columns = database.executeQuery(QStringLiteral("PRAGMA damaged.table_info(Data)"));
-    while (columns.next())
-        old.append(columns.stringForColumn(QStringLiteral("name")));
-    columns.close();
-    const StoreSchema::Table& data = StoreSchema::table(QStringLiteral("Data"));
-    database.executeUpdate(StoreSchema::createStatement(data));
-    QStringList shared;
-    for (const StoreSchema::Column& column : data.columns) {
-        if (column.name != QLatin1String("userid") && old.contains(column.name))
-            shared.append(u'"' + column.name + u'"');
+    if (database.executeUpdate(QStringLiteral("ATTACH DATABASE ? AS damaged"), {copy})) {
+        QStringList old;
+        SqliteResultSet columns = database.executeQuery(QStringLiteral("PRAGMA damaged.table_info(Data)"));
+        while (columns.next())
+            old.append(columns.stringForColumn(QStringLiteral("name")));
+        columns.close();
+        const StoreSchema::Table& data = StoreSchema::table(QStringLiteral("Data"));
+        database.executeUpdate(StoreSchema::createStatement(data));
+        QStringList shared;
+        for (const StoreSchema::Column& column : data.columns) {
+            if (column.name != QLatin1String("userid") && old.contains(column.name))
+                shared.append(u'"' + column.name + u'"');
+        }
+        if (!shared.isEmpty()) {
+            const QString list = shared.join(u',');
+            QList<QVariantList> rows;
+            SqliteResultSet found = database.executeQuery(
+                QStringLiteral("SELECT %1 FROM damaged.Data WHERE serverID IS '0'").arg(list));
+            while (found.next()) {
+                QVariantList row;
+                for (int i = 0; i < shared.size(); ++i)
+                    row.append(found.objectForColumnIndex(i));
+                rows.append(row);
+            }
+            found.close();
+            QString markers = QStringLiteral("?");
+            for (int i = 0; i < shared.size(); ++i)
+                markers += QStringLiteral(", ?");
+            const QString insert = QStringLiteral("INSERT INTO main.Data (userid, %1) VALUES (%2)").arg(list, markers);
+            for (QVariantList row : std::as_const(rows)) {
+                row.prepend(QStringLiteral("0"));
+                database.executeUpdate(insert, row);
+            }
+        }
+        database.executeUpdate(QStringLiteral("DETACH DATABASE damaged"));
     }
-    if (!shared.isEmpty()) {
-        const QString list = shared.join(u',');
-        database.executeUpdate(QStringLiteral("INSERT INTO main.Data (%1, userid) SELECT %1, '0' FROM damaged.Data "
-                                              "WHERE serverID IS '0'").arg(list));
-    }
-    database.executeUpdate(QStringLiteral("DETACH DATABASE damaged"));
+    QFile::remove(copy);
 }
 
 } // namespace

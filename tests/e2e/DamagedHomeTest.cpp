@@ -36,19 +36,19 @@
 
 namespace {
 
-const QString kScaleAddress = QStringLiteral("C8:FD:19:A1:B2:C3");
-const QString kDay = QStringLiteral("2026-12-01");
+const QString kDamagedHomeScale = QStringLiteral("C8:FD:19:A1:B2:C3");
+const QString kUnsentDay = QStringLiteral("2026-12-01");
 // A process number no process has: the largest the system hands out is below it.
 const QString kGoneProcess = QStringLiteral("999999999");
 
 enum class File { CurrentUser, BoundScales, WeekSeries, HistoryMonth, Database };
 enum class Damage { Truncated, Garbage, DeeplyNested, Empty, WrongRoot, KilledWriteLeftover };
-enum class Screen { Main, SignInSayingWhy };
+enum class Reached { Main, SignInSayingWhy };
 
 struct DamagedHome {
     File file;
     Damage damage;
-    Screen screen;
+    Reached screen;
     std::string name;
 };
 
@@ -58,25 +58,25 @@ void PrintTo(const DamagedHome& home, std::ostream* os)
 }
 
 // The path of the file within Documents, for the owner (local id 1, server id `serverId`).
-QString relativePath(File file, const QString& serverId)
+QString damagedFilePath(File file, const QString& serverId)
 {
     switch (file) {
     case File::CurrentUser: return QStringLiteral("currentUser");
     case File::BoundScales: return QStringLiteral("Allowed_macaddress");
     case File::WeekSeries: return QStringLiteral("1/") + ChartSeriesFiles::fileName(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week);
-    case File::HistoryMonth: return QStringLiteral("HistoryMeasurementCache/") + HistoryCacheFiles::keyForUser(serverId) + u'/' + kDay.left(7);
+    case File::HistoryMonth: return QStringLiteral("HistoryMeasurementCache/") + HistoryCacheFiles::keyForUser(serverId) + u'/' + kUnsentDay.left(7);
     case File::Database: return StoreSchema::databaseFileName;
     }
     return QString();
 }
 
-QByteArray bytesOf(const QString& path)
+QByteArray homeFileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes)
+void writeHomeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
@@ -107,7 +107,7 @@ QByteArray damaged(const QByteArray& original, Damage damage)
     return original;
 }
 
-void copyFolder(const QString& from, const QString& to)
+void copyHome(const QString& from, const QString& to)
 {
     QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -121,7 +121,7 @@ void copyFolder(const QString& from, const QString& to)
 }
 
 // The measurement rows of a database file, as "date weight": none when it cannot be read.
-QStringList rowsOf(const QString& database, bool notUploadedOnly)
+QStringList measurementRowsOf(const QString& database, bool notUploadedOnly)
 {
     QStringList rows;
     for (const QStringList& row : querySqliteFile(database, notUploadedOnly
@@ -143,22 +143,22 @@ public:
         prepared = new QTemporaryDir;
         server = new DevServerProcess(serverData->path());
         ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
-        PreparedHome{QStringLiteral("13500135000"), QStringLiteral("pass-1357"), kScaleAddress}.signInOn(prepared->path());
+        PreparedHome{QStringLiteral("13500135000"), QStringLiteral("pass-1357"), kDamagedHomeScale}.signInOn(prepared->path());
         // A weighing the server has not taken yet, in the database, the week series and the
         // history cache, as the measuring screen leaves them.
         const QString own = AppHome::path();
         AppHome::setPath(prepared->path());
         ownerServerId = DBUser().findWithUid(QStringLiteral("1")).value(QStringLiteral("serverID")).toString();
-        DBData().saveUserData({{"userid", "1"}, {"user_serverID", ownerServerId}, {"date", kDay + " 07:30:00"},
+        DBData().saveUserData({{"userid", "1"}, {"user_serverID", ownerServerId}, {"date", kUnsentDay + " 07:30:00"},
                                {"weight", "61.5"}, {"serverID", "0"}},
                               "1");
         ChartSeriesFiles(AppHome::documentFilePath(QStringLiteral("1")))
             .save(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week,
-                  QVariantList{QVariantMap{{"date", kDay}, {"value", "61.5"}}});
-        const QStringList row{"0", kDay + " 07:30:00", "152", "18.1", "61.5", "22.3", "21.5", "6", "55.2", "33",
+                  QVariantList{QVariantMap{{"date", kUnsentDay}, {"value", "61.5"}}});
+        const QStringList row{"0", kUnsentDay + " 07:30:00", "152", "18.1", "61.5", "22.3", "21.5", "6", "55.2", "33",
                               "40.2", "26", "2", "172", "1990-04-02", "1", "0", "86", "80", "95", "480", "0",
                               "4", "0", "0", "0"};
-        HistoryCacheFiles::changeDays(QVariantMap{{kDay, QVariantList{QVariant(row)}}},
+        HistoryCacheFiles::changeDays(QVariantMap{{kUnsentDay, QVariantList{QVariant(row)}}},
                                       HistoryCacheFiles::keyForUser(ownerServerId));
         UserDefaults::standard().synchronize();
         AppHome::setPath(own);
@@ -183,60 +183,60 @@ TEST_P(DamagedHomeTest, ReachesAScreenAndKeepsEveryMeasurementNotUploaded)
 {
     const DamagedHome c = GetParam();
     ASSERT_TRUE(prepared->isValid() && home.isValid());
-    copyFolder(prepared->path(), home.path());
-    const QString path = documents() + u'/' + relativePath(c.file, ownerServerId);
-    const QByteArray original = bytesOf(path);
+    copyHome(prepared->path(), home.path());
+    const QString path = documents() + u'/' + damagedFilePath(c.file, ownerServerId);
+    const QByteArray original = homeFileBytes(path);
     ASSERT_FALSE(original.isEmpty()) << path.toStdString();
     const QByteArray bytes = damaged(original, c.damage);
     QString leftover;
     if (c.damage == Damage::KilledWriteLeftover) {
         // A write killed before its rename, holding no measurement at all.
         leftover = path + u'.' + kGoneProcess + QStringLiteral(".3");
-        writeBytes(leftover, PropertyList::toXml(QVariantMap()));
+        writeHomeFile(leftover, PropertyList::toXml(QVariantMap()));
     } else {
-        writeBytes(path, bytes);
+        writeHomeFile(path, bytes);
     }
     const QString database = documents() + u'/' + StoreSchema::databaseFileName;
-    const QStringList notUploaded = rowsOf(database, true);
+    const QStringList notUploaded = measurementRowsOf(database, true);
     if (c.file != File::Database)
-        ASSERT_EQ(notUploaded, QStringList{kDay + " 07:30:00 61.5"});
+        ASSERT_EQ(notUploaded, QStringList{kUnsentDay + " 07:30:00 61.5"});
 
     AppProcess app(home.path(), *server);
     ASSERT_TRUE(app.start({QStringLiteral("--report-screens"), QStringLiteral("--simulated-scale"), QStringLiteral("KM86S"),
-                           QStringLiteral("--sim-address"), kScaleAddress, QStringLiteral("--sim-auto-weigh"),
+                           QStringLiteral("--sim-address"), kDamagedHomeScale, QStringLiteral("--sim-auto-weigh"),
                            QStringLiteral("-1")}))
         << app.report();
-    const QString screen = c.screen == Screen::Main ? QStringLiteral("screen MainViewController")
+    const QString screen = c.screen == Reached::Main ? QStringLiteral("screen MainViewController")
                                                     : QStringLiteral("screen ChoiceViewController");
     const QString why = QStringLiteral("alert ") + Localizable::text(QStringLiteral("warm_alert")) + QStringLiteral(": ")
                         + Localizable::text(QStringLiteral("accountFilesDamaged"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return app.log().contains(screen) || !app.isRunning(); }, 30000)) << app.report();
-    if (c.screen == Screen::SignInSayingWhy)
+    if (c.screen == Reached::SignInSayingWhy)
         EXPECT_TRUE(QTest::qWaitFor([&] { return app.log().contains(why) || !app.isRunning(); }, 10000)) << app.report();
-    if (c.file != File::Database && c.screen == Screen::Main && c.damage != Damage::KilledWriteLeftover)
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(path) || bytesOf(path) != bytes; }, 10000))
+    if (c.file != File::Database && c.screen == Reached::Main && c.damage != Damage::KilledWriteLeftover)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(path) || homeFileBytes(path) != bytes; }, 10000))
             << "the damaged file is set aside as the app reads it";
     if (!leftover.isEmpty())
         EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(leftover); }, 10000)) << "removed at start";
     EXPECT_TRUE(app.isRunning()) << app.report();
     app.kill();
     EXPECT_EQ(app.log().contains(QStringLiteral("accountFilesDamaged")) || app.log().contains(why),
-              c.screen == Screen::SignInSayingWhy)
+              c.screen == Reached::SignInSayingWhy)
         << app.report();
 
     // Every measurement not uploaded before the start is still on the phone: in the database, or
     // in the damaged one set aside where the app could not read it.
-    QStringList kept = rowsOf(database, false);
+    QStringList kept = measurementRowsOf(database, false);
     const QDir folder(documents());
     for (const QString& aside : folder.entryList({StoreSchema::databaseFileName + QStringLiteral(".unreadable*")}, QDir::Files))
         if (!aside.endsWith(QLatin1String("-wal")) && !aside.endsWith(QLatin1String("-shm")))
-            kept += rowsOf(folder.filePath(aside), false);
+            kept += measurementRowsOf(folder.filePath(aside), false);
     for (const QString& row : notUploaded)
         EXPECT_TRUE(kept.contains(row)) << row.toStdString() << " lost; kept " << kept.join(u',').toStdString();
     if (c.file == File::Database && c.damage != Damage::Empty) {
         QStringList asides = folder.entryList({StoreSchema::databaseFileName + QStringLiteral(".unreadable")}, QDir::Files);
         ASSERT_EQ(asides.size(), 1);
-        EXPECT_EQ(bytesOf(folder.filePath(asides.first())), bytes) << "the damaged database is kept as it was";
+        EXPECT_EQ(homeFileBytes(folder.filePath(asides.first())), bytes) << "the damaged database is kept as it was";
     }
 }
 
@@ -247,12 +247,12 @@ std::vector<DamagedHome> damagedHomes()
     const struct {
         File file;
         const char* name;
-        Screen screen;
+        Reached screen;
     } files[] = {
-        {File::CurrentUser, "CurrentUser", Screen::SignInSayingWhy},
-        {File::BoundScales, "BoundScales", Screen::Main},
-        {File::WeekSeries, "WeekSeries", Screen::Main},
-        {File::HistoryMonth, "HistoryMonth", Screen::Main},
+        {File::CurrentUser, "CurrentUser", Reached::SignInSayingWhy},
+        {File::BoundScales, "BoundScales", Reached::Main},
+        {File::WeekSeries, "WeekSeries", Reached::Main},
+        {File::HistoryMonth, "HistoryMonth", Reached::Main},
     };
     const struct {
         Damage damage;
@@ -264,13 +264,13 @@ std::vector<DamagedHome> damagedHomes()
     for (const auto& f : files) {
         for (const auto& d : damages) {
             // A leftover beside the current user leaves the account as it was.
-            const Screen screen = d.damage == Damage::KilledWriteLeftover ? Screen::Main : f.screen;
+            const Reached screen = d.damage == Damage::KilledWriteLeftover ? Reached::Main : f.screen;
             homes.push_back({f.file, d.damage, screen, std::string(f.name) + d.name});
         }
     }
-    homes.push_back({File::Database, Damage::Truncated, Screen::SignInSayingWhy, "DatabaseTruncated"});
-    homes.push_back({File::Database, Damage::Garbage, Screen::SignInSayingWhy, "DatabaseGarbageBytes"});
-    homes.push_back({File::Database, Damage::Empty, Screen::SignInSayingWhy, "DatabaseEmpty"});
+    homes.push_back({File::Database, Damage::Truncated, Reached::SignInSayingWhy, "DatabaseTruncated"});
+    homes.push_back({File::Database, Damage::Garbage, Reached::SignInSayingWhy, "DatabaseGarbageBytes"});
+    homes.push_back({File::Database, Damage::Empty, Reached::SignInSayingWhy, "DatabaseEmpty"});
     return homes;
 }
 

@@ -301,13 +301,19 @@ QFile::Permissions modeOf(const QString& path)
 TEST_F(ChatTwoClientsTest, CopiesOfAttachmentsAreTheOwnersOnlyWhateverTheSendersMode)
 {
     const QString picture = writePicture("photo.jpg");
+    const QString thumbnail = writePicture("film.jpg");
+    const QString film = writeFile("film.mp4", "mp4-film");
     const QString voice = writeFile("voice.wav", "RIFF-voice");
-    QFile::setPermissions(picture, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    QFile::setPermissions(voice, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                     | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    const QFile::Permissions readableByAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions runnableByAll = readableByAll | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    QFile::setPermissions(picture, readableByAll);
+    QFile::setPermissions(thumbnail, runnableByAll);
+    QFile::setPermissions(film, readableByAll);
+    QFile::setPermissions(voice, runnableByAll);
     alice.sendMessage("bob", false, ChatMessageBody::imageBody(picture));
     alice.sendMessage("bob", false, ChatMessageBody::voiceBody(voice, 3));
-    QTRY_COMPARE(bobHears.received.size(), 2);
+    alice.sendMessage("bob", false, ChatMessageBody::videoBody(film, thumbnail, 5));
+    QTRY_COMPARE(bobHears.received.size(), 3);
 
     const QList<ChatMessage>& got = bobHears.received;
     ChatMessage fetched;
@@ -317,13 +323,14 @@ TEST_F(ChatTwoClientsTest, CopiesOfAttachmentsAreTheOwnersOnlyWhateverTheSenders
         fetchError = e;
     });
     QTRY_VERIFY(!fetchError);
-    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
-    const QString copies[] = {got[0].messageBodies.first().thumbnailLocalPath, fetched.messageBodies.first().localPath,
-                              got[1].messageBodies.first().localPath,
-                              ChatClientService::attachmentPath(got[1].messageBodies.first().remoteKey)};
+    const ChatMessageBody& clip = got[1].messageBodies.first();
+    const ChatMessageBody& video = got[2].messageBodies.first();
+    const QString copies[] = {fetched.messageBodies.first().localPath, clip.localPath, video.thumbnailLocalPath,
+                              ChatClientService::attachmentPath(clip.remoteKey),
+                              ChatClientService::attachmentPath(video.thumbnailRemoteKey)};
     for (const QString& copy : copies) {
-        ASSERT_TRUE(QFile::exists(copy)) << copy.toStdString();
-        EXPECT_EQ(modeOf(copy), ownerOnly) << copy.toStdString();
+        ASSERT_TRUE(QFile::exists(copy)) << "\"" << copy.toStdString() << "\"";
+        EXPECT_EQ(modeOf(copy), QFile::ReadOwner | QFile::WriteOwner) << copy.toStdString();
     }
 }
 

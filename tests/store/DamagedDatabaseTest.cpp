@@ -34,7 +34,7 @@ QByteArray bytesOf(const QString& path)
 }
 
 // What a new process of the app finds: the database opened again.
-void restart() { AppHome::setPath(AppHome::path()); }
+void reopenDatabase() { AppHome::setPath(AppHome::path()); }
 
 // An owner with two measurements never uploaded and one uploaded, and a large table written
 // after them, so that the file's second half holds none of the measurements.
@@ -62,19 +62,19 @@ struct Damage {
 
 TEST(DamagedDatabase, IsSetAsideWholeAndWhatWasNeverUploadedIsCarriedOver)
 {
-    const QStringList both{"2026-12-01 07:30:00", "2026-12-03 07:30:00"};
+    const QStringList bothRows{"2026-12-01 07:30:00", "2026-12-03 07:30:00"};
     const Damage damages[] = {
-        {"cut in half", [](QByteArray& bytes) { bytes.truncate(bytes.size() / 2); }, both},
-        {"its last pages overwritten", [](QByteArray& bytes) { bytes.replace(bytes.size() - 9000, 9000, QByteArray(9000, '\x5a')); }, both},
+        {"cut in half", [](QByteArray& bytes) { bytes.truncate(bytes.size() / 2); }, bothRows},
+        {"its last pages overwritten", [](QByteArray& bytes) { bytes.replace(bytes.size() - 9000, 9000, QByteArray(9000, '\x5a')); }, bothRows},
         {"garbage bytes", [](QByteArray& bytes) { bytes = QByteArray(bytes.size(), '\xa7'); }, {}},
         {"its header overwritten", [](QByteArray& bytes) { bytes.replace(0, 100, QByteArray(100, '\x01')); }, {}},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
         QFile::remove(databasePath());
-        restart();
+        reopenDatabase();
         fillDatabase();
-        restart();  // closed: everything is in the file itself
+        reopenDatabase();  // closed: everything is in the file itself
         QByteArray bytes = bytesOf(databasePath());
         ASSERT_GT(bytes.size(), 100000);
         damage.apply(bytes);
@@ -108,7 +108,7 @@ TEST(DamagedDatabase, IsSetAsideWholeAndWhatWasNeverUploadedIsCarriedOver)
 TEST(DamagedDatabase, AHealthyDatabaseIsOpenedAsItIs)
 {
     fillDatabase();
-    restart();
+    reopenDatabase();
     QuenvarDB().createDataBase();
     EXPECT_FALSE(QFileInfo::exists(databasePath() + QStringLiteral(".unreadable")));
     EXPECT_EQ(rowCount("Data"), 3);

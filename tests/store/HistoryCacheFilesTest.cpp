@@ -282,20 +282,20 @@ TEST_F(HistoryCacheFilesTest, ChangingSomeDaysStoresWhatSettingTheWholeCacheStor
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
+void writeMonthFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
 
-QVariantMap both(QVariantMap days, const QVariantMap& more)
+QVariantMap withDays(QVariantMap days, const QVariantMap& more)
 {
     days.insert(more);
     return days;
 }
 
-QByteArray fileBytes(const QString& path)
+QByteArray monthFileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -306,16 +306,16 @@ QByteArray fileBytes(const QString& path)
 TEST_F(HistoryCacheFilesTest, LeftoversOfAKilledWriteAndDamagedMonthsAreNotReadAsMonths)
 {
     const QString key = HistoryCacheFiles::keyForUser(7);
-    ASSERT_TRUE(HistoryCacheFiles::setDays(both(cacheOf("2026-12-01", "61.0"), cacheOf("2026-11-03", "60.2")), key));
+    ASSERT_TRUE(HistoryCacheFiles::setDays(withDays(cacheOf("2026-12-01", "61.0"), cacheOf("2026-11-03", "60.2")), key));
     const QString folder = HistoryCacheFiles::folderPath() + u'/' + key;
-    const QByteArray december = fileBytes(folder + QStringLiteral("/2026-12"));
+    const QByteArray december = monthFileBytes(folder + QStringLiteral("/2026-12"));
     ASSERT_FALSE(december.isEmpty());
     // A write of December killed before its rename, holding an older first day of the month; and
     // a November file overwritten with garbage.
     QByteArray older = december;
     older.replace("61.0", "99.9");
-    writeFile(folder + QStringLiteral("/2026-12.17254.2"), older);
-    writeFile(folder + QStringLiteral("/2026-11"), QByteArray("\x01\x02 not a month"));
+    writeMonthFile(folder + QStringLiteral("/2026-12.17254.2"), older);
+    writeMonthFile(folder + QStringLiteral("/2026-11"), QByteArray("\x01\x02 not a month"));
     restart();
 
     EXPECT_EQ(HistoryCacheFiles::days(key), cacheOf("2026-12-01", "61.0"))
@@ -327,5 +327,5 @@ TEST_F(HistoryCacheFilesTest, LeftoversOfAKilledWriteAndDamagedMonthsAreNotReadA
     // A weighing in November writes the month again beside what was set aside.
     ASSERT_TRUE(HistoryCacheFiles::changeDays(cacheOf("2026-11-05", "60.8"), key));
     restart();
-    EXPECT_EQ(HistoryCacheFiles::days(key), both(cacheOf("2026-12-01", "61.0"), cacheOf("2026-11-05", "60.8")));
+    EXPECT_EQ(HistoryCacheFiles::days(key), withDays(cacheOf("2026-12-01", "61.0"), cacheOf("2026-11-05", "60.8")));
 }
