@@ -160,10 +160,10 @@ TEST_F(HomeTest, ThreeBannersPageWrapAndOpenOnlyUpperTaps)
     TestUi::settle();
     EXPECT_TRUE(opened.isEmpty()) << "the dots' strip opens nothing";
     // The picture's lower 20 points begin exactly 80 points down: a finger just above them opens.
-    Finger::tapAt(first, QPointF(160, 80));
+    Finger::tapAtExactly(first, QPointF(160, 80));
     TestUi::settle();
     EXPECT_TRUE(opened.isEmpty()) << "80 points down is on the dots' strip";
-    Finger::tapAt(first, QPointF(160, 79.5));
+    Finger::tapAtExactly(first, QPointF(160, 79.5));
     ASSERT_TRUE(waitUntil([&] { return opened.size() == 1; })) << "79.5 points down lies above the strip";
     opened.clear();
     Finger::tapAt(first, QPoint(160, 20));

@@ -68,7 +68,8 @@ TEST(PlanTrendSeries, BoundsWidenAroundTheData)
     struct Case { const char* name; PlanChartSeries series; double max, min; const char* maxText; const char* minText; };
     const Case cases[] = {
         {"two weights", values({"60.0", "", "70.0"}), 75, 55, "75.0", "55.0"},
-        {"one fat rate", values({"", "3.2", "0"}), 8.2, 0, "8.2", "0.0"},
+        // Values are read as floats: "3.2" is 3.2000000477.
+        {"one fat rate", values({"", "3.2", "0"}), double(3.2f) + 5, 0, "8.2", "0.0"},
         {"no data", values({"", "0.0", "0"}), 5, 0, "", ""},
         {"empty", {}, 5, 0, "", ""},
     };

@@ -30,18 +30,17 @@ void tapAt(QWidget* widget, const QPoint& point)
     QCoreApplication::processEvents();
 }
 
-void tapAt(QWidget* widget, const QPointF& point)
+void tapAtExactly(QWidget* widget, const QPointF& point)
 {
-    QWidget* top = widget->window();
-    if (!top->windowHandle())
-        top->show();
-    QWindow* window = top->windowHandle();
-    const QPointF inWindow = QPointF(widget->mapTo(top, QPoint(0, 0))) + point;
-    const QPointF global = QPointF(window->mapToGlobal(QPoint(0, 0))) + inWindow;
-    QMouseEvent press(QEvent::MouseButtonPress, inWindow, inWindow, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, inWindow, inWindow, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &release);
+    QWidget* target = widget->childAt(point.toPoint());
+    if (!target)
+        target = widget;
+    const QPointF local = point - QPointF(target->mapTo(widget, QPoint(0, 0)));
+    const QPointF global = QPointF(widget->mapToGlobal(QPoint(0, 0))) + point;
+    QMouseEvent press(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
     QCoreApplication::processEvents();
 }
 

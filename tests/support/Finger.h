@@ -11,8 +11,10 @@ namespace Finger {
 
 // `point` is in `widget`'s coordinates.
 void tapAt(QWidget* widget, const QPoint& point);
-// The same at a point between pixels, as a finger on the phone's screen lands (79.5 points down).
-void tapAt(QWidget* widget, const QPointF& point);
+// A tap at a point between pixels, as a finger on a phone's screen lands (79.5 points down),
+// pressed and released straight on the widget under it: the window systems here deliver whole
+// pixels only.
+void tapAtExactly(QWidget* widget, const QPointF& point);
 void press(QWidget* widget, const QPoint& point);
 // Events carry their own times: `msLater` after the finger's previous event (it is not waited).
 void moveTo(QWidget* widget, const QPoint& point, int msLater = 5);
