@@ -6,11 +6,13 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QVariantList>
 #include <QStringList>
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -68,6 +70,10 @@ QString readableCopy(const QString& aside)
     QFile out(copy);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
         return QString();
+    // Commits not yet written back into the file are in its log.
+    QFile::remove(copy + QStringLiteral("-wal"));
+    if (QFile::exists(aside + QStringLiteral("-wal")))
+        QFile::copy(aside + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
     return copy;
 }
 
@@ -115,7 +121,8 @@ void takeOverNotUploaded(SqliteDatabase& database, const QString& aside)
         }
         database.executeUpdate(QStringLiteral("DETACH DATABASE damaged"));
     }
-    QFile::remove(copy);
+    for (const char* part : {"", "-wal", "-shm"})
+        QFile::remove(copy + QLatin1String(part));
 }
 
 } // namespace
@@ -155,6 +162,9 @@ int QuenvarDBManager::initializeDBWithName(const QString& name)
         return -1;
     m_name = AppHome::documentsPath() + u'/' + name;
     const bool existed = QFile::exists(m_name);
+    // The app's database is never empty once made (its log holds what the file does not yet): a
+    // file found empty without a log lost everything it held.
+    m_foundEmptied = existed && QFileInfo(m_name).size() == 0 && QFileInfo(m_name + QStringLiteral("-wal")).size() == 0;
     connect();
     if (existed)
         return 1;
@@ -166,7 +176,7 @@ void QuenvarDBManager::connect()
 {
     if (!m_dataBase)
         m_dataBase = std::make_shared<SqliteDatabase>(m_name);
-    if (m_dataBase->open() && isDamaged(*m_dataBase)) {
+    if (m_dataBase->open() && (std::exchange(m_foundEmptied, false) || isDamaged(*m_dataBase))) {
         m_dataBase->close();
         const QString aside = moveAside(m_name);
         m_dataBase = std::make_shared<SqliteDatabase>(m_name);

@@ -213,7 +213,9 @@ TEST_P(DamagedHomeTest, ReachesAScreenAndKeepsEveryMeasurementNotUploaded)
     EXPECT_TRUE(QTest::qWaitFor([&] { return app.log().contains(screen) || !app.isRunning(); }, 30000)) << app.report();
     if (c.screen == Reached::SignInSayingWhy)
         EXPECT_TRUE(QTest::qWaitFor([&] { return app.log().contains(why) || !app.isRunning(); }, 10000)) << app.report();
-    if (c.file != File::Database && c.screen == Reached::Main && c.damage != Damage::KilledWriteLeftover)
+    // The history months are read when the history is shown, not at start.
+    if (c.file != File::Database && c.file != File::HistoryMonth && c.screen == Reached::Main
+        && c.damage != Damage::KilledWriteLeftover)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(path) || homeFileBytes(path) != bytes; }, 10000))
             << "the damaged file is set aside as the app reads it";
     if (!leftover.isEmpty())

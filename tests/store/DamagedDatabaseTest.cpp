@@ -68,6 +68,7 @@ TEST(DamagedDatabase, IsSetAsideWholeAndWhatWasNeverUploadedIsCarriedOver)
         {"its last pages overwritten", [](QByteArray& bytes) { bytes.replace(bytes.size() - 9000, 9000, QByteArray(9000, '\x5a')); }, bothRows},
         {"garbage bytes", [](QByteArray& bytes) { bytes = QByteArray(bytes.size(), '\xa7'); }, {}},
         {"its header overwritten", [](QByteArray& bytes) { bytes.replace(0, 100, QByteArray(100, '\x01')); }, {}},
+        {"emptied", [](QByteArray& bytes) { bytes.clear(); }, {}},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);

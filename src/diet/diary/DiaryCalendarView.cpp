@@ -199,6 +199,6 @@ void DiaryCalendarView::selectDay(const QDate& date)
     // the button still end below the frame, the content reaches past it.
     int contentHeight = fourInch ? 0 : (rows == 4 ? 0 : rows == 5 ? 460 : 500);
     if (buttonTop + 30 > height())
-        contentHeight = std::max(contentHeight, buttonTop + 30 + 20);
+        contentHeight = std::max(contentHeight, buttonTop + 30);
     setContentSize(QSize(320, contentHeight));
 }
