@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 constexpr int kCircleManager = 2;
 
@@ -32,17 +34,21 @@ bool& ownerLostAtStart()
     return lost;
 }
 
-// At this start the stored account could not be read: its file or the database was damaged (and
-// set aside), or the database lost the account's owner. Told once, over the sign-in screen that
-// follows.
-void tellOfDamagedAccountOnce()
+// The stored account could not be read: its file or the database was damaged (and set aside)
+// since the last look, or the database lost the account's owner at this start. Told over the
+// sign-in screen that follows, once for each such find.
+void tellOfDamagedAccount()
 {
-    static bool told = false;
+    static qsizetype looked = 0;
+    bool damaged = std::exchange(ownerLostAtStart(), false);
     const QStringList moved = UnreadableFile::movedByThisProcess();
-    if (told || !(ownerLostAtStart() || moved.contains(AppHome::documentFilePath(QStringLiteral("currentUser")))
-                  || moved.contains(AppHome::documentFilePath(StoreSchema::databaseFileName))))
+    const QString account = AppHome::documentFilePath(QStringLiteral("currentUser"));
+    const QString database = AppHome::documentFilePath(StoreSchema::databaseFileName);
+    for (qsizetype i = looked; i < moved.size(); ++i)
+        damaged = damaged || moved.at(i) == account || moved.at(i) == database;
+    looked = moved.size();
+    if (!damaged)
         return;
-    told = true;
     QTimer::singleShot(0, qApp, [] {
         (new AlertView(Localizable::text(QStringLiteral("warm_alert")),
                        Localizable::text(QStringLiteral("accountFilesDamaged")), Localizable::text(QStringLiteral("ok")), {}))
@@ -127,7 +133,7 @@ void RootScreenChoice::restoreAccountOwner()
 ViewController* RootScreenChoice::signInRoot(bool plainNavigation)
 {
     LocalNotificationCenter::cancelAllLocalNotifications();
-    tellOfDamagedAccountOnce();
+    tellOfDamagedAccount();
     return stackAround(SignInScreenFactory::make(), plainNavigation);
 }
 
