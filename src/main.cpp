@@ -2,6 +2,7 @@
 #include "app/AppScreens.h"
 #include "app/ApplicationLifeCycle.h"
 #include "app/FirstWindowQuit.h"
+#include "app/ScreenReport.h"
 #include "app/WelcomeViewController.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppHome.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv)
     AlertViewScaleAlerts::installForScaleLinks();
 
     AppScreens::install();
+    if (AppSettings::isSet(QStringLiteral("report-screens"), QStringLiteral("QUENVAR_REPORT_SCREENS")))
+        ScreenReport::install();
     // Attached first, so what the first screen starts on the network waits for the first paint.
     ApplicationLifeCycle lifeCycle;
     lifeCycle.attach();

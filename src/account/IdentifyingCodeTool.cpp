@@ -48,7 +48,7 @@ void IdentifyingCodeTool::saveIdentifyingCodeInformation(const QVariantList& rec
 
 std::optional<QVariantList> IdentifyingCodeTool::getIdentifyingCodeInformation()
 {
-    const QVariant stored = PropertyList::read(getIdentifyingCodeInformationPath());
+    const QVariant stored = PropertyList::readOrMoveAside(getIdentifyingCodeInformationPath(), QMetaType::QVariantList);
     if (stored.typeId() != QMetaType::QVariantList)
         return std::nullopt;
     return stored.toList();

@@ -14,6 +14,8 @@
 #include "measure/HealthStoreWriter.h"
 #include "measure/MeasurementSaveSteps.h"
 #include "measure/MoodDiaryDownload.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NetworkThreads.h"
 #include "platform/foundation/NumberText.h"
@@ -107,6 +109,9 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
     setUpHealthStoreForTabBarControllers();
     // What a kill left of a measurement's save is finished before anything saves again.
     ApplicationLifeCycle::afterFirstPaint(this, [this] {
+        // Files a killed write left beside the ones it was replacing; every reader passes over them.
+        AtomicFile::removeLeftovers(AppHome::documentsPath(), true);
+        AtomicFile::removeLeftovers(AppHome::path(), false);
         // Caches an older version kept in the preferences made every preference save slow.
         HistoryCacheFiles::moveOutOfPreferences();
         HealthStoreWriter health(m_healthStore.get());

@@ -3,19 +3,58 @@
 #include "app/HolidayImageViewController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/WelcomeViewController.h"
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/NumberText.h"
+#include "platform/foundation/UnreadableFile.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/AlertView.h"
 #include "platform/kit/StatusBar.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "store/StoreSchema.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
+#include "ui/Localizable.h"
 #include "ui/QuenvarBaseUINavigationController.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 constexpr int kCircleManager = 2;
+
+// Set when this start found a stored account whose owner the database no longer holds.
+bool& ownerLostAtStart()
+{
+    static bool lost = false;
+    return lost;
+}
+
+// The stored account could not be read: its file or the database was damaged (and set aside)
+// since the last look, or the database lost the account's owner at this start. Told over the
+// sign-in screen that follows, once for each such find.
+void tellOfDamagedAccount()
+{
+    static qsizetype looked = 0;
+    bool damaged = std::exchange(ownerLostAtStart(), false);
+    const QStringList moved = UnreadableFile::movedByThisProcess();
+    const QString account = AppHome::documentFilePath(QStringLiteral("currentUser"));
+    const QString database = AppHome::documentFilePath(StoreSchema::databaseFileName);
+    for (qsizetype i = looked; i < moved.size(); ++i)
+        damaged = damaged || moved.at(i) == account || moved.at(i) == database;
+    looked = moved.size();
+    if (!damaged)
+        return;
+    QTimer::singleShot(0, qApp, [] {
+        (new AlertView(Localizable::text(QStringLiteral("warm_alert")),
+                       Localizable::text(QStringLiteral("accountFilesDamaged")), Localizable::text(QStringLiteral("ok")), {}))
+            ->show();
+    });
+}
 
 NavigationController* stackAround(ViewController* root, bool plain)
 {
@@ -94,6 +133,7 @@ void RootScreenChoice::restoreAccountOwner()
 ViewController* RootScreenChoice::signInRoot(bool plainNavigation)
 {
     LocalNotificationCenter::cancelAllLocalNotifications();
+    tellOfDamagedAccount();
     return stackAround(SignInScreenFactory::make(), plainNavigation);
 }
 
@@ -121,8 +161,10 @@ ViewController* RootScreenChoice::chooseAtStart()
     const QVariantMap current = QuenvarUserDefault::GetCurrentUser();
     if (current.isEmpty())
         return signInRoot();
-    if (!isCircleManager(current))
+    if (!isCircleManager(current)) {
+        ownerLostAtStart() = DBUser().findWithUid(QStringLiteral("1")).isEmpty();
         restoreAccountOwner();
+    }
     if (QuenvarUserDefault::NeedToLoad())
         return signInRoot();
     return signedInRoot();

@@ -265,8 +265,9 @@ void ChatViewController::loadMoreMessages()
         if (store) {
             const std::optional<ChatMessage> latest = store->latestMessage(chatter, isGroup);
             const qint64 bound = latest ? latest->timestampMs() + 1 : Clock::now().toMSecsSinceEpoch() + 1;
-            // The shown messages, the greeting aside, and twenty more: time rows do not count.
-            const int wanted = shownMessages - (admin && shownMessages > 0 ? 1 : 0) + 20;
+            // Twenty more than the rows shown, time rows and the greeting counted: at least twenty
+            // older messages come with each pull.
+            const int wanted = shownRows + 20;
             page = store->messagesBefore(chatter, isGroup, bound, wanted);
         }
         if (admin)

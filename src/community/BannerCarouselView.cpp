@@ -72,7 +72,7 @@ void BannerCarouselView::addBanner(int index)
     tile->setObjectName(QStringLiteral("banner_%1").arg(index));
     tile->setGeometry(BannerCarousel::offsetOfBanner(index), 0, BannerCarousel::pageWidth, BannerCarousel::height);
     bannerPicture(tile, 0, QUrl(User::textFrom(banner, "file_url")));
-    connect(tile, &TappableView::tapped, this, [this, index](const QPoint& at) { tapBanner(index, at); });
+    connect(tile, &TappableView::tapped, this, [this, index](const QPointF& at) { tapBanner(index, at); });
     tile->show();
 }
 
@@ -91,7 +91,7 @@ void BannerCarouselView::addCopies()
     m_strip->setContentOffset(QPointF(BannerCarousel::offsetOfBanner(0), 0));
 }
 
-void BannerCarouselView::tapBanner(int index, const QPoint& position)
+void BannerCarouselView::tapBanner(int index, const QPointF& position)
 {
     Q_UNUSED(index)
     // The banner on show is the one the dots name.

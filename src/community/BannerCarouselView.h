@@ -32,7 +32,7 @@ signals:
 private:
     void addBanner(int index);
     void addCopies();
-    void tapBanner(int index, const QPoint& position);
+    void tapBanner(int index, const QPointF& position);
     void timerFired();
     void runStepHeldByDrag();
 

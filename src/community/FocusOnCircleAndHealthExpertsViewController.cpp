@@ -124,7 +124,8 @@ void FocusOnCircleAndHealthExpertsViewController::addMyHealthExpertsView()
     strip->setObjectName(QStringLiteral("followedExpertsStrip"));
     strip->setGeometry(18, 20, 284, 70);
     strip->setShowsHorizontalScrollIndicator(false);
-    strip->setContentSize(QSize(int(kExpertPitch * (experts.size() + 1)), 70));
+    // To the nearest point, as the buttons' frames are placed.
+    strip->setContentSize(QSize(qRound(kExpertPitch * (experts.size() + 1)), 70));
     strip->show();
     for (int i = 0; i < experts.size(); ++i) {
         auto* button = new HealthExpertHeadPortraitButton(QRectF(kExpertPitch * i, 7, kExpertPitch, kExpertPitch),

@@ -15,6 +15,7 @@ void TappableView::mouseReleaseEvent(QMouseEvent* event)
     const bool wasPressed = m_pressed;
     m_pressed = false;
     event->accept();
-    if (wasPressed && rect().contains(event->position().toPoint()))
-        emit tapped(event->position().toPoint());
+    const QPointF at = event->position();
+    if (wasPressed && QRectF(rect()).contains(at))
+        emit tapped(at);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/kit/TouchCancellable.h"
 
-#include <QPoint>
+#include <QPointF>
 #include <QWidget>
 
 // A plain view with a tap recogniser: a press and a release on it, not taken over by a scroll
@@ -16,7 +16,7 @@ public:
     void touchCancelled() override { m_pressed = false; }
 
 signals:
-    void tapped(const QPoint& position);
+    void tapped(const QPointF& position);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -71,7 +71,7 @@ BabyMeasurementCard::BabyMeasurementCard(const QVariantMap& measurement, const Q
         DiaryPage::text(QStringLiteral("EditDiaryViewController_height"))
             + NumberText::integer(NumberText::integerValue(measurement.value(QStringLiteral("height")).toString())) + QStringLiteral("cm"),
         DiaryPage::text(QStringLiteral("EditDiaryViewController_weight"))
-            + QString::asprintf("%.1f", NumberText::doubleValue(measurement.value(QStringLiteral("weight")).toString()))
+            + NumberText::oneDecimal(NumberText::doubleValue(measurement.value(QStringLiteral("weight")).toString()))
             + QStringLiteral("kg"),
     };
     static const char* const names[] = {"babyAgeLabel", "babyHeightLabel", "babyWeightLabel"};

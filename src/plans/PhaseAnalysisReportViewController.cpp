@@ -135,7 +135,8 @@ void PhaseAnalysisReportViewController::addPhaseExplainLabel()
 void PhaseAnalysisReportViewController::addCompleteSituationTool()
 {
     const double top = m_phaseExplainLabel->geometry().bottom() + 1 + (ScreenProfile::isFourInch() ? 10 : 0);
-    m_completeSituationTool = CommonHelp::createViewWithFrame(QRectF(32.5, top, 255, 18), QColor(255, 120, 92), m_page);
+    m_completeBarFrame = QRectF(32.5, top, 255, 18);
+    m_completeSituationTool = CommonHelp::createViewWithFrame(m_completeBarFrame, QColor(255, 120, 92), m_page);
     m_completeSituationTool->setObjectName(QStringLiteral("completeSituationTool"));
     rebuildCompletedPart();
 }
@@ -147,10 +148,10 @@ void PhaseAnalysisReportViewController::rebuildCompletedPart()
     delete m_dayLabelBack;
     const int phase = isHistoryMode() ? 0 : m_phaseType;
     const PlanReportTexts::CompletionBar bar = PlanReportTexts::completionBar(
-        QRectF(m_completeSituationTool->geometry()), PlanSteps::completedDays(shownRecords(), phase), PlanSteps::stageLength(phase));
+        m_completeBarFrame, PlanSteps::completedDays(shownRecords(), phase), PlanSteps::stageLength(phase));
     m_hasCompletedView = CommonHelp::createViewWithFrame(bar.completed, kDoneGreen, m_page);
     m_hasCompletedView->setObjectName(QStringLiteral("hasCompletedView"));
-    m_completeSituationToolBox = CommonHelp::createImageViewWithFrame(QRectF(m_completeSituationTool->geometry()),
+    m_completeSituationToolBox = CommonHelp::createImageViewWithFrame(m_completeBarFrame,
                                                                       QStringLiteral("fitnessMethod_longBox.png"), m_page);
     m_dayLabelBack = CommonHelp::createImageViewWithFrame(bar.dayLabel, QString(), m_page);
     m_dayLabelBack->setBackgroundColor(kDoneGreen);

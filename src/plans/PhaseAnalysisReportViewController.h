@@ -102,6 +102,9 @@ private:
     QPointer<QLabel> m_titleLabel;
     QPointer<QLabel> m_planNameLabel, m_professionNameLabel, m_phaseExplainLabel;
     QPointer<QWidget> m_completeSituationTool, m_hasCompletedView;
+    // The bar's frame as laid out, half points included: its parts are placed from it, not from
+    // the widget's whole-point geometry.
+    QRectF m_completeBarFrame;
     QPointer<ImageView> m_completeSituationToolBox;
     QPointer<ImageView> m_dayLabelBack;
     QPointer<QLabel> m_hasCompletedDayLabel;

@@ -1,7 +1,9 @@
 #include "store/HistoryCacheFiles.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NumberText.h"
+#include "platform/foundation/UnreadableFile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/PropertyListFolder.h"
 #include "store/QuenvarUserDefault.h"
@@ -159,6 +161,9 @@ QVariantMap& knownDays(const QString& key)
     QVariantMap days;
     const QStringList files = QDir(folder.path()).entryList(QDir::Files);
     for (const QString& file : files) {
+        // What a killed write left, or a file set aside as unreadable, is no month of the cache.
+        if (AtomicFile::isTemporaryName(file) || UnreadableFile::isAsideName(file))
+            continue;
         const QVariantMap month = folder.readDictionary(file);
         for (auto day = month.cbegin(); day != month.cend(); ++day)
             days.insert(day.key(), day.value());

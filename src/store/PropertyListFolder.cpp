@@ -98,7 +98,9 @@ quint64 beginSteadySpan()
     return ++spans;
 }
 
-QVariant readParsed(const FolderFile& file)
+// A file that is there but holds no property list, or another root than `rootType`, is moved aside
+// and reads as missing.
+QVariant readParsed(const FolderFile& file, QMetaType::Type rootType)
 {
     ParsedFiles& parsed = parsedFiles();
     QByteArray encodedName;
@@ -127,7 +129,7 @@ QVariant readParsed(const FolderFile& file)
     // Unchanged, or missing as it was.
     const bool unchanged = knownStamp && *knownStamp == stamp;
     const QVariant value =
-        unchanged ? knownValue : stamp ? PropertyList::read(file.folder + u'/' + file.name) : QVariant();
+        unchanged ? knownValue : stamp ? PropertyList::readOrMoveAside(file.folder + u'/' + file.name, rootType) : QVariant();
     if (unchanged && steadySpan == 0)
         return value;
     std::lock_guard<std::mutex> lock(parsed.mutex);
@@ -263,12 +265,12 @@ PropertyListFolder::SteadyReads::~SteadyReads()
 
 QVariantMap PropertyListFolder::readDictionary(const QString& name) const
 {
-    const QVariant value = readParsed({m_path, name});
+    const QVariant value = readParsed({m_path, name}, QMetaType::QVariantMap);
     return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
 }
 
 QVariantList PropertyListFolder::readArray(const QString& name) const
 {
-    const QVariant value = readParsed({m_path, name});
+    const QVariant value = readParsed({m_path, name}, QMetaType::QVariantList);
     return value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList();
 }

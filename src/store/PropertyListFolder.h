@@ -37,7 +37,8 @@ public:
         SteadyReads& operator=(const SteadyReads&) = delete;
     };
 
-    // Empty for a missing or unreadable file, another root type or an empty container.
+    // Empty for a missing or unreadable file, another root type or an empty container. A file
+    // that is there but is no property list of that root is moved aside (UnreadableFile) first.
     QVariantMap readDictionary(const QString& name) const;
     QVariantList readArray(const QString& name) const;
 

@@ -4,6 +4,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
+#include "platform/foundation/UnreadableFile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/QuenvarDBManager.h"
 #include "store/QuenvarUserDefault.h"
@@ -52,7 +53,8 @@ bool isKeptDocumentEntry(const QString& name)
         if (name == StoreSchema::databaseFileName + QLatin1String(suffix))
             return true;
     }
-    return false;
+    // A damaged database set aside, with its logs, may hold measurements never uploaded.
+    return name.startsWith(StoreSchema::databaseFileName) && UnreadableFile::isAsideName(name);
 }
 
 const QStringList& keptTextSettings()

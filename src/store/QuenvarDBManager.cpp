@@ -1,11 +1,18 @@
 #include "store/QuenvarDBManager.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/UnreadableFile.h"
 #include "store/StoreSchema.h"
 
+#include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QVariantList>
+#include <QStringList>
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -19,6 +26,103 @@ QuenvarDBManager*& instanceSlot()
 {
     static QuenvarDBManager* instance = nullptr;
     return instance;
+}
+
+// The file is no database, or a page of it is damaged: every read of it could fail. Checked
+// once at opening, over the whole file.
+bool isDamaged(SqliteDatabase& database)
+{
+    SqliteResultSet check = database.executeQuery(QStringLiteral("PRAGMA quick_check(1)"));
+    const bool answered = check.next();
+    const bool fine = answered && check.stringForColumnIndex(0) == QLatin1String("ok");
+    check.close();
+    return answered ? !fine : database.lastErrorIsDamage();
+}
+
+// The damaged file and its logs, set aside together; the file's new name, empty when it could
+// not be moved.
+QString moveAside(const QString& path)
+{
+    const QString aside = UnreadableFile::moveAside(path);
+    if (aside.isEmpty())
+        return aside;
+    for (const char* log : {"-wal", "-shm", "-journal"}) {
+        if (QFile::exists(path + QLatin1String(log)))
+            QFile::rename(path + QLatin1String(log), aside + QLatin1String(log));
+    }
+    return aside;
+}
+
+// A copy of the damaged file to read from. A file cut short names more pages in its header than
+// it holds, and SQLite then refuses to read any of it; with the header's page count marked stale
+// it counts the pages that are there, so the tables on them can still be read.
+QString readableCopy(const QString& aside)
+{
+    QFile damaged(aside);
+    if (!damaged.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray bytes = damaged.readAll();
+    if (bytes.size() < 100 || !bytes.startsWith(QByteArrayLiteral("SQLite format 3")))
+        return QString();
+    // "Version valid for" no longer matches the change counter: the page count is not trusted.
+    bytes[92] = char(~bytes.at(24));
+    const QString copy = aside + QStringLiteral("-reading");
+    QFile out(copy);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+        return QString();
+    // Commits not yet written back into the file are in its log.
+    QFile::remove(copy + QStringLiteral("-wal"));
+    if (QFile::exists(aside + QStringLiteral("-wal")))
+        QFile::copy(aside + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
+    return copy;
+}
+
+// Measurements never uploaded that can still be read from the damaged file come into the new one,
+// one by one until the damage stops the reading, detached from their person as the sign-out wipe
+// leaves them (its user rows are gone with it).
+void takeOverNotUploaded(SqliteDatabase& database, const QString& aside)
+{
+    const QString copy = readableCopy(aside);
+    if (copy.isEmpty())
+        return;
+    if (database.executeUpdate(QStringLiteral("ATTACH DATABASE ? AS damaged"), {copy})) {
+        QStringList old;
+        SqliteResultSet columns = database.executeQuery(QStringLiteral("PRAGMA damaged.table_info(Data)"));
+        while (columns.next())
+            old.append(columns.stringForColumn(QStringLiteral("name")));
+        columns.close();
+        const StoreSchema::Table& data = StoreSchema::table(QStringLiteral("Data"));
+        database.executeUpdate(StoreSchema::createStatement(data));
+        QStringList shared;
+        for (const StoreSchema::Column& column : data.columns) {
+            if (column.name != QLatin1String("userid") && old.contains(column.name))
+                shared.append(u'"' + column.name + u'"');
+        }
+        if (!shared.isEmpty()) {
+            const QString list = shared.join(u',');
+            QList<QVariantList> rows;
+            SqliteResultSet found = database.executeQuery(
+                QStringLiteral("SELECT %1 FROM damaged.Data WHERE serverID IS '0'").arg(list));
+            while (found.next()) {
+                QVariantList row;
+                for (int i = 0; i < shared.size(); ++i)
+                    row.append(found.objectForColumnIndex(i));
+                rows.append(row);
+            }
+            found.close();
+            QString markers = QStringLiteral("?");
+            for (int i = 0; i < shared.size(); ++i)
+                markers += QStringLiteral(", ?");
+            const QString insert = QStringLiteral("INSERT INTO main.Data (userid, %1) VALUES (%2)").arg(list, markers);
+            for (QVariantList row : std::as_const(rows)) {
+                row.prepend(QStringLiteral("0"));
+                database.executeUpdate(insert, row);
+            }
+        }
+        database.executeUpdate(QStringLiteral("DETACH DATABASE damaged"));
+    }
+    for (const char* part : {"", "-wal", "-shm"})
+        QFile::remove(copy + QLatin1String(part));
 }
 
 } // namespace
@@ -58,6 +162,9 @@ int QuenvarDBManager::initializeDBWithName(const QString& name)
         return -1;
     m_name = AppHome::documentsPath() + u'/' + name;
     const bool existed = QFile::exists(m_name);
+    // The app's database is never empty once made (its log holds what the file does not yet): a
+    // file found empty without a log lost everything it held.
+    m_foundEmptied = existed && QFileInfo(m_name).size() == 0 && QFileInfo(m_name + QStringLiteral("-wal")).size() == 0;
     connect();
     if (existed)
         return 1;
@@ -69,7 +176,14 @@ void QuenvarDBManager::connect()
 {
     if (!m_dataBase)
         m_dataBase = std::make_shared<SqliteDatabase>(m_name);
-    if (m_dataBase->open()) {
+    if (m_dataBase->open() && (std::exchange(m_foundEmptied, false) || isDamaged(*m_dataBase))) {
+        m_dataBase->close();
+        const QString aside = moveAside(m_name);
+        m_dataBase = std::make_shared<SqliteDatabase>(m_name);
+        if (m_dataBase->open() && !aside.isEmpty())
+            takeOverNotUploaded(*m_dataBase, aside);
+    }
+    if (m_dataBase->isOpen()) {
         // The owner's session key lives in this file: readable by the user only. SQLite gives
         // the log files beside it the same permissions.
         QFile::setPermissions(m_name, QFile::ReadOwner | QFile::WriteOwner);

@@ -35,4 +35,5 @@ public:
 private:
     std::shared_ptr<SqliteDatabase> m_dataBase;
     QString m_name;
+    bool m_foundEmptied = false;
 };

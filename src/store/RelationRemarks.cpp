@@ -1,5 +1,6 @@
 #include "store/RelationRemarks.h"
 
+#include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "store/PropertyListFolder.h"
 
@@ -9,7 +10,8 @@ const QString kRemarks = QStringLiteral("familyOrFriendRemark");
 
 QString RelationRemarks::getRemarkWithUserId(const QVariant& userId, const QString& name)
 {
-    if (!userId.isValid() || userId.toString().isEmpty())
+    // Only an absent or null id has no remark: an empty one is read as id 0.
+    if (!userId.isValid() || NullMarker::is(userId))
         return name;
     const QVariantMap remarks = PropertyListFolder::documents().readDictionary(kRemarks);
     const QString remark = remarks.value(kRemarks + NumberText::integer(NumberText::intValue(userId))).toString();

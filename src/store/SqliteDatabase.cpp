@@ -344,6 +344,14 @@ QString SqliteDatabase::lastErrorMessage() const
     return m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle)) : QStringLiteral("database not open");
 }
 
+bool SqliteDatabase::lastErrorIsDamage() const
+{
+    if (!m_handle)
+        return false;
+    const int code = sqlite3_errcode(m_handle);
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
 bool SqliteDatabase::beginTransaction()
 {
     const bool begun = executeUpdate(QStringLiteral("BEGIN EXCLUSIVE TRANSACTION"));

@@ -73,6 +73,8 @@ public:
     qint64 lastInsertRowId() const;
     int changes() const;
     QString lastErrorMessage() const;
+    // Whether the file is no database or its pages are damaged (what the last failure said).
+    bool lastErrorIsDamage() const;
 
     bool beginTransaction();
     bool commit();

@@ -4,7 +4,10 @@
 #include "app/WelcomeViewController.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/sdk/LocalNotificationCenter.h"
+#include "store/DBData.h"
 #include "store/PasscodeRecord.h"
+#include "store/QuenvarDBManager.h"
+#include "ui/Localizable.h"
 
 #include "StartupFixture.h"
 
@@ -200,6 +203,67 @@ TEST_F(StartupTest, SecondStartOpensTheSignInScreen)
     ASSERT_TRUE(stack);
     EXPECT_TRUE(qobject_cast<ChoiceViewController*>(stack->rootViewController()));
     TestUi::saveScreenshot(app()->window(), "startup_second_start");
+}
+
+// The measurement rows as "date weight serverID".
+QStringList measurementRows()
+{
+    QStringList rows;
+    SqliteResultSet rs = QuenvarDBManager::defaultDBManager()->dataBase()->executeQuery(
+        QStringLiteral("SELECT date || ' ' || weight || ' ' || serverID FROM Data ORDER BY id"));
+    while (rs.next())
+        rows.append(rs.stringForColumnIndex(0));
+    return rows;
+}
+
+// A current-user file the app cannot read: the start opens the real sign-in screen and says why,
+// and the measurement not yet uploaded stays (waiting, as after any sign-out, for its person).
+TEST_F(StartupTest, ADamagedCurrentUserOpensTheSignInScreenSayingWhyAndKeepsWhatWasNotUploaded)
+{
+    QByteArray deep = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    deep += QByteArray("<array>").repeated(100000) + QByteArray("</array>").repeated(100000) + "</plist>";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } damages[] = {
+        {"cut short", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>id</key><str"},
+        {"garbage bytes", QByteArray(300, '\xa7')},
+        {"nested 100000 deep", deep},
+        {"empty", QByteArray()},
+        {"an array at the root", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>1</string></array></plist>"},
+    };
+    SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
+    storeThisVersion();
+    for (int height : {568, 480}) {
+        for (const auto& damage : damages) {
+            SCOPED_TRACE(std::string(damage.name) + " at " + std::to_string(height));
+            ScreenProfile::setHeight(height);
+            signInAsOwner();
+            DBData().saveUserData({{"userid", "1"}, {"user_serverID", "1024"}, {"date", "2024-02-09 07:30:00"},
+                                   {"weight", "61.5"}, {"serverID", "0"}},
+                                  "1");
+            QFile file(AppHome::documentFilePath("currentUser"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(damage.bytes);
+            file.close();
+
+            launch();
+
+            auto* stack = qobject_cast<NavigationController*>(root());
+            ASSERT_TRUE(stack);
+            EXPECT_TRUE(qobject_cast<ChoiceViewController*>(stack->rootViewController()));
+            ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
+            EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("accountFilesDamaged"));
+            EXPECT_EQ(AlertView::topAlert()->buttonTitles(), QStringList{Localizable::text("ok")});
+            if (&damage == &damages[0])
+                TestUi::saveScreenshot(app()->window(), height == 568 ? "startup_damaged_account" : "startup_damaged_account_480");
+            AlertView::topAlert()->pressButton(0);
+            TestUi::settle();
+            EXPECT_EQ(AlertView::topAlert(), nullptr);
+            EXPECT_EQ(measurementRows(), QStringList{"2024-02-09 07:30:00 61.5 0"}) << "kept, not yet uploaded";
+            QuenvarDBManager::defaultDBManager()->dataBase()->executeUpdate(QStringLiteral("DELETE FROM Data"));
+        }
+    }
 }
 
 // Later launches, signed out and signed in, find everything as the last run left it: nothing is

@@ -7,6 +7,8 @@
 
 #include <QTimeZone>
 
+#include "support/ScopedTimeZone.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +48,12 @@ TEST(ChatTimeTextTest, TextsOnBothClocks)
         // 24 to 25 hours before today's midnight is the day before yesterday, not yesterday.
         {"2026-12-12 23:30:00", h24, "2026-12-12"},
         {"2026-12-15 08:00:00", h24, "2026-12-15"},
+        // Up to 24 whole hours after today's midnight: tomorrow's first hour shows its time.
+        {"2026-12-15 00:30:00", h24, "00:30"},
+        {"2026-12-15 00:30:00", h12, "晚上12:30"},
+        {"2026-12-15 00:59:59", h24, "00:59"},
+        {"2026-12-15 01:00:00", h24, "2026-12-15"},
+        {"2026-12-14 21:00:00", h24, "21:00"},
         {"2026-12-14 00:30:00", h12, "凌晨12:30"},
         {"2026-12-14 06:59:00", h12, "凌晨06:59"},
         {"2026-12-14 07:00:00", h12, "上午07:00"},
@@ -59,6 +67,35 @@ TEST(ChatTimeTextTest, TextsOnBothClocks)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChatTimeText::text(at(c.time), now, c.clock), QString::fromUtf8(c.text)) << c.time;
+}
+
+TEST(ChatTimeTextTest, OnDaysTheClockChangesTheHoursElapsedSinceMidnightCount)
+{
+    ScopedTimeZone berlin("Europe/Berlin");
+    const auto h24 = ChatTimeText::Clock::TwentyFourHour;
+    const auto h12 = ChatTimeText::Clock::TwelveHour;
+    const struct {
+        const char* now;
+        const char* time;
+        ChatTimeText::Clock clock;
+        const char* text;
+    } cases[] = {
+        // 2026-03-29: 02:00 becomes 03:00, so 07:30 is 6.5 hours after midnight.
+        {"2026-03-29 12:00:00", "2026-03-29 07:30:00", h12, "凌晨07:30"},
+        {"2026-03-29 12:00:00", "2026-03-29 08:00:00", h12, "上午08:00"},
+        {"2026-03-29 12:00:00", "2026-03-29 18:30:00", h12, "下午06:30"},
+        {"2026-03-29 12:00:00", "2026-03-30 00:30:00", h24, "00:30"},
+        {"2026-03-29 12:00:00", "2026-03-30 00:59:00", h12, "晚上12:59"},
+        {"2026-03-29 12:00:00", "2026-03-30 01:30:00", h24, "01:30"},
+        // 2026-10-25: 03:00 becomes 02:00 again, so 23:30 is 24.5 hours after midnight and
+        // tomorrow's 00:30 is 25.5.
+        {"2026-10-25 12:00:00", "2026-10-25 06:30:00", h12, "上午06:30"},
+        {"2026-10-25 12:00:00", "2026-10-25 23:30:00", h12, "晚上11:30"},
+        {"2026-10-25 12:00:00", "2026-10-26 00:30:00", h24, "2026-10-26"},
+        {"2026-10-25 12:00:00", "2026-10-24 23:30:00", h24, "昨天23:30"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChatTimeText::text(at(c.time), at(c.now), c.clock), QString::fromUtf8(c.text)) << c.now << " " << c.time;
 }
 
 TEST(ChatTimeTextTest, TheClockFollowsTheLocalesTimePattern)

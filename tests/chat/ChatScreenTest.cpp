@@ -128,6 +128,21 @@ TEST_F(ChatScreenTest, PagesOfTwentyAndAPullBringsTheRestEvenWhenEveryMessageHas
     EXPECT_EQ(shownRows(), before);
 }
 
+TEST_F(ChatScreenTest, APullAsksForTwentyMessagesMoreThanTheRowsShownTimeRowsCounted)
+{
+    // 30 s apart: a time row stands above every third message.
+    partnerSendsMany(60, 30);
+    open();
+    const int rows = int(chat->dataSource().size());
+    EXPECT_EQ(messageRows(), 20);
+    ASSERT_GT(rows, 20);
+
+    chat->loadMoreMessages();
+    settleRows();
+    EXPECT_EQ(messageRows(), rows + 20) << "the rows shown before, time rows included, and twenty more";
+    EXPECT_EQ(shownRows().last(), "< 60");
+}
+
 TEST_F(ChatScreenTest, TimeRowsSplitMessagesMoreThanAMinuteApart)
 {
     const QDateTime t = QDateTime::currentDateTime().addSecs(-3600);

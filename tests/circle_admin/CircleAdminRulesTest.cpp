@@ -241,6 +241,21 @@ TEST(CompareRankingTest, PlaceFromReplyFollowsFlagOrder)
         EXPECT_EQ(placeFromReply(c.data, c.current, c.inRankings), c.place) << c.name;
 }
 
+TEST(CompareRankingTest, HealthScoresRoundAsCsOnePlaceFormatDoes)
+{
+    using namespace CompareRanking;
+    // An exact half goes to the even digit; a decimal text just off a half goes by its true value.
+    const struct {
+        QVariant value;
+        const char* text;
+    } cases[] = {
+        {86.25, "86.2 分"},    {"86.25", "86.2 分"}, {86.75, "86.8 分"}, {"0.25", "0.2 分"},
+        {"86.35", "86.3 分"},  {"86.45", "86.5 分"}, {99.95, "100.0 分"}, {"-0.05", "-0.1 分"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(content(Health, c.value), QString::fromUtf8(c.text)) << c.value.toString().toStdString();
+}
+
 TEST(CompareRankingTest, RowTextsAndAvatars)
 {
     using namespace CompareRanking;

@@ -160,6 +160,13 @@ TEST_F(HomeTest, ThreeBannersPageWrapAndOpenOnlyUpperTaps)
     Finger::tapAt(first, QPoint(160, 85));
     TestUi::settle();
     EXPECT_TRUE(opened.isEmpty()) << "the dots' strip opens nothing";
+    // The picture's lower 20 points begin exactly 80 points down: a finger just above them opens.
+    Finger::tapAtExactly(first, QPointF(160, 80));
+    TestUi::settle();
+    EXPECT_TRUE(opened.isEmpty()) << "80 points down is on the dots' strip";
+    Finger::tapAtExactly(first, QPointF(160, 79.5));
+    ASSERT_TRUE(waitUntil([&] { return opened.size() == 1; })) << "79.5 points down lies above the strip";
+    opened.clear();
     Finger::tapAt(first, QPoint(160, 20));
     ASSERT_TRUE(waitUntil([&] { return opened.size() == 1; }));
     EXPECT_EQ(opened.first(), QUrl("http://example.com/ad0"));

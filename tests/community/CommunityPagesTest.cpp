@@ -137,7 +137,8 @@ TEST_F(PagesTest, FollowedScreenShowsTheUsersCirclesAndExperts)
         int experts;
         int panelHeight;  // 0: no circles panel
         int gridPages;
-    } cases[] = {{3, 2, 94, 1}, {4, 0, 152, 1}, {6, 7, 152, 2}, {0, 0, 0, 0}};
+        int stripWidth;  // 56.8 × (experts + 1), to the nearest point as the buttons are placed
+    } cases[] = {{3, 2, 94, 1, 170}, {4, 0, 152, 1, 57}, {6, 7, 152, 2, 454}, {0, 0, 0, 0, 57}, {0, 4, 0, 0, 284}};
     for (const auto& c : cases) {
         QVariantMap data = homeData(0, c.circles, 0);
         data.insert("my_expert", experts(c.experts));
@@ -156,6 +157,8 @@ TEST_F(PagesTest, FollowedScreenShowsTheUsersCirclesAndExperts)
         QWidget* expertsPanel = TestUi::findWidget(page, "followedExpertsPanel");
         EXPECT_EQ(expertsPanel->y(), c.panelHeight + 30);
         EXPECT_EQ(TestUi::findWidget(page, "noExpertsText") != nullptr, c.experts == 0);
+        EXPECT_EQ(TestUi::find<ScrollView>(expertsPanel, "followedExpertsStrip")->contentSize(), QSize(c.stripWidth, 70))
+            << c.experts;
         if (c.experts == 2) {
             EXPECT_EQ(TestUi::text(TestUi::findWidget(expertsPanel, "expertButton_1")), "专家1");
             TestUi::saveScreenshot(window.get(), "community_followed");

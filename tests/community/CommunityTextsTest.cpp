@@ -1,6 +1,7 @@
 #include "community/rules/CountText.h"
 #include "community/rules/RelativeTimeText.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NullMarker.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/PropertyListFolder.h"
@@ -84,6 +85,14 @@ TEST_F(CommunityRemarksTest, LookUpByTheLeadingInteger)
     EXPECT_EQ(ZazAzozuvTool::getRemarkWithUserId(12, "name"), "老张");
     EXPECT_EQ(ZazAzozuvTool::getRemarkWithUserId("13", "name"), "name") << "an empty remark counts as none";
     EXPECT_EQ(ZazAzozuvTool::getRemarkWithUserId(QVariant(), "name"), "name");
+    // Only an absent or null id goes without a look: an empty or wordy one is user 0.
+    ZazAzozuvTool::updateRemarkWithUserId("0", "零号");
+    const struct {
+        QVariant id;
+        const char* shown;
+    } ids[] = {{QVariant(), "name"}, {NullMarker::value(), "name"}, {"", "零号"}, {"abc", "零号"}, {0, "零号"}, {"12", "老张"}};
+    for (const auto& c : ids)
+        EXPECT_EQ(ZazAzozuvTool::getRemarkWithUserId(c.id, "name"), QString::fromUtf8(c.shown)) << c.id.toString().toStdString();
     ZazAzozuvTool::updateRemarkWithUserId("12", QString());
     EXPECT_EQ(ZazAzozuvTool::getRemarkWithUserId("12", "name"), "name") << "a null remark removes the entry";
 }

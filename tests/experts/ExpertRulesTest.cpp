@@ -94,6 +94,10 @@ TEST(PartnerApplicationTest, StepLightsFollowTheReviewState)
         {3, {G, G, G, g}, "审核通过"},               {4, {G, G, G, G}, "审核通过"},
         {5, {G, G, G, R}, "审核未通过"},             {6, {G, G, G, G}, "审核通过"},
         {QStringLiteral("x"), {g, g, g, g}, "审核通过"},
+        // A text's integer value: leading blanks and a sign, then digits.
+        {QStringLiteral("+4"), {G, G, G, G}, "审核通过"},  {QStringLiteral(" 3"), {G, G, G, g}, "审核通过"},
+        {QStringLiteral("5abc"), {G, G, G, R}, "审核未通过"}, {QStringLiteral("-1"), {g, g, g, g}, "审核通过"},
+        {QStringLiteral("+"), {g, g, g, g}, "审核通过"},
     };
     for (const auto& c : cases) {
         QVariantMap record;

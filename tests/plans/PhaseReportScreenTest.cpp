@@ -97,6 +97,27 @@ TEST_F(PhaseReportScreenTest, StageOneReviewsTheWeek)
     }
 }
 
+TEST_F(PhaseReportScreenTest, TheDayLabelSitsTwelvePointsLeftOfTheCompletedPartsEndOnTheHalfPointBar)
+{
+    // The bar starts at x 32.5: the label's x is 32.5 + 255 × c / 7 − 12, to the nearest point.
+    const struct {
+        int completed;
+        int labelX;
+    } cases[] = {{1, 57}, {2, 93}, {3, 130}, {4, 166}, {5, 203}, {6, 239}, {7, 276}};
+    for (const auto& c : cases) {
+        QVariantList days;
+        for (int day = 1; day <= c.completed; ++day)
+            days.append(step(day, 70.0 - day * 0.1, 25.0, 1500));
+        openReport({{"phaseType", 1}, {"planName", "减脂塑形"}, {"professionName", "白领"}, {"currentPlanDetails", days},
+                    {"currentPlanStartDateStr", "2026-12-01"}, {"currentPlanIntentWeight", 2.0}});
+        QWidget* label = widget("hasCompletedDayLabel");
+        ASSERT_TRUE(label) << c.completed;
+        EXPECT_EQ(text("hasCompletedDayLabel"), QString::number(c.completed) + QStringLiteral("天"));
+        EXPECT_EQ(label->parentWidget()->geometry(), QRect(c.labelX, widget("completeSituationTool")->y() - 2, 24, 24))
+            << c.completed << " days";
+    }
+}
+
 TEST_F(PhaseReportScreenTest, TappingAPointShowsItOnBothCharts)
 {
     openReport({{"phaseType", 1}, {"currentPlanDetails", firstWeek()}, {"currentPlanStartDateStr", "2026-12-01"}});

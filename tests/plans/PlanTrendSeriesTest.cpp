@@ -68,7 +68,8 @@ TEST(PlanTrendSeries, BoundsWidenAroundTheData)
     struct Case { const char* name; PlanChartSeries series; double max, min; const char* maxText; const char* minText; };
     const Case cases[] = {
         {"two weights", values({"60.0", "", "70.0"}), 75, 55, "75.0", "55.0"},
-        {"one fat rate", values({"", "3.2", "0"}), 8.2, 0, "8.2", "0.0"},
+        // Values are read as floats: "3.2" is 3.2000000477.
+        {"one fat rate", values({"", "3.2", "0"}), double(3.2f) + 5, 0, "8.2", "0.0"},
         {"no data", values({"", "0.0", "0"}), 5, 0, "", ""},
         {"empty", {}, 5, 0, "", ""},
     };
@@ -111,3 +112,26 @@ TEST(PlanChartGeometry, SlotFromXAndDayLabels)
 }
 
 } // namespace
+
+// A point's value is a decimal text read as a float, as the diary's encouragement reads a weight.
+TEST(PlanTrendSeries, APointsValueIsReadAsAFloat)
+{
+    const struct {
+        const char* value;
+        double number;
+        bool hasData;
+    } cases[] = {
+        {"88.3", double(88.3f), true},
+        {"0.1", double(0.1f), true},
+        {"0.099999999", double(0.1f), true},  // the nearest float is 0.1
+        {"0.09999999", double(0.09999999f), false},
+        {"-0.1", double(-0.1f), true},
+        {"", 0.0, false},
+        {"abc", 0.0, false},
+    };
+    for (const auto& c : cases) {
+        const PlanChartPoint point{QStringLiteral("2015-06-01"), QString::fromLatin1(c.value)};
+        EXPECT_EQ(point.number(), c.number) << c.value;
+        EXPECT_EQ(point.hasData(), c.hasData) << c.value;
+    }
+}

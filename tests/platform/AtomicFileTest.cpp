@@ -1,6 +1,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,6 +60,58 @@ TEST(AtomicFile, FailsWithAReasonAndLeavesTheOldFileAlone)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QFileInfo(blocked).isDir());
     EXPECT_EQ(strayFiles(folder, {}), QStringList()) << "the temporary file is removed after a failure";
+}
+
+TEST(AtomicFile, KnowsTheNamesOfItsTemporaryFiles)
+{
+    const struct {
+        const char* name;
+        bool temporary;
+    } cases[] = {
+        {"2026-12.17254.2", true},
+        {"currentUser.1.0", true},
+        {"Allowed_macaddress.4194304.123456789", true},
+        {"week.17254.aB3xZ9", true},  // the fallback when sixteen names were taken
+        {"2026-12", false},
+        {"currentUser", false},
+        {"photo.2.jpg", false},
+        {"2026-12.17254", false},
+        {".17254.2", false},  // no name before it
+        {"a.0.2", false},    // no process is 0
+        {"a.x17.2", false},
+        {"a.17.", false},
+        {"week.17254.aB3xZ", false},
+        {"currentUser.unreadable", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AtomicFile::isTemporaryName(QString::fromLatin1(c.name)), c.temporary) << c.name;
+}
+
+TEST(AtomicFile, RemovesWhatKilledWritesLeftButNotAWriteUnderWay)
+{
+    const QString folder = AppHome::documentsPath();
+    const QString nested = folder + QStringLiteral("/HistoryMeasurementCache/user7");
+    ASSERT_TRUE(QDir().mkpath(nested));
+    // A process number no process has: the largest the system hands out is below it.
+    const QString gone = QStringLiteral("999999999");
+    const QString running = QString::number(QCoreApplication::applicationPid());
+    auto make = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<plist/>");
+    };
+    for (const QString& path : {folder + "/currentUser." + gone + ".3", folder + "/currentUser", nested + "/2026-12." + gone + ".2",
+                                nested + "/2026-12", folder + "/currentUser." + running + ".4", folder + "/notes.txt"})
+        make(path);
+
+    EXPECT_EQ(AtomicFile::removeLeftovers(folder, false), 1);
+    EXPECT_EQ(strayFiles(folder, {QStringLiteral("currentUser"), "currentUser." + running + ".4", QStringLiteral("notes.txt")}),
+              QStringList());
+    EXPECT_TRUE(QFileInfo::exists(nested + "/2026-12." + gone + ".2")) << "not looked for below the folder";
+
+    EXPECT_EQ(AtomicFile::removeLeftovers(folder, true), 1);
+    EXPECT_EQ(strayFiles(nested, {QStringLiteral("2026-12")}), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(folder + "/currentUser." + running + ".4")) << "this process may be writing it";
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UnreadableFile.h"
 
 #include "support/QtPrinters.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <functional>
@@ -291,3 +294,133 @@ TEST(PropertyList, RefusesTextsHoldingUPlus0000InsteadOfCuttingThemShort)
 }
 
 } // namespace
+
+namespace {
+
+// Containers opened `depth` deep, each holding the next, with a text at the bottom.
+QByteArray nestedXml(int depth, const char* open, const char* close)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+    for (int i = 0; i < depth; ++i)
+        xml += open;
+    xml += "<string>x</string>";
+    for (int i = 0; i < depth; ++i)
+        xml += close;
+    return xml + "</plist>\n";
+}
+
+struct NestingCase {
+    const char* name;
+    int depth;
+    const char* open;
+    const char* close;
+    bool read;
+};
+
+} // namespace
+
+TEST(PropertyList, ReadsFilesNestedAsDeepAsTheLimitAndRefusesDeeperOnesWithoutCrashing)
+{
+    const NestingCase cases[] = {
+        {"arrays at the limit", PropertyList::kMaxDepth, "<array>", "</array>", true},
+        {"dictionaries at the limit", PropertyList::kMaxDepth, "<dict><key>k</key>", "</dict>", true},
+        {"arrays one level deeper", PropertyList::kMaxDepth + 1, "<array>", "</array>", false},
+        {"dictionaries one level deeper", PropertyList::kMaxDepth + 1, "<dict><key>k</key>", "</dict>", false},
+        // Deep enough to exhaust the stack of a reader that recurses once per level.
+        {"arrays 200000 deep", 200000, "<array>", "</array>", false},
+        {"dictionaries 200000 deep", 200000, "<dict><key>k</key>", "</dict>", false},
+        {"tags with spaces 200000 deep", 200000, "<array >", "</array >", false},
+    };
+    for (const NestingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        const QVariant value = PropertyList::fromData(nestedXml(c.depth, c.open, c.close), &error);
+        EXPECT_EQ(value.isValid(), c.read) << error.toStdString();
+        if (!c.read)
+            EXPECT_TRUE(error.contains(QStringLiteral("nested deeper"))) << error.toStdString();
+    }
+    // Empty containers and texts naming tags open nothing.
+    QByteArray wide = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>";
+    for (int i = 0; i < 1000; ++i)
+        wide += "<array/><dict/><string>&lt;array&gt;</string>";
+    wide += "</array></plist>";
+    EXPECT_EQ(PropertyList::fromData(wide).toList().size(), 3000);
+}
+
+namespace {
+
+enum class Kept { Read, MovedAside, LeftInPlace };
+
+struct DamageCase {
+    const char* name;
+    QByteArray bytes;  // empty with `directory`
+    QMetaType::Type rootType;
+    Kept kept;
+    bool directory = false;
+};
+
+QByteArray plistOf(const QVariant& value)
+{
+    return PropertyList::toXml(value);
+}
+
+} // namespace
+
+TEST(PropertyList, ReadingTheAppsOwnFileSetsADamagedOneAsideAndKeepsItsBytes)
+{
+    const QByteArray dictionary = plistOf(QVariantMap{{"id", "7"}});
+    const DamageCase cases[] = {
+        {"a dictionary read as one", dictionary, QMetaType::QVariantMap, Kept::Read},
+        {"any root when none is asked for", plistOf(QVariantList{1}), QMetaType::UnknownType, Kept::Read},
+        {"cut short", dictionary.left(dictionary.size() / 2), QMetaType::QVariantMap, Kept::MovedAside},
+        {"garbage bytes", QByteArray("\x93\x07\xff garbage \x00\x01", 14), QMetaType::QVariantMap, Kept::MovedAside},
+        {"empty", QByteArray(), QMetaType::QVariantMap, Kept::MovedAside},
+        {"nested too deep", nestedXml(100000, "<array>", "</array>"), QMetaType::QVariantList, Kept::MovedAside},
+        {"another root", plistOf(QVariantList{1, 2}), QMetaType::QVariantMap, Kept::MovedAside},
+        {"a folder where the file should be", QByteArray(), QMetaType::QVariantMap, Kept::LeftInPlace, true},
+    };
+    int n = 0;
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = AppHome::documentFilePath(QStringLiteral("record%1").arg(++n));
+        if (c.directory) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        const QVariant value = PropertyList::readOrMoveAside(path, c.rootType);
+        EXPECT_EQ(value.isValid(), c.kept == Kept::Read);
+        EXPECT_EQ(QFileInfo::exists(path), c.kept != Kept::MovedAside);
+        if (c.kept == Kept::MovedAside) {
+            QFile aside(path + QStringLiteral(".unreadable"));
+            ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+            EXPECT_EQ(aside.readAll(), c.bytes) << "kept as it was, for a look";
+            EXPECT_TRUE(UnreadableFile::movedByThisProcess().contains(path));
+        }
+    }
+    // Missing reads as missing, and nothing is made.
+    const QString absent = AppHome::documentFilePath(QStringLiteral("absent"));
+    EXPECT_FALSE(PropertyList::readOrMoveAside(absent, QMetaType::QVariantMap).isValid());
+    EXPECT_FALSE(QFileInfo::exists(absent + QStringLiteral(".unreadable")));
+}
+
+TEST(UnreadableFile, ASecondDamagedCopyDoesNotReplaceTheFirstAndAsideNamesAreKnown)
+{
+    const QString path = AppHome::documentFilePath(QStringLiteral("currentUser"));
+    for (const char* bytes : {"first", "second"}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        ASSERT_FALSE(UnreadableFile::moveAside(path).isEmpty());
+    }
+    const QStringList aside = QDir(AppHome::documentsPath()).entryList({QStringLiteral("currentUser*")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(aside.size(), 2) << aside.join(u' ').toStdString();
+    EXPECT_EQ(aside.first(), QStringLiteral("currentUser.unreadable"));
+    for (const QString& name : aside)
+        EXPECT_TRUE(UnreadableFile::isAsideName(name)) << name.toStdString();
+    for (const char* other : {"currentUser", "unreadable", ".unreadable", "a.unreadablex", "2026-12"})
+        EXPECT_FALSE(UnreadableFile::isAsideName(QString::fromLatin1(other))) << other;
+}

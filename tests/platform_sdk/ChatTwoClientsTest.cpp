@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -288,6 +289,79 @@ TEST_F(ChatTwoClientsTest, AnAttachmentKeyFromAMessageCannotNameAFileOutsideTheS
     EXPECT_TRUE(ChatClientService::attachmentPath("../../etc/passwd").isEmpty());
     EXPECT_TRUE(ChatClientService::attachmentPath("").isEmpty());
     EXPECT_FALSE(ChatClientService::attachmentPath("0123456789abcdef0123456789abcdef").isEmpty());
+}
+
+QFile::Permissions modeOf(const QString& path)
+{
+    return QFileInfo(path).permissions()
+           & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+              | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+}
+
+TEST_F(ChatTwoClientsTest, CopiesOfAttachmentsAreTheOwnersOnlyWhateverTheSendersMode)
+{
+    const QString picture = writePicture("photo.jpg");
+    const QString thumbnail = writePicture("film.jpg");
+    const QString film = writeFile("film.mp4", "mp4-film");
+    const QString voice = writeFile("voice.wav", "RIFF-voice");
+    const QFile::Permissions readableByAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions runnableByAll = readableByAll | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    QFile::setPermissions(picture, readableByAll);
+    QFile::setPermissions(thumbnail, runnableByAll);
+    QFile::setPermissions(film, readableByAll);
+    QFile::setPermissions(voice, runnableByAll);
+    alice.sendMessage("bob", false, ChatMessageBody::imageBody(picture));
+    alice.sendMessage("bob", false, ChatMessageBody::voiceBody(voice, 3));
+    alice.sendMessage("bob", false, ChatMessageBody::videoBody(film, thumbnail, 5));
+    QTRY_COMPARE(bobHears.received.size(), 3);
+
+    const QList<ChatMessage>& got = bobHears.received;
+    ChatMessage fetched;
+    std::optional<ChatError> fetchError{ChatError{}};
+    bob.fetchMessage(got[0].messageId, [&](const ChatMessage& m, const std::optional<ChatError>& e) {
+        fetched = m;
+        fetchError = e;
+    });
+    QTRY_VERIFY(!fetchError);
+    const ChatMessageBody& clip = got[1].messageBodies.first();
+    const ChatMessageBody& video = got[2].messageBodies.first();
+    const QString copies[] = {fetched.messageBodies.first().localPath, clip.localPath, video.thumbnailLocalPath,
+                              ChatClientService::attachmentPath(clip.remoteKey),
+                              ChatClientService::attachmentPath(video.thumbnailRemoteKey)};
+    for (const QString& copy : copies) {
+        ASSERT_TRUE(QFile::exists(copy)) << "\"" << copy.toStdString() << "\"";
+        EXPECT_EQ(modeOf(copy), QFile::ReadOwner | QFile::WriteOwner) << copy.toStdString();
+    }
+}
+
+TEST_F(ChatTwoClientsTest, AKeyNamingAnotherPlaceMakesNoFolderThereAndTheFetchFails)
+{
+    const QString home = TestEnvironment::homePath();
+    ChatMessageBody body = ChatMessageBody::imageBody(writePicture("photo.jpg"));
+    body.remoteKey = "../../../../outside/picture";
+    body.thumbnailRemoteKey = "../../../../outside-thumbnail/picture";
+    ChatMessage message;
+    message.from = "alice";
+    message.to = "bob";
+    message.messageBodies = {body};
+    alice.receiveMessage(message);
+    QTRY_COMPARE(bobHears.received.size(), 1);
+    const ChatMessage got = bobHears.received.first();
+    EXPECT_EQ(got.messageBodies.first().thumbnailDownloadStatus, ChatMessageBody::DownloadStatus::Failed);
+
+    std::optional<ChatError> fetchError;
+    bool answered = false;
+    bob.fetchMessage(got.messageId, [&](const ChatMessage&, const std::optional<ChatError>& e) {
+        fetchError = e;
+        answered = true;
+    });
+    QTRY_VERIFY(answered);
+    ASSERT_TRUE(fetchError);
+    EXPECT_EQ(fetchError->code, ChatError::FileNotFound);
+    // The keys lead from the account's files folder up to the home and beyond it.
+    for (const QString& folder : {home + "/outside", home + "/outside-thumbnail", home + "/chat/outside",
+                                  home + "/chat/outside-thumbnail", home + "/../outside", home + "/../outside-thumbnail"})
+        EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
 }
 
 } // namespace

@@ -279,3 +279,53 @@ TEST_F(HistoryCacheFilesTest, ChangingSomeDaysStoresWhatSettingTheWholeCacheStor
 }
 
 } // namespace
+
+namespace {
+
+void writeMonthFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QVariantMap withDays(QVariantMap days, const QVariantMap& more)
+{
+    days.insert(more);
+    return days;
+}
+
+QByteArray monthFileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(HistoryCacheFilesTest, LeftoversOfAKilledWriteAndDamagedMonthsAreNotReadAsMonths)
+{
+    const QString key = HistoryCacheFiles::keyForUser(7);
+    ASSERT_TRUE(HistoryCacheFiles::setDays(withDays(cacheOf("2026-12-01", "61.0"), cacheOf("2026-11-03", "60.2")), key));
+    const QString folder = HistoryCacheFiles::folderPath() + u'/' + key;
+    const QByteArray december = monthFileBytes(folder + QStringLiteral("/2026-12"));
+    ASSERT_FALSE(december.isEmpty());
+    // A write of December killed before its rename, holding an older first day of the month; and
+    // a November file overwritten with garbage.
+    QByteArray older = december;
+    older.replace("61.0", "99.9");
+    writeMonthFile(folder + QStringLiteral("/2026-12.17254.2"), older);
+    writeMonthFile(folder + QStringLiteral("/2026-11"), QByteArray("\x01\x02 not a month"));
+    restart();
+
+    EXPECT_EQ(HistoryCacheFiles::days(key), cacheOf("2026-12-01", "61.0"))
+        << "the leftover does not override its month, and the damaged month reads as missing";
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/2026-11.unreadable")));
+    restart();
+    EXPECT_EQ(HistoryCacheFiles::days(key), cacheOf("2026-12-01", "61.0")) << "nor the damaged month set aside";
+
+    // A weighing in November writes the month again beside what was set aside.
+    ASSERT_TRUE(HistoryCacheFiles::changeDays(cacheOf("2026-11-05", "60.8"), key));
+    restart();
+    EXPECT_EQ(HistoryCacheFiles::days(key), withDays(cacheOf("2026-12-01", "61.0"), cacheOf("2026-11-05", "60.8")));
+}

@@ -1,6 +1,7 @@
 #include "support/Finger.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -26,6 +27,20 @@ void tapAt(QWidget* widget, const QPoint& point)
 {
     const Target t = targetOf(widget, point);
     QTest::mouseClick(t.window, Qt::LeftButton, Qt::NoModifier, t.point);
+    QCoreApplication::processEvents();
+}
+
+void tapAtExactly(QWidget* widget, const QPointF& point)
+{
+    QWidget* target = widget->childAt(point.toPoint());
+    if (!target)
+        target = widget;
+    const QPointF local = point - QPointF(target->mapTo(widget, QPoint(0, 0)));
+    const QPointF global = QPointF(widget->mapToGlobal(QPoint(0, 0))) + point;
+    QMouseEvent press(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
     QCoreApplication::processEvents();
 }
 

@@ -3,6 +3,7 @@
 // A finger on a shown window: presses, moves and releases sent through the window, so Qt picks
 // the receiver under the point as it does for real input (a cover over a button takes the tap).
 #include <QPoint>
+#include <QPointF>
 
 class QWidget;
 
@@ -10,6 +11,10 @@ namespace Finger {
 
 // `point` is in `widget`'s coordinates.
 void tapAt(QWidget* widget, const QPoint& point);
+// A tap at a point between pixels, as a finger on a phone's screen lands (79.5 points down),
+// pressed and released straight on the widget under it: the window systems here deliver whole
+// pixels only.
+void tapAtExactly(QWidget* widget, const QPointF& point);
 void press(QWidget* widget, const QPoint& point);
 // Events carry their own times: `msLater` after the finger's previous event (it is not waited).
 void moveTo(QWidget* widget, const QPoint& point, int msLater = 5);

@@ -30,15 +30,22 @@ QString ChatTimeText::text(const QDateTime& messageTime, const QDateTime& now, C
 {
     const QDateTime local = messageTime.toLocalTime();
     const QDate today = now.toLocalTime().date();
-    const QDate day = local.date();
-    if (day == today) {
-        if (clock == Clock::TwelveHour)
-            return partOfDay(local.time().hour()) + clockText(local.time(), true);
-        return clockText(local.time(), false);
+    // Whole hours elapsed from today's midnight: on a day the clock changes they differ from the
+    // wall clock's hour.
+    const qint64 seconds = today.startOfDay().secsTo(local);
+    if (seconds >= 0) {
+        const qint64 hours = seconds / 3600;
+        if (hours <= 24) {
+            if (clock == Clock::TwelveHour)
+                return partOfDay(int(hours)) + clockText(local.time(), true);
+            return clockText(local.time(), false);
+        }
+        return local.date().toString(QStringLiteral("yyyy-MM-dd"));
     }
-    if (day == today.addDays(-1))
+    // Before today: by calendar day, so the day before yesterday is never "昨天".
+    if (local.date() == today.addDays(-1))
         return QStringLiteral("昨天") + clockText(local.time(), false);
-    return day.toString(QStringLiteral("yyyy-MM-dd"));
+    return local.date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 ChatTimeText::Clock ChatTimeText::deviceClock(const QLocale& locale)

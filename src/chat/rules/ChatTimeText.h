@@ -4,8 +4,9 @@
 #include <QLocale>
 #include <QString>
 
-// The text of a time row of the chat list: today's messages by the clock, yesterday's with
-// "昨天", older and later ones by their day. Days are calendar days of the local zone.
+// The text of a time row of the chat list: messages from today's midnight up to 24 whole hours
+// after it by the clock (the 12-hour clock's part of the day by those hours), yesterday's with
+// "昨天", older and later ones by their day. Yesterday is the calendar day before today.
 class ChatTimeText
 {
 public:

@@ -24,9 +24,9 @@ PostsImageListView::PostsImageListView(QWidget* parent) : TappableView(parent)
         thumbnail->hide();
         m_thumbnails[size_t(i)] = thumbnail;
     }
-    connect(this, &TappableView::tapped, this, [this](const QPoint& position) {
+    connect(this, &TappableView::tapped, this, [this](const QPointF& position) {
         for (int i = 0; i < int(m_imageList.size()) && i < PostsImageGrid::maximumPictures; ++i)
-            if (m_thumbnails[size_t(i)]->geometry().contains(position))
+            if (QRectF(m_thumbnails[size_t(i)]->geometry()).contains(position))
                 tapToCheckEnlargeImage(i);
     });
 }

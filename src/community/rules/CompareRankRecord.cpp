@@ -31,7 +31,7 @@ CompareRankRecord::CompareRankRecord(const QString& clubId, const QString& userI
 
 void CompareRankRecord::load()
 {
-    const QVariant stored = PropertyList::read(AppHome::documentFilePath(fileName()));
+    const QVariant stored = PropertyList::readOrMoveAside(AppHome::documentFilePath(fileName()), QMetaType::QVariantMap);
     m_record = stored.typeId() == QMetaType::QVariantMap ? stored.toMap() : QVariantMap();
 }
 

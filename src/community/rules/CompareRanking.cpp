@@ -40,7 +40,7 @@ QString content(Tab tab, const QVariant& value)
     switch (tab) {
     case Health: {
         const double score = User::isTextOrNumber(value) ? NumberText::doubleValue(value) : 0;
-        return QString::asprintf("%.1f 分", score);
+        return NumberText::oneDecimal(score) + QStringLiteral(" 分");
     }
     case Diligence: return QStringLiteral("连续测量 %1 天").arg(intOf(holder, "v"));
     case Care: return QStringLiteral("被踢 %1 次").arg(intOf(holder, "v"));

@@ -1,5 +1,7 @@
 #include "community/rules/PartnerApplication.h"
 
+#include "platform/foundation/NumberText.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -65,11 +67,8 @@ QVariantMap PartnerApplication::handedRecord(const QVariantMap& sent, const QVar
 int PartnerApplication::checkStatus(const QVariantMap& record)
 {
     const QVariant value = record.value(QStringLiteral("check_status"));
-    if (value.typeId() == QMetaType::QString) {
-        static const QRegularExpression leading(QStringLiteral("^\\s*(-?[0-9]+)"));
-        const QRegularExpressionMatch match = leading.match(value.toString());
-        return match.hasMatch() ? match.captured(1).toInt() : 0;
-    }
+    if (value.typeId() == QMetaType::QString)
+        return NumberText::intValue(value.toString());
     bool ok = false;
     const int status = value.toInt(&ok);
     return ok ? status : 0;

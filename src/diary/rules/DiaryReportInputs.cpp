@@ -27,12 +27,12 @@ std::optional<DiaryReportInputs> DiaryReportInputs::from(const QVariantMap& meas
     DiaryReportInputs inputs;
     for (const char* key : kMeasuredKeys)
         inputs.measuredData << textOf(measurement, key);
-    inputs.measuredData[5] = QString::asprintf("%.f", NumberText::doubleValue(textOf(measurement, "bmr")) * 10);
-    inputs.measuredData[7] = QString::asprintf("%.1f", NumberText::doubleValue(textOf(measurement, "bone")) / 10);
+    inputs.measuredData[5] = NumberText::noDecimals(NumberText::doubleValue(textOf(measurement, "bmr")) * 10);
+    inputs.measuredData[7] = NumberText::oneDecimal(NumberText::doubleValue(textOf(measurement, "bone")) / 10);
     inputs.userInfo = {textOf(currentUser, "nick_name"), textOf(currentUser, "avatar"), textOf(measurement, "gender"),
                        textOf(measurement, "birthday"),  textOf(measurement, "height"), QStringLiteral("1"),
                        QStringLiteral("1"),              textOf(measurement, "waistline"), textOf(measurement, "hip"),
                        textOf(currentUser, "serverID")};
-    inputs.score = QString::asprintf("%.1f", NumberText::doubleValue(textOf(measurement, "score")));
+    inputs.score = NumberText::oneDecimal(NumberText::doubleValue(textOf(measurement, "score")));
     return inputs;
 }

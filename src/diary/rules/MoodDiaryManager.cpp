@@ -4,7 +4,6 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
-#include "platform/foundation/PropertyList.h"
 #include "store/PropertyListFolder.h"
 #include "store/QuenvarUserDefault.h"
 
@@ -124,11 +123,10 @@ public:
         const QVariantList sections = m_folder.readArray(name);
         if (!sections.isEmpty())
             return sections;
-        const QVariant value = PropertyList::read(path);
-        if (value.typeId() == QMetaType::QVariantList)
-            return value.toList();
-        moveAside(path);
-        return std::nullopt;
+        // An empty list, or no list at all: the folder has moved that file aside.
+        if (!QFile::exists(path))
+            return std::nullopt;
+        return QVariantList();
     }
     QVariantList readOrEmpty(const QString& name) const { return read(name).value_or(QVariantList()); }
     bool write(const QString& name, const QVariantList& sections) const { return m_folder.save(name, QVariant(sections)); }
@@ -142,14 +140,6 @@ public:
     }
 
 private:
-    static void moveAside(const QString& path)
-    {
-        QString aside = path + QStringLiteral(".unreadable");
-        if (QFile::exists(aside))
-            aside += QLatin1Char('-') + QString::number(QDateTime::currentMSecsSinceEpoch());
-        QFile::rename(path, aside);
-    }
-
     PropertyListFolder m_folder;
 };
 

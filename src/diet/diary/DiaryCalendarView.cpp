@@ -176,8 +176,10 @@ void DiaryCalendarView::selectDay(const QDate& date)
     panel->show();
 
     const int rows = m_grid->grid().rowCount();
-    const int top = ScreenProfile::isFourInch() ? (rows == 4 ? 414 : rows == 5 ? 429 : 449)
-                                                : (rows == 4 ? 370 : rows == 5 ? 410 : 450);
+    const bool fourInch = ScreenProfile::isFourInch();
+    const int top = fourInch ? (rows == 4 ? 414 : rows == 5 ? 429 : 449) : (rows == 4 ? 370 : rows == 5 ? 410 : 450);
+    // The kit's weekday row is 24 points high, a few more than the button's places allow for:
+    // the button keeps clear of the day's panel above it.
     const int buttonTop = std::max(top, gridBottom + 40 + 100 + 10);
     Button* check = CommonHelp::createButtonWithFrameAndTitle(QRectF(80, buttonTop, 160, 30), QStringLiteral("查看记录"),
                                                               QString(),
@@ -193,5 +195,10 @@ void DiaryCalendarView::selectDay(const QDate& date)
     check->setBackgroundColor(hasRecords ? QColor(255, 102, 102) : QColor(200, 200, 200));
     check->setTitleColor(hasRecords ? Qt::white : Qt::black);
     check->show();
-    setContentSize(QSize(320, buttonTop + 30 + 20));
+    // The small screen scrolls for five and six rows; the 4-inch one shows the whole month. Should
+    // the button still end below the frame, the content reaches past it.
+    int contentHeight = fourInch ? 0 : (rows == 4 ? 0 : rows == 5 ? 460 : 500);
+    if (buttonTop + 30 > height())
+        contentHeight = std::max(contentHeight, buttonTop + 30);
+    setContentSize(QSize(320, contentHeight));
 }

@@ -2,6 +2,7 @@
 
 #include "diet/rules/DayBalance.h"
 #include "diet/rules/DiaryDay.h"
+#include "platform/kit/FillBarView.h"
 #include "platform/kit/ImageView.h"
 #include "plans/rules/EnergyText.h"
 #include "ui/AppFont.h"
@@ -44,7 +45,8 @@ DiarySummaryView::DiarySummaryView(QWidget* parent) : QWidget(parent)
     m_badge->setAutoFillBackground(true);
 
     CommonHelp::createViewWithFrame(QRectF(kTrackX, kTrackY, kTrackWidth, 10), QColor(230, 230, 230), this);
-    m_fill = CommonHelp::createViewWithFrame(QRectF(kTrackX, kTrackY, 0, 10), Qt::transparent, this);
+    m_fill = new FillBarView(this);
+    m_fill->setGeometry(kTrackX, kTrackY, kTrackWidth, 10);
     m_fill->setObjectName(QStringLiteral("balanceFill"));
     const char* dots[] = {"dietAndSports_main_redCircle.png", "dietAndSports_main_yellowCircle.png",
                           "dietAndSports_main_greenCircle.png"};
@@ -111,12 +113,11 @@ void DiarySummaryView::showDay(const QVariantMap& day)
     paintBackground(m_badge, colour);
     m_badge->setStyleSheet(QStringLiteral("border-radius: 10px; background: %1; color: white;").arg(colour.name()));
 
-    const int fillWidth = qRound(balance.barPosition() * kTrackWidth);
-    m_fill->setGeometry(kTrackX, kTrackY, fillWidth, 10);
-    paintBackground(m_fill, colour);
+    const qreal fillWidth = balance.barPosition() * kTrackWidth;
+    m_fill->setFill(fillWidth, colour);
 
     m_marker->setImage(ImageLibrary::imageNamed(markerName(balance.markerImage())));
-    m_marker->move(kTrackX + fillWidth - 63 / 2, kTrackY - 25 - 33 / 2);
+    m_marker->move(qRound(kTrackX + fillWidth - 63 / 2.0), qRound(kTrackY - 25 - 33 / 2.0));
     m_marker->raise();
     m_markerNumber->setText(EnergyText::value(int(balance.remaining()), unit));
 

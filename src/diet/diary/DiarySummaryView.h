@@ -3,6 +3,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+class FillBarView;
 class ImageView;
 class QLabel;
 
@@ -20,7 +21,7 @@ public:
 
 private:
     QLabel* m_badge;
-    QWidget* m_fill;
+    FillBarView* m_fill;
     ImageView* m_marker;
     QLabel* m_markerNumber;
     QLabel* m_foodLine;

@@ -1,8 +1,6 @@
 #include "diet/diary/DietAndSportsEncourageViewController.h"
 
-#include "diet/rules/DiaryDay.h"
 #include "diet/rules/Encouragement.h"
-#include "platform/foundation/NumberText.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "ui/AppFont.h"
@@ -38,9 +36,7 @@ void DietAndSportsEncourageViewController::viewDidLoad()
 
 void DietAndSportsEncourageViewController::addLabels()
 {
-    const Encouragement encouragement(DiaryDay::basic(m_today), DiaryDay::intake(m_today), DiaryDay::consume(m_today),
-                                      NumberText::doubleValue(m_today.value(QStringLiteral("weight"))),
-                                      EnergyText::preferredUnit());
+    const Encouragement encouragement = Encouragement::forDay(m_today, EnergyText::preferredUnit());
     const bool surplus = encouragement.kind() == Encouragement::Case::Surplus;
     QLabel* text = CommonHelp::createLabelWithFrame(QRectF(30, 30, 260, 60), encouragement.text(), Qt::black,
                                                     AppFont::font(surplus ? 15 : 14), this);

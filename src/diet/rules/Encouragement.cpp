@@ -1,10 +1,17 @@
 #include "diet/rules/Encouragement.h"
 
+#include "diet/rules/DiaryDay.h"
 #include "platform/foundation/NumberText.h"
 
 Encouragement::Encouragement(int basic, int intake, int consume, double weightKg, EnergyUnit unit)
     : m_remaining(qint64(basic) - intake + consume), m_weight(weightKg), m_unit(unit)
 {
+}
+
+Encouragement Encouragement::forDay(const QVariantMap& day, EnergyUnit unit)
+{
+    return Encouragement(DiaryDay::basic(day), DiaryDay::intake(day), DiaryDay::consume(day),
+                         NumberText::floatValue(day.value(QStringLiteral("weight"))), unit);
 }
 
 Encouragement::Case Encouragement::kind() const

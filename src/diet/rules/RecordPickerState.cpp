@@ -181,8 +181,13 @@ QString RecordPickerState::energyText(EnergyUnit unit, float weight) const
 void RecordPickerState::resetTexts(EnergyUnit unit, float weight)
 {
     const QString unitName = EnergyText::unitName(unit);
-    if (m_fromType != 1) {
+    // Row 2 has a text for a day's entry and for a library item only.
+    if (m_fromType == 2) {
         m_amountText = QStringLiteral("0") + unitName + (m_sport ? QStringLiteral("/0分钟") : QStringLiteral("/0克"));
+        return;
+    }
+    if (m_fromType != 1) {
+        m_amountText.clear();
         return;
     }
     if (m_sport) {

@@ -43,6 +43,8 @@ public:
     // answer is the amount row the main wheel's first column must turn to.
     std::optional<int> select(Wheel wheel, int row, int component, EnergyUnit unit, float weight);
     void confirm(EnergyUnit unit, float weight);
+    // A save makes the chosen amount row the current row again.
+    void keepAmountRow() { m_selectedRow = m_selectedQuantityRow; }
 
     // The two rows' right-hand texts.
     QString mealText() const { return m_mealText; }

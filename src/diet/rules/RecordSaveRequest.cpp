@@ -14,7 +14,7 @@ QString integerOf(const QVariantMap& record, const char* key)
 
 } // namespace
 
-RecordSaveRequest::Decision RecordSaveRequest::decide(const RecordPickerState& state, const QVariantMap& record,
+RecordSaveRequest::Decision RecordSaveRequest::decide(RecordPickerState& state, const QVariantMap& record,
                                                       int fromType, int selectedType, float weight, int recordId,
                                                       bool busy)
 {
@@ -27,6 +27,7 @@ RecordSaveRequest::Decision RecordSaveRequest::decide(const RecordPickerState& s
         return {};
     if (!state.amountChosen())
         return {std::nullopt, QStringLiteral("您还未更改数值，请更改后在保存")};
+    state.keepAmountRow();
     if (fromType != 1 && fromType != 2)
         return {};
 

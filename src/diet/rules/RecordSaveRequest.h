@@ -19,7 +19,8 @@ public:
 
     // The checks in the order the user meets them: a panel still open, a request already out,
     // no amount chosen yet, an item without a reference amount, then the request itself.
-    static Decision decide(const RecordPickerState& state, const QVariantMap& record, int fromType,
+    // Once past the checks the state keeps the chosen amount row as its current row.
+    static Decision decide(RecordPickerState& state, const QVariantMap& record, int fromType,
                            int selectedType, float weight, int recordId, bool busy);
 
     static QString noEnergyText(bool sport);

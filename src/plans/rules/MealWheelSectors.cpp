@@ -1,10 +1,12 @@
 #include "plans/rules/MealWheelSectors.h"
 
+#include "platform/foundation/NumberText.h"
+
 #include <cmath>
 
 QString HealthClove::description() const
 {
-    return QString::asprintf("%i | %f, %f, %f", value, double(minValue), double(midValue), double(maxValue));
+    return NumberText::format("%i | %f, %f, %f", value, double(minValue), double(midValue), double(maxValue));
 }
 
 namespace {

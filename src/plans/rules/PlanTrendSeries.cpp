@@ -6,7 +6,7 @@
 
 double PlanChartPoint::number() const
 {
-    return NumberText::doubleValue(value);
+    return NumberText::floatValue(value);
 }
 
 bool PlanChartPoint::hasData() const

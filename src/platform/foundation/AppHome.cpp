@@ -49,6 +49,16 @@ void makePrivateFolder(const QString& path)
 }
 } // namespace
 
+bool AppHome::copyPrivately(const QString& source, const QString& target)
+{
+    if (!QFile::copy(source, target))
+        return false;
+    if (QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner))
+        return true;
+    QFile::remove(target);
+    return false;
+}
+
 void AppHome::keepNewFilesPrivate()
 {
     static const bool done = [] {

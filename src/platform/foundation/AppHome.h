@@ -20,6 +20,9 @@ public:
     // file (Qt, SQLite, QSettings) creates it owner-only from its first byte, and a folder 0700.
     // Resolving the home calls it; the app also calls it first thing.
     static void keepNewFilesPrivate();
+    // Copies a file to a new one that is owner-only, whatever the source's mode (QFile::copy
+    // gives the copy the source's). False when the target exists or the copy failed.
+    static bool copyPrivately(const QString& source, const QString& target);
 
     // Moves the home (creating it) and runs every reset handler.
     static void setPath(const QString& path);

@@ -1,12 +1,16 @@
 #include "platform/foundation/AtomicFile.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -62,8 +66,53 @@ int createBeside(const QByteArray& target, QByteArray& temporary)
             return fd;
         }
     }
-    temporary = target + ".XXXXXX";
+    temporary = target + '.' + QByteArray::number(process) + ".XXXXXX";
     return ::mkostemp(temporary.data(), O_CLOEXEC);
+}
+
+bool isDigits(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+bool isLetterOrDigitRun(QStringView text, qsizetype length)
+{
+    if (text.size() != length)
+        return false;
+    for (QChar c : text) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    return true;
+}
+
+// The process a temporary name was made by; 0 for another name.
+long long processOf(const QString& fileName)
+{
+    const qsizetype lastDot = fileName.lastIndexOf(u'.');
+    if (lastDot <= 0)
+        return 0;
+    const qsizetype processDot = fileName.lastIndexOf(u'.', lastDot - 1);
+    if (processDot <= 0)
+        return 0;
+    const QStringView name(fileName);
+    const QStringView process = name.mid(processDot + 1, lastDot - processDot - 1);
+    const QStringView count = name.mid(lastDot + 1);
+    if (!isDigits(process) || process.size() > 18 || !(isDigits(count) || isLetterOrDigitRun(count, 6)))
+        return 0;
+    const long long id = process.toLongLong();
+    return id > 0 ? id : 0;
+}
+
+bool isRunning(long long process)
+{
+    return process <= std::numeric_limits<pid_t>::max() && (::kill(pid_t(process), 0) == 0 || errno == EPERM);
 }
 
 } // namespace
@@ -92,6 +141,25 @@ bool write(const QString& path, const char* data, qsizetype size, QString* error
         return fail(error, "cannot replace the file", code);
     }
     return true;
+}
+
+bool isTemporaryName(const QString& fileName)
+{
+    return processOf(fileName) != 0;
+}
+
+int removeLeftovers(const QString& folder, bool recursive)
+{
+    int removed = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext()) {
+        it.next();
+        const long long process = processOf(it.fileName());
+        if (process != 0 && !isRunning(process) && !it.fileInfo().isSymLink() && QFile::remove(it.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace AtomicFile

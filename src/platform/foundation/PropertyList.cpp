@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NullMarker.h"
+#include "platform/foundation/UnreadableFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -103,8 +105,11 @@ plist_t toNode(const QVariant& v, QString* error)
     }
 }
 
-QVariant fromNode(plist_t node)
+QVariant fromNode(plist_t node, int depth = 0)
 {
+    // Checked before parsing; a tree that still goes deeper reads as nothing there.
+    if (depth > kMaxDepth)
+        return QVariant();
     switch (plist_get_node_type(node)) {
     case PLIST_DICT: {
         QVariantMap map;
@@ -116,7 +121,7 @@ QVariant fromNode(plist_t node)
             plist_dict_next_item(node, it, &key, &value);
             if (!key)
                 break;
-            map.insert(QString::fromUtf8(key), fromNode(value));
+            map.insert(QString::fromUtf8(key), fromNode(value, depth + 1));
             std::free(key);
         }
         std::free(it);
@@ -126,7 +131,7 @@ QVariant fromNode(plist_t node)
         QVariantList list;
         const uint32_t n = plist_array_get_size(node);
         for (uint32_t i = 0; i < n; ++i)
-            list.append(fromNode(plist_array_get_item(node, i)));
+            list.append(fromNode(plist_array_get_item(node, i), depth + 1));
         return list;
     }
     case PLIST_STRING: {
@@ -655,6 +660,48 @@ QByteArray toXml(const QVariant& value, QString* error)
     return xmlOf(value, treeKind(value), error);
 }
 
+namespace {
+
+bool startsWithAt(const QByteArray& data, qsizetype at, const char* word, qsizetype length)
+{
+    return at + length <= data.size() && std::memcmp(data.constData() + at, word, size_t(length)) == 0;
+}
+
+// Whether the XML opens arrays and dictionaries deeper than kMaxDepth. libplist parses and frees
+// a tree by recursing once per level: such a file is refused before it is handed over. Counted
+// on the tags alone, so a comment or text holding them can only make the count larger.
+bool nestsTooDeep(const QByteArray& data)
+{
+    int depth = 0;
+    const qsizetype size = data.size();
+    for (qsizetype at = data.indexOf('<'); at >= 0 && at + 1 < size; at = data.indexOf('<', at + 1)) {
+        const bool closing = data.at(at + 1) == '/';
+        const qsizetype name = at + (closing ? 2 : 1);
+        qsizetype length = 0;
+        if (startsWithAt(data, name, "array", 5))
+            length = 5;
+        else if (startsWithAt(data, name, "dict", 4))
+            length = 4;
+        else
+            continue;
+        const char after = name + length < size ? data.at(name + length) : '>';
+        if (after != '>' && after != '/' && after != ' ' && after != '\t' && after != '\n' && after != '\r')
+            continue;
+        if (closing) {
+            --depth;
+            continue;
+        }
+        const qsizetype end = data.indexOf('>', name + length);
+        if (end > 0 && data.at(end - 1) == '/')
+            continue;  // an empty container
+        if (++depth > kMaxDepth)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QVariant fromData(const QByteArray& data, QString* error)
 {
     // The app writes XML only. libplist's binary reader aborts the process on some corrupt
@@ -662,6 +709,11 @@ QVariant fromData(const QByteArray& data, QString* error)
     if (data.startsWith("bplist")) {
         if (error)
             *error = QStringLiteral("a binary property list is not read");
+        return QVariant();
+    }
+    if (nestsTooDeep(data)) {
+        if (error)
+            *error = QStringLiteral("a property list nested deeper than %1 levels is not read").arg(kMaxDepth);
         return QVariant();
     }
     plist_t root = nullptr;
@@ -727,6 +779,19 @@ QVariant read(const QString& path, QString* error)
         return QVariant();
     }
     return fromData(file.readAll(), error);
+}
+
+QVariant readOrMoveAside(const QString& path, QMetaType::Type rootType)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QVariant();
+    const QVariant value = fromData(file.readAll());
+    file.close();
+    if (value.isValid() && (rootType == QMetaType::UnknownType || value.typeId() == rootType))
+        return value;
+    UnreadableFile::moveAside(path);
+    return QVariant();
 }
 
 } // namespace PropertyList

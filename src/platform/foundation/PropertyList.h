@@ -46,6 +46,14 @@ bool write(const QString& path, const QVariant& value, WrittenItems& written, bo
 
 // An invalid QVariant when the file is missing or is not a property list.
 QVariant read(const QString& path, QString* error = nullptr);
+// As read(), for the app's own files: one that is there but holds no property list, or one whose
+// root is not of `rootType` (when given), is moved aside (UnreadableFile) and reads as missing. A
+// file that cannot be opened stays where it is.
+QVariant readOrMoveAside(const QString& path, QMetaType::Type rootType = QMetaType::UnknownType);
+
+// How deep containers may nest in a file that is read: the app's own go a few levels down, and
+// a file nested many thousands deep would exhaust the stack of any reader that recurses.
+constexpr int kMaxDepth = 64;
 
 QByteArray toXml(const QVariant& value, QString* error = nullptr);
 // Whether a file written from the value reads back equal to it, types and all: containers of

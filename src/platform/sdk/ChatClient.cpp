@@ -490,13 +490,15 @@ std::optional<ChatError> ChatClient::fetchInto(ChatMessage& message, Copy copy) 
     const QString suffix = QFileInfo(body.displayName).suffix();
     const QString target = QDir(localFolder()).filePath(QStringLiteral("files/") + key + (thumbnail ? QStringLiteral(".thumb") : QString())
                                                           + (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix));
-    QDir().mkpath(QFileInfo(target).absolutePath());
     std::optional<ChatError> error = unreachable();
+    // The key comes from the sender: only once it names one of the service's files does it name
+    // a file here.
     if (!error && (source.isEmpty() || !QFileInfo::exists(source)))
         error = ChatError{ChatError::FileNotFound, QStringLiteral("attachment not found")};
     if (!error) {
+        QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::remove(target);
-        if (!QFile::copy(source, target))
+        if (!AppHome::copyPrivately(source, target))
             error = ChatError{ChatError::FileNotFound, QStringLiteral("attachment cannot be copied")};
     }
     if (error) {

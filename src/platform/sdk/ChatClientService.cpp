@@ -1,5 +1,6 @@
 #include "platform/sdk/ChatClientService.h"
 
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/Json.h"
 #include "platform/sdk/ChatMailbox.h"
 #include "platform/sdk/ChatServiceFolder.h"
@@ -201,7 +202,7 @@ QString ChatClientService::storeAttachment(const QString& localPath)
 {
     const QString key = QUuid::createUuid().toString(QUuid::Id128);
     QDir().mkpath(ChatServiceFolder::filePath(QStringLiteral("files")));
-    if (!QFile::copy(localPath, attachmentPath(key)))
+    if (!AppHome::copyPrivately(localPath, attachmentPath(key)))
         return QString();
     return key;
 }

@@ -102,7 +102,7 @@ void load()
         return;
     s.loaded = true;
     s.scheduled.clear();
-    for (const QVariant& entry : PropertyList::read(storePath()).toList()) {
+    for (const QVariant& entry : PropertyList::readOrMoveAside(storePath(), QMetaType::QVariantList).toList()) {
         const QVariantMap map = entry.toMap();
         LocalNotification n = LocalNotification::fromMap(map);
         // A wall-clock date is kept as its clock reading, not as an instant.

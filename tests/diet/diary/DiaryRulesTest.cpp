@@ -143,6 +143,29 @@ TEST(DayBalanceTest, VerdictColoursAndWidths)
     EXPECT_FALSE(DayBalance(100, 101, 0).onTarget());
 }
 
+TEST(EncouragementTest, TheDaysWeightIsReadAsAFloat)
+{
+    // The projection ends on a half for "88.3" and a surplus of 285: read as a float the weight is
+    // a little above 88.3 and the half rounds up.
+    const struct {
+        const char* weight;
+        int remaining;
+        const char* projected;
+    } cases[] = {
+        {"88.3", -285, "91.2kg"},
+        {"88.3", 285, "85.5kg"},
+        {"61.15", 0, "61.2kg"},  // 61.150002 as a float, 61.149999 as a double
+        {"72.5", -5, "72.5kg"},
+        {"", -300, "3.0kg"},
+    };
+    for (const auto& c : cases) {
+        QVariantMap day = dayOf("2026-12-01", 2000, 2000 - c.remaining, 0);
+        day.insert("weight", QString::fromLatin1(c.weight));
+        EXPECT_EQ(Encouragement::forDay(day, EnergyUnit::Kilocalories).projectedWeightText(), QString::fromLatin1(c.projected))
+            << c.weight << " " << c.remaining;
+    }
+}
+
 TEST(EncouragementTest, TenWeeksOfSuchDays)
 {
     struct Case

@@ -2,16 +2,20 @@
 
 #include "ui/CalorieEntryPanel.h"
 #include "ui/CalorieValueTableViewCell.h"
+#include "diet/diary/DiaryCalendarView.h"
 #include "diet/diary/DiaryKindList.h"
 #include "diet/diary/DietAndSportsMainViewController.h"
 #include "diet/library/DietAndSportsAddOrDeleteViewController.h"
 #include "diet/library/DietAndSportsCategoryViewController.h"
 #include "diet/rules/DiaryDay.h"
+#include "diet/rules/DiaryMonth.h"
 #include "diet/rules/LoadedDiaryDays.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/FillBarView.h"
 #include "platform/kit/MonthCalendarView.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TableViewCell.h"
@@ -203,6 +207,26 @@ TEST_F(DiaryScreenTest, SummaryAndTotalsReadInKilojoules)
     EXPECT_EQ(row->calorieValueLabel()->text(), "4");
 }
 
+TEST_F(DiaryScreenTest, TheBalanceBarFillsItsShareOfTheTrackToTheFractionOfAPoint)
+{
+    // Fill p × 240 with p = (R + B) / (2 × B); the marker's centre on the fill's right end.
+    const struct {
+        int basic;
+        int intake;
+        qreal fill;
+        int markerX;  // centre − 31.5, to the nearest point
+    } cases[] = {{2000, 1499, 150.06, 159}, {2000, 2000, 120.0, 129}, {1500, 0, 240.0, 249},
+                 {1500, 3000, 0.0, 9},      {3000, 1001, 199.96, 208}};
+    for (const auto& c : cases) {
+        ViewController* diary = pushDiary(dayReply("2015-06-10", c.basic, c.intake, 0));
+        auto* fill = qobject_cast<FillBarView*>(TestUi::findWidget(diary, "balanceFill"));
+        ASSERT_NE(fill, nullptr);
+        EXPECT_NEAR(fill->fillWidth(), c.fill, 1e-9) << c.basic << " " << c.intake;
+        EXPECT_EQ(fill->geometry(), QRect(40, 70, 240, 10));
+        EXPECT_EQ(TestUi::findWidget(diary, "balanceMarker")->x(), c.markerX) << c.basic << " " << c.intake;
+    }
+}
+
 TEST_F(DiaryScreenTest, FractionalCaloriesCountTheirWholePart)
 {
     const QVariantList breakfast{QVariantMap{{"name", "粥"}, {"calorie", "120.7"}, {"food_id", "9"},
@@ -389,6 +413,36 @@ TEST_F(DiaryScreenTest, CalendarAsksOncePerMonthAndJumpsToACheckedDay)
     EXPECT_FALSE(lastRequestTo("day_start.json").hasField("direction"));
     EXPECT_EQ(text("dayLabel"), "2015-05-03");
     EXPECT_EQ(diary()->loadedDays().days().size(), 1);
+}
+
+TEST_F(DiaryScreenTest, TheCalendarScrollsOnTheSmallScreenForFiveAndSixRowsOnly)
+{
+    const struct {
+        int height;
+        QDate month;  // 4, 5 or 6 rows, weeks from Sunday
+        int rows;
+        int buttonTop;  // the least top; a grid pushed down by the weekday row moves it lower
+        int contentHeight;
+    } cases[] = {
+        {480, QDate(2015, 2, 1), 4, 370, 0},   {480, QDate(2015, 3, 1), 5, 410, 460},
+        {480, QDate(2015, 8, 1), 6, 450, 500}, {568, QDate(2015, 2, 1), 4, 414, 0},
+        {568, QDate(2015, 3, 1), 5, 429, 0},   {568, QDate(2015, 8, 1), 6, 449, 0},
+    };
+    for (const auto& c : cases) {
+        ScreenProfile::setHeight(c.height);
+        const DiaryMonth month(c.month, {});
+        ASSERT_EQ(month.rowCount(), c.rows) << c.month.toString().toStdString();
+        DiaryCalendarView calendar;
+        calendar.setGeometry(0, 0, 320, c.height - 64);
+        calendar.showMonth(month, true, false, c.month);
+        auto* check = TestUi::find<Button>(&calendar, "checkRecordButton");
+        ASSERT_NE(check, nullptr);
+        EXPECT_GE(check->y(), c.buttonTop) << c.height << " " << c.rows;
+        EXPECT_LE(check->y(), c.buttonTop + 6) << c.height << " " << c.rows;
+        EXPECT_EQ(calendar.contentSize().height(), c.contentHeight) << c.height << " " << c.rows;
+        EXPECT_LE(check->geometry().bottom(), std::max(c.contentHeight, c.height - 64)) << "within reach";
+    }
+    ScreenProfile::setHeight(568);
 }
 
 TEST_F(DiaryScreenTest, EncouragementOpensOnTodayOnly)

@@ -123,6 +123,27 @@ TEST(RecordPickerStateTest, AFoodWithoutUnitsOffersGramsAlone)
     EXPECT_EQ(sport.chosenMeal(), 1);
 }
 
+TEST(RecordPickerStateTest, RowTwoStartsWithTheZeroTextForAnItemAndNothingForAnyOtherOpener)
+{
+    QVariantMap meal{{"per_calorie", "418"}, {"per_intake", "100"}, {"intake_value", "150"}};
+    const struct {
+        int fromType;
+        bool sport;
+        EnergyUnit unit;
+        const char* text;
+    } cases[] = {
+        {2, false, pickerKcal, "0kcal/0克"}, {2, false, pickerKj, "0kj/0克"},
+        {2, true, pickerKcal, "0kcal/0分钟"}, {2, true, pickerKj, "0kj/0分钟"},
+        {1, false, pickerKcal, "627kcal/150克"},
+        {0, false, pickerKcal, ""}, {3, false, pickerKj, ""}, {0, true, pickerKcal, ""}, {-1, true, pickerKj, ""},
+    };
+    for (const auto& c : cases) {
+        RecordPickerState state(c.sport ? pickerRunning() : meal, c.sport ? 7 : 1, c.fromType);
+        state.resetTexts(c.unit, 72);
+        EXPECT_EQ(state.amountText(), QString::fromUtf8(c.text)) << c.fromType << (c.sport ? " sport" : " food");
+    }
+}
+
 TEST(RecordPickerStateTest, ADaysEntryStartsFromItsStoredAmount)
 {
     QVariantMap entry = pickerRunning();

@@ -19,7 +19,7 @@ QVariantMap saveRunning()
     return {{"sport_id", "3"}, {"per_calorie", "300"}, {"per_duration", "60"}};
 }
 
-RecordSaveRequest::Decision saveDecision(const RecordPickerState& state, const QVariantMap& record, int fromType, int type,
+RecordSaveRequest::Decision saveDecision(RecordPickerState& state, const QVariantMap& record, int fromType, int type,
                                    bool busy = false)
 {
     return RecordSaveRequest::decide(state, record, fromType, type, 60.f, 88, busy);

@@ -1,0 +1,117 @@
+// The main database found damaged when the app opens it: set aside with what it held, a new one in
+// its place, and the measurements never uploaded that can still be read carried over.
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/UnreadableFile.h"
+#include "store/DBData.h"
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+#include "store/SignOutWipe.h"
+#include "store/StoreSchema.h"
+#include "support/QtPrinters.h"
+#include "StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+using namespace StoreTestSupport;
+
+namespace {
+
+QString databasePath()
+{
+    return AppHome::documentFilePath(StoreSchema::databaseFileName);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What a new process of the app finds: the database opened again.
+void reopenDatabase() { AppHome::setPath(AppHome::path()); }
+
+// An owner with two measurements never uploaded and one uploaded, and a large table written
+// after them, so that the file's second half holds none of the measurements.
+void fillDatabase()
+{
+    QuenvarDB().createDataBase();
+    DBUser().saveUserInfo({{"account_name", "owner"}, {"serverID", "100"}}, 0);
+    for (const auto& [date, serverId] : {std::pair{"2026-12-01 07:30:00", "0"}, std::pair{"2026-12-02 07:30:00", "41"},
+                                         std::pair{"2026-12-03 07:30:00", "0"}})
+        DBData().saveUserData({{"userid", "1"}, {"user_serverID", "100"}, {"date", date}, {"weight", "61.5"},
+                               {"serverID", serverId}},
+                              "1");
+    db().executeUpdate(QStringLiteral("CREATE TABLE notes (body BLOB)"));
+    for (int i = 0; i < 40; ++i)
+        db().executeUpdate(QStringLiteral("INSERT INTO notes VALUES (zeroblob(4000))"));
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(QByteArray&)> apply;
+    QStringList carriedOver;  // the dates of the rows in the new database
+};
+
+} // namespace
+
+TEST(DamagedDatabase, IsSetAsideWholeAndWhatWasNeverUploadedIsCarriedOver)
+{
+    const QStringList bothRows{"2026-12-01 07:30:00", "2026-12-03 07:30:00"};
+    const Damage damages[] = {
+        {"cut in half", [](QByteArray& bytes) { bytes.truncate(bytes.size() / 2); }, bothRows},
+        {"its last pages overwritten", [](QByteArray& bytes) { bytes.replace(bytes.size() - 9000, 9000, QByteArray(9000, '\x5a')); }, bothRows},
+        {"garbage bytes", [](QByteArray& bytes) { bytes = QByteArray(bytes.size(), '\xa7'); }, {}},
+        {"its header overwritten", [](QByteArray& bytes) { bytes.replace(0, 100, QByteArray(100, '\x01')); }, {}},
+        {"emptied", [](QByteArray& bytes) { bytes.clear(); }, {}},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        QFile::remove(databasePath());
+        reopenDatabase();
+        fillDatabase();
+        reopenDatabase();  // closed: everything is in the file itself
+        QByteArray bytes = bytesOf(databasePath());
+        ASSERT_GT(bytes.size(), 100000);
+        damage.apply(bytes);
+        {
+            QFile file(databasePath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+        }
+        const QString aside = databasePath() + QStringLiteral(".unreadable");
+        QFile::remove(aside);
+
+        QuenvarDB().createDataBase();
+
+        EXPECT_EQ(bytesOf(aside), bytes) << "the damaged file is kept as it was";
+        EXPECT_TRUE(UnreadableFile::movedByThisProcess().contains(databasePath()));
+        EXPECT_EQ(column("Data", "date"), damage.carriedOver);
+        EXPECT_EQ(column("Data", "serverID"), QStringList(damage.carriedOver.size(), QStringLiteral("0")));
+        EXPECT_EQ(column("Data", "userid"), QStringList(damage.carriedOver.size(), QStringLiteral("0")))
+            << "nobody's until their person is saved again";
+        EXPECT_EQ(rowCount("User"), 0);
+        // The new database works, and the sign-out wipe keeps the damaged one.
+        DBUser().saveUserInfo({{"account_name", "owner"}, {"serverID", "100"}}, 0);
+        EXPECT_EQ(DBData().findTheLastData("1", 1).value("date"),
+                  damage.carriedOver.isEmpty() ? QVariant() : QVariant(damage.carriedOver.last()));
+        QuenvarUserDefault::ClearAll();
+        EXPECT_EQ(bytesOf(aside), bytes);
+        QFile::remove(aside);
+    }
+}
+
+TEST(DamagedDatabase, AHealthyDatabaseIsOpenedAsItIs)
+{
+    fillDatabase();
+    reopenDatabase();
+    QuenvarDB().createDataBase();
+    EXPECT_FALSE(QFileInfo::exists(databasePath() + QStringLiteral(".unreadable")));
+    EXPECT_EQ(rowCount("Data"), 3);
+    EXPECT_EQ(rowCount("notes"), 40);
+}
