@@ -141,6 +141,10 @@ ApiReply ChatMessageRoutes::messageView(const ApiRequest& request)
     // What the sender opens to the account, as the answering page lists it.
     const QVariantMap flags =
         QJsonDocument::fromJson(pending.value(QStringLiteral("flags")).toString().toUtf8()).toVariant().toMap();
+    // His age, height and signature only when he opens his personal profile with the request.
+    if (flags.value(QStringLiteral("my_info")).toInt() == 1)
+        for (const char* key : {"birthday", "height", "sign"})
+            json.insert(QLatin1String(key), profile.value(QLatin1String(key)).toString());
     QJsonArray purview;
     for (auto it = flags.constBegin(); it != flags.constEnd(); ++it)
         purview.append(QJsonObject{{QStringLiteral("flag"), it.key()}, {QStringLiteral("value"), it.value().toInt()}});

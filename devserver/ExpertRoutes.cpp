@@ -1,5 +1,6 @@
 #include "ExpertRoutes.h"
 
+#include "AccountRecords.h"
 #include "CommunityTopics.h"
 
 #include <QJsonArray>
@@ -112,7 +113,8 @@ QJsonObject ExpertRoutes::listEntry(const QVariantMap& row, qint64 userId) const
             {QStringLiteral("expert_category_id"), category},
             {QStringLiteral("category_img"), QString()},
             {QStringLiteral("relation_status"), follows(userId, id) ? 1 : 0},
-            {QStringLiteral("role_type"), 1}};
+            {QStringLiteral("role_type"), 1},
+            {QStringLiteral("username_im"), AccountRecords::chatAccountOfExpert(id)}};
 }
 
 ApiReply ExpertRoutes::categories(const ApiRequest& request)
@@ -284,6 +286,7 @@ ApiReply ExpertRoutes::expertIndex(const ApiRequest& request)
     data.insert(QStringLiteral("black_images"), QString());
     data.insert(QStringLiteral("avatar"), expert.value(QStringLiteral("avatar")).toString());
     data.insert(QStringLiteral("account_name"), expert.value(QStringLiteral("name")).toString());
+    data.insert(QStringLiteral("username_im"), AccountRecords::chatAccountOfExpert(*expertId));
     data.insert(QStringLiteral("topic_count"),
                 m_context.database.row(QStringLiteral("SELECT COUNT(*) AS n FROM community_topics WHERE author_id = ?"), {*expertId})
                     .value(QStringLiteral("n"))
@@ -317,7 +320,9 @@ ApiReply ExpertRoutes::clubExperts(const ApiRequest& request)
         list.append(QJsonObject{{QStringLiteral("user_id"), row.value(QStringLiteral("id")).toLongLong()},
                                 {QStringLiteral("account_name"), row.value(QStringLiteral("name")).toString()},
                                 {QStringLiteral("avatar"), row.value(QStringLiteral("avatar")).toString()},
-                                {QStringLiteral("category_img"), QString()}});
+                                {QStringLiteral("category_img"), QString()},
+                                {QStringLiteral("username_im"),
+                                 AccountRecords::chatAccountOfExpert(row.value(QStringLiteral("id")).toLongLong())}});
     return ApiReply::success(QJsonObject{{QStringLiteral("expert_list"), list}});
 }
 

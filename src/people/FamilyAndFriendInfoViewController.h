@@ -93,6 +93,8 @@ private:
 
     QVariantMap m_userInfo;
     QString m_userId;
+    // The name the field showed when editing began, or the remark last sent.
+    QString m_shownRemark;
     PageRequestGuard m_guard;
     int m_rowHeight = 45;
 

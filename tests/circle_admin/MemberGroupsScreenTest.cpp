@@ -21,7 +21,8 @@ const QString kProfileEndpoint = QStringLiteral("healths/user_detail.json");
 
 QVariantMap member(const QString& name, int userId)
 {
-    return {{"account_name", name}, {"user_id", userId}, {"avatar", ""}};
+    return {{"account_name", name}, {"user_id", userId}, {"avatar", ""},
+            {"username_im", QStringLiteral("quenvar%1").arg(userId)}};
 }
 
 QVariantList groupNames()
@@ -166,7 +167,27 @@ TEST_F(MemberGroupsScreenTest, TalkOpensAChatWithTheRowsMember)
     EXPECT_EQ(talk->tag(), 8);
     ASSERT_TRUE(TestUi::tap(talk));
     ASSERT_TRUE(waitUntil([&] { return topScreen() != container; }));
-    EXPECT_EQ(opened, (QStringList{"bob", "bob", "0"}));
+    EXPECT_EQ(opened, (QStringList{"quenvar8", "bob", "0"})) << "written to at his chat account, titled by his name";
+}
+
+TEST_F(MemberGroupsScreenTest, AMemberTheServerGaveNoChatAccountIsNotWrittenToByName)
+{
+    QStringList opened;
+    Destinations::chat.install([&](const QString& chatter, const QString& title, const QString&) {
+        opened << chatter << title;
+        return DestinationPlaceholder::titled(title);
+    });
+    QVariantMap unnamed = member("dan", 10);
+    unnamed.remove("username_im");
+    ManagerCategoryPersonViewController* person =
+        showGroups({QVariantList{QVariantMap{{"member_category_name", "全部会员"}}, unnamed}});
+    ASSERT_TRUE(TestUi::tap(header(person, 0)));
+    ASSERT_TRUE(TestUi::tap(TestUi::find<Button>(TestUi::findWidget(person, "member_0_0"), "talkButton")));
+    TestUi::settle();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(topScreen(), container);
+    EXPECT_EQ(TestUi::alertMessage(), "暂时无法给对方发消息！");
+    TestUi::dismissAlerts();
 }
 
 TEST_F(MemberGroupsScreenTest, MemberMenuAndGroupMenuPointAtTheRow)

@@ -8,6 +8,7 @@
 #include "chat/MySystemMessagesViewController.h"
 #include "people/PurviewSwitchTable.h"
 #include "people/SetPermissionsViewController.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/ImageView.h"
@@ -325,6 +326,78 @@ TEST_F(ProfilePageTest, TheRemarkIsSentOnceAStoredOnSuccessAndKeptBackOffline)
     TestUi::tap(TestUi::find(page, "scrollView"));
     ASSERT_TRUE(waitUntil([&] { return alertMessage() == "亲！网络不给力哦！"; }));
     EXPECT_EQ(DBUser().findWithServerId("66").value("remark"), "老爸");
+}
+
+TEST_F(ProfilePageTest, AFriendsPageOpensShowingTheRemarkAndSendsItOnlyWhenChanged)
+{
+    answer("POST", kRemarkPath, QVariantMap());
+    showOpener();
+    // The screen below had the keyboard: hiding it hands the focus on.
+    auto* below = new TextField(navigation->topViewController());
+    below->setGeometry(0, 0, 100, 30);
+    below->show();
+    below->setFocus();
+    open("2", 0);
+    TestUi::settle();
+    TextField* name = page->nickNameTextField();
+    EXPECT_FALSE(name->hasFocus()) << "the page opens showing its remark, not editing it";
+    EXPECT_FALSE(TestUi::find(window.get(), "editButton")->isVisible());
+    EXPECT_TRUE(TestUi::find(page, "editNickNameSign")->isVisible());
+
+    // Editing and leaving it as it was sends nothing, also when the page is left.
+    TestUi::tap(name);
+    EXPECT_TRUE(TestUi::find(window.get(), "editButton")->isVisible());
+    TestUi::tap(TestUi::find(window.get(), "editButton"));
+    TestUi::tap(name);
+    navigation->popViewController(false);
+    TestUi::settle();
+    EXPECT_TRUE(requestsTo(kRemarkPath).isEmpty());
+
+    open("2", 0);
+    name = page->nickNameTextField();
+    TestUi::tap(name);
+    name->selectAll();
+    TestUi::type(name, "小艾");
+    TestUi::tap(TestUi::find(window.get(), "editButton"));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kRemarkPath).size() == 1; }));
+    EXPECT_EQ(requestsTo(kRemarkPath).first().field("remark"), "小艾");
+    EXPECT_EQ(requestsTo(kRemarkPath).first().field("follow_user_id"), "88");
+    TestUi::tap(name);
+    TestUi::tap(TestUi::find(page, "scrollView"));
+    TestUi::settle();
+    EXPECT_EQ(requestsTo(kRemarkPath).size(), 1) << "the sent remark is now the shown one";
+}
+
+// A request's sender shows what he opens to the answerer; what he withholds is left out, not zero.
+TEST_F(ProfilePageTest, AnAnsweringPageShowsTheSendersAgeAndHeightOnlyWhenGiven)
+{
+    struct Case {
+        const char* what;
+        QVariantMap sender;
+        QString age;
+        QString height;
+    };
+    const int year = Clock::today().year();
+    const Case cases[] = {
+        {"profile opened", {{"serverID", "66"}, {"account_name", "dad_w"}, {"birthday", "1990-03-04"}, {"height", "175"}},
+         QStringLiteral("%1岁").arg(year - 1990), "175cm"},
+        {"profile withheld", {{"serverID", "66"}, {"account_name", "dad_w"}}, "", ""},
+        {"empty values", {{"serverID", "66"}, {"account_name", "dad_w"}, {"birthday", ""}, {"height", "0"}}, "", ""},
+    };
+    showOpener();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page = new FamilyAndFriendInfoViewController;
+        page->setType("3");
+        page->setGoType(1);
+        page->setFamilyInfo(c.sender);
+        page->setMessageID("77");
+        push(page);
+        EXPECT_EQ(TestUi::text(TestUi::find(page, "ageLabel")), c.age);
+        EXPECT_EQ(TestUi::text(TestUi::find(page, "heightLabel")), c.height);
+        navigation->popViewController(false);
+        TestUi::settle();
+    }
 }
 
 TEST_F(ProfilePageTest, TheFriendRequestAsksOnceByUserNameAndRefusesTheOwnHimself)
