@@ -401,18 +401,21 @@ void FamilyAndFriendInfoViewController::uploadNewRemark(const QString& remark)
     }
     const QString type = m_type;
     const QString userId = m_userId;
+    // What is on its way counts as shown; a refusal brings back what the server holds.
+    const QString before = m_shownRemark;
+    m_shownRemark = remark;
     QPointer<FamilyAndFriendInfoViewController> self(this);
     QVariantMap parameters{{"user_id", RelationRequests::ownerServerId(ownerRecord())},
                            {"follow_user_id", userId},
                            {"remark", remark}};
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_update_remark(
-        parameters, [self, type, userId, remark](const QVariant& data, const std::optional<ClientError>& error) {
+        parameters, [self, type, userId, remark, before](const QVariant& data, const std::optional<ClientError>& error) {
             if (error || !data.isValid()) {
+                if (self && self->m_shownRemark == remark)
+                    self->m_shownRemark = before;
                 CommonHelp::alertWithMessage(QStringLiteral("亲！网络不给力哦！"));
                 return;
             }
-            if (self)
-                self->m_shownRemark = remark;
             if (type == QLatin1String("2"))
                 DBFriend().updateRemarkWithNewRemark(remark, userId);
             else if (type == QLatin1String("1"))

@@ -93,7 +93,7 @@ private:
 
     QVariantMap m_userInfo;
     QString m_userId;
-    // The name the field showed when editing began, or the remark last sent.
+    // The name the page showed, or the remark last sent: ending an edit that leaves it so sends nothing.
     QString m_shownRemark;
     PageRequestGuard m_guard;
     int m_rowHeight = 45;

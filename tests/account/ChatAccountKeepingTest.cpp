@@ -13,6 +13,7 @@
 #include "store/PropertyListFolder.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "store/SignOutWipe.h"
 
 #include "support/Ui.h"
 

@@ -166,7 +166,7 @@ TEST_F(MemberGroupsScreenTest, TalkOpensAChatWithTheRowsMember)
     ASSERT_NE(talk, nullptr);
     EXPECT_EQ(talk->tag(), 8);
     ASSERT_TRUE(TestUi::tap(talk));
-    ASSERT_TRUE(waitUntil([&] { return topScreen() != container; }));
+    ASSERT_TRUE(waitUntil([&] { return topScreen() != container; })) << TestUi::alertMessage().toStdString();
     EXPECT_EQ(opened, (QStringList{"quenvar8", "bob", "0"})) << "written to at his chat account, titled by his name";
 }
 
@@ -177,12 +177,18 @@ TEST_F(MemberGroupsScreenTest, AMemberTheServerGaveNoChatAccountIsNotWrittenToBy
         opened << chatter << title;
         return DestinationPlaceholder::titled(title);
     });
-    QVariantMap unnamed = member("dan", 10);
-    unnamed.remove("username_im");
-    ManagerCategoryPersonViewController* person =
-        showGroups({QVariantList{QVariantMap{{"member_category_name", "全部会员"}}, unnamed}});
+    // cy, the third of the first group, came without one.
+    QVariantList groups = groupNames();
+    QVariantList everyone = groups.first().toList();
+    QVariantMap cy = everyone.at(3).toMap();
+    cy.remove("username_im");
+    everyone[3] = cy;
+    groups[0] = everyone;
+    ManagerCategoryPersonViewController* person = showGroups(groups);
     ASSERT_TRUE(TestUi::tap(header(person, 0)));
-    ASSERT_TRUE(TestUi::tap(TestUi::find<Button>(TestUi::findWidget(person, "member_0_0"), "talkButton")));
+    QWidget* row = TestUi::findWidget(person, "member_0_2");
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(TestUi::tap(TestUi::find<Button>(row, "talkButton")));
     TestUi::settle();
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(topScreen(), container);

@@ -3,6 +3,7 @@
 // friends, and write to each other; one of them is then a circle's manager who writes to a member
 // from the member list, and reads the answer at his next start.
 #include "DevServerProcess.h"
+#include "RegistrationFormFilling.h"
 
 #include "DevServerDatabase.h"
 
@@ -36,24 +37,21 @@
 #include "platform/kit/TextField.h"
 #include "platform/kit/Window.h"
 #include "platform/sdk/ChatClient.h"
-#include "platform/sdk/SmsCodeClient.h"
 #include "store/DBFriend.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "system/SystemViewController.h"
 #include "ui/Destinations.h"
-#include "ui/ProfileValuePickers.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
 
-#include "account/CodeRowDriver.h"
-#include "support/FormScrolling.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -152,21 +150,8 @@ protected:
         NavigationController* navigation = showRoot(new QuenvarBaseViewController);
         navigation->pushViewController(page, false);
         TestUi::settle();
-        CodeRowDriver row(page->codeFlow(), TestUi::find<QLineEdit>(page, "accountTextField"),
-                          TestUi::find<QLineEdit>(page, "yanZhengMaTextField"), TestUi::find<Button>(page, "getYanZhengMa"));
-        row.askForCode(phone);
-        ASSERT_FALSE(SmsCodeClient::lastCode().isEmpty());
-        row.typeCode(SmsCodeClient::lastCode());
-        TestUi::find<TextField>(page, "passwordTextField")->setText("pass-5678");
-        TestUi::find<TextField>(page, "userNameTextField")->setText(name);
-        TestUi::tap(TestUi::find(page, "birthdayEntry"));
-        TestUi::tap(TestUi::find(page->pickers()->birthdaySheet(), "pickerConfirmButton"));
-        TestUi::settle();
-        TestUi::tap(TestUi::find(page, "heightEntry"));
-        TestUi::tap(TestUi::find(page->pickers()->heightSheet(), "pickerConfirmButton"));
-        TestUi::settle();
-        FormScrolling::revealAndTap(page->scrollView(), TestUi::find(page, "femaleImageView"));
-        FormScrolling::revealAndTap(page->scrollView(), TestUi::find(page, "conformButton"));
+        fillAndConfirmRegistration(page, phone, QStringLiteral("pass-5678"), name);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(waitUntil([&] { return navigation->topViewController()->objectName() == "BindDeviceViewController"; }))
             << TestUi::alertMessage().toStdString() << server->log().toStdString();
     }

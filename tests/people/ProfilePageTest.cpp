@@ -337,7 +337,7 @@ TEST_F(ProfilePageTest, AFriendsPageOpensShowingTheRemarkAndSendsItOnlyWhenChang
     below->setGeometry(0, 0, 100, 30);
     below->show();
     below->setFocus();
-    open("2", 0);
+    open("2", 0, {});
     TestUi::settle();
     TextField* name = page->nickNameTextField();
     EXPECT_FALSE(name->hasFocus()) << "the page opens showing its remark, not editing it";
@@ -353,15 +353,17 @@ TEST_F(ProfilePageTest, AFriendsPageOpensShowingTheRemarkAndSendsItOnlyWhenChang
     TestUi::settle();
     EXPECT_TRUE(requestsTo(kRemarkPath).isEmpty());
 
-    open("2", 0);
+    open("2", 0, {});
     name = page->nickNameTextField();
     TestUi::tap(name);
     name->selectAll();
     TestUi::type(name, "小艾");
-    TestUi::tap(TestUi::find(window.get(), "editButton"));
+    TestUi::tap(TestUi::find(page, "scrollView"));
     ASSERT_TRUE(waitUntil([&] { return requestsTo(kRemarkPath).size() == 1; }));
     EXPECT_EQ(requestsTo(kRemarkPath).first().field("remark"), "小艾");
     EXPECT_EQ(requestsTo(kRemarkPath).first().field("follow_user_id"), "88");
+    TestUi::settle();
+    EXPECT_TRUE(alertMessages().isEmpty()) << alertMessages().join("|").toStdString();
     TestUi::tap(name);
     TestUi::tap(TestUi::find(page, "scrollView"));
     TestUi::settle();

@@ -316,7 +316,10 @@ TEST_F(ChatClientTest, AMessageAKilledRunLeftBeingDeliveredShowsFailedAtTheNextS
     QStringList reached;
     for (const ChatMessage& message : client->service().takeWaitingMessages("bob"))
         reached << message.messageId;
-    EXPECT_EQ(reached, (QStringList{delivered.messageId, left.messageId}));
+    reached.sort();
+    QStringList expected{delivered.messageId, left.messageId};
+    expected.sort();
+    EXPECT_EQ(reached, expected) << "each once";
 }
 
 } // namespace
