@@ -48,11 +48,9 @@
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -191,15 +189,7 @@ protected:
         settleRows(chat);
     }
 
-    // The PNG of the window, and on a real X server the screen as it shows it.
-    void savePicture(const QString& name)
-    {
-        TestUi::saveScreenshot(window.get(), name);
-        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-            QTest::qWait(300);
-            QGuiApplication::primaryScreen()->grabWindow(0).save(TestUi::saveScreenshot(nullptr, name + "_screen"));
-        }
-    }
+    void savePicture(const QString& name) { TestUi::saveScreenshot(window.get(), name); }
 
     QString chatAccountOfOwner() const { return ChatAccountCredentials::username(); }
 
