@@ -239,6 +239,9 @@ void FamilyAndFriendInfoViewController::viewWillAppear(bool animated)
         initPurview();
         if (m_type != QLatin1String("3"))
             addPermissionsView();
+    } else if (ProfilePageRules::withholdsProfile(m_purview)) {
+        // A request that keeps the sender's profile closed shows it closed, as his page would.
+        showProfileWithheld();
     }
     if (m_type == QLatin1String("3")) {
         m_editNickNameSign->hide();
@@ -274,20 +277,25 @@ void FamilyAndFriendInfoViewController::initUserInfo()
     }
 }
 
+void FamilyAndFriendInfoViewController::showProfileWithheld()
+{
+    m_ageLabel->clear();
+    m_heightLabel->clear();
+    m_genderView->setImage(ImageLibrary::imageNamed(QStringLiteral("moodDiary_calendar_noUploadSign.png")));
+    if (!m_withheldLabel) {
+        m_withheldLabel = CommonHelp::createLabelWithFrame(QRectF(122, 46, 250, 20), QStringLiteral("该用户未开放个人资料"),
+                                                           QColor(179, 179, 179), AppFont::font(12), m_headImageBackView);
+        m_withheldLabel->setObjectName(QStringLiteral("withheldLabel"));
+    }
+    m_withheldLabel->show();
+}
+
 void FamilyAndFriendInfoViewController::initPurview()
 {
     const int R = m_rowHeight;
     const int top = m_signatureBackView->geometry().bottom() + 1;
-    if (ProfilePageRules::withholdsProfile(m_purview)) {
-        m_ageLabel->clear();
-        m_heightLabel->clear();
-        m_genderView->setImage(ImageLibrary::imageNamed(QStringLiteral("moodDiary_calendar_noUploadSign.png")));
-        if (!m_withheldLabel) {
-            m_withheldLabel = CommonHelp::createLabelWithFrame(QRectF(122, 46, 250, 20), QStringLiteral("该用户未开放个人资料"),
-                                                               QColor(179, 179, 179), AppFont::font(12), m_headImageBackView);
-            m_withheldLabel->setObjectName(QStringLiteral("withheldLabel"));
-        }
-    }
+    if (ProfilePageRules::withholdsProfile(m_purview))
+        showProfileWithheld();
     int k = 0;
     for (const ProfilePageRules::EntryRow& entry : ProfilePageRules::entryRows(m_purview)) {
         std::function<void()> tap;

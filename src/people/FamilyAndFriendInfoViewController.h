@@ -76,6 +76,8 @@ private:
     void addSessionOrDetection();
     void initUserInfo();
     void initPurview();
+    // The look of a person who opens no profile: no age, height or sex, and a word saying so.
+    void showProfileWithheld();
     void addPermissionsView();
     void changeNickNameTextFieldWidth();
     void beginEditing();

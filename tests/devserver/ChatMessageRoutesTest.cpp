@@ -125,11 +125,12 @@ TEST_F(ChatMessageRoutesTest, ARequestCarriesTheSendersProfileOnlyWhenItOpensIt)
     const QVariantMap opened = view(b, ask(a, b, 2, "1"));
     EXPECT_EQ(opened.value("birthday").toString(), "1990-05-06");
     EXPECT_EQ(opened.value("height").toString(), "172");
+    EXPECT_EQ(opened.value("gender").toString(), "1");
     EXPECT_TRUE(opened.contains("sign"));
 
     const QVariantMap withheld = view(c, ask(a, c, 2, "0"));
     EXPECT_EQ(withheld.value("user_id").toLongLong(), a.id);
-    for (const char* key : {"birthday", "height", "sign"})
+    for (const char* key : {"gender", "birthday", "height", "sign"})
         EXPECT_FALSE(withheld.contains(QLatin1String(key))) << key;
 }
 

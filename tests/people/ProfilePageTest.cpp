@@ -376,15 +376,24 @@ TEST_F(ProfilePageTest, AnAnsweringPageShowsTheSendersAgeAndHeightOnlyWhenGiven)
     struct Case {
         const char* what;
         QVariantMap sender;
+        QString purviewOfProfile;
         QString age;
         QString height;
+        bool withheldShown;
     };
     const int year = Clock::today().year();
+    const QVariantMap nameOnly{{"serverID", "66"}, {"account_name", "dad_w"}};
+    QVariantMap everything = nameOnly;
+    everything.insert("gender", "1");
+    everything.insert("birthday", "1990-03-04");
+    everything.insert("height", "175");
+    QVariantMap emptyValues = nameOnly;
+    emptyValues.insert("birthday", "");
+    emptyValues.insert("height", "0");
     const Case cases[] = {
-        {"profile opened", {{"serverID", "66"}, {"account_name", "dad_w"}, {"birthday", "1990-03-04"}, {"height", "175"}},
-         QStringLiteral("%1岁").arg(year - 1990), "175cm"},
-        {"profile withheld", {{"serverID", "66"}, {"account_name", "dad_w"}}, "", ""},
-        {"empty values", {{"serverID", "66"}, {"account_name", "dad_w"}, {"birthday", ""}, {"height", "0"}}, "", ""},
+        {"profile opened", everything, "1", QStringLiteral("%1岁").arg(year - 1990), "175cm", false},
+        {"profile opened without values", emptyValues, "1", "", "", false},
+        {"profile withheld", nameOnly, "0", "", "", true},
     };
     showOpener();
     for (const Case& c : cases) {
@@ -393,13 +402,31 @@ TEST_F(ProfilePageTest, AnAnsweringPageShowsTheSendersAgeAndHeightOnlyWhenGiven)
         page->setType("3");
         page->setGoType(1);
         page->setFamilyInfo(c.sender);
+        page->setPurview({profileEntry("my_info", "个人资料", c.purviewOfProfile), profileEntry("my_measuring", "测量数据", "1")});
         page->setMessageID("77");
         push(page);
         EXPECT_EQ(TestUi::text(TestUi::find(page, "ageLabel")), c.age);
         EXPECT_EQ(TestUi::text(TestUi::find(page, "heightLabel")), c.height);
+        QWidget* withheld = TestUi::find(page, "withheldLabel");
+        EXPECT_EQ(withheld && withheld->isVisible(), c.withheldShown);
+        if (c.withheldShown) {
+            EXPECT_EQ(TestUi::text(withheld), "该用户未开放个人资料");
+            EXPECT_TRUE(page->entryRows().isEmpty()) << "an answering page lists no entry rows";
+            TestUi::saveScreenshot(window.get(), "profile_answering_withheld_568");
+        }
         navigation->popViewController(false);
         TestUi::settle();
     }
+    ScreenProfile::setHeight(480);
+    window = std::make_unique<Window>();
+    showOpener();
+    page = new FamilyAndFriendInfoViewController;
+    page->setType("3");
+    page->setGoType(1);
+    page->setFamilyInfo(nameOnly);
+    page->setPurview({profileEntry("my_info", "个人资料", "0")});
+    push(page);
+    TestUi::saveScreenshot(window.get(), "profile_answering_withheld_480");
 }
 
 TEST_F(ProfilePageTest, TheFriendRequestAsksOnceByUserNameAndRefusesTheOwnHimself)
