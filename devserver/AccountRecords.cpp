@@ -119,6 +119,17 @@ QJsonArray AccountRecords::devicesJson(qint64 accountId) const
     return devices;
 }
 
+QString AccountRecords::chatAccountOfUser(qint64 userId)
+{
+    return QStringLiteral("quenvar%1").arg(userId);
+}
+
+QString AccountRecords::chatAccountOfExpert(qint64 expertId)
+{
+    // Experts are numbered apart from accounts: their names must never meet.
+    return QStringLiteral("quenvarexpert%1").arg(expertId);
+}
+
 QJsonObject AccountRecords::userJson(qint64 userId, const QString& sessionKey) const
 {
     const QVariantMap user = userRow(userId);
@@ -131,7 +142,7 @@ QJsonObject AccountRecords::userJson(qint64 userId, const QString& sessionKey) c
     json.insert(QStringLiteral("openid_flag"), 1);
     json.insert(QStringLiteral("role_type"), user.value(QStringLiteral("role_type")).toLongLong());
     json.insert(QStringLiteral("remark"), textOf(user.value(QStringLiteral("remark"))));
-    json.insert(QStringLiteral("username_im"), QStringLiteral("quenvar%1").arg(userId));
+    json.insert(QStringLiteral("username_im"), chatAccountOfUser(userId));
     json.insert(QStringLiteral("password_im"), Credentials::chatPassword(m_context.secretKey, userId));
     const QJsonObject profile = profileJson(userId);
     json.insert(QStringLiteral("sign"), profile.value(QStringLiteral("sign")));

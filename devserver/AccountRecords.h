@@ -17,6 +17,10 @@ public:
 
     // The profile keys a sign-up or a profile save may set, in the request's names.
     static const QStringList& profileKeys();
+    // The chat account of an account, of a health expert: every one has it from its creation,
+    // as it is named by the id; the account's chat password comes with its sign-in reply.
+    static QString chatAccountOfUser(qint64 userId);
+    static QString chatAccountOfExpert(qint64 expertId);
 
     QVariantMap userRow(qint64 userId) const;
     QVariantMap userByLogin(const QString& login) const;

@@ -179,12 +179,15 @@ ApiReply ChatMessageRoutes::messageView(const ApiRequest& request)
     QJsonObject json{{QStringLiteral("user_id"), from},
                      {QStringLiteral("account_name"), nameOf(profile, user)},
                      {QStringLiteral("avatar"), m_context.addressOf(profile.value(QStringLiteral("avatar")).toString())},
-                     {QStringLiteral("gender"), profile.value(QStringLiteral("gender")).toString()},
                      {QStringLiteral("role_type"), 0},
                      {QStringLiteral("group_flag"), pending.value(QStringLiteral("group_flag")).toInt()}};
     // What the sender opens to the account, as the answering page lists it.
     const QVariantMap flags =
         QJsonDocument::fromJson(pending.value(QStringLiteral("flags")).toString().toUtf8()).toVariant().toMap();
+    // His sex, age, height and signature only when he opens his personal profile with the request.
+    if (flags.value(QStringLiteral("my_info")).toInt() == 1)
+        for (const char* key : {"gender", "birthday", "height", "sign"})
+            json.insert(QLatin1String(key), profile.value(QLatin1String(key)).toString());
     QJsonArray purview;
     for (auto it = flags.constBegin(); it != flags.constEnd(); ++it)
         purview.append(QJsonObject{{QStringLiteral("flag"), it.key()}, {QStringLiteral("value"), it.value().toInt()}});

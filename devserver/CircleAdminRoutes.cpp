@@ -1,5 +1,6 @@
 #include "CircleAdminRoutes.h"
 
+#include "AccountRecords.h"
 #include "FileStore.h"
 
 #include <QDate>
@@ -140,7 +141,8 @@ QJsonObject CircleAdminRoutes::memberJson(qint64 userId)
     return {{QStringLiteral("user_id"), userId},
             {QStringLiteral("account_name"), profile.value(QStringLiteral("account_name")).toString()},
             {QStringLiteral("avatar"), m_context.addressOf(profile.value(QStringLiteral("avatar")).toString())},
-            {QStringLiteral("gender"), profile.value(QStringLiteral("gender")).toString().toInt()}};
+            {QStringLiteral("gender"), profile.value(QStringLiteral("gender")).toString().toInt()},
+            {QStringLiteral("username_im"), AccountRecords::chatAccountOfUser(userId)}};
 }
 
 // ---- Creating a circle ----

@@ -1,5 +1,6 @@
 #include "ExpertRoutes.h"
 
+#include "AccountRecords.h"
 #include "CommunityTopics.h"
 
 #include <QJsonArray>
@@ -47,6 +48,16 @@ bool ExpertRoutes::follows(qint64 userId, qint64 expertId) const
                 .isEmpty();
 }
 
+QString ExpertRoutes::chatAccountOf(qint64 expertId) const
+{
+    // An account made an expert keeps the chat account of its sign-in; the server's own experts
+    // have names of their own.
+    const bool isAccount = !m_context.database
+                                .row(QStringLiteral("SELECT 1 AS found FROM users WHERE id = ? AND role_type = 1"), {expertId})
+                                .isEmpty();
+    return isAccount ? AccountRecords::chatAccountOfUser(expertId) : AccountRecords::chatAccountOfExpert(expertId);
+}
+
 int ExpertRoutes::fansOf(qint64 expertId) const
 {
     return m_context.database
@@ -61,7 +72,7 @@ QJsonObject ExpertRoutes::listEntry(const QVariantMap& row, qint64 userId) const
     const int category = row.value(QStringLiteral("category_id")).toInt();
     return {{QStringLiteral("user_id"), id},
             {QStringLiteral("account_name"), row.value(QStringLiteral("name")).toString()},
-            {QStringLiteral("avatar"), row.value(QStringLiteral("avatar")).toString()},
+            {QStringLiteral("avatar"), m_context.addressOf(row.value(QStringLiteral("avatar")).toString())},
             {QStringLiteral("star_rating"), row.value(QStringLiteral("star_rating")).toDouble()},
             {QStringLiteral("club_name"), row.value(QStringLiteral("club_name")).toString()},
             {QStringLiteral("certificate"), row.value(QStringLiteral("certificate")).toString()},
@@ -69,7 +80,8 @@ QJsonObject ExpertRoutes::listEntry(const QVariantMap& row, qint64 userId) const
             {QStringLiteral("expert_category_id"), category},
             {QStringLiteral("category_img"), QString()},
             {QStringLiteral("relation_status"), follows(userId, id) ? 1 : 0},
-            {QStringLiteral("role_type"), 1}};
+            {QStringLiteral("role_type"), 1},
+            {QStringLiteral("username_im"), chatAccountOf(id)}};
 }
 
 ApiReply ExpertRoutes::categories(const ApiRequest& request)
@@ -236,8 +248,9 @@ ApiReply ExpertRoutes::expertIndex(const ApiRequest& request)
         topics.append(store.postDictionary(ids.at(i), asked.userId));
     QJsonObject data{{QStringLiteral("topic_list"), topics}, {QStringLiteral("page"), page}};
     data.insert(QStringLiteral("black_images"), QString());
-    data.insert(QStringLiteral("avatar"), expert.value(QStringLiteral("avatar")).toString());
+    data.insert(QStringLiteral("avatar"), m_context.addressOf(expert.value(QStringLiteral("avatar")).toString()));
     data.insert(QStringLiteral("account_name"), expert.value(QStringLiteral("name")).toString());
+    data.insert(QStringLiteral("username_im"), chatAccountOf(*expertId));
     data.insert(QStringLiteral("topic_count"),
                 m_context.database.row(QStringLiteral("SELECT COUNT(*) AS n FROM community_topics WHERE author_id = ?"), {*expertId})
                     .value(QStringLiteral("n"))
@@ -269,8 +282,10 @@ ApiReply ExpertRoutes::clubExperts(const ApiRequest& request)
              {*clubId}))
         list.append(QJsonObject{{QStringLiteral("user_id"), row.value(QStringLiteral("id")).toLongLong()},
                                 {QStringLiteral("account_name"), row.value(QStringLiteral("name")).toString()},
-                                {QStringLiteral("avatar"), row.value(QStringLiteral("avatar")).toString()},
-                                {QStringLiteral("category_img"), QString()}});
+                                {QStringLiteral("avatar"), m_context.addressOf(row.value(QStringLiteral("avatar")).toString())},
+                                {QStringLiteral("category_img"), QString()},
+                                {QStringLiteral("username_im"),
+                                 chatAccountOf(row.value(QStringLiteral("id")).toLongLong())}});
     return ApiReply::success(QJsonObject{{QStringLiteral("expert_list"), list}});
 }
 

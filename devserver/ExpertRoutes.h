@@ -27,6 +27,7 @@ public:
 private:
     bool follows(qint64 userId, qint64 expertId) const;
     int fansOf(qint64 expertId) const;
+    QString chatAccountOf(qint64 expertId) const;
     QJsonObject listEntry(const QVariantMap& row, qint64 userId) const;
     QJsonObject applicationJson(qint64 userId, int requestType) const;
 

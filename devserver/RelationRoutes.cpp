@@ -77,7 +77,7 @@ QJsonObject RelationRoutes::personJson(qint64 viewer, qint64 userId) const
     json.insert(QStringLiteral("role_type"), user.value(QStringLiteral("role_type")).toLongLong());
     json.insert(QStringLiteral("remark"), relationText(relation.value(QStringLiteral("remark"))));
     if (!relationText(user.value(QStringLiteral("login"))).isEmpty())
-        json.insert(QStringLiteral("username_im"), QStringLiteral("quenvar%1").arg(userId));
+        json.insert(QStringLiteral("username_im"), AccountRecords::chatAccountOfUser(userId));
     return json;
 }
 

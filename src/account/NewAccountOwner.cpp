@@ -1,6 +1,8 @@
 #include "account/NewAccountOwner.h"
 
 #include "account/FirstLoginRouting.h"
+#include "account/rules/ChatAccountCredentials.h"
+#include "platform/foundation/NullMarker.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
@@ -9,10 +11,12 @@
 QVariantMap NewAccountOwner::store(const QVariantMap& signUpData, const QString& shownAccount)
 {
     const QVariantMap chat = signUpData.value(QStringLiteral("user")).toMap();
+    const auto text = [&chat](const char* key) {
+        const QVariant value = chat.value(QLatin1String(key));
+        return NullMarker::is(value) ? QString() : value.toString();
+    };
+    ChatAccountCredentials::save(text("username_im"), text("password_im"));
     UserDefaults& defaults = UserDefaults::standard();
-    defaults.setObject(chat.value(QStringLiteral("username_im")), QStringLiteral("username_im"));
-    defaults.setObject(chat.value(QStringLiteral("password_im")), QStringLiteral("password_im"));
-    defaults.synchronize();
 
     QVariantMap owner = QuenvarUserDefault::SetRegisterServerUserToDic(signUpData);
     owner.insert(QStringLiteral("usertype"), QStringLiteral("0"));

@@ -1,10 +1,10 @@
 #include "app/PushMessageRouter.h"
 
+#include "app/NotificationAlertQueue.h"
 #include "app/PlanPushTargets.h"
 #include "app/RootScreenChoice.h"
 #include "platform/sdk/PushClient.h"
 #include "store/QuenvarUserDefault.h"
-#include "ui/CommonHelp.h"
 
 bool PushMessageRouter::isChatNotice(const QString& text)
 {
@@ -29,7 +29,7 @@ void PushMessageRouter::didReceiveRemoteNotification(const QVariantMap& payload,
     if (active) {
         const QString text = alertText(payload);
         if (!isChatNotice(text))
-            CommonHelp::alertWithMessage(text);
+            NotificationAlertQueue::show(text);
         return;
     }
 
@@ -45,7 +45,7 @@ bool PushMessageRouter::didReceiveLocalNotification(const LocalNotification& not
 {
     if (isChatNotice(notification.alertBody))
         return false;
-    CommonHelp::alertWithMessage(notification.alertBody);
+    NotificationAlertQueue::show(notification.alertBody);
     return true;
 }
 

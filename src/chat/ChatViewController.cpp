@@ -17,7 +17,6 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainQueue.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
@@ -254,7 +253,7 @@ void ChatViewController::loadMoreMessages()
     const int shownRows = int(m_rows.size());
     const int shownMessages = ChatRowEdits::messageRowCount(m_rows);
     const bool admin = isAdminConversation();
-    const QString own = UserDefaults::standard().stringForKey(QStringLiteral("username_im"));
+    const QString own = client->loginUsername();
     const QString welcomeText = ConvertToCommonEmoticonsHelper::convertToCommonEmoticons(ChatWelcomeMessage::text());
     const QString chatter = m_chatter;
     const bool isGroup = m_isGroup;
@@ -293,8 +292,11 @@ void ChatViewController::addChatDataToMessage(const ChatMessage& message)
     QPointer<ChatViewController> self(this);
     m_worker->post([=] {
         const QList<ChatRow> rows = builder->rows(message);
-        MainQueue::post([self, rows] {
+        MainQueue::post([self, rows, id = message.messageId] {
             if (!self || rows.isEmpty())
+                return;
+            // A page loaded meanwhile may hold it already (offline messages are stored first).
+            if (ChatRowEdits::indexOfMessage(self->m_rows, id))
                 return;
             QList<IndexPath> added;
             for (const ChatRow& row : rows) {
@@ -403,6 +405,14 @@ void ChatViewController::didReceiveMessage(const ChatMessage& message)
 {
     if (message.conversationChatter == m_chatter && message.isGroup == m_isGroup)
         addChatDataToMessage(message);
+}
+
+// Messages that waited in the service while the account was signed out, taken at its sign-in:
+// those of this conversation join the list as received ones do.
+void ChatViewController::didFinishedReceiveOfflineMessages(const QList<ChatMessage>& offlineMessages)
+{
+    for (const ChatMessage& message : offlineMessages)
+        didReceiveMessage(message);
 }
 
 void ChatViewController::didSendMessage(const ChatMessage& message, const std::optional<ChatError>&)

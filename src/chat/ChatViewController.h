@@ -72,6 +72,7 @@ public:
     void routerEventWithName(const QString& name, const QVariantMap& userInfo) override;
 
     void didReceiveMessage(const ChatMessage& message) override;
+    void didFinishedReceiveOfflineMessages(const QList<ChatMessage>& offlineMessages) override;
     void didSendMessage(const ChatMessage& message, const std::optional<ChatError>& error) override;
     void didMessageAttachmentsStatusChanged(const ChatMessage& message, const std::optional<ChatError>& error) override;
 

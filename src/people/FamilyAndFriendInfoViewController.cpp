@@ -9,6 +9,7 @@
 #include "people/RelationRequests.h"
 #include "people/SetPermissionsViewController.h"
 #include "people/rules/CommonHelpProfile.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/BarButtonItem.h"
@@ -131,6 +132,9 @@ void FamilyAndFriendInfoViewController::addHeadImageView()
     m_nickNameTextField->setPlaceholder(QStringLiteral("昵称"));
     m_nickNameTextField->setCursorColor(infoPageTint());
     m_nickNameTextField->setStyleSheet(QStringLiteral("background: transparent;"));
+    // Editing starts with a tap only: the focus the window hands on when the screen below hides
+    // must not open the remark for editing.
+    m_nickNameTextField->setFocusPolicy(Qt::ClickFocus);
     connect(m_nickNameTextField, &TextField::beganEditing, this, [this] { beginEditing(); });
     connect(m_nickNameTextField, &TextField::endedEditing, this, [this] { endEditing(); });
     // Return only gives up the keyboard; the end of editing sends the remark once.
@@ -235,6 +239,9 @@ void FamilyAndFriendInfoViewController::viewWillAppear(bool animated)
         initPurview();
         if (m_type != QLatin1String("3"))
             addPermissionsView();
+    } else if (ProfilePageRules::withholdsProfile(m_purview)) {
+        // A request that keeps the sender's profile closed shows it closed, as his page would.
+        showProfileWithheld();
     }
     if (m_type == QLatin1String("3")) {
         m_editNickNameSign->hide();
@@ -246,13 +253,14 @@ void FamilyAndFriendInfoViewController::initUserInfo()
 {
     m_userInfo = m_type == QLatin1String("2") ? ProfilePageRules::userInfoFromFriend(m_friendInfo) : m_familyInfo;
     m_userId = ProfilePageRules::shownUserId(m_type, m_goType, m_userInfo);
-    m_nickNameTextField->setText(CommonHelp::getNickName(m_userInfo));
+    m_shownRemark = CommonHelp::getNickName(m_userInfo);
+    m_nickNameTextField->setText(m_shownRemark);
     changeNickNameTextFieldWidth();
     const int gender = NumberText::intValue(m_userInfo.value(QStringLiteral("gender")));
     m_genderView->setImage(ImageLibrary::imageNamed(gender == 0 ? QStringLiteral("userInfo_gender_female")
                                                                 : QStringLiteral("userInfo_gender_male")));
-    m_ageLabel->setText(QStringLiteral("%1岁").arg(CommonHelp::getUserAgeWithBirthday(m_userInfo.value(QStringLiteral("birthday")))));
-    m_heightLabel->setText(QStringLiteral("%1cm").arg(NumberText::intValue(m_userInfo.value(QStringLiteral("height")))));
+    m_ageLabel->setText(ProfilePageRules::ageText(m_userInfo, Clock::today()));
+    m_heightLabel->setText(ProfilePageRules::heightText(m_userInfo));
     m_userLabel->setText(CommonHelp::textOf(m_userInfo.value(QStringLiteral("account_name"))));
     const QString sign = CommonHelp::textOf(m_userInfo.value(QStringLiteral("sign")));
     m_signatureLabel->setText(sign.isEmpty() ? QStringLiteral("很明显，这家伙没个性") : sign);
@@ -269,20 +277,25 @@ void FamilyAndFriendInfoViewController::initUserInfo()
     }
 }
 
+void FamilyAndFriendInfoViewController::showProfileWithheld()
+{
+    m_ageLabel->clear();
+    m_heightLabel->clear();
+    m_genderView->setImage(ImageLibrary::imageNamed(QStringLiteral("moodDiary_calendar_noUploadSign.png")));
+    if (!m_withheldLabel) {
+        m_withheldLabel = CommonHelp::createLabelWithFrame(QRectF(122, 46, 250, 20), QStringLiteral("该用户未开放个人资料"),
+                                                           QColor(179, 179, 179), AppFont::font(12), m_headImageBackView);
+        m_withheldLabel->setObjectName(QStringLiteral("withheldLabel"));
+    }
+    m_withheldLabel->show();
+}
+
 void FamilyAndFriendInfoViewController::initPurview()
 {
     const int R = m_rowHeight;
     const int top = m_signatureBackView->geometry().bottom() + 1;
-    if (ProfilePageRules::withholdsProfile(m_purview)) {
-        m_ageLabel->clear();
-        m_heightLabel->clear();
-        m_genderView->setImage(ImageLibrary::imageNamed(QStringLiteral("moodDiary_calendar_noUploadSign.png")));
-        if (!m_withheldLabel) {
-            m_withheldLabel = CommonHelp::createLabelWithFrame(QRectF(122, 46, 250, 20), QStringLiteral("该用户未开放个人资料"),
-                                                               QColor(179, 179, 179), AppFont::font(12), m_headImageBackView);
-            m_withheldLabel->setObjectName(QStringLiteral("withheldLabel"));
-        }
-    }
+    if (ProfilePageRules::withholdsProfile(m_purview))
+        showProfileWithheld();
     int k = 0;
     for (const ProfilePageRules::EntryRow& entry : ProfilePageRules::entryRows(m_purview)) {
         std::function<void()> tap;
@@ -372,7 +385,9 @@ void FamilyAndFriendInfoViewController::beginEditing()
 
 void FamilyAndFriendInfoViewController::endEditing()
 {
-    uploadNewRemark(m_nickNameTextField->text());
+    // Leaving the field as it was shown changes nothing on the server.
+    if (m_nickNameTextField->text() != m_shownRemark)
+        uploadNewRemark(m_nickNameTextField->text());
     m_nickNameTextField->setClearButtonEnabled(false);
     if (m_editButton)
         m_editButton->hide();
@@ -394,12 +409,18 @@ void FamilyAndFriendInfoViewController::uploadNewRemark(const QString& remark)
     }
     const QString type = m_type;
     const QString userId = m_userId;
+    // What is on its way counts as shown; a refusal brings back what the server holds.
+    const QString before = m_shownRemark;
+    m_shownRemark = remark;
+    QPointer<FamilyAndFriendInfoViewController> self(this);
     QVariantMap parameters{{"user_id", RelationRequests::ownerServerId(ownerRecord())},
                            {"follow_user_id", userId},
                            {"remark", remark}};
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_update_remark(
-        parameters, [type, userId, remark](const QVariant& data, const std::optional<ClientError>& error) {
+        parameters, [self, type, userId, remark, before](const QVariant& data, const std::optional<ClientError>& error) {
             if (error || !data.isValid()) {
+                if (self && self->m_shownRemark == remark)
+                    self->m_shownRemark = before;
                 CommonHelp::alertWithMessage(QStringLiteral("亲！网络不给力哦！"));
                 return;
             }

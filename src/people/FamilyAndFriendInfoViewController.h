@@ -76,6 +76,8 @@ private:
     void addSessionOrDetection();
     void initUserInfo();
     void initPurview();
+    // The look of a person who opens no profile: no age, height or sex, and a word saying so.
+    void showProfileWithheld();
     void addPermissionsView();
     void changeNickNameTextFieldWidth();
     void beginEditing();
@@ -93,6 +95,8 @@ private:
 
     QVariantMap m_userInfo;
     QString m_userId;
+    // The name the page showed, or the remark last sent: ending an edit that leaves it so sends nothing.
+    QString m_shownRemark;
     PageRequestGuard m_guard;
     int m_rowHeight = 45;
 

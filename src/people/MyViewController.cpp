@@ -562,4 +562,7 @@ void MyViewController::unregisterNotifications()
 void MyViewController::didUnreadMessagesCountChanged()
 {
     m_unReadMessageArr = UnreadCounts::fromConversations(m_chatClient->conversations());
+    // A page on screen shows the new counts at once, not at its next appearance.
+    if (m_tableView && isVisible())
+        m_tableView->reloadData();
 }

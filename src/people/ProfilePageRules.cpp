@@ -1,5 +1,6 @@
 #include "people/ProfilePageRules.h"
 
+#include "body/ProfileAge.h"
 #include "people/rules/CommonHelpProfile.h"
 #include "people/rules/Friend.h"
 #include "platform/foundation/NumberText.h"
@@ -16,6 +17,18 @@ QVariantMap ProfilePageRules::userInfoFromFriend(const Friend& person)
             {"username_im", person.usernameIm()},
             {"gender", NumberText::integer(person.gender())},
             {"height", NumberText::integer(person.height())}};
+}
+
+QString ProfilePageRules::ageText(const QVariantMap& userInfo, const QDate& today)
+{
+    const std::optional<int> age = ProfileAge::fromBirthday(userInfo.value(QStringLiteral("birthday")), today);
+    return age ? QStringLiteral("%1岁").arg(*age) : QString();
+}
+
+QString ProfilePageRules::heightText(const QVariantMap& userInfo)
+{
+    const int height = NumberText::intValue(userInfo.value(QStringLiteral("height")));
+    return height > 0 ? QStringLiteral("%1cm").arg(height) : QString();
 }
 
 QString ProfilePageRules::shownUserId(const QString& type, int goType, const QVariantMap& userInfo)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -31,6 +32,10 @@ public:
 
     // One row per entry but "my_info", in list order.
     static QList<EntryRow> entryRows(const QVariantList& purview);
+    // "%d岁" and "%dcm", each empty when the record leaves the value out: a request's sender
+    // who opened no profile to the answerer, a birthday or height never given.
+    static QString ageText(const QVariantMap& userInfo, const QDate& today);
+    static QString heightText(const QVariantMap& userInfo);
     // A "my_info" entry with value 0 withholds the age, height and sex.
     static bool withholdsProfile(const QVariantList& purview);
 };

@@ -199,11 +199,12 @@ RoundProgressView* createRoundProgressViewWithFrame(const QRectF& frame, QWidget
     return progress;
 }
 
-void alertWithMessage(const QString& message)
+AlertView* alertWithMessage(const QString& message)
 {
     auto* alert = new AlertView(Localizable::text(QStringLiteral("warm_alert"), QString()), message,
                                 Localizable::text(QStringLiteral("ok"), QString()), {});
     alert->show();
+    return alert;
 }
 
 int getUserAgeWithBirthday(const QVariant& birthday)

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+class AlertView;
 class LinkLabel;
 class Button;
 class FittingLabel;
@@ -50,8 +51,9 @@ Button* createButtonWithFrameAndTitle(const QRectF& frame, const QString& title,
                                       std::function<void()> action, QObject* target, QWidget* inView);
 RoundProgressView* createRoundProgressViewWithFrame(const QRectF& frame, QWidget* onView);
 
-// The app's one alert: the "warm_alert" title, the message and an "ok" button.
-void alertWithMessage(const QString& message);
+// The app's one alert: the "warm_alert" title, the message and an "ok" button. It deletes itself once
+// answered.
+AlertView* alertWithMessage(const QString& message);
 
 // Whole calendar years between the birthday's year and this year; 0 when the birthday has no
 // year (missing, empty or not a date).

@@ -3,6 +3,7 @@
 #include "account/SignedInAccountStore.h"
 #include "account/rules/ChatAccountCredentials.h"
 #include "api/ReplyEnvelope.h"
+#include "store/PropertyListFolder.h"
 #include "account/rules/ChatSignIn.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Reachability.h"
@@ -135,16 +136,17 @@ TEST_F(ContainerChatTest, TheChatAccountKeptByASignInIsTheOneSignedIn)
     EXPECT_EQ(chat->loginUsername(), "im1024");
 }
 
-TEST_F(ContainerChatTest, ChatAccountLeftAmongThePreferencesIsNotUsed)
+TEST_F(ContainerChatTest, AChatAccountAnOlderVersionKeptInItsOwnFileIsStillSignedIn)
 {
     registerOnService("im_alice", "im-secret");
-    UserDefaults::standard().setObject("im_alice", "username_im");
-    UserDefaults::standard().setObject("im-secret", "password_im");
+    ASSERT_TRUE(PropertyListFolder::documents().save(
+        ChatAccountCredentials::legacyFileName(), QVariant(QVariantMap{{"username_im", "im_alice"}, {"password_im", "im-secret"}})));
     storeStartIndex("2");
     showContainer();
     TestUi::settle();
 
-    EXPECT_FALSE(chat->isLoggedIn()) << "the account lives in its private file only";
+    EXPECT_TRUE(chat->isLoggedIn());
+    EXPECT_EQ(UserDefaults::standard().stringForKey("username_im"), "im_alice") << "kept where every sign-in leaves it";
 }
 
 // A service that never knows the name, even right after registering it.

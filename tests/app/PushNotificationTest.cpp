@@ -4,6 +4,7 @@
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "platform/sdk/PushClient.h"
 #include "ui/Destinations.h"
+#include "ui/Localizable.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 
 #include "StartupFixture.h"
@@ -287,6 +288,44 @@ TEST_F(PushNotificationTest, LocalNotificationsFollowTheSameFilter)
     ASSERT_TRUE(AlertView::topAlert());
     EXPECT_EQ(AlertView::topAlert()->message(), "称重时间到了");
     EXPECT_EQ(chat->receivedApplicationEvents().last(), "didReceiveLocalNotification");
+}
+
+// With no desktop to show them, arriving chat messages become the app's own alerts: however many
+// come, one is on screen (one dim over the window), the next when it is answered.
+TEST_F(PushNotificationTest, ABurstOfNotificationsShowsOneAlertAtATimeInArrivalOrder)
+{
+    QStringList texts;
+    for (int i = 1; i <= 22; ++i) {
+        LocalNotification arriving;
+        arriving.alertBody = QStringLiteral("quenvar2:第%1条").arg(i);
+        texts << arriving.alertBody;
+        LocalNotificationCenter::presentLocalNotificationNow(arriving);
+    }
+    TestUi::settle();
+    for (const QString& text : texts) {
+        ASSERT_EQ(AlertView::shownAlerts().size(), 1) << text.toStdString();
+        EXPECT_EQ(AlertView::topAlert()->message(), text);
+        EXPECT_EQ(AlertView::topAlert()->title(), Localizable::text("warm_alert", QString()));
+        ASSERT_TRUE(TestUi::answerAlert(0));
+        TestUi::settle();
+    }
+    EXPECT_TRUE(AlertView::shownAlerts().isEmpty());
+
+    // A remote message in use takes its turn with a local one the same way.
+    LocalNotification reminder;
+    reminder.alertBody = "称重时间到了";
+    LocalNotificationCenter::presentLocalNotificationNow(reminder);
+    receive(payload("新活动上线"), true);
+    QStringList seen;
+    while (!AlertView::shownAlerts().isEmpty()) {
+        ASSERT_EQ(AlertView::shownAlerts().size(), 1) << TestUi::alertMessages().join("|").toStdString();
+        seen << AlertView::topAlert()->message();
+        ASSERT_TRUE(TestUi::answerAlert(0));
+        TestUi::settle();
+    }
+    seen.sort();
+    EXPECT_EQ(seen, (QStringList{"新活动上线", "称重时间到了"}));
+    TestUi::dismissAlerts();
 }
 
 TEST_F(PushNotificationTest, OlderRemoteEntryAndDeviceTokenReachBothClients)

@@ -189,6 +189,35 @@ TEST_F(ChatScreenTest, MessagesOfThisPartnerArriveInTheListAndOthersStayOut)
     EXPECT_EQ(messageRows(), 1);
 }
 
+// Messages that waited in the service while the account was signed out come at its sign-in: an open
+// conversation shows them, and they count as unread until it is left.
+TEST_F(ChatScreenTest, MessagesThatWaitedForTheSignInJoinTheOpenConversationAsUnread)
+{
+    ChatClient* client = ChatClient::sharedClient();
+    open();
+    client->asyncLogoff();
+    TestUi::settle();
+    bob.sendMessage("alice", false, ChatMessageBody::textBody("第一条"));
+    bob.sendMessage("alice", false, ChatMessageBody::textBody("第二条"));
+    TestUi::settle();
+    EXPECT_EQ(messageRows(), 0);
+
+    bool signedIn = false;
+    client->asyncLoginWithUsername("alice", "secret", [&](const QVariantMap&, const std::optional<ChatError>& e) {
+        signedIn = !e;
+    });
+    QTRY_VERIFY(signedIn);
+    QTRY_COMPARE_WITH_TIMEOUT(messageRows(), 2, 10000);
+    settleRows();
+    EXPECT_EQ(shownRows().mid(shownRows().size() - 2), (QStringList{"< 第一条", "< 第二条"}));
+    ASSERT_EQ(client->conversations().size(), 1);
+    EXPECT_EQ(client->conversations().first().unreadMessagesCount, 2);
+
+    stack->popViewController(false);
+    TestUi::settle();
+    EXPECT_EQ(client->conversations().first().unreadMessagesCount, 0);
+}
+
 TEST_F(ChatScreenTest, AFailedMessageShowsResendAndGoesOutInPlace)
 {
     open();

@@ -14,7 +14,8 @@ namespace {
 
 QVariantMap member(const QString& name, const QVariant& userId, const QVariant& avatar = QString())
 {
-    return {{"account_name", name}, {"user_id", userId}, {"avatar", avatar}};
+    return {{"account_name", name}, {"user_id", userId}, {"avatar", avatar},
+            {"username_im", QStringLiteral("quenvar%1").arg(userId.toString())}};
 }
 
 QVariantMap raceData(const QVariantList& topList, const QVariant& myRanking, const QVariant& myValue)
@@ -67,7 +68,8 @@ TEST(MemberGroupsTest, GroupsBecomeTitlesAndRowsByPosition)
     EXPECT_EQ(groups.titleDataArray(), (QStringList{"默认分组", "减脂", "跑步", "增加分组"}));
     EXPECT_EQ(groups.dic().keys(), (QStringList{"0", "1", "2"}));
     EXPECT_EQ(groups.rowsOfGroup(0).value(0).toMap(),
-              (QVariantMap{{"cell", "MainCell"}, {"name", "amy"}, {"userid", "7"}, {"userhead", "http://h/a.png"}}));
+              (QVariantMap{{"cell", "MainCell"}, {"name", "amy"}, {"userid", "7"}, {"userhead", "http://h/a.png"},
+                           {"username_im", "quenvar7"}}));
     EXPECT_EQ(groups.rowsOfGroup(0).value(1).toMap().value("userid"), "8");
     EXPECT_TRUE(groups.rowsOfGroup(1).isEmpty()) << "a group of only its header has no rows";
     ASSERT_TRUE(groups.rowWithUserId(8).has_value());

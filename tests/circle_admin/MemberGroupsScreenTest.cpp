@@ -21,7 +21,8 @@ const QString kProfileEndpoint = QStringLiteral("healths/user_detail.json");
 
 QVariantMap member(const QString& name, int userId)
 {
-    return {{"account_name", name}, {"user_id", userId}, {"avatar", ""}};
+    return {{"account_name", name}, {"user_id", userId}, {"avatar", ""},
+            {"username_im", QStringLiteral("quenvar%1").arg(userId)}};
 }
 
 QVariantList groupNames()
@@ -165,8 +166,34 @@ TEST_F(MemberGroupsScreenTest, TalkOpensAChatWithTheRowsMember)
     ASSERT_NE(talk, nullptr);
     EXPECT_EQ(talk->tag(), 8);
     ASSERT_TRUE(TestUi::tap(talk));
-    ASSERT_TRUE(waitUntil([&] { return topScreen() != container; }));
-    EXPECT_EQ(opened, (QStringList{"bob", "bob", "0"}));
+    ASSERT_TRUE(waitUntil([&] { return topScreen() != container; })) << TestUi::alertMessage().toStdString();
+    EXPECT_EQ(opened, (QStringList{"quenvar8", "bob", "0"})) << "written to at his chat account, titled by his name";
+}
+
+TEST_F(MemberGroupsScreenTest, AMemberTheServerGaveNoChatAccountIsNotWrittenToByName)
+{
+    QStringList opened;
+    Destinations::chat.install([&](const QString& chatter, const QString& title, const QString&) {
+        opened << chatter << title;
+        return DestinationPlaceholder::titled(title);
+    });
+    // cy, the third of the first group, came without one.
+    QVariantList groups = groupNames();
+    QVariantList everyone = groups.first().toList();
+    QVariantMap cy = everyone.at(3).toMap();
+    cy.remove("username_im");
+    everyone[3] = cy;
+    groups[0] = everyone;
+    ManagerCategoryPersonViewController* person = showGroups(groups);
+    ASSERT_TRUE(TestUi::tap(header(person, 0)));
+    QWidget* row = TestUi::findWidget(person, "member_0_2");
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(TestUi::tap(TestUi::find<Button>(row, "talkButton")));
+    TestUi::settle();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(topScreen(), container);
+    EXPECT_EQ(TestUi::alertMessage(), "暂时无法给对方发消息！");
+    TestUi::dismissAlerts();
 }
 
 TEST_F(MemberGroupsScreenTest, MemberMenuAndGroupMenuPointAtTheRow)

@@ -22,11 +22,11 @@ public:
         c = member(QStringLiteral("13800000033"));
     }
 
-    QString ask(const Member& from, const Member& to, int group)
+    QString ask(const Member& from, const Member& to, int group, const QString& opensProfile = QStringLiteral("1"))
     {
         const ApiReply asked = post(QStringLiteral("v5/healths/user_relation_request.json"),
                                     {{"terminal_user_session_key", from.key}, {"request_account_name", to.login},
-                                     {"group_flag", QString::number(group)}, {"my_info", "1"}, {"my_measuring", "0"}});
+                                     {"group_flag", QString::number(group)}, {"my_info", opensProfile}, {"my_measuring", "0"}});
         EXPECT_TRUE(envelope(asked).isSuccess()) << asked.body().toStdString();
         return data(asked).value(QStringLiteral("id")).toString();
     }
@@ -111,6 +111,27 @@ TEST_F(ChatMessageRoutesTest, ARequestIsShownOnlyToTheAccountItWasSentTo)
         EXPECT_EQ(get(QStringLiteral("v5/healths/message_view.json"), fields).code(), k.code) << k.what;
     }
     EXPECT_EQ(notices(c, b.id).code(), ApiReply::Forbidden) << "another account's notice list";
+}
+
+// The answering page shows the sender's age, height and signature only when his request opens his
+// personal profile to the account asked.
+TEST_F(ChatMessageRoutesTest, ARequestCarriesTheSendersProfileOnlyWhenItOpensIt)
+{
+    const auto view = [this](const Member& viewer, const QString& id) {
+        return data(get(QStringLiteral("v5/healths/message_view.json"),
+                        {{"terminal_user_session_key", viewer.key}, {"user_id", QString::number(viewer.id)}, {"id", id},
+                         {"role_type", "0"}}));
+    };
+    const QVariantMap opened = view(b, ask(a, b, 2, "1"));
+    EXPECT_EQ(opened.value("birthday").toString(), "1990-05-06");
+    EXPECT_EQ(opened.value("height").toString(), "172");
+    EXPECT_EQ(opened.value("gender").toString(), "1");
+    EXPECT_TRUE(opened.contains("sign"));
+
+    const QVariantMap withheld = view(c, ask(a, c, 2, "0"));
+    EXPECT_EQ(withheld.value("user_id").toLongLong(), a.id);
+    for (const char* key : {"gender", "birthday", "height", "sign"})
+        EXPECT_FALSE(withheld.contains(QLatin1String(key))) << key;
 }
 
 TEST_F(ChatMessageRoutesTest, PrivateMessagesComePageByPageAndACircleInvitationThatIsNotThereIsRefused)

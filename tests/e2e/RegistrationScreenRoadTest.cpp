@@ -1,9 +1,9 @@
 // A new user registers on the registration screen against the dev server program.
 #include "DevServerProcess.h"
+#include "RegistrationFormFilling.h"
 
 #include "account/RegisterViewController.h"
 #include "account/VerificationCodeFlow.h"
-#include "ui/ProfileValuePickers.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
@@ -11,15 +11,12 @@
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/TextField.h"
 #include "platform/kit/Window.h"
-#include "platform/sdk/SmsCodeClient.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "ui/Destinations.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
 
-#include "account/CodeRowDriver.h"
-#include "support/FormScrolling.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
@@ -54,21 +51,8 @@ TEST(RegistrationScreenRoadTest, NewUserRegistersAndOwnsThePhone)
     navigation->pushViewController(page, false);
     TestUi::settle();
 
-    CodeRowDriver row(page->codeFlow(), TestUi::find<QLineEdit>(page, "accountTextField"),
-                      TestUi::find<QLineEdit>(page, "yanZhengMaTextField"), TestUi::find<Button>(page, "getYanZhengMa"));
-    row.askForCode(QStringLiteral("13900139000"));
-    ASSERT_FALSE(SmsCodeClient::lastCode().isEmpty());
-    row.typeCode(SmsCodeClient::lastCode());
-    TestUi::find<TextField>(page, "passwordTextField")->setText("pass-5678");
-    TestUi::find<TextField>(page, "userNameTextField")->setText("xiaoli");
-    TestUi::tap(TestUi::find(page, "birthdayEntry"));
-    TestUi::tap(TestUi::find(page->pickers()->birthdaySheet(), "pickerConfirmButton"));
-    TestUi::settle();
-    TestUi::tap(TestUi::find(page, "heightEntry"));
-    TestUi::tap(TestUi::find(page->pickers()->heightSheet(), "pickerConfirmButton"));
-    TestUi::settle();
-    FormScrolling::revealAndTap(page->scrollView(), TestUi::find(page, "femaleImageView"));
-    FormScrolling::revealAndTap(page->scrollView(), TestUi::find(page, "conformButton"));
+    fillAndConfirmRegistration(page, QStringLiteral("13900139000"), QStringLiteral("pass-5678"), QStringLiteral("xiaoli"));
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return navigation->topViewController()->objectName() == "BindDeviceViewController"; }, 10000))

@@ -12,6 +12,8 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationController.h"
+#include "ui/DestinationPlaceholder.h"
+#include "ui/Destinations.h"
 #include "support/Finger.h"
 
 #include <QLabel>
@@ -38,7 +40,8 @@ protected:
     static QVariantMap indexReply(const QVariantList& rows)
     {
         return {{"topic_list", rows}, {"page", 1},          {"black_images", ""},
-                {"avatar", ""},       {"account_name", "王营养师"}, {"topic_count", 12}, {"fans_count", 34}};
+                {"avatar", ""},       {"account_name", "王营养师"}, {"topic_count", 12}, {"fans_count", 34},
+                {"username_im", "quenvarexpert9501"}};
     }
 
     TopicEssenceAndServeViewController* openHome(int height = 568)
@@ -145,10 +148,18 @@ TEST_F(ExpertHomeTest, AnExpertWithoutTopicsShowsHisCardAloneAndLoadMoreAsksNoth
     EXPECT_FALSE(tab->footer()->isRefreshing());
     EXPECT_EQ(requestsTo(kIndexPath).size(), 1) << "no topic, no stamp: nothing is asked";
 
-    // The card opens the expert's profile; the contact button a chat named after him.
+    // The card opens the expert's profile; the contact button a chat with his chat account,
+    // titled with his name.
+    QString chatter;
+    Destinations::chat.install([&](const QString& partner, const QString& title, const QString&) {
+        chatter = partner;
+        return DestinationPlaceholder::titled(title);
+    });
     ASSERT_TRUE(TestUi::tap(headerRow(tab)->contactButton()));
     ASSERT_TRUE(waitUntil([this, home] { return topScreen() != home; }));
     EXPECT_EQ(topScreen()->title(), "王营养师");
+    EXPECT_EQ(chatter, "quenvarexpert9501");
+    Destinations::chat.install(nullptr);
     navigation->popViewController(false);
     TestUi::settle();
     Finger::tapAt(headerRow(tab), QPoint(160, 40));

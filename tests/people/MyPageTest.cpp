@@ -526,9 +526,10 @@ TEST_F(MyPageTest, UnreadChatMessagesShowAsTheRowsBadge)
     EXPECT_EQ(row(0)->messageLabel()->text(), "3");
     EXPECT_FALSE(row(1)->messageView()->isVisible());
 
-    // A hundred unread: the badge widens to show the count whole, still inside the row.
+    // A hundred unread: the shown row follows at once; the badge widens to show the count whole,
+    // still inside the row.
     amySends(97);
-    ASSERT_TRUE(waitUntil([&] { return page->unreadMessages().countFor("amy_im") == "100"; }));
+    ASSERT_TRUE(waitUntil([&] { return row(0)->messageLabel()->text() == "100"; })) << "without leaving the page";
     for (const int height : {568, 480}) {
         SCOPED_TRACE(height);
         if (height == 480) {
@@ -547,6 +548,10 @@ TEST_F(MyPageTest, UnreadChatMessagesShowAsTheRowsBadge)
         EXPECT_EQ(badge.height(), 20);
         TestUi::saveScreenshot(window.get(), QStringLiteral("my_page_friend_badge_100_%1").arg(height));
     }
+
+    // The conversation read (the chat screen marks it when it closes): the badge goes.
+    chat->markAllMessagesAsRead("amy_im", false);
+    ASSERT_TRUE(waitUntil([&] { return !row(0)->messageView()->isVisible(); }));
 }
 
 TEST_F(MyPageTest, ChatSignInRegistersAnUnknownNameAndSignsInWithWhatTheRegistrationReturns)

@@ -8,6 +8,7 @@
 #include "chat/MySystemMessagesViewController.h"
 #include "people/PurviewSwitchTable.h"
 #include "people/SetPermissionsViewController.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/ImageView.h"
@@ -325,6 +326,107 @@ TEST_F(ProfilePageTest, TheRemarkIsSentOnceAStoredOnSuccessAndKeptBackOffline)
     TestUi::tap(TestUi::find(page, "scrollView"));
     ASSERT_TRUE(waitUntil([&] { return alertMessage() == "亲！网络不给力哦！"; }));
     EXPECT_EQ(DBUser().findWithServerId("66").value("remark"), "老爸");
+}
+
+TEST_F(ProfilePageTest, AFriendsPageOpensShowingTheRemarkAndSendsItOnlyWhenChanged)
+{
+    answer("POST", kRemarkPath, QVariantMap());
+    showOpener();
+    // The screen below had the keyboard: hiding it hands the focus on.
+    auto* below = new TextField(navigation->topViewController());
+    below->setGeometry(0, 0, 100, 30);
+    below->show();
+    below->setFocus();
+    open("2", 0, {});
+    TestUi::settle();
+    TextField* name = page->nickNameTextField();
+    EXPECT_FALSE(name->hasFocus()) << "the page opens showing its remark, not editing it";
+    EXPECT_FALSE(TestUi::find(window.get(), "editButton")->isVisible());
+    EXPECT_TRUE(TestUi::find(page, "editNickNameSign")->isVisible());
+
+    // Editing and leaving it as it was sends nothing, also when the page is left.
+    TestUi::tap(name);
+    EXPECT_TRUE(TestUi::find(window.get(), "editButton")->isVisible());
+    TestUi::tap(TestUi::find(window.get(), "editButton"));
+    TestUi::tap(name);
+    navigation->popViewController(false);
+    TestUi::settle();
+    EXPECT_TRUE(requestsTo(kRemarkPath).isEmpty());
+
+    open("2", 0, {});
+    name = page->nickNameTextField();
+    TestUi::tap(name);
+    name->selectAll();
+    TestUi::type(name, "小艾");
+    TestUi::tap(TestUi::find(page, "scrollView"));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kRemarkPath).size() == 1; }));
+    EXPECT_EQ(requestsTo(kRemarkPath).first().field("remark"), "小艾");
+    EXPECT_EQ(requestsTo(kRemarkPath).first().field("follow_user_id"), "88");
+    TestUi::settle();
+    EXPECT_TRUE(alertMessages().isEmpty()) << alertMessages().join("|").toStdString();
+    TestUi::tap(name);
+    TestUi::tap(TestUi::find(page, "scrollView"));
+    TestUi::settle();
+    EXPECT_EQ(requestsTo(kRemarkPath).size(), 1) << "the sent remark is now the shown one";
+}
+
+// A request's sender shows what he opens to the answerer; what he withholds is left out, not zero.
+TEST_F(ProfilePageTest, AnAnsweringPageShowsTheSendersAgeAndHeightOnlyWhenGiven)
+{
+    struct Case {
+        const char* what;
+        QVariantMap sender;
+        QString purviewOfProfile;
+        QString age;
+        QString height;
+        bool withheldShown;
+    };
+    const int year = Clock::today().year();
+    const QVariantMap nameOnly{{"serverID", "66"}, {"account_name", "dad_w"}};
+    QVariantMap everything = nameOnly;
+    everything.insert("gender", "1");
+    everything.insert("birthday", "1990-03-04");
+    everything.insert("height", "175");
+    QVariantMap emptyValues = nameOnly;
+    emptyValues.insert("birthday", "");
+    emptyValues.insert("height", "0");
+    const Case cases[] = {
+        {"profile opened", everything, "1", QStringLiteral("%1岁").arg(year - 1990), "175cm", false},
+        {"profile opened without values", emptyValues, "1", "", "", false},
+        {"profile withheld", nameOnly, "0", "", "", true},
+    };
+    showOpener();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page = new FamilyAndFriendInfoViewController;
+        page->setType("3");
+        page->setGoType(1);
+        page->setFamilyInfo(c.sender);
+        page->setPurview({profileEntry("my_info", "个人资料", c.purviewOfProfile), profileEntry("my_measuring", "测量数据", "1")});
+        page->setMessageID("77");
+        push(page);
+        EXPECT_EQ(TestUi::text(TestUi::find(page, "ageLabel")), c.age);
+        EXPECT_EQ(TestUi::text(TestUi::find(page, "heightLabel")), c.height);
+        QWidget* withheld = TestUi::find(page, "withheldLabel");
+        EXPECT_EQ(withheld && withheld->isVisible(), c.withheldShown);
+        if (c.withheldShown) {
+            EXPECT_EQ(TestUi::text(withheld), "该用户未开放个人资料");
+            EXPECT_TRUE(page->entryRows().isEmpty()) << "an answering page lists no entry rows";
+            TestUi::saveScreenshot(window.get(), "profile_answering_withheld_568");
+        }
+        navigation->popViewController(false);
+        TestUi::settle();
+    }
+    ScreenProfile::setHeight(480);
+    window = std::make_unique<Window>();
+    showOpener();
+    page = new FamilyAndFriendInfoViewController;
+    page->setType("3");
+    page->setGoType(1);
+    page->setFamilyInfo(nameOnly);
+    page->setPurview({profileEntry("my_info", "个人资料", "0")});
+    push(page);
+    TestUi::saveScreenshot(window.get(), "profile_answering_withheld_480");
 }
 
 TEST_F(ProfilePageTest, TheFriendRequestAsksOnceByUserNameAndRefusesTheOwnHimself)

@@ -289,4 +289,37 @@ TEST_F(ChatClientTest, LifeCycleCallsAreHandedOn)
                            "applicationWillEnterForeground", "applicationDidBecomeActive"}));
 }
 
+TEST_F(ChatClientTest, AMessageAKilledRunLeftBeingDeliveredShowsFailedAtTheNextSignInAndGoesOutWhenResent)
+{
+    ASSERT_FALSE(registerAccount("alice", "secret"));
+    ASSERT_FALSE(login("alice", "secret").error);
+    // What a run killed between storing a sent message and delivering it leaves behind.
+    ChatMessage left = textMessage("alice", "bob", "在吗");
+    left.messageId = "left-by-a-kill";
+    left.conversationChatter = "bob";
+    left.timestamp = QDateTime::currentDateTime();
+    left.isRead = true;
+    left.deliveryState = ChatMessage::DeliveryState::Delivering;
+    ASSERT_TRUE(client->messageStore()->save(left));
+    const ChatMessage delivered = client->sendMessage("bob", false, ChatMessageBody::textBody("到了"));
+    TestUi::settle();
+
+    restartApp();
+    ASSERT_FALSE(login("alice", "secret").error);
+    EXPECT_EQ(client->messageStore()->message(left.messageId)->deliveryState, ChatMessage::DeliveryState::Failed);
+    EXPECT_EQ(client->messageStore()->message(delivered.messageId)->deliveryState, ChatMessage::DeliveryState::Delivered)
+        << "only what was still under way";
+
+    client->resendMessage(left.messageId);
+    TestUi::settle();
+    EXPECT_EQ(client->messageStore()->message(left.messageId)->deliveryState, ChatMessage::DeliveryState::Delivered);
+    QStringList reached;
+    for (const ChatMessage& message : client->service().takeWaitingMessages("bob"))
+        reached << message.messageId;
+    reached.sort();
+    QStringList expected{delivered.messageId, left.messageId};
+    expected.sort();
+    EXPECT_EQ(reached, expected) << "each once";
+}
+
 } // namespace

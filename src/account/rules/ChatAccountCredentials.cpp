@@ -1,26 +1,47 @@
 #include "account/rules/ChatAccountCredentials.h"
 
+#include "platform/foundation/UserDefaults.h"
 #include "store/PropertyListFolder.h"
 
 namespace {
 const QString kUsername = QStringLiteral("username_im");
 const QString kPassword = QStringLiteral("password_im");
 
+void takeOverLegacyFile()
+{
+    const PropertyListFolder documents = PropertyListFolder::documents();
+    const QVariantMap legacy = documents.readDictionary(ChatAccountCredentials::legacyFileName());
+    if (legacy.isEmpty())
+        return;
+    UserDefaults& defaults = UserDefaults::standard();
+    // A sign-in after the old version wrote the file has the newer account in the defaults.
+    if (defaults.stringForKey(kUsername).isEmpty()) {
+        defaults.setObject(legacy.value(kUsername).toString(), kUsername);
+        defaults.setObject(legacy.value(kPassword).toString(), kPassword);
+        defaults.synchronize();
+    }
+    documents.save(ChatAccountCredentials::legacyFileName(), std::nullopt);
+}
+
 QString stored(const QString& key)
 {
-    const QVariant value = PropertyListFolder::documents().readDictionary(ChatAccountCredentials::fileName()).value(key);
-    return value.isValid() ? value.toString() : QString();
+    takeOverLegacyFile();
+    return UserDefaults::standard().stringForKey(key);
 }
 } // namespace
 
-QString ChatAccountCredentials::fileName()
+QString ChatAccountCredentials::legacyFileName()
 {
     return QStringLiteral("chatAccount");
 }
 
 void ChatAccountCredentials::save(const QString& username, const QString& password)
 {
-    PropertyListFolder::documents().save(fileName(), QVariant(QVariantMap{{kUsername, username}, {kPassword, password}}));
+    PropertyListFolder::documents().save(legacyFileName(), std::nullopt);
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setObject(username, kUsername);
+    defaults.setObject(password, kPassword);
+    defaults.synchronize();
 }
 
 QString ChatAccountCredentials::username()
@@ -35,5 +56,9 @@ QString ChatAccountCredentials::password()
 
 void ChatAccountCredentials::remove()
 {
-    PropertyListFolder::documents().save(fileName(), std::nullopt);
+    PropertyListFolder::documents().save(legacyFileName(), std::nullopt);
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.removeObjectForKey(kUsername);
+    defaults.removeObjectForKey(kPassword);
+    defaults.synchronize();
 }

@@ -11,7 +11,7 @@
 #include "store/DBUser.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
-#include "ui/Destinations.h"
+#include "ui/ChatOpener.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/RequestFailure.h"
@@ -184,11 +184,11 @@ void ManagerCategoryPersonViewController::openAddGroupPage()
 void ManagerCategoryPersonViewController::talk(qint64 userId)
 {
     const std::optional<QVariantMap> row = m_groups.rowWithUserId(userId);
-    NavigationController* navigation = navigationController();
-    if (!row || !navigation)
+    if (!row)
         return;
-    const QString name = row->value(QStringLiteral("name")).toString();
-    navigation->pushViewController(Destinations::chat.make(name, name, QStringLiteral("0")), true);
+    // The member is reached at his chat account; his name is the title.
+    ChatOpener::openWithPartner(navigationController(), row->value(QStringLiteral("username_im")).toString(),
+                                row->value(QStringLiteral("name")).toString());
 }
 
 // ---- Member menu ----

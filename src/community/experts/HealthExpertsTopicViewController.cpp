@@ -5,6 +5,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
 #include "store/DBUser.h"
+#include "ui/ChatOpener.h"
 #include "ui/Destinations.h"
 
 HealthExpertsTopicViewController::HealthExpertsTopicViewController(QWidget* parent) : ExpertTopicsViewController(parent)
@@ -70,9 +71,7 @@ void HealthExpertsTopicViewController::didSelectRow(TableView* tableView, const 
 void HealthExpertsTopicViewController::contactButtonClick()
 {
     // Without the first page there is no one to name.
-    if (!m_header.filled || m_header.accountName.isEmpty())
+    if (!m_header.filled)
         return;
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(Destinations::chat.make(m_header.accountName, m_header.accountName, QStringLiteral("0")),
-                                       true);
+    ChatOpener::openWithPartner(navigationController(), m_header.usernameIm, m_header.accountName);
 }

@@ -45,6 +45,7 @@ ExpertTopicHeader ExpertTopicHeader::fromReply(const QVariantMap& reply)
     header.backImage = User::textFrom(reply, "black_images");
     header.avatar = User::textFrom(reply, "avatar");
     header.accountName = User::textFrom(reply, "account_name");
+    header.usernameIm = User::textFrom(reply, "username_im");
     header.topicCount = User::textFrom(reply, "topic_count", QStringLiteral("0"));
     header.fansCount = User::textFrom(reply, "fans_count", QStringLiteral("0"));
     header.filled = true;

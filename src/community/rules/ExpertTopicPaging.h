@@ -38,6 +38,8 @@ struct ExpertTopicHeader
     QString backImage;
     QString avatar;
     QString accountName;
+    // The expert's chat account ("username_im"), which the contact button writes to.
+    QString usernameIm;
     QString topicCount;
     QString fansCount;
     bool filled = false;

@@ -27,7 +27,8 @@ QVariantMap MemberGroups::memberRowRecord(const QVariantMap& member)
     return {{QStringLiteral("cell"), QStringLiteral("MainCell")},
             {QStringLiteral("name"), User::textFrom(member, "account_name")},
             {QStringLiteral("userid"), User::textFrom(member, "user_id")},
-            {QStringLiteral("userhead"), User::textFrom(member, "avatar")}};
+            {QStringLiteral("userhead"), User::textFrom(member, "avatar")},
+            {QStringLiteral("username_im"), User::textFrom(member, "username_im")}};
 }
 
 std::optional<QVariantMap> MemberGroups::rowWithUserId(qint64 userId) const

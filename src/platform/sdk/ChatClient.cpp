@@ -180,12 +180,38 @@ void ChatClient::signIn(const QString& username)
         m_username = username;
         m_store = std::make_shared<ChatMessageStore>(QDir(localFolder()).filePath(QStringLiteral("messages.sqlite")));
     }
+    failSendsLeftByAnEarlierRun();
     delete m_mailboxWatcher;
     m_mailboxWatcher = new QFileSystemWatcher(this);
     const QString mailbox = ChatMailbox(username).folder();
     QDir().mkpath(mailbox);
     m_mailboxWatcher->addPath(mailbox);
     connect(m_mailboxWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { takeMailbox(); });
+}
+
+// A message stays "being delivered" only while its delivery runs. One that an earlier run left so
+// (the app was killed mid-send) may or may not have reached the service: it shows as failed, with
+// its resend, which the receiver takes once even when the first copy did arrive.
+void ChatClient::failSendsLeftByAnEarlierRun()
+{
+    if (!m_store)
+        return;
+    for (ChatMessage message : m_store->messagesBeingDelivered()) {
+        if (m_deliveriesUnderWay.contains(message.messageId))
+            continue;
+        message.deliveryState = ChatMessage::DeliveryState::Failed;
+        m_store->save(message);
+    }
+}
+
+void ChatClient::startDelivery(const QString& messageId)
+{
+    m_deliveriesUnderWay.insert(messageId);
+    QPointer<ChatClient> self(this);
+    MainQueue::post([self, messageId] {
+        if (self)
+            self->deliver(messageId);
+    });
 }
 
 void ChatClient::signOut()
@@ -415,12 +441,7 @@ ChatMessage ChatClient::sendMessage(const QString& to, bool isGroup, const ChatM
     if (!m_store)
         return message;
     m_store->save(message);
-    const QString id = message.messageId;
-    QPointer<ChatClient> self(this);
-    MainQueue::post([self, id] {
-        if (self)
-            self->deliver(id);
-    });
+    startDelivery(message.messageId);
     return message;
 }
 
@@ -433,15 +454,12 @@ void ChatClient::resendMessage(const QString& messageId)
         return;
     message->deliveryState = ChatMessage::DeliveryState::Delivering;
     m_store->save(*message);
-    QPointer<ChatClient> self(this);
-    MainQueue::post([self, messageId] {
-        if (self)
-            self->deliver(messageId);
-    });
+    startDelivery(messageId);
 }
 
 void ChatClient::deliver(const QString& messageId)
 {
+    m_deliveriesUnderWay.remove(messageId);
     if (!m_store)
         return;
     std::optional<ChatMessage> stored = m_store->message(messageId);

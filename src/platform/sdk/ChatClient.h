@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -127,6 +128,8 @@ private:
     void signIn(const QString& username);
     void signOut();
     void deliverWaitingMessages();
+    void failSendsLeftByAnEarlierRun();
+    void startDelivery(const QString& messageId);
     void takeMailbox();
     QList<ChatMessage> takeIncoming();
     ChatMessage received(ChatMessage message) const;
@@ -146,4 +149,6 @@ private:
     std::shared_ptr<ChatMessageStore> m_store;
     QFileSystemWatcher* m_mailboxWatcher = nullptr;
     QList<ChatClientDelegate*> m_delegates;
+    // The messages this run handed to delivery and has not heard the outcome of.
+    QSet<QString> m_deliveriesUnderWay;
 };

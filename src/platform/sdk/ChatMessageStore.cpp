@@ -168,6 +168,13 @@ void ChatMessageStore::markAllAsRead(const QString& chatter, bool isGroup)
     }
 }
 
+QList<ChatMessage> ChatMessageStore::messagesBeingDelivered() const
+{
+    return select("SELECT document FROM messages WHERE unread = 0 AND json_extract(document, '$.deliveryState') = ?"
+                  " ORDER BY stamp, rowid",
+                  {int(ChatMessage::DeliveryState::Delivering)});
+}
+
 QList<ChatConversation> ChatMessageStore::conversations() const
 {
     QList<ChatConversation> list;

@@ -35,6 +35,8 @@ public:
     int messageCount(const QString& chatter, bool isGroup) const;
 
     void markAllAsRead(const QString& chatter, bool isGroup);
+    // Every message stored as being delivered, oldest first.
+    QList<ChatMessage> messagesBeingDelivered() const;
     // Every partner with messages, with the count of received messages not read yet.
     QList<ChatConversation> conversations() const;
 

@@ -1,0 +1,405 @@
+// Chat between two people from their sign-up, against the dev server program and one chat-service
+// folder: two phones (two homes, used in turn in this process) register in the app, become
+// friends, and write to each other; one of them is then a circle's manager who writes to a member
+// from the member list, and reads the answer at his next start.
+#include "DevServerProcess.h"
+#include "RegistrationFormFilling.h"
+
+#include "DevServerDatabase.h"
+
+#include "account/RegisterViewController.h"
+#include "account/VerificationCodeFlow.h"
+#include "account/rules/ChatAccountCredentials.h"
+#include "api/QuenvarClientForZazAzozuv.h"
+#include "app/AppScreens.h"
+#include "app/AppDelegate.h"
+#include "chat/ChatToolBar.h"
+#include "chat/ChatViewController.h"
+#include "chat/MySystemMessagesViewController.h"
+#include "chat/SystemMessagesCell.h"
+#include "community/admin/CircleTheMainViewController.h"
+#include "community/admin/ManagerCategoryPersonViewController.h"
+#include "community/admin/ManagerCategoryViewController.h"
+#include "people/FamilyAndFriendInfoViewController.h"
+#include "people/MyListTableViewCell.h"
+#include "people/MyViewController.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/AppSettings.h"
+#include "platform/kit/AlertView.h"
+#include "platform/kit/BackdropView.h"
+#include "platform/kit/BadgeView.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/ImagePickerController.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/ScreenProfile.h"
+#include "platform/kit/ScrollView.h"
+#include "platform/kit/TableView.h"
+#include "platform/kit/TextField.h"
+#include "platform/kit/Window.h"
+#include "platform/sdk/ChatClient.h"
+#include "store/DBFriend.h"
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
+#include "system/SystemViewController.h"
+#include "ui/Destinations.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
+
+#include "support/QtPrinters.h"
+#include "support/Ui.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kPhoneA = QStringLiteral("13900139011");
+const QString kPhoneB = QStringLiteral("13900139012");
+
+bool waitUntil(const std::function<bool()>& condition, int milliseconds = 10000)
+{
+    return QTest::qWaitFor(condition, milliseconds);
+}
+
+// What a chat screen lists, one line a message: "> " sent, "< " received, then the text or [图片].
+QStringList messageLines(ChatViewController* chat)
+{
+    QStringList lines;
+    for (const ChatRow& row : chat->dataSource()) {
+        if (row.isTime)
+            continue;
+        const QString content = row.kind() == ChatMessageBody::Kind::Image ? QStringLiteral("[图片]") : row.textContent();
+        lines << (row.isSender ? QStringLiteral("> ") : QStringLiteral("< ")) + content;
+    }
+    return lines;
+}
+
+int unreadFrom(const QString& chatAccount)
+{
+    for (const ChatConversation& conversation : ChatClient::sharedClient()->conversations())
+        if (conversation.chatter == chatAccount && !conversation.isGroup)
+            return conversation.unreadMessagesCount;
+    return 0;
+}
+
+class ChatBetweenTwoPeopleRoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid() && phoneA.isValid() && phoneB.isValid() && chatService.isValid());
+        server = std::make_unique<DevServerProcess>(data.path());
+        ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
+        // Both phones meet in one chat service, as two app windows given one --chat-service.
+        AppSettings::set(QStringLiteral("chat-service"), chatService.path());
+        AppScreens::install();
+        VerificationCodeFlow::setTimings({0, 3600 * 1000, 15000});
+        // The scale binding that follows a registration is another road.
+        Destinations::bindDevicePage.install([](int) {
+            auto* bind = new QuenvarBaseViewController;
+            bind->setObjectName(QStringLiteral("BindDeviceViewController"));
+            return bind;
+        });
+    }
+    void TearDown() override
+    {
+        TestUi::dismissAlerts();
+        window.reset();
+        TestUi::settle();
+        ScreenProfile::setHeight(568);
+        AppSettings::set(QStringLiteral("chat-service"), QString());
+        VerificationCodeFlow::setTimings({});
+        AppScreens::install();
+    }
+
+    // The app on this phone starts: its home, its window, and the chat client's own start, which
+    // signs the last chat account in again.
+    void startOn(const QTemporaryDir& phone)
+    {
+        TestUi::dismissAlerts();
+        window.reset();
+        TestUi::settle();
+        AppHome::setPath(phone.path());
+        QuenvarDB().createDataBase();
+        window = std::make_unique<Window>();
+        ChatClient::sharedClient()->applicationDidFinishLaunchingWithOptions({});
+        TestUi::settle();
+    }
+
+    NavigationController* showRoot(ViewController* root)
+    {
+        auto* navigation = new QuenvarBaseUINavigationController(root);
+        window->setRootViewController(navigation);
+        window->show();
+        TestUi::settle();
+        return navigation;
+    }
+
+    void registerInTheApp(const QString& phone, const QString& name)
+    {
+        auto* page = new RegisterViewController;
+        NavigationController* navigation = showRoot(new QuenvarBaseViewController);
+        navigation->pushViewController(page, false);
+        TestUi::settle();
+        fillAndConfirmRegistration(page, phone, QStringLiteral("pass-5678"), name);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(waitUntil([&] { return navigation->topViewController()->objectName() == "BindDeviceViewController"; }))
+            << TestUi::alertMessage().toStdString() << server->log().toStdString();
+    }
+
+    MyViewController* showMyPage()
+    {
+        myPage = new MyViewController;
+        myNavigation = showRoot(myPage);
+        return myPage;
+    }
+
+    MyListTableViewCell* friendRow(const QString& accountName)
+    {
+        TableView* table = myPage->tableView();
+        for (int row = 0; row < table->numberOfRows(0); ++row) {
+            auto* cell = qobject_cast<MyListTableViewCell*>(table->cellForRow({0, row}));
+            if (cell && cell->userNameLabel()->text() == accountName)
+                return cell;
+        }
+        return nullptr;
+    }
+
+    static void settleRows(ChatViewController* chat)
+    {
+        for (int i = 0; i < 3 && chat; ++i) {
+            chat->waitForRowWork();
+            TestUi::settle();
+        }
+    }
+
+    static void typeAndSend(ChatViewController* chat, const QString& text)
+    {
+        TextField* input = chat->chatToolBar()->inputField();
+        TestUi::tap(input);
+        TestUi::type(input, text);
+        QTest::keyClick(input, Qt::Key_Return);
+        settleRows(chat);
+    }
+
+    void savePicture(const QString& name) { TestUi::saveScreenshot(window.get(), name); }
+
+    QString chatAccountOfOwner() const { return ChatAccountCredentials::username(); }
+
+    QTemporaryDir data;
+    QTemporaryDir phoneA;
+    QTemporaryDir phoneB;
+    QTemporaryDir chatService;
+    std::unique_ptr<DevServerProcess> server;
+    std::unique_ptr<Window> window;
+    QPointer<MyViewController> myPage;
+    QPointer<NavigationController> myNavigation;
+};
+
+} // namespace
+
+TEST_F(ChatBetweenTwoPeopleRoadTest, TwoNewUsersBecomeFriendsAndWriteToEachOtherFromTheirSignUp)
+{
+    ChatClient* chat = ChatClient::sharedClient();
+
+    // ---- Both register in the app; the my page takes each onto the chat service ----
+    startOn(phoneB);
+    registerInTheApp(kPhoneB, "xiaobei");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString chatB = chatAccountOfOwner();
+    const QString serverIdB = DBUser().findWithUid("1").value("serverID").toString();
+    ASSERT_FALSE(chatB.isEmpty()) << "the registration keeps the account's chat account";
+    showMyPage();
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn(); })) << "the my page signs in";
+    EXPECT_EQ(chat->loginUsername(), chatB);
+
+    startOn(phoneA);
+    registerInTheApp(kPhoneA, "xiaoan");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString chatA = chatAccountOfOwner();
+    ASSERT_FALSE(chatA.isEmpty());
+    EXPECT_NE(chatA, chatB);
+
+    // ---- A asks for B from the my page's add panel ----
+    showMyPage();
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatA; }));
+    TestUi::tap(TestUi::find(window.get(), "addButton"));
+    TestUi::tap(TestUi::find(myPage->addMenu(), "addMenuItem2"));
+    TestUi::settle();
+    ASSERT_NE(myPage->addPanel(), nullptr);
+    QTest::qWait(BackdropView::liftDuration + 50);
+    TestUi::type(myPage->addTextField(), kPhoneB);
+    TestUi::tap(TestUi::find(myPage->addPanel(), "confirmAddButton"));
+    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == "您的申请已提交，请耐心等待！"; }))
+        << TestUi::alertMessage().toStdString();
+    TestUi::dismissAlerts();
+
+    // ---- B agrees from the system messages, on A's page that shows what A opened to him ----
+    startOn(phoneB);
+    auto* systemTab = new SystemViewController;
+    NavigationController* bStack = showRoot(systemTab);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(window.get(), "messageButton")));
+    MySystemMessagesViewController* messages = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (messages = qobject_cast<MySystemMessagesViewController*>(bStack->topViewController())); }));
+    ASSERT_TRUE(waitUntil([&] { return messages->pendingMessages().size() == 1 && !messages->isBusy(); }))
+        << server->log().toStdString();
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(messages, "systemMessageRow0_0")));
+    FamilyAndFriendInfoViewController* asker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (asker = qobject_cast<FamilyAndFriendInfoViewController*>(bStack->topViewController())); }))
+        << TestUi::alertMessage().toStdString();
+    TestUi::settle();
+    const QString age = TestUi::text(TestUi::find(asker, "ageLabel"));
+    const QString height = TestUi::text(TestUi::find(asker, "heightLabel"));
+    EXPECT_NE(age, "0岁");
+    EXPECT_NE(height, "0cm");
+    EXPECT_TRUE(age.isEmpty() || age.endsWith("岁")) << age.toStdString();
+    ASSERT_TRUE(TestUi::tap(TestUi::find(asker, "agreeButton")));
+    ASSERT_TRUE(waitUntil([&] { return bStack->topViewController() == messages; })) << TestUi::alertMessage().toStdString();
+
+    // ---- The server makes A the manager of a circle B belongs to ----
+    startOn(phoneA);
+    const QString serverIdA = DBUser().findWithUid("1").value("serverID").toString();
+    QVariantMap circle{{"user_id", serverIdA}, {"club_name", "晨跑团"}, {"description", "一起跑"}, {"club_purview", "1"},
+                       {"back_images", ""}};
+    QVariant made;
+    bool answered = false;
+    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_user_club_create(
+        circle, [&](const QVariant& reply, const std::optional<ClientError>& error) {
+            EXPECT_FALSE(error) << (error ? error->domain().toStdString() : std::string());
+            made = reply;
+            answered = true;
+        });
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    {
+        DevServerDatabase database(data.path());
+        QString error;
+        ASSERT_TRUE(database.open(&error)) << error.toStdString();
+        database.rows(QStringLiteral("PRAGMA busy_timeout = 10000"));
+        ASSERT_TRUE(database.execute(QStringLiteral("UPDATE users SET role_type = 2 WHERE login = ?"), {kPhoneA}));
+        ASSERT_TRUE(database.execute(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
+                                     {made.toMap().value("club_id").toLongLong(), serverIdB.toLongLong()}));
+    }
+
+    // ---- A, now on the manager's home, writes to B from the member list's "会话" ----
+    auto* home = new CircleTheMainViewController;
+    NavigationController* aStack = showRoot(home);
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatA; }))
+        << "the app's start signs the chat account in again";
+    ASSERT_TRUE(waitUntil([&] { return home->circle().has_value() && !home->isBusy(); })) << server->log().toStdString();
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(home, "membersButton")));
+    ManagerCategoryViewController* members = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (members = qobject_cast<ManagerCategoryViewController*>(aStack->topViewController())); }));
+    auto* person = qobject_cast<ManagerCategoryPersonViewController*>(members->childAt(0));
+    ASSERT_NE(person, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(person, "groupToggle_0") != nullptr; }));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(person, "groupToggle_0")));  // 全部会员
+    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(person, "member_0_0") != nullptr; }));
+    ASSERT_TRUE(TestUi::tap(TestUi::find(TestUi::findWidget(person, "member_0_0"), "talkButton")));
+    ChatViewController* aChat = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (aChat = qobject_cast<ChatViewController*>(aStack->topViewController())); }));
+    EXPECT_EQ(aChat->chatter(), chatB) << "the member is reached at his chat account";
+    EXPECT_EQ(aChat->title(), "xiaobei");
+    settleRows(aChat);
+    typeAndSend(aChat, "你好，明早六点跑步");
+    TestUi::tap(aChat->chatToolBar()->pictureButton());
+    ASSERT_TRUE(TestUi::answerAlert(1));  // 从相册中选取
+    ImagePickerController* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = qobject_cast<ImagePickerController*>(aChat->presentedViewController())); }));
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(QColor(30, 120, 200));
+    picker->pick(photo);
+    settleRows(aChat);
+    ASSERT_TRUE(waitUntil([&] {
+        const std::shared_ptr<ChatMessageStore> store = chat->messageStore();
+        return store && store->messagesBeingDelivered().isEmpty() && store->messageCount(chatB, false) == 2;
+    }));
+    EXPECT_EQ(messageLines(aChat), (QStringList{"> 你好，明早六点跑步", "> [图片]"}));
+    savePicture("chat_road_sender_568");
+
+    // ---- B's my page shows 2 on A's row; opening the conversation shows both and clears it ----
+    startOn(phoneB);
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatB; }));
+    showMyPage();
+    TestUi::tap(TestUi::find(myPage, "tab1"));
+    ASSERT_TRUE(waitUntil([&] { return friendRow("xiaoan") != nullptr; })) << server->log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return friendRow("xiaoan")->messageView()->isVisible(); }));
+    EXPECT_EQ(friendRow("xiaoan")->messageLabel()->text(), "2");
+    EXPECT_EQ(DBFriend().getAllFriends().value(0).usernameIm(), chatA);
+    savePicture("chat_road_my_page_badge_568");
+
+    // The Parts give a friend's row no chat of its own: the conversation opens on the chat
+    // screen every opener uses, with the partner the row names.
+    myNavigation->pushViewController(Destinations::chat.make(chatA, "xiaoan", "0"), true);
+    ChatViewController* bChat = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (bChat = qobject_cast<ChatViewController*>(myNavigation->topViewController())); }));
+    settleRows(bChat);
+    ASSERT_TRUE(waitUntil([&] { settleRows(bChat); return messageLines(bChat).size() == 2; }));
+    EXPECT_EQ(messageLines(bChat), (QStringList{"< 你好，明早六点跑步", "< [图片]"}));
+    typeAndSend(bChat, "收到，六点见");
+    ASSERT_TRUE(waitUntil([&] { return chat->messageStore()->messagesBeingDelivered().isEmpty(); }));
+    EXPECT_EQ(messageLines(bChat).last(), "> 收到，六点见");
+    savePicture("chat_road_receiver_568");
+    myNavigation->popViewController(false);
+    TestUi::settle();
+    ASSERT_TRUE(waitUntil([&] { return friendRow("xiaoan") && !friendRow("xiaoan")->messageView()->isVisible(); }))
+        << "read once the conversation was open";
+    EXPECT_EQ(unreadFrom(chatA), 0);
+
+    // ---- A was closed meanwhile: at his next start the answer is there, unread ----
+    startOn(phoneA);
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatA; }));
+    ASSERT_TRUE(waitUntil([&] { return unreadFrom(chatB) == 1; })) << "taken from the mailbox at the start";
+    home = new CircleTheMainViewController;
+    aStack = showRoot(home);
+    ASSERT_TRUE(waitUntil([&] { return home->circle().has_value() && !home->isBusy(); }));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(home, "membersButton")));
+    ASSERT_TRUE(waitUntil([&] { return (members = qobject_cast<ManagerCategoryViewController*>(aStack->topViewController())); }));
+    person = qobject_cast<ManagerCategoryPersonViewController*>(members->childAt(0));
+    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(person, "groupToggle_0") != nullptr; }));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(person, "groupToggle_0")));  // 全部会员
+    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(person, "member_0_0") != nullptr; }));
+    ASSERT_TRUE(TestUi::tap(TestUi::find(TestUi::findWidget(person, "member_0_0"), "talkButton")));
+    ASSERT_TRUE(waitUntil([&] { return (aChat = qobject_cast<ChatViewController*>(aStack->topViewController())); }));
+    ASSERT_TRUE(waitUntil([&] { settleRows(aChat); return messageLines(aChat).size() == 3; }));
+    EXPECT_EQ(messageLines(aChat), (QStringList{"> 你好，明早六点跑步", "> [图片]", "< 收到，六点见"}));
+    savePicture("chat_road_sender_reply_568");
+    aStack->popViewController(false);
+    TestUi::settle();
+    EXPECT_EQ(unreadFrom(chatB), 0);
+
+    // ---- The same screens on the small phone ----
+    ScreenProfile::setHeight(480);
+    startOn(phoneA);
+    aStack = showRoot(new QuenvarBaseViewController);
+    aStack->pushViewController(Destinations::chat.make(chatB, "xiaobei", "0"), false);
+    aChat = qobject_cast<ChatViewController*>(aStack->topViewController());
+    ASSERT_TRUE(waitUntil([&] { settleRows(aChat); return messageLines(aChat).size() == 3; }));
+    savePicture("chat_road_sender_480");
+    startOn(phoneB);
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn(); }));
+    showMyPage();
+    TestUi::tap(TestUi::find(myPage, "tab1"));
+    ASSERT_TRUE(waitUntil([&] { return friendRow("xiaoan") != nullptr; }));
+    EXPECT_FALSE(friendRow("xiaoan")->messageView()->isVisible());
+    // A new message from A arrives while the page shows.
+    ChatMessage again;
+    again.from = chatA;
+    again.to = chatB;
+    again.messageBodies = {ChatMessageBody::textBody("别迟到")};
+    chat->receiveMessage(again);
+    ASSERT_TRUE(waitUntil([&] { return friendRow("xiaoan") && friendRow("xiaoan")->messageView()->isVisible(); }));
+    EXPECT_EQ(friendRow("xiaoan")->messageLabel()->text(), "1") << "arriving while the page shows";
+    savePicture("chat_road_my_page_badge_480");
+    myNavigation->pushViewController(Destinations::chat.make(chatA, "xiaoan", "0"), false);
+    bChat = qobject_cast<ChatViewController*>(myNavigation->topViewController());
+    ASSERT_TRUE(waitUntil([&] { settleRows(bChat); return messageLines(bChat).size() == 4; }));
+    savePicture("chat_road_receiver_480");
+}
