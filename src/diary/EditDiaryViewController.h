@@ -79,6 +79,7 @@ private:
     void setViewAfterDelete();
     void sendUpload(const QString& content);
     void moveUploaded(QVariantMap record, bool fromSave);
+    void showMoved(const QVariantMap& record, bool moved, bool fromSave);
     void sendUpdate(const QString& content);
     void showMeasurement(const QVariant& result);
     void showBabyCard(const QVariantMap& measurement);

@@ -1,0 +1,263 @@
+// The mood diary against the dev server program when its answers come late: the person leaves
+// the write screen or an entry's page with the back button before the server has answered a
+// change it has already made. The phone's diary files end up holding what the server holds:
+// nothing is lost, nothing is left to be sent twice. The same when the app ends before the
+// answer: the entry is still listed, and the next download of the list settles it.
+#include "DevServerProcess.h"
+#include "DevServerSignUp.h"
+#include "SqliteFileQuery.h"
+
+#include "account/SignedInAccountStore.h"
+#include "api/QuenvarClient.h"
+#include "app/AppDelegate.h"
+#include "diary/DiaryChoiceBar.h"
+#include "diary/EditDiaryViewController.h"
+#include "diary/MoodDiaryTableViewCell.h"
+#include "diary/MoodDiaryViewController.h"
+#include "diary/WriteDiaryViewController.h"
+#include "diary/rules/MoodDiaryManager.h"
+#include "measure/MoodDiaryDownload.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/NavigationItem.h"
+#include "platform/kit/TextView.h"
+#include "platform/kit/Window.h"
+#include "reports/AnalysisViewController.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+
+#include "support/ClientCompletionRecorder.h"
+#include "support/QtPrinters.h"
+#include "support/Ui.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Uploads, edits and deletions of entries answer this late; the list answers at once.
+const int kLate = 400;
+const QStringList kLatePaths{QStringLiteral("/v5/diaries.json"), QStringLiteral("update_diary"),
+                             QStringLiteral("diaries/delete")};
+
+QStringList texts(const QVariantList& sectionsOrEntries, bool sections = true)
+{
+    QStringList found;
+    for (const QVariant& item : sectionsOrEntries) {
+        const QVariantList entries = sections ? item.toList() : QVariantList{item};
+        for (const QVariant& entry : entries)
+            found << entry.toMap().value("content").toString() + "#" + entry.toMap().value("diary_id").toString();
+    }
+    return found;
+}
+
+class MoodDiaryLateAnswerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid());
+        server = std::make_unique<DevServerProcess>(data.path());
+        server->setReplyDelay(kLate, kLatePaths);
+        ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
+        QuenvarDB().createDataBase();
+        AppDelegate::sharedAppDelegate()->setNavigationTheme();
+        const QVariantMap user = signUpOnDevServer({{"user_name", "13900139071"}, {"password", "pw-1357"},
+                                                    {"account_name", QStringLiteral("晚回")}, {"birthday", "1990-02-03"},
+                                                    {"height", "170"}, {"gender", "1"}, {"waistline", "80"},
+                                                    {"hip", "95"}, {"avatar_have_flag", "0"}});
+        ASSERT_FALSE(user.isEmpty());
+        SignedInAccountStore::store(user, {});
+        uid = QuenvarUserDefault::GetCurrentUser().value("serverID").toString();
+        ASSERT_FALSE(uid.isEmpty());
+        UserDefaults::standard().setBool(true, QStringLiteral("hasIntoMoodDiary"));
+        // The diary has been downloaded once: only what these tests do is in the files.
+        UserDefaults::standard().setBool(true, MoodDiaryDownload::hasSavedKey(uid));
+
+        window = std::make_unique<Window>();
+        auto* tab = new AnalysisViewController;
+        navigation = new QuenvarBaseUINavigationController(tab);
+        window->setRootViewController(navigation);
+        window->show();
+        TestUi::settle();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !UserDefaults::standard().boolForKey(QStringLiteral("isGettingCurrentUserLastMeasurement")), 10000);
+        ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "moodDiaryButton")));
+        diary = waitForTop<MoodDiaryViewController>();
+        ASSERT_TRUE(diary);
+    }
+
+    template <typename Screen>
+    Screen* waitForTop() const
+    {
+        Screen* found = nullptr;
+        QTest::qWaitFor([&] { return (found = qobject_cast<Screen*>(navigation->topViewController())) != nullptr; }, 10000);
+        TestUi::settle();
+        return found;
+    }
+
+    QVariantList serverDiaries()
+    {
+        ClientCompletionRecorder listed;
+        QVariantMap params{{"user_id", uid}};
+        QuenvarClient::sharedClient()->downloadAllMoodDiary(params, listed.block());
+        EXPECT_TRUE(listed.wait());
+        return listed.result().toMap().value("diaries").toList();
+    }
+    MoodDiaryManager files() const { return MoodDiaryManager(uid); }
+    // "text#id" of every entry, as the server lists them and as the phone's merged file does.
+    QStringList onServer() { return texts(serverDiaries(), false); }
+    QStringList onPhone() const { return texts(files().getCurrentAllDiaries()); }
+
+    void tapBack(ViewController* screen)
+    {
+        ASSERT_TRUE(TestUi::tap(screen->navigationItem()->leftBarButtonItem()->customView()));
+    }
+
+    // Writes an entry on the write screen and saves it, uploaded or not.
+    WriteDiaryViewController* write(const QString& text, bool upload)
+    {
+        navigation->popToViewController(diary, false);
+        TestUi::settle();
+        TestUi::tap(diary->writeButton());
+        WriteDiaryViewController* page = waitForTop<WriteDiaryViewController>();
+        if (!page)
+            return nullptr;
+        if (upload)
+            TestUi::tap(page->choiceBar()->cell(3));
+        TestUi::tap(page->textView());
+        TestUi::type(page->textView(), text);
+        TestUi::tap(page->saveButton());
+        return page;
+    }
+    // The page of the diary's first entry.
+    EditDiaryViewController* openFirstEntry()
+    {
+        navigation->popToViewController(diary, false);
+        diary->viewWillAppear(false);
+        TestUi::settle();
+        auto* row = qobject_cast<MoodDiaryTableViewCell*>(diary->listTable()->cellForRow(IndexPath{0, 0}));
+        if (!row || !TestUi::tap(row))
+            return nullptr;
+        return waitForTop<EditDiaryViewController>();
+    }
+
+    QTemporaryDir data;
+    std::unique_ptr<DevServerProcess> server;
+    QString uid;
+    std::unique_ptr<Window> window;
+    QPointer<QuenvarBaseUINavigationController> navigation;
+    QPointer<MoodDiaryViewController> diary;
+};
+
+TEST_F(MoodDiaryLateAnswerTest, AnUploadedEntryLeftForTheDiscardWarningIsKeptAsUploaded)
+{
+    QPointer<WriteDiaryViewController> page = write(QStringLiteral("保存了再走"), true);
+    ASSERT_TRUE(page);
+    // Back while the upload is out: the discard warning, and "确定".
+    tapBack(page);
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    ASSERT_EQ(waitForTop<MoodDiaryViewController>(), diary.data());
+    QTRY_VERIFY_WITH_TIMEOUT(!page, 5000);
+
+    QTRY_COMPARE_WITH_TIMEOUT(files().getHasUploadedDiaries().size(), 1, 10000);
+    const QStringList server = onServer();
+    ASSERT_EQ(server.size(), 1);
+    EXPECT_EQ(onPhone(), server);
+    EXPECT_FALSE(files().hasSentUploads());
+    EXPECT_TRUE(texts(files().getUnUploadDiaries()).isEmpty());
+    // The list shows it once, uploaded.
+    diary->viewWillAppear(false);
+    TestUi::settle();
+    EXPECT_EQ(diary->listTable()->numberOfRows(0), 1);
+}
+
+TEST_F(MoodDiaryLateAnswerTest, ChangesOnAnEntrysPageLeftBeforeTheAnswerReachTheFiles)
+{
+    // An entry saved on the phone only.
+    ASSERT_TRUE(write(QStringLiteral("先存着"), false));
+    ASSERT_EQ(waitForTop<MoodDiaryViewController>(), diary.data());
+    ASSERT_EQ(onPhone(), QStringList{QStringLiteral("先存着#-1")});
+
+    // Its page: the upload cell, then back at once.
+    QPointer<EditDiaryViewController> page = openFirstEntry();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(page, "uploadCell")));
+    tapBack(page);
+    QTRY_VERIFY_WITH_TIMEOUT(!page, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(files().getHasUploadedDiaries().size(), 1, 10000);
+    QStringList server = onServer();
+    ASSERT_EQ(server.size(), 1);
+    EXPECT_EQ(onPhone(), server);
+    const QString id = server.first().section('#', 1);
+
+    // An edit saved, then back and its discard warning before the answer.
+    page = openFirstEntry();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(TestUi::tap(page->navigationItem()->rightBarButtonItem()->customView()));  // the edit icon
+    TestUi::settle();
+    page->textView()->selectAll();
+    TestUi::type(page->textView(), QStringLiteral("改过了"));
+    ASSERT_TRUE(TestUi::tap(page->navigationItem()->rightBarButtonItem()->customView()));  // "保存"
+    tapBack(page);
+    if (TestUi::shownAlert())
+        TestUi::answerAlert(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!page, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(onPhone(), QStringList{QStringLiteral("改过了#") + id}, 10000);
+    EXPECT_EQ(onServer(), onPhone());
+
+    // Deleted, and back before the answer: gone from both, and not offered for deleting again.
+    page = openFirstEntry();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(page, "deleteCell")));
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    tapBack(page);
+    QTRY_VERIFY_WITH_TIMEOUT(!page, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(onPhone().isEmpty(), 10000);
+    EXPECT_TRUE(onServer().isEmpty());
+    EXPECT_TRUE(texts(files().getHasUploadedDiaries()).isEmpty());
+    diary->viewWillAppear(false);
+    TestUi::settle();
+    EXPECT_TRUE(diary->noDiaryLabel()->isVisible());
+}
+
+TEST_F(MoodDiaryLateAnswerTest, AnUploadWhoseAnswerNeverCameIsSettledByTheNextDownload)
+{
+    QPointer<WriteDiaryViewController> page = write(QStringLiteral("答复丢了"), true);
+    ASSERT_TRUE(page);
+    // The entry is in the diary before the answer: an app ended now still lists it.
+    ASSERT_EQ(onPhone(), QStringList{QStringLiteral("答复丢了#-1")});
+    EXPECT_TRUE(files().hasSentUploads());
+    tapBack(page);
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    QTRY_VERIFY_WITH_TIMEOUT(!page, 5000);
+    // The server has made the change; its answer is lost with the connection.
+    const QString database = data.filePath(QStringLiteral("devserver.sqlite"));
+    QTRY_COMPARE_WITH_TIMEOUT(querySqliteFile(database, "SELECT content FROM diaries"),
+                              (QList<QStringList>{{QStringLiteral("答复丢了")}}), 5000);
+    server->kill();
+    EXPECT_EQ(onPhone(), QStringList{QStringLiteral("答复丢了#-1")});
+
+    // Started again (elsewhere: a request sent again on the old address finds no one): the list of
+    // the server settles it, once.
+    ASSERT_TRUE(server->startForTheApp());
+    ASSERT_TRUE(MoodDiaryDownload::needed(uid));
+    MoodDiaryDownload::start(uid, {});
+    QTRY_VERIFY_WITH_TIMEOUT(!files().hasSentUploads(), 10000);
+    MoodDiaryDownload::finishSaving();
+    const QStringList server = onServer();
+    ASSERT_EQ(server.size(), 1) << this->server->log().toStdString();
+    EXPECT_NE(server.first(), QStringLiteral("答复丢了#-1"));
+    EXPECT_EQ(onPhone(), server);
+    EXPECT_TRUE(texts(files().getUnUploadDiaries()).isEmpty());
+    EXPECT_FALSE(MoodDiaryDownload::needed(uid));
+}
+
+} // namespace
