@@ -385,6 +385,15 @@ void EditDiaryViewController::stopLoading()
         m_loadAnimationView->stopAnimating();
 }
 
+bool EditDiaryViewController::uploadAnswered(const std::optional<ClientError>& error)
+{
+    if (error && RequestFailure::handle(this, error))
+        return false;
+    stopLoading();
+    m_uploadPending = false;
+    return !error;
+}
+
 void EditDiaryViewController::sendUpdate(const QString& content)
 {
     if (m_uploadPending || !DiaryPage::startRequest(this, m_loadAnimationView))
@@ -400,17 +409,10 @@ void EditDiaryViewController::sendUpdate(const QString& content)
         payload, ServerChange<bool>::completion(
                      this, [diaries, edited](const QVariant&) { return diaries.replaceUploadedEntry(edited); },
                      [this, edited](const std::optional<bool>& saved, const std::optional<ClientError>& error) {
-                         if (error) {
-                             if (RequestFailure::handle(this, error))
-                                 return;
-                             stopLoading();
-                             m_uploadPending = false;
+                         if (!uploadAnswered(error))
                              return;
-                         }
                          // The server has the text: the page holds it too, so back does not ask to discard it.
                          m_entry = edited;
-                         stopLoading();
-                         m_uploadPending = false;
                          if (!*saved) {
                              CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_saveFail")));
                              return;

@@ -82,15 +82,8 @@ void EditDiaryViewController::sendUpload(const QString& content)
                          return done;
                      },
                      [this, fromSave](const std::optional<UploadedDiary>& done, const std::optional<ClientError>& error) {
-                         if (error) {
-                             if (RequestFailure::handle(this, error))
-                                 return;
-                             stopLoading();
-                             m_uploadPending = false;
+                         if (!uploadAnswered(error))
                              return;
-                         }
-                         stopLoading();
-                         m_uploadPending = false;
                          if (!MoodDiaryEntry::isUploaded(done->entry)) {
                              CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_uploadFail")));
                              return;

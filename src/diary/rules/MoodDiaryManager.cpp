@@ -193,6 +193,17 @@ bool settleSent(QVariantList& notUploaded, const QSet<QString>& onServer)
     return changed;
 }
 
+// The entry's row in its own file and in the merged one, in whichever sections they are.
+std::optional<std::pair<DiaryPosition, DiaryPosition>> whereInBoth(const DiaryFiles& files, const QString& ownFile,
+                                                                   const QString& createdAt)
+{
+    const std::optional<DiaryPosition> own = MoodDiaryManager::anywhereIn(files.readOrEmpty(ownFile), createdAt);
+    const std::optional<DiaryPosition> merged = MoodDiaryManager::anywhereIn(files.readOrEmpty(kMerged), createdAt);
+    if (!own || !merged)
+        return std::nullopt;
+    return std::make_pair(*own, *merged);
+}
+
 QMap<QString, QVariant> byCreatedAt(const QVariantList& sections)
 {
     QMap<QString, QVariant> entries;
@@ -376,30 +387,22 @@ std::optional<DiaryPosition> MoodDiaryManager::anywhereIn(const QVariantList& se
 bool MoodDiaryManager::replaceUploadedEntry(const QVariantMap& entry) const
 {
     QMutexLocker lock(&filesLock());
-    const DiaryFiles files(createUserMoodDiaryDirectory());
-    const QString createdAt = MoodDiaryEntry::createdAt(entry);
-    const std::optional<DiaryPosition> own = anywhereIn(files.readOrEmpty(kUploaded), createdAt);
-    const std::optional<DiaryPosition> merged = anywhereIn(files.readOrEmpty(kMerged), createdAt);
-    return own && merged && saveOneHasUploaded(entry, *own, *merged);
+    const auto at = whereInBoth(DiaryFiles(createUserMoodDiaryDirectory()), kUploaded, MoodDiaryEntry::createdAt(entry));
+    return at && saveOneHasUploaded(entry, at->first, at->second);
 }
 
 bool MoodDiaryManager::replaceNotUploadedEntry(const QVariantMap& entry) const
 {
     QMutexLocker lock(&filesLock());
-    const DiaryFiles files(createUserMoodDiaryDirectory());
-    const QString createdAt = MoodDiaryEntry::createdAt(entry);
-    const std::optional<DiaryPosition> own = anywhereIn(files.readOrEmpty(kNotUploaded), createdAt);
-    const std::optional<DiaryPosition> merged = anywhereIn(files.readOrEmpty(kMerged), createdAt);
-    return own && merged && saveOneUnUpload(entry, *own, *merged);
+    const auto at = whereInBoth(DiaryFiles(createUserMoodDiaryDirectory()), kNotUploaded, MoodDiaryEntry::createdAt(entry));
+    return at && saveOneUnUpload(entry, at->first, at->second);
 }
 
 bool MoodDiaryManager::deleteNotUploadedEntry(const QString& createdAt) const
 {
     QMutexLocker lock(&filesLock());
-    const DiaryFiles files(createUserMoodDiaryDirectory());
-    const std::optional<DiaryPosition> own = anywhereIn(files.readOrEmpty(kNotUploaded), createdAt);
-    const std::optional<DiaryPosition> merged = anywhereIn(files.readOrEmpty(kMerged), createdAt);
-    return own && merged && deleteOneUnUpload(createdAt, *own, *merged);
+    const auto at = whereInBoth(DiaryFiles(createUserMoodDiaryDirectory()), kNotUploaded, createdAt);
+    return at && deleteOneUnUpload(createdAt, at->first, at->second);
 }
 
 bool MoodDiaryManager::keepSentAsUploaded(const QVariantMap& uploaded) const
@@ -480,11 +483,10 @@ bool MoodDiaryManager::moveEntryToUploaded(const QVariantMap& uploaded) const
     QVariantMap entry = uploaded;
     entry.remove(sentKey());
     const QString createdAt = MoodDiaryEntry::createdAt(entry);
-    const std::optional<DiaryPosition> own = anywhereIn(files.readOrEmpty(kNotUploaded), createdAt);
-    const std::optional<DiaryPosition> merged = anywhereIn(files.readOrEmpty(kMerged), createdAt);
-    if (!own)  // a download of the full list got there first
+    if (!anywhereIn(files.readOrEmpty(kNotUploaded), createdAt))  // a download of the full list got there first
         return anywhereIn(files.readOrEmpty(kUploaded), createdAt).has_value();
-    return merged && moveToUploaded(entry, *own, *merged);
+    const auto at = whereInBoth(files, kNotUploaded, createdAt);
+    return at && moveToUploaded(entry, at->first, at->second);
 }
 
 void MoodDiaryManager::mergeAllDiariesIfDownloadFailure() const
