@@ -2,7 +2,8 @@
 // the write screen or an entry's page with the back button before the server has answered a
 // change it has already made. The phone's diary files end up holding what the server holds:
 // nothing is lost, nothing is left to be sent twice. The same when the app ends before the
-// answer: the entry is still listed, and the next download of the list settles it.
+// answer (the connection lost, or the app killed in a process of its own): the entry is still
+// listed, and the next download of the list settles it.
 #include "DevServerProcess.h"
 #include "DevServerSignUp.h"
 #include "SqliteFileQuery.h"
@@ -17,6 +18,8 @@
 #include "diary/WriteDiaryViewController.h"
 #include "diary/rules/MoodDiaryManager.h"
 #include "measure/MoodDiaryDownload.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/AppSettings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
@@ -27,12 +30,16 @@
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include "support/ClientCompletionRecorder.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -260,4 +267,73 @@ TEST_F(MoodDiaryLateAnswerTest, AnUploadWhoseAnswerNeverCameIsSettledByTheNextDo
     EXPECT_FALSE(MoodDiaryDownload::needed(uid));
 }
 
+TEST_F(MoodDiaryLateAnswerTest, AnAppKilledAroundItsUploadListsTheEntryAndTheNextDownloadSettlesIt)
+{
+    struct Case {
+        const char* killedAt;
+        int onServerWhenKilled;
+    };
+    const QList<Case> cases{{"diary-upload-kept", 0}, {"diary-upload-answered", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.killedAt);
+        QDir(files().createUserMoodDiaryDirectory()).removeRecursively();
+        UserDefaults::standard().synchronize();
+        // The app, in a process of its own on this home, writes and uploads an entry and dies.
+        QProcess app;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUENVAR_KILL_AT"), QString::fromLatin1(c.killedAt));
+        environment.insert(QStringLiteral("QUENVAR_KILLED_APP_HOME"), AppHome::path());
+        environment.insert(QStringLiteral("QUENVAR_KILLED_APP_API"), server->apiBase());
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::MergedChannels);
+        app.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_also_run_disabled_tests"),
+                   QStringLiteral("--gtest_filter=KilledMoodDiaryApp.DISABLED_UploadsAnEntryFromTheWriteScreen")});
+        ASSERT_TRUE(app.waitForFinished(30000));
+        ASSERT_EQ(app.exitStatus(), QProcess::CrashExit) << app.readAll().toStdString();
+
+        // What it left: the entry listed, not uploaded yet, and the server with or without it.
+        EXPECT_EQ(onPhone(), QStringList{QStringLiteral("被杀之前#-1")});
+        EXPECT_TRUE(files().hasSentUploads());
+        const QStringList kept = onServer();
+        ASSERT_EQ(kept.size(), c.onServerWhenKilled);
+
+        // Started again: the measuring screen's download settles it, without a second copy.
+        ASSERT_TRUE(MoodDiaryDownload::needed(uid));
+        MoodDiaryDownload::start(uid, {});
+        QTRY_VERIFY_WITH_TIMEOUT(!files().hasSentUploads() && !UserDefaults::standard().boolForKey(
+                                                                   MoodDiaryDownload::savingKey(uid)), 10000);
+        MoodDiaryDownload::finishSaving();
+        EXPECT_EQ(onServer(), kept);
+        EXPECT_EQ(onPhone(), kept.isEmpty() ? QStringList{QStringLiteral("被杀之前#-1")} : kept);
+        EXPECT_FALSE(MoodDiaryDownload::needed(uid));
+    }
+}
+
 } // namespace
+
+// Only as the app the test above kills: the write screen uploading an entry in a process of
+// its own, on that test's home and server, until the kill point ends it.
+TEST(KilledMoodDiaryApp, DISABLED_UploadsAnEntryFromTheWriteScreen)
+{
+    const QString home = qEnvironmentVariable("QUENVAR_KILLED_APP_HOME");
+    if (home.isEmpty())
+        GTEST_SKIP() << "started by the test that kills it";
+    AppHome::setPath(home);
+    AppSettings::set(QStringLiteral("api"), qEnvironmentVariable("QUENVAR_KILLED_APP_API"));
+    AppDelegate::sharedAppDelegate()->setNavigationTheme();
+    Window window;
+    auto* navigation = new QuenvarBaseUINavigationController(new QuenvarBaseViewController);
+    window.setRootViewController(navigation);
+    window.show();
+    TestUi::settle();
+    auto* page = new WriteDiaryViewController;
+    navigation->pushViewController(page, false);
+    TestUi::settle();
+    TestUi::tap(page->choiceBar()->cell(3));
+    TestUi::tap(page->textView());
+    TestUi::type(page->textView(), QStringLiteral("被杀之前"));
+    TestUi::tap(page->saveButton());
+    QTest::qWaitFor([] { return false; }, 15000);
+    FAIL() << "the kill point was never reached";
+}
