@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/ClientCompletionBlock.h"
+#include "platform/foundation/KillPoint.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,8 +33,10 @@ public:
         return [alive, phone = std::move(phone), show = std::move(show), whenGone = std::move(whenGone)](
                    const QVariant& result, const std::optional<ClientError>& error) {
             std::optional<Outcome> outcome;
-            if (!error)
+            if (!error) {
+                KillPoint::reach("server-change-answered");
                 outcome = phone(result);
+            }
             if (alive && show)
                 show(outcome, error);
             else if (!alive && error && whenGone)

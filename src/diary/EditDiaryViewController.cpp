@@ -5,6 +5,7 @@
 #include "diary/DiaryChoiceBar.h"
 #include "diary/DiaryImages.h"
 #include "diary/DiaryPage.h"
+#include "diary/DiarySentChange.h"
 #include "diary/rules/DiaryPaging.h"
 #include "diary/rules/MoodDiaryEntry.h"
 #include "diary/rules/MoodDiaryManager.h"
@@ -309,11 +310,13 @@ void EditDiaryViewController::deleteConfirmed()
     m_deletePending = true;
     QVariantMap params{{QStringLiteral("diary_id"), QString::number(MoodDiaryEntry::diaryId(m_entry))}};
     const MoodDiaryManager diaries = MoodDiaryManager::forCurrentUser();
+    diaries.markSent(createdAt);
     QuenvarClient::sharedClient()->deleteDiary(
         params, ServerChange<bool>::completion(
                     this, [diaries, createdAt](const QVariant&) { return diaries.deleteUploadedEntry(createdAt); },
-                    [this](const std::optional<bool>& deleted, const std::optional<ClientError>& error) {
+                    [this, diaries, createdAt](const std::optional<bool>& deleted, const std::optional<ClientError>& error) {
                         if (error) {
+                            diaries.markSent(createdAt, false);
                             if (RequestFailure::handle(this, error))
                                 return;
                         } else if (*deleted) {
@@ -323,7 +326,8 @@ void EditDiaryViewController::deleteConfirmed()
                         }
                         stopLoading();
                         m_deletePending = false;
-                    }));
+                    },
+                    DiarySentChange::whenGone(diaries, createdAt)));
 }
 
 void EditDiaryViewController::setViewAfterDelete()
@@ -404,11 +408,16 @@ void EditDiaryViewController::sendUpdate(const QString& content)
     const QVariantMap payload{{QStringLiteral("diaries"), QVariantList{QVariant(record)}}};
     QVariantMap edited = m_entry;
     edited.insert(QStringLiteral("content"), content);
+    edited.remove(MoodDiaryManager::sentKey());
     const MoodDiaryManager diaries = MoodDiaryManager::forCurrentUser();
+    const QString createdAt = MoodDiaryEntry::createdAt(edited);
+    diaries.markSent(createdAt);
     QuenvarClient::sharedClient()->updateDiary(
         payload, ServerChange<bool>::completion(
                      this, [diaries, edited](const QVariant&) { return diaries.replaceUploadedEntry(edited); },
-                     [this, edited](const std::optional<bool>& saved, const std::optional<ClientError>& error) {
+                     [this, edited, diaries, createdAt](const std::optional<bool>& saved, const std::optional<ClientError>& error) {
+                         if (error)
+                             diaries.markSent(createdAt, false);
                          if (!uploadAnswered(error))
                              return;
                          // The server has the text: the page holds it too, so back does not ask to discard it.
@@ -419,5 +428,6 @@ void EditDiaryViewController::sendUpdate(const QString& content)
                          }
                          if (navigationController())
                              navigationController()->popViewController(true);
-                     }));
+                     },
+                     DiarySentChange::whenGone(diaries, createdAt)));
 }

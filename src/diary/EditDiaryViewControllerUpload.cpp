@@ -7,6 +7,7 @@
 #include "diary/DiaryChoiceBar.h"
 #include "diary/DiaryImages.h"
 #include "diary/DiaryPage.h"
+#include "diary/DiarySentChange.h"
 #include "diary/rules/DiaryReportInputs.h"
 #include "diary/rules/MoodDiaryEntry.h"
 #include "diary/rules/MoodDiaryManager.h"
@@ -71,6 +72,8 @@ void EditDiaryViewController::sendUpload(const QString& content)
     const QVariantMap record = MoodDiaryEntry::uploadRecord(m_entry, content);
     const QVariantMap payload{{QStringLiteral("diaries"), QVariantList{QVariant(record)}}};
     const MoodDiaryManager diaries = MoodDiaryManager::forCurrentUser();
+    const QString createdAt = MoodDiaryEntry::createdAt(record);
+    diaries.markSent(createdAt);
     QuenvarClient::sharedClient()->uploadDiary(
         payload, ServerChange<UploadedDiary>::completion(
                      this,
@@ -79,9 +82,14 @@ void EditDiaryViewController::sendUpload(const QString& content)
                          UploadedDiary done{MoodDiaryEntry::withServerId(record, result), false};
                          if (MoodDiaryEntry::isUploaded(done.entry))
                              done.moved = diaries.moveEntryToUploaded(done.entry);
+                         else
+                             diaries.markSent(MoodDiaryEntry::createdAt(record), false);
                          return done;
                      },
-                     [this, fromSave](const std::optional<UploadedDiary>& done, const std::optional<ClientError>& error) {
+                     [this, fromSave, diaries, createdAt](const std::optional<UploadedDiary>& done,
+                                                          const std::optional<ClientError>& error) {
+                         if (error)
+                             diaries.markSent(createdAt, false);
                          if (!uploadAnswered(error))
                              return;
                          if (!MoodDiaryEntry::isUploaded(done->entry)) {
@@ -89,7 +97,8 @@ void EditDiaryViewController::sendUpload(const QString& content)
                              return;
                          }
                          showMoved(done->entry, done->moved, fromSave);
-                     }));
+                     },
+                     DiarySentChange::whenGone(diaries, createdAt)));
 }
 
 void EditDiaryViewController::moveUploaded(QVariantMap record, bool fromSave)

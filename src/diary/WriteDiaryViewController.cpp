@@ -5,6 +5,7 @@
 #include "diary/DiaryChoiceBar.h"
 #include "diary/DiaryImages.h"
 #include "diary/DiaryPage.h"
+#include "diary/DiarySentChange.h"
 #include "diary/WeatherLookup.h"
 #include "diary/rules/DiaryDates.h"
 #include "diary/rules/MeasurementLink.h"
@@ -391,7 +392,6 @@ void WriteDiaryViewController::upload(const QVariantMap& entry)
         payload, ServerChange<bool>::completion(
                      this,
                      [diaries, entry](const QVariant& result) {
-                         KillPoint::reach("diary-upload-answered");
                          const QVariantMap uploaded = MoodDiaryEntry::withServerId(entry, result);
                          // Without a server id it stays not uploaded, as a save without upload would.
                          return MoodDiaryEntry::isUploaded(uploaded) ? diaries.keepSentAsUploaded(uploaded)
@@ -414,14 +414,6 @@ void WriteDiaryViewController::upload(const QVariantMap& entry)
                          if (navigationController())
                              navigationController()->popViewController(true);
                      },
-                     [diaries, kept](const ClientError& error) {
-                         // The screen has gone with its text: the entry stays in the diary, not
-                         // uploaded. After a lost connection the server may hold it all the same,
-                         // so it stays marked for the next download to settle.
-                         if (error.domain() == ClientError::networkErrorDomain())
-                             return;
-                         QVariantMap notSent = kept;
-                         notSent.remove(MoodDiaryManager::sentKey());
-                         diaries.replaceNotUploadedEntry(notSent);
-                     }));
+                     // The screen has gone with its text: the entry stays in the diary, not uploaded.
+                     DiarySentChange::whenGone(diaries, createdAt)));
 }

@@ -267,36 +267,55 @@ TEST_F(MoodDiaryLateAnswerTest, AnUploadWhoseAnswerNeverCameIsSettledByTheNextDo
     EXPECT_FALSE(MoodDiaryDownload::needed(uid));
 }
 
-TEST_F(MoodDiaryLateAnswerTest, AnAppKilledAroundItsUploadListsTheEntryAndTheNextDownloadSettlesIt)
+TEST_F(MoodDiaryLateAnswerTest, AnAppKilledAroundItsChangeListsTheEntryAndTheNextDownloadSettlesIt)
 {
     struct Case {
+        const char* road;
         const char* killedAt;
+        QStringList listedWhenKilled;
         int onServerWhenKilled;
+        // What both hold once settled: the server's list, or for a change the server never saw,
+        // the phone's entry as it was.
+        QStringList settledOnPhoneWithoutServer;
     };
-    const QList<Case> cases{{"diary-upload-kept", 0}, {"diary-upload-answered", 1}};
+    const QList<Case> cases{
+        {"write", "diary-upload-kept", {QStringLiteral("被杀之前#-1")}, 0, {QStringLiteral("被杀之前#-1")}},
+        {"write", "server-change-answered", {QStringLiteral("被杀之前#-1")}, 1, {}},
+        {"delete", "server-change-answered", {}, 0, {}},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.killedAt);
+        SCOPED_TRACE(std::string(c.road) + " " + c.killedAt);
         QDir(files().createUserMoodDiaryDirectory()).removeRecursively();
+        QString id;
+        if (QLatin1String(c.road) == QLatin1String("delete")) {
+            // An uploaded entry, on both.
+            ASSERT_TRUE(write(QStringLiteral("要删的"), true));
+            QTRY_COMPARE_WITH_TIMEOUT(files().getHasUploadedDiaries().size(), 1, 10000);
+            ASSERT_EQ(onServer(), onPhone());
+            id = onPhone().value(0);
+        }
         UserDefaults::standard().synchronize();
-        // The app, in a process of its own on this home, writes and uploads an entry and dies.
+        // The app, in a process of its own on this home, makes the change and dies.
         QProcess app;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QUENVAR_KILL_AT"), QString::fromLatin1(c.killedAt));
         environment.insert(QStringLiteral("QUENVAR_KILLED_APP_HOME"), AppHome::path());
         environment.insert(QStringLiteral("QUENVAR_KILLED_APP_API"), server->apiBase());
+        environment.insert(QStringLiteral("QUENVAR_KILLED_APP_ROAD"), QString::fromLatin1(c.road));
         app.setProcessEnvironment(environment);
         app.setProcessChannelMode(QProcess::MergedChannels);
         app.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--gtest_also_run_disabled_tests"),
-                   QStringLiteral("--gtest_filter=KilledMoodDiaryApp.DISABLED_UploadsAnEntryFromTheWriteScreen")});
+                   QStringLiteral("--gtest_filter=KilledMoodDiaryApp.DISABLED_ChangesTheDiary")});
         ASSERT_TRUE(app.waitForFinished(30000));
         ASSERT_EQ(app.exitStatus(), QProcess::CrashExit) << app.readAll().toStdString();
 
-        // What it left: the entry listed, not uploaded yet, and the server with or without it.
-        EXPECT_EQ(onPhone(), QStringList{QStringLiteral("被杀之前#-1")});
+        // What it left: the entry listed as before the answer, marked; the server with or without
+        // the change.
+        EXPECT_EQ(onPhone(), id.isEmpty() ? c.listedWhenKilled : QStringList{id});
         EXPECT_TRUE(files().hasSentUploads());
-        const QStringList kept = onServer();
-        ASSERT_EQ(kept.size(), c.onServerWhenKilled);
+        const QStringList onServerWhenKilled = onServer();
+        ASSERT_EQ(onServerWhenKilled.size(), c.onServerWhenKilled);
 
         // Started again: the measuring screen's download settles it, without a second copy.
         ASSERT_TRUE(MoodDiaryDownload::needed(uid));
@@ -304,17 +323,25 @@ TEST_F(MoodDiaryLateAnswerTest, AnAppKilledAroundItsUploadListsTheEntryAndTheNex
         QTRY_VERIFY_WITH_TIMEOUT(!files().hasSentUploads() && !UserDefaults::standard().boolForKey(
                                                                    MoodDiaryDownload::savingKey(uid)), 10000);
         MoodDiaryDownload::finishSaving();
-        EXPECT_EQ(onServer(), kept);
-        EXPECT_EQ(onPhone(), kept.isEmpty() ? QStringList{QStringLiteral("被杀之前#-1")} : kept);
+        EXPECT_EQ(onServer(), onServerWhenKilled);
+        EXPECT_EQ(onPhone(), onServerWhenKilled.isEmpty() ? c.settledOnPhoneWithoutServer : onServerWhenKilled);
         EXPECT_FALSE(MoodDiaryDownload::needed(uid));
+        // What the case left on the server goes, for the next one.
+        for (const QVariant& entry : serverDiaries()) {
+            ClientCompletionRecorder deleted;
+            QVariantMap params{{"diary_id", entry.toMap().value("diary_id")}};
+            QuenvarClient::sharedClient()->deleteDiary(params, deleted.block());
+            ASSERT_TRUE(deleted.wait());
+        }
     }
 }
 
 } // namespace
 
-// Only as the app the test above kills: the write screen uploading an entry in a process of
-// its own, on that test's home and server, until the kill point ends it.
-TEST(KilledMoodDiaryApp, DISABLED_UploadsAnEntryFromTheWriteScreen)
+// Only as the app the test above kills: in a process of its own, on that test's home and
+// server, the write screen uploads an entry or the first entry's page deletes it, until the kill
+// point ends it.
+TEST(KilledMoodDiaryApp, DISABLED_ChangesTheDiary)
 {
     const QString home = qEnvironmentVariable("QUENVAR_KILLED_APP_HOME");
     if (home.isEmpty())
@@ -327,13 +354,33 @@ TEST(KilledMoodDiaryApp, DISABLED_UploadsAnEntryFromTheWriteScreen)
     window.setRootViewController(navigation);
     window.show();
     TestUi::settle();
-    auto* page = new WriteDiaryViewController;
-    navigation->pushViewController(page, false);
+    auto* diary = new MoodDiaryViewController;
+    navigation->pushViewController(diary, false);
     TestUi::settle();
-    TestUi::tap(page->choiceBar()->cell(3));
-    TestUi::tap(page->textView());
-    TestUi::type(page->textView(), QStringLiteral("被杀之前"));
-    TestUi::tap(page->saveButton());
+    if (qEnvironmentVariable("QUENVAR_KILLED_APP_ROAD") == QLatin1String("delete")) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return diary->listTable()->isVisible(); }, 5000))
+            << diary->isList() << " " << diary->listTable()->numberOfRows(0) << " " << diary->isVisible() << " "
+            << diary->listTable()->isHidden();
+        TestUi::tap(diary->listTable()->cellForRow(IndexPath{0, 0}));
+        EditDiaryViewController* page = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (page = qobject_cast<EditDiaryViewController*>(navigation->topViewController())) != nullptr; },
+            10000));
+        TestUi::settle();
+        TestUi::tap(TestUi::findWidget(page, "deleteCell"));
+        TestUi::answerAlert(1);
+    } else {
+        TestUi::tap(diary->writeButton());
+        WriteDiaryViewController* page = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (page = qobject_cast<WriteDiaryViewController*>(navigation->topViewController())) != nullptr; },
+            10000));
+        TestUi::settle();
+        TestUi::tap(page->choiceBar()->cell(3));
+        TestUi::tap(page->textView());
+        TestUi::type(page->textView(), QStringLiteral("被杀之前"));
+        TestUi::tap(page->saveButton());
+    }
     QTest::qWaitFor([] { return false; }, 15000);
     FAIL() << "the kill point was never reached";
 }

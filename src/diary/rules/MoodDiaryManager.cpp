@@ -438,7 +438,27 @@ bool MoodDiaryManager::keepSentAsUploaded(const QVariantMap& uploaded) const
 bool MoodDiaryManager::hasSentUploads() const
 {
     QMutexLocker lock(&filesLock());
-    return holdsSent(DiaryFiles(createUserMoodDiaryDirectory()).readOrEmpty(kNotUploaded));
+    const DiaryFiles files(createUserMoodDiaryDirectory());
+    return holdsSent(files.readOrEmpty(kNotUploaded)) || holdsSent(files.readOrEmpty(kUploaded));
+}
+
+bool MoodDiaryManager::markSent(const QString& createdAt, bool sent) const
+{
+    QMutexLocker lock(&filesLock());
+    const DiaryFiles files(createUserMoodDiaryDirectory());
+    for (const QString& ownFile : {kNotUploaded, kUploaded}) {
+        const auto at = whereInBoth(files, ownFile, createdAt);
+        if (!at)
+            continue;
+        QVariantMap entry = *at->first.entryIn(files.readOrEmpty(ownFile));
+        if (sent)
+            entry.insert(sentKey(), QStringLiteral("1"));
+        else
+            entry.remove(sentKey());
+        return ownFile == kUploaded ? saveOneHasUploaded(entry, at->first, at->second)
+                                    : saveOneUnUpload(entry, at->first, at->second);
+    }
+    return false;
 }
 
 void MoodDiaryManager::forgetSentUploads() const
@@ -446,9 +466,12 @@ void MoodDiaryManager::forgetSentUploads() const
     QMutexLocker lock(&filesLock());
     const DiaryFiles files(createUserMoodDiaryDirectory());
     QVariantList notUploaded = files.readOrEmpty(kNotUploaded);
-    if (!settleSent(notUploaded, {}))
+    const bool uploadedWaits = holdsSent(files.readOrEmpty(kUploaded));
+    if (!settleSent(notUploaded, {}) && !uploadedWaits)
         return;
     files.write(kNotUploaded, notUploaded);
+    if (uploadedWaits)
+        files.write(kUploaded, QVariantList());
     files.write(kMerged, files.merged());
 }
 

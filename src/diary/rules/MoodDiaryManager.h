@@ -59,15 +59,19 @@ public:
     bool deleteUploadedEntry(const QString& createdAt) const;
     bool moveEntryToUploaded(const QVariantMap& uploaded) const;
 
-    // An entry kept as not uploaded while its upload is out carries "upload_sent" "1": when the
-    // app ends before the answer, the next download of the full list settles it (the server's
-    // copy replaces it, or it stays not uploaded). True when such an entry waits.
+    // An entry whose change (its upload, edit or deletion) is out carries "upload_sent" "1" until
+    // the answer: when the app ends before it, the next download of the full list settles it
+    // (the server's copy replaces it, or it stays not uploaded). True when such an entry waits.
     bool hasSentUploads() const;
+    // Puts the mark on the entry of that "local_created_at", or takes it off, in its own file and
+    // the merged one; false when the entry is not there or a write failed.
+    bool markSent(const QString& createdAt, bool sent = true) const;
     // The answer to the write screen's upload: the entry kept as sent leaves the not-uploaded
     // file (with its section when that empties) and goes to the front of the uploaded one, as a
     // new uploaded entry would. True when it is in the uploaded file afterwards.
     bool keepSentAsUploaded(const QVariantMap& uploaded) const;
-    // Every waiting entry stays as not uploaded (the server listed none of them).
+    // The server listed no entry: every waiting not-uploaded entry stays so, and an uploaded file
+    // with a waiting change is emptied like the server's list.
     void forgetSentUploads() const;
     static QString sentKey() { return QStringLiteral("upload_sent"); }
 
