@@ -6,6 +6,7 @@
 // listed, and the next download of the list settles it.
 #include "DevServerProcess.h"
 #include "DevServerSignUp.h"
+#include "MoodDiaryWindow.h"
 #include "SqliteFileQuery.h"
 
 #include "account/SignedInAccountStore.h"
@@ -88,15 +89,10 @@ protected:
         // The diary has been downloaded once: only what these tests do is in the files.
         UserDefaults::standard().setBool(true, MoodDiaryDownload::hasSavedKey(uid));
 
-        window = std::make_unique<Window>();
-        auto* tab = new AnalysisViewController;
-        navigation = new QuenvarBaseUINavigationController(tab);
-        window->setRootViewController(navigation);
-        window->show();
-        TestUi::settle();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !UserDefaults::standard().boolForKey(QStringLiteral("isGettingCurrentUserLastMeasurement")), 10000);
-        ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "moodDiaryButton")));
+        diaryWindow = std::make_unique<MoodDiaryWindow>();
+        diaryWindow->show();
+        navigation = diaryWindow->navigation();
+        ASSERT_TRUE(TestUi::tap(TestUi::findWidget(diaryWindow->tab(), "moodDiaryButton")));
         diary = waitForTop<MoodDiaryViewController>();
         ASSERT_TRUE(diary);
     }
@@ -104,20 +100,9 @@ protected:
     template <typename Screen>
     Screen* waitForTop() const
     {
-        Screen* found = nullptr;
-        QTest::qWaitFor([&] { return (found = qobject_cast<Screen*>(navigation->topViewController())) != nullptr; }, 10000);
-        TestUi::settle();
-        return found;
+        return diaryWindow->waitForTop<Screen>();
     }
-
-    QVariantList serverDiaries()
-    {
-        ClientCompletionRecorder listed;
-        QVariantMap params{{"user_id", uid}};
-        QuenvarClient::sharedClient()->downloadAllMoodDiary(params, listed.block());
-        EXPECT_TRUE(listed.wait());
-        return listed.result().toMap().value("diaries").toList();
-    }
+    QVariantList serverDiaries() const { return MoodDiaryWindow::serverDiaries(uid); }
     MoodDiaryManager files() const { return MoodDiaryManager(uid); }
     // "text#id" of every entry, as the server lists them and as the phone's merged file does.
     QStringList onServer() { return texts(serverDiaries(), false); }
@@ -159,7 +144,7 @@ protected:
     QTemporaryDir data;
     std::unique_ptr<DevServerProcess> server;
     QString uid;
-    std::unique_ptr<Window> window;
+    std::unique_ptr<MoodDiaryWindow> diaryWindow;
     QPointer<QuenvarBaseUINavigationController> navigation;
     QPointer<MoodDiaryViewController> diary;
 };
