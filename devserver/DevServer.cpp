@@ -138,6 +138,8 @@ ApiReply DevServer::answer(const QByteArray& verb, const QByteArray& target, con
 HttpAnswer DevServer::answerOverHttp(const HttpRequestReader::Request& request)
 {
     const ApiReply reply = answer(request.verb, request.target, request.contentType, request.body, request.client);
+    // Test hook: a late answer to a change already made.
+    m_replyDelay.holdBack(QString::fromUtf8(request.target.split('?').first()));
     return HttpAnswer{reply.httpStatus(), reply.contentType(), reply.body()};
 }
 

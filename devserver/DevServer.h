@@ -8,6 +8,7 @@
 #include "EndpointGroup.h"
 #include "FileStore.h"
 #include "HttpListener.h"
+#include "ReplyDelay.h"
 #include "RouteTable.h"
 #include "Sessions.h"
 
@@ -54,4 +55,5 @@ private:
     RouteTable m_routes;
     std::vector<std::unique_ptr<EndpointGroup>> m_groups;
     HttpListener* m_listener = nullptr;
+    ReplyDelay m_replyDelay;
 };

@@ -1,9 +1,11 @@
 #include "diary/EditDiaryViewController.h"
 
 #include "api/QuenvarClient.h"
+#include "api/ServerChange.h"
 #include "diary/DiaryChoiceBar.h"
 #include "diary/DiaryImages.h"
 #include "diary/DiaryPage.h"
+#include "diary/DiarySentChange.h"
 #include "diary/rules/DiaryPaging.h"
 #include "diary/rules/MoodDiaryEntry.h"
 #include "diary/rules/MoodDiaryManager.h"
@@ -307,23 +309,25 @@ void EditDiaryViewController::deleteConfirmed()
         return;
     m_deletePending = true;
     QVariantMap params{{QStringLiteral("diary_id"), QString::number(MoodDiaryEntry::diaryId(m_entry))}};
-    QPointer<EditDiaryViewController> self(this);
-    QuenvarClient::sharedClient()->deleteDiary(params, [self, createdAt](const QVariant&, const std::optional<ClientError>& error) {
-        if (!self)
-            return;
-        if (error) {
-            if (RequestFailure::handle(self, error))
-                return;
-        } else {
-            self->changeSectionAndRowAfterPan();
-            if (MoodDiaryManager::forCurrentUser().deleteOneHasUploaded(createdAt, self->m_inUploaded, self->m_inMerged))
-                self->setViewAfterDelete();
-            else
-                CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_deleteFail")));
-        }
-        self->stopLoading();
-        self->m_deletePending = false;
-    });
+    const MoodDiaryManager diaries = MoodDiaryManager::forCurrentUser();
+    diaries.markSent(createdAt);
+    QuenvarClient::sharedClient()->deleteDiary(
+        params, ServerChange<bool>::completion(
+                    this, [diaries, createdAt](const QVariant&) { return diaries.deleteUploadedEntry(createdAt); },
+                    [this, diaries, createdAt](const std::optional<bool>& deleted, const std::optional<ClientError>& error) {
+                        if (error) {
+                            diaries.markSent(createdAt, false);
+                            if (RequestFailure::handle(this, error))
+                                return;
+                        } else if (*deleted) {
+                            setViewAfterDelete();
+                        } else {
+                            CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_deleteFail")));
+                        }
+                        stopLoading();
+                        m_deletePending = false;
+                    },
+                    DiarySentChange::whenGone(diaries, createdAt)));
 }
 
 void EditDiaryViewController::setViewAfterDelete()
@@ -385,6 +389,15 @@ void EditDiaryViewController::stopLoading()
         m_loadAnimationView->stopAnimating();
 }
 
+bool EditDiaryViewController::uploadAnswered(const std::optional<ClientError>& error)
+{
+    if (error && RequestFailure::handle(this, error))
+        return false;
+    stopLoading();
+    m_uploadPending = false;
+    return !error;
+}
+
 void EditDiaryViewController::sendUpdate(const QString& content)
 {
     if (m_uploadPending || !DiaryPage::startRequest(this, m_loadAnimationView))
@@ -393,30 +406,28 @@ void EditDiaryViewController::sendUpdate(const QString& content)
     const QVariantMap record{{QStringLiteral("diary_id"), QString::number(MoodDiaryEntry::diaryId(m_entry))},
                              {QStringLiteral("content"), content}};
     const QVariantMap payload{{QStringLiteral("diaries"), QVariantList{QVariant(record)}}};
-    QPointer<EditDiaryViewController> self(this);
-    QuenvarClient::sharedClient()->updateDiary(payload, [self, content](const QVariant&, const std::optional<ClientError>& error) {
-        if (!self)
-            return;
-        if (error) {
-            if (RequestFailure::handle(self, error))
-                return;
-        } else {
-            QVariantMap edited = self->m_entry;
-            edited.insert(QStringLiteral("content"), content);
-            self->changeSectionAndRowAfterPan();
-            if (MoodDiaryManager::forCurrentUser().saveOneHasUploaded(edited, self->m_inUploaded, self->m_inMerged)) {
-                self->m_entry = edited;
-                self->stopLoading();
-                self->m_uploadPending = false;
-                if (self->navigationController())
-                    self->navigationController()->popViewController(true);
-                return;
-            }
-            // The server has the text: the page holds it too, so back does not ask to discard it.
-            self->m_entry = edited;
-            CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_saveFail")));
-        }
-        self->stopLoading();
-        self->m_uploadPending = false;
-    });
+    QVariantMap edited = m_entry;
+    edited.insert(QStringLiteral("content"), content);
+    edited.remove(MoodDiaryManager::sentKey());
+    const MoodDiaryManager diaries = MoodDiaryManager::forCurrentUser();
+    const QString createdAt = MoodDiaryEntry::createdAt(edited);
+    diaries.markSent(createdAt);
+    QuenvarClient::sharedClient()->updateDiary(
+        payload, ServerChange<bool>::completion(
+                     this, [diaries, edited](const QVariant&) { return diaries.replaceUploadedEntry(edited); },
+                     [this, edited, diaries, createdAt](const std::optional<bool>& saved, const std::optional<ClientError>& error) {
+                         if (error)
+                             diaries.markSent(createdAt, false);
+                         if (!uploadAnswered(error))
+                             return;
+                         // The server has the text: the page holds it too, so back does not ask to discard it.
+                         m_entry = edited;
+                         if (!*saved) {
+                             CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_saveFail")));
+                             return;
+                         }
+                         if (navigationController())
+                             navigationController()->popViewController(true);
+                     },
+                     DiarySentChange::whenGone(diaries, createdAt)));
 }

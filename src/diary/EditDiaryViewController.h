@@ -1,11 +1,14 @@
 #pragma once
 
+#include "api/ClientError.h"
 #include "diary/rules/DiaryPosition.h"
 #include "platform/kit/TextView.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
 #include <QVariantMap>
+
+#include <optional>
 
 class Button;
 class DiaryChoiceBar;
@@ -79,6 +82,10 @@ private:
     void setViewAfterDelete();
     void sendUpload(const QString& content);
     void moveUploaded(QVariantMap record, bool fromSave);
+    void showMoved(const QVariantMap& record, bool moved, bool fromSave);
+    // An upload's or an edit's answer ends its request on the page; true for a success. A
+    // session taken over signs out and leaves the page as it is.
+    bool uploadAnswered(const std::optional<ClientError>& error);
     void sendUpdate(const QString& content);
     void showMeasurement(const QVariant& result);
     void showBabyCard(const QVariantMap& measurement);

@@ -2,10 +2,12 @@
 #include "diary/EditDiaryViewController.h"
 
 #include "api/QuenvarClient.h"
+#include "api/ServerChange.h"
 #include "diary/BabyMeasurementCard.h"
 #include "diary/DiaryChoiceBar.h"
 #include "diary/DiaryImages.h"
 #include "diary/DiaryPage.h"
+#include "diary/DiarySentChange.h"
 #include "diary/rules/DiaryReportInputs.h"
 #include "diary/rules/MoodDiaryEntry.h"
 #include "diary/rules/MoodDiaryManager.h"
@@ -18,6 +20,14 @@
 #include "ui/Destinations.h"
 #include "ui/Localizable.h"
 #include "ui/RequestFailure.h"
+
+namespace {
+struct UploadedDiary
+{
+    QVariantMap entry;
+    bool moved = false;
+};
+} // namespace
 
 void EditDiaryViewController::uploadDiary()
 {
@@ -61,43 +71,52 @@ void EditDiaryViewController::sendUpload(const QString& content)
     m_uploadPending = true;
     const QVariantMap record = MoodDiaryEntry::uploadRecord(m_entry, content);
     const QVariantMap payload{{QStringLiteral("diaries"), QVariantList{QVariant(record)}}};
-    QPointer<EditDiaryViewController> self(this);
-    QuenvarClient::sharedClient()->uploadDiary(payload, [self, record, fromSave](const QVariant& result,
-                                                                                  const std::optional<ClientError>& error) {
-        if (!self)
-            return;
-        if (error) {
-            if (RequestFailure::handle(self, error))
-                return;
-            self->stopLoading();
-            self->m_uploadPending = false;
-            return;
-        }
-        self->stopLoading();
-        self->m_uploadPending = false;
-        const QVariantList ids = result.toMap().value(QStringLiteral("diary_ids")).toList();
-        const qint64 id = ids.isEmpty() ? 0 : NumberText::integerValue(ids.first().toString());
-        if (id <= 0) {
-            CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_uploadFail")));
-            return;
-        }
-        QVariantMap uploaded = record;
-        uploaded.insert(QStringLiteral("diary_id"), NumberText::integer(id));
-        self->m_uploadedId = NumberText::integer(id);
-        self->moveUploaded(uploaded, fromSave);
-    });
+    const MoodDiaryManager diaries = MoodDiaryManager::forCurrentUser();
+    const QString createdAt = MoodDiaryEntry::createdAt(record);
+    diaries.markSent(createdAt);
+    QuenvarClient::sharedClient()->uploadDiary(
+        payload, ServerChange<UploadedDiary>::completion(
+                     this,
+                     [diaries, record](const QVariant& result) {
+                         // The entry moves to the uploaded file with the server's id, page or no page.
+                         UploadedDiary done{MoodDiaryEntry::withServerId(record, result), false};
+                         if (MoodDiaryEntry::isUploaded(done.entry))
+                             done.moved = diaries.moveEntryToUploaded(done.entry);
+                         else
+                             diaries.markSent(MoodDiaryEntry::createdAt(record), false);
+                         return done;
+                     },
+                     [this, fromSave, diaries, createdAt](const std::optional<UploadedDiary>& done,
+                                                          const std::optional<ClientError>& error) {
+                         if (error)
+                             diaries.markSent(createdAt, false);
+                         if (!uploadAnswered(error))
+                             return;
+                         if (!MoodDiaryEntry::isUploaded(done->entry)) {
+                             CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_uploadFail")));
+                             return;
+                         }
+                         showMoved(done->entry, done->moved, fromSave);
+                     },
+                     DiarySentChange::whenGone(diaries, createdAt)));
 }
 
 void EditDiaryViewController::moveUploaded(QVariantMap record, bool fromSave)
 {
-    changeSectionAndRowAfterPan();
-    if (MoodDiaryManager::forCurrentUser().moveToUploaded(record, m_inUnUpload, m_inMerged)) {
+    showMoved(record, MoodDiaryManager::forCurrentUser().moveEntryToUploaded(record), fromSave);
+}
+
+void EditDiaryViewController::showMoved(const QVariantMap& record, bool moved, bool fromSave)
+{
+    if (moved) {
         m_entry = record;
         m_uploadedId.clear();
         if (navigationController())
             navigationController()->popViewController(true);
         return;
     }
+    // Uploaded, not moved: the next tap moves it without a second upload.
+    m_uploadedId = record.value(QStringLiteral("diary_id")).toString();
     CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_uploadFail")));
     if (!fromSave) {
         m_isUpload = false;

@@ -1,14 +1,18 @@
 #include "diary/WriteDiaryViewController.h"
 
 #include "api/QuenvarClient.h"
+#include "api/ServerChange.h"
 #include "diary/DiaryChoiceBar.h"
 #include "diary/DiaryImages.h"
 #include "diary/DiaryPage.h"
+#include "diary/DiarySentChange.h"
 #include "diary/WeatherLookup.h"
 #include "diary/rules/DiaryDates.h"
 #include "diary/rules/MeasurementLink.h"
+#include "diary/rules/MoodDiaryEntry.h"
 #include "diary/rules/MoodDiaryManager.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/KillPoint.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
@@ -253,16 +257,18 @@ void WriteDiaryViewController::relateMeasurementData()
     Button* cell = m_choiceBar->cell(2);
     const MeasurementLink link = MeasurementLink::decide(
         measurement, user.value(QStringLiteral("usertype")).toString() == QLatin1String("3"), cell->isSelectedState());
-    m_measurementId = link.measurementId;
     switch (link.action) {
     case MeasurementLink::Action::Refuse:
+        // A refused tap leaves the link as the cell shows it.
         CommonHelp::alertWithMessage(link.message);
         return;
     case MeasurementLink::Action::Unlink:
+        m_measurementId = link.measurementId;
         cell->setSelectedState(false);
         cell->setImage(DiaryImages::plain(QStringLiteral("moodDiary_unRelated.png")));
         return;
     case MeasurementLink::Action::Link:
+        m_measurementId = link.measurementId;
         cell->setSelectedState(true);
         cell->setImage(DiaryImages::tinted(QStringLiteral("moodDiary_related.png")));
         return;
@@ -359,29 +365,55 @@ void WriteDiaryViewController::save(const QVariantMap& entry)
         navigationController()->popViewController(true);
 }
 
-void WriteDiaryViewController::upload(QVariantMap entry)
+void WriteDiaryViewController::upload(const QVariantMap& entry)
 {
     if (m_uploading)
         return;
     if (!DiaryPage::startRequest(this, m_loadAnimationView, RequestFailure::offlineText()))
         return;
+    // "保存" keeps the entry: it is on the phone before it goes out, marked as sent, so that an
+    // app ended before the answer finds it again and the next download settles it. The answer
+    // finishes it whether or not the screen is still there; leaving does not take the save back.
+    const MoodDiaryManager diaries = MoodDiaryManager::forCurrentUser();
+    QVariantMap kept = entry;
+    kept.insert(QStringLiteral("diary_id"), QStringLiteral("-1"));
+    kept.insert(MoodDiaryManager::sentKey(), QStringLiteral("1"));
+    if (!diaries.saveSingleMoodDiary(kept)) {
+        if (m_loadAnimationView)
+            m_loadAnimationView->stopAnimating();
+        CommonHelp::alertWithMessage(QStringLiteral("保存失败！"));
+        return;
+    }
+    KillPoint::reach("diary-upload-kept");
     m_uploading = true;
     const QVariantMap payload{{QStringLiteral("diaries"), QVariantList{QVariant(entry)}}};
-    QPointer<WriteDiaryViewController> self(this);
-    QuenvarClient::sharedClient()->uploadDiary(payload, [self, entry](const QVariant& result,
-                                                                      const std::optional<ClientError>& error) mutable {
-        if (!self)
-            return;
-        self->m_uploading = false;
-        if (self->m_loadAnimationView)
-            self->m_loadAnimationView->stopAnimating();
-        if (error) {
-            RequestFailure::handle(self, error);
-            return;
-        }
-        const QVariantList ids = result.toMap().value(QStringLiteral("diary_ids")).toList();
-        entry.insert(QStringLiteral("diary_id"),
-                     NumberText::integer(ids.isEmpty() ? 0 : NumberText::integerValue(ids.first().toString())));
-        self->save(entry);
-    });
+    const QString createdAt = MoodDiaryEntry::createdAt(entry);
+    QuenvarClient::sharedClient()->uploadDiary(
+        payload, ServerChange<bool>::completion(
+                     this,
+                     [diaries, entry](const QVariant& result) {
+                         const QVariantMap uploaded = MoodDiaryEntry::withServerId(entry, result);
+                         // Without a server id it stays not uploaded, as a save without upload would.
+                         return MoodDiaryEntry::isUploaded(uploaded) ? diaries.keepSentAsUploaded(uploaded)
+                                                                     : diaries.replaceNotUploadedEntry(uploaded);
+                     },
+                     [this, diaries, createdAt](const std::optional<bool>& saved, const std::optional<ClientError>& error) {
+                         m_uploading = false;
+                         if (m_loadAnimationView)
+                             m_loadAnimationView->stopAnimating();
+                         if (error) {
+                             // Not uploaded: the screen still holds everything, the diary nothing.
+                             diaries.deleteNotUploadedEntry(createdAt);
+                             RequestFailure::handle(this, error);
+                             return;
+                         }
+                         if (!*saved) {
+                             CommonHelp::alertWithMessage(QStringLiteral("保存失败！"));
+                             return;
+                         }
+                         if (navigationController())
+                             navigationController()->popViewController(true);
+                     },
+                     // The screen has gone with its text: the entry stays in the diary, not uploaded.
+                     DiarySentChange::whenGone(diaries, createdAt)));
 }

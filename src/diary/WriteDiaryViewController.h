@@ -61,7 +61,7 @@ private:
     void setWeather(int weather);
     void setEditingLayout(bool editing);
     void save(const QVariantMap& entry);
-    void upload(QVariantMap entry);
+    void upload(const QVariantMap& entry);
 
     QString m_moodType = QStringLiteral("1");
     QString m_weatherType = QStringLiteral("1");

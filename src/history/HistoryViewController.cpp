@@ -3,6 +3,7 @@
 #include "api/QuenvarClient.h"
 #include "api/ReplyEnvelope.h"
 #include "api/RequestTask.h"
+#include "api/ServerChange.h"
 #include "history/HistoryDeletePlan.h"
 #include "history/HistoryDeletion.h"
 #include "history/HistoryPointLook.h"
@@ -746,27 +747,31 @@ void HistoryViewController::theDeleteData(const HistoryDeletion& deletion)
     const std::optional<QVariantMap> params = beginRequest(QStringLiteral("measurement_id"), deletion.dataId());
     if (!params)
         return;
-    QPointer<HistoryViewController> self(this);
-    QuenvarClient::sharedClient()->DeleteHistory(*params, [self, deletion](const QVariant&, const std::optional<ClientError>& error) {
-        if (!self) {
-            // The server has deleted it: the phone follows even though the screen has gone.
-            if (!error)
-                deletion.completeOnPhone();
-            return;
-        }
-        self->removeOverlay();
-        if (error) {
-            self->failed(error);
-            return;
-        }
-        self->deleteLocally(deletion);
-    });
+    // The server's deletion is the phone's too, whether or not the history is still open.
+    QuenvarClient::sharedClient()->DeleteHistory(
+        *params, ServerChange<HistoryDeletePlan>::completion(
+                     this, [deletion](const QVariant&) { return deletion.completeOnPhone(); },
+                     [this, deletion](const std::optional<HistoryDeletePlan>& plan, const std::optional<ClientError>& error) {
+                         removeOverlay();
+                         if (!plan) {
+                             failed(error);
+                             return;
+                         }
+                         // The history the screen holds is the cache the deletion has just changed.
+                         const int index = deletion.indexIn(m_days.entries(deletion.day()));
+                         m_days = HistoryDays::fromCache(HistoryCacheFiles::days(HistoryDeletion::cacheKey(m_userId)));
+                         showDeletion(deletion, *plan, index);
+                     }));
 }
 
 void HistoryViewController::deleteLocally(const HistoryDeletion& deletion)
 {
     const int index = deletion.indexIn(m_days.entries(deletion.day()));
-    const HistoryDeletePlan plan = deletion.completeOnPhone(m_days);
+    showDeletion(deletion, deletion.completeOnPhone(m_days), index);
+}
+
+void HistoryViewController::showDeletion(const HistoryDeletion& deletion, const HistoryDeletePlan& plan, int index)
+{
     // The point goes at once; the timeline and the panel follow a moment later.
     if (m_listed.value(m_layout.opened) == deletion.day()) {
         if (Button* point = m_entryButtons.value(index))

@@ -116,6 +116,7 @@ private:
     void shadeForAge(Row& row, HistoryRowLayout::AgeAction action);
     void theDeleteData(const HistoryDeletion& deletion);
     void deleteLocally(const HistoryDeletion& deletion);
+    void showDeletion(const HistoryDeletion& deletion, const HistoryDeletePlan& plan, int index);
     void deleteTheDelay(const HistoryDeletion& deletion, const HistoryDeletePlan& plan, int deleted);
     void writeCache();
     void showOverlay();

@@ -60,8 +60,10 @@ QString MoodDiaryDownload::hasSavedKey(const QString& uid) { return QStringLiter
 bool MoodDiaryDownload::needed(const QString& uid)
 {
     const UserDefaults& defaults = UserDefaults::standard();
-    return !defaults.boolForKey(hasSavedKey(uid)) && !defaults.boolForKey(downloadingKey(uid))
-           && !defaults.boolForKey(savingKey(uid));
+    if (defaults.boolForKey(downloadingKey(uid)) || defaults.boolForKey(savingKey(uid)))
+        return false;
+    // An entry whose upload was out when the app ended is settled by the list once more.
+    return !defaults.boolForKey(hasSavedKey(uid)) || MoodDiaryManager(uid).hasSentUploads();
 }
 
 void MoodDiaryDownload::start(const QString& uid, std::function<void()> sessionKicked)
@@ -79,8 +81,10 @@ void MoodDiaryDownload::start(const QString& uid, std::function<void()> sessionK
                 return;
             }
             const QVariantList diaries = result.toMap().value(QStringLiteral("diaries")).toList();
-            if (diaries.isEmpty())
+            if (diaries.isEmpty()) {
+                MoodDiaryManager(uid).forgetSentUploads();
                 return;
+            }
             setFlag(savingKey(uid), true);
             saveWorker()->start([uid, diaries] {
                 const bool saved = MoodDiaryManager(uid).saveAllMoodDiaries(diaries);

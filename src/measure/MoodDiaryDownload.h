@@ -15,7 +15,8 @@ public:
     static QString savingKey(const QString& uid);
     static QString hasSavedKey(const QString& uid);
 
-    // None of the three flags is set for the user.
+    // Neither download nor save runs, and the diaries are not saved yet or hold an entry whose
+    // upload was out when the app ended.
     static bool needed(const QString& uid);
 
     // Only when the server is reachable. The diaries are written on a worker thread; the flags

@@ -104,11 +104,23 @@ void EditFitnessMethodViewController::viewDidLoad()
     m_unitImage = CommonHelp::createImageViewWithFrame(QRectF(254, 260 * p - 5, 30, 30), QStringLiteral("fitnessMethod_food_cake"), this);
     m_unitImage->setObjectName(QStringLiteral("unitImage"));
     setEditFintnessMethod();
+    rememberCurrentRecord();
+    createTableView();
+}
+
+void EditFitnessMethodViewController::rememberCurrentRecord()
+{
     if (m_daysValueID.isEmpty())
         UserDefaults::standard().removeObjectForKey(QStringLiteral("dietAndSportsCurrentRecordId"));
     else
         UserDefaults::standard().setObject(m_daysValueID, QStringLiteral("dietAndSportsCurrentRecordId"));
-    createTableView();
+}
+
+void EditFitnessMethodViewController::viewWillAppear(bool animated)
+{
+    QuenvarBaseViewController::viewWillAppear(animated);
+    // A diary opened meanwhile named its own day: what is added from here goes to this one's.
+    rememberCurrentRecord();
 }
 
 void EditFitnessMethodViewController::viewDidAppear(bool animated)

@@ -53,6 +53,7 @@ public:
     void setFromControllerType(int type) { m_fromControllerType = type; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
 
     void wheelDidChangeValue(const QString& name) override;
@@ -74,6 +75,7 @@ public:
     bool isRequestInFlight() const { return m_request.inFlight(); }
 
 private:
+    void rememberCurrentRecord();
     void setNavigationbarItem();
     void setEditFintnessMethod();
     void createTableView();

@@ -198,6 +198,96 @@ TEST(MoodDiaryManagerTest, RebuildingTheMergedFileAfterAFailedDownload)
     EXPECT_EQ(shapeOfFile(diaries, kAll), (QStringList{"03-07 08:00", "03-05 08:00"}));
 }
 
+TEST(MoodDiaryManagerTest, AnEntryWhoseMergedListWasNotWrittenIsListedAllTheSame)
+{
+    // The app ended between an entry's own file and the merged list, on a save and on a change.
+    struct Case {
+        const char* name;
+        std::function<void(const MoodDiaryManager&)> cutShort;
+        QStringList listed;
+    };
+    const QList<Case> cases{
+        {"a new entry", [](const MoodDiaryManager& d) { d.saveSingleMoodDiary(entry("2015-03-07 21:10:00", -1)); },
+         {"03-07 21:10,03-07 08:00", "03-05 08:00"}},
+        {"an uploaded entry deleted", [](const MoodDiaryManager& d) { d.deleteUploadedEntry("2015-03-05 08:00:00"); },
+         {"03-07 08:00"}},
+        {"a list without its entry files (started again on the same home)",
+         [](const MoodDiaryManager& d) { QFile::remove(fileOf(d, kAll)); }, {"03-07 08:00", "03-05 08:00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MoodDiaryManager diaries("42");
+        QDir(diaries.createUserMoodDiaryDirectory()).removeRecursively();
+        ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-07 08:00:00", -1)));
+        ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-05 08:00:00", 4)));
+        const QByteArray mergedBefore = readFile(fileOf(diaries, kAll));
+        c.cutShort(diaries);
+        if (QFile::exists(fileOf(diaries, kAll))) {
+            QFile merged(fileOf(diaries, kAll));
+            ASSERT_TRUE(merged.open(QIODevice::WriteOnly));
+            merged.write(mergedBefore);
+        }
+        EXPECT_EQ(shape(diaries.getCurrentAllDiaries()), c.listed);
+        EXPECT_EQ(shapeOfFile(diaries, kAll), c.listed) << "written back";
+    }
+}
+
+TEST(MoodDiaryManagerTest, ChangesWithoutPositionsFindTheEntryWhereverItIs)
+{
+    const MoodDiaryManager diaries("42");
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-07 08:00:00", 7)));
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-06 08:00:00", -1)));
+    // Sections of one day apart in the uploaded file, as the server's list may give them.
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-07 09:00:00", 8)));
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-06 09:00:00", 9)));
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-07 07:00:00", 6)));
+
+    QVariantMap edited = entry("2015-03-07 09:00:00", 8);
+    edited.insert("content", "改过");
+    ASSERT_TRUE(diaries.replaceUploadedEntry(edited));
+    EXPECT_EQ(MoodDiaryManager::anywhereIn(diaries.getCurrentAllDiaries(), "2015-03-07 09:00:00")
+                  ->entryIn(diaries.getCurrentAllDiaries())->value("content"), "改过");
+    ASSERT_TRUE(diaries.moveEntryToUploaded(entry("2015-03-06 08:00:00", 10)));
+    ASSERT_TRUE(diaries.deleteUploadedEntry("2015-03-07 07:00:00"));
+    EXPECT_TRUE(diaries.deleteUploadedEntry("2015-03-07 07:00:00")) << "already gone is done";
+    // Each entry where it was; the merged file keeps the order its saves gave it.
+    EXPECT_EQ(shape(diaries.getCurrentAllDiaries()), (QStringList{"03-06 09:00", "03-07 09:00", "03-06 08:00", "03-07 08:00"}));
+    EXPECT_EQ(shape(diaries.getUnUploadDiaries()), QStringList{""}) << "the moved entry's section stays, empty";
+    EXPECT_FALSE(diaries.replaceUploadedEntry(entry("2015-03-01 08:00:00", 3))) << "no such entry";
+    EXPECT_FALSE(diaries.moveEntryToUploaded(entry("2015-03-01 08:00:00", 3)));
+}
+
+TEST(MoodDiaryManagerTest, EntriesSentWithoutAnAnswerAreSettledByTheServersList)
+{
+    const MoodDiaryManager diaries("42");
+    const auto sent = [](const QString& createdAt) {
+        QVariantMap e = entry(createdAt, -1);
+        e.insert(MoodDiaryManager::sentKey(), "1");
+        return e;
+    };
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(sent("2015-03-07 08:00:00")));   // the server kept it
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(sent("2015-03-07 09:00:00")));   // it never arrived
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-06 08:00:00", -1)));
+    EXPECT_TRUE(diaries.hasSentUploads());
+
+    ASSERT_TRUE(diaries.saveAllMoodDiaries({entry("2015-03-07 08:00:00", 31), entry("2015-03-01 08:00:00", 30)}));
+    EXPECT_FALSE(diaries.hasSentUploads());
+    EXPECT_EQ(shape(diaries.getUnUploadDiaries()), (QStringList{"03-06 08:00", "03-07 09:00"}));
+    const QVariantList merged = diaries.getCurrentAllDiaries();
+    EXPECT_EQ(shape(merged), (QStringList{"03-07 09:00,03-07 08:00", "03-06 08:00", "03-01 08:00"}));
+    EXPECT_EQ(merged.at(0).toList().at(1).toMap().value("diary_id"), "31") << "the server's copy, once";
+
+    // Answered after all, once the list had settled it: nothing moves twice.
+    EXPECT_TRUE(diaries.keepSentAsUploaded(entry("2015-03-07 08:00:00", 31)));
+    EXPECT_EQ(shape(diaries.getCurrentAllDiaries()), shape(merged));
+
+    // An empty list from the server: what waited stays, not uploaded.
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(sent("2015-03-08 08:00:00")));
+    diaries.forgetSentUploads();
+    EXPECT_FALSE(diaries.hasSentUploads());
+    EXPECT_EQ(shape(diaries.getUnUploadDiaries()).value(0), "03-08 08:00");
+}
+
 TEST(MoodDiaryManagerTest, TheCurrentUsersFolderIsNamedByHisServerIdOrZero)
 {
     QuenvarUserDefault::SaveCurrentUserInfo(QVariantMap{{"id", "1"}, {"serverID", "0042"}});

@@ -138,6 +138,24 @@ TEST_F(WriteDiaryScreenTest, TheLinkCellLinksTheNewestUploadedMeasurementAndUnli
     EXPECT_EQ(page->measurementId(), "0");
 }
 
+TEST_F(WriteDiaryScreenTest, ARefusedTapOnTheLinkCellKeepsTheLinkTheCellShows)
+{
+    measure("20.5", "88", "2015-07-05 09:00:00");
+    open();
+    TestUi::tap(cell(2));
+    ASSERT_TRUE(cell(2)->isSelectedState());
+    // A newer weighing that cannot be linked: unlinking is refused with it, and nothing changes.
+    measure("5.0", "89", "2015-07-05 10:00:00");
+    TestUi::tap(cell(2));
+    EXPECT_EQ(takeAlert(), "最后一次测量数据为不正确测量数据，无法关联！");
+    EXPECT_TRUE(cell(2)->isSelectedState());
+    EXPECT_EQ(page->measurementId(), "88");
+    typeText("还连着");
+    TestUi::tap(page->saveButton());
+    ASSERT_TRUE(screenClosed(page));
+    EXPECT_EQ(storedEntry(diaries().getUnUploadDiaries()).value("measurement_id"), "88");
+}
+
 TEST_F(WriteDiaryScreenTest, PastingSixHundredCharactersKeepsFiveHundredAndSaysSoOnce)
 {
     open();

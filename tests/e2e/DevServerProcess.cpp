@@ -11,6 +11,14 @@ DevServerProcess::~DevServerProcess()
     kill();
 }
 
+void DevServerProcess::setReplyDelay(int milliseconds, const QStringList& pathParts)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUENVAR_DEVSERVER_DELAY"),
+                       QStringLiteral("%1:%2").arg(milliseconds).arg(pathParts.join(QLatin1Char(','))));
+    m_process.setProcessEnvironment(environment);
+}
+
 bool DevServerProcess::start(quint16 port)
 {
     m_process.setProgram(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM));

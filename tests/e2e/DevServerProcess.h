@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // The real dev server program on 127.0.0.1, started on a data folder. It can be killed and
 // started again on the same port and folder, as a crashed or restarted server would be.
@@ -11,6 +12,10 @@ class DevServerProcess
 public:
     explicit DevServerProcess(const QString& dataFolder);
     ~DevServerProcess();
+
+    // From the next start on, answers to paths holding one of `pathParts` come `milliseconds`
+    // late, after the server made its change.
+    void setReplyDelay(int milliseconds, const QStringList& pathParts);
 
     // Starts the program (`port` 0: a free one) and waits for the port it prints. False on failure.
     bool start(quint16 port = 0);

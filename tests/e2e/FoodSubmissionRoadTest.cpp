@@ -1,19 +1,24 @@
 // A manual food record sent to the library against the dev server program: the form opens by
 // its class name as the manual-record list opens it, the user fills it as a dish with a picture
 // and uploads; the server keeps the submission with the stored picture's key, the picture is
-// served under the address the record keeps, and the record is marked as submitted.
+// served under the address the record keeps, and the record is marked as submitted. A sport
+// submission whose answer comes late marks its record all the same when the form was left before.
 #include "DevServerProcess.h"
 #include "DevServerSignUp.h"
+#include "SqliteFileQuery.h"
 
 #include "account/SignedInAccountStore.h"
 #include "api/QuenvarClientForDietAndSport.h"
 #include "diet/submissions/DietAndSportsUploadFoodViewController.h"
+#include "diet/submissions/DietAndSportsUploadSportViewController.h"
 #include "diet/submissions/DietAndSportsAddRawMaterialsViewController.h"
 #include "diet/submissions/SubmissionPickerPanel.h"
 #include "diet/submissions/TappableLabel.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImagePickerController.h"
+#include "platform/kit/NavigationItem.h"
 #include "platform/kit/TextField.h"
 #include "platform/kit/TextView.h"
 #include "platform/kit/Window.h"
@@ -246,4 +251,43 @@ TEST_F(FoodSubmissionRoadTest, TheSubmittedRecordShowsItsReviewStateAsTheKeeperR
     ASSERT_EQ(keeper.exitCode(), 0) << keeper.readAllStandardError().toStdString();
     EXPECT_EQ(status(), QStringLiteral("您提交的食物已经审核通过了，可以到食物库搜索并添加啦！"));
     TestUi::dismissAlerts();
+}
+
+TEST_F(FoodSubmissionRoadTest, LeavingTheFormDuringALateUploadStillMarksTheRecord)
+{
+    server->setReplyDelay(400, {QStringLiteral("upload_sport")});
+    ASSERT_TRUE(server->restart()) << server->log().toStdString();
+    const QVariantMap record{{"id", "17"}, {"name", QStringLiteral("跳绳")}, {"calorie", "300"}, {"upload_flag", "0"}};
+    QuenvarUserDefault::saveDietAndSportsManuallyAddSportRecord(QVariantList{record});
+    QPointer<DietAndSportsUploadSportViewController> form = new DietAndSportsUploadSportViewController(record, 0);
+    navigation->pushViewController(form, false);
+    TestUi::settle();
+    const auto tapReveal = [&](QWidget* target) {
+        ASSERT_TRUE(FormScrolling::revealAndTap(form->scrollView(), target));
+        TestUi::settle();
+    };
+    tapReveal(form->categoryLabel());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->pickerPanel() && form->pickerPanel()->isVisible(); }, 5000));
+    ASSERT_TRUE(TestUi::tap(form->pickerPanel()->sureButton()));
+    TestUi::settle();
+    tapReveal(form->heatField());
+    TestUi::type(form->heatField(), "12");
+    tapReveal(form->descriptionView());
+    TestUi::type(form->descriptionView(), QStringLiteral("双脚跳"));
+    tapReveal(form->uploadButton());
+    ASSERT_TRUE(form->isUploading());
+
+    // Back before the answer.
+    ASSERT_TRUE(TestUi::tap(form->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 5000));
+    const auto stored = [] { return QuenvarUserDefault::getDietAndSportsManuallyAddSportRecord().value(0).toMap(); };
+    EXPECT_EQ(stored().value("upload_flag"), "0") << "the answer is still on its way";
+    QTRY_COMPARE_WITH_TIMEOUT(stored().value("upload_flag").toString(), QStringLiteral("1"), 10000);
+    EXPECT_EQ(querySqliteFile(data.filePath(QStringLiteral("devserver.sqlite")),
+                              "SELECT kind, history_id FROM library_submissions"),
+              (QList<QStringList>{{"sport", "17"}}));
+    const QVariantMap kept = stored().value("sport").toMap();
+    EXPECT_EQ(kept.value("per_calorie"), "12");
+    EXPECT_EQ(kept.value("description"), QStringLiteral("双脚跳"));
+    EXPECT_EQ(TestUi::shownAlert(), nullptr) << "nothing shows over the screen the person went back to";
 }

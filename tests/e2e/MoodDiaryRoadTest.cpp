@@ -4,6 +4,7 @@
 // is deleted on the server.
 #include "DevServerProcess.h"
 #include "DevServerSignUp.h"
+#include "MoodDiaryWindow.h"
 
 #include "account/SignedInAccountStore.h"
 #include "api/QuenvarClient.h"
@@ -64,26 +65,13 @@ protected:
     template <typename Screen>
     Screen* waitForTop() const
     {
-        Screen* found = nullptr;
-        QTest::qWaitFor([&] { return (found = qobject_cast<Screen*>(navigation->topViewController())) != nullptr; }, 10000);
-        TestUi::settle();
-        return found;
+        return diaryWindow->waitForTop<Screen>();
     }
-
-    // The user's entries as the server lists them.
-    QVariantList serverDiaries(const QString& userId)
-    {
-        ClientCompletionRecorder listed;
-        QVariantMap params{{"user_id", userId}};
-        QuenvarClient::sharedClient()->downloadAllMoodDiary(params, listed.block());
-        EXPECT_TRUE(listed.wait());
-        return listed.result().toMap().value("diaries").toList();
-    }
+    static QVariantList serverDiaries(const QString& userId) { return MoodDiaryWindow::serverDiaries(userId); }
 
     QTemporaryDir data;
     std::unique_ptr<DevServerProcess> server;
-    std::unique_ptr<Window> window;
-    QPointer<QuenvarBaseUINavigationController> navigation;
+    std::unique_ptr<MoodDiaryWindow> diaryWindow;
 };
 
 TEST_F(MoodDiaryRoadTest, WriteUploadEditDownloadAndDelete)
@@ -98,14 +86,9 @@ TEST_F(MoodDiaryRoadTest, WriteUploadEditDownloadAndDelete)
     ASSERT_FALSE(uid.isEmpty());
     UserDefaults::standard().setBool(true, QStringLiteral("hasIntoMoodDiary"));
 
-    window = std::make_unique<Window>();
-    auto* tab = new AnalysisViewController;
-    navigation = new QuenvarBaseUINavigationController(tab);
-    window->setRootViewController(navigation);
-    window->show();
-    TestUi::settle();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !UserDefaults::standard().boolForKey(QStringLiteral("isGettingCurrentUserLastMeasurement")), 10000);
+    diaryWindow = std::make_unique<MoodDiaryWindow>();
+    diaryWindow->show();
+    AnalysisViewController* tab = diaryWindow->tab();
 
     // The analysis tab opens the empty diary; its write button the write screen.
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "moodDiaryButton")));

@@ -1,6 +1,13 @@
 #include "PlanDayEditorFixture.h"
 
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "ui/BarButtonItemFactory.h"
+#include "ui/QuenvarBaseViewController.h"
+
 #include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -21,6 +28,22 @@ TEST_F(PlanDayEditorScreenTest, OpensOnTheMealOfTheHour)
     EXPECT_TRUE(unitPicture().isEmpty());
     EXPECT_EQ(editor->tableView()->numberOfRows(0), 1);
     EXPECT_EQ(TestUi::text(TestUi::findWidget(row(0), "quickAddButton")), QStringLiteral("手动添加"));
+}
+
+TEST_F(PlanDayEditorScreenTest, ShownAgainItNamesItsDayForTheLibraryAgain)
+{
+    openEditor(lists());
+    // Another diary opened over it (the diet diary in another tab on the phone) named its day;
+    // the person comes back with the back button.
+    auto* over = new QuenvarBaseViewController;
+    over->navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
+        QStringLiteral("navigationBar_leftItem.png"), over, [over] { over->navigationController()->popViewController(true); }));
+    editor->navigationController()->pushViewController(over, false);
+    TestUi::settle();
+    UserDefaults::standard().setObject(QStringLiteral("510"), QStringLiteral("dietAndSportsCurrentRecordId"));
+    ASSERT_TRUE(TestUi::tap(over->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->navigationController()->topViewController() == editor; }, 5000));
+    EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("dietAndSportsCurrentRecordId")), QStringLiteral("31"));
 }
 
 TEST_F(PlanDayEditorScreenTest, MainMealsTurnRedAboveThePlan)

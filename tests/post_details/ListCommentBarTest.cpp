@@ -6,6 +6,7 @@
 #include "community/posts/PostsTableViewCell.h"
 #include "community/rules/PostsCellFrame.h"
 #include "platform/kit/TableView.h"
+#include "platform/kit/TableViewCell.h"
 #include "platform/kit/TextView.h"
 
 namespace {
@@ -99,4 +100,34 @@ TEST_F(ListCommentBarTest, RepliesLandInTheirThreadAndDraftsStayWithTheirThread)
     ASSERT_EQ(thread.size(), 3);
     EXPECT_EQ(thread.last().toMap().value("content").toString(), "留着！");
     EXPECT_EQ(thread.last().toMap().value("topic_to_name"), "读者10");
+}
+
+TEST_F(ListCommentBarTest, ACommentAndTheListNeverRunTogetherAndASentCommentIsNoDraft)
+{
+    PostsListViewController* list = openList();
+    list->comment(list->list()->rowAt(1));
+    ASSERT_TRUE(waitUntil([&] { return bar(list)->isOpen(); }));
+    answer("POST", kReviewPath, QVariantMap{{"id", 557}}, 300);
+    TestUi::type(bar(list)->textView(), "沙发");
+    TestUi::tap(TestUi::findWidget(bar(list)->barView(), "commentSendButton"));
+    ASSERT_TRUE(bar(list)->isSending());
+
+    // While it is out: a pull, a row tap and a tap that closes the bar.
+    list->list()->refresh();
+    TestUi::tap(list->tableView()->cellForRow(IndexPath{0, 0}));
+    EXPECT_EQ(topScreen(), list) << "no post opens during the send";
+    EXPECT_FALSE(list->checkFirstResponerFromCommentBar());
+    EXPECT_FALSE(bar(list)->isOpen());
+
+    ASSERT_TRUE(waitUntil([&] { return list->list()->rowAt(1)->posts()->reviewCount() == 4; }));
+    EXPECT_EQ(requestsTo(kListPath).size(), 1) << "the pull did not go out beside the comment";
+    EXPECT_FALSE(list->list()->isBusy());
+    // The comment went out: the bar opened again holds no draft of it.
+    list->comment(list->list()->rowAt(1));
+    ASSERT_TRUE(waitUntil([&] { return bar(list)->isOpen(); }));
+    EXPECT_EQ(bar(list)->textView()->text(), "");
+    bar(list)->close(false);
+    // And the list asks the server again once the comment is answered.
+    list->list()->refresh();
+    EXPECT_TRUE(waitUntil([&] { return requestsTo(kListPath).size() == 2; }));
 }

@@ -3,6 +3,8 @@
 #include "community/details/ReleaseTopicViewController.h"
 #include "community/details/RemindPeopleSeeViewController.h"
 #include "platform/kit/AlertView.h"
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/NavigationItem.h"
 #include "platform/kit/PickerView.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TextView.h"
@@ -141,9 +143,9 @@ TEST_F(ReleaseTopicTest, RemovingAPictureRenumbersTilesAndDropsKeys)
     EXPECT_EQ(full->imagesBackView()->height(), 310);
 }
 
-TEST_F(ReleaseTopicTest, LeavingWhilePublishingSavesNothing)
+TEST_F(ReleaseTopicTest, LeavingWhilePublishingStillSavesTheTopic)
 {
-    ReleaseTopicViewController* release = openRelease(0, pictures({{100, 100}}));
+    QPointer<ReleaseTopicViewController> release = openRelease(0, pictures({{100, 100}, {100, 100}}));
     typeText(release, "走了");
     answer("GET", kTokenPath, QVariantMap{{"uptoken", "t0k3n"}});
     server->on("POST", kUploadPath, ScriptedReply::json(QVariantMap{{"key", "late"}}).after(300));
@@ -153,12 +155,17 @@ TEST_F(ReleaseTopicTest, LeavingWhilePublishingSavesNothing)
     release->upLoadImageBeforeRelease();  // a second tap while it runs does nothing
     ASSERT_TRUE(waitUntil([&] { return !requestsTo(kUploadPath).isEmpty(); }));
     TestUi::tap(TestUi::findWidget(release, "releaseRemoveImage260"));  // pictures stay while they are sent
-    EXPECT_EQ(release->selectedPhotos().size(), 1);
-    navigation->popViewController(false);
-    TestUi::settle();
-    QTest::qWait(600);
-    EXPECT_TRUE(requestsTo(kSavePath).isEmpty());
-    EXPECT_EQ(told.count, 0);
+    EXPECT_EQ(release->selectedPhotos().size(), 2);
+    // Back before the uploads have answered: they finish, and the last one's success saves.
+    ASSERT_TRUE(TestUi::tap(release->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(waitUntil([&] { return release.isNull(); }));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kSavePath).size() == 1; }));
+    EXPECT_EQ(requestsTo(kUploadPath).size(), 2);
+    EXPECT_EQ(requestsTo(kSavePath).first().field("img_list"), "late,late");
+    EXPECT_EQ(requestsTo(kSavePath).first().field("content"), QStringLiteral("走了"));
+    // The list that opened it is still there: it hears of the new topic.
+    ASSERT_TRUE(waitUntil([&] { return told.count == 1; }));
+    EXPECT_EQ(TestUi::shownAlert(), nullptr);
 }
 
 TEST_F(ReleaseTopicTest, RemindedPeopleAreChosenShownAndSent)

@@ -2,6 +2,7 @@
 
 #include "api/CloudUploadRoad.h"
 #include "api/QuenvarClientForZazAzozuv.h"
+#include "api/ServerChange.h"
 #include "community/rules/CommentText.h"
 #include "community/rules/TopicReview.h"
 #include "platform/foundation/Clock.h"
@@ -136,11 +137,12 @@ void CommentBar::open(const CommentBarTarget& target)
 
 void CommentBar::close(bool forgetDraft)
 {
-    if (!m_bar)
-        return;
+    // A comment sent from a bar closed meanwhile is no draft any more.
     if (forgetDraft)
         m_draft.clearFor(m_target.draft);
-    else
+    if (!m_bar)
+        return;
+    if (!forgetDraft)
         m_draft.keep(m_target.draft, m_textView->text(), m_hasPicture ? QVariant(m_chosenPicture) : QVariant());
 
     const double coveredHeight = m_keyboardHeight + m_barHeight;
@@ -344,6 +346,8 @@ void CommentBar::send()
         CommonHelp::alertWithMessage(RequestFailure::offlineText());
         return;
     }
+    if (!m_host->commentBarHold())
+        return;
     m_sending = true;
     if (!m_overlay)
         m_overlay = new LoadAnimationView(QRectF(130, screenView()->height() / 2 - 100, 60, 60));
@@ -404,30 +408,35 @@ void CommentBar::sendReview(const QString& imageKey, bool withPicture)
     if (withPicture)
         params.insert(QStringLiteral("img_list"), imageKey);
 
-    QPointer<CommentBar> self(this);
+    // The accepted review lives in the screen's posts and draft: nothing of it outlives the screen.
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_re_topic_save(
-        params, [self, owner, content, target](const QVariant& result, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (error) {
-                if (RequestFailure::handle(self->m_screen, error))
-                    return;
-                self->finishSending();
-                return;
-            }
-            const QVariantMap reply = result.toMap();
-            const QVariantMap review =
-                target.isReply() ? TopicReview::sentReply(reply, owner, content, Clock::now(), *target.answered)
-                                 : TopicReview::sentComment(reply, owner, content, Clock::now());
-            self->finishSending();
-            self->close(true);
-            self->m_host->commentBarDidSend(target, review);
-        });
+        params, ServerChange<QVariantMap>::completion(
+                    this,
+                    [owner, content, target](const QVariant& result) {
+                        const QVariantMap reply = result.toMap();
+                        return target.isReply() ? TopicReview::sentReply(reply, owner, content, Clock::now(), *target.answered)
+                                                : TopicReview::sentComment(reply, owner, content, Clock::now());
+                    },
+                    [this, target](const std::optional<QVariantMap>& review, const std::optional<ClientError>& error) {
+                        if (error) {
+                            if (RequestFailure::handle(m_screen, error))
+                                return;
+                            finishSending();
+                            return;
+                        }
+                        finishSending();
+                        // The bar may have been closed, or opened for another post, meanwhile.
+                        m_draft.clearFor(target.draft);
+                        if (isOpen() && m_target.draft == target.draft)
+                            close(true);
+                        m_host->commentBarDidSend(target, *review);
+                    }));
 }
 
 void CommentBar::finishSending()
 {
     m_sending = false;
+    m_host->commentBarRelease();
     if (m_overlay)
         m_overlay->stopAnimating();
 }

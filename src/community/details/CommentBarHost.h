@@ -36,6 +36,11 @@ public:
     virtual int commentBarKeptRowBottom(const CommentBarTarget& target) = 0;
     // The host's own request is under way: the bar sends nothing meanwhile.
     virtual bool commentBarHostIsBusy() const { return false; }
+    // The bar takes the host's one request for its send (false: the host is busy, nothing is
+    // sent), and gives it back when the send has ended. While it holds it the host starts no
+    // request of its own.
+    virtual bool commentBarHold() { return !commentBarHostIsBusy(); }
+    virtual void commentBarRelease() {}
     // The server accepted `review` (built here as the server would list it). The bar closes and
     // forgets its draft right after.
     virtual void commentBarDidSend(const CommentBarTarget& target, const QVariantMap& review) = 0;

@@ -68,6 +68,19 @@ bool PostListCommentBar::commentBarHostIsBusy() const
     return m_screen->list() && m_screen->list()->isBusy();
 }
 
+bool PostListCommentBar::commentBarHold()
+{
+    // A comment and a list request never run together: the list's pulls, pages and row taps
+    // wait for the comment's answer.
+    return !m_screen->list() || m_screen->list()->hold();
+}
+
+void PostListCommentBar::commentBarRelease()
+{
+    if (m_screen->list())
+        m_screen->list()->release();
+}
+
 void PostListCommentBar::commentBarDidSend(const CommentBarTarget& target, const QVariantMap& review)
 {
     if (!m_frame || m_frame->posts()->topicId() != target.topicId)

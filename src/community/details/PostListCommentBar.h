@@ -30,6 +30,8 @@ public:
     ScrollView* commentBarScrollView() override;
     int commentBarKeptRowBottom(const CommentBarTarget& target) override;
     bool commentBarHostIsBusy() const override;
+    bool commentBarHold() override;
+    void commentBarRelease() override;
     void commentBarDidSend(const CommentBarTarget& target, const QVariantMap& review) override;
 
 private:

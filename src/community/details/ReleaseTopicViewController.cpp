@@ -65,7 +65,6 @@ void ReleaseTopicViewController::viewDidLoad()
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, releaseGrey(240));
     setPalette(palette);
-    m_road = new CloudUploadRoad(this);
 
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
@@ -129,19 +128,9 @@ void ReleaseTopicViewController::viewDidLoad()
     m_scroll->show();
 }
 
-void ReleaseTopicViewController::viewDidDisappear(bool animated)
-{
-    QuenvarBaseViewController::viewDidDisappear(animated);
-    // Leaving the screen ends the attempt: late uploads and the save are dropped with it.
-    if (!navigationController() || !navigationController()->viewControllers().contains(this)) {
-        m_publication.end();
-        stopOverlay();
-    }
-}
-
 void ReleaseTopicViewController::back()
 {
-    m_publication.end();
+    // A "发送" on its way goes on without the screen.
     stopOverlay();
     if (navigationController())
         navigationController()->popViewController(true);
@@ -433,93 +422,65 @@ void ReleaseTopicViewController::upLoadImageBeforeRelease()
         return;
     }
     m_publication.begin();
-    const QList<int> missing = m_publication.missingPictures();
-    if (missing.isEmpty()) {
-        m_publication.startSaving();
-        send();
-        return;
-    }
     QList<std::pair<int, QImage>> pictures;
-    for (int index : missing) {
+    for (int index : m_publication.missingPictures()) {
         pictures.append({index, m_selectedPhotos.at(index).image});
         if (RoundProgressView* ring = m_rings.value(index))
             ring->show();
     }
+    DBUser users;
+    const TopicRelease::Topic topic{users.findWithUid(QStringLiteral("1")).value(QStringLiteral("account_name")).toString(),
+                                    users.getUserServerID(), m_circle.clubId(), m_textView->text(),
+                                    m_releaseTopicFrom == 2 ? QVariantList() : m_remindUsers};
     const int attempt = m_publication.attempt();
-    QPointer<ReleaseTopicViewController> self(this);
-    m_road->uploadTopicPicturesOneByOne(
-        pictures,
-        [self, attempt](int index, double fraction) {
-            if (!self || self->m_publication.attempt() != attempt)
-                return;
-            if (RoundProgressView* ring = self->m_rings.value(index)) {
-                ring->setProgress(fraction);
-                ring->setVisible(fraction < 1);
-            }
-        },
-        [self, attempt](int index, const QString& key) {
-            if (!self)
-                return;
-            switch (self->m_publication.uploadFinished(attempt, index, key)) {
-            case TopicPublication::Upload::Failed:
-                CommonHelp::alertWithMessage(QStringLiteral("发送失败，请重试"));
-                self->stopOverlay();
-                break;
-            case TopicPublication::Upload::AllUploaded:
-                self->m_publication.startSaving();
-                self->send();
-                break;
-            case TopicPublication::Upload::Ignored:
-            case TopicPublication::Upload::Waiting:
-                break;
-            }
-        },
-        [self, attempt](const ClientError& error) {
-            if (!self || self->m_publication.attempt() != attempt || !self->m_publication.isRunning())
-                return;
-            self->m_publication.end();
-            self->failed(error);
-        });
+    TopicRelease::Follower follower;
+    follower.progress = [this](int index, double fraction) {
+        if (RoundProgressView* ring = m_rings.value(index)) {
+            ring->setProgress(fraction);
+            ring->setVisible(fraction < 1);
+        }
+    };
+    follower.pictureStored = [this, attempt](int index, const QString& key) {
+        m_publication.uploadFinished(attempt, index, key);
+    };
+    follower.ended = [this](TopicRelease::End end, const std::optional<ClientError>& error) { released(end, error); };
+    // The delegate hears of the saved topic even when this screen is gone, as long as it is there.
+    DelegatePointer<ReleaseTopicViewControllerDelegate> delegate = m_delegate;
+    const bool tellsDelegate = m_releaseTopicFrom != 1;
+    TopicRelease::start(this, m_publication, pictures, topic, follower, [delegate, tellsDelegate] {
+        if (tellsDelegate && delegate)
+            delegate->releaseTopicSuccess();
+    });
 }
 
-void ReleaseTopicViewController::send()
+void ReleaseTopicViewController::released(TopicRelease::End end, const std::optional<ClientError>& error)
 {
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        m_publication.end();
+    m_publication.end();
+    switch (end) {
+    case TopicRelease::End::PictureFailed:
+        CommonHelp::alertWithMessage(QStringLiteral("发送失败，请重试"));
+        stopOverlay();
+        return;
+    case TopicRelease::End::Offline:
         CommonHelp::alertWithMessage(RequestFailure::offlineText());
         stopOverlay();
         return;
+    case TopicRelease::End::Failed:
+        failed(error);
+        return;
+    case TopicRelease::End::Saved:
+        break;
     }
-    DBUser users;
-    QVariantMap params = TopicPublication::saveParameters(
-        users.findWithUid(QStringLiteral("1")).value(QStringLiteral("account_name")).toString(),
-        users.getUserServerID(), m_circle.clubId(), m_textView->text(), m_publication.imageList(),
-        m_releaseTopicFrom == 2 ? QVariantList() : m_remindUsers);
-    const int attempt = m_publication.attempt();
-    QPointer<ReleaseTopicViewController> self(this);
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_topic_save(
-        params, [self, attempt](const QVariant&, const std::optional<ClientError>& error) {
-            if (!self || !self->m_publication.isRunning() || self->m_publication.attempt() != attempt)
-                return;
-            self->m_publication.end();
-            if (error) {
-                self->failed(error);
-                return;
-            }
-            self->stopOverlay();
-            if (self->m_releaseTopicFrom == 1) {
-                const QVariantMap circle = circleDictionary(self->m_circle);
-                self->navigationController()->pushViewController(
-                    self->m_circle.clubType() != 0 ? Destinations::clubEssenceAndServe.make(circle)
-                                                   : Destinations::createdCircleHome.make(circle),
-                    true);
-                return;
-            }
-            if (self->m_delegate)
-                self->m_delegate->releaseTopicSuccess();
-            if (self->navigationController())
-                self->navigationController()->popViewController(true);
-        });
+    stopOverlay();
+    if (m_releaseTopicFrom == 1) {
+        const QVariantMap circle = circleDictionary(m_circle);
+        navigationController()->pushViewController(m_circle.clubType() != 0 ? Destinations::clubEssenceAndServe.make(circle)
+                                                                            : Destinations::createdCircleHome.make(circle),
+                                                   true);
+        return;
+    }
+    if (navigationController())
+        navigationController()->popViewController(true);
 }
 
 void ReleaseTopicViewController::failed(const std::optional<ClientError>& error)

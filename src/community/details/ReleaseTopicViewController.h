@@ -3,6 +3,7 @@
 #include "api/ClientError.h"
 #include "community/details/RemindPeopleSeeViewController.h"
 #include "community/rules/Circle.h"
+#include "community/details/TopicRelease.h"
 #include "community/rules/TopicPublication.h"
 #include "platform/kit/DelegatePointer.h"
 #include "platform/kit/ImagePickerController.h"
@@ -14,7 +15,6 @@
 
 #include <QPointer>
 
-class CloudUploadRoad;
 class ImageView;
 class LoadAnimationView;
 class QLabel;
@@ -31,7 +31,7 @@ public:
 
 // "发布话题": a new topic for a circle, with a text, up to nine pictures and the people to
 // remind. "发送" uploads the pictures (each keeps its key for a retry) and saves the topic.
-// Leaving the screen ends the attempt: nothing is saved after it has gone.
+// Leaving the screen does not end a "发送": its uploads finish and the topic is still saved.
 class ReleaseTopicViewController : public QuenvarBaseViewController,
                                    public RemindPeopleSeeViewControllerDelegate,
                                    private FacialViewDelegate,
@@ -63,7 +63,6 @@ public:
     bool isPublishing() const { return m_publication.isRunning(); }
 
     void viewDidLoad() override;
-    void viewDidDisappear(bool animated) override;
 
     void upLoadImageBeforeRelease();
     void addImages();
@@ -103,7 +102,7 @@ private:
     void arrangeImages();
     void restack();
     void hideEmojiPanel();
-    void send();
+    void released(TopicRelease::End end, const std::optional<ClientError>& error);
     void failed(const std::optional<ClientError>& error);
     void stopOverlay();
     void back();
@@ -117,7 +116,6 @@ private:
     TopicPublication m_publication;
     int m_selectRow = 0;
 
-    CloudUploadRoad* m_road = nullptr;
     ScrollView* m_scroll = nullptr;
     TextView* m_textView = nullptr;
     QWidget* m_imagesBack = nullptr;

@@ -57,3 +57,12 @@ QVariantMap uploadRecord(const QVariantMap& entry, const QString& content)
 }
 
 } // namespace MoodDiaryEntry
+
+QVariantMap MoodDiaryEntry::withServerId(const QVariantMap& entry, const QVariant& uploadAnswer)
+{
+    const QVariantList ids = uploadAnswer.toMap().value(QStringLiteral("diary_ids")).toList();
+    QVariantMap uploaded = entry;
+    uploaded.insert(QStringLiteral("diary_id"),
+                    NumberText::integer(ids.isEmpty() ? 0 : NumberText::integerValue(ids.first().toString())));
+    return uploaded;
+}

@@ -22,5 +22,8 @@ int weatherType(const QVariantMap& entry);
 
 // The record an upload sends: the six fields of the entry with this content, no "diary_id".
 QVariantMap uploadRecord(const QVariantMap& entry, const QString& content);
+// The entry with the "diary_id" an upload's answer gave it: the first of its "diary_ids", "0"
+// when it gave none.
+QVariantMap withServerId(const QVariantMap& entry, const QVariant& uploadAnswer);
 
 } // namespace MoodDiaryEntry

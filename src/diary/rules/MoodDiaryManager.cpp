@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRecursiveMutex>
+#include <QMap>
+#include <QSet>
 
 #include <algorithm>
 
@@ -159,6 +161,55 @@ bool changeInBoth(const DiaryFiles& files, const QString& ownFile, const QString
         return false;
     return files.write(kMerged, *merged);
 }
+// Not-uploaded entries the server holds leave; the rest lose their "sent" mark. True when
+// anything changed.
+bool settleSent(QVariantList& notUploaded, const QSet<QString>& onServer)
+{
+    bool changed = false;
+    for (QVariant& section : notUploaded) {
+        QVariantList rows = section.toList();
+        for (int r = rows.size() - 1; r >= 0; --r) {
+            QVariantMap entry = rows.at(r).toMap();
+            if (onServer.contains(MoodDiaryEntry::createdAt(entry))) {
+                rows.removeAt(r);
+                changed = true;
+            } else if (entry.remove(MoodDiaryManager::sentKey()) > 0) {
+                rows[r] = entry;
+                changed = true;
+            }
+        }
+        section = rows;
+    }
+    return changed;
+}
+
+// The entry's row in its own file and in the merged one, in whichever sections they are.
+std::optional<std::pair<DiaryPosition, DiaryPosition>> whereInBoth(const DiaryFiles& files, const QString& ownFile,
+                                                                   const QString& createdAt)
+{
+    const std::optional<DiaryPosition> own = MoodDiaryManager::anywhereIn(files.readOrEmpty(ownFile), createdAt);
+    const std::optional<DiaryPosition> merged = MoodDiaryManager::anywhereIn(files.readOrEmpty(kMerged), createdAt);
+    if (!own || !merged)
+        return std::nullopt;
+    return std::make_pair(*own, *merged);
+}
+
+QMap<QString, QVariant> byCreatedAt(const QVariantList& sections)
+{
+    QMap<QString, QVariant> entries;
+    for (const QVariant& entry : flatten(sections))
+        entries.insert(createdAtOf(entry), entry);
+    return entries;
+}
+
+bool holdsSent(const QVariantList& sections)
+{
+    for (const QVariant& entry : flatten(sections)) {
+        if (entry.toMap().contains(MoodDiaryManager::sentKey()))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 MoodDiaryManager::MoodDiaryManager(const QString& userServerId)
@@ -236,9 +287,14 @@ bool MoodDiaryManager::saveAllMoodDiaries(const QVariantList& diaries) const
     const QVariantList uploaded = groupByDay(stored);
     if (!files.write(kUploaded, uploaded))
         return false;
-    const std::optional<QVariantList> notUploaded = files.read(kNotUploaded);
+    std::optional<QVariantList> notUploaded = files.read(kNotUploaded);
     if (!notUploaded)
         return files.write(kMerged, uploaded);
+    QSet<QString> onServer;
+    for (const QVariant& entry : stored)
+        onServer.insert(createdAtOf(entry));
+    if (settleSent(*notUploaded, onServer))
+        files.write(kNotUploaded, *notUploaded);
     QVariantList all = stored + flatten(*notUploaded);
     sortNewestFirst(all);
     return files.write(kMerged, groupByDay(all));
@@ -306,12 +362,153 @@ bool MoodDiaryManager::moveToUploaded(const QVariantMap& uploaded, DiaryPosition
     return files.write(kUploaded, uploadedSections);
 }
 
+std::optional<DiaryPosition> MoodDiaryManager::anywhereIn(const QVariantList& sections, const QString& createdAt)
+{
+    for (int s = 0; s < sections.size(); ++s) {
+        const QVariantList rows = sections.at(s).toList();
+        for (int r = 0; r < rows.size(); ++r) {
+            if (createdAtOf(rows.at(r)) == createdAt)
+                return DiaryPosition{s, r};
+        }
+    }
+    return std::nullopt;
+}
+
+bool MoodDiaryManager::replaceUploadedEntry(const QVariantMap& entry) const
+{
+    QMutexLocker lock(&filesLock());
+    const auto at = whereInBoth(DiaryFiles(createUserMoodDiaryDirectory()), kUploaded, MoodDiaryEntry::createdAt(entry));
+    return at && saveOneHasUploaded(entry, at->first, at->second);
+}
+
+bool MoodDiaryManager::replaceNotUploadedEntry(const QVariantMap& entry) const
+{
+    QMutexLocker lock(&filesLock());
+    const auto at = whereInBoth(DiaryFiles(createUserMoodDiaryDirectory()), kNotUploaded, MoodDiaryEntry::createdAt(entry));
+    return at && saveOneUnUpload(entry, at->first, at->second);
+}
+
+bool MoodDiaryManager::deleteNotUploadedEntry(const QString& createdAt) const
+{
+    QMutexLocker lock(&filesLock());
+    const auto at = whereInBoth(DiaryFiles(createUserMoodDiaryDirectory()), kNotUploaded, createdAt);
+    return at && deleteOneUnUpload(createdAt, at->first, at->second);
+}
+
+bool MoodDiaryManager::keepSentAsUploaded(const QVariantMap& uploaded) const
+{
+    QMutexLocker lock(&filesLock());
+    const DiaryFiles files(createUserMoodDiaryDirectory());
+    QVariantMap entry = storable(uploaded).toMap();
+    entry.remove(sentKey());
+    const QString createdAt = MoodDiaryEntry::createdAt(entry);
+    std::optional<QVariantList> notUploaded = files.read(kNotUploaded);
+    const std::optional<DiaryPosition> own = notUploaded ? anywhereIn(*notUploaded, createdAt) : std::nullopt;
+    if (!own)  // a download of the full list got there first
+        return anywhereIn(files.readOrEmpty(kUploaded), createdAt).has_value();
+    // Into the uploaded file first: an app ended between the writes keeps the entry twice, and the
+    // next download, which its "sent" mark still asks for, drops the copy.
+    QVariantList uploadedSections = files.readOrEmpty(kUploaded);
+    insertAtFront(uploadedSections, entry);
+    if (!files.write(kUploaded, uploadedSections))
+        return false;
+    removeAt(*notUploaded, *own, true);
+    if (!files.write(kNotUploaded, *notUploaded))
+        return false;
+    std::optional<QVariantList> merged = files.read(kMerged);
+    const std::optional<DiaryPosition> inMerged = merged ? anywhereIn(*merged, createdAt) : std::nullopt;
+    if (inMerged)
+        replaceAt(*merged, *inMerged, entry);
+    else
+        merged = files.merged();
+    files.write(kMerged, *merged);
+    return true;
+}
+
+bool MoodDiaryManager::hasSentUploads() const
+{
+    QMutexLocker lock(&filesLock());
+    const DiaryFiles files(createUserMoodDiaryDirectory());
+    return holdsSent(files.readOrEmpty(kNotUploaded)) || holdsSent(files.readOrEmpty(kUploaded));
+}
+
+bool MoodDiaryManager::markSent(const QString& createdAt, bool sent) const
+{
+    QMutexLocker lock(&filesLock());
+    const DiaryFiles files(createUserMoodDiaryDirectory());
+    for (const QString& ownFile : {kNotUploaded, kUploaded}) {
+        const auto at = whereInBoth(files, ownFile, createdAt);
+        if (!at)
+            continue;
+        QVariantMap entry = *at->first.entryIn(files.readOrEmpty(ownFile));
+        if (sent)
+            entry.insert(sentKey(), QStringLiteral("1"));
+        else
+            entry.remove(sentKey());
+        return ownFile == kUploaded ? saveOneHasUploaded(entry, at->first, at->second)
+                                    : saveOneUnUpload(entry, at->first, at->second);
+    }
+    return false;
+}
+
+void MoodDiaryManager::forgetSentUploads() const
+{
+    QMutexLocker lock(&filesLock());
+    const DiaryFiles files(createUserMoodDiaryDirectory());
+    QVariantList notUploaded = files.readOrEmpty(kNotUploaded);
+    const bool uploadedWaits = holdsSent(files.readOrEmpty(kUploaded));
+    if (!settleSent(notUploaded, {}) && !uploadedWaits)
+        return;
+    files.write(kNotUploaded, notUploaded);
+    if (uploadedWaits)
+        files.write(kUploaded, QVariantList());
+    files.write(kMerged, files.merged());
+}
+
+bool MoodDiaryManager::deleteUploadedEntry(const QString& createdAt) const
+{
+    QMutexLocker lock(&filesLock());
+    const DiaryFiles files(createUserMoodDiaryDirectory());
+    const std::optional<DiaryPosition> own = anywhereIn(files.readOrEmpty(kUploaded), createdAt);
+    const std::optional<DiaryPosition> merged = anywhereIn(files.readOrEmpty(kMerged), createdAt);
+    if (own && merged)
+        return deleteOneHasUploaded(createdAt, *own, *merged);
+    // Half gone (a change cut short): the rest goes now.
+    std::optional<QVariantList> ownFile = files.read(kUploaded);
+    std::optional<QVariantList> mergedFile = files.read(kMerged);
+    if (own && ownFile) {
+        removeAt(*ownFile, *own, true);
+        if (!files.write(kUploaded, *ownFile))
+            return false;
+    }
+    if (merged && mergedFile) {
+        removeAt(*mergedFile, *merged, true);
+        if (!files.write(kMerged, *mergedFile))
+            return false;
+    }
+    return true;
+}
+
+bool MoodDiaryManager::moveEntryToUploaded(const QVariantMap& uploaded) const
+{
+    QMutexLocker lock(&filesLock());
+    const DiaryFiles files(createUserMoodDiaryDirectory());
+    QVariantMap entry = uploaded;
+    entry.remove(sentKey());
+    const QString createdAt = MoodDiaryEntry::createdAt(entry);
+    if (!anywhereIn(files.readOrEmpty(kNotUploaded), createdAt))  // a download of the full list got there first
+        return anywhereIn(files.readOrEmpty(kUploaded), createdAt).has_value();
+    const auto at = whereInBoth(files, kNotUploaded, createdAt);
+    return at && moveToUploaded(entry, at->first, at->second);
+}
+
 void MoodDiaryManager::mergeAllDiariesIfDownloadFailure() const
 {
     QMutexLocker lock(&filesLock());
     const DiaryFiles files(createUserMoodDiaryDirectory());
-    const QVariantList merged = files.read(kMerged).value_or(files.merged());
-    if (!files.write(kMerged, merged))
+    // Built from the entries' files every time: a list left behind them by a cut-short change
+    // would hide an entry for good.
+    if (!files.write(kMerged, files.merged()))
         files.remove(kMerged);
 }
 
@@ -336,5 +533,15 @@ QVariantList MoodDiaryManager::getUnUploadDiaries() const
 QVariantList MoodDiaryManager::getCurrentAllDiaries() const
 {
     QMutexLocker lock(&filesLock());
-    return DiaryFiles(createUserMoodDiaryDirectory()).readOrEmpty(kMerged);
+    const DiaryFiles files(createUserMoodDiaryDirectory());
+    const std::optional<QVariantList> merged = files.read(kMerged);
+    const QVariantList rebuilt = files.merged();
+    if (merged && byCreatedAt(*merged) == byCreatedAt(rebuilt))
+        return *merged;
+    // A change the app did not live to finish wrote an entry's own file and not the merged list
+    // (or there is none yet): the list follows the entries' files.
+    if (!merged && rebuilt.isEmpty())
+        return {};
+    files.write(kMerged, rebuilt);
+    return rebuilt;
 }

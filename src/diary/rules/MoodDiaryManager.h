@@ -34,6 +34,8 @@ public:
 
     // Replaces the uploaded file with the server's list and rebuilds the merged file with the
     // entries not uploaded yet; true when the merged file was written. Safe off the main thread.
+    // A not-uploaded entry the list holds too (an upload answered too late to be kept) leaves the
+    // not-uploaded file; the others lose their "upload_sent" mark.
     bool saveAllMoodDiaries(const QVariantList& diaries) const;
 
     // Replace the entry at the positions in its own file and in the merged file.
@@ -47,8 +49,34 @@ public:
     // file was written.
     bool moveToUploaded(const QVariantMap& uploaded, DiaryPosition inUnUpload, DiaryPosition inMerged) const;
 
-    // Writes the merged file back, built from the two others when missing; a failed write removes
-    // it so that the next call builds it again.
+    // The same three changes for a caller that holds no positions, such as the phone's side of a
+    // change the server accepted after its screen was left: the entry is looked for by its
+    // "local_created_at" in every section of the files. True when the files hold the change
+    // afterwards (a deletion of an entry already gone is done).
+    bool replaceUploadedEntry(const QVariantMap& entry) const;
+    bool replaceNotUploadedEntry(const QVariantMap& entry) const;
+    bool deleteNotUploadedEntry(const QString& createdAt) const;
+    bool deleteUploadedEntry(const QString& createdAt) const;
+    bool moveEntryToUploaded(const QVariantMap& uploaded) const;
+
+    // An entry whose change (its upload, edit or deletion) is out carries "upload_sent" "1" until
+    // the answer: when the app ends before it, the next download of the full list settles it
+    // (the server's copy replaces it, or it stays not uploaded). True when such an entry waits.
+    bool hasSentUploads() const;
+    // Puts the mark on the entry of that "local_created_at", or takes it off, in its own file and
+    // the merged one; false when the entry is not there or a write failed.
+    bool markSent(const QString& createdAt, bool sent = true) const;
+    // The answer to the write screen's upload: the entry kept as sent leaves the not-uploaded
+    // file (with its section when that empties) and goes to the front of the uploaded one, as a
+    // new uploaded entry would. True when it is in the uploaded file afterwards.
+    bool keepSentAsUploaded(const QVariantMap& uploaded) const;
+    // The server listed no entry: every waiting not-uploaded entry stays so, and an uploaded file
+    // with a waiting change is emptied like the server's list.
+    void forgetSentUploads() const;
+    static QString sentKey() { return QStringLiteral("upload_sent"); }
+
+    // Writes the merged file back, built from the two others; a failed write removes it so that
+    // the next call builds it again.
     void mergeAllDiariesIfDownloadFailure() const;
     // Both files' entries, newest first, in day sections.
     QVariantList getAllDiariesAfterMerge() const;
@@ -56,6 +84,8 @@ public:
     // Empty for a missing or unreadable file.
     QVariantList getHasUploadedDiaries() const;
     QVariantList getUnUploadDiaries() const;
+    // The merged file; built again from the two others (and written) when it does not hold
+    // exactly their entries, as after a change the app did not live to finish.
     QVariantList getCurrentAllDiaries() const;
 
     // Consecutive entries of one day ("local_created_at"'s first ten characters) form a section;
@@ -64,6 +94,8 @@ public:
     // The first section whose first entry has the entry's day, and in it the first row with the
     // same "local_created_at".
     static std::optional<DiaryPosition> positionOf(const QVariantList& sections, const QString& createdAt);
+    // The row with that "local_created_at" in whichever section holds it.
+    static std::optional<DiaryPosition> anywhereIn(const QVariantList& sections, const QString& createdAt);
 
 private:
     QString m_userServerId;

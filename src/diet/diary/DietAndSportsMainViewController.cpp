@@ -8,6 +8,7 @@
 #include "diet/diary/DietAndSportsEncourageViewController.h"
 #include "diet/diary/DietAndSportsManuallyAddViewController.h"
 #include "diet/rules/DiaryDay.h"
+#include "diet/rules/LibraryContext.h"
 #include "diet/rules/DiaryKinds.h"
 #include "diet/rules/DiaryMonth.h"
 #include "diet/rules/LibraryHub.h"
@@ -84,6 +85,18 @@ void DietAndSportsMainViewController::viewDidLoad()
     addChooseDayView();
     addScrollView();
     refreshTheTotalView();
+}
+
+void DietAndSportsMainViewController::viewWillAppear(bool animated)
+{
+    QuenvarBaseViewController::viewWillAppear(animated);
+    // Another diary opened meanwhile (in another tab) names its own day for the library: records
+    // added from here go to the day this screen shows.
+    // The same day named already keeps the weight as the server gave it.
+    const QVariantMap shown = m_days->shown();
+    if (!shown.isEmpty()
+        && NumberText::intValue(shown.value(QStringLiteral("food_sport_record_id"))) != LibraryContext::currentRecordId())
+        DiaryDay::rememberForLibrary(shown);
 }
 
 void DietAndSportsMainViewController::setNavigationbarItem()

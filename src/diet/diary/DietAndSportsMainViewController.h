@@ -45,6 +45,7 @@ public:
     void setFirstRecordDateStr(const QString& date) { m_firstRecordDateStr = date; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     // What the screen shows, for its tests.
     const LoadedDiaryDays& loadedDays() const { return *m_days; }

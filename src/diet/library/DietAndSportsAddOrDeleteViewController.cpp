@@ -1,6 +1,7 @@
 #include "diet/library/DietAndSportsAddOrDeleteViewController.h"
 
 #include "api/QuenvarClientForDietAndSport.h"
+#include "api/ServerChange.h"
 #include "diet/library/DietAndSportsCategoryCollectionViewController.h"
 #include "diet/library/DietAndSportsCategoryViewController.h"
 #include "diet/library/DietAndSportsDetailsTableViewCell.h"
@@ -536,7 +537,35 @@ void DietAndSportsAddOrDeleteViewController::saveRecord()
     if (!m_request.begin(this, QRectF(130, request.isAdd() ? 150 : 120, 60, 60)))
         return;
     QVariantMap parameters = request.parameters();
-    auto reply = m_request.completion(this, [this, request](const QVariant& data) { saved(request, data); });
+    // The day is told of the change even when this page was left before the answer: the day
+    // screen is found now, while the page still stands on its stack.
+    dayReceiver();
+    const QPointer<QObject> day = m_updateDietOrSportDelegate;
+    const QVariantMap before = m_record;
+    auto reply = ServerChange<QVariantMap>::completion(
+        this,
+        [request, before, day](const QVariant& data) {
+            QVariantMap record = before;
+            request.applyTo(record, data);
+            if (auto* receiver = dynamic_cast<DietAndSportsAddOrDeleteViewControllerDelegate*>(day.data())) {
+                if (!request.isAdd())
+                    receiver->updateDietOrSport(record);
+                else if (request.isSport())
+                    receiver->addSport(record, request.chosenList());
+                else
+                    receiver->addDiet(record, request.chosenList());
+            }
+            return record;
+        },
+        [this, request](const std::optional<QVariantMap>& record, const std::optional<ClientError>& error) {
+            if (error) {
+                if (!LibraryRequest::fail(this, error))
+                    m_request.end();
+                return;
+            }
+            m_record = *record;
+            saved(request);
+        });
     auto* client = QuenvarClientForDietAndSport::sharedClient();
     switch (request.kind()) {
     case RecordSaveRequest::Kind::AddFood:
@@ -554,20 +583,8 @@ void DietAndSportsAddOrDeleteViewController::saveRecord()
     }
 }
 
-void DietAndSportsAddOrDeleteViewController::saved(const RecordSaveRequest& request, const QVariant& data)
+void DietAndSportsAddOrDeleteViewController::saved(const RecordSaveRequest& request)
 {
-    request.applyTo(m_record, data);
-    QPointer<DietAndSportsAddOrDeleteViewController> self(this);
-    if (auto* receiver = dayReceiver()) {
-        if (!request.isAdd())
-            receiver->updateDietOrSport(m_record);
-        else if (request.isSport())
-            receiver->addSport(m_record, request.chosenList());
-        else
-            receiver->addDiet(m_record, request.chosenList());
-    }
-    if (!self)
-        return;
     m_request.end();
     NavigationController* navigation = navigationController();
     if (!navigation)
@@ -598,7 +615,24 @@ void DietAndSportsAddOrDeleteViewController::deleteConfirmed()
     if (m_request.isBusy() || !m_request.begin(this, QRectF(130, 120, 60, 60)))
         return;
     QVariantMap parameters = RecordSaveRequest::deleteParameters(m_record);
-    auto reply = m_request.completion(this, [this](const QVariant&) { deleted(); });
+    dayReceiver();
+    const QPointer<QObject> day = m_updateDietOrSportDelegate;
+    auto reply = ServerChange<bool>::completion(
+        this,
+        [day](const QVariant&) {
+            auto* receiver = dynamic_cast<DietAndSportsAddOrDeleteViewControllerDelegate*>(day.data());
+            if (receiver)
+                receiver->deleteDietOrSport();
+            return receiver != nullptr;
+        },
+        [this](const std::optional<bool>&, const std::optional<ClientError>& error) {
+            if (error) {
+                if (!LibraryRequest::fail(this, error))
+                    m_request.end();
+                return;
+            }
+            deleted();
+        });
     auto* client = QuenvarClientForDietAndSport::sharedClient();
     if (LibraryContext::isSport())
         client->dietAndSports_deleteSport(parameters, reply);
@@ -608,11 +642,6 @@ void DietAndSportsAddOrDeleteViewController::deleteConfirmed()
 
 void DietAndSportsAddOrDeleteViewController::deleted()
 {
-    QPointer<DietAndSportsAddOrDeleteViewController> self(this);
-    if (auto* receiver = dayReceiver())
-        receiver->deleteDietOrSport();
-    if (!self)
-        return;
     m_request.end();
     if (navigationController())
         navigationController()->popViewController(true);

@@ -88,7 +88,8 @@ private:
     void showRowTexts();
     RecordPickerState::Wheel wheelOf(PickerView* picker) const;
     PickerView* makePicker(const QRect& frame, const QString& name);
-    void saved(const RecordSaveRequest& request, const QVariant& data);
+    // The page's part once the day knows of the change: it goes back.
+    void saved(const RecordSaveRequest& request);
     void deleteConfirmed();
     void deleted();
     void collected(bool nowCollected);

@@ -46,3 +46,10 @@ bool ManualRecordWriteBack::replace(Kind kind, int row, const QVariantMap& recor
     list[index] = record;
     return QuenvarUserDefault::saveArrayToLoc(fileName(kind), list);
 }
+
+QVariantMap ManualRecordWriteBack::withEntries(Kind kind, const QVariantMap& record, const QVariantMap& entries)
+{
+    QVariantMap written = record;
+    written.insert(entriesKey(kind), entries);
+    return written;
+}

@@ -18,6 +18,9 @@ public:
     // The key under which a form keeps its entries in the record: "food" or "sport".
     static QString entriesKey(Kind kind);
 
+    // The record with the form's entries under the kind's key.
+    static QVariantMap withEntries(Kind kind, const QVariantMap& record, const QVariantMap& entries);
+
     // The index of the record with `record`'s "id" in the stored list, trying `row` first; -1
     // when it is not there.
     static int indexOf(Kind kind, int row, const QVariantMap& record);

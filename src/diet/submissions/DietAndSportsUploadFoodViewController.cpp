@@ -483,9 +483,6 @@ void DietAndSportsUploadFoodViewController::uploadFood()
              else
                  client->dietAndSports_uploadFood(sent, std::move(block));
          },
-         [this] {
-             m_record = FoodSubmissionEntries::submittedRecord(m_record, entries());
-             writeBack(ManualRecordWriteBack::Kind::Food, m_record, FoodSubmissionEntries::saved(entries()));
-         });
+         ManualRecordWriteBack::Kind::Food, FoodSubmissionEntries::submittedRecord(m_record, now), FoodSubmissionEntries::saved(now));
 }
 

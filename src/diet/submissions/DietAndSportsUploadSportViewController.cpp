@@ -255,8 +255,5 @@ void DietAndSportsUploadSportViewController::uploadSport()
          [](QVariantMap& sent, ClientCompletionBlock block) {
              QuenvarClientForDietAndSport::sharedClient()->dietAndSports_uploadSport(sent, std::move(block));
          },
-         [this] {
-             m_record = SportSubmissionEntries::submittedRecord(m_record);
-             writeBack(ManualRecordWriteBack::Kind::Sport, m_record, SportSubmissionEntries::saved(entries()));
-         });
+         ManualRecordWriteBack::Kind::Sport, SportSubmissionEntries::submittedRecord(m_record), SportSubmissionEntries::saved(now));
 }

@@ -12,8 +12,11 @@
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "api/ServerChange.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/RequestFailure.h"
+
+#include <memory>
 
 SubmissionFormViewController::SubmissionFormViewController(const QVariantMap& record, int row,
                                                            const QString& earlierSubmissionId, QWidget* parent)
@@ -25,7 +28,6 @@ SubmissionFormViewController::~SubmissionFormViewController() = default;
 
 void SubmissionFormViewController::buildFrame(int contentHeight, const QColor& background)
 {
-    m_upload = new SubmissionUpload(this);
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
     m_scroll = new ScrollView(this);
@@ -134,9 +136,7 @@ void SubmissionFormViewController::stopLoading()
 bool SubmissionFormViewController::writeBack(ManualRecordWriteBack::Kind kind, const QVariantMap& record,
                                              const QVariantMap& entries)
 {
-    QVariantMap written = record;
-    written.insert(ManualRecordWriteBack::entriesKey(kind), entries);
-    if (!ManualRecordWriteBack::replace(kind, m_row, written)) {
+    if (!ManualRecordWriteBack::replace(kind, m_row, ManualRecordWriteBack::withEntries(kind, record, entries))) {
         CommonHelp::alertWithMessage(SubmissionFormRows::saveFailedText());
         return false;
     }
@@ -146,28 +146,46 @@ bool SubmissionFormViewController::writeBack(ManualRecordWriteBack::Kind kind, c
 
 void SubmissionFormViewController::send(const QVariantMap& parameters, const QString& uploadType,
                                         std::function<void(QVariantMap&, ClientCompletionBlock)> request,
-                                        std::function<void()> submitted)
+                                        ManualRecordWriteBack::Kind kind, const QVariantMap& submitted,
+                                        const QVariantMap& entries)
 {
     if (!QuenvarClientForDietAndSport::isReachable()) {
         CommonHelp::alertWithMessage(RequestFailure::offlineText());
         return;
     }
     startLoading(uploadType == QLatin1String("sport") ? 290 : 120);
-    QPointer<SubmissionFormViewController> self(this);
-    m_upload->start(
-        parameters, uploadType, m_picture->hasPicture() ? m_picture->picture() : QImage(), std::move(request),
-        [self](const QString& pictureUrl) {
-            if (self)
-                self->m_picture->setPictureUrl(pictureUrl);
+    const int row = m_row;
+    // The address of a picture stored on the way belongs to the kept entries, form or no form.
+    const auto pictureUrl = std::make_shared<QString>();
+    const ClientCompletionBlock done = ServerChange<bool>::completion(
+        this,
+        [kind, row, submitted, entries, pictureUrl](const QVariant&) {
+            QVariantMap kept = entries;
+            if (!pictureUrl->isEmpty())
+                kept.insert(QStringLiteral("local_image"), *pictureUrl);
+            return ManualRecordWriteBack::replace(kind, row, ManualRecordWriteBack::withEntries(kind, submitted, kept));
         },
-        [self, submitted](const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            self->stopLoading();
+        [this, submitted](const std::optional<bool>& kept, const std::optional<ClientError>& error) {
+            stopLoading();
             if (error) {
-                RequestFailure::handle(self, error);
+                RequestFailure::handle(this, error);
                 return;
             }
-            submitted();
+            m_record = submitted;
+            if (!*kept) {
+                CommonHelp::alertWithMessage(SubmissionFormRows::saveFailedText());
+                return;
+            }
+            back();
         });
+    QPointer<SubmissionFormViewController> self(this);
+    m_upload = new SubmissionUpload;
+    m_upload->start(
+        parameters, uploadType, m_picture->hasPicture() ? m_picture->picture() : QImage(), std::move(request),
+        [self, pictureUrl](const QString& url) {
+            *pictureUrl = url;
+            if (self)
+                self->m_picture->setPictureUrl(url);
+        },
+        [done](const std::optional<ClientError>& error) { done(QVariant(), error); });
 }

@@ -64,9 +64,12 @@ protected:
     bool writeBack(ManualRecordWriteBack::Kind kind, const QVariantMap& record, const QVariantMap& entries);
 
     // The checked parameters on their road: offline stops with its text; a failure is shown
-    // (or signs out); a success runs `submitted`.
+    // (or signs out). A success keeps `submitted` with `entries` in the kind's list whether or
+    // not the form is still open, so the list does not offer the record for upload again; the
+    // open form then pops.
     void send(const QVariantMap& parameters, const QString& uploadType,
-              std::function<void(QVariantMap&, ClientCompletionBlock)> request, std::function<void()> submitted);
+              std::function<void(QVariantMap&, ClientCompletionBlock)> request, ManualRecordWriteBack::Kind kind,
+              const QVariantMap& submitted, const QVariantMap& entries);
 
     void scrollViewTapped(ScrollView*) override { endEdit(); }
 
@@ -78,7 +81,8 @@ private:
     ScrollView* m_scroll = nullptr;
     SubmissionPictureBlock* m_picture = nullptr;
     TextField* m_nameField = nullptr;
-    SubmissionUpload* m_upload = nullptr;
+    // The running upload; it outlives the form and ends itself.
+    QPointer<SubmissionUpload> m_upload;
     QPointer<SubmissionPickerPanel> m_panel;
     std::function<void(int)> m_chosen;
     QPointer<LoadAnimationView> m_loading;

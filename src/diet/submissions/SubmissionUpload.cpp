@@ -22,8 +22,7 @@ void SubmissionUpload::start(const QVariantMap& parameters, const QString& uploa
             if (!self)
                 return;
             if (error) {
-                self->m_running = false;
-                finished(error);
+                self->end(finished, error);
                 return;
             }
             pictureStored(pictureUrl);
@@ -37,9 +36,14 @@ void SubmissionUpload::submit(QVariantMap parameters, Request request, Finished 
 {
     QPointer<SubmissionUpload> self(this);
     request(parameters, [self, finished](const QVariant&, const std::optional<ClientError>& error) {
-        if (!self)
-            return;
-        self->m_running = false;
-        finished(error);
+        if (self)
+            self->end(finished, error);
     });
+}
+
+void SubmissionUpload::end(const Finished& finished, const std::optional<ClientError>& error)
+{
+    m_running = false;
+    finished(error);
+    deleteLater();
 }

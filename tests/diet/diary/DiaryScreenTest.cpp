@@ -12,15 +12,20 @@
 #include "diet/rules/LoadedDiaryDays.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/FillBarView.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
 #include "platform/kit/MonthCalendarView.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TableViewCell.h"
 #include "platform/kit/TextField.h"
+#include "ui/BarButtonItemFactory.h"
 #include "ui/DietDiaryOpener.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include "support/Finger.h"
 #include "support/QtPrinters.h"
@@ -173,6 +178,28 @@ TEST_F(DiaryScreenTest, PagingBackAndForthAsksOnlyForDaysNotLoaded)
         EXPECT_EQ(request.field("direction"), "0");
     EXPECT_EQ(diary()->loadedDays().days().size(), 3);
     EXPECT_EQ(UserDefaults::standard().stringForKey("dietAndSportsCurrentRecordId"), "510");
+}
+
+TEST_F(DiaryScreenTest, ADiaryShownAgainNamesItsDayForTheLibraryAgain)
+{
+    answerNeighbours();
+    ViewController* kept = pushDiary(dayReply("2015-06-10"));
+    ASSERT_TRUE(tapNamed("lastDayButton"));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(UserDefaults::standard().stringForKey("dietAndSportsCurrentRecordId"), "509");
+    // A diary opened meanwhile over it (in another tab on the phone) named its own day; the
+    // person comes back to this one with the back button.
+    auto* over = new QuenvarBaseViewController;
+    over->setTitle(QStringLiteral("饮食与运动"));
+    over->navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
+        QStringLiteral("navigationBar_leftItem.png"), over, [over] { over->navigationController()->popViewController(true); }));
+    kept->navigationController()->pushViewController(over, false);
+    TestUi::settle();
+    UserDefaults::standard().setObject("510", "dietAndSportsCurrentRecordId");
+    ASSERT_TRUE(TestUi::tap(over->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() == kept; }, 5000));
+    EXPECT_EQ(UserDefaults::standard().stringForKey("dietAndSportsCurrentRecordId"), "509")
+        << "a manual record added now goes to the day shown";
 }
 
 TEST_F(DiaryScreenTest, PagingStopsAtTheFirstDiaryDayAndOfflineKeepsTheDay)

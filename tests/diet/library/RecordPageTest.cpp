@@ -6,9 +6,11 @@
 #include "diet/library/DietAndSportsFoodGradeExplainViewController.h"
 #include "diet/library/DietAndSportsListViewController.h"
 #include "diet/rules/RecordSaveRequest.h"
+#include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/LinkLabel.h"
+#include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TableViewCell.h"
@@ -337,21 +339,62 @@ TEST_F(RecordPageTest, CollectingTellsTheScreensBelowOnce)
     EXPECT_EQ(diary->heard.last(), "cancelFood 7 0");
 }
 
-TEST_F(RecordPageTest, AReplyAfterLeavingTellsNobody)
+TEST_F(RecordPageTest, AChangeLeftBeforeItsAnswerStillReachesTheDay)
 {
-    server.on("PUT", path("add_food.json"), ok({{"data_id", 9}}).after(400));
-    openPage(pageApple(), 2);
-    tapQuantity();
-    confirm();
-    save();
-    ASSERT_TRUE(server.waitForRequests(1));
-    stack->popViewController(false);
-    TestUi::settle();
-    QTest::qWait(700);
-    TestUi::settle();
-    EXPECT_TRUE(page.isNull());
-    EXPECT_TRUE(diary->heard.isEmpty());
-    EXPECT_EQ(top(), diary);
+    struct Case {
+        const char* name;
+        const char* answered;
+        std::function<void()> change;
+        QString heard;
+    };
+    QVariantMap entry = pageRunning();
+    entry.insert("data_id", "77");
+    entry.insert("duration_value", "30");
+    const QList<Case> cases{
+        {"an added food", "add_food.json",
+         [&] {
+             openPage(pageApple(), 2);
+             tapQuantity();
+             confirm();
+             save();
+         },
+         "addDiet"},
+        {"a changed sport", "update_sport.json",
+         [&] {
+             setType(8);
+             openPage(entry, 1);
+             tapQuantity();
+             PickerTurning::turn(page->minutePicker(), 45);
+             confirm();
+             save();
+         },
+         "update"},
+        {"a deleted sport", "delete_sport.json",
+         [&] {
+             openPage(entry, 1);
+             TestUi::tap(widget("deleteButton"));
+             TestUi::settle();
+             takeAlert(1);
+         },
+         "delete"},
+    };
+    int sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("PUT", path(c.answered), ok({{"data_id", 9}}).after(400));
+        c.change();
+        ASSERT_TRUE(server.waitForRequests(++sent));
+        // Back before the answer.
+        TestUi::tap(page->navigationItem()->leftBarButtonItem()->customView());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
+        const auto heardIt = [&] { return diary->heard.size() == sent && diary->heard.last().startsWith(c.heard); };
+        EXPECT_FALSE(heardIt()) << "not before the answer";
+        ASSERT_TRUE(QTest::qWaitFor(heardIt, 5000));
+        EXPECT_EQ(top(), diary);
+        EXPECT_EQ(TestUi::shownAlert(), nullptr);
+    }
+    EXPECT_EQ(diary->heard.mid(1), (QStringList{"update", "delete"}));
+    EXPECT_EQ(diary->lastRecord.value("duration_value"), "45");
 }
 
 TEST_F(RecordPageTest, TheGradePageScrollsOnlyOnTheShortScreen)
