@@ -14,6 +14,7 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TextField.h"
+#include "platform/kit/TableViewCell.h"
 #include "platform/kit/Window.h"
 #include "plans/EditFitnessMethodViewController.h"
 #include "plans/FitnessMethodCalendarViewController.h"

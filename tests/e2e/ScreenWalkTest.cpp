@@ -21,6 +21,7 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/TableView.h"
+#include "platform/kit/TableViewCell.h"
 #include "platform/kit/Window.h"
 #include "store/StoreSchema.h"
 #include "ui/PlaceholderViewController.h"
