@@ -1,5 +1,6 @@
 #include "CircleAdminRoutes.h"
 
+#include "CircleRoutes.h"
 #include "FileStore.h"
 
 #include <QDate>
@@ -49,6 +50,11 @@ int consecutiveDays(const QList<QDate>& newestFirst, const QDate& today)
 }
 
 } // namespace
+
+CircleAdminRoutes::CircleAdminRoutes(DevServerContext& context, CircleRoutes& circles)
+    : EndpointGroup(context), m_circles(circles)
+{
+}
 
 void CircleAdminRoutes::addRoutes(RouteTable& routes)
 {
@@ -208,11 +214,13 @@ ApiReply CircleAdminRoutes::createCircle(const ApiRequest& request)
                           {clubId, caller.accountId, purview.toInt(), backKey, avatarUrl.isEmpty() ? 0 : 1,
                            QDateTime::currentDateTimeUtc().toString(Qt::ISODate)})
             && db.execute(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
-                          {clubId, caller.accountId});
+                          {clubId, caller.accountId})
+            // Its code and background, as every circle page reads them.
+            && m_circles.saveUserCircleProfile(clubId, purview.toInt(), backKey);
     });
     if (!created)
         return failed();
-    return ApiReply::success(circleJson(clubId));
+    return ApiReply::success(m_circles.circleJson(clubId, caller.accountId));
 }
 
 // ---- The manager's home and groups ----

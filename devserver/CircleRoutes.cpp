@@ -101,6 +101,11 @@ QJsonObject CircleRoutes::circleJson(qint64 clubId, qint64 userId) const
     if (club.isEmpty())
         return {};
     const auto text = [&club](const char* key) { return club.value(QLatin1String(key)).toString(); };
+    // A user's circle keeps its background as a stored file's key.
+    QString back = text("back_images");
+    if (!back.isEmpty() && !back.startsWith(QLatin1String("http")))
+        back = m_context.publicBaseUrl + QStringLiteral("files/") + back;
+    const qint64 maker = club.value(QStringLiteral("club_type")).toInt() == 0 ? makerOf(clubId) : 0;
     const int members = m_context.database
                             .row(QStringLiteral("SELECT COUNT(*) AS n FROM community_club_members WHERE club_id = ?"),
                                  {clubId})
@@ -110,7 +115,7 @@ QJsonObject CircleRoutes::circleJson(qint64 clubId, qint64 userId) const
                            .row(QStringLiteral("SELECT COUNT(*) AS n FROM community_topics WHERE club_id = ?"), {clubId})
                            .value(QStringLiteral("n"))
                            .toInt();
-    return {{QStringLiteral("club_id"), clubId},
+    QJsonObject json{{QStringLiteral("club_id"), clubId},
             {QStringLiteral("user_id"), clubId},
             {QStringLiteral("role_type"), 2},
             {QStringLiteral("account_name"), text("name")},
@@ -120,14 +125,44 @@ QJsonObject CircleRoutes::circleJson(qint64 clubId, qint64 userId) const
             {QStringLiteral("description"), text("description")},
             {QStringLiteral("avatar"), text("avatar")},
             {QStringLiteral("category_ico"), QStringLiteral("")},
-            {QStringLiteral("back_images"), text("back_images")},
+            {QStringLiteral("back_images"), back},
             {QStringLiteral("member_count"), members},
             {QStringLiteral("topic_count"), topics},
             {QStringLiteral("club_status"), standing(clubId, userId)},
             {QStringLiteral("club_purview"), purview(clubId)},
             {QStringLiteral("contact"), text("contact")},
             {QStringLiteral("tel"), text("tel")},
-            {QStringLiteral("address"), text("address")}};
+            {QStringLiteral("address"), text("address")},
+            {QStringLiteral("manage_flag"), maker != 0 && maker == userId ? 1 : 0}};
+    if (maker != 0)
+        json.insert(QStringLiteral("user_info"), makerJson(maker));
+    return json;
+}
+
+qint64 CircleRoutes::makerOf(qint64 clubId) const
+{
+    return m_context.database.row(QStringLiteral("SELECT manager_id FROM admin_circles WHERE club_id = ?"), {clubId})
+        .value(QStringLiteral("manager_id"))
+        .toLongLong();
+}
+
+QJsonObject CircleRoutes::makerJson(qint64 maker) const
+{
+    const QVariantMap profile =
+        m_context.database.row(QStringLiteral("SELECT account_name, avatar FROM profiles WHERE user_id = ?"), {maker});
+    return {{QStringLiteral("user_id"), maker},
+            {QStringLiteral("account_name"), profile.value(QStringLiteral("account_name")).toString()},
+            {QStringLiteral("avatar"), profile.value(QStringLiteral("avatar")).toString()},
+            {QStringLiteral("role_type"), 0}};
+}
+
+bool CircleRoutes::saveUserCircleProfile(qint64 clubId, int purview, const QString& backImageKey)
+{
+    return ensureTables()
+           && m_context.database.execute(
+               QStringLiteral("INSERT OR REPLACE INTO circle_profiles (club_id, club_code, purview, back_images)"
+                              " VALUES (?, ?, ?, ?)"),
+               {clubId, QStringLiteral("C") + QString::number(clubId), purview, backImageKey});
 }
 
 CircleRoutes::CircleRequest CircleRoutes::circleRequest(const ApiRequest& request)

@@ -121,6 +121,14 @@ const char* const schema[] = {
     // The newest private message of each partner to an account, as the personal-message list shows it.
     "CREATE TABLE IF NOT EXISTS private_messages (id INTEGER PRIMARY KEY AUTOINCREMENT, to_id INTEGER NOT NULL,"
     " from_name TEXT NOT NULL, last_text TEXT NOT NULL, created_at TEXT NOT NULL)",
+    // ---- Circles users made, after their creation ----
+    // Invitations into such a circle (status 0 waiting, 1 agreed, 2 refused), and who was removed
+    // from one by its maker (the maker may invite him again).
+    "CREATE TABLE IF NOT EXISTS circle_invitations (id INTEGER PRIMARY KEY AUTOINCREMENT, club_id INTEGER NOT NULL,"
+    " from_id INTEGER NOT NULL, to_id INTEGER NOT NULL, status INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS circle_former_members (club_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
+    " PRIMARY KEY (club_id, user_id))",
+    // ---- end of the circles users made ----
 };
 
 // Reset codes, password hashes and uploads: the folder and everything in it are the owner's
