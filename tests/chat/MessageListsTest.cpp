@@ -1,5 +1,4 @@
 #include "chat/ChatViewController.h"
-#include "chat/CreatedCircleDetailsViewController.h"
 #include "chat/MyPersonalMessagesViewController.h"
 #include "chat/MySystemMessagesViewController.h"
 #include "chat/PersonalMessagesCell.h"
@@ -214,13 +213,18 @@ TEST_F(MessageListsTest, ARequestOpensTheAnsweringPageByItsKindAndLeavesOnceAnsw
     TestUi::settle();
     EXPECT_EQ(rowNames(0), QStringList{"r18"});
 
-    // A circle's invitation opens the circle with agree and refuse.
-    server.on("GET", kMessageView, ScriptedReply::envelope(20000, QVariantMap{{"club_id", 7}, {"club_name", "晨跑团"}}));
+    // A circle's invitation opens the circle's details with agree and refuse, the invited user
+    // not yet in it, whatever the reply said.
+    server.on("GET", kMessageView,
+              ScriptedReply::envelope(20000, QVariantMap{{"club_id", 7}, {"club_name", "晨跑团"}, {"club_status", 4}}));
     TestUi::tap(visibleRow("systemMessageRow0_0"));
-    QTRY_VERIFY(qobject_cast<CreatedCircleDetailsViewController*>(stack->topViewController()));
-    auto* circle = qobject_cast<CreatedCircleDetailsViewController*>(stack->topViewController());
-    ASSERT_TRUE(circle->agreeButton());
-    QTRY_VERIFY(TestUi::isTappable(circle->refuseButton()));
+    QTRY_VERIFY(stack->topViewController()->objectName() == "CreatedCircleDetailsViewController");
+    ViewController* circle = stack->topViewController();
+    EXPECT_EQ(circle->property("createdCircleDetailsFrom").toInt(), 2);
+    EXPECT_EQ(circle->property("circle").toMap().value("club_status").toInt(), 1);
+    EXPECT_EQ(TestUi::text(TestUi::find<QLabel>(circle, "circleName")), "晨跑团");
+    ASSERT_TRUE(TestUi::findWidget(circle, "agreeButton"));
+    QTRY_VERIFY(TestUi::isTappable(TestUi::findWidget(circle, "refuseButton")));
 }
 
 TEST_F(MessageListsTest, ATopicRequestNotesItselfAnsweredOnceTheTopicHasLoaded)
