@@ -1,7 +1,7 @@
 #include "CircleAdminRoutes.h"
 
 #include "CircleRoutes.h"
-#include "FileStore.h"
+#include "UserCircleForm.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kNameLimit = 10;
-constexpr int kSloganLimit = 140;
 constexpr int kLatestTopics = 20;
 constexpr int kRaceRows = 50;
 
@@ -182,26 +180,16 @@ ApiReply CircleAdminRoutes::createCircle(const ApiRequest& request)
     if (auto refusal = missing(request, {QStringLiteral("club_name"), QStringLiteral("description"),
                                          QStringLiteral("club_purview")}))
         return *refusal;
-    const QString name = request.value(QStringLiteral("club_name"));
-    const QString description = request.value(QStringLiteral("description"));
-    const QString purview = request.value(QStringLiteral("club_purview"));
-    const QString backKey = request.text(QStringLiteral("back_images"));
-    if (name.size() > kNameLimit || description.size() > kSloganLimit
-        || !QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}.contains(purview))
-        return ApiReply::malformed();
-    // The background picture must be one the cloud store holds.
-    if (!backKey.isEmpty() && (!FileStore::isSafeKey(backKey) || !m_context.files.load(backKey)))
-        return ApiReply::malformed();
-
-    QString avatarUrl;
-    const UploadedFile* avatar = request.file(QStringLiteral("avatar"));
-    if (avatar && !avatar->content.isEmpty()) {
-        const QByteArray type = avatar->contentType.isEmpty() ? QByteArray("image/jpeg") : avatar->contentType;
-        const QString key = m_context.files.store(avatar->content, type, QStringLiteral("circles/"));
-        if (key.isNull())
-            return failed();
-        avatarUrl = m_context.publicBaseUrl + QStringLiteral("files/") + key;
-    }
+    const UserCircleForm form(request);
+    if (auto refusal = form.problem(m_context, false))
+        return *refusal;
+    const QString avatarUrl = UserCircleForm::storeHeadImage(request, m_context);
+    if (avatarUrl.isNull())
+        return failed();
+    const QString& name = form.name;
+    const QString& description = form.declaration;
+    const QString& purview = form.purview;
+    const QString& backKey = form.backKey;
     qint64 clubId = 0;
     DevServerDatabase& db = m_context.database;
     const bool created = db.transaction([&] {

@@ -2,7 +2,7 @@
 
 #include "AccountRecords.h"
 #include "CircleRoutes.h"
-#include "FileStore.h"
+#include "UserCircleForm.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -10,10 +10,8 @@
 
 namespace {
 
-constexpr int kNameLimit = 10;
 // The permissions a member can open to a circle.
 const QStringList kCirclePurviewFlags{"my_info", "my_measuring", "my_topic", "my_notice", "my_attention"};
-constexpr int kDeclarationLimit = 140;
 
 bool wholeId(const QString& text, qint64* value)
 {
@@ -116,26 +114,17 @@ ApiReply UserCircleRoutes::editCircle(const ApiRequest& request)
     if (auto refusal = missing(request, {QStringLiteral("club_name"), QStringLiteral("description"),
                                          QStringLiteral("club_purview")}))
         return *refusal;
-    const QString name = request.value(QStringLiteral("club_name"));
-    const QString declaration = request.value(QStringLiteral("description"));
-    const QString purview = request.value(QStringLiteral("club_purview"));
-    const QString backKey = request.text(QStringLiteral("back_images"));
-    if (name.size() > kNameLimit || declaration.size() > kDeclarationLimit
-        || !QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}.contains(purview))
-        return ApiReply::malformed();
-    const bool removeBack = backKey == QLatin1String("del");
-    if (!backKey.isEmpty() && !removeBack && (!FileStore::isSafeKey(backKey) || !m_context.files.load(backKey)))
-        return ApiReply::malformed();
-
-    QString avatarUrl;
-    const UploadedFile* avatar = request.file(QStringLiteral("avatar"));
-    if (avatar && !avatar->content.isEmpty()) {
-        const QByteArray type = avatar->contentType.isEmpty() ? QByteArray("image/jpeg") : avatar->contentType;
-        const QString key = m_context.files.store(avatar->content, type, QStringLiteral("circles/"));
-        if (key.isNull())
-            return failed();
-        avatarUrl = m_context.publicBaseUrl + QStringLiteral("files/") + key;
-    }
+    const UserCircleForm form(request);
+    if (auto refusal = form.problem(m_context, true))
+        return *refusal;
+    const QString avatarUrl = UserCircleForm::storeHeadImage(request, m_context);
+    if (avatarUrl.isNull())
+        return failed();
+    const QString& name = form.name;
+    const QString& declaration = form.declaration;
+    const QString& purview = form.purview;
+    const QString& backKey = form.backKey;
+    const bool removeBack = form.removesBack();
     const bool removeAvatar = request.text(QStringLiteral("avatar")) == QLatin1String("del");
     DevServerDatabase& db = m_context.database;
     const QVariantList club{asked.clubId};

@@ -18,6 +18,7 @@ class SignedInAppRoad : public ::testing::Test
 {
 protected:
     static constexpr int kCommunityTab = 2;
+    static constexpr int kSystemTab = 3;
 
     void TearDown() override;
 
@@ -30,6 +31,9 @@ protected:
     void launchSignedIn(const QString& phone, const QString& password);
 
     static ZazAzozuvMainViewController* openCommunityTab();
+    // Out through the system tab's sign-out (every tab back at its root first), and in again on
+    // the sign-in screen as this account; the caller waits for the screen it expects.
+    static void signOutAndSignInAs(const QString& phone, const QString& password);
     static bool waitUntil(const std::function<bool()>& condition);
 
     QTemporaryDir serverData;

@@ -46,14 +46,12 @@
 #include "support/TestEnvironment.h"
 #include "support/Ui.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
 namespace {
 
-constexpr int kSystemTab = 3;
 const QString kMakerPhone = QStringLiteral("13600136071");
 const QString kMakerPassword = QStringLiteral("pass-7171");
 const QString kRunnerPhone = QStringLiteral("13600136072");
@@ -89,44 +87,18 @@ public:
 
     static ViewController* topOf(NavigationController* stack) { return stack ? stack->topViewController() : nullptr; }
 
-    // Out through the system tab, and in again on the sign-in screen as another account.
+    // Another account on this phone: signed out and in again, back in the tab container.
     void switchAccount(const QString& phone, const QString& password)
     {
         QPointer<MainViewController> container = MainViewController::shownContainer();
-        ASSERT_NE(container, nullptr);
-        for (int tab = 0; tab < 5; ++tab)
-            if (NavigationController* stack = stackOf(tab))
-                stack->popToRootViewController(false);
-        TestUi::settle();
-        TestUi::tap(container->dock()->items().at(kSystemTab));
-        ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(nullptr, "logoutButton") != nullptr; }));
-        auto* systemTable = TestUi::find<TableView>(container->tabRoot(kSystemTab), "tableView");
-        ASSERT_NE(systemTable, nullptr);
-        systemTable->setContentOffset(QPointF(0, systemTable->contentSize().height() - systemTable->height()));
-        TestUi::settle();
-        ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, "logoutButton")));
-        ASSERT_TRUE(TestUi::answerAlert(1));
-        ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, "loginBtn") != nullptr; }));
-        auto* account = TestUi::find<QLineEdit>(nullptr, QStringLiteral("userNameTextField"));
-        auto* secret = TestUi::find<QLineEdit>(nullptr, QStringLiteral("passwordTextField"));
-        ASSERT_TRUE(account && secret);
-        account->clear();
-        TestUi::type(account, phone);
-        TestUi::type(secret, password);
-        ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, QStringLiteral("loginBtn"))));
+        signOutAndSignInAs(phone, password);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(waitUntil([&] {
             MainViewController* shown = MainViewController::shownContainer();
             // The signed-out container is gone (a new one may take its address).
             return shown && container.isNull() && shown->isVisible();
-        })) << TestUi::alertMessage().toStdString() << " | " << [] {
-            std::string names;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible())
-                    for (QObject* o : w->findChildren<ViewController*>())
-                        if (static_cast<QWidget*>(o)->isVisible())
-                            names += o->objectName().toStdString() + " ";
-            return names;
-        }();
+        })) << TestUi::alertMessage().toStdString();
         TestUi::settle();
     }
 

@@ -17,8 +17,8 @@
 #include "platform/kit/Switch.h"
 #include "store/DBCircle.h"
 #include "ui/AppFont.h"
-#include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "ui/PageChrome.h"
 #include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
 
@@ -44,13 +44,8 @@ CreateMyCircleSettingController::CreateMyCircleSettingController(QWidget* parent
 void CreateMyCircleSettingController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    CommunityPageColour::fill(this);
+    PageChrome::apply(this, CommunityPageColour::grey);
     setTitle(QStringLiteral("圈子设置"));
-    navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
-        QStringLiteral("navigationBar_leftItem.png"), this, [this] {
-            if (NavigationController* navigation = navigationController())
-                navigation->popViewController(true);
-        }));
     QString name = m_circle.clubName();
     if (!m_circle.clubCode().isEmpty())
         name += QStringLiteral("(") + m_circle.clubCode() + QStringLiteral(")");

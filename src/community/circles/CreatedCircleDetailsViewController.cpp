@@ -19,9 +19,9 @@
 #include "store/DBCircle.h"
 #include "ui/AnsweredRequestReturn.h"
 #include "ui/AppFont.h"
-#include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageChrome.h"
 #include "ui/PhotoCropRoad.h"
 #include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
@@ -72,13 +72,8 @@ CreatedCircleDetailsViewController::CreatedCircleDetailsViewController(QWidget* 
 void CreatedCircleDetailsViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    CommunityPageColour::fill(this);
+    PageChrome::apply(this, CommunityPageColour::grey);
     setTitle(QStringLiteral("圈子详情"));
-    navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
-        QStringLiteral("navigationBar_leftItem.png"), this, [this] {
-            if (NavigationController* navigation = navigationController())
-                navigation->popViewController(true);
-        }));
 
     m_backImageView = CommonHelp::createImageViewWithFrame(QRectF(0, 0, 320, kBackHeight), QString(), this);
     m_backImageView->setObjectName(QStringLiteral("backImageView"));

@@ -77,23 +77,31 @@ void CreatedCircleHomeMemberViewController::viewWillAppear(bool animated)
     loadMembers();
 }
 
-void CreatedCircleHomeMemberViewController::loadMembers()
+void CreatedCircleHomeMemberViewController::ask(Endpoint endpoint, const QVariantMap& extra,
+                                                std::function<void(const QVariantMap&)> answered)
 {
     if (m_request.isBusy() || !ExpertPageRequest::reachableOrSaySo())
         return;
     m_request.begin(true);
     QVariantMap parameters{{QStringLiteral("club_id"), m_circle.clubId()},
                            {QStringLiteral("user_id"), currentUserServerId()}};
+    parameters.insert(extra);
     QPointer<CreatedCircleHomeMemberViewController> self(this);
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_user_club_member(
-        parameters, [self](const QVariant& data, const std::optional<ClientError>& error) {
+    (QuenvarClientForZazAzozuv::sharedClient()->*endpoint)(
+        parameters, [self, answered = std::move(answered)](const QVariant& data, const std::optional<ClientError>& error) {
             if (!self || !self->m_request.finish(error) || error)
                 return;
-            const QVariantMap reply = data.toMap();
-            self->m_members = reply.value(QStringLiteral("club_user_list")).toList();
-            self->m_isMaker = reply.value(QStringLiteral("manage_flag")).toInt() == 1;
-            self->m_tableView->reloadData();
+            answered(data.toMap());
         });
+}
+
+void CreatedCircleHomeMemberViewController::loadMembers()
+{
+    ask(&QuenvarClientForZazAzozuv::zazAzozuv_user_club_member, {}, [this](const QVariantMap& reply) {
+        m_members = reply.value(QStringLiteral("club_user_list")).toList();
+        m_isMaker = reply.value(QStringLiteral("manage_flag")).toInt() == 1;
+        m_tableView->reloadData();
+    });
 }
 
 int CreatedCircleHomeMemberViewController::heightForRow(TableView*, const IndexPath&)
@@ -147,46 +155,28 @@ void CreatedCircleHomeMemberViewController::askToRemove(const QVariantMap& membe
 
 void CreatedCircleHomeMemberViewController::removeMember(const QString& memberId)
 {
-    if (m_request.isBusy() || !ExpertPageRequest::reachableOrSaySo())
-        return;
-    m_request.begin(true);
-    QVariantMap parameters{{QStringLiteral("club_id"), m_circle.clubId()},
-                           {QStringLiteral("user_id"), currentUserServerId()},
-                           {QStringLiteral("view_id"), memberId}};
-    QPointer<CreatedCircleHomeMemberViewController> self(this);
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuvs_user_club_member_del(
-        parameters, [self, memberId](const QVariant&, const std::optional<ClientError>& error) {
-            if (!self || !self->m_request.finish(error) || error)
-                return;
-            for (int i = 0; i < self->m_members.size(); ++i) {
-                if (text(self->m_members.at(i).toMap(), "user_id") == memberId) {
-                    self->m_members.removeAt(i);
+    ask(&QuenvarClientForZazAzozuv::zazAzozuvs_user_club_member_del, {{QStringLiteral("view_id"), memberId}},
+        [this, memberId](const QVariantMap&) {
+            for (int i = 0; i < m_members.size(); ++i) {
+                if (text(m_members.at(i).toMap(), "user_id") == memberId) {
+                    m_members.removeAt(i);
                     break;
                 }
             }
-            self->m_circle.setMemberCount(qMax(0, self->m_circle.memberCount() - 1));
-            self->m_tableView->reloadData();
+            m_circle.setMemberCount(qMax(0, m_circle.memberCount() - 1));
+            m_tableView->reloadData();
         });
 }
 
 void CreatedCircleHomeMemberViewController::invite()
 {
-    if (m_request.isBusy() || !ExpertPageRequest::reachableOrSaySo())
-        return;
-    m_request.begin(true);
-    QVariantMap parameters{{QStringLiteral("club_id"), m_circle.clubId()},
-                           {QStringLiteral("user_id"), currentUserServerId()}};
-    QPointer<CreatedCircleHomeMemberViewController> self(this);
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_user_invite_list(
-        parameters, [self](const QVariant& data, const std::optional<ClientError>& error) {
-            if (!self || !self->m_request.finish(error) || error)
-                return;
-            NavigationController* navigation = self->navigationController();
-            if (!navigation)
-                return;
-            auto* page = new CreatedCircleHomeMember_InvisterViewController;
-            page->setCircle(self->m_circle);
-            page->setGroups(data.toMap().value(QStringLiteral("group_names")).toList());
-            navigation->pushViewController(page, true);
-        });
+    ask(&QuenvarClientForZazAzozuv::zazAzozuv_user_invite_list, {}, [this](const QVariantMap& reply) {
+        NavigationController* navigation = navigationController();
+        if (!navigation)
+            return;
+        auto* page = new CreatedCircleHomeMember_InvisterViewController;
+        page->setCircle(m_circle);
+        page->setGroups(reply.value(QStringLiteral("group_names")).toList());
+        navigation->pushViewController(page, true);
+    });
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "api/QuenvarClientForZazAzozuv.h"
 #include "community/experts/ExpertPageRequest.h"
 #include "community/rules/Circle.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QVariantList>
+
+#include <functional>
 
 class Button;
 
@@ -44,6 +47,10 @@ private:
     TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
     int heightForRow(TableView*, const IndexPath&) override;
 
+    // One request about the circle ("club_id", "user_id" and `extra`) with the page's overlay;
+    // `answered` runs with the reply once the server agreed and the page still exists.
+    using Endpoint = void (QuenvarClientForZazAzozuv::*)(QVariantMap&, ClientCompletionBlock);
+    void ask(Endpoint endpoint, const QVariantMap& extra, std::function<void(const QVariantMap&)> answered);
     void loadMembers();
     void askToRemove(const QVariantMap& member);
     void removeMember(const QString& memberId);

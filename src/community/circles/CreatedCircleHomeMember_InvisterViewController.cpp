@@ -10,9 +10,9 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "ui/AppFont.h"
-#include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageChrome.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -44,13 +44,8 @@ void CreatedCircleHomeMember_InvisterViewController::setGroups(const QVariantLis
 void CreatedCircleHomeMember_InvisterViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    CommunityPageColour::fill(this);
+    PageChrome::apply(this, CommunityPageColour::grey);
     setTitle(QStringLiteral("邀请好友"));
-    navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
-        QStringLiteral("navigationBar_leftItem.png"), this, [this] {
-            if (NavigationController* navigation = navigationController())
-                navigation->popViewController(true);
-        }));
     navigationItem()->setRightBarButtonItem(
         NavigationTextButton::make(QStringLiteral("邀请"), QStringLiteral("sendInvitationButton"), this,
                                    [this] { sendInvitations(); }));
