@@ -26,6 +26,9 @@
 #include "community/details/ReleaseTopicViewController.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "measure/DetectionViewController.h"
+#include "platform/ble/BleCharacteristic.h"
+#include "scale/rules/BLEAPI.h"
+#include "scale/rules/QuenvarPeripheral.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
@@ -40,12 +43,14 @@
 #include "platform/kit/TextField.h"
 #include "platform/kit/TextView.h"
 #include "ui/HeadImageCropper.h"
+#include "ui/ImageLibrary.h"
 #include "ui/ShareView.h"
 
 #include "support/Finger.h"
 #include "support/TestEnvironment.h"
 #include "support/Ui.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -73,8 +78,19 @@ public:
             .signInOn(elsewhere.path(), true);
         if (HasFatalFailure())
             return;
+        // The scale beside the phone is stepped on through its control file.
+        AppSettings::set(QStringLiteral("sim-control"), scaleControl.filePath(QStringLiteral("scale.control")));
         launchSignedIn(kMakerPhone, kMakerPassword);
     }
+
+    void stepOn(const QString& weight)
+    {
+        QFile file(scaleControl.filePath(QStringLiteral("scale.control")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((weight + QStringLiteral(" 455 step-1\n")).toLatin1());
+    }
+
+    QTemporaryDir scaleControl;
 
     QString databasePath() const { return serverData.path() + QStringLiteral("/devserver.sqlite"); }
 
@@ -306,6 +322,16 @@ TEST_F(UserCircleRoadTest, ACircleFromCreationToItsMembersTopics)
     if (!measuring)
         measuring = qobject_cast<DetectionViewController*>(container->tabRoot(0));
     ASSERT_NE(measuring, nullptr);
+    ASSERT_TRUE(waitUntil([] {
+        QuenvarPeripheral* p = BLEAPI::defaultBLEAPI()->currentPeripheral();
+        return p && p->rxCharacteristic() && p->rxCharacteristic()->isNotifying();
+    }));
+    stepOn(QStringLiteral("63.4"));
+    auto* weightLabel = TestUi::find<QLabel>(measuring, QStringLiteral("weightDataLabel"));
+    ASSERT_NE(weightLabel, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return TestUi::text(weightLabel).contains(QStringLiteral("63.4")); }))
+        << TestUi::text(weightLabel).toStdString() << TestUi::alertMessage().toStdString();
+    TestUi::dismissAlerts();
     TestUi::settle();
     ASSERT_TRUE(TestUi::tap(measuring->shortCutLogoButton()));
     ASSERT_TRUE(waitUntil([&] { return measuring->shortcutButtons().size() == 4; }));
@@ -348,5 +374,14 @@ TEST_F(UserCircleRoadTest, ACircleFromCreationToItsMembersTopics)
     QWidget* shown = topic->findChild<QWidget*>(QStringLiteral("postsImageListView"));
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible()) << "the shared picture shows";
+    auto* thumbnail = shown->findChild<ImageView*>(QStringLiteral("thumbnail0"));
+    ASSERT_NE(thumbnail, nullptr);
+    const QImage placeholder = ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_image_default.png"));
+    ASSERT_TRUE(waitUntil([&] { return !thumbnail->image().isNull() && thumbnail->image() != placeholder; }))
+        << "the picture came from the server";
+    CircleHomeHeadCell* shownHead = headOf(home);
+    ASSERT_NE(shownHead, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return isBluish(shownHead->backImageView()->image()); }));
+    TestUi::settle();
     TestUi::saveScreenshot(feed->window(), "user_circle_road_topic");
 }
