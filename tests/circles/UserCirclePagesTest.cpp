@@ -11,7 +11,9 @@
 #include "community/circles/CreatedCircleHomeMember_InvisterViewController.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
 #include "community/circles/PopularCircleRankingViewController.h"
+#include "platform/foundation/AppSettings.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/ImagePickerController.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/BarButtonItem.h"
@@ -20,6 +22,8 @@
 #include "platform/kit/TableView.h"
 #include "platform/kit/TextField.h"
 #include "platform/kit/TextView.h"
+
+#include "ui/HeadImageCropper.h"
 
 #include <QLabel>
 
@@ -284,6 +288,46 @@ TEST_F(UserCirclePagesTest, TheMakerEditsTheNameAndDeclaration)
     EXPECT_TRUE(edit.field("back_images").isEmpty()) << "no new background was chosen";
     EXPECT_EQ(TestUi::text(details->nameLabel()), "晨跑小分队(C7)");
     EXPECT_EQ(TestUi::alertMessage(), "圈子资料已保存！");
+}
+
+TEST_F(UserCirclePagesTest, TheMakersNewBackgroundIsUploadedBeforeTheEditAndOnlyThen)
+{
+    AppSettings::set(QStringLiteral("cloud-upload"), server->url(QStringLiteral("/upload")));
+    answer(QStringLiteral("/api/v5/files/uptoken.json"), QVariantMap{{"uptoken", "circle-token"}});
+    server->on("POST", QStringLiteral("/upload"), ScriptedReply::json(QVariantMap{{"error", "bad token"}}, 401));
+    RecordingDetailsDelegate delegate;
+    CreatedCircleDetailsViewController* details = openDetails(userCircle(4, 1, 1), 0, &delegate);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(details, "changeBackImageButton")));
+    ASSERT_TRUE(TestUi::answerAlert(1));  // 从相册中选取
+    ImagePickerController* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = qobject_cast<ImagePickerController*>(details->presentedViewController())); }));
+    QImage photo(800, 600, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    picker->pick(photo);
+    HeadImageCropper* cropper = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (cropper = qobject_cast<HeadImageCropper*>(details->presentedViewController())); }));
+    cropper->confirm();
+    ASSERT_TRUE(waitUntil([&] { return details->presentedViewController() == nullptr; }));
+    TestUi::settle();
+    const QImage shown = details->backImageView()->image();
+    const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    EXPECT_TRUE(middle.blue() > 240 && middle.red() < 20 && middle.green() < 20) << "the new picture shows at once";
+
+    // A failed upload sends no edit: the circle never loses its background to a half change.
+    ASSERT_TRUE(TestUi::tap(details->actionButton()));
+    ASSERT_TRUE(waitUntil([&] { return !details->isBusy() && !TestUi::alertMessage().isEmpty(); }));
+    EXPECT_EQ(TestUi::alertMessage(), "图片上传失败，请重试！");
+    EXPECT_TRUE(requestsTo(kEditPath).isEmpty());
+    EXPECT_EQ(delegate.modified, 0);
+    TestUi::dismissAlerts();
+
+    server->on("POST", QStringLiteral("/upload"), ScriptedReply::json(QVariantMap{{"key", "circles/bg2"}}));
+    QVariantMap changed = userCircle(4, 1, 1).toDic();
+    changed.insert("back_images", server->url(QStringLiteral("/files/circles/bg2")));
+    answerPost(kEditPath, changed);
+    ASSERT_TRUE(TestUi::tap(details->actionButton()));
+    ASSERT_TRUE(waitUntil([&] { return delegate.modified == 1; }));
+    EXPECT_EQ(requestsTo(kEditPath).first().field("back_images"), "circles/bg2");
 }
 
 TEST_F(UserCirclePagesTest, SettingsDeleteForTheMakerAndPermissionsForAMember)
