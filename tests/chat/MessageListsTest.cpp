@@ -225,6 +225,16 @@ TEST_F(MessageListsTest, ARequestOpensTheAnsweringPageByItsKindAndLeavesOnceAnsw
     EXPECT_EQ(TestUi::text(TestUi::find<QLabel>(circle, "circleName")), "晨跑团");
     ASSERT_TRUE(TestUi::findWidget(circle, "agreeButton"));
     QTRY_VERIFY(TestUi::isTappable(TestUi::findWidget(circle, "refuseButton")));
+
+    // Agreeing answers the invitation by its message id and comes back to the list without it.
+    server.on("POST", QStringLiteral("/api/v5/healths/user_check.json"), ScriptedReply::envelope(20000, QVariantMap()));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(circle, "agreeButton")));
+    QTRY_VERIFY(stack->topViewController() == systemList);
+    const RecordedRequest answered = requestsTo(QStringLiteral("/api/v5/healths/user_check.json")).first();
+    EXPECT_EQ(fieldOf(answered, "id"), "18");
+    EXPECT_EQ(fieldOf(answered, "request_flag"), "1");
+    TestUi::settle();
+    EXPECT_TRUE(systemList->pendingMessages().isEmpty());
 }
 
 TEST_F(MessageListsTest, ATopicRequestNotesItselfAnsweredOnceTheTopicHasLoaded)

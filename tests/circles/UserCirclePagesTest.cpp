@@ -407,6 +407,22 @@ TEST_F(UserCirclePagesTest, AskingToJoinFromTheSettingsTellsTheRankingTheUserCam
     EXPECT_EQ(row->joinButton()->title(), "已请求");
 }
 
+TEST_F(UserCirclePagesTest, JoiningAFreeCircleFromTheSettingsOpensItsHome)
+{
+    answer(kPurviewListPath, QVariantMap{{"purview_list", QVariantList()}});
+    answerPost(kJoinExitPath);
+    auto* settings = new CreateMyCircleSettingController;
+    settings->setCircle(userCircle(1, 1));
+    pushOnOpener(settings);
+    ASSERT_TRUE(waitUntil([&] { return !settings->isBusy() && !requestsTo(kPurviewListPath).isEmpty(); }));
+    ASSERT_EQ(settings->actionButton()->objectName(), "joinCircleButton");
+    ASSERT_TRUE(TestUi::tap(settings->actionButton()));
+    CreatedCircleHomeViewController* home = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (home = qobject_cast<CreatedCircleHomeViewController*>(topScreen())); }));
+    EXPECT_EQ(home->circle().circleStatus(), 4);
+    EXPECT_EQ(home->circle().memberCount(), 4);
+}
+
 TEST_F(UserCirclePagesTest, PagesAtBothHeights)
 {
     for (int height : {568, 480}) {
