@@ -4,7 +4,9 @@
 
 #include "community/circles/AddCircleListViewController.h"
 #include "community/circles/AddCirclePopularViewCell.h"
+#include "community/circles/CircleHomeHeadCell.h"
 #include "community/circles/CreateMyCircleSettingController.h"
+#include "community/circles/CreatedCircleHomePostsListViewController.h"
 #include "community/circles/CreatedCircleDetailsViewController.h"
 #include "community/circles/CreatedCircleDetailsViewControllerDelegate.h"
 #include "community/circles/CreatedCircleHomeMemberViewController.h"
@@ -23,6 +25,7 @@
 #include "platform/kit/TextField.h"
 #include "platform/kit/TextView.h"
 
+#include "support/Finger.h"
 #include "ui/HeadImageCropper.h"
 
 #include <QLabel>
@@ -421,6 +424,40 @@ TEST_F(UserCirclePagesTest, JoiningAFreeCircleFromTheSettingsOpensItsHome)
     ASSERT_TRUE(waitUntil([&] { return (home = qobject_cast<CreatedCircleHomeViewController*>(topScreen())); }));
     EXPECT_EQ(home->circle().circleStatus(), 4);
     EXPECT_EQ(home->circle().memberCount(), 4);
+}
+
+TEST_F(UserCirclePagesTest, TheFeedsHeadOpensTheDetailsAndTheyAnswerToTheFeed)
+{
+    QVariantMap page = userCircle(4, 1, 1).toDic();
+    page.insert("page", 1);
+    page.insert("topic_list", QVariantList());
+    answer(kFeedPath, page);
+    auto* home = new CreatedCircleHomeViewController;
+    home->setCircle(userCircle(4, 1, 1));
+    pushOnOpener(home);
+    auto* feed = qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
+    ASSERT_NE(feed, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return feed->headCircle().has_value() && !feed->isBusy(); }));
+    TestUi::settle();
+    auto* head = qobject_cast<CircleHomeHeadCell*>(feed->tableView()->cellForRow({0, 0}));
+    ASSERT_NE(head, nullptr);
+    answer(kDetailPath, userCircle(4, 1, 1).toDic());
+    Finger::tapAt(head, QPoint(60, 40));
+    CreatedCircleDetailsViewController* details = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (details = qobject_cast<CreatedCircleDetailsViewController*>(topScreen())); }));
+    EXPECT_EQ(details->createdCircleDetailsFrom(), 0);
+
+    // The maker's saved change shows in the feed's head: it asks for its first page again.
+    const int asked = requestsTo(kFeedPath).size();
+    QVariantMap renamed = userCircle(4, 1, 1).toDic();
+    renamed.insert("club_name", "晨跑小分队");
+    answerPost(kEditPath, renamed);
+    page.insert("club_name", "晨跑小分队");
+    answer(kFeedPath, page);
+    details->nameField()->clear();
+    TestUi::type(details->nameField(), "晨跑小分队");
+    ASSERT_TRUE(TestUi::tap(details->actionButton()));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kFeedPath).size() > asked && feed->headCircle()->clubName() == "晨跑小分队"; }));
 }
 
 TEST_F(UserCirclePagesTest, PagesAtBothHeights)
