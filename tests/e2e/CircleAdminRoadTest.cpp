@@ -61,23 +61,6 @@ public:
     }
 
     QString databasePath() const { return serverData.path() + QStringLiteral("/devserver.sqlite"); }
-
-    // As the app's picker and cropper are answered by a user: a photo from the album, cropped.
-    static void choosePicture(ViewController* page, const QColor& colour)
-    {
-        ASSERT_TRUE(TestUi::answerAlert(1));  // 从相册中选取
-        ImagePickerController* picker = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (picker = qobject_cast<ImagePickerController*>(page->presentedViewController())); }));
-        QImage photo(800, 600, QImage::Format_RGB32);
-        photo.fill(colour);
-        picker->pick(photo);
-        HeadImageCropper* cropper = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (cropper = qobject_cast<HeadImageCropper*>(page->presentedViewController())); }));
-        ASSERT_TRUE(TestUi::tap(cropper->confirmButton()));
-        ASSERT_TRUE(waitUntil([&] { return page->presentedViewController() == nullptr; }));
-        TestUi::settle();
-    }
-
 };
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "community/ZazAzozuvMainViewController.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppSettings.h"
+#include "ui/HeadImageCropper.h"
+#include "platform/kit/ImagePickerController.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/TableView.h"
 
@@ -103,4 +105,19 @@ void SignedInAppRoad::signOutAndSignInAs(const QString& phone, const QString& pa
     TestUi::type(account, phone);
     TestUi::type(secret, password);
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, QStringLiteral("loginBtn"))));
+}
+
+void SignedInAppRoad::choosePicture(ViewController* page, const QColor& colour)
+{
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    ImagePickerController* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = qobject_cast<ImagePickerController*>(page->presentedViewController())); }));
+    QImage photo(800, 600, QImage::Format_RGB32);
+    photo.fill(colour);
+    picker->pick(photo);
+    HeadImageCropper* cropper = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (cropper = qobject_cast<HeadImageCropper*>(page->presentedViewController())); }));
+    ASSERT_TRUE(TestUi::tap(cropper->confirmButton()));
+    ASSERT_TRUE(waitUntil([&] { return page->presentedViewController() == nullptr; }));
+    TestUi::settle();
 }
