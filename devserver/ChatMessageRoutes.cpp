@@ -3,7 +3,9 @@
 #include "AccountRecords.h"
 #include "ApiReply.h"
 #include "ApiRequest.h"
+#include "CircleRoutes.h"
 #include "DevServerDatabase.h"
+#include "UserCircleRoutes.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -35,7 +37,6 @@ void ChatMessageRoutes::addRoutes(RouteTable& routes)
     route(routes, "POST", QStringLiteral("v5/healths/message_status_update.json"), &ChatMessageRoutes::messageStatusUpdate);
     route(routes, "GET", QStringLiteral("v5/healths/message_view.json"), &ChatMessageRoutes::messageView);
     route(routes, "GET", QStringLiteral("v5/healths/message_list.json"), &ChatMessageRoutes::messageList);
-    route(routes, "POST", QStringLiteral("v5/healths/user_check.json"), &ChatMessageRoutes::userCheck);
 }
 
 QString ChatMessageRoutes::noticeUuid(qint64 noticeId)
@@ -72,6 +73,24 @@ ApiReply ChatMessageRoutes::noticeList(const ApiRequest& request)
     QList<QJsonObject> entries;
     const QList<QVariantMap> pending = m_context.database.rows(
         QStringLiteral("SELECT * FROM relation_requests WHERE to_id = ? AND status = 0 ORDER BY id DESC"), {account});
+    // Invitations into users' circles wait beside the relation requests; they come from the
+    // circle (role 2) and are read back by that role.
+    const QList<QVariantMap> invitations = UserCircleRoutes::pendingInvitations(m_context, account);
+    for (const QVariantMap& invitation : invitations) {
+        const qint64 id = invitation.value(QStringLiteral("id")).toLongLong();
+        entries.append({{QStringLiteral("msg_uuid"), UserCircleRoutes::invitationUuid(id)},
+                        {QStringLiteral("id"), id},
+                        {QStringLiteral("operate_flag"), 1},
+                        {QStringLiteral("operate_type"), QStringLiteral("club_request_user")},
+                        {QStringLiteral("notice_type"), 3},
+                        {QStringLiteral("notice_from_id"), invitation.value(QStringLiteral("club_id")).toLongLong()},
+                        {QStringLiteral("notice_from_name"), invitation.value(QStringLiteral("name")).toString()},
+                        {QStringLiteral("role_type"), 2},
+                        {QStringLiteral("relation_id"), id},
+                        {QStringLiteral("content"), QStringLiteral("邀请您加入圈子")},
+                        {QStringLiteral("created_at"), invitation.value(QStringLiteral("created_at")).toString()}});
+    }
+    const int waiting = int(pending.size() + invitations.size());
     for (const QVariantMap& row : pending) {
         const qint64 id = row.value(QStringLiteral("id")).toLongLong();
         const qint64 from = row.value(QStringLiteral("from_id")).toLongLong();
@@ -123,9 +142,9 @@ ApiReply ChatMessageRoutes::noticeList(const ApiRequest& request)
     }
     return ApiReply::success(QJsonObject{{QStringLiteral("notice_list"), list},
                                          {QStringLiteral("page"), page},
-                                         {QStringLiteral("data_num"), int(pending.size()) + unreadNotices},
+                                         {QStringLiteral("data_num"), waiting + unreadNotices},
                                          {QStringLiteral("data_num_notice"), unreadNotices},
-                                         {QStringLiteral("data_num_undo"), int(pending.size())},
+                                         {QStringLiteral("data_num_undo"), waiting},
                                          {QStringLiteral("friend_notice_flag"), unreadNotices > 0 ? 1 : 0},
                                          {QStringLiteral("temp_measure_num_show_flag"), 0}});
 }
@@ -145,6 +164,9 @@ ApiReply ChatMessageRoutes::messageStatusUpdate(const ApiRequest& request)
     for (const QVariantMap& row : m_context.database.rows(QStringLiteral("SELECT id FROM community_notices WHERE to_id = ?"),
                                                            {asked.accountId}))
         own.insert(noticeUuid(row.value(QStringLiteral("id")).toLongLong()));
+    for (const QVariantMap& row : m_context.database.rows(QStringLiteral("SELECT id FROM circle_invitations WHERE to_id = ?"),
+                                                           {asked.accountId}))
+        own.insert(UserCircleRoutes::invitationUuid(row.value(QStringLiteral("id")).toLongLong()));
     int marked = 0;
     const QStringList uuids = request.value(QStringLiteral("msg_uuid_ary")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     const bool ok = m_context.database.transaction([&] {
@@ -168,6 +190,8 @@ ApiReply ChatMessageRoutes::messageView(const ApiRequest& request)
         return *asked.refusal;
     if (auto refusal = missing(request, {QStringLiteral("id")}))
         return *refusal;
+    if (request.value(QStringLiteral("role_type")) == QLatin1String("2"))
+        return invitationView(request, asked.accountId);
     const QVariantMap pending = m_context.database.row(
         QStringLiteral("SELECT * FROM relation_requests WHERE id = ? AND to_id = ?"),
         {request.value(QStringLiteral("id")).toLongLong(), asked.accountId});
@@ -212,12 +236,13 @@ ApiReply ChatMessageRoutes::messageList(const ApiRequest& request)
     return ApiReply::success(QJsonObject{{QStringLiteral("page"), page}, {QStringLiteral("question_list"), list}});
 }
 
-ApiReply ChatMessageRoutes::userCheck(const ApiRequest& request)
+ApiReply ChatMessageRoutes::invitationView(const ApiRequest& request, qint64 accountId)
 {
-    const Sessions::Check session = m_context.sessions.require(request);
-    if (session.refusal)
-        return *session.refusal;
-    if (auto refusal = missing(request, {QStringLiteral("id"), QStringLiteral("request_flag")}))
-        return *refusal;
-    return ApiReply::refusal(ApiReply::NotFound, QStringLiteral("该邀请不存在或已处理！"));
+    const QVariantMap invitation = m_context.database.row(
+        QStringLiteral("SELECT club_id FROM circle_invitations WHERE id = ? AND to_id = ? AND status = 0"),
+        {request.value(QStringLiteral("id")).toLongLong(), accountId});
+    if (invitation.isEmpty())
+        return ApiReply::refusal(ApiReply::NotFound, QStringLiteral("该邀请不存在或已处理！"));
+    // The circle as its details page shows it to the invited user.
+    return ApiReply::success(m_circles.circleJson(invitation.value(QStringLiteral("club_id")).toLongLong(), accountId));
 }

@@ -1,7 +1,8 @@
 #include "CircleAdminRoutes.h"
 
 #include "AccountRecords.h"
-#include "FileStore.h"
+#include "CircleRoutes.h"
+#include "UserCircleForm.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr int kNameLimit = 10;
-constexpr int kSloganLimit = 140;
 constexpr int kLatestTopics = 20;
 constexpr int kRaceRows = 50;
 
@@ -50,6 +49,11 @@ int consecutiveDays(const QList<QDate>& newestFirst, const QDate& today)
 }
 
 } // namespace
+
+CircleAdminRoutes::CircleAdminRoutes(DevServerContext& context, CircleRoutes& circles)
+    : EndpointGroup(context), m_circles(circles)
+{
+}
 
 void CircleAdminRoutes::addRoutes(RouteTable& routes)
 {
@@ -162,7 +166,9 @@ qint64 CircleAdminRoutes::addCircle(qint64 managerId, const QString& name, const
                           {clubId, managerId, purview, backKey, avatarKey.isEmpty() ? 0 : 1,
                            QDateTime::currentDateTimeUtc().toString(Qt::ISODate)})
             && db.execute(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
-                          {clubId, managerId});
+                          {clubId, managerId})
+            // Its code and background, as every circle page reads them.
+            && m_circles.saveUserCircleProfile(clubId, purview, backKey);
     });
     return created ? clubId : 0;
 }
@@ -175,29 +181,16 @@ ApiReply CircleAdminRoutes::createCircle(const ApiRequest& request)
     if (auto refusal = missing(request, {QStringLiteral("club_name"), QStringLiteral("description"),
                                          QStringLiteral("club_purview")}))
         return *refusal;
-    const QString name = request.value(QStringLiteral("club_name"));
-    const QString description = request.value(QStringLiteral("description"));
-    const QString purview = request.value(QStringLiteral("club_purview"));
-    const QString backKey = request.text(QStringLiteral("back_images"));
-    if (name.size() > kNameLimit || description.size() > kSloganLimit
-        || !QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}.contains(purview))
-        return ApiReply::malformed();
-    // The background picture must be one the cloud store holds.
-    if (!backKey.isEmpty() && (!FileStore::isSafeKey(backKey) || !m_context.files.load(backKey)))
-        return ApiReply::malformed();
-
-    QString avatarKey;
-    const UploadedFile* avatar = request.file(QStringLiteral("avatar"));
-    if (avatar && !avatar->content.isEmpty()) {
-        const QByteArray type = avatar->contentType.isEmpty() ? QByteArray("image/jpeg") : avatar->contentType;
-        avatarKey = m_context.files.store(avatar->content, type, QStringLiteral("circles/"));
-        if (avatarKey.isNull())
-            return failed();
-    }
-    const qint64 clubId = addCircle(caller.accountId, name, description, purview.toInt(), backKey, avatarKey);
+    const UserCircleForm form(request);
+    if (auto refusal = form.problem(m_context, false))
+        return *refusal;
+    const QString avatarKey = UserCircleForm::storeHeadImage(request, m_context);
+    if (avatarKey.isNull())
+        return failed();
+    const qint64 clubId = addCircle(caller.accountId, form.name, form.declaration, form.purview.toInt(), form.backKey, avatarKey);
     if (clubId == 0)
         return failed();
-    return ApiReply::success(circleJson(clubId));
+    return ApiReply::success(m_circles.circleJson(clubId, caller.accountId));
 }
 
 // ---- The manager's home and groups ----

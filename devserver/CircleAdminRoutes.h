@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 
+class CircleRoutes;
+
 // Circles their users make and manage: creating one (the maker manages it and is its first
 // member), the manager's home with the circle's latest topics, its members in groups and new
 // groups, and the compare game's three rankings among a circle's members. A request speaks for
@@ -12,7 +14,7 @@
 class CircleAdminRoutes : public EndpointGroup
 {
 public:
-    using EndpointGroup::EndpointGroup;
+    CircleAdminRoutes(DevServerContext& context, CircleRoutes& circles);
     void addRoutes(RouteTable& routes) override;
 
     ApiReply createCircle(const ApiRequest& request);
@@ -43,4 +45,6 @@ private:
     QList<qint64> membersOf(qint64 clubId);
     // Each member's ranked value for the flag ("score" with a gender, "measurement", "kicked").
     QList<QPair<qint64, double>> raceValues(qint64 clubId, const QString& flag, const QString& gender);
+
+    CircleRoutes& m_circles;
 };

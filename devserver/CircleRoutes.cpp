@@ -68,6 +68,7 @@ QJsonObject CircleRoutes::circleJson(qint64 clubId, qint64 userId) const
     if (club.isEmpty())
         return {};
     const auto text = [&club](const char* key) { return club.value(QLatin1String(key)).toString(); };
+    const qint64 maker = club.value(QStringLiteral("club_type")).toInt() == 0 ? makerOf(clubId) : 0;
     const int members = m_context.database
                             .row(QStringLiteral("SELECT COUNT(*) AS n FROM community_club_members WHERE club_id = ?"),
                                  {clubId})
@@ -77,7 +78,7 @@ QJsonObject CircleRoutes::circleJson(qint64 clubId, qint64 userId) const
                            .row(QStringLiteral("SELECT COUNT(*) AS n FROM community_topics WHERE club_id = ?"), {clubId})
                            .value(QStringLiteral("n"))
                            .toInt();
-    return {{QStringLiteral("club_id"), clubId},
+    QJsonObject json{{QStringLiteral("club_id"), clubId},
             {QStringLiteral("user_id"), clubId},
             {QStringLiteral("role_type"), 2},
             {QStringLiteral("account_name"), text("name")},
@@ -94,7 +95,36 @@ QJsonObject CircleRoutes::circleJson(qint64 clubId, qint64 userId) const
             {QStringLiteral("club_purview"), purview(clubId)},
             {QStringLiteral("contact"), text("contact")},
             {QStringLiteral("tel"), text("tel")},
-            {QStringLiteral("address"), text("address")}};
+            {QStringLiteral("address"), text("address")},
+            {QStringLiteral("manage_flag"), maker != 0 && maker == userId ? 1 : 0}};
+    if (maker != 0)
+        json.insert(QStringLiteral("user_info"), makerJson(maker));
+    return json;
+}
+
+qint64 CircleRoutes::makerOf(qint64 clubId) const
+{
+    return m_context.database.row(QStringLiteral("SELECT manager_id FROM admin_circles WHERE club_id = ?"), {clubId})
+        .value(QStringLiteral("manager_id"))
+        .toLongLong();
+}
+
+QJsonObject CircleRoutes::makerJson(qint64 maker) const
+{
+    const QVariantMap profile =
+        m_context.database.row(QStringLiteral("SELECT account_name, avatar FROM profiles WHERE user_id = ?"), {maker});
+    return {{QStringLiteral("user_id"), maker},
+            {QStringLiteral("account_name"), profile.value(QStringLiteral("account_name")).toString()},
+            {QStringLiteral("avatar"), m_context.addressOf(profile.value(QStringLiteral("avatar")).toString())},
+            {QStringLiteral("role_type"), 0}};
+}
+
+bool CircleRoutes::saveUserCircleProfile(qint64 clubId, int purview, const QString& backImageKey)
+{
+    return m_context.database.execute(
+               QStringLiteral("INSERT OR REPLACE INTO circle_profiles (club_id, club_code, purview, back_images)"
+                              " VALUES (?, ?, ?, ?)"),
+               {clubId, QStringLiteral("C") + QString::number(clubId), purview, backImageKey});
 }
 
 CircleRoutes::CircleRequest CircleRoutes::circleRequest(const ApiRequest& request)

@@ -36,6 +36,8 @@ public:
     // 1 not joined, 2 request pending, 4 member.
     int standing(qint64 clubId, qint64 userId) const;
     int purview(qint64 clubId) const;
+    // The page of a circle a user just made: its code, joining mode and background's file key.
+    bool saveUserCircleProfile(qint64 clubId, int purview, const QString& backImageKey);
 
 private:
     // The user the request speaks for and the circle it names, or the refusal.
@@ -46,6 +48,9 @@ private:
         std::optional<ApiReply> refusal;
     };
     CircleRequest circleRequest(const ApiRequest& request);
+    // Who made a user's circle (0: nobody, an institution's or a seeded circle).
+    qint64 makerOf(qint64 clubId) const;
+    QJsonObject makerJson(qint64 maker) const;
 
     CommunityTopics m_topics;
     CircleModes m_modes;

@@ -24,6 +24,7 @@
 #include "PlanRoutes.h"
 #include "PostListRoutes.h"
 #include "SystemTabRoutes.h"
+#include "UserCircleRoutes.h"
 #include "VerificationCodeRoutes.h"
 
 #include <QDir>
@@ -46,12 +47,29 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<AppInfoRoutes>(m_context));
     m_groups.push_back(std::make_unique<CloudFileRoutes>(m_context));
     m_groups.push_back(std::make_unique<ServiceEntryRoutes>(m_context));
-    m_groups.push_back(std::make_unique<RelationRoutes>(m_context));
+    auto relations = std::make_unique<RelationRoutes>(m_context);
     m_groups.push_back(std::make_unique<HistoryRoutes>(m_context));
     m_groups.push_back(std::make_unique<CommunityRoutes>(m_context));
     m_groups.push_back(std::make_unique<ContentRoutes>(m_context));
     m_groups.push_back(std::make_unique<PostDetailsRoutes>(m_context));
-    m_groups.push_back(std::make_unique<CircleAdminRoutes>(m_context));
+    auto circles = std::make_unique<CircleRoutes>(m_context);
+    m_groups.push_back(std::make_unique<CircleAdminRoutes>(m_context, *circles));
+    auto userCircles = std::make_unique<UserCircleRoutes>(m_context, *circles);
+    // What a user opens to another ("friend") or to a circle ("club"): one path each, two readers.
+    m_routes.add("GET", QStringLiteral("/api/v5/healths/purview_view.json"),
+                 [relationRoutes = relations.get(), circleRoutes = userCircles.get()](const ApiRequest& request) {
+                     return request.value(QStringLiteral("request_flag")) == QLatin1String("club")
+                                ? circleRoutes->circlePurviewView(request)
+                                : relationRoutes->purviewView(request);
+                 });
+    m_routes.add("POST", QStringLiteral("/api/v5/healths/purview_change.json"),
+                 [relationRoutes = relations.get(), circleRoutes = userCircles.get()](const ApiRequest& request) {
+                     return request.value(QStringLiteral("request_flag")) == QLatin1String("club")
+                                ? circleRoutes->circlePurviewChange(request)
+                                : relationRoutes->purviewChange(request);
+                 });
+    m_groups.push_back(std::move(relations));
+    m_groups.push_back(std::move(userCircles));
     m_groups.push_back(std::make_unique<PlanAndDiaryRoutes>(m_context));
     m_groups.push_back(std::make_unique<MoodDiaryRoutes>(m_context));
     m_groups.push_back(std::make_unique<PlanRoutes>(m_context));
@@ -59,9 +77,8 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<DietDiaryRoutes>(m_context));
     m_groups.push_back(std::make_unique<FoodLibraryRoutes>(m_context));
     m_groups.push_back(std::make_unique<FoodSubmissionRoutes>(m_context));
-    m_groups.push_back(std::make_unique<ChatMessageRoutes>(m_context));
+    m_groups.push_back(std::make_unique<ChatMessageRoutes>(m_context, *circles));
     auto experts = std::make_unique<ExpertRoutes>(m_context);
-    auto circles = std::make_unique<CircleRoutes>(m_context);
     // One path serves two pages: a circle's feed asks with request_flag "club", an expert's topic
     // tab without a flag; the circle's reader refuses any other flag.
     m_routes.add("GET", QStringLiteral("/api/v5/healths/club_expert_index.json"),

@@ -1,6 +1,7 @@
 #include "DevServerAdmin.h"
 
 #include "CircleAdminRoutes.h"
+#include "CircleRoutes.h"
 #include "FoodSubmissionRoutes.h"
 
 namespace {
@@ -27,7 +28,8 @@ DevServerAdmin::Outcome DevServerAdmin::makeManager(const QString& login)
         return {false, QStringLiteral("no account %1").arg(login)};
     const qint64 id = found.value(QStringLiteral("id")).toLongLong();
     const QString name = found.value(QStringLiteral("account_name")).toString();
-    CircleAdminRoutes circles(m_context);
+    CircleRoutes circlePages(m_context);
+    CircleAdminRoutes circles(m_context, circlePages);
     qint64 clubId = circles.managedClub(id);
     if (clubId == 0) {
         // Circle names are at most ten characters.

@@ -291,6 +291,18 @@ const std::vector<Step>& steps()
              "CREATE INDEX community_notices_by_receiver ON community_notices (to_id, id)",
          },
          SeedContent::seedTopicMarks},
+        // Invitations into a circle a user made (status 0 waiting, 1 agreed, 2 refused), and who
+        // was removed from one by its maker (the maker may invite him again). A circle made
+        // before its page row was written gets one: its code and background.
+        {"invitations into users' circles",
+         {
+             "CREATE TABLE circle_invitations (id INTEGER PRIMARY KEY AUTOINCREMENT, club_id INTEGER NOT NULL,"
+             " from_id INTEGER NOT NULL, to_id INTEGER NOT NULL, status INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL)",
+             "CREATE TABLE circle_former_members (club_id INTEGER NOT NULL, user_id INTEGER NOT NULL,"
+             " PRIMARY KEY (club_id, user_id))",
+             "INSERT OR IGNORE INTO circle_profiles (club_id, club_code, purview, back_images)"
+             " SELECT club_id, 'C' || club_id, purview, back_images FROM admin_circles",
+         }},
     };
     return kSteps;
 }

@@ -36,8 +36,7 @@ void RelationRoutes::addRoutes(RouteTable& routes)
     route(routes, "POST", QStringLiteral("v5/healths/user_request_check.json"), &RelationRoutes::answerRequest);
     route(routes, "POST", QStringLiteral("v5/healths/club_check.json"), &RelationRoutes::answerCircleApplication);
     route(routes, "GET", QStringLiteral("v5/healths/purview_list.json"), &RelationRoutes::offeredPurview);
-    route(routes, "GET", QStringLiteral("v5/healths/purview_view.json"), &RelationRoutes::purviewView);
-    route(routes, "POST", QStringLiteral("v5/healths/purview_change.json"), &RelationRoutes::purviewChange);
+    // purview_view and purview_change serve circles too: DevServer routes them by their flag.
     route(routes, "POST", QStringLiteral("v5/healths/update_remark.json"), &RelationRoutes::updateRemark);
     route(routes, "GET", QStringLiteral("v5/healths/user_detail.json"), &RelationRoutes::userDetail);
 }

@@ -1,7 +1,6 @@
 #include "chat/MySystemMessagesViewController.h"
 
 #include "api/QuenvarClientForZazAzozuv.h"
-#include "chat/CreatedCircleDetailsViewController.h"
 #include "chat/rules/SystemMessageIntake.h"
 #include "chat/SystemMessagesCell.h"
 #include "community/rules/User.h"
@@ -319,13 +318,10 @@ void MySystemMessagesViewController::goToInfo(int kind, const QVariantMap& messa
                 return;
             const QString messageId = message.value(QStringLiteral("id")).toString();
             if (kind == 3) {
-                auto* page = new CreatedCircleDetailsViewController;
+                // The invited user is not in the circle yet, whatever the reply says.
                 QVariantMap circle = about;
-                circle.insert(QStringLiteral("circle_status"), 1);
-                page->setCircle(circle);
-                page->setMsguuid(messageId);
-                page->setCreatedCircleDetailsFrom(2);
-                navigation->pushViewController(page, true);
+                circle.insert(QStringLiteral("club_status"), 1);
+                navigation->pushViewController(Destinations::createdCircleDetails.make(circle, 2, messageId), true);
                 return;
             }
             const QVariantMap record =

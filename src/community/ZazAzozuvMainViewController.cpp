@@ -29,6 +29,7 @@
 #include "ui/AppContext.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "platform/sdk/UsageAnalytics.h"
 #include "ui/Destinations.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LinkOpening.h"
@@ -481,8 +482,11 @@ void ZazAzozuvMainViewController::intoOneCircle(int index)
     if (index < 0 || index >= m_myCircles.size())
         return;
     const Circle& circle = m_myCircles.at(index);
-    push(circle.clubType() == 0 ? Destinations::createdCircleHome.make(circle.toDic())
-                                : Destinations::clubEssenceAndServe.make(circle.toDic()));
+    const int clubType = circle.clubType();
+    push(clubType == 0 ? Destinations::createdCircleHome.make(circle.toDic())
+                       : Destinations::clubEssenceAndServe.make(circle.toDic()));
+    UsageAnalytics::event(QStringLiteral("intoOneCircle"),
+                          {{QStringLiteral("clubType"), QString::asprintf("%d", clubType)}});
 }
 
 // ---- Column community ----
@@ -549,12 +553,12 @@ void ZazAzozuvMainViewController::didSelectRow(TableView*, const IndexPath& inde
 
 void ZazAzozuvMainViewController::my()
 {
-    if (m_menu && !m_menu->isClosing()) {
+    // Opening, open or already sliding out: the button closes the menu (a closing slide starts
+    // again from where the menu is).
+    if (m_menu) {
         m_menu->slideOut();
         return;
     }
-    if (m_menu)
-        m_menu->deleteLater();
     const bool news = UserDefaults::standard().integerForKey(QStringLiteral("friend_notice_flag")) != 0;
     m_menu = new PersonalMenuView(news, height(), this);
     connect(m_menu, &PersonalMenuView::rowChosen, this, &ZazAzozuvMainViewController::openMenuRow);

@@ -160,8 +160,8 @@ void FitnessMethodChooseDataViewController::clickConfirmButton()
     }
     const QVariantMap record = m_measurementDataArray.value(*m_selectedRow).toMap();
     if (m_fromControllerType == 3) {
-        if (auto* receiver = dynamic_cast<FitnessMethodChooseDataViewControllerDelegate*>(m_delegate.data()))
-            receiver->turnBackMeasurementDataToStartController(MeasurementChoice::choice(record));
+        if (m_delegate)
+            m_delegate->turnBackMeasurementDataToStartController(MeasurementChoice::choice(record));
         return;
     }
     if (m_fromControllerType < 1 || m_fromControllerType > 4)

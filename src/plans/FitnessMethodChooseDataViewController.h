@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/kit/DelegatePointer.h"
 #include "platform/kit/TableView.h"
+#include "plans/FitnessMethodChooseDataViewControllerDelegate.h"
 #include "plans/PlanServerRequest.h"
 #include "ui/QuenvarBaseViewController.h"
 
@@ -31,8 +33,8 @@ public:
     void setFromControllerType(int type) { m_fromControllerType = type; }
     QString uploadDataStr() const { return m_uploadDataStr; }
     void setUploadDataStr(const QString& day) { m_uploadDataStr = day; }
-    // Not owned; told only while it lives and answers FitnessMethodChooseDataViewControllerDelegate.
-    void setMeasurementDataDelegate(QObject* delegate) { m_delegate = delegate; }
+    // Not owned; told only while it lives.
+    void setMeasurementDataDelegate(FitnessMethodChooseDataViewControllerDelegate* delegate) { m_delegate = delegate; }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -60,7 +62,7 @@ private:
     QVariantList m_measurementDataArray;
     int m_fromControllerType = 0;
     QString m_uploadDataStr;
-    QPointer<QObject> m_delegate;
+    DelegatePointer<FitnessMethodChooseDataViewControllerDelegate> m_delegate;
 
     std::optional<int> m_selectedRow;
     bool m_hasUploadedSuccess = false;

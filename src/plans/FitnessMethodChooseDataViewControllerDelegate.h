@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/kit/KitDelegate.h"
+
 #include <QVariantMap>
 
 // Who gets the base measurement the chooser's user picked for a new plan: "weight", "fatRate"
 // and "measurementId" as the measurement holds them.
-class FitnessMethodChooseDataViewControllerDelegate
+class FitnessMethodChooseDataViewControllerDelegate : public KitDelegate
 {
 public:
     virtual ~FitnessMethodChooseDataViewControllerDelegate() = default;

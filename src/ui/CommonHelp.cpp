@@ -323,51 +323,60 @@ void doSomethingWhenCancle()
 
 void tagsAliasCallback(int, const QSet<QString>&, const QString&) {}
 
-void takePhotoWithType(int type, ViewController* controller, const std::optional<QList<PhotoAsset>>& selectedPhotos)
+void takePhotoWithType(int type, ViewController* controller, ImagePickerControllerDelegate* delegate,
+                       MultiPhotoPickerDelegate* multiDelegate, const std::optional<QList<PhotoAsset>>& selectedPhotos)
 {
     if (type == 0)
-        takePhotoWithController(controller);
+        takePhotoWithController(controller, delegate);
     else if (type == 1 && selectedPhotos)
-        multSelectedPhotoLibraryWith(controller, *selectedPhotos);
+        multSelectedPhotoLibraryWith(controller, multiDelegate, *selectedPhotos);
     else if (type == 1)
-        singlePhotoLibraryWith(controller);
+        singlePhotoLibraryWith(controller, delegate);
 }
 
-void takePhotoWithController(ViewController* controller)
+QString noCameraText()
 {
-    if (!controller)
+    return QStringLiteral("该设备没有可用的相机，无法拍照！");
+}
+
+void takePhotoWithController(ViewController* controller, ImagePickerControllerDelegate* delegate)
+{
+    if (!controller || !delegate)
         return;
     if (ImagePickerController::cameraAuthorizationStatus() == ImagePickerController::CameraAuthorization::Denied) {
         alertWithMessage(QStringLiteral("相机权限已被关闭\n请您到系统设置Telvoria中打开相机权限！"));
         return;
     }
-    if (!(isCameraAvailable() && isRearCameraAvailable() && doesCameraSupportTakingPhotos()))
+    if (!(isCameraAvailable() && isRearCameraAvailable() && doesCameraSupportTakingPhotos())) {
+        alertWithMessage(noCameraText());
         return;
+    }
     auto* picker = new ImagePickerController;
     picker->setSourceType(ImagePickerController::SourceType::Camera);
     picker->setMediaTypes({ImagePickerController::mediaTypeImage()});
-    picker->setDelegate(dynamic_cast<ImagePickerControllerDelegate*>(controller));
+    picker->setDelegate(delegate);
     picker->setModalPresentationStyle(ImagePickerController::ModalPresentationStyle::OverCurrentContext);
     controller->presentViewController(picker, true);
 }
 
-void singlePhotoLibraryWith(ViewController* controller)
+void singlePhotoLibraryWith(ViewController* controller, ImagePickerControllerDelegate* delegate)
 {
-    if (!controller || !isPhotoLibraryAvailable())
+    if (!controller || !delegate || !isPhotoLibraryAvailable())
         return;
     auto* picker = new ImagePickerController;
     picker->setSourceType(ImagePickerController::SourceType::PhotoLibrary);
     picker->setMediaTypes({ImagePickerController::mediaTypeImage()});
-    picker->setDelegate(dynamic_cast<ImagePickerControllerDelegate*>(controller));
+    picker->setDelegate(delegate);
     controller->presentViewController(picker, true);
 }
 
-void multSelectedPhotoLibraryWith(ViewController* controller, const QList<PhotoAsset>& selectedPhotos)
+void multSelectedPhotoLibraryWith(ViewController* controller, MultiPhotoPickerDelegate* delegate,
+                                  const QList<PhotoAsset>& selectedPhotos)
 {
-    if (!controller || !isPhotoLibraryAvailable())
+    if (!controller || !delegate || !isPhotoLibraryAvailable())
         return;
     MultiPhotoPickerController* picker = MultiPhotoPickerController::sharedInstance();
-    picker->setDelegate(dynamic_cast<MultiPhotoPickerDelegate*>(controller));
+    picker->setDelegate(delegate);
     picker->setMaximumNumberOfSelection(9);
     picker->setShowsToolbarItems(false);
     picker->setSelectedAssets(selectedPhotos);

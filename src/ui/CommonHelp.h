@@ -91,12 +91,18 @@ void doSomethingWhenCancle();
 void tagsAliasCallback(int resultCode, const QSet<QString>& tags, const QString& alias);
 
 // Photo sources: 0 camera, 1 the library (several photos when `selectedPhotos` is given). The
-// presenting screen is the picker's delegate.
-void takePhotoWithType(int type, ViewController* controller,
+// pictures go to the delegates handed over, never to one guessed from the presenting screen;
+// the multi-photo delegate is needed only with `selectedPhotos`.
+void takePhotoWithType(int type, ViewController* controller, ImagePickerControllerDelegate* delegate,
+                       MultiPhotoPickerDelegate* multiDelegate = nullptr,
                        const std::optional<QList<PhotoAsset>>& selectedPhotos = std::nullopt);
-void takePhotoWithController(ViewController* controller);
-void singlePhotoLibraryWith(ViewController* controller);
-void multSelectedPhotoLibraryWith(ViewController* controller, const QList<PhotoAsset>& selectedPhotos);
+// Without a camera (or one that takes no photos) the user is told so and nothing opens.
+void takePhotoWithController(ViewController* controller, ImagePickerControllerDelegate* delegate);
+void singlePhotoLibraryWith(ViewController* controller, ImagePickerControllerDelegate* delegate);
+void multSelectedPhotoLibraryWith(ViewController* controller, MultiPhotoPickerDelegate* delegate,
+                                  const QList<PhotoAsset>& selectedPhotos);
+// What the camera road shows when the device has no camera.
+QString noCameraText();
 
 bool isCameraAvailable();
 bool isRearCameraAvailable();

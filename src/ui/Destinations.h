@@ -77,9 +77,9 @@ public:
     static inline Destination<QVariantMap> createdCircleHome{"CreatedCircleHomeViewController", {"circle"}};
     static inline Destination<QString> healthExpertDetails{"HealthExpertsDetailsViewController", {"expertId"}};
     static inline Destination<QVariantMap> circleDetails{"CircleDetailsViewController", {"circle"}};
-    // The circle's publish screen with a shared picture; until the community installs it a share
-    // into a circle opens nothing.
-    static inline Destination<CirclePost> circlePublishPage{[](const CirclePost&) -> ViewController* { return nullptr; }};
+    // The circle's publish screen with a shared picture (the community's, installed by the app).
+    static inline Destination<CirclePost> circlePublishPage{
+        [](const CirclePost&) { return DestinationPlaceholder::titled(QStringLiteral("发布话题")); }};
     // The chat with a partner (chat name, title, isAdmin "1" or "0").
     static inline Destination<QString, QString, QString> chat{
         [](const QString&, const QString& title, const QString&) { return DestinationPlaceholder::titled(title); }};
@@ -128,12 +128,13 @@ public:
     // The compare game "比一比" of a circle (the games page's button), from the circle's dictionary.
     static inline Destination<QVariantMap> circleCompareGame{"CreatedCircleEntertainmentCompareViewController", {"circle"}};
     // ---- circles ----
-    // A user circle's pages the circle homes and lists open, with the circle's dictionary: its
-    // member list, the games page (also an institution circle's), its settings, and its details
-    // (opened from a circle list: 1).
+    // A user circle's pages the circle homes and the messages open, with the circle's dictionary:
+    // its member list, the games page (also an institution circle's), its settings, and its
+    // details (how it was opened: 0 the circle's feed, 1 a circle list, 2 an invitation in the
+    // system messages, whose message id goes with the answer).
     static inline Destination<QVariantMap> createdCircleMembers{"CreatedCircleHomeMemberViewController", {"circle"}};
     static inline Destination<QVariantMap> circleGames{"CreatedCircleHomeEntertainmentViewController", {"circle"}};
     static inline Destination<QVariantMap> createdCircleSettings{"CreateMyCircleSettingController", {"circle"}};
-    static inline Destination<QVariantMap, int> createdCircleDetails{
-        "CreatedCircleDetailsViewController", {"circle", "createdCircleDetailsFrom"}};
+    static inline Destination<QVariantMap, int, QString> createdCircleDetails{
+        "CreatedCircleDetailsViewController", {"circle", "createdCircleDetailsFrom", "msguuid"}};
 };

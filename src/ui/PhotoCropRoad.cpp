@@ -21,9 +21,7 @@ void PhotoCropRoad::takePhoto(int source)
 {
     if (source != 0 && source != 1)
         return;
-    CommonHelp::takePhotoWithType(source, m_form);
-    if (auto* picker = qobject_cast<ImagePickerController*>(m_form->presentedViewController()))
-        picker->setDelegate(this);
+    CommonHelp::takePhotoWithType(source, m_form, this);
 }
 
 void PhotoCropRoad::imagePickerControllerDidFinishPickingImage(ImagePickerController*, const QImage& image)

@@ -94,12 +94,36 @@ TEST(AppWiringTest, TheScaleLinkStartsBluetoothOnlyForAScaleScreen)
     EXPECT_TRUE(UserDefaults::standard().contains(powerFlag));
 }
 
-TEST(AppWiringTest, ScreensNotBuiltYetStayNamedPlaceholders)
+TEST(AppWiringTest, AUserCirclesPagesAreTheRealScreensWithTheCircle)
 {
-    std::unique_ptr<ViewController> page(Destinations::createdCircleMembers.make(QVariantMap{{"club_id", 7}}));
-    EXPECT_NE(qobject_cast<PlaceholderViewController*>(page.get()), nullptr) << page->metaObject()->className();
-    EXPECT_EQ(page->objectName(), "CreatedCircleHomeMemberViewController");
-    EXPECT_EQ(page->property("circle").toMap().value("club_id").toInt(), 7);
+    const QVariantMap circle{{"club_id", 7}, {"club_name", "夜跑小分队"}};
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<ViewController> page;
+    };
+    Case cases[] = {
+        {"CreatedCircleHomeMemberViewController", std::unique_ptr<ViewController>(Destinations::createdCircleMembers.make(circle))},
+        {"CreateMyCircleSettingController", std::unique_ptr<ViewController>(Destinations::createdCircleSettings.make(circle))},
+        {"CreatedCircleDetailsViewController",
+         std::unique_ptr<ViewController>(Destinations::createdCircleDetails.make(circle, 2, QStringLiteral("18")))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(qobject_cast<PlaceholderViewController*>(c.page.get()), nullptr);
+        EXPECT_STREQ(c.page->metaObject()->className(), c.name);
+        EXPECT_EQ(c.page->property("circle").toMap().value("club_id").toString(), "7");
+        EXPECT_EQ(c.page->property("circle").toMap().value("club_name").toString(), "夜跑小分队");
+    }
+    EXPECT_EQ(cases[2].page->property("createdCircleDetailsFrom").toInt(), 2);
+
+    // A picture shared into a circle opens the circle's publish screen.
+    CirclePost post;
+    post.circle = Circle(circle);
+    post.allCircles = {post.circle};
+    std::unique_ptr<ViewController> publish(Destinations::circlePublishPage.make(post));
+    ASSERT_NE(publish, nullptr);
+    EXPECT_STREQ(publish->metaObject()->className(), "ReleaseTopicViewController");
 }
 
 TEST(AppWiringTest, AnInstalledFactoryWinsUntilTheWiringIsInstalledAgain)

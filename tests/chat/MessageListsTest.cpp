@@ -1,5 +1,4 @@
 #include "chat/ChatViewController.h"
-#include "chat/CreatedCircleDetailsViewController.h"
 #include "chat/MyPersonalMessagesViewController.h"
 #include "chat/MySystemMessagesViewController.h"
 #include "chat/PersonalMessagesCell.h"
@@ -214,13 +213,28 @@ TEST_F(MessageListsTest, ARequestOpensTheAnsweringPageByItsKindAndLeavesOnceAnsw
     TestUi::settle();
     EXPECT_EQ(rowNames(0), QStringList{"r18"});
 
-    // A circle's invitation opens the circle with agree and refuse.
-    server.on("GET", kMessageView, ScriptedReply::envelope(20000, QVariantMap{{"club_id", 7}, {"club_name", "晨跑团"}}));
+    // A circle's invitation opens the circle's details with agree and refuse, the invited user
+    // not yet in it, whatever the reply said.
+    server.on("GET", kMessageView,
+              ScriptedReply::envelope(20000, QVariantMap{{"club_id", 7}, {"club_name", "晨跑团"}, {"club_status", 4}}));
     TestUi::tap(visibleRow("systemMessageRow0_0"));
-    QTRY_VERIFY(qobject_cast<CreatedCircleDetailsViewController*>(stack->topViewController()));
-    auto* circle = qobject_cast<CreatedCircleDetailsViewController*>(stack->topViewController());
-    ASSERT_TRUE(circle->agreeButton());
-    QTRY_VERIFY(TestUi::isTappable(circle->refuseButton()));
+    QTRY_VERIFY(stack->topViewController()->objectName() == "CreatedCircleDetailsViewController");
+    ViewController* circle = stack->topViewController();
+    EXPECT_EQ(circle->property("createdCircleDetailsFrom").toInt(), 2);
+    EXPECT_EQ(circle->property("circle").toMap().value("club_status").toInt(), 1);
+    EXPECT_EQ(TestUi::text(TestUi::find<QLabel>(circle, "circleName")), "晨跑团");
+    ASSERT_TRUE(TestUi::findWidget(circle, "agreeButton"));
+    QTRY_VERIFY(TestUi::isTappable(TestUi::findWidget(circle, "refuseButton")));
+
+    // Agreeing answers the invitation by its message id and comes back to the list without it.
+    server.on("POST", QStringLiteral("/api/v5/healths/user_check.json"), ScriptedReply::envelope(20000, QVariantMap()));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(circle, "agreeButton")));
+    QTRY_VERIFY(stack->topViewController() == systemList);
+    const RecordedRequest answered = requestsTo(QStringLiteral("/api/v5/healths/user_check.json")).first();
+    EXPECT_EQ(fieldOf(answered, "id"), "18");
+    EXPECT_EQ(fieldOf(answered, "request_flag"), "1");
+    TestUi::settle();
+    EXPECT_TRUE(systemList->pendingMessages().isEmpty());
 }
 
 TEST_F(MessageListsTest, ATopicRequestNotesItselfAnsweredOnceTheTopicHasLoaded)

@@ -135,6 +135,13 @@ TEST_F(MemberGroupsScreenTest, AddGroupGetsEachMemberOnceAndSendsTheChosen)
     EXPECT_EQ(sent.first().field("user_id"), "1024");
     EXPECT_EQ(sent.first().field("groip_name"), "减脂");
     EXPECT_EQ(sent.first().fieldValues("request_user_id[]"), (QStringList{"7", "9"}));
+
+    // The new group is there at once, before "增加分组", and holds the chosen members.
+    EXPECT_EQ(person->groups().titleDataArray(), (QStringList{"全部会员", "跑团", "空组", "减脂", "增加分组"}));
+    EXPECT_EQ(person->tableView()->numberOfSections(), 5);
+    ASSERT_TRUE(TestUi::tap(header(person, 3)));
+    ASSERT_EQ(person->tableView()->numberOfRows(3), 2);
+    EXPECT_EQ(person->groups().rowsOfGroup(3).at(0).toMap().value("userid").toString(), "7");
 }
 
 TEST_F(MemberGroupsScreenTest, AFailedNewGroupStaysWithItsMessage)
@@ -149,6 +156,7 @@ TEST_F(MemberGroupsScreenTest, AFailedNewGroupStaysWithItsMessage)
     ASSERT_TRUE(waitUntil([&] { return !add->isBusy(); }));
     EXPECT_EQ(TestUi::alertMessage(), "增加分组失败，请检查网络后重试！");
     EXPECT_EQ(topScreen(), add);
+    EXPECT_EQ(person->groups().titleDataArray().size(), 4) << "no group without the server's word";
 }
 
 TEST_F(MemberGroupsScreenTest, TalkOpensAChatWithTheRowsMember)

@@ -44,7 +44,7 @@ protected:
     {
         return waitUntil([&] {
             return !essence->list()->isBusy()
-                   && !(essence->loadAnimationView() && essence->loadAnimationView()->isAnimating());
+                   && !(essence->firstPageOverlay() && essence->firstPageOverlay()->isAnimating());
         });
     }
 

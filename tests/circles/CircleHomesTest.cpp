@@ -3,6 +3,9 @@
 #include "community/circles/CircleClubViewController.h"
 #include "community/circles/CircleEssenceViewController.h"
 #include "community/circles/ClubEssenceAndServeViewController.h"
+#include "community/admin/CreatedCircleHomeEntertainmentViewController.h"
+#include "community/circles/CreateMyCircleSettingController.h"
+#include "community/circles/CreatedCircleHomeMemberViewController.h"
 #include "community/circles/CreatedCircleHomePostsListViewController.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
 #include "platform/kit/BarButtonItem.h"
@@ -14,14 +17,6 @@
 #include "ui/Destinations.h"
 
 namespace {
-
-// A member list that counts how often it is shown.
-class CountingMemberList : public ViewController
-{
-public:
-    void viewWillAppear(bool) override { ++appearances; }
-    int appearances = 0;
-};
 
 class CircleHomesTest : public CircleScreenFixture
 {
@@ -113,26 +108,31 @@ TEST_F(CircleHomesTest, ControlShowsOnlyOverItsHomeAndGoesWithIt)
 
 TEST_F(CircleHomesTest, UserCircleMembersAreShownAnewEachTime)
 {
-    QPointer<CountingMemberList> members;
-    Destinations::createdCircleMembers.install([&members](const QVariantMap&) {
-        auto* list = new CountingMemberList;
-        members = list;
-        return list;
-    });
+    const QString membersPath = QStringLiteral("/api/v5/healths/user_club_member.json");
     answer(kFeedPath, feedReply(7, "晨跑俱乐部"));
+    answer(membersPath, QVariantMap{{"manage_flag", 0}, {"club_user_list", QVariantList{QVariantMap{{"user_id", 3},
+                                                                                                      {"account_name", "阿明"},
+                                                                                                      {"manage_flag", 1}}}}});
     auto* home = new CreatedCircleHomeViewController;
     home->setCircle(circleOf(7, 0));
     pushOnOpener(home);
     SegmentedControl* control = home->segmentControl();
     EXPECT_EQ(control->titleForSegment(1), "成员");
+    auto* members = qobject_cast<CreatedCircleHomeMemberViewController*>(home->member());
     ASSERT_NE(members, nullptr);
-    EXPECT_EQ(members->appearances, 0);
+    EXPECT_TRUE(requestsTo(membersPath).isEmpty()) << "not before the segment is chosen";
     tapSegment(control, 1);
-    EXPECT_EQ(members->appearances, 1);
+    ASSERT_TRUE(waitUntil([&] { return members->members().size() == 1 && !members->isBusy(); }));
+    EXPECT_EQ(requestsTo(membersPath).size(), 1);
+    EXPECT_EQ(requestsTo(membersPath).first().field("club_id"), "7");
     tapSegment(control, 0);
     tapSegment(control, 1);
-    EXPECT_EQ(members->appearances, 2);
-    Destinations::createdCircleMembers.install(nullptr);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(membersPath).size() == 2 && !members->isBusy(); }));
+    // The circle the feed read is the one the page asks about and the games page plays with.
+    EXPECT_EQ(members->circle().clubName(), "晨跑俱乐部");
+    auto* games = qobject_cast<CreatedCircleHomeEntertainmentViewController*>(home->entertainment());
+    ASSERT_NE(games, nullptr);
+    EXPECT_EQ(games->circle().clubName(), "晨跑俱乐部");
 }
 
 TEST_F(CircleHomesTest, SettingsButtonComesWithTheFirstPageAndOpensTheLatestCircle)
@@ -161,11 +161,12 @@ TEST_F(CircleHomesTest, SettingsButtonComesWithTheFirstPageAndOpensTheLatestCirc
     fresh->setCircle(circleOf(7, 0));
     pushOnOpener(fresh);
     ASSERT_TRUE(waitUntil([&] { return fresh->circle().clubName() == "服务器的名字"; }));
-    EXPECT_EQ(fresh->member()->property("circle").toMap().value("club_name").toString(), "服务器的名字");
-    EXPECT_EQ(fresh->entertainment()->property("circle").toMap().value("club_name").toString(), "服务器的名字");
+    EXPECT_EQ(qobject_cast<CreatedCircleHomeMemberViewController*>(fresh->member())->circle().clubName(), "服务器的名字");
+    EXPECT_EQ(qobject_cast<CreatedCircleHomeEntertainmentViewController*>(fresh->entertainment())->circle().clubName(),
+              "服务器的名字");
     ASSERT_TRUE(TestUi::tap(fresh->navigationItem()->rightBarButtonItem()->customView()));
-    ASSERT_TRUE(waitUntil([&] { return topScreen()->objectName() == "CreateMyCircleSettingController"; }));
-    EXPECT_EQ(topScreen()->property("circle").toMap().value("club_name").toString(), "服务器的名字");
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<CreateMyCircleSettingController*>(topScreen()) != nullptr; }));
+    EXPECT_EQ(qobject_cast<CreateMyCircleSettingController*>(topScreen())->circle().clubName(), "服务器的名字");
     EXPECT_FALSE(fresh->segmentControl()->isVisible());
 }
 

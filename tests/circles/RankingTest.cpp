@@ -3,6 +3,7 @@
 #include "community/circles/AddCircleListViewController.h"
 #include "community/circles/AddCirclePopularViewCell.h"
 #include "community/circles/CircleDetailsViewController.h"
+#include "community/circles/CreatedCircleDetailsViewController.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
 #include "community/circles/JoinTheCircleViewController.h"
 #include "community/circles/PopularCircleRankingViewController.h"
@@ -267,11 +268,20 @@ TEST_F(RankingTest, DetailsOpenByKindAndAQuitThereLandsOnTheRow)
     EXPECT_EQ(standingTitle(week, 0), "加入");
 
     // A user circle's details page, from a circle list.
-    answer(kDetailPath, circleDic(32, 0, 1, 1, 6));
+    answer(kDetailPath, circleDic(32, 0, 1, 2, 6));
     ASSERT_TRUE(TestUi::tap(row(week, 1)->detailsButton()));
-    ASSERT_TRUE(waitUntil([&] { return topScreen() && topScreen()->objectName() == "CreatedCircleDetailsViewController"; }));
-    EXPECT_EQ(topScreen()->property("createdCircleDetailsFrom").toInt(), 1);
-    EXPECT_EQ(topScreen()->property("circle").toMap().value("club_id").toString(), "32");
+    CreatedCircleDetailsViewController* created = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (created = qobject_cast<CreatedCircleDetailsViewController*>(topScreen())); }));
+    EXPECT_EQ(created->createdCircleDetailsFrom(), 1);
+    EXPECT_EQ(created->circle().clubId(), "32");
+
+    // Asking to join there turns the row to "已请求" with the details circle.
+    answerPost(kJoinExitPath);
+    ASSERT_EQ(created->actionButton()->objectName(), "joinCircleButton");
+    ASSERT_TRUE(TestUi::tap(created->actionButton()));
+    ASSERT_TRUE(waitUntil([&] { return topScreen() == page.data(); }));
+    TestUi::settle();
+    EXPECT_EQ(standingTitle(week, 1), "已请求");
 }
 
 TEST_F(RankingTest, EveryRequestWaitsForTheOneRunning)

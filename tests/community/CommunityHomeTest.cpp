@@ -5,6 +5,8 @@
 #include "api/ReplyEnvelope.h"
 #include "community/BannerCarouselView.h"
 #include "community/PersonalMenuView.h"
+#include "platform/sdk/UsageAnalytics.h"
+#include "platform/kit/Transition.h"
 #include "community/PostsTitleView.h"
 #include "community/ZazAzozuvMainViewController.h"
 #include "platform/foundation/UserDefaults.h"
@@ -266,6 +268,28 @@ TEST_F(HomeTest, MenuButtonTwiceClosesAndTheRedPointFollowsTheStoredFlag)
     }
 }
 
+TEST_F(HomeTest, TheMenuButtonWhileTheMenuSlidesOutKeepsItClosing)
+{
+    answer(kHomePath, homeData());
+    ZazAzozuvMainViewController* home = showHome();
+    const bool animated = Transition::animationsEnabled();
+    Transition::setAnimationsEnabled(true);
+    QWidget* button = TestUi::findWidget(window.get(), "communityMenuButton");
+    ASSERT_TRUE(TestUi::tap(button));
+    ASSERT_TRUE(waitUntil([&] { return home->menu() && home->menu()->x() == 0; }));
+    ASSERT_TRUE(TestUi::tap(button));
+    QPointer<PersonalMenuView> closing = home->menu();
+    ASSERT_TRUE(closing && closing->isClosing());
+    // Pressed again halfway out: no new menu, the same one goes on closing and goes.
+    ASSERT_TRUE(TestUi::tap(button));
+    EXPECT_EQ(home->menu(), closing.data());
+    EXPECT_TRUE(closing->isClosing());
+    ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }));
+    TestUi::settle();
+    EXPECT_EQ(home->menu(), nullptr);
+    Transition::setAnimationsEnabled(animated);
+}
+
 TEST_F(HomeTest, PartnerEntryAsksForBothApplicationsThenOpensThePage)
 {
     answer(kHomePath, homeData());
@@ -419,6 +443,7 @@ TEST_F(HomeTest, CircleTilesOpenByKindAndNotOffline)
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(home, "circleTile_0")));
     EXPECT_EQ(TestUi::alertMessage(), "请先打开网络");
     EXPECT_EQ(topScreen(), home);
+    EXPECT_TRUE(UsageAnalytics::recentEvents().isEmpty()) << "nothing opened, nothing counted";
     TestUi::dismissAlerts();
     setReachable(true);
     for (const auto& [tile, screen] : {std::pair{"circleTile_0", "CreatedCircleHomeViewController"},
@@ -431,6 +456,12 @@ TEST_F(HomeTest, CircleTilesOpenByKindAndNotOffline)
         navigation->popToRootViewController(false);
         TestUi::settle();
     }
+    // Each circle opened is counted with its kind.
+    const QList<UsageAnalytics::Event> counted = UsageAnalytics::recentEvents();
+    ASSERT_EQ(counted.size(), 2);
+    EXPECT_EQ(counted.at(0).id, "intoOneCircle");
+    EXPECT_EQ(counted.at(0).attributes, (QVariantMap{{"clubType", "0"}}));
+    EXPECT_EQ(counted.at(1).attributes, (QVariantMap{{"clubType", "1"}}));
 }
 
 TEST_F(HomeTest, ColumnRowsKeepTheirSectionWhenALaterReplyHasNone)

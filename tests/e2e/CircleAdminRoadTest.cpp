@@ -46,7 +46,6 @@
 
 namespace {
 
-constexpr int kCircleRoadSystemTab = 3;
 const QString kCircleMakerPhone = QStringLiteral("13600136051");
 const QString kCircleMakerPassword = QStringLiteral("pass-5151");
 
@@ -63,23 +62,6 @@ public:
     }
 
     QString databasePath() const { return serverData.path() + QStringLiteral("/devserver.sqlite"); }
-
-    // As the app's picker and cropper are answered by a user: a photo from the album, cropped.
-    static void choosePicture(ViewController* page, const QColor& colour)
-    {
-        ASSERT_TRUE(TestUi::answerAlert(1));  // 从相册中选取
-        ImagePickerController* picker = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (picker = qobject_cast<ImagePickerController*>(page->presentedViewController())); }));
-        QImage photo(800, 600, QImage::Format_RGB32);
-        photo.fill(colour);
-        picker->pick(photo);
-        HeadImageCropper* cropper = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (cropper = qobject_cast<HeadImageCropper*>(page->presentedViewController())); }));
-        ASSERT_TRUE(TestUi::tap(cropper->confirmButton()));
-        ASSERT_TRUE(waitUntil([&] { return page->presentedViewController() == nullptr; }));
-        TestUi::settle();
-    }
-
 };
 
 } // namespace
@@ -153,24 +135,9 @@ TEST_F(CircleAdminRoadTest, ACircleIsCreatedThenManagedByItsMaker)
     }
 
     // ---- Out through the system tab, and in again on the sign-in screen ----
-    stack->popToRootViewController(false);
-    TestUi::settle();
-    TestUi::tap(container->dock()->items().at(kCircleRoadSystemTab));
-    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(nullptr, "logoutButton") != nullptr; }));
-    auto* systemTable = TestUi::find<TableView>(nullptr, "tableView");
-    ASSERT_NE(systemTable, nullptr);
-    systemTable->setContentOffset(QPointF(0, systemTable->contentSize().height() - systemTable->height()));
-    TestUi::settle();
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, "logoutButton")));
-    ASSERT_TRUE(TestUi::answerAlert(1));
-    ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, "loginBtn") != nullptr; }));
-    auto* account = TestUi::find<QLineEdit>(nullptr, QStringLiteral("userNameTextField"));
-    auto* secret = TestUi::find<QLineEdit>(nullptr, QStringLiteral("passwordTextField"));
-    ASSERT_TRUE(account && secret);
-    account->clear();
-    TestUi::type(account, kCircleMakerPhone);
-    TestUi::type(secret, kCircleMakerPassword);
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, QStringLiteral("loginBtn"))));
+    signOutAndSignInAs(kCircleMakerPhone, kCircleMakerPassword);
+    if (HasFatalFailure())
+        return;
 
     // ---- The manager's home ----
     CircleTheMainViewController* home = nullptr;

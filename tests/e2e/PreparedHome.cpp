@@ -31,7 +31,7 @@ void PreparedHome::signInOn(const QString& home, bool signedOutAfter) const
 
     QuenvarDB().createDataBase();
     const QVariantMap user = signUpOnDevServer(
-        {{"user_name", phone}, {"password", password}, {"account_name", QStringLiteral("小红")},
+        {{"user_name", phone}, {"password", password}, {"account_name", accountName},
          {"birthday", "1988-03-14"}, {"height", "165"}, {"gender", "0"}, {"waistline", "72"}, {"hip", "92"},
          {"avatar_have_flag", "0"}});
     if (user.isEmpty())

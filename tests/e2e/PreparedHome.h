@@ -12,6 +12,7 @@ struct PreparedHome
     QString phone;
     QString password;
     QString scaleAddress = QStringLiteral("C8:FD:19:A1:B2:C3");
+    QString accountName = QStringLiteral("小红");
 
     void signInOn(const QString& home, bool signedOutAfter = false) const;
 };

@@ -12,10 +12,15 @@
 #include "community/ZazAzozuvMainViewController.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppSettings.h"
+#include "ui/HeadImageCropper.h"
+#include "platform/kit/ImagePickerController.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/TableView.h"
 
 #include "support/TestEnvironment.h"
 #include "support/Ui.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 void SignedInAppRoad::TearDown()
@@ -73,4 +78,46 @@ ZazAzozuvMainViewController* SignedInAppRoad::openCommunityTab()
 bool SignedInAppRoad::waitUntil(const std::function<bool()>& condition)
 {
     return QTest::qWaitFor(condition, 10000);
+}
+
+void SignedInAppRoad::signOutAndSignInAs(const QString& phone, const QString& password)
+{
+    MainViewController* container = MainViewController::shownContainer();
+    ASSERT_NE(container, nullptr);
+    for (int tab = 0; tab < container->dock()->items().size(); ++tab)
+        if (ViewController* root = container->tabRoot(tab))
+            if (NavigationController* stack = root->navigationController())
+                stack->popToRootViewController(false);
+    TestUi::settle();
+    TestUi::tap(container->dock()->items().at(kSystemTab));
+    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(container, "logoutButton") != nullptr; }));
+    auto* systemTable = TestUi::find<TableView>(container->tabRoot(kSystemTab), "tableView");
+    ASSERT_NE(systemTable, nullptr);
+    systemTable->setContentOffset(QPointF(0, systemTable->contentSize().height() - systemTable->height()));
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(container, "logoutButton")));
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, "loginBtn") != nullptr; }));
+    auto* account = TestUi::find<QLineEdit>(nullptr, QStringLiteral("userNameTextField"));
+    auto* secret = TestUi::find<QLineEdit>(nullptr, QStringLiteral("passwordTextField"));
+    ASSERT_TRUE(account && secret);
+    account->clear();
+    TestUi::type(account, phone);
+    TestUi::type(secret, password);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, QStringLiteral("loginBtn"))));
+}
+
+void SignedInAppRoad::choosePicture(ViewController* page, const QColor& colour)
+{
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    ImagePickerController* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = qobject_cast<ImagePickerController*>(page->presentedViewController())); }));
+    QImage photo(800, 600, QImage::Format_RGB32);
+    photo.fill(colour);
+    picker->pick(photo);
+    HeadImageCropper* cropper = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (cropper = qobject_cast<HeadImageCropper*>(page->presentedViewController())); }));
+    ASSERT_TRUE(TestUi::tap(cropper->confirmButton()));
+    ASSERT_TRUE(waitUntil([&] { return page->presentedViewController() == nullptr; }));
+    TestUi::settle();
 }

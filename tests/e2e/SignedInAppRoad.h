@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 
+class ViewController;
 class ZazAzozuvMainViewController;
+class QColor;
 
 // A walk through the app in this process against a dev server process of its own: an account
 // signed in on the test's home, the simulated scale idle, the app launched as a user opens it.
@@ -18,6 +20,7 @@ class SignedInAppRoad : public ::testing::Test
 {
 protected:
     static constexpr int kCommunityTab = 2;
+    static constexpr int kSystemTab = 3;
 
     void TearDown() override;
 
@@ -30,7 +33,13 @@ protected:
     void launchSignedIn(const QString& phone, const QString& password);
 
     static ZazAzozuvMainViewController* openCommunityTab();
+    // Out through the system tab's sign-out (every tab back at its root first), and in again on
+    // the sign-in screen as this account; the caller waits for the screen it expects.
+    static void signOutAndSignInAs(const QString& phone, const QString& password);
     static bool waitUntil(const std::function<bool()>& condition);
+    // As the photo sheet, the picker and the cropper are answered by a user: "从相册中选取", a
+    // photo of one colour, cropped as it comes.
+    static void choosePicture(ViewController* page, const QColor& colour);
 
     QTemporaryDir serverData;
     std::unique_ptr<DevServerProcess> server;

@@ -1,7 +1,12 @@
 #include "DetailsFixture.h"
 
 #include "community/details/ReleaseTopicViewController.h"
+#include "community/ShowRemindUserButton.h"
 #include "community/details/RemindPeopleSeeViewController.h"
+#include "community/details/ShowRemindUsersCell.h"
+#include "platform/kit/ImagePickerController.h"
+#include "platform/kit/MultiPhotoPickerController.h"
+#include "ui/CommonHelp.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationItem.h"
@@ -189,6 +194,17 @@ TEST_F(ReleaseTopicTest, RemindedPeopleAreChosenShownAndSent)
     ASSERT_EQ(release->remindUsersList().size(), 6);
     ASSERT_TRUE(release->remindUsersTableView());
     EXPECT_EQ(release->remindUsersTableView()->numberOfRows(0), 2);
+    // Each reminded person is a button with his name under his round head picture.
+    TestUi::settle();
+    auto* firstRow = qobject_cast<ShowRemindUsersCell*>(release->remindUsersTableView()->cellForRow(IndexPath{0, 0}));
+    ASSERT_NE(firstRow, nullptr);
+    EXPECT_EQ(firstRow->button(0)->title(), "人2");
+    EXPECT_EQ(firstRow->button(0)->tag(), 270);
+    EXPECT_FALSE(firstRow->button(0)->currentImage().isNull()) << "the placeholder head until a picture loads";
+    auto* secondRow = qobject_cast<ShowRemindUsersCell*>(release->remindUsersTableView()->cellForRow(IndexPath{0, 1}));
+    ASSERT_NE(secondRow, nullptr);
+    EXPECT_TRUE(secondRow->button(0)->isVisible());
+    EXPECT_FALSE(secondRow->button(1)->isVisible());
     TestUi::saveScreenshot(window.get(), "release_topic_reminded");
 
     typeText(release, "看看");
@@ -344,4 +360,29 @@ TEST_F(ReleaseTopicTest, ConfirmingNobodyClearsTheChoice)
     ASSERT_TRUE(waitUntil([&] { return topScreen() == release; }));
     EXPECT_TRUE(release->remindUsersList().isEmpty());
     EXPECT_FALSE(release->remindUsersTableView());
+}
+
+TEST_F(ReleaseTopicTest, AlbumPicturesReachTheTopicAndTheCameraSaysItIsMissing)
+{
+    ReleaseTopicViewController* release = openRelease(0, pictures({QSize(80, 60)}));
+    ASSERT_EQ(release->selectedPhotos().size(), 1);
+
+    // "从相册中选取": the album opens on the chosen pictures, and what the user picks arrives.
+    release->addImages();
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    MultiPhotoPickerController* album = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (album = qobject_cast<MultiPhotoPickerController*>(release->presentedViewController())); }));
+    EXPECT_EQ(album->selectedAssets(), release->selectedPhotos());
+    QList<PhotoAsset> chosen = pictures({QSize(80, 60), QSize(60, 80), QSize(50, 50)});
+    album->pick(chosen);
+    ASSERT_TRUE(waitUntil([&] { return release->selectedPhotos().size() == 3 && !release->presentedViewController(); }));
+    EXPECT_EQ(release->selectedPhotos(), chosen);
+    EXPECT_NE(TestUi::findWidget(release, "releaseTile262"), nullptr);
+
+    // "拍照" on a machine without a camera tells the user so and keeps the pictures.
+    release->addImages();
+    ASSERT_TRUE(TestUi::answerAlert(0));
+    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == CommonHelp::noCameraText(); }));
+    EXPECT_EQ(release->presentedViewController(), nullptr);
+    EXPECT_EQ(release->selectedPhotos().size(), 3);
 }

@@ -105,6 +105,34 @@ TEST_F(PostListScreenTest, CachedPageAtOnceThenTheServersWithTheKindsRequest)
     EXPECT_EQ(requestsTo(kListPath).size(), 2);
 }
 
+TEST_F(PostListScreenTest, TheFirstPageDimsThePageUnderTheBarUntilItsReply)
+{
+    answerList(page({topic(1)}, 3), 600);
+    PostsListViewController* list = openList("user_topic", "88");
+    QWidget* dim = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dim = TestUi::findWidget(nullptr, "loadAnimationBackView");
+        return dim && dim->isVisible();
+    }));
+    // Black at a fifth, from under the navigation bar to the bottom of the window.
+    EXPECT_EQ(dim->geometry(), QRect(0, 64, 320, 568 - 64));
+    ASSERT_NE(list->firstPageOverlay(), nullptr);
+    EXPECT_EQ(list->firstPageOverlay()->parentWidget(), dim);
+    ASSERT_TRUE(waitUntil([&] { return !rowText(0).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !dim->isVisible(); }));
+
+    // Left before its reply, the list takes its dimming along.
+    answerList(page({topic(2)}, 3), 600);
+    auto* second = openList("user_topic", "89");
+    QPointer<QWidget> secondDim;
+    ASSERT_TRUE(waitUntil([&] {
+        secondDim = second->firstPageOverlay() ? second->firstPageOverlay()->parentWidget() : nullptr;
+        return secondDim && secondDim->isVisible();
+    }));
+    navigation->popViewController(false);
+    ASSERT_TRUE(waitUntil([&] { return secondDim.isNull(); }));
+}
+
 TEST_F(PostListScreenTest, EmptyServerPageSaysSoAndItsButtonLeaves)
 {
     struct Case {

@@ -11,9 +11,15 @@
 
 namespace {
 
-class PickingScreen : public ViewController, public ImagePickerControllerDelegate, public MultiPhotoPickerDelegate
+// The screen keeps its picker roles to itself, as real screens do: only what it hands over
+// reaches them.
+class PickingScreen : public ViewController, private ImagePickerControllerDelegate, private MultiPhotoPickerDelegate
 {
 public:
+    ImagePickerControllerDelegate* single() { return this; }
+    MultiPhotoPickerDelegate* several() { return this; }
+
+private:
     void imagePickerControllerDidFinishPickingImage(ImagePickerController* picker, const QImage& image) override
     {
         picked = image;
@@ -29,6 +35,8 @@ public:
     {
         pickedAssets = assets;
     }
+
+public:
     QImage picked;
     bool cancelled = false;
     QList<PhotoAsset> pickedAssets;
@@ -54,7 +62,7 @@ protected:
 
 TEST_F(PhotoPickingTest, LibraryPickerReturnsThePictureToTheScreen)
 {
-    CommonHelp::takePhotoWithType(1, screen);
+    CommonHelp::takePhotoWithType(1, screen, screen->single());
     auto* picker = qobject_cast<ImagePickerController*>(window.topViewController());
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->sourceType(), ImagePickerController::SourceType::PhotoLibrary);
@@ -68,20 +76,28 @@ TEST_F(PhotoPickingTest, LibraryPickerReturnsThePictureToTheScreen)
     EXPECT_EQ(window.topViewController(), screen);
 }
 
-TEST_F(PhotoPickingTest, UnknownTypeAndMissingSourcesDoNothing)
+TEST_F(PhotoPickingTest, UnknownTypeMissingSourcesAndMissingDelegatesOpenNothing)
 {
-    CommonHelp::takePhotoWithType(2, screen);
+    CommonHelp::takePhotoWithType(2, screen, screen->single());
     EXPECT_EQ(window.topViewController(), screen);
 
-    // This machine has no camera: silently nothing.
-    CommonHelp::takePhotoWithType(0, screen);
+    // This machine has no camera: the user is told so.
+    CommonHelp::takePhotoWithType(0, screen, screen->single());
     EXPECT_EQ(window.topViewController(), screen);
-    EXPECT_EQ(AlertView::shownAlerts().size(), 0);
+    ASSERT_NE(TestUi::shownAlert(), nullptr);
+    EXPECT_EQ(TestUi::shownAlert()->message(), CommonHelp::noCameraText());
+    TestUi::dismissAlerts();
+
+    // A picker whose pictures would go nowhere never opens.
+    CommonHelp::takePhotoWithType(1, screen, nullptr);
+    EXPECT_EQ(window.topViewController(), screen);
+    CommonHelp::takePhotoWithType(1, screen, screen->single(), nullptr, QList<PhotoAsset>{});
+    EXPECT_EQ(window.topViewController(), screen);
 
     ImagePickerController::DeviceCapabilities none;
     none.photoLibrary = false;
     ImagePickerController::setDeviceCapabilities(none);
-    CommonHelp::takePhotoWithType(1, screen);
+    CommonHelp::takePhotoWithType(1, screen, screen->single());
     EXPECT_EQ(window.topViewController(), screen);
 }
 
@@ -93,14 +109,14 @@ TEST_F(PhotoPickingTest, DeniedCameraExplainsWhereToTurnItOn)
     denied.cameraAuthorization = ImagePickerController::CameraAuthorization::Denied;
     ImagePickerController::setDeviceCapabilities(denied);
 
-    CommonHelp::takePhotoWithType(0, screen);
+    CommonHelp::takePhotoWithType(0, screen, screen->single());
     ASSERT_NE(TestUi::shownAlert(), nullptr);
     EXPECT_EQ(TestUi::shownAlert()->message(), "相机权限已被关闭\n请您到系统设置Telvoria中打开相机权限！");
     EXPECT_EQ(window.topViewController(), screen);
 
     denied.cameraAuthorization = ImagePickerController::CameraAuthorization::Authorized;
     ImagePickerController::setDeviceCapabilities(denied);
-    CommonHelp::takePhotoWithType(0, screen);
+    CommonHelp::takePhotoWithType(0, screen, screen->single());
     auto* picker = qobject_cast<ImagePickerController*>(window.topViewController());
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->sourceType(), ImagePickerController::SourceType::Camera);
@@ -114,7 +130,7 @@ TEST_F(PhotoPickingTest, SeveralPhotosStartFromTheSelectionAndStopAtNine)
     QList<PhotoAsset> already;
     for (int i = 0; i < 7; ++i)
         already.append({QStringLiteral("/photos/%1.jpg").arg(i), QImage()});
-    CommonHelp::takePhotoWithType(1, screen, already);
+    CommonHelp::takePhotoWithType(1, screen, screen->single(), screen->several(), already);
     auto* picker = qobject_cast<MultiPhotoPickerController*>(window.topViewController());
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->maximumNumberOfSelection(), 9);

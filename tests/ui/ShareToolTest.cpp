@@ -1,3 +1,4 @@
+#include "community/details/ReleaseTopicViewController.h"
 #include "ui/ShareTool.h"
 
 #include "platform/foundation/AppSettings.h"
@@ -198,7 +199,6 @@ protected:
         window.setRootViewController(stack);
         window.show();
     }
-    void TearDown() override { Destinations::circlePublishPage.install(nullptr); }
 
     Window window;
     ViewController* root = nullptr;
@@ -207,15 +207,10 @@ protected:
 
 TEST_F(CircleShareTest, WithoutStoredCirclesTheUserIsToldAndNothingOpens)
 {
-    int opened = 0;
-    Destinations::circlePublishPage.install([&](const ShareTool::CirclePost&) {
-        ++opened;
-        return new ViewController;
-    });
     ShareTool::shareToCircleWithObject(picture(), root);
     ASSERT_NE(TestUi::shownAlert(), nullptr);
     EXPECT_EQ(TestUi::shownAlert()->message(), "圈子获取失败，请到vuri重新获取！");
-    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(stack->topViewController(), root);
 }
 
 TEST_F(CircleShareTest, ThePublishScreenOpensOnTheFirstCircleWithAllOfferedAndThePicture)
@@ -223,21 +218,18 @@ TEST_F(CircleShareTest, ThePublishScreenOpensOnTheFirstCircleWithAllOfferedAndTh
     DBCircle circles;
     circles.saveCircleInfo({{"club_id", qint64(12)}, {"club_name", "晨跑"}, {"member_count", qint64(25)}});
     circles.saveCircleInfo({{"club_id", qint64(31)}, {"club_name", "瑜伽"}, {"member_count", qint64(9)}});
-    std::optional<ShareTool::CirclePost> post;
-    auto* publish = new ViewController;
-    Destinations::circlePublishPage.install([&](const ShareTool::CirclePost& p) {
-        post = p;
-        return publish;
-    });
+    // The app's own wiring: the share opens the real publish screen.
     ShareTool::shareToTarget(0, picture(), 1, root);
+    QTRY_COMPARE(stack->topViewController()->objectName(), QStringLiteral("ReleaseTopicViewController"));
+    auto* publish = qobject_cast<ReleaseTopicViewController*>(stack->topViewController());
+    ASSERT_NE(publish, nullptr);
     TestUi::settle();
-    ASSERT_TRUE(post);
-    EXPECT_EQ(post->circle.clubId(), "12");
-    ASSERT_EQ(post->allCircles.size(), 2);
-    EXPECT_EQ(post->allCircles.at(1).clubId(), "31");
-    EXPECT_EQ(post->selectedPhotos, QList<QImage>{picture()});
-    EXPECT_EQ(post->releaseTopicFrom, 1);
-    EXPECT_EQ(stack->topViewController(), publish);
+    EXPECT_EQ(publish->circle().clubId(), "12");
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(publish, "belongCircleNameLabel")), "晨跑");
+    ASSERT_EQ(publish->selectedPhotos().size(), 1);
+    EXPECT_EQ(publish->selectedPhotos().first().image, picture());
+    // The circle can be changed to any stored one.
+    EXPECT_NE(TestUi::findWidget(publish, "belongCircleTap"), nullptr);
 }
 
 } // namespace

@@ -10,11 +10,15 @@ class Button;
 class CreatedCircleHomeEntertainmentViewController : public QuenvarBaseViewController
 {
     Q_OBJECT
+    // The home hands over the circle its feed read last; the games play with it.
+    Q_PROPERTY(QVariantMap circle READ circleDic WRITE setCircleDic)
 public:
     explicit CreatedCircleHomeEntertainmentViewController(const Circle& circle, QWidget* parent = nullptr);
 
     void viewDidLoad() override;
     const Circle& circle() const { return m_circle; }
+    QVariantMap circleDic() const { return m_circle.toDic(); }
+    void setCircleDic(const QVariantMap& circle) { m_circle = Circle(circle); }
     Button* compareButton() const { return m_compareButton; }
 
     // Opens the compare game of the page's circle.

@@ -175,6 +175,18 @@ void ManagerCategoryPersonViewController::openAddGroupPage()
     page->setDataSourceGroup(m_groups.titleDataArray());
     page->setDataSourceMember(m_groups.dic());
     page->setName(MemberGroups::addGroupTitle());
+    // The new group shows at once, collapsed, before "增加分组".
+    QPointer<ManagerCategoryPersonViewController> self(this);
+    page->setGroupAdded([self](const QString& name, const QVariantList& members) {
+        if (!self)
+            return;
+        QVariantList group{QVariantMap{{QStringLiteral("member_category_name"), name}}};
+        group += members;
+        self->m_dataSource.append(QVariant(group));
+        self->m_groups = MemberGroups(self->m_dataSource);
+        if (self->m_tableView)
+            self->m_tableView->reloadData();
+    });
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(page, true);
     else

@@ -160,9 +160,20 @@ void ManagerGategoryAddGroupViewController::save()
         {QStringLiteral("groip_name"), m_nameField->text()},
         {QStringLiteral("request_user_id"), chosenUserIds()}};
     m_busy = true;
+    QVariantList chosen;
+    for (const QVariant& row : m_members) {
+        const QVariantMap record = row.toMap();
+        if (m_chosen.contains(record.value(QStringLiteral("userid")).toString()))
+            chosen.append(QVariantMap{{QStringLiteral("account_name"), record.value(QStringLiteral("name"))},
+                                      {QStringLiteral("user_id"), record.value(QStringLiteral("userid"))},
+                                      {QStringLiteral("avatar"), record.value(QStringLiteral("userhead"))}});
+    }
     QPointer<ManagerGategoryAddGroupViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_member_group_create(
-        parameters, [self](const QVariant&, const std::optional<ClientError>& error) {
+        parameters, [self, added = m_groupAdded, name = m_nameField->text(), chosen](const QVariant&,
+                                                                                  const std::optional<ClientError>& error) {
+            if (!error && added)
+                added(name, chosen);
             if (!self)
                 return;
             self->m_busy = false;

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 class TextField;
 
 // A new member group: its name and the members chosen from the manager's groups (a member who
@@ -25,6 +27,10 @@ public:
     // Group position as decimal text -> that group's member rows ("name", "userid", "userhead").
     void setDataSourceMember(const QMap<QString, QVariantList>& rows);
     void setName(const QString& name) { m_name = name; }
+    // Told once the server took the new group: its name and its members as a member-list entry
+    // holds them ("account_name", "user_id", "avatar"). It runs even when this page has gone.
+    using GroupAdded = std::function<void(const QString& name, const QVariantList& members)>;
+    void setGroupAdded(GroupAdded added) { m_groupAdded = std::move(added); }
 
     void viewDidLoad() override;
     void save();
@@ -48,6 +54,7 @@ private:
     QVariantList m_members;
     QSet<QString> m_chosen;
     bool m_busy = false;
+    GroupAdded m_groupAdded;
     TextField* m_nameField = nullptr;
     TableView* m_memberTable = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "community/circles/CreatedCircleHomePostsListViewController.h"
 
+#include "community/circles/CreatedCircleDetailsViewController.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
 #include "platform/kit/NavigationController.h"
-#include "ui/Destinations.h"
 
 CreatedCircleHomePostsListViewController::CreatedCircleHomePostsListViewController(QWidget* parent)
     : CircleTopicFeed(parent)
@@ -30,6 +30,16 @@ void CreatedCircleHomePostsListViewController::firstPageHandled(const Circle& he
 
 void CreatedCircleHomePostsListViewController::openCircleDetails(const Circle& details)
 {
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(Destinations::createdCircleDetails.make(details.toDic(), 0), true);
+    NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    auto* page = new CreatedCircleDetailsViewController;
+    page->setCreatedCircleDetailsViewControllerDelegate(this);
+    page->setCircle(details);
+    navigation->pushViewController(page, true);
+}
+
+void CreatedCircleHomePostsListViewController::modifyBackgroundImageSuccess()
+{
+    getFirstPageCircleHome();
 }

@@ -6,6 +6,7 @@
 #include "community/circles/CircleDetailsViewController.h"
 #include "community/circles/CircleJoinExitRequest.h"
 #include "community/circles/CircleOwner.h"
+#include "community/circles/CreatedCircleDetailsViewController.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
 #include "community/circles/JoinTheCircleViewController.h"
 #include "platform/kit/NavigationController.h"
@@ -231,7 +232,11 @@ void PopularCircleRankingViewController::checkCircleDetails(const IndexPath& ind
                 page->setCircle(details);
                 self->pushScreen(page);
             } else if (clubType == 0) {
-                self->pushScreen(Destinations::createdCircleDetails.make(details.toDic(), 1));
+                auto* page = new CreatedCircleDetailsViewController;
+                page->setCreatedCircleDetailsViewControllerDelegate(self);
+                page->setCircle(details);
+                page->setCreatedCircleDetailsFrom(1);
+                self->pushScreen(page);
             }
         });
 }

@@ -2,7 +2,7 @@
 
 #include "community/circles/AddCirclePopularViewCellDelegate.h"
 #include "community/circles/CircleDetailsViewControllerDelegate.h"
-#include "community/circles/CreatedCircleDetailsReports.h"
+#include "community/circles/CreatedCircleDetailsViewControllerDelegate.h"
 #include "community/circles/JoinTheCircleViewControllerDelegate.h"
 #include "api/ClientError.h"
 #include "community/rules/CircleRankingList.h"
@@ -25,7 +25,7 @@ class PopularCircleRankingViewController : public QuenvarBaseViewController,
                                            public AddCirclePopularViewCellDelegate,
                                            public JoinTheCircleViewControllerDelegate,
                                            public CircleDetailsViewControllerDelegate,
-                                           public CreatedCircleDetailsReports
+                                           public CreatedCircleDetailsViewControllerDelegate
 {
     Q_OBJECT
 public:

@@ -212,7 +212,10 @@ void ReleaseTopicViewController::addImages()
     AlertView::actionSheet(QString(), QStringLiteral("取消"), QString(),
                            {QStringLiteral("拍照"), QStringLiteral("从相册中选取")}, [self](int index) {
                                if (self && index <= 1)
-                                   CommonHelp::takePhotoWithType(index, self, self->m_selectedPhotos);
+                                   CommonHelp::takePhotoWithType(index, self,
+                                                                 static_cast<ImagePickerControllerDelegate*>(self.data()),
+                                                                 static_cast<MultiPhotoPickerDelegate*>(self.data()),
+                                                                 self->m_selectedPhotos);
                            })
         ->show();
 }

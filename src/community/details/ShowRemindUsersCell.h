@@ -4,7 +4,9 @@
 
 #include <QVariantList>
 
-// A row of up to five reminded people on the publish screen: head image and name each.
+class ShowRemindUserButton;
+
+// A row of up to five reminded people on the publish screen, one ShowRemindUserButton each.
 class ShowRemindUsersCell : public TableViewCell
 {
     Q_OBJECT
@@ -14,4 +16,6 @@ public:
 
     explicit ShowRemindUsersCell(QWidget* parent = nullptr);
     void setOneRowUsers(const QVariantList& people);
+    // The person buttons left to right (tags 270 to 274).
+    ShowRemindUserButton* button(int index) const;
 };

@@ -25,6 +25,9 @@ PostListScreen::~PostListScreen()
 {
     if (m_list)
         m_list->setObserver(nullptr);
+    // The dimmed back view lives in the window, not in the screen: it goes with the screen.
+    if (m_firstPageBackView)
+        m_firstPageBackView->deleteLater();
 }
 
 void PostListScreen::viewDidLoad()
@@ -252,14 +255,28 @@ void PostListScreen::rowsChanged()
 
 void PostListScreen::requestStarted(PostList::Load load)
 {
-    if (load == PostList::Load::FirstPage || load == PostList::Load::Delete)
+    if (load == PostList::Load::FirstPage) {
+        // A stopped overlay has left its back view: each first page dims the page anew.
+        if (m_firstPageBackView)
+            m_firstPageBackView->deleteLater();
+        m_firstPageOverlay = LoadAnimationView::createLoadAnimationViewOnBackView();
+        m_firstPageBackView = m_firstPageOverlay->parentWidget();
+        m_firstPageOverlay->startAnimatingOnBackView();
+    } else if (load == PostList::Load::Delete) {
         PostListChrome::startOverlay(m_loadAnimationView, this);
+    }
 }
 
 void PostListScreen::requestEnded(PostList::Load load)
 {
     switch (load) {
     case PostList::Load::FirstPage:
+        // The reply is in: the list takes touches again while the veil fades away.
+        if (m_firstPageBackView)
+            m_firstPageBackView->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (m_firstPageOverlay)
+            m_firstPageOverlay->stopAnimatingOnBackView();
+        break;
     case PostList::Load::Delete:
         if (m_loadAnimationView)
             m_loadAnimationView->stopAnimating();

@@ -44,6 +44,8 @@ public:
     PullRefreshControl* footer() const { return m_footer; }
     RequestFailView* requestFailView() const { return m_requestFailView; }
     LoadAnimationView* loadAnimationView() const { return m_loadAnimationView; }
+    // The first page's overlay: the loading view on a dimmed back view under the navigation bar.
+    LoadAnimationView* firstPageOverlay() const { return m_firstPageOverlay; }
     int currentClickRow() const { return m_currentClickRow; }
     // The table row that shows a row of the list (a list with rows of its own above moves it).
     virtual int tableRowOfListRow(int listRow) const { return listRow; }
@@ -121,6 +123,8 @@ private:
     PullRefreshControl* m_footer = nullptr;
     RequestFailView* m_requestFailView = nullptr;
     QPointer<LoadAnimationView> m_loadAnimationView;
+    QPointer<LoadAnimationView> m_firstPageOverlay;
+    QPointer<QWidget> m_firstPageBackView;
     PostListCommentBar* m_commentBar = nullptr;
     int m_currentClickRow = -1;
     // The row an un-collect took out, until the un-collect is taken back or another comes.

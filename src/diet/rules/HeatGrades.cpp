@@ -34,3 +34,10 @@ QString HeatGrades::imageName(const QString& grade)
     const int index = heatGradeIndex(grade);
     return index < 0 ? QString() : QLatin1String(names[index]);
 }
+
+QColor HeatGrades::colour(const QString& grade)
+{
+    static const QColor colours[] = {QColor(99, 201, 23), QColor(255, 192, 40), QColor(212, 41, 51)};
+    const int index = heatGradeIndex(grade);
+    return index < 0 ? QColor() : colours[index];
+}

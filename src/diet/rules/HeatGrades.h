@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -12,4 +13,6 @@ public:
     // Empty for anything but a grade.
     static QString text(const QString& grade);
     static QString imageName(const QString& grade);
+    // The grade's colour on the wheel; invalid for anything but a grade.
+    static QColor colour(const QString& grade);
 };

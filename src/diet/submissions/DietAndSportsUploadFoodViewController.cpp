@@ -370,10 +370,19 @@ void DietAndSportsUploadFoodViewController::openPicker(PickerKind kind)
     scrollView()->setContentOffset(QPointF(0, 0));
     const int top = ScreenProfile::pageHeight() - SubmissionPickerPanel::height;
     if (kind == PickerKind::HeatGrades) {
-        showPicker(QStringLiteral("热量等级"), HeatGrades::texts(), top, [this](int row) {
-            m_heatGrade = QString::number(row);
-            refreshHeatGradeView();
-        });
+        QList<QColor> colours;
+        QStringList images;
+        for (int grade = 0; grade < HeatGrades::texts().size(); ++grade) {
+            colours << HeatGrades::colour(QString::number(grade));
+            images << HeatGrades::imageName(QString::number(grade));
+        }
+        showPicker(
+            QStringLiteral("热量等级"), HeatGrades::texts(), top,
+            [this](int row) {
+                m_heatGrade = QString::number(row);
+                refreshHeatGradeView();
+            },
+            colours, images);
         return;
     }
     const bool dish = kind == PickerKind::DishCategories;

@@ -91,7 +91,8 @@ void SubmissionFormViewController::endEdit()
 }
 
 void SubmissionFormViewController::showPicker(const QString& title, const QStringList& rows, int top,
-                                              std::function<void(int)> chosen)
+                                              std::function<void(int)> chosen, const QList<QColor>& colours,
+                                              const QStringList& imageNames)
 {
     m_chosen = std::move(chosen);
     if (!m_panel) {
@@ -105,7 +106,7 @@ void SubmissionFormViewController::showPicker(const QString& title, const QStrin
                 chosen(row);
         });
     }
-    m_panel->show(title, rows, top);
+    m_panel->show(title, rows, top, colours, imageNames);
 }
 
 void SubmissionFormViewController::closePicker()

@@ -53,7 +53,8 @@ protected:
 
     // Opens the panel (or re-titles an open one) at `top` of the scroll content; `chosen` gets
     // the row confirmed. A list without rows chooses nothing: "确定" closes like "取消".
-    void showPicker(const QString& title, const QStringList& rows, int top, std::function<void(int row)> chosen);
+    void showPicker(const QString& title, const QStringList& rows, int top, std::function<void(int row)> chosen,
+                    const QList<QColor>& colours = {}, const QStringList& imageNames = {});
     void closePicker();
 
     void startLoading(int y);

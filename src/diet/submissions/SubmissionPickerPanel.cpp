@@ -4,6 +4,7 @@
 #include "platform/kit/Button.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/ImageLibrary.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -52,14 +53,23 @@ SubmissionPickerPanel::SubmissionPickerPanel(QWidget* scrollContent) : QWidget(s
     connect(m_sure, &QAbstractButton::clicked, this, &SubmissionPickerPanel::sureTapped);
 }
 
-void SubmissionPickerPanel::show(const QString& title, const QStringList& rows, int top)
+void SubmissionPickerPanel::show(const QString& title, const QStringList& rows, int top, const QList<QColor>& colours,
+                                 const QStringList& imageNames)
 {
     m_title->setText(title);
     m_rows = rows;
+    m_colours = colours;
+    m_imageNames = imageNames;
     m_picker->reloadAllComponents();
     setGeometry(0, top, 320, height);
     raise();
     QWidget::show();
+}
+
+QImage SubmissionPickerPanel::imageForRow(PickerView*, int row, int)
+{
+    const QString name = m_imageNames.value(row);
+    return name.isEmpty() ? QImage() : ImageLibrary::imageNamed(name);
 }
 
 QString SubmissionPickerPanel::title() const

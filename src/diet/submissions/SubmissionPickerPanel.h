@@ -19,8 +19,10 @@ public:
 
     explicit SubmissionPickerPanel(QWidget* scrollContent);
 
-    // Re-titles and reloads the wheel; an open wheel keeps its row where it still exists.
-    void show(const QString& title, const QStringList& rows, int top);
+    // Re-titles and reloads the wheel; an open wheel keeps its row where it still exists. Rows may
+    // have colours of their own and pictures beside their texts (by row; missing: none).
+    void show(const QString& title, const QStringList& rows, int top, const QList<QColor>& colours = {},
+              const QStringList& imageNames = {});
 
     QString title() const;
     QStringList rows() const { return m_rows; }
@@ -38,10 +40,14 @@ private:
     int numberOfComponents(PickerView*) override { return 1; }
     int numberOfRows(PickerView*, int) override { return int(m_rows.size()); }
     QString titleForRow(PickerView*, int row, int) override { return m_rows.value(row); }
+    QColor colorForRow(PickerView*, int row, int) override { return m_colours.value(row); }
+    QImage imageForRow(PickerView*, int row, int) override;
 
     QLabel* m_title = nullptr;
     PickerView* m_picker = nullptr;
     Button* m_cancel = nullptr;
     Button* m_sure = nullptr;
     QStringList m_rows;
+    QList<QColor> m_colours;
+    QStringList m_imageNames;
 };

@@ -140,8 +140,15 @@ void PickerColumn::paintEvent(QPaintEvent*)
         if (y > height())
             break;
         painter.setFont(row == chosen ? chosenFont : otherFont);
-        painter.setPen(row == chosen ? kChosenText : kOtherText);
-        painter.drawText(QRect(0, y, width(), h), Qt::AlignCenter, m_picker->titleForRow(row, m_component));
+        const QColor own = m_picker->colorForRow(row, m_component);
+        painter.setPen(own.isValid() ? own : (row == chosen ? kChosenText : kOtherText));
+        const QRect rowRect(0, y, width(), h);
+        painter.drawText(rowRect, Qt::AlignCenter, m_picker->titleForRow(row, m_component));
+        const QImage picture = m_picker->imageForRow(row, m_component);
+        if (!picture.isNull()) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(PickerView::imageRectForRow(rowRect), picture);
+        }
     }
     painter.setPen(QPen(StyleTokens::hairlineColor(), StyleTokens::hairlineWidth()));
     painter.drawLine(0, bandTop(), width(), bandTop());
@@ -168,6 +175,22 @@ int PickerView::numberOfRows(int component) const
 QString PickerView::titleForRow(int row, int component)
 {
     return m_delegate ? m_delegate->titleForRow(this, row, component) : QString();
+}
+
+QColor PickerView::colorForRow(int row, int component)
+{
+    return m_delegate ? m_delegate->colorForRow(this, row, component) : QColor();
+}
+
+QImage PickerView::imageForRow(int row, int component)
+{
+    return m_delegate ? m_delegate->imageForRow(this, row, component) : QImage();
+}
+
+QRect PickerView::imageRectForRow(const QRect& rowRect)
+{
+    constexpr int side = 22;
+    return QRect(rowRect.x() + rowRect.width() * 200 / 320, rowRect.y() + (rowRect.height() - side) / 2, side, side);
 }
 
 void PickerView::reloadAllComponents()

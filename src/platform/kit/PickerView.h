@@ -3,6 +3,8 @@
 #include "platform/kit/DelegatePointer.h"
 #include "platform/kit/ScrollView.h"
 
+#include <QColor>
+#include <QImage>
 #include <QList>
 
 class PickerView;
@@ -24,6 +26,9 @@ public:
     virtual int widthForComponent(PickerView*, int component) { return -1; }
     // Told when a column comes to rest on another row by the user's hand.
     virtual void didSelectRow(PickerView*, int row, int component) {}
+    // A row's own text colour (invalid: the wheel's) and a picture beside its title (null: none).
+    virtual QColor colorForRow(PickerView*, int row, int component) { return QColor(); }
+    virtual QImage imageForRow(PickerView*, int row, int component) { return QImage(); }
 };
 
 // One turning column of a picker: its rows slide under the middle band and always come to rest
@@ -82,6 +87,10 @@ public:
     int selectedRow(int component) const;
     void selectRow(int row, int component, bool animated = false);
     QString titleForRow(int row, int component);
+    QColor colorForRow(int row, int component);
+    QImage imageForRow(int row, int component);
+    // A row's picture: 22 x 22, its left edge at 200 of 320 points across the column.
+    static QRect imageRectForRow(const QRect& rowRect);
     PickerColumn* column(int component) const { return m_columns.value(component); }
 
     int rowHeightPoints() const { return m_rowHeight; }

@@ -7,6 +7,7 @@ struct AnalyticsState {
     int reportPolicy = 0;
     QString channelId;
     QList<UsageAnalytics::PageEvent> events;
+    QList<UsageAnalytics::Event> counted;
 };
 AnalyticsState& analyticsState()
 {
@@ -38,4 +39,14 @@ void UsageAnalytics::endLogPageView(const QString& page) { record(PageEvent::Kin
 
 QList<UsageAnalytics::PageEvent> UsageAnalytics::recentPageEvents() { return analyticsState().events; }
 void UsageAnalytics::clearRecentPageEvents() { analyticsState().events.clear(); }
+void UsageAnalytics::event(const QString& eventId, const QVariantMap& attributes)
+{
+    auto& counted = analyticsState().counted;
+    counted.append({eventId, attributes});
+    if (counted.size() > keptEvents)
+        counted.removeFirst();
+}
+
+QList<UsageAnalytics::Event> UsageAnalytics::recentEvents() { return analyticsState().counted; }
+
 void UsageAnalytics::reset() { analyticsState() = AnalyticsState(); }

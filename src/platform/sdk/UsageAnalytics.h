@@ -2,9 +2,11 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
-// Stands in for the usage-analytics client: it is started once with the app's key and told when
-// pages begin and end. Nothing is sent anywhere; the latest page events are kept for inspection.
+// Stands in for the usage-analytics client: it is started once with the app's key, told when
+// pages begin and end and when the user does something counted (an event with attributes).
+// Nothing is sent anywhere; the latest page events and events are kept for inspection.
 class UsageAnalytics
 {
 public:
@@ -26,6 +28,16 @@ public:
     static QList<PageEvent> recentPageEvents();
     static void clearRecentPageEvents();
     static constexpr int keptEvents = 256;
+
+    struct Event {
+        QString id;
+        QVariantMap attributes;
+        bool operator==(const Event& o) const { return id == o.id && attributes == o.attributes; }
+    };
+    // Counts one occurrence of the event, with its attributes (texts).
+    static void event(const QString& eventId, const QVariantMap& attributes = {});
+    // Oldest first, as many as the page events.
+    static QList<Event> recentEvents();
 
     // Forgets everything it was told, as on a fresh install (test fixtures start from here).
     static void reset();

@@ -326,6 +326,20 @@ TEST_F(FoodSubmissionFormTest, PickerConfirmedAtOnceTakesTheFirstRowAndOpensAtIt
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->title(), "热量等级");
     EXPECT_EQ(panel->rows(), QStringList({"绿灯", "黄灯", "红灯"}));
+    // Each grade in its own colour with its light beside it; the wheel draws the light.
+    PickerView* wheel = panel->picker();
+    EXPECT_EQ(wheel->colorForRow(0, 0), QColor(99, 201, 23));
+    EXPECT_EQ(wheel->colorForRow(1, 0), QColor(255, 192, 40));
+    EXPECT_EQ(wheel->colorForRow(2, 0), QColor(212, 41, 51));
+    for (int row = 0; row < 3; ++row)
+        EXPECT_FALSE(wheel->imageForRow(row, 0).isNull()) << row;
+    TestUi::settle();
+    PickerColumn* column = wheel->column(0);
+    const QImage drawn = column->grab().toImage();
+    const int band = (column->height() - wheel->rowHeightPoints()) / 2;
+    const QRect light = PickerView::imageRectForRow(QRect(0, band, column->width(), wheel->rowHeightPoints()));
+    EXPECT_NE(drawn.pixelColor(light.center() * drawn.devicePixelRatio()), QColor(Qt::white))
+        << "the chosen row's light is drawn";
     EXPECT_EQ(form->scrollView()->contentOffset(), QPointF(0, 0));
     TestUi::saveScreenshot(&window, "food_submission_picker_panel");
     ASSERT_TRUE(TestUi::tap(panel->sureButton()));

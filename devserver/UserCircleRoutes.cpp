@@ -1,0 +1,387 @@
+#include "UserCircleRoutes.h"
+
+#include "AccountRecords.h"
+#include "CircleRoutes.h"
+#include "UserCircleForm.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QSet>
+
+namespace {
+
+// The permissions a member can open to a circle.
+const QStringList kCirclePurviewFlags{"my_info", "my_measuring", "my_topic", "my_notice", "my_attention"};
+
+bool wholeId(const QString& text, qint64* value)
+{
+    bool ok = false;
+    *value = text.toLongLong(&ok);
+    return ok && *value > 0;
+}
+
+} // namespace
+
+UserCircleRoutes::UserCircleRoutes(DevServerContext& context, CircleRoutes& circles)
+    : EndpointGroup(context), m_circles(circles)
+{
+}
+
+void UserCircleRoutes::addRoutes(RouteTable& routes)
+{
+    route(routes, "POST", QStringLiteral("v5/healths/user_club_edit.json"), &UserCircleRoutes::editCircle);
+    route(routes, "GET", QStringLiteral("v5/healths/user_club_member.json"), &UserCircleRoutes::members);
+    route(routes, "POST", QStringLiteral("v5/healths/user_club_member_del.json"), &UserCircleRoutes::removeMember);
+    route(routes, "POST", QStringLiteral("v5/healths/user_club_del.json"), &UserCircleRoutes::deleteCircle);
+    route(routes, "GET", QStringLiteral("v5/healths/user_invite_list.json"), &UserCircleRoutes::invitable);
+    route(routes, "POST", QStringLiteral("v5/healths/user_invite_save.json"), &UserCircleRoutes::invite);
+    route(routes, "POST", QStringLiteral("v5/healths/user_check.json"), &UserCircleRoutes::answerInvitation);
+}
+
+QString UserCircleRoutes::invitationUuid(qint64 invitationId)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash("circle-invitation-" + QByteArray::number(invitationId), QCryptographicHash::Sha1)
+            .toHex()
+            .left(32));
+}
+
+UserCircleRoutes::Asked UserCircleRoutes::askedCircle(const ApiRequest& request, bool withUser)
+{
+    Asked asked;
+    if (withUser) {
+        const AccountUser user = requireAccountUser(request);
+        asked.accountId = user.accountId;
+        asked.userId = user.userId;
+        asked.refusal = user.refusal;
+    } else {
+        const Sessions::Check session = m_context.sessions.require(request);
+        asked.accountId = asked.userId = session.accountId;
+        asked.refusal = session.refusal;
+    }
+    if (asked.refusal)
+        return asked;
+    if (auto refusal = missing(request, {QStringLiteral("club_id")})) {
+        asked.refusal = refusal;
+        return asked;
+    }
+    if (!wholeId(request.value(QStringLiteral("club_id")), &asked.clubId)) {
+        asked.refusal = ApiReply::malformed();
+        return asked;
+    }
+    asked.makerId = m_context.database
+                        .row(QStringLiteral("SELECT manager_id FROM admin_circles WHERE club_id = ?"), {asked.clubId})
+                        .value(QStringLiteral("manager_id"))
+                        .toLongLong();
+    if (asked.makerId == 0)
+        asked.refusal = ApiReply::refusal(ApiReply::NotFound, QStringLiteral("该圈子不存在！"));
+    return asked;
+}
+
+bool UserCircleRoutes::isMember(qint64 clubId, qint64 userId)
+{
+    return !m_context.database
+                .row(QStringLiteral("SELECT 1 AS hit FROM community_club_members WHERE club_id = ? AND user_id = ?"),
+                     {clubId, userId})
+                .isEmpty();
+}
+
+QJsonObject UserCircleRoutes::personJson(qint64 userId)
+{
+    const QVariantMap profile = m_context.database.row(
+        QStringLiteral("SELECT account_name, avatar, gender FROM profiles WHERE user_id = ?"), {userId});
+    QString name = profile.value(QStringLiteral("account_name")).toString();
+    if (name.isEmpty())
+        name = AccountRecords(m_context).userRow(userId).value(QStringLiteral("login")).toString();
+    return {{QStringLiteral("user_id"), userId},
+            {QStringLiteral("account_name"), name},
+            {QStringLiteral("avatar"), m_context.addressOf(profile.value(QStringLiteral("avatar")).toString())},
+            {QStringLiteral("gender"), profile.value(QStringLiteral("gender")).toString().toInt()},
+            {QStringLiteral("role_type"), 0}};
+}
+
+ApiReply UserCircleRoutes::editCircle(const ApiRequest& request)
+{
+    const Asked asked = askedCircle(request, false);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (asked.makerId != asked.accountId)
+        return ApiReply::forbidden();
+    if (auto refusal = missing(request, {QStringLiteral("club_name"), QStringLiteral("description"),
+                                         QStringLiteral("club_purview")}))
+        return *refusal;
+    const UserCircleForm form(request);
+    if (auto refusal = form.problem(m_context, true))
+        return *refusal;
+    const QString avatarKey = UserCircleForm::storeHeadImage(request, m_context);
+    if (avatarKey.isNull())
+        return failed();
+    const QString& name = form.name;
+    const QString& declaration = form.declaration;
+    const QString& purview = form.purview;
+    const QString& backKey = form.backKey;
+    const bool removeBack = form.removesBack();
+    const bool removeAvatar = request.text(QStringLiteral("avatar")) == QLatin1String("del");
+    DevServerDatabase& db = m_context.database;
+    const QVariantList club{asked.clubId};
+    const bool saved = db.transaction([&] {
+        if (!db.execute(QStringLiteral("UPDATE community_clubs SET name = ?, description = ? WHERE id = ?"),
+                        {name, declaration, asked.clubId})
+            || !db.execute(QStringLiteral("UPDATE admin_circles SET purview = ? WHERE club_id = ?"),
+                           {purview.toInt(), asked.clubId})
+            || !db.execute(QStringLiteral("UPDATE circle_profiles SET purview = ? WHERE club_id = ?"),
+                           {purview.toInt(), asked.clubId}))
+            return false;
+        if ((removeBack || !backKey.isEmpty())
+            && !(db.execute(QStringLiteral("UPDATE admin_circles SET back_images = ? WHERE club_id = ?"),
+                            {removeBack ? QString() : backKey, asked.clubId})
+                 && db.execute(QStringLiteral("UPDATE circle_profiles SET back_images = ? WHERE club_id = ?"),
+                               {removeBack ? QString() : backKey, asked.clubId})))
+            return false;
+        if (!avatarKey.isEmpty() || removeAvatar)
+            return db.execute(QStringLiteral("UPDATE community_clubs SET avatar = ? WHERE id = ?"),
+                              {removeAvatar ? QString() : avatarKey, asked.clubId});
+        return true;
+    });
+    if (!saved)
+        return failed();
+    return ApiReply::success(m_circles.circleJson(asked.clubId, asked.accountId));
+}
+
+ApiReply UserCircleRoutes::members(const ApiRequest& request)
+{
+    const Asked asked = askedCircle(request, true);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (!isMember(asked.clubId, asked.userId))
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("你还不是该圈子的成员！"));
+    // The maker first, then the others in the order they came.
+    QJsonArray list;
+    QJsonObject maker = personJson(asked.makerId);
+    maker.insert(QStringLiteral("manage_flag"), 1);
+    list.append(maker);
+    for (const QVariantMap& row : m_context.database.rows(
+             QStringLiteral("SELECT user_id FROM community_club_members WHERE club_id = ? AND user_id <> ? ORDER BY rowid"),
+             {asked.clubId, asked.makerId})) {
+        QJsonObject member = personJson(row.value(QStringLiteral("user_id")).toLongLong());
+        member.insert(QStringLiteral("manage_flag"), 0);
+        list.append(member);
+    }
+    return ApiReply::success(QJsonObject{{QStringLiteral("club_user_list"), list},
+                                         {QStringLiteral("manage_flag"), asked.userId == asked.makerId ? 1 : 0}});
+}
+
+ApiReply UserCircleRoutes::removeMember(const ApiRequest& request)
+{
+    const Asked asked = askedCircle(request, true);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (asked.userId != asked.makerId)
+        return ApiReply::forbidden();
+    qint64 member = 0;
+    if (auto refusal = missing(request, {QStringLiteral("view_id")}))
+        return *refusal;
+    if (!wholeId(request.value(QStringLiteral("view_id")), &member))
+        return ApiReply::malformed();
+    if (member == asked.makerId)
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("不能移除圈子的创建者！"));
+    if (!isMember(asked.clubId, member))
+        return ApiReply::refusal(ApiReply::NotFound, QStringLiteral("该用户不是圈子的成员！"));
+    DevServerDatabase& db = m_context.database;
+    const QVariantList ids{asked.clubId, member};
+    const bool removed = db.transaction([&] {
+        return db.execute(QStringLiteral("DELETE FROM community_club_members WHERE club_id = ? AND user_id = ?"), ids)
+               && db.execute(QStringLiteral("DELETE FROM circle_member_purviews WHERE club_id = ? AND user_id = ?"), ids)
+               && db.execute(QStringLiteral("INSERT OR IGNORE INTO circle_former_members VALUES (?, ?)"), ids);
+    });
+    return removed ? ApiReply::success() : failed();
+}
+
+ApiReply UserCircleRoutes::deleteCircle(const ApiRequest& request)
+{
+    const Asked asked = askedCircle(request, true);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (asked.userId != asked.makerId)
+        return ApiReply::forbidden();
+    DevServerDatabase& db = m_context.database;
+    const QVariantList club{asked.clubId};
+    const bool deleted = db.transaction([&] {
+        for (const char* statement :
+             {"DELETE FROM community_club_members WHERE club_id = ?", "DELETE FROM circle_member_purviews WHERE club_id = ?",
+              "DELETE FROM circle_join_requests WHERE club_id = ?", "DELETE FROM circle_invitations WHERE club_id = ?",
+              "DELETE FROM circle_former_members WHERE club_id = ?", "DELETE FROM community_topics WHERE club_id = ?",
+              "DELETE FROM circle_profiles WHERE club_id = ?", "DELETE FROM admin_member_group_users WHERE group_id IN"
+                                                               " (SELECT id FROM admin_member_groups WHERE club_id = ?)",
+              "DELETE FROM admin_member_groups WHERE club_id = ?", "DELETE FROM admin_circles WHERE club_id = ?",
+              "DELETE FROM community_clubs WHERE id = ?"})
+            if (!db.execute(QString::fromUtf8(statement), club))
+                return false;
+        return true;
+    });
+    return deleted ? ApiReply::success() : failed();
+}
+
+ApiReply UserCircleRoutes::invitable(const ApiRequest& request)
+{
+    const Asked asked = askedCircle(request, true);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (!isMember(asked.clubId, asked.userId))
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("你还不是该圈子的成员！"));
+    // Nobody already inside or already invited is offered again.
+    const QString outside = QStringLiteral(
+        " AND candidate NOT IN (SELECT user_id FROM community_club_members WHERE club_id = :club)"
+        " AND candidate NOT IN (SELECT to_id FROM circle_invitations WHERE club_id = :club AND status = 0)");
+    const auto group = [&](const QString& title, const QString& sql, const QVariantList& arguments) {
+        QJsonArray entries{QJsonObject{{QStringLiteral("member_category_name"), title}}};
+        for (const QVariantMap& row : m_context.database.rows(QString(sql + outside).replace(QStringLiteral(":club"),
+                                                                                             QStringLiteral("?2")),
+                                                              arguments))
+            entries.append(personJson(row.value(QStringLiteral("candidate")).toLongLong()));
+        return entries;
+    };
+    QJsonArray groups;
+    groups.append(group(QStringLiteral("我的好友"),
+                        QStringLiteral("SELECT other_id AS candidate FROM relations WHERE user_id = ?1 AND ?2 > 0"),
+                        {asked.userId, asked.clubId}));
+    // The maker alone sees whom he removed; they may come back on his invitation.
+    if (asked.userId == asked.makerId)
+        groups.append(group(QStringLiteral("以前的成员"),
+                            QStringLiteral("SELECT user_id AS candidate FROM circle_former_members WHERE ?1 > 0"
+                                           " AND club_id = ?2"),
+                            {asked.userId, asked.clubId}));
+    return ApiReply::success(QJsonObject{{QStringLiteral("group_names"), groups}});
+}
+
+bool UserCircleRoutes::mayInvite(const Asked& asked, qint64 candidate)
+{
+    if (candidate == asked.userId || isMember(asked.clubId, candidate))
+        return false;
+    if (!m_context.database
+             .row(QStringLiteral("SELECT 1 AS hit FROM relations WHERE user_id = ? AND other_id = ?"),
+                  {asked.userId, candidate})
+             .isEmpty())
+        return true;
+    return asked.userId == asked.makerId
+           && !m_context.database
+                   .row(QStringLiteral("SELECT 1 AS hit FROM circle_former_members WHERE club_id = ? AND user_id = ?"),
+                        {asked.clubId, candidate})
+                   .isEmpty();
+}
+
+ApiReply UserCircleRoutes::invite(const ApiRequest& request)
+{
+    const Asked asked = askedCircle(request, true);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (!isMember(asked.clubId, asked.userId))
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("你还不是该圈子的成员！"));
+    if (auto refusal = missing(request, {QStringLiteral("user_list")}))
+        return *refusal;
+    QSet<qint64> invited;
+    for (const QString& text : request.value(QStringLiteral("user_list")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        qint64 candidate = 0;
+        if (!wholeId(text.trimmed(), &candidate))
+            return ApiReply::malformed();
+        // Only people the inviter knows, or the maker's former members, can be invited.
+        if (!mayInvite(asked, candidate))
+            return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("不能邀请该用户！"));
+        invited.insert(candidate);
+    }
+    DevServerDatabase& db = m_context.database;
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const bool saved = db.transaction([&] {
+        for (qint64 candidate : invited) {
+            const bool waiting = !db.row(QStringLiteral("SELECT id FROM circle_invitations WHERE club_id = ? AND to_id = ?"
+                                                        " AND status = 0"),
+                                         {asked.clubId, candidate})
+                                      .isEmpty();
+            if (!waiting
+                && !db.execute(QStringLiteral("INSERT INTO circle_invitations (club_id, from_id, to_id, created_at)"
+                                              " VALUES (?, ?, ?, ?)"),
+                               {asked.clubId, asked.userId, candidate, now}))
+                return false;
+        }
+        return true;
+    });
+    return saved ? ApiReply::success() : failed();
+}
+
+ApiReply UserCircleRoutes::answerInvitation(const ApiRequest& request)
+{
+    const Sessions::Check session = m_context.sessions.require(request);
+    if (session.refusal)
+        return *session.refusal;
+    if (auto refusal = missing(request, {QStringLiteral("id"), QStringLiteral("request_flag")}))
+        return *refusal;
+    qint64 id = 0;
+    const QString answer = request.value(QStringLiteral("request_flag"));
+    if (!wholeId(request.value(QStringLiteral("id")), &id) || (answer != QLatin1String("1") && answer != QLatin1String("0")))
+        return ApiReply::malformed();
+    const QVariantMap invitation =
+        m_context.database.row(QStringLiteral("SELECT * FROM circle_invitations WHERE id = ? AND status = 0"), {id});
+    const qint64 invitee = invitation.value(QStringLiteral("to_id")).toLongLong();
+    if (invitation.isEmpty() || !AccountRecords(m_context).belongsToAccount(session.accountId, invitee))
+        return ApiReply::refusal(ApiReply::NotFound, QStringLiteral("该邀请不存在或已处理！"));
+    const qint64 clubId = invitation.value(QStringLiteral("club_id")).toLongLong();
+    DevServerDatabase& db = m_context.database;
+    const bool saved = db.transaction([&] {
+        if (!db.execute(QStringLiteral("UPDATE circle_invitations SET status = ? WHERE id = ?"),
+                        {answer == QLatin1String("1") ? 1 : 2, id}))
+            return false;
+        if (answer != QLatin1String("1"))
+            return true;
+        return db.execute(QStringLiteral("INSERT OR IGNORE INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
+                          {clubId, invitee})
+               && db.execute(QStringLiteral("DELETE FROM circle_former_members WHERE club_id = ? AND user_id = ?"),
+                             {clubId, invitee});
+    });
+    return saved ? ApiReply::success() : failed();
+}
+
+QList<QVariantMap> UserCircleRoutes::pendingInvitations(DevServerContext& context, qint64 accountId)
+{
+    return context.database.rows(
+        QStringLiteral("SELECT i.id, i.club_id, i.from_id, i.to_id, i.created_at, c.name FROM circle_invitations i"
+                       " JOIN community_clubs c ON c.id = i.club_id WHERE i.to_id = ? AND i.status = 0 ORDER BY i.id DESC"),
+        {accountId});
+}
+
+ApiReply UserCircleRoutes::circlePurviewView(const ApiRequest& request)
+{
+    const Asked asked = askedCircle(request, true);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (!isMember(asked.clubId, asked.userId))
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("你还不是该圈子的成员！"));
+    QJsonArray purview;
+    for (const QVariantMap& row : m_context.database.rows(
+             QStringLiteral("SELECT flag, value FROM circle_member_purviews WHERE club_id = ? AND user_id = ? ORDER BY flag"),
+             {asked.clubId, asked.userId}))
+        purview.append(QJsonObject{{QStringLiteral("flag"), row.value(QStringLiteral("flag")).toString()},
+                                   {QStringLiteral("value"), row.value(QStringLiteral("value")).toString().toInt()}});
+    return ApiReply::success(QJsonObject{{QStringLiteral("purview"), purview}});
+}
+
+ApiReply UserCircleRoutes::circlePurviewChange(const ApiRequest& request)
+{
+    const Asked asked = askedCircle(request, true);
+    if (asked.refusal)
+        return *asked.refusal;
+    if (!isMember(asked.clubId, asked.userId))
+        return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("你还不是该圈子的成员！"));
+    DevServerDatabase& db = m_context.database;
+    const bool saved = db.transaction([&] {
+        for (const QString& flag : kCirclePurviewFlags) {
+            if (!request.has(flag))
+                continue;
+            const QString value = request.value(flag) == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
+            if (!db.execute(QStringLiteral("INSERT OR REPLACE INTO circle_member_purviews VALUES (?, ?, ?, ?)"),
+                            {asked.clubId, asked.userId, flag, value}))
+                return false;
+        }
+        return true;
+    });
+    return saved ? ApiReply::success(QJsonObject{}) : failed();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "EndpointGroup.h"
+
+#include <QJsonArray>
+
+class CircleRoutes;
+
+// The circles users make, after their creation: the maker edits the name, the declaration and
+// the pictures, removes members, invites people and deletes the circle; the members see one
+// another; an invited user agrees or refuses from his system messages. Only the circle's maker
+// and members are answered, and only the maker changes anything.
+class UserCircleRoutes : public EndpointGroup
+{
+public:
+    UserCircleRoutes(DevServerContext& context, CircleRoutes& circles);
+    void addRoutes(RouteTable& routes) override;
+
+    ApiReply editCircle(const ApiRequest& request);
+    ApiReply members(const ApiRequest& request);
+    ApiReply removeMember(const ApiRequest& request);
+    ApiReply deleteCircle(const ApiRequest& request);
+    ApiReply invitable(const ApiRequest& request);
+    ApiReply invite(const ApiRequest& request);
+    // The invited user's answer ("id" of the invitation, "request_flag" 1 agree, 0 refuse).
+    ApiReply answerInvitation(const ApiRequest& request);
+
+    // What a member opens to the circle ("request_flag" "club" of purview_view and
+    // purview_change; the other forms are the relations').
+    ApiReply circlePurviewView(const ApiRequest& request);
+    ApiReply circlePurviewChange(const ApiRequest& request);
+
+    // The invitations waiting for the account's answer, newest first, as system messages.
+    static QList<QVariantMap> pendingInvitations(DevServerContext& context, qint64 accountId);
+    static QString invitationUuid(qint64 invitationId);
+
+private:
+    struct Asked
+    {
+        qint64 accountId = 0;
+        qint64 userId = 0;
+        qint64 clubId = 0;
+        qint64 makerId = 0;
+        std::optional<ApiReply> refusal;
+    };
+    // The session and the user circle named by "club_id"; "user_id" when `withUser`, else the
+    // account itself.
+    Asked askedCircle(const ApiRequest& request, bool withUser);
+    bool isMember(qint64 clubId, qint64 userId);
+    // Someone the asking user knows, or one the maker removed; never a member.
+    bool mayInvite(const Asked& asked, qint64 candidate);
+    QJsonObject personJson(qint64 userId);
+
+    CircleRoutes& m_circles;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "community/circles/CircleJoinExitRequest.h"
+#include "community/experts/ExpertPageRequest.h"
+#include "community/rules/Circle.h"
+#include "ui/QuenvarBaseViewController.h"
+
+#include <QList>
+#include <QVariantList>
+
+class Button;
+class QLabel;
+class Switch;
+
+// The settings of a circle a user made: its details (where its maker edits it), what the user
+// opens to the circle, and the way in or out: a newcomer joins with the permissions he chose, a
+// member leaves, the maker deletes the circle.
+class CreateMyCircleSettingController : public QuenvarBaseViewController
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantMap circle READ circleDic)
+public:
+    explicit CreateMyCircleSettingController(QWidget* parent = nullptr);
+
+    const Circle& circle() const { return m_circle; }
+    void setCircle(const Circle& circle) { m_circle = circle; }
+    QVariantMap circleDic() const { return m_circle.toDic(); }
+
+    void viewDidLoad() override;
+
+    Button* actionButton() const { return m_actionButton; }
+    QList<Switch*> purviewSwitches() const { return m_switches; }
+    bool isBusy() const { return m_request.isBusy() || m_joinExit.isRunning(); }
+
+private:
+    bool isMaker() const { return m_circle.manageFlag() == 1; }
+    bool isMember() const { return m_circle.circleStatus() == 4; }
+    void loadPurviews();
+    void showPurviews(const QVariantList& entries, const QVariantList& values);
+    void changePurview();
+    QVariantMap chosenPurviews() const;
+    void openDetails();
+    void join();
+    void joined();
+    void askToExit();
+    void askToDelete();
+    void deleteCircle();
+
+    Circle m_circle;
+    ExpertPageRequest m_request{this};
+    CircleJoinExitRequest m_joinExit;
+    QVariantList m_entries;
+    QList<Switch*> m_switches;
+    QWidget* m_purviewBox = nullptr;
+    Button* m_actionButton = nullptr;
+};

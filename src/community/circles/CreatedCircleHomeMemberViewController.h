@@ -1,0 +1,65 @@
+#pragma once
+
+#include "api/QuenvarClientForZazAzozuv.h"
+#include "community/experts/ExpertPageRequest.h"
+#include "community/rules/Circle.h"
+#include "platform/kit/TableView.h"
+#include "ui/QuenvarBaseViewController.h"
+
+#include <QVariantList>
+
+#include <functional>
+
+class Button;
+
+// "成员" of a user circle's home: the circle's members, its maker first, read from the server
+// each time the page comes into view. The maker removes a member (after a question); every
+// member invites the people he may invite.
+class CreatedCircleHomeMemberViewController : public QuenvarBaseViewController,
+                                              private TableViewDataSource,
+                                              private TableViewDelegate
+{
+    Q_OBJECT
+    // The home hands over the circle its feed read last.
+    Q_PROPERTY(QVariantMap circle READ circleDic WRITE setCircleDic)
+public:
+    explicit CreatedCircleHomeMemberViewController(QWidget* parent = nullptr);
+
+    const Circle& circle() const { return m_circle; }
+    void setCircle(const Circle& circle) { m_circle = circle; }
+    QVariantMap circleDic() const { return m_circle.toDic(); }
+    void setCircleDic(const QVariantMap& circle) { m_circle = Circle(circle); }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    TableView* tableView() const { return m_tableView; }
+    Button* inviteButton() const { return m_inviteButton; }
+    const QVariantList& members() const { return m_members; }
+    bool isMaker() const { return m_isMaker; }
+    bool isBusy() const { return m_request.isBusy(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int numberOfRows(TableView*, int) override { return int(m_members.size()); }
+    TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
+    int heightForRow(TableView*, const IndexPath&) override;
+
+    // One request about the circle ("club_id", "user_id" and `extra`) with the page's overlay;
+    // `answered` runs with the reply once the server agreed and the page still exists.
+    using Endpoint = void (QuenvarClientForZazAzozuv::*)(QVariantMap&, ClientCompletionBlock);
+    void ask(Endpoint endpoint, const QVariantMap& extra, std::function<void(const QVariantMap&)> answered);
+    void loadMembers();
+    void askToRemove(const QVariantMap& member);
+    void removeMember(const QString& memberId);
+    void invite();
+
+    Circle m_circle;
+    QVariantList m_members;
+    bool m_isMaker = false;
+    ExpertPageRequest m_request{this};
+    TableView* m_tableView = nullptr;
+    Button* m_inviteButton = nullptr;
+};
