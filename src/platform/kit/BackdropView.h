@@ -49,6 +49,8 @@ signals:
     void tappedOutside();
     void dismissed();
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -64,4 +66,7 @@ private:
     bool m_dismissOnTap = false;
     bool m_dismissing = false;
     bool m_pressedOutside = false;
+    // From show() to the first press on the backdrop: the opening tap's remains are dropped.
+    bool m_awaitingPress = false;
+    void stopAwaitingPress();
 };
