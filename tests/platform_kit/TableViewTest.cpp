@@ -339,6 +339,26 @@ TEST_F(TableRowsTest, PullDownRefreshesOncePerPull)
     EXPECT_EQ(refreshes, 2);
 }
 
+// The reply comes while the list still springs back from the pull: the header goes and the list
+// comes to rest at its top, not where the spring was heading when the pull ended.
+TEST_F(TableRowsTest, ARefreshEndingWhileTheListSpringsBackLeavesNoHeader)
+{
+    rows.fill(3);
+    table->setRefreshHeader(new PullRefreshControl(PullRefreshControl::Edge::Top, [] {}));
+    table->reloadData();
+    PullRefreshControl* header = table->refreshHeader();
+    TestUi::drag(table, QPoint(160, 60), QPoint(160, 460), 15);
+    ASSERT_TRUE(header->isRefreshing());
+    ASSERT_EQ(table->scroller()->state(), QScroller::Scrolling) << "the list is still moving";
+    ASSERT_LT(table->contentOffset().y(), -PullRefreshControl::controlHeight);
+
+    header->endRefreshing();
+    waitUntilStill();
+    EXPECT_EQ(table->contentInset(), QMargins());
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    EXPECT_LE(header->mapTo(table, QPoint(0, header->height())).y(), 0) << "no header in view";
+}
+
 TEST_F(TableRowsTest, PullUpPastTheLastRowLoadsMoreOncePerPull)
 {
     rows.fill(30);

@@ -398,21 +398,42 @@ void ScrollView::setContentSize(const QSize& size)
     if (m_indicators->isVisible())
         m_indicators->update();
     if (scroller()->state() != QScroller::Inactive)
-        scroller()->resendPrepareEvent();
+        rangeChangedWhileMoving();
 }
 
 void ScrollView::setContentInset(const QMargins& inset)
 {
     m_inset = inset;
     if (scroller()->state() != QScroller::Inactive) {
+        rangeChangedWhileMoving();
+        return;
+    }
+    settleIntoRange();
+}
+
+void ScrollView::rangeChangedWhileMoving()
+{
+    // Under a finger the scroller learns the new range and springs back into it on release. Off
+    // the finger (a bounce or a glide) it would finish the move it started, toward the old range,
+    // and come to rest outside the new one: it is stopped and the content goes to the new range.
+    if (m_dragging) {
         scroller()->resendPrepareEvent();
         return;
     }
-    const QPointF min = minimumContentOffset();
-    const QPointF max = maximumContentOffset();
-    const QPointF clamped(std::clamp(m_offset.x(), min.x(), max.x()), std::clamp(m_offset.y(), min.y(), max.y()));
-    if (clamped != m_offset)
-        setContentOffset(clamped, isVisible());
+    const QPointF resting = clamped(scroller()->finalPosition());
+    if (resting == scroller()->finalPosition()) {
+        scroller()->resendPrepareEvent();
+        return;
+    }
+    scroller()->stop();
+    settleIntoRange();
+}
+
+void ScrollView::settleIntoRange()
+{
+    const QPointF inRange = clamped(m_offset);
+    if (inRange != m_offset)
+        setContentOffset(inRange, isVisible());
 }
 
 QPointF ScrollView::minimumContentOffset() const
@@ -695,6 +716,11 @@ void ScrollView::scrollerStateChanged(int state)
     if (state != QScroller::Scrolling)
         m_animatingOffset = false;
     if (state == QScroller::Inactive && !m_dragging) {
+        // A move that ended outside the range (the range changed under it) springs back in.
+        if (!m_paging && m_offset != clamped(m_offset)) {
+            settleIntoRange();
+            return;
+        }
         if (m_scrollDelegate)
             m_scrollDelegate->scrollViewDidEndDecelerating(this);
     }

@@ -165,6 +165,8 @@ private:
     void fillBackground();
     void scrollerStateChanged(int state);
     void settleOnPage();
+    void rangeChangedWhileMoving();
+    void settleIntoRange();
     QPointF clamped(const QPointF& offset) const;
 
     QWidget* m_content;
