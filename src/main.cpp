@@ -8,6 +8,7 @@
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NumberText.h"
+#include "platform/kit/QtTranslations.h"
 #include "platform/kit/ScreenProfile.h"
 #include "scale/AlertViewScaleAlerts.h"
 #include "platform/kit/StyleTokens.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     StyleTokens::useFontsInPixels();
     StartUpWarmUp::applicationCreated();
     NumberText::installCLocale();
+    QtTranslations::installChinese();
     AppSettings::parseArguments(QApplication::arguments());
     if (AppSettings::value(QStringLiteral("screen"), QStringLiteral("QUENVAR_SCREEN")) == QLatin1String("480"))
         ScreenProfile::setHeight(480);

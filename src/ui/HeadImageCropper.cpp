@@ -196,12 +196,26 @@ void HeadImageCropper::panView(const QPointF& translation, GestureState state)
     setImageFrame(m_frame.translated(translation.x() * factor.x(), translation.y() * factor.y()));
 }
 
+// The part of the picture under the crop rectangle, taken from the picture itself. Where the
+// picture leaves part of the rectangle bare (a wide picture under a square), the largest part of
+// the covered area with the rectangle's shape is taken instead, so the result holds no black band.
 QImage HeadImageCropper::getSubImage()
 {
-    QImage screen(size(), QImage::Format_ARGB32_Premultiplied);
-    screen.fill(Qt::transparent);
-    render(&screen);
-    const QImage cut = screen.copy(m_ratioView->geometry());
+    const QRectF crop = m_ratioView->geometry();
+    QImage cut(crop.size().toSize(), QImage::Format_RGB32);
+    cut.fill(Qt::white);
+    const QRectF covered = crop.intersected(m_frame);
+    if (!covered.isEmpty() && !m_originalImage.isNull()) {
+        const QSizeF shape = crop.size().scaled(covered.size(), Qt::KeepAspectRatio);
+        const QRectF used(covered.center() - QPointF(shape.width() / 2, shape.height() / 2), shape);
+        const qreal sx = m_originalImage.width() / m_frame.width();
+        const qreal sy = m_originalImage.height() / m_frame.height();
+        const QRectF source((used.x() - m_frame.x()) * sx, (used.y() - m_frame.y()) * sy, used.width() * sx,
+                            used.height() * sy);
+        QPainter painter(&cut);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(0, 0), crop.size()), m_originalImage, source);
+    }
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
