@@ -16,6 +16,7 @@
 #include <QVariantAnimation>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -196,26 +197,27 @@ void HeadImageCropper::panView(const QPointF& translation, GestureState state)
     setImageFrame(m_frame.translated(translation.x() * factor.x(), translation.y() * factor.y()));
 }
 
-// The part of the picture under the crop rectangle, taken from the picture itself. Where the
-// picture leaves part of the rectangle bare (a wide picture under a square), the largest part of
-// the covered area with the rectangle's shape is taken instead, so the result holds no black band.
+// What the user sees inside the crop rectangle, outline included. A picture that leaves part of
+// the rectangle bare (a wide picture under a square) would put the black ground into the head
+// image: for the capture it is grown, about the centre of the part that showed, until it covers
+// the rectangle, so the result holds picture only.
 QImage HeadImageCropper::getSubImage()
 {
     const QRectF crop = m_ratioView->geometry();
-    QImage cut(crop.size().toSize(), QImage::Format_RGB32);
-    cut.fill(Qt::white);
-    const QRectF covered = crop.intersected(m_frame);
-    if (!covered.isEmpty() && !m_originalImage.isNull()) {
-        const QSizeF shape = crop.size().scaled(covered.size(), Qt::KeepAspectRatio);
-        const QRectF used(covered.center() - QPointF(shape.width() / 2, shape.height() / 2), shape);
-        const qreal sx = m_originalImage.width() / m_frame.width();
-        const qreal sy = m_originalImage.height() / m_frame.height();
-        const QRectF source((used.x() - m_frame.x()) * sx, (used.y() - m_frame.y()) * sy, used.width() * sx,
-                            used.height() * sy);
-        QPainter painter(&cut);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(QPointF(0, 0), crop.size()), m_originalImage, source);
+    const QRectF shown = m_frame;
+    const QRectF covered = crop.intersected(shown);
+    if (!covered.isEmpty() && !shown.contains(crop)) {
+        const QPointF centre = covered.center();
+        const qreal grow = std::max(2 * std::max(centre.x() - crop.left(), crop.right() - centre.x()) / covered.width(),
+                                    2 * std::max(centre.y() - crop.top(), crop.bottom() - centre.y()) / covered.height());
+        const QRectF filling(centre + (shown.topLeft() - centre) * grow, shown.size() * grow);
+        setImageFrame(filling);
     }
+    QImage screen(size(), QImage::Format_ARGB32_Premultiplied);
+    screen.fill(Qt::transparent);
+    render(&screen);
+    setImageFrame(shown);
+    const QImage cut = screen.copy(crop.toRect());
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
