@@ -49,9 +49,8 @@ signals:
     void tappedOutside();
     void dismissed();
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -398,34 +398,18 @@ void ScrollView::setContentSize(const QSize& size)
     if (m_indicators->isVisible())
         m_indicators->update();
     if (scroller()->state() != QScroller::Inactive)
-        rangeChangedWhileMoving();
+        scroller()->resendPrepareEvent();
 }
 
 void ScrollView::setContentInset(const QMargins& inset)
 {
     m_inset = inset;
+    // A moving list learns the new range and finishes its move; should that leave it outside the
+    // range, it springs back in once it rests (scrollerStateChanged).
     if (scroller()->state() != QScroller::Inactive) {
-        rangeChangedWhileMoving();
-        return;
-    }
-    settleIntoRange();
-}
-
-void ScrollView::rangeChangedWhileMoving()
-{
-    // Under a finger the scroller learns the new range and springs back into it on release. Off
-    // the finger (a bounce or a glide) it would finish the move it started, toward the old range,
-    // and come to rest outside the new one: it is stopped and the content goes to the new range.
-    if (m_dragging) {
         scroller()->resendPrepareEvent();
         return;
     }
-    const QPointF resting = clamped(scroller()->finalPosition());
-    if (resting == scroller()->finalPosition()) {
-        scroller()->resendPrepareEvent();
-        return;
-    }
-    scroller()->stop();
     settleIntoRange();
 }
 

@@ -165,7 +165,6 @@ private:
     void fillBackground();
     void scrollerStateChanged(int state);
     void settleOnPage();
-    void rangeChangedWhileMoving();
     void settleIntoRange();
     QPointF clamped(const QPointF& offset) const;
 

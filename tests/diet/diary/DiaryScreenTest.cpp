@@ -542,7 +542,8 @@ TEST_F(DiaryScreenTest, RowsStayOnScreenWhenTheDayIsBuiltAgain)
     auto* scroll = TestUi::find<ScrollView>(window.get(), "backScrollView");
     scroll->setContentOffset(QPointF(0, 200));
     TestUi::settle();
-    ASSERT_TRUE(tapNamed("kindRow_6"));
+    Finger::tapAt(TestUi::findWidget(window.get(), "kindRow_6"), QPoint(40, 20));  // left of the open panel
+    TestUi::settle();
     EXPECT_EQ(diary()->kindList()->currentKind(), 6);
 }
 
