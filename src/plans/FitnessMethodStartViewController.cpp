@@ -111,6 +111,9 @@ void FitnessMethodStartViewController::viewDidLoad()
     m_startButton = CommonHelp::createButtonWithFrameAndImageName(
         startFrame(0), QStringLiteral("fitnessMethod_startThePlan.png"), [this] { userStartPlan(); }, this, content);
     m_startButton->setObjectName(QStringLiteral("startButton"));
+    // Drawn to the button's size, which is smaller than the picture on the short screen.
+    m_startButton->setBackgroundImage(ImageLibrary::imageNamed(QStringLiteral("fitnessMethod_startThePlan.png")));
+    m_startButton->setImage(QImage());
     layOut();
 }
 

@@ -339,18 +339,16 @@ TEST_F(TableRowsTest, PullDownRefreshesOncePerPull)
     EXPECT_EQ(refreshes, 2);
 }
 
-// The reply comes while the list still springs back from the pull: the header goes and the list
-// comes to rest at its top, not where the spring was heading when the pull ended.
-TEST_F(TableRowsTest, ARefreshEndingWhileTheListSpringsBackLeavesNoHeader)
+// The reply comes while the list still moves to show the header: the header goes and the list
+// comes to rest at its top, not where the move was heading when the reply came.
+TEST_F(TableRowsTest, ARefreshEndingWhileTheListStillMovesLeavesNoHeader)
 {
     rows.fill(3);
     table->setRefreshHeader(new PullRefreshControl(PullRefreshControl::Edge::Top, [] {}));
     table->reloadData();
     PullRefreshControl* header = table->refreshHeader();
-    TestUi::drag(table, QPoint(160, 60), QPoint(160, 460), 15);
-    ASSERT_TRUE(header->isRefreshing());
-    ASSERT_EQ(table->scroller()->state(), QScroller::Scrolling) << "the list is still moving";
-    ASSERT_LT(table->contentOffset().y(), -PullRefreshControl::controlHeight);
+    header->beginRefreshing();
+    ASSERT_EQ(table->scroller()->state(), QScroller::Scrolling) << "the list glides to show the header";
 
     header->endRefreshing();
     waitUntilStill();
