@@ -348,7 +348,8 @@ TEST_F(TableRowsTest, ARefreshEndingWhileTheListStillMovesLeavesNoHeader)
     table->reloadData();
     PullRefreshControl* header = table->refreshHeader();
     header->beginRefreshing();
-    ASSERT_EQ(table->scroller()->state(), QScroller::Scrolling) << "the list glides to show the header";
+    QTRY_VERIFY_WITH_TIMEOUT(table->scroller()->state() == QScroller::Scrolling, 2000);  // gliding to show it
+    ASSERT_GT(table->contentOffset().y(), -PullRefreshControl::controlHeight) << "not there yet";
 
     header->endRefreshing();
     waitUntilStill();
