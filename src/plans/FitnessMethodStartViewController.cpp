@@ -33,7 +33,7 @@ constexpr double kStartTop = 370;
 constexpr double kStartSide = 100;
 // On the 3.5-inch screen the button is smaller and higher, so the page's first view holds it
 // beside the history button.
-constexpr double kShortStartTop = 334;
+constexpr double kShortStartTop = 330;
 constexpr double kShortStartSide = 80;
 constexpr double kBoxHeight = 210;
 const QColor kPink(255, 80, 155);
