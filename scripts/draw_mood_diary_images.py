@@ -202,7 +202,8 @@ def main():
     date = Canvas(90, 90)
     date.shape(rounded_rect(4, 10, 86, 86, 10), (70, 70, 70))
     date.shape(rounded_rect(4, 10, 86, 40, 10), (200, 200, 200))
-    date.shape(union(segment(26, 4, 26, 18, 6), segment(64, 4, 64, 18, 6)), (70, 70, 70))
+    # The binder rings sit near the corners, clear of the month written across the top.
+    date.shape(union(segment(12, 4, 12, 18, 6), segment(78, 4, 78, 18, 6)), (70, 70, 70))
     date.save("moodDiary_dateIcon@2x.png")
 
     head = Canvas(640, 60)

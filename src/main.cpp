@@ -9,6 +9,7 @@
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NumberText.h"
+#include "platform/kit/QtTranslations.h"
 #include "platform/kit/ScreenProfile.h"
 #include "scale/AlertViewScaleAlerts.h"
 #include "platform/kit/StyleTokens.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     StyleTokens::useFontsInPixels();
     StartUpWarmUp::applicationCreated();
     NumberText::installCLocale();
+    QtTranslations::installChinese();
     AppSettings::parseArguments(QApplication::arguments());
     if (AppSettings::value(QStringLiteral("screen"), QStringLiteral("QUENVAR_SCREEN")) == QLatin1String("480"))
         ScreenProfile::setHeight(480);

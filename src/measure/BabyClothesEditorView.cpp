@@ -13,7 +13,6 @@
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QRegularExpressionValidator>
 
 namespace {
 struct Row
@@ -67,8 +66,7 @@ BabyClothesEditorView::BabyClothesEditorView(const QVariantMap& stored, bool fou
         field->setStyleSheet(QStringLiteral("background: transparent;"));
         field->setFont(AppFont::font(15));
         field->setClearButtonEnabled(true);
-        // The decimal keypad: digits and the point.
-        field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), field));
+        field->setKeyboardType(TextField::KeyboardType::DecimalPad);
         connect(field, &QLineEdit::textEdited, this, [this, field] { checkField(field); });
         connect(field, &TextField::beganEditing, this, [this] { liftPanel(true); });
         field->show();

@@ -76,9 +76,13 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // ShowToParent and HideToParent come with every show and hide, also while the screen
+        // itself is not shown (Show and Hide do not).
         switch (event->type()) {
         case QEvent::Show:
         case QEvent::Hide:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
         case QEvent::Move:
             follow(static_cast<QWidget*>(watched));
             break;

@@ -30,6 +30,11 @@ constexpr double kDataRowTop = 290;
 constexpr double kRowHeight = 40;
 constexpr double kHistoryTop = 335;
 constexpr double kStartTop = 370;
+constexpr double kStartSide = 100;
+// On the 3.5-inch screen the button is smaller and higher, so the page's first view holds it
+// beside the history button.
+constexpr double kShortStartTop = 330;
+constexpr double kShortStartSide = 80;
 constexpr double kBoxHeight = 210;
 const QColor kPink(255, 80, 155);
 
@@ -104,9 +109,11 @@ void FitnessMethodStartViewController::viewDidLoad()
                        QStringLiteral("数据选择"), kDataRowTop, [this] { userDataSelection(); }, &m_dataCaption);
 
     m_startButton = CommonHelp::createButtonWithFrameAndImageName(
-        QRectF(110, kStartTop, 100, 100), QStringLiteral("fitnessMethod_startThePlan.png"), [this] { userStartPlan(); }, this,
-        content);
+        startFrame(0), QStringLiteral("fitnessMethod_startThePlan.png"), [this] { userStartPlan(); }, this, content);
     m_startButton->setObjectName(QStringLiteral("startButton"));
+    // Drawn to the button's size, which is smaller than the picture on the short screen.
+    m_startButton->setBackgroundImage(ImageLibrary::imageNamed(QStringLiteral("fitnessMethod_startThePlan.png")));
+    m_startButton->setImage(QImage());
     layOut();
 }
 
@@ -209,6 +216,13 @@ void FitnessMethodStartViewController::fillLists()
     layOut();
 }
 
+QRectF FitnessMethodStartViewController::startFrame(int shift)
+{
+    const bool tall = ScreenProfile::isFourInch();
+    const double side = tall ? kStartSide : kShortStartSide;
+    return QRectF(160 - side / 2, (tall ? kStartTop : kShortStartTop) + shift, side, side);
+}
+
 void FitnessMethodStartViewController::layOut()
 {
     const int height1 = m_isOpen1 ? PlanStartForm::openListHeight : 0;
@@ -220,7 +234,7 @@ void FitnessMethodStartViewController::layOut()
     m_dataRow->move(0, int(kDataRowTop) + height1 + height2);
     if (m_historyButton)
         m_historyButton->move(220, int(kHistoryTop) + height1 + height2);
-    m_startButton->move(110, int(kStartTop) + height1 + height2);
+    m_startButton->setGeometry(startFrame(height1 + height2).toRect());
     m_scroll->setContentSize(QSize(320, PlanStartForm::contentHeight(m_isOpen1, m_isOpen2)));
 }
 

@@ -55,6 +55,8 @@ private:
     void userStartPlan();
     void back();
     void layOut();
+    // The start button's frame with the lists above it opened by `shift` points.
+    static QRectF startFrame(int shift);
 
     QVariantList m_planArray;
     QVariantList m_professionArray;

@@ -25,15 +25,7 @@ bool PlanServerRequest::sendUnchecked(const Send& send, QVariantMap params, cons
     if (m_inFlight)
         return false;
     m_inFlight = true;
-    if (!m_overlay) {
-        m_overlay = new LoadAnimationView(overlayFrame);
-        m_overlay->setObjectName(QStringLiteral("loadAnimationView"));
-    }
-    m_overlay->setParent(host ? host : m_page);
-    m_overlay->setFrame(overlayFrame);
-    m_overlay->show();
-    m_overlay->raise();
-    m_overlay->startAnimating();
+    m_overlay = LoadAnimationView::startOnPage(host ? host : m_page, m_overlay, overlayFrame);
     QPointer<QWidget> page(m_page);
     send(params, [this, page, onData = std::move(onData), onFailure = std::move(onFailure)](
                      const QVariant& result, const std::optional<ClientError>& error) {

@@ -190,13 +190,13 @@ void QQHealthEntry::bind()
 
 void QQHealthEntry::startLoading(int top)
 {
+    if (m_host) {
+        m_loadAnimationView = LoadAnimationView::startOnPage(m_host, m_loadAnimationView, QRectF(130, top, 60, 60));
+        return;
+    }
     if (!m_loadAnimationView)
         m_loadAnimationView = new LoadAnimationView(QRectF(130, top, 60, 60));
     m_loadAnimationView->setFrame(QRectF(130, top, 60, 60));
-    if (m_host)
-        m_loadAnimationView->setParent(m_host);
-    m_loadAnimationView->show();
-    m_loadAnimationView->raise();
     m_loadAnimationView->startAnimating();
 }
 

@@ -80,6 +80,7 @@ void CalorieEntryPanel::build(const QString& title, bool withDelete)
     label(QRect(20, 104, 60, 20), QStringLiteral("总热量"), 14);
     m_energy = field(QRect(100, 104, 110, 20), QStringLiteral("energyField"));
     // The decimal pad: a typed fraction is read up to its point.
+    m_energy->setKeyboardType(TextField::KeyboardType::DecimalPad);
     QLabel* unit = label(QRect(216, 104, 50, 20), EnergyText::unitName(m_unit), 13);
     unit->setObjectName(QStringLiteral("energyUnitLabel"));
     m_kilojoule = field(QRect(100, 141, 110, 20), QStringLiteral("kilojouleField"));

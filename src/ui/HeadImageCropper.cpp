@@ -16,6 +16,7 @@
 #include <QVariantAnimation>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -196,12 +197,27 @@ void HeadImageCropper::panView(const QPointF& translation, GestureState state)
     setImageFrame(m_frame.translated(translation.x() * factor.x(), translation.y() * factor.y()));
 }
 
+// What the user sees inside the crop rectangle, outline included. A picture that leaves part of
+// the rectangle bare (a wide picture under a square) would put the black ground into the head
+// image: for the capture it is grown, about the centre of the part that showed, until it covers
+// the rectangle, so the result holds picture only.
 QImage HeadImageCropper::getSubImage()
 {
+    const QRectF crop = m_ratioView->geometry();
+    const QRectF shown = m_frame;
+    const QRectF covered = crop.intersected(shown);
+    if (!covered.isEmpty() && !shown.contains(crop)) {
+        const QPointF centre = covered.center();
+        const qreal grow = std::max(2 * std::max(centre.x() - crop.left(), crop.right() - centre.x()) / covered.width(),
+                                    2 * std::max(centre.y() - crop.top(), crop.bottom() - centre.y()) / covered.height());
+        const QRectF filling(centre + (shown.topLeft() - centre) * grow, shown.size() * grow);
+        setImageFrame(filling);
+    }
     QImage screen(size(), QImage::Format_ARGB32_Premultiplied);
     screen.fill(Qt::transparent);
     render(&screen);
-    const QImage cut = screen.copy(m_ratioView->geometry());
+    setImageFrame(shown);
+    const QImage cut = screen.copy(crop.toRect());
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);

@@ -81,6 +81,13 @@ void LoadAnimationView::stopAnimating()
     removeFromSuperview();
 }
 
+void LoadAnimationView::setVisible(bool visible)
+{
+    if (visible && !parentWidget())
+        return;
+    QWidget::setVisible(visible);
+}
+
 void LoadAnimationView::removeFromSuperview()
 {
     QWidget* superview = parentWidget();
@@ -136,14 +143,18 @@ void LoadAnimationView::stopAnimatingOnBackView()
     });
 }
 
-LoadAnimationView* LoadAnimationView::startOnPage(QWidget* page, LoadAnimationView* existing)
+LoadAnimationView* LoadAnimationView::startOnPage(QWidget* page, LoadAnimationView* existing, const QRectF& frame)
 {
     LoadAnimationView* view = existing;
     if (!view) {
         view = new LoadAnimationView(QRectF(130, page->height() / 2.0 - 100, 60, 60), page);
         view->setObjectName(QStringLiteral("loadAnimationView"));
     }
-    view->setParent(page);
+    // A new frame takes a running view off its view; it is put back right after.
+    if (!frame.isNull())
+        view->setFrame(frame);
+    if (view->parentWidget() != page)
+        view->setParent(page);
     view->raise();
     view->show();
     view->startAnimating();

@@ -23,16 +23,19 @@ public:
     // Reuses the given view (or makes one) and adds it to the host.
     static LoadAnimationView* createLoadAnimationViewOnView(QWidget* host, LoadAnimationView* loadAnimationView);
     // Starts the page's overlay on top of the page: `existing`, or a new 60 x 60 view at x 130
-    // whose top lies 100 points above the page's centre. Returns the view shown.
-    static LoadAnimationView* startOnPage(QWidget* page, LoadAnimationView* existing);
+    // whose top lies 100 points above the page's centre; at `frame` when one is given. Returns
+    // the view shown.
+    static LoadAnimationView* startOnPage(QWidget* page, LoadAnimationView* existing, const QRectF& frame = QRectF());
     // A view on a new dimmed back view that covers the key window below the navigation bar.
     static LoadAnimationView* createLoadAnimationViewOnBackView();
 
     void startAnimating();
     void stopAnimating();
     bool isAnimating() const { return m_isAnimating; }
-    // While animating, a new frame restarts the animation.
+    // While animating, a new frame restarts the animation detached from its view.
     void setFrame(const QRectF& frame);
+    // The view shows only on a view: off one it stays hidden rather than become a window.
+    void setVisible(bool visible) override;
 
     void startAnimatingOnBackView();
     void stopAnimatingOnBackView();

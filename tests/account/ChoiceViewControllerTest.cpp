@@ -18,9 +18,12 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
+#include "ui/QuenvarBaseViewController.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -325,6 +328,32 @@ TEST_F(ChoiceViewControllerTest, ComingBackRefillsTheLastAccount)
 
     EXPECT_EQ(screen->userNameTextField()->text(), "13900139000");
     EXPECT_TRUE(navigation->isNavigationBarHidden());
+}
+
+// The window becoming active edits nothing: both fields show their hints until a finger picks
+// one, and only that one drops its hint.
+TEST_F(ChoiceViewControllerTest, BothFieldsShowTheirHintsUntilOneIsTapped)
+{
+    // The screen before it had the focus on the button that led here, as after a tap.
+    auto* before = showInStack(new QuenvarBaseViewController);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* onward = new QPushButton(QStringLiteral("立即体验"), before);
+    onward->show();
+    onward->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(onward->hasFocus());
+    showSignInScreen();
+    TestUi::settle();
+    TextField* account = screen->userNameTextField();
+    TextField* password = screen->passwordTextField();
+    EXPECT_FALSE(account->hasFocus());
+    EXPECT_EQ(account->placeholderText(), QStringLiteral("手机号/邮箱"));
+    EXPECT_EQ(password->placeholderText(), QStringLiteral("密码"));
+
+    TestUi::tap(account);
+    EXPECT_TRUE(account->hasFocus());
+    EXPECT_EQ(account->placeholderText(), QString()) << "no hint while the field is edited";
+    EXPECT_FALSE(password->placeholderText().isEmpty());
 }
 
 TEST_F(ChoiceViewControllerTest, LayoutFollowsTheScreenHeight)

@@ -104,3 +104,33 @@ TEST_F(MeasureFixture, SignsWearTheThemesColourWhenShown)
         Reachability::shared()->setForced(std::nullopt);
     }
 }
+
+// Each sign's red cross shows exactly when its sign does: from the first picture on (a sign hidden
+// before the screen was ever shown leaves no cross behind) and after every change.
+TEST_F(MeasureFixture, EachCrossShowsOnlyWithItsSign)
+{
+    window = std::make_unique<Window>();
+    screen = nullptr;
+    showScreen();
+    TestUi::settle();
+    const auto expectCrossesFollow = [this](const char* when) {
+        SCOPED_TRACE(when);
+        for (const char* name : {"isReachableImageView", "isBLEOnImageView"}) {
+            QWidget* sign = TestUi::find(window.get(), QString::fromLatin1(name));
+            QWidget* cross = TestUi::find(window.get(), QString::fromLatin1(name) + QStringLiteral("Cross"));
+            ASSERT_TRUE(sign && cross) << name;
+            EXPECT_EQ(cross->isVisible(), sign->isVisible()) << name;
+        }
+    };
+    expectCrossesFollow("first shown");
+    Reachability::shared()->setForced(false);
+    TestUi::settle();
+    EXPECT_TRUE(TestUi::find(window.get(), "isReachableImageView")->isVisible());
+    expectCrossesFollow("network gone");
+    Reachability::shared()->setForced(true);
+    TestUi::settle();
+    EXPECT_FALSE(TestUi::find(window.get(), "isReachableImageView")->isVisible());
+    expectCrossesFollow("network back");
+    TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_signs_network_back"));
+    Reachability::shared()->setForced(std::nullopt);
+}

@@ -220,6 +220,25 @@ TEST_F(PlanStartScreenTest, FewerEntriesShowFewerRowsAndBackReturnsToTheRoot)
     EXPECT_TRUE(QTest::qWaitFor([&] { return stack().size() == 1; }));
 }
 
+// With the lists closed the start button lies wholly in the page's first view, on both screens,
+// beside the history button and under the data row.
+TEST_F(PlanStartScreenTest, TheStartButtonIsInViewWithoutScrolling)
+{
+    for (int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        openStart(fivePlans(), height);
+        auto* scroll = named("startScrollView");
+        QWidget* start = named("startButton");
+        ASSERT_TRUE(scroll && start);
+        const QRect onPage(start->mapTo(scroll, QPoint(0, 0)), start->size());
+        EXPECT_TRUE(scroll->rect().contains(onPage)) << "start button at " << onPage.y() << ".." << onPage.bottom();
+        EXPECT_GE(start->width(), 80) << "still a finger's size";
+        EXPECT_FALSE(start->geometry().intersects(named("historyButton")->geometry()));
+        EXPECT_GE(start->y(), named("dataRow")->geometry().bottom());
+        EXPECT_TRUE(TestUi::isTappable(start));
+    }
+}
+
 TEST_F(PlanStartScreenTest, Pictures)
 {
     for (int height : {568, 480}) {

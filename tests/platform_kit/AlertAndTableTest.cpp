@@ -176,6 +176,51 @@ TEST(AlertViewTest, EveryAlertAndSheetDimsAndTakesTheTapsBehindIt)
     }
 }
 
+// Every text of an alert or sheet gets the room its lines need at the card's width, however many
+// lines it wraps to, and the texts lie one under the other inside the card.
+TEST(AlertViewTest, TheCardIsAsHighAsItsWrappedTextsNeed)
+{
+    const QString quitPlan =
+        QStringLiteral("您想放弃吗？再想一想，良好的习惯会经历不自然，不舒服，但是坚持就一定会成功！");
+    const QString longTitle = QStringLiteral("这条链接将在浏览器中打开，是否继续前往查看这篇文章的全部内容呢？");
+    const struct {
+        const char* what;
+        bool sheet;
+        QString title;
+        QString message;
+    } cases[] = {
+        {"three-line message under a title", false, QStringLiteral("退出计划"), quitPlan},
+        {"long title and long message", false, longTitle, quitPlan + quitPlan},
+        {"title only", false, QStringLiteral("温馨提示"), QString()},
+        {"sheet with a long title", true, longTitle + longTitle, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenBehindAnAlert screen;
+        AlertView* alert = c.sheet ? AlertView::actionSheet(c.title, QStringLiteral("取消"), QString(),
+                                                            {QStringLiteral("确定")})
+                                   : new AlertView(c.title, c.message, QStringLiteral("取消"), {QStringLiteral("确定")});
+        alert->show();
+        QWidget* panel = TestUi::findWidget(alert, QStringLiteral("alertPanel"));
+        ASSERT_TRUE(panel);
+        int previousBottom = -1;
+        for (const char* name : {"alertTitle", "actionSheetTitle", "alertMessage"}) {
+            auto* label = TestUi::find<QLabel>(alert, QLatin1String(name));
+            if (!label)
+                continue;
+            SCOPED_TRACE(name);
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "no line cut off";
+            EXPECT_TRUE(panel->rect().contains(label->geometry())) << "inside the card";
+            EXPECT_GE(label->y(), previousBottom) << "under the text above it";
+            previousBottom = label->geometry().bottom();
+        }
+        EXPECT_TRUE(screen.window.rect().contains(panel->geometry()));
+        TestUi::saveScreenshot(&screen.window, QStringLiteral("kit_alert_wrapped_%1").arg(&c - cases));
+        alert->dismiss();
+        TestUi::settle();
+    }
+}
+
 // The kit's hairlines in the choices card, top to bottom, with what lies above and below each.
 TEST(AlertViewTest, SheetHairlinesLieBetweenChoicesAndNeverAboveTheCard)
 {

@@ -39,7 +39,7 @@ QFont pixels(int size)
     return font;
 }
 
-void setUpLabel(FittingLabel& label, const QString& text, int width)
+void setUpLabel(Label& label, const QString& text, int width)
 {
     label.setPalette(QPalette(Qt::black, Qt::white));
     label.setAutoFillBackground(true);
@@ -89,13 +89,17 @@ TEST(FittingLabelTest, ALineTooWideShrinksUntilItFitsAndIsDrawnWhole)
 }
 
 // What the label mends: a plain label cuts a line that is too wide at its edge.
-TEST(FittingLabelTest, WithoutAdjustingTheLineIsCutAsByAPlainLabel)
+TEST(FittingLabelTest, WithoutAdjustingTheLineEndsAsOnAPlainLabel)
 {
     FittingLabel label;
     setUpLabel(label, QStringLiteral("50.0%"), 80);
     label.show();
+    Label plain;
+    setUpLabel(plain, QStringLiteral("50.0%"), 80);
+    plain.show();
     EXPECT_EQ(label.displayedFont().pixelSize(), 40);
-    EXPECT_EQ(inkColumns(&label).last, 79);
+    EXPECT_LE(inkColumns(&label).last, 79);
+    EXPECT_EQ(label.grab().toImage(), plain.grab().toImage()) << "in the given font, ending in an ellipsis";
 }
 
 TEST(FittingLabelTest, EachTextAndWidthIsFittedWhenDrawn)

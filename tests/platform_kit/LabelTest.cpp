@@ -1,6 +1,7 @@
 #include "platform/kit/Label.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -73,7 +74,6 @@ std::vector<Look> looks()
         {"bottom right", {150, 50}, text(QStringLiteral("下"), Qt::AlignBottom | Qt::AlignRight)},
         {"default alignment", {150, 50}, text(QStringLiteral("默认"), Qt::Alignment())},
         {"odd room, fractional centre", {101, 31}, text(QStringLiteral("BMI 21.3"), Qt::AlignCenter, fontOfPixels(13))},
-        {"wider than its room, clipped", {40, 20}, text(QStringLiteral("这一行比标签宽得多"), Qt::AlignCenter)},
         {"taller than its room", {80, 10}, text(QStringLiteral("高"), left, fontOfPixels(30))},
         {"several lines", {150, 80}, text(QStringLiteral("第一行\n第二行\r第三\t行"), Qt::AlignCenter)},
         {"more lines than room", {150, 30}, text(QStringLiteral("一\n二\n三\n四"), Qt::AlignTop | Qt::AlignLeft)},
@@ -144,6 +144,35 @@ TEST(LabelTest, DrawsPlainTextExactlyAsQLabel)
 {
     for (const Look& look : looks())
         expectSameAsQLabel(look);
+}
+
+// A line wider than the label ends in "…" where the room ends, as QLabel would draw the shortened
+// line; lines that fit stay whole.
+TEST(LabelTest, ALineWiderThanItsRoomEndsInAnEllipsis)
+{
+    const struct {
+        const char* what;
+        QString words;
+        QSize size;
+        Qt::Alignment align;
+    } cases[] = {
+        {"centred", QStringLiteral("这一行比标签宽得多"), {40, 20}, Qt::AlignCenter},
+        {"left, a plan scheme's row", QStringLiteral("B 增肌增重：力量训练，吃够蛋白质"), {220, 40}, left},
+        {"second of two lines", QStringLiteral("短\n这一行比标签宽得多得多"), {100, 50}, left},
+    };
+    for (const auto& c : cases) {
+        const QFont font = fontOfPixels(15);
+        const QFontMetricsF metrics(font);
+        QStringList lines = c.words.split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            line = metrics.elidedText(line, Qt::ElideRight, c.size.width());
+        const QString shortened = lines.join(QLatin1Char('\n'));
+        ASSERT_NE(shortened, c.words) << c.what;
+        ASSERT_TRUE(shortened.contains(QChar(0x2026))) << c.what;
+        const QImage expected = drawn(new QLabel, text(shortened, c.align, font), c.size);
+        const QImage actual = drawn(new Label, text(c.words, c.align, font), c.size);
+        EXPECT_TRUE(expected == actual) << c.what;
+    }
 }
 
 TEST(LabelTest, FollowsChangesOfTextFontAndSize)

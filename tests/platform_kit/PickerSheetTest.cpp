@@ -3,6 +3,7 @@
 // the window, bars included, and keeps its picker and buttons where the owner placed them.
 #include "platform/kit/BackdropView.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/DatePicker.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PickerSheet.h"
 #include "platform/kit/ScreenProfile.h"
@@ -18,6 +19,8 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -241,6 +244,49 @@ TEST_P(PickerSheetTest, AnOverlayHidesTheBarsAndKeepsItsPartsWhereTheyWerePlaced
     ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 3000));
     EXPECT_EQ(cancelled.count(), 1);
     EXPECT_TRUE(BackdropView::shownBackdrops().isEmpty());
+}
+
+// A full-screen picker, date or wheels, ends its fade drawn as itself: no opacity effect is left on
+// it (through one, a real screen leaves the wheels' area unpainted), its wheels shown and drawn.
+TEST_P(PickerSheetTest, AnOverlayEndsItsFadeWithItsWheelsDrawnDirectly)
+{
+    const struct {
+        const char* what;
+        std::function<PickerSheet*()> make;
+    } cases[] = {
+        {"time", [] { return new PickerSheet(QStringLiteral("提醒时间"), DatePicker::Mode::Time); }},
+        {"birthday", [] { return new PickerSheet(QStringLiteral("生日"), DatePicker::Mode::Date); }},
+        {"height", [] { return new PickerSheet(QStringLiteral("身高"), {centimetres(100, 220, 70)}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PickerSheet* sheet = c.make();
+        QPointer<PickerSheet> guard(sheet);
+        PickerSheet::OverlayLayout layout;
+        layout.pickerFrames = {QRect(0, 120, 320, 216)};
+        layout.done.frame = QRect(180, int(0.8 * GetParam()), 100, 43);
+        layout.done.title = QStringLiteral("确定");
+        layout.done.background = QColor(8, 152, 255);
+        sheet->presentAsOverlay(layout);
+        showAndSettle(sheet);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->graphicsEffect() == nullptr, 3000);
+        QWidget* picker = sheet->datePicker() ? static_cast<QWidget*>(sheet->datePicker()) : sheet->wheelPicker(0);
+        ASSERT_TRUE(picker);
+        EXPECT_TRUE(picker->isVisible());
+        for (QWidget* part : picker->findChildren<QWidget*>())
+            if (!part->isHidden())
+                EXPECT_TRUE(part->isVisible()) << TestUi::describeWidget(part).toStdString();
+        // The wheels' rows are drawn: the picker's area is not one flat colour.
+        const QImage shot = picker->grab().toImage();
+        const QRgb first = shot.pixel(0, 0);
+        bool varied = false;
+        for (int y = 0; y < shot.height() && !varied; y += 2)
+            for (int x = 0; x < shot.width() && !varied; x += 2)
+                varied = shot.pixel(x, y) != first;
+        EXPECT_TRUE(varied);
+        sheet->dismiss();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 3000));
+    }
 }
 
 // A layout without a cancel frame has no cancel, whatever the owner later allows.

@@ -339,6 +339,25 @@ TEST_F(TableRowsTest, PullDownRefreshesOncePerPull)
     EXPECT_EQ(refreshes, 2);
 }
 
+// The reply comes while the list still moves to show the header: the header goes and the list
+// comes to rest at its top, not where the move was heading when the reply came.
+TEST_F(TableRowsTest, ARefreshEndingWhileTheListStillMovesLeavesNoHeader)
+{
+    rows.fill(3);
+    table->setRefreshHeader(new PullRefreshControl(PullRefreshControl::Edge::Top, [] {}));
+    table->reloadData();
+    PullRefreshControl* header = table->refreshHeader();
+    header->beginRefreshing();
+    QTRY_VERIFY_WITH_TIMEOUT(table->scroller()->state() == QScroller::Scrolling, 2000);  // gliding to show it
+    ASSERT_GT(table->contentOffset().y(), -PullRefreshControl::controlHeight) << "not there yet";
+
+    header->endRefreshing();
+    waitUntilStill();
+    EXPECT_EQ(table->contentInset(), QMargins());
+    EXPECT_EQ(table->contentOffset().y(), 0);
+    EXPECT_LE(header->mapTo(table, QPoint(0, header->height())).y(), 0) << "no header in view";
+}
+
 TEST_F(TableRowsTest, PullUpPastTheLastRowLoadsMoreOncePerPull)
 {
     rows.fill(30);

@@ -146,6 +146,34 @@ TEST(TextFieldTest, NumberPadFieldTakesDigitsOnlyAndReportsComposingText)
     EXPECT_EQ(marked.count(), 2);
 }
 
+// What each pad lets through of what is typed, key by key.
+TEST(TextFieldTest, NumberPadsTakeOnlyWhatTheirKeysCanType)
+{
+    const struct {
+        TextField::KeyboardType pad;
+        QString typed;
+        QString kept;
+    } cases[] = {
+        {TextField::KeyboardType::DecimalPad, QStringLiteral("abc"), QString()},
+        {TextField::KeyboardType::DecimalPad, QStringLiteral("12.5"), QStringLiteral("12.5")},
+        {TextField::KeyboardType::DecimalPad, QStringLiteral("1.2.3"), QStringLiteral("1.23")},
+        {TextField::KeyboardType::DecimalPad, QStringLiteral(".5kg"), QStringLiteral(".5")},
+        {TextField::KeyboardType::DecimalPad, QStringLiteral("-3,4 五"), QStringLiteral("34")},
+        {TextField::KeyboardType::NumberPad, QStringLiteral("12.5"), QStringLiteral("125")},
+        {TextField::KeyboardType::Default, QStringLiteral("abc1.2"), QStringLiteral("abc1.2")},
+    };
+    for (const auto& c : cases) {
+        QWidget page;
+        page.resize(320, 100);
+        auto* field = new TextField(&page);
+        field->setGeometry(10, 10, 300, 30);
+        field->setKeyboardType(c.pad);
+        page.show();
+        TestUi::type(field, c.typed);
+        EXPECT_EQ(field->text(), c.kept) << c.typed.toStdString();
+    }
+}
+
 // A sign-in form: an account field and a password field, shown and active.
 struct SignInForm {
     QWidget page;

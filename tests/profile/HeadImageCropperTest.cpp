@@ -7,9 +7,12 @@
 #include "support/QtPrinters.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QPainter>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -87,7 +90,7 @@ TEST_F(HeadImageCropperTest, TallPhotoOnlyMovesUpAndDownAndAlwaysCoversTheSquare
     EXPECT_EQ(below->presentedViewController(), cropper) << "the client dismisses the cropper";
 }
 
-TEST_F(HeadImageCropperTest, WidePhotoSettlesCentredOnTheSquareAndShowsTheBands)
+TEST_F(HeadImageCropperTest, WidePhotoSettlesCentredOnTheSquareAndFillsItWithoutBands)
 {
     openWindow(480);
     HeadImageCropper* cropper = present(twoColourPhoto(QSize(640, 320)));
@@ -99,8 +102,17 @@ TEST_F(HeadImageCropperTest, WidePhotoSettlesCentredOnTheSquareAndShowsTheBands)
 
     TestUi::tap(cropper->confirmButton());
     ASSERT_EQ(client.results.size(), 1);
-    const QColor band = client.results.first().pixel(160, 20);
-    EXPECT_LT(band.red(), 100) << "the dimmed band above the picture is dark";
+    // Where the screen shows the black ground above and below the picture, the head image shows
+    // the picture itself, grown to fill the square about the part that showed.
+    const QImage result = client.results.first();
+    EXPECT_EQ(result.size(), QSize(320, 320));
+    for (const QPoint at : {QPoint(80, 20), QPoint(80, 300), QPoint(240, 20), QPoint(240, 300)}) {
+        const QColor seen = result.pixel(at);
+        EXPECT_GT(std::max(seen.red(), seen.blue()), 200) << "picture, no band, at " << at.x() << "," << at.y();
+    }
+    EXPECT_GT(QColor(result.pixel(80, 160)).red(), 200) << "the left half is the photo's red";
+    EXPECT_GT(QColor(result.pixel(240, 160)).blue(), 200) << "the right half its blue";
+    EXPECT_EQ(cropper->imageFrame(), QRectF(0, 160, 320, 160)) << "the screen keeps what it showed";
 }
 
 TEST_F(HeadImageCropperTest, ResizeableStripKeepsThePinchedSize)

@@ -12,6 +12,7 @@
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -75,6 +76,42 @@ TEST(LoadAnimationViewTest, NewFrameWhileAnimatingRestartsDetached)
     EXPECT_TRUE(view->isAnimating());
     EXPECT_EQ(view->parentWidget(), nullptr);
     EXPECT_NE(ProgressHUD::HUDForView(view), nullptr);
+    delete view;
+}
+
+// Off its view the loading square is never a window of its own, however it is shown; started on
+// a page again at a new frame while it still runs, it lands on the page, running, at that frame.
+TEST(LoadAnimationViewTest, NeverAWindowOfItsOwn)
+{
+    Window window;
+    auto* page = new QWidget(&window);
+    page->setGeometry(window.rect());
+    window.show();
+    const auto strayWindows = [&window] {
+        QStringList stray;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top != &window)
+                stray << TestUi::describeWidget(top);
+        return stray;
+    };
+
+    LoadAnimationView* view = LoadAnimationView::startOnPage(page, nullptr, QRectF(130, 150, 60, 60));
+    view->setFrame(QRectF(130, 100, 60, 60));
+    ASSERT_EQ(view->parentWidget(), nullptr) << "a new frame while running takes it off its view";
+    view->show();
+    TestUi::settle();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_TRUE(strayWindows().isEmpty()) << strayWindows().join(", ").toStdString();
+
+    EXPECT_EQ(LoadAnimationView::startOnPage(page, view, QRectF(130, 200, 60, 60)), view);
+    TestUi::settle();
+    EXPECT_EQ(view->parentWidget(), page);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->isAnimating());
+    EXPECT_EQ(view->geometry(), QRect(130, 200, 60, 60));
+    EXPECT_NE(ProgressHUD::HUDForView(view), nullptr);
+    EXPECT_TRUE(strayWindows().isEmpty()) << strayWindows().join(", ").toStdString();
+    view->stopAnimating();
     delete view;
 }
 

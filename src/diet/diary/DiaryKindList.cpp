@@ -7,6 +7,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/PanGestureRecognizer.h"
+#include "platform/kit/ScrollView.h"
 #include "platform/kit/Transition.h"
 #include "plans/rules/EnergyText.h"
 #include "ui/AppFont.h"
@@ -173,10 +174,24 @@ void DiaryKindList::openPanel(int kind, bool animated)
     m_table->reloadData();
     panel->show();
     panel->raise();
+    showPanelTop(animated);
     if (animated)
         Transition::animate(panel, "pos", QPoint(130, 0), Transition::shortDuration);
     else
         panel->move(130, 0);
+}
+
+void DiaryKindList::showPanelTop(bool animated)
+{
+    // Opened from a row low in a scrolled diary, the panel would start above view and look empty:
+    // the diary scrolls so the panel's top, and so its first records, show.
+    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        auto* scroll = qobject_cast<ScrollView*>(ancestor);
+        if (!scroll)
+            continue;
+        scroll->scrollRectToVisible(QRect(mapTo(scroll->contentView(), QPoint(0, 0)), QSize(width(), 1)), animated);
+        return;
+    }
 }
 
 void DiaryKindList::closePanel()

@@ -38,6 +38,7 @@ public:
 private:
     void tapRow(int kind);
     void listenForSwipes(QWidget* view);
+    void showPanelTop(bool animated);
     static int backButtonY(int kind);
 
     int numberOfRows(TableView*, int section) override;

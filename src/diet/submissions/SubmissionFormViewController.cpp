@@ -119,13 +119,7 @@ void SubmissionFormViewController::closePicker()
 
 void SubmissionFormViewController::startLoading(int y)
 {
-    if (!m_loading)
-        m_loading = new LoadAnimationView(QRectF(130, y, 60, 60));
-    m_loading->setParent(this);
-    m_loading->setFrame(QRectF(130, y, 60, 60));
-    m_loading->show();
-    m_loading->raise();
-    m_loading->startAnimating();
+    m_loading = LoadAnimationView::startOnPage(this, m_loading, QRectF(130, y, 60, 60));
 }
 
 void SubmissionFormViewController::stopLoading()

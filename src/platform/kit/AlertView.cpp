@@ -122,6 +122,17 @@ QWidget* card(QWidget* parent)
     return new AlertCard(parent);
 }
 
+// A card as high as its texts need at its width. adjustSize() asks the wrapped labels for their
+// height at a width of their own choosing, narrower than the card, and cuts the longer texts.
+void fitToWidth(QWidget* card, int width)
+{
+    card->setFixedWidth(width);
+    QLayout* layout = card->layout();
+    const int height = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                             : card->sizeHint().height();
+    card->resize(width, height);
+}
+
 QLabel* textLabel(const QString& text, const QString& objectName, const QFont& font, const QColor& color,
                   QWidget* parent)
 {
@@ -188,8 +199,7 @@ void AlertView::build()
         // The cancel button of a two-button alert is the bold one, as on the phone.
         if (cancelIndex >= 0 && titles.size() == 2)
             static_cast<AlertButton*>(m_buttons.at(cancelIndex))->setRole(AlertButton::Role::Preferred);
-        panel->setFixedWidth(kAlertWidth);
-        panel->adjustSize();
+        fitToWidth(panel, kAlertWidth);
         panel->move((width() - kAlertWidth) / 2, (height() - panel->height()) / 2);
         return;
     }
@@ -225,8 +235,7 @@ void AlertView::build()
         AlertButton* cancel = makeButton(cancelIndex, titles.at(cancelIndex), cancelCard, kSheetButtonHeight);
         cancel->setRole(AlertButton::Role::Preferred);
         cancelLayout->addWidget(cancel);
-        cancelCard->setFixedWidth(cardWidth);
-        cancelCard->adjustSize();
+        fitToWidth(cancelCard, cardWidth);
     }
     // A hairline above every choice but a first one without a title over it.
     bool first = m_title.isEmpty();
@@ -241,8 +250,7 @@ void AlertView::build()
     std::sort(m_buttons.begin(), m_buttons.end(), [](QPushButton* a, QPushButton* b) {
         return a->objectName().mid(11).toInt() < b->objectName().mid(11).toInt();
     });
-    choices->setFixedWidth(cardWidth);
-    choices->adjustSize();
+    fitToWidth(choices, cardWidth);
     int bottom = height() - kSheetMargin;
     if (cancelCard) {
         cancelCard->move(kSheetMargin, bottom - cancelCard->height());

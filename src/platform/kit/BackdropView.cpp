@@ -5,6 +5,7 @@
 #include "platform/kit/Transition.h"
 #include "platform/kit/ViewAnimation.h"
 
+#include <QApplication>
 #include <QGraphicsEffect>
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,6 +52,13 @@ QRect BackdropView::cardRestingFrame() const
 
 void BackdropView::show()
 {
+    // What is left of the tap that opened the backdrop (its move or release, or a double click)
+    // must not reach the card: a wheel under the finger would turn. Until a new press lands on
+    // the backdrop, the rest of a touch is dropped.
+    if (!m_awaitingPress) {
+        m_awaitingPress = true;
+        qApp->installEventFilter(this);
+    }
     TopLayer::place(this);
     backdropsOnScreen().removeAll(nullptr);
     backdropsOnScreen().append(this);
@@ -64,7 +72,8 @@ void BackdropView::show()
     } else {
         m_card->setGeometry(rest);
         ViewAnimation::setAlpha(m_card, 0);
-        Transition::animate(m_card->graphicsEffect(), "opacity", 1.0, liftDuration);
+        Transition::animate(m_card->graphicsEffect(), "opacity", 1.0, liftDuration,
+                            [card = m_card] { ViewAnimation::dropOpacityAtFullAlpha(card); });
     }
 }
 
@@ -94,6 +103,37 @@ void BackdropView::dismiss(bool animated, std::function<void()> completion)
         ViewAnimation::setAlpha(m_card, ViewAnimation::alpha(m_card));
         Transition::animate(m_card->graphicsEffect(), "opacity", 0.0, liftDuration, finish);
     }
+}
+
+bool BackdropView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_awaitingPress || !watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget != this && !isAncestorOf(widget))
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+        stopAwaitingPress();
+        return false;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void BackdropView::stopAwaitingPress()
+{
+    if (!m_awaitingPress)
+        return;
+    m_awaitingPress = false;
+    qApp->removeEventFilter(this);
 }
 
 QList<BackdropView*> BackdropView::shownBackdrops()

@@ -50,6 +50,7 @@ signals:
     void dismissed();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -64,4 +65,7 @@ private:
     bool m_dismissOnTap = false;
     bool m_dismissing = false;
     bool m_pressedOutside = false;
+    // From show() to the first press on the backdrop: the opening tap's remains are dropped.
+    bool m_awaitingPress = false;
+    void stopAwaitingPress();
 };

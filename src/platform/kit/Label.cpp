@@ -63,12 +63,14 @@ bool textCopiesExactly(const QFont& font)
 } // namespace
 
 // The text as QPainter lays out a label's unwrapped text: returns become spaces, new lines line
-// separators, tabs spaces; the lines stop at the first one that reaches the bottom of the room.
+// separators, tabs spaces; the lines stop at the first one that reaches the bottom of the room. A
+// line wider than the room ends in "…", as the phone's labels do, rather than being cut off.
 struct Label::Lines {
     QString source;
     Qt::TextFormat format;
     QFont font;
     qreal roomHeight = 0;
+    qreal roomWidth = 0;
     QTextLayout layout;
     qreal width = 0;
     qreal height = 0;
@@ -79,8 +81,9 @@ struct Label::Lines {
     std::optional<LabelLook> lastLook;
     std::optional<bool> copiesExactly;
 
-    Lines(const QString& text, Qt::TextFormat textFormat, const QFont& lineFont, qreal room)
-        : source(text), format(textFormat), font(lineFont), roomHeight(room), layout(shown(text), lineFont)
+    Lines(const QString& text, Qt::TextFormat textFormat, const QFont& lineFont, const QSizeF& room)
+        : source(text), format(textFormat), font(lineFont), roomHeight(room.height()), roomWidth(room.width()),
+          layout(fitted(shown(text), lineFont, room.width()), lineFont)
     {
         QTextOption option;
         option.setTextDirection(Qt::LeftToRight);
@@ -96,7 +99,7 @@ struct Label::Lines {
             line.setPosition(QPointF(0, height));
             height += line.ascent() + line.descent();
             width = qMax(width, line.naturalTextWidth());
-            if (height >= room)
+            if (height >= roomHeight)
                 break;
         }
         layout.endLayout();
@@ -127,6 +130,22 @@ struct Label::Lines {
                 x += (room.width() - line.horizontalAdvance()) / 2;
             line.draw(&painter, QPointF(x, top));
         }
+    }
+
+    static QString fitted(const QString& text, const QFont& font, qreal width)
+    {
+        if (width <= 0)
+            return text;
+        const QFontMetricsF metrics(font);
+        QStringList lines = text.split(QChar::LineSeparator);
+        bool cut = false;
+        for (QString& line : lines) {
+            if (metrics.horizontalAdvance(line) <= width)
+                continue;
+            line = metrics.elidedText(line, Qt::ElideRight, width);
+            cut = true;
+        }
+        return cut ? lines.join(QChar::LineSeparator) : text;
     }
 
     static QString shown(QString text)
@@ -180,17 +199,18 @@ bool Label::drawsPlainLines() const
     return !shownText.contains(QChar(0x9c)) && !shownText.isRightToLeft();
 }
 
-Label::Lines& Label::linesFor(const QFont& font, qreal height)
+Label::Lines& Label::linesFor(const QFont& font, const QSizeF& room)
 {
     const QString shownText = text();
     for (auto& lines : m_lines) {
-        if (lines && lines->isFor(shownText, textFormat()) && lines->roomHeight == height && lines->font == font) {
+        if (lines && lines->isFor(shownText, textFormat()) && lines->roomHeight == room.height()
+            && lines->roomWidth == room.width() && lines->font == font) {
             if (&lines != &m_lines[0])
                 std::swap(m_lines[0], m_lines[1]);
             return *m_lines[0];
         }
     }
-    m_lines[1] = std::make_unique<Lines>(shownText, textFormat(), font, height);
+    m_lines[1] = std::make_unique<Lines>(shownText, textFormat(), font, room);
     std::swap(m_lines[0], m_lines[1]);
     return *m_lines[0];
 }
@@ -223,7 +243,7 @@ void Label::paintEvent(QPaintEvent* event)
     if (frameShape() != QFrame::NoFrame)
         drawFrame(&painter);
     const QRectF room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    Lines& lines = linesFor(painter.font(), room.height());
+    Lines& lines = linesFor(painter.font(), room.size());
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
     // The widget's palette is in the colour group of its state, as a style option's would be.
     const QBrush brush = palette().brush(foregroundRole());

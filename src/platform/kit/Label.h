@@ -8,7 +8,8 @@
 
 class QTextLayout;
 
-// The app's label. Plain text is drawn exactly where and as QLabel draws it, but from a text
+// The app's label. A line of plain text wider than the label ends in "…". Plain text is drawn
+// where and as QLabel draws it, but from a text
 // layout kept between paints: a screen redraws its labels far more often than their text or font
 // changes, and shaping the text again at every paint is most of a label's drawing. The last two
 // texts are kept, as labels often go back and forth between two. The text of a label up to a
@@ -32,7 +33,7 @@ private:
     bool drawsNothing() const;
     bool keepsInk() const;
     bool drawsPlainLines() const;
-    Lines& linesFor(const QFont& font, qreal height);
+    Lines& linesFor(const QFont& font, const QSizeF& room);
     const Lines* keptLines() const;
 
     // The latest first.

@@ -404,15 +404,20 @@ void ScrollView::setContentSize(const QSize& size)
 void ScrollView::setContentInset(const QMargins& inset)
 {
     m_inset = inset;
+    // A moving list learns the new range and finishes its move; should that leave it outside the
+    // range, it springs back in once it rests (scrollerStateChanged).
     if (scroller()->state() != QScroller::Inactive) {
         scroller()->resendPrepareEvent();
         return;
     }
-    const QPointF min = minimumContentOffset();
-    const QPointF max = maximumContentOffset();
-    const QPointF clamped(std::clamp(m_offset.x(), min.x(), max.x()), std::clamp(m_offset.y(), min.y(), max.y()));
-    if (clamped != m_offset)
-        setContentOffset(clamped, isVisible());
+    settleIntoRange();
+}
+
+void ScrollView::settleIntoRange()
+{
+    const QPointF inRange = clamped(m_offset);
+    if (inRange != m_offset)
+        setContentOffset(inRange, isVisible());
 }
 
 QPointF ScrollView::minimumContentOffset() const
@@ -695,6 +700,11 @@ void ScrollView::scrollerStateChanged(int state)
     if (state != QScroller::Scrolling)
         m_animatingOffset = false;
     if (state == QScroller::Inactive && !m_dragging) {
+        // A move that ended outside the range (the range changed under it) springs back in.
+        if (!m_paging && m_offset != clamped(m_offset)) {
+            settleIntoRange();
+            return;
+        }
         if (m_scrollDelegate)
             m_scrollDelegate->scrollViewDidEndDecelerating(this);
     }

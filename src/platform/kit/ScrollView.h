@@ -165,6 +165,7 @@ private:
     void fillBackground();
     void scrollerStateChanged(int state);
     void settleOnPage();
+    void settleIntoRange();
     QPointF clamped(const QPointF& offset) const;
 
     QWidget* m_content;

@@ -102,12 +102,19 @@ void TextField::resizeEvent(QResizeEvent* event)
 void TextField::setKeyboardType(KeyboardType type)
 {
     m_keyboardType = type;
-    if (type == KeyboardType::NumberPad) {
+    switch (type) {
+    case KeyboardType::NumberPad:
         setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
         setInputMethodHints(Qt::ImhDigitsOnly);
-    } else {
+        break;
+    case KeyboardType::DecimalPad:
+        setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), this));
+        setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        break;
+    case KeyboardType::Default:
         setValidator(nullptr);
         setInputMethodHints(Qt::ImhNone);
+        break;
     }
 }
 

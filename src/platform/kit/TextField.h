@@ -13,15 +13,18 @@
 class QAbstractButton;
 
 // A borderless text field: clear background, a clear button while editing, a coloured
-// placeholder that keeps its colour under style sheets. A number-pad field takes digits only. It can drop its placeholder while it is being edited and give
-// it back when it is left empty. beganEditing/endedEditing follow the keyboard focus;
+// placeholder that keeps its colour under style sheets. A number-pad field takes digits only, a
+// decimal-pad field digits and one point. It can drop its placeholder while it is being edited
+// and give it back when it is left empty. beganEditing/endedEditing follow the keyboard focus;
 // returnPressed is the keyboard's return key. A finger gives it the focus as it lifts, not as it
 // goes down, so a drag that starts on the field scrolls without beginning to edit.
 class TextField : public QLineEdit, public TouchCancellable
 {
     Q_OBJECT
 public:
-    enum class KeyboardType { Default, NumberPad };
+    // The pads take what their keys can type: a number pad digits only, a decimal pad digits and
+    // one point.
+    enum class KeyboardType { Default, NumberPad, DecimalPad };
 
     explicit TextField(QWidget* parent = nullptr);
 

@@ -69,6 +69,17 @@ void setAlpha(QWidget* view, qreal value)
         effectOf(view)->setOpacity(value);
 }
 
+void dropOpacityAtFullAlpha(QWidget* view)
+{
+    if (!view)
+        return;
+    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(view->graphicsEffect());
+    if (effect && effect->opacity() >= 1.0) {
+        view->setGraphicsEffect(nullptr);
+        view->update();
+    }
+}
+
 void animateAlpha(QWidget* view, qreal value, int milliseconds, std::function<void()> completion)
 {
     if (!view)
@@ -78,6 +89,7 @@ void animateAlpha(QWidget* view, qreal value, int milliseconds, std::function<vo
     animation->setEndValue(value);
     QPointer<QWidget> guard(view);
     QObject::connect(animation, &QPropertyAnimation::finished, view, [guard, completion] {
+        dropOpacityAtFullAlpha(guard);
         if (guard && completion)
             completion();
     });

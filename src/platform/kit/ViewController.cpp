@@ -4,6 +4,8 @@
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/Window.h"
 
+#include <QApplication>
+
 ViewController::ViewController(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_StyledBackground, true);
@@ -136,4 +138,17 @@ void ViewController::showEvent(QShowEvent* event)
 {
     loadViewIfNeeded();
     QWidget::showEvent(event);
+}
+
+void ViewController::hideEvent(QHideEvent* event)
+{
+    // A screen going away with the keyboard focus in it (a tapped button, a field) would have Qt
+    // hand the focus on to the next field, on whatever screen: that field would begin editing on
+    // its own. The window takes the focus instead, so nothing is edited until a finger asks.
+    // Only while the window stays up: a window being closed or destroyed hides its screens too,
+    // and must not be handed the focus then.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused) && !isWindow() && window()->isVisible())
+        window()->setFocus(Qt::OtherFocusReason);
+    QWidget::hideEvent(event);
 }

@@ -59,6 +59,7 @@ protected:
     void setParentViewController(ViewController* parent) { m_parentViewController = parent; }
     virtual QList<ViewController*> visibleChildViewControllers() const { return {}; }
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     friend class NavigationController;
     friend class Window;

@@ -1,6 +1,7 @@
 #include "platform/kit/Window.h"
 
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/SubviewVisibility.h"
 #include "platform/kit/Transition.h"
 #include "platform/kit/ViewController.h"
 
@@ -21,6 +22,7 @@ Window::Window(QWidget* parent) : QWidget(parent)
     setFixedSize(ScreenProfile::width, ScreenProfile::height());
     setWindowTitle(QStringLiteral("Quenvar"));
     windows().append(this);
+    SubviewVisibility::install();
 }
 
 void Window::setVisible(bool visible)
@@ -205,6 +207,12 @@ void Window::keepOverlaysOnTop()
 
 bool Window::event(QEvent* event)
 {
+    // On the phone nothing is edited until a finger or the screen asks for it; Qt would put the
+    // keyboard focus into the first text field as the window becomes active, and that field would
+    // begin editing (and drop its placeholder) on its own. With no focus of its own yet, the
+    // window keeps the focus itself.
+    if (event->type() == QEvent::WindowActivate && !focusWidget())
+        setFocus(Qt::ActiveWindowFocusReason);
     if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
         auto* child = static_cast<QChildEvent*>(event)->child();
         if (event->type() == QEvent::ChildRemoved) {

@@ -8,6 +8,7 @@
 #include "diet/library/DietAndSportsAddOrDeleteViewController.h"
 #include "diet/library/DietAndSportsCategoryViewController.h"
 #include "diet/rules/DiaryDay.h"
+#include "diet/rules/DiaryKinds.h"
 #include "diet/rules/DiaryMonth.h"
 #include "diet/rules/LoadedDiaryDays.h"
 #include "platform/foundation/Reachability.h"
@@ -33,6 +34,7 @@
 
 #include <QLabel>
 #include <QMetaObject>
+#include <QScroller>
 #include <QTest>
 
 namespace {
@@ -594,6 +596,58 @@ TEST_F(DiaryScreenTest, KindRowsOpenRetargetAndCloseTheRecordPanel)
     Finger::drag(aerobic, QPoint(20, 20), QPoint(200, 22));  // a rightward swipe
     TestUi::settle();
     EXPECT_FALSE(kinds->isPanelOpen());
+}
+
+// A day built again while the diary is on screen (after a quick change) shows every kind's row
+// and what is in it, not the section headers alone; the rows still open the panel.
+TEST_F(DiaryScreenTest, RowsStayOnScreenWhenTheDayIsBuiltAgain)
+{
+    server.on("PUT", path("update_food.json"), ScriptedReply::envelope(20000, QVariantMap()));
+    pushDiary(dayReply("2015-06-10", 1500, 100, 0, mealLists({quick("馒头", 100, 41)})));
+    CalorieEntryPanel* panel = openQuickRecord(0);
+    ASSERT_NE(panel, nullptr);
+    panel->energyField()->setText("30");
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(panel, "confirmButton")));
+    ASSERT_TRUE(idle());
+    ASSERT_EQ(diary()->loadedDays().shown().value("total_intake_calorie"), "30");
+    TestUi::settle();
+    for (int kind = 0; kind < DiaryKinds::count; ++kind) {
+        SCOPED_TRACE(kind);
+        QWidget* row = TestUi::findWidget(window.get(), QStringLiteral("kindRow_%1").arg(kind));
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(row->isVisible());
+        EXPECT_TRUE(TestUi::findWidget(row, QStringLiteral("kindTotal_%1").arg(kind))->isVisible());
+    }
+    EXPECT_EQ(text("kindTotal_0"), "30 kcal");
+    shot(QStringLiteral("diet_diary_after_quick_change"));
+    auto* scroll = TestUi::find<ScrollView>(window.get(), "backScrollView");
+    scroll->setContentOffset(QPointF(0, 200));
+    TestUi::settle();
+    Finger::tapAt(TestUi::findWidget(window.get(), "kindRow_6"), QPoint(40, 20));  // left of the open panel
+    TestUi::settle();
+    EXPECT_EQ(diary()->kindList()->currentKind(), 6);
+}
+
+// On the short screen, a kind near the bottom of a scrolled diary opens its panel with the panel's
+// first rows in view: the diary scrolls so the panel's top shows.
+TEST_F(DiaryScreenTest, APanelOpenedLowOnTheShortScreenShowsItsRows)
+{
+    window.reset();
+    open(480);
+    pushDiary(dayReply("2015-06-10", 1500, 100, 0, mealLists({quick("馒头", 100, 41)})));
+    auto* scroll = TestUi::find<ScrollView>(window.get(), "backScrollView");
+    scroll->setContentOffset(QPointF(0, scroll->contentView()->height() - scroll->height()));
+    TestUi::settle();
+    ASSERT_TRUE(tapNamed("kindRow_7"));
+    ASSERT_TRUE(diary()->kindList()->isPanelOpen());
+    QTRY_VERIFY(scroll->scroller()->state() == QScroller::Inactive);
+    TableViewCell* first = panelRow(0);
+    ASSERT_TRUE(first);
+    const QRect onScreen(first->mapTo(scroll, QPoint(0, 0)), first->size());
+    EXPECT_TRUE(scroll->rect().contains(onScreen)) << "first panel row at " << onScreen.y();
+    QWidget* back = TestUi::findWidget(window.get(), "dismissTableViewButton");
+    EXPECT_TRUE(TestUi::isTappable(back)) << "the way back stays under the finger";
+    shot(QStringLiteral("diet_diary_low_panel_480"));
 }
 
 TEST_F(DiaryScreenTest, LibraryOpensWithTheCategoriesOfTheKind)
