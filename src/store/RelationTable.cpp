@@ -22,18 +22,17 @@ bool RelationTable::exists(const QVariant& key) const
 
 void RelationTable::save(const QString& key, const QVariantList& values)
 {
-    if (exists(key)) {
-        update(key, values);
+    // The update finds a stored row through the key's index; only a new row costs a second statement.
+    if (update(key, values) && m_db->changes() > 0)
         return;
-    }
     const QString markers = QStringLiteral("?,").repeated(m_columns.size() - 1) + u'?';
     m_db->executeUpdate(QStringLiteral("INSERT INTO %1(%2) VALUES (%3)").arg(m_table, m_columns.join(u','), markers),
                         values);
 }
 
-void RelationTable::update(const QString& key, const QVariantList& values)
+bool RelationTable::update(const QString& key, const QVariantList& values)
 {
-    m_db->executeUpdate(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+    return m_db->executeUpdate(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                             .arg(m_table, m_columns.join(QStringLiteral(" = ?, ")), m_keyColumn),
                         QVariantList(values) << key);
 }
