@@ -218,7 +218,7 @@ bool PostList::relayout(const PostsCellFrame* frame)
     if (index < 0)
         return false;
     m_rows[index] = std::make_shared<PostsCellFrame>(m_rows.at(index)->posts());
-    tell([](Observer& o) { o.rowsChanged(); });
+    tell([index](Observer& o) { o.rowChanged(index); });
     return true;
 }
 
