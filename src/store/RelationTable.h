@@ -37,4 +37,7 @@ private:
     QString m_keyColumn;
     QStringList m_columns;
     std::shared_ptr<SqliteDatabase> m_db;
+    // Built once: a download saves a thousand rows.
+    QString m_updateSql;
+    QString m_insertSql;
 };
