@@ -148,13 +148,7 @@ void BM_FloorGridScroll(benchmark::State& state)
     const int columns = (kPage.width() - kSpacing + kSpacing) / (kTile + kSpacing);
     FloorItemsView grid(kItems, {QSize(kTile, kTile), columns, kSpacing, kSpacing / 2, Qt::AlignCenter}, captionOf,
                         colourOf);
-    grid.resize(kPage);
-    grid.show();
-    QImage frame(kPage, QImage::Format_ARGB32_Premultiplied);
-    qint64 frames = 0;
-    for (auto _ : state)
-        frames += scrollDrawingFrames(grid, kStep, frame);
-    state.SetItemsProcessed(frames);
+    scrollFloorEachRound(state, grid, kPage, kStep);
 }
 BENCHMARK(BM_FloorGridScroll)->Unit(benchmark::kMillisecond);
 

@@ -168,13 +168,7 @@ void BM_FloorListScroll(benchmark::State& state)
     FloorItemsView::Layout rows{QSize(kPage.width(), kRowHeight)};
     rows.separators = true;
     FloorItemsView list(kRows, rows, [&texts](int row) { return texts.at(row); });
-    list.resize(kPage);
-    list.show();
-    QImage frame(kPage, QImage::Format_ARGB32_Premultiplied);
-    qint64 frames = 0;
-    for (auto _ : state)
-        frames += scrollDrawingFrames(list, kStep, frame);
-    state.SetItemsProcessed(frames);
+    scrollFloorEachRound(state, list, kPage, kStep);
 }
 BENCHMARK(BM_FloorListScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
 

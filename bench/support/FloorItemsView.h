@@ -8,6 +8,8 @@
 #include <QStaticText>
 #include <QWidget>
 
+#include <benchmark/benchmark.h>
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -105,4 +107,17 @@ inline qint64 scrollDrawingFrames(FloorItemsView& view, int step, QImage& frame)
     }
     view.setOffset(0);
     return frames;
+}
+
+// Each round of the benchmark scrolls the page-sized view from top to bottom; the frames drawn are
+// its items.
+inline void scrollFloorEachRound(benchmark::State& state, FloorItemsView& view, const QSize& page, int step)
+{
+    view.resize(page);
+    view.show();
+    QImage frame(page, QImage::Format_ARGB32_Premultiplied);
+    qint64 frames = 0;
+    for (auto _ : state)
+        frames += scrollDrawingFrames(view, step, frame);
+    state.SetItemsProcessed(frames);
 }
