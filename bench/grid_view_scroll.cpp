@@ -1,11 +1,13 @@
 // Scrolling a 10,000-item grid of captioned tiles from top to bottom, one frame drawn per step:
-// the kit's collection view against a QListView in icon mode over the same items (same tile and
-// spacing, no scroll bar, no style sheet: like for like), measured in the same run; the ratio is
+// the kit's collection view against the floor (one widget painting only the tiles in view from a
+// text cache) and, as a second line, a QListView in icon mode over the same items (same tile and
+// spacing, no scroll bar, no style sheet: like for like), measured in the same run; the ratios are
 // printed at the end.
 #include "platform/kit/CollectionView.h"
 #include "platform/kit/CollectionViewCell.h"
 
 #include "support/BenchMain.h"
+#include "support/FloorItemsView.h"
 #include "support/FrameScrolling.h"
 
 #include <QAbstractListModel>
@@ -140,10 +142,21 @@ void BM_QListViewIconModeScroll(benchmark::State& state)
 }
 BENCHMARK(BM_QListViewIconModeScroll)->Unit(benchmark::kMillisecond);
 
+void BM_FloorGridScroll(benchmark::State& state)
+{
+    // As many tiles across as the collection view fits in the page.
+    const int columns = (kPage.width() - kSpacing + kSpacing) / (kTile + kSpacing);
+    FloorItemsView grid(kItems, {QSize(kTile, kTile), columns, kSpacing, kSpacing / 2, Qt::AlignCenter}, captionOf,
+                        colourOf);
+    scrollFloorEachRound(state, grid, kPage, kStep);
+}
+BENCHMARK(BM_FloorGridScroll)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Both scroll the same distance in the same steps, so the ratio of times is that of a frame.
-    return runWidgetBenchmarks(argc, argv, {{"BM_CollectionViewScroll", "BM_QListViewIconModeScroll", 0}});
+    // All scroll the same distance in the same steps, so the ratio of times is that of a frame.
+    return runWidgetBenchmarks(argc, argv, {{"BM_CollectionViewScroll", "BM_FloorGridScroll", 0},
+                                            {"BM_CollectionViewScroll", "BM_QListViewIconModeScroll", 0}});
 }

@@ -1,8 +1,10 @@
 // Ten years of daily measurements on the two screens that show them: the history screen opened
 // from its cache against SQLite reading the same rows raw, and the trend chart screen with its
-// series loaded from the chart cache, built and drawn in each period against a bare Qt window of
-// the same size drawn as often.
+// series loaded from the chart cache, built and drawn in each period against its floor: a window
+// of the same size that draws the same polylines with QPainter as often (a bare window drawn as
+// often is kept as a second line).
 #include "app/AppDelegate.h"
+#include "charts/ChartPageLayout.h"
 #include "charts/ChartViewController.h"
 #include "charts/rules/DrawChartSingleton.h"
 #include "history/HistoryViewController.h"
@@ -12,6 +14,7 @@
 #include "platform/kit/SegmentedControl.h"
 #include "platform/kit/Window.h"
 #include "store/ChartSeriesCache.h"
+#include "platform/foundation/NumberText.h"
 #include "store/ChartSeriesMaintenance.h"
 #include "store/HistoryCacheFiles.h"
 #include "store/QuenvarDB.h"
@@ -26,6 +29,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
+#include <QPolygonF>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -168,6 +173,87 @@ void BM_ChartSeriesLoadedBuiltAndDrawnOverTenYears(benchmark::State& state)
 }
 BENCHMARK(BM_ChartSeriesLoadedBuiltAndDrawnOverTenYears)->Unit(benchmark::kMillisecond);
 
+// Each panel's polyline over the points the chart shows in a period: its pages of the newest
+// points, as far apart as the chart's slots, scaled to the panel's height.
+QList<QPolygonF> panelsOfPeriod(int period)
+{
+    using Series = QVariantList (*)();
+    const Series series[4][3] = {
+        {QuenvarUserDefault::GetWeightDataDownloaded_week, QuenvarUserDefault::GetBMIDataDownloaded_week,
+         QuenvarUserDefault::GetFatDataDownloaded_week},
+        {QuenvarUserDefault::GetWeightDataDownloaded_month, QuenvarUserDefault::GetBMIDataDownloaded_month,
+         QuenvarUserDefault::GetFatDataDownloaded_month},
+        {QuenvarUserDefault::GetWeightDataDownloaded_season, QuenvarUserDefault::GetBMIDataDownloaded_season,
+         QuenvarUserDefault::GetFatDataDownloaded_season},
+        {QuenvarUserDefault::GetWeightDataDownloaded_year, QuenvarUserDefault::GetBMIDataDownloaded_year,
+         QuenvarUserDefault::GetFatDataDownloaded_year}};
+    QList<QPolygonF> panels;
+    for (int panel = 0; panel < 3; ++panel) {
+        const QVariantList points = series[period][panel]();
+        const ChartPageLayout layout = ChartPageLayout::forSeries(points, period);
+        QPolygonF line;
+        int shown = 0;
+        for (const ChartWindow& page : layout.pages)
+            shown += page.count;
+        const double slot = ChartPageLayout::kPageWidth / 6;
+        for (int i = 0; i < shown && i < points.size(); ++i) {
+            const double value = NumberText::floatValue(points.at(i).toMap().value(QStringLiteral("value")));
+            line << QPointF(ChartPageLayout::kMargin + (i % 6) * slot,
+                            40 + panel * 170 + ChartPageLayout::kPageHeight * (1 - value / 100));
+        }
+        panels << line;
+    }
+    return panels;
+}
+
+// The floor of the chart screen: a window of the same size drawing the same polylines, with a dot
+// at each point, once per period.
+class PolylineWindow : public QWidget
+{
+public:
+    QList<QPolygonF> panels;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(8, 152, 255), 2));
+        painter.setBrush(QColor(8, 152, 255));
+        for (const QPolygonF& line : std::as_const(panels)) {
+            painter.drawPolyline(line);
+            for (const QPointF& point : line)
+                painter.drawEllipse(point, 3, 3);
+        }
+    }
+};
+
+void BM_SamePolylinesDrawnWithQPainter(benchmark::State& state)
+{
+    auto home = tenYearHome();
+    QList<QPolygonF> periods[4];
+    qint64 points = 0;
+    for (int period = 0; period < 4; ++period) {
+        for (const QPolygonF& line : panelsOfPeriod(period)) {
+            periods[period] << line;
+            points += line.size();
+        }
+    }
+    state.counters["points_drawn"] = double(points);
+    for (auto _ : state) {
+        PolylineWindow window;
+        window.resize(320, 568);
+        window.show();
+        QCoreApplication::processEvents();
+        for (int period = 0; period < 4; ++period) {
+            window.panels = periods[period];
+            benchmark::DoNotOptimize(window.grab());
+        }
+    }
+}
+BENCHMARK(BM_SamePolylinesDrawnWithQPainter)->Unit(benchmark::kMillisecond);
+
 // A bare window of the same size, drawn as often.
 void BM_BareQtWindowDrawnFourTimes(benchmark::State& state)
 {
@@ -192,6 +278,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReport reporter({{"BM_HistoryScreenOpensOverTenYears", "BM_RawSqliteReadOfTheSameRows", 0},
+                          {"BM_ChartSeriesLoadedBuiltAndDrawnOverTenYears", "BM_SamePolylinesDrawnWithQPainter", 0},
                           {"BM_ChartSeriesLoadedBuiltAndDrawnOverTenYears", "BM_BareQtWindowDrawnFourTimes", 0}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

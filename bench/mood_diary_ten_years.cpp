@@ -1,12 +1,14 @@
 // Ten years of mood-diary entries, three a day (the morning one kept on the phone, the others
 // uploaded): saving a new entry, moving one to the uploaded file after its upload, opening the
 // diary's list and paging its calendar back over 120 months; each against one read and one
-// write of the merged file with the property-list functions alone.
+// write of the merged file with the property-list functions alone. Saving one entry is also set
+// against its floor: an atomic write of the two files it must replace, their bytes ready.
 // The files live in a RAM-backed folder when there is one, so no disk wait is counted.
 #include "diary/MoodDiaryCalendarPage.h"
 #include "diary/MoodDiaryViewController.h"
 #include "diary/rules/MoodDiaryManager.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NumberText.h"
@@ -19,8 +21,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFile>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -145,6 +150,28 @@ void BM_PlistReadAndWriteMerged(benchmark::State& state)
 }
 BENCHMARK(BM_PlistReadAndWriteMerged)->Unit(benchmark::kMillisecond);
 
+// The bytes of the not-uploaded and the merged file after a save, written over copies of them.
+void BM_AtomicWriteOfTheFilesASaveReplaces(benchmark::State& state)
+{
+    const auto home = tenYearsHome();
+    MoodDiaryManager(kUser).saveSingleMoodDiary(diaryEntry(kToday, "22:00:00", -1));
+    const QString folder = MoodDiaryManager(kUser).createUserMoodDiaryDirectory();
+    std::vector<std::pair<QString, QByteArray>> files;
+    for (const QString& name : {QStringLiteral("unUploadedFilePath"), QStringLiteral("currentUserAllDiries")}) {
+        QFile file(folder + u'/' + name);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("a diary file is missing");
+        files.emplace_back(QDir(home->path()).filePath(name), file.readAll());
+    }
+    for (auto _ : state) {
+        for (const auto& [path, bytes] : files) {
+            if (!AtomicFile::write(path, bytes.constData(), bytes.size()))
+                state.SkipWithError("not written");
+        }
+    }
+}
+BENCHMARK(BM_AtomicWriteOfTheFilesASaveReplaces)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,7 +180,8 @@ int main(int argc, char** argv)
     NumberText::installCLocale();
     Clock::setFixed(QDateTime(kToday, QTime(23, 0)));
     return runWidgetBenchmarks(argc, argv,
-                               {{"BM_DiarySaveOne", "BM_PlistReadAndWriteMerged", 1.0},
+                               {{"BM_DiarySaveOne", "BM_AtomicWriteOfTheFilesASaveReplaces", 0},
+                                {"BM_DiarySaveOne", "BM_PlistReadAndWriteMerged", 1.0},
                                 {"BM_DiaryMoveOneToUploaded", "BM_PlistReadAndWriteMerged", 1.5},
                                 {"BM_DiaryOpenList", "BM_PlistReadAndWriteMerged", 0.25},
                                 {"BM_DiaryCalendarBack120Months", "BM_PlistReadAndWriteMerged", 1.0}});

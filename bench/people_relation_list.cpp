@@ -1,5 +1,5 @@
 // The my page's relation download: a reply of 20 family members, 1,000 friends and 200 circles
-// stored into the local tables and the friend list redrawn, against inserting the same rows in one
+// stored into the local tables (empty, or holding the same rows) and the friend list redrawn, against inserting the same rows in one
 // transaction with raw SQLite, measured in the same run; the ratio is printed at the end.
 #include "people/MyViewController.h"
 #include "people/RelationListReply.h"
@@ -65,8 +65,11 @@ void emptyRelations()
     db->executeUpdate(QStringLiteral("DELETE FROM Circle"));
 }
 
+// Arg 0: into emptied tables; arg 1: over the rows the same download stored before, the usual
+// case of a later visit, where every row is found by its server id and changed in place.
 void BM_ApplyRelationReplyAndRedraw(benchmark::State& state)
 {
+    const bool overStoredRows = state.range(0) != 0;
     const auto home = ramScratchFolder();
     AppHome::setPath(home->path());
     QuenvarDB().createDataBase();
@@ -80,9 +83,12 @@ void BM_ApplyRelationReplyAndRedraw(benchmark::State& state)
     page.loadViewIfNeeded();
     page.show();
     QImage frame(page.size(), QImage::Format_ARGB32_Premultiplied);
+    if (overStoredRows)
+        RelationListReply::store(*RelationListReply::read(data));
     for (auto _ : state) {
         state.PauseTiming();
-        emptyRelations();
+        if (!overStoredRows)
+            emptyRelations();
         state.ResumeTiming();
         const auto lists = RelationListReply::read(data);
         RelationListReply::store(*lists);
@@ -92,7 +98,7 @@ void BM_ApplyRelationReplyAndRedraw(benchmark::State& state)
     }
     state.counters["friends_listed"] = page.tableView()->numberOfRows(0);
 }
-BENCHMARK(BM_ApplyRelationReplyAndRedraw)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ApplyRelationReplyAndRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The baseline: the same rows inserted into the store's tables in one transaction.
 void BM_RawInsertRelationRows(benchmark::State& state)
@@ -160,7 +166,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReport report({{"BM_ApplyRelationReplyAndRedraw/iterations:10", "BM_RawInsertRelationRows/iterations:10", 0}});
+    RatioReport report({{"BM_ApplyRelationReplyAndRedraw/0/iterations:10", "BM_RawInsertRelationRows/iterations:10", 3},
+                        {"BM_ApplyRelationReplyAndRedraw/1/iterations:10", "BM_RawInsertRelationRows/iterations:10", 3}});
     benchmark::RunSpecifiedBenchmarks(&report);
     report.printRatios();
     benchmark::Shutdown();

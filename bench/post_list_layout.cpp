@@ -1,6 +1,7 @@
 // The post lists' two costs: laying out 1,000 posts with three review lines each while the names
 // go through a remarks file of 500 people, against measuring the same texts alone; and the
-// reload after a like on a list of 1,000 post rows, against the same table of one-label rows.
+// reload of the liked row on a list of 1,000 post rows, against reloading the same table of one-label
+// rows.
 #include "community/posts/PostsLabelText.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "community/rules/PostsCellFrame.h"
@@ -128,11 +129,15 @@ void reloadAfterLike(benchmark::State& state, bool plain)
     table.reloadData();
     int like = 0;
     for (auto _ : state) {
-        // The list lays the liked row out anew and reloads the whole table.
+        // The list lays the liked row out anew and reloads that row; the baseline reloads the
+        // whole table of one-label rows, the cost of the cheapest full reload.
         const auto& posts = rows.frames.first()->posts();
         posts->setLikeCount(++like);
         rows.frames[0] = std::make_shared<PostsCellFrame>(posts);
-        table.reloadData();
+        if (plain)
+            table.reloadData();
+        else
+            table.reloadRows({IndexPath{0, 0}});
         QApplication::processEvents();
     }
 }

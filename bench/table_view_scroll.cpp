@@ -1,12 +1,14 @@
 // Scrolling a 10,000-row list from top to bottom, one frame drawn per step: the kit's table view
-// against a QListView over the same rows (no scroll bar, no style sheet: like for like), measured
-// in the same run; the ratio is printed at the end. A second table scrolls rows that hold a
+// against the floor (one widget painting only the rows in view from a text cache) and, as a second
+// line, a QListView over the same rows (no scroll bar, no style sheet: like for like), measured in
+// the same run; the ratios are printed at the end. A second table scrolls rows that hold a
 // picture and a label with a link, as the history and community screens build them.
 #include "platform/kit/ImageView.h"
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TableViewCell.h"
 
+#include "support/FloorItemsView.h"
 #include "support/FrameScrolling.h"
 
 #include <QApplication>
@@ -160,6 +162,16 @@ void BM_QListViewScroll(benchmark::State& state)
 }
 BENCHMARK(BM_QListViewScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_FloorListScroll(benchmark::State& state)
+{
+    const QStringList texts = rowTexts();
+    FloorItemsView::Layout rows{QSize(kPage.width(), kRowHeight)};
+    rows.separators = true;
+    FloorItemsView list(kRows, rows, [&texts](int row) { return texts.at(row); });
+    scrollFloorEachRound(state, list, kPage, kStep);
+}
+BENCHMARK(BM_FloorListScroll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Collects each run's time per frame so the ratio can be printed.
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -189,14 +201,21 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto table = reporter.nsPerFrame.find("BM_TableViewScroll/iterations:3");
-    const auto rich = reporter.nsPerFrame.find("BM_TableViewScrollRichRows/iterations:3");
-    const auto list = reporter.nsPerFrame.find("BM_QListViewScroll/iterations:3");
-    if (table != reporter.nsPerFrame.end() && list != reporter.nsPerFrame.end())
-        std::printf("\nframe while scrolling 10,000 rows: table view %.0f us, QListView %.0f us: %.2f times the baseline\n",
-                    table->second / 1000, list->second / 1000, table->second / list->second);
-    if (rich != reporter.nsPerFrame.end() && list != reporter.nsPerFrame.end())
-        std::printf("rows with a picture and a link label: %.0f us a frame, %.2f times the baseline\n",
-                    rich->second / 1000, rich->second / list->second);
+    const auto find = [&reporter](const char* name) {
+        const auto found = reporter.nsPerFrame.find(name);
+        return found == reporter.nsPerFrame.end() ? 0.0 : found->second;
+    };
+    const double table = find("BM_TableViewScroll/iterations:3");
+    const double rich = find("BM_TableViewScrollRichRows/iterations:3");
+    const double floor = find("BM_FloorListScroll/iterations:3");
+    const double list = find("BM_QListViewScroll/iterations:3");
+    if (table > 0 && floor > 0)
+        std::printf("\nframe while scrolling 10,000 rows: table view %.0f us, floor %.0f us: %.2f times the floor\n",
+                    table / 1000, floor / 1000, table / floor);
+    if (table > 0 && list > 0)
+        std::printf("  second line: QListView %.0f us: table view %.2f times it\n", list / 1000, table / list);
+    if (rich > 0 && floor > 0)
+        std::printf("rows with a picture and a link label: %.0f us a frame, %.2f times the floor\n", rich / 1000,
+                    rich / floor);
     return 0;
 }

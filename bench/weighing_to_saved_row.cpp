@@ -2,7 +2,9 @@
 // the screen's intake into a stored measurement, and the refreshed screen is drawn. The baseline
 // is the same row inserted with the SQLite C API alone plus a bare window of the same size drawn.
 // The databases live in a RAM-backed folder when there is one, so no disk wait is counted. A third
-// case times only what such a weighing cannot leave out, to show how much of its ratio that is.
+// case times only what such a weighing cannot leave out, to show how much of its ratio that is. A
+// fourth times the whole weighing, deferred work included, taking turns with the baseline in one
+// loop, over a short and a long history, in memory and on the build folder's disk.
 #include "app/AppWiring.h"
 #include "measure/DetectionViewController.h"
 #include "platform/ble/SimulatedBleCentral.h"
@@ -37,6 +39,8 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,8 +62,19 @@ QVariantMap freshOwner()
 }
 
 // The measuring screen of a signed-in owner on a simulated scale link, weighing once a day.
+// A folder on the build folder's disk, where a sync waits for the disk as on a phone.
+std::unique_ptr<QTemporaryDir> diskScratchFolder()
+{
+    return std::make_unique<QTemporaryDir>(QCoreApplication::applicationDirPath() + QStringLiteral("/quenvar-bench-XXXXXX"));
+}
+
+std::unique_ptr<QTemporaryDir> scratchFolder(bool onDisk)
+{
+    return onDisk ? diskScratchFolder() : ramScratchFolder();
+}
+
 struct WeighingRig {
-    WeighingRig()
+    explicit WeighingRig(bool onDisk = false) : home(scratchFolder(onDisk))
     {
         AppHome::setPath(home->path());
         // Nothing listens there: the upload after each save fails at once instead of waiting.
@@ -99,7 +114,7 @@ struct WeighingRig {
                && last.value(QStringLiteral("date")).toString() == QuenvarDB::GetDate();
     }
 
-    std::unique_ptr<QTemporaryDir> home = ramScratchFolder();
+    std::unique_ptr<QTemporaryDir> home;
     QString ownerId;
     ScaleLinkServices services;
     BLEAPI link{services};
@@ -133,7 +148,7 @@ BENCHMARK(BM_FinalFrameToSavedRowAndScreen)->Unit(benchmark::kMicrosecond)->Iter
 class RawRowInsert
 {
 public:
-    RawRowInsert()
+    explicit RawRowInsert(bool onDisk = false) : m_dir(scratchFolder(onDisk))
     {
         sqlite3_open(QDir(m_dir->path()).filePath(QStringLiteral("raw.sqlite")).toUtf8().constData(), &m_db);
         sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
@@ -169,7 +184,7 @@ public:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir = ramScratchFolder();
+    std::unique_ptr<QTemporaryDir> m_dir;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_insert = nullptr;
     std::vector<std::string> m_values;
@@ -258,6 +273,75 @@ void BM_RawInsertOfTheRowAndBareWindow(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RawInsertOfTheRowAndBareWindow)->Unit(benchmark::kMicrosecond);
+
+// The bare window the baseline draws: the weight in a label, the screen's size.
+struct BareWindow {
+    QWidget window;
+    BareWindow()
+    {
+        window.resize(320, 568);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLabel(QStringLiteral("65.3")));
+        window.show();
+        QCoreApplication::processEvents();
+    }
+};
+
+// The whole weighing, from the first frame on the scale to the screen drawn and the work it
+// deferred done, against the baseline, the two taking turns in one loop so a busy machine weighs
+// on both alike. Arg 0: weighings already in the history; arg 1: 1 keeps the files on the build
+// folder's disk, 0 in RAM. The baseline's raw store lives beside them with the app's synchronous
+// setting. Reported time: the weighing; counters: both sides' means and their ratio.
+void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
+{
+    const int history = int(state.range(0));
+    const bool onDisk = state.range(1) != 0;
+    WeighingRig rig(onDisk);
+    for (int day = 0; day < history; ++day) {
+        rig.stepOn();
+        rig.finalFrame();
+    }
+    QCoreApplication::processEvents();
+    RawRowInsert raw(onDisk);
+    BareWindow bare;
+    using Clock = std::chrono::steady_clock;
+    double weighingSeconds = 0;
+    double baselineSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        rig.stepOn();
+        rig.finalFrame();
+        benchmark::DoNotOptimize(rig.window.grab());
+        QCoreApplication::processEvents();  // what the weighing left for after its frame
+        const auto weighed = Clock::now();
+        raw.insert();
+        benchmark::DoNotOptimize(bare.window.grab());
+        QCoreApplication::processEvents();
+        const auto done = Clock::now();
+        const double weighing = std::chrono::duration<double>(weighed - start).count();
+        weighingSeconds += weighing;
+        baselineSeconds += std::chrono::duration<double>(done - weighed).count();
+        state.SetIterationTime(weighing);
+    }
+    if (!rig.lastWeighingSaved())
+        state.SkipWithError("the weighing was not saved for the owner");
+    const double rounds = double(state.iterations());
+    state.counters["weighing_us"] = weighingSeconds / rounds * 1e6;
+    state.counters["baseline_us"] = baselineSeconds / rounds * 1e6;
+    state.counters["ratio"] = baselineSeconds > 0 ? weighingSeconds / baselineSeconds : 0;
+    std::printf("whole weighing over %d weighings of history, %s: %.0f us, baseline %.0f us: %.2f times\n", history,
+                onDisk ? "on the build folder's disk" : "in memory", weighingSeconds / rounds * 1e6,
+                baselineSeconds / rounds * 1e6, baselineSeconds > 0 ? weighingSeconds / baselineSeconds : 0.0);
+}
+BENCHMARK(BM_WholeWeighingTakingTurnsWithTheBaseline)
+    ->ArgNames({"history", "disk"})
+    ->Args({200, 0})
+    ->Args({1500, 0})
+    ->Args({200, 1})
+    ->Args({1500, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(40);
 
 } // namespace
 

@@ -5,9 +5,15 @@
 #include "store/QuenvarDBManager.h"
 #include "store/StoreTransaction.h"
 
+#include <vector>
+
 RelationTable::RelationTable(const QString& table, const QString& keyColumn, const QStringList& columns)
     : m_table(table), m_keyColumn(keyColumn), m_columns(columns),
-      m_db(QuenvarDBManager::defaultDBManager()->dataBase())
+      m_db(QuenvarDBManager::defaultDBManager()->dataBase()),
+      m_updateSql(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                      .arg(m_table, m_columns.join(QStringLiteral(" = ?, ")), m_keyColumn)),
+      m_insertSql(QStringLiteral("INSERT INTO %1(%2) VALUES (%3)")
+                      .arg(m_table, m_columns.join(u','), QStringLiteral("?,").repeated(m_columns.size() - 1) + u'?'))
 {
 }
 
@@ -22,31 +28,38 @@ bool RelationTable::exists(const QVariant& key) const
 
 void RelationTable::save(const QString& key, const QVariantList& values)
 {
-    if (exists(key)) {
-        update(key, values);
+    // The update finds a stored row through the key's index; only a new row costs a second statement.
+    if (update(key, values) && m_db->changes() > 0)
         return;
-    }
-    const QString markers = QStringLiteral("?,").repeated(m_columns.size() - 1) + u'?';
-    m_db->executeUpdate(QStringLiteral("INSERT INTO %1(%2) VALUES (%3)").arg(m_table, m_columns.join(u','), markers),
-                        values);
+    m_db->executeUpdate(m_insertSql, values);
 }
 
-void RelationTable::update(const QString& key, const QVariantList& values)
+bool RelationTable::update(const QString& key, const QVariantList& values)
 {
-    m_db->executeUpdate(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                            .arg(m_table, m_columns.join(QStringLiteral(" = ?, ")), m_keyColumn),
-                        QVariantList(values) << key);
+    return m_db->executeUpdate(m_updateSql, QVariantList(values) << key);
 }
 
 QList<QVariantMap> RelationTable::rows() const
 {
     QList<QVariantMap> all;
     SqliteResultSet rs = m_db->executeQuery(QStringLiteral("SELECT * FROM %1").arg(m_table));
+    // Each row starts as a copy of one holding every column and is filled in its key order: a
+    // thousand friends are then no sixteen thousand name lookups and map inserts.
+    QVariantMap blank;
+    for (const QString& column : m_columns)
+        blank.insert(column, QVariant());
+    std::vector<int> indexes;
     while (rs.next()) {
-        QVariantMap row;
-        for (const QString& column : m_columns) {
-            const QString value = rs.stringForColumn(column);
-            row.insert(column, value.isNull() ? QVariant() : QVariant(value));
+        if (indexes.empty()) {
+            for (auto it = blank.cbegin(); it != blank.cend(); ++it)
+                indexes.push_back(rs.columnIndexForName(it.key()));
+        }
+        QVariantMap row = blank;
+        auto index = indexes.cbegin();
+        for (auto it = row.begin(); it != row.end(); ++it, ++index) {
+            const QString value = rs.sharedTextForColumnIndex(*index);
+            if (!value.isNull())
+                *it = QVariant(value);
         }
         all.append(row);
     }

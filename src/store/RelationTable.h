@@ -22,7 +22,8 @@ protected:
     bool exists(const QVariant& key) const;
     // Updates the row with that key, or inserts one; values follow columns().
     void save(const QString& key, const QVariantList& values);
-    void update(const QString& key, const QVariantList& values);
+    // False when the statement could not run; changes() then tells nothing of this row.
+    bool update(const QString& key, const QVariantList& values);
     QList<QVariantMap> rows() const;
     void remove(const QString& key);
     // Removes every row whose key, in its "%d" form, is not among `kept`.
@@ -36,4 +37,7 @@ private:
     QString m_keyColumn;
     QStringList m_columns;
     std::shared_ptr<SqliteDatabase> m_db;
+    // Built once: a download saves a thousand rows.
+    QString m_updateSql;
+    QString m_insertSql;
 };

@@ -95,8 +95,13 @@ QString StoreSchema::createStatement(const Table& table)
 
 const QList<StoreSchema::Index>& StoreSchema::indexes()
 {
-    // Every save looks a person's measurement up by time first; without it that scans the table.
-    static const QList<Index> all{{QStringLiteral("Data_userid_date"), QStringLiteral("Data"), {"userid", "date"}}};
+    // Every save looks a person's measurement up by time first, and every row of a relation
+    // download its person or circle by server id; without these each lookup scans the table.
+    static const QList<Index> all{{QStringLiteral("Data_userid_date"), QStringLiteral("Data"), {"userid", "date"}},
+                                  {QStringLiteral("User_serverID"), QStringLiteral("User"), {"serverID"}},
+                                  {QStringLiteral("Friend_user_id"), QStringLiteral("Friend"), {"user_id"}},
+                                  {QStringLiteral("HealthExpert_user_id"), QStringLiteral("HealthExpert"), {"user_id"}},
+                                  {QStringLiteral("Circle_club_id"), QStringLiteral("Circle"), {"club_id"}}};
     return all;
 }
 

@@ -1,4 +1,7 @@
+#include "community/posts/PostsLabelText.h"
 #include "community/rules/CountText.h"
+#include "community/rules/PostsCellFrame.h"
+#include "platform/foundation/PropertyList.h"
 #include "community/rules/RelativeTimeText.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NullMarker.h"
@@ -95,6 +98,31 @@ TEST_F(CommunityRemarksTest, LookUpByTheLeadingInteger)
         EXPECT_EQ(ZazAzozuvTool::getRemarkWithUserId(c.id, "name"), QString::fromUtf8(c.shown)) << c.id.toString().toStdString();
     ZazAzozuvTool::updateRemarkWithUserId("12", QString());
     EXPECT_EQ(ZazAzozuvTool::getRemarkWithUserId("12", "name"), "name") << "a null remark removes the entry";
+}
+
+TEST_F(CommunityRemarksTest, EachPostLayoutSeesTheRemarksAsTheFileHoldsThem)
+{
+    PostsLayoutText::install(std::make_shared<PostsLabelText>());
+    const QVariantMap topic{
+        {"topic_id", 1}, {"content", "hello"}, {"review_count", 1},
+        {"user_info", QVariantMap{{"user_id", 12}, {"account_name", "zhang"}}},
+        {"review_list", QVariantList{QVariant(QVariantList{QVariantMap{
+            {"user_id", 12}, {"account_name", "zhang"}, {"content", "hi"}, {"topic_to", 0}}})}}};
+    const auto layout = [&topic] { return PostsCellFrame(std::make_shared<Posts>(topic)); };
+
+    ZazAzozuvTool::updateRemarkWithUserId("12", "老张");
+    const PostsCellFrame first = layout();
+    EXPECT_EQ(first.accountName(), "老张");
+    ASSERT_TRUE(first.reviewListFramesArray() && !first.reviewListFramesArray()->isEmpty());
+    EXPECT_EQ(first.reviewListFramesArray()->first().name(), "老张");
+
+    // Another writer changes the file: the next post laid out reads it again.
+    ASSERT_TRUE(PropertyList::write(ZazAzozuvTool::getRemarksPath(),
+                                    QVariantMap{{"familyOrFriendRemark12", QStringLiteral("隔壁老李头")}}));
+    const PostsCellFrame second = layout();
+    EXPECT_EQ(second.accountName(), "隔壁老李头");
+    EXPECT_EQ(second.reviewListFramesArray()->first().name(), "隔壁老李头");
+    PostsLayoutText::install(nullptr);
 }
 
 TEST_F(CommunityRemarksTest, SavingTheRelationListReplacesTheFile)

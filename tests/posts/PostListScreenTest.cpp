@@ -244,12 +244,17 @@ TEST_F(PostListScreenTest, SessionTakenOverSignsOut)
 
 TEST_F(PostListScreenTest, LikeShowsAtOnceAndATakenBackLikeReturns)
 {
-    answerList(page({topic(0)}));
+    answerList(page({topic(0), topic(1)}));
     PostsListViewController* list = openList("friend");
-    ASSERT_TRUE(waitUntil([&] { return row(0) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return row(0) != nullptr && row(1) != nullptr; }));
 
     answer("POST", kLikePath, QVariantMap{{"topic_id", 900}}, 300);
+    // Only the liked row is built again: the next row keeps its cell and what it shows.
+    const PostsTableViewCell* next = row(1);
+    const QString nextText = rowText(1);
     ASSERT_TRUE(TestUi::tap(row(0)->likeButton()));
+    EXPECT_EQ(row(1), next);
+    EXPECT_EQ(rowText(1), nextText);
     EXPECT_EQ(row(0)->likeButton()->title(), "6");
     EXPECT_TRUE(row(0)->likeButton()->isSelectedState());
     EXPECT_TRUE(row(0)->likersLine()->isVisible());

@@ -27,6 +27,7 @@ class RecordingObserver : public PostList::Observer
 public:
     QStringList events;
     void rowsChanged() override { events << "rows"; }
+    void rowChanged(int index) override { events << QStringLiteral("row %1").arg(index); }
     void requestStarted(Load l) override { events << "started " + loadName(l); }
     void requestEnded(Load l) override { events << "ended " + loadName(l); }
     void offline(Load l) override { events << "offline " + loadName(l); }
@@ -337,9 +338,14 @@ TEST_F(PostListTest, RowChangesFollowTheFrameOrThePostAndIgnoreStaleOnes)
     source.answer(FakePostListSource::page({FakePostListSource::topic("1"), FakePostListSource::topic("2")}));
     const PostList::Row first = posts->rowAt(0);
 
-    // A like relays the row out: a new frame on the same post.
+    // A like relays the row out: a new frame on the same post, told as a change of that row alone.
     first->posts()->setLikeList(QVariantList{QVariantMap{{"user_id", "1024"}, {"account_name", "owner_li"}}});
+    observer.events.clear();
     ASSERT_TRUE(posts->relayout(first.get()));
+    EXPECT_EQ(observer.events, QStringList{"row 0"});
+    observer.events.clear();
+    ASSERT_TRUE(posts->relayout(posts->rowAt(1).get()));
+    EXPECT_EQ(observer.events, QStringList{"row 1"});
     EXPECT_NE(posts->rowAt(0).get(), first.get());
     EXPECT_EQ(posts->rowAt(0)->posts(), first->posts());
     EXPECT_EQ(posts->rowAt(0)->likersRowHeight(), 30);

@@ -1,5 +1,6 @@
 #include "platform/foundation/AppHome.h"
 #include "store/DBData.h"
+#include "store/DBFriend.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarDBManager.h"
 #include "store/StoreSchema.h"
@@ -16,6 +17,10 @@
 using namespace StoreTestSupport;
 
 namespace {
+
+const QStringList kIndexes{"Circle_club_id ON Circle(club_id)", "Data_userid_date ON Data(userid, date)",
+                           "Friend_user_id ON Friend(user_id)", "HealthExpert_user_id ON HealthExpert(user_id)",
+                           "User_serverID ON User(serverID)"};
 
 // name and declared type of every column after id, as PRAGMA table_info reports them
 QStringList declaredColumns(const QString& table)
@@ -106,8 +111,9 @@ TEST(QuenvarDBSchemaTest, FreshStartCreatesExactlyTheSixTables)
 
     EXPECT_TRUE(createSql(QStringLiteral("User"))
                     .startsWith(QStringLiteral("CREATE TABLE User (id INTEGER PRIMARY KEY AUTOINCREMENT  NOT NULL, ")));
-    // No unique constraint or default anywhere; one index, for looking a person's times up.
-    EXPECT_EQ(indexes(), QStringList{"Data_userid_date ON Data(userid, date)"});
+    // No unique constraint or default anywhere; an index for looking a person's times up, and one
+    // on each relation table's server id.
+    EXPECT_EQ(indexes(), kIndexes);
 }
 
 TEST(QuenvarDBSchemaTest, DatabaseStoredBeforeTheIndexAndTheSaveStepsOpensAndGainsThem)
@@ -122,18 +128,21 @@ TEST(QuenvarDBSchemaTest, DatabaseStoredBeforeTheIndexAndTheSaveStepsOpensAndGai
         }
         ASSERT_TRUE(old.executeUpdate(
             QStringLiteral("INSERT INTO Data(userid, date, weight, serverID) VALUES ('1', '2015-06-01 08:00:00', '60.0', '0')")));
+        ASSERT_TRUE(old.executeUpdate(QStringLiteral("INSERT INTO Friend(user_id, user_name) VALUES ('7', 'before')")));
     }
     restartApp();
     const QString dataSql = createSql(QStringLiteral("Data"));
     QuenvarDB().createDataBase();
 
-    EXPECT_EQ(indexes(), QStringList{"Data_userid_date ON Data(userid, date)"});
+    EXPECT_EQ(indexes(), kIndexes);
     EXPECT_TRUE(tableNames().contains(QStringLiteral("SaveStep")));
     EXPECT_EQ(createSql(QStringLiteral("Data")), dataSql);
     EXPECT_EQ(column(QStringLiteral("Data"), QStringLiteral("weight")), QStringList{"60.0"});
-    // The stored measurement is found through it.
+    // The stored measurement is found through it, and so is the stored friend.
     EXPECT_EQ(DBData().saveUserData({{"userid", "1"}, {"date", "2015-06-01 08:00:00"}}, "1"), 0);
     EXPECT_EQ(rowCount(QStringLiteral("Data")), 1);
+    DBFriend().saveFriendInfo({{"user_id", qint64(7)}, {"user_name", "renamed"}});
+    EXPECT_EQ(column(QStringLiteral("Friend"), QStringLiteral("user_name")), QStringList{"renamed"});
 }
 
 TEST(QuenvarDBSchemaTest, SecondStartLeavesTablesAndRowsAsTheyAre)

@@ -44,6 +44,54 @@ TEST_F(RelationTablesTest, SavingTheSameFriendTwiceKeepsOneRow)
     EXPECT_FALSE(table.checkFriendRepeatabilityWithclubId(QVariant()));
 }
 
+// Every row as "id:key:name", in id order: which rows a save kept, changed or added.
+QStringList keyedRows(const QString& table, const QString& key, const QString& name)
+{
+    QStringList rows;
+    SqliteResultSet rs = db().executeQuery(QStringLiteral("SELECT id, %1, %2 FROM %3 ORDER BY id").arg(key, name, table));
+    while (rs.next())
+        rows.append(QStringLiteral("%1:%2:%3").arg(rs.stringForColumnIndex(0), rs.stringForColumnIndex(1), rs.stringForColumnIndex(2)));
+    return rows;
+}
+
+TEST_F(RelationTablesTest, SaveChangesTheStoredRowInPlaceOrAddsOne)
+{
+    struct Case {
+        const char* what;
+        QStringList storedBefore;  // INSERT value lists for (key, name), in order
+        QVariant savedKey;
+        QStringList expected;      // "id:key:name"
+    };
+    const QList<Case> cases{
+        {"into an empty table", {}, qint64(7), {"1:7:new"}},
+        {"over the same key", {"('7', 'old')"}, qint64(7), {"1:7:new"}},
+        {"the key given as text", {"('7', 'old')"}, QStringLiteral("7"), {"1:7:new"}},
+        {"beside other keys", {"('6', 'six')", "('8', 'eight')"}, qint64(7), {"1:6:six", "2:8:eight", "3:7:new"}},
+        // Left by an older version that stored a key twice: both change, none is added.
+        {"over a doubled key", {"('7', 'a')", "('9', 'nine')", "('7', 'b')"}, qint64(7), {"1:7:new", "2:9:nine", "3:7:new"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* table : {"Friend", "Circle"}) {
+            SCOPED_TRACE(table);
+            const bool friends = QLatin1String(table) == QLatin1String("Friend");
+            const QString key = friends ? QStringLiteral("user_id") : QStringLiteral("club_id");
+            const QString name = friends ? QStringLiteral("user_name") : QStringLiteral("club_name");
+            db().executeUpdate(QStringLiteral("DELETE FROM %1").arg(table));
+            db().executeUpdate(QStringLiteral("DELETE FROM sqlite_sequence"));
+            for (const QString& values : c.storedBefore)
+                ASSERT_TRUE(db().executeUpdate(QStringLiteral("INSERT INTO %1(%2, %3) VALUES %4").arg(table, key, name, values)));
+
+            if (friends)
+                DBFriend().saveFriendInfo({{"user_id", c.savedKey}, {"user_name", "new"}});
+            else
+                DBCircle().saveCircleInfo({{"club_id", c.savedKey}, {"club_name", "new"}});
+
+            EXPECT_EQ(keyedRows(table, key, name), c.expected);
+        }
+    }
+}
+
 TEST_F(RelationTablesTest, MissingValuesReadBackEmpty)
 {
     DBFriend table;

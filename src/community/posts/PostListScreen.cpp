@@ -253,6 +253,12 @@ void PostListScreen::rowsChanged()
         m_tableView->reloadData();
 }
 
+void PostListScreen::rowChanged(int index)
+{
+    if (m_tableView)
+        m_tableView->reloadRows({IndexPath{0, index}});
+}
+
 void PostListScreen::requestStarted(PostList::Load load)
 {
     if (load == PostList::Load::FirstPage) {

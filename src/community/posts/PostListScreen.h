@@ -105,6 +105,7 @@ protected:
 
     // PostList::Observer
     void rowsChanged() override;
+    void rowChanged(int index) override;
     void requestStarted(PostList::Load load) override;
     void requestEnded(PostList::Load load) override;
     void offline(PostList::Load load) override;

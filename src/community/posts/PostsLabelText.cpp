@@ -1,6 +1,7 @@
 #include "community/posts/PostsLabelText.h"
 
 #include "platform/kit/LinkLabel.h"
+#include "store/PropertyListFolder.h"
 #include "ui/AppFont.h"
 #include "ui/ZazAzozuvTool.h"
 
@@ -54,4 +55,18 @@ qreal PostsLabelText::lineWidth(const QString& text, int fontPixelSize) const
 QString PostsLabelText::displayName(const QVariant& userId, const QString& name) const
 {
     return ZazAzozuvTool::getRemarkWithUserId(userId, name);
+}
+
+namespace {
+
+class SteadyRemarks : public PostsLayoutText::NamesSpan
+{
+    const PropertyListFolder::SteadyReads m_steady;
+};
+
+} // namespace
+
+std::unique_ptr<PostsLayoutText::NamesSpan> PostsLabelText::namesSpan() const
+{
+    return std::make_unique<SteadyRemarks>();
 }

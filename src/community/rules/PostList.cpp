@@ -121,6 +121,7 @@ void PostList::handleReply(Load load, const QVariant& data, const std::optional<
     m_busy = false;
     if (load == Load::More) {
         m_currentPage = User::intFrom(page, "page");
+        const auto names = PostsLayoutText::current().namesSpan();  // one look for the page
         for (const QVariant& topic : User::listFrom(page, "topic_list"))
             m_rows << makeRow(topic.toMap());
         tell([](Observer& o) { o.rowsChanged(); });
@@ -137,6 +138,7 @@ void PostList::handleFirstPage(Load load, const QVariantMap& data, bool fromCach
     const QVariantList topics = User::listFrom(data, "topic_list");
     if (!topics.isEmpty()) {
         m_currentPage = User::intFrom(data, "page");
+        const auto names = PostsLayoutText::current().namesSpan();  // one look for the page
         for (const QVariant& topic : topics)
             m_rows << makeRow(topic.toMap());
     }
@@ -218,7 +220,7 @@ bool PostList::relayout(const PostsCellFrame* frame)
     if (index < 0)
         return false;
     m_rows[index] = std::make_shared<PostsCellFrame>(m_rows.at(index)->posts());
-    tell([](Observer& o) { o.rowsChanged(); });
+    tell([index](Observer& o) { o.rowChanged(index); });
     return true;
 }
 

@@ -27,6 +27,8 @@ public:
         virtual ~Observer() = default;
         // The rows were replaced, appended to or one was changed.
         virtual void rowsChanged() {}
+        // Only the row at `index` was laid out anew; the others are as they were.
+        virtual void rowChanged(int /*index*/) { rowsChanged(); }
         // A request is about to go out (the first page's overlay, a deletion's spinner).
         virtual void requestStarted(Load) {}
         // The request is over, or a pull was refused: stop what was started for it.

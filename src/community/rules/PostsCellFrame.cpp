@@ -54,6 +54,8 @@ void PostsCellFrame::setPosts(std::shared_ptr<Posts> posts)
         return;
     const Posts& post = *m_posts;
     const PostsLayoutText& text = PostsLayoutText::current();
+    // The names of the post, its likers and its reviews: one look at where they come from.
+    const auto names = text.namesSpan();
     const qreal width = screenWidth;
 
     m_headPortraitFrame = QRectF(10, 10, 49, 49);

@@ -28,6 +28,15 @@ public:
     virtual qreal lineWidth(const QString& text, int fontPixelSize) const;
     virtual QString displayName(const QVariant& userId, const QString& name) const;
 
+    // Held while posts are laid out: names asked meanwhile may be answered from what was read at
+    // the first, as nothing but the app's own saves changes them in between. None by default.
+    class NamesSpan
+    {
+    public:
+        virtual ~NamesSpan() = default;
+    };
+    virtual std::unique_ptr<NamesSpan> namesSpan() const { return nullptr; }
+
     static const PostsLayoutText& current();
     // Null puts the default back.
     static void install(std::shared_ptr<const PostsLayoutText> text);
