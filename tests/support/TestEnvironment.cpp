@@ -20,6 +20,7 @@
 #include "scale/rules/BLEAPI.h"
 #include "scale/rules/ScaleLinkServices.h"
 #include "store/ChartPeriodRebuild.h"
+#include "support/ScreenCheck.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -41,7 +42,10 @@ QString& currentHome()
 
 void prepareProcess()
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (onRealDisplay())
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    else
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("TZ", "Asia/Shanghai", 1);
     setenv("QUENVAR_NO_NETWORK_BACKEND", "1", 1);
     // No test shows anything on the desktop of the machine running it: the app's desktop
@@ -55,11 +59,18 @@ void afterApplication()
     NumberText::installCLocale();
     QCoreApplication::setApplicationName(QStringLiteral("quenvar-tests"));
     AlertViewScaleAlerts::installForScaleLinks();
+    if (onRealDisplay())
+        TestUi::ScreenCheck::watchLostParents();
 }
 
 bool animatedMode()
 {
     return qEnvironmentVariableIsSet("QUENVAR_TEST_ANIMATIONS");
+}
+
+bool onRealDisplay()
+{
+    return qEnvironmentVariableIsSet("QUENVAR_TEST_X11");
 }
 
 QString homePath()

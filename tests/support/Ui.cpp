@@ -1,12 +1,15 @@
 #include "support/Ui.h"
 
 #include "support/LayoutCheck.h"
+#include "support/ScreenCheck.h"
+#include "support/TestEnvironment.h"
 
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Transition.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,8 +18,10 @@
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -279,13 +284,47 @@ void settle()
     }
 }
 
+bool waitEachPass(const std::function<bool()>& condition, int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (condition())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+}
+
 namespace {
 QString screenshotPath(const QString& name)
 {
     QDir().mkpath(QStringLiteral(QUENVAR_SCREENSHOT_DIR));
     return QStringLiteral(QUENVAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
 }
+
 } // namespace
+
+QImage pictureOnScreen(QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    if (!window->isVisible() || !handle || !QTest::qWaitForWindowExposed(handle))
+        return QImage();
+    QImage shown;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        if (attempt > 0)
+            QTest::qWait(50);
+        // Paints already asked for reach the screen, as they would before the display's next frame.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        shown = handle->screen()->grabWindow(window->winId(), 0, 0, window->width(), window->height()).toImage();
+        if (ScreenCheck::differingRegions(shown, window->grab().toImage()).isEmpty())
+            break;
+    }
+    return shown;
+}
 
 QString saveScreenshot(QWidget* widget, const QString& name)
 {
@@ -294,8 +333,18 @@ QString saveScreenshot(QWidget* widget, const QString& name)
         // A screen is judged at rest: a change still sliding leaves pictures half off screen.
         if (!QTest::qWaitFor([] { return !Transition::isRunning(); }, 5000))
             ADD_FAILURE() << name.toStdString() << ": a screen change was still running after 5 s";
-        widget->grab().save(path);
-        expectSoundLayout(widget, name);
+        // A widget never shown has no picture on any screen: its grab is all there is.
+        if (TestEnvironment::onRealDisplay() && widget->window()->isVisible()) {
+            QWidget* window = widget->window();
+            const QImage shown = pictureOnScreen(window);
+            const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
+            shown.copy(area).save(path);
+            expectSoundLayout(widget, name);
+            expectScreenShowsWidgets(widget, shown, name);
+        } else {
+            widget->grab().save(path);
+            expectSoundLayout(widget, name);
+        }
     }
     return path;
 }
