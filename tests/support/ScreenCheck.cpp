@@ -2,6 +2,7 @@
 
 #include "support/Ui.h"
 
+#include "platform/kit/AlertView.h"
 #include "platform/kit/Window.h"
 
 #include <QAbstractScrollArea>
@@ -201,7 +202,8 @@ QList<QWidget*> ScreenCheck::strayWindows(const QWidget* own)
             continue;
         const bool lostParent = top->property(kLostParent).toBool();
         const Qt::WindowType type = top->windowType();
-        const bool openedAsWindow = qobject_cast<Window*>(top) || qobject_cast<QDialog*>(top) || type == Qt::Popup
+        const bool openedAsWindow = qobject_cast<Window*>(top) || qobject_cast<AlertView*>(top)
+                                    || qobject_cast<QDialog*>(top) || type == Qt::Popup
                                     || type == Qt::ToolTip || type == Qt::Dialog;
         if (lostParent || !openedAsWindow)
             stray.append(top);

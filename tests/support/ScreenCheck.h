@@ -30,7 +30,7 @@ public:
     static QList<QRect> differingRegions(const QImage& a, const QImage& b);
 
     // The visible windows of the application that it did not open as windows: not the phone
-    // window, a dialog, a menu or a tip, nor `own`.
+    // window, an alert, a dialog, a menu or a tip, nor `own`.
     static QList<QWidget*> strayWindows(const QWidget* own);
 
     // The widgets under root that would show were they not hidden, and are hidden only because

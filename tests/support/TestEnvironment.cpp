@@ -38,6 +38,24 @@ QString& currentHome()
     static QString h;
     return h;
 }
+// On an X server with no window manager nothing makes a new window active, and a widget of an
+// inactive window gets no focus. A phone's app in front always has it: each window shown is
+// asked to become active, as a window manager would do.
+class ActivateShownWindows : public QObject
+{
+public:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* widget = qobject_cast<QWidget*>(object);
+            if (widget && widget->isWindow() && widget->windowType() != Qt::ToolTip
+                && widget->windowType() != Qt::Popup)
+                widget->activateWindow();
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void prepareProcess()
@@ -59,8 +77,12 @@ void afterApplication()
     NumberText::installCLocale();
     QCoreApplication::setApplicationName(QStringLiteral("quenvar-tests"));
     AlertViewScaleAlerts::installForScaleLinks();
-    if (onRealDisplay())
+    if (onRealDisplay()) {
         TestUi::ScreenCheck::watchLostParents();
+        auto* activation = new ActivateShownWindows;
+        activation->setParent(qApp);
+        qApp->installEventFilter(activation);
+    }
 }
 
 bool animatedMode()

@@ -84,6 +84,17 @@ QWidget* clippingParent(QWidget* widget)
 
 } // namespace
 
+void activateWindowOf(QWidget* widget)
+{
+    if (!widget || !TestEnvironment::onRealDisplay())
+        return;
+    QWidget* top = widget->window();
+    if (!top->isVisible() || top->isActiveWindow())
+        return;
+    top->activateWindow();
+    (void)QTest::qWaitForWindowActive(top, 2000);
+}
+
 bool isTappable(QWidget* widget)
 {
     if (!widget || !widget->isVisible())
@@ -115,6 +126,7 @@ bool tap(QWidget* widget)
         return false;
     }
     QWidget* top = widget->window();
+    activateWindowOf(top);
     const QPoint point = widget->mapTo(top, widget->rect().center());
     QWidget* hit = top->childAt(point);
     if (!hit)
@@ -141,6 +153,7 @@ void type(QWidget* widget, const QString& text)
 {
     if (!widget)
         return;
+    activateWindowOf(widget);
     widget->setFocus();
     // QTest only knows ASCII keys; other characters arrive as text-only key events, as from an
     // input method.

@@ -20,6 +20,11 @@ T* find(QWidget* root, const QString& objectName)
     return qobject_cast<T*>(findWidget(root, objectName));
 }
 
+// On an X server with no window manager a shown window is not made active by itself, and a
+// widget of an inactive window gets no focus: a finger on a phone always touches the app in
+// front, so the window is activated first (and waited for). Nothing happens offscreen.
+void activateWindowOf(QWidget* widget);
+
 // A finger's tap at the widget's centre: delivered to whatever visible widget is on top there.
 // Fails the running test (and returns false) when the widget is hidden or covered there.
 bool tap(QWidget* widget);
