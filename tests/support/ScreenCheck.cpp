@@ -39,19 +39,6 @@ bool pixelsDiffer(QRgb a, QRgb b)
            || qAbs(qBlue(a) - qBlue(b)) > kPixelTolerance;
 }
 
-// The widget as a fault names it, with the nearest named widget it sits in.
-QString placed(QWidget* widget, const QWidget* top)
-{
-    QString where;
-    for (QWidget* w = widget->parentWidget(); w && w != top; w = w->parentWidget()) {
-        if (!w->objectName().isEmpty()) {
-            where = QStringLiteral(" (in %1 \"%2\")").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
-            break;
-        }
-    }
-    return describeWidget(widget) + where;
-}
-
 // The deepest shown widget whose area holds all of the region (in the window's points), the one
 // painted last where several do.
 QWidget* widgetHolding(QWidget* window, const QRect& region)
@@ -249,7 +236,7 @@ void ScreenCheck::watchLostParents()
 void ScreenCheck::checkPaint(QWidget* window, const QImage& onScreen)
 {
     if (onScreen.isNull()) {
-        m_faults << placed(window, nullptr) + QStringLiteral(" is not on the screen");
+        m_faults << describeWidgetWithPlace(window, nullptr) + QStringLiteral(" is not on the screen");
         return;
     }
     const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -260,7 +247,7 @@ void ScreenCheck::checkPaint(QWidget* window, const QImage& onScreen)
                                  ? QStringLiteral("shows nothing of what its widgets draw at %1")
                                  : QStringLiteral("shows another picture than its widgets draw (an old frame?) at %1");
         m_faults << QStringLiteral("the screen ") + what.arg(sizeText(region)) + QStringLiteral(", in ")
-                        + placed(holder, window);
+                        + describeWidgetWithPlace(holder, window);
     }
 }
 
@@ -270,7 +257,7 @@ void ScreenCheck::checkWindows(QWidget* window)
         const QString why = stray->property(kLostParent).toBool()
                                 ? QStringLiteral("left its parent and shows as a window of its own")
                                 : QStringLiteral("shows as a window of its own though it was never opened as one");
-        m_faults << placed(stray, nullptr) + QStringLiteral(" ") + why + QStringLiteral(" at ")
+        m_faults << describeWidgetWithPlace(stray, nullptr) + QStringLiteral(" ") + why + QStringLiteral(" at ")
                         + sizeText(stray->frameGeometry());
     }
 }
@@ -278,7 +265,7 @@ void ScreenCheck::checkWindows(QWidget* window)
 void ScreenCheck::checkHidden(QWidget* root)
 {
     for (QWidget* hidden : neverShownChildren(root))
-        m_faults << placed(hidden, root) + QStringLiteral(" stays hidden in its shown parent ")
+        m_faults << describeWidgetWithPlace(hidden, root) + QStringLiteral(" stays hidden in its shown parent ")
                         + describeWidget(hidden->parentWidget())
                         + QStringLiteral(": it was put there after the parent was shown and never shown itself");
 }

@@ -57,6 +57,18 @@ QString describeWidget(QWidget* widget)
     return name;
 }
 
+QString describeWidgetWithPlace(QWidget* widget, const QWidget* top)
+{
+    QString where;
+    for (QWidget* w = widget->parentWidget(); w && w != top; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty()) {
+            where = QStringLiteral(" (in %1 \"%2\")").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+            break;
+        }
+    }
+    return describeWidget(widget) + where;
+}
+
 namespace {
 
 // Why a finger cannot reach the widget: the hidden one among it and its parents.

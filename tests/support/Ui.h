@@ -61,6 +61,8 @@ bool waitEachPass(const std::function<bool()>& condition, int milliseconds = 500
 
 // The widget as a failure message names it: class, objectName and shown text.
 QString describeWidget(QWidget* widget);
+// The same, with the nearest named widget it sits in below `top`: ' (in Class "name")'.
+QString describeWidgetWithPlace(QWidget* widget, const QWidget* top);
 
 // Saves a PNG of the widget into the build tree's screenshots folder and runs the layout check
 // on it (see LayoutCheck.h); returns its path. On an X server (the suites' "@x11" runs) the
