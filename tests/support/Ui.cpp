@@ -329,7 +329,6 @@ QString screenshotPath(const QString& name)
     QDir().mkpath(QStringLiteral(QUENVAR_SCREENSHOT_DIR));
     return QStringLiteral(QUENVAR_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
 }
-
 } // namespace
 
 QImage pictureOnScreen(QWidget* window)
