@@ -21,6 +21,7 @@ PACKAGES=(
   qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev qt6-l10n-tools qt6-translations-l10n qt6-qpa-plugins
   libsqlite3-dev libplist-dev libfontconfig-dev libdbus-1-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-noto-color-emoji ffmpeg
+  xvfb xauth qt6-translations-l10n
 )
 
 # The package check is skipped when the list and the system's package database are as they were

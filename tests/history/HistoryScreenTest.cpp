@@ -261,7 +261,9 @@ TEST_F(HistoryScreenTest, ADeletionChangesTheDayItWasConfirmedOnWhicheverDayIsOp
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(screen, "deleteButton")));
     TestUi::answerAlert(1);
     bool otherDayOpened = false;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    // Looked at after every pass of the event loop: the day opens in the moment the deletion
+    // lands, however long a busy machine takes over a wait.
+    ASSERT_TRUE(TestUi::waitEachPass([&] {
         if (cache().value(day(0)).toList().size() != 1)
             return false;
         if (!otherDayOpened)
@@ -280,7 +282,7 @@ TEST_F(HistoryScreenTest, ADeletionChangesTheDayItWasConfirmedOnWhicheverDayIsOp
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(screen, "deleteButton")));
     TestUi::answerAlert(1);
     otherDayOpened = false;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(TestUi::waitEachPass([&] {
         if (cache().contains(day(4)))
             return false;
         if (!otherDayOpened)

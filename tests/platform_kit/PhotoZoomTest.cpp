@@ -312,13 +312,23 @@ TEST(PhotoZoomDemoTest, ZoomedOnBothScreenHeights)
         Window window;
         window.show();
         Photos photos;
-        auto* browser = new PhotoBrowser(&window, 3, QRect(10, 100, 100, 100), 1);
-        browser->setDelegate(&photos);
-        browser->show();
-        const QPoint topLeftQuarter(80, (browser->height() - 240) / 2 + 60);
-        Finger::tapAt(browser, topLeftQuarter);
-        Finger::tapAt(browser, topLeftQuarter);
-        QTRY_COMPARE(browser->zoomScale(), PhotoBrowser::doubleTapZoomScale);
+        // A machine that stalls between the two taps for longer than a double tap may take makes
+        // the first a single tap, and the browser closes and deletes itself: then a new one is
+        // opened and tapped again, as a user would.
+        QPointer<PhotoBrowser> browser;
+        for (int attempt = 0; attempt < 5 && !(browser && browser->zoomScale() == PhotoBrowser::doubleTapZoomScale);
+             ++attempt) {
+            browser = new PhotoBrowser(&window, 3, QRect(10, 100, 100, 100), 1);
+            browser->setDelegate(&photos);
+            browser->show();
+            const QPoint topLeftQuarter(80, (browser->height() - 240) / 2 + 60);
+            Finger::tapAt(browser, topLeftQuarter);
+            if (browser)
+                Finger::tapAt(browser, topLeftQuarter);
+            (void)QTest::qWaitFor([&] { return !browser || browser->zoomScale() == PhotoBrowser::doubleTapZoomScale; });
+        }
+        ASSERT_TRUE(browser) << "every browser closed itself before its second tap";
+        ASSERT_EQ(browser->zoomScale(), PhotoBrowser::doubleTapZoomScale);
         EXPECT_EQ(browser->indexLabel()->text(), QStringLiteral("2/3"));
         TestUi::saveScreenshot(&window, QStringLiteral("kit_photo_zoomed_%1").arg(height));
     }

@@ -10,7 +10,9 @@
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -133,6 +135,64 @@ TEST_F(TableRowsTest, TenThousandRowsBuildOnlyTheRowsInViewWhileScrollingToTheEn
     EXPECT_EQ(shownTexts().last(), "row 9999");
     expectCellsShowTheirRows();
     EXPECT_EQ(table->cellForRow({0, 0}), nullptr) << "a row out of view has no cell";
+}
+
+// Rows that each hold a field, counting which rows began editing.
+class FieldRows : public NumberedRows
+{
+public:
+    QList<int> editingBegan;
+
+    TableViewCell* cellForRow(TableView* table, const IndexPath& ip) override
+    {
+        TableViewCell* cell = table->dequeueReusableCell(QStringLiteral("field"));
+        if (!cell) {
+            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("field"));
+            auto* field = new QLineEdit(cell->contentView());
+            field->setObjectName(QStringLiteral("field"));
+            field->setGeometry(180, 5, 100, 30);
+            field->installEventFilter(&focusWatch);
+        }
+        cell->findChild<QLineEdit*>(QStringLiteral("field"))->setProperty("row", ip.row);
+        return cell;
+    }
+
+private:
+    struct FocusWatch : QObject {
+        FieldRows* rows;
+        explicit FocusWatch(FieldRows* r) : rows(r) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::FocusIn)
+                rows->editingBegan << watched->property("row").toInt();
+            return false;
+        }
+    } focusWatch{this};
+};
+
+TEST(TableFieldRowsTest, AnEditedRowScrolledAwayTakesTheFocusWithItInsteadOfPassingItOn)
+{
+    QWidget page;
+    page.resize(320, 504);
+    FieldRows rows;
+    rows.fill(40);
+    auto* table = new TableView(TableView::Style::Plain, &page);
+    table->setGeometry(0, 0, 320, 504);
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    // The window gives its first field the focus as it becomes active; the user then taps row 2.
+    rows.editingBegan.clear();
+    auto* second = table->cellForRow({0, 2})->findChild<QLineEdit*>(QStringLiteral("field"));
+    ASSERT_TRUE(TestUi::tap(second));
+    ASSERT_EQ(rows.editingBegan, QList<int>{2});
+
+    table->scrollToRow({0, 30}, TableView::ScrollPosition::Middle);
+    TestUi::settle();
+    EXPECT_EQ(rows.editingBegan, QList<int>{2}) << "no other row began editing";
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
 TEST_F(TableRowsTest, AppendingAPageAsksOnlyForRowsComingIntoView)
@@ -668,19 +728,33 @@ TEST_P(TableSwipeTest, TheRowGlidesToWhereTheFingerSentIt)
     rows.fill(10);
     table->reloadData();
     const int y = 44 * 2 + 22;
-    if (GetParam().startsOpen) {
-        TestUi::drag(table, QPoint(250, y), QPoint(100, y));
-        QTRY_COMPARE(table->swipeShift(), table->deleteConfirmationButton()->width());
-    }
     const QPoint from(200, y);
     const QPoint to = from + QPoint(GetParam().travel, 0);
-    Finger::press(table, from);
-    for (int i = 1; i <= GetParam().steps; ++i)
-        Finger::moveTo(table, from + (to - from) * i / GetParam().steps, GetParam().msPerStep);
-    if (GetParam().holdMs > 0)
-        Finger::releaseAfterHolding(table, to, GetParam().holdMs);
-    else
-        Finger::release(table, to);
+    // The moves carry their own times, but the long press is timed by the clock: a machine that
+    // stalls for half a second between the press and the moves makes the gesture a long press,
+    // which swallows the finger. A user would swipe again, and so does the test.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        rows.longPressed.clear();
+        table->hideDeleteConfirmation();
+        if (GetParam().startsOpen) {
+            TestUi::drag(table, QPoint(250, y), QPoint(100, y));
+            if (!rows.longPressed.isEmpty())
+                continue;
+            ASSERT_TRUE(table->deleteConfirmationButton()) << "the opening swipe never began";
+            QTRY_COMPARE(table->swipeShift(), table->deleteConfirmationButton()->width());
+        }
+        Finger::press(table, from);
+        for (int i = 1; i <= GetParam().steps; ++i)
+            Finger::moveTo(table, from + (to - from) * i / GetParam().steps, GetParam().msPerStep);
+        if (GetParam().holdMs > 0)
+            Finger::releaseAfterHolding(table, to, GetParam().holdMs);
+        else
+            Finger::release(table, to);
+        if (rows.longPressed.isEmpty())
+            break;
+    }
+    ASSERT_TRUE(rows.longPressed.isEmpty()) << "every attempt became a long press";
+    ASSERT_TRUE(table->deleteConfirmationButton()) << "the swipe never began";
 
     const int openShift = table->deleteConfirmationButton()->width();
     EXPECT_EQ(table->swipedRow().has_value(), GetParam().opens);

@@ -1,5 +1,7 @@
 #include "support/Finger.h"
 
+#include "support/Ui.h"
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -19,6 +21,7 @@ Target targetOf(QWidget* widget, const QPoint& point)
     QWidget* top = widget->window();
     if (!top->windowHandle())
         top->show();
+    TestUi::activateWindowOf(top);
     return {top->windowHandle(), widget->mapTo(top, point)};
 }
 } // namespace

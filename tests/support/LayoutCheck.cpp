@@ -569,14 +569,7 @@ void LayoutCheck::fault(QWidget* widget, const QString& problem)
 {
     if (isKnown(widget, problem))
         return;
-    QString where;
-    for (QWidget* w = widget->parentWidget(); w && w != m_root; w = w->parentWidget()) {
-        if (!w->objectName().isEmpty()) {
-            where = QStringLiteral(" (in %1 \"%2\")").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
-            break;
-        }
-    }
-    m_faults << describeWidget(widget) + where + QStringLiteral(" ") + problem;
+    m_faults << describeWidgetWithPlace(widget, m_root) + QStringLiteral(" ") + problem;
 }
 
 void expectSoundLayout(QWidget* root, const QString& screenshotName)

@@ -20,6 +20,7 @@
 #include "scale/rules/BLEAPI.h"
 #include "scale/rules/ScaleLinkServices.h"
 #include "store/ChartPeriodRebuild.h"
+#include "support/ScreenCheck.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -37,11 +38,32 @@ QString& currentHome()
     static QString h;
     return h;
 }
+// On an X server with no window manager nothing makes a new window active, and a widget of an
+// inactive window gets no focus. A phone's app in front always has it: each window shown is
+// asked to become active, as a window manager would do.
+class ActivateShownWindows : public QObject
+{
+public:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* widget = qobject_cast<QWidget*>(object);
+            if (widget && widget->isWindow() && widget->windowType() != Qt::ToolTip
+                && widget->windowType() != Qt::Popup)
+                widget->activateWindow();
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void prepareProcess()
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (onRealDisplay())
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    else
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("TZ", "Asia/Shanghai", 1);
     setenv("QUENVAR_NO_NETWORK_BACKEND", "1", 1);
     // No test shows anything on the desktop of the machine running it: the app's desktop
@@ -55,11 +77,22 @@ void afterApplication()
     NumberText::installCLocale();
     QCoreApplication::setApplicationName(QStringLiteral("quenvar-tests"));
     AlertViewScaleAlerts::installForScaleLinks();
+    if (onRealDisplay()) {
+        TestUi::ScreenCheck::watchLostParents();
+        auto* activation = new ActivateShownWindows;
+        activation->setParent(qApp);
+        qApp->installEventFilter(activation);
+    }
 }
 
 bool animatedMode()
 {
     return qEnvironmentVariableIsSet("QUENVAR_TEST_ANIMATIONS");
+}
+
+bool onRealDisplay()
+{
+    return qEnvironmentVariableIsSet("QUENVAR_TEST_X11");
 }
 
 QString homePath()

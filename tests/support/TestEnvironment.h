@@ -9,13 +9,18 @@
 
 namespace TestEnvironment {
 
-// Before the application object: offscreen platform, fixed zone, C locale.
+// Before the application object: offscreen platform (or the X server of an "@x11" run), fixed
+// zone, C locale.
 void prepareProcess();
 // After it: pins numbers to the C locale again (the application reset it from the environment).
 void afterApplication();
 
 // Whether this run is a suite's animated mode (QUENVAR_TEST_ANIMATIONS set): screens slide.
 bool animatedMode();
+
+// Whether this run shows its windows on an X server (QUENVAR_TEST_X11 set, with DISPLAY): the
+// "@x11" entries of the suites that save pictures of screens.
+bool onRealDisplay();
 
 // The temporary home of the running test.
 QString homePath();

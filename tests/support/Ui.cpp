@@ -1,12 +1,15 @@
 #include "support/Ui.h"
 
 #include "support/LayoutCheck.h"
+#include "support/ScreenCheck.h"
+#include "support/TestEnvironment.h"
 
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Transition.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,8 +18,10 @@
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -52,6 +57,18 @@ QString describeWidget(QWidget* widget)
     return name;
 }
 
+QString describeWidgetWithPlace(QWidget* widget, const QWidget* top)
+{
+    QString where;
+    for (QWidget* w = widget->parentWidget(); w && w != top; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty()) {
+            where = QStringLiteral(" (in %1 \"%2\")").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+            break;
+        }
+    }
+    return describeWidget(widget) + where;
+}
+
 namespace {
 
 // Why a finger cannot reach the widget: the hidden one among it and its parents.
@@ -78,6 +95,17 @@ QWidget* clippingParent(QWidget* widget)
 }
 
 } // namespace
+
+void activateWindowOf(QWidget* widget)
+{
+    if (!widget || !TestEnvironment::onRealDisplay())
+        return;
+    QWidget* top = widget->window();
+    if (!top->isVisible() || top->isActiveWindow())
+        return;
+    top->activateWindow();
+    (void)QTest::qWaitForWindowActive(top, 2000);
+}
 
 bool isTappable(QWidget* widget)
 {
@@ -110,6 +138,7 @@ bool tap(QWidget* widget)
         return false;
     }
     QWidget* top = widget->window();
+    activateWindowOf(top);
     const QPoint point = widget->mapTo(top, widget->rect().center());
     QWidget* hit = top->childAt(point);
     if (!hit)
@@ -136,6 +165,7 @@ void type(QWidget* widget, const QString& text)
 {
     if (!widget)
         return;
+    activateWindowOf(widget);
     widget->setFocus();
     // QTest only knows ASCII keys; other characters arrive as text-only key events, as from an
     // input method.
@@ -279,6 +309,20 @@ void settle()
     }
 }
 
+bool waitEachPass(const std::function<bool()>& condition, int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (condition())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(2);
+    }
+}
+
 namespace {
 QString screenshotPath(const QString& name)
 {
@@ -287,6 +331,25 @@ QString screenshotPath(const QString& name)
 }
 } // namespace
 
+QImage pictureOnScreen(QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    if (!window->isVisible() || !handle || !QTest::qWaitForWindowExposed(handle))
+        return QImage();
+    QImage shown;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        if (attempt > 0)
+            QTest::qWait(50);
+        // Paints already asked for reach the screen, as they would before the display's next frame.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        shown = handle->screen()->grabWindow(window->winId(), 0, 0, window->width(), window->height()).toImage();
+        if (ScreenCheck::differingRegions(shown, window->grab().toImage()).isEmpty())
+            break;
+    }
+    return shown;
+}
+
 QString saveScreenshot(QWidget* widget, const QString& name)
 {
     const QString path = screenshotPath(name);
@@ -294,8 +357,18 @@ QString saveScreenshot(QWidget* widget, const QString& name)
         // A screen is judged at rest: a change still sliding leaves pictures half off screen.
         if (!QTest::qWaitFor([] { return !Transition::isRunning(); }, 5000))
             ADD_FAILURE() << name.toStdString() << ": a screen change was still running after 5 s";
-        widget->grab().save(path);
-        expectSoundLayout(widget, name);
+        // A widget never shown has no picture on any screen: its grab is all there is.
+        if (TestEnvironment::onRealDisplay() && widget->window()->isVisible()) {
+            QWidget* window = widget->window();
+            const QImage shown = pictureOnScreen(window);
+            const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
+            shown.copy(area).save(path);
+            expectSoundLayout(widget, name);
+            expectScreenShowsWidgets(widget, shown, name);
+        } else {
+            widget->grab().save(path);
+            expectSoundLayout(widget, name);
+        }
     }
     return path;
 }

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class AlertView;
 
 namespace TestUi {
@@ -17,6 +19,11 @@ T* find(QWidget* root, const QString& objectName)
 {
     return qobject_cast<T*>(findWidget(root, objectName));
 }
+
+// On an X server with no window manager a shown window is not made active by itself, and a
+// widget of an inactive window gets no focus: a finger on a phone always touches the app in
+// front, so the window is activated first (and waited for). Nothing happens offscreen.
+void activateWindowOf(QWidget* widget);
 
 // A finger's tap at the widget's centre: delivered to whatever visible widget is on top there.
 // Fails the running test (and returns false) when the widget is hidden or covered there.
@@ -47,12 +54,26 @@ bool answerAlert(int buttonIndex);
 // Runs queued work and deferred deletions.
 void settle();
 
+// Like QTest::qWaitFor, but looks at the condition after every single pass of the event loop:
+// qWaitFor may handle events for a long stretch of a busy machine's time before it looks, and so
+// miss a state that lasts only a moment (the half second before a timer).
+bool waitEachPass(const std::function<bool()>& condition, int milliseconds = 5000);
+
 // The widget as a failure message names it: class, objectName and shown text.
 QString describeWidget(QWidget* widget);
+// The same, with the nearest named widget it sits in below `top`: ' (in Class "name")'.
+QString describeWidgetWithPlace(QWidget* widget, const QWidget* top);
 
 // Saves a PNG of the widget into the build tree's screenshots folder and runs the layout check
-// on it (see LayoutCheck.h); returns its path.
+// on it (see LayoutCheck.h); returns its path. On an X server (the suites' "@x11" runs) the
+// picture is taken from the screen, and the screen check (ScreenCheck.h) runs too.
 QString saveScreenshot(QWidget* widget, const QString& name);
+// On an X server: the window as the display shows it, what was painted and shown, not what the
+// widgets would draw now; null when the window is not on the screen. A moving part (a spinner, a
+// cursor) may differ from a grab for a frame: the picture is taken again for a short while until
+// it matches, so what still differs then stays so.
+QImage pictureOnScreen(QWidget* window);
+
 // Saves a PNG of a screen caught moving on purpose (half swiped away), without the layout check,
 // which judges screens at rest.
 QString savePictureInMotion(QWidget* widget, const QString& name);

@@ -4,6 +4,7 @@
 #include "platform/kit/StyleTokens.h"
 #include "platform/kit/TableViewCell.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
@@ -341,6 +342,11 @@ TableViewCell* TableView::dequeueReusableCell(const QString& identifier)
 
 void TableView::recycle(TableViewCell* cell)
 {
+    // A row edited while it scrolls away gives up the focus: hidden with it, the focus would pass
+    // down the chain to a field in another row, which would begin editing unasked (and a screen
+    // that scrolls the edited row into view would jump there).
+    if (QWidget* focused = QApplication::focusWidget(); focused && cell->isAncestorOf(focused))
+        focused->clearFocus();
     cell->hide();
     cell->setSelected(false);
     cell->setHighlighted(false);
