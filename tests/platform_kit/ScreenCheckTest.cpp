@@ -168,12 +168,11 @@ TEST_F(ScreenCheckWindowTest, AWidgetPutIntoAShownScreenAndNeverShownIsNamed)
     parked->setGeometry(400, 10, 60, 20);
     elsewhere.hide();
 
+    // Judged before the event loop turns: the kit's window shows children added to a shown view
+    // at its next pass, so this stands for a view that escapes it.
     const QList<QWidget*> neverShown = ScreenCheck::neverShownChildren(screen);
     EXPECT_EQ(neverShown, (QList<QWidget*>{forgotten, moved}));
-    QImage onScreen = TestUi::pictureOnScreen(window.get());
-    if (onScreen.isNull())
-        onScreen = window->grab().toImage();
-    const QStringList faults = faultsSeeing(onScreen);
+    const QStringList faults = faultsSeeing(window->grab().toImage());
     ASSERT_EQ(faults.size(), 2) << joined(faults);
     EXPECT_TRUE(faults.at(0).startsWith("QLabel \"forgotten\" showing \"夜\" (in QWidget \"screen\") stays hidden"))
         << faults.at(0).toStdString();
