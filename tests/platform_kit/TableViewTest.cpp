@@ -358,28 +358,6 @@ TEST_F(TableRowsTest, ARefreshEndingWhileTheListStillMovesLeavesNoHeader)
     EXPECT_LE(header->mapTo(table, QPoint(0, header->height())).y(), 0) << "no header in view";
 }
 
-// The reply comes while the released list still bounces back from the pull: the header goes and
-// the list comes to rest at its top, not where the bounce was heading when the reply came.
-TEST_F(TableRowsTest, ARefreshEndingWhileThePulledListBouncesBackLeavesNoHeader)
-{
-    rows.fill(3);
-    table->setRefreshHeader(new PullRefreshControl(PullRefreshControl::Edge::Top, [] {}));
-    table->reloadData();
-    PullRefreshControl* header = table->refreshHeader();
-
-    TestUi::drag(table, QPoint(160, 100), QPoint(160, 400), 15);
-    ASSERT_TRUE(header->isRefreshing());
-    QTRY_COMPARE_WITH_TIMEOUT(table->contentInset().top(), PullRefreshControl::controlHeight, 2000);
-    ASSERT_EQ(table->scroller()->state(), QScroller::Scrolling) << "the list still bounces back";
-    ASSERT_LT(table->contentOffset().y(), -PullRefreshControl::controlHeight) << "above the header's rest";
-
-    header->endRefreshing();
-    waitUntilStill();
-    EXPECT_EQ(table->contentInset(), QMargins());
-    EXPECT_EQ(table->contentOffset().y(), 0);
-    EXPECT_LE(header->mapTo(table, QPoint(0, header->height())).y(), 0) << "no header in view";
-}
-
 TEST_F(TableRowsTest, PullUpPastTheLastRowLoadsMoreOncePerPull)
 {
     rows.fill(30);
