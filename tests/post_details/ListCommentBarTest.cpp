@@ -5,6 +5,7 @@
 #include "community/posts/PostsListViewController.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "community/rules/PostsCellFrame.h"
+#include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/TableView.h"
 #include "platform/kit/TableViewCell.h"
 #include "platform/kit/TextView.h"
@@ -130,4 +131,61 @@ TEST_F(ListCommentBarTest, ACommentAndTheListNeverRunTogetherAndASentCommentIsNo
     // And the list asks the server again once the comment is answered.
     list->list()->refresh();
     EXPECT_TRUE(waitUntil([&] { return requestsTo(kListPath).size() == 2; }));
+}
+
+// A page of posts is still loading when the bar opens: the footer's room and the bar's add up,
+// so the loading footer shows above the bar, and once the page is in the last row still rises
+// fully above it.
+TEST_F(ListCommentBarTest, TheBarLeavesTheListsEndAndItsLoadingFooterInView)
+{
+    for (int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        QVariantList topics;
+        for (int id = 901; id < 911; ++id)
+            topics << listedTopic(id, {});
+        answer("GET", kListPath, QVariantMap{{"topic_list", topics}});
+        auto* list = new PostsListViewController;
+        list->setListCategory(QStringLiteral("user_topic"));
+        list->setView_id(QStringLiteral("88"));
+        pushOnOpener(list, height);
+        ASSERT_TRUE(waitUntil([&] { return list->list() && list->list()->count() == 10 && !list->list()->isBusy(); }));
+        TableView* table = list->tableView();
+        auto* footer = table->findChild<PullRefreshControl*>(QStringLiteral("postsFooter"));
+        ASSERT_TRUE(footer);
+
+        QVariantList more;
+        for (int id = 911; id < 913; ++id)
+            more << listedTopic(id, {});
+        answer("GET", kListPath, QVariantMap{{"topic_list", more}}, 400);
+        table->setContentOffset(table->maximumContentOffset(), false);
+        footer->beginRefreshing();
+        ASSERT_EQ(footer->state(), PullRefreshControl::State::Refreshing);
+        list->comment(list->list()->rowAt(9));
+        ASSERT_TRUE(waitUntil([&] { return bar(list)->isOpen(); }));
+        const auto barTop = [&] { return bar(list)->barView()->mapTo(window.get(), QPoint(0, 0)).y(); };
+        const auto bottomOf = [&](QWidget* widget) {
+            return widget->mapTo(window.get(), QPoint(0, widget->height())).y();
+        };
+
+        table->setContentOffset(table->maximumContentOffset(), false);
+        TestUi::settle();
+        EXPECT_LE(bottomOf(footer), barTop()) << "the loading footer is under the bar";
+        TestUi::saveScreenshot(window.get(), QStringLiteral("post_list_bar_loading%1").arg(height == 480 ? "_480" : ""));
+
+        ASSERT_TRUE(waitUntil([&] { return list->list()->count() == 12 && !list->list()->isBusy(); }));
+        table->setContentOffset(table->maximumContentOffset(), false);
+        TestUi::settle();
+        TableViewCell* last = table->cellForRow(IndexPath{0, 11});
+        ASSERT_TRUE(last);
+        EXPECT_LE(bottomOf(last), barTop()) << "the last row ends under the bar";
+        TestUi::saveScreenshot(window.get(), QStringLiteral("post_list_bar_end%1").arg(height == 480 ? "_480" : ""));
+
+        bar(list)->close(false);
+        table->setContentOffset(table->maximumContentOffset(), false);
+        TestUi::settle();
+        EXPECT_EQ(table->contentInset(), QMargins()) << "the bar took back all it added";
+        EXPECT_EQ(bottomOf(last), bottomOf(table));
+        navigation->popViewController(false);
+        TestUi::settle();
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 // Records what a client completion received, and whether it ran on the main thread and after
@@ -11,26 +12,33 @@
 class ClientCompletionRecorder
 {
 public:
-    ClientCompletionRecorder() = default;
+    ClientCompletionRecorder();
+    ~ClientCompletionRecorder();
     ClientCompletionRecorder(const ClientCompletionRecorder&) = delete;
     ClientCompletionRecorder& operator=(const ClientCompletionRecorder&) = delete;
 
-    // The block to hand the client; the recorder must outlive the request.
+    // The block to hand the client. A reply that comes after the recorder is gone is dropped,
+    // so a test may end before a request it started has answered.
     ClientCompletionBlock block();
     // Spins the event loop until the block has run; call it once the request's call returned.
     bool wait(int timeoutMilliseconds = 5000);
 
-    int calls() const { return m_calls; }
-    const QVariant& result() const { return m_result; }
-    const std::optional<ClientError>& error() const { return m_error; }
-    bool ranOnMainThread() const { return m_onMainThread; }
-    bool ranInsideCall() const { return m_insideCall; }
+    int calls() const { return m_record->calls; }
+    const QVariant& result() const { return m_record->result; }
+    const std::optional<ClientError>& error() const { return m_record->error; }
+    bool ranOnMainThread() const { return m_record->onMainThread; }
+    bool ranInsideCall() const { return m_record->insideCall; }
 
 private:
-    int m_calls = 0;
-    QVariant m_result;
-    std::optional<ClientError> m_error;
-    bool m_callReturned = false;
-    bool m_onMainThread = false;
-    bool m_insideCall = false;
+    struct Record
+    {
+        int calls = 0;
+        QVariant result;
+        std::optional<ClientError> error;
+        bool callReturned = false;
+        bool onMainThread = false;
+        bool insideCall = false;
+    };
+
+    std::shared_ptr<Record> m_record;
 };

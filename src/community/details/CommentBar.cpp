@@ -158,7 +158,7 @@ void CommentBar::close(bool forgetDraft)
 
     // The offset the bar pushed on a list that ends here goes back.
     if (ScrollView* list = m_host->commentBarScrollView()) {
-        list->setContentInset(QMargins());
+        setListRoomBelow(list, 0);
         const QPointF offset = list->contentOffset();
         if (list->maximumContentOffset().y() < offset.y())
             list->setContentOffset(QPointF(offset.x(), qMax(0.0, offset.y() - coveredHeight)), true);
@@ -201,12 +201,21 @@ void CommentBar::placeViews(bool keepRowInView, bool clampAtTop)
         return;
     if (ScrollView* list = m_host->commentBarScrollView()) {
         // Room below the last row, so even a row near the end can rise above the bar.
-        list->setContentInset(QMargins(0, 0, 0, int(covered) + m_barHeight));
+        setListRoomBelow(list, int(covered) + m_barHeight);
         double y = m_host->commentBarKeptRowBottom(m_target) - (pageHeight() - covered - m_barHeight);
         if (clampAtTop)
             y = qMax(0.0, y);
         list->setContentOffset(QPointF(0, y), true);
     }
+}
+
+void CommentBar::setListRoomBelow(ScrollView* list, int room)
+{
+    // Only the bar's own share changes: a load-more footer that is loading keeps the room it
+    // added, and takes back just that when its page arrives.
+    const QMargins inset = list->contentInset();
+    list->setContentInset(QMargins(inset.left(), inset.top(), inset.right(), inset.bottom() - m_listRoomBelow + room));
+    m_listRoomBelow = room;
 }
 
 void CommentBar::fitToText()

@@ -17,6 +17,7 @@ class ImageView;
 class LoadAnimationView;
 class PhotoCropRoad;
 class RoundProgressView;
+class ScrollView;
 class TextView;
 class ViewController;
 
@@ -63,6 +64,7 @@ private:
 
     void keyboardWillChangeFrame(const QRectF& endFrame);
     void placeViews(bool keepRowInView, bool clampAtTop);
+    void setListRoomBelow(ScrollView* list, int room);
     void fitToText();
     void showTooLongAlert();
     void sendReview(const QString& imageKey, bool withPicture);
@@ -91,4 +93,6 @@ private:
     bool m_tooLongShown = false;
     double m_keyboardHeight = 0;
     int m_barHeight = barHeight;
+    // What the bar added below the list's last row.
+    int m_listRoomBelow = 0;
 };
