@@ -1,6 +1,14 @@
 #include "SignedInAppRoad.h"
 
 #include "PreparedHome.h"
+#include "RegistrationFormFilling.h"
+
+#include "account/RegisterViewController.h"
+#include "account/VerificationCodeFlow.h"
+#include "app/WelcomeViewController.h"
+#include "scale/BindDeviceViewController.h"
+#include "platform/kit/ScrollView.h"
+#include "platform/kit/Window.h"
 
 #include "app/AppDelegate.h"
 #include "app/AppScreens.h"
@@ -17,6 +25,7 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/TableView.h"
 
+#include "support/Finger.h"
 #include "support/TestEnvironment.h"
 #include "support/Ui.h"
 
@@ -30,6 +39,7 @@ void SignedInAppRoad::TearDown()
     SignInScreenFactory::setFactory(nullptr);
     TabRootFactory::reset();
     BleBackend::setFactory(nullptr);
+    VerificationCodeFlow::setTimings({});
 }
 
 void SignedInAppRoad::startServer()
@@ -42,6 +52,11 @@ void SignedInAppRoad::startServer()
 void SignedInAppRoad::prepareSignedInHome(const QString& phone, const QString& password)
 {
     PreparedHome{phone, password}.signInOn(TestEnvironment::homePath());
+    useIdleSimulatedScale();
+}
+
+void SignedInAppRoad::useIdleSimulatedScale()
+{
     AppSettings::set(QStringLiteral("simulated-scale"), QStringLiteral("KM86S"));
     AppSettings::set(QStringLiteral("sim-auto-weigh"), QStringLiteral("-1"));
     ASSERT_TRUE(BleBackend::installFromSettings());
@@ -67,6 +82,56 @@ void SignedInAppRoad::launchSignedIn(const QString& phone, const QString& passwo
     launch();
 }
 
+void SignedInAppRoad::launchAsNewUser()
+{
+    AppScreens::install();
+    ASSERT_TRUE(AppDelegate::sharedAppDelegate()->applicationDidFinishLaunchingWithOptions());
+    WelcomeViewController* welcome = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (welcome = TestUi::find<WelcomeViewController>(nullptr, "WelcomeViewController")) != nullptr; }));
+    TestUi::settle();
+    ScrollView* pages = welcome->scrollView();
+    const int width = pages->width();
+    const qreal lastPage = (WelcomeViewController::pageCount - 1) * width;
+    for (int swipe = 0; swipe < 2 * WelcomeViewController::pageCount && pages->contentOffset().x() < lastPage; ++swipe) {
+        Finger::drag(pages, QPoint(width * 7 / 8, pages->height() / 2), QPoint(width / 8, pages->height() / 2));
+        ASSERT_TRUE(waitUntil([&] { return !pages->isDecelerating(); }));
+        TestUi::settle();
+    }
+    ASSERT_GE(pages->contentOffset().x(), lastPage) << "the welcome pages turn under the finger";
+    ASSERT_TRUE(waitUntil([&] { return welcome->startExperienceButton()->isVisible(); }));
+    ASSERT_TRUE(TestUi::tap(welcome->startExperienceButton()));
+    ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, "loginBtn") != nullptr; }));
+    TestUi::settle();
+}
+
+void SignedInAppRoad::registerInTheApp(const QString& phone, const QString& password, const QString& name)
+{
+    VerificationCodeFlow::setTimings({0, 3600 * 1000, 15000});
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, "registerBtn")));
+    RegisterViewController* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        form = TestUi::find<RegisterViewController>(nullptr, "RegisterViewController");
+        return form && form->navigationController() && form->navigationController()->topViewController() == form;
+    }));
+    TestUi::settle();
+    fillAndConfirmRegistration(form, phone, password, name);
+    if (HasFatalFailure())
+        return;
+    // A new account has no scale: the bind page finds the one beside the phone.
+    QWidget* scale = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        scale = TestUi::findWidget(nullptr, QStringLiteral("deviceButton%1").arg(BindDeviceViewController::firstButtonTag));
+        return scale && scale->isVisible();
+    })) << TestUi::alertMessage().toStdString() << server->log().toStdString();
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(scale));
+    ASSERT_TRUE(waitUntil([] {
+        MainViewController* container = MainViewController::shownContainer();
+        return container && container->isVisible();
+    })) << TestUi::alertMessage().toStdString();
+    TestUi::settle();
+}
+
 ZazAzozuvMainViewController* SignedInAppRoad::openCommunityTab()
 {
     MainViewController* container = MainViewController::shownContainer();
@@ -81,6 +146,20 @@ bool SignedInAppRoad::waitUntil(const std::function<bool()>& condition)
 }
 
 void SignedInAppRoad::signOutAndSignInAs(const QString& phone, const QString& password)
+{
+    signOut();
+    if (::testing::Test::HasFatalFailure())
+        return;
+    auto* account = TestUi::find<QLineEdit>(nullptr, QStringLiteral("userNameTextField"));
+    auto* secret = TestUi::find<QLineEdit>(nullptr, QStringLiteral("passwordTextField"));
+    ASSERT_TRUE(account && secret);
+    account->clear();
+    TestUi::type(account, phone);
+    TestUi::type(secret, password);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, QStringLiteral("loginBtn"))));
+}
+
+void SignedInAppRoad::signOut()
 {
     MainViewController* container = MainViewController::shownContainer();
     ASSERT_NE(container, nullptr);
@@ -98,13 +177,7 @@ void SignedInAppRoad::signOutAndSignInAs(const QString& phone, const QString& pa
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(container, "logoutButton")));
     ASSERT_TRUE(TestUi::answerAlert(1));
     ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, "loginBtn") != nullptr; }));
-    auto* account = TestUi::find<QLineEdit>(nullptr, QStringLiteral("userNameTextField"));
-    auto* secret = TestUi::find<QLineEdit>(nullptr, QStringLiteral("passwordTextField"));
-    ASSERT_TRUE(account && secret);
-    account->clear();
-    TestUi::type(account, phone);
-    TestUi::type(secret, password);
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, QStringLiteral("loginBtn"))));
+    TestUi::settle();
 }
 
 void SignedInAppRoad::choosePicture(ViewController* page, const QColor& colour)

@@ -27,8 +27,16 @@ protected:
     void startServer();
     // The account signed in on this home, with the simulated scale that never weighs by itself.
     void prepareSignedInHome(const QString& phone, const QString& password);
+    // The simulated scale beside the phone, which never weighs by itself.
+    static void useIdleSimulatedScale();
     // Launches the app and waits for its tab container.
     void launch();
+    // Launches the app on a new home as a first-time user: through the welcome pages to the
+    // sign-in screen.
+    static void launchAsNewUser();
+    // From the sign-in screen: "注册", the registration form filled and confirmed, the simulated
+    // scale chosen on the bind page; waits for the tab container.
+    void registerInTheApp(const QString& phone, const QString& password, const QString& name);
     // All three, starting the server first when it is not running yet.
     void launchSignedIn(const QString& phone, const QString& password);
 
@@ -36,6 +44,9 @@ protected:
     // Out through the system tab's sign-out (every tab back at its root first), and in again on
     // the sign-in screen as this account; the caller waits for the screen it expects.
     static void signOutAndSignInAs(const QString& phone, const QString& password);
+    // Out through the system tab's sign-out, every tab back at its root first; waits for the
+    // sign-in screen.
+    static void signOut();
     static bool waitUntil(const std::function<bool()>& condition);
     // As the photo sheet, the picker and the cropper are answered by a user: "从相册中选取", a
     // photo of one colour, cropped as it comes.

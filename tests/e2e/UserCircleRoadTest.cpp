@@ -1,9 +1,9 @@
 // A circle a user made, from creation to its members, against the dev server program with two
-// accounts taking turns on one phone: A creates a circle with a background; B finds it in the
-// week ranking, reads its details and joins; A sees B among the members and removes him, then
-// invites him again; B agrees from his system messages and shares a weighing into the circle;
-// A finds B's topic with its picture in the circle.
-#include "PreparedHome.h"
+// accounts taking turns on one phone, each registered in the app: A creates a circle with a
+// background and then changes it on the circle's details; B registers, finds it in the week
+// ranking, reads its details and joins; A sees B among the members and removes him, then invites
+// him again; B agrees from his system messages and shares a weighing into the circle; A finds B's
+// topic with its picture in the circle.
 #include "SignedInAppRoad.h"
 #include "SqliteFileQuery.h"
 
@@ -72,15 +72,15 @@ public:
         if (HasFatalFailure())
             return;
         AppSettings::set(QStringLiteral("cloud-upload"), server->uploadUrl());
-        // B has an account with the same scale; he signs in later on this phone.
-        QTemporaryDir elsewhere;
-        PreparedHome{kRunnerPhone, kRunnerPassword, QStringLiteral("C8:FD:19:A1:B2:C3"), QStringLiteral("阿跑")}
-            .signInOn(elsewhere.path(), true);
-        if (HasFatalFailure())
-            return;
         // The scale beside the phone is stepped on through its control file.
         AppSettings::set(QStringLiteral("sim-control"), scaleControl.filePath(QStringLiteral("scale.control")));
-        launchSignedIn(kMakerPhone, kMakerPassword);
+        useIdleSimulatedScale();
+        if (HasFatalFailure())
+            return;
+        launchAsNewUser();
+        if (HasFatalFailure())
+            return;
+        registerInTheApp(kMakerPhone, kMakerPassword, QStringLiteral("小圈主"));
     }
 
     void stepOn(const QString& weight)
@@ -159,12 +159,15 @@ public:
         return feed->findChild<CircleHomeHeadCell*>();
     }
 
-    static bool isBluish(const QImage& picture)
+    // The picture's middle is of the given pure colour (red, green or blue), give or take what
+    // the picture's compression changed.
+    static bool isMostly(const QImage& picture, const QColor& colour)
     {
         if (picture.isNull())
             return false;
         const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
-        return middle.blue() > 200 && middle.red() < 60 && middle.green() < 60;
+        const auto near = [](int shown, int wanted) { return wanted > 128 ? shown > 200 : shown < 60; };
+        return near(middle.red(), colour.red()) && near(middle.green(), colour.green()) && near(middle.blue(), colour.blue());
     }
 };
 
@@ -198,12 +201,35 @@ TEST_F(UserCircleRoadTest, ACircleFromCreationToItsMembersTopics)
     CircleHomeHeadCell* head = headOf(home);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(TestUi::text(head->nameLabel()), titled);
-    ASSERT_TRUE(waitUntil([&] { return isBluish(head->backImageView()->image()); }))
+    ASSERT_TRUE(waitUntil([&] { return isMostly(head->backImageView()->image(), Qt::blue); }))
         << "the chosen background, not the default hills";
     TestUi::saveScreenshot(TestUi::findWidget(nullptr, "CreatedCircleHomeViewController")->window(), "user_circle_road_home");
 
-    // ---- B finds it in the week ranking, reads its details and joins ----
-    switchAccount(kRunnerPhone, kRunnerPassword);
+    // ---- A changes the background on the circle's details ----
+    Finger::tapAt(head, QPoint(60, 40));
+    CreatedCircleDetailsViewController* details = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (details = qobject_cast<CreatedCircleDetailsViewController*>(topOf(stack))); }));
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(details, "changeBackImageButton")));
+    choosePicture(details, Qt::green);
+    ASSERT_EQ(details->actionButton()->objectName(), "saveButton");
+    ASSERT_TRUE(TestUi::tap(details->actionButton()));
+    ASSERT_TRUE(waitUntil([&] { return TestUi::alertMessage() == QStringLiteral("圈子资料已保存！"); }))
+        << TestUi::alertMessage().toStdString();
+    TestUi::dismissAlerts();
+    EXPECT_TRUE(server->log().contains(QStringLiteral("user_club_edit.json -> 20000"))) << server->log().toStdString();
+    ASSERT_TRUE(TestUi::tap(details->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(waitUntil([&] { return topOf(stack) == home; }));
+    ASSERT_TRUE(waitUntil([&] {
+        CircleHomeHeadCell* shownHead = headOf(home);
+        return shownHead && isMostly(shownHead->backImageView()->image(), Qt::green);
+    })) << "the home shows the new background";
+
+    // ---- B registers, finds the circle in the week ranking, reads its details and joins ----
+    signOut();
+    if (HasFatalFailure())
+        return;
+    registerInTheApp(kRunnerPhone, kRunnerPassword, QStringLiteral("阿跑"));
     if (HasFatalFailure())
         return;
     hub = community();
@@ -228,10 +254,10 @@ TEST_F(UserCircleRoadTest, ACircleFromCreationToItsMembersTopics)
     auto* cell = qobject_cast<AddCirclePopularViewCell*>(week->tableView()->cellForRow({0, row}));
     ASSERT_NE(cell, nullptr);
     ASSERT_TRUE(TestUi::tap(cell->detailsButton()));
-    CreatedCircleDetailsViewController* details = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (details = qobject_cast<CreatedCircleDetailsViewController*>(topOf(stack))); }));
     EXPECT_EQ(TestUi::text(details->nameLabel()), titled);
-    ASSERT_TRUE(waitUntil([&] { return isBluish(details->backImageView()->image()); }));
+    ASSERT_TRUE(waitUntil([&] { return isMostly(details->backImageView()->image(), Qt::green); }))
+        << "the background the maker changed to, from the server";
     ASSERT_EQ(details->actionButton()->objectName(), "joinCircleButton");
     ASSERT_TRUE(TestUi::tap(details->actionButton()));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<CreatedCircleHomeViewController*>(topOf(stack)) != nullptr; }));
@@ -365,7 +391,7 @@ TEST_F(UserCircleRoadTest, ACircleFromCreationToItsMembersTopics)
         << "the picture came from the server";
     CircleHomeHeadCell* shownHead = headOf(home);
     ASSERT_NE(shownHead, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return isBluish(shownHead->backImageView()->image()); }));
+    ASSERT_TRUE(waitUntil([&] { return isMostly(shownHead->backImageView()->image(), Qt::green); }));
     TestUi::settle();
     TestUi::saveScreenshot(feed->window(), "user_circle_road_topic");
 }
