@@ -302,7 +302,7 @@ TEST_F(FoodSubmissionRoadTest, LeavingTheFormDuringALateUploadStillMarksTheRecor
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 5000));
     const auto stored = [] { return QuenvarUserDefault::getDietAndSportsManuallyAddSportRecord().value(0).toMap(); };
     EXPECT_EQ(stored().value("upload_flag"), "0") << "the answer is still on its way";
-    QTRY_COMPARE_WITH_TIMEOUT(stored().value("upload_flag").toString(), QStringLiteral("1"), 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored().value("upload_flag") == QStringLiteral("1"); }, 10000));
     EXPECT_EQ(querySqliteFile(data.filePath(QStringLiteral("devserver.sqlite")),
                               "SELECT kind, history_id FROM library_submissions"),
               (QList<QStringList>{{"sport", "17"}}));
@@ -360,15 +360,18 @@ TEST_F(FoodSubmissionRoadTest, AnAppKilledBeforeTheAnswerShowsTheRecordSubmitted
     list = Destinations::planPage.make("DietAndSportsManuallyAddViewController", {{"title", QStringLiteral("运动")}});
     navigation->pushViewController(list, false);
     TestUi::settle();
-    QTRY_COMPARE_WITH_TIMEOUT(stored().value("upload_flag").toString(), QStringLiteral("1"), 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored().value("upload_flag") == QStringLiteral("1"); }, 10000))
+        << "still " << stored().value("upload_flag").toString().toStdString();
     EXPECT_EQ(stored().value("check_status"), "1");
     EXPECT_EQ(stored().value("name"), QStringLiteral("跳绳"));
     button = uploadButtonOfTheRow(list);
     ASSERT_TRUE(button);
-    QTRY_COMPARE_WITH_TIMEOUT(button->title(), QStringLiteral("查看状态"), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->title() == QStringLiteral("查看状态"); }, 5000))
+        << button->title().toStdString();
     TestUi::saveScreenshot(window.get(), QStringLiteral("e2e_submission_settled_after_a_kill"));
     ASSERT_TRUE(TestUi::tap(button));
-    QTRY_COMPARE_WITH_TIMEOUT(TestUi::alertMessage(), QStringLiteral("您提交的运动正在审核中，请耐心等待。。。"), 10000);
+    QTest::qWaitFor([] { return !TestUi::alertMessage().isEmpty(); }, 10000);
+    EXPECT_EQ(TestUi::alertMessage(), QStringLiteral("您提交的运动正在审核中，请耐心等待。。。"));
     TestUi::dismissAlerts();
     EXPECT_EQ(navigation->topViewController(), list.data());
     EXPECT_EQ(querySqliteFile(database, "SELECT kind, history_id FROM library_submissions"), submissions);
