@@ -2,7 +2,9 @@
 // its class name as the manual-record list opens it, the user fills it as a dish with a picture
 // and uploads; the server keeps the submission with the stored picture's key, the picture is
 // served under the address the record keeps, and the record is marked as submitted. A sport
-// submission whose answer comes late marks its record all the same when the form was left before.
+// submission whose answer comes late marks its record all the same when the form was left before,
+// and one whose answer never reached an app killed on its way shows as submitted once the app is
+// started again: the list is not offered for a second upload.
 #include "DevServerProcess.h"
 #include "DevServerSignUp.h"
 #include "SqliteFileQuery.h"
@@ -12,9 +14,12 @@
 #include "diet/submissions/DietAndSportsUploadFoodViewController.h"
 #include "diet/submissions/DietAndSportsUploadSportViewController.h"
 #include "diet/submissions/DietAndSportsAddRawMaterialsViewController.h"
+#include "diet/rules/UnansweredSubmissions.h"
 #include "diet/submissions/SubmissionPickerPanel.h"
 #include "diet/submissions/TappableLabel.h"
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImagePickerController.h"
@@ -35,6 +40,7 @@
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QRegularExpression>
@@ -57,6 +63,32 @@ QImage fetchSubmittedPicture(const QString& url)
     const QImage image = QImage::fromData(reply->readAll(), "JPEG");
     reply->deleteLater();
     return image;
+}
+
+// The sport record list's one row's button, once it shows.
+Button* uploadButtonOfTheRow(ViewController* list)
+{
+    Button* button = nullptr;
+    QTest::qWaitFor([&] { return (button = TestUi::find<Button>(list, "uploadButton")) && button->isVisible(); }, 5000);
+    return button;
+}
+
+// Fills the sport form and taps "上传".
+void fillAndUpload(DietAndSportsUploadSportViewController* form)
+{
+    const auto tapReveal = [&](QWidget* target) {
+        ASSERT_TRUE(FormScrolling::revealAndTap(form->scrollView(), target));
+        TestUi::settle();
+    };
+    tapReveal(form->categoryLabel());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->pickerPanel() && form->pickerPanel()->isVisible(); }, 5000));
+    ASSERT_TRUE(TestUi::tap(form->pickerPanel()->sureButton()));
+    TestUi::settle();
+    tapReveal(form->heatField());
+    TestUi::type(form->heatField(), "12");
+    tapReveal(form->descriptionView());
+    TestUi::type(form->descriptionView(), QStringLiteral("双脚跳"));
+    tapReveal(form->uploadButton());
 }
 
 } // namespace
@@ -262,19 +294,7 @@ TEST_F(FoodSubmissionRoadTest, LeavingTheFormDuringALateUploadStillMarksTheRecor
     QPointer<DietAndSportsUploadSportViewController> form = new DietAndSportsUploadSportViewController(record, 0);
     navigation->pushViewController(form, false);
     TestUi::settle();
-    const auto tapReveal = [&](QWidget* target) {
-        ASSERT_TRUE(FormScrolling::revealAndTap(form->scrollView(), target));
-        TestUi::settle();
-    };
-    tapReveal(form->categoryLabel());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->pickerPanel() && form->pickerPanel()->isVisible(); }, 5000));
-    ASSERT_TRUE(TestUi::tap(form->pickerPanel()->sureButton()));
-    TestUi::settle();
-    tapReveal(form->heatField());
-    TestUi::type(form->heatField(), "12");
-    tapReveal(form->descriptionView());
-    TestUi::type(form->descriptionView(), QStringLiteral("双脚跳"));
-    tapReveal(form->uploadButton());
+    fillAndUpload(form);
     ASSERT_TRUE(form->isUploading());
 
     // Back before the answer.
@@ -282,7 +302,7 @@ TEST_F(FoodSubmissionRoadTest, LeavingTheFormDuringALateUploadStillMarksTheRecor
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 5000));
     const auto stored = [] { return QuenvarUserDefault::getDietAndSportsManuallyAddSportRecord().value(0).toMap(); };
     EXPECT_EQ(stored().value("upload_flag"), "0") << "the answer is still on its way";
-    QTRY_COMPARE_WITH_TIMEOUT(stored().value("upload_flag").toString(), QStringLiteral("1"), 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored().value("upload_flag") == QStringLiteral("1"); }, 10000));
     EXPECT_EQ(querySqliteFile(data.filePath(QStringLiteral("devserver.sqlite")),
                               "SELECT kind, history_id FROM library_submissions"),
               (QList<QStringList>{{"sport", "17"}}));
@@ -290,4 +310,112 @@ TEST_F(FoodSubmissionRoadTest, LeavingTheFormDuringALateUploadStillMarksTheRecor
     EXPECT_EQ(kept.value("per_calorie"), "12");
     EXPECT_EQ(kept.value("description"), QStringLiteral("双脚跳"));
     EXPECT_EQ(TestUi::shownAlert(), nullptr) << "nothing shows over the screen the person went back to";
+}
+
+TEST_F(FoodSubmissionRoadTest, AnAppKilledBeforeTheAnswerShowsTheRecordSubmittedWhenStartedAgain)
+{
+    // A sport the user typed in, listed at the sport list's first opening of this sign-in.
+    ClientCompletionRecorder saved;
+    QVariantMap manual{{"sport_history_params", QVariantList{QVariantMap{{"name", QStringLiteral("跳绳")},
+                                                                         {"code", "aerobic"}, {"calorie", "300"}}}}};
+    QuenvarClientForDietAndSport::sharedClient()->dietAndSports_saveOneManuallyAddSportRecord(manual, saved.block());
+    ASSERT_TRUE(saved.wait());
+    ASSERT_FALSE(saved.error());
+    UserDefaults::standard().setObject(QStringLiteral("7"), QStringLiteral("dietAndSportsCurrentSelectedType"));
+    QPointer<ViewController> list =
+        Destinations::planPage.make("DietAndSportsManuallyAddViewController", {{"title", QStringLiteral("运动")}});
+    navigation->pushViewController(list, false);
+    Button* button = uploadButtonOfTheRow(list);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->title(), QStringLiteral("上传"));
+    navigation->popViewController(false);
+    TestUi::settle();
+    const auto stored = [] { return QuenvarUserDefault::getDietAndSportsManuallyAddSportRecord().value(0).toMap(); };
+    ASSERT_EQ(stored().value("upload_flag"), "0");
+    UserDefaults::standard().synchronize();
+
+    // The app, in a process of its own on this home, uploads the record from the list and dies
+    // as the server's answer arrives.
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUENVAR_KILL_AT"), QStringLiteral("server-change-answered"));
+    environment.insert(QStringLiteral("QUENVAR_KILLED_APP_HOME"), AppHome::path());
+    environment.insert(QStringLiteral("QUENVAR_KILLED_APP_API"), server->apiBase());
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_also_run_disabled_tests"),
+               QStringLiteral("--gtest_filter=KilledSubmittingApp.DISABLED_UploadsTheFirstSport")});
+    ASSERT_TRUE(app.waitForFinished(30000));
+    ASSERT_EQ(app.exitStatus(), QProcess::CrashExit) << app.readAll().toStdString();
+    const QString database = data.filePath(QStringLiteral("devserver.sqlite"));
+    const QList<QStringList> submissions{{"sport", stored().value("id").toString()}};
+    ASSERT_EQ(querySqliteFile(database, "SELECT kind, history_id FROM library_submissions"), submissions)
+        << server->log().toStdString();
+    EXPECT_EQ(stored().value("upload_flag"), "0") << "the answer never reached the file";
+
+    // Started again: the list shows the record as submitted, and its button asks the server
+    // for the review state instead of opening a second form.
+    UserDefaults::standard().synchronize();
+    list = Destinations::planPage.make("DietAndSportsManuallyAddViewController", {{"title", QStringLiteral("运动")}});
+    navigation->pushViewController(list, false);
+    TestUi::settle();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored().value("upload_flag") == QStringLiteral("1"); }, 10000))
+        << "still " << stored().value("upload_flag").toString().toStdString();
+    EXPECT_EQ(stored().value("check_status"), "1");
+    EXPECT_EQ(stored().value("name"), QStringLiteral("跳绳"));
+    button = uploadButtonOfTheRow(list);
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->title() == QStringLiteral("查看状态"); }, 5000))
+        << button->title().toStdString();
+    TestUi::saveScreenshot(window.get(), QStringLiteral("e2e_submission_settled_after_a_kill"));
+    ASSERT_TRUE(TestUi::tap(button));
+    QTest::qWaitFor([] { return !TestUi::alertMessage().isEmpty(); }, 10000);
+    EXPECT_EQ(TestUi::alertMessage(), QStringLiteral("您提交的运动正在审核中，请耐心等待。。。"));
+    TestUi::dismissAlerts();
+    EXPECT_EQ(navigation->topViewController(), list.data());
+    EXPECT_EQ(querySqliteFile(database, "SELECT kind, history_id FROM library_submissions"), submissions);
+    EXPECT_TRUE(UnansweredSubmissions::noted(UnansweredSubmissions::Kind::Sport).isEmpty());
+
+    // Settled once: the next opening reads the file only.
+    navigation->popViewController(false);
+    TestUi::settle();
+    const int listed = server->log().count(QStringLiteral("get_history_for_sport.json"));
+    list = Destinations::planPage.make("DietAndSportsManuallyAddViewController", {{"title", QStringLiteral("运动")}});
+    navigation->pushViewController(list, false);
+    button = uploadButtonOfTheRow(list);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->title(), QStringLiteral("查看状态"));
+    EXPECT_EQ(server->log().count(QStringLiteral("get_history_for_sport.json")), listed);
+}
+
+// Only as the app the test above kills: in a process of its own, on that test's home and server,
+// the sport list's first record is uploaded with its form until the kill point ends it.
+TEST(KilledSubmittingApp, DISABLED_UploadsTheFirstSport)
+{
+    const QString home = qEnvironmentVariable("QUENVAR_KILLED_APP_HOME");
+    if (home.isEmpty())
+        GTEST_SKIP() << "started by the test that kills it";
+    AppHome::setPath(home);
+    AppSettings::set(QStringLiteral("api"), qEnvironmentVariable("QUENVAR_KILLED_APP_API"));
+    Window window;
+    auto* navigation = new QuenvarBaseUINavigationController(new QuenvarBaseViewController);
+    window.setRootViewController(navigation);
+    window.show();
+    TestUi::settle();
+    ViewController* list =
+        Destinations::planPage.make("DietAndSportsManuallyAddViewController", {{"title", QStringLiteral("运动")}});
+    navigation->pushViewController(list, false);
+    Button* button = uploadButtonOfTheRow(list);
+    ASSERT_TRUE(button);
+    ASSERT_EQ(button->title(), QStringLiteral("上传"));
+    ASSERT_TRUE(TestUi::tap(button));
+    DietAndSportsUploadSportViewController* form = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (form = qobject_cast<DietAndSportsUploadSportViewController*>(navigation->topViewController())); },
+        5000));
+    TestUi::settle();
+    fillAndUpload(form);
+    QTest::qWaitFor([] { return false; }, 15000);
+    FAIL() << "the kill point was never reached";
 }

@@ -158,6 +158,9 @@ void DietAndSportsManuallyAddViewController::load()
 {
     if (m_list->loadFromFile()) {
         refreshView();
+        // Quietly: offline, the file's list stands and the next opening asks again.
+        if (m_list->hasUnansweredSubmissions() && QuenvarClientForDietAndSport::isReachable())
+            m_list->settleSubmissions(refreshWhenDone(startLoading(this, QRectF(130, 200, 60, 60))));
         return;
     }
     refreshView();

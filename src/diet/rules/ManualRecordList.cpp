@@ -2,6 +2,7 @@
 
 #include "api/QuenvarClientForDietAndSport.h"
 #include "diet/rules/DiaryKinds.h"
+#include "diet/rules/UnansweredSubmissions.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/DBUser.h"
@@ -15,6 +16,11 @@ QString fetchedKey(ManualRecordList::Kind kind)
 {
     return kind == ManualRecordList::Kind::Sport ? QStringLiteral("dietAndSportsHasRequestManuallyAddSportRecord")
                                                  : QStringLiteral("dietAndSportsHasRequestManuallyAddFoodRecord");
+}
+
+UnansweredSubmissions::Kind submissionKind(ManualRecordList::Kind kind)
+{
+    return kind == ManualRecordList::Kind::Sport ? UnansweredSubmissions::Kind::Sport : UnansweredSubmissions::Kind::Food;
 }
 
 bool isTicked(const QVariant& record)
@@ -114,11 +120,33 @@ void ManualRecordList::fetch(Done done)
         self->writeFile();
         UserDefaults::standard().setBool(true, fetchedKey(self->m_kind));
         UserDefaults::standard().synchronize();
+        UnansweredSubmissions::settled(submissionKind(self->m_kind));
+    }, std::move(done));
+}
+
+bool ManualRecordList::hasUnansweredSubmissions() const
+{
+    return !UnansweredSubmissions::noted(submissionKind(m_kind)).isEmpty();
+}
+
+void ManualRecordList::settleSubmissions(Done done)
+{
+    auto self = shared_from_this();
+    send("fetch", {}, [self](const QVariant& data) {
+        // The file, not the list in memory: a form may have written its answer meanwhile.
+        self->reloadFile();
+        self->m_records = UnansweredSubmissions::markedAsTheServerLists(
+            self->m_records, data.toMap().value(QStringLiteral("history_ary")).toList());
+        self->writeFile();
+        UnansweredSubmissions::settled(submissionKind(self->m_kind));
     }, std::move(done));
 }
 
 void ManualRecordList::setTicked(int row, bool ticked)
 {
+    // Every change starts from the file: a submission form answered meanwhile wrote its record
+    // there, and the whole list is written back.
+    reloadFile();
     if (row < 0 || row >= m_records.size())
         return;
     m_records[row] = withFlag(m_records.at(row).toMap(), ticked);
@@ -127,6 +155,7 @@ void ManualRecordList::setTicked(int row, bool ticked)
 
 void ManualRecordList::clearTicks()
 {
+    reloadFile();
     for (QVariant& record : m_records)
         if (isTicked(record))
             record = withFlag(record.toMap(), false);
@@ -167,6 +196,7 @@ void ManualRecordList::save(const QString& name, int kcal, const QString& id, in
     send("save", {{key, QVariantList{sent}}}, [self, sent, id, row, nestedKey](const QVariant& data) {
         const QString name = sent.value(QStringLiteral("name")).toString();
         const QString calorie = sent.value(QStringLiteral("calorie")).toString();
+        self->reloadFile();
         if (id.isEmpty()) {
             const QVariantList ids = data.toMap().value(QStringLiteral("data_id_ary")).toList();
             const QVariantMap created{{"name", name},
@@ -259,6 +289,7 @@ bool ManualRecordList::deleteTicked(Done done)
     auto self = shared_from_this();
     // The reply removes the records it was sent for, by name: rows may have moved meanwhile.
     send("delete", {{"names", names.join(QLatin1Char(','))}}, [self, names](const QVariant&) {
+        self->reloadFile();
         for (int r = self->m_records.size() - 1; r >= 0; --r)
             if (names.contains(self->m_records.at(r).toMap().value(QStringLiteral("name")).toString()))
                 self->m_records.removeAt(r);

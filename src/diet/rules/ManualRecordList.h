@@ -36,6 +36,11 @@ public:
     // Asks the server; on success the list, its file and the loaded flag.
     void fetch(Done done);
     static bool fetchedThisSignIn(Kind kind);
+    // A submission of one of the kind's records went out and its answer never reached the file.
+    bool hasUnansweredSubmissions() const;
+    // Asks the server's list and marks the records it says were submitted; the file keeps
+    // everything else it holds (the forms' entries, ticks, order).
+    void settleSubmissions(Done done);
 
     void setTicked(int row, bool ticked);
     void clearTicks();

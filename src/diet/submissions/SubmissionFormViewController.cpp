@@ -5,6 +5,7 @@
 #include "diet/submissions/SubmissionPickerPanel.h"
 #include "diet/submissions/SubmissionPictureBlock.h"
 #include "diet/submissions/SubmissionUpload.h"
+#include "diet/rules/UnansweredSubmissions.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
@@ -152,13 +153,23 @@ void SubmissionFormViewController::send(const QVariantMap& parameters, const QSt
     const int row = m_row;
     // The address of a picture stored on the way belongs to the kept entries, form or no form.
     const auto pictureUrl = std::make_shared<QString>();
+    // Noted before it leaves: an app that ends before the answer is written learns from the
+    // server's list at the list's next opening that the record was submitted.
+    const QString recordId = submitted.value(QStringLiteral("id")).toString();
+    UnansweredSubmissions::sent(kind, recordId);
     const ClientCompletionBlock done = ServerChange<bool>::completion(
         this,
-        [kind, row, submitted, entries, pictureUrl](const QVariant&) {
+        [kind, row, submitted, entries, pictureUrl, recordId](const QVariant&) {
             QVariantMap kept = entries;
             if (!pictureUrl->isEmpty())
                 kept.insert(QStringLiteral("local_image"), *pictureUrl);
-            return ManualRecordWriteBack::replace(kind, row, ManualRecordWriteBack::withEntries(kind, submitted, kept));
+            const bool written =
+                ManualRecordWriteBack::replace(kind, row, ManualRecordWriteBack::withEntries(kind, submitted, kept));
+            if (written)
+                UnansweredSubmissions::answered(kind, recordId);
+            else
+                UnansweredSubmissions::failed(kind, recordId);
+            return written;
         },
         [this, submitted](const std::optional<bool>& kept, const std::optional<ClientError>& error) {
             stopLoading();
@@ -182,5 +193,9 @@ void SubmissionFormViewController::send(const QVariantMap& parameters, const QSt
             if (self)
                 self->m_picture->setPictureUrl(url);
         },
-        [done](const std::optional<ClientError>& error) { done(QVariant(), error); });
+        [done, kind, recordId](const std::optional<ClientError>& error) {
+            if (error)
+                UnansweredSubmissions::failed(kind, recordId);
+            done(QVariant(), error);
+        });
 }

@@ -9,6 +9,8 @@
 #include "diet/rules/DiaryDay.h"
 #include "diet/rules/LoadedDiaryDays.h"
 #include "diet/rules/ManualRecordList.h"
+#include "diet/rules/ManualRecordWriteBack.h"
+#include "diet/rules/UnansweredSubmissions.h"
 #include "diet/submissions/DietAndSportsUploadFoodViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Button.h"
@@ -387,4 +389,81 @@ TEST_F(ManualRecordsTest, ADeleteReplyRemovesTheRecordsItWasSentForWhereverTheyM
     EXPECT_EQ(lastRequestTo("delete_food_history.json").field("names"), "a,c");
     EXPECT_EQ(names(list->records()), (QStringList{"new", "b"}));
     EXPECT_EQ(names(QuenvarUserDefault::getDietAndSportsManuallyAddFoodRecord()), (QStringList{"new", "b"}));
+}
+
+TEST_F(ManualRecordsTest, AListOpenedAfterAnUnansweredSubmissionMarksWhatTheServerSaysWasSubmitted)
+{
+    QuenvarUserDefault::saveDietAndSportsManuallyAddFoodRecord(QVariantList{manual("米饭", 116, 1), manual("面条", 280, 2)});
+    UserDefaults::standard().setBool(true, "dietAndSportsHasRequestManuallyAddFoodRecord");
+    // A submission of the first record left an app that ended before its answer.
+    UnansweredSubmissions::sent(UnansweredSubmissions::Kind::Food, "1");
+    UnansweredSubmissions::failed(UnansweredSubmissions::Kind::Food, "1");
+    QVariantMap submitted = manual("米饭", 116, 1);
+    submitted.insert("upload_flag", "1");
+    submitted.insert("check_status", "1");
+    serveFoods({submitted, manual("面条", 280, 2)});
+
+    openList();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(requestsTo("get_history_for_food.json"), 1);
+    ASSERT_NE(row(1), nullptr);
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(row(0), "uploadButton")), "查看状态");
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(row(1), "uploadButton")), "上传");
+    const QVariantList stored = QuenvarUserDefault::getDietAndSportsManuallyAddFoodRecord();
+    EXPECT_EQ(stored.at(0).toMap().value("upload_flag"), "1");
+    EXPECT_EQ(stored.at(0).toMap().value("check_status"), "1");
+    EXPECT_EQ(stored.at(1).toMap().value("upload_flag"), "0");
+    EXPECT_TRUE(UnansweredSubmissions::noted(UnansweredSubmissions::Kind::Food).isEmpty());
+
+    // Settled: the next opening reads the file only.
+    navigation->popViewController(false);
+    openList();
+    EXPECT_EQ(requestsTo("get_history_for_food.json"), 1);
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(row(0), "uploadButton")), "查看状态");
+}
+
+TEST_F(ManualRecordsTest, AListOpenedWhileASubmissionIsStillOutKeepsItsNoteForTheAnswer)
+{
+    QuenvarUserDefault::saveDietAndSportsManuallyAddFoodRecord(QVariantList{manual("米饭", 116, 1)});
+    UserDefaults::standard().setBool(true, "dietAndSportsHasRequestManuallyAddFoodRecord");
+    UnansweredSubmissions::sent(UnansweredSubmissions::Kind::Food, "1");
+    serveFoods({manual("米饭", 116, 1)});
+    openList();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(row(0), "uploadButton")), "上传");
+    // The server may list it only once it has answered: an app killed after that still asks.
+    EXPECT_EQ(UnansweredSubmissions::noted(UnansweredSubmissions::Kind::Food), QStringList{"1"});
+    UnansweredSubmissions::answered(UnansweredSubmissions::Kind::Food, "1");
+}
+
+TEST_F(ManualRecordsTest, TicksAndSavesOfAListShownBeforeALateSubmissionAnswerKeepWhatTheFormWrote)
+{
+    QuenvarUserDefault::saveDietAndSportsManuallyAddFoodRecord(QVariantList{manual("米饭", 116, 1), manual("面条", 280, 2)});
+    UserDefaults::standard().setBool(true, "dietAndSportsHasRequestManuallyAddFoodRecord");
+    auto list = ManualRecordList::create(ManualRecordList::Kind::Food);
+    ASSERT_TRUE(list->loadFromFile());
+    // The answer of a form left earlier writes the first record.
+    QVariantMap submitted = manual("米饭", 116, 1);
+    submitted.insert("upload_flag", "1");
+    ASSERT_TRUE(ManualRecordWriteBack::replace(ManualRecordWriteBack::Kind::Food, 0,
+                                               ManualRecordWriteBack::withEntries(ManualRecordWriteBack::Kind::Food, submitted,
+                                                                                  QVariantMap{{"name", "米饭"}})));
+    const auto first = [] { return QuenvarUserDefault::getDietAndSportsManuallyAddFoodRecord().value(0).toMap(); };
+
+    list->setTicked(1, true);
+    EXPECT_EQ(first().value("upload_flag"), "1");
+    EXPECT_EQ(list->record(0).value("upload_flag"), "1") << "the rows show it too";
+    list->clearTicks();
+    EXPECT_EQ(first().value("upload_flag"), "1");
+    EXPECT_TRUE(first().contains("food"));
+
+    QuenvarUserDefault::saveDietAndSportsManuallyAddFoodRecord(QVariantList{manual("米饭", 116, 1), manual("面条", 280, 2)});
+    list->reloadFile();
+    server.on("PUT", path("add_food_history.json"), ScriptedReply::envelope(20000, QVariantMap()).after(200));
+    bool done = false;
+    list->save(QStringLiteral("面条"), 300, "2", 1, [&done](const std::optional<ClientError>&) { done = true; });
+    ASSERT_TRUE(ManualRecordWriteBack::replace(ManualRecordWriteBack::Kind::Food, 0, submitted));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+    EXPECT_EQ(first().value("upload_flag"), "1");
+    EXPECT_EQ(QuenvarUserDefault::getDietAndSportsManuallyAddFoodRecord().value(1).toMap().value("calorie"), "300");
 }

@@ -1,6 +1,7 @@
 // The widget-free rules of the submission forms: list shapes and the section stack, the saved
 // entries and parameters of both forms, their checks, the nutrient merge and input rule, the raw
-// material check, the heat limit and the write-back into the manual-record files.
+// material check, the heat limit, the write-back into the manual-record files and the notes of
+// submissions whose answer never reached them.
 #include "diet/rules/FoodHeatInput.h"
 #include "diet/rules/FoodSubmissionEntries.h"
 #include "diet/rules/HeatGrades.h"
@@ -10,6 +11,7 @@
 #include "diet/rules/SportSubmissionEntries.h"
 #include "diet/rules/SubmissionListShape.h"
 #include "diet/rules/SubmissionSectionStack.h"
+#include "diet/rules/UnansweredSubmissions.h"
 #include "store/QuenvarUserDefault.h"
 
 #include "support/QtPrinters.h"
@@ -352,4 +354,62 @@ TEST(ManualRecordWriteBack, FindsTheRecordByIdAndNeverWritesOutsideTheList)
     EXPECT_EQ(QuenvarUserDefault::getDietAndSportsManuallyAddFoodRecord().size(), 2);
     EXPECT_FALSE(ManualRecordWriteBack::replace(Kind::Sport, 0, QVariantMap{{"id", "1"}}));
     EXPECT_TRUE(QuenvarUserDefault::getDietAndSportsManuallyAddSportRecord().isEmpty());
+}
+
+TEST(UnansweredSubmissions, TheServersListMarksOnlyTheRecordsItSaysWereSubmitted)
+{
+    const QVariantList phone{
+        QVariantMap{{"id", "1"}, {"name", "a"}, {"upload_flag", "0"}, {"check_status", "0"}, {"selected_flag", "1"}},
+        QVariantMap{{"id", "2"}, {"name", "b"}, {"upload_flag", "0"}, {"check_status", "0"}},
+        QVariantMap{{"id", "3"}, {"name", "c"}, {"upload_flag", "1"}, {"check_status", "2"}, {"food_type", "1"},
+                    {"food", QVariantMap{{"name", "c"}}}},
+        QVariantMap{{"name", "no id"}, {"upload_flag", "0"}},
+    };
+    const QVariantList server{
+        QVariantMap{{"id", "1"}, {"upload_flag", "1"}, {"check_status", "1"}, {"selected_flag", "0"}},
+        QVariantMap{{"id", "2"}, {"upload_flag", "0"}, {"check_status", "0"}},
+        // Not on the phone: nothing is added.
+        QVariantMap{{"id", "9"}, {"upload_flag", "1"}, {"check_status", "3"}},
+        // The server saying "not submitted" takes back nothing the phone holds.
+        QVariantMap{{"id", "3"}, {"upload_flag", "0"}, {"check_status", "0"}},
+        QVariantMap{{"upload_flag", "1"}, {"check_status", "1"}},
+    };
+    const QVariantList marked = UnansweredSubmissions::markedAsTheServerLists(phone, server);
+    ASSERT_EQ(marked.size(), phone.size());
+    QVariantMap first = phone.at(0).toMap();
+    first.insert("upload_flag", "1");
+    first.insert("check_status", "1");
+    EXPECT_EQ(marked.at(0), first) << "the phone's tick and other keys stay";
+    EXPECT_EQ(marked.at(1), phone.at(1));
+    EXPECT_EQ(marked.at(2), phone.at(2));
+    EXPECT_EQ(marked.at(3), phone.at(3));
+}
+
+TEST(UnansweredSubmissions, NotesLastUntilAnsweredOrSettledAndASettlingKeepsThoseStillRunning)
+{
+    using Kind = UnansweredSubmissions::Kind;
+    UnansweredSubmissions::sent(Kind::Food, "1");
+    UnansweredSubmissions::sent(Kind::Food, "1");
+    UnansweredSubmissions::sent(Kind::Food, "2");
+    UnansweredSubmissions::sent(Kind::Sport, "1");
+    EXPECT_EQ(UnansweredSubmissions::noted(Kind::Food), (QStringList{"1", "2"}));
+    EXPECT_EQ(UnansweredSubmissions::noted(Kind::Sport), QStringList{"1"});
+
+    UnansweredSubmissions::answered(Kind::Food, "2");
+    EXPECT_EQ(UnansweredSubmissions::noted(Kind::Food), QStringList{"1"});
+
+    // Still waiting for its answer in this app: the server's list may not hold it yet.
+    UnansweredSubmissions::settled(Kind::Food);
+    EXPECT_EQ(UnansweredSubmissions::noted(Kind::Food), QStringList{"1"});
+    // Failed here: only the server's list can tell whether it arrived.
+    UnansweredSubmissions::failed(Kind::Food, "1");
+    EXPECT_EQ(UnansweredSubmissions::noted(Kind::Food), QStringList{"1"});
+    UnansweredSubmissions::settled(Kind::Food);
+    EXPECT_TRUE(UnansweredSubmissions::noted(Kind::Food).isEmpty());
+    EXPECT_EQ(UnansweredSubmissions::noted(Kind::Sport), QStringList{"1"}) << "each kind is settled by its own list";
+
+    // A record without an id could never be matched: nothing is noted.
+    UnansweredSubmissions::sent(Kind::Food, QString());
+    EXPECT_TRUE(UnansweredSubmissions::noted(Kind::Food).isEmpty());
+    UnansweredSubmissions::answered(Kind::Sport, "1");
 }
