@@ -28,7 +28,9 @@ set(QUENVAR_PCH_CORE <QByteArray> <QDateTime> <QDir> <QFile> <QHash> <QJsonArray
     <QVariant> <QVariantMap> <algorithm> <functional> <memory> <optional> <vector>)
 set(QUENVAR_PCH_SCREENS ${QUENVAR_PCH_CORE} <QColor> <QImage> <QLabel> <QMouseEvent> <QPainter>
     <QWidget>)
-set(QUENVAR_PCH_TESTS ${QUENVAR_PCH_SCREENS} <QSignalSpy> <QTest> <gtest/gtest.h>)
+# Qt's checks fail the GoogleTest case they stand in (the support header redefines them).
+set(QUENVAR_PCH_TESTS ${QUENVAR_PCH_SCREENS} <QSignalSpy> <QTest> <gtest/gtest.h>
+    ${CMAKE_SOURCE_DIR}/tests/support/QtChecksFailTheTest.h)
 
 # moc given only the project's include folders (see the script).
 get_target_property(QUENVAR_MOC Qt6::moc IMPORTED_LOCATION)

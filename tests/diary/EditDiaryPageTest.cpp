@@ -357,6 +357,13 @@ TEST_F(EditDiaryPageTest, ABabysMeasurementShowsTheCard)
     EXPECT_EQ(TestUi::text(TestUi::findWidget(page->babyCard(), "babyHeightLabel")), "身高：62cm");
     EXPECT_EQ(TestUi::text(TestUi::findWidget(page->babyCard(), "babyWeightLabel")), "体重：7.2kg");
     EXPECT_EQ(BabyMeasurementCard::ageText("2015-03-01", "2015-07-05"), "年龄：4个月");
+    // The picture of the card as it stays, once its fade-in is over.
+    QPointer<QWidget> card = page->babyCard();
+    const auto fading = [&] {
+        const QList<QWidget*> parts = card->findChildren<QWidget*>();
+        return std::any_of(parts.begin(), parts.end(), [](QWidget* part) { return part->graphicsEffect() != nullptr; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card && !fading(); }, 5000));
     TestUi::saveScreenshot(window.get(), "mood_entry_baby_card");
     Finger::tapAt(page->babyCard(), QPoint(20, 100));
     EXPECT_TRUE(QTest::qWaitFor([&] { return page->babyCard() == nullptr; }));

@@ -399,19 +399,26 @@ TEST_F(TableRowsTest, PullDownRefreshesOncePerPull)
     EXPECT_EQ(refreshes, 2);
 }
 
-// The reply comes while the list still moves to show the header: the header goes and the list
-// comes to rest at its top, not where the move was heading when the reply came.
+// The reply comes while the list still bounces back from the pull that asked for it: the header
+// goes and the list comes to rest at its top, not where the bounce was heading.
 TEST_F(TableRowsTest, ARefreshEndingWhileTheListStillMovesLeavesNoHeader)
 {
     rows.fill(3);
-    table->setRefreshHeader(new PullRefreshControl(PullRefreshControl::Edge::Top, [] {}));
+    PullRefreshControl* header = nullptr;
+    bool endedWhileMoving = false;
+    // The reply lands at the first turn of the event loop after the release.
+    table->setRefreshHeader(new PullRefreshControl(PullRefreshControl::Edge::Top, [&] {
+        QTimer::singleShot(0, table, [&] {
+            endedWhileMoving = table->contentOffset().y() < 0;
+            header->endRefreshing();
+        });
+    }));
     table->reloadData();
-    PullRefreshControl* header = table->refreshHeader();
-    header->beginRefreshing();
-    QTRY_VERIFY_WITH_TIMEOUT(table->scroller()->state() == QScroller::Scrolling, 2000);  // gliding to show it
-    ASSERT_GT(table->contentOffset().y(), -PullRefreshControl::controlHeight) << "not there yet";
+    header = table->refreshHeader();
 
-    header->endRefreshing();
+    TestUi::drag(table, QPoint(160, 100), QPoint(160, 400), 15);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !header->isRefreshing(); }, 5000));
+    EXPECT_TRUE(endedWhileMoving) << "the reply came while the list was still pulled down";
     waitUntilStill();
     EXPECT_EQ(table->contentInset(), QMargins());
     EXPECT_EQ(table->contentOffset().y(), 0);
