@@ -69,7 +69,7 @@ QImage fetchSubmittedPicture(const QString& url)
 Button* uploadButtonOfTheRow(ViewController* list)
 {
     Button* button = nullptr;
-    QTest::qWaitFor([&] { return (button = TestUi::find<Button>(list, "uploadButton")) && button->isVisible(); }, 5000);
+    (void)QTest::qWaitFor([&] { return (button = TestUi::find<Button>(list, "uploadButton")) && button->isVisible(); }, 5000);
     return button;
 }
 
@@ -259,7 +259,7 @@ TEST_F(FoodSubmissionRoadTest, TheSubmittedRecordShowsItsReviewStateAsTheKeeperR
             return QString();
         EXPECT_EQ(button->title(), QStringLiteral("查看状态"));
         TestUi::tap(button);
-        QTest::qWaitFor([] { return !TestUi::alertMessage().isEmpty(); }, 10000);
+        (void)QTest::qWaitFor([] { return !TestUi::alertMessage().isEmpty(); }, 10000);
         const QString shown = TestUi::alertMessage();
         return shown;
     };
@@ -370,7 +370,7 @@ TEST_F(FoodSubmissionRoadTest, AnAppKilledBeforeTheAnswerShowsTheRecordSubmitted
         << button->title().toStdString();
     TestUi::saveScreenshot(window.get(), QStringLiteral("e2e_submission_settled_after_a_kill"));
     ASSERT_TRUE(TestUi::tap(button));
-    QTest::qWaitFor([] { return !TestUi::alertMessage().isEmpty(); }, 10000);
+    (void)QTest::qWaitFor([] { return !TestUi::alertMessage().isEmpty(); }, 10000);
     EXPECT_EQ(TestUi::alertMessage(), QStringLiteral("您提交的运动正在审核中，请耐心等待。。。"));
     TestUi::dismissAlerts();
     EXPECT_EQ(navigation->topViewController(), list.data());
@@ -416,6 +416,6 @@ TEST(KilledSubmittingApp, DISABLED_UploadsTheFirstSport)
         5000));
     TestUi::settle();
     fillAndUpload(form);
-    QTest::qWaitFor([] { return false; }, 15000);
+    (void)QTest::qWaitFor([] { return false; }, 15000);
     FAIL() << "the kill point was never reached";
 }

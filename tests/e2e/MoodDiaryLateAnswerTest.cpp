@@ -366,6 +366,6 @@ TEST(KilledMoodDiaryApp, DISABLED_ChangesTheDiary)
         TestUi::type(page->textView(), QStringLiteral("被杀之前"));
         TestUi::tap(page->saveButton());
     }
-    QTest::qWaitFor([] { return false; }, 15000);
+    (void)QTest::qWaitFor([] { return false; }, 15000);
     FAIL() << "the kill point was never reached";
 }

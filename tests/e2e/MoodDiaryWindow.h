@@ -30,7 +30,7 @@ public:
     Screen* waitForTop() const
     {
         Screen* found = nullptr;
-        QTest::qWaitFor([&] { return (found = qobject_cast<Screen*>(m_navigation->topViewController())) != nullptr; },
+        (void)QTest::qWaitFor([&] { return (found = qobject_cast<Screen*>(m_navigation->topViewController())) != nullptr; },
                         10000);
         TestUi::settle();
         return found;

@@ -109,7 +109,7 @@ protected:
 
     SubmissionPickerPanel* waitForPanel(DietAndSportsUploadFoodViewController* form)
     {
-        QTest::qWaitFor([form] { return form->pickerPanel() && form->pickerPanel()->isVisible(); }, 5000);
+        (void)QTest::qWaitFor([form] { return form->pickerPanel() && form->pickerPanel()->isVisible(); }, 5000);
         return form->pickerPanel();
     }
 

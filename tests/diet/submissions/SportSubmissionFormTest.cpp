@@ -59,7 +59,7 @@ protected:
 
     SubmissionPickerPanel* waitForPanel(DietAndSportsUploadSportViewController* form)
     {
-        QTest::qWaitFor([form] { return form->pickerPanel() && form->pickerPanel()->isVisible(); }, 5000);
+        (void)QTest::qWaitFor([form] { return form->pickerPanel() && form->pickerPanel()->isVisible(); }, 5000);
         return form->pickerPanel();
     }
 
