@@ -13,6 +13,10 @@ files include, so a module links exactly what it uses.
 
 Includes that break the rule today are listed in scripts/layer-exceptions.txt, one
 "file -> header" a line: the list may only shrink, and a line that no longer matches fails too.
+
+Inside a module, where the layers say nothing, its folders include each other without a circle:
+two folders whose files need each other are one job split in two, or one of them wants a piece
+moved down.
 """
 import glob
 import os
@@ -165,6 +169,7 @@ def check(root, qt_headers=None, write_exceptions=False):
     unknown, broken, widgets, used = [], [], [], set()
     built = set()     # modules with sources to compile
     reached = {}      # module -> modules it includes
+    folders = {}      # folder -> folders of its own module its files include
     excepted = {}     # module -> modules it includes only through a listed exception
     for path, full in source_files(src):
         own = module_of(path, rules)
@@ -184,6 +189,8 @@ def check(root, qt_headers=None, write_exceptions=False):
             header = match.group(1)
             target = module_of(header, rules)
             if own == target:
+                if os.path.dirname(header) != os.path.dirname(path):
+                    folders.setdefault(os.path.dirname(path), set()).add(os.path.dirname(header))
                 continue
             if own not in allowed:
                 unknown.append(f"{path}: module '{own}' has no row in the layer table")
@@ -206,6 +213,9 @@ def check(root, qt_headers=None, write_exceptions=False):
     circle = find_circle(core_graph)
     if circle:
         problems.append("layers: core modules include each other in a circle: " + " -> ".join(circle))
+    circle = find_circle(folders)
+    if circle:
+        problems.append("layers: folders of a module include each other in a circle: " + " -> ".join(circle))
 
     problems += check_declarations(declared, src, core, allowed, reached, excepted)
     for module in sorted(built - set(declared) - {"main", "modules"}):

@@ -1,7 +1,7 @@
 #include "DetailsFixture.h"
 
 #include "community/details/CommentBar.h"
-#include "community/details/PostListCommentBar.h"
+#include "community/posts/PostListCommentBar.h"
 #include "community/posts/PostsListViewController.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "community/rules/PostsCellFrame.h"

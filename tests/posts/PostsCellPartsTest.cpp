@@ -1,4 +1,4 @@
-#include "community/posts/PostsImageListView.h"
+#include "community/PostsImageListView.h"
 #include "community/posts/PostsLikeCell.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "community/posts/ReviewCell.h"

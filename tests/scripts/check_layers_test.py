@@ -126,6 +126,19 @@ class LayerCheckTest(unittest.TestCase):
                                                      "quenvar_module(community/rules CORE USES platform/foundation store)"))
         self.assertOneProblem(problems, "circle", "community/rules -> store -> community/rules")
 
+    def test_folders_of_a_module_that_include_each_other_in_a_circle_fail(self):
+        # The list and the details of a feature, each needing the other's header.
+        details = {"people/lists/Rows.cpp": '#include "people/details/Card.h"\n#include "ui/Theme.h"\n',
+                   "people/details/Card.cpp": '#include "community/rules/User.h"\n'}
+        self.assertEqual(self.problems(details), [], "one way round is fine")
+        problems = self.problems({**details, "people/details/Card.h": '#include "people/lists/Rows.h"\n'})
+        self.assertOneProblem(problems, "folders of a module include each other in a circle",
+                              "people/details -> people/lists -> people/details")
+        # Through a third folder it is a circle all the same.
+        problems = self.problems({**details, "people/details/Card.h": '#include "people/Shared.h"\n',
+                                  "people/Shared.h": '#include "people/lists/Rows.h"\n'})
+        self.assertOneProblem(problems, "circle", "people -> people/lists -> people/details -> people")
+
     def test_link_declarations_follow_the_includes(self):
         cases = [
             ("a used module left out",

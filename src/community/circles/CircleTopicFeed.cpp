@@ -5,7 +5,7 @@
 #include "community/circles/CircleHomeHeadCell.h"
 #include "community/circles/CircleOwner.h"
 #include "community/details/CommentBar.h"
-#include "community/details/PostListCommentBar.h"
+#include "community/posts/PostListCommentBar.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/SoftKeyboard.h"

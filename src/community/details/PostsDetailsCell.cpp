@@ -4,7 +4,7 @@
 #include "community/CollectButton.h"
 #include "community/details/PostsDetailsCellDelegate.h"
 #include "community/LikeButton.h"
-#include "community/posts/PostsImageListView.h"
+#include "community/PostsImageListView.h"
 #include "community/ReviewButton.h"
 #include "community/rules/CountText.h"
 #include "community/rules/PostLinkAddress.h"

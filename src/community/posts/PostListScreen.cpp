@@ -4,7 +4,7 @@
 #include "community/posts/PostListChrome.h"
 #include "community/details/PostsDetailsCellFrame.h"
 #include "community/details/PostsDetailsViewController.h"
-#include "community/details/PostListCommentBar.h"
+#include "community/posts/PostListCommentBar.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "community/posts/ServerPostListSource.h"
 #include "platform/kit/NavigationController.h"

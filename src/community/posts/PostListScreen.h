@@ -20,8 +20,8 @@ class PullRefreshControl;
 // request-failed view. The lists differ in their kind, the words of an empty page and what a
 // collect does to its row; they set that up before their view loads.
 //
-// The comment and reply bar belongs to the post details; a list hosts it through the three
-// comment-bar hooks below, which answer as a list without a bar until it is wired.
+// Every list carries the comment and reply bar (PostListCommentBar): a row's comment button or
+// a tapped review opens it on that post, and a sent review goes straight into the row.
 class PostListScreen : public QuenvarBaseViewController,
                        protected TableViewDataSource,
                        protected TableViewDelegate,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "community/posts/PostsImageListView.h"
+#include "community/PostsImageListView.h"
 #include "community/posts/PostsTableViewCellDelegate.h"
 #include "community/posts/ReviewCell.h"
 #include "platform/kit/TableViewCell.h"

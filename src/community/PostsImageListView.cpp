@@ -1,4 +1,4 @@
-#include "community/posts/PostsImageListView.h"
+#include "community/PostsImageListView.h"
 
 #include "community/rules/PostsImageGrid.h"
 #include "platform/kit/ImageView.h"

@@ -1,4 +1,4 @@
-#include "community/details/PostListCommentBar.h"
+#include "community/posts/PostListCommentBar.h"
 
 #include "community/details/CommentBar.h"
 #include "community/posts/PostListScreen.h"
