@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kOptionBarHeight = 40;
-constexpr int kChildTop = 80;
 
 } // namespace
 
@@ -111,12 +110,9 @@ void ManagerCategoryViewController::createChildViewControllers()
     info->setDataSource(m_dataSourceForInfo);
     auto* production = new ManagerCategoryListViewController(QStringLiteral("ManagerCategoryProductionViewController"));
     production->setDataSource(m_dataSourceForProduction);
-    for (ViewController* child : {static_cast<ViewController*>(person), static_cast<ViewController*>(info),
-                                  static_cast<ViewController*>(production)}) {
-        addChild(child);
-        child->hide();
-        m_children << child;
-    }
+    m_pages.add(person);
+    m_pages.add(info);
+    m_pages.add(production);
 }
 
 void ManagerCategoryViewController::clickOneOptionBarItem(int index)
@@ -128,20 +124,6 @@ void ManagerCategoryViewController::clickOneOptionBarItem(int index)
         m_optionBar->setSelectedIndex(index, true);
     changeViewControllerWithIndex(index);
     m_searchField->clearFocus();
-}
-
-void ManagerCategoryViewController::changeViewControllerWithIndex(int index)
-{
-    ViewController* child = m_children.value(index);
-    if (!child || child == m_currentSelectedController)
-        return;
-    if (m_currentSelectedController)
-        m_currentSelectedController->hide();
-    child->setParent(this);
-    child->setGeometry(0, kChildTop, ScreenProfile::width, ScreenProfile::height() - kChildTop);
-    child->loadViewIfNeeded();
-    child->show();
-    m_currentSelectedController = child;
 }
 
 void ManagerCategoryViewController::search()

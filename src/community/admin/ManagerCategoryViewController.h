@@ -1,9 +1,8 @@
 #pragma once
 
+#include "platform/kit/ChildPageSwitcher.h"
 #include "ui/QuenvarBaseViewController.h"
 
-#include <QList>
-#include <QPointer>
 #include <QVariantList>
 
 class OptionBar;
@@ -35,15 +34,18 @@ public:
     OptionBar* optionBar() const { return m_optionBar; }
     TextField* searchField() const { return m_searchField; }
     SegmentedControl* segmentedControl() const { return m_segmentedControl; }
-    ViewController* currentSelectedController() const { return m_currentSelectedController; }
-    ViewController* childAt(int index) const { return m_children.value(index); }
+    ViewController* currentSelectedController() const { return m_pages.shown(); }
+    ViewController* childAt(int index) const { return m_pages.at(index); }
+
+protected:
+    QList<ViewController*> visibleChildViewControllers() const override { return m_pages.shownList(); }
 
 private:
     void setNavigationbarItem();
     void addOptionBar();
     void addSearchBar();
     void createChildViewControllers();
-    void changeViewControllerWithIndex(int index);
+    void changeViewControllerWithIndex(int index) { m_pages.show(index); }
 
     QVariantList m_dataSourceForPerson;
     QVariantList m_dataSourceForInfo;
@@ -51,7 +53,7 @@ private:
     SegmentedControl* m_segmentedControl = nullptr;
     OptionBar* m_optionBar = nullptr;
     TextField* m_searchField = nullptr;
-    QList<ViewController*> m_children;
-    QPointer<ViewController> m_currentSelectedController;
+    // Below the option bar and the search box.
+    ChildPageSwitcher m_pages{this, 80};
     int m_currentIndex = -1;
 };

@@ -8,12 +8,6 @@
 #include "platform/kit/ScreenProfile.h"
 #include "ui/BarButtonItemFactory.h"
 
-namespace {
-
-constexpr int kRankingOptionBarHeight = 40;
-
-} // namespace
-
 AddCircleListViewController::AddCircleListViewController(QWidget* parent) : QuenvarBaseViewController(parent)
 {
     setObjectName(QStringLiteral("AddCircleListViewController"));
@@ -31,29 +25,22 @@ void AddCircleListViewController::viewDidLoad()
         }));
     m_optionBar = new OptionBar({QStringLiteral("人气周榜"), QStringLiteral("人气总榜")}, this);
     m_optionBar->setObjectName(QStringLiteral("rankingOptionBar"));
-    m_optionBar->setGeometry(0, 0, ScreenProfile::width, kRankingOptionBarHeight);
+    m_optionBar->setGeometry(0, 0, ScreenProfile::width, optionBarHeight);
     m_optionBar->show();
     connect(m_optionBar, &OptionBar::selectedIndexChanged, this, [this](int index) { showTab(index); });
     m_weekChart = new PopularCircleRankingViewController(QStringLiteral("week"));
     m_totalList = new PopularCircleRankingViewController(QStringLiteral("top"));
-    addChild(m_weekChart);
-    addChild(m_totalList);
+    m_pages.add(m_weekChart);
+    m_pages.add(m_totalList);
     showTab(0);
 }
 
 void AddCircleListViewController::showTab(int index)
 {
-    PopularCircleRankingViewController* shown = index == 0 ? m_weekChart : m_totalList;
     PopularCircleRankingViewController* hidden = index == 0 ? m_totalList : m_weekChart;
-    if (!shown || index == m_shownTab)
+    if (!m_pages.show(index))
         return;
-    m_shownTab = index;
     hidden->clearSelection();
-    hidden->hide();
-    placeShownTab();
-    shown->loadViewIfNeeded();
-    shown->show();
-    shown->raise();
     if (m_optionBar->selectedIndex() != index)
         m_optionBar->setSelectedIndex(index);
 }
@@ -63,17 +50,4 @@ PopularCircleRankingViewController* AddCircleListViewController::rankingTheUserC
     if (m_weekChart && m_weekChart->selectedRow() >= 0)
         return m_weekChart;
     return m_totalList;
-}
-
-void AddCircleListViewController::placeShownTab()
-{
-    PopularCircleRankingViewController* shown = m_shownTab == 0 ? m_weekChart : m_totalList;
-    if (shown)
-        shown->setGeometry(0, kRankingOptionBarHeight, width(), qMax(0, height() - kRankingOptionBarHeight));
-}
-
-void AddCircleListViewController::resizeEvent(QResizeEvent* event)
-{
-    QuenvarBaseViewController::resizeEvent(event);
-    placeShownTab();
 }

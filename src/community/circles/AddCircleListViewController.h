@@ -1,11 +1,12 @@
 #pragma once
 
+#include "community/circles/PopularCircleRankingViewController.h"
+#include "platform/kit/ChildPageSwitcher.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
 
 class OptionBar;
-#include "community/circles/PopularCircleRankingViewController.h"
 
 // The add-circle page: the week's popular circles ("人气周榜") and those of all time ("人气总榜")
 // under an option bar. The tab it hides loses its selected row, so that a page opened from a
@@ -25,14 +26,14 @@ public:
     PopularCircleRankingViewController* rankingTheUserCameFrom() const;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    QList<ViewController*> visibleChildViewControllers() const override { return m_pages.shownList(); }
 
 private:
     void showTab(int index);
-    void placeShownTab();
 
     QPointer<PopularCircleRankingViewController> m_weekChart;
     QPointer<PopularCircleRankingViewController> m_totalList;
+    static constexpr int optionBarHeight = 40;
     OptionBar* m_optionBar = nullptr;
-    int m_shownTab = -1;
+    ChildPageSwitcher m_pages{this, optionBarHeight};
 };

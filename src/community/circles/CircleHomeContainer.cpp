@@ -19,10 +19,8 @@ void CircleHomeContainer::viewDidLoad()
     CommunityPageColour::fill(this);
     setNavigationbarItem();
     setSegmentedControl();
-    for (ViewController* child : createChildViewControllers()) {
-        addChild(child);
-        m_children << child;
-    }
+    for (ViewController* child : createChildViewControllers())
+        m_pages.add(child);
     showChild(0);
 }
 
@@ -60,44 +58,10 @@ void CircleHomeContainer::setSegmentedControl()
 
 void CircleHomeContainer::showChild(int index)
 {
-    ViewController* chosen = m_children.value(index);
-    if (!chosen || chosen == m_currentSelectedController)
+    if (!m_pages.show(index))
         return;
     if (m_segmentControl && m_segmentControl->selectedSegmentIndex() != index)
         m_segmentControl->setSelectedSegmentIndex(index);
-    // Children hear of being shown and hidden as the home's own screens do, once it is on screen.
-    const bool onScreen = isAppeared();
-    ViewController* previous = m_currentSelectedController;
-    if (previous) {
-        if (onScreen)
-            previous->beginAppearanceTransition(false, false);
-        previous->hide();
-        if (onScreen)
-            previous->endAppearanceTransition();
-    }
-    chosen->setGeometry(rect());
-    chosen->loadViewIfNeeded();
-    m_currentSelectedController = chosen;
-    if (onScreen)
-        chosen->beginAppearanceTransition(true, false);
-    chosen->show();
-    chosen->raise();
-    if (onScreen)
-        chosen->endAppearanceTransition();
-}
-
-QList<ViewController*> CircleHomeContainer::visibleChildViewControllers() const
-{
-    if (m_currentSelectedController)
-        return {m_currentSelectedController.data()};
-    return {};
-}
-
-void CircleHomeContainer::resizeEvent(QResizeEvent* event)
-{
-    QuenvarBaseViewController::resizeEvent(event);
-    if (m_currentSelectedController)
-        m_currentSelectedController->setGeometry(rect());
 }
 
 void CircleHomeContainer::back()

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "platform/kit/ChildPageSwitcher.h"
 #include "platform/kit/SegmentedControl.h"
 
 // The home of one circle: a three-segment control in the navigation bar over three child
@@ -31,8 +32,8 @@ public:
     void viewWillDisappear(bool animated) override;
 
     SegmentedControl* segmentControl() const { return m_segmentControl; }
-    ViewController* currentSelectedController() const { return m_currentSelectedController; }
-    ViewController* childAt(int index) const { return m_children.value(index); }
+    ViewController* currentSelectedController() const { return m_pages.shown(); }
+    ViewController* childAt(int index) const { return m_pages.at(index); }
     // As a tap on the segment does.
     void showChild(int index);
 
@@ -41,8 +42,7 @@ protected:
     virtual QList<ViewController*> createChildViewControllers() = 0;
     virtual void styleSegmentedControl(SegmentedControl*) {}
 
-    QList<ViewController*> visibleChildViewControllers() const override;
-    void resizeEvent(QResizeEvent* event) override;
+    QList<ViewController*> visibleChildViewControllers() const override { return m_pages.shownList(); }
 
     Circle m_circle;
 
@@ -53,6 +53,5 @@ private:
     void removeSegmentedControl();
 
     QPointer<SegmentedControl> m_segmentControl;
-    QList<QPointer<ViewController>> m_children;
-    QPointer<ViewController> m_currentSelectedController;
+    ChildPageSwitcher m_pages{this};
 };

@@ -82,13 +82,6 @@ void AddHealthExpertsListViewController::viewWillDisappear(bool animated)
         m_categoryButton->hide();
 }
 
-QList<ViewController*> AddHealthExpertsListViewController::visibleChildViewControllers() const
-{
-    if (m_currentSelectedController)
-        return {m_currentSelectedController.data()};
-    return {};
-}
-
 void AddHealthExpertsListViewController::back()
 {
     if (NavigationController* navigation = navigationController())
@@ -151,8 +144,8 @@ void AddHealthExpertsListViewController::addOptionBar()
 
 void AddHealthExpertsListViewController::createChildViewControllers()
 {
-    addChild(new AddHealthExpertsRankingViewController);
-    addChild(new AddHealthExpertsTotalListViewController);
+    m_pages.add(new AddHealthExpertsRankingViewController);
+    m_pages.add(new AddHealthExpertsTotalListViewController);
 }
 
 void AddHealthExpertsListViewController::clickOneOptionBarItem(Button* item)
@@ -172,31 +165,9 @@ void AddHealthExpertsListViewController::clickOneOptionBarItem(Button* item)
 
 void AddHealthExpertsListViewController::changeViewControllerWithIndex(int index)
 {
-    m_index = index;
-    ViewController* list = childScreens().value(index);
-    if (!list || (!m_isChange && list == m_currentSelectedController))
-        return;
     // Coming into view loads the list's first page, with the category stored now.
-    const bool onScreen = isAppeared();
-    ViewController* previous = m_currentSelectedController;
-    if (previous && onScreen)
-        previous->beginAppearanceTransition(false, false);
-    if (previous)
-        previous->hide();
-    list->setGeometry(0, 80, 320, ScreenProfile::pageHeight() - 80);
-    list->loadViewIfNeeded();
-    if (onScreen)
-        list->beginAppearanceTransition(true, false);
-    list->show();
-    list->raise();
-    if (m_textPlanView)
+    if (m_pages.show(index) && m_textPlanView)
         m_textPlanView->raise();
-    m_currentSelectedController = list;
-    m_isChange = false;
-    if (previous && onScreen && previous != list)
-        previous->endAppearanceTransition();
-    if (onScreen)
-        list->endAppearanceTransition();
 }
 
 void AddHealthExpertsListViewController::categoryButtonClick()
@@ -263,12 +234,12 @@ void AddHealthExpertsListViewController::didSelectRow(TableView*, const IndexPat
 void AddHealthExpertsListViewController::chooseCategory(int number)
 {
     m_selecet = number;
-    m_isChange = true;
     ExpertCategories::store(number);
     if (m_categoryButton)
         m_categoryButton->setTitle(ExpertCategories::nameOf(number));
     closeCategoryPanel();
-    changeViewControllerWithIndex(m_index);
+    // The list shown comes into view again, so it loads the new category.
+    m_pages.showAgain();
 }
 
 void AddHealthExpertsListViewController::goToSearchView(const QString& key)

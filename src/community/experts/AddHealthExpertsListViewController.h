@@ -1,6 +1,7 @@
 #pragma once
 
 #include "community/experts/ExpertPageRequest.h"
+#include "platform/kit/ChildPageSwitcher.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
 
@@ -38,12 +39,12 @@ public:
     SearchBar* searchBar() const { return m_searchBar; }
     QList<Button*> optionItems() const { return m_optionItems; }
     QWidget* optionBarLine() const { return m_currentOptionBarItemLine; }
-    ViewController* currentList() const { return m_currentSelectedController; }
+    ViewController* currentList() const { return m_pages.shown(); }
     int selectedCategory() const { return m_selecet; }
     bool isSearching() const { return m_request.isBusy(); }
 
 protected:
-    QList<ViewController*> visibleChildViewControllers() const override;
+    QList<ViewController*> visibleChildViewControllers() const override { return m_pages.shownList(); }
 
 private:
     void back();
@@ -60,8 +61,6 @@ private:
     void didSelectRow(TableView*, const IndexPath& indexPath) override;
 
     int m_selecet = 1;
-    bool m_isChange = false;
-    int m_index = 0;
     ExpertPageRequest m_request{this};
     QPointer<Button> m_categoryButton;
     QPointer<QWidget> m_textPlanView;
@@ -70,5 +69,6 @@ private:
     QList<Button*> m_optionItems;
     QPointer<Button> m_currentOptionBarItem;
     QWidget* m_currentOptionBarItemLine = nullptr;
-    QPointer<ViewController> m_currentSelectedController;
+    // Below the search bar and the option bar.
+    ChildPageSwitcher m_pages{this, 80};
 };

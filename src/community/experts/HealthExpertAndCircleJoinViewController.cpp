@@ -8,7 +8,6 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
-#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Transition.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
@@ -97,16 +96,8 @@ ViewController* HealthExpertAndCircleJoinViewController::makeChild(int index, co
 
 void HealthExpertAndCircleJoinViewController::createChildViewControllers()
 {
-    for (int i = 0; i < 2; ++i) {
-        ViewController* page = makeChild(i, i == 0 ? m_circleJoinStatus : m_healthExpertJoinStatus);
-        addChild(page);
-        m_children << page;
-    }
-}
-
-ViewController* HealthExpertAndCircleJoinViewController::child(int index) const
-{
-    return m_children.value(index);
+    for (int i = 0; i < 2; ++i)
+        m_pages.add(makeChild(i, i == 0 ? m_circleJoinStatus : m_healthExpertJoinStatus));
 }
 
 void HealthExpertAndCircleJoinViewController::clickOneOptionBarItem(Button* item)
@@ -124,29 +115,13 @@ void HealthExpertAndCircleJoinViewController::clickOneOptionBarItem(Button* item
 
 void HealthExpertAndCircleJoinViewController::changeViewControllerWithIndex(int index)
 {
-    ViewController* page = child(index);
-    if (!page || page == m_currentSelectedController)
-        return;
-    if (m_currentSelectedController)
-        m_currentSelectedController->hide();
-    page->setGeometry(0, 40, 320, ScreenProfile::pageHeight() - 40);
-    page->loadViewIfNeeded();
-    page->show();
-    page->raise();
-    m_currentSelectedController = page;
+    m_pages.show(index);
 }
 
 void HealthExpertAndCircleJoinViewController::replaceChild(int index, const QVariantMap& record)
 {
-    ViewController* old = child(index);
-    ViewController* progress = makeChild(index, record.isEmpty() ? QVariantMap{{"check_status", 0}} : record);
-    addChild(progress);
-    m_children[index] = progress;
-    if (m_currentSelectedController == old)
-        m_currentSelectedController = nullptr;
+    m_pages.replace(index, makeChild(index, record.isEmpty() ? QVariantMap{{"check_status", 0}} : record));
     changeViewControllerWithIndex(index);
-    if (old)
-        old->deleteLater();
 }
 
 void HealthExpertAndCircleJoinViewController::changeParentControllerFirstChildToProcessWithApplyInfo(const QVariantMap& applyInfo)

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/kit/Button.h"
+#include "platform/kit/ChildPageSwitcher.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
 #include <QVariantMap>
-#include "platform/kit/Button.h"
 
 
 // "我要加盟": the options "机构" and "健康专家", each showing the application form of its kind
@@ -32,9 +33,12 @@ public:
     QList<Button*> optionItems() const { return m_optionItems; }
     QWidget* optionBarLine() const { return m_currentOptionBarItemLine; }
     Button* currentOptionItem() const { return m_currentOptionBarItem; }
-    ViewController* currentChild() const { return m_currentSelectedController; }
+    ViewController* currentChild() const { return m_pages.shown(); }
     // Child 0 the institution's page, 1 the health expert's.
-    ViewController* child(int index) const;
+    ViewController* child(int index) const { return m_pages.at(index); }
+
+protected:
+    QList<ViewController*> visibleChildViewControllers() const override { return m_pages.shownList(); }
 
 private:
     void back();
@@ -45,9 +49,9 @@ private:
 
     QVariantMap m_healthExpertJoinStatus;
     QVariantMap m_circleJoinStatus;
-    QList<QPointer<ViewController>> m_children;
     QList<Button*> m_optionItems;
     QWidget* m_currentOptionBarItemLine = nullptr;
     QPointer<Button> m_currentOptionBarItem;
-    QPointer<ViewController> m_currentSelectedController;
+    // Below the option bar.
+    ChildPageSwitcher m_pages{this, 40};
 };

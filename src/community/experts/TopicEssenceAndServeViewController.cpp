@@ -40,12 +40,12 @@ void TopicEssenceAndServeViewController::viewDidLoad()
     auto* topics = new HealthExpertsTopicViewController;
     topics->setExpertID(m_expertID);
     topics->setListCategory(kExpertListKind);
-    addChild(topics);
+    m_pages.add(topics);
     auto* essence = new HealthExpertsEssenceViewController;
     essence->setListCategory(kExpertListKind);
     essence->setExpertID(m_expertID);
-    addChild(essence);
-    addChild(new HealthExpertsServeViewController);
+    m_pages.add(essence);
+    m_pages.add(new HealthExpertsServeViewController);
     changeViewControllerWithIndex(0);
 }
 
@@ -83,33 +83,7 @@ void TopicEssenceAndServeViewController::back()
     delete m_segmentControl;
 }
 
-QList<ViewController*> TopicEssenceAndServeViewController::visibleChildViewControllers() const
-{
-    if (m_currentSelectedController)
-        return {m_currentSelectedController.data()};
-    return {};
-}
-
 void TopicEssenceAndServeViewController::changeViewControllerWithIndex(int index)
 {
-    ViewController* child = childScreens().value(index);
-    if (!child || child == m_currentSelectedController)
-        return;
-    const bool onScreen = isAppeared();
-    ViewController* previous = m_currentSelectedController;
-    if (previous && onScreen)
-        previous->beginAppearanceTransition(false, false);
-    if (previous)
-        previous->hide();
-    child->setGeometry(0, 0, 320, ScreenProfile::pageHeight());
-    child->loadViewIfNeeded();
-    if (onScreen)
-        child->beginAppearanceTransition(true, false);
-    child->show();
-    child->raise();
-    m_currentSelectedController = child;
-    if (previous && onScreen)
-        previous->endAppearanceTransition();
-    if (onScreen)
-        child->endAppearanceTransition();
+    m_pages.show(index);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/ChildPageSwitcher.h"
 #include "platform/kit/SegmentedControl.h"
 #include "ui/QuenvarBaseViewController.h"
 
@@ -23,10 +24,10 @@ public:
     void changeViewControllerWithIndex(int index);
 
     SegmentedControl* segmentControl() const { return m_segmentControl; }
-    ViewController* currentChild() const { return m_currentSelectedController; }
+    ViewController* currentChild() const { return m_pages.shown(); }
 
 protected:
-    QList<ViewController*> visibleChildViewControllers() const override;
+    QList<ViewController*> visibleChildViewControllers() const override { return m_pages.shownList(); }
 
 private:
     void back();
@@ -34,5 +35,5 @@ private:
     QString m_expertID;
     QString m_accountName;
     QPointer<SegmentedControl> m_segmentControl;
-    QPointer<ViewController> m_currentSelectedController;
+    ChildPageSwitcher m_pages{this};
 };

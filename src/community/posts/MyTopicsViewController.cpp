@@ -27,48 +27,15 @@ void MyTopicsViewController::viewDidLoad()
     m_published = new MyPublishedTopicsViewController;
     m_published->setListCategory(QStringLiteral("my_topic"));
     m_published->setUserId(m_userId);
-    addChild(m_published);
+    m_pages.add(m_published);
     m_participated = new MyParticipateTopicsViewController;
     m_participated->setListCategory(QStringLiteral("my_comment"));
     m_participated->setUserId(m_userId);
-    addChild(m_participated);
+    m_pages.add(m_participated);
     showChildAtIndex(0);
 }
 
 void MyTopicsViewController::showChildAtIndex(int index)
 {
-    ViewController* next = index == 0 ? static_cast<ViewController*>(m_published) : m_participated;
-    if (!next || next == m_current)
-        return;
-    const bool onScreen = isAppeared();
-    if (m_current) {
-        if (onScreen)
-            m_current->beginAppearanceTransition(false, false);
-        m_current->hide();
-        if (onScreen)
-            m_current->endAppearanceTransition();
-    }
-    // The page under the bar: the list inside keeps its own height.
-    next->setGeometry(0, 0, width(), height());
-    if (onScreen)
-        next->beginAppearanceTransition(true, false);
-    next->show();
-    next->raise();
-    m_current = next;
-    if (onScreen)
-        next->endAppearanceTransition();
-}
-
-QList<ViewController*> MyTopicsViewController::visibleChildViewControllers() const
-{
-    if (m_current)
-        return {m_current.data()};
-    return {};
-}
-
-void MyTopicsViewController::resizeEvent(QResizeEvent* event)
-{
-    QuenvarBaseViewController::resizeEvent(event);
-    if (m_current)
-        m_current->setGeometry(rect());
+    m_pages.show(index);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/kit/ChildPageSwitcher.h"
 #include "ui/QuenvarBaseViewController.h"
-
-#include <QPointer>
 
 class MyParticipateTopicsViewController;
 class MyPublishedTopicsViewController;
@@ -25,15 +24,14 @@ public:
     void viewDidLoad() override;
 
     SegmentedControl* segmentControl() const { return m_segmentControl; }
-    ViewController* currentSelectedController() const { return m_current; }
+    ViewController* currentSelectedController() const { return m_pages.shown(); }
     MyPublishedTopicsViewController* publishedTopics() const { return m_published; }
     MyParticipateTopicsViewController* participatedTopics() const { return m_participated; }
 
     void showChildAtIndex(int index);
 
 protected:
-    QList<ViewController*> visibleChildViewControllers() const override;
-    void resizeEvent(QResizeEvent* event) override;
+    QList<ViewController*> visibleChildViewControllers() const override { return m_pages.shownList(); }
 
 private:
     QString m_userId;
@@ -42,5 +40,5 @@ private:
     SegmentedControl* m_segmentControl = nullptr;
     MyPublishedTopicsViewController* m_published = nullptr;
     MyParticipateTopicsViewController* m_participated = nullptr;
-    QPointer<ViewController> m_current;
+    ChildPageSwitcher m_pages{this};
 };

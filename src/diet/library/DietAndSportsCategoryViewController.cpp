@@ -77,7 +77,7 @@ void DietAndSportsCategoryViewController::createChildViewControllers(bool sport)
     auto addList = [this](Kind kind, const QVariantList& records) {
         auto* list = new DietAndSportsCategoryListViewController(kind);
         list->setDataSource(records);
-        addChild(list);
+        m_pages.add(list);
     };
     if (sport) {
         addList(Kind::Sport, m_sport);
@@ -87,13 +87,12 @@ void DietAndSportsCategoryViewController::createChildViewControllers(bool sport)
     }
     auto* collection = new DietAndSportsCategoryCollectionViewController;
     collection->setDataSource(m_collection);
-    addChild(collection);
+    m_pages.add(collection);
 }
 
 DietAndSportsCategoryCollectionViewController* DietAndSportsCategoryViewController::collectionList() const
 {
-    const QList<ViewController*> lists = childScreens();
-    return lists.isEmpty() ? nullptr : qobject_cast<DietAndSportsCategoryCollectionViewController*>(lists.last());
+    return qobject_cast<DietAndSportsCategoryCollectionViewController*>(m_pages.at(m_pages.count() - 1));
 }
 
 void DietAndSportsCategoryViewController::clickOneOptionBarItem(Button* tab)
@@ -118,17 +117,7 @@ void DietAndSportsCategoryViewController::clickOneOptionBarItem(Button* tab)
 
 void DietAndSportsCategoryViewController::changeViewControllerWithIndex(int index)
 {
-    ViewController* list = childScreens().value(index);
-    if (!list || list == m_currentSelectedController)
-        return;
-    if (m_currentSelectedController)
-        m_currentSelectedController->hide();
-    list->setGeometry(0, 80, 320, LibraryChrome::screenHeight() - 144);
-    // Built before it shows, so what its load makes shows with it.
-    list->loadViewIfNeeded();
-    list->show();
-    list->raise();
-    m_currentSelectedController = list;
+    m_pages.show(index);
 }
 
 void DietAndSportsCategoryViewController::search()

@@ -2,6 +2,7 @@
 
 #include "diet/library/LibraryRequest.h"
 #include "platform/kit/Button.h"
+#include "platform/kit/ChildPageSwitcher.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
@@ -36,10 +37,13 @@ public:
     QList<Button*> tabs() const { return m_tabs; }
     Button* currentTab() const { return m_currentOptionBarItem; }
     QWidget* underline() const { return m_currentOptionBarItemLine; }
-    ViewController* currentList() const { return m_currentSelectedController; }
+    ViewController* currentList() const { return m_pages.shown(); }
     TextField* searchTextField() const { return m_searchTextField; }
     // The last child: the collection tab, told of collect changes made on a record page.
     DietAndSportsCategoryCollectionViewController* collectionList() const;
+
+protected:
+    QList<ViewController*> visibleChildViewControllers() const override { return m_pages.shownList(); }
 
 private:
     void addOptionBar(bool sport);
@@ -53,6 +57,7 @@ private:
     QList<Button*> m_tabs;
     QWidget* m_currentOptionBarItemLine = nullptr;
     QPointer<Button> m_currentOptionBarItem;
-    QPointer<ViewController> m_currentSelectedController;
+    // Below the search field and the tabs.
+    ChildPageSwitcher m_pages{this, 80};
     TextField* m_searchTextField = nullptr;
 };
