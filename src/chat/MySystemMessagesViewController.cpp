@@ -7,6 +7,7 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/Button.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
@@ -30,10 +31,23 @@ namespace {
 
 const QColor kBackground(250, 250, 250);
 const QString kAnsweredKey = QStringLiteral("operateMsgUUId");
+CollapsibleSectionHeader::Look sectionHeaderLook()
+{
+    CollapsibleSectionHeader::Look look;
+    look.height = MySystemMessagesViewController::headerHeight;
+    look.openArrow = ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_manager_buddy_header_arrow_down"));
+    look.foldedArrow = ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_manager_buddy_header_arrow_right"));
+    look.arrowFrame = QRect(15, 15, 15, 15);
+    look.titleFrame = QRect(35, 7, ScreenProfile::width - 50, 30);
+    look.titleFont = AppFont::font(13);
+    look.titleColour = QColor(102, 102, 102);
+    return look;
+}
 
 } // namespace
 
-MySystemMessagesViewController::MySystemMessagesViewController(QWidget* parent) : QuenvarBaseViewController(parent)
+MySystemMessagesViewController::MySystemMessagesViewController(QWidget* parent)
+    : QuenvarBaseViewController(parent), m_sections(sectionHeaderLook(), {0, 1})
 {
     setObjectName(QStringLiteral("MySystemMessagesViewController"));
     setTitle(QStringLiteral("系统消息"));
@@ -145,9 +159,7 @@ void MySystemMessagesViewController::refreshMessageStatus(const QString& uuids)
 
 int MySystemMessagesViewController::numberOfRows(TableView*, int section)
 {
-    if (!m_expanded.contains(section))
-        return 0;
-    return int(section == 0 ? m_operateArray.size() : m_noticeArray.size());
+    return m_sections.rowsShown(section, int(section == 0 ? m_operateArray.size() : m_noticeArray.size()));
 }
 
 QString MySystemMessagesViewController::titleForHeader(TableView*, int section)
@@ -186,34 +198,17 @@ TableViewCell* MySystemMessagesViewController::cellForRow(TableView* table, cons
 
 QWidget* MySystemMessagesViewController::viewForHeader(TableView* table, int section)
 {
-    auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("sectionHeader%1").arg(section));
-    header->setAutoFillBackground(true);
-    QPalette white = header->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    header->setPalette(white);
-    header->resize(320, 45);
-    auto* line = new QWidget(header);
-    line->setGeometry(0, 0, 320, 1);
-    line->setStyleSheet(QStringLiteral("background: rgb(225, 225, 225);"));
-    QLabel* title = CommonHelp::createLabelWithFrame(QRectF(35, 7.5, table->width() - 50, 30), titleForHeader(table, section),
-                                                     QColor(102, 102, 102), AppFont::font(13), header);
-    title->setObjectName(QStringLiteral("sectionTitle"));
-    auto* arrow = new Label(header);
-    arrow->setObjectName(QStringLiteral("sectionArrow"));
-    arrow->setGeometry(15, 15, 15, 15);
-    arrow->setText(isSectionExpanded(section) ? QStringLiteral("▼") : QStringLiteral("▶"));
-    arrow->setStyleSheet(QStringLiteral("color: rgb(102, 102, 102); font-size: 10px;"));
-    auto* toggle = new QPushButton(header);
-    toggle->setObjectName(QStringLiteral("sectionToggle"));
-    toggle->setGeometry(0, 0, 220, 45);
-    toggle->setFlat(true);
-    toggle->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
     QPointer<MySystemMessagesViewController> self(this);
-    connect(toggle, &QPushButton::clicked, this, [self, section] {
+    CollapsibleSectionHeader* header = m_sections.header(section, titleForHeader(table, section), [self, section] {
         if (self)
             self->toggleSection(section);
     });
+    header->setObjectName(QStringLiteral("sectionHeader%1").arg(section));
+    header->titleLabel()->setObjectName(QStringLiteral("sectionTitle"));
+    header->toggle()->setObjectName(QStringLiteral("sectionToggle"));
+    auto* line = new QWidget(header);
+    line->setGeometry(0, 0, 320, 1);
+    line->setStyleSheet(QStringLiteral("background: rgb(225, 225, 225);"));
     if (section == 0) {
         auto* badge = new Label(QString::number(m_operateArray.size()), header);
         badge->setObjectName(QStringLiteral("pendingBadge"));
@@ -238,10 +233,7 @@ QWidget* MySystemMessagesViewController::viewForHeader(TableView* table, int sec
 
 void MySystemMessagesViewController::toggleSection(int section)
 {
-    if (m_expanded.contains(section))
-        m_expanded.remove(section);
-    else
-        m_expanded.insert(section);
+    m_sections.toggle(section);
     m_tableView->reloadData();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/kit/CollapsibleSections.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
-#include <QSet>
 #include <QVariantList>
 
 class LoadAnimationView;
@@ -21,6 +21,8 @@ class MySystemMessagesViewController : public QuenvarBaseViewController,
 {
     Q_OBJECT
 public:
+    static constexpr int headerHeight = 45;
+
     explicit MySystemMessagesViewController(QWidget* parent = nullptr);
     ~MySystemMessagesViewController() override;
 
@@ -29,7 +31,7 @@ public:
     const QVariantList& notices() const { return m_noticeArray; }
     TableView* tableView() const { return m_tableView; }
     bool isBusy() const { return m_requestFromServerCount > 0; }
-    bool isSectionExpanded(int section) const { return m_expanded.contains(section); }
+    bool isSectionExpanded(int section) const { return m_sections.isOpen(section); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -45,7 +47,7 @@ private:
     bool canEditRow(TableView*, const IndexPath& indexPath) override { return indexPath.section == 1; }
     void commitDelete(TableView* table, const IndexPath& indexPath) override;
     int heightForRow(TableView*, const IndexPath&) override { return 60; }
-    int heightForHeader(TableView*, int) override { return 45; }
+    int heightForHeader(TableView*, int) override { return headerHeight; }
     QWidget* viewForHeader(TableView*, int section) override;
     void didSelectRow(TableView*, const IndexPath& indexPath) override;
 
@@ -67,5 +69,5 @@ private:
     QVariantList m_noticeArray;
     int m_noticeCount = 0;
     TableView* m_tableView = nullptr;
-    QSet<int> m_expanded{0, 1};
+    CollapsibleSections m_sections;
 };

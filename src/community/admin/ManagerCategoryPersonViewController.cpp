@@ -5,6 +5,7 @@
 #include "community/admin/ManagerGategoryAddGroupViewController.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PopupMenu.h"
 #include "platform/kit/ScreenProfile.h"
@@ -16,7 +17,6 @@
 #include "ui/LoadAnimationView.h"
 #include "ui/RequestFailure.h"
 
-#include <QLabel>
 #include <QUrl>
 
 namespace {
@@ -30,10 +30,22 @@ PopupMenu::Item menuItem(const QString& title, const QString& icon)
     return {title, ImageLibrary::imageNamed(icon)};
 }
 
+CollapsibleSectionHeader::Look groupHeaderLook()
+{
+    CollapsibleSectionHeader::Look look;
+    look.height = kHeaderHeight;
+    look.openArrow = ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_manager_buddy_header_arrow_down"));
+    look.foldedArrow = ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_manager_buddy_header_arrow_right"));
+    look.arrowFrame = QRect(10, 12, 15, 15);
+    look.titleFrame = QRect(29, 5, 190, 30);
+    look.titleFont = AppFont::font(13);
+    return look;
+}
+
 } // namespace
 
 ManagerCategoryPersonViewController::ManagerCategoryPersonViewController(QWidget* parent)
-    : QuenvarBaseViewController(parent)
+    : QuenvarBaseViewController(parent), m_sections(groupHeaderLook())
 {
     setObjectName(QStringLiteral("ManagerCategoryPersonViewController"));
 }
@@ -77,9 +89,9 @@ int ManagerCategoryPersonViewController::numberOfSections(TableView*)
 
 int ManagerCategoryPersonViewController::numberOfRows(TableView*, int section)
 {
-    if (section >= m_groups.groupCount() || !m_selectedArr.contains(QString::number(section)))
+    if (section >= m_groups.groupCount())
         return 0;
-    return int(m_groups.rowsOfGroup(section).size());
+    return m_sections.rowsShown(section, int(m_groups.rowsOfGroup(section).size()));
 }
 
 int ManagerCategoryPersonViewController::heightForRow(TableView*, const IndexPath&)
@@ -94,40 +106,25 @@ int ManagerCategoryPersonViewController::heightForHeader(TableView*, int)
 
 QWidget* ManagerCategoryPersonViewController::viewForHeader(TableView*, int section)
 {
-    auto* header = new QWidget;
+    CollapsibleSectionHeader* header = m_sections.header(section, m_groups.titleDataArray().value(section),
+                                                         [this, section] { doButton(section); });
     header->setObjectName(QStringLiteral("groupHeader_%1").arg(section));
-    header->setAutoFillBackground(true);
-    QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    header->setPalette(palette);
-    const bool last = section == m_groups.groupCount();
-    const QString title = m_groups.titleDataArray().value(section);
-    QLabel* name = nullptr;
-    if (last) {
-        CommonHelp::createImageViewWithFrame(QRectF(10, 5, 30, 30), QStringLiteral("zazAzozuv_common_addImages"), header);
-        name = CommonHelp::createLabelWithFrame(QRectF(40, 5, 170, 30), title, Qt::black, AppFont::font(13), header);
-    } else {
-        const bool open = m_selectedArr.contains(QString::number(section));
-        ImageView* arrow = CommonHelp::createImageViewWithFrame(
-            QRectF(10, 12, 15, 15),
-            open ? QStringLiteral("zazAzozuv_manager_buddy_header_arrow_down")
-                 : QStringLiteral("zazAzozuv_manager_buddy_header_arrow_right"),
-            header);
-        arrow->setObjectName(open ? QStringLiteral("arrowDown") : QStringLiteral("arrowRight"));
-        name = CommonHelp::createLabelWithFrame(QRectF(29, 5, 190, 30), title, Qt::black, AppFont::font(13), header);
-        // The status light; what it should switch is not known yet.
-        Button* light = CommonHelp::createButtonWithFrameAndImageName(
-            QRectF(240, 0, 80, 40), QStringLiteral("dietAndSport_common_greenLight"), [] {}, this, header);
-        light->setObjectName(QStringLiteral("groupLight_%1").arg(section));
-        CommonHelp::createImageViewWithFrame(QRectF(0, 39, 320, 1), QStringLiteral("line"), header);
+    header->titleLabel()->setObjectName(QStringLiteral("groupName_%1").arg(section));
+    header->toggle()->setObjectName(QStringLiteral("groupToggle_%1").arg(section));
+    header->toggle()->setTag(kToggleTagBase + section);
+    if (section == m_groups.groupCount()) {
+        // "增加分组": the add picture in the arrow's place.
+        header->arrow()->setObjectName(QStringLiteral("addGroupImage"));
+        header->arrow()->setImage(ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_addImages")));
+        header->arrow()->setGeometry(10, 5, 30, 30);
+        header->titleLabel()->setGeometry(40, 5, 170, 30);
+        return header;
     }
-    name->setObjectName(QStringLiteral("groupName_%1").arg(section));
-    auto* toggle = new Button(header);
-    toggle->setObjectName(QStringLiteral("groupToggle_%1").arg(section));
-    toggle->setTag(kToggleTagBase + section);
-    toggle->setGeometry(0, 0, 220, kHeaderHeight);
-    connect(toggle, &Button::clicked, this, [this, toggle] { doButton(toggle->tag() - kToggleTagBase); });
-    toggle->show();
+    // The status light; what it should switch is not known yet.
+    Button* light = CommonHelp::createButtonWithFrameAndImageName(
+        QRectF(240, 0, 80, 40), QStringLiteral("dietAndSport_common_greenLight"), [] {}, this, header);
+    light->setObjectName(QStringLiteral("groupLight_%1").arg(section));
+    CommonHelp::createImageViewWithFrame(QRectF(0, 39, 320, 1), QStringLiteral("line"), header);
     return header;
 }
 
@@ -155,17 +152,21 @@ TableViewCell* ManagerCategoryPersonViewController::cellForRow(TableView* tableV
     return cell;
 }
 
+QStringList ManagerCategoryPersonViewController::selectedArr() const
+{
+    QStringList keys;
+    for (int section : m_sections.openSections())
+        keys << QString::number(section);
+    return keys;
+}
+
 void ManagerCategoryPersonViewController::doButton(int section)
 {
     if (section == m_groups.groupCount()) {
         openAddGroupPage();
         return;
     }
-    const QString key = QString::number(section);
-    if (m_selectedArr.contains(key))
-        m_selectedArr.removeAll(key);
-    else
-        m_selectedArr << key;
+    m_sections.toggle(section);
     m_tableView->reloadData();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "community/rules/MemberGroups.h"
+#include "platform/kit/CollapsibleSections.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
 
@@ -35,7 +36,8 @@ public:
     void openAddGroupPage();
 
     const MemberGroups& groups() const { return m_groups; }
-    const QStringList& selectedArr() const { return m_selectedArr; }
+    // The open groups' numbers, in the order they were opened.
+    QStringList selectedArr() const;
     qint64 currentUserID() const { return m_currentUserID; }
     QRect menuRect() const { return m_menuRect; }
     TableView* tableView() const { return m_tableView; }
@@ -58,7 +60,7 @@ private:
 
     QVariantList m_dataSource;
     MemberGroups m_groups;
-    QStringList m_selectedArr;
+    CollapsibleSections m_sections;
     qint64 m_currentUserID = 0;
     QRect m_menuRect;
     int m_requestCount = 0;
