@@ -2,16 +2,18 @@
 
 #include "api/QuenvarClientForDietAndSport.h"
 #include "diet/library/DietAndSportsListViewController.h"
-#include "diet/library/LibraryChrome.h"
+#include "diet/library/LibraryPicture.h"
 #include "diet/rules/LibraryPagedList.h"
 #include "diet/rules/LibraryReceiverWalk.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TableViewCell.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageChrome.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -88,10 +90,10 @@ int DietAndSportsCategoryListViewController::itemFromType(Kind kind)
 void DietAndSportsCategoryListViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    LibraryChrome::setBackground(this, Qt::white);
+    PageChrome::setBackground(this, Qt::white);
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setObjectName(QStringLiteral("categoryTableView"));
-    m_tableView->setGeometry(0, 0, 320, LibraryChrome::screenHeight() - 144);
+    m_tableView->setGeometry(0, 0, 320, ScreenProfile::height() - 144);
     m_tableView->setShowsVerticalScrollIndicator(false);
     m_tableView->setRowHeight(60);
     m_tableView->setClearsSelectionAfterTap(true);
@@ -111,7 +113,7 @@ TableViewCell* DietAndSportsCategoryListViewController::cellForRow(TableView* ta
     if (!row)
         row = new CategoryRow;
     const QVariantMap category = m_dataSource.value(indexPath.row).toMap();
-    LibraryChrome::showPicture(row->picture, category, defaultPicture(m_kind));
+    LibraryPicture::show(row->picture, category, defaultPicture(m_kind));
     row->name->setText(NumberText::describe(category.value(QStringLiteral("name"))));
     row->arrow->setImage(ImageHelpers::imageWithTintColor(
         ImageLibrary::imageNamed(QStringLiteral("dietAndSports_category_arrow.png")), ThemeColor::gloablTextColor()));
