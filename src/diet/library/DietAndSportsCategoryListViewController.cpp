@@ -61,12 +61,10 @@ QString DietAndSportsCategoryListViewController::defaultPicture(Kind kind)
 {
     switch (kind) {
     case Kind::Dish:
-    case Kind::ManagerInfo:
         return QStringLiteral("dietAndSport_common_dish_default.png");
     case Kind::Sport:
         return QStringLiteral("dietAndSport_common_sport_default.png");
     case Kind::Food:
-    case Kind::ManagerProduction:
         break;
     }
     return QStringLiteral("dietAndSport_common_food_default.png");
@@ -76,10 +74,8 @@ int DietAndSportsCategoryListViewController::itemFromType(Kind kind)
 {
     switch (kind) {
     case Kind::Food:
-    case Kind::ManagerProduction:
         return 1;
     case Kind::Dish:
-    case Kind::ManagerInfo:
         return 2;
     case Kind::Sport:
         break;
