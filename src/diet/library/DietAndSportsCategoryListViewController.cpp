@@ -135,11 +135,9 @@ void DietAndSportsCategoryListViewController::didSelectRow(TableView*, const Ind
         client->dietAndSports_getPageSport(parameters, reply);
         break;
     case Kind::Dish:
-    case Kind::ManagerInfo:
         client->dietAndSports_getPageDish(parameters, reply);
         break;
     case Kind::Food:
-    case Kind::ManagerProduction:
         client->dietAndSports_getPageFoods(parameters, reply);
         break;
     }
