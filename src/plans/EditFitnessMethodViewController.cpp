@@ -4,6 +4,7 @@
 #include "diet/rules/DiaryDay.h"
 #include "diet/rules/DiaryKinds.h"
 #include "diet/rules/LibraryHub.h"
+#include "plans/PlanPageBack.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Button.h"
@@ -17,7 +18,6 @@
 #include "plans/ShowDataFitnessMethodViewController.h"
 #include "plans/rules/PlanDayKinds.h"
 #include "store/QuenvarUserDefault.h"
-#include "ui/AppContext.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CalorieEntryPanel.h"
@@ -374,28 +374,9 @@ void EditFitnessMethodViewController::clickDetailedPlanButton()
 
 void EditFitnessMethodViewController::back()
 {
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    if (AppContext::isFrom21PushMessage()) {
-        AppContext::setIsFrom21PushMessage(false);
-        navigation->popToRootViewController(true);
-        return;
-    }
-    if (m_fromControllerType == 1) {
-        navigation->popToRootViewController(true);
-        return;
-    }
-    if (m_fromControllerType == 2) {
-        for (ViewController* screen : navigation->viewControllers()) {
-            if (screen->objectName() == QLatin1String("FitnessMethodCalendarViewController")) {
-                navigation->popToViewController(screen, true);
-                return;
-            }
-        }
-        return;
-    }
-    navigation->popViewController(true);
+    PlanPageBack::back(this, m_fromControllerType == 1   ? PlanPageBack::Target::Root
+                             : m_fromControllerType == 2 ? PlanPageBack::Target::PlanCalendar
+                                                         : PlanPageBack::Target::PreviousScreen);
 }
 
 // ---- The library and the manual records ----
