@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/MainViewController.h"
 #include "api/QuenvarClient.h"
+#include "plans/rules/PlanDayReply.h"
 #include "platform/foundation/NumberText.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/CommonHelp.h"
@@ -99,10 +100,7 @@ void PlanPushTargets::showFiveMeasurementPage(const QVariantMap& data)
 
 void PlanPushTargets::showTodayPlanPage(const QString& code, const QVariantMap& data)
 {
-    QVariantMap properties{{QStringLiteral("planDetailsArray"), data.value(QStringLiteral("details_list"))},
-                           {QStringLiteral("weightArray"), data.value(QStringLiteral("weight"))},
-                           {QStringLiteral("daysValueArray"), data.value(QStringLiteral("foods"))},
-                           {QStringLiteral("daysValueID"), data.value(QStringLiteral("food_sport_record_id"))}};
+    QVariantMap properties = PlanDayReply::pageProperties(data);
     if (code == QLatin1String("current_plan")) {
         push(QStringLiteral("EditFitnessMethodViewController"), properties);
     } else if (code == QLatin1String("day_complete")) {

@@ -2,7 +2,7 @@
 
 #include "community/CommunityPageColour.h"
 #include "community/rules/BannerCarousel.h"
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
@@ -34,7 +34,7 @@ void ArticleDetailsViewController::viewDidLoad()
     m_webView->setFailureView(m_failView);
     m_webView->setDelegate(this);
     m_webView->show();
-    const QString link = User::textFrom(m_oneArticle, "link_url");
+    const QString link = ServerValueReader::textFrom(m_oneArticle, "link_url");
     // Only web pages open here; anything else is a page that cannot load.
     if (!BannerCarousel::isWebLink(link) || !m_webView->loadRequest(QUrl(link)))
         showRequestFailed();

@@ -1,6 +1,6 @@
 #include "community/ArticleTitleView.h"
 
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/kit/ImageView.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
@@ -33,11 +33,11 @@ ArticleTitleView::ArticleTitleView(const QRectF& frame, QWidget* parent) : Tappa
 void ArticleTitleView::setOneArticle(const QVariantMap& article)
 {
     m_oneArticle = article;
-    m_articleImageView->setImageWithURL(QUrl(User::textFrom(article, "img_url")),
+    m_articleImageView->setImageWithURL(QUrl(ServerValueReader::textFrom(article, "img_url")),
                                         ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_image_default.png")),
                                         ImageDownloader::RetryFailed | ImageDownloader::RefreshCached);
-    m_articleTitleLabel->setText(User::textFrom(article, "title"));
-    m_articleTimeLabel->setText(User::textFrom(article, "created_at"));
+    m_articleTitleLabel->setText(ServerValueReader::textFrom(article, "title"));
+    m_articleTimeLabel->setText(ServerValueReader::textFrom(article, "created_at"));
 }
 
 void ArticleTitleView::paintEvent(QPaintEvent*)

@@ -2,7 +2,7 @@
 
 #include "community/TappableView.h"
 #include "community/rules/BannerCarousel.h"
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/PageControl.h"
 #include "ui/ImageLibrary.h"
@@ -71,7 +71,7 @@ void BannerCarouselView::addBanner(int index)
     auto* tile = new TappableView(m_strip->contentView());
     tile->setObjectName(QStringLiteral("banner_%1").arg(index));
     tile->setGeometry(BannerCarousel::offsetOfBanner(index), 0, BannerCarousel::pageWidth, BannerCarousel::height);
-    bannerPicture(tile, 0, QUrl(User::textFrom(banner, "file_url")));
+    bannerPicture(tile, 0, QUrl(ServerValueReader::textFrom(banner, "file_url")));
     connect(tile, &TappableView::tapped, this, [this, index](const QPointF& at) { tapBanner(index, at); });
     tile->show();
 }
@@ -83,9 +83,9 @@ void BannerCarouselView::addCopies()
     const QVariantMap first = n > 0 ? m_banners.first().toMap() : QVariantMap();
     // The left copy's address is escaped; the others are used as sent.
     bannerPicture(m_strip->contentView(), 0,
-                  QUrl::fromEncoded(QUrl::toPercentEncoding(User::textFrom(last, "file_url"), ":/?&=#%")))
+                  QUrl::fromEncoded(QUrl::toPercentEncoding(ServerValueReader::textFrom(last, "file_url"), ":/?&=#%")))
         ->setObjectName(QStringLiteral("leftCopy"));
-    bannerPicture(m_strip->contentView(), BannerCarousel::offsetOfBanner(n), QUrl(User::textFrom(first, "file_url")))
+    bannerPicture(m_strip->contentView(), BannerCarousel::offsetOfBanner(n), QUrl(ServerValueReader::textFrom(first, "file_url")))
         ->setObjectName(QStringLiteral("rightCopy"));
     m_strip->setContentSize(QSize(BannerCarousel::contentWidth(n), BannerCarousel::height));
     m_strip->setContentOffset(QPointF(BannerCarousel::offsetOfBanner(0), 0));
@@ -98,7 +98,7 @@ void BannerCarouselView::tapBanner(int index, const QPointF& position)
     const int shown = m_pageControl->currentPage();
     if (shown < 0 || shown >= m_banners.size())
         return;
-    const QString link = User::textFrom(m_banners.at(shown).toMap(), "link_url");
+    const QString link = ServerValueReader::textFrom(m_banners.at(shown).toMap(), "link_url");
     if (BannerCarousel::opensLink(position.y(), link))
         emit linkChosen(link);
 }

@@ -5,6 +5,7 @@
 #include "community/CircleTiles.h"
 #include "community/HealthExpertHeadPortraitButton.h"
 #include "community/rules/CircleGrid.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScrollView.h"
@@ -84,7 +85,7 @@ void FocusOnCircleAndHealthExpertsViewController::addTheRequestData()
 void FocusOnCircleAndHealthExpertsViewController::addMyCirclesView()
 {
     m_myCircles.clear();
-    for (const QVariant& club : User::listFrom(m_allValueDic, "my_club"))
+    for (const QVariant& club : ServerValueReader::listFrom(m_allValueDic, "my_club"))
         m_myCircles << Circle(club.toMap());
     delete m_myCircleBackView;
     const int count = m_myCircles.size();
@@ -119,7 +120,7 @@ void FocusOnCircleAndHealthExpertsViewController::addMyHealthExpertsView()
     m_myHealthExpertsBackView = panel;
     CommonHelp::createLabelWithFrame(QRectF(18, 3, 120, 20), QStringLiteral("我的健康专家"), Qt::black,
                                      AppFont::font(15), panel);
-    const QVariantList experts = User::listFrom(m_allValueDic, "my_expert");
+    const QVariantList experts = ServerValueReader::listFrom(m_allValueDic, "my_expert");
     auto* strip = new ScrollView(panel);
     strip->setObjectName(QStringLiteral("followedExpertsStrip"));
     strip->setGeometry(18, 20, 284, 70);

@@ -13,7 +13,7 @@
 #include "community/PostsTitleView.h"
 #include "community/rules/CircleGrid.h"
 #include "community/rules/Posts.h"
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/BarButtonItem.h"
@@ -56,7 +56,7 @@ QString ownServerId()
 
 QVariantList listOf(const QVariantMap& data, const char* key)
 {
-    return User::listFrom(data, key);
+    return ServerValueReader::listFrom(data, key);
 }
 
 int bottomOf(const QWidget* view)

@@ -90,7 +90,7 @@ bool isDiaryDownloadBusy()
 
 int screenHeight()
 {
-    return ScreenProfile::isFourInch() ? 568 : 480;
+    return ScreenProfile::height();
 }
 
 QString text(const QString& key)

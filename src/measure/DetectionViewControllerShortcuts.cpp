@@ -3,9 +3,9 @@
 
 #include "api/QuenvarClient.h"
 #include "api/QuenvarClientForDietAndSport.h"
+#include "diet/rules/LibraryContext.h"
 #include "measure/ShortcutRules.h"
 #include "platform/foundation/NumberText.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
@@ -313,12 +313,8 @@ void DetectionViewController::pushToFitnessMethod()
             const QString name = ShortcutRules::planPageName(page);
             if (name.isEmpty() || !self->navigationController())
                 return;
-            if (page == ShortcutRules::PlanPage::Edit) {
-                UserDefaults::standard().setObject(
-                    NumberText::format("%f", NumberText::doubleValue(reply.value(QStringLiteral("current_weight")))),
-                    QStringLiteral("kDietAndSportsCurrentDayWeight"));
-                UserDefaults::standard().synchronize();
-            }
+            if (page == ShortcutRules::PlanPage::Edit)
+                LibraryContext::keepCurrentDayWeight(NumberText::doubleValue(reply.value(QStringLiteral("current_weight"))));
             self->navigationController()->pushViewController(
                 Destinations::planPage.make(name, ShortcutRules::planPageProperties(page, reply, QDate::fromString(
                                                                                               CommonHelp::getTodayDateStr(),

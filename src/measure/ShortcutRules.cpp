@@ -1,5 +1,6 @@
 #include "measure/ShortcutRules.h"
 
+#include "plans/rules/PlanDayReply.h"
 #include "platform/foundation/NumberText.h"
 
 namespace {
@@ -97,13 +98,13 @@ QVariantMap ShortcutRules::planPageProperties(PlanPage page, const QVariantMap& 
                 {"currentPlanDetails", from("details_step")}, {"phaseType", 3},
                 {"currentPlanStartDateStr", from("plan_start_date")},
                 {"currentPlanIntentWeight", NumberText::floatValue(from("intent_weight"))}};
-    case PlanPage::ShowData:
-        return {{"planDetailsArray", from("details_list")}, {"weightArray", from("weight")},
-                {"daysValueArray", from("foods")}, {"daysValueID", from("food_sport_record_id")},
-                {"dateStr", today.addDays(1).toString(dateFormat)}};
+    case PlanPage::ShowData: {
+        QVariantMap day = PlanDayReply::pageProperties(reply);
+        day.insert(QStringLiteral("dateStr"), today.addDays(1).toString(dateFormat));
+        return day;
+    }
     case PlanPage::Edit:
-        return {{"planDetailsArray", from("details_list")}, {"weightArray", from("weight")},
-                {"daysValueArray", from("foods")}, {"daysValueID", from("food_sport_record_id")}};
+        return PlanDayReply::pageProperties(reply);
     case PlanPage::ChooseData:
         return {{"measurementDataArray", from("measurement")}, {"fromControllerType", 1},
                 {"uploadDataStr", today.toString(dateFormat)}};

@@ -4,6 +4,7 @@
 #include "diet/rules/DiaryDay.h"
 #include "diet/rules/DiaryKinds.h"
 #include "diet/rules/LibraryHub.h"
+#include "plans/PlanPageBack.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Button.h"
@@ -17,7 +18,6 @@
 #include "plans/ShowDataFitnessMethodViewController.h"
 #include "plans/rules/PlanDayKinds.h"
 #include "store/QuenvarUserDefault.h"
-#include "ui/AppContext.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CalorieEntryPanel.h"
@@ -29,6 +29,8 @@
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
+
+#include <memory>
 
 namespace {
 
@@ -53,16 +55,20 @@ void addRowChrome(QWidget* content)
 } // namespace
 
 EditFitnessMethodViewController::EditFitnessMethodViewController(QWidget* parent)
-    : QuenvarBaseViewController(parent), m_unit(EnergyText::preferredUnit())
+    : QuenvarBaseViewController(parent),
+      m_unit(EnergyText::preferredUnit()),
+      m_quickRecords([this](QWidget* host, const QRectF& frame, const QuickRecordEditor::Call& call,
+                            QuickRecordEditor::OnData onData) {
+          m_request.send([call](QVariantMap&, ClientCompletionBlock block) { call(std::move(block)); }, {}, frame,
+                         std::move(onData), nullptr, host);
+      })
 {
     setObjectName(QStringLiteral("EditFitnessMethodViewController"));
+    m_quickRecords.isBusy = [this] { return m_request.inFlight(); };
+    m_quickRecords.onClosed = [this] { m_clickOneRowToQuickAdd = false; };
 }
 
-EditFitnessMethodViewController::~EditFitnessMethodViewController()
-{
-    if (m_quickPanel)
-        m_quickPanel->close();
-}
+EditFitnessMethodViewController::~EditFitnessMethodViewController() = default;
 
 void EditFitnessMethodViewController::viewDidLoad()
 {
@@ -374,28 +380,9 @@ void EditFitnessMethodViewController::clickDetailedPlanButton()
 
 void EditFitnessMethodViewController::back()
 {
-    NavigationController* navigation = navigationController();
-    if (!navigation)
-        return;
-    if (AppContext::isFrom21PushMessage()) {
-        AppContext::setIsFrom21PushMessage(false);
-        navigation->popToRootViewController(true);
-        return;
-    }
-    if (m_fromControllerType == 1) {
-        navigation->popToRootViewController(true);
-        return;
-    }
-    if (m_fromControllerType == 2) {
-        for (ViewController* screen : navigation->viewControllers()) {
-            if (screen->objectName() == QLatin1String("FitnessMethodCalendarViewController")) {
-                navigation->popToViewController(screen, true);
-                return;
-            }
-        }
-        return;
-    }
-    navigation->popViewController(true);
+    PlanPageBack::back(this, m_fromControllerType == 1   ? PlanPageBack::Target::Root
+                             : m_fromControllerType == 2 ? PlanPageBack::Target::PlanCalendar
+                                                         : PlanPageBack::Target::PreviousScreen);
 }
 
 // ---- The library and the manual records ----
@@ -494,22 +481,6 @@ void EditFitnessMethodViewController::openQuickAddPanel(int row)
     const QVariantMap record = listAt(list).value(row).toMap();
     const QString dataId = NumberText::integer(NumberText::intValue(record.value(QStringLiteral("data_id"))));
     const int oldKcal = DiaryDay::calorie(record);
-    if (m_quickPanel)
-        m_quickPanel->close();
-    auto* panel = new CalorieEntryPanel(QStringLiteral("手动添加"), true);
-    m_quickPanel = panel;
-    panel->energyField()->setKeyboardType(TextField::KeyboardType::NumberPad);
-    panel->fill(record.value(QStringLiteral("name")).toString(), oldKcal);
-    // What the record added to the shown total, in the unit shown: a delete takes this back.
-    const int shownAtOpen = NumberText::intValue(panel->energyText());
-    QPointer<CalorieEntryPanel> guarded(panel);
-    auto finished = [this, guarded] {
-        if (guarded && guarded == m_quickPanel) {
-            m_clickOneRowToQuickAdd = false;
-            guarded->close();
-        }
-        m_tableView->reloadData();
-    };
     auto indexOfRecord = [this, list, dataId] {
         const QVariantList records = listAt(list);
         for (int i = 0; i < records.size(); ++i)
@@ -517,69 +488,33 @@ void EditFitnessMethodViewController::openQuickAddPanel(int row)
                 return i;
         return -1;
     };
-    panel->onCancel = [this, guarded] {
-        m_clickOneRowToQuickAdd = false;
-        if (guarded)
-            guarded->close();
-    };
-    panel->onConfirm = [this, guarded, list, dataId, oldKcal, finished, indexOfRecord] {
-        if (!guarded)
-            return;
-        const QString refusal = guarded->inputRefusal();
-        if (!refusal.isEmpty()) {
-            CommonHelp::alertWithMessage(refusal);
-            return;
-        }
-        const int newKcal = guarded->typedKcal();
-        const QString sentName = guarded->name();
-        QVariantMap params{{QStringLiteral("data_id"), dataId},
-                           {QStringLiteral("name"), sentName},
-                           {QStringLiteral("calorie"), NumberText::integer(newKcal)}};
-        m_request.send(
-            [list](QVariantMap& p, ClientCompletionBlock block) {
-                QuenvarClientForDietAndSport* client = QuenvarClientForDietAndSport::sharedClient();
-                DiaryKinds::isSport(list) ? client->dietAndSports_updateSportAmount(p, std::move(block))
-                                          : client->dietAndSports_updateDietIntakeValue(p, std::move(block));
-            },
-            params, QRectF(110, 75, 60, 60),
-            [this, list, dataId, oldKcal, newKcal, sentName, finished, indexOfRecord](const QVariantMap&) {
-                const int at = indexOfRecord();
-                if (at >= 0) {
-                    QVariantList records = listAt(list);
-                    records[at] = QVariantMap{{QStringLiteral("name"), sentName},
-                                              {QStringLiteral("calorie"), NumberText::integer(newKcal)},
-                                              {DiaryKinds::itemIdKey(list), QStringLiteral("0")},
-                                              {QStringLiteral("data_id"), dataId}};
-                    setList(list, records);
-                    if (list == shownList())
-                        setHowmuch(PlanDayKinds::afterQuickChange(m_howmuch->text(), newKcal, oldKcal, m_unit));
-                }
-                finished();
-            },
-            nullptr, guarded);
-    };
-    panel->onDelete = [this, guarded, list, dataId, shownAtOpen, finished, indexOfRecord] {
-        if (!guarded)
-            return;
-        m_request.send(
-            [list](QVariantMap& p, ClientCompletionBlock block) {
-                QuenvarClientForDietAndSport* client = QuenvarClientForDietAndSport::sharedClient();
-                DiaryKinds::isSport(list) ? client->dietAndSports_deleteSport(p, std::move(block))
-                                          : client->dietAndSports_deleteDiet(p, std::move(block));
-            },
-            {{QStringLiteral("data_id"), dataId}}, QRectF(110, 75, 60, 60),
-            [this, list, shownAtOpen, finished, indexOfRecord](const QVariantMap&) {
-                const int at = indexOfRecord();
-                if (at >= 0) {
-                    QVariantList records = listAt(list);
-                    records.removeAt(at);
-                    setList(list, records);
-                    if (list == shownList())
-                        addToHowmuch(-shownAtOpen);
-                }
-                finished();
-            },
-            nullptr, guarded);
-    };
-    panel->show();
+    // What the record added to the shown total, in the unit shown: a delete takes this back.
+    auto shownAtOpen = std::make_shared<int>(0);
+    m_quickRecords.open(
+        list, record,
+        [this, list, oldKcal, indexOfRecord](const QVariantMap& changed) {
+            const int at = indexOfRecord();
+            if (at >= 0) {
+                QVariantList records = listAt(list);
+                records[at] = changed;
+                setList(list, records);
+                if (list == shownList())
+                    setHowmuch(PlanDayKinds::afterQuickChange(m_howmuch->text(), DiaryDay::calorie(changed), oldKcal, m_unit));
+            }
+            m_tableView->reloadData();
+        },
+        [this, list, shownAtOpen, indexOfRecord] {
+            const int at = indexOfRecord();
+            if (at >= 0) {
+                QVariantList records = listAt(list);
+                records.removeAt(at);
+                setList(list, records);
+                if (list == shownList())
+                    addToHowmuch(-*shownAtOpen);
+            }
+            m_tableView->reloadData();
+        });
+    CalorieEntryPanel* panel = m_quickRecords.panel();
+    panel->energyField()->setKeyboardType(TextField::KeyboardType::NumberPad);
+    *shownAtOpen = NumberText::intValue(panel->energyText());
 }

@@ -7,6 +7,7 @@
 #include "plans/rules/EnergyText.h"
 #include "ui/CalorieEntryPanel.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/QuickRecordEditor.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -71,7 +72,7 @@ public:
     int currentTypeIndex() const { return m_currentTypeIndex; }
     QString howmuchText() const;
     TableView* tableView() const { return m_tableView; }
-    CalorieEntryPanel* quickAddPanel() const { return m_quickPanel; }
+    CalorieEntryPanel* quickAddPanel() const { return m_quickRecords.panel(); }
     bool isRequestInFlight() const { return m_request.inFlight(); }
 
 private:
@@ -113,6 +114,7 @@ private:
     double m_proportion = 1;
     double m_adaptiveHeight = 0;
     PlanServerRequest m_request{this};
+    QuickRecordEditor m_quickRecords;
 
     QLabel* m_calLabel = nullptr;
     TextField* m_howmuch = nullptr;
@@ -124,5 +126,4 @@ private:
     QLabel* m_titleLabel = nullptr;
     Button* m_addTitleButton = nullptr;
     TableView* m_tableView = nullptr;
-    QPointer<CalorieEntryPanel> m_quickPanel;
 };

@@ -1,8 +1,9 @@
 #include "plans/FitnessMethodCalendarViewController.h"
 
 #include "api/QuenvarClient.h"
+#include "diet/rules/LibraryContext.h"
+#include "plans/rules/PlanDayReply.h"
 #include "platform/foundation/NumberText.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
@@ -273,16 +274,10 @@ void FitnessMethodCalendarViewController::getOneDayHasMeasuremented(const QStrin
                                   {QStringLiteral("uploadDataStr"), key}});
                     return;
                 }
-                QVariantMap day{{QStringLiteral("planDetailsArray"), data.value(QStringLiteral("details_list"))},
-                                {QStringLiteral("weightArray"), data.value(QStringLiteral("weight"))},
-                                {QStringLiteral("daysValueArray"), data.value(QStringLiteral("foods"))},
-                                {QStringLiteral("daysValueID"), data.value(QStringLiteral("food_sport_record_id"))}};
+                QVariantMap day = PlanDayReply::pageProperties(data);
                 if (key == title()) {
-                    UserDefaults& defaults = UserDefaults::standard();
-                    defaults.setObject(
-                        NumberText::sixDecimals(NumberText::floatValue(data.value(QStringLiteral("current_weight")))),
-                        QStringLiteral("kDietAndSportsCurrentDayWeight"));
-                    defaults.synchronize();
+                    // Read as a float, as the plan has always kept it.
+                    LibraryContext::keepCurrentDayWeight(NumberText::floatValue(data.value(QStringLiteral("current_weight"))));
                     pushPlanPage(QStringLiteral("EditFitnessMethodViewController"), day);
                     return;
                 }

@@ -2,8 +2,8 @@
 
 #include "api/QuenvarClient.h"
 #include "diary/rules/DiaryReportInputs.h"
+#include "diet/rules/LibraryContext.h"
 #include "platform/foundation/NumberText.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
@@ -210,9 +210,8 @@ void FitnessMethodChooseDataViewController::openDay(const QString& day, const QV
     const QVariantList foods = reply.value(QStringLiteral("foods")).toList();
     const QString recordId = reply.value(QStringLiteral("food_sport_record_id")).toString();
     if (day == CommonHelp::getTodayDateStr()) {
-        UserDefaults::standard().setObject(
-            NumberText::sixDecimals(NumberText::floatValue(reply.value(QStringLiteral("current_weight")))),
-            QStringLiteral("kDietAndSportsCurrentDayWeight"));
+        // Read as a float, as the plan has always kept it.
+        LibraryContext::keepCurrentDayWeight(NumberText::floatValue(reply.value(QStringLiteral("current_weight"))));
         auto* editor = new EditFitnessMethodViewController;
         editor->setPlanDetailsArray(details);
         editor->setDaysValueArray(foods);

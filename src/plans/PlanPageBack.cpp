@@ -16,6 +16,10 @@ void back(ViewController* page, Target target)
         navigation->popToRootViewController(true);
         return;
     }
+    if (target == Target::Root) {
+        navigation->popToRootViewController(true);
+        return;
+    }
     if (target == Target::PlanCalendar) {
         for (ViewController* screen : navigation->viewControllers()) {
             if (screen->objectName() == QLatin1String("FitnessMethodCalendarViewController")) {

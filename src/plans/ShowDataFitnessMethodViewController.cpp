@@ -1,5 +1,6 @@
 #include "plans/ShowDataFitnessMethodViewController.h"
 
+#include "plans/rules/PlanDayKinds.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/FittingLabel.h"
@@ -30,19 +31,23 @@ const QColor kBlue(8, 152, 255);
 constexpr int kContentHeight = 770;
 constexpr double kTableTop = 220;
 
-struct PlanItem
+// The nine plan items in the order the server lists them: the measurement, then the eight kinds
+// of the day. Sections: 0 the measurement, 1 the meals, 2 the exercise.
+QString itemName(int item)
 {
-    const char* name;
-    const char* key;
-    int section;
-};
+    return item == 0 ? QStringLiteral("测量") : PlanDayKinds::byNumber(item).libraryName;
+}
 
-// The nine plan items in the order the server lists them.
-constexpr PlanItem kItems[] = {
-    {"测量", "measurement", 0},  {"早餐", "breakfast", 1},       {"上午茶", "morning_tea", 1},
-    {"午餐", "lunch", 1},        {"下午茶", "afternoon_tea", 1}, {"晚餐", "dinner", 1},
-    {"宵夜", "supper", 1},       {"有氧运动", "aerobic", 2},     {"无氧运动", "anaerobic", 2},
-};
+QString itemKey(int item)
+{
+    return item == 0 ? QStringLiteral("measurement") : PlanDayKinds::byNumber(item).planKey;
+}
+
+int itemSection(int item)
+{
+    return item == 0 ? 0 : PlanDayKinds::byNumber(item).exercise ? 2 : 1;
+}
+
 constexpr const char* kSectionNames[] = {"测量", "饮食", "运动"};
 
 QLabel* dayLabel(const QRectF& frame, const QString& text, const QColor& colour, qreal size, QWidget* parent,
@@ -267,9 +272,9 @@ void ShowDataFitnessMethodViewController::buildTable()
         addSectionHeader(section, top)->show();
         top += 30;
         for (int item = 0; item < 9; ++item) {
-            if (kItems[item].section != section)
+            if (itemSection(item) != section)
                 continue;
-            const QString name = QString::fromUtf8(kItems[item].name);
+            const QString name = itemName(item);
             const bool open = name == m_openItem;
             // The row's texts lie over its button and let the taps through to it.
             QWidget* rowArea = CommonHelp::createViewWithFrame(QRectF(0, top, 320, 50), QColor(250, 250, 250), m_table);
@@ -294,7 +299,7 @@ void ShowDataFitnessMethodViewController::buildTable()
                 continue;
             const QString advice = m_planDetailsArray.value(item)
                                        .toMap()
-                                       .value(QLatin1String(kItems[item].key))
+                                       .value(itemKey(item))
                                        .toMap()
                                        .value(QStringLiteral("content"))
                                        .toString();

@@ -18,12 +18,12 @@ void PageChrome::apply(ViewController* page, const QColor& background)
         }));
 }
 
-void PageChrome::setBackground(ViewController* page, const QColor& background)
+void PageChrome::setBackground(QWidget* view, const QColor& background)
 {
-    QPalette palette = page->palette();
+    QPalette palette = view->palette();
     palette.setColor(QPalette::Window, background);
-    page->setPalette(palette);
-    page->setAutoFillBackground(true);
+    view->setPalette(palette);
+    view->setAutoFillBackground(true);
 }
 
 void PageChrome::back(ViewController* page)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+class QWidget;
 class ViewController;
 
 // What many pages share: the background and the image back item
@@ -10,6 +11,7 @@ class PageChrome
 {
 public:
     static void apply(ViewController* page, const QColor& background = QColor(250, 250, 250));
-    static void setBackground(ViewController* page, const QColor& background);
+    // Any view's ground: a page, a row, a label.
+    static void setBackground(QWidget* view, const QColor& background);
     static void back(ViewController* page);
 };

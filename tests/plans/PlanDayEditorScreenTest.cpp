@@ -161,12 +161,17 @@ TEST_F(PlanDayEditorScreenTest, BackFollowsWhoOpenedIt)
     {
         bool fromPush;
         int type;
+        bool calendarBelow;
         const char* landsOn;
     };
-    const Case cases[] = {{true, 2, "root"}, {false, 1, "root"}, {false, 2, "FitnessMethodCalendarViewController"},
-                          {false, 0, "FitnessMethodChooseDataViewController"}};
+    // Through the calendar with no calendar left below, back still leaves the editor.
+    const Case cases[] = {{true, 2, true, "root"},
+                          {false, 1, true, "root"},
+                          {false, 2, true, "FitnessMethodCalendarViewController"},
+                          {false, 2, false, "FitnessMethodChooseDataViewController"},
+                          {false, 0, true, "FitnessMethodChooseDataViewController"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.landsOn);
+        SCOPED_TRACE(std::string(c.landsOn) + (c.calendarBelow ? "" : " (no calendar)"));
         openEditor(lists());
         // The editor over the calendar and the chooser, as the calendar's day road leaves them.
         auto* calendar = DestinationPlaceholder::titled(QStringLiteral("日历"));
@@ -174,7 +179,10 @@ TEST_F(PlanDayEditorScreenTest, BackFollowsWhoOpenedIt)
         auto* chooser = DestinationPlaceholder::titled(QStringLiteral("选择数据"));
         chooser->setObjectName(QStringLiteral("FitnessMethodChooseDataViewController"));
         navigation->popViewController(false);
-        navigation->pushViewController(calendar, false);
+        if (c.calendarBelow)
+            navigation->pushViewController(calendar, false);
+        else
+            delete calendar;
         navigation->pushViewController(chooser, false);
         editor = qobject_cast<EditFitnessMethodViewController*>(Destinations::planPage.make(
             QStringLiteral("EditFitnessMethodViewController"), {{"planDetailsArray", planDay()}, {"fromControllerType", c.type}}));

@@ -1,6 +1,6 @@
 #include "community/admin/CircleTheMainInformationViewController.h"
 
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
@@ -110,22 +110,22 @@ void CircleTheMainInformationViewController::detailsOfTheRequestData()
     const QVariantMap& dic = m_allDataDic;
     if (dic.contains(QStringLiteral("avatar")))
         m_headPortraitImageView->setImageWithURL(
-            QUrl(User::textFrom(dic, "avatar")),
+            QUrl(ServerValueReader::textFrom(dic, "avatar")),
             ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_headPortrait_default_55")), kPictureOptions);
-    m_circleNameLabel->setText(User::textFrom(dic, "account_name"));
-    m_detailsLabel->setText(withLineSpacing(User::textFrom(dic, "description")));
+    m_circleNameLabel->setText(ServerValueReader::textFrom(dic, "account_name"));
+    m_detailsLabel->setText(withLineSpacing(ServerValueReader::textFrom(dic, "description")));
     // A value the record lacks leaves its bare title.
-    m_addressLabel->setText(m_addressLabel->text() + User::textFrom(dic, "address"));
-    m_linkmanLabel->setText(m_linkmanLabel->text() + User::textFrom(dic, "contact"));
-    m_phoneLabel->setText(m_phoneLabel->text() + User::textFrom(dic, "tel"));
+    m_addressLabel->setText(m_addressLabel->text() + ServerValueReader::textFrom(dic, "address"));
+    m_linkmanLabel->setText(m_linkmanLabel->text() + ServerValueReader::textFrom(dic, "contact"));
+    m_phoneLabel->setText(m_phoneLabel->text() + ServerValueReader::textFrom(dic, "tel"));
     const QImage picturePlaceholder = ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_image_default.png"));
-    m_mapImageView->setImageWithURL(QUrl(User::textFrom(dic, "map")), picturePlaceholder, kPictureOptions);
-    const QVariantList pictures = User::listFrom(dic, "img_list");
+    m_mapImageView->setImageWithURL(QUrl(ServerValueReader::textFrom(dic, "map")), picturePlaceholder, kPictureOptions);
+    const QVariantList pictures = ServerValueReader::listFrom(dic, "img_list");
     for (int i = 0; i < qMin(int(pictures.size()), maximumPictures); ++i) {
         ImageView* picture = CommonHelp::createImageViewWithFrame(QRectF(15 + 75 * i, 165, 70, 60), QString(),
                                                                   m_scrollView->contentView());
         picture->setObjectName(QStringLiteral("picture_%1").arg(i));
-        picture->setImageWithURL(QUrl(User::textFrom(pictures.at(i).toMap(), "thumb")), picturePlaceholder,
+        picture->setImageWithURL(QUrl(ServerValueReader::textFrom(pictures.at(i).toMap(), "thumb")), picturePlaceholder,
                                  kPictureOptions);
         picture->show();
         m_pictures << picture;

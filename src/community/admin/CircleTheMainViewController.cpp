@@ -5,7 +5,7 @@
 #include "community/admin/CircleMainTopicTableViewCell.h"
 #include "community/admin/CircleManagerSideMenu.h"
 #include "community/admin/ManagerCategoryViewController.h"
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
@@ -246,7 +246,7 @@ void CircleTheMainViewController::refreshData()
                         QUrl(self->m_circle->avatar()),
                         ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_circleDefaultHead.png")),
                         ImageDownloader::RetryFailed | ImageDownloader::RefreshCached);
-                for (const QVariant& topic : User::listFrom(home, "topic_list"))
+                for (const QVariant& topic : ServerValueReader::listFrom(home, "topic_list"))
                     self->m_topicsArray << Posts(topic.toMap());
                 self->m_topicTableView->reloadData();
             } else if (!self->handleFailure(error)) {
@@ -334,7 +334,7 @@ void CircleTheMainViewController::membersButtonClick()
                 return;
             }
             if (!error && data.typeId() == QMetaType::QVariantMap) {
-                self->pushMemberManagement(User::listFrom(data.toMap(), "group_names"));
+                self->pushMemberManagement(ServerValueReader::listFrom(data.toMap(), "group_names"));
                 return;
             }
             CommonHelp::alertWithMessage(QStringLiteral("获取会员失败！"));

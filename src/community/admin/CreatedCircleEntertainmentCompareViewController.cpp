@@ -1,6 +1,7 @@
 #include "community/admin/CreatedCircleEntertainmentCompareViewController.h"
 
 #include "api/QuenvarClientForZazAzozuv.h"
+#include "community/rules/ServerValueReader.h"
 #include "community/rules/User.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
@@ -50,7 +51,7 @@ void CreatedCircleEntertainmentCompareViewController::viewDidLoad()
     setPalette(palette);
     setTitle(QStringLiteral("比一比"));
     m_currentLoginUserGender =
-        User::intFrom(DBUser().findWithUid(QStringLiteral("1")), "gender");
+        ServerValueReader::intFrom(DBUser().findWithUid(QStringLiteral("1")), "gender");
     m_record.load();
     for (int ranking = 0; ranking < int(m_lastRank.size()); ++ranking)
         m_lastRank[ranking] = m_record.lastPlace(CompareRankRecord::Ranking(ranking));
@@ -261,11 +262,11 @@ TableViewCell* CreatedCircleEntertainmentCompareViewController::cellForRow(Table
     const QVariantMap row = m_lists[shownList()].value(indexPath.row).toMap();
     cell->setObjectName(QStringLiteral("rankRow_%1").arg(indexPath.row));
     cell->setRankingCellDelegate(this);
-    cell->nameLabel()->setText(User::textFrom(row, "account_name"));
-    cell->setRank(User::intFrom(row, "ranking"));
+    cell->nameLabel()->setText(ServerValueReader::textFrom(row, "account_name"));
+    cell->setRank(ServerValueReader::intFrom(row, "ranking"));
     cell->rankContentLabel()->setText(row.value(QStringLiteral("content")).toString());
-    cell->setUserId(User::textFrom(row, "user_id"));
-    const QString avatar = User::textFrom(row, "avatar");
+    cell->setUserId(ServerValueReader::textFrom(row, "user_id"));
+    const QString avatar = ServerValueReader::textFrom(row, "avatar");
     if (CompareRanking::avatarIsPicture(avatar))
         cell->avatarImageView()->setImageWithURL(QUrl(avatar), ImageLibrary::imageNamed(QStringLiteral("common_load_Default.png")),
                                                  ImageDownloader::RetryFailed | ImageDownloader::RefreshCached);

@@ -4,6 +4,7 @@
 #include "community/circles/AddCircleListViewController.h"
 #include "community/circles/ClubEssenceAndServeViewController.h"
 #include "community/circles/PopularCircleRankingViewController.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
@@ -46,13 +47,13 @@ void JoinTheCircleViewController::viewDidLoad()
     }
     for (const QVariant& entry : m_userPurviewArray) {
         const QVariantMap item = entry.toMap();
-        QLabel* title = CommonHelp::createLabelWithFrame(QRectF(15, y, 200, 31), User::textFrom(item, "name"), Qt::black,
+        QLabel* title = CommonHelp::createLabelWithFrame(QRectF(15, y, 200, 31), ServerValueReader::textFrom(item, "name"), Qt::black,
                                                          AppFont::font(13), this);
         title->setObjectName(QStringLiteral("purviewName"));
         auto* toggle = new Switch(this);
-        toggle->setObjectName(QStringLiteral("purview_") + User::textFrom(item, "flag"));
+        toggle->setObjectName(QStringLiteral("purview_") + ServerValueReader::textFrom(item, "flag"));
         toggle->move(250, y);
-        toggle->setOn(User::textFrom(item, "value") == QLatin1String("1"));
+        toggle->setOn(ServerValueReader::textFrom(item, "value") == QLatin1String("1"));
         toggle->show();
         m_switches << toggle;
         y += 40;
@@ -71,7 +72,7 @@ void JoinTheCircleViewController::joinCircle()
     // One field per permission, named by its flag, with the value the user chose.
     QVariantMap permissions;
     for (int i = 0; i < m_userPurviewArray.size() && i < m_switches.size(); ++i) {
-        const QString flag = User::textFrom(m_userPurviewArray.at(i).toMap(), "flag");
+        const QString flag = ServerValueReader::textFrom(m_userPurviewArray.at(i).toMap(), "flag");
         if (!flag.isEmpty() && !permissions.contains(flag))
             permissions.insert(flag, m_switches.at(i)->isOn() ? QStringLiteral("1") : QStringLiteral("0"));
     }

@@ -9,6 +9,7 @@
 #include "community/circles/CreatedCircleDetailsViewController.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
 #include "community/circles/JoinTheCircleViewController.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/ScreenProfile.h"
@@ -202,7 +203,7 @@ void PopularCircleRankingViewController::askJoiningPremise(int row)
             self->m_list.selectForJoining(row, premise.premiseContent(), premise.premisePurview());
             auto* joining = new JoinTheCircleViewController;
             joining->setCircle(self->m_list.rows().at(row));
-            joining->setUserPurviewArray(User::listFrom(reply, "user_purview"));
+            joining->setUserPurviewArray(ServerValueReader::listFrom(reply, "user_purview"));
             joining->setJoinTheCircleViewControllerDelegate(self);
             self->pushScreen(joining);
         });

@@ -1,6 +1,7 @@
 #include "community/details/PostsDetailsLikeCell.h"
 
 #include "community/details/PostsDetailsLikeListView.h"
+#include "community/rules/ServerValueReader.h"
 #include "community/rules/User.h"
 #include "platform/kit/ImageView.h"
 #include "ui/ImageLibrary.h"
@@ -42,6 +43,6 @@ void PostsDetailsLikeCell::clickOneLikePerson(int index)
     const QVariantMap like = m_frame.likeList().at(index).toMap();
     User user;
     user.setUserId(like.value(QStringLiteral("user_id")).toString());
-    user.setRoleType(User::intFrom(like, "role_type"));
+    user.setRoleType(ServerValueReader::intFrom(like, "role_type"));
     personTapped(user);
 }

@@ -1,5 +1,6 @@
 #include "community/details/ReviewRowCell.h"
 
+#include "community/rules/ServerValueReader.h"
 #include "community/rules/TopicReview.h"
 #include "community/rules/User.h"
 #include "community/TappableView.h"
@@ -34,7 +35,7 @@ User reviewUser(const QVariantMap& review, const char* idKey, const char* roleKe
 {
     User user;
     user.setUserId(review.value(QLatin1String(idKey)).toString());
-    user.setRoleType(User::intFrom(review, roleKey));
+    user.setRoleType(ServerValueReader::intFrom(review, roleKey));
     return user;
 }
 

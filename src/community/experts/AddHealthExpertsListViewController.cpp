@@ -7,7 +7,7 @@
 #include "community/experts/ExpertCategoryCell.h"
 #include "community/experts/ExpertListViewController.h"
 #include "community/rules/ExpertListPaging.h"
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationController.h"
@@ -265,7 +265,7 @@ void AddHealthExpertsListViewController::goToSearchView(const QString& key)
             if (self->m_categoryButton)
                 self->m_categoryButton->hide();
             auto* results = new CircleAndHealthExpertsSearchViewController;
-            results->setDataSource(User::listFrom(data.toMap(), "expert_list"));
+            results->setDataSource(ServerValueReader::listFrom(data.toMap(), "expert_list"));
             results->setSearchContent(key);
             results->setCircleAndExpertFromType(2);
             navigation->pushViewController(results, true);

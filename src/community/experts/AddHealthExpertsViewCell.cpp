@@ -1,7 +1,7 @@
 #include "community/experts/AddHealthExpertsViewCell.h"
 
 #include "community/experts/ExpertText.h"
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/LinkLabel.h"
@@ -83,9 +83,9 @@ void AddHealthExpertsViewCell::fillWithExpert(const QVariantMap& entry, bool fol
     const QImage head = ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_headPortrait_default_55"));
     m_headPortraitImageView->setImage(head);
     if (entry.contains(QStringLiteral("avatar")))
-        ExpertText::loadPicture(m_headPortraitImageView, User::textFrom(entry, "avatar"), head);
+        ExpertText::loadPicture(m_headPortraitImageView, ServerValueReader::textFrom(entry, "avatar"), head);
     m_headIndexImageView->setImage(ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_addCircleHealthExperts_1")));
-    m_circleNameLabel->setText(User::textFrom(entry, "account_name"));
+    m_circleNameLabel->setText(ServerValueReader::textFrom(entry, "account_name"));
     m_star->setScore(ExpertText::tenthsOf(entry, "star_rating"), true);
     m_popularNumLabel->setText(ExpertText::fromInstitution(entry));
     m_circleExplainLabel->setText(ExpertText::certificateAndExperience(entry));

@@ -1,7 +1,7 @@
 #include "community/experts/AddTheUserEvaluationTableViewCell.h"
 
 #include "community/experts/ExpertText.h"
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/kit/ScoreBarView.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
@@ -30,7 +30,7 @@ AddTheUserEvaluationTableViewCell::AddTheUserEvaluationTableViewCell(QWidget* pa
 
 void AddTheUserEvaluationTableViewCell::setReview(const QVariantMap& review)
 {
-    m_nameLabel->setText(User::textFrom(review, "account_name"));
+    m_nameLabel->setText(ServerValueReader::textFrom(review, "account_name"));
     m_star->setScore(ExpertText::tenthsOf(review, "star_ratings"), true);
-    m_contentLabel->setText(User::textFrom(review, "content"));
+    m_contentLabel->setText(ServerValueReader::textFrom(review, "content"));
 }

@@ -2,7 +2,7 @@
 
 #include "community/experts/ApplicationStepBand.h"
 #include "community/experts/PartnerApplicationParts.h"
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
@@ -33,11 +33,11 @@ void ApplyForJoinTheCircleProcessViewController::viewDidLoad()
     addTheApplicationProcess();
     const int g = fourInch ? 20 : 15;
     m_accountTextField = addRow(95, QStringLiteral("zazAzozuv_common_nameOfInstitution.png"),
-                                User::textFrom(m_applyInfo, "club_name"), "accountTextField");
-    m_namedTextField = addRow(139 + g, QStringLiteral("register_account.png"), User::textFrom(m_applyInfo, "name"),
+                                ServerValueReader::textFrom(m_applyInfo, "club_name"), "accountTextField");
+    m_namedTextField = addRow(139 + g, QStringLiteral("register_account.png"), ServerValueReader::textFrom(m_applyInfo, "name"),
                               "namedTextField");
     m_phoneTextField = addRow(183 + 2 * g, QStringLiteral("zazAzozuv_common_contactPhone.png"),
-                              User::textFrom(m_applyInfo, "tel"), "phoneTextField");
+                              ServerValueReader::textFrom(m_applyInfo, "tel"), "phoneTextField");
     m_phoneTextField->setKeyboardType(TextField::KeyboardType::NumberPad);
     const int phoneBottom = 183 + 2 * g + 44;
     connect(m_phoneTextField, &TextField::beganEditing, this,
@@ -45,7 +45,7 @@ void ApplyForJoinTheCircleProcessViewController::viewDidLoad()
     m_descriptionBox = QRect(23, 242 + 2 * g, 274, 90);
     m_textView = PartnerApplicationParts::createDescriptionBox(m_descriptionBox, scrollView()->contentView());
     m_textView->setFont(AppFont::font(12));
-    m_textView->setText(User::textFrom(m_applyInfo, "content"));
+    m_textView->setText(ServerValueReader::textFrom(m_applyInfo, "content"));
     m_textView->setDelegate(this);
     setEditable(refused);
     if (!refused)

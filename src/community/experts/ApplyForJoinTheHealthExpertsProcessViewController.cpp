@@ -2,7 +2,7 @@
 
 #include "community/experts/ApplicationStepBand.h"
 #include "community/experts/PartnerApplicationParts.h"
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
@@ -24,16 +24,16 @@ void ApplyForJoinTheHealthExpertsProcessViewController::viewDidLoad()
     m_categoryTextField = PartnerApplicationParts::createTextField(
         QRectF(23, 95, 274, 44), QStringLiteral("请填写您的资质"), QStringLiteral("zazAzozuv_common_joinTheClass_noArrow"), content);
     m_categoryTextField->setObjectName(QStringLiteral("categoryTextField"));
-    m_categoryTextField->setText(User::textFrom(m_applyJoinInfo, "content"));
+    m_categoryTextField->setText(ServerValueReader::textFrom(m_applyJoinInfo, "content"));
     m_accountTextField = PartnerApplicationParts::createTextField(
         QRectF(23, 139 + g, 274, 44), QStringLiteral("您的称呼"), QStringLiteral("register_account"), content);
     m_accountTextField->setObjectName(QStringLiteral("accountTextField"));
-    m_accountTextField->setText(User::textFrom(m_applyJoinInfo, "name"));
+    m_accountTextField->setText(ServerValueReader::textFrom(m_applyJoinInfo, "name"));
     m_phoneTextField = PartnerApplicationParts::createTextField(
         QRectF(23, 183 + 2 * g, 274, 44), QStringLiteral("请输入您的联系电话"), QStringLiteral("zazAzozuv_common_contactPhone"), content);
     m_phoneTextField->setObjectName(QStringLiteral("phoneTextField"));
     m_phoneTextField->setKeyboardType(TextField::KeyboardType::NumberPad);
-    m_phoneTextField->setText(User::textFrom(m_applyJoinInfo, "tel"));
+    m_phoneTextField->setText(ServerValueReader::textFrom(m_applyJoinInfo, "tel"));
     const bool refused = PartnerApplication::isRefused(m_applyJoinInfo);
     setEditable(refused);
     if (!refused)

@@ -3,7 +3,7 @@
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "community/experts/AddHealthExpertsViewCell.h"
 #include "community/experts/ExpertText.h"
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/LinkLabel.h"
@@ -68,7 +68,7 @@ void CircleTheMainHealthExpertsViewController::detailsOfTheRequestData()
                 return;
             }
             self->m_allValueDic = data.toMap();
-            self->m_dataArray = User::listFrom(self->m_allValueDic, "expert_list");
+            self->m_dataArray = ServerValueReader::listFrom(self->m_allValueDic, "expert_list");
             self->m_tableView->reloadData();
             self->m_request.finish();
         });
@@ -90,10 +90,10 @@ TableViewCell* CircleTheMainHealthExpertsViewController::cellForRow(TableView* t
     cell->headPortraitImageView()->setImage(head);
     cell->headIndexImageView()->setImage(ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_addCircleHealthExperts_1.png")));
     if (entry.contains(QStringLiteral("avatar"))) {
-        ExpertText::loadPicture(cell->headPortraitImageView(), User::textFrom(entry, "avatar"), head);
-        ExpertText::loadPicture(cell->headIndexImageView(), User::textFrom(entry, "category_img"), QImage());
+        ExpertText::loadPicture(cell->headPortraitImageView(), ServerValueReader::textFrom(entry, "avatar"), head);
+        ExpertText::loadPicture(cell->headIndexImageView(), ServerValueReader::textFrom(entry, "category_img"), QImage());
     }
-    cell->circleNameLabel()->setText(User::textFrom(entry, "account_name"));
+    cell->circleNameLabel()->setText(ServerValueReader::textFrom(entry, "account_name"));
     cell->popularNumLabel()->setText(QString());
     cell->circleExplainLabel()->setText(QString());
     // Rows of 70 points: the explanation below them has no room.

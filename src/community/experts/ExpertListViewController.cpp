@@ -5,7 +5,7 @@
 #include "community/experts/ExpertFollowing.h"
 #include "community/experts/ExpertText.h"
 #include "community/experts/HealthExpertsDetailsViewController.h"
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationController.h"
@@ -128,7 +128,7 @@ TableViewCell* ExpertListViewController::cellForRow(TableView* tableView, const 
     }
     cell->setObjectName(QStringLiteral("expertRow_%1").arg(indexPath.row));
     const QVariantMap entry = m_paging.rows().value(indexPath.row).toMap();
-    cell->fillWithExpert(entry, User::intFrom(entry, "relation_status") == 1);
+    cell->fillWithExpert(entry, ServerValueReader::intFrom(entry, "relation_status") == 1);
     return cell;
 }
 
@@ -137,10 +137,10 @@ void ExpertListViewController::addButtonClick(int row)
     if (m_request.isBusy() || row < 0 || row >= m_paging.rows().size())
         return;
     const QVariantMap entry = m_paging.rows().at(row).toMap();
-    const QString expertId = User::textFrom(entry, "user_id");
+    const QString expertId = ServerValueReader::textFrom(entry, "user_id");
     if (!ExpertPageRequest::reachableOrSaySo())
         return;
-    m_follow.remember(expertId, User::intFrom(entry, "relation_status"));
+    m_follow.remember(expertId, ServerValueReader::intFrom(entry, "relation_status"));
     QPointer<ExpertListViewController> self(this);
     ExpertFollowing::toggle(this, m_follow, m_request, expertId, [self](const ExpertFollowKeeper::Request& done, const QVariantMap&) {
         if (!self)
@@ -158,7 +158,7 @@ void ExpertListViewController::detailsButtonClick(int row)
     if (!navigation)
         return;
     navigation->pushViewController(
-        new HealthExpertsDetailsViewController(User::textFrom(m_paging.rows().at(row).toMap(), "user_id")), true);
+        new HealthExpertsDetailsViewController(ServerValueReader::textFrom(m_paging.rows().at(row).toMap(), "user_id")), true);
     for (Button* button : navigation->navigationBar()->findChildren<Button*>())
         if (button->tag() == categoryButtonTag)
             button->hide();

@@ -1,6 +1,6 @@
 #include "community/experts/ExpertText.h"
 
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/ScoreBarView.h"
@@ -15,12 +15,12 @@ namespace ExpertText {
 
 QString fromInstitution(const QVariantMap& expert)
 {
-    return QStringLiteral("——来自") + User::textFrom(expert, "club_name") + QStringLiteral("机构");
+    return QStringLiteral("——来自") + ServerValueReader::textFrom(expert, "club_name") + QStringLiteral("机构");
 }
 
 QString certificateAndExperience(const QVariantMap& expert)
 {
-    return User::textFrom(expert, "certificate") + QStringLiteral("  ") + User::textFrom(expert, "experience");
+    return ServerValueReader::textFrom(expert, "certificate") + QStringLiteral("  ") + ServerValueReader::textFrom(expert, "experience");
 }
 
 double tenthsOf(const QVariantMap& dic, const char* key)

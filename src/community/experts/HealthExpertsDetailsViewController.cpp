@@ -5,7 +5,7 @@
 #include "community/experts/AddTheUserEvaluationTableViewCell.h"
 #include "community/experts/ExpertFollowing.h"
 #include "community/experts/ExpertText.h"
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
@@ -171,31 +171,31 @@ void HealthExpertsDetailsViewController::fill(const QVariantMap& record)
         CommonHelp::alertWithMessage(QStringLiteral("请求数据失败"));
         return;
     }
-    ExpertText::loadPicture(m_headPortrait, User::textFrom(record, "avatar"),
+    ExpertText::loadPicture(m_headPortrait, ServerValueReader::textFrom(record, "avatar"),
                             ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_headPortrait_default_55")));
-    m_follow.remember(m_expertId, User::intFrom(record, "relation_status"));
+    m_follow.remember(m_expertId, ServerValueReader::intFrom(record, "relation_status"));
     showFollowing(m_follow.isFollowing(m_expertId));
     m_star->setScore(ExpertText::tenthsOf(record, "star_rating"), true);
     m_fromLabel->setText(ExpertText::fromInstitution(record));
-    m_nameLabel->setText(User::textFrom(record, "account_name"));
-    m_topicLabel->setText(topicCaption() + QString::number(User::intFrom(record, "topic_count")));
-    m_fansLabel->setText(fansCaption() + QString::number(User::intFrom(record, "fans_count")));
+    m_nameLabel->setText(ServerValueReader::textFrom(record, "account_name"));
+    m_topicLabel->setText(topicCaption() + QString::number(ServerValueReader::intFrom(record, "topic_count")));
+    m_fansLabel->setText(fansCaption() + QString::number(ServerValueReader::intFrom(record, "fans_count")));
     m_detailsLabel->setText(ExpertText::certificateAndExperience(record));
 
-    m_dataArray = User::listFrom(record, "review_list");
+    m_dataArray = ServerValueReader::listFrom(record, "review_list");
     // Without reviews the page ends at its own height.
     if (m_dataArray.isEmpty())
         m_scrollView->setContentSize(QSize(320, m_scrollView->height()));
 
     qDeleteAll(m_pictures);
     m_pictures.clear();
-    const QVariantList pictures = User::listFrom(record, "img_list");
+    const QVariantList pictures = ServerValueReader::listFrom(record, "img_list");
     const QImage placeholder = ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_image_default.png"));
     for (int i = 0; i < qMin(int(pictures.size()), kMostPictures); ++i) {
         ImageView* picture = CommonHelp::createImageViewWithFrame(QRectF(20 + 70 * i, 180, 70, 46), QString(),
                                                                   m_scrollView->contentView());
         picture->setObjectName(QStringLiteral("picture_%1").arg(i));
-        ExpertText::loadPicture(picture, User::textFrom(pictures.at(i).toMap(), "thumb"), placeholder);
+        ExpertText::loadPicture(picture, ServerValueReader::textFrom(pictures.at(i).toMap(), "thumb"), placeholder);
         picture->show();
         m_pictures << picture;
     }
@@ -230,7 +230,7 @@ void HealthExpertsDetailsViewController::joinButtonClick()
                                 // The fans as the server counts them now, as the expert's home shows them.
                                 if (reply.contains(QStringLiteral("fans_count")))
                                     self->m_fansLabel->setText(fansCaption()
-                                                               + QString::number(User::intFrom(reply, "fans_count")));
+                                                               + QString::number(ServerValueReader::intFrom(reply, "fans_count")));
                             });
 }
 

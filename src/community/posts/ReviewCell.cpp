@@ -1,7 +1,7 @@
 #include "community/posts/ReviewCell.h"
 
 #include "community/posts/PostsLabelText.h"
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/LinkLabel.h"
@@ -88,9 +88,9 @@ void ReviewCell::linkTapped(const TextLink& link)
     if (link.data.toInt() == int(ReviewLink::Picture))
         return;
     if (tapped == m_frame.name())
-        delegate->checkUserInfoWithTapId(User::intFrom(review, "user_id"), User::intFrom(review, "role_type"));
+        delegate->checkUserInfoWithTapId(ServerValueReader::intFrom(review, "user_id"), ServerValueReader::intFrom(review, "role_type"));
     else if (tapped == m_frame.toName())
-        delegate->checkUserInfoWithTapId(User::intFrom(review, "topic_to"), User::intFrom(review, "topic_to_role_type"));
+        delegate->checkUserInfoWithTapId(ServerValueReader::intFrom(review, "topic_to"), ServerValueReader::intFrom(review, "topic_to_role_type"));
 }
 
 void ReviewCell::labelTapped()

@@ -1,28 +1,30 @@
 #include "community/rules/Circle.h"
 
+#include "community/rules/ServerValueReader.h"
+
 Circle::Circle(const QVariantMap& dic)
     : User(dic),
-      m_clubId(textFrom(dic, "club_id")),
-      m_clubName(textFrom(dic, "club_name")),
-      m_memberCount(intFrom(dic, "member_count")),
-      m_clubCode(textFrom(dic, "club_code")),
-      m_clubType(intFrom(dic, "club_type")),
-      m_circleDescription(textFrom(dic, "description")),
-      m_circlePurview(intFrom(dic, "club_purview")),
-      m_circleStatus(intFrom(dic, "club_status")),
-      m_premisePurview(mapFrom(dic, "premise_purview")),
-      m_premiseContent(textFrom(dic, "premise_content")),
-      m_topicCount(intFrom(dic, "topic_count")),
-      m_imgList(listFrom(dic, "img_list")),
-      m_contact(textFrom(dic, "contact")),
-      m_address(textFrom(dic, "address")),
-      m_tel(textFrom(dic, "tel")),
-      m_map(textFrom(dic, "map")),
-      m_backImages(textFrom(dic, "back_images")),
-      m_manageFlag(intFrom(dic, "manage_flag")),
-      m_usernameIm(textFrom(dic, "username_im")),
-      m_clubCategoryId(intFrom(dic, "club_category_id")),
-      m_clubDescription(textFrom(dic, "description", QString()))
+      m_clubId(ServerValueReader::textFrom(dic, "club_id")),
+      m_clubName(ServerValueReader::textFrom(dic, "club_name")),
+      m_memberCount(ServerValueReader::intFrom(dic, "member_count")),
+      m_clubCode(ServerValueReader::textFrom(dic, "club_code")),
+      m_clubType(ServerValueReader::intFrom(dic, "club_type")),
+      m_circleDescription(ServerValueReader::textFrom(dic, "description")),
+      m_circlePurview(ServerValueReader::intFrom(dic, "club_purview")),
+      m_circleStatus(ServerValueReader::intFrom(dic, "club_status")),
+      m_premisePurview(ServerValueReader::mapFrom(dic, "premise_purview")),
+      m_premiseContent(ServerValueReader::textFrom(dic, "premise_content")),
+      m_topicCount(ServerValueReader::intFrom(dic, "topic_count")),
+      m_imgList(ServerValueReader::listFrom(dic, "img_list")),
+      m_contact(ServerValueReader::textFrom(dic, "contact")),
+      m_address(ServerValueReader::textFrom(dic, "address")),
+      m_tel(ServerValueReader::textFrom(dic, "tel")),
+      m_map(ServerValueReader::textFrom(dic, "map")),
+      m_backImages(ServerValueReader::textFrom(dic, "back_images")),
+      m_manageFlag(ServerValueReader::intFrom(dic, "manage_flag")),
+      m_usernameIm(ServerValueReader::textFrom(dic, "username_im")),
+      m_clubCategoryId(ServerValueReader::intFrom(dic, "club_category_id")),
+      m_clubDescription(ServerValueReader::textFrom(dic, "description", QString()))
 {
     const QVariant creator = dic.value(QStringLiteral("user_info"));
     if (creator.typeId() == QMetaType::QVariantMap)

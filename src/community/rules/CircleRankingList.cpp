@@ -1,5 +1,6 @@
 #include "community/rules/CircleRankingList.h"
 
+#include "community/rules/ServerValueReader.h"
 #include "platform/foundation/NumberText.h"
 
 QVariantMap CircleRankingList::firstPageParameters(const QString& userId) const
@@ -18,8 +19,8 @@ QVariantMap CircleRankingList::nextPageParameters(const QString& userId) const
 
 void CircleRankingList::appendPage(const QVariantMap& data)
 {
-    m_currentPage = User::intFrom(data, "page");
-    for (const QVariant& club : User::listFrom(data, "club_list"))
+    m_currentPage = ServerValueReader::intFrom(data, "page");
+    for (const QVariant& club : ServerValueReader::listFrom(data, "club_list"))
         if (club.typeId() == QMetaType::QVariantMap)
             m_rows << Circle(club.toMap());
 }

@@ -1,6 +1,6 @@
 #include "community/rules/CompareRanking.h"
 
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/foundation/NumberText.h"
 
 namespace CompareRanking {
@@ -9,7 +9,7 @@ namespace {
 
 int intOf(const QVariantMap& dic, const char* key)
 {
-    return User::intFrom(dic, key);
+    return ServerValueReader::intFrom(dic, key);
 }
 
 } // namespace
@@ -39,7 +39,7 @@ QString content(Tab tab, const QVariant& value)
     const QVariantMap holder{{QStringLiteral("v"), value}};
     switch (tab) {
     case Health: {
-        const double score = User::isTextOrNumber(value) ? NumberText::doubleValue(value) : 0;
+        const double score = ServerValueReader::isTextOrNumber(value) ? NumberText::doubleValue(value) : 0;
         return NumberText::oneDecimal(score) + QStringLiteral(" 分");
     }
     case Diligence: return QStringLiteral("连续测量 %1 天").arg(intOf(holder, "v"));
@@ -57,9 +57,9 @@ bool isInRankings(Tab tab, int userGender, bool womenShown)
 
 int placeFromReply(const QVariantMap& data, int current, bool inRankings)
 {
-    const QVariantMap my = User::mapFrom(data, "my");
+    const QVariantMap my = ServerValueReader::mapFrom(data, "my");
     int place = current;
-    for (const QVariant& element : User::listFrom(data, "top_list")) {
+    for (const QVariant& element : ServerValueReader::listFrom(data, "top_list")) {
         const QVariantMap row = element.toMap();
         if (inRankings)
             place = intOf(my, "ranking");
@@ -77,7 +77,7 @@ int placeFromReply(const QVariantMap& data, int current, bool inRankings)
 QVariantList rowsFromReply(Tab tab, const QVariantMap& data)
 {
     QVariantList rows;
-    for (const QVariant& element : User::listFrom(data, "top_list")) {
+    for (const QVariant& element : ServerValueReader::listFrom(data, "top_list")) {
         QVariantMap row = element.toMap();
         row.insert(QStringLiteral("content"), content(tab, row.value(QStringLiteral("value"))));
         rows << row;
@@ -113,7 +113,7 @@ bool avatarIsPicture(const QString& avatar)
 QString defaultHead(const QVariantMap& row)
 {
     const QVariant gender = row.value(QStringLiteral("gender"));
-    const bool male = User::isTextOrNumber(gender) && User::intFrom(row, "gender") == 1;
+    const bool male = ServerValueReader::isTextOrNumber(gender) && ServerValueReader::intFrom(row, "gender") == 1;
     return male ? QStringLiteral("common_headPortrait_male.png") : QStringLiteral("common_headPortrait_female.png");
 }
 

@@ -1,6 +1,6 @@
 #include "community/rules/ExpertListPaging.h"
 
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/foundation/UserDefaults.h"
 
 QVariantMap ExpertListPaging::parameters(bool loadMore, const QString& userId, const std::optional<QString>& category,
@@ -20,8 +20,8 @@ void ExpertListPaging::take(const QVariantMap& reply, bool loadMore)
 {
     const int asked = askedPage(loadMore);
     const QVariant page = reply.value(QStringLiteral("page"));
-    m_currentPage = User::isTextOrNumber(page) ? User::intFrom(reply, "page") : asked;
-    const QVariantList more = User::listFrom(reply, "expert_list");
+    m_currentPage = ServerValueReader::isTextOrNumber(page) ? ServerValueReader::intFrom(reply, "page") : asked;
+    const QVariantList more = ServerValueReader::listFrom(reply, "expert_list");
     if (loadMore)
         m_rows += more;
     else
@@ -32,7 +32,7 @@ void ExpertListPaging::setRelationStatus(const QString& expertId, int relationSt
 {
     for (QVariant& row : m_rows) {
         QVariantMap entry = row.toMap();
-        if (User::textFrom(entry, "user_id") != expertId)
+        if (ServerValueReader::textFrom(entry, "user_id") != expertId)
             continue;
         entry.insert(QStringLiteral("relation_status"), relationStatus);
         row = entry;

@@ -1,6 +1,6 @@
 #include "community/rules/ExpertTopicPaging.h"
 
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 
 QVariantMap ExpertTopicPaging::parameters(Load load, const QVariantMap& base) const
 {
@@ -10,7 +10,7 @@ QVariantMap ExpertTopicPaging::parameters(Load load, const QVariantMap& base) co
         return sent;
     }
     if (!m_topics.isEmpty()) {
-        const QString stamp = User::textFrom(m_topics.last().toMap(), "updated_at");
+        const QString stamp = ServerValueReader::textFrom(m_topics.last().toMap(), "updated_at");
         if (!stamp.isEmpty())
             sent.insert(QStringLiteral("last_update_time"), stamp);
     }
@@ -19,11 +19,11 @@ QVariantMap ExpertTopicPaging::parameters(Load load, const QVariantMap& base) co
 
 bool ExpertTopicPaging::take(Load load, const QVariantMap& reply)
 {
-    const QVariantList more = User::listFrom(reply, "topic_list");
+    const QVariantList more = ServerValueReader::listFrom(reply, "topic_list");
     if (more.isEmpty())
         return false;
-    if (User::isTextOrNumber(reply.value(QStringLiteral("page"))))
-        m_currentPage = User::intFrom(reply, "page");
+    if (ServerValueReader::isTextOrNumber(reply.value(QStringLiteral("page"))))
+        m_currentPage = ServerValueReader::intFrom(reply, "page");
     if (load == Load::More)
         m_topics += more;
     else
@@ -42,12 +42,12 @@ bool ExpertTopicPaging::replaceTopic(int index, const QVariantMap& topic)
 ExpertTopicHeader ExpertTopicHeader::fromReply(const QVariantMap& reply)
 {
     ExpertTopicHeader header;
-    header.backImage = User::textFrom(reply, "black_images");
-    header.avatar = User::textFrom(reply, "avatar");
-    header.accountName = User::textFrom(reply, "account_name");
-    header.usernameIm = User::textFrom(reply, "username_im");
-    header.topicCount = User::textFrom(reply, "topic_count", QStringLiteral("0"));
-    header.fansCount = User::textFrom(reply, "fans_count", QStringLiteral("0"));
+    header.backImage = ServerValueReader::textFrom(reply, "black_images");
+    header.avatar = ServerValueReader::textFrom(reply, "avatar");
+    header.accountName = ServerValueReader::textFrom(reply, "account_name");
+    header.usernameIm = ServerValueReader::textFrom(reply, "username_im");
+    header.topicCount = ServerValueReader::textFrom(reply, "topic_count", QStringLiteral("0"));
+    header.fansCount = ServerValueReader::textFrom(reply, "fans_count", QStringLiteral("0"));
     header.filled = true;
     return header;
 }

@@ -1,6 +1,6 @@
 #include "community/rules/MemberGroups.h"
 
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 
 QString MemberGroups::addGroupTitle()
 {
@@ -17,7 +17,7 @@ MemberGroups::MemberGroups(const QVariantList& groupNames)
         for (qsizetype i = 1; i < group.size(); ++i)
             rows << memberRowRecord(group.at(i).toMap());
         m_rows.insert(QString::number(m_titles.size()), rows);
-        m_titles << User::textFrom(group.first().toMap(), "member_category_name");
+        m_titles << ServerValueReader::textFrom(group.first().toMap(), "member_category_name");
     }
     m_titles << addGroupTitle();
 }
@@ -25,10 +25,10 @@ MemberGroups::MemberGroups(const QVariantList& groupNames)
 QVariantMap MemberGroups::memberRowRecord(const QVariantMap& member)
 {
     return {{QStringLiteral("cell"), QStringLiteral("MainCell")},
-            {QStringLiteral("name"), User::textFrom(member, "account_name")},
-            {QStringLiteral("userid"), User::textFrom(member, "user_id")},
-            {QStringLiteral("userhead"), User::textFrom(member, "avatar")},
-            {QStringLiteral("username_im"), User::textFrom(member, "username_im")}};
+            {QStringLiteral("name"), ServerValueReader::textFrom(member, "account_name")},
+            {QStringLiteral("userid"), ServerValueReader::textFrom(member, "user_id")},
+            {QStringLiteral("userhead"), ServerValueReader::textFrom(member, "avatar")},
+            {QStringLiteral("username_im"), ServerValueReader::textFrom(member, "username_im")}};
 }
 
 std::optional<QVariantMap> MemberGroups::rowWithUserId(qint64 userId) const

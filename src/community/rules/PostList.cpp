@@ -1,7 +1,7 @@
 #include "community/rules/PostList.h"
 
 #include "community/rules/PostListSource.h"
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 
 PostList::PostList(PostListKind kind, PostListSource& source) : m_kind(std::move(kind)), m_source(source) {}
 
@@ -120,9 +120,9 @@ void PostList::handleReply(Load load, const QVariant& data, const std::optional<
     const QVariantMap page = data.toMap();
     m_busy = false;
     if (load == Load::More) {
-        m_currentPage = User::intFrom(page, "page");
+        m_currentPage = ServerValueReader::intFrom(page, "page");
         const auto names = PostsLayoutText::current().namesSpan();  // one look for the page
-        for (const QVariant& topic : User::listFrom(page, "topic_list"))
+        for (const QVariant& topic : ServerValueReader::listFrom(page, "topic_list"))
             m_rows << makeRow(topic.toMap());
         tell([](Observer& o) { o.rowsChanged(); });
     } else {
@@ -135,9 +135,9 @@ void PostList::handleReply(Load load, const QVariant& data, const std::optional<
 void PostList::handleFirstPage(Load load, const QVariantMap& data, bool fromCache)
 {
     m_rows.clear();
-    const QVariantList topics = User::listFrom(data, "topic_list");
+    const QVariantList topics = ServerValueReader::listFrom(data, "topic_list");
     if (!topics.isEmpty()) {
-        m_currentPage = User::intFrom(data, "page");
+        m_currentPage = ServerValueReader::intFrom(data, "page");
         const auto names = PostsLayoutText::current().namesSpan();  // one look for the page
         for (const QVariant& topic : topics)
             m_rows << makeRow(topic.toMap());
@@ -192,8 +192,8 @@ void PostList::forgetCachedTopic(const QString& topicId)
     if (page.isEmpty())
         return;
     QVariantList kept;
-    for (const QVariant& topic : User::listFrom(page, "topic_list"))
-        if (User::textFrom(topic.toMap(), "topic_id", QString()) != topicId)
+    for (const QVariant& topic : ServerValueReader::listFrom(page, "topic_list"))
+        if (ServerValueReader::textFrom(topic.toMap(), "topic_id", QString()) != topicId)
             kept << topic;
     page.insert(QStringLiteral("topic_list"), kept);
     m_source.storePage(page, m_kind.cacheKey);

@@ -1,6 +1,7 @@
 #include "community/rules/Posts.h"
 
 #include "community/rules/RelativeTimeText.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/foundation/NumberText.h"
 
 namespace {
@@ -16,29 +17,29 @@ std::optional<QVariantList> optionalList(const QVariantMap& dic, const char* key
 } // namespace
 
 Posts::Posts(const QVariantMap& dic)
-    : m_topicId(User::textFrom(dic, "topic_id", QString())),
-      m_title(User::textFrom(dic, "title")),
-      m_clubId(User::textFrom(dic, "club_id", QString())),
-      m_clubName(User::textFrom(dic, "club_name", QString())),
-      m_content(User::textFrom(dic, "content")),
-      m_contentCompleteFlag(User::intFrom(dic, "content_complete_flag")),
-      m_createdAt(User::textFrom(dic, "created_at", QString())),
-      m_updatedAt(User::textFrom(dic, "updated_at", QString())),
-      m_likeCount(User::intFrom(dic, "like_count")),
-      m_likeFlag(User::intFrom(dic, "like_flag")),
-      m_reviewCount(User::intFrom(dic, "review_count")),
-      m_collectCount(User::intFrom(dic, "collect_count")),
-      m_collectFlag(User::intFrom(dic, "collect_flag")),
-      m_score(User::isTextOrNumber(dic.value(QStringLiteral("score")))
+    : m_topicId(ServerValueReader::textFrom(dic, "topic_id", QString())),
+      m_title(ServerValueReader::textFrom(dic, "title")),
+      m_clubId(ServerValueReader::textFrom(dic, "club_id", QString())),
+      m_clubName(ServerValueReader::textFrom(dic, "club_name", QString())),
+      m_content(ServerValueReader::textFrom(dic, "content")),
+      m_contentCompleteFlag(ServerValueReader::intFrom(dic, "content_complete_flag")),
+      m_createdAt(ServerValueReader::textFrom(dic, "created_at", QString())),
+      m_updatedAt(ServerValueReader::textFrom(dic, "updated_at", QString())),
+      m_likeCount(ServerValueReader::intFrom(dic, "like_count")),
+      m_likeFlag(ServerValueReader::intFrom(dic, "like_flag")),
+      m_reviewCount(ServerValueReader::intFrom(dic, "review_count")),
+      m_collectCount(ServerValueReader::intFrom(dic, "collect_count")),
+      m_collectFlag(ServerValueReader::intFrom(dic, "collect_flag")),
+      m_score(ServerValueReader::isTextOrNumber(dic.value(QStringLiteral("score")))
                   ? double(NumberText::floatValue(dic.value(QStringLiteral("score"))))
                   : 0.0),
-      m_hot(User::intFrom(dic, "hot")),
-      m_essence(User::intFrom(dic, "essence")),
-      m_top(User::intFrom(dic, "top")),
-      m_imgFlag(User::intFrom(dic, "img_flag")),
-      m_topicFlag(User::intFrom(dic, "topic_flag")),
-      m_topicType(User::intFrom(dic, "topic_type")),
-      m_measurementId(User::textFrom(dic, "measurement_id", QString())),
+      m_hot(ServerValueReader::intFrom(dic, "hot")),
+      m_essence(ServerValueReader::intFrom(dic, "essence")),
+      m_top(ServerValueReader::intFrom(dic, "top")),
+      m_imgFlag(ServerValueReader::intFrom(dic, "img_flag")),
+      m_topicFlag(ServerValueReader::intFrom(dic, "topic_flag")),
+      m_topicType(ServerValueReader::intFrom(dic, "topic_type")),
+      m_measurementId(ServerValueReader::textFrom(dic, "measurement_id", QString())),
       m_likeList(optionalList(dic, "like_list")),
       m_reviewList(optionalList(dic, "review_list"))
 {

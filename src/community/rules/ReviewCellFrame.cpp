@@ -1,6 +1,6 @@
 #include "community/rules/ReviewCellFrame.h"
 
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ void ReviewCellFrame::setOneReview(const QVariantMap& review)
 {
     m_review = review;
     m_reviewSignFrame = QRectF(10, 3, 15, 15);
-    const QString content = User::textFrom(review, "content");
+    const QString content = ServerValueReader::textFrom(review, "content");
     m_moreLine = content == kMoreText;
     m_name.clear();
     m_toName.clear();
@@ -20,9 +20,9 @@ void ReviewCellFrame::setOneReview(const QVariantMap& review)
         m_text = kMoreText;
     } else {
         const PostsLayoutText& names = PostsLayoutText::current();
-        m_name = names.displayName(review.value(QStringLiteral("user_id")), User::textFrom(review, "account_name"));
+        m_name = names.displayName(review.value(QStringLiteral("user_id")), ServerValueReader::textFrom(review, "account_name"));
         if (isReply()) {
-            m_toName = names.displayName(review.value(QStringLiteral("topic_to")), User::textFrom(review, "topic_to_name"));
+            m_toName = names.displayName(review.value(QStringLiteral("topic_to")), ServerValueReader::textFrom(review, "topic_to_name"));
             m_text = m_name + QStringLiteral("回复") + m_toName + QLatin1Char(':') + content;
         } else {
             m_text = m_name + QLatin1Char(':') + content;
@@ -37,17 +37,17 @@ void ReviewCellFrame::setOneReview(const QVariantMap& review)
 
 bool ReviewCellFrame::isReply() const
 {
-    return User::intFrom(m_review, "topic_to") != 0;
+    return ServerValueReader::intFrom(m_review, "topic_to") != 0;
 }
 
 bool ReviewCellFrame::hasPicture() const
 {
-    return !m_moreLine && !User::listFrom(m_review, "img_list").isEmpty();
+    return !m_moreLine && !ServerValueReader::listFrom(m_review, "img_list").isEmpty();
 }
 
 QString ReviewCellFrame::content() const
 {
-    return m_moreLine ? QString() : User::textFrom(m_review, "content");
+    return m_moreLine ? QString() : ServerValueReader::textFrom(m_review, "content");
 }
 
 int ReviewCellFrame::contentStart() const

@@ -1,18 +1,18 @@
 #include "community/rules/SharedMeasurementReport.h"
 
-#include "community/rules/User.h"
+#include "community/rules/ServerValueReader.h"
 #include "platform/foundation/NumberText.h"
 
 namespace {
 
 QString asReceived(const QVariantMap& measurement, const char* key)
 {
-    return User::textFrom(measurement, key);
+    return ServerValueReader::textFrom(measurement, key);
 }
 
 bool present(const QVariantMap& measurement, const char* key)
 {
-    return User::isTextOrNumber(measurement.value(QLatin1String(key)));
+    return ServerValueReader::isTextOrNumber(measurement.value(QLatin1String(key)));
 }
 
 double number(const QVariantMap& measurement, const char* key)

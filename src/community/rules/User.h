@@ -30,15 +30,6 @@ public:
     int gender() const { return m_gender; }
     void setGender(int v) { m_gender = v; }
 
-    // Server values as the models read them.
-    // Text: numbers as the server wrote them; missing, null, a list or a dictionary give `missing`.
-    static QString textFrom(const QVariantMap& dic, const char* key, const QString& missing = QStringLiteral(""));
-    // The leading integer of a number or text; anything else 0.
-    static int intFrom(const QVariantMap& dic, const char* key);
-    static QVariantMap mapFrom(const QVariantMap& dic, const char* key);
-    static QVariantList listFrom(const QVariantMap& dic, const char* key);
-    static bool isTextOrNumber(const QVariant& value);
-
 private:
     QString m_userId;
     QString m_accountName;

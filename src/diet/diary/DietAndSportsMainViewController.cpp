@@ -50,16 +50,17 @@ QString today()
 } // namespace
 
 DietAndSportsMainViewController::DietAndSportsMainViewController(QWidget* parent)
-    : QuenvarBaseViewController(parent), m_days(std::make_unique<LoadedDiaryDays>(QVariantList(), QString()))
+    : QuenvarBaseViewController(parent),
+      m_days(std::make_unique<LoadedDiaryDays>(QVariantList(), QString())),
+      m_quickRecords([this](QWidget* host, const QRectF& frame, const QuickRecordEditor::Call& call,
+                            QuickRecordEditor::OnData onData) { request(host, frame, call, std::move(onData)); })
 {
     setObjectName(QStringLiteral("DietAndSportsMainViewController"));
+    m_quickRecords.isBusy = [this] { return m_busy; };
+    m_quickRecords.onClosed = [this] { m_clickOneRowToQuickAdd = false; };
 }
 
-DietAndSportsMainViewController::~DietAndSportsMainViewController()
-{
-    if (m_quickPanel)
-        m_quickPanel->close();
-}
+DietAndSportsMainViewController::~DietAndSportsMainViewController() = default;
 
 QVariantList DietAndSportsMainViewController::daysValueArray() const
 {
@@ -390,71 +391,21 @@ void DietAndSportsMainViewController::openQuickAddPanel(int row)
     // Replies act on this record, wherever the page has moved by then.
     const QString date = m_days->shownDate();
     const int dataId = NumberText::intValue(record.value(QStringLiteral("data_id")));
-    if (m_quickPanel)
-        m_quickPanel->close();
-    auto* panel = new CalorieEntryPanel(QStringLiteral("手动添加"), true);
-    m_quickPanel = panel;
-    panel->fill(record.value(QStringLiteral("name")).toString(), DiaryDay::calorie(record));
-    QPointer<CalorieEntryPanel> guarded(panel);
-    auto afterChange = [this, guarded, date, kind] {
-        m_clickOneRowToQuickAdd = false;
-        if (guarded)
-            guarded->close();
+    auto shownAgain = [this, date, kind] {
         refreshTheTotalView();
         if (m_days->shownDate() == date)
             m_list->openPanel(kind, false);
     };
-    panel->onCancel = [this, guarded] {
-        m_clickOneRowToQuickAdd = false;
-        if (guarded)
-            guarded->close();
-    };
-    panel->onConfirm = [this, guarded, date, kind, dataId, afterChange] {
-        if (m_busy || !guarded)
-            return;
-        const QString refusal = guarded->inputRefusal();
-        if (!refusal.isEmpty()) {
-            CommonHelp::alertWithMessage(refusal);
-            return;
-        }
-        const QString calorie = NumberText::integer(guarded->typedKcal());
-        QVariantMap params{{QStringLiteral("data_id"), NumberText::integer(dataId)},
-                           {QStringLiteral("name"), guarded->name()},
-                           {QStringLiteral("calorie"), calorie}};
-        const QString sentName = guarded->name();
-        request(
-            guarded, QRectF(110, 75, 60, 60),
-            [params, kind](ClientCompletionBlock block) mutable {
-                QuenvarClientForDietAndSport* client = QuenvarClientForDietAndSport::sharedClient();
-                DiaryKinds::isSport(kind) ? client->dietAndSports_updateSportAmount(params, std::move(block))
-                                          : client->dietAndSports_updateDietIntakeValue(params, std::move(block));
-            },
-            [this, guarded, date, kind, dataId, calorie, sentName, afterChange](const QVariantMap&) {
-                const QVariantMap changed{{QStringLiteral("name"), guarded ? guarded->name() : sentName},
-                                          {QStringLiteral("calorie"), calorie},
-                                          {DiaryKinds::itemIdKey(kind), QStringLiteral("0")},
-                                          {QStringLiteral("data_id"), NumberText::integer(dataId)}};
-                m_days->replaceRecord(date, kind, dataId, changed);
-                afterChange();
-            });
-    };
-    panel->onDelete = [this, date, kind, dataId, afterChange] {
-        if (m_busy)
-            return;
-        QVariantMap params{{QStringLiteral("data_id"), NumberText::integer(dataId)}};
-        request(
-            m_quickPanel ? static_cast<QWidget*>(m_quickPanel.data()) : this, QRectF(110, 75, 60, 60),
-            [params, kind](ClientCompletionBlock block) mutable {
-                QuenvarClientForDietAndSport* client = QuenvarClientForDietAndSport::sharedClient();
-                DiaryKinds::isSport(kind) ? client->dietAndSports_deleteSport(params, std::move(block))
-                                          : client->dietAndSports_deleteDiet(params, std::move(block));
-            },
-            [this, date, kind, dataId, afterChange](const QVariantMap&) {
-                m_days->removeRecord(date, kind, dataId);
-                afterChange();
-            });
-    };
-    panel->show();
+    m_quickRecords.open(
+        kind, record,
+        [this, date, kind, dataId, shownAgain](const QVariantMap& changed) {
+            m_days->replaceRecord(date, kind, dataId, changed);
+            shownAgain();
+        },
+        [this, date, kind, dataId, shownAgain] {
+            m_days->removeRecord(date, kind, dataId);
+            shownAgain();
+        });
 }
 
 // ---- Encouragement ----

@@ -4,6 +4,7 @@
 
 #include "api/ClientCompletionBlock.h"
 #include "ui/CalorieEntryPanel.h"
+#include "ui/QuickRecordEditor.h"
 #include "diet/diary/DiaryCalendarView.h"
 #include "diet/rules/DietAndSportsAddOrDeleteViewControllerDelegate.h"
 
@@ -52,7 +53,7 @@ public:
     bool isBusy() const { return m_busy; }
     bool isCalendarShown() const { return m_calendar; }
     DiaryKindList* kindList() const { return m_list; }
-    CalorieEntryPanel* quickAddPanel() const { return m_quickPanel; }
+    CalorieEntryPanel* quickAddPanel() const { return m_quickRecords.panel(); }
 
 public slots:
     // The library's record page.
@@ -101,6 +102,7 @@ private:
     bool m_busy = false;
     int m_clickTableViewRow = 0;
     bool m_clickOneRowToQuickAdd = false;
+    QuickRecordEditor m_quickRecords;
 
     Button* m_lastDayButton = nullptr;
     Button* m_nextDayButton = nullptr;
@@ -110,5 +112,4 @@ private:
     DiaryKindList* m_list = nullptr;
     Button* m_encourageButton = nullptr;
     QPointer<DiaryCalendarView> m_calendar;
-    QPointer<CalorieEntryPanel> m_quickPanel;
 };

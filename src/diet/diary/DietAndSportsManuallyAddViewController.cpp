@@ -1,6 +1,7 @@
 #include "diet/diary/DietAndSportsManuallyAddViewController.h"
 
 #include "api/QuenvarClientForDietAndSport.h"
+#include "diet/rules/LibraryReceiverWalk.h"
 #include "ui/CalorieEntryPanel.h"
 #include "diet/diary/ManuallyAddRecordCell.h"
 #include "diet/rules/DiaryKinds.h"
@@ -324,14 +325,12 @@ void DietAndSportsManuallyAddViewController::add()
     auto handOn = [self, delegate](const QVariantList& entries) {
         QObject* receiver = takesEntries(delegate) ? delegate.data() : nullptr;
         if (!receiver && self && self->navigationController()) {
-            for (ViewController* page : self->navigationController()->viewControllers()) {
-                // The class itself, not a subclass; its namespace does not count.
-                const QByteArray name = QByteArray(page->metaObject()->className()).split(':').last();
-                if (name == "DietAndSportsMainViewController" || name == "EditFitnessMethodViewController") {
-                    self->m_delegate = page;
-                    receiver = takesEntries(page) ? page : nullptr;
-                    break;
-                }
+            const QList<ViewController*> stack = self->navigationController()->viewControllers();
+            const int position = LibraryReceiverWalk::firstFromBottom(stack, LibraryReceiverWalk::dayScreens());
+            if (position >= 0) {
+                ViewController* page = stack.at(position);
+                self->m_delegate = page;
+                receiver = takesEntries(page) ? page : nullptr;
             }
         }
         if (receiver)

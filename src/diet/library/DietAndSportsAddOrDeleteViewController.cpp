@@ -6,8 +6,8 @@
 #include "diet/library/DietAndSportsCategoryViewController.h"
 #include "diet/library/DietAndSportsDetailsTableViewCell.h"
 #include "diet/library/DietAndSportsFoodGradeExplainViewController.h"
-#include "diet/library/LibraryChrome.h"
 #include "diet/library/LibraryItemRows.h"
+#include "diet/library/LibraryPicture.h"
 #include "diet/rules/LibraryContext.h"
 #include "diet/rules/LibraryEnergy.h"
 #include "diet/rules/LibraryReceiverWalk.h"
@@ -20,10 +20,12 @@
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollView.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageChrome.h"
 #include "ui/ThemeColor.h"
 
 #include <QFontMetrics>
@@ -101,7 +103,7 @@ bool DietAndSportsAddOrDeleteViewController::isSport() const
 void DietAndSportsAddOrDeleteViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    LibraryChrome::setBackground(this, Qt::white);
+    PageChrome::apply(this, Qt::white);
     const int type = LibraryContext::currentSelectedType();
     m_state = std::make_unique<RecordPickerState>(m_record, type, m_fromType);
     m_state->resetTexts(EnergyText::preferredUnit(), LibraryContext::currentDayWeight());
@@ -110,7 +112,6 @@ void DietAndSportsAddOrDeleteViewController::viewDidLoad()
         setTitle(QStringLiteral("记录"));
     else if (m_fromType == 2)
         setTitle(QStringLiteral("添加记录"));
-    LibraryChrome::addBackItem(this);
     auto* save = new Button;
     save->setObjectName(QStringLiteral("saveButton"));
     save->resize(44, 44);
@@ -133,7 +134,7 @@ void DietAndSportsAddOrDeleteViewController::addScrollViewParentView()
 {
     m_scrollView = new ScrollView(this);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
-    m_scrollView->setGeometry(0, 0, 320, LibraryChrome::screenHeight() - 64);
+    m_scrollView->setGeometry(0, 0, 320, ScreenProfile::height() - 64);
     m_scrollView->setContentSize(QSize(320, 400));
     m_scrollView->setShowsVerticalScrollIndicator(false);
     m_checkDetailsBackView = new QWidget(m_scrollView->contentView());
@@ -150,7 +151,7 @@ void DietAndSportsAddOrDeleteViewController::addRecordsInterface()
     picture->setGeometry(30, 10, 60, 60);
     picture->setCornerRadius(30);
     picture->setMasksToBounds(true);
-    LibraryChrome::showPicture(picture, m_record, QStringLiteral("dietAndSport_common_noPicture.png"));
+    LibraryPicture::show(picture, m_record, QStringLiteral("dietAndSport_common_noPicture.png"));
 
     m_collectionButton = CommonHelp::createButtonWithFrameAndImageName(
         QRectF(270, 30, 30, 25), collectImage(m_record.value(QStringLiteral("collect_flag"))),

@@ -2,7 +2,6 @@
 
 #include "api/QuenvarClientForDietAndSport.h"
 #include "diet/library/DietAndSportsAddOrDeleteViewController.h"
-#include "diet/library/LibraryChrome.h"
 #include "diet/library/LibraryItemRows.h"
 #include "diet/library/LibraryPageLoading.h"
 #include "diet/library/LibraryRequest.h"
@@ -10,8 +9,10 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PullRefreshControl.h"
+#include "platform/kit/ScreenProfile.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/PageChrome.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -30,14 +31,11 @@ QString DietAndSportsCategoryCollectionViewController::emptyText(bool sport)
 void DietAndSportsCategoryCollectionViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    LibraryChrome::setBackground(this, Qt::white);
-    const int height = LibraryChrome::screenHeight() - 144;
+    PageChrome::setBackground(this, Qt::white);
+    const int height = ScreenProfile::height() - 144;
     m_tableView = LibraryPageLoading::makeTable(this, QRect(0, 0, 320, height), this, this, [this] { loadMoreData(); });
     m_tableView->setObjectName(QStringLiteral("collectionTableView"));
-    m_noDataLabel = CommonHelp::createLabelWithFrame(QRectF(0, 0, 320, height), emptyText(LibraryContext::isSport()),
-                                                     LibraryChrome::grey(), AppFont::font(18), this);
-    m_noDataLabel->setObjectName(QStringLiteral("noDataLabel"));
-    m_noDataLabel->setAlignment(Qt::AlignCenter);
+    m_noDataLabel = LibraryPageLoading::makeNoDataLabel(this, QRect(0, 0, 320, height), emptyText(LibraryContext::isSport()));
     showState();
 }
 

@@ -2,16 +2,18 @@
 
 #include "api/QuenvarClientForDietAndSport.h"
 #include "diet/library/DietAndSportsListViewController.h"
-#include "diet/library/LibraryChrome.h"
+#include "diet/library/LibraryPicture.h"
 #include "diet/rules/LibraryPagedList.h"
 #include "diet/rules/LibraryReceiverWalk.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TableViewCell.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageChrome.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -59,12 +61,10 @@ QString DietAndSportsCategoryListViewController::defaultPicture(Kind kind)
 {
     switch (kind) {
     case Kind::Dish:
-    case Kind::ManagerInfo:
         return QStringLiteral("dietAndSport_common_dish_default.png");
     case Kind::Sport:
         return QStringLiteral("dietAndSport_common_sport_default.png");
     case Kind::Food:
-    case Kind::ManagerProduction:
         break;
     }
     return QStringLiteral("dietAndSport_common_food_default.png");
@@ -74,10 +74,8 @@ int DietAndSportsCategoryListViewController::itemFromType(Kind kind)
 {
     switch (kind) {
     case Kind::Food:
-    case Kind::ManagerProduction:
         return 1;
     case Kind::Dish:
-    case Kind::ManagerInfo:
         return 2;
     case Kind::Sport:
         break;
@@ -88,10 +86,10 @@ int DietAndSportsCategoryListViewController::itemFromType(Kind kind)
 void DietAndSportsCategoryListViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    LibraryChrome::setBackground(this, Qt::white);
+    PageChrome::setBackground(this, Qt::white);
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setObjectName(QStringLiteral("categoryTableView"));
-    m_tableView->setGeometry(0, 0, 320, LibraryChrome::screenHeight() - 144);
+    m_tableView->setGeometry(0, 0, 320, ScreenProfile::height() - 144);
     m_tableView->setShowsVerticalScrollIndicator(false);
     m_tableView->setRowHeight(60);
     m_tableView->setClearsSelectionAfterTap(true);
@@ -111,7 +109,7 @@ TableViewCell* DietAndSportsCategoryListViewController::cellForRow(TableView* ta
     if (!row)
         row = new CategoryRow;
     const QVariantMap category = m_dataSource.value(indexPath.row).toMap();
-    LibraryChrome::showPicture(row->picture, category, defaultPicture(m_kind));
+    LibraryPicture::show(row->picture, category, defaultPicture(m_kind));
     row->name->setText(NumberText::describe(category.value(QStringLiteral("name"))));
     row->arrow->setImage(ImageHelpers::imageWithTintColor(
         ImageLibrary::imageNamed(QStringLiteral("dietAndSports_category_arrow.png")), ThemeColor::gloablTextColor()));
@@ -137,11 +135,9 @@ void DietAndSportsCategoryListViewController::didSelectRow(TableView*, const Ind
         client->dietAndSports_getPageSport(parameters, reply);
         break;
     case Kind::Dish:
-    case Kind::ManagerInfo:
         client->dietAndSports_getPageDish(parameters, reply);
         break;
     case Kind::Food:
-    case Kind::ManagerProduction:
         client->dietAndSports_getPageFoods(parameters, reply);
         break;
     }

@@ -6,14 +6,14 @@
 
 // The categories of one kind of library item, a picture and a name per row; a row fetches the
 // category's first page and opens its item list. One class serves the hub's food, dish and sport
-// tabs and the circle manager's two tabs, each configured by its kind.
+// tabs, each configured by its kind.
 class DietAndSportsCategoryListViewController : public QuenvarBaseViewController,
                                                 public TableViewDataSource,
                                                 public TableViewDelegate
 {
     Q_OBJECT
 public:
-    enum class Kind { Food, Dish, Sport, ManagerProduction, ManagerInfo };
+    enum class Kind { Food, Dish, Sport };
 
     explicit DietAndSportsCategoryListViewController(Kind kind, QWidget* parent = nullptr);
 

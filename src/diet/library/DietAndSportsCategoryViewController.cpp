@@ -3,8 +3,8 @@
 #include "diet/library/DietAndSportsCategoryCollectionViewController.h"
 #include "diet/library/DietAndSportsCategoryListViewController.h"
 #include "diet/library/DietAndSportsSearchViewController.h"
-#include "diet/library/LibraryChrome.h"
 #include "diet/library/LibraryItemSearch.h"
+#include "diet/library/LibrarySearchBox.h"
 #include "diet/rules/LibraryContext.h"
 #include "diet/rules/LibraryReceiverWalk.h"
 #include "platform/kit/Button.h"
@@ -12,6 +12,7 @@
 #include "platform/kit/TextField.h"
 #include "platform/kit/Transition.h"
 #include "ui/CommonHelp.h"
+#include "ui/PageChrome.h"
 #include "ui/ThemeColor.h"
 
 #include <QPropertyAnimation>
@@ -30,12 +31,11 @@ DietAndSportsCategoryViewController::DietAndSportsCategoryViewController(QWidget
 void DietAndSportsCategoryViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    LibraryChrome::setBackground(this, QColor(250, 250, 250));
+    PageChrome::apply(this, QColor(250, 250, 250));
     setTitle(QStringLiteral("类别"));
-    LibraryChrome::addBackItem(this);
     const bool sport = LibraryContext::isSport();
     addOptionBar(sport);
-    m_searchTextField = LibraryChrome::addSearchBox(this, 50, this, [this] { search(); });
+    m_searchTextField = LibrarySearchBox::add(this, 50, this, [this] { search(); });
     createChildViewControllers(sport);
     for (Button* tab : std::as_const(m_tabs))
         if (tab->x() == 0)
@@ -101,7 +101,7 @@ void DietAndSportsCategoryViewController::clickOneOptionBarItem(Button* tab)
         m_currentOptionBarItem->setTitleColor(Qt::black);
     tab->setTitleColor(ThemeColor::gloablTextColor());
     m_currentOptionBarItem = tab;
-    LibraryChrome::setBackground(m_currentOptionBarItemLine, ThemeColor::gloablTextColor());
+    PageChrome::setBackground(m_currentOptionBarItemLine, ThemeColor::gloablTextColor());
     const QPoint under(tab->x(), m_currentOptionBarItemLine->y());
     if (const int duration = Transition::duration(100)) {
         auto* slide = new QPropertyAnimation(m_currentOptionBarItemLine, "pos", m_currentOptionBarItemLine);

@@ -1,10 +1,11 @@
 #include "diet/library/DietAndSportsListViewController.h"
 
 #include "api/QuenvarClientForDietAndSport.h"
-#include "diet/library/LibraryChrome.h"
 #include "diet/library/LibraryItemSearch.h"
+#include "diet/library/LibrarySearchBox.h"
 #include "diet/rules/LibraryContext.h"
 #include "platform/foundation/NumberText.h"
+#include "ui/PageChrome.h"
 
 namespace {
 const QColor kListBackground(250, 250, 250);
@@ -18,9 +19,8 @@ DietAndSportsListViewController::DietAndSportsListViewController(QWidget* parent
 void DietAndSportsListViewController::viewDidLoad()
 {
     LibraryItemListScreen::viewDidLoad();
-    LibraryChrome::setBackground(this, kListBackground);
-    LibraryChrome::addBackItem(this);
-    setSearchTextField(LibraryChrome::addSearchBox(this, 20, this, [this] { search(); }));
+    PageChrome::apply(this, kListBackground);
+    setSearchTextField(LibrarySearchBox::add(this, 20, this, [this] { search(); }));
     buildList(60, true, kListBackground);
     showState(false);
 }

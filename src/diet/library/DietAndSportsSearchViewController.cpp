@@ -1,10 +1,11 @@
 #include "diet/library/DietAndSportsSearchViewController.h"
 
-#include "diet/library/LibraryChrome.h"
+#include "diet/library/LibrarySearchBox.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/TextField.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/PageChrome.h"
 #include "ui/ThemeColor.h"
 
 DietAndSportsSearchViewController::DietAndSportsSearchViewController(QWidget* parent) : LibraryItemListScreen(parent)
@@ -15,12 +16,11 @@ DietAndSportsSearchViewController::DietAndSportsSearchViewController(QWidget* pa
 void DietAndSportsSearchViewController::viewDidLoad()
 {
     LibraryItemListScreen::viewDidLoad();
-    LibraryChrome::setBackground(this, Qt::white);
+    PageChrome::apply(this, Qt::white);
     setTitle(QStringLiteral("查询"));
-    LibraryChrome::addBackItem(this);
 
     CommonHelp::createImageViewWithFrame(QRectF(15, 20, 15, 15), QStringLiteral("common_searchIcon.png"), this);
-    TextField* field = LibraryChrome::addSearchField(this, QRect(35, 12, 200, 30), this, [this] { search(); });
+    TextField* field = LibrarySearchBox::addField(this, QRect(35, 12, 200, 30), this, [this] { search(); });
     CommonHelp::createImageViewWithFrame(QRectF(25, 40, 210, 8), QStringLiteral("common_longSearchBox.png"), this);
     Button* button = CommonHelp::createButtonWithFrameAndTitle(QRectF(245, 17, 60, 25), QStringLiteral("搜 索"),
                                                                QString(), [this] { search(); }, this, this);

@@ -1,7 +1,6 @@
 #include "diet/library/LibraryItemListScreen.h"
 
 #include "diet/library/DietAndSportsAddOrDeleteViewController.h"
-#include "diet/library/LibraryChrome.h"
 #include "diet/library/LibraryItemRows.h"
 #include "diet/library/LibraryItemSearch.h"
 #include "diet/library/LibraryPageLoading.h"
@@ -10,10 +9,12 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PullRefreshControl.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TextField.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
+#include "ui/PageChrome.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -40,16 +41,13 @@ PullRefreshControl* LibraryItemListScreen::loadMoreFooter() const
 void LibraryItemListScreen::buildList(int top, bool clearRows, const QColor& labelBackground)
 {
     m_clearRows = clearRows;
-    const int height = LibraryChrome::screenHeight() - 64 - top;
+    const int height = ScreenProfile::height() - 64 - top;
     m_tableView = LibraryPageLoading::makeTable(this, QRect(0, top, 320, height), this, this, [this] { loadMoreData(); });
     m_tableView->setObjectName(QStringLiteral("tableView"));
 
-    m_noDataLabel = CommonHelp::createLabelWithFrame(QRectF(20, top, 280, height), QString(), LibraryChrome::grey(),
-                                                     AppFont::font(18), this);
-    m_noDataLabel->setObjectName(QStringLiteral("noDataLabel"));
-    m_noDataLabel->setAlignment(Qt::AlignCenter);
+    m_noDataLabel = LibraryPageLoading::makeNoDataLabel(this, QRect(20, top, 280, height), QString());
     m_noDataLabel->setWordWrap(true);
-    LibraryChrome::setBackground(m_noDataLabel, labelBackground);
+    PageChrome::setBackground(m_noDataLabel, labelBackground);
     m_noDataLabel->setText(nothingFoundText(LibraryContext::isSport()));
     m_noDataLabel->hide();
     m_tableView->reloadData();

@@ -1,7 +1,7 @@
 #include "diet/library/LibraryItemRows.h"
 
 #include "diet/library/FoodOrDishTableViewCell.h"
-#include "diet/library/LibraryChrome.h"
+#include "diet/library/LibraryPicture.h"
 #include "diet/library/SportTableViewCell.h"
 #include "diet/rules/LibraryContext.h"
 #include "diet/rules/LibraryEnergy.h"
@@ -12,6 +12,7 @@
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/TableView.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageChrome.h"
 
 #include <QLabel>
 
@@ -56,7 +57,7 @@ TableViewCell* cell(TableView* table, const QVariantMap& record, bool clearNewFo
         auto* row = static_cast<SportTableViewCell*>(table->dequeueReusableCell(SportTableViewCell::identifier()));
         if (!row)
             row = new SportTableViewCell;
-        LibraryChrome::showPicture(row->sportImageView(), record, QStringLiteral("dietAndSport_common_noPicture.png"));
+        LibraryPicture::show(row->sportImageView(), record, QStringLiteral("dietAndSport_common_noPicture.png"));
         row->sportNameLabel()->setText(name);
         showEnergy(row->sportEnergyLabel(), record, true);
         return row;
@@ -65,10 +66,10 @@ TableViewCell* cell(TableView* table, const QVariantMap& record, bool clearNewFo
     if (!row) {
         row = new FoodOrDishTableViewCell;
         if (!clearNewFoodRows)
-            LibraryChrome::setBackground(row, Qt::white);
+            PageChrome::setBackground(row, Qt::white);
     }
     showLight(row->healthTypeImageView(), record.value(QStringLiteral("health_type")));
-    LibraryChrome::showPicture(row->foodOrDishImageView(), record, QStringLiteral("dietAndSport_common_noPicture.png"));
+    LibraryPicture::show(row->foodOrDishImageView(), record, QStringLiteral("dietAndSport_common_noPicture.png"));
     row->foodOrDishNameLabel()->setText(name);
     showEnergy(row->foodOrDishEnergyLabel(), record, false);
     return row;

@@ -5,7 +5,10 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/TableView.h"
+#include "ui/AppFont.h"
+#include "ui/CommonHelp.h"
 
+#include <QLabel>
 #include <QPointer>
 
 namespace LibraryPageLoading {
@@ -28,6 +31,14 @@ TableView* makeTable(QWidget* parent, const QRect& frame, TableViewDataSource* d
     footer->setTitle(PullRefreshControl::State::Refreshing, QStringLiteral("正在加载更多的数据..."));
     table->setLoadMoreFooter(footer);
     return table;
+}
+
+QLabel* makeNoDataLabel(QWidget* parent, const QRect& frame, const QString& text)
+{
+    QLabel* label = CommonHelp::createLabelWithFrame(QRectF(frame), text, QColor(128, 128, 128), AppFont::font(18), parent);
+    label->setObjectName(QStringLiteral("noDataLabel"));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
 }
 
 void loadNext(QWidget* page, TableView* table, LibraryPagedList& list, const QString& recordsKey, Sender send)

@@ -4,9 +4,11 @@
 #include "diet/rules/LibraryPagedList.h"
 
 #include <QRect>
+#include <QString>
 
 #include <functional>
 
+class QLabel;
 class QWidget;
 class TableView;
 
@@ -20,6 +22,9 @@ namespace LibraryPageLoading {
 // A table of item rows with the pull-up footer whose release calls `loadMore`.
 TableView* makeTable(QWidget* parent, const QRect& frame, TableViewDataSource* dataSource,
                      TableViewDelegate* delegate, std::function<void()> loadMore);
+
+// The grey centred text over the table when the list is empty ("noDataLabel").
+QLabel* makeNoDataLabel(QWidget* parent, const QRect& frame, const QString& text);
 
 using Sender = std::function<void(const LibraryPagedList::PageRequest& request, QVariantMap& parameters,
                                   ClientCompletionBlock reply)>;

@@ -1,6 +1,7 @@
 #include "diet/rules/DiaryDay.h"
 
 #include "diet/rules/DiaryKinds.h"
+#include "diet/rules/LibraryContext.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -92,19 +93,13 @@ QString amountSuffix(const QVariantMap& record, int kind)
     return QStringLiteral("(%1g)").arg(NumberText::intValue(record.value(QStringLiteral("intake_value"))));
 }
 
-QString weightPreference(const QVariant& weight)
-{
-    // Double precision: a single-precision 62.26 would read back as 62.259998.
-    return NumberText::sixDecimals(NumberText::doubleValue(weight));
-}
-
 void rememberForLibrary(const QVariant& recordId, const QVariant& weight)
 {
     UserDefaults& defaults = UserDefaults::standard();
     defaults.setObject(wholeText(recordId), QStringLiteral("dietAndSportsCurrentRecordId"));
     defaults.synchronize();
-    defaults.setObject(weightPreference(weight), QStringLiteral("kDietAndSportsCurrentDayWeight"));
-    defaults.synchronize();
+    // Double precision: a single-precision 62.26 would be kept as 62.259998.
+    LibraryContext::keepCurrentDayWeight(NumberText::doubleValue(weight));
 }
 
 void rememberForLibrary(const QVariantMap& day)

@@ -32,6 +32,5 @@ QString amountSuffix(const QVariantMap& record, int kind);
 // The weight is always written "%f", also for a day shown again from memory.
 void rememberForLibrary(const QVariant& recordId, const QVariant& weight);
 void rememberForLibrary(const QVariantMap& day);
-QString weightPreference(const QVariant& weight);
 
 } // namespace DiaryDay

@@ -1,26 +1,16 @@
 #include "diet/rules/DiaryKinds.h"
 
+#include "plans/rules/PlanDayKinds.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace {
 
-struct KindNames
-{
-    const char* title;
-    const char* icon;
-    const char* code;
-};
-
-constexpr KindNames kKindNames[DiaryKinds::count] = {
-    {"早餐", "dietAndSports_main_breakfast", "breakfast"},
-    {"上午茶", "dietAndSports_main_morningTea", "morning_tea"},
-    {"午餐", "dietAndSports_main_lunch", "lunch"},
-    {"下午茶", "dietAndSports_main_afternoonTea", "afternoon_tea"},
-    {"晚餐", "dietAndSports_main_dinner", "dinner"},
-    {"夜宵", "dietAndSports_main_supper", "supper"},
-    {"有氧运动", "dietAndSports_main_aerobicExercise", "aerobic"},
-    {"无氧运动", "dietAndSports_main_anaerobicExercise", "anaerobic"},
+// The diary's picture of each kind.
+constexpr const char* kIcons[DiaryKinds::count] = {
+    "dietAndSports_main_breakfast",        "dietAndSports_main_morningTea", "dietAndSports_main_lunch",
+    "dietAndSports_main_afternoonTea",     "dietAndSports_main_dinner",     "dietAndSports_main_supper",
+    "dietAndSports_main_aerobicExercise",  "dietAndSports_main_anaerobicExercise",
 };
 
 const QString kSelectedTypeKey = QStringLiteral("dietAndSportsCurrentSelectedType");
@@ -36,17 +26,17 @@ namespace DiaryKinds {
 
 QString title(int kind)
 {
-    return validKind(kind) ? QString::fromUtf8(kKindNames[kind].title) : QString();
+    return validKind(kind) ? PlanDayKinds::byNumber(kind + 1).name : QString();
 }
 
 QString iconName(int kind)
 {
-    return validKind(kind) ? QString::fromLatin1(kKindNames[kind].icon) : QString();
+    return validKind(kind) ? QString::fromLatin1(kIcons[kind]) : QString();
 }
 
 QString requestCode(int kind)
 {
-    return validKind(kind) ? QString::fromLatin1(kKindNames[kind].code) : QString();
+    return validKind(kind) ? PlanDayKinds::byNumber(kind + 1).planKey : QString();
 }
 
 QString itemIdKey(int kind)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plans/rules/PlanDayKinds.h"
+
 #include <QString>
 
 // The eight lists of a diary day, in the order the server sends them: six meals, then aerobic
@@ -7,7 +9,7 @@
 // "dietAndSportsCurrentSelectedType", which holds the kind plus one.
 namespace DiaryKinds {
 
-constexpr int count = 8;
+constexpr int count = PlanDayKinds::count;
 constexpr int firstSport = 6;
 
 inline bool isSport(int kind) { return kind >= firstSport; }

@@ -1,6 +1,7 @@
 #include "diet/rules/LibraryContext.h"
 
 #include "diet/rules/DiaryKinds.h"
+#include "plans/rules/PlanDayKinds.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -15,9 +16,12 @@ QString preference(const char* key)
 
 const QStringList& labels()
 {
-    static const QStringList all{QStringLiteral("早餐"), QStringLiteral("上午茶"), QStringLiteral("午餐"),
-                                 QStringLiteral("下午茶"), QStringLiteral("晚餐"), QStringLiteral("宵夜"),
-                                 QStringLiteral("有氧运动"), QStringLiteral("无氧运动")};
+    static const QStringList all = [] {
+        QStringList names;
+        for (int number = 1; number <= PlanDayKinds::count; ++number)
+            names << PlanDayKinds::byNumber(number).libraryName;
+        return names;
+    }();
     return all;
 }
 
@@ -46,6 +50,13 @@ int currentRecordId()
 float currentDayWeight()
 {
     return NumberText::floatValue(preference("kDietAndSportsCurrentDayWeight"));
+}
+
+void keepCurrentDayWeight(double kilograms)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setObject(NumberText::sixDecimals(kilograms), QStringLiteral("kDietAndSportsCurrentDayWeight"));
+    defaults.synchronize();
 }
 
 QString listLabel(int listIndex)

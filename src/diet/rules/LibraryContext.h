@@ -18,6 +18,8 @@ bool isSport();
 int currentRecordId();
 // "kDietAndSportsCurrentDayWeight" as a float, 0 when unset.
 float currentDayWeight();
+// Writes it "%f" (six decimals) and synchronises; the opener reads the weight as it keeps it.
+void keepCurrentDayWeight(double kilograms);
 
 // "早餐" ... "宵夜", "有氧运动", "无氧运动" by list index 0 to 7; "" outside.
 QString listLabel(int listIndex);

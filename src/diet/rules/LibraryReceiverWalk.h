@@ -23,4 +23,16 @@ int firstFromBottom(const QList<QObject*>& stack, const QStringList& classNames)
 // From the top down.
 int firstFromTop(const QList<QObject*>& stack, const QStringList& classNames);
 
+// The same over a navigation stack of screens.
+template <class Screen>
+int firstFromBottom(const QList<Screen*>& stack, const QStringList& classNames)
+{
+    return firstFromBottom(QList<QObject*>(stack.cbegin(), stack.cend()), classNames);
+}
+template <class Screen>
+int firstFromTop(const QList<Screen*>& stack, const QStringList& classNames)
+{
+    return firstFromTop(QList<QObject*>(stack.cbegin(), stack.cend()), classNames);
+}
+
 } // namespace LibraryReceiverWalk

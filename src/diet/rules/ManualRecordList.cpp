@@ -78,44 +78,57 @@ bool ManualRecordList::stillSameSignIn(const QString& session) const
     return !session.isEmpty() && DBUser().getUserSession() == session;
 }
 
-void ManualRecordList::send(const char* what, QVariantMap params, std::function<void(const QVariant& data)> onData,
+void ManualRecordList::send(Request request, QVariantMap params, std::function<void(const QVariant& data)> onData,
                             Done done)
 {
     const QString session = DBUser().getUserSession();
     params.insert(QStringLiteral("terminal_user_session_key"), session);
     m_busy = true;
     auto self = shared_from_this();
-    auto completion = [self, session, onData = std::move(onData), done = std::move(done)](
-                          const QVariant& data, const std::optional<ClientError>& error) {
-        self->m_busy = false;
-        if (!error && self->stillSameSignIn(session))
-            onData(data);
-        if (done)
-            done(error);
-    };
+    sendTo(request, m_kind, params,
+           [self, session, onData = std::move(onData), done = std::move(done)](const QVariant& data,
+                                                                              const std::optional<ClientError>& error) {
+               self->m_busy = false;
+               if (!error && self->stillSameSignIn(session))
+                   onData(data);
+               if (done)
+                   done(error);
+           });
+}
+
+void ManualRecordList::sendTo(Request request, Kind kind, QVariantMap params, ClientCompletionBlock completion)
+{
     QuenvarClientForDietAndSport* client = QuenvarClientForDietAndSport::sharedClient();
-    const bool sport = m_kind == Kind::Sport;
-    const QByteArray name(what);
-    if (name == "fetch")
-        sport ? client->dietAndSports_getManuallyAddSportRecord(params, completion)
-              : client->dietAndSports_getManuallyAddFoodRecord(params, completion);
-    else if (name == "save")
-        sport ? client->dietAndSports_saveOneManuallyAddSportRecord(params, completion)
-              : client->dietAndSports_saveOneManuallyAddFoodRecord(params, completion);
-    else if (name == "add")
-        sport ? client->dietAndSports_addMutipleSport(params, completion)
-              : client->dietAndSports_addMutipleFood(params, completion);
-    else if (name == "delete")
-        sport ? client->dietAndSports_deleteSportHistoryRecord(params, completion)
-              : client->dietAndSports_deleteFoodHistoryRecord(params, completion);
-    else
-        client->dietANdSports_getUploadCheckStatus(params, completion);
+    const bool sport = kind == Kind::Sport;
+    switch (request) {
+    case Request::Fetch:
+        sport ? client->dietAndSports_getManuallyAddSportRecord(params, std::move(completion))
+              : client->dietAndSports_getManuallyAddFoodRecord(params, std::move(completion));
+        return;
+    case Request::Save:
+        sport ? client->dietAndSports_saveOneManuallyAddSportRecord(params, std::move(completion))
+              : client->dietAndSports_saveOneManuallyAddFoodRecord(params, std::move(completion));
+        return;
+    case Request::AddToDay:
+        sport ? client->dietAndSports_addMutipleSport(params, std::move(completion))
+              : client->dietAndSports_addMutipleFood(params, std::move(completion));
+        return;
+    case Request::Delete:
+        sport ? client->dietAndSports_deleteSportHistoryRecord(params, std::move(completion))
+              : client->dietAndSports_deleteFoodHistoryRecord(params, std::move(completion));
+        return;
+    case Request::ReviewState:
+        client->dietANdSports_getUploadCheckStatus(params, std::move(completion));
+        return;
+    }
+    // A technical domain: each screen answers it with its own failure text.
+    completion(QVariant(), ClientError(QStringLiteral("UnknownManualRecordRequest"), -1));
 }
 
 void ManualRecordList::fetch(Done done)
 {
     auto self = shared_from_this();
-    send("fetch", {}, [self](const QVariant& data) {
+    send(Request::Fetch, {}, [self](const QVariant& data) {
         self->m_records = data.toMap().value(QStringLiteral("history_ary")).toList();
         self->writeFile();
         UserDefaults::standard().setBool(true, fetchedKey(self->m_kind));
@@ -132,7 +145,7 @@ bool ManualRecordList::hasUnansweredSubmissions() const
 void ManualRecordList::settleSubmissions(Done done)
 {
     auto self = shared_from_this();
-    send("fetch", {}, [self](const QVariant& data) {
+    send(Request::Fetch, {}, [self](const QVariant& data) {
         // The file, not the list in memory: a form may have written its answer meanwhile.
         self->reloadFile();
         self->m_records = UnansweredSubmissions::markedAsTheServerLists(
@@ -193,7 +206,7 @@ void ManualRecordList::save(const QString& name, int kcal, const QString& id, in
     const QString nestedKey = m_kind == Kind::Sport ? QStringLiteral("sport") : QStringLiteral("food");
     auto self = shared_from_this();
     // A change keeps its place by the record's id, whatever rows moved meanwhile.
-    send("save", {{key, QVariantList{sent}}}, [self, sent, id, row, nestedKey](const QVariant& data) {
+    send(Request::Save, {{key, QVariantList{sent}}}, [self, sent, id, row, nestedKey](const QVariant& data) {
         const QString name = sent.value(QStringLiteral("name")).toString();
         const QString calorie = sent.value(QStringLiteral("calorie")).toString();
         self->reloadFile();
@@ -270,7 +283,7 @@ void ManualRecordList::addTickedToDay(const QString& dayRecordId,
 {
     const QVariantList entries = dayEntries(m_records, m_kind, DiaryKinds::requestCodeOfSelectedType());
     const QString key = m_kind == Kind::Sport ? QStringLiteral("sport_params") : QStringLiteral("food_params");
-    send("add",
+    send(Request::AddToDay,
          {{"food_sport_record_id", NumberText::integer(NumberText::intValue(dayRecordId))}, {key, entries}},
          [entries, handOn = std::move(handOn)](const QVariant& data) {
              handOn(withDataIds(entries, data.toMap().value(QStringLiteral("data_id_ary")).toList()));
@@ -288,7 +301,7 @@ bool ManualRecordList::deleteTicked(Done done)
             return false;
     auto self = shared_from_this();
     // The reply removes the records it was sent for, by name: rows may have moved meanwhile.
-    send("delete", {{"names", names.join(QLatin1Char(','))}}, [self, names](const QVariant&) {
+    send(Request::Delete, {{"names", names.join(QLatin1Char(','))}}, [self, names](const QVariant&) {
         self->reloadFile();
         for (int r = self->m_records.size() - 1; r >= 0; --r)
             if (names.contains(self->m_records.at(r).toMap().value(QStringLiteral("name")).toString()))
@@ -309,7 +322,7 @@ QString ManualRecordList::uploadType(const QVariantMap& record, Kind kind)
 void ManualRecordList::askReviewState(int row, std::function<void(const QVariantMap& state)> answer, Done done)
 {
     const QVariantMap r = record(row);
-    send("status",
+    send(Request::ReviewState,
          {{"record_id", NumberText::integer(NumberText::intValue(r.value(QStringLiteral("id"))))},
           {"upload_type", uploadType(r, m_kind)}},
          [answer = std::move(answer)](const QVariant& data) { answer(data.toMap()); }, std::move(done));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/ClientCompletionBlock.h"
 #include "api/ClientError.h"
 
 #include <QString>
@@ -20,6 +21,8 @@ class ManualRecordList : public std::enable_shared_from_this<ManualRecordList>
 {
 public:
     enum class Kind { Food, Sport };
+    // What the list asks the server; each goes to the kind's own address.
+    enum class Request { Fetch, Save, AddToDay, Delete, ReviewState };
     using Done = std::function<void(const std::optional<ClientError>& error)>;
 
     // By "dietAndSportsCurrentSelectedType": above 6 the sports, else the foods.
@@ -66,12 +69,14 @@ public:
     static QVariantList dayEntries(const QVariantList& records, Kind kind, const QString& code);
     static QVariantList withDataIds(QVariantList entries, const QVariantList& dataIds);
     static QString uploadType(const QVariantMap& record, Kind kind);
+    // Sends `request` of `kind`; a request it does not know is not sent and fails at once.
+    static void sendTo(Request request, Kind kind, QVariantMap params, ClientCompletionBlock completion);
 
 private:
     explicit ManualRecordList(Kind kind) : m_kind(kind) {}
     void writeFile() const;
     bool stillSameSignIn(const QString& session) const;
-    void send(const char* what, QVariantMap params,
+    void send(Request request, QVariantMap params,
               std::function<void(const QVariant& data)> onData, Done done);
 
     Kind m_kind;

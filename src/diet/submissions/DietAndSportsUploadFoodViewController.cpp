@@ -329,8 +329,6 @@ void DietAndSportsUploadFoodViewController::clickDish()
 
 void DietAndSportsUploadFoodViewController::chooseCategory()
 {
-    if (m_categoryRequests > 0)
-        return;
     endEdit();
     const QString type = m_foodType;
     const PickerKind kind = type == QLatin1String("1") ? PickerKind::DishCategories : PickerKind::FoodCategories;
@@ -338,25 +336,13 @@ void DietAndSportsUploadFoodViewController::chooseCategory()
         openPicker(kind);
         return;
     }
-    QPointer<DietAndSportsUploadFoodViewController> self(this);
-    const bool asked = SubmissionCategories::fetch(
-        kind == PickerKind::DishCategories ? SubmissionCategories::Kind::Dish : SubmissionCategories::Kind::Food, this,
-        [self, type, kind](const std::optional<QVariantList>& categories, bool signedOut) {
-            if (!self || signedOut)
-                return;
-            self->m_categoryRequests = 0;
-            self->stopLoading();
-            if (!categories)
-                return;
-            self->m_categories.insert(type, *categories);
-            // A list that came after the type changed only waits for the next tap.
-            if (self->m_foodType == type)
-                self->openPicker(kind);
-        });
-    if (asked) {
-        m_categoryRequests = 1;
-        startLoading(290);
-    }
+    fetchCategories(kind == PickerKind::DishCategories ? SubmissionCategories::Kind::Dish : SubmissionCategories::Kind::Food,
+                    [this, type, kind](const QVariantList& categories) {
+                        m_categories.insert(type, categories);
+                        // A list that came after the type changed only waits for the next tap.
+                        if (m_foodType == type)
+                            openPicker(kind);
+                    });
 }
 
 void DietAndSportsUploadFoodViewController::chooseHeatGrade()

@@ -101,7 +101,6 @@ private:
     QString m_categoryName;
     QString m_heatGrade;
     QHash<QString, QVariantList> m_categories;  // by type
-    int m_categoryRequests = 0;
     std::shared_ptr<QVariantList> m_rawMaterials;
     bool m_showName = false;
 

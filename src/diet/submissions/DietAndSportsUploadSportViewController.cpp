@@ -165,27 +165,10 @@ void DietAndSportsUploadSportViewController::chooseCategory()
         openPicker();
         return;
     }
-    if (m_categoryRequests > 0)
-        return;
-    QPointer<DietAndSportsUploadSportViewController> self(this);
-    const bool asked = SubmissionCategories::fetch(
-        SubmissionCategories::Kind::Sport, this,
-        [self](const std::optional<QVariantList>& categories, bool signedOut) {
-            if (!self || signedOut)
-                return;
-            // Only the category request's own mark: an upload under way keeps its guard.
-            self->m_categoryRequests = 0;
-            if (!self->isUploading())
-                self->stopLoading();
-            if (!categories)
-                return;
-            self->m_categories = *categories;
-            self->openPicker();
-        });
-    if (asked) {
-        m_categoryRequests = 1;
-        startLoading(290);
-    }
+    fetchCategories(SubmissionCategories::Kind::Sport, [this](const QVariantList& categories) {
+        m_categories = categories;
+        openPicker();
+    });
 }
 
 void DietAndSportsUploadSportViewController::openPicker()

@@ -61,7 +61,6 @@ private:
     int m_categoryId = 0;
     QString m_categoryName;
     QVariantList m_categories;
-    int m_categoryRequests = 0;
     bool m_showName = false;
 
     QWidget* m_nameRow = nullptr;

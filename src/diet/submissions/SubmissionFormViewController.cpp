@@ -129,6 +129,28 @@ void SubmissionFormViewController::stopLoading()
         m_loading->stopAnimating();
 }
 
+void SubmissionFormViewController::fetchCategories(SubmissionCategories::Kind kind,
+                                                   std::function<void(const QVariantList&)> arrived)
+{
+    if (m_askingCategories)
+        return;
+    QPointer<SubmissionFormViewController> self(this);
+    const bool asked = SubmissionCategories::fetch(
+        kind, this, [self, arrived = std::move(arrived)](const std::optional<QVariantList>& categories, bool signedOut) {
+            if (!self || signedOut)
+                return;
+            self->m_askingCategories = false;
+            if (!self->isUploading())
+                self->stopLoading();
+            if (categories)
+                arrived(*categories);
+        });
+    if (asked) {
+        m_askingCategories = true;
+        startLoading(290);
+    }
+}
+
 bool SubmissionFormViewController::writeBack(ManualRecordWriteBack::Kind kind, const QVariantMap& record,
                                              const QVariantMap& entries)
 {

@@ -2,6 +2,7 @@
 
 #include "api/ClientCompletionBlock.h"
 #include "diet/rules/ManualRecordWriteBack.h"
+#include "diet/submissions/SubmissionCategories.h"
 #include "platform/kit/ScrollView.h"
 #include "ui/QuenvarBaseViewController.h"
 
@@ -60,6 +61,11 @@ protected:
     void startLoading(int y);
     void stopLoading();
 
+    // Asks the kind's category list under the overlay, one ask at a time (a tap while one is out
+    // does nothing); `arrived` gets the list. The reply stops the overlay only when no upload
+    // runs under it.
+    void fetchCategories(SubmissionCategories::Kind kind, std::function<void(const QVariantList&)> arrived);
+
     // Keeps the entries under the kind's key in the record and the record in its list, then
     // pops; a record the list no longer holds is reported and nothing is written.
     bool writeBack(ManualRecordWriteBack::Kind kind, const QVariantMap& record, const QVariantMap& entries);
@@ -87,4 +93,5 @@ private:
     QPointer<SubmissionPickerPanel> m_panel;
     std::function<void(int)> m_chosen;
     QPointer<LoadAnimationView> m_loading;
+    bool m_askingCategories = false;
 };

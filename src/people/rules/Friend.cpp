@@ -1,17 +1,19 @@
 #include "people/rules/Friend.h"
 
+#include "community/rules/ServerValueReader.h"
+
 Friend::Friend(const QVariantMap& dic)
     : User(dic),
-      m_userName(textFrom(dic, "user_name")),
-      m_birthday(textFrom(dic, "birthday")),
-      m_height(intFrom(dic, "height")),
-      m_email(textFrom(dic, "email")),
-      m_phone(textFrom(dic, "phone")),
-      m_sign(textFrom(dic, "sign")),
-      m_remark(textFrom(dic, "remark")),
-      m_waistline(intFrom(dic, "waistline")),
-      m_hip(intFrom(dic, "hip")),
-      m_usernameIm(textFrom(dic, "username_im"))
+      m_userName(ServerValueReader::textFrom(dic, "user_name")),
+      m_birthday(ServerValueReader::textFrom(dic, "birthday")),
+      m_height(ServerValueReader::intFrom(dic, "height")),
+      m_email(ServerValueReader::textFrom(dic, "email")),
+      m_phone(ServerValueReader::textFrom(dic, "phone")),
+      m_sign(ServerValueReader::textFrom(dic, "sign")),
+      m_remark(ServerValueReader::textFrom(dic, "remark")),
+      m_waistline(ServerValueReader::intFrom(dic, "waistline")),
+      m_hip(ServerValueReader::intFrom(dic, "hip")),
+      m_usernameIm(ServerValueReader::textFrom(dic, "username_im"))
 {
-    setGender(intFrom(dic, "gender"));
+    setGender(ServerValueReader::intFrom(dic, "gender"));
 }

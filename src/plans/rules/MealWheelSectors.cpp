@@ -1,5 +1,6 @@
 #include "plans/rules/MealWheelSectors.h"
 
+#include "plans/rules/PlanDayKinds.h"
 #include "platform/foundation/NumberText.h"
 
 #include <cmath>
@@ -83,10 +84,11 @@ int mealOfHour(int hour)
 
 QString cloveName(int index)
 {
-    static const char* const names[] = {"早餐", "上午茶", "午餐", "下午茶", "晚餐", "夜宵"};
-    if (index < 0 || index >= int(std::size(names)))
+    // The six meals, the first kinds of the day.
+    const PlanDayKind& kind = PlanDayKinds::byNumber(index + 1);
+    if (index < 0 || kind.exercise)
         return QString();
-    return QString::fromUtf8(names[index]);
+    return kind.name;
 }
 
 double initialTurn(int meal, int sections)

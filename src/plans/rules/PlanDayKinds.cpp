@@ -13,14 +13,14 @@ constexpr double kKilojoulesPerKcal = 4.185;
 const std::array<PlanDayKind, PlanDayKinds::count>& kinds()
 {
     static const std::array<PlanDayKind, PlanDayKinds::count> table{{
-        {1, QStringLiteral("早餐"), QStringLiteral("breakfast"), false, true},
-        {2, QStringLiteral("上午茶"), QStringLiteral("morning_tea"), false, false},
-        {3, QStringLiteral("午餐"), QStringLiteral("lunch"), false, true},
-        {4, QStringLiteral("下午茶"), QStringLiteral("afternoon_tea"), false, false},
-        {5, QStringLiteral("晚餐"), QStringLiteral("dinner"), false, true},
-        {6, QStringLiteral("夜宵"), QStringLiteral("supper"), false, false},
-        {7, QStringLiteral("有氧运动"), QStringLiteral("aerobic"), true, false},
-        {8, QStringLiteral("无氧运动"), QStringLiteral("anaerobic"), true, false},
+        {1, QStringLiteral("早餐"), QStringLiteral("早餐"), QStringLiteral("breakfast"), false, true},
+        {2, QStringLiteral("上午茶"), QStringLiteral("上午茶"), QStringLiteral("morning_tea"), false, false},
+        {3, QStringLiteral("午餐"), QStringLiteral("午餐"), QStringLiteral("lunch"), false, true},
+        {4, QStringLiteral("下午茶"), QStringLiteral("下午茶"), QStringLiteral("afternoon_tea"), false, false},
+        {5, QStringLiteral("晚餐"), QStringLiteral("晚餐"), QStringLiteral("dinner"), false, true},
+        {6, QStringLiteral("夜宵"), QStringLiteral("宵夜"), QStringLiteral("supper"), false, false},
+        {7, QStringLiteral("有氧运动"), QStringLiteral("有氧运动"), QStringLiteral("aerobic"), true, false},
+        {8, QStringLiteral("无氧运动"), QStringLiteral("无氧运动"), QStringLiteral("anaerobic"), true, false},
     }};
     return table;
 }

@@ -5,13 +5,16 @@
 #include <QString>
 #include <QVariantList>
 
-// The eight kinds of a plan day as the day editor shows them: six meals on the wheel, two kinds
-// of exercise on the switches. Numbers count from 1; a kind's records are list number - 1.
+// The eight kinds of a day, for the plan, the diet diary and the library alike: six meals (on the
+// plan editor's wheel), then aerobic and anaerobic exercise (on its switches). Numbers count from
+// 1; a kind's records are list number - 1, the order the server sends a day's lists in.
 struct PlanDayKind
 {
     int number = 0;
     QString name;      // "早餐"
-    QString planKey;   // "breakfast": the kind's entry in the day's plan
+    // The library and the plan-day view spell the supper "宵夜"; every other kind is its name.
+    QString libraryName;
+    QString planKey;   // "breakfast": the kind's entry in the day's plan and its request code
     bool exercise = false;
     // Breakfast, lunch and dinner turn red above what the plan allows.
     bool limitedByPlan = false;

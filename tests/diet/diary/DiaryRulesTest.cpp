@@ -51,8 +51,10 @@ TEST(DiaryDayTest, ReplyBecomesADayOfWholeCaloriesAndEightLists)
     ASSERT_EQ(foods.size(), 8);  // a short reply still gives every list
     EXPECT_EQ(foods.at(0).toList(), breakfast);
     EXPECT_TRUE(foods.at(7).toList().isEmpty());
-    EXPECT_EQ(DiaryDay::weightPreference(60.84), "60.840000");
-    EXPECT_EQ(DiaryDay::weightPreference(day.value("weight")), "60.800000");
+    DiaryDay::rememberForLibrary("88", 60.84);
+    EXPECT_EQ(UserDefaults::standard().stringForKey("kDietAndSportsCurrentDayWeight"), "60.840000");
+    DiaryDay::rememberForLibrary(day);
+    EXPECT_EQ(UserDefaults::standard().stringForKey("kDietAndSportsCurrentDayWeight"), "60.800000");
 }
 
 TEST(DiaryDayTest, ReplyWithoutFoodsGivesEightEmptyLists)

@@ -325,6 +325,53 @@ TEST_F(ManualRecordsTest, ReviewStatesOfSubmittedRecords)
     EXPECT_EQ(form->title(), "上传食物");
 }
 
+TEST_F(ManualRecordsTest, EachRequestGoesToItsKindsAddressAndAnUnknownOneFailsUnsent)
+{
+    using Request = ManualRecordList::Request;
+    using Kind = ManualRecordList::Kind;
+    const struct
+    {
+        Request request;
+        Kind kind;
+        const char* endpoint;
+    } cases[] = {
+        {Request::Fetch, Kind::Food, "get_history_for_food.json"},
+        {Request::Fetch, Kind::Sport, "get_history_for_sport.json"},
+        {Request::Save, Kind::Food, "add_food_history.json"},
+        {Request::Save, Kind::Sport, "add_sport_history.json"},
+        {Request::AddToDay, Kind::Food, "add_multiple_food.json"},
+        {Request::AddToDay, Kind::Sport, "add_multiple_sport.json"},
+        {Request::Delete, Kind::Food, "delete_food_history.json"},
+        {Request::Delete, Kind::Sport, "delete_sport_history.json"},
+        {Request::ReviewState, Kind::Sport, "get_upload_check_status.json"},
+    };
+    for (const auto& c : cases) {
+        server.on("PUT", path(c.endpoint), ScriptedReply::envelope(20000, QVariantMap()));
+        bool answered = false;
+        std::optional<ClientError> failure;
+        ManualRecordList::sendTo(c.request, c.kind, {{"probe", c.endpoint}},
+                                 [&](const QVariant&, const std::optional<ClientError>& error) {
+                                     answered = true;
+                                     failure = error;
+                                 });
+        EXPECT_TRUE(QTest::qWaitFor([&answered] { return answered; }, 5000)) << c.endpoint;
+        EXPECT_FALSE(failure.has_value()) << c.endpoint;
+        EXPECT_EQ(lastRequestTo(c.endpoint).field("probe"), c.endpoint);
+    }
+
+    const int sentBefore = int(server.requests().size());
+    std::optional<ClientError> failure;
+    bool answered = false;
+    ManualRecordList::sendTo(static_cast<Request>(99), Kind::Food, {},
+                             [&](const QVariant&, const std::optional<ClientError>& error) {
+                                 answered = true;
+                                 failure = error;
+                             });
+    EXPECT_TRUE(answered) << "an unknown request is answered at once";
+    EXPECT_TRUE(failure.has_value());
+    EXPECT_EQ(int(server.requests().size()), sentBefore) << "nothing goes out, least of all the review-state ask";
+}
+
 TEST_F(ManualRecordsTest, EditorOnTheSmallScreenRisesForTheKeyboard)
 {
     serveFoods({manual("梨", 40, 2)});

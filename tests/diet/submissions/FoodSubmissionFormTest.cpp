@@ -11,6 +11,7 @@
 #include "diet/submissions/SubmissionPickerPanel.h"
 #include "diet/submissions/SubmissionPictureBlock.h"
 #include "diet/submissions/TappableLabel.h"
+#include "platform/foundation/AppSettings.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImagePickerController.h"
@@ -24,10 +25,12 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/Destinations.h"
 #include "ui/HeadImageCropper.h"
+#include "ui/LoadAnimationView.h"
 
 #include "support/Finger.h"
 #include "support/FormScrolling.h"
 #include "support/QtPrinters.h"
+#include "support/TestHttpServer.h"
 #include "support/Ui.h"
 
 #include <QApplication>
@@ -612,4 +615,43 @@ TEST_F(FoodSubmissionFormTest, OpensByClassNameThroughThePlanPages)
     open(form);
     EXPECT_EQ(form->nameField()->text(), QStringLiteral("外婆红烧肉"));
     EXPECT_EQ(form->navigationItem()->title(), "上传食物");
+}
+
+// A scripted server: the upload's reply can be held back while a category list comes.
+class FoodFormScriptedServerTest : public FoodSubmissionFormTest
+{
+protected:
+    void SetUp() override
+    {
+        FoodSubmissionFormTest::SetUp();
+        AppSettings::set(QStringLiteral("api"), scripted.apiBase());
+    }
+    TestHttpServer scripted;
+};
+
+TEST_F(FoodFormScriptedServerTest, CategoryReplyDuringAnUploadLeavesTheUploadsOverlayTurning)
+{
+    scripted.on("PUT", "/api/v5/foods_and_sports/select_food_category.json",
+                ScriptedReply::envelope(20000, QVariantMap{{"food_category",
+                                                            QVariantList{QVariantMap{{"category_id", 4}, {"name", "肉蛋类"}}}}}));
+    scripted.on("PUT", "/api/v5/foods_and_sports/upload_food.json", ScriptedReply::envelope(20000, QVariantMap{}).after(800));
+    DietAndSportsUploadFoodViewController* form = openFood(foodRecord(
+        {{"name", QStringLiteral("外婆红烧肉")}, {"food_type", "0"}, {"food_category_id", "4"},
+         {"category_name", QStringLiteral("肉蛋类")}, {"health_type", 2}, {"per_calorie", "480"},
+         {"description", QStringLiteral("肥而不腻")}}));
+    tapReveal(form, form->uploadButton());
+    ASSERT_TRUE(form->isUploading());
+    tapReveal(form, form->categoryLabel());
+    SubmissionPickerPanel* panel = waitForPanel(form);
+    ASSERT_TRUE(panel) << "the category list came while the upload was out";
+    auto* overlay = TestUi::find<LoadAnimationView>(form, "loadAnimationView");
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(form->isUploading());
+    EXPECT_TRUE(overlay->isAnimating()) << "the upload still runs under it";
+    ASSERT_TRUE(TestUi::tap(panel->cancelButton()));
+    ASSERT_TRUE(waitForPop(form));
+    int uploads = 0;
+    for (const RecordedRequest& request : scripted.requests())
+        uploads += request.path.endsWith("upload_food.json") ? 1 : 0;
+    EXPECT_EQ(uploads, 1);
 }

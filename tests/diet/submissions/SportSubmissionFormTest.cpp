@@ -14,6 +14,7 @@
 #include "platform/kit/TextView.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/HeadImageCropper.h"
+#include "ui/LoadAnimationView.h"
 
 #include "support/FormScrolling.h"
 #include "support/QtPrinters.h"
@@ -216,6 +217,9 @@ TEST_F(SportFormScriptedServerTest, CategoryReplyDuringAnUploadKeepsUploadGuarde
     tapReveal(form, form->categoryLabel());
     SubmissionPickerPanel* panel = waitForPanel(form);
     ASSERT_TRUE(panel);
+    auto* overlay = TestUi::find<LoadAnimationView>(form, "loadAnimationView");
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->isAnimating()) << "the upload still runs under it";
     ASSERT_TRUE(TestUi::tap(panel->cancelButton()));
     TestUi::settle();
     EXPECT_TRUE(form->isUploading());
