@@ -4,7 +4,8 @@
 // The databases live in a RAM-backed folder when there is one, so no disk wait is counted. A third
 // case times only what such a weighing cannot leave out, to show how much of its ratio that is. A
 // fourth times the whole weighing, deferred work included, taking turns with the baseline in one
-// loop, over a short and a long history, in memory and on the build folder's disk.
+// loop, over a short and a long history, in memory and on the build folder's disk, and counts the
+// waits for the disk of each side.
 #include "app/AppWiring.h"
 #include "measure/ChartCacheCheck.h"
 #include "measure/DetectionViewController.h"
@@ -227,9 +228,9 @@ QHash<QString, quint64> inodes(const QString& folder)
 
 // What no faster code could leave out of a weighing while the stored files stay as they are: the
 // baseline's raw insert (the save commits twice), the files the last of the same weighings
-// replaced, replaced again with the same bytes, and the measuring screen drawn again (its texts
-// unchanged, so cheaper than after a weighing). No goal: it shows how much of the weighing's
-// ratio this floor takes.
+// replaced, replaced again with the same bytes and flushed together as the weighing does, and the
+// measuring screen drawn again (its texts unchanged, so cheaper than after a weighing). No goal:
+// it shows how much of the weighing's ratio this floor takes.
 void BM_KeptFilesAndScreenOfAWeighing(benchmark::State& state)
 {
     WeighingRig rig;
@@ -262,8 +263,10 @@ void BM_KeptFilesAndScreenOfAWeighing(benchmark::State& state)
     RawRowInsert raw;
     for (auto _ : state) {
         raw.insert();
+        AtomicFile::DurableLater later;
         for (const KeptFile& file : replaced)
             AtomicFile::write(file.path, file.bytes.constData(), file.bytes.size());
+        later.makeDurable();
         benchmark::DoNotOptimize(rig.window.grab());
     }
     state.counters["files"] = double(replaced.size());
