@@ -4,8 +4,10 @@
 // The databases live in a RAM-backed folder when there is one, so no disk wait is counted. A third
 // case times only what such a weighing cannot leave out, to show how much of its ratio that is. A
 // fourth times the whole weighing, deferred work included, taking turns with the baseline in one
-// loop, over a short and a long history, in memory and on the build folder's disk.
+// loop, over a short and a long history, in memory and on the build folder's disk, and counts the
+// waits for the disk of each side.
 #include "app/AppWiring.h"
+#include "measure/ChartCacheCheck.h"
 #include "measure/DetectionViewController.h"
 #include "platform/ble/SimulatedBleCentral.h"
 #include "platform/ble/SimulatedScaleFrames.h"
@@ -20,7 +22,9 @@
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "store/SqliteDatabase.h"
 #include "store/StoreSchema.h"
+#include "support/DiskWaitCount.h"
 #include "support/RatioReport.h"
 #include "support/ScratchFolder.h"
 #include "ui/QuenvarBaseUINavigationController.h"
@@ -29,6 +33,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -106,6 +111,16 @@ struct WeighingRig {
         QCoreApplication::processEvents();
     }
     void finalFrame() { link.didReceiveBytes(finalBytes); }
+    // What the weighing left for after its frame, done: the chart check it started waits for its
+    // turn on another thread and then runs here; without this wait it would run in whatever
+    // comes next.
+    void finishDeferredWork(quint64 checksEndedBefore)
+    {
+        QDeadlineTimer limit(5000);
+        do
+            QCoreApplication::processEvents();
+        while (ChartCacheCheck::checksEnded() == checksEndedBefore && !limit.hasExpired());
+    }
 
     bool lastWeighingSaved() const
     {
@@ -144,14 +159,16 @@ void BM_FinalFrameToSavedRowAndScreen(benchmark::State& state)
 BENCHMARK(BM_FinalFrameToSavedRowAndScreen)->Unit(benchmark::kMicrosecond)->Iterations(kWeighings);
 
 // A weighing's row inserted with the SQLite C API alone, each insert committed by itself, into a
-// store of the program's tables in a RAM folder.
+// store of the program's tables in a RAM folder, waiting for the disk as the app's commit of a
+// measurement does.
 class RawRowInsert
 {
 public:
     explicit RawRowInsert(bool onDisk = false) : m_dir(scratchFolder(onDisk))
     {
         sqlite3_open(QDir(m_dir->path()).filePath(QStringLiteral("raw.sqlite")).toUtf8().constData(), &m_db);
-        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, SqliteDatabase::toTheDiskSetting(), nullptr, nullptr, nullptr);
         for (const StoreSchema::Table& table : StoreSchema::tables())
             sqlite3_exec(m_db, StoreSchema::createStatement(table).toUtf8().constData(), nullptr, nullptr, nullptr);
         for (const StoreSchema::Index& index : StoreSchema::indexes())
@@ -211,9 +228,9 @@ QHash<QString, quint64> inodes(const QString& folder)
 
 // What no faster code could leave out of a weighing while the stored files stay as they are: the
 // baseline's raw insert (the save commits twice), the files the last of the same weighings
-// replaced, replaced again with the same bytes, and the measuring screen drawn again (its texts
-// unchanged, so cheaper than after a weighing). No goal: it shows how much of the weighing's
-// ratio this floor takes.
+// replaced, replaced again with the same bytes and flushed together as the weighing does, and the
+// measuring screen drawn again (its texts unchanged, so cheaper than after a weighing). No goal:
+// it shows how much of the weighing's ratio this floor takes.
 void BM_KeptFilesAndScreenOfAWeighing(benchmark::State& state)
 {
     WeighingRig rig;
@@ -246,8 +263,10 @@ void BM_KeptFilesAndScreenOfAWeighing(benchmark::State& state)
     RawRowInsert raw;
     for (auto _ : state) {
         raw.insert();
+        AtomicFile::DurableLater later;
         for (const KeptFile& file : replaced)
             AtomicFile::write(file.path, file.bytes.constData(), file.bytes.size());
+        later.makeDurable();
         benchmark::DoNotOptimize(rig.window.grab());
     }
     state.counters["files"] = double(replaced.size());
@@ -298,26 +317,34 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
     const bool onDisk = state.range(1) != 0;
     WeighingRig rig(onDisk);
     for (int day = 0; day < history; ++day) {
+        const quint64 checksBefore = ChartCacheCheck::checksEnded();
         rig.stepOn();
         rig.finalFrame();
+        rig.finishDeferredWork(checksBefore);
     }
-    QCoreApplication::processEvents();
     RawRowInsert raw(onDisk);
     BareWindow bare;
     using Clock = std::chrono::steady_clock;
     double weighingSeconds = 0;
     double baselineSeconds = 0;
+    long long weighingWaits = 0;
+    long long baselineWaits = 0;
     for (auto _ : state) {
+        const long long waitsBefore = diskWaits();
+        const quint64 checksBefore = ChartCacheCheck::checksEnded();
         const auto start = Clock::now();
         rig.stepOn();
         rig.finalFrame();
         benchmark::DoNotOptimize(rig.window.grab());
-        QCoreApplication::processEvents();  // what the weighing left for after its frame
+        rig.finishDeferredWork(checksBefore);
         const auto weighed = Clock::now();
+        const long long waitsWeighed = diskWaits();
         raw.insert();
         benchmark::DoNotOptimize(bare.window.grab());
         QCoreApplication::processEvents();
         const auto done = Clock::now();
+        weighingWaits += waitsWeighed - waitsBefore;
+        baselineWaits += diskWaits() - waitsWeighed;
         const double weighing = std::chrono::duration<double>(weighed - start).count();
         weighingSeconds += weighing;
         baselineSeconds += std::chrono::duration<double>(done - weighed).count();
@@ -329,9 +356,13 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
     state.counters["weighing_us"] = weighingSeconds / rounds * 1e6;
     state.counters["baseline_us"] = baselineSeconds / rounds * 1e6;
     state.counters["ratio"] = baselineSeconds > 0 ? weighingSeconds / baselineSeconds : 0;
-    std::printf("whole weighing over %d weighings of history, %s: %.0f us, baseline %.0f us: %.2f times\n", history,
-                onDisk ? "on the build folder's disk" : "in memory", weighingSeconds / rounds * 1e6,
-                baselineSeconds / rounds * 1e6, baselineSeconds > 0 ? weighingSeconds / baselineSeconds : 0.0);
+    state.counters["disk_waits"] = double(weighingWaits) / rounds;
+    state.counters["baseline_disk_waits"] = double(baselineWaits) / rounds;
+    std::printf("whole weighing over %d weighings of history, %s: %.0f us, baseline %.0f us: %.2f times; "
+                "disk waits (fdatasync, fsync, syncfs) a weighing %.2f, baseline %.2f\n",
+                history, onDisk ? "on the build folder's disk" : "in memory", weighingSeconds / rounds * 1e6,
+                baselineSeconds / rounds * 1e6, baselineSeconds > 0 ? weighingSeconds / baselineSeconds : 0.0,
+                double(weighingWaits) / rounds, double(baselineWaits) / rounds);
 }
 BENCHMARK(BM_WholeWeighingTakingTurnsWithTheBaseline)
     ->ArgNames({"history", "disk"})

@@ -1,6 +1,7 @@
 #include "api/MeasurementUploadIdentifiers.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NumberText.h"
 #include "store/MeasurementRow.h"
 #include "store/PropertyListFolder.h"
@@ -85,8 +86,14 @@ QStringList MeasurementUploadIdentifiers::identifiersForKeys(const QStringList& 
         }
         answer.append(identifier);
     }
-    if (drawn)
+    // An identifier must outlast a power loss before the request that carries it leaves: drawn
+    // anew, the server would take the measurement for another one. Files written before it
+    // without waiting for the disk (a weighing's caches) are kept with it, in the same wait.
+    if (drawn) {
+        AtomicFile::DurableLater later;
         writeAll(identifiers);
+        later.makeDurable();
+    }
     return answer;
 }
 

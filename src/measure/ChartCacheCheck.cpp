@@ -3,6 +3,7 @@
 #include "api/QuenvarClient.h"
 #include "api/ServerMeasurementList.h"
 #include "measure/ChartCheckGuard.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NumberText.h"
@@ -77,6 +78,12 @@ std::atomic<int>& waitGeneration()
     return generation;
 }
 
+std::atomic<quint64>& endedChecks()
+{
+    static std::atomic<quint64> count{0};
+    return count;
+}
+
 // One check, on the main thread, from the moment it holds the guard; `end` releases it.
 class Check : public std::enable_shared_from_this<Check>
 {
@@ -90,6 +97,9 @@ public:
     {
         // A check reads the current user and the series again and again.
         const PropertyListFolder::SteadyReads steady;
+        // The series it writes are a cache the next check fills again: they wait for the disk
+        // once, together.
+        AtomicFile::DurableLater later;
         const QString newest = newestDate(QuenvarUserDefault::GetWeightDataDownloaded_week());
         if (newest.isEmpty())
             return end();
@@ -129,6 +139,7 @@ private:
                 const QString& since)
     {
         const PropertyListFolder::SteadyReads steady;
+        AtomicFile::DurableLater later;
         if (error) {
             if (ServerErrorText::isSessionKicked(error)) {
                 if (m_screen.sessionKicked)
@@ -178,6 +189,7 @@ private:
 
     void end()
     {
+        endedChecks().fetch_add(1, std::memory_order_relaxed);
         m_guard->release();
         if (m_screen.finished)
             m_screen.finished();
@@ -210,6 +222,8 @@ void ChartCacheCheck::checkTheChartDataFromDoc(const std::shared_ptr<ChartCheckG
         MainQueue::post([guard, screen] { std::make_shared<Check>(guard, screen)->run(); });
     });
 }
+
+quint64 ChartCacheCheck::checksEnded() { return endedChecks().load(std::memory_order_relaxed); }
 
 void ChartCacheCheck::abandonWaiting()
 {
@@ -276,8 +290,13 @@ void ChartCacheCheck::fillForCheckWithO()
         {Period::Year, QuenvarUserDefault::GetWeightDataDownloaded_year,
          QuenvarUserDefault::SaveMeasurementForDownload_year_ForCheck},
     };
+    // A period's missing buckets go in together, oldest first, each in front of the one before:
+    // its files are written once, not once a bucket.
     for (const Saver& saver : savers) {
+        QVariantList points;
         for (const QString& day : periodGapDates(newestDate(saver.read()), today, saver.period))
-            saver.save({zeroPoint(day)}, 1);
+            points.append(zeroPoint(day));
+        if (!points.isEmpty())
+            saver.save(points, int(points.size()));
     }
 }

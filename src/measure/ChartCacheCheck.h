@@ -34,6 +34,9 @@ public:
     // the cache, which the next start checks again); returns once no waiting thread is left, so
     // none posts to a main queue that is going away.
     static void abandonWaiting();
+    // How many checks have ended in this process: one that started after the count was read has
+    // ended once it has grown.
+    static quint64 checksEnded();
 
     // Extends every period's series to today with zero points.
     static void fillForCheckWithO();

@@ -7,6 +7,7 @@
 #include "measure/HealthStoreWriter.h"
 #include "measure/MeasurementSaveSteps.h"
 #include "measure/WeighingState.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/KillPoint.h"
 #include "platform/foundation/NumberText.h"
@@ -236,6 +237,11 @@ bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
     perform(MeasurementSaveSteps::healthStep, false);
     KillPoint::reach("measurement-health-asked");
 
+    // The cache files and the upload's identifiers wait for the disk together, once, before the
+    // upload leaves and before their steps are marked done: a power loss before that leaves the
+    // steps owed, and the next start writes the files again.
+    AtomicFile::DurableLater later;
+
     if (shown && m_screen.refresh)
         m_screen.refresh(user, needPlayVoice);
     perform(MeasurementSaveSteps::historyStep, true);
@@ -244,7 +250,6 @@ bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
         m_screen.startChartCheck();
     if (shown)
         perform(MeasurementSaveSteps::weekStep, true);
-    MeasurementSaveSteps::markDone(rowId, doneAfterRefresh);
     if (shown && !saveDate && m_screen.upload) {
         // The steps are done with it: let go of their shares so the inserts need no copy.
         owed.clear();
@@ -252,6 +257,10 @@ bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
         record.insert(QStringLiteral("id"), NumberText::integer(rowId));
         record.insert(QStringLiteral("terminal_user_session_key"), m_state._userDB.getUserSession());
         m_screen.upload({record});
+    }
+    if (later.makeDurable()) {
+        KillPoint::reach("measurement-files-kept");
+        MeasurementSaveSteps::markDone(rowId, doneAfterRefresh);
     }
     return true;
 }

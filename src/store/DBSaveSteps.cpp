@@ -55,7 +55,9 @@ DBSaveSteps::DBSaveSteps() : m_db(QuenvarDBManager::defaultDBManager()->dataBase
 
 int DBSaveSteps::saveRowOwing(const QVariantMap& record, const QString& userId, const QList<Step>& owed)
 {
-    const bool own = m_db->isOpen() && !m_db->inTransaction() && m_db->beginTransaction();
+    // The row is the measurement: it must outlast a power loss before its steps write
+    // elsewhere and before it leaves for the server.
+    const bool own = m_db->isOpen() && !m_db->inTransaction() && m_db->beginTransactionToTheDisk();
     const int rowId = DBData().saveUserData(record, userId);
     bool kept = rowId != 0;
     if (kept && !owed.isEmpty()) {

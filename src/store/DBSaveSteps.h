@@ -25,10 +25,13 @@ public:
 
     DBSaveSteps();
 
-    // Inserts the measurement row and its steps as one transaction. The new row's id; 0 when the
-    // record is already stored for that user or a write failed, and then nothing is kept. Within a
-    // transaction already open, that transaction's end keeps or drops both.
+    // Inserts the measurement row and its steps as one transaction, on the disk when this returns.
+    // The new row's id; 0 when the record is already stored for that user or a write failed, and
+    // then nothing is kept. Within a transaction already open, that transaction's end keeps or
+    // drops both.
     int saveRowOwing(const QVariantMap& record, const QString& userId, const QList<Step>& owed);
+    // A step's mark goes without waiting for the disk: a mark a power loss takes back only has
+    // the step done again, which writes nothing twice.
     void done(qint64 dataId, const QString& name);
     void done(qint64 dataId, const QStringList& names);
     // Every step still owed, oldest row first, in the order they were owed.

@@ -9,7 +9,9 @@
 #include <QVarLengthArray>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -366,12 +368,47 @@ bool SqliteDatabase::commit()
     const bool committed = executeUpdate(QStringLiteral("COMMIT TRANSACTION"));
     if (committed)
         --m_statementsRun;
+    bringBackTheSetting();
     return committed;
+}
+
+const char* SqliteDatabase::toTheDiskSetting() { return "PRAGMA synchronous=FULL"; }
+
+bool SqliteDatabase::beginTransactionToTheDisk()
+{
+    if (!m_handle)
+        return beginTransaction();
+    // The setting cannot change within a transaction: it is set before, and read at the commit.
+    int setting = -1;
+    sqlite3_exec(
+        m_handle, "PRAGMA synchronous",
+        [](void* found, int, char** values, char**) {
+            *static_cast<int*>(found) = values[0] ? std::atoi(values[0]) : -1;
+            return 0;
+        },
+        &setting, nullptr);
+    if (sqlite3_exec(m_handle, toTheDiskSetting(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    m_settingAfterTransaction = setting;
+    const bool begun = beginTransaction();
+    if (!begun)
+        bringBackTheSetting();
+    return begun;
+}
+
+void SqliteDatabase::bringBackTheSetting()
+{
+    if (m_settingAfterTransaction < 0 || !m_handle || !sqlite3_get_autocommit(m_handle))
+        return;
+    const std::string back = "PRAGMA synchronous=" + std::to_string(std::exchange(m_settingAfterTransaction, -1));
+    sqlite3_exec(m_handle, back.c_str(), nullptr, nullptr, nullptr);
 }
 
 bool SqliteDatabase::rollback()
 {
-    return executeUpdate(QStringLiteral("ROLLBACK TRANSACTION"));
+    const bool rolledBack = executeUpdate(QStringLiteral("ROLLBACK TRANSACTION"));
+    bringBackTheSetting();
+    return rolledBack;
 }
 
 bool SqliteDatabase::inTransaction() const

@@ -78,6 +78,13 @@ public:
 
     bool beginTransaction();
     bool commit();
+    // A transaction whose commit waits until it is on the disk, whatever the connection's setting
+    // for other commits (a write-ahead log without a wait keeps every commit through a crash of
+    // the app, but not always the last ones through a power loss). Its end brings the
+    // connection's setting back.
+    bool beginTransactionToTheDisk();
+    // The setting such a commit runs with, for a program that compares one with it.
+    static const char* toTheDiskSetting();
     bool rollback();
     // True between BEGIN and its COMMIT or ROLLBACK.
     bool inTransaction() const;
@@ -95,10 +102,12 @@ private:
                        bool textsOutliveStep, quint64& valued);
     // Counts the statement just run, which found SQLite's total of changed rows at `before`, as a
     // write to `table` alone where it changed no more than its own rows.
+    void bringBackTheSetting();
     void countAsWriteOf(const QString& table, qint64 before);
 
     QString m_path;
     sqlite3* m_handle = nullptr;
+    int m_settingAfterTransaction = -1;  // the synchronous setting to bring back, or -1
     const quint64 m_serial;            // unique per connection object of the process
     qint64 m_statementsRun = 0;        // every update, commit, rollback, open and close
     std::shared_ptr<SqliteStatementCache> m_statements;

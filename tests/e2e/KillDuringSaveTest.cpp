@@ -203,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KillStep{Road::Scale, "measurement-history-cached", 0, "HistoryCached"},
                       KillStep{Road::Scale, "measurement-week-saved", 0, "WeekSeriesSaved"},
                       KillStep{Road::Scale, "measurement-health-written", -1, "HealthSamplesWrittenNotMarked"},
+                      // The caches on the disk and the upload on its way, their steps not yet marked.
+                      KillStep{Road::Scale, "measurement-files-kept", -1, "FilesKeptStepsNotMarked"},
                       KillStep{Road::Scale, "measurement-upload-answered", 1, "ServerAnsweredAnswerNotKept"},
                       KillStep{Road::Scale, "", -1, "KilledFromOutsideOnceTheRowShows"},
                       KillStep{Road::ManualEntry, "measurement-row-saved", 0, "EntryRowSavedNothingElse"},

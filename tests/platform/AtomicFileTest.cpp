@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+// Counts this test program's waits for the disk; the benchmarks count theirs alike.
+#include "../../bench/support/DiskWaitCount.h"
+
 namespace {
 
 QByteArray contentsOf(const QString& path)
@@ -60,6 +63,50 @@ TEST(AtomicFile, FailsWithAReasonAndLeavesTheOldFileAlone)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QFileInfo(blocked).isDir());
     EXPECT_EQ(strayFiles(folder, {}), QStringList()) << "the temporary file is removed after a failure";
+}
+
+// What a power loss may take back is told by the waits for the disk: a replaced file is kept
+// once its bytes and its folder's new entry are on the disk.
+TEST(AtomicFile, WaitsForTheDiskOnceForItsBytesAndOnceForItsFolder)
+{
+    const QString path = AppHome::documentsPath() + QStringLiteral("/series");
+    const long long before = diskWaits();
+    ASSERT_TRUE(AtomicFile::write(path, "kept", 4));
+    EXPECT_EQ(diskWaits() - before, 2);
+}
+
+TEST(AtomicFile, WritesLeftDurableLaterAreReplacedAtOnceAndKeptInOneWait)
+{
+    const QString folder = AppHome::documentsPath();
+    const QString inner = folder + QStringLiteral("/month");
+    ASSERT_TRUE(QDir().mkpath(inner));
+    const QStringList paths{folder + QStringLiteral("/week"), inner + QStringLiteral("/2020-08"),
+                            folder + QStringLiteral("/identifiers")};
+    const long long before = diskWaits();
+    {
+        AtomicFile::DurableLater later;
+        for (const QString& path : paths)
+            ASSERT_TRUE(AtomicFile::write(path, "new", 3));
+        EXPECT_EQ(diskWaits() - before, 0) << "no write waits by itself";
+        for (const QString& path : paths)
+            EXPECT_EQ(contentsOf(path), QByteArray("new")) << "a reader finds the new bytes at once";
+        {
+            // One inside another, as an upload's identifiers inside a weighing: it keeps the
+            // outer one's files with its own, at once.
+            AtomicFile::DurableLater identifiers;
+            ASSERT_TRUE(AtomicFile::write(paths.last(), "drawn", 5));
+            EXPECT_TRUE(identifiers.makeDurable());
+            EXPECT_EQ(diskWaits() - before, 1) << "one wait for the one file system";
+        }
+        EXPECT_EQ(diskWaits() - before, 1) << "nothing left to keep at the inner one's end";
+        ASSERT_TRUE(AtomicFile::write(paths.first(), "newer", 5));
+    }
+    EXPECT_EQ(diskWaits() - before, 2) << "what was written after the last wait is kept at the end";
+    EXPECT_EQ(strayFiles(folder, {QStringLiteral("week"), QStringLiteral("identifiers")}), QStringList());
+
+    const long long after = diskWaits();
+    ASSERT_TRUE(AtomicFile::write(paths.first(), "alone", 5));
+    EXPECT_EQ(diskWaits() - after, 2) << "outside, a write waits for itself again";
 }
 
 TEST(AtomicFile, KnowsTheNamesOfItsTemporaryFiles)

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+// Counts this test program's waits for the disk; the benchmarks count theirs alike.
+#include "../../bench/support/DiskWaitCount.h"
+
 #include <QThread>
 
 #include <atomic>
@@ -446,3 +449,41 @@ TEST(SqliteQueueTest, BlocksFromManyThreadsRunOneAtATime)
 }
 
 } // namespace
+
+namespace {
+
+int synchronousSetting(SqliteDatabase& db)
+{
+    SqliteResultSet rs = db.executeQuery(QStringLiteral("PRAGMA synchronous"));
+    return rs.next() ? rs.intForColumnIndex(0) : -1;
+}
+
+} // namespace
+
+// A commit to the disk waits for it, whatever the connection's own setting, and the commits after
+// it keep that setting: a write-ahead log that waits for nothing, as the app's store runs.
+TEST_F(SqliteDatabaseTest, ATransactionToTheDiskWaitsForItAndLeavesTheSettingAsItWas)
+{
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("PRAGMA journal_mode=WAL")));
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("PRAGMA synchronous=NORMAL")));
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES ('log begun')")));
+
+    for (const bool keep : {true, false}) {
+        const long long before = diskWaits();
+        ASSERT_TRUE(db.beginTransactionToTheDisk());
+        ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES ('weighed')")));
+        ASSERT_TRUE(keep ? db.commit() : db.rollback());
+        if (keep)
+            EXPECT_GE(diskWaits() - before, 1) << "the commit is on the disk";
+        EXPECT_EQ(synchronousSetting(db), 1) << (keep ? "after a commit" : "after a rollback");
+
+        const long long plain = diskWaits();
+        ASSERT_TRUE(db.beginTransaction());
+        ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES ('marked')")));
+        ASSERT_TRUE(db.commit());
+        EXPECT_EQ(diskWaits() - plain, 0) << "other commits wait for nothing";
+    }
+    SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT count(*) FROM t WHERE name = 'weighed'"));
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(rs.intForColumnIndex(0), 1);
+}

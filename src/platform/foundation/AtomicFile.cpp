@@ -12,7 +12,11 @@
 #include <limits>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
+#include <vector>
 
 namespace AtomicFile {
 
@@ -115,6 +119,49 @@ bool isRunning(long long process)
     return process <= std::numeric_limits<pid_t>::max() && (::kill(pid_t(process), 0) == 0 || errno == EPERM);
 }
 
+QByteArray folderOf(const QByteArray& target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : target.left(slash);
+}
+
+// Runs `sync` on the folder opened for reading; false with errno set when it cannot.
+template <typename Sync>
+bool syncFolder(const QByteArray& folder, Sync sync)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = sync(fd) == 0;
+    const int code = errno;
+    ::close(fd);
+    errno = code;
+    return synced;
+}
+
+// The writes of this thread's outermost DurableLater: a folder of each file system they went to.
+struct LaterWrites {
+    int depth = 0;
+    std::vector<std::pair<dev_t, QByteArray>> fileSystems;
+    bool failed = false;
+};
+
+thread_local LaterWrites laterWrites;
+
+void rememberForLater(int fd, const QByteArray& target)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        laterWrites.failed = true;
+        return;
+    }
+    for (const auto& known : laterWrites.fileSystems) {
+        if (known.first == info.st_dev)
+            return;
+    }
+    laterWrites.fileSystems.emplace_back(info.st_dev, folderOf(target));
+}
+
 } // namespace
 
 bool write(const QString& path, const char* data, qsizetype size, QString* error)
@@ -124,12 +171,15 @@ bool write(const QString& path, const char* data, qsizetype size, QString* error
     const int fd = createBeside(target, temporary);
     if (fd < 0)
         return fail(error, "cannot create the file", errno);
-    if (!writeAll(fd, data, size) || ::fdatasync(fd) != 0) {
+    const bool later = laterWrites.depth > 0;
+    if (!writeAll(fd, data, size) || (!later && ::fdatasync(fd) != 0)) {
         const int code = errno;
         ::close(fd);
         ::unlink(temporary.constData());
         return fail(error, "cannot write the file", code);
     }
+    if (later)
+        rememberForLater(fd, target);
     if (::close(fd) != 0) {
         const int code = errno;
         ::unlink(temporary.constData());
@@ -140,7 +190,30 @@ bool write(const QString& path, const char* data, qsizetype size, QString* error
         ::unlink(temporary.constData());
         return fail(error, "cannot replace the file", code);
     }
+    // The new name is an entry of the folder: until the folder is on the disk too, a power loss
+    // may bring back the old file, or none.
+    if (!later && !syncFolder(folderOf(target), ::fsync))
+        return fail(error, "cannot keep the replaced file", errno);
     return true;
+}
+
+DurableLater::DurableLater() { ++laterWrites.depth; }
+
+DurableLater::~DurableLater()
+{
+    if (laterWrites.depth == 1)
+        makeDurable();
+    --laterWrites.depth;
+}
+
+bool DurableLater::makeDurable()
+{
+    bool durable = !laterWrites.failed;
+    for (const auto& fileSystem : laterWrites.fileSystems)
+        durable = syncFolder(fileSystem.second, ::syncfs) && durable;
+    laterWrites.fileSystems.clear();
+    laterWrites.failed = false;
+    return durable;
 }
 
 bool isTemporaryName(const QString& fileName)

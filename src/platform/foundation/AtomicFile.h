@@ -10,9 +10,32 @@
 // link attempt, a chmod); a weighing replaces half a dozen files, so this does it in five.
 namespace AtomicFile {
 
-// Writes the bytes to a new file beside `path`, flushes them to the disk and renames it over
-// `path`. The folder must exist. On failure `path` is untouched and `error`, when given, says why.
+// Writes the bytes to a new file beside `path`, flushes them to the disk, renames it over `path`
+// and flushes the folder, so the new name survives a power loss too. The folder must exist. On
+// failure `error`, when given, says why, and `path` is untouched, except when only the folder's
+// flush failed: `path` then holds the new bytes, which a power loss may take back.
+// Within a DurableLater on the same thread nothing is flushed: the DurableLater does it.
 bool write(const QString& path, const char* data, qsizetype size, QString* error = nullptr);
+
+// While one lives, the writes on its thread wait for no disk: each file is replaced at once (a
+// reader, or the next launch after a kill of the app, finds the new bytes), and all of them are
+// flushed together, with one wait for the disk per file system, by makeDurable() or at the end
+// of the outermost one. A weighing replaces several files: each flushed by itself would make it
+// wait for the disk as many times. A power loss before the flush may take back any of them, so
+// whoever needs them kept records their writes in a journal and replays them.
+class DurableLater
+{
+public:
+    DurableLater();
+    ~DurableLater();
+    DurableLater(const DurableLater&) = delete;
+    DurableLater& operator=(const DurableLater&) = delete;
+
+    // Flushes every file written on this thread so far, an outer one's too: one that must be
+    // kept before something else happens (an upload leaving) takes the others with it.
+    // False when they may not all be on the disk.
+    bool makeDurable();
+};
 
 // Whether a file name is one of the new files write() makes beside its target
 // ("<name>.<process>.<count>", or "<name>.<process>.<six letters or digits>"). A kill between the

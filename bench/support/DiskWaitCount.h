@@ -1,0 +1,38 @@
+#pragma once
+
+// Counts the calls that wait for the disk (fdatasync, fsync, syncfs) made by anything in the
+// program: the app's own files, SQLite's and Qt's. The program defines these functions itself,
+// so every library's call resolves to them before the C library's; each counts and goes to the
+// kernel as the C library's would. Include this in one source file of a program only.
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+
+inline std::atomic<long long>& diskWaits()
+{
+    static std::atomic<long long> count{0};
+    return count;
+}
+
+extern "C" {
+
+int fdatasync(int fd)
+{
+    diskWaits().fetch_add(1, std::memory_order_relaxed);
+    return int(::syscall(SYS_fdatasync, fd));
+}
+
+int fsync(int fd)
+{
+    diskWaits().fetch_add(1, std::memory_order_relaxed);
+    return int(::syscall(SYS_fsync, fd));
+}
+
+int syncfs(int fd) __THROW
+{
+    diskWaits().fetch_add(1, std::memory_order_relaxed);
+    return int(::syscall(SYS_syncfs, fd));
+}
+
+} // extern "C"
