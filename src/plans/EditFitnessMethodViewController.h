@@ -3,10 +3,10 @@
 #include "diet/rules/DietAndSportsAddOrDeleteViewControllerDelegate.h"
 #include "platform/kit/TableView.h"
 #include "plans/HealthRotaryProtocol.h"
-#include "plans/PlanServerRequest.h"
 #include "plans/rules/EnergyText.h"
 #include "ui/CalorieEntryPanel.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -72,7 +72,7 @@ public:
     QString howmuchText() const;
     TableView* tableView() const { return m_tableView; }
     CalorieEntryPanel* quickAddPanel() const { return m_quickPanel; }
-    bool isRequestInFlight() const { return m_request.inFlight(); }
+    bool isRequestInFlight() const { return m_request.isBusy(); }
 
 private:
     void rememberCurrentRecord();
@@ -112,7 +112,7 @@ private:
     bool m_clickOneRowToQuickAdd = false;
     double m_proportion = 1;
     double m_adaptiveHeight = 0;
-    PlanServerRequest m_request{this};
+    RequestGuard m_request{this};
 
     QLabel* m_calLabel = nullptr;
     TextField* m_howmuch = nullptr;

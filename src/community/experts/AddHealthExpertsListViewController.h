@@ -1,8 +1,8 @@
 #pragma once
 
-#include "community/experts/ExpertPageRequest.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 #include "platform/kit/Button.h"
@@ -62,7 +62,7 @@ private:
     int m_selecet = 1;
     bool m_isChange = false;
     int m_index = 0;
-    ExpertPageRequest m_request{this};
+    RequestGuard m_request{this};
     QPointer<Button> m_categoryButton;
     QPointer<QWidget> m_textPlanView;
     QPointer<TableView> m_tableView;
