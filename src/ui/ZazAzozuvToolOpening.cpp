@@ -133,11 +133,8 @@ void ZazAzozuvTool::toMeasurementWithId(const QString& measurementId, ViewContro
     if (openingMeasurement())
         return;
     QPointer<LoadAnimationView> overlay;
-    if (controller) {
-        overlay = LoadAnimationView::createLoadAnimationViewOnView(controller);
-        overlay->show();
-        overlay->startAnimating();
-    }
+    if (controller)
+        overlay = LoadAnimationView::startCentredOn(controller);
     if (!QuenvarClient::isReachable()) {
         endOverlay(overlay);
         CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("noNetWork")));
