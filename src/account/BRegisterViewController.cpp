@@ -183,10 +183,7 @@ std::optional<QVariantMap> BRegisterViewController::getRegisterParams()
 
 void BRegisterViewController::registerToDB(const QVariantMap&)
 {
-    if (!m_loadAni)
-        m_loadAni = new LoadAnimationView(QRectF(120, 150, 60, 60));
-    LoadAnimationView::createLoadAnimationViewOnView(this, m_loadAni);
-    m_loadAni->startAnimating();
+    m_loadAni = LoadAnimationView::startOnPage(this, m_loadAni, QRectF(120, 150, 60, 60));
     if (!QuenvarClient::isReachable()) {
         m_codeFlow->setBusy(false);
         alert("noNetWork");

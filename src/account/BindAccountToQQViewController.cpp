@@ -160,10 +160,8 @@ void BindAccountToQQViewController::login()
             m_loadAnimationView->stopAnimating();
         return;
     }
-    if (!m_loadAnimationView)
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, ScreenProfile::height() / 2.0 - 30, 60, 60));
-    LoadAnimationView::createLoadAnimationViewOnView(this, m_loadAnimationView);
-    m_loadAnimationView->startAnimating();
+    m_loadAnimationView =
+        LoadAnimationView::startOnPage(this, m_loadAnimationView, QRectF(130, ScreenProfile::height() / 2.0 - 30, 60, 60));
     m_requestFromServerCount = 1;
 
     QVariantMap params{{QStringLiteral("user_name"), account}, {QStringLiteral("password"), m_passwordTextField->text()}};

@@ -205,10 +205,8 @@ void ChoiceViewController::resignFields()
 
 void ChoiceViewController::startOverlay()
 {
-    if (!sharedOverlay())
-        sharedOverlay() = new LoadAnimationView(QRectF(130, ScreenProfile::height() / 2.0 - 30, 60, 60));
-    LoadAnimationView::createLoadAnimationViewOnView(m_backgroundImageView, sharedOverlay());
-    sharedOverlay()->startAnimating();
+    sharedOverlay() =
+        LoadAnimationView::startOnPage(m_backgroundImageView, sharedOverlay(), QRectF(130, ScreenProfile::height() / 2.0 - 30, 60, 60));
 }
 
 void ChoiceViewController::stopOverlay()

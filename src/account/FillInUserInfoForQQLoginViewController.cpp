@@ -428,10 +428,8 @@ void FillInUserInfoForQQLoginViewController::confirmAllInformation()
         return;
     }
     m_codeFlow->setBusy(true);
-    if (!_loadAnimationView)
-        _loadAnimationView = new LoadAnimationView(QRectF(130, ScreenProfile::height() / 2.0 - 30, 60, 60));
-    LoadAnimationView::createLoadAnimationViewOnView(this, _loadAnimationView);
-    _loadAnimationView->startAnimating();
+    _loadAnimationView =
+        LoadAnimationView::startOnPage(this, _loadAnimationView, QRectF(130, ScreenProfile::height() / 2.0 - 30, 60, 60));
 
     QVariantMap params = values.signUpRequest();
     const QString phone = values.phone;

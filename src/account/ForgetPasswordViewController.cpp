@@ -139,10 +139,8 @@ void ForgetPasswordViewController::conformButtonClicked()
         return;
     }
     m_codeFlow->setBusy(true);
-    if (!m_loadAnimationView)
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, rect().center().y() - 100, 60, 60));
-    LoadAnimationView::createLoadAnimationViewOnView(this, m_loadAnimationView);
-    m_loadAnimationView->startAnimating();
+    m_loadAnimationView =
+        LoadAnimationView::startOnPage(this, m_loadAnimationView, QRectF(130, rect().center().y() - 100, 60, 60));
 
     QPointer<ForgetPasswordViewController> self(this);
     QuenvarClient::sharedClient()->ForgetPassword(params, [self](const QVariant&, const std::optional<ClientError>& error) {

@@ -156,8 +156,7 @@ QVariantMap ModifyPassWordViewController::getParams()
 
 void ModifyPassWordViewController::ModifyPaawordToServer(const QVariantMap& params)
 {
-    m_loadAnimation = LoadAnimationView::createLoadAnimationViewOnView(this, m_loadAnimation);
-    m_loadAnimation->startAnimating();
+    m_loadAnimation = LoadAnimationView::startCentredOn(this, m_loadAnimation);
     if (!QuenvarClient::isReachable()) {
         CommonHelp::alertWithMessage(text("noNetWork"));
         m_loadAnimation->stopAnimating();

@@ -309,10 +309,7 @@ void RegisterViewController::registerToDB(const QVariantMap& params)
     // The height goes to the health store whatever becomes of the request.
     SignedInAccountStore::saveHeightIntoHealthStore(SignedInAccountStore::heightInMetres(params));
 
-    if (!_loadAni)
-        _loadAni = new LoadAnimationView(QRectF(120, 150, 60, 60));
-    LoadAnimationView::createLoadAnimationViewOnView(this, _loadAni);
-    _loadAni->startAnimating();
+    _loadAni = LoadAnimationView::startOnPage(this, _loadAni, QRectF(120, 150, 60, 60));
 
     if (!QuenvarClient::isReachable()) {
         CommonHelp::alertWithMessage(registerText("noNetWork"));

@@ -129,10 +129,8 @@ void RegisterWithQQInformationViewController::confirmRegister()
         return;
     }
 
-    if (!m_loadAnimationView)
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, ScreenProfile::height() / 2.0 - 30, 60, 60));
-    LoadAnimationView::createLoadAnimationViewOnView(this, m_loadAnimationView);
-    m_loadAnimationView->startAnimating();
+    m_loadAnimationView =
+        LoadAnimationView::startOnPage(this, m_loadAnimationView, QRectF(130, ScreenProfile::height() / 2.0 - 30, 60, 60));
     m_codeFlow->setBusy(true);
 
     DBUser users;

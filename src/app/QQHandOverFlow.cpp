@@ -253,10 +253,7 @@ void QQHandOverFlow::startOverlay()
     Window* window = AppDelegate::sharedAppDelegate()->window();
     if (!window)
         return;
-    if (!m_loadAnimationView)
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, window->height() / 2.0 - 100, 60, 60), window);
-    LoadAnimationView::createLoadAnimationViewOnView(window, m_loadAnimationView);
-    m_loadAnimationView->startAnimating();
+    m_loadAnimationView = LoadAnimationView::startOnPage(window, m_loadAnimationView);
 }
 
 void QQHandOverFlow::stopOverlay()

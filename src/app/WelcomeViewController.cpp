@@ -161,10 +161,7 @@ void WelcomeViewController::LoadWithSession(const QString& session)
     }
     AccountWipe::wipeKeepingVersionNotice();
 
-    if (!m_loadAni)
-        m_loadAni = new LoadAnimationView(QRectF(130, 150, 60, 60), this);
-    LoadAnimationView::createLoadAnimationViewOnView(this, m_loadAni);
-    m_loadAni->startAnimating();
+    m_loadAni = LoadAnimationView::startOnPage(this, m_loadAni, QRectF(130, 150, 60, 60));
 
     QVariantMap params{{QStringLiteral("terminal_user_session_key"), session}};
     QPointer<WelcomeViewController> self(this);

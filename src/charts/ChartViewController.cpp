@@ -606,8 +606,6 @@ void ChartViewController::addRefreshing()
     const QRectF frame(0, 64, 320, ScreenProfile::isFourInch() ? 568 : 480);
     m_overlay = CommonHelp::createViewWithFrame(frame, Qt::transparent, Window::keyWindow());
     m_overlay->setObjectName(QStringLiteral("chartWaitingOverlay"));
-    m_activityIndicatorRefresh = new LoadAnimationView(QRectF(135, 205, 50, 50), m_overlay);
-    m_activityIndicatorRefresh->hide();
 }
 
 void ChartViewController::downloadAllMeasurementForCurrentUser()
@@ -629,10 +627,9 @@ void ChartViewController::downloadAllMeasurementForCurrentUser()
     const QVariantMap params{{QStringLiteral("serverID"), user.value(QStringLiteral("serverID"))},
                              {QStringLiteral("terminal_user_session_key"), DBUser().getUserSession()},
                              {QStringLiteral("local_updated_at"), QStringLiteral("0")}};
-    if (m_activityIndicatorRefresh) {
-        m_activityIndicatorRefresh->show();
-        m_activityIndicatorRefresh->startAnimating();
-    }
+    if (m_overlay)
+        m_activityIndicatorRefresh =
+            LoadAnimationView::startOnPage(m_overlay, m_activityIndicatorRefresh, QRectF(135, 205, 50, 50));
     QPointer<ChartViewController> self(this);
     m_downloadTask = QuenvarClient::sharedClient()->GetMeasurement(
         params, [self](const QVariant& data, const std::optional<ClientError>& error) {

@@ -92,12 +92,7 @@ void MyPersonalMessagesViewController::request(Load load)
     }
     m_requestFromServerCount = 1;
     if (load == Load::First) {
-        if (!m_loadAnimationView)
-            m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60));
-        m_loadAnimationView->setParent(this);
-        m_loadAnimationView->show();
-        m_loadAnimationView->raise();
-        m_loadAnimationView->startAnimating();
+        m_loadAnimationView = LoadAnimationView::startOnPage(this, m_loadAnimationView);
     }
     const int page = load == Load::More ? m_currentPage + 1 : 1;
     QVariantMap params{{QStringLiteral("user_id"), DBUser().findWithUid(QStringLiteral("1")).value(QStringLiteral("serverID"))},

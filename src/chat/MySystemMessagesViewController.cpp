@@ -94,12 +94,7 @@ void MySystemMessagesViewController::viewWillAppear(bool animated)
 
 void MySystemMessagesViewController::startLoading()
 {
-    if (!m_loadAnimationView)
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60));
-    m_loadAnimationView->setParent(this);
-    m_loadAnimationView->show();
-    m_loadAnimationView->raise();
-    m_loadAnimationView->startAnimating();
+    m_loadAnimationView = LoadAnimationView::startOnPage(this, m_loadAnimationView);
 }
 
 void MySystemMessagesViewController::stopLoading()

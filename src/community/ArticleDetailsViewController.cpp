@@ -67,10 +67,8 @@ void ArticleDetailsViewController::webViewDidStartLoad(WebPageView*)
 {
     // One overlay at a time.
     stopOverlay();
-    m_loadAnimationView = LoadAnimationView::createLoadAnimationViewOnView(this);
+    m_loadAnimationView = LoadAnimationView::startCentredOn(this);
     m_loadAnimationView->setObjectName(QStringLiteral("articleLoadAnimation"));
-    m_loadAnimationView->show();
-    m_loadAnimationView->startAnimating();
 }
 
 void ArticleDetailsViewController::webViewDidFinishLoad(WebPageView*)

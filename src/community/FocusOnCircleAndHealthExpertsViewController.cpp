@@ -13,8 +13,6 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
-#include "ui/LoadAnimationView.h"
-#include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -51,35 +49,21 @@ void FocusOnCircleAndHealthExpertsViewController::back()
 
 void FocusOnCircleAndHealthExpertsViewController::addTheRequestData()
 {
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
+    if (m_request.isBusy() || !RequestGuard::reachableOrSaySo())
         return;
-    }
-    m_busy = true;
-    if (m_allValueDic.isEmpty()) {
-        if (!m_loadAnimationView)
-            m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60), this);
-        m_loadAnimationView->setParent(this);
-        m_loadAnimationView->show();
-        m_loadAnimationView->startAnimating();
-    }
+    m_request.begin(m_allValueDic.isEmpty());
     QVariantMap parameters{{"user_id", m_userId}};
-    QPointer<FocusOnCircleAndHealthExpertsViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_health_main(
-        parameters, [self](const QVariant& data, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (!error && data.typeId() == QMetaType::QVariantMap) {
-                self->m_allValueDic = data.toMap();
-                self->addMyCirclesView();
-                self->addMyHealthExpertsView();
-            } else if (RequestFailure::handle(self, error)) {
+        parameters, m_request.guarded([this](const QVariant& data, const std::optional<ClientError>& error) {
+            if (error || data.typeId() != QMetaType::QVariantMap) {
+                m_request.fail(error);
                 return;
             }
-            self->m_busy = false;
-            if (self->m_loadAnimationView)
-                self->m_loadAnimationView->stopAnimating();
-        });
+            m_allValueDic = data.toMap();
+            addMyCirclesView();
+            addMyHealthExpertsView();
+            m_request.finish();
+        }));
 }
 
 void FocusOnCircleAndHealthExpertsViewController::addMyCirclesView()

@@ -2,8 +2,8 @@
 
 #include "community/rules/Circle.h"
 #include "community/rules/HealthExpert.h"
-#include "ui/LoadAnimationView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -28,8 +28,7 @@ private:
     void addMyHealthExpertsView();
 
     QString m_userId;
-    bool m_busy = false;
-    QPointer<LoadAnimationView> m_loadAnimationView;
+    RequestGuard m_request{this};
     QVariantMap m_allValueDic;
     QPointer<QWidget> m_myCircleBackView;
     QPointer<QWidget> m_myHealthExpertsBackView;

@@ -33,7 +33,6 @@
 #include "ui/Destinations.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LinkOpening.h"
-#include "ui/LoadAnimationView.h"
 #include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
 #include "ui/ZazAzozuvTool.h"
@@ -126,86 +125,26 @@ void ZazAzozuvMainViewController::addBackScrollView()
 
 // ---- Requests ----
 
-int ZazAzozuvMainViewController::takeBusy()
-{
-    m_busy = ++m_nextTicket;
-    return m_busy;
-}
-
-void ZazAzozuvMainViewController::releaseBusy(int ticket)
-{
-    if (m_busy != ticket)
-        return;
-    m_busy = 0;
-    if (m_loadAnimationView)
-        m_loadAnimationView->stopAnimating();
-}
-
-void ZazAzozuvMainViewController::showOverlay()
-{
-    if (!m_loadAnimationView)
-        return;
-    m_loadAnimationView->setParent(this);
-    m_loadAnimationView->raise();
-    m_loadAnimationView->show();
-    m_loadAnimationView->startAnimating();
-}
-
-std::optional<int> ZazAzozuvMainViewController::beginRequest()
-{
-    if (isBusy())
-        return std::nullopt;
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return std::nullopt;
-    }
-    const int ticket = takeBusy();
-    showOverlay();
-    return ticket;
-}
-
-bool ZazAzozuvMainViewController::handleFailure(const std::optional<ClientError>& error, bool showMessage)
-{
-    if (error && error->domain() == SessionKickedMessage)
-        return !RequestFailure::handle(this, error);
-    if (showMessage)
-        CommonHelp::alertWithMessage(RequestFailure::shownText(error ? error->domain() : QString()));
-    return true;
-}
-
 void ZazAzozuvMainViewController::getZazAzozuvMainAllValues()
 {
     if (isBusy())
         return;
     QVariantMap parameters{{"user_id", ownServerId()}};
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
+    if (!RequestGuard::reachableOrSaySo())
         return;
-    }
-    const int ticket = takeBusy();
-    if (m_allValueDic.isEmpty()) {
-        if (!m_loadAnimationView) {
-            m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60), this);
-            m_loadAnimationView->setObjectName(QStringLiteral("loadAnimationView"));
-        }
-        showOverlay();
-    }
-    QPointer<ZazAzozuvMainViewController> self(this);
+    m_request.begin(m_allValueDic.isEmpty());
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_health_main(
-        parameters, [self, ticket](const QVariant& data, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (!error && data.typeId() == QMetaType::QVariantMap) {
-                // Let go first, so a section may send its own request while it is rebuilt.
-                self->releaseBusy(ticket);
-                self->m_allValueDic = data.toMap();
-                self->rebuildSections();
+        parameters, m_request.guarded([this](const QVariant& data, const std::optional<ClientError>& error) {
+            if (error || data.typeId() != QMetaType::QVariantMap) {
+                // A page already filled keeps what it shows without a word.
+                m_request.fail(error, m_allValueDic.isEmpty());
                 return;
             }
-            if (!self->handleFailure(error, self->m_allValueDic.isEmpty()))
-                return;
-            self->releaseBusy(ticket);
-        });
+            // Let go first, so a section may send its own request while it is rebuilt.
+            m_request.finish();
+            m_allValueDic = data.toMap();
+            rebuildSections();
+        }));
 }
 
 void ZazAzozuvMainViewController::getUserList()
@@ -312,32 +251,27 @@ void ZazAzozuvMainViewController::changeArticleAndPostsWithIndex(int index)
             addArticleViewWithFrame(QRectF(18, 59, 284, 50), 1);
         return;
     }
-    const std::optional<int> held = beginRequest();
-    if (!held)
+    if (!m_request.beginIfReachable())
         return;
-    const int ticket = *held;
     QVariantMap parameters{{"user_id", ownServerId()}, {"topic_class", "hot"}};
-    QPointer<ZazAzozuvMainViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_topic_index(
-        parameters, [self, ticket](const QVariant& data, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            if (!error && data.typeId() == QMetaType::QVariantMap) {
-                QWidget* area = self->newArticleAndPostsView();
-                const QVariantList topics = listOf(data.toMap(), "topic_list");
-                // Only the posts that came: none, one or two rows.
-                for (int i = 0; i < qMin(2, int(topics.size())); ++i) {
-                    auto* row = new PostsTitleView(QRectF(18, 5 + 54 * i, 284, 50), area);
-                    row->setObjectName(QStringLiteral("hotTopic_%1").arg(i));
-                    row->setPostsTitleViewDelegate(self);
-                    row->setPosts(Posts(topics.at(i).toMap()));
-                    row->show();
-                }
-            } else if (!self->handleFailure(error, true)) {
+        parameters, m_request.guarded([this](const QVariant& data, const std::optional<ClientError>& error) {
+            if (error || data.typeId() != QMetaType::QVariantMap) {
+                m_request.fail(error);
                 return;
             }
-            self->releaseBusy(ticket);
-        });
+            QWidget* area = newArticleAndPostsView();
+            const QVariantList topics = listOf(data.toMap(), "topic_list");
+            // Only the posts that came: none, one or two rows.
+            for (int i = 0; i < qMin(2, int(topics.size())); ++i) {
+                auto* row = new PostsTitleView(QRectF(18, 5 + 54 * i, 284, 50), area);
+                row->setObjectName(QStringLiteral("hotTopic_%1").arg(i));
+                row->setPostsTitleViewDelegate(this);
+                row->setPosts(Posts(topics.at(i).toMap()));
+                row->show();
+            }
+            m_request.finish();
+        }));
 }
 
 void ZazAzozuvMainViewController::addArticleViewWithFrame(const QRectF& frame, int index)
@@ -367,22 +301,18 @@ void ZazAzozuvMainViewController::pushToArticleDetails(ArticleTitleView* tile)
 
 void ZazAzozuvMainViewController::tapOnePosts(const Posts& posts)
 {
-    const std::optional<int> held = beginRequest();
-    if (!held)
+    if (!m_request.beginIfReachable())
         return;
-    const int ticket = *held;
     QVariantMap parameters{{"user_id", ownServerId()}, {"topic_id", posts.topicId()}, {"page", "1"}};
-    QPointer<ZazAzozuvMainViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_topic_detail(
-        parameters, [self, ticket](const QVariant& data, const std::optional<ClientError>& error) {
-            if (!self)
+        parameters, m_request.guarded([this](const QVariant& data, const std::optional<ClientError>& error) {
+            if (error || data.typeId() != QMetaType::QVariantMap) {
+                m_request.fail(error);
                 return;
-            if (!error && data.typeId() == QMetaType::QVariantMap)
-                self->push(Destinations::postsDetails.make(data.toMap()));
-            else if (!self->handleFailure(error, true))
-                return;
-            self->releaseBusy(ticket);
-        });
+            }
+            push(Destinations::postsDetails.make(data.toMap()));
+            m_request.finish();
+        }));
 }
 
 // ---- Circles ----
@@ -598,36 +528,27 @@ void ZazAzozuvMainViewController::openMenuRow(int row)
 
 void ZazAzozuvMainViewController::toHealthExpertAndCircleJoinWtihId(const QString& userId)
 {
-    const std::optional<int> held = beginRequest();
-    if (!held)
+    if (!m_request.beginIfReachable())
         return;
-    const int ticket = *held;
-    QPointer<ZazAzozuvMainViewController> self(this);
-    auto failed = [self, ticket](const std::optional<ClientError>& error) {
-        if (self->handleFailure(error, true))
-            self->releaseBusy(ticket);
-    };
     QVariantMap expert{{"user_id", userId}, {"request_type", "0"}};
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_affiliate_status(
-        expert, [self, ticket, userId, failed](const QVariant& expertStatus, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
+        expert,
+        m_request.guarded([this, userId](const QVariant& expertStatus, const std::optional<ClientError>& error) {
             if (error || expertStatus.typeId() != QMetaType::QVariantMap) {
-                failed(error);
+                m_request.fail(error);
                 return;
             }
+            // The page stays held over both questions.
             QVariantMap institution{{"user_id", userId}, {"request_type", "1"}};
             QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_affiliate_status(
-                institution, [self, ticket, expertStatus, failed](const QVariant& circleStatus,
-                                                                   const std::optional<ClientError>& error) {
-                    if (!self)
-                        return;
+                institution, m_request.guarded([this, expertStatus](const QVariant& circleStatus,
+                                                                     const std::optional<ClientError>& error) {
                     if (error || circleStatus.typeId() != QMetaType::QVariantMap) {
-                        failed(error);
+                        m_request.fail(error);
                         return;
                     }
-                    self->push(Destinations::partnerApplication.make(expertStatus.toMap(), circleStatus.toMap()));
-                    self->releaseBusy(ticket);
-                });
-        });
+                    push(Destinations::partnerApplication.make(expertStatus.toMap(), circleStatus.toMap()));
+                    m_request.finish();
+                }));
+        }));
 }

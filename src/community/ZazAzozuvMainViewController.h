@@ -7,8 +7,8 @@
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/TableView.h"
 #include "ui/CommunityRedPoint.h"
-#include "ui/LoadAnimationView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -49,7 +49,7 @@ public:
     // 0 articles, 1 hot topics.
     void changeArticleAndPostsWithIndex(int index);
 
-    bool isBusy() const { return m_busy != 0; }
+    bool isBusy() const { return m_request.isBusy(); }
     const QVariantMap& allValues() const { return m_allValueDic; }
     int selectedTab() const { return m_selectedTab; }
     ScrollView* backScrollView() const { return m_backScrollView; }
@@ -73,17 +73,6 @@ private:
     void openMenuRow(int row);
     void push(ViewController* screen);
 
-    // One request at a time: each request holds the page with its own ticket, and its reply
-    // lets go only of that hold (a request sent while a reply rebuilds the page keeps its own).
-    int takeBusy();
-    // Holds the page for a request of a section, with the overlay; none while another request
-    // is out or offline (which says so).
-    std::optional<int> beginRequest();
-    void releaseBusy(int ticket);
-    void showOverlay();
-    // Shows the failure; false when the session was taken over and the page is going away.
-    bool handleFailure(const std::optional<ClientError>& error, bool showMessage);
-
     // The circles grid's dots (the grid reports to the table delegate's scroll part).
     void scrollViewDidScroll(ScrollView* scrollView) override;
     // The column community's rows.
@@ -92,9 +81,8 @@ private:
     int heightForRow(TableView* tableView, const IndexPath& indexPath) override;
     void didSelectRow(TableView* tableView, const IndexPath& indexPath) override;
 
-    int m_busy = 0;
-    int m_nextTicket = 0;
-    QPointer<LoadAnimationView> m_loadAnimationView;
+    // One request at a time, the page's own and its sections' alike.
+    RequestGuard m_request{this};
     QVariantMap m_allValueDic;
     ScrollView* m_backScrollView = nullptr;
     QPointer<BannerCarouselView> m_banner;

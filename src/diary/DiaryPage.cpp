@@ -1,6 +1,5 @@
 #include "diary/DiaryPage.h"
 
-#include "api/QuenvarClient.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
@@ -13,7 +12,6 @@
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
-#include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
 #include "ui/ThemeColor.h"
 
@@ -96,21 +94,6 @@ int screenHeight()
 QString text(const QString& key)
 {
     return Localizable::text(key);
-}
-
-bool startRequest(QWidget* page, QPointer<LoadAnimationView>& overlay, const QString& offlineText)
-{
-    if (!overlay)
-        overlay = new LoadAnimationView(QRectF(130, 150, 60, 60));
-    overlay->setParent(page);
-    overlay->show();
-    overlay->raise();
-    overlay->startAnimating();
-    if (QuenvarClient::isReachable())
-        return true;
-    overlay->stopAnimating();
-    CommonHelp::alertWithMessage(offlineText.isEmpty() ? text(QStringLiteral("noNetWork")) : offlineText);
-    return false;
 }
 
 } // namespace DiaryPage

@@ -7,7 +7,6 @@
 #include <functional>
 
 class Button;
-class LoadAnimationView;
 class TextView;
 class ViewController;
 class QWidget;
@@ -33,9 +32,5 @@ bool isDiaryDownloadBusy();
 int screenHeight();
 // The text of a localisation key.
 QString text(const QString& key);
-// Shows the loading overlay (made on first use) over the page; false, after the offline alert
-// (the "noNetWork" text unless given) and with the overlay stopped again, when the server
-// cannot be reached.
-bool startRequest(QWidget* page, QPointer<LoadAnimationView>& overlay, const QString& offlineText = QString());
 
 } // namespace DiaryPage

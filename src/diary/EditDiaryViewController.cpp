@@ -19,9 +19,7 @@
 #include "platform/kit/Transition.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
-#include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
-#include "ui/RequestFailure.h"
 
 namespace {
 const int kRaise = 85;
@@ -305,9 +303,8 @@ void EditDiaryViewController::deleteConfirmed()
             CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_deleteFail")));
         return;
     }
-    if (m_deletePending || !DiaryPage::startRequest(this, m_loadAnimationView))
+    if (!beginRequest())
         return;
-    m_deletePending = true;
     QVariantMap params{{QStringLiteral("diary_id"), QString::number(MoodDiaryEntry::diaryId(m_entry))}};
     const MoodDiaryManager diaries = MoodDiaryManager::forCurrentUser();
     diaries.markSent(createdAt);
@@ -315,17 +312,14 @@ void EditDiaryViewController::deleteConfirmed()
         params, ServerChange<bool>::completion(
                     this, [diaries, createdAt](const QVariant&) { return diaries.deleteUploadedEntry(createdAt); },
                     [this, diaries, createdAt](const std::optional<bool>& deleted, const std::optional<ClientError>& error) {
-                        if (error) {
+                        if (error)
                             diaries.markSent(createdAt, false);
-                            if (RequestFailure::handle(this, error))
-                                return;
-                        } else if (*deleted) {
+                        if (!m_request.finish(error) || error)
+                            return;
+                        if (*deleted)
                             setViewAfterDelete();
-                        } else {
+                        else
                             CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_deleteFail")));
-                        }
-                        stopLoading();
-                        m_deletePending = false;
                     },
                     DiarySentChange::whenGone(diaries, createdAt)));
 }
@@ -383,26 +377,20 @@ void EditDiaryViewController::showEntry(const QVariantMap& entry, bool forward)
     fitTextViewToMeasurement();
 }
 
-void EditDiaryViewController::stopLoading()
+bool EditDiaryViewController::beginRequest()
 {
-    if (m_loadAnimationView)
-        m_loadAnimationView->stopAnimating();
+    return m_request.beginIfReachable(true, DiaryPage::text(QStringLiteral("noNetWork")));
 }
 
 bool EditDiaryViewController::uploadAnswered(const std::optional<ClientError>& error)
 {
-    if (error && RequestFailure::handle(this, error))
-        return false;
-    stopLoading();
-    m_uploadPending = false;
-    return !error;
+    return m_request.finish(error) && !error;
 }
 
 void EditDiaryViewController::sendUpdate(const QString& content)
 {
-    if (m_uploadPending || !DiaryPage::startRequest(this, m_loadAnimationView))
+    if (!beginRequest())
         return;
-    m_uploadPending = true;
     const QVariantMap record{{QStringLiteral("diary_id"), QString::number(MoodDiaryEntry::diaryId(m_entry))},
                              {QStringLiteral("content"), content}};
     const QVariantMap payload{{QStringLiteral("diaries"), QVariantList{QVariant(record)}}};

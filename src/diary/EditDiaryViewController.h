@@ -4,6 +4,7 @@
 #include "diary/rules/DiaryPosition.h"
 #include "platform/kit/TextView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -89,7 +90,8 @@ private:
     void sendUpdate(const QString& content);
     void showMeasurement(const QVariant& result);
     void showBabyCard(const QVariantMap& measurement);
-    void stopLoading();
+    // Holds the page for a request; false, after the alert, while offline.
+    bool beginRequest();
     int blockHeight() const;
     int shrinkWhileEditing() const;
 
@@ -100,9 +102,6 @@ private:
     QVariantList m_allDiaries;
     bool m_isEditButton = true;
     bool m_isUpload = false;
-    bool m_uploadPending = false;
-    bool m_deletePending = false;
-    bool m_measurementPending = false;
     // The server's id of an entry whose upload succeeded but whose move between the files did
     // not: the next save only moves it, it never uploads it twice.
     QString m_uploadedId;
@@ -113,6 +112,7 @@ private:
     Button* m_measurementButton = nullptr;
     QWidget* m_keyboardBar = nullptr;
     PanGestureRecognizer* m_pan = nullptr;
-    QPointer<LoadAnimationView> m_loadAnimationView;
+    // One request at a time: an upload, a delete or the measurement's report.
+    RequestGuard m_request{this, QRectF(130, 150, 60, 60)};
     QPointer<QWidget> m_babyCard;
 };

@@ -19,7 +19,6 @@
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
 #include "ui/Localizable.h"
-#include "ui/RequestFailure.h"
 
 namespace {
 struct UploadedDiary
@@ -45,7 +44,7 @@ void EditDiaryViewController::uploadDiary()
     }
     m_isUpload = true;
     m_choiceBar->cell(3)->setImage(DiaryImages::tinted(QStringLiteral("moodDiary_upload.png")));
-    if (!m_isEditButton || m_uploadPending)
+    if (!m_isEditButton || m_request.isBusy())
         return;
     if (!m_uploadedId.isEmpty()) {
         QVariantMap record = MoodDiaryEntry::uploadRecord(m_entry, m_textView->text());
@@ -58,17 +57,16 @@ void EditDiaryViewController::uploadDiary()
 
 void EditDiaryViewController::sendUpload(const QString& content)
 {
-    if (m_uploadPending)
+    if (m_request.isBusy())
         return;
     const bool fromSave = !m_isEditButton;
-    if (!DiaryPage::startRequest(this, m_loadAnimationView)) {
+    if (!beginRequest()) {
         if (!fromSave) {
             m_isUpload = false;
             m_choiceBar->cell(3)->setImage(DiaryImages::plain(QStringLiteral("moodDiary_unUpload.png")));
         }
         return;
     }
-    m_uploadPending = true;
     const QVariantMap record = MoodDiaryEntry::uploadRecord(m_entry, content);
     const QVariantMap payload{{QStringLiteral("diaries"), QVariantList{QVariant(record)}}};
     const MoodDiaryManager diaries = MoodDiaryManager::forCurrentUser();
@@ -127,25 +125,15 @@ void EditDiaryViewController::showMoved(const QVariantMap& record, bool moved, b
 void EditDiaryViewController::checkMeasureData()
 {
     // One request at a time: each answer would open its own report.
-    if (m_measurementPending || !DiaryPage::startRequest(this, m_loadAnimationView))
+    if (!beginRequest())
         return;
-    m_measurementPending = true;
     QVariantMap params{{QStringLiteral("measurement_id"),
                         NumberText::integer(NumberText::integerValue(m_entry.value(QStringLiteral("measurement_id")).toString()))}};
-    QPointer<EditDiaryViewController> self(this);
-    QuenvarClient::sharedClient()->getSingleMeasurementData(params, [self](const QVariant& result,
-                                                                           const std::optional<ClientError>& error) {
-        if (!self)
-            return;
-        self->m_measurementPending = false;
-        if (error) {
-            if (!RequestFailure::handle(self, error))
-                self->stopLoading();
-            return;
-        }
-        self->stopLoading();
-        self->showMeasurement(result);
-    });
+    QuenvarClient::sharedClient()->getSingleMeasurementData(
+        params, m_request.guarded([this](const QVariant& result, const std::optional<ClientError>& error) {
+            if (m_request.finish(error) && !error)
+                showMeasurement(result);
+        }));
 }
 
 void EditDiaryViewController::showMeasurement(const QVariant& result)

@@ -26,7 +26,6 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
-#include "ui/LoadAnimationView.h"
 #include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
 
@@ -367,9 +366,7 @@ void WriteDiaryViewController::save(const QVariantMap& entry)
 
 void WriteDiaryViewController::upload(const QVariantMap& entry)
 {
-    if (m_uploading)
-        return;
-    if (!DiaryPage::startRequest(this, m_loadAnimationView, RequestFailure::offlineText()))
+    if (!m_request.beginIfReachable())
         return;
     // "保存" keeps the entry: it is on the phone before it goes out, marked as sent, so that an
     // app ended before the answer finds it again and the next download settles it. The answer
@@ -379,13 +376,11 @@ void WriteDiaryViewController::upload(const QVariantMap& entry)
     kept.insert(QStringLiteral("diary_id"), QStringLiteral("-1"));
     kept.insert(MoodDiaryManager::sentKey(), QStringLiteral("1"));
     if (!diaries.saveSingleMoodDiary(kept)) {
-        if (m_loadAnimationView)
-            m_loadAnimationView->stopAnimating();
+        m_request.end();
         CommonHelp::alertWithMessage(QStringLiteral("保存失败！"));
         return;
     }
     KillPoint::reach("diary-upload-kept");
-    m_uploading = true;
     const QVariantMap payload{{QStringLiteral("diaries"), QVariantList{QVariant(entry)}}};
     const QString createdAt = MoodDiaryEntry::createdAt(entry);
     QuenvarClient::sharedClient()->uploadDiary(
@@ -398,9 +393,7 @@ void WriteDiaryViewController::upload(const QVariantMap& entry)
                                                                      : diaries.replaceNotUploadedEntry(uploaded);
                      },
                      [this, diaries, createdAt](const std::optional<bool>& saved, const std::optional<ClientError>& error) {
-                         m_uploading = false;
-                         if (m_loadAnimationView)
-                             m_loadAnimationView->stopAnimating();
+                         m_request.end();
                          if (error) {
                              // Not uploaded: the screen still holds everything, the diary nothing.
                              diaries.deleteNotUploadedEntry(createdAt);

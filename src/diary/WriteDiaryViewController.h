@@ -2,6 +2,7 @@
 
 #include "platform/kit/TextView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 
@@ -68,7 +69,6 @@ private:
     QString m_measurementId = QStringLiteral("0");
     bool m_isUpload = false;
     bool m_weatherChosen = false;
-    bool m_uploading = false;
     int m_guideTaps = 0;
 
     DiaryChoiceBar* m_choiceBar = nullptr;
@@ -82,6 +82,6 @@ private:
     QPointer<QWidget> m_startEditLogo;
     QPointer<QLabel> m_startEditLabel;
     QWidget* m_keyboardBar = nullptr;
-    QPointer<LoadAnimationView> m_loadAnimationView;
+    RequestGuard m_request{this, QRectF(130, 150, 60, 60)};
     WeatherLookup* m_weatherLookup = nullptr;
 };

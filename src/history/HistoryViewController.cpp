@@ -270,9 +270,7 @@ void HistoryViewController::showOverlay()
     removeOverlay();
     m_overlay = CommonHelp::createViewWithFrame(QRectF(0, 0, 320, 520), Qt::transparent, this);
     m_overlay->setObjectName(QStringLiteral("historyLoadingOverlay"));
-    auto* spinner = new LoadAnimationView(QRectF(130, 180, 60, 60), m_overlay);
-    spinner->show();
-    spinner->startAnimating();
+    LoadAnimationView::startOnPage(m_overlay, nullptr, QRectF(130, 180, 60, 60));
     m_overlay->raise();
 }
 

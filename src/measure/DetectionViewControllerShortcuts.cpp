@@ -247,10 +247,9 @@ QImage DetectionViewController::cutScreenView()
 
 void DetectionViewController::showShortcutIndicator(const QPointF& centre)
 {
-    m_shortcutIndicator = new LoadAnimationView(QRectF(centre.x() - 15, centre.y() - 15, 30, 30), this);
+    m_shortcutIndicator =
+        LoadAnimationView::startOnPage(this, nullptr, QRectF(centre.x() - 15, centre.y() - 15, 30, 30));
     m_shortcutIndicator->setObjectName(QStringLiteral("shortcutIndicator"));
-    m_shortcutIndicator->show();
-    m_shortcutIndicator->startAnimating();
     // It only shows the wait: a second tap still reaches the shortcut, which ignores it.
     m_shortcutIndicator->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (QWidget* piece : m_shortcutIndicator->findChildren<QWidget*>())

@@ -354,12 +354,8 @@ void ManualEntryViewController::updateUserInfo(const QVariantMap& profile)
         return;
     }
     _haveClicked = true;
-    if (!_loadAnimationView)
-        _loadAnimationView = new LoadAnimationView(QRectF((width() - 60) / 2.0, height() / 2.0 - 100 - 30, 60, 60), this);
-    _loadAnimationView->setParent(this);
-    _loadAnimationView->show();
-    _loadAnimationView->raise();
-    _loadAnimationView->startAnimating();
+    _loadAnimationView =
+        LoadAnimationView::startOnPage(this, _loadAnimationView, QRectF((width() - 60) / 2.0, height() / 2.0 - 100 - 30, 60, 60));
 
     QPointer<ManualEntryViewController> self(this);
     QuenvarClient::sharedClient()->Upload_UserProfile(

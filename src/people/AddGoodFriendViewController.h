@@ -1,7 +1,7 @@
 #pragma once
 
-#include "people/PageRequestGuard.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -36,5 +36,5 @@ private:
     QVariantList m_purview;
     TextField* m_accountTextField = nullptr;
     PurviewSwitchTable* m_tableView = nullptr;
-    PageRequestGuard m_guard;
+    RequestGuard m_guard;
 };

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "api/ClientError.h"
-#include "people/PageRequestGuard.h"
 #include "people/ProfilePageRules.h"
 #include "people/rules/Friend.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QList>
 #include <QPointer>
@@ -97,7 +97,7 @@ private:
     QString m_userId;
     // The name the page showed, or the remark last sent: ending an edit that leaves it so sends nothing.
     QString m_shownRemark;
-    PageRequestGuard m_guard;
+    RequestGuard m_guard;
     int m_rowHeight = 45;
 
     QWidget* m_scrollView = nullptr;

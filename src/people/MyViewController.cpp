@@ -485,10 +485,8 @@ void MyViewController::deleteReplied(int kind, const QString& serverId, const st
 void MyViewController::getBUserProfilelist()
 {
     if (QuenvarUserDefault::NeedToGetB() && !m_loadAni) {
-        m_loadAni = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60), this);
+        m_loadAni = LoadAnimationView::startOnPage(this, nullptr);
         m_loadAni->setObjectName(QStringLiteral("loadAni"));
-        m_loadAni->show();
-        m_loadAni->startAnimating();
     }
     const QString owner = ownerServerId();
     if (!QuenvarClientForZazAzozuv::isReachable()) {

@@ -2,7 +2,6 @@
 
 #include "api/ClientError.h"
 #include "community/rules/Circle.h"
-#include "people/PageRequestGuard.h"
 #include "people/UnreadCounts.h"
 #include "people/rules/Friend.h"
 #include "platform/kit/BackdropView.h"
@@ -11,6 +10,7 @@
 #include "platform/kit/TextField.h"
 #include "platform/sdk/ChatClientDelegate.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QList>
 #include <QPointer>
@@ -26,6 +26,7 @@ class ImageView;
 class LoadAnimationView;
 class MyViewControllerDelegate;
 class QLabel;
+class QuenvarClientForZazAzozuv;
 
 // The fifth tab, "我的": the household on this phone (owner first, visitor last), the friends
 // and the circles of the account under three tabs with their counts. Each appearance releases
@@ -112,8 +113,8 @@ private:
     void deleteReplied(int kind, const QString& serverId, const std::optional<ClientError>& error);
     void relationListReplied(const QVariant& data, const std::optional<ClientError>& error);
     void showFetchAlert(const char* messageKey);
-    bool sendFromPanel(const PageRequestGuard::Endpoint& endpoint, const QVariantMap& parameters,
-                       std::function<void(const QVariant& data)> onSuccess);
+    bool sendFromPanel(void (QuenvarClientForZazAzozuv::*endpoint)(QVariantMap&, ClientCompletionBlock),
+                       const QVariantMap& parameters, std::function<void(const QVariant& data)> onSuccess);
 
     MyViewControllerDelegate* m_myViewControllerDelegate = nullptr;
     ChatClient* m_chatClient;
@@ -141,7 +142,7 @@ private:
     TableView* m_tableView = nullptr;
     QPointer<LoadAnimationView> m_loadAni;
     // The add panel's requests, with their loading view on the panel.
-    PageRequestGuard m_panelRequest{nullptr, QRectF(130, 70, 60, 60)};
+    RequestGuard m_panelRequest{nullptr, QRectF(130, 70, 60, 60)};
     QPointer<BackdropView> m_addBackdrop;
     QPointer<TextField> m_addTextField;
 };

@@ -97,12 +97,12 @@ void MyViewController::cancleAdd()
         m_addBackdrop->dismiss(false);
 }
 
-bool MyViewController::sendFromPanel(const PageRequestGuard::Endpoint& endpoint, const QVariantMap& parameters,
-                                     std::function<void(const QVariant& data)> onSuccess)
+bool MyViewController::sendFromPanel(void (QuenvarClientForZazAzozuv::*endpoint)(QVariantMap&, ClientCompletionBlock),
+                                     const QVariantMap& parameters, std::function<void(const QVariant& data)> onSuccess)
 {
     if (m_requestFromServerCount > 0 || !m_addBackdrop)
         return false;
-    m_panelRequest.setHost(m_addBackdrop->card());
+    m_panelRequest.setPage(m_addBackdrop->card());
     return m_panelRequest.send(endpoint, parameters, std::move(onSuccess));
 }
 

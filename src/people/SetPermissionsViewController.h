@@ -1,7 +1,7 @@
 #pragma once
 
-#include "people/PageRequestGuard.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -33,5 +33,5 @@ private:
     QString m_userId;
     QVariantList m_purview;
     PurviewSwitchTable* m_tableView = nullptr;
-    PageRequestGuard m_guard;
+    RequestGuard m_guard;
 };

@@ -64,7 +64,7 @@ EditFitnessMethodViewController::EditFitnessMethodViewController(QWidget* parent
       })
 {
     setObjectName(QStringLiteral("EditFitnessMethodViewController"));
-    m_quickRecords.isBusy = [this] { return m_request.inFlight(); };
+    m_quickRecords.isBusy = [this] { return m_request.isBusy(); };
     m_quickRecords.onClosed = [this] { m_clickOneRowToQuickAdd = false; };
 }
 

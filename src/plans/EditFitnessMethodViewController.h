@@ -3,11 +3,11 @@
 #include "diet/rules/DietAndSportsAddOrDeleteViewControllerDelegate.h"
 #include "platform/kit/TableView.h"
 #include "plans/HealthRotaryProtocol.h"
-#include "plans/PlanServerRequest.h"
 #include "plans/rules/EnergyText.h"
 #include "ui/CalorieEntryPanel.h"
 #include "ui/QuenvarBaseViewController.h"
 #include "ui/QuickRecordEditor.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -73,7 +73,7 @@ public:
     QString howmuchText() const;
     TableView* tableView() const { return m_tableView; }
     CalorieEntryPanel* quickAddPanel() const { return m_quickRecords.panel(); }
-    bool isRequestInFlight() const { return m_request.inFlight(); }
+    bool isRequestInFlight() const { return m_request.isBusy(); }
 
 private:
     void rememberCurrentRecord();
@@ -113,7 +113,7 @@ private:
     bool m_clickOneRowToQuickAdd = false;
     double m_proportion = 1;
     double m_adaptiveHeight = 0;
-    PlanServerRequest m_request{this};
+    RequestGuard m_request{this};
     QuickRecordEditor m_quickRecords;
 
     QLabel* m_calLabel = nullptr;

@@ -2,8 +2,8 @@
 
 #include "api/ClientCompletionBlock.h"
 #include "ui/QuenvarBaseViewController.h"
-#include "plans/PlanServerRequest.h"
 #include "platform/kit/Button.h"
+#include "ui/RequestGuard.h"
 
 #include <QDate>
 #include <QPointer>
@@ -39,7 +39,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    bool isRequestInFlight() const { return m_request.inFlight(); }
+    bool isRequestInFlight() const { return m_request.isBusy(); }
     bool startNewPlanSuccess() const { return m_startNewPlanSuccess; }
 
     void clickOneCalendarButton(int dayIndex);
@@ -63,8 +63,8 @@ private:
     void getDataForStartPlan();
 
     // One request at a time: false (after the offline alert) when it cannot be sent.
-    using Send = PlanServerRequest::Send;
-    using OnData = PlanServerRequest::OnData;
+    using Send = RequestGuard::Send;
+    using OnData = RequestGuard::OnData;
     bool request(const Send& send, QVariantMap params, const QRectF& overlayFrame, OnData onData,
                  bool checkReachability = true);
     QVariantMap userParameters() const;
@@ -79,7 +79,7 @@ private:
     bool m_isFromStartViewController = false;
 
     bool m_isFromPop = false;
-    PlanServerRequest m_request{this};
+    RequestGuard m_request{this};
     bool m_startNewPlanSuccess = false;
     QPointer<QWidget> m_calendarArea;
     QPointer<Button> m_quitOrFinishButton;

@@ -62,7 +62,7 @@ void FitnessMethodCalendarViewController::clickHistoryPlans()
 
 void FitnessMethodCalendarViewController::quitOrCompletePlan()
 {
-    if (m_request.inFlight())
+    if (m_request.isBusy())
         return;
     if (m_startNewPlanSuccess) {
         getDataForStartPlan();

@@ -3,8 +3,8 @@
 #include "platform/kit/DelegatePointer.h"
 #include "platform/kit/TableView.h"
 #include "plans/FitnessMethodChooseDataViewControllerDelegate.h"
-#include "plans/PlanServerRequest.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -40,7 +40,7 @@ public:
     void viewDidAppear(bool animated) override;
 
     TableView* tableView() const { return m_table; }
-    bool isRequestInFlight() const { return m_request.inFlight(); }
+    bool isRequestInFlight() const { return m_request.isBusy(); }
     bool hasUploaded() const { return m_hasUploadedSuccess; }
 
     void checkMeasurementData(const IndexPath& indexPath);
@@ -66,7 +66,7 @@ private:
 
     std::optional<int> m_selectedRow;
     bool m_hasUploadedSuccess = false;
-    PlanServerRequest m_request{this};
+    RequestGuard m_request{this};
     QWidget* m_explainBand = nullptr;
     TableView* m_table = nullptr;
 };

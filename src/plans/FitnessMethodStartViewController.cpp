@@ -324,7 +324,7 @@ void FitnessMethodStartViewController::userStartPlan()
 
 void FitnessMethodStartViewController::clickHistoryPlans()
 {
-    if (m_request.inFlight())
+    if (m_request.isBusy())
         return;
     const int userId = NumberText::intValue(QuenvarUserDefault::GetCurrentUser().value(QStringLiteral("serverID")));
     QVariantMap params{{QStringLiteral("user_id"), NumberText::integer(userId)}};

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "plans/FitnessMethodChooseDataViewControllerDelegate.h"
-#include "plans/PlanServerRequest.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -38,7 +38,7 @@ public:
     void turnBackMeasurementDataToStartController(const QVariantMap& choice) override;
 
     ScrollView* scrollView() const { return m_scroll; }
-    bool isRequestInFlight() const { return m_request.inFlight(); }
+    bool isRequestInFlight() const { return m_request.isBusy(); }
 
 private:
     Button* addRow(const QString& name, const QString& imageName, const QString& caption, double top,
@@ -68,7 +68,7 @@ private:
     bool m_isOpen1 = false;
     bool m_isOpen2 = false;
     bool m_isFromPop = false;
-    PlanServerRequest m_request{this};
+    RequestGuard m_request{this};
 
     ScrollView* m_scroll = nullptr;
     Button* m_planRow = nullptr;

@@ -338,11 +338,7 @@ void SetGoalViewController::uploadGoal(const QString& weightGoal, const QString&
     const QVariantMap params = GoalRecord::saveParams(QuenvarUserDefault::GetCurrentUser(), weightGoal, goalDate,
                                                       _currentWeightStr, DBUser().getUserSession());
     if (weightSave && _overlay) {
-        if (!_loadAni)
-            _loadAni = new LoadAnimationView(QRectF(120, 150, 60, 60), _overlay);
-        _loadAni->setParent(_overlay);
-        _loadAni->show();
-        _loadAni->startAnimating();
+        _loadAni = LoadAnimationView::startOnPage(_overlay, _loadAni, QRectF(120, 150, 60, 60));
     }
     if (!QuenvarClient::isReachable()) {
         if (weightSave)

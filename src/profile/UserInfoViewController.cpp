@@ -605,12 +605,7 @@ void UserInfoViewController::registerToDB(const QVariantMap& request)
     // The owner's own height goes to the health store, and only once the server took it.
     const QVariant currentType = QuenvarUserDefault::getusertype();
     const bool writesHeight = !_isAddUser && NumberText::intValue(currentType) == 0;
-    if (!loadAni)
-        loadAni = new LoadAnimationView(QRectF(120, 150, 60, 60), this);
-    loadAni->setParent(this);
-    loadAni->show();
-    loadAni->raise();
-    loadAni->startAnimating();
+    loadAni = LoadAnimationView::startOnPage(this, loadAni, QRectF(120, 150, 60, 60));
     if (!QuenvarClient::isReachable()) {
         (new AlertView(QStringLiteral("温馨提示"), QStringLiteral("无网络连接，请先打开网络!"), QStringLiteral("确定"), {}))
             ->show();

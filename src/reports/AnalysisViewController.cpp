@@ -237,11 +237,8 @@ void AnalysisViewController::pushToSetGoal()
 void AnalysisViewController::startLoading(const QRectF& frame)
 {
     // Made by the first request with its frame; every later one shows it there again.
-    if (!m_loadAnimationView)
-        m_loadAnimationView = new LoadAnimationView(frame);
-    LoadAnimationView::createLoadAnimationViewOnView(this, m_loadAnimationView);
-    m_loadAnimationView->raise();
-    m_loadAnimationView->startAnimating();
+    m_loadAnimationView =
+        LoadAnimationView::startOnPage(this, m_loadAnimationView, m_loadAnimationView ? QRectF() : frame);
 }
 
 void AnalysisViewController::stopLoading()

@@ -397,10 +397,7 @@ void BindDeviceViewController::saveReplied(const std::optional<ClientError>& err
 
 void BindDeviceViewController::showBusy()
 {
-    if (!m_loadAnimationView)
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, 150, 60, 60), this);
-    LoadAnimationView::createLoadAnimationViewOnView(this, m_loadAnimationView);
-    m_loadAnimationView->startAnimating();
+    m_loadAnimationView = LoadAnimationView::startOnPage(this, m_loadAnimationView, QRectF(130, 150, 60, 60));
 }
 
 void BindDeviceViewController::endBusy()

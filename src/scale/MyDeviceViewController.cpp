@@ -245,10 +245,7 @@ bool MyDeviceViewController::startRequest()
         return false;
     }
     m_requestFromServerCount = 1;
-    if (!m_loadAnimationView)
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, 150, 60, 60), this);
-    LoadAnimationView::createLoadAnimationViewOnView(this, m_loadAnimationView);
-    m_loadAnimationView->startAnimating();
+    m_loadAnimationView = LoadAnimationView::startOnPage(this, m_loadAnimationView, QRectF(130, 150, 60, 60));
     return true;
 }
 

@@ -59,7 +59,6 @@ void FeedBackViewController::viewDidLoad()
     addOptionTextView();
     addTextCountLabel();
     addSendButton();
-    m_loadAni = new LoadAnimationView(QRectF(120, 150, 60, 60));
     ChatClient::sharedClient()->addDelegate(this);
 }
 
@@ -182,10 +181,7 @@ void FeedBackViewController::send()
         return;
     }
     m_sending = true;
-    m_loadAni->setParent(this);
-    m_loadAni->show();
-    m_loadAni->raise();
-    m_loadAni->startAnimating();
+    m_loadAni = LoadAnimationView::startOnPage(this, m_loadAni, QRectF(120, 150, 60, 60));
 
     QVariantMap params{{QStringLiteral("content"), content}};
     const QString session = DBUser().getUserSession();

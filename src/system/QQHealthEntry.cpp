@@ -190,14 +190,9 @@ void QQHealthEntry::bind()
 
 void QQHealthEntry::startLoading(int top)
 {
-    if (m_host) {
+    // Without its page there is nothing to show the square on.
+    if (m_host)
         m_loadAnimationView = LoadAnimationView::startOnPage(m_host, m_loadAnimationView, QRectF(130, top, 60, 60));
-        return;
-    }
-    if (!m_loadAnimationView)
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, top, 60, 60));
-    m_loadAnimationView->setFrame(QRectF(130, top, 60, 60));
-    m_loadAnimationView->startAnimating();
 }
 
 void QQHealthEntry::stopLoading()

@@ -83,12 +83,7 @@ void SynchronousToQQHealthViewController::viewDidLoad()
 void SynchronousToQQHealthViewController::startLoading()
 {
     const int top = ScreenProfile::height() / 2 - 80;
-    if (!m_loadAnimationView)
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, top, 60, 60));
-    m_loadAnimationView->setParent(this);
-    m_loadAnimationView->show();
-    m_loadAnimationView->raise();
-    m_loadAnimationView->startAnimating();
+    m_loadAnimationView = LoadAnimationView::startOnPage(this, m_loadAnimationView, QRectF(130, top, 60, 60));
     m_requestFromServerCount = 1;
 }
 

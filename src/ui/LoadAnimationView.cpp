@@ -160,3 +160,10 @@ LoadAnimationView* LoadAnimationView::startOnPage(QWidget* page, LoadAnimationVi
     view->startAnimating();
     return view;
 }
+
+LoadAnimationView* LoadAnimationView::startCentredOn(QWidget* host, LoadAnimationView* existing)
+{
+    LoadAnimationView* view = createLoadAnimationViewOnView(host, existing);
+    view->startAnimating();
+    return view;
+}

@@ -26,6 +26,9 @@ public:
     // whose top lies 100 points above the page's centre; at `frame` when one is given. Returns
     // the view shown.
     static LoadAnimationView* startOnPage(QWidget* page, LoadAnimationView* existing, const QRectF& frame = QRectF());
+    // Starts `existing`, or a new view centred as createLoadAnimationViewOnView places it, on the
+    // host. Returns the view shown.
+    static LoadAnimationView* startCentredOn(QWidget* host, LoadAnimationView* existing = nullptr);
     // A view on a new dimmed back view that covers the key window below the navigation bar.
     static LoadAnimationView* createLoadAnimationViewOnBackView();
 

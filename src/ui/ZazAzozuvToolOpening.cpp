@@ -37,10 +37,7 @@ QPointer<LoadAnimationView> showOpeningOverlay(ViewController* controller)
 {
     if (!controller)
         return {};
-    auto* overlay = new LoadAnimationView(QRectF(130, controller->height() / 2.0 - 100, 60, 60), controller);
-    overlay->show();
-    overlay->startAnimating();
-    return overlay;
+    return LoadAnimationView::startOnPage(controller, nullptr);
 }
 
 void endOverlay(const QPointer<LoadAnimationView>& overlay)
@@ -136,11 +133,8 @@ void ZazAzozuvTool::toMeasurementWithId(const QString& measurementId, ViewContro
     if (openingMeasurement())
         return;
     QPointer<LoadAnimationView> overlay;
-    if (controller) {
-        overlay = LoadAnimationView::createLoadAnimationViewOnView(controller);
-        overlay->show();
-        overlay->startAnimating();
-    }
+    if (controller)
+        overlay = LoadAnimationView::startCentredOn(controller);
     if (!QuenvarClient::isReachable()) {
         endOverlay(overlay);
         CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("noNetWork")));

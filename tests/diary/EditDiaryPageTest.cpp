@@ -285,6 +285,26 @@ TEST_F(EditDiaryPageTest, AnUploadedEntryIsDeletedOnTheServerOnce)
     EXPECT_EQ(page->textView()->height(), 419);
 }
 
+TEST_F(EditDiaryPageTest, WhileTheDeleteIsOutTheMeasurementIsNotAskedFor)
+{
+    writeDiary();
+    server->on("PUT", kDelete, ScriptedReply::envelope(20000, QVariantMap()).after(300));
+    server->on("PUT", kSingle, ScriptedReply::envelope(20000, QVariantMap{{"measurements", measurementRecord(0)}}));
+    Destinations::measurementReport.install(nullptr);
+    openAt(0, 0);
+    page->deleteDiary();
+    TestUi::answerAlert(1);
+    TestUi::tap(page->measurementButton());
+    QWidget* square = TestUi::find(page, "loadAnimationView");
+    ASSERT_TRUE(square);
+    EXPECT_TRUE(square->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownCreatedAt() == "2015-07-05 08:00:00"; }));
+    ASSERT_EQ(server->requests().size(), 1);
+    EXPECT_EQ(server->lastRequest().path, kDelete);
+    EXPECT_EQ(stack->topViewController(), page.data()) << "no report opened over the next entry";
+    EXPECT_FALSE(TestUi::find(page, "loadAnimationView")) << "the square went with the delete's answer";
+}
+
 TEST_F(EditDiaryPageTest, SwipesPageThroughTheListAndStopAtItsEnds)
 {
     writeDiary();

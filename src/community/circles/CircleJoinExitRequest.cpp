@@ -30,11 +30,7 @@ void CircleJoinExitRequest::send(ViewController* page, int flag, const QString& 
         if (!fields.contains(field.key()))
             fields.insert(field.key(), field.value());
     m_running = true;
-    if (!m_loadAnimationView)
-        m_loadAnimationView = new LoadAnimationView(QRectF(130, page->height() / 2.0 - 100, 60, 60));
-    m_loadAnimationView->setParent(page);
-    m_loadAnimationView->show();
-    m_loadAnimationView->startAnimating();
+    m_loadAnimationView = LoadAnimationView::startOnPage(page, m_loadAnimationView);
     QPointer<ViewController> alive(page);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_join_exit_save(
         fields, [this, alive, succeeded = std::move(succeeded)](const QVariant&, const std::optional<ClientError>& error) {

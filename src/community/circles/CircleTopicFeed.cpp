@@ -159,10 +159,7 @@ void CircleTopicFeed::openHeadRow()
         return;
     }
     m_requestFromServerCount = 1;
-    auto* loading = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60), this);
-    loading->show();
-    loading->startAnimating();
-    QPointer<LoadAnimationView> spinner(loading);
+    QPointer<LoadAnimationView> spinner = LoadAnimationView::startOnPage(this, nullptr);
     QVariantMap parameters{{QStringLiteral("club_id"), m_circle.clubId()},
                            {QStringLiteral("user_id"), CircleOwner::serverId()}};
     QPointer<CircleTopicFeed> self(this);

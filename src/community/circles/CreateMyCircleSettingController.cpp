@@ -100,7 +100,7 @@ void CreateMyCircleSettingController::viewDidLoad()
 
 void CreateMyCircleSettingController::loadPurviews()
 {
-    if (m_request.isBusy() || !ExpertPageRequest::reachableOrSaySo())
+    if (m_request.isBusy() || !RequestGuard::reachableOrSaySo())
         return;
     m_request.begin(true);
     QVariantMap parameters{{QStringLiteral("request_flag"), QStringLiteral("4")}};
@@ -180,7 +180,7 @@ QVariantMap CreateMyCircleSettingController::chosenPurviews() const
 
 void CreateMyCircleSettingController::changePurview()
 {
-    if (!ExpertPageRequest::reachableOrSaySo())
+    if (!RequestGuard::reachableOrSaySo())
         return;
     QVariantMap parameters = chosenPurviews();
     parameters.insert(QStringLiteral("request_flag"), QStringLiteral("club"));
@@ -280,7 +280,7 @@ void CreateMyCircleSettingController::askToDelete()
 
 void CreateMyCircleSettingController::deleteCircle()
 {
-    if (isBusy() || !ExpertPageRequest::reachableOrSaySo())
+    if (isBusy() || !RequestGuard::reachableOrSaySo())
         return;
     m_request.begin(true);
     QVariantMap parameters{{QStringLiteral("club_id"), m_circle.clubId()},

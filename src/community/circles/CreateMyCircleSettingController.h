@@ -1,9 +1,9 @@
 #pragma once
 
 #include "community/circles/CircleJoinExitRequest.h"
-#include "community/experts/ExpertPageRequest.h"
 #include "community/rules/Circle.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QList>
 #include <QVariantList>
@@ -47,7 +47,7 @@ private:
     void deleteCircle();
 
     Circle m_circle;
-    ExpertPageRequest m_request{this};
+    RequestGuard m_request{this};
     CircleJoinExitRequest m_joinExit;
     QVariantList m_entries;
     QList<Switch*> m_switches;

@@ -189,7 +189,7 @@ void CreatedCircleDetailsViewController::save()
         CommonHelp::alertWithMessage(*problem);
         return;
     }
-    if (!ExpertPageRequest::reachableOrSaySo())
+    if (!RequestGuard::reachableOrSaySo())
         return;
     m_request.begin(true);
     if (m_newBackground.isNull()) {
@@ -341,7 +341,7 @@ void CreatedCircleDetailsViewController::exited()
 
 void CreatedCircleDetailsViewController::answerInvitation(bool agree)
 {
-    if (isBusy() || !ExpertPageRequest::reachableOrSaySo())
+    if (isBusy() || !RequestGuard::reachableOrSaySo())
         return;
     m_request.begin(true);
     QVariantMap parameters{{QStringLiteral("user_id"), CircleOwner::serverId()},

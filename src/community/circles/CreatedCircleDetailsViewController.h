@@ -2,10 +2,10 @@
 
 #include "community/circles/CircleJoinExitRequest.h"
 #include "community/circles/CreatedCircleDetailsViewControllerDelegate.h"
-#include "community/experts/ExpertPageRequest.h"
 #include "community/rules/Circle.h"
 #include "platform/kit/DelegatePointer.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QImage>
 #include <QPointer>
@@ -73,7 +73,7 @@ private:
     DelegatePointer<CreatedCircleDetailsViewControllerDelegate> m_delegate;
     int m_from = 0;
     QString m_msguuid;
-    ExpertPageRequest m_request{this};
+    RequestGuard m_request{this};
     CircleJoinExitRequest m_joinExit;
     CloudUploadRoad* m_uploadRoad = nullptr;
     PhotoCropRoad* m_cropRoad = nullptr;

@@ -80,7 +80,7 @@ void CreatedCircleHomeMemberViewController::viewWillAppear(bool animated)
 void CreatedCircleHomeMemberViewController::ask(Endpoint endpoint, const QVariantMap& extra,
                                                 std::function<void(const QVariantMap&)> answered)
 {
-    if (m_request.isBusy() || !ExpertPageRequest::reachableOrSaySo())
+    if (m_request.isBusy() || !RequestGuard::reachableOrSaySo())
         return;
     m_request.begin(true);
     QVariantMap parameters{{QStringLiteral("club_id"), m_circle.clubId()},

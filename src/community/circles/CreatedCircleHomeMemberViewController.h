@@ -1,10 +1,10 @@
 #pragma once
 
 #include "api/QuenvarClientForZazAzozuv.h"
-#include "community/experts/ExpertPageRequest.h"
 #include "community/rules/Circle.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QVariantList>
 
@@ -59,7 +59,7 @@ private:
     Circle m_circle;
     QVariantList m_members;
     bool m_isMaker = false;
-    ExpertPageRequest m_request{this};
+    RequestGuard m_request{this};
     TableView* m_tableView = nullptr;
     Button* m_inviteButton = nullptr;
 };

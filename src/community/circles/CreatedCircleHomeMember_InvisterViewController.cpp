@@ -118,7 +118,7 @@ void CreatedCircleHomeMember_InvisterViewController::sendInvitations()
         CommonHelp::alertWithMessage(QStringLiteral("请选择要邀请的人"));
         return;
     }
-    if (!ExpertPageRequest::reachableOrSaySo())
+    if (!RequestGuard::reachableOrSaySo())
         return;
     m_request.begin(true);
     QVariantMap parameters{{QStringLiteral("user_id"), CircleOwner::serverId()},

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "community/experts/ExpertPageRequest.h"
 #include "community/rules/Circle.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QSet>
 #include <QVariantList>
@@ -44,7 +44,7 @@ private:
     QStringList m_titles;
     QList<QVariantList> m_people;
     QStringList m_chosen;
-    ExpertPageRequest m_request{this};
+    RequestGuard m_request{this};
     TableView* m_tableView = nullptr;
     QLabel* m_emptyLabel = nullptr;
 };

@@ -88,12 +88,7 @@ bool PopularCircleRankingViewController::beginRequest(bool withOverlay)
     }
     m_requestFromServerCount = 1;
     if (withOverlay) {
-        if (!m_loadAnimationView)
-            m_loadAnimationView = new LoadAnimationView(QRectF(130, height() / 2.0 - 100, 60, 60));
-        m_loadAnimationView->setParent(this);
-        m_loadAnimationView->show();
-        m_loadAnimationView->raise();
-        m_loadAnimationView->startAnimating();
+        m_loadAnimationView = LoadAnimationView::startOnPage(this, m_loadAnimationView);
     }
     return true;
 }

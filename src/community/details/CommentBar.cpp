@@ -358,12 +358,7 @@ void CommentBar::send()
     if (!m_host->commentBarHold())
         return;
     m_sending = true;
-    if (!m_overlay)
-        m_overlay = new LoadAnimationView(QRectF(130, screenView()->height() / 2 - 100, 60, 60));
-    m_overlay->setParent(screenView());
-    m_overlay->show();
-    m_overlay->raise();
-    m_overlay->startAnimating();
+    m_overlay = LoadAnimationView::startOnPage(screenView(), m_overlay);
 
     if (!m_hasPicture) {
         sendReview(QString(), false);

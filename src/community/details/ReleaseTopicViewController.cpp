@@ -413,12 +413,7 @@ void ReleaseTopicViewController::upLoadImageBeforeRelease()
     }
     if (m_publication.isRunning())
         return;
-    if (!m_overlay)
-        m_overlay = new LoadAnimationView(QRectF(130, height() / 2 - 120, 60, 60));
-    m_overlay->setParent(this);
-    m_overlay->show();
-    m_overlay->raise();
-    m_overlay->startAnimating();
+    m_overlay = LoadAnimationView::startOnPage(this, m_overlay, QRectF(130, height() / 2 - 120, 60, 60));
     if (!QuenvarClientForZazAzozuv::isReachable()) {
         CommonHelp::alertWithMessage(RequestFailure::offlineText());
         stopOverlay();

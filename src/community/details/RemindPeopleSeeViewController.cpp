@@ -69,11 +69,7 @@ void RemindPeopleSeeViewController::getRemindPeopleList()
         CommonHelp::alertWithMessage(RequestFailure::offlineText());
         return;
     }
-    if (!m_overlay)
-        m_overlay = new LoadAnimationView(QRectF(130, height() / 2 - 100, 60, 60));
-    m_overlay->setParent(this);
-    m_overlay->show();
-    m_overlay->startAnimating();
+    m_overlay = LoadAnimationView::startOnPage(this, m_overlay);
 
     QVariantMap params{{QStringLiteral("user_id"), DBUser().getUserServerID()},
                        {QStringLiteral("club_id"), m_circle.clubId()}};

@@ -244,7 +244,7 @@ void AddHealthExpertsListViewController::chooseCategory(int number)
 
 void AddHealthExpertsListViewController::goToSearchView(const QString& key)
 {
-    if (m_request.isBusy() || !ExpertPageRequest::reachableOrSaySo())
+    if (m_request.isBusy() || !RequestGuard::reachableOrSaySo())
         return;
     ExpertListPaging search(QStringLiteral("search"));
     QVariantMap parameters = search.parameters(false, DBUser().getUserServerID(), QStringLiteral("1"), key);

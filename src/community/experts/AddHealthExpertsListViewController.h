@@ -1,9 +1,9 @@
 #pragma once
 
-#include "community/experts/ExpertPageRequest.h"
 #include "platform/kit/ChildPageSwitcher.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 #include "platform/kit/Button.h"
@@ -61,7 +61,7 @@ private:
     void didSelectRow(TableView*, const IndexPath& indexPath) override;
 
     int m_selecet = 1;
-    ExpertPageRequest m_request{this};
+    RequestGuard m_request{this};
     QPointer<Button> m_categoryButton;
     QPointer<QWidget> m_textPlanView;
     QPointer<TableView> m_tableView;

@@ -54,7 +54,7 @@ void CircleTheMainHealthExpertsViewController::viewDidLoad()
 void CircleTheMainHealthExpertsViewController::detailsOfTheRequestData()
 {
     // The page lists one circle's experts: without a circle there is nothing to ask for.
-    if (m_clubId.isEmpty() || m_request.isBusy() || !ExpertPageRequest::reachableOrSaySo())
+    if (m_clubId.isEmpty() || m_request.isBusy() || !RequestGuard::reachableOrSaySo())
         return;
     QVariantMap parameters{{"club_id", m_clubId}};
     m_request.begin(m_allValueDic.isEmpty());

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "community/experts/ExpertPageRequest.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QVariantList>
 #include <QVariantMap>
@@ -33,6 +33,6 @@ private:
     QString m_clubId;
     QVariantMap m_allValueDic;
     QVariantList m_dataArray;
-    ExpertPageRequest m_request{this};
+    RequestGuard m_request{this};
     TableView* m_tableView = nullptr;
 };

@@ -9,7 +9,7 @@
 
 namespace ExpertFollowing {
 
-void toggle(QWidget* page, ExpertFollowKeeper& keeper, ExpertPageRequest& request, const QString& expertId,
+void toggle(QWidget* page, ExpertFollowKeeper& keeper, RequestGuard& request, const QString& expertId,
             std::function<void(const ExpertFollowKeeper::Request&, const QVariantMap& reply)> confirmed)
 {
     const std::optional<ExpertFollowKeeper::Request> sent = keeper.begin(expertId);
@@ -23,7 +23,7 @@ void toggle(QWidget* page, ExpertFollowKeeper& keeper, ExpertPageRequest& reques
     // The keeper and the gate live as long as the page.
     QPointer<QWidget> alive(page);
     ExpertFollowKeeper* keeperOfPage = &keeper;
-    ExpertPageRequest* requestOfPage = &request;
+    RequestGuard* requestOfPage = &request;
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_user_attention(
         parameters, [alive, keeperOfPage, requestOfPage, confirmed](const QVariant& reply, const std::optional<ClientError>& error) {
             if (!alive)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "community/experts/ExpertPageRequest.h"
 #include "community/rules/ExpertFollowKeeper.h"
+#include "ui/RequestGuard.h"
 
 #include <QVariantMap>
 
@@ -15,7 +15,7 @@ class QWidget;
 // gate belong to the page.
 namespace ExpertFollowing {
 
-void toggle(QWidget* page, ExpertFollowKeeper& keeper, ExpertPageRequest& request, const QString& expertId,
+void toggle(QWidget* page, ExpertFollowKeeper& keeper, RequestGuard& request, const QString& expertId,
             std::function<void(const ExpertFollowKeeper::Request&, const QVariantMap& reply)> confirmed);
 
 } // namespace ExpertFollowing

@@ -82,7 +82,7 @@ void ExpertListViewController::endPull(Load load)
 
 void ExpertListViewController::request(Load load)
 {
-    if (m_request.isBusy() || !ExpertPageRequest::reachableOrSaySo()) {
+    if (m_request.isBusy() || !RequestGuard::reachableOrSaySo()) {
         endPull(load);
         return;
     }
@@ -138,7 +138,7 @@ void ExpertListViewController::addButtonClick(int row)
         return;
     const QVariantMap entry = m_paging.rows().at(row).toMap();
     const QString expertId = ServerValueReader::textFrom(entry, "user_id");
-    if (!ExpertPageRequest::reachableOrSaySo())
+    if (!RequestGuard::reachableOrSaySo())
         return;
     m_follow.remember(expertId, ServerValueReader::intFrom(entry, "relation_status"));
     QPointer<ExpertListViewController> self(this);

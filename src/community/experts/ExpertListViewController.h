@@ -1,10 +1,10 @@
 #pragma once
 
-#include "community/experts/ExpertPageRequest.h"
 #include "community/rules/ExpertFollowKeeper.h"
 #include "community/rules/ExpertListPaging.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 #include "platform/kit/PullRefreshControl.h"
@@ -61,7 +61,7 @@ private:
 
     ExpertListPaging m_paging;
     ExpertFollowKeeper m_follow;
-    ExpertPageRequest m_request{this};
+    RequestGuard m_request{this};
     TableView* m_tableView = nullptr;
     QPointer<PullRefreshControl> m_header;
     QPointer<PullRefreshControl> m_footer;

@@ -56,7 +56,7 @@ void ExpertTopicsViewController::request(Load load)
         endPull(load);
         return;
     }
-    if (!ExpertPageRequest::reachableOrSaySo()) {
+    if (!RequestGuard::reachableOrSaySo()) {
         endPull(load);
         return;
     }

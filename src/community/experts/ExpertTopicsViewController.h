@@ -1,12 +1,12 @@
 #pragma once
 
 #include "community/details/PostsDetailsViewControllerDelegate.h"
-#include "community/experts/ExpertPageRequest.h"
 #include "community/posts/PostsTableViewCellDelegate.h"
 #include "community/rules/ExpertTopicPaging.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 
@@ -88,7 +88,7 @@ private:
     QString m_listCategory;
     QString m_expertID;
     ExpertTopicPaging m_paging;
-    ExpertPageRequest m_request{this};
+    RequestGuard m_request{this};
     TableView* m_tableView = nullptr;
     QPointer<PullRefreshControl> m_header;
     QPointer<PullRefreshControl> m_footer;

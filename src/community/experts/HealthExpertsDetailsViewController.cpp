@@ -146,7 +146,7 @@ void HealthExpertsDetailsViewController::addTheUserEvaluation(QWidget* onView)
 
 void HealthExpertsDetailsViewController::detailsOfTheRequestData()
 {
-    if (!ExpertPageRequest::reachableOrSaySo())
+    if (!RequestGuard::reachableOrSaySo())
         return;
     QVariantMap parameters{{"expert_id", m_expertId}, {"user_id", DBUser().getUserServerID()}};
     m_request.begin(true);
@@ -219,7 +219,7 @@ void HealthExpertsDetailsViewController::joinButtonClick()
 {
     if (m_follow.isBusy())
         return;
-    if (!ExpertPageRequest::reachableOrSaySo())
+    if (!RequestGuard::reachableOrSaySo())
         return;
     QPointer<HealthExpertsDetailsViewController> self(this);
     ExpertFollowing::toggle(this, m_follow, m_request, m_expertId,

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "community/experts/ExpertPageRequest.h"
 #include "community/rules/ExpertFollowKeeper.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QList>
 #include <QVariantList>
@@ -59,7 +59,7 @@ private:
 
     QString m_expertId;
     ExpertFollowKeeper m_follow;
-    ExpertPageRequest m_request{this};
+    RequestGuard m_request{this};
     QVariantList m_dataArray;
     ScrollView* m_scrollView = nullptr;
     ImageView* m_headPortrait = nullptr;

@@ -18,7 +18,7 @@ void PartnerApplicationSender::send(PartnerApplication::Kind kind, const Partner
         return;
     }
     const QVariantMap sent = PartnerApplication::parameters(kind, fields, DBUser().getUserServerID());
-    if (!ExpertPageRequest::reachableOrSaySo())
+    if (!RequestGuard::reachableOrSaySo())
         return;
     m_request.begin(true);
     QVariantMap parameters = sent;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "community/experts/ExpertPageRequest.h"
 #include "community/rules/PartnerApplication.h"
+#include "ui/RequestGuard.h"
 
 #include <QVariantMap>
 
@@ -23,6 +23,6 @@ public:
     void send(PartnerApplication::Kind kind, const PartnerApplication::Fields& fields, Accepted accepted);
 
 private:
-    ExpertPageRequest m_request;
+    RequestGuard m_request;
     QWidget* m_page;
 };

@@ -38,10 +38,5 @@ PostListChrome PostListChrome::build(QWidget* screen, const QString& name, Table
 
 void PostListChrome::startOverlay(QPointer<LoadAnimationView>& overlay, QWidget* screen)
 {
-    if (!overlay)
-        overlay = new LoadAnimationView(QRectF(130, screen->height() / 2.0 - 100, 60, 60));
-    overlay->setParent(screen);
-    overlay->show();
-    overlay->raise();
-    overlay->startAnimating();
+    overlay = LoadAnimationView::startOnPage(screen, overlay);
 }

@@ -196,11 +196,7 @@ bool DietAndSportsMainViewController::request(QWidget* host, const QRectF& loadi
         return false;
     }
     m_busy = true;
-    QPointer<LoadAnimationView> loading = new LoadAnimationView(loadingFrame, host);
-    loading->setObjectName(QStringLiteral("loadAnimationView"));
-    loading->show();
-    loading->raise();
-    loading->startAnimating();
+    QPointer<LoadAnimationView> loading = LoadAnimationView::startOnPage(host, nullptr, loadingFrame);
     QPointer<DietAndSportsMainViewController> self(this);
     send([self, loading, onData = std::move(onData), onFailure = std::move(onFailure)](
              const QVariant& data, const std::optional<ClientError>& error) {

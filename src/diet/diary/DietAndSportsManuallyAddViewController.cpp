@@ -130,12 +130,7 @@ bool DietAndSportsManuallyAddViewController::reachable()
 
 QPointer<LoadAnimationView> DietAndSportsManuallyAddViewController::startLoading(QWidget* host, const QRectF& frame)
 {
-    QPointer<LoadAnimationView> loading = new LoadAnimationView(frame, host);
-    loading->setObjectName(QStringLiteral("loadAnimationView"));
-    loading->show();
-    loading->raise();
-    loading->startAnimating();
-    return loading;
+    return LoadAnimationView::startOnPage(host, nullptr, frame);
 }
 
 std::function<void(const std::optional<ClientError>&)>

@@ -25,14 +25,9 @@ bool LibraryRequest::begin(QWidget* host, const QRectF& overlayFrame)
     if (!reachable())
         return false;
     m_busy = true;
-    if (!m_overlay)
-        m_overlay = new LoadAnimationView(overlayFrame.isNull() ? m_frame : overlayFrame);
-    else if (!overlayFrame.isNull())
-        m_overlay->setFrame(overlayFrame);
-    m_overlay->setParent(host);
-    m_overlay->show();
-    m_overlay->raise();
-    m_overlay->startAnimating();
+    // A request without a frame of its own shows the overlay where it last was.
+    const QRectF frame = !overlayFrame.isNull() ? overlayFrame : m_overlay ? QRectF() : m_frame;
+    m_overlay = LoadAnimationView::startOnPage(host, m_overlay, frame);
     return true;
 }
 
