@@ -1,6 +1,5 @@
 #include "community/ZazAzozuvMainViewController.h"
 
-#include "community/CommunityPageColour.h"
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "api/ReplyEnvelope.h"
 #include "community/ArticleDetailsViewController.h"
@@ -34,6 +33,7 @@
 #include "ui/ImageLibrary.h"
 #include "ui/LinkOpening.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/PageBackground.h"
 #include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
 #include "ui/ZazAzozuvTool.h"
@@ -78,7 +78,7 @@ ZazAzozuvMainViewController::~ZazAzozuvMainViewController() = default;
 void ZazAzozuvMainViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    CommunityPageColour::fill(this);
+    PageBackground::fill(this);
     setNavigationItem();
     addBackScrollView();
     getUserList();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/PageBackground.h"
+
 #include <QColor>
 
 class ViewController;
@@ -9,7 +11,6 @@ class ViewController;
 class PageChrome
 {
 public:
-    static void apply(ViewController* page, const QColor& background = QColor(250, 250, 250));
-    static void setBackground(ViewController* page, const QColor& background);
+    static void apply(ViewController* page, const QColor& background = PageBackground::grey);
     static void back(ViewController* page);
 };
