@@ -70,6 +70,17 @@ protected:
         settleRows();
     }
 
+    // The chat opened with one message sent and a second that failed offline; the failed row.
+    int openWithAFailedMessage()
+    {
+        open();
+        typeAndSend("第一条");
+        Reachability::shared()->setForced(false);
+        typeAndSend("断网了");
+        Reachability::shared()->setForced(true);
+        return int(chat->dataSource().size()) - 1;
+    }
+
     PopupMenu* longPressRow(int row)
     {
         QWidget* cell = cellOfRow(row);
@@ -223,12 +234,7 @@ TEST_F(ChatScreenTest, MessagesThatWaitedForTheSignInJoinTheOpenConversationAsUn
 // resend button of a failed message under a drag of the list, and the bar's buttons.
 TEST_F(ChatScreenTest, ADragThatStartsOnAChatButtonFiresNothing)
 {
-    open();
-    typeAndSend("第一条");
-    Reachability::shared()->setForced(false);
-    typeAndSend("断网了");
-    Reachability::shared()->setForced(true);
-    const int row = int(chat->dataSource().size()) - 1;
+    const int row = openWithAFailedMessage();
     auto* cell = qobject_cast<ChatMessageCell*>(cellOfRow(row));
     ASSERT_TRUE(cell);
     QTRY_VERIFY(cell->resendButton()->isVisible());
@@ -254,12 +260,7 @@ TEST_F(ChatScreenTest, ADragThatStartsOnAChatButtonFiresNothing)
 
 TEST_F(ChatScreenTest, AFailedMessageShowsResendAndGoesOutInPlace)
 {
-    open();
-    typeAndSend("第一条");
-    Reachability::shared()->setForced(false);
-    typeAndSend("断网了");
-    Reachability::shared()->setForced(true);
-    const int row = int(chat->dataSource().size()) - 1;
+    const int row = openWithAFailedMessage();
     auto* cell = qobject_cast<ChatMessageCell*>(cellOfRow(row));
     ASSERT_TRUE(cell);
     QTRY_VERIFY(cell->resendButton()->isVisible());

@@ -71,13 +71,8 @@ void DiaryKindList::showDay(const QVariantMap& day)
                                              kind == 0 ? QStringLiteral("饮食摄入热量") : QStringLiteral("运动消耗热量"),
                                              Qt::black, AppFont::font(14), heading);
         }
-        // A tap opens the kind's records; a swipe that starts on the row swipes and taps nothing.
-        auto* row = new Button(rows);
+        QWidget* row = CommonHelp::createViewWithFrame(QRectF(0, kindRowY(kind), 320, 39), Qt::white, rows);
         row->setObjectName(QStringLiteral("kindRow_%1").arg(kind));
-        row->setBackgroundColor(Qt::white);
-        row->setGeometry(0, kindRowY(kind), 320, 39);
-        connect(row, &Button::clicked, this, [this, kind] { tapRow(kind); });
-        listenForSwipes(row);
         ImageView* icon = CommonHelp::createImageViewWithFrame(QRectF(20, 5, 29, 29), QString(), row);
         icon->setImage(ImageHelpers::imageWithTintColor(ImageLibrary::imageNamed(DiaryKinds::iconName(kind) + ".png"), tint));
         CommonHelp::createLabelWithFrame(QRectF(60, 0, 70, 39), DiaryKinds::title(kind), tint, AppFont::font(15), row);
@@ -90,6 +85,13 @@ void DiaryKindList::showDay(const QVariantMap& day)
         CommonHelp::createImageViewWithFrame(QRectF(280, 9.5, 11, 20), QString(), row)
             ->setImage(tinted("dietAndSports_main_arrow.png"));
         CommonHelp::createViewWithFrame(QRectF(10, 38, 300, 1), kRuleGrey, row);
+        // A clear button over the row: a tap opens the kind's records, a swipe that starts on it
+        // swipes and taps nothing.
+        auto* tap = new Button(row);
+        tap->setObjectName(QStringLiteral("kindButton_%1").arg(kind));
+        tap->setGeometry(row->rect());
+        connect(tap, &Button::clicked, this, [this, kind] { tapRow(kind); });
+        listenForSwipes(tap);
     }
     rows->show();
 }

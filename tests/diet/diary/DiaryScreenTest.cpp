@@ -626,7 +626,7 @@ TEST_F(DiaryScreenTest, ASwipeOnAKindRowIsNoTap)
             kinds->openPanel(c.openKind, false);
             TestUi::settle();
         }
-        auto* breakfast = TestUi::find<Button>(window.get(), "kindRow_0");
+        auto* breakfast = TestUi::find<Button>(window.get(), "kindButton_0");
         ASSERT_TRUE(breakfast);
         Finger::drag(breakfast, c.from, c.to);
         TestUi::settle();
