@@ -69,8 +69,8 @@ void EditDiaryViewController::setSelfTitle()
     const QString day = MoodDiaryEntry::day(m_entry);
     const QDate date = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
     // Weekday keys run from Monday ("_1day") to Sunday ("_7day").
-    const QString weekday = date.isValid() ? Localizable::text(QStringLiteral("EditDiaryViewController_%1day").arg(date.dayOfWeek()))
-                                           : QString();
+    const QString weekdayKey = QStringLiteral("EditDiaryViewController_%1day").arg(date.dayOfWeek());
+    const QString weekday = date.isValid() ? Localizable::text(weekdayKey) : QString();
     setTitle(QString::number(day.mid(5, 2).toInt()) + Localizable::text(QStringLiteral("ChartViewController_month")) + QString::number(day.mid(8, 2).toInt())
              + Localizable::text(QStringLiteral("EditDiaryViewController_day")) + QLatin1Char(' ') + weekday);
 }

@@ -139,9 +139,9 @@ void MoodDiaryCalendarPage::rebuildDayPanel()
                                                       AppFont::font(25), m_dayPanel);
     number->setAlignment(Qt::AlignCenter);
     // Weekday keys run from Monday ("_1day") to Sunday ("_7day").
-    QLabel* weekday = CommonHelp::createLabelWithFrame(
-        QRectF(15, 62, 40, 20), Localizable::text(QStringLiteral("MoodDiaryViewController_%1day").arg(m_selectedDay.dayOfWeek())), theme,
-        AppFont::font(12), m_dayPanel);
+    const QString weekdayKey = QStringLiteral("MoodDiaryViewController_%1day").arg(m_selectedDay.dayOfWeek());
+    QLabel* weekday = CommonHelp::createLabelWithFrame(QRectF(15, 62, 40, 20), Localizable::text(weekdayKey), theme,
+                                                       AppFont::font(12), m_dayPanel);
     weekday->setAlignment(Qt::AlignCenter);
     if (m_dayEntries.isEmpty()) {
         QLabel* none = CommonHelp::createLabelWithFrame(QRectF(60, lines == 6 ? 65 : 100, 200, 40),
