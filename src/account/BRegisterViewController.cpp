@@ -18,6 +18,7 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/PageBackground.h"
 #include "ui/ServerErrorText.h"
 #include "ui/SignInScreenRoute.h"
 
@@ -35,10 +36,7 @@ BRegisterViewController::BRegisterViewController(const QVariantMap& infoDic, QWi
     : QuenvarBaseViewController(parent), m_params(infoDic)
 {
     setObjectName(QStringLiteral("BRegisterViewController"));
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    PageBackground::fill(this);
 }
 
 void BRegisterViewController::viewDidLoad()

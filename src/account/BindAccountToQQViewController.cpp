@@ -20,6 +20,7 @@
 #include "ui/ImageLibrary.h"
 #include "ui/KeyboardDismisser.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/PageBackground.h"
 #include "ui/ServerErrorText.h"
 #include "ui/SignInScreenRoute.h"
 
@@ -54,10 +55,7 @@ BindAccountToQQViewController::BindAccountToQQViewController(QWidget* parent) : 
 void BindAccountToQQViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    PageBackground::fill(this);
     if (NavigationController* navigation = navigationController()) {
         navigation->setNavigationBarHidden(true);
         navigation->interactivePopGestureRecognizer()->setEnabled(false);

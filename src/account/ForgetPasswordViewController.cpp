@@ -17,6 +17,7 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/PageBackground.h"
 #include "ui/ServerErrorText.h"
 #include "ui/SignInScreenRoute.h"
 
@@ -31,10 +32,7 @@ void ForgetPasswordViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
     setTitle(QStringLiteral("忘记密码"));
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    PageBackground::fill(this);
 
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { backToChoice(); }));

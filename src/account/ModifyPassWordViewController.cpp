@@ -18,6 +18,7 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/PageBackground.h"
 #include "ui/ServerErrorText.h"
 #include "ui/SignInScreenRoute.h"
 
@@ -54,10 +55,7 @@ ModifyPassWordViewController::ModifyPassWordViewController(QWidget* parent) : Qu
 {
     setObjectName(QStringLiteral("ModifyPassWordViewController"));
     setTitle(text("ModifyPassWordViewController_title"));
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    PageBackground::fill(this);
     StatusBar::setHidden(false);
 }
 

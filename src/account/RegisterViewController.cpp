@@ -8,6 +8,7 @@
 #include "account/TelvoriaProtocolViewController.h"
 #include "account/VerificationCodeFlow.h"
 #include "api/QuenvarClient.h"
+#include "ui/PageBackground.h"
 #include "ui/ProfileValuePickers.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
@@ -65,10 +66,7 @@ bool RegisterViewController::isBusy() const
 void RegisterViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    PageBackground::fill(this);
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] {
             if (NavigationController* navigation = navigationController())

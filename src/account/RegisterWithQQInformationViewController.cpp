@@ -18,6 +18,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/PageBackground.h"
 #include "ui/ServerErrorText.h"
 #include "ui/SignInScreenRoute.h"
 
@@ -35,10 +36,7 @@ RegisterWithQQInformationViewController::RegisterWithQQInformationViewController
 void RegisterWithQQInformationViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    PageBackground::fill(this);
     setTitle(QStringLiteral("快速注册"));
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));

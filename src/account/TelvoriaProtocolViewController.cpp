@@ -5,6 +5,7 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/ScrollAreaDragging.h"
 #include "ui/BarButtonItemFactory.h"
+#include "ui/PageBackground.h"
 
 #include <QTextEdit>
 
@@ -12,10 +13,7 @@ TelvoriaProtocolViewController::TelvoriaProtocolViewController(QWidget* parent) 
 {
     setObjectName(QStringLiteral("TelvoriaProtocolViewController"));
     setTitle(QStringLiteral("Telvoria协议"));
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    PageBackground::fill(this);
 }
 
 void TelvoriaProtocolViewController::viewDidLoad()

@@ -44,6 +44,7 @@
 #include "ui/Destinations.h"
 #include "ui/ImageHelpers.h"
 #include "ui/Localizable.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeTable.h"
 
 AppDelegate::AppDelegate(QObject* parent)
@@ -139,10 +140,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
     else
         startNormalProcess();
 
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, QColor(250, 250, 250));
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
+    PageBackground::fill(window);
     window->show();
     return true;
 }

@@ -14,6 +14,7 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/Localizable.h"
+#include "ui/PageBackground.h"
 
 #include <QLabel>
 
@@ -41,9 +42,7 @@ void LockViewController::addView()
     setTitle(Localizable::text(QStringLiteral("LockViewController_title"), QString()));
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { backToChoice(); }));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(palette);
+    PageBackground::fill(this);
 
     const QColor theme = AppDelegate::sharedAppDelegate()->gloablTextColor();
     ImageView* lock =

@@ -12,6 +12,7 @@
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -35,9 +36,7 @@ void SetAppStartViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
     setTitle(QStringLiteral("APP启动首页"));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(palette);
+    PageBackground::fill(this);
     setNavigationItem();
     initDataSource();
     addTableView();

@@ -3,9 +3,10 @@
 #include "chat/ChatBubbleView.h"
 #include "chat/ChatEventResponder.h"
 #include "platform/kit/ActivityIndicatorView.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/StyleTokens.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -24,12 +25,15 @@ ChatMessageCell::ChatMessageCell(const ChatRow& model, const QString& reuseIdent
         info.insert(QStringLiteral("url"), url);
         routerEventWithName(ChatRouterEvents::textUrlTap(), info);
     });
-    m_resend = new QPushButton(QStringLiteral("!"), contentView());
+    m_resend = new Button(contentView());
     m_resend->setObjectName(QStringLiteral("resendButton"));
-    m_resend->setStyleSheet(QStringLiteral("QPushButton { background: rgb(230, 60, 60); color: white; border-radius: 11px;"
-                                           " font-weight: bold; font-size: 14px; }"));
+    m_resend->setTitle(QStringLiteral("!"));
+    m_resend->setTitleColor(Qt::white);
+    m_resend->setTitleFont(StyleTokens::font(14, QFont::Bold));
+    m_resend->setBackgroundColor(QColor(230, 60, 60));
+    m_resend->setCornerRadius(kStatusSide / 2);
     m_resend->hide();
-    connect(m_resend, &QPushButton::clicked, this,
+    connect(m_resend, &Button::clicked, this,
             [this] { routerEventWithName(ChatRouterEvents::resendTap(), eventInfo()); });
     m_sending = new ActivityIndicatorView(QColor(120, 120, 120), contentView());
     m_sending->setObjectName(QStringLiteral("sendingIndicator"));

@@ -3,8 +3,8 @@
 #include "chat/KtChatViewBaseCell.h"
 
 class ActivityIndicatorView;
+class Button;
 class ChatBubbleView;
-class QPushButton;
 
 // A message row: the base cell's head image with the bubble beside it and, for sent messages,
 // the delivery state (a spinner while it goes out, a resend button when it failed).
@@ -18,7 +18,7 @@ public:
     void setMessageModel(const ChatRow& model) override;
 
     ChatBubbleView* bubbleView() const { return m_bubble; }
-    QPushButton* resendButton() const { return m_resend; }
+    Button* resendButton() const { return m_resend; }
     ActivityIndicatorView* sendingIndicator() const { return m_sending; }
 
 protected:
@@ -28,6 +28,6 @@ private:
     void bubbleTapped();
 
     ChatBubbleView* m_bubble;
-    QPushButton* m_resend;
+    Button* m_resend;
     ActivityIndicatorView* m_sending;
 };

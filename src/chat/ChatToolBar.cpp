@@ -1,21 +1,27 @@
 #include "chat/ChatToolBar.h"
 
+#include "platform/kit/Button.h"
+#include "platform/kit/StyleTokens.h"
 #include "platform/kit/TextField.h"
 
 #include <QEvent>
 #include <QMouseEvent>
-#include <QPushButton>
 
 namespace {
 
-QPushButton* barButton(const QString& name, const QString& title, QWidget* parent)
+Button* barButton(const QString& name, const QString& title, QWidget* parent)
 {
-    auto* button = new QPushButton(title, parent);
+    auto* button = new Button(parent);
     button->setObjectName(name);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid rgb(200, 200, 200);"
-                                         " border-radius: 5px; color: rgb(80, 80, 80); font-size: 13px; }"
-                                         " QPushButton:pressed { background: rgb(220, 220, 220); }"));
+    button->setTitle(title);
+    button->setTitleColor(QColor(80, 80, 80));
+    button->setTitleFont(StyleTokens::font(13));
+    button->setBackgroundColor(Qt::white);
+    button->setBackgroundColor(QColor(220, 220, 220), Button::State::Highlighted);
+    button->setBorderWidth(1);
+    button->setBorderColor(QColor(200, 200, 200));
+    button->setCornerRadius(5);
     return button;
 }
 
@@ -43,11 +49,11 @@ ChatToolBar::ChatToolBar(QWidget* parent) : QWidget(parent)
 
     m_face = barButton(QStringLiteral("faceButton"), QStringLiteral("☺"), this);
     m_face->setGeometry(241, 7, 34, 32);
-    connect(m_face, &QPushButton::clicked, this, &ChatToolBar::togglePanel);
+    connect(m_face, &Button::clicked, this, &ChatToolBar::togglePanel);
 
     m_picture = barButton(QStringLiteral("pictureButton"), QStringLiteral("+"), this);
     m_picture->setGeometry(280, 7, 34, 32);
-    connect(m_picture, &QPushButton::clicked, this, &ChatToolBar::pictureButtonPressed);
+    connect(m_picture, &Button::clicked, this, &ChatToolBar::pictureButtonPressed);
 
     m_facial = new FacialView(QRectF(0, inputRowHeight, 320, panelHeight), this);
     m_facial->setDelegate(this);
@@ -78,7 +84,7 @@ void ChatToolBar::setPanelShown(bool shown)
         return;
     m_panelShown = shown;
     m_facial->setVisible(shown);
-    m_face->setText(shown ? QStringLiteral("⌨") : QStringLiteral("☺"));
+    m_face->setTitle(shown ? QStringLiteral("⌨") : QStringLiteral("☺"));
     if (shown)
         m_input->clearFocus();
     emit heightChanged(barHeight());
@@ -110,8 +116,8 @@ void ChatToolBar::cancelTouchRecord()
     if (!m_recording)
         return;
     m_recording = false;
-    m_record->setText(QStringLiteral("按住说话"));
-    m_record->setDown(false);
+    m_record->setTitle(QStringLiteral("按住说话"));
+    m_record->touchCancelled();
 }
 
 void ChatToolBar::recordReleased(bool inside)
@@ -119,7 +125,7 @@ void ChatToolBar::recordReleased(bool inside)
     if (!m_recording)
         return;
     m_recording = false;
-    m_record->setText(QStringLiteral("按住说话"));
+    m_record->setTitle(QStringLiteral("按住说话"));
     if (inside)
         emit recordFinished();
     else
@@ -131,7 +137,7 @@ bool ChatToolBar::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_record) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_recording = true;
-            m_record->setText(QStringLiteral("松开结束"));
+            m_record->setTitle(QStringLiteral("松开结束"));
             emit recordStarted();
         } else if (event->type() == QEvent::MouseButtonRelease) {
             const auto* mouse = static_cast<QMouseEvent*>(event);

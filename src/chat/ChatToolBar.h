@@ -4,8 +4,8 @@
 
 #include <QWidget>
 
+class Button;
 class FacialView;
-class QPushButton;
 class TextField;
 
 // The message bar along the bottom of the chat: a hold-to-talk button, the text input (Return
@@ -22,9 +22,9 @@ public:
 
     int barHeight() const { return inputRowHeight + (m_panelShown ? panelHeight : 0); }
     TextField* inputField() const { return m_input; }
-    QPushButton* recordButton() const { return m_record; }
-    QPushButton* faceButton() const { return m_face; }
-    QPushButton* pictureButton() const { return m_picture; }
+    Button* recordButton() const { return m_record; }
+    Button* faceButton() const { return m_face; }
+    Button* pictureButton() const { return m_picture; }
     FacialView* facialView() const { return m_facial; }
     bool isPanelShown() const { return m_panelShown; }
 
@@ -53,10 +53,10 @@ private:
     void recordReleased(bool inside);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QPushButton* m_record;
+    Button* m_record;
     TextField* m_input;
-    QPushButton* m_face;
-    QPushButton* m_picture;
+    Button* m_face;
+    Button* m_picture;
     FacialView* m_facial;
     bool m_panelShown = false;
     bool m_recording = false;

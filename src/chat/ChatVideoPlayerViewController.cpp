@@ -1,11 +1,12 @@
 #include "chat/ChatVideoPlayerViewController.h"
 
+#include "platform/kit/Button.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/MediaDevices.h"
+#include "platform/kit/StyleTokens.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 ChatVideoPlayerViewController::ChatVideoPlayerViewController(const QString& path, QWidget* parent)
@@ -23,11 +24,13 @@ void ChatVideoPlayerViewController::viewDidLoad()
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 20, 0, 0);
-    auto* close = new QPushButton(QStringLiteral("完成"), this);
+    auto* close = new Button(this);
     close->setObjectName(QStringLiteral("videoDoneButton"));
     close->setFixedSize(60, 36);
-    close->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; font-size: 15px; }"));
-    connect(close, &QPushButton::clicked, this, &ChatVideoPlayerViewController::done);
+    close->setTitle(QStringLiteral("完成"));
+    close->setTitleColor(Qt::white);
+    close->setTitleFont(StyleTokens::font(15));
+    connect(close, &Button::clicked, this, &ChatVideoPlayerViewController::done);
     layout->addWidget(close, 0, Qt::AlignLeft);
 
     QString reason;

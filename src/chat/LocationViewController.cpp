@@ -1,21 +1,23 @@
 #include "chat/LocationViewController.h"
 
 #include "platform/kit/BarButtonItem.h"
+#include "platform/kit/Button.h"
 #include "platform/kit/MapView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ProgressHUD.h"
+#include "platform/kit/StyleTokens.h"
 #include "platform/kit/TextHint.h"
 #include "platform/sdk/ReverseGeocoder.h"
 #include "ui/BarButtonItemFactory.h"
 
 #include <QPointer>
-#include <QPushButton>
 #include <QResizeEvent>
 
 namespace {
 
 const double kRegionSpan = 0.01;
+const QColor kSendColour(32, 134, 158);
 
 } // namespace
 
@@ -53,16 +55,17 @@ void LocationViewController::viewDidLoad()
     m_mapView->show();
 
     if (m_isSendLocation) {
-        m_sendButton = new QPushButton(QStringLiteral("发送"));
+        m_sendButton = new Button;
         m_sendButton->setObjectName(QStringLiteral("sendLocationButton"));
         m_sendButton->setFixedSize(60, 44);
-        m_sendButton->setFlat(true);
-        m_sendButton->setStyleSheet(QStringLiteral("QPushButton { color: rgb(32, 134, 158); background: transparent;"
-                                                   " border: none; font-size: 16px; }"
-                                                   " QPushButton:pressed { color: white; }"
-                                                   " QPushButton:disabled { color: rgba(32, 134, 158, 110); }"));
+        m_sendButton->setTitle(QStringLiteral("发送"));
+        m_sendButton->setTitleFont(StyleTokens::font(16));
+        m_sendButton->setTitleColor(kSendColour);
+        m_sendButton->setTitleColor(Qt::white, Button::State::Highlighted);
+        m_sendButton->setTitleColor(QColor(kSendColour.red(), kSendColour.green(), kSendColour.blue(), 110),
+                                    Button::State::Disabled);
         m_sendButton->setEnabled(false);
-        connect(m_sendButton, &QPushButton::clicked, this, &LocationViewController::sendLocation);
+        connect(m_sendButton, &Button::clicked, this, &LocationViewController::sendLocation);
         navigationItem()->setRightBarButtonItem(new BarButtonItem(m_sendButton, this));
         startLocation();
         m_locationManager = new LocationManager(this);

@@ -5,8 +5,8 @@
 #include "platform/sdk/LocationManager.h"
 #include "ui/QuenvarBaseViewController.h"
 
+class Button;
 class MapView;
-class QPushButton;
 
 class LocationViewDelegate : public KitDelegate
 {
@@ -31,7 +31,7 @@ public:
     GeoCoordinate currentLocationCoordinate() const { return m_current; }
     QString addressString() const { return m_addressString; }
     MapView* mapView() const { return m_mapView; }
-    QPushButton* sendButton() const { return m_sendButton; }
+    Button* sendButton() const { return m_sendButton; }
 
     void viewDidLoad() override;
     void sendLocation();
@@ -51,6 +51,6 @@ private:
     QString m_addressString;
     DelegatePointer<LocationViewDelegate> m_delegate;
     MapView* m_mapView = nullptr;
-    QPushButton* m_sendButton = nullptr;
+    Button* m_sendButton = nullptr;
     LocationManager* m_locationManager = nullptr;
 };

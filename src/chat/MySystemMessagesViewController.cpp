@@ -12,6 +12,7 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
+#include "platform/kit/StyleTokens.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/ServerRecordConverters.h"
@@ -25,7 +26,6 @@
 #include "ui/ZazAzozuvTool.h"
 
 #include <QLabel>
-#include <QPushButton>
 
 namespace {
 
@@ -213,12 +213,16 @@ QWidget* MySystemMessagesViewController::viewForHeader(TableView* table, int sec
                                             " font-size: 11px; }"));
         badge->setVisible(!m_operateArray.isEmpty());
     } else {
-        auto* clear = new QPushButton(QStringLiteral("清除"), header);
+        auto* clear = new Button(header);
         clear->setObjectName(QStringLiteral("clearNoticesButton"));
         clear->setGeometry(260, 12, 45, 20);
-        clear->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: rgb(102, 102, 102);"
-                                            " border: 1px solid rgb(191, 192, 191); border-radius: 10px; font-size: 12px; }"));
-        connect(clear, &QPushButton::clicked, this, [self] {
+        clear->setTitle(QStringLiteral("清除"));
+        clear->setTitleColor(QColor(102, 102, 102));
+        clear->setTitleFont(StyleTokens::font(12));
+        clear->setBorderWidth(1);
+        clear->setBorderColor(QColor(191, 192, 191));
+        clear->setCornerRadius(10);
+        connect(clear, &Button::clicked, this, [self] {
             if (self)
                 self->clearNotices();
         });

@@ -1,6 +1,5 @@
 #include "community/ArticleDetailsViewController.h"
 
-#include "community/CommunityPageColour.h"
 #include "community/rules/BannerCarousel.h"
 #include "community/rules/ServerValueReader.h"
 #include "platform/kit/NavigationController.h"
@@ -9,6 +8,7 @@
 #include "platform/kit/Window.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/PageBackground.h"
 #include "ui/RequestFailView.h"
 #include "ui/ShareTool.h"
 #include "ui/ShareView.h"
@@ -21,7 +21,7 @@ ArticleDetailsViewController::ArticleDetailsViewController(QWidget* parent) : Qu
 void ArticleDetailsViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    CommunityPageColour::fill(this);
+    PageBackground::fill(this);
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
     navigationItem()->setRightBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(

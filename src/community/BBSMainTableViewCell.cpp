@@ -1,10 +1,10 @@
 #include "community/BBSMainTableViewCell.h"
 
-#include "community/CommunityPageColour.h"
 #include "platform/kit/ImageView.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 
 #include <QLabel>
 #include <QUrl>
@@ -19,7 +19,7 @@ constexpr int kArrowRoom = 30;
 BBSMainTableViewCell::BBSMainTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : TableViewCell(Style::Subtitle, reuseIdentifier, parent)
 {
-    CommunityPageColour::fill(this);
+    PageBackground::fill(this);
     textLabel()->hide();
     detailTextLabel()->hide();
     m_headView = CommonHelp::createImageViewWithFrame(QRectF(), QString(), contentView());

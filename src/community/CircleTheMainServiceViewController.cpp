@@ -1,12 +1,12 @@
 #include "community/CircleTheMainServiceViewController.h"
 
-#include "community/CommunityPageColour.h"
 #include "community/ServiceMenuGrid.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/StatusBar.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "ui/PageBackground.h"
 
 CircleTheMainServiceViewController::CircleTheMainServiceViewController(QWidget* parent)
     : QuenvarBaseViewController(parent)
@@ -20,7 +20,7 @@ void CircleTheMainServiceViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
     setTitle(QStringLiteral("服务"));
-    CommunityPageColour::fill(this);
+    PageBackground::fill(this);
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
     m_grid = std::make_unique<ServiceMenuGrid>(

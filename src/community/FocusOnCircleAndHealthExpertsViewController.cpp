@@ -1,6 +1,5 @@
 #include "community/FocusOnCircleAndHealthExpertsViewController.h"
 
-#include "community/CommunityPageColour.h"
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "community/CircleTiles.h"
 #include "community/HealthExpertHeadPortraitButton.h"
@@ -13,6 +12,7 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -34,7 +34,7 @@ FocusOnCircleAndHealthExpertsViewController::FocusOnCircleAndHealthExpertsViewCo
 void FocusOnCircleAndHealthExpertsViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    CommunityPageColour::fill(this);
+    PageBackground::fill(this);
     setTitle(QStringLiteral("关注的圈子和健康专家"));
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
@@ -76,7 +76,7 @@ void FocusOnCircleAndHealthExpertsViewController::addMyCirclesView()
     if (count == 0)
         return;
     const int panelHeight = CircleGrid::followedPanelHeight(count);
-    QWidget* panel = CommonHelp::createViewWithFrame(QRectF(0, 20, 320, panelHeight), QColor(250, 250, 250), this);
+    QWidget* panel = CommonHelp::createViewWithFrame(QRectF(0, 20, 320, panelHeight), PageBackground::grey, this);
     panel->setObjectName(QStringLiteral("followedCirclesPanel"));
     m_myCircleBackView = panel;
     CommonHelp::createLabelWithFrame(QRectF(18, 3, 80, 20), QStringLiteral("我的圈子"), Qt::black, AppFont::font(15),
@@ -99,7 +99,7 @@ void FocusOnCircleAndHealthExpertsViewController::addMyHealthExpertsView()
     delete m_myHealthExpertsBackView;
     const int circlesHeight = m_myCircleBackView ? m_myCircleBackView->height() : 0;
     QWidget* panel =
-        CommonHelp::createViewWithFrame(QRectF(0, circlesHeight + 30, 320, 90), QColor(250, 250, 250), this);
+        CommonHelp::createViewWithFrame(QRectF(0, circlesHeight + 30, 320, 90), PageBackground::grey, this);
     panel->setObjectName(QStringLiteral("followedExpertsPanel"));
     m_myHealthExpertsBackView = panel;
     CommonHelp::createLabelWithFrame(QRectF(18, 3, 120, 20), QStringLiteral("我的健康专家"), Qt::black,

@@ -1,9 +1,9 @@
 #include "community/HealthExpertsServeViewController.h"
 
-#include "community/CommunityPageColour.h"
 #include "community/ServiceMenuGrid.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/StatusBar.h"
+#include "ui/PageBackground.h"
 
 HealthExpertsServeViewController::HealthExpertsServeViewController(QWidget* parent) : QuenvarBaseViewController(parent)
 {
@@ -15,7 +15,7 @@ HealthExpertsServeViewController::~HealthExpertsServeViewController() = default;
 void HealthExpertsServeViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    CommunityPageColour::fill(this);
+    PageBackground::fill(this);
     m_grid = std::make_unique<ServiceMenuGrid>(
         this, QStringList{QStringLiteral("zazAzozuv_addCircleSreve_1.png"), QStringLiteral("zazAzozuv_addCircleSreve_2.png"),
                           QStringLiteral("zazAzozuv_addCircleSreve_5.png"), QStringLiteral("zazAzozuv_addCircleSreve_6.png")});

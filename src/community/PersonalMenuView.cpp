@@ -5,6 +5,7 @@
 #include "platform/kit/Transition.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/PageBackground.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -36,7 +37,7 @@ PersonalMenuView::PersonalMenuView(bool redPoint, int height, QWidget* parent) :
     m_column = new ScrollView(this);
     m_column->setObjectName(QStringLiteral("myTableView"));
     m_column->setGeometry(320 - kMenuWidth, 0, kMenuWidth, height);
-    m_column->setBackgroundColor(QColor(250, 250, 250));
+    m_column->setBackgroundColor(PageBackground::grey);
     m_column->setShowsVerticalScrollIndicator(false);
     m_column->setScrollDelegate(this);
     m_column->setContentSize(QSize(kMenuWidth, height + kOverscroll));

@@ -9,6 +9,7 @@
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 #include "ui/ZazAzozuvTool.h"
 
 #include <QLabel>
@@ -97,7 +98,7 @@ void PostsTitleView::tapSelf()
 void PostsTitleView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(250, 250, 250));
+    painter.fillRect(rect(), PageBackground::grey);
     painter.setPen(QPen(QColor(223, 223, 223), 1));
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

@@ -1,6 +1,5 @@
 #include "community/ZazAzozuvMainViewController.h"
 
-#include "community/CommunityPageColour.h"
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "api/ReplyEnvelope.h"
 #include "community/ArticleDetailsViewController.h"
@@ -33,6 +32,7 @@
 #include "ui/Destinations.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LinkOpening.h"
+#include "ui/PageBackground.h"
 #include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
 #include "ui/ZazAzozuvTool.h"
@@ -77,7 +77,7 @@ ZazAzozuvMainViewController::~ZazAzozuvMainViewController() = default;
 void ZazAzozuvMainViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    CommunityPageColour::fill(this);
+    PageBackground::fill(this);
     setNavigationItem();
     addBackScrollView();
     getUserList();

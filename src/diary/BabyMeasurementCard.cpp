@@ -1,11 +1,11 @@
 #include "diary/BabyMeasurementCard.h"
 
 #include "body/CommonHelpBaby.h"
-#include "diary/DiaryPage.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Transition.h"
 #include "platform/kit/ViewAnimation.h"
 #include "ui/AppFont.h"
@@ -35,22 +35,22 @@ QImage avatarOf(const QVariantMap& user)
 
 QString BabyMeasurementCard::ageText(const QString& birthday, const QString& today)
 {
-    const QString text = DiaryPage::text(QStringLiteral("EditDiaryViewController_age"))
+    const QString text = Localizable::text(QStringLiteral("EditDiaryViewController_age"))
                          + QString::number(CommonHelp::getBabyMonthAgeWithBirthday(birthday, today))
-                         + DiaryPage::text(QStringLiteral("EditDiaryViewController_month"));
-    return text == DiaryPage::text(QStringLiteral("EditDiaryViewController_ageis0")) ? DiaryPage::text(QStringLiteral("EditDiaryViewController_ageis1")) : text;
+                         + Localizable::text(QStringLiteral("EditDiaryViewController_month"));
+    return text == Localizable::text(QStringLiteral("EditDiaryViewController_ageis0")) ? Localizable::text(QStringLiteral("EditDiaryViewController_ageis1")) : text;
 }
 
 BabyMeasurementCard::BabyMeasurementCard(const QVariantMap& measurement, const QVariantMap& currentUser, QWidget* cover)
     : QWidget(cover)
 {
     setObjectName(QStringLiteral("babyCardBackdrop"));
-    setGeometry(0, 0, 320, DiaryPage::screenHeight());
+    setGeometry(0, 0, 320, ScreenProfile::height());
     const QColor theme = ThemeColor::gloablTextColor();
 
     auto* card = new ImageView(this);
     card->setObjectName(QStringLiteral("babyCard"));
-    card->setGeometry(QRectF(47.5, DiaryPage::screenHeight() / 2.0, 225, 102).toRect());
+    card->setGeometry(QRectF(47.5, ScreenProfile::height() / 2.0, 225, 102).toRect());
     card->setBackgroundColor(Qt::white);
     card->setCornerRadius(5);
     card->setBorderWidth(1);
@@ -68,9 +68,9 @@ BabyMeasurementCard::BabyMeasurementCard(const QVariantMap& measurement, const Q
     const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
     const QStringList lines{
         ageText(measurement.value(QStringLiteral("birthday")).toString(), today),
-        DiaryPage::text(QStringLiteral("EditDiaryViewController_height"))
+        Localizable::text(QStringLiteral("EditDiaryViewController_height"))
             + NumberText::integer(NumberText::integerValue(measurement.value(QStringLiteral("height")).toString())) + QStringLiteral("cm"),
-        DiaryPage::text(QStringLiteral("EditDiaryViewController_weight"))
+        Localizable::text(QStringLiteral("EditDiaryViewController_weight"))
             + NumberText::oneDecimal(NumberText::doubleValue(measurement.value(QStringLiteral("weight")).toString()))
             + QStringLiteral("kg"),
     };

@@ -4,8 +4,9 @@
 #include "api/ServerChange.h"
 #include "diary/DiaryChoiceBar.h"
 #include "diary/DiaryImages.h"
-#include "diary/DiaryPage.h"
+#include "diary/DiaryKeyboardRoom.h"
 #include "diary/DiarySentChange.h"
+#include "diary/DiaryTextStyle.h"
 #include "diary/rules/DiaryPaging.h"
 #include "diary/rules/MoodDiaryEntry.h"
 #include "diary/rules/MoodDiaryManager.h"
@@ -15,14 +16,15 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/PanGestureRecognizer.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/TextHint.h"
 #include "platform/kit/Transition.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/Localizable.h"
+#include "ui/PageBackground.h"
 
 namespace {
-const int kRaise = 85;
 const int kMeasurementButtonHeight = 72;
 
 } // namespace
@@ -40,7 +42,7 @@ EditDiaryViewController::~EditDiaryViewController()
 
 int EditDiaryViewController::blockHeight() const
 {
-    return DiaryPage::screenHeight() - 149;
+    return ScreenProfile::height() - 149;
 }
 
 int EditDiaryViewController::shrinkWhileEditing() const
@@ -51,7 +53,7 @@ int EditDiaryViewController::shrinkWhileEditing() const
 void EditDiaryViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    DiaryPage::setBackground(this);
+    PageBackground::fill(this);
     m_allDiaries = MoodDiaryManager::forCurrentUser().getCurrentAllDiaries();
     setSelfTitle();
     setNavigationbarItem();
@@ -64,15 +66,15 @@ void EditDiaryViewController::setSelfTitle()
     const QString day = MoodDiaryEntry::day(m_entry);
     const QDate date = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
     // Weekday keys run from Monday ("_1day") to Sunday ("_7day").
-    const QString weekday = date.isValid() ? DiaryPage::text(QStringLiteral("EditDiaryViewController_%1day").arg(date.dayOfWeek()))
-                                           : QString();
-    setTitle(QString::number(day.mid(5, 2).toInt()) + DiaryPage::text(QStringLiteral("ChartViewController_month")) + QString::number(day.mid(8, 2).toInt())
-             + DiaryPage::text(QStringLiteral("EditDiaryViewController_day")) + QLatin1Char(' ') + weekday);
+    const QString weekdayKey = QStringLiteral("EditDiaryViewController_%1day").arg(date.dayOfWeek());
+    const QString weekday = date.isValid() ? Localizable::text(weekdayKey) : QString();
+    setTitle(QString::number(day.mid(5, 2).toInt()) + Localizable::text(QStringLiteral("ChartViewController_month")) + QString::number(day.mid(8, 2).toInt())
+             + Localizable::text(QStringLiteral("EditDiaryViewController_day")) + QLatin1Char(' ') + weekday);
 }
 
 void EditDiaryViewController::setNavigationbarItem()
 {
-    DiaryPage::setBackItem(this, [this] { back(); });
+    BarButtonItemFactory::setBackItem(this, [this] { back(); });
     setEditItem();
 }
 
@@ -96,7 +98,7 @@ void EditDiaryViewController::addChoiceBar()
     m_choiceBar->cell(2)->setObjectName(QStringLiteral("deleteCell"));
     m_choiceBar->cell(2)->setImage(DiaryImages::tinted(QStringLiteral("moodDiary_delete.png")));
     m_choiceBar->cell(3)->setObjectName(QStringLiteral("uploadCell"));
-    const auto refused = [this] { showNotice(DiaryPage::text(QStringLiteral("EditDiaryViewController_savedNotModify"))); };
+    const auto refused = [this] { showNotice(Localizable::text(QStringLiteral("EditDiaryViewController_savedNotModify"))); };
     connect(m_choiceBar->cell(0), &Button::clicked, this, refused);
     connect(m_choiceBar->cell(1), &Button::clicked, this, refused);
     connect(m_choiceBar->cell(2), &Button::clicked, this, [this] { deleteDiary(); });
@@ -127,9 +129,9 @@ void EditDiaryViewController::addDiaryTextView()
     m_textView->setReadOnly(true);
     m_textView->setMaximumLength(maximumLength);
     m_textView->setDelegate(this);
-    DiaryPage::styleTextView(m_textView);
+    DiaryTextStyle::apply(m_textView);
     connect(m_textView, &TextView::lengthLimitReached, this,
-            [] { CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_noOver500"))); });
+            [] { CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("EditDiaryViewController_noOver500"))); });
 
     m_pan = new PanGestureRecognizer(m_textView->viewport());
     connect(m_pan, &PanGestureRecognizer::ended, this, [this](PanGestureRecognizer* pan) { pageBy(pan->translation().x()); });
@@ -142,7 +144,7 @@ void EditDiaryViewController::addDiaryTextView()
     m_measurementButton->setImageContentMode(ImageView::ContentMode::Center);
     fitTextViewToMeasurement();
 
-    m_keyboardBar = DiaryPage::addKeyboardBar(this, [this] { dismissKeyBoard(); });
+    m_keyboardBar = DiaryKeyboardRoom::addBar(this, [this] { dismissKeyBoard(); });
 }
 
 void EditDiaryViewController::fitTextViewToMeasurement()
@@ -170,8 +172,8 @@ void EditDiaryViewController::back()
         return;
     }
     QPointer<EditDiaryViewController> self(this);
-    auto* alert = new AlertView(DiaryPage::text(QStringLiteral("EditDiaryViewController_warning")), DiaryPage::text(QStringLiteral("EditDiaryViewController_discard")),
-                                DiaryPage::text(QStringLiteral("cancel")), {DiaryPage::text(QStringLiteral("ok"))}, [self](int index) {
+    auto* alert = new AlertView(Localizable::text(QStringLiteral("EditDiaryViewController_warning")), Localizable::text(QStringLiteral("EditDiaryViewController_discard")),
+                                Localizable::text(QStringLiteral("cancel")), {Localizable::text(QStringLiteral("ok"))}, [self](int index) {
                                     if (self && index == 1 && self->navigationController())
                                         self->navigationController()->popViewController(true);
                                 });
@@ -186,7 +188,7 @@ void EditDiaryViewController::editOrSaveDiary()
     }
     const QString text = m_textView->text();
     if (text.isEmpty()) {
-        CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_dailyIsEmpty")));
+        CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("EditDiaryViewController_dailyIsEmpty")));
         return;
     }
     if (m_textBlock->y() == 0)
@@ -206,7 +208,7 @@ void EditDiaryViewController::editOrSaveDiary()
         edited.insert(QStringLiteral("content"), text);
         changeSectionAndRowAfterPan();
         if (!MoodDiaryManager::forCurrentUser().saveOneUnUpload(edited, m_inUnUpload, m_inMerged)) {
-            CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_saveFail")));
+            CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("EditDiaryViewController_saveFail")));
             return;
         }
         m_entry = edited;
@@ -228,7 +230,7 @@ void EditDiaryViewController::enterEditMode()
     m_pan->setEnabled(false);
     m_textView->setFocus();
     setRaised(true);
-    Button* save = DiaryPage::setTextItem(this, DiaryPage::text(QStringLiteral("EditDiaryViewController_save")), [this] { editOrSaveDiary(); });
+    Button* save = BarButtonItemFactory::setTextItem(this, Localizable::text(QStringLiteral("EditDiaryViewController_save")), [this] { editOrSaveDiary(); });
     save->setObjectName(QStringLiteral("saveButton"));
     m_isEditButton = false;
 }
@@ -246,14 +248,7 @@ void EditDiaryViewController::setRaised(bool raised)
 {
     const int full = blockHeight() - (MoodDiaryEntry::hasMeasurement(m_entry) ? kMeasurementButtonHeight : 0);
     const int textHeight = raised ? blockHeight() - 195 : full;
-    const int shift = raised ? -kRaise : 0;
-    DiaryPage::animateFrame(m_choiceBar, QRect(0, 10 + shift, 320, DiaryChoiceBar::height));
-    DiaryPage::animateFrame(m_textBlock, QRect(0, 85 + shift, 320, blockHeight()));
-    DiaryPage::animateFrame(m_textView, QRect(0, 0, 320, textHeight));
-    m_keyboardBar->setGeometry(0, 85 + shift + textHeight, 320, 30);
-    m_keyboardBar->setVisible(raised);
-    if (raised)
-        m_keyboardBar->raise();
+    DiaryKeyboardRoom::arrange(raised, m_choiceBar, m_textBlock, blockHeight(), m_textView, textHeight, m_keyboardBar);
 }
 
 void EditDiaryViewController::textViewDidBeginEditing(TextView*)
@@ -284,8 +279,8 @@ void EditDiaryViewController::changeSectionAndRowAfterPan()
 void EditDiaryViewController::deleteDiary()
 {
     QPointer<EditDiaryViewController> self(this);
-    auto* alert = new AlertView(DiaryPage::text(QStringLiteral("EditDiaryViewController_warning")), DiaryPage::text(QStringLiteral("EditDiaryViewController_doDelete")),
-                                DiaryPage::text(QStringLiteral("cancel")), {DiaryPage::text(QStringLiteral("ok"))}, [self](int index) {
+    auto* alert = new AlertView(Localizable::text(QStringLiteral("EditDiaryViewController_warning")), Localizable::text(QStringLiteral("EditDiaryViewController_doDelete")),
+                                Localizable::text(QStringLiteral("cancel")), {Localizable::text(QStringLiteral("ok"))}, [self](int index) {
                                     if (self && index == 1)
                                         self->deleteConfirmed();
                                 });
@@ -300,7 +295,7 @@ void EditDiaryViewController::deleteConfirmed()
         if (MoodDiaryManager::forCurrentUser().deleteOneUnUpload(createdAt, m_inUnUpload, m_inMerged))
             setViewAfterDelete();
         else
-            CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_deleteFail")));
+            CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("EditDiaryViewController_deleteFail")));
         return;
     }
     if (!beginRequest())
@@ -319,7 +314,7 @@ void EditDiaryViewController::deleteConfirmed()
                         if (*deleted)
                             setViewAfterDelete();
                         else
-                            CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_deleteFail")));
+                            CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("EditDiaryViewController_deleteFail")));
                     },
                     DiarySentChange::whenGone(diaries, createdAt)));
 }
@@ -379,7 +374,7 @@ void EditDiaryViewController::showEntry(const QVariantMap& entry, bool forward)
 
 bool EditDiaryViewController::beginRequest()
 {
-    return m_request.beginIfReachable(true, DiaryPage::text(QStringLiteral("noNetWork")));
+    return m_request.beginIfReachable(true, Localizable::text(QStringLiteral("noNetWork")));
 }
 
 bool EditDiaryViewController::uploadAnswered(const std::optional<ClientError>& error)
@@ -411,7 +406,7 @@ void EditDiaryViewController::sendUpdate(const QString& content)
                          // The server has the text: the page holds it too, so back does not ask to discard it.
                          m_entry = edited;
                          if (!*saved) {
-                             CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_saveFail")));
+                             CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("EditDiaryViewController_saveFail")));
                              return;
                          }
                          if (navigationController())

@@ -6,7 +6,6 @@
 #include "diary/BabyMeasurementCard.h"
 #include "diary/DiaryChoiceBar.h"
 #include "diary/DiaryImages.h"
-#include "diary/DiaryPage.h"
 #include "diary/DiarySentChange.h"
 #include "diary/rules/DiaryReportInputs.h"
 #include "diary/rules/MoodDiaryEntry.h"
@@ -14,7 +13,6 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
-#include "platform/kit/TextHint.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
@@ -31,10 +29,7 @@ struct UploadedDiary
 void EditDiaryViewController::uploadDiary()
 {
     if (MoodDiaryEntry::isUploaded(m_entry)) {
-        if (TextHint* shown = TextHint::current())
-            shown->setText(DiaryPage::text(QStringLiteral("EditDiaryViewController_uploadedNotCancel")));
-        else
-            TextHint::show(DiaryPage::text(QStringLiteral("EditDiaryViewController_uploadedNotCancel")));
+        showNotice(Localizable::text(QStringLiteral("EditDiaryViewController_uploadedNotCancel")));
         return;
     }
     if (m_isUpload) {
@@ -91,7 +86,7 @@ void EditDiaryViewController::sendUpload(const QString& content)
                          if (!uploadAnswered(error))
                              return;
                          if (!MoodDiaryEntry::isUploaded(done->entry)) {
-                             CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_uploadFail")));
+                             CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("EditDiaryViewController_uploadFail")));
                              return;
                          }
                          showMoved(done->entry, done->moved, fromSave);
@@ -115,7 +110,7 @@ void EditDiaryViewController::showMoved(const QVariantMap& record, bool moved, b
     }
     // Uploaded, not moved: the next tap moves it without a second upload.
     m_uploadedId = record.value(QStringLiteral("diary_id")).toString();
-    CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_uploadFail")));
+    CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("EditDiaryViewController_uploadFail")));
     if (!fromSave) {
         m_isUpload = false;
         m_choiceBar->cell(3)->setImage(DiaryImages::plain(QStringLiteral("moodDiary_unUpload.png")));
@@ -140,7 +135,7 @@ void EditDiaryViewController::showMeasurement(const QVariant& result)
 {
     const QVariant measurements = result.toMap().value(QStringLiteral("measurements"));
     if (measurements.typeId() != QMetaType::QVariantMap) {
-        CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_noRealativeData")));
+        CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("EditDiaryViewController_noRealativeData")));
         return;
     }
     const QVariantMap measurement = measurements.toMap();
@@ -151,7 +146,7 @@ void EditDiaryViewController::showMeasurement(const QVariant& result)
     const std::optional<DiaryReportInputs> inputs =
         DiaryReportInputs::from(measurement, QuenvarUserDefault::GetCurrentUserInfo());
     if (!inputs) {
-        CommonHelp::alertWithMessage(DiaryPage::text(QStringLiteral("EditDiaryViewController_noRealativeData")));
+        CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("EditDiaryViewController_noRealativeData")));
         return;
     }
     if (navigationController())

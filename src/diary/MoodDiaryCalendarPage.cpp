@@ -2,7 +2,6 @@
 
 #include "diary/DiaryCalendarCell.h"
 #include "diary/DiaryImages.h"
-#include "diary/DiaryPage.h"
 #include "diary/rules/DiaryCalendarMonth.h"
 #include "diary/rules/MoodDiaryEntry.h"
 #include "diary/rules/MoodDiaryManager.h"
@@ -13,6 +12,7 @@
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/Localizable.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -32,10 +32,7 @@ MoodDiaryCalendarPage::MoodDiaryCalendarPage(QWidget* parent, EntryTapped tapped
 {
     setObjectName(QStringLiteral("calendarPage"));
     setGeometry(parent->rect());
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(palette);
+    PageBackground::fill(this);
     addMonthBar();
     m_calendar = new MonthCalendarView(this);
     m_calendar->setCellStyle(MonthCalendarView::CellStyle::Tiles);
@@ -106,8 +103,8 @@ void MoodDiaryCalendarPage::showMonth(const QDate& month)
     const QMap<int, QVariantList> days = DiaryCalendarMonth::sectionsOf(m_allDiaries, first);
     for (auto it = days.cbegin(); it != days.cend(); ++it)
         m_calendar->setBadge(first.addDays(it.key() - 1), QString::number(it.value().size()));
-    m_monthLabel->setText(QString::number(first.year()) + DiaryPage::text(QStringLiteral("MoodDiaryViewController_year"))
-                          + QString::number(first.month()) + DiaryPage::text(QStringLiteral("MoodDiaryViewController_month")));
+    m_monthLabel->setText(QString::number(first.year()) + Localizable::text(QStringLiteral("MoodDiaryViewController_year"))
+                          + QString::number(first.month()) + Localizable::text(QStringLiteral("MoodDiaryViewController_month")));
     refreshArrows();
     const QDate today = Clock::today();
     selectDay(monthText(today) == monthText(first) ? today : first);
@@ -142,20 +139,20 @@ void MoodDiaryCalendarPage::rebuildDayPanel()
                                                       AppFont::font(25), m_dayPanel);
     number->setAlignment(Qt::AlignCenter);
     // Weekday keys run from Monday ("_1day") to Sunday ("_7day").
-    QLabel* weekday = CommonHelp::createLabelWithFrame(
-        QRectF(15, 62, 40, 20), DiaryPage::text(QStringLiteral("MoodDiaryViewController_%1day").arg(m_selectedDay.dayOfWeek())), theme,
-        AppFont::font(12), m_dayPanel);
+    const QString weekdayKey = QStringLiteral("MoodDiaryViewController_%1day").arg(m_selectedDay.dayOfWeek());
+    QLabel* weekday = CommonHelp::createLabelWithFrame(QRectF(15, 62, 40, 20), Localizable::text(weekdayKey), theme,
+                                                       AppFont::font(12), m_dayPanel);
     weekday->setAlignment(Qt::AlignCenter);
     if (m_dayEntries.isEmpty()) {
         QLabel* none = CommonHelp::createLabelWithFrame(QRectF(60, lines == 6 ? 65 : 100, 200, 40),
-                                                        DiaryPage::text(QStringLiteral("MoodDiaryViewController_theDayNoDiary")), theme,
+                                                        Localizable::text(QStringLiteral("MoodDiaryViewController_theDayNoDiary")), theme,
                                                         AppFont::font(25), m_dayPanel);
         none->setObjectName(QStringLiteral("calendarNoDiaryLabel"));
         none->setAlignment(Qt::AlignCenter);
     } else {
         QLabel* count = CommonHelp::createLabelWithFrame(
             QRectF(60, 10, 200, 20),
-            QString::number(m_dayEntries.size()) + DiaryPage::text(QStringLiteral("MoodDiaryViewController_howManyDiary")), theme,
+            QString::number(m_dayEntries.size()) + Localizable::text(QStringLiteral("MoodDiaryViewController_howManyDiary")), theme,
             AppFont::font(16), m_dayPanel);
         count->setObjectName(QStringLiteral("calendarDiariesCountLabel"));
         m_dayTable = new TableView(TableView::Style::Plain, m_dayPanel);

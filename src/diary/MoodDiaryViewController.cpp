@@ -1,7 +1,6 @@
 #include "diary/MoodDiaryViewController.h"
 
 #include "diary/DiaryImages.h"
-#include "diary/DiaryPage.h"
 #include "diary/EditDiaryViewController.h"
 #include "diary/MoodDiaryCalendarPage.h"
 #include "diary/MoodDiaryTableViewCell.h"
@@ -14,10 +13,13 @@
 #include "platform/kit/ImageView.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Transition.h"
 #include "ui/AppFont.h"
+#include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/Localizable.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -41,8 +43,8 @@ protected:
 MoodDiaryViewController::MoodDiaryViewController(QWidget* parent) : QuenvarBaseViewController(parent)
 {
     setObjectName(QStringLiteral("MoodDiaryViewController"));
-    setTitle(DiaryPage::text(QStringLiteral("MoodDiaryViewController_title")));
-    DiaryPage::setBackground(this);
+    setTitle(Localizable::text(QStringLiteral("MoodDiaryViewController_title")));
+    PageBackground::fill(this);
 }
 
 void MoodDiaryViewController::viewDidLoad()
@@ -65,7 +67,7 @@ void MoodDiaryViewController::viewWillAppear(bool animated)
 
 void MoodDiaryViewController::setNavigationbarItem()
 {
-    DiaryPage::setBackItem(this, [this] {
+    BarButtonItemFactory::setBackItem(this, [this] {
         if (navigationController())
             navigationController()->popViewController(true);
     });
@@ -89,19 +91,19 @@ void MoodDiaryViewController::addMoodDiaryUI()
     m_yearLabel = CommonHelp::createLabelWithFrame(QRectF(80, 10, 100, 20), QString(), theme, AppFont::font(20), this);
     m_yearLabel->setObjectName(QStringLiteral("yearLabel"));
     m_yearLabel->setAlignment(Qt::AlignCenter);
-    m_noDiaryLabel = CommonHelp::createLabelWithFrame(QRectF(140, 160, 150, 60), DiaryPage::text(QStringLiteral("MoodDiaryViewController_noDiary")),
+    m_noDiaryLabel = CommonHelp::createLabelWithFrame(QRectF(140, 160, 150, 60), Localizable::text(QStringLiteral("MoodDiaryViewController_noDiary")),
                                                       theme, AppFont::font(30), this);
     m_noDiaryLabel->setObjectName(QStringLiteral("noDiaryLabel"));
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("moodDiaryTableView"));
-    m_tableView->setGeometry(0, 40, 320, DiaryPage::screenHeight() - 104);
+    m_tableView->setGeometry(0, 40, 320, ScreenProfile::height() - 104);
     m_tableView->setClearsSelectionAfterTap(true);
     m_tableView->setBackgroundColor(Qt::transparent);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_notClickView = new TapSink(this);
     m_notClickView->setObjectName(QStringLiteral("notClickView"));
-    m_notClickView->setGeometry(0, DiaryPage::screenHeight(), 320, 520);
+    m_notClickView->setGeometry(0, ScreenProfile::height(), 320, 520);
     m_notUploadedNote = new ImageView(DiaryImages::plain(QStringLiteral("moodDiary_DataNotUpload.png")));
     m_notUploadedNote->setObjectName(QStringLiteral("dataNotUploadImageView"));
     m_notUploadedNote->setParent(this);
@@ -156,7 +158,7 @@ void MoodDiaryViewController::showNotUploadedNote(Button* mark)
         if (!self)
             return;
         self->m_notUploadedNote->hide();
-        self->m_notClickView->move(0, DiaryPage::screenHeight());
+        self->m_notClickView->move(0, ScreenProfile::height());
     });
 }
 
@@ -179,7 +181,7 @@ TableViewCell* MoodDiaryViewController::cellForRow(TableView* tableView, const I
     }
     const QVariantMap entry = m_moodDiaryArray.value(indexPath.section).toList().value(indexPath.row).toMap();
     cell->showEntry(entry);
-    m_yearLabel->setText(DiaryPage::text(QStringLiteral("MoodDiaryViewController_howManyyear")).replace(QStringLiteral("%@"), MoodDiaryEntry::createdAt(entry).left(4)));
+    m_yearLabel->setText(Localizable::text(QStringLiteral("MoodDiaryViewController_howManyyear")).replace(QStringLiteral("%@"), MoodDiaryEntry::createdAt(entry).left(4)));
     return cell;
 }
 
@@ -191,15 +193,12 @@ QWidget* MoodDiaryViewController::viewForHeader(TableView*, int section)
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("dayHeader"));
     header->resize(320, 60);
-    header->setAutoFillBackground(true);
-    QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, QColor(250, 250, 250));
-    header->setPalette(palette);
+    PageBackground::fill(header);
     CommonHelp::createViewWithFrame(QRectF(119.5, 0, 1.5, 60), theme, header);
     ImageView* icon = CommonHelp::createImageViewWithFrame(QRectF(97.5, 7.5, 45, 45), QString(), header);
     icon->setImage(DiaryImages::luminosity(QStringLiteral("moodDiary_dateIcon.png")));
     QLabel* month = CommonHelp::createLabelWithFrame(
-        QRectF(100, 10, 40, 15), DiaryPage::text(QStringLiteral("MoodDiaryViewController_howManyMonth")).replace(QStringLiteral("%@"), createdAt.mid(5, 2)),
+        QRectF(100, 10, 40, 15), Localizable::text(QStringLiteral("MoodDiaryViewController_howManyMonth")).replace(QStringLiteral("%@"), createdAt.mid(5, 2)),
         theme, AppFont::font(13), header);
     month->setAlignment(Qt::AlignCenter);
     QFont dayFont;
@@ -209,7 +208,7 @@ QWidget* MoodDiaryViewController::viewForHeader(TableView*, int section)
     day->setAlignment(Qt::AlignCenter);
     QLabel* count = CommonHelp::createLabelWithFrame(
         QRectF(150, 15, 120, 30),
-        DiaryPage::text(QStringLiteral("MoodDiaryViewController_haveHowDiarys")).replace(QStringLiteral("%d"), QString::number(rows.size())), theme,
+        Localizable::text(QStringLiteral("MoodDiaryViewController_haveHowDiarys")).replace(QStringLiteral("%d"), QString::number(rows.size())), theme,
         AppFont::font(17), header);
     count->setObjectName(QStringLiteral("dayCountLabel"));
     count->setAlignment(Qt::AlignCenter);

@@ -4,13 +4,15 @@
 #include "api/ServerChange.h"
 #include "diary/DiaryChoiceBar.h"
 #include "diary/DiaryImages.h"
-#include "diary/DiaryPage.h"
+#include "diary/DiaryKeyboardRoom.h"
 #include "diary/DiarySentChange.h"
+#include "diary/DiaryTextStyle.h"
 #include "diary/WeatherLookup.h"
 #include "diary/rules/DiaryDates.h"
 #include "diary/rules/MeasurementLink.h"
 #include "diary/rules/MoodDiaryEntry.h"
 #include "diary/rules/MoodDiaryManager.h"
+#include "diary/rules/MoodDiarySyncFlags.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/KillPoint.h"
 #include "platform/foundation/NumberText.h"
@@ -25,7 +27,9 @@
 #include "store/DBData.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
+#include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "ui/PageBackground.h"
 #include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
 
@@ -33,7 +37,6 @@
 #include <QMouseEvent>
 
 namespace {
-const int kRaise = 85;
 const int kTextShrink = 195;
 const QString kGuideSeenKey = QStringLiteral("hasIntoMoodDiary");
 
@@ -77,7 +80,7 @@ WriteDiaryViewController::~WriteDiaryViewController()
 void WriteDiaryViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    DiaryPage::setBackground(this);
+    PageBackground::fill(this);
     setTitle(DiaryDates::writeScreenTitle(Clock::today()));
     setNavigationbarItem();
     addChoiceBar();
@@ -105,8 +108,8 @@ void WriteDiaryViewController::viewDidAppear(bool animated)
 
 void WriteDiaryViewController::setNavigationbarItem()
 {
-    DiaryPage::setBackItem(this, [this] { back(); });
-    m_saveButton = DiaryPage::setTextItem(this, QStringLiteral("保存"), [this] { keepDiary(); });
+    BarButtonItemFactory::setBackItem(this, [this] { back(); });
+    m_saveButton = BarButtonItemFactory::setTextItem(this, QStringLiteral("保存"), [this] { keepDiary(); });
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
 }
 
@@ -153,7 +156,7 @@ void WriteDiaryViewController::addGuide()
 
 void WriteDiaryViewController::addDiaryTextView()
 {
-    const int textHeight = DiaryPage::screenHeight() - 149;
+    const int textHeight = ScreenProfile::height() - 149;
     m_textBack = CommonHelp::createViewWithFrame(QRectF(0, 85, 320, textHeight), Qt::white, this);
     m_textBack->setObjectName(QStringLiteral("diaryTextBack"));
     m_textView = new TextView(m_textBack);
@@ -161,7 +164,7 @@ void WriteDiaryViewController::addDiaryTextView()
     m_textView->setGeometry(0, 0, 320, textHeight);
     m_textView->setDelegate(this);
     m_textView->setMaximumLength(maximumLength);
-    DiaryPage::styleTextView(m_textView);
+    DiaryTextStyle::apply(m_textView);
     connect(m_textView, &TextView::lengthLimitReached, this,
             [] { CommonHelp::alertWithMessage(QStringLiteral("不能超过500个字！")); });
 
@@ -176,7 +179,7 @@ void WriteDiaryViewController::addDiaryTextView()
     m_startEditLabel->setAlignment(Qt::AlignCenter);
     m_startEditLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_keyboardBar = DiaryPage::addKeyboardBar(this, [this] { dismissKeyBoard(); });
+    m_keyboardBar = DiaryKeyboardRoom::addBar(this, [this] { dismissKeyBoard(); });
 }
 
 QWidget* WriteDiaryViewController::addPanel(const QString& title, int count, int perRow, const QSizeF& buttonSize,
@@ -300,15 +303,9 @@ void WriteDiaryViewController::dismissKeyBoard()
 
 void WriteDiaryViewController::setEditingLayout(bool editing)
 {
-    const int textHeight = DiaryPage::screenHeight() - 149 - (editing ? kTextShrink : 0);
-    const int shift = editing ? -kRaise : 0;
-    DiaryPage::animateFrame(m_choiceBar, QRect(0, 10 + shift, 320, DiaryChoiceBar::height));
-    DiaryPage::animateFrame(m_textBack, QRect(0, 85 + shift, 320, DiaryPage::screenHeight() - 149));
-    DiaryPage::animateFrame(m_textView, QRect(0, 0, 320, textHeight));
-    m_keyboardBar->setGeometry(0, 85 + shift + textHeight, 320, 30);
-    m_keyboardBar->setVisible(editing);
-    if (editing)
-        m_keyboardBar->raise();
+    const int textHeight = ScreenProfile::height() - 149 - (editing ? kTextShrink : 0);
+    DiaryKeyboardRoom::arrange(editing, m_choiceBar, m_textBack, ScreenProfile::height() - 149, m_textView, textHeight,
+                               m_keyboardBar);
 }
 
 void WriteDiaryViewController::back()
@@ -334,7 +331,8 @@ void WriteDiaryViewController::keepDiary()
         CommonHelp::alertWithMessage(QStringLiteral("日记的信息不能为空！"));
         return;
     }
-    if (DiaryPage::isDiaryDownloadBusy()) {
+    const QString uid = QuenvarUserDefault::GetCurrentUserInfo().value(QStringLiteral("serverID")).toString();
+    if (MoodDiarySyncFlags::isBusy(uid)) {
         CommonHelp::alertWithMessage(QStringLiteral("历史日记正在下载中，请稍后再试！"));
         return;
     }

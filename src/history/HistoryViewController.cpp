@@ -31,6 +31,7 @@
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
+#include "ui/PageBackground.h"
 #include "ui/SignInScreenRoute.h"
 #include "ui/ThemeColor.h"
 #include "ui/ThemeTable.h"
@@ -109,10 +110,7 @@ HistoryViewController::HistoryViewController(QWidget* parent) : QuenvarBaseViewC
 {
     setObjectName(QStringLiteral("HistoryViewController"));
     setTitle(Localizable::text(QStringLiteral("HistoryViewController_title")));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(palette);
+    PageBackground::fill(this);
 }
 
 HistoryViewController::~HistoryViewController()

@@ -10,6 +10,7 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/LinkOpening.h"
+#include "ui/PageBackground.h"
 
 #include <QLabel>
 
@@ -22,10 +23,7 @@ HealthyScalesIndexExplainViewController::HealthyScalesIndexExplainViewController
 void HealthyScalesIndexExplainViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    PageBackground::fill(this);
     setTitle(QString());
     setNavigationbarItem();
     addLabelAndImageView();

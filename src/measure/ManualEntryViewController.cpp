@@ -7,6 +7,7 @@
 #include "body/WaistHipRatioRule.h"
 #include "measure/BabyModelManager.h"
 #include "measure/MeasuringScreenIntake.h"
+#include "ui/PageBackground.h"
 #include "ui/ProfileValuePickers.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
@@ -101,10 +102,7 @@ QLabel* ManualEntryViewController::addRow(int y, const QString& icon, const QStr
 void ManualEntryViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    PageBackground::fill(this);
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
 

@@ -2,6 +2,7 @@
 
 #include "api/QuenvarClient.h"
 #include "diary/rules/MoodDiaryManager.h"
+#include "diary/rules/MoodDiarySyncFlags.h"
 #include "platform/foundation/UserDefaults.h"
 #include "ui/ServerErrorText.h"
 
@@ -47,34 +48,30 @@ void writeEndedSaves()
     }
     for (const auto& [uid, saved] : ended) {
         if (saved)
-            setFlag(MoodDiaryDownload::hasSavedKey(uid), true);
-        setFlag(MoodDiaryDownload::savingKey(uid), false);
+            setFlag(MoodDiarySyncFlags::hasSavedKey(uid), true);
+        setFlag(MoodDiarySyncFlags::savingKey(uid), false);
     }
 }
 } // namespace
 
-QString MoodDiaryDownload::downloadingKey(const QString& uid) { return QStringLiteral("isDownloadingMoodDiary") + uid; }
-QString MoodDiaryDownload::savingKey(const QString& uid) { return QStringLiteral("isSavingMoodDiary") + uid; }
-QString MoodDiaryDownload::hasSavedKey(const QString& uid) { return QStringLiteral("hasSavedMoodDiary") + uid; }
-
 bool MoodDiaryDownload::needed(const QString& uid)
 {
     const UserDefaults& defaults = UserDefaults::standard();
-    if (defaults.boolForKey(downloadingKey(uid)) || defaults.boolForKey(savingKey(uid)))
+    if (MoodDiarySyncFlags::isBusy(uid))
         return false;
     // An entry whose upload was out when the app ended is settled by the list once more.
-    return !defaults.boolForKey(hasSavedKey(uid)) || MoodDiaryManager(uid).hasSentUploads();
+    return !defaults.boolForKey(MoodDiarySyncFlags::hasSavedKey(uid)) || MoodDiaryManager(uid).hasSentUploads();
 }
 
 void MoodDiaryDownload::start(const QString& uid, std::function<void()> sessionKicked)
 {
     if (!QuenvarClient::isReachable())
         return;
-    setFlag(downloadingKey(uid), true);
+    setFlag(MoodDiarySyncFlags::downloadingKey(uid), true);
     QVariantMap params{{QStringLiteral("user_id"), uid}};
     QuenvarClient::sharedClient()->downloadAllMoodDiary(
         params, [uid, sessionKicked](const QVariant& result, const std::optional<ClientError>& error) {
-            setFlag(downloadingKey(uid), false);
+            setFlag(MoodDiarySyncFlags::downloadingKey(uid), false);
             if (error) {
                 if (ServerErrorText::isSessionKicked(error) && sessionKicked)
                     sessionKicked();
@@ -85,7 +82,7 @@ void MoodDiaryDownload::start(const QString& uid, std::function<void()> sessionK
                 MoodDiaryManager(uid).forgetSentUploads();
                 return;
             }
-            setFlag(savingKey(uid), true);
+            setFlag(MoodDiarySyncFlags::savingKey(uid), true);
             saveWorker()->start([uid, diaries] {
                 const bool saved = MoodDiaryManager(uid).saveAllMoodDiaries(diaries);
                 {
@@ -106,8 +103,8 @@ void MoodDiaryDownload::finishSaving()
 void MoodDiaryDownload::forgetUnfinished()
 {
     UserDefaults& defaults = UserDefaults::standard();
-    const QString downloading = downloadingKey(QString());
-    const QString saving = savingKey(QString());
+    const QString downloading = MoodDiarySyncFlags::downloadingKey(QString());
+    const QString saving = MoodDiarySyncFlags::savingKey(QString());
     bool forgotten = false;
     for (const QString& key : defaults.allKeys()) {
         if (key.startsWith(downloading) || key.startsWith(saving)) {

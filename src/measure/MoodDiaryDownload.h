@@ -4,17 +4,12 @@
 
 #include <functional>
 
-// The measuring screen's one-time download of a user's mood diaries. Three per-user flags
-// ("isDownloadingMoodDiary", "isSavingMoodDiary", "hasSavedMoodDiary" followed by the server id)
-// keep it to one download at a time and none once the diaries are saved. The reply and the save
-// belong to the user the request was made for, whoever is current when they arrive.
+// The measuring screen's one-time download of a user's mood diaries: one at a time and none once
+// the diaries are saved, as the user's MoodDiarySyncFlags say. The reply and the save belong to
+// the user the request was made for, whoever is current when they arrive.
 class MoodDiaryDownload
 {
 public:
-    static QString downloadingKey(const QString& uid);
-    static QString savingKey(const QString& uid);
-    static QString hasSavedKey(const QString& uid);
-
     // Neither download nor save runs, and the diaries are not saved yet or hold an entry whose
     // upload was out when the app ended.
     static bool needed(const QString& uid);

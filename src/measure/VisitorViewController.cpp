@@ -2,6 +2,7 @@
 
 #include "body/VisitorProfile.h"
 #include "measure/ManualEntryViewController.h"
+#include "ui/PageBackground.h"
 #include "ui/ProfileValuePickers.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
@@ -22,10 +23,7 @@ VisitorViewController::VisitorViewController(QWidget* parent) : QuenvarBaseViewC
 {
     setObjectName(QStringLiteral("VisitorViewController"));
     setTitle(QStringLiteral("访客"));
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    PageBackground::fill(this);
 }
 
 void VisitorViewController::viewDidLoad()

@@ -14,6 +14,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -22,10 +23,7 @@ AddGoodFriendViewController::AddGoodFriendViewController(QWidget* parent)
     : QuenvarBaseViewController(parent), m_guard(this)
 {
     setObjectName(QStringLiteral("AddGoodFriendViewController"));
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    PageBackground::fill(this);
 }
 
 void AddGoodFriendViewController::viewDidLoad()

@@ -4,6 +4,7 @@
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "api/ReplyEnvelope.h"
 #include "account/rules/ChatSignIn.h"
+#include "ui/PageBackground.h"
 #include "ui/ZazAzozuvTool.h"
 #include "people/AddGoodFriendViewController.h"
 #include "people/HouseholdSwitch.h"
@@ -166,9 +167,7 @@ void MyViewController::viewWillAppear(bool animated)
     BLEAPI* link = BLEAPI::defaultBLEAPI();
     link->setCurrentView(false);
     link->disconnectBLE();
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    PageBackground::fill(this);
     if (QuenvarClient::isReachable())
         getBUserProfilelist();
     changeViewWithIndex(positionOfKind(m_theOptionValue));

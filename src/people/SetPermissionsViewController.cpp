@@ -10,6 +10,7 @@
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "ui/PageBackground.h"
 
 #include <QLabel>
 
@@ -17,10 +18,7 @@ SetPermissionsViewController::SetPermissionsViewController(QWidget* parent)
     : QuenvarBaseViewController(parent), m_guard(this)
 {
     setObjectName(QStringLiteral("SetPermissionsViewController"));
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    PageBackground::fill(this);
 }
 
 void SetPermissionsViewController::viewDidLoad()

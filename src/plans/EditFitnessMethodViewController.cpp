@@ -26,6 +26,7 @@
 #include "ui/Destinations.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -74,10 +75,7 @@ void EditFitnessMethodViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
     setTitle(QStringLiteral("计划进行中"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colours);
+    PageBackground::fill(this);
     m_unit = EnergyText::preferredUnit();
     m_proportion = ScreenProfile::isFourInch() ? 1 : 0.8;
     m_adaptiveHeight = ScreenProfile::isFourInch() ? 0 : 10;
@@ -100,7 +98,7 @@ void EditFitnessMethodViewController::viewDidLoad()
     m_howmuch->setReadOnly(true);
     m_howmuch->setFocusPolicy(Qt::NoFocus);
     m_howmuch->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_howmuch->setStyleSheet(QStringLiteral("border: 1px solid #c8c8c8; border-radius: 5px; background: white;"));
+    m_howmuch->setBoxLook(BoxLook::framed(1, QColor(200, 200, 200), 5, Qt::white));
     m_unitLabel = CommonHelp::createFittingLabelWithFrame(QRectF(172, 260 * p, 80, 25),
                                                           EnergyText::unitName(m_unit) + QStringLiteral(" ≈ 2×"), theme,
                                                           AppFont::font(14), this);

@@ -15,6 +15,7 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -47,10 +48,7 @@ FitnessMethodCalendarViewController::FitnessMethodCalendarViewController(QWidget
     : QuenvarBaseViewController(parent)
 {
     setObjectName(QStringLiteral("FitnessMethodCalendarViewController"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colours);
+    PageBackground::fill(this);
 }
 
 void FitnessMethodCalendarViewController::viewDidLoad()

@@ -19,6 +19,7 @@
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "ui/PageBackground.h"
 #include "ui/ShareTool.h"
 #include "ui/ShareView.h"
 
@@ -66,10 +67,7 @@ void PhaseAnalysisReportViewController::viewDidLoad()
     m_page = new QWidget(this);
     m_page->setObjectName(QStringLiteral("reportPage"));
     m_page->setGeometry(0, 0, 320, ScreenProfile::pageHeight());
-    m_page->setAutoFillBackground(true);
-    QPalette colours = m_page->palette();
-    colours.setColor(QPalette::Window, QColor(250, 250, 250));
-    m_page->setPalette(colours);
+    PageBackground::fill(m_page);
     setTitleViewText();
     setNavigationbarItem();
     addPlanAndProfessionLabel();
@@ -280,7 +278,7 @@ QImage PhaseAnalysisReportViewController::cutScreenView()
     const qreal scale = screen->devicePixelRatioF();
     QImage picture(size * scale, QImage::Format_RGB32);
     picture.setDevicePixelRatio(scale);
-    picture.fill(QColor(250, 250, 250));
+    picture.fill(PageBackground::grey);
     QPainter painter(&picture);
     screen->render(&painter, QPoint(), QRegion(0, 0, size.width(), size.height()));
     painter.end();

@@ -18,6 +18,7 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -92,10 +93,7 @@ void ShowDataFitnessMethodViewController::viewDidLoad()
     m_scroll->setContentSize(QSize(320, kContentHeight));
     m_scroll->setShowsVerticalScrollIndicator(false);
     QWidget* content = m_scroll->contentView();
-    content->setAutoFillBackground(true);
-    QPalette colours = content->palette();
-    colours.setColor(QPalette::Window, QColor(250, 250, 250));
-    content->setPalette(colours);
+    PageBackground::fill(content);
 
     const EnergyUnit unit = EnergyText::preferredUnit();
     const QString ringUnit = unit == EnergyUnit::Kilojoules ? QStringLiteral("kj") : QStringLiteral("Kcal");
@@ -277,7 +275,7 @@ void ShowDataFitnessMethodViewController::buildTable()
             const QString name = itemName(item);
             const bool open = name == m_openItem;
             // The row's texts lie over its button and let the taps through to it.
-            QWidget* rowArea = CommonHelp::createViewWithFrame(QRectF(0, top, 320, 50), QColor(250, 250, 250), m_table);
+            QWidget* rowArea = CommonHelp::createViewWithFrame(QRectF(0, top, 320, 50), PageBackground::grey, m_table);
             Button* row = CommonHelp::createButtonWithFrameAndTitle(QRectF(0, 0, 320, 50), QString(), QString(),
                                                                     [this, name] { tapItem(name); }, this, rowArea);
             row->setObjectName(QStringLiteral("planItem_") + name);

@@ -14,6 +14,7 @@
 #include "ui/HeadPortraitView.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -23,14 +24,6 @@ namespace {
 QColor themeColor()
 {
     return ThemeColor::gloablTextColor();
-}
-
-void fillBackground(QWidget* view, const QColor& colour)
-{
-    view->setAutoFillBackground(true);
-    QPalette colors = view->palette();
-    colors.setColor(QPalette::Window, colour);
-    view->setPalette(colors);
 }
 
 LinkLabel* richLabel(const QRect& frame, const QString& text, const QColor& colour, QWidget* parent)
@@ -81,8 +74,8 @@ AnalysisDeepinReportView::AnalysisDeepinReportView(const QRect& frame, QWidget* 
     m_scrollView = new ScrollView(this);
     m_scrollView->setObjectName(QStringLiteral("deepScrollView"));
     m_scrollView->setGeometry(0, 0, 320, height());
-    fillBackground(m_scrollView, themeColor());
-    fillBackground(m_scrollView->contentView(), themeColor());
+    PageBackground::fill(m_scrollView, themeColor());
+    PageBackground::fill(m_scrollView->contentView(), themeColor());
     m_scrollView->setContentSize(QSize(320, 1512));
     createHeadView();
     createWeightView();

@@ -11,6 +11,7 @@
 #include "reports/AnalysisDeepinReportView.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 #include "ui/ShareTool.h"
 #include "ui/ShareView.h"
 
@@ -34,10 +35,7 @@ bool AnalysisReportBaseViewController::offersDeepAssessment(const QString& scale
 void AnalysisReportBaseViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    PageBackground::fill(this);
     m_normal = m_given.normalised();
     setNavigationbarItem();
     setSegmentedControl();

@@ -18,6 +18,7 @@
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
 
 #include <QFontMetrics>
@@ -83,12 +84,8 @@ void AnalysisReportViewController::addScrollView()
     m_scrollView = new ScrollView(this);
     m_scrollView->setObjectName(QStringLiteral("reportScrollView"));
     m_scrollView->setGeometry(0, 0, ScreenProfile::width, ScreenProfile::height() - 64);
-    m_scrollView->setAutoFillBackground(true);
-    QPalette colors = m_scrollView->palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    m_scrollView->setPalette(colors);
-    m_scrollView->contentView()->setAutoFillBackground(true);
-    m_scrollView->contentView()->setPalette(colors);
+    PageBackground::fill(m_scrollView);
+    PageBackground::fill(m_scrollView->contentView());
     m_baseContentHeight = ReportRows::baseContentHeight(m_judging->scaleType(), m_age, m_judging->ratioFloatHeight());
     m_scrollView->setContentSize(QSize(ScreenProfile::width, m_baseContentHeight));
     m_scrollView->show();

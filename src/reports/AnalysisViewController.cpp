@@ -2,6 +2,7 @@
 
 #include "api/QuenvarClient.h"
 #include "api/QuenvarClientForDietAndSport.h"
+#include "diary/rules/MoodDiarySyncFlags.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/NavigationController.h"
@@ -21,6 +22,7 @@
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
+#include "ui/PageBackground.h"
 #include "ui/RequestFailure.h"
 
 namespace {
@@ -62,10 +64,7 @@ void AnalysisViewController::setMoodDiaryMergeHandler(std::function<void(const Q
 void AnalysisViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    PageBackground::fill(this);
     m_distanceToNavigationBar = ScreenProfile::isFourInch() ? 20 : 0;
     m_scrollView = new ScrollView(this);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
@@ -204,13 +203,11 @@ void AnalysisViewController::pushToMoodDiary()
         return;
     }
     const QString u = intText(currentUser().value(QStringLiteral("serverID")));
-    UserDefaults& defaults = UserDefaults::standard();
-    if (defaults.boolForKey(QStringLiteral("isDownloadingMoodDiary") + u)
-        || defaults.boolForKey(QStringLiteral("isSavingMoodDiary") + u)) {
+    if (MoodDiarySyncFlags::isBusy(u)) {
         CommonHelp::alertWithMessage(QStringLiteral("历史日记正在下载中，请稍后再试！"));
         return;
     }
-    if (!defaults.boolForKey(QStringLiteral("hasSavedMoodDiary") + u) && moodDiaryMerge())
+    if (!UserDefaults::standard().boolForKey(MoodDiarySyncFlags::hasSavedKey(u)) && moodDiaryMerge())
         moodDiaryMerge()(u);
     push(Destinations::moodDiary.make());
 }

@@ -13,6 +13,7 @@
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -81,7 +82,7 @@ void AddNewDeviceViewController::viewDidLoad()
             .toRect());
     bluetoothIcon->show();
 
-    QWidget* panel = CommonHelp::createViewWithFrame(QRectF(0, 0.3 * H, 320, 185), QColor(250, 250, 250), this);
+    QWidget* panel = CommonHelp::createViewWithFrame(QRectF(0, 0.3 * H, 320, 185), PageBackground::grey, this);
     panel->setObjectName(QStringLiteral("explainPanel"));
     CommonHelp::createImageViewWithFrame(QRectF(0, 0, 320, 185), QStringLiteral("newDevice_explain.png"), panel)
         ->setContentMode(ImageView::ContentMode::Center);

@@ -13,6 +13,7 @@
 #include "scale/BindDeviceExplainViewController.h"
 #include "scale/BindDeviceViewController.h"
 #include "scale/DeviceCell.h"
+#include "ui/PageBackground.h"
 #include "ui/RequestFailure.h"
 #include "scale/ServerDeviceEntry.h"
 #include "store/DBUser.h"
@@ -89,10 +90,7 @@ MyDeviceViewController::MyDeviceViewController(QWidget* parent) : QuenvarBaseVie
 {
     setObjectName(QStringLiteral("MyDeviceViewController"));
     setTitle(text("MyDeviceViewController_title"));
-    setAutoFillBackground(true);
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(colors);
+    PageBackground::fill(this);
 }
 
 void MyDeviceViewController::viewDidLoad()

@@ -10,6 +10,7 @@
 #include "platform/kit/ScreenProfile.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/PageBackground.h"
 #include "ui/PageChrome.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
@@ -53,7 +54,7 @@ void SynchronousToQQHealthViewController::viewDidLoad()
     slogan->setAlignment(Qt::AlignCenter);
     slogan->setWordWrap(true);
 
-    QWidget* row = CommonHelp::createViewWithFrame(QRectF(0, 160, 320, 60), QColor(250, 250, 250), this);
+    QWidget* row = CommonHelp::createViewWithFrame(QRectF(0, 160, 320, 60), PageBackground::grey, this);
     CommonHelp::createViewWithFrame(QRectF(0, 59, 320, 1), QColor(223, 223, 223), row);
     m_nickName = CommonHelp::createLabelWithFrame(QRectF(20, 0, 200, 60),
                                                   ThirdPartyLogin::getQQLoginInformation().value(QStringLiteral("saveQQLoginNickName")).toString(),

@@ -32,6 +32,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 #include "ui/SignInScreenRoute.h"
 
 #include "ui/LoadAnimationView.h"
@@ -73,10 +74,7 @@ SystemViewController::SystemViewController(QWidget* parent) : QuenvarBaseViewCon
 {
     setObjectName(QStringLiteral("systemViewController"));
     setTitle(QStringLiteral("系统"));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    PageBackground::fill(this);
 }
 
 SystemViewController::~SystemViewController()

@@ -14,6 +14,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
 #include "ui/Localizable.h"
+#include "ui/PageBackground.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -249,7 +250,7 @@ BabyPatternExplainViewController::BabyPatternExplainViewController(QWidget* pare
 void BabyPatternExplainViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    PageChrome::setBackground(this, QColor(250, 250, 250));
+    PageBackground::fill(this);
     // Presented in a stack of its own: the back item dismisses that stack.
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] {

@@ -20,6 +20,24 @@ BarButtonItem* BarButtonItemFactory::barButtonItemWithImageName(const QString& i
     return new BarButtonItem(button, target);
 }
 
+void BarButtonItemFactory::setBackItem(ViewController* screen, std::function<void()> action)
+{
+    screen->navigationItem()->setLeftBarButtonItem(
+        barButtonItemWithImageName(QStringLiteral("navigationBar_leftItem.png"), screen, std::move(action)));
+}
+
+Button* BarButtonItemFactory::setTextItem(ViewController* screen, const QString& title, std::function<void()> action)
+{
+    auto* button = new Button;
+    button->resize(40, 40);
+    button->setTitle(title);
+    button->setTitleColor(Qt::white);
+    button->setTitleFont(AppFont::font(16));
+    QObject::connect(button, &QAbstractButton::clicked, screen, [action] { action(); });
+    screen->navigationItem()->setRightBarButtonItem(new BarButtonItem(button, screen));
+    return button;
+}
+
 Button* BarButtonItemFactory::editDoneButton(ViewController* screen, std::function<void()> action)
 {
     // The bar shows its item whenever it lays out; the button inside comes and goes with editing.

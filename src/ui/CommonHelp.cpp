@@ -141,8 +141,8 @@ QWidget* createViewWithFrame(const QRectF& frame, const QColor& backgroundColor,
     return view;
 }
 
-QLabel* createLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor, const QFont& font,
-                             QWidget* onView)
+Label* createLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor, const QFont& font,
+                            QWidget* onView)
 {
     return setUpLabel(new Label, frame, title, titleColor, font, onView);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/kit/ImagePickerController.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/MultiPhotoPickerController.h"
 
 #include <QColor>
@@ -35,8 +36,8 @@ namespace CommonHelp {
 // Factories: each makes the widget with the frame, sets what its name says, adds it as the
 // parent's last child and returns it.
 QWidget* createViewWithFrame(const QRectF& frame, const QColor& backgroundColor, QWidget* inView);
-QLabel* createLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor, const QFont& font,
-                             QWidget* onView);
+Label* createLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor, const QFont& font,
+                            QWidget* onView);
 // A plain label that can shrink its font to fit its width.
 FittingLabel* createFittingLabelWithFrame(const QRectF& frame, const QString& title, const QColor& titleColor,
                                           const QFont& font, QWidget* onView);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/PageBackground.h"
+
 #include <QColor>
 
-class QWidget;
 class ViewController;
 
 // What many pages share: the background and the image back item
@@ -10,8 +11,6 @@ class ViewController;
 class PageChrome
 {
 public:
-    static void apply(ViewController* page, const QColor& background = QColor(250, 250, 250));
-    // Any view's ground: a page, a row, a label.
-    static void setBackground(QWidget* view, const QColor& background);
+    static void apply(ViewController* page, const QColor& background = PageBackground::grey);
     static void back(ViewController* page);
 };

@@ -2,6 +2,7 @@
 
 #include "platform/kit/Label.h"
 #include "ui/AppFont.h"
+#include "ui/PageBackground.h"
 
 #include <QLabel>
 
@@ -15,12 +16,14 @@ PlaceholderViewController::PlaceholderViewController(const QString& title, QWidg
 void PlaceholderViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    setStyleSheet(QStringLiteral("background-color: rgb(250, 250, 250);"));
+    PageBackground::fill(this);
     auto* label = new Label(title(), this);
     label->setObjectName(QStringLiteral("placeholderTitle"));
     label->setAlignment(Qt::AlignCenter);
     label->setFont(AppFont::font(17));
-    label->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153); background: transparent;"));
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, QColor(153, 153, 153));
+    label->setPalette(colours);
     label->setGeometry(0, 150, 320, 40);
     label->show();
 }

@@ -12,6 +12,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Reachability.h"
 #include "platform/kit/AlertView.h"
+#include "platform/kit/Button.h"
 #include "platform/kit/ImagePickerController.h"
 #include "platform/kit/MapView.h"
 #include "platform/kit/Pasteboard.h"
@@ -67,6 +68,17 @@ protected:
         TestUi::type(input, text);
         QTest::keyClick(input, Qt::Key_Return);
         settleRows();
+    }
+
+    // The chat opened with one message sent and a second that failed offline; the failed row.
+    int openWithAFailedMessage()
+    {
+        open();
+        typeAndSend("第一条");
+        Reachability::shared()->setForced(false);
+        typeAndSend("断网了");
+        Reachability::shared()->setForced(true);
+        return int(chat->dataSource().size()) - 1;
     }
 
     PopupMenu* longPressRow(int row)
@@ -218,14 +230,37 @@ TEST_F(ChatScreenTest, MessagesThatWaitedForTheSignInJoinTheOpenConversationAsUn
     EXPECT_EQ(client->conversations().first().unreadMessagesCount, 0);
 }
 
+// A finger that goes down on one of the chat's buttons and drags away fires nothing: the
+// resend button of a failed message under a drag of the list, and the bar's buttons.
+TEST_F(ChatScreenTest, ADragThatStartsOnAChatButtonFiresNothing)
+{
+    const int row = openWithAFailedMessage();
+    auto* cell = qobject_cast<ChatMessageCell*>(cellOfRow(row));
+    ASSERT_TRUE(cell);
+    QTRY_VERIFY(cell->resendButton()->isVisible());
+
+    Button* resend = cell->resendButton();
+    const QPoint centre = resend->rect().center();
+    Finger::drag(resend, centre, centre + QPoint(0, 150), 10, 16);
+    TestUi::settle();
+    EXPECT_EQ(chat->dataSource().at(row).message.deliveryState, ChatMessage::DeliveryState::Failed)
+        << "not sent again";
+
+    ChatToolBar* bar = chat->chatToolBar();
+    for (Button* button : {bar->faceButton(), bar->pictureButton()}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QPoint middle = button->rect().center();
+        Finger::drag(button, middle, middle - QPoint(0, 80));
+        TestUi::settle();
+        EXPECT_FALSE(button->isDown());
+    }
+    EXPECT_FALSE(bar->isPanelShown());
+    EXPECT_FALSE(TestUi::shownAlert());
+}
+
 TEST_F(ChatScreenTest, AFailedMessageShowsResendAndGoesOutInPlace)
 {
-    open();
-    typeAndSend("第一条");
-    Reachability::shared()->setForced(false);
-    typeAndSend("断网了");
-    Reachability::shared()->setForced(true);
-    const int row = int(chat->dataSource().size()) - 1;
+    const int row = openWithAFailedMessage();
     auto* cell = qobject_cast<ChatMessageCell*>(cellOfRow(row));
     ASSERT_TRUE(cell);
     QTRY_VERIFY(cell->resendButton()->isVisible());
@@ -392,7 +427,7 @@ TEST_F(ChatScreenTest, HoldToTalkSendsTheClipAndAShortTouchOrALiftOutsideSendsNo
     ScriptedRecorder recorder;
     ChatVoiceRecorder::setShared(&recorder);
     open();
-    QPushButton* record = chat->chatToolBar()->recordButton();
+    Button* record = chat->chatToolBar()->recordButton();
 
     recorder.error = ChatError{ChatError::RecordTooShort, "录音时间太短"};
     Finger::longPress(record, record->rect().center(), 50);

@@ -18,6 +18,7 @@
 #include "diary/MoodDiaryViewController.h"
 #include "diary/WriteDiaryViewController.h"
 #include "diary/rules/MoodDiaryManager.h"
+#include "diary/rules/MoodDiarySyncFlags.h"
 #include "measure/MoodDiaryDownload.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
@@ -87,7 +88,7 @@ protected:
         ASSERT_FALSE(uid.isEmpty());
         UserDefaults::standard().setBool(true, QStringLiteral("hasIntoMoodDiary"));
         // The diary has been downloaded once: only what these tests do is in the files.
-        UserDefaults::standard().setBool(true, MoodDiaryDownload::hasSavedKey(uid));
+        UserDefaults::standard().setBool(true, MoodDiarySyncFlags::hasSavedKey(uid));
 
         diaryWindow = std::make_unique<MoodDiaryWindow>();
         diaryWindow->show();
@@ -306,7 +307,7 @@ TEST_F(MoodDiaryLateAnswerTest, AnAppKilledAroundItsChangeListsTheEntryAndTheNex
         ASSERT_TRUE(MoodDiaryDownload::needed(uid));
         MoodDiaryDownload::start(uid, {});
         QTRY_VERIFY_WITH_TIMEOUT(!files().hasSentUploads() && !UserDefaults::standard().boolForKey(
-                                                                   MoodDiaryDownload::savingKey(uid)), 10000);
+                                                                   MoodDiarySyncFlags::savingKey(uid)), 10000);
         MoodDiaryDownload::finishSaving();
         EXPECT_EQ(onServer(), onServerWhenKilled);
         EXPECT_EQ(onPhone(), onServerWhenKilled.isEmpty() ? c.settledOnPhoneWithoutServer : onServerWhenKilled);

@@ -15,6 +15,7 @@
 #include "diary/MoodDiaryViewController.h"
 #include "diary/WriteDiaryViewController.h"
 #include "diary/rules/MoodDiaryManager.h"
+#include "diary/rules/MoodDiarySyncFlags.h"
 #include "measure/MoodDiaryDownload.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -134,7 +135,7 @@ TEST_F(MoodDiaryRoadTest, WriteUploadEditDownloadAndDelete)
     QDir(MoodDiaryManager(uid).createUserMoodDiaryDirectory()).removeRecursively();
     ASSERT_TRUE(MoodDiaryDownload::needed(uid));
     MoodDiaryDownload::start(uid, {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return UserDefaults::standard().boolForKey(MoodDiaryDownload::hasSavedKey(uid)); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return UserDefaults::standard().boolForKey(MoodDiarySyncFlags::hasSavedKey(uid)); }, 10000));
     const QVariantList stored = MoodDiaryManager(uid).getCurrentAllDiaries();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored.first().toList().value(0).toMap().value("content"), QStringLiteral("改成了阴天"));

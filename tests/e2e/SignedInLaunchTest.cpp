@@ -13,8 +13,8 @@
 #include "app/MainViewController.h"
 #include "app/SignInScreenFactory.h"
 #include "app/TabRootFactory.h"
+#include "diary/rules/MoodDiarySyncFlags.h"
 #include "measure/DetectionViewController.h"
-#include "measure/MoodDiaryDownload.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -142,13 +142,13 @@ TEST_F(SignedInLaunchTest, ATabTappedBeforeThePaintOpensAndTheRequestsStillGoOut
 TEST_F(SignedInLaunchTest, MoodDiariesTheLastRunLeftDownloadingAreAskedForAgain)
 {
     const QString owner = QuenvarUserDefault::GetCurrentUser().value("serverID").toString();
-    UserDefaults::standard().setBool(true, MoodDiaryDownload::downloadingKey(owner));
+    UserDefaults::standard().setBool(true, MoodDiarySyncFlags::downloadingKey(owner));
     UserDefaults::standard().synchronize();
 
     ASSERT_TRUE(launch());
     EXPECT_TRUE(serverWasAsked(QStringLiteral("diaries/list.json"))) << server->log().toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !UserDefaults::standard().boolForKey(MoodDiaryDownload::downloadingKey(owner)); }, 10000));
+        [&] { return !UserDefaults::standard().boolForKey(MoodDiarySyncFlags::downloadingKey(owner)); }, 10000));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "api/ReplyEnvelope.h"
 #include "diary/rules/MoodDiaryManager.h"
+#include "diary/rules/MoodDiarySyncFlags.h"
 #include "measure/MoodDiaryDownload.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
@@ -38,8 +39,8 @@ protected:
     bool done(const QString& uid)
     {
         return waitFor([&] {
-            return !UserDefaults::standard().boolForKey(MoodDiaryDownload::downloadingKey(uid))
-                   && !UserDefaults::standard().boolForKey(MoodDiaryDownload::savingKey(uid));
+            return !UserDefaults::standard().boolForKey(MoodDiarySyncFlags::downloadingKey(uid))
+                   && !UserDefaults::standard().boolForKey(MoodDiarySyncFlags::savingKey(uid));
         });
     }
 };
@@ -52,15 +53,15 @@ TEST_F(MoodDiaryDownloadTest, SavedForTheUserItWasAskedForEvenAfterTheCurrentUse
                                                                                    entry("2015-05-01 09:00:00", 5)}}})
                    .after(200));
     MoodDiaryDownload::start("42", {});
-    EXPECT_TRUE(UserDefaults::standard().boolForKey(MoodDiaryDownload::downloadingKey("42")));
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(MoodDiarySyncFlags::downloadingKey("42")));
     EXPECT_FALSE(MoodDiaryDownload::needed("42"));
     makeCurrent("2");  // the family member, server id 43, while the reply is on its way
     ASSERT_TRUE(server->waitForRequests(1));
     EXPECT_EQ(server->lastRequest().field("user_id"), QStringLiteral("42"));
     ASSERT_TRUE(done("42"));
 
-    EXPECT_TRUE(UserDefaults::standard().boolForKey(MoodDiaryDownload::hasSavedKey("42")));
-    EXPECT_FALSE(UserDefaults::standard().boolForKey(MoodDiaryDownload::hasSavedKey("43")));
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(MoodDiarySyncFlags::hasSavedKey("42")));
+    EXPECT_FALSE(UserDefaults::standard().boolForKey(MoodDiarySyncFlags::hasSavedKey("43")));
     EXPECT_EQ(createdAt(MoodDiaryManager("42").getCurrentAllDiaries()),
               (QStringList{"05-03 21:10,05-03 08:00", "05-01 09:00"}));
     EXPECT_TRUE(MoodDiaryManager("43").getCurrentAllDiaries().isEmpty());
@@ -121,11 +122,11 @@ TEST_F(MoodDiaryDownloadTest, AQuitDuringTheSaveStillRecordsItsOutcome)
         many.append(entry(QDateTime(QDate(2015, 5, 1), QTime(8, 0)).addSecs(3600 * i).toString("yyyy-MM-dd HH:mm:ss"), i + 1));
     server->on("PUT", listPath, ScriptedReply::envelope(20000, QVariantMap{{"diaries", many}}));
     MoodDiaryDownload::start("42", {});
-    ASSERT_TRUE(waitFor([] { return UserDefaults::standard().boolForKey(MoodDiaryDownload::savingKey("42")); }));
+    ASSERT_TRUE(waitFor([] { return UserDefaults::standard().boolForKey(MoodDiarySyncFlags::savingKey("42")); }));
 
     MoodDiaryDownload::finishSaving();  // from here on no event is handled, as after the run loop ended
-    EXPECT_FALSE(UserDefaults::standard().boolForKey(MoodDiaryDownload::savingKey("42")));
-    EXPECT_TRUE(UserDefaults::standard().boolForKey(MoodDiaryDownload::hasSavedKey("42")));
+    EXPECT_FALSE(UserDefaults::standard().boolForKey(MoodDiarySyncFlags::savingKey("42")));
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(MoodDiarySyncFlags::hasSavedKey("42")));
     EXPECT_FALSE(MoodDiaryManager("42").getHasUploadedDiaries().isEmpty());
 }
 
@@ -135,9 +136,9 @@ TEST_F(MoodDiaryDownloadTest, AQuitDuringTheSaveStillRecordsItsOutcome)
 TEST_F(MoodDiaryDownloadTest, TheLaunchForgetsDownloadsAndSavesAnEarlierRunLeftUnfinished)
 {
     UserDefaults& defaults = UserDefaults::standard();
-    defaults.setBool(true, MoodDiaryDownload::downloadingKey("42"));
-    defaults.setBool(true, MoodDiaryDownload::savingKey("43"));
-    defaults.setBool(true, MoodDiaryDownload::hasSavedKey("44"));
+    defaults.setBool(true, MoodDiarySyncFlags::downloadingKey("42"));
+    defaults.setBool(true, MoodDiarySyncFlags::savingKey("43"));
+    defaults.setBool(true, MoodDiarySyncFlags::hasSavedKey("44"));
     defaults.setObject(QStringLiteral("kcal"), QStringLiteral("heatQuantityUnit"));
     defaults.synchronize();
     ASSERT_FALSE(MoodDiaryDownload::needed("42"));
@@ -149,8 +150,8 @@ TEST_F(MoodDiaryDownloadTest, TheLaunchForgetsDownloadsAndSavesAnEarlierRunLeftU
     EXPECT_TRUE(MoodDiaryDownload::needed("43"));
     EXPECT_FALSE(MoodDiaryDownload::needed("44"));
     const QSettings onDisk(AppHome::filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat);
-    EXPECT_FALSE(onDisk.contains(MoodDiaryDownload::downloadingKey("42")));
-    EXPECT_FALSE(onDisk.contains(MoodDiaryDownload::savingKey("43")));
-    EXPECT_TRUE(onDisk.value(MoodDiaryDownload::hasSavedKey("44")).toBool());
+    EXPECT_FALSE(onDisk.contains(MoodDiarySyncFlags::downloadingKey("42")));
+    EXPECT_FALSE(onDisk.contains(MoodDiarySyncFlags::savingKey("43")));
+    EXPECT_TRUE(onDisk.value(MoodDiarySyncFlags::hasSavedKey("44")).toBool());
     EXPECT_EQ(onDisk.value(QStringLiteral("heatQuantityUnit")).toString(), QStringLiteral("kcal"));
 }

@@ -1,3 +1,4 @@
+#include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PanGestureRecognizer.h"
 #include "platform/kit/ScreenProfile.h"
@@ -262,6 +263,31 @@ TEST(PanGestureRecognizerTest, ATapStaysATapForTheWidgetBeneath)
     Finger::drag(&surface, QPoint(20, 50), QPoint(180, 50));
     EXPECT_EQ(began.count(), 1);
     EXPECT_EQ(surface.taps, 1) << "the end of a drag is not taken for a tap";
+}
+
+// A row that is a button and listens for swipes: a swipe that starts on it lets go of the press
+// it began with, so the button neither clicks nor stays pressed; a tap still clicks it.
+TEST(PanGestureRecognizerTest, ASwipeThatStartsOnAButtonCancelsItsPress)
+{
+    Button row;
+    row.resize(320, 39);
+    row.setBackgroundColor(Qt::white);
+    row.setBackgroundColor(QColor(220, 220, 220), Button::State::Highlighted);
+    row.show();
+    PanGestureRecognizer pan(&row);
+    QSignalSpy clicked(&row, &Button::clicked);
+    QSignalSpy swiped(&pan, &PanGestureRecognizer::swiped);
+
+    for (const QPoint to : {QPoint(300, 20), QPoint(20, 22)}) {
+        Finger::drag(&row, QPoint(160, 20), to);
+        EXPECT_EQ(clicked.count(), 0) << "to " << to.x();
+        EXPECT_FALSE(row.isDown());
+        EXPECT_EQ(row.currentBackgroundColor(), QColor(Qt::white)) << "not left looking pressed";
+    }
+    EXPECT_EQ(swiped.count(), 2);
+
+    Finger::tapAt(&row, QPoint(160, 20));
+    EXPECT_EQ(clicked.count(), 1);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/PageBackground.h"
 #include "ui/PhotoCropRoad.h"
 #include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
@@ -52,14 +53,6 @@ int bottomOf(const QWidget* view)
     return view->y() + view->height();
 }
 
-void fill(QWidget* view, const QColor& colour)
-{
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, colour);
-    view->setPalette(palette);
-}
-
 QString sloganPlaceholder()
 {
     return QStringLiteral("填写宣言口号");
@@ -83,7 +76,7 @@ void CreateMyCircleViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
     setTitle(QStringLiteral("新建圈子"));
-    fill(this, kPageColour);
+    PageBackground::fill(this, kPageColour);
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] {
             if (NavigationController* navigation = navigationController())

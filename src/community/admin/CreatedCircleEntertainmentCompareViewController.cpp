@@ -16,6 +16,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/PageBackground.h"
 #include "ui/RequestFailure.h"
 #include "ui/ZazAzozuvTool.h"
 
@@ -45,10 +46,7 @@ CreatedCircleEntertainmentCompareViewController::~CreatedCircleEntertainmentComp
 void CreatedCircleEntertainmentCompareViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(palette);
+    PageBackground::fill(this);
     setTitle(QStringLiteral("比一比"));
     m_currentLoginUserGender =
         ServerValueReader::intFrom(DBUser().findWithUid(QStringLiteral("1")), "gender");

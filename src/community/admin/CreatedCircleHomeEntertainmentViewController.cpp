@@ -4,6 +4,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationController.h"
 #include "ui/AppFont.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
 
 CreatedCircleHomeEntertainmentViewController::CreatedCircleHomeEntertainmentViewController(const Circle& circle,
@@ -16,10 +17,7 @@ CreatedCircleHomeEntertainmentViewController::CreatedCircleHomeEntertainmentView
 void CreatedCircleHomeEntertainmentViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(palette);
+    PageBackground::fill(this);
 
     m_compareButton = new Button(this);
     m_compareButton->setObjectName(QStringLiteral("compareButton"));

@@ -12,6 +12,7 @@
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
 
 namespace {
@@ -30,10 +31,7 @@ ManagerCategoryViewController::~ManagerCategoryViewController() = default;
 void ManagerCategoryViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(palette);
+    PageBackground::fill(this);
     setTitle(QStringLiteral("会员管理"));
     setNavigationbarItem();
     addOptionBar();

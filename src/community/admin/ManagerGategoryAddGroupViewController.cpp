@@ -14,6 +14,7 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 #include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
 
@@ -69,10 +70,7 @@ void ManagerGategoryAddGroupViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
     setTitle(m_name);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(palette);
+    PageBackground::fill(this);
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] {
             if (NavigationController* navigation = navigationController())

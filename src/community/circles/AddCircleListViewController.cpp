@@ -1,12 +1,12 @@
 #include "community/circles/AddCircleListViewController.h"
 
-#include "community/CommunityPageColour.h"
 #include "community/circles/PopularCircleRankingViewController.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/OptionBar.h"
 #include "platform/kit/ScreenProfile.h"
 #include "ui/BarButtonItemFactory.h"
+#include "ui/PageBackground.h"
 
 AddCircleListViewController::AddCircleListViewController(QWidget* parent) : QuenvarBaseViewController(parent)
 {
@@ -16,7 +16,7 @@ AddCircleListViewController::AddCircleListViewController(QWidget* parent) : Quen
 void AddCircleListViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    CommunityPageColour::fill(this);
+    PageBackground::fill(this);
     setTitle(QStringLiteral("添加圈子"));
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] {

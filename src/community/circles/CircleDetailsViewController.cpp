@@ -1,6 +1,5 @@
 #include "community/circles/CircleDetailsViewController.h"
 
-#include "community/CommunityPageColour.h"
 #include "community/rules/CircleRowRules.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/AlertView.h"
@@ -12,6 +11,7 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -39,7 +39,7 @@ CircleDetailsViewController::CircleDetailsViewController(QWidget* parent) : Quen
 void CircleDetailsViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    CommunityPageColour::fill(this);
+    PageBackground::fill(this);
     setTitle(QStringLiteral("圈子详情"));
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] {

@@ -1,10 +1,10 @@
 #include "community/circles/CircleHomeContainer.h"
 
-#include "community/CommunityPageColour.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/SegmentedControl.h"
 #include "ui/BarButtonItemFactory.h"
+#include "ui/PageBackground.h"
 
 CircleHomeContainer::CircleHomeContainer(QWidget* parent) : QuenvarBaseViewController(parent) {}
 
@@ -16,7 +16,7 @@ CircleHomeContainer::~CircleHomeContainer()
 void CircleHomeContainer::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    CommunityPageColour::fill(this);
+    PageBackground::fill(this);
     setNavigationbarItem();
     setSegmentedControl();
     for (ViewController* child : createChildViewControllers())

@@ -1,7 +1,6 @@
 #include "community/circles/CreateMyCircleSettingController.h"
 
 #include "api/QuenvarClientForZazAzozuv.h"
-#include "community/CommunityPageColour.h"
 #include "community/circles/AddCircleListViewController.h"
 #include "community/circles/CircleOwner.h"
 #include "community/circles/CreatedCircleDetailsViewController.h"
@@ -18,6 +17,7 @@
 #include "store/DBCircle.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/PageBackground.h"
 #include "ui/PageChrome.h"
 #include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
@@ -44,7 +44,7 @@ CreateMyCircleSettingController::CreateMyCircleSettingController(QWidget* parent
 void CreateMyCircleSettingController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    PageChrome::apply(this, CommunityPageColour::grey);
+    PageChrome::apply(this, PageBackground::grey);
     setTitle(QStringLiteral("圈子设置"));
     QString name = m_circle.clubName();
     if (!m_circle.clubCode().isEmpty())

@@ -2,7 +2,6 @@
 
 #include "api/CloudUploadRoad.h"
 #include "api/QuenvarClientForZazAzozuv.h"
-#include "community/CommunityPageColour.h"
 #include "community/circles/CircleOwner.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
 #include "community/rules/CircleCreationRules.h"
@@ -21,6 +20,7 @@
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 #include "ui/PageChrome.h"
 #include "ui/PhotoCropRoad.h"
 #include "ui/RequestFailure.h"
@@ -72,7 +72,7 @@ CreatedCircleDetailsViewController::CreatedCircleDetailsViewController(QWidget* 
 void CreatedCircleDetailsViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    PageChrome::apply(this, CommunityPageColour::grey);
+    PageChrome::apply(this, PageBackground::grey);
     setTitle(QStringLiteral("圈子详情"));
 
     m_backImageView = CommonHelp::createImageViewWithFrame(QRectF(0, 0, 320, kBackHeight), QString(), this);

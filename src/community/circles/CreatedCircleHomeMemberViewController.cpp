@@ -1,7 +1,6 @@
 #include "community/circles/CreatedCircleHomeMemberViewController.h"
 
 #include "api/QuenvarClientForZazAzozuv.h"
-#include "community/CommunityPageColour.h"
 #include "community/admin/MainCell.h"
 #include "community/circles/CircleOwner.h"
 #include "community/circles/CreatedCircleHomeMember_InvisterViewController.h"
@@ -13,6 +12,7 @@
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -45,7 +45,7 @@ CreatedCircleHomeMemberViewController::CreatedCircleHomeMemberViewController(QWi
 void CreatedCircleHomeMemberViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    CommunityPageColour::fill(this);
+    PageBackground::fill(this);
     m_inviteButton = CommonHelp::createButtonWithFrameAndTitle(QRectF(10, 6, 300, kInviteBarHeight - 12),
                                                                QStringLiteral("邀请好友加入"), QString(),
                                                                [this] { invite(); }, this, this);

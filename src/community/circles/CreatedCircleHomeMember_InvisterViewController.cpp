@@ -1,7 +1,6 @@
 #include "community/circles/CreatedCircleHomeMember_InvisterViewController.h"
 
 #include "api/QuenvarClientForZazAzozuv.h"
-#include "community/CommunityPageColour.h"
 #include "community/admin/MainCell.h"
 #include "community/circles/CircleOwner.h"
 #include "community/details/NavigationTextButton.h"
@@ -12,6 +11,7 @@
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 #include "ui/PageChrome.h"
 #include "ui/ThemeColor.h"
 
@@ -44,7 +44,7 @@ void CreatedCircleHomeMember_InvisterViewController::setGroups(const QVariantLis
 void CreatedCircleHomeMember_InvisterViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    PageChrome::apply(this, CommunityPageColour::grey);
+    PageChrome::apply(this, PageBackground::grey);
     setTitle(QStringLiteral("邀请好友"));
     navigationItem()->setRightBarButtonItem(
         NavigationTextButton::make(QStringLiteral("邀请"), QStringLiteral("sendInvitationButton"), this,

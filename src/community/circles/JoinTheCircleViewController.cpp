@@ -1,6 +1,5 @@
 #include "community/circles/JoinTheCircleViewController.h"
 
-#include "community/CommunityPageColour.h"
 #include "community/circles/AddCircleListViewController.h"
 #include "community/circles/ClubEssenceAndServeViewController.h"
 #include "community/circles/PopularCircleRankingViewController.h"
@@ -12,6 +11,7 @@
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "ui/PageBackground.h"
 
 #include <QLabel>
 
@@ -23,7 +23,7 @@ JoinTheCircleViewController::JoinTheCircleViewController(QWidget* parent) : Quen
 void JoinTheCircleViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    CommunityPageColour::fill(this);
+    PageBackground::fill(this);
     setTitle(QStringLiteral("加入圈子"));
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] {

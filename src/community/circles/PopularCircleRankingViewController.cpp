@@ -1,7 +1,6 @@
 #include "community/circles/PopularCircleRankingViewController.h"
 
 #include "api/QuenvarClientForZazAzozuv.h"
-#include "community/CommunityPageColour.h"
 #include "community/circles/AddCirclePopularViewCell.h"
 #include "community/circles/CircleDetailsViewController.h"
 #include "community/circles/CircleJoinExitRequest.h"
@@ -16,6 +15,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/PageBackground.h"
 #include "ui/RequestFailure.h"
 
 namespace {
@@ -34,7 +34,7 @@ PopularCircleRankingViewController::PopularCircleRankingViewController(const QSt
 void PopularCircleRankingViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    CommunityPageColour::fill(this);
+    PageBackground::fill(this);
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setObjectName(QStringLiteral("rankingTable"));
     m_tableView->setGeometry(0, 0, ScreenProfile::width, ScreenProfile::height() - 144);
@@ -72,7 +72,7 @@ TableViewCell* PopularCircleRankingViewController::cellForRow(TableView* tableVi
         cell->setTableView(tableView);
         cell->setAddCirclePopularViewCellDelegate(this);
         cell->setSelectable(false);
-        CommunityPageColour::fill(cell);
+        PageBackground::fill(cell);
     }
     cell->setCircle(m_list.rows().value(indexPath.row));
     return cell;

@@ -13,6 +13,7 @@
 #include "store/DBUser.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "ui/PageBackground.h"
 #include "ui/RequestFailure.h"
 #include "ui/ZazAzozuvTool.h"
 
@@ -43,10 +44,7 @@ void PostsDetailsViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
     m_currentPage = 1;
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(palette);
+    PageBackground::fill(this);
     m_commentBar = new CommentBar(this, this);
     initData();
 
@@ -57,7 +55,7 @@ void PostsDetailsViewController::viewDidLoad()
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setObjectName(QStringLiteral("postsDetailsTable"));
     m_tableView->setGeometry(0, 0, 320, ScreenProfile::pageHeight());
-    m_tableView->setBackgroundColor(QColor(250, 250, 250));
+    m_tableView->setBackgroundColor(PageBackground::grey);
     m_tableView->setSeparatorsHidden(true);
     m_tableView->setShowsVerticalScrollIndicator(false);
     m_tableView->setDataSource(this);

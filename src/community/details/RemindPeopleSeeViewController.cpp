@@ -15,6 +15,7 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/PageBackground.h"
 #include "ui/RequestFailure.h"
 
 #include <QLabel>
@@ -131,9 +132,8 @@ QWidget* RemindPeopleSeeViewController::viewForHeader(TableView*, int section)
 {
     auto* header = new Label(QStringLiteral("  ") + m_people.sectionTitles().at(section));
     header->setFont(AppFont::font(15));
-    header->setAutoFillBackground(true);
+    PageBackground::fill(header);
     QPalette palette = header->palette();
-    palette.setColor(QPalette::Window, QColor(250, 250, 250));
     palette.setColor(QPalette::WindowText, Qt::black);
     header->setPalette(palette);
     return header;

@@ -21,6 +21,7 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 #include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
 
@@ -53,9 +54,7 @@ AddHealthExpertsListViewController::~AddHealthExpertsListViewController()
 void AddHealthExpertsListViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(grey);
+    PageBackground::fill(this);
     const std::optional<QString> stored = ExpertCategories::stored();
     m_selecet = stored ? qBound(1, stored->toInt(), int(ExpertCategories::names().size())) : 1;
     navigationItem()->setLeftBarButtonItem(

@@ -12,6 +12,7 @@
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
 
 namespace {
@@ -32,9 +33,7 @@ void HealthExpertAndCircleJoinViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
     setTitle(QStringLiteral("我要加盟"));
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(grey);
+    PageBackground::fill(this);
     navigationItem()->setLeftBarButtonItem(
         BarButtonItemFactory::barButtonItemWithImageName(QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
     addOptionBar();

@@ -18,6 +18,7 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 #include "ui/RequestFailure.h"
 
 #include <QLabel>
@@ -130,7 +131,7 @@ void HealthExpertsDetailsViewController::addTheThreeIndices(QWidget* onView)
 
 void HealthExpertsDetailsViewController::addTheUserEvaluation(QWidget* onView)
 {
-    CommonHelp::createViewWithFrame(QRectF(0, 336, 320, 5), QColor(250, 250, 250), onView);
+    CommonHelp::createViewWithFrame(QRectF(0, 336, 320, 5), PageBackground::grey, onView);
     CommonHelp::createLabelWithFrame(QRectF(20, 345, 120, 20), QStringLiteral("用户评价"), Qt::black, AppFont::font(14), onView)
         ->setObjectName(QStringLiteral("reviewsCaption"));
     CommonHelp::createViewWithFrame(QRectF(0, 369, 320, 1), kProfileRule, onView);

@@ -3,6 +3,7 @@
 #include "community/TappableView.h"
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/Transition.h"
+#include "ui/PageBackground.h"
 
 PartnerApplicationPage::PartnerApplicationPage(PartnerApplication::Kind kind, QWidget* parent)
     : QuenvarBaseViewController(parent), m_kind(kind)
@@ -12,9 +13,7 @@ PartnerApplicationPage::PartnerApplicationPage(PartnerApplication::Kind kind, QW
 void PartnerApplicationPage::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(grey);
+    PageBackground::fill(this);
 }
 
 void PartnerApplicationPage::addScrollView(const QSize& contentSize)

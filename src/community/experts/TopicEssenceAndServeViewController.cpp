@@ -8,6 +8,7 @@
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/ScreenProfile.h"
 #include "ui/BarButtonItemFactory.h"
+#include "ui/PageBackground.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ TopicEssenceAndServeViewController::~TopicEssenceAndServeViewController()
 void TopicEssenceAndServeViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(grey);
+    PageBackground::fill(this);
     navigationItem()->setLeftBarButtonItem(
         BarButtonItemFactory::barButtonItemWithImageName(QStringLiteral("navigationBar_leftItem.png"), this, [this] { back(); }));
 

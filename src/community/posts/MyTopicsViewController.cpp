@@ -1,10 +1,10 @@
 #include "community/posts/MyTopicsViewController.h"
 
-#include "community/CommunityPageColour.h"
 #include "community/posts/MyParticipateTopicsViewController.h"
 #include "community/posts/MyPublishedTopicsViewController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/SegmentedControl.h"
+#include "ui/PageBackground.h"
 #include "ui/PageChrome.h"
 
 MyTopicsViewController::MyTopicsViewController(QWidget* parent) : QuenvarBaseViewController(parent)
@@ -15,7 +15,7 @@ MyTopicsViewController::MyTopicsViewController(QWidget* parent) : QuenvarBaseVie
 void MyTopicsViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    PageChrome::apply(this, CommunityPageColour::grey);
+    PageChrome::apply(this, PageBackground::grey);
 
     m_segmentControl = new SegmentedControl({QStringLiteral("我发表的"), QStringLiteral("我参与的")});
     m_segmentControl->setObjectName(QStringLiteral("segmentControl"));

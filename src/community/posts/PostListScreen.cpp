@@ -1,6 +1,5 @@
 #include "community/posts/PostListScreen.h"
 
-#include "community/CommunityPageColour.h"
 #include "community/posts/PostListChrome.h"
 #include "community/details/PostsDetailsCellFrame.h"
 #include "community/details/PostsDetailsViewController.h"
@@ -13,6 +12,7 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/PageBackground.h"
 #include "ui/RequestFailure.h"
 #include "ui/SignInScreenRoute.h"
 #include "ui/ZazAzozuvTool.h"
@@ -33,7 +33,7 @@ PostListScreen::~PostListScreen()
 void PostListScreen::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    CommunityPageColour::fill(this);
+    PageBackground::fill(this);
     m_list = std::make_unique<PostList>(listKind(), listSource());
     m_list->setObserver(this);
     setNavigationbarItem();

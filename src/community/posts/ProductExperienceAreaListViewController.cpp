@@ -1,6 +1,5 @@
 #include "community/posts/ProductExperienceAreaListViewController.h"
 
-#include "community/CommunityPageColour.h"
 #include "community/posts/PostListChrome.h"
 #include "community/details/PostsDetailsViewController.h"
 #include "community/posts/ProductExperienceAreaCell.h"
@@ -13,6 +12,7 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/PageBackground.h"
 #include "ui/RequestFailure.h"
 #include "ui/SignInScreenRoute.h"
 
@@ -31,7 +31,7 @@ ProductExperienceAreaListViewController::~ProductExperienceAreaListViewControlle
 void ProductExperienceAreaListViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    CommunityPageColour::fill(this);
+    PageBackground::fill(this);
     setTitle(QStringLiteral("产品体验区"));
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
         QStringLiteral("navigationBar_leftItem.png"), this, [this] {

@@ -6,6 +6,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/MonthCalendarView.h"
 #include "platform/kit/ScreenProfile.h"
 #include "plans/rules/EnergyText.h"
@@ -13,6 +14,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -42,7 +44,7 @@ void whiteBackground(QWidget* view)
 DiaryCalendarView::DiaryCalendarView(QWidget* parent) : ScrollView(parent)
 {
     setObjectName(QStringLiteral("diaryCalendar"));
-    setBackgroundColor(QColor(250, 250, 250));
+    setBackgroundColor(PageBackground::grey);
     setShowsVerticalScrollIndicator(false);
     QWidget* content = contentView();
 
@@ -79,8 +81,8 @@ DiaryCalendarView::DiaryCalendarView(QWidget* parent) : ScrollView(parent)
 
     m_legend = CommonHelp::createViewWithFrame(QRectF(0, 0, 320, 25), Qt::white, content);
     whiteBackground(m_legend);
-    auto* frame = CommonHelp::createLabelWithFrame(QRectF(20, 3.5, 21, 18), QString(), Qt::black, AppFont::font(10), m_legend);
-    frame->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 3px;").arg(ThemeColor::gloablTextColor().name()));
+    Label* frame = CommonHelp::createLabelWithFrame(QRectF(20, 3.5, 21, 18), QString(), Qt::black, AppFont::font(10), m_legend);
+    frame->setBoxLook(BoxLook::framed(1, ThemeColor::gloablTextColor(), 3));
     CommonHelp::createLabelWithFrame(QRectF(45, 0, 40, 25), QStringLiteral("选择"), Qt::black, AppFont::font(15), m_legend);
     CommonHelp::createImageViewWithFrame(QRectF(110, 4, 20, 17), QStringLiteral("fitnessMethod_calendar_oneDayPlanDone.png"),
                                          m_legend);
@@ -147,11 +149,11 @@ void DiaryCalendarView::selectDay(const QDate& date)
     } else {
         const DayBalance balance(basic, DiaryDay::intake(m_selectedDay), DiaryDay::consume(m_selectedDay));
         const QColor colour = QColor::fromRgb(balance.verdictRgb());
-        QLabel* badge = CommonHelp::createLabelWithFrame(QRectF(10, 5, balance.badgeWidth(), 20), balance.verdictText(),
-                                                         Qt::white, AppFont::font(14), panel);
+        Label* badge = CommonHelp::createLabelWithFrame(QRectF(10, 5, balance.badgeWidth(), 20), balance.verdictText(),
+                                                        Qt::white, AppFont::font(14), panel);
         badge->setObjectName(QStringLiteral("calendarVerdict"));
         badge->setAlignment(Qt::AlignCenter);
-        badge->setStyleSheet(QStringLiteral("border-radius: 10px; background: %1; color: white;").arg(colour.name()));
+        badge->setBoxLook(BoxLook::filled(colour, 10));
         const int trackY = 75;
         CommonHelp::createViewWithFrame(QRectF(40, trackY, 240, 10), QColor(230, 230, 230), panel)->setAutoFillBackground(true);
         const int fill = qRound(balance.barPosition() * 240);

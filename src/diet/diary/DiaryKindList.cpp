@@ -17,7 +17,6 @@
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace {
 
@@ -33,37 +32,6 @@ int kindRowY(int kind)
 {
     return (kind < DiaryKinds::firstSport ? 30 : 60) + 39 * kind;
 }
-
-// A kind's row: a tap on it reports the kind; a finger that moved on it swiped instead.
-class KindRow : public QWidget
-{
-public:
-    KindRow(int kind, QWidget* parent, std::function<void(int)> tapped)
-        : QWidget(parent), m_kind(kind), m_tapped(std::move(tapped))
-    {
-        setObjectName(QStringLiteral("kindRow_%1").arg(kind));
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        m_pressedAt = event->position();
-        event->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        const QPointF moved = event->position() - m_pressedAt;
-        if (moved.manhattanLength() > PanGestureRecognizer::slop)
-            return;
-        if (rect().contains(event->position().toPoint()) && m_tapped)
-            m_tapped(m_kind);
-    }
-
-private:
-    int m_kind;
-    std::function<void(int)> m_tapped;
-    QPointF m_pressedAt;
-};
 
 } // namespace
 
@@ -103,13 +71,8 @@ void DiaryKindList::showDay(const QVariantMap& day)
                                              kind == 0 ? QStringLiteral("饮食摄入热量") : QStringLiteral("运动消耗热量"),
                                              Qt::black, AppFont::font(14), heading);
         }
-        auto* row = new KindRow(kind, rows, [this](int tapped) { tapRow(tapped); });
-        listenForSwipes(row);
-        row->setGeometry(0, kindRowY(kind), 320, 39);
-        row->setAutoFillBackground(true);
-        QPalette palette = row->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        row->setPalette(palette);
+        QWidget* row = CommonHelp::createViewWithFrame(QRectF(0, kindRowY(kind), 320, 39), Qt::white, rows);
+        row->setObjectName(QStringLiteral("kindRow_%1").arg(kind));
         ImageView* icon = CommonHelp::createImageViewWithFrame(QRectF(20, 5, 29, 29), QString(), row);
         icon->setImage(ImageHelpers::imageWithTintColor(ImageLibrary::imageNamed(DiaryKinds::iconName(kind) + ".png"), tint));
         CommonHelp::createLabelWithFrame(QRectF(60, 0, 70, 39), DiaryKinds::title(kind), tint, AppFont::font(15), row);
@@ -122,6 +85,13 @@ void DiaryKindList::showDay(const QVariantMap& day)
         CommonHelp::createImageViewWithFrame(QRectF(280, 9.5, 11, 20), QString(), row)
             ->setImage(tinted("dietAndSports_main_arrow.png"));
         CommonHelp::createViewWithFrame(QRectF(10, 38, 300, 1), kRuleGrey, row);
+        // A clear button over the row: a tap opens the kind's records, a swipe that starts on it
+        // swipes and taps nothing.
+        auto* tap = new Button(row);
+        tap->setObjectName(QStringLiteral("kindButton_%1").arg(kind));
+        tap->setGeometry(row->rect());
+        connect(tap, &Button::clicked, this, [this, kind] { tapRow(kind); });
+        listenForSwipes(tap);
     }
     rows->show();
 }

@@ -5,6 +5,7 @@
 #include "platform/kit/FillBarView.h"
 #include "platform/kit/ImageView.h"
 #include "plans/rules/EnergyText.h"
+#include "platform/kit/Label.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
@@ -17,14 +18,6 @@ constexpr int kTrackX = 40;
 constexpr int kTrackY = 70;  // 50 below the badge
 constexpr int kTrackWidth = 240;
 const QColor kGrey(128, 128, 128);
-
-void paintBackground(QWidget* view, const QColor& colour)
-{
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, colour);
-    view->setPalette(palette);
-}
 
 QString markerName(const QString& image)
 {
@@ -42,7 +35,6 @@ DiarySummaryView::DiarySummaryView(QWidget* parent) : QWidget(parent)
     m_badge = CommonHelp::createLabelWithFrame(QRectF(10, 0, 170, 20), QString(), Qt::white, AppFont::font(14), this);
     m_badge->setObjectName(QStringLiteral("verdictBadge"));
     m_badge->setAlignment(Qt::AlignCenter);
-    m_badge->setAutoFillBackground(true);
 
     CommonHelp::createViewWithFrame(QRectF(kTrackX, kTrackY, kTrackWidth, 10), QColor(230, 230, 230), this);
     m_fill = new FillBarView(this);
@@ -79,8 +71,8 @@ DiarySummaryView::DiarySummaryView(QWidget* parent) : QWidget(parent)
                    {138, "摄入热量", &m_intake, "intakeLabel"},
                    {226, "消耗热量", &m_consume, "consumeLabel"}};
     for (const auto& c : circles) {
-        QLabel* ring = CommonHelp::createLabelWithFrame(QRectF(c.x, circleY, 53, 53), QString(), kGrey, AppFont::font(10), this);
-        ring->setStyleSheet(QStringLiteral("border: 1px solid rgb(128,128,128); border-radius: 26px;"));
+        Label* ring = CommonHelp::createLabelWithFrame(QRectF(c.x, circleY, 53, 53), QString(), kGrey, AppFont::font(10), this);
+        ring->setBoxLook(BoxLook::framed(1, kGrey, 26));
         QLabel* number = CommonHelp::createLabelWithFrame(QRectF(c.x + 2, circleY + 10, 49, 20), QString(), kGrey,
                                                           QFont(), this);
         number->setObjectName(QLatin1String(c.name));
@@ -110,8 +102,7 @@ void DiarySummaryView::showDay(const QVariantMap& day)
 
     m_badge->setText(balance.verdictText());
     m_badge->setGeometry(10, 0, balance.badgeWidth(), 20);
-    paintBackground(m_badge, colour);
-    m_badge->setStyleSheet(QStringLiteral("border-radius: 10px; background: %1; color: white;").arg(colour.name()));
+    m_badge->setBoxLook(BoxLook::filled(colour, 10));
 
     const qreal fillWidth = balance.barPosition() * kTrackWidth;
     m_fill->setFill(fillWidth, colour);

@@ -5,6 +5,7 @@
 
 class FillBarView;
 class ImageView;
+class Label;
 class QLabel;
 
 // The head of the diary day: the verdict badge, the bar from red through yellow to green with
@@ -20,7 +21,7 @@ public:
     void showDay(const QVariantMap& day);
 
 private:
-    QLabel* m_badge;
+    Label* m_badge;
     FillBarView* m_fill;
     ImageView* m_marker;
     QLabel* m_markerNumber;

@@ -1,11 +1,13 @@
 #include "diet/diary/DietAndSportsEncourageViewController.h"
 
 #include "diet/rules/Encouragement.h"
+#include "platform/kit/Label.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "ui/AppFont.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -20,10 +22,7 @@ DietAndSportsEncourageViewController::DietAndSportsEncourageViewController(QWidg
 void DietAndSportsEncourageViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(palette);
+    PageBackground::fill(this);
     setTitle(QStringLiteral("完成记录"));
     QPointer<DietAndSportsEncourageViewController> self(this);
     navigationItem()->setLeftBarButtonItem(BarButtonItemFactory::barButtonItemWithImageName(
@@ -45,12 +44,11 @@ void DietAndSportsEncourageViewController::addLabels()
 
     CommonHelp::createLabelWithFrame(QRectF(30, 100, 260, 20), QStringLiteral("10周以后您的体重将会是："), Qt::black,
                                      AppFont::font(14), this);
-    QLabel* badge = CommonHelp::createLabelWithFrame(QRectF(50, 150, 220, 80), encouragement.projectedWeightText(),
-                                                     ThemeColor::gloablTextColor(), AppFont::font(45), this);
+    Label* badge = CommonHelp::createLabelWithFrame(QRectF(50, 150, 220, 80), encouragement.projectedWeightText(),
+                                                    ThemeColor::gloablTextColor(), AppFont::font(45), this);
     badge->setObjectName(QStringLiteral("projectedWeight"));
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: rgb(230,230,230); border-radius: 8px; color: %1;")
-                             .arg(ThemeColor::gloablTextColor().name()));
+    badge->setBoxLook(BoxLook::filled(QColor(230, 230, 230), 8));
     QLabel* remark = CommonHelp::createLabelWithFrame(QRectF(30, 260, 260, 60),
                                                       QStringLiteral("您的预计体重是根据您今天的热量数值预估，实际结果可能有变化"),
                                                       Qt::black, AppFont::font(14), this);

@@ -27,6 +27,7 @@
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/LoadAnimationView.h"
+#include "ui/PageBackground.h"
 #include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
 
@@ -77,10 +78,7 @@ void DietAndSportsMainViewController::viewDidLoad()
     QuenvarBaseViewController::viewDidLoad();
     // The first diary date may be set after the days.
     m_days = std::make_unique<LoadedDiaryDays>(m_days->days(), m_firstRecordDateStr);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(250, 250, 250));
-    setPalette(palette);
+    PageBackground::fill(this);
     setTitle(QStringLiteral("饮食与运动"));
     setNavigationbarItem();
     addChooseDayView();
@@ -141,7 +139,7 @@ void DietAndSportsMainViewController::addScrollView()
     m_backScrollView = new ScrollView(this);
     m_backScrollView->setObjectName(QStringLiteral("backScrollView"));
     m_backScrollView->setGeometry(0, 55, 320, ScreenProfile::pageHeight() - 55);
-    m_backScrollView->setBackgroundColor(QColor(250, 250, 250));
+    m_backScrollView->setBackgroundColor(PageBackground::grey);
     m_backScrollView->setShowsVerticalScrollIndicator(false);
     m_backScrollView->setContentSize(QSize(320, 675));
     QWidget* content = m_backScrollView->contentView();

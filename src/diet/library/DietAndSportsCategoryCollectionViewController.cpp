@@ -12,7 +12,7 @@
 #include "platform/kit/ScreenProfile.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
-#include "ui/PageChrome.h"
+#include "ui/PageBackground.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -31,7 +31,7 @@ QString DietAndSportsCategoryCollectionViewController::emptyText(bool sport)
 void DietAndSportsCategoryCollectionViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    PageChrome::setBackground(this, Qt::white);
+    PageBackground::fill(this, Qt::white);
     const int height = ScreenProfile::height() - 144;
     m_tableView = LibraryPageLoading::makeTable(this, QRect(0, 0, 320, height), this, this, [this] { loadMoreData(); });
     m_tableView->setObjectName(QStringLiteral("collectionTableView"));

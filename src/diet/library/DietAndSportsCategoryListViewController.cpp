@@ -13,7 +13,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
-#include "ui/PageChrome.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -86,7 +86,7 @@ int DietAndSportsCategoryListViewController::itemFromType(Kind kind)
 void DietAndSportsCategoryListViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
-    PageChrome::setBackground(this, Qt::white);
+    PageBackground::fill(this, Qt::white);
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setObjectName(QStringLiteral("categoryTableView"));
     m_tableView->setGeometry(0, 0, 320, ScreenProfile::height() - 144);

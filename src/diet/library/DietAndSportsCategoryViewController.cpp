@@ -12,6 +12,7 @@
 #include "platform/kit/TextField.h"
 #include "platform/kit/Transition.h"
 #include "ui/CommonHelp.h"
+#include "ui/PageBackground.h"
 #include "ui/PageChrome.h"
 #include "ui/ThemeColor.h"
 
@@ -101,7 +102,7 @@ void DietAndSportsCategoryViewController::clickOneOptionBarItem(Button* tab)
         m_currentOptionBarItem->setTitleColor(Qt::black);
     tab->setTitleColor(ThemeColor::gloablTextColor());
     m_currentOptionBarItem = tab;
-    PageChrome::setBackground(m_currentOptionBarItemLine, ThemeColor::gloablTextColor());
+    PageBackground::fill(m_currentOptionBarItemLine, ThemeColor::gloablTextColor());
     const QPoint under(tab->x(), m_currentOptionBarItemLine->y());
     if (const int duration = Transition::duration(100)) {
         auto* slide = new QPropertyAnimation(m_currentOptionBarItemLine, "pos", m_currentOptionBarItemLine);

@@ -4,7 +4,7 @@
 #include "platform/kit/TableView.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
-#include "ui/PageChrome.h"
+#include "ui/PageBackground.h"
 
 #include <QLabel>
 
@@ -13,7 +13,7 @@ DietAndSportsDetailsTableViewCell::DietAndSportsDetailsTableViewCell(TableView* 
     , m_tableView(table)
 {
     setSelectable(false);
-    PageChrome::setBackground(this, QColor(245, 245, 245));
+    PageBackground::fill(this, QColor(245, 245, 245));
     m_gradeImageView = CommonHelp::createImageViewWithFrame(QRectF(270, 5, 20, 20), QString(), contentView());
     m_nameLabel = CommonHelp::createLabelWithFrame(QRectF(20, 5, 150, 20), QString(), Qt::black, AppFont::font(15),
                                                    contentView());

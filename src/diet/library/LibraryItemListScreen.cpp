@@ -14,7 +14,7 @@
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
-#include "ui/PageChrome.h"
+#include "ui/PageBackground.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -47,7 +47,7 @@ void LibraryItemListScreen::buildList(int top, bool clearRows, const QColor& lab
 
     m_noDataLabel = LibraryPageLoading::makeNoDataLabel(this, QRect(20, top, 280, height), QString());
     m_noDataLabel->setWordWrap(true);
-    PageChrome::setBackground(m_noDataLabel, labelBackground);
+    PageBackground::fill(m_noDataLabel, labelBackground);
     m_noDataLabel->setText(nothingFoundText(LibraryContext::isSport()));
     m_noDataLabel->hide();
     m_tableView->reloadData();

@@ -5,14 +5,14 @@
 #include "diet/library/SportTableViewCell.h"
 #include "diet/rules/LibraryContext.h"
 #include "diet/rules/LibraryEnergy.h"
-#include "platform/foundation/NumberText.h"
 #include "plans/rules/EnergyText.h"
+#include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/TableView.h"
 #include "ui/ImageLibrary.h"
-#include "ui/PageChrome.h"
+#include "ui/PageBackground.h"
 
 #include <QLabel>
 
@@ -66,7 +66,7 @@ TableViewCell* cell(TableView* table, const QVariantMap& record, bool clearNewFo
     if (!row) {
         row = new FoodOrDishTableViewCell;
         if (!clearNewFoodRows)
-            PageChrome::setBackground(row, Qt::white);
+            PageBackground::fill(row, Qt::white);
     }
     showLight(row->healthTypeImageView(), record.value(QStringLiteral("health_type")));
     LibraryPicture::show(row->foodOrDishImageView(), record, QStringLiteral("dietAndSport_common_noPicture.png"));

@@ -6,7 +6,6 @@
 #include <QFontMetricsF>
 #include <QtMath>
 #include <QPainter>
-#include <QPainterPath>
 
 Button::Button(QWidget* parent) : QAbstractButton(parent)
 {
@@ -124,27 +123,40 @@ void Button::setImageContentMode(ImageView::ContentMode mode)
     update();
 }
 
-void Button::setBackgroundColor(const QColor& color)
+QColor Button::backgroundColor(State state) const
 {
-    m_background = color;
+    return state == State::Normal ? m_box.background : m_stateBackgrounds.value(state);
+}
+
+void Button::setBackgroundColor(const QColor& color, State state)
+{
+    if (state == State::Normal)
+        m_box.background = color;
+    else
+        m_stateBackgrounds.insert(state, color);
     update();
+}
+
+QColor Button::currentBackgroundColor() const
+{
+    return m_stateBackgrounds.value(currentState(), m_box.background);
 }
 
 void Button::setBorderWidth(qreal width)
 {
-    m_borderWidth = width;
+    m_box.borderWidth = width;
     update();
 }
 
 void Button::setBorderColor(const QColor& color)
 {
-    m_borderColor = color;
+    m_box.borderColor = color;
     update();
 }
 
 void Button::setCornerRadius(qreal radius)
 {
-    m_cornerRadius = radius;
+    m_box.cornerRadius = radius;
     update();
 }
 
@@ -214,21 +226,16 @@ void Button::paintEvent(QPaintEvent*)
     const QImage background = currentBackgroundImage();
     const QImage picture = currentImage();
     const QString text = currentTitle();
+    const QColor fill = currentBackgroundColor();
     // A clear button laid over a picture to take its taps draws nothing.
-    if (m_background.alpha() == 0 && background.isNull() && picture.isNull() && text.isEmpty() && m_borderWidth <= 0)
+    if (fill.alpha() == 0 && background.isNull() && picture.isNull() && text.isEmpty() && m_box.borderWidth <= 0)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF bounds = rect();
-    const auto shape = [&] {
-        QPainterPath path;
-        path.addRoundedRect(bounds, m_cornerRadius, m_cornerRadius);
-        return path;
-    };
     // Most buttons are clear: a clear fill changes no pixel.
-    if (m_background.alpha() != 0)
-        painter.fillPath(shape(), m_background);
+    m_box.fill(painter, bounds, fill);
 
     if (!background.isNull())
         m_shownBackground.draw(painter, bounds, background);
@@ -258,12 +265,6 @@ void Button::paintEvent(QPaintEvent*)
     const bool ownHighlight = !m_images.value(State::Highlighted).isNull()
                               || !m_backgrounds.value(State::Highlighted).isNull();
     if (m_highlighted && m_adjustsImage && !ownHighlight && (!picture.isNull() || !background.isNull()))
-        painter.fillPath(shape(), QColor(0, 0, 0, 80));
-    if (m_borderWidth > 0) {
-        const qreal inset = m_borderWidth / 2;
-        painter.setPen(QPen(m_borderColor, m_borderWidth));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), qMax<qreal>(0, m_cornerRadius - inset),
-                                qMax<qreal>(0, m_cornerRadius - inset));
-    }
+        m_box.fill(painter, bounds, QColor(0, 0, 0, 80));
+    m_box.drawBorder(painter, bounds);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/BoxLook.h"
 #include "platform/kit/ImageView.h"
 #include "platform/kit/ScaledPicture.h"
 #include "platform/kit/TouchCancellable.h"
@@ -53,13 +54,15 @@ public:
     bool adjustsImageWhenHighlighted() const { return m_adjustsImage; }
     void setAdjustsImageWhenHighlighted(bool adjusts) { m_adjustsImage = adjusts; }
 
-    QColor backgroundColor() const { return m_background; }
-    void setBackgroundColor(const QColor& color);
-    qreal borderWidth() const { return m_borderWidth; }
+    QColor backgroundColor(State state = State::Normal) const;
+    // A flat fill; one set for a state other than the normal one shows in that state only.
+    void setBackgroundColor(const QColor& color, State state = State::Normal);
+    QColor currentBackgroundColor() const;
+    qreal borderWidth() const { return m_box.borderWidth; }
     void setBorderWidth(qreal width);
-    QColor borderColor() const { return m_borderColor; }
+    QColor borderColor() const { return m_box.borderColor; }
     void setBorderColor(const QColor& color);
-    qreal cornerRadius() const { return m_cornerRadius; }
+    qreal cornerRadius() const { return m_box.cornerRadius; }
     void setCornerRadius(qreal radius);
 
     int tag() const { return m_tag; }
@@ -96,10 +99,9 @@ private:
     int m_titleLines = 1;
     ImageView::ContentMode m_imageMode = ImageView::ContentMode::Center;
     bool m_adjustsImage = true;
-    QColor m_background = Qt::transparent;
-    qreal m_borderWidth = 0;
-    QColor m_borderColor = Qt::black;
-    qreal m_cornerRadius = 0;
+    // Its background is the normal state's.
+    BoxLook m_box;
+    QHash<State, QColor> m_stateBackgrounds;
     int m_tag = 0;
     bool m_highlighted = false;
     bool m_selected = false;

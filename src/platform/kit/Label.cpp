@@ -166,6 +166,12 @@ Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
 Label::~Label() = default;
 
+void Label::setBoxLook(const BoxLook& look)
+{
+    m_box = look;
+    update();
+}
+
 const Label::Lines* Label::keptLines() const
 {
     const QString shownText = text();
@@ -230,6 +236,11 @@ bool Label::drawsNothing() const
 
 void Label::paintEvent(QPaintEvent* event)
 {
+    if (!m_box.drawsNothing()) {
+        QPainter box(this);
+        box.setRenderHint(QPainter::Antialiasing);
+        m_box.draw(box, rect());
+    }
     // A cleared label is painted as often as a filled one.
     if (drawsNothing())
         return;

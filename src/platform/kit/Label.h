@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/kit/BoxLook.h"
+
+#include <QColor>
 #include <QFont>
 #include <QLabel>
 #include <QString>
@@ -25,6 +28,10 @@ public:
     explicit Label(const QString& text, QWidget* parent = nullptr);
     ~Label() override;
 
+    // A box behind the text (a badge's fill, a frame); none by default.
+    BoxLook boxLook() const { return m_box; }
+    void setBoxLook(const BoxLook& look);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -38,4 +45,5 @@ private:
 
     // The latest first.
     std::unique_ptr<Lines> m_lines[2];
+    BoxLook m_box;
 };

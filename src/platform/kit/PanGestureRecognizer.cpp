@@ -1,5 +1,7 @@
 #include "platform/kit/PanGestureRecognizer.h"
 
+#include "platform/kit/TouchCancellable.h"
+
 #include <QLineF>
 #include <QMouseEvent>
 
@@ -57,6 +59,9 @@ bool PanGestureRecognizer::eventFilter(QObject* watched, QEvent* event)
             if (QLineF(m_start, m_current).length() < slop)
                 return false;
             m_state = State::Began;
+            // The gesture takes the finger: a control under it lets go of the press.
+            if (m_view)
+                TouchCancellable::cancelPress(m_view, m_view);
             emit began(this);
         } else {
             m_state = State::Changed;

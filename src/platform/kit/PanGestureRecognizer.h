@@ -11,7 +11,9 @@
 // gestures: began once the finger has moved past a small slop, changed on every move after,
 // ended on release with the whole translation and the velocity of the finger's recent moves. A release
 // that covered at least swipeDistance mostly along one axis also reports a swipe. A press that
-// never passed the slop stays a tap: the widget gets it as usual.
+// never passed the slop stays a tap: the widget gets it as usual. Once the gesture begins, the
+// widget, when it is a control, has its press cancelled: the moves and the release are the
+// gesture's.
 class PanGestureRecognizer : public QObject
 {
     Q_OBJECT

@@ -93,6 +93,22 @@ void TextField::updateClearButton()
     m_clearButton->setVisible(shown);
 }
 
+void TextField::setBoxLook(const BoxLook& look)
+{
+    m_box = look;
+    update();
+}
+
+void TextField::paintEvent(QPaintEvent* event)
+{
+    if (!m_box.drawsNothing()) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        m_box.draw(painter, rect());
+    }
+    QLineEdit::paintEvent(event);
+}
+
 void TextField::resizeEvent(QResizeEvent* event)
 {
     QLineEdit::resizeEvent(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/BoxLook.h"
 #include "platform/kit/TextInputLimit.h"
 #include "platform/kit/TouchCancellable.h"
 
@@ -58,6 +59,9 @@ public:
     void setClearButtonEnabled(bool enabled);
     bool isClearButtonEnabled() const { return m_clearButtonEnabled; }
     QAbstractButton* clearButton() const { return m_clearButton; }
+    // A box behind the text (a frame, a fill); none by default.
+    BoxLook boxLook() const { return m_box; }
+    void setBoxLook(const BoxLook& look);
 
 signals:
     void beganEditing();
@@ -75,6 +79,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -98,4 +103,5 @@ private:
     QAbstractButton* m_clearButton = nullptr;
     bool m_clearButtonEnabled = false;
     bool m_tapping = false;
+    BoxLook m_box;
 };

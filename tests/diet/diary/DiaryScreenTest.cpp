@@ -598,6 +598,45 @@ TEST_F(DiaryScreenTest, KindRowsOpenRetargetAndCloseTheRecordPanel)
     EXPECT_FALSE(kinds->isPanelOpen());
 }
 
+// A sideways swipe that starts on a kind's row is never a tap on it: it opens no panel, and with
+// a panel open a rightward one closes it where a tap on another kind would have retargeted it.
+TEST_F(DiaryScreenTest, ASwipeOnAKindRowIsNoTap)
+{
+    pushDiary(dayReply("2015-06-10", 1500, 100, 0, mealLists({quick("馒头", 100, 41)})));
+    DiaryKindList* kinds = diary()->kindList();
+    struct Case {
+        const char* what;
+        int openKind;  // -1: no panel
+        QPoint from, to;
+        bool openAfter;
+    };
+    const Case cases[] = {
+        {"rightward, no panel", -1, QPoint(60, 20), QPoint(240, 22), false},
+        {"leftward, no panel", -1, QPoint(110, 20), QPoint(10, 22), false},
+        {"rightward, panel open on another kind", 6, QPoint(60, 20), QPoint(240, 22), false},
+        {"leftward, panel open on another kind", 6, QPoint(110, 20), QPoint(10, 22), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (kinds->isPanelOpen()) {
+            kinds->closePanel();
+            TestUi::settle();
+        }
+        if (c.openKind >= 0) {
+            kinds->openPanel(c.openKind, false);
+            TestUi::settle();
+        }
+        auto* breakfast = TestUi::find<Button>(window.get(), "kindButton_0");
+        ASSERT_TRUE(breakfast);
+        Finger::drag(breakfast, c.from, c.to);
+        TestUi::settle();
+        EXPECT_EQ(kinds->isPanelOpen(), c.openAfter);
+        if (c.openAfter)
+            EXPECT_EQ(kinds->currentKind(), c.openKind);
+        EXPECT_FALSE(breakfast->isDown()) << "the row does not stay pressed";
+    }
+}
+
 // A day built again while the diary is on screen (after a quick change) shows every kind's row
 // and what is in it, not the section headers alone; the rows still open the panel.
 TEST_F(DiaryScreenTest, RowsStayOnScreenWhenTheDayIsBuiltAgain)

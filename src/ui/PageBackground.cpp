@@ -1,12 +1,12 @@
-#include "community/CommunityPageColour.h"
+#include "ui/PageBackground.h"
 
 #include <QPalette>
 #include <QWidget>
 
-void CommunityPageColour::fill(QWidget* widget)
+void PageBackground::fill(QWidget* widget, const QColor& colour)
 {
     widget->setAutoFillBackground(true);
     QPalette colors = widget->palette();
-    colors.setColor(QPalette::Window, grey);
+    colors.setColor(QPalette::Window, colour);
     widget->setPalette(colors);
 }
