@@ -1,0 +1,204 @@
+// The history screen opened for the first time in a new process over ten years of daily
+// measurements, as after a launch: nothing of the history cache parsed yet. Each measurement is
+// a new process (this program started again with a role), alternating with a new process that
+// reads the same rows raw from SQLite, every column as text. Prints the medians and the ratio.
+// Only the opening (or the read) is timed, not the process's own start. To profile one open:
+// "--role prepare DIR", then "--role history DIR" under the profiler.
+#include "history/HistoryViewController.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/Window.h"
+#include "store/HistoryCacheFiles.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QDate kToday(2026, 6, 15);
+const int kDays = 3652;
+const int kRounds = 15;
+
+QStringList entryOf(int back)
+{
+    const QString day = kToday.addDays(-back).toString("yyyy-MM-dd");
+    const QString weight = QString::number(60.0 + (back % 40) / 10.0, 'f', 1);
+    return {QString::number(100000 + back), day + " 07:30:00", "152", "18.1", weight, "22.3", "21.5", "6", "55.2", "33",
+            "40.2", "26", "2", "172", "1990-04-02", "1", "0", "86", "80", "95", "480", "0", "4", "0", "0", "0"};
+}
+
+QString rawFile(const QString& home)
+{
+    return QDir(home).filePath(QStringLiteral("raw.sqlite"));
+}
+
+// The person's home with a trusted history cache of ten years, and the same rows in a plain table.
+void prepareHome(const QString& home)
+{
+    AppHome::setPath(home);
+    QuenvarDB().createDataBase();
+    QuenvarUserDefault::SaveCurrentUser(QVariantMap{{"id", "1"}, {"serverID", "5"}, {"usertype", "0"}});
+    QuenvarUserDefault::SaveCurrentUserInfo(QVariantMap{{"id", "1"}, {"serverID", "5"}, {"usertype", "0"}});
+    QVariantMap cache;
+    for (int back = 0; back < kDays; ++back) {
+        const QStringList entry = entryOf(back);
+        cache.insert(entry.at(1).left(10), QVariantList{QVariant(entry)});
+    }
+    HistoryCacheFiles::setDays(cache, "Default_HaveHistoryMeasurement5");
+    UserDefaults::standard().setBool(true, "historyDataHaveDownload5");
+    UserDefaults::standard().setBool(true, "Default_HaveAllMeasurement5");
+    UserDefaults::standard().synchronize();
+
+    sqlite3* db = nullptr;
+    sqlite3_open(rawFile(home).toUtf8().constData(), &db);
+    std::string create = "CREATE TABLE history(day TEXT";
+    std::string values = "?";
+    for (int c = 0; c < 26; ++c) {
+        create += ", s" + std::to_string(c) + " TEXT";
+        values += ",?";
+    }
+    sqlite3_exec(db, (create + ")").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, ("INSERT INTO history VALUES (" + values + ")").c_str(), -1, &insert, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int back = 0; back < kDays; ++back) {
+        const QStringList entry = entryOf(back);
+        const QByteArray day = entry.at(1).left(10).toUtf8();
+        sqlite3_bind_text(insert, 1, day.constData(), int(day.size()), SQLITE_TRANSIENT);
+        for (int c = 0; c < 26; ++c) {
+            const QByteArray text = entry.at(c).toUtf8();
+            sqlite3_bind_text(insert, c + 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+
+// Child roles: print the nanoseconds taken, or nothing when the run went wrong.
+int openHistory(const QString& home)
+{
+    AppHome::setPath(home);
+    Clock::setFixed(QDateTime(kToday, QTime(9, 0)));
+    Window window;
+    auto* navigation = new QuenvarBaseUINavigationController(new QuenvarBaseViewController);
+    window.setRootViewController(navigation);
+    window.show();
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    auto* history = new HistoryViewController;
+    history->setUserId("5");
+    navigation->pushViewController(history, false);
+    QCoreApplication::processEvents();
+    window.grab();
+    const qint64 taken = timer.nsecsElapsed();
+    if (history->listedDays().size() != kDays)
+        return 1;
+    std::printf("%lld\n", static_cast<long long>(taken));
+    return 0;
+}
+
+int readRaw(const QString& home)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3* db = nullptr;
+    if (sqlite3_open(rawFile(home).toUtf8().constData(), &db) != SQLITE_OK)
+        return 1;
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM history ORDER BY day DESC", -1, &query, nullptr);
+    size_t bytes = 0;
+    int rows = 0;
+    while (sqlite3_step(query) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(query); ++c) {
+            if (sqlite3_column_text(query, c))
+                bytes += size_t(sqlite3_column_bytes(query, c));
+        }
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    const qint64 taken = timer.nsecsElapsed();
+    if (rows != kDays || bytes == 0)
+        return 1;
+    std::printf("%lld\n", static_cast<long long>(taken));
+    return 0;
+}
+
+double runChild(const QString& role, const QString& home)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--role"), role, home});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const qint64 nanoseconds = child.readAllStandardOutput().trimmed().toLongLong(&ok);
+    return ok ? double(nanoseconds) / 1e6 : -1;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--role") == 0) {
+        QApplication app(argc, argv);
+        const QString home = QString::fromLocal8Bit(argv[3]);
+        if (std::strcmp(argv[2], "prepare") == 0) {
+            prepareHome(home);
+            return 0;
+        }
+        return std::strcmp(argv[2], "history") == 0 ? openHistory(home) : readRaw(home);
+    }
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    prepareHome(home.path());
+    // Each home's first open in a process writes nothing the next one finds differently.
+    runChild(QStringLiteral("history"), home.path());
+    std::vector<double> opened, raw;
+    for (int round = 0; round < kRounds; ++round) {
+        const bool historyFirst = round % 2 == 0;
+        for (int k = 0; k < 2; ++k) {
+            const bool history = (k == 0) == historyFirst;
+            const double ms = runChild(history ? QStringLiteral("history") : QStringLiteral("raw"), home.path());
+            if (ms < 0) {
+                std::fprintf(stderr, "a %s run failed\n", history ? "history" : "raw");
+                return 1;
+            }
+            (history ? opened : raw).push_back(ms);
+        }
+    }
+    const double o = median(opened), r = median(raw);
+    std::printf("medians of %d alternating new processes, ten years (%d days):\n", kRounds, kDays);
+    std::printf("  history screen, first open      %8.2f ms\n", o);
+    std::printf("  raw SQLite read of the same rows %8.2f ms\n", r);
+    std::printf("  ratio %.2fx (goal 3x) %s\n", o / r, o / r <= 3 ? "met" : "MISSED");
+    return 0;
+}
