@@ -2,6 +2,8 @@
 // measurements, as after a launch: nothing of the history cache parsed yet. Each measurement is
 // a new process (this program started again with a role), alternating with a new process that
 // reads the same rows raw from SQLite, every column as text. Prints the medians and the ratio.
+// A third process opens the screen without the compact copy of the parsed months (as after an
+// update, or when every month changed): every month file is parsed, as before that copy.
 // Only the opening (or the read) is timed, not the process's own start. To profile one open:
 // "--role prepare DIR", then "--role history DIR" under the profiler.
 #include "history/HistoryViewController.h"
@@ -10,6 +12,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Window.h"
 #include "store/HistoryCacheFiles.h"
+#include "store/ParsedMonthFiles.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/QuenvarBaseUINavigationController.h"
@@ -20,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -94,9 +98,12 @@ void prepareHome(const QString& home)
 }
 
 // Child roles: print the nanoseconds taken, or nothing when the run went wrong.
-int openHistory(const QString& home)
+int openHistory(const QString& home, bool withoutParsedCopy)
 {
     AppHome::setPath(home);
+    if (withoutParsedCopy)
+        QFile::remove(HistoryCacheFiles::folderPath() + QStringLiteral("/Default_HaveHistoryMeasurement5/")
+                      + ParsedMonthFiles::fileName());
     Clock::setFixed(QDateTime(kToday, QTime(9, 0)));
     Window window;
     auto* navigation = new QuenvarBaseUINavigationController(new QuenvarBaseViewController);
@@ -175,30 +182,35 @@ int main(int argc, char** argv)
             prepareHome(home);
             return 0;
         }
-        return std::strcmp(argv[2], "history") == 0 ? openHistory(home) : readRaw(home);
+        if (std::strcmp(argv[2], "history") == 0 || std::strcmp(argv[2], "history-unparsed") == 0)
+            return openHistory(home, std::strcmp(argv[2], "history-unparsed") == 0);
+        return readRaw(home);
     }
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
     prepareHome(home.path());
-    // Each home's first open in a process writes nothing the next one finds differently.
+    // The first open leaves the compact copy of the parsed months, as any open does.
     runChild(QStringLiteral("history"), home.path());
-    std::vector<double> opened, raw;
+    const QString roles[3] = {QStringLiteral("history"), QStringLiteral("raw"), QStringLiteral("history-unparsed")};
+    std::vector<double> times[3];
     for (int round = 0; round < kRounds; ++round) {
-        const bool historyFirst = round % 2 == 0;
-        for (int k = 0; k < 2; ++k) {
-            const bool history = (k == 0) == historyFirst;
-            const double ms = runChild(history ? QStringLiteral("history") : QStringLiteral("raw"), home.path());
+        for (int k = 0; k < 3; ++k) {
+            const int role = (round + k) % 3;
+            const double ms = runChild(roles[role], home.path());
             if (ms < 0) {
-                std::fprintf(stderr, "a %s run failed\n", history ? "history" : "raw");
+                std::fprintf(stderr, "a %s run failed\n", qPrintable(roles[role]));
                 return 1;
             }
-            (history ? opened : raw).push_back(ms);
+            times[role].push_back(ms);
         }
+        // The unparsed open rebuilt the copy; the next history run finds it as after any open.
     }
-    const double o = median(opened), r = median(raw);
+    const double o = median(times[0]), r = median(times[1]), u = median(times[2]);
     std::printf("medians of %d alternating new processes, ten years (%d days):\n", kRounds, kDays);
-    std::printf("  history screen, first open      %8.2f ms\n", o);
-    std::printf("  raw SQLite read of the same rows %8.2f ms\n", r);
-    std::printf("  ratio %.2fx (goal 3x) %s\n", o / r, o / r <= 3 ? "met" : "MISSED");
+    std::printf("  history screen, first open                 %8.2f ms\n", o);
+    std::printf("  raw SQLite read of the same rows            %8.2f ms\n", r);
+    std::printf("  first open without the parsed months' copy %8.2f ms\n", u);
+    std::printf("  first open / raw read                 %6.2fx (goal 3x) %s\n", o / r, o / r <= 3 ? "met" : "MISSED");
+    std::printf("  first open without the copy / raw read %6.2fx\n", u / r);
     return 0;
 }
