@@ -15,6 +15,8 @@
 #include "store/ParsedMonthFiles.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "support/DailyHistoryRow.h"
+#include "support/NewProcessRun.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
 
@@ -24,7 +26,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -41,10 +42,7 @@ const int kRounds = 15;
 
 QStringList entryOf(int back)
 {
-    const QString day = kToday.addDays(-back).toString("yyyy-MM-dd");
-    const QString weight = QString::number(60.0 + (back % 40) / 10.0, 'f', 1);
-    return {QString::number(100000 + back), day + " 07:30:00", "152", "18.1", weight, "22.3", "21.5", "6", "55.2", "33",
-            "40.2", "26", "2", "172", "1990-04-02", "1", "0", "86", "80", "95", "480", "0", "4", "0", "0", "0"};
+    return dailyHistoryRow(kToday, back);
 }
 
 QString rawFile(const QString& home)
@@ -151,26 +149,6 @@ int readRaw(const QString& home)
     return 0;
 }
 
-double runChild(const QString& role, const QString& home)
-{
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--role"), role, home});
-    if (!child.waitForFinished(120000) || child.exitCode() != 0)
-        return -1;
-    bool ok = false;
-    const qint64 nanoseconds = child.readAllStandardOutput().trimmed().toLongLong(&ok);
-    return ok ? double(nanoseconds) / 1e6 : -1;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -190,22 +168,15 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     prepareHome(home.path());
     // The first open leaves the compact copy of the parsed months, as any open does.
-    runChild(QStringLiteral("history"), home.path());
-    const QString roles[3] = {QStringLiteral("history"), QStringLiteral("raw"), QStringLiteral("history-unparsed")};
-    std::vector<double> times[3];
-    for (int round = 0; round < kRounds; ++round) {
-        for (int k = 0; k < 3; ++k) {
-            const int role = (round + k) % 3;
-            const double ms = runChild(roles[role], home.path());
-            if (ms < 0) {
-                std::fprintf(stderr, "a %s run failed\n", qPrintable(roles[role]));
-                return 1;
-            }
-            times[role].push_back(ms);
-        }
-        // The unparsed open rebuilt the copy; the next history run finds it as after any open.
+    runInNewProcess(QStringLiteral("history"), home.path());
+    // The open without the copy rebuilds it; the next history run finds it as after any open.
+    std::vector<std::vector<double>> times;
+    if (!runRolesInTurn({QStringLiteral("history"), QStringLiteral("raw"), QStringLiteral("history-unparsed")},
+                        home.path(), kRounds, times)) {
+        std::fprintf(stderr, "a run failed\n");
+        return 1;
     }
-    const double o = median(times[0]), r = median(times[1]), u = median(times[2]);
+    const double o = medianOf(times[0]), r = medianOf(times[1]), u = medianOf(times[2]);
     std::printf("medians of %d alternating new processes, ten years (%d days):\n", kRounds, kDays);
     std::printf("  history screen, first open                 %8.2f ms\n", o);
     std::printf("  raw SQLite read of the same rows            %8.2f ms\n", r);

@@ -13,13 +13,13 @@
 #include "platform/foundation/NumberText.h"
 #include "store/PropertyListFolder.h"
 #include "store/QuenvarUserDefault.h"
+#include "support/NewProcessRun.h"
 
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -146,26 +146,6 @@ int readRaw(const QString& home)
     return 0;
 }
 
-double runChild(const QString& role, const QString& home)
-{
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--role"), role, home});
-    if (!child.waitForFinished(120000) || child.exitCode() != 0)
-        return -1;
-    bool ok = false;
-    const qint64 nanoseconds = child.readAllStandardOutput().trimmed().toLongLong(&ok);
-    return ok ? double(nanoseconds) / 1e6 : -1;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -182,24 +162,16 @@ int main(int argc, char** argv)
     }
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
-    if (runChild(QStringLiteral("prepare"), home.path()) < 0 || !QFile::exists(rawFile(home.path()))) {
+    if (runInNewProcess(QStringLiteral("prepare"), home.path()) < 0 || !QFile::exists(rawFile(home.path()))) {
         std::fprintf(stderr, "the home was not prepared\n");
         return 1;
     }
-    std::vector<double> opened, raw;
-    for (int round = 0; round < kRounds; ++round) {
-        const bool diaryFirst = round % 2 == 0;
-        for (int k = 0; k < 2; ++k) {
-            const bool diary = (k == 0) == diaryFirst;
-            const double ms = runChild(diary ? QStringLiteral("diary") : QStringLiteral("raw"), home.path());
-            if (ms < 0) {
-                std::fprintf(stderr, "a %s run failed\n", diary ? "diary" : "raw");
-                return 1;
-            }
-            (diary ? opened : raw).push_back(ms);
-        }
+    std::vector<std::vector<double>> times;
+    if (!runRolesInTurn({QStringLiteral("diary"), QStringLiteral("raw")}, home.path(), kRounds, times)) {
+        std::fprintf(stderr, "a run failed\n");
+        return 1;
     }
-    const double o = median(opened), r = median(raw);
+    const double o = medianOf(times[0]), r = medianOf(times[1]);
     std::printf("medians of %d alternating new processes, ten years (%d entries):\n", kRounds, 3 * kDays);
     std::printf("  mood diary list, first open      %8.2f ms\n", o);
     std::printf("  raw SQLite read of the same rows %8.2f ms\n", r);
