@@ -121,29 +121,7 @@ int openDiary(const QString& home)
 
 int readRaw(const QString& home)
 {
-    QElapsedTimer timer;
-    timer.start();
-    sqlite3* db = nullptr;
-    if (sqlite3_open(rawFile(home).toUtf8().constData(), &db) != SQLITE_OK)
-        return 1;
-    sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM diary ORDER BY local_created_at DESC", -1, &query, nullptr);
-    size_t bytes = 0;
-    int rows = 0;
-    while (sqlite3_step(query) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < sqlite3_column_count(query); ++c) {
-            if (sqlite3_column_text(query, c))
-                bytes += size_t(sqlite3_column_bytes(query, c));
-        }
-    }
-    sqlite3_finalize(query);
-    sqlite3_close(db);
-    const qint64 taken = timer.nsecsElapsed();
-    if (rows != 3 * kDays || bytes == 0)
-        return 1;
-    std::printf("%lld\n", static_cast<long long>(taken));
-    return 0;
+    return timeRawRead(rawFile(home), "SELECT * FROM diary ORDER BY local_created_at DESC", 3 * kDays);
 }
 
 } // namespace

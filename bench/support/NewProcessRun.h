@@ -3,11 +3,15 @@
 // For benches that time something in a new process each time: this program started again with
 // "--role ROLE HOME", whose child prints the nanoseconds it measured on standard output.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 // The milliseconds the child measured; negative when it failed or printed no number.
@@ -47,4 +51,34 @@ inline bool runRolesInTurn(const std::vector<QString>& roles, const QString& hom
         }
     }
     return true;
+}
+
+// Child role: reads every column of the query's rows as text from a new connection, and prints
+// the nanoseconds from the open to the last row. Returns the process's exit code: 1 when the
+// rows were not `expectedRows`.
+inline int timeRawRead(const QString& database, const char* query, int expectedRows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3* db = nullptr;
+    if (sqlite3_open(database.toUtf8().constData(), &db) != SQLITE_OK)
+        return 1;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, query, -1, &statement, nullptr);
+    size_t bytes = 0;
+    int rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+            if (sqlite3_column_text(statement, c))
+                bytes += size_t(sqlite3_column_bytes(statement, c));
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    const qint64 taken = timer.nsecsElapsed();
+    if (rows != expectedRows || bytes == 0)
+        return 1;
+    std::printf("%lld\n", static_cast<long long>(taken));
+    return 0;
 }
