@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -42,6 +43,14 @@ std::optional<FileStamp> stampOf(const QByteArray& encodedPath)
     if (::stat(encodedPath.constData(), &st) != 0)
         return std::nullopt;
     return FileStamp{st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// The app reads and writes its preferences on the main thread; a stray call from a worker must
+// still not tear the values apart.
+std::recursive_mutex& preferencesLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
 }
 
 bool isAtOrBelow(const QString& candidate, const QString& key)
@@ -108,6 +117,7 @@ UserDefaults& UserDefaults::standard()
     static UserDefaults* instance = [] {
         auto* d = new UserDefaults;
         AppHome::addResetHandler([d] {
+            const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
             // What was changed in the home left behind is written there first.
             if (d->m_home && d->m_home->changed())
                 d->m_home->write();
@@ -130,6 +140,7 @@ UserDefaults::Home& UserDefaults::home() const
 
 QVariant UserDefaults::objectForKey(const QString& key) const
 {
+    const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
     return home().values.value(key);
 }
 
@@ -164,11 +175,13 @@ double UserDefaults::doubleForKey(const QString& key) const
 
 bool UserDefaults::contains(const QString& key) const
 {
+    const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
     return home().values.contains(key);
 }
 
 QStringList UserDefaults::allKeys() const
 {
+    const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
     return home().values.keys();
 }
 
@@ -188,6 +201,7 @@ bool UserDefaults::holds(const QString& key, const QVariant& value) const
 
 void UserDefaults::store(const QVariant& value, const QString& key)
 {
+    const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
     // The same value again leaves the file alone, so synchronize() writes nothing.
     if (holds(key, value))
         return;
@@ -213,6 +227,7 @@ void UserDefaults::setDouble(double value, const QString& key) { store(value, ke
 
 void UserDefaults::removeObjectForKey(const QString& key)
 {
+    const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
     Home& h = home();
     bool any = false;
     for (auto it = h.values.begin(); it != h.values.end();) {
@@ -231,6 +246,7 @@ void UserDefaults::removeObjectForKey(const QString& key)
 
 void UserDefaults::synchronize()
 {
+    const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
     Home& h = home();
     if (stampOf(h.encodedPath) != h.stamp)
         h.takeInFile();
@@ -244,6 +260,7 @@ void UserDefaults::writeSoon()
         return;
     m_writeQueued = true;
     QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+        const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
         m_writeQueued = false;
         if (m_home && m_home->changed())
             synchronize();

@@ -7,7 +7,8 @@
 #include <memory>
 
 // The app's preferences: preferences.ini in the app's home, read once per home and replaced
-// whole (and synced once) when a value changed. Main thread only.
+// whole (and synced once) when a value changed. Meant for the main thread; a call from another
+// thread is serialised with it.
 class UserDefaults
 {
 public:
