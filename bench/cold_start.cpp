@@ -221,6 +221,9 @@ void BM_ColdStart(benchmark::State& state)
     state.counters["signed_out_wall_ratio"] = median(signedOut.wallSeconds) / bareWall;
     state.counters["signed_out_cpu_ratio"] = median(signedOut.cpuSeconds) / bareCpu;
     state.counters["signed_out_memory_ratio"] = median(signedOut.peakKilobytes) / barePeak;
+    state.counters["signed_in_wall_ratio"] = median(signedIn.wallSeconds) / bareWall;
+    state.counters["signed_in_cpu_ratio"] = median(signedIn.cpuSeconds) / bareCpu;
+    state.counters["signed_in_memory_ratio"] = median(signedIn.peakKilobytes) / barePeak;
 }
 BENCHMARK(BM_ColdStart)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

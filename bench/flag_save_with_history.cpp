@@ -1,8 +1,11 @@
 // A flag save (one preference set and written) in the home of a user with ten years of daily
-// weighings in his history cache, against the same save in a home with no history at all. The
+// weighings in his history cache, against the same save in a home with no history at all, and
+// against an atomic write of the same bytes (the floor: a new file, one sync, a rename). The
 // ten-year home starts as an older version left it, with the cache inside the preferences, and
-// goes through the start-up that moves it out.
+// goes through the start-up that moves it out. For comparison, the same save through QSettings,
+// as earlier builds made it. Counts the file syncs of each save.
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/HistoryCacheFiles.h"
 #include "store/QuenvarDB.h"
@@ -13,9 +16,39 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
+#include <dlfcn.h>
+
+#include <atomic>
 #include <memory>
+
+// Every file sync of the process, the app's and Qt's, passes through these and is counted.
+namespace {
+std::atomic<long> syncCalls{0};
+
+template <typename Call>
+Call realCall(const char* name)
+{
+    return reinterpret_cast<Call>(dlsym(RTLD_NEXT, name));
+}
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    static const auto real = realCall<int (*)(int)>("fsync");
+    ++syncCalls;
+    return real(fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    static const auto real = realCall<int (*)(int)>("fdatasync");
+    ++syncCalls;
+    return real(fd);
+}
 
 namespace {
 
@@ -64,11 +97,13 @@ void saveFlags(benchmark::State& state, History history)
         state.SkipWithError("the ten years of history are not in the cache");
     UserDefaults& defaults = UserDefaults::standard();
     bool flag = false;
+    const long syncsBefore = syncCalls;
     for (auto _ : state) {
         flag = !flag;
         defaults.setBool(flag, QStringLiteral("DoShowCurrentDevice"));
         defaults.synchronize();
     }
+    state.counters["syncs_per_save"] = double(syncCalls - syncsBefore) / double(state.iterations());
     state.counters["preferences_bytes"] =
         double(QFileInfo(AppHome::filePath(QStringLiteral("preferences.ini"))).size());
 }
@@ -86,6 +121,42 @@ void BM_FlagSaveWithTenYearsInThePreferences(benchmark::State& state)
 }
 BENCHMARK(BM_FlagSaveWithTenYearsInThePreferences)->Unit(benchmark::kMicrosecond);
 
+// The floor: the ten-year home's preferences file written again, whole, through a new file that
+// is synced and renamed over it.
+void BM_AtomicWriteOfTheSameBytes(benchmark::State& state)
+{
+    auto home = homeWith(History::TenYearsMoved);
+    const QString path = AppHome::filePath(QStringLiteral("preferences.ini"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        state.SkipWithError("no preferences file");
+    const QByteArray bytes = file.readAll();
+    const long syncsBefore = syncCalls;
+    for (auto _ : state) {
+        if (!AtomicFile::write(path, bytes.constData(), bytes.size()))
+            state.SkipWithError("the write failed");
+    }
+    state.counters["syncs_per_save"] = double(syncCalls - syncsBefore) / double(state.iterations());
+    state.counters["preferences_bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_AtomicWriteOfTheSameBytes)->Unit(benchmark::kMicrosecond);
+
+// For comparison only: the ten-year home's flag saved through QSettings, with its lock file.
+void BM_FlagSaveThroughQSettings(benchmark::State& state)
+{
+    auto home = homeWith(History::TenYearsMoved);
+    QSettings settings(AppHome::filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat);
+    bool flag = false;
+    const long syncsBefore = syncCalls;
+    for (auto _ : state) {
+        flag = !flag;
+        settings.setValue(QStringLiteral("DoShowCurrentDevice"), flag);
+        settings.sync();
+    }
+    state.counters["syncs_per_save"] = double(syncCalls - syncsBefore) / double(state.iterations());
+}
+BENCHMARK(BM_FlagSaveThroughQSettings)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,6 +166,8 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReport reporter({{"BM_FlagSaveWithTenYearsOfHistory", "BM_FlagSaveWithNoHistory", 2},
+                          {"BM_FlagSaveWithTenYearsOfHistory", "BM_AtomicWriteOfTheSameBytes", 2},
+                          {"BM_FlagSaveThroughQSettings", "BM_AtomicWriteOfTheSameBytes", 0},
                           {"BM_FlagSaveWithTenYearsInThePreferences", "BM_FlagSaveWithNoHistory", 0}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -19,6 +19,7 @@
 #include "store/HistoryCacheFiles.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
+#include "support/DailyHistoryRow.h"
 #include "support/RatioReport.h"
 #include "support/ScratchFolder.h"
 #include "ui/QuenvarBaseUINavigationController.h"
@@ -43,10 +44,7 @@ const int kDays = 3652;
 
 QStringList entryOf(int back)
 {
-    const QString day = kToday.addDays(-back).toString("yyyy-MM-dd");
-    const QString weight = QString::number(60.0 + (back % 40) / 10.0, 'f', 1);
-    return {QString::number(100000 + back), day + " 07:30:00", "152", "18.1", weight, "22.3", "21.5", "6", "55.2", "33",
-            "40.2", "26", "2", "172", "1990-04-02", "1", "0", "86", "80", "95", "480", "0", "4", "0", "0", "0"};
+    return dailyHistoryRow(kToday, back);
 }
 
 // The person's home: a trusted history cache and a chart cache of ten years, with its rebuild.

@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     // Attached first, so what the first screen starts on the network waits for the first paint.
     ApplicationLifeCycle lifeCycle;
     lifeCycle.attach();
-    ApplicationLifeCycle::afterFirstPaint(&app, [] { StartUpPictures::finishRecording(); });
+    lifeCycle.whenFirstPainted([] { StartUpPictures::finishRecording(); });
     AppDelegate* delegate = AppDelegate::sharedAppDelegate();
     delegate->applicationDidFinishLaunchingWithOptions();
     // Installed last, so it sees the first painted window before the work the life cycle holds

@@ -31,6 +31,14 @@ void ApplicationLifeCycle::afterFirstPaint(QObject* context, std::function<void(
     FirstPaint::after(context, std::move(work));
 }
 
+void ApplicationLifeCycle::whenFirstPainted(std::function<void()> work)
+{
+    if (m_paintSeen)
+        work();
+    else
+        m_atFirstPaint.append(std::move(work));
+}
+
 void ApplicationLifeCycle::attach()
 {
     if (!m_painted && !m_waiting) {
@@ -52,15 +60,22 @@ bool ApplicationLifeCycle::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::Expose || !window || !window->isVisible())
         return false;
     qGuiApp->removeEventFilter(this);
-    // The window paints while it handles this event; what was held follows once it has.
+    // The window paints while it handles this event, and what it posted meanwhile is handled in
+    // the turn after; what was held (threads, the network, the first requests) starts in the
+    // turn after that, once the window is on screen.
     QTimer::singleShot(0, this, [this] {
-        m_painted = true;
-        // Until now the network counts as reachable; its plugin is not needed for the first paint.
-        Reachability::shared()->startBackend();
-        if (std::exchange(m_waiting, false))
-            FirstPaint::painted();
-        if (const std::optional<Qt::ApplicationState> held = std::exchange(m_held, std::nullopt))
-            stateChanged(*held);
+        m_paintSeen = true;
+        for (const std::function<void()>& work : std::exchange(m_atFirstPaint, {}))
+            work();
+        QTimer::singleShot(0, this, [this] {
+            m_painted = true;
+            // Until now the network counts as reachable; its plugin is not needed for the first paint.
+            Reachability::shared()->startBackend();
+            if (std::exchange(m_waiting, false))
+                FirstPaint::painted();
+            if (const std::optional<Qt::ApplicationState> held = std::exchange(m_held, std::nullopt))
+                stateChanged(*held);
+        });
     });
     return false;
 }

@@ -26,6 +26,9 @@ public:
     // at once when it has been, or when no attached life cycle is waiting for it. Work whose
     // context is gone by then is dropped (FirstPaint).
     static void afterFirstPaint(QObject* context, std::function<void()> work);
+    // Runs the work right after the first window has painted, a turn before what
+    // afterFirstPaint() holds: for quick work that records what that paint needed.
+    void whenFirstPainted(std::function<void()> work);
 
     // The calls for one change of state, in order.
     static QList<Event> eventsForTransition(Qt::ApplicationState from, Qt::ApplicationState to);
@@ -40,6 +43,8 @@ private:
     Qt::ApplicationState m_state = Qt::ApplicationInactive;
     // The state reached while the first window was still unpainted.
     std::optional<Qt::ApplicationState> m_held;
+    QList<std::function<void()>> m_atFirstPaint;
+    bool m_paintSeen = false;
     bool m_painted = false;
     bool m_waiting = false;
 };

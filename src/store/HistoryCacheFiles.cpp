@@ -5,6 +5,7 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "platform/foundation/UserDefaults.h"
+#include "store/ParsedMonthFiles.h"
 #include "store/PropertyListFolder.h"
 #include "store/QuenvarUserDefault.h"
 
@@ -159,16 +160,27 @@ QVariantMap& knownDays(const QString& key)
     if (found != m.days.end())
         return *found;
     QVariantMap days;
+    // Months parsed by an earlier process and unchanged since come from its compact copy.
+    ParsedMonthFiles parsed(folder.path());
+    QStringList months;
     const QStringList files = QDir(folder.path()).entryList(QDir::Files);
     for (const QString& file : files) {
         // What a killed write left, or a file set aside as unreadable, is no month of the cache.
         if (AtomicFile::isTemporaryName(file) || UnreadableFile::isAsideName(file))
             continue;
-        const QVariantMap month = folder.readDictionary(file);
-        for (auto day = month.cbegin(); day != month.cend(); ++day)
+        months.append(file);
+        std::optional<QVariantMap> month = parsed.days(file);
+        if (!month) {
+            month = parsed.parse(file, [&] {
+                QVariantMap read = folder.readDictionary(file);
+                makeTextRows(read);
+                return read;
+            });
+        }
+        for (auto day = month->cbegin(); day != month->cend(); ++day)
             days.insert(day.key(), day.value());
     }
-    makeTextRows(days);
+    parsed.keepOnly(months);
     return *m.days.insert(key, days);
 }
 

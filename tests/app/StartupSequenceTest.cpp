@@ -20,6 +20,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -206,6 +208,41 @@ TEST_F(StartupTest, NetworkPluginIsLoadedAfterTheFirstWindowIsPaintedNotBefore)
 
     TestUi::settle();
     EXPECT_TRUE(Reachability::shared()->backendStarted());
+}
+
+// What the first paint needed is recorded in the turn right after it; the held work (threads,
+// the network, the first requests) starts a turn later still, after whatever was posted as the
+// window painted (the start-up measurement's quit above all).
+TEST_F(StartupTest, HeldWorkStartsAfterWhatThePaintingTurnPosted)
+{
+    ApplicationLifeCycle lifeCycle;
+    QStringList order;
+    lifeCycle.attach();
+    // Watches before the life cycle does, as the measurement's quit does.
+    struct PaintWatch : QObject {
+        QStringList* order;
+        bool seen = false;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (!seen && event->type() == QEvent::Expose && qobject_cast<QWindow*>(watched)) {
+                seen = true;
+                QTimer::singleShot(0, this, [this] {
+                    *order << QStringLiteral("window turn");
+                    QMetaObject::invokeMethod(this, [this] { *order << QStringLiteral("posted then"); }, Qt::QueuedConnection);
+                });
+            }
+            return false;
+        }
+    } watch;
+    watch.order = &order;
+    qApp->installEventFilter(&watch);
+    lifeCycle.whenFirstPainted([&] { order << QStringLiteral("recorded"); });
+    ApplicationLifeCycle::afterFirstPaint(qApp, [&] { order << QStringLiteral("held"); });
+
+    ASSERT_TRUE(app()->applicationDidFinishLaunchingWithOptions());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return order.contains(QStringLiteral("held")); }));
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(order, (QStringList{"window turn", "recorded", "posted then", "held"}));
 }
 
 TEST_F(StartupTest, OfflineActivationAsksNothing)

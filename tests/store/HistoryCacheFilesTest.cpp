@@ -16,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -328,4 +329,50 @@ TEST_F(HistoryCacheFilesTest, LeftoversOfAKilledWriteAndDamagedMonthsAreNotReadA
     ASSERT_TRUE(HistoryCacheFiles::changeDays(cacheOf("2026-11-05", "60.8"), key));
     restart();
     EXPECT_EQ(HistoryCacheFiles::days(key), withDays(cacheOf("2026-12-01", "61.0"), cacheOf("2026-11-05", "60.8")));
+}
+
+// A new process takes the months it finds unchanged from the compact copy the last one left, and
+// parses the rest: what it reads is always what the month files hold, whatever happened to the
+// copy or to a month behind its back.
+TEST_F(HistoryCacheFilesTest, ANewProcessReadsWhatTheMonthFilesHoldWhateverHappenedToTheParsedCopy)
+{
+    const QString key = HistoryCacheFiles::keyForUser(9);
+    const QString folder = HistoryCacheFiles::folderPath() + u'/' + key;
+    const QString copy = folder + QStringLiteral("/.parsed");
+    const QVariantMap stored = withDays(cacheOf("2026-12-01", "61.0"), cacheOf("2026-11-03", "60.2"));
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        QVariantMap expected;
+    };
+    const std::vector<Case> cases{
+        {"nothing changed", [] {}, stored},
+        {"the copy is missing", [&] { QFile::remove(copy); }, stored},
+        {"the copy is cut short", [&] { writeMonthFile(copy, monthFileBytes(copy).left(monthFileBytes(copy).size() / 2)); }, stored},
+        {"the copy is garbage", [&] { writeMonthFile(copy, QByteArray(400, '\xa7')); }, stored},
+        {"the copy is empty", [&] { writeMonthFile(copy, QByteArray()); }, stored},
+        {"a month was rewritten behind the copy's back",
+         [&] {
+             QByteArray december = monthFileBytes(folder + QStringLiteral("/2026-12"));
+             december.replace("61.0", "59.5");
+             writeMonthFile(folder + QStringLiteral("/2026-12"), december);
+         },
+         withDays(cacheOf("2026-12-01", "59.5"), cacheOf("2026-11-03", "60.2"))},
+        {"a month was removed", [&] { QFile::remove(folder + QStringLiteral("/2026-11")); }, cacheOf("2026-12-01", "61.0")},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(HistoryCacheFiles::setDays(QVariant(), key));
+        ASSERT_TRUE(HistoryCacheFiles::setDays(stored, key));
+        restart();
+        ASSERT_EQ(HistoryCacheFiles::days(key), stored) << c.what;  // leaves the copy
+        ASSERT_TRUE(QFileInfo::exists(copy)) << c.what;
+        c.damage();
+        restart();
+        EXPECT_EQ(HistoryCacheFiles::days(key), c.expected) << c.what;
+        // The copy was made good again: the next process reads the same from it.
+        restart();
+        EXPECT_EQ(HistoryCacheFiles::days(key), c.expected) << c.what << ", read again";
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".parsed.")), QStringList())
+            << c.what << ": no temporary file stays";
+    }
 }

@@ -1,16 +1,128 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
+#include "platform/foundation/PreferencesText.h"
+#include "platform/foundation/UnreadableFile.h"
 
-#include <QSettings>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSet>
+#include <QTextStream>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+#include <mutex>
+#include <optional>
+
+namespace {
+
+// The file as the system last changed it: a write here or by another process gives another one
+// (each write replaces the file, so even a rewrite within one clock tick has another inode).
+struct FileStamp {
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp& o) const
+    {
+        return inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
+            && modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec
+            && changed.tv_nsec == o.changed.tv_nsec;
+    }
+    bool operator!=(const FileStamp& o) const { return !(*this == o); }
+};
+
+std::optional<FileStamp> stampOf(const QByteArray& encodedPath)
+{
+    struct stat st {};
+    if (::stat(encodedPath.constData(), &st) != 0)
+        return std::nullopt;
+    return FileStamp{st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// The app reads and writes its preferences on the main thread; a stray call from a worker must
+// still not tear the values apart.
+std::recursive_mutex& preferencesLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+bool isAtOrBelow(const QString& candidate, const QString& key)
+{
+    return candidate == key || (candidate.size() > key.size() && candidate.startsWith(key) && candidate.at(key.size()) == u'/');
+}
+
+} // namespace
+
+// The preferences of one home: what the file held when last read or written, with the changes
+// made here since.
+struct UserDefaults::Home {
+    QString path;
+    QByteArray encodedPath;
+    QVariantMap values;
+    std::optional<FileStamp> stamp;  // of the file as `values` last took it in; none: missing
+    QVariantMap set;                 // changed here and not written yet
+    QSet<QString> removed;           // removed here and not written yet
+
+    explicit Home(const QString& path) : path(path), encodedPath(QFile::encodeName(path)) { takeInFile(); }
+
+    bool changed() const { return !set.isEmpty() || !removed.isEmpty(); }
+
+    // Reads the file and lays this process's unwritten changes over it. A file that is not text
+    // is moved aside and reads as missing.
+    void takeInFile()
+    {
+        stamp = stampOf(encodedPath);
+        values.clear();
+        if (stamp) {
+            QFile file(path);
+            const std::optional<QVariantMap> read =
+                file.open(QIODevice::ReadOnly) ? PreferencesText::read(file.readAll()) : std::optional<QVariantMap>(QVariantMap());
+            file.close();
+            if (read) {
+                values = *read;
+            } else {
+                UnreadableFile::moveAside(path);
+                stamp = std::nullopt;
+            }
+        }
+        for (const QString& key : std::as_const(removed))
+            values.remove(key);
+        for (auto it = set.constBegin(); it != set.constEnd(); ++it)
+            values.insert(it.key(), it.value());
+    }
+
+    void write()
+    {
+        QString error;
+        const QByteArray bytes = PreferencesText::write(values);
+        if (!AtomicFile::write(path, bytes.constData(), bytes.size(), &error)) {
+            QTextStream(stderr) << "quenvar: the preferences were not saved (" << error << ")\n";
+            return;
+        }
+        set.clear();
+        removed.clear();
+        stamp = stampOf(encodedPath);
+    }
+};
 
 UserDefaults& UserDefaults::standard()
 {
     static UserDefaults* instance = [] {
         auto* d = new UserDefaults;
-        AppHome::addResetHandler([d] { d->m_settings.reset(); });
+        AppHome::addResetHandler([d] {
+            const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
+            // What was changed in the home left behind is written there first.
+            if (d->m_home && d->m_home->changed())
+                d->m_home->write();
+            d->m_home.reset();
+        });
         return d;
     }();
     return *instance;
@@ -19,17 +131,17 @@ UserDefaults& UserDefaults::standard()
 UserDefaults::UserDefaults() = default;
 UserDefaults::~UserDefaults() = default;
 
-QSettings& UserDefaults::settings() const
+UserDefaults::Home& UserDefaults::home() const
 {
-    if (!m_settings)
-        m_settings = std::make_unique<QSettings>(AppHome::filePath(QStringLiteral("preferences.ini")),
-                                                 QSettings::IniFormat);
-    return *m_settings;
+    if (!m_home)
+        m_home = std::make_unique<Home>(AppHome::filePath(QStringLiteral("preferences.ini")));
+    return *m_home;
 }
 
 QVariant UserDefaults::objectForKey(const QString& key) const
 {
-    return settings().value(key);
+    const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
+    return home().values.value(key);
 }
 
 QString UserDefaults::stringForKey(const QString& key) const
@@ -63,19 +175,22 @@ double UserDefaults::doubleForKey(const QString& key) const
 
 bool UserDefaults::contains(const QString& key) const
 {
-    return settings().contains(key);
+    const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
+    return home().values.contains(key);
 }
 
 QStringList UserDefaults::allKeys() const
 {
-    return settings().allKeys();
+    const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
+    return home().values.keys();
 }
 
 bool UserDefaults::holds(const QString& key, const QVariant& value) const
 {
-    const QVariant current = settings().value(key);
-    if (!current.isValid())
+    const auto found = home().values.constFind(key);
+    if (found == home().values.constEnd() || !found->isValid())
         return false;
+    const QVariant& current = *found;
     if (current.metaType() == value.metaType())
         return current == value;
     // Read back from the file a flag is the text "true" or "false".
@@ -86,16 +201,22 @@ bool UserDefaults::holds(const QString& key, const QVariant& value) const
 
 void UserDefaults::store(const QVariant& value, const QString& key)
 {
+    const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
     // The same value again leaves the file alone, so synchronize() writes nothing.
-    if (!holds(key, value))
-        settings().setValue(key, value);
+    if (holds(key, value))
+        return;
+    Home& h = home();
+    h.values.insert(key, value);
+    h.set.insert(key, value);
+    h.removed.remove(key);
+    writeSoon();
 }
 
 void UserDefaults::setObject(const QVariant& value, const QString& key)
 {
     // Setting nothing removes the key, as the phone platform did.
     if (!value.isValid() || NullMarker::is(value))
-        settings().remove(key);
+        removeObjectForKey(key);
     else
         store(value, key);
 }
@@ -103,5 +224,45 @@ void UserDefaults::setObject(const QVariant& value, const QString& key)
 void UserDefaults::setBool(bool value, const QString& key) { store(value, key); }
 void UserDefaults::setInteger(qint64 value, const QString& key) { store(value, key); }
 void UserDefaults::setDouble(double value, const QString& key) { store(value, key); }
-void UserDefaults::removeObjectForKey(const QString& key) { settings().remove(key); }
-void UserDefaults::synchronize() { settings().sync(); }
+
+void UserDefaults::removeObjectForKey(const QString& key)
+{
+    const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
+    Home& h = home();
+    bool any = false;
+    for (auto it = h.values.begin(); it != h.values.end();) {
+        if (isAtOrBelow(it.key(), key)) {
+            h.set.remove(it.key());
+            h.removed.insert(it.key());
+            it = h.values.erase(it);
+            any = true;
+        } else {
+            ++it;
+        }
+    }
+    if (any)
+        writeSoon();
+}
+
+void UserDefaults::synchronize()
+{
+    const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
+    Home& h = home();
+    if (stampOf(h.encodedPath) != h.stamp)
+        h.takeInFile();
+    if (h.changed())
+        h.write();
+}
+
+void UserDefaults::writeSoon()
+{
+    if (m_writeQueued || !QCoreApplication::instance())
+        return;
+    m_writeQueued = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+        const std::lock_guard<std::recursive_mutex> lock(preferencesLock());
+        m_writeQueued = false;
+        if (m_home && m_home->changed())
+            synchronize();
+    });
+}

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-class QSettings;
-
-// The app's preferences: an INI file in the app's home. Main thread only.
+// The app's preferences: preferences.ini in the app's home, read once per home and replaced
+// whole (and synced once) when a value changed. Meant for the main thread; a call from another
+// thread is serialised with it.
 class UserDefaults
 {
 public:
@@ -27,16 +27,23 @@ public:
     void setBool(bool value, const QString& key);
     void setInteger(qint64 value, const QString& key);
     void setDouble(double value, const QString& key);
+    // Removes the key and every key below it ("key/...").
     void removeObjectForKey(const QString& key);
-    // Writes the file when something changed since the last time.
+    // Takes in what another process wrote to the file since it was last read, and writes the
+    // file when something changed here since the last write. A change not synchronized is
+    // written from the event loop soon after, or when the home moves.
     void synchronize();
 
     ~UserDefaults();
 
 private:
+    struct Home;
+
     UserDefaults();
-    QSettings& settings() const;
+    Home& home() const;
     bool holds(const QString& key, const QVariant& value) const;
     void store(const QVariant& value, const QString& key);
-    mutable std::unique_ptr<QSettings> m_settings;
+    void writeSoon();
+    mutable std::unique_ptr<Home> m_home;
+    bool m_writeQueued = false;
 };

@@ -1,0 +1,165 @@
+// The history screen opened for the first time in a new process over ten years of daily
+// measurements, as after a launch: nothing of the history cache parsed yet. Each measurement is
+// a new process (this program started again with a role), alternating with a new process that
+// reads the same rows raw from SQLite, every column as text. Prints the medians and the ratio.
+// A third process opens the screen without the compact copy of the parsed months (as after an
+// update, or when every month changed): every month file is parsed, as before that copy.
+// Only the opening (or the read) is timed, not the process's own start. To profile one open:
+// "--role prepare DIR", then "--role history DIR" under the profiler.
+#include "history/HistoryViewController.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/Window.h"
+#include "store/HistoryCacheFiles.h"
+#include "store/ParsedMonthFiles.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+#include "support/DailyHistoryRow.h"
+#include "support/NewProcessRun.h"
+#include "ui/QuenvarBaseUINavigationController.h"
+#include "ui/QuenvarBaseViewController.h"
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QDate kToday(2026, 6, 15);
+const int kDays = 3652;
+const int kRounds = 15;
+
+QStringList entryOf(int back)
+{
+    return dailyHistoryRow(kToday, back);
+}
+
+QString rawFile(const QString& home)
+{
+    return QDir(home).filePath(QStringLiteral("raw.sqlite"));
+}
+
+// The person's home with a trusted history cache of ten years, and the same rows in a plain table.
+void prepareHome(const QString& home)
+{
+    AppHome::setPath(home);
+    QuenvarDB().createDataBase();
+    QuenvarUserDefault::SaveCurrentUser(QVariantMap{{"id", "1"}, {"serverID", "5"}, {"usertype", "0"}});
+    QuenvarUserDefault::SaveCurrentUserInfo(QVariantMap{{"id", "1"}, {"serverID", "5"}, {"usertype", "0"}});
+    QVariantMap cache;
+    for (int back = 0; back < kDays; ++back) {
+        const QStringList entry = entryOf(back);
+        cache.insert(entry.at(1).left(10), QVariantList{QVariant(entry)});
+    }
+    HistoryCacheFiles::setDays(cache, "Default_HaveHistoryMeasurement5");
+    UserDefaults::standard().setBool(true, "historyDataHaveDownload5");
+    UserDefaults::standard().setBool(true, "Default_HaveAllMeasurement5");
+    UserDefaults::standard().synchronize();
+
+    sqlite3* db = nullptr;
+    sqlite3_open(rawFile(home).toUtf8().constData(), &db);
+    std::string create = "CREATE TABLE history(day TEXT";
+    std::string values = "?";
+    for (int c = 0; c < 26; ++c) {
+        create += ", s" + std::to_string(c) + " TEXT";
+        values += ",?";
+    }
+    sqlite3_exec(db, (create + ")").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, ("INSERT INTO history VALUES (" + values + ")").c_str(), -1, &insert, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int back = 0; back < kDays; ++back) {
+        const QStringList entry = entryOf(back);
+        const QByteArray day = entry.at(1).left(10).toUtf8();
+        sqlite3_bind_text(insert, 1, day.constData(), int(day.size()), SQLITE_TRANSIENT);
+        for (int c = 0; c < 26; ++c) {
+            const QByteArray text = entry.at(c).toUtf8();
+            sqlite3_bind_text(insert, c + 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+
+// Child roles: print the nanoseconds taken, or nothing when the run went wrong.
+int openHistory(const QString& home, bool withoutParsedCopy)
+{
+    AppHome::setPath(home);
+    if (withoutParsedCopy)
+        QFile::remove(HistoryCacheFiles::folderPath() + QStringLiteral("/Default_HaveHistoryMeasurement5/")
+                      + ParsedMonthFiles::fileName());
+    Clock::setFixed(QDateTime(kToday, QTime(9, 0)));
+    Window window;
+    auto* navigation = new QuenvarBaseUINavigationController(new QuenvarBaseViewController);
+    window.setRootViewController(navigation);
+    window.show();
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    auto* history = new HistoryViewController;
+    history->setUserId("5");
+    navigation->pushViewController(history, false);
+    QCoreApplication::processEvents();
+    window.grab();
+    const qint64 taken = timer.nsecsElapsed();
+    if (history->listedDays().size() != kDays)
+        return 1;
+    std::printf("%lld\n", static_cast<long long>(taken));
+    return 0;
+}
+
+int readRaw(const QString& home)
+{
+    return timeRawRead(rawFile(home), "SELECT * FROM history ORDER BY day DESC", kDays);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--role") == 0) {
+        QApplication app(argc, argv);
+        const QString home = QString::fromLocal8Bit(argv[3]);
+        if (std::strcmp(argv[2], "prepare") == 0) {
+            prepareHome(home);
+            return 0;
+        }
+        if (std::strcmp(argv[2], "history") == 0 || std::strcmp(argv[2], "history-unparsed") == 0)
+            return openHistory(home, std::strcmp(argv[2], "history-unparsed") == 0);
+        return readRaw(home);
+    }
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    prepareHome(home.path());
+    // The first open leaves the compact copy of the parsed months, as any open does.
+    runInNewProcess(QStringLiteral("history"), home.path());
+    // The open without the copy rebuilds it; the next history run finds it as after any open.
+    std::vector<std::vector<double>> times;
+    if (!runRolesInTurn({QStringLiteral("history"), QStringLiteral("raw"), QStringLiteral("history-unparsed")},
+                        home.path(), kRounds, times)) {
+        std::fprintf(stderr, "a run failed\n");
+        return 1;
+    }
+    const double o = medianOf(times[0]), r = medianOf(times[1]), u = medianOf(times[2]);
+    std::printf("medians of %d alternating new processes, ten years (%d days):\n", kRounds, kDays);
+    std::printf("  history screen, first open                 %8.2f ms\n", o);
+    std::printf("  raw SQLite read of the same rows            %8.2f ms\n", r);
+    std::printf("  first open without the parsed months' copy %8.2f ms\n", u);
+    std::printf("  first open / raw read                 %6.2fx (goal 3x) %s\n", o / r, o / r <= 3 ? "met" : "MISSED");
+    std::printf("  first open without the copy / raw read %6.2fx\n", u / r);
+    return 0;
+}

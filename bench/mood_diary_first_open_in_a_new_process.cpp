@@ -1,0 +1,158 @@
+// The mood diary's list opened for the first time in a new process over ten years of entries
+// (three a day: the morning one kept on the phone, the others uploaded), as after a launch:
+// nothing of the diary files parsed yet. Each measurement is a new process (this program started
+// again with a role), alternating with a new process that reads the same entries raw from
+// SQLite, every column as text. Prints the medians and the ratio. Only the opening (or the read)
+// is timed, not the process's own start. To profile one open: "--role prepare DIR", then
+// "--role diary DIR" under the profiler.
+#include "diary/MoodDiaryViewController.h"
+#include "diary/rules/MoodDiaryManager.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/HeapPolicy.h"
+#include "platform/foundation/NumberText.h"
+#include "store/PropertyListFolder.h"
+#include "store/QuenvarUserDefault.h"
+#include "support/NewProcessRun.h"
+
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QDate kToday(2015, 6, 30);
+const int kDays = 3652;
+const int kRounds = 15;
+const QString kUser = QStringLiteral("5");
+const char* const kColumns[] = {"diary_id", "user_id", "measurement_id", "mood_type", "weather_type", "content",
+                                "local_created_at"};
+
+QVariantMap diaryEntry(const QDate& day, const char* time, int diaryId)
+{
+    const QString at = day.toString(QStringLiteral("yyyy-MM-dd ")) + QLatin1String(time);
+    return {{"diary_id", QString::number(diaryId)}, {"user_id", kUser}, {"measurement_id", "0"},
+            {"mood_type", QString::number(day.day() % 10 + 1)}, {"weather_type", QString::number(day.month() % 8 + 1)},
+            {"content", QStringLiteral("今天的心情记录，第%1天").arg(day.toJulianDay())}, {"local_created_at", at}};
+}
+
+QString rawFile(const QString& home)
+{
+    return QDir(home).filePath(QStringLiteral("raw.sqlite"));
+}
+
+// The home with the diary's three files, and the same entries in a plain table.
+void prepareHome(const QString& home)
+{
+    AppHome::setPath(home);
+    QuenvarUserDefault::SaveCurrentUserInfo(QVariantMap{{"id", "1"}, {"serverID", kUser}});
+    QVariantList uploaded, notUploaded, all;
+    int id = 1;
+    for (int i = 0; i < kDays; ++i) {
+        const QDate day = kToday.addDays(-i);
+        const QVariantMap evening = diaryEntry(day, "21:00:00", id++), noon = diaryEntry(day, "12:00:00", id++),
+                          morning = diaryEntry(day, "08:00:00", -1);
+        uploaded << evening << noon;
+        notUploaded << QVariant(QVariantList{QVariant(morning)});
+        all << evening << noon << morning;
+    }
+    const MoodDiaryManager diaries(kUser);
+    PropertyListFolder(diaries.createUserMoodDiaryDirectory()).save(QStringLiteral("unUploadedFilePath"), QVariant(notUploaded));
+    diaries.saveAllMoodDiaries(uploaded);
+    // The merged list as the app leaves it after its first look.
+    diaries.getCurrentAllDiaries();
+
+    sqlite3* db = nullptr;
+    sqlite3_open(rawFile(home).toUtf8().constData(), &db);
+    std::string create = "CREATE TABLE diary(";
+    std::string values;
+    for (const char* column : kColumns) {
+        create += std::string(values.empty() ? "" : ", ") + column + " TEXT";
+        values += values.empty() ? "?" : ",?";
+    }
+    sqlite3_exec(db, (create + ")").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, ("INSERT INTO diary VALUES (" + values + ")").c_str(), -1, &insert, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (const QVariant& entry : all) {
+        int c = 0;
+        for (const char* column : kColumns) {
+            const QByteArray text = entry.toMap().value(QLatin1String(column)).toString().toUtf8();
+            sqlite3_bind_text(insert, ++c, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+
+// Child roles: print the nanoseconds taken, or nothing when the run went wrong.
+int openDiary(const QString& home)
+{
+    HeapPolicy::keepFreedHeapForReuse();  // as the app runs
+    NumberText::installCLocale();
+    AppHome::setPath(home);
+    Clock::setFixed(QDateTime(kToday, QTime(23, 0)));
+    QElapsedTimer timer;
+    timer.start();
+    auto* screen = new MoodDiaryViewController;
+    screen->resize(320, 504);
+    screen->loadViewIfNeeded();
+    screen->viewWillAppear(false);
+    screen->grab();
+    const qint64 taken = timer.nsecsElapsed();
+    delete screen;
+    if (MoodDiaryManager(kUser).getCurrentAllDiaries().size() != kDays)
+        return 1;
+    std::printf("%lld\n", static_cast<long long>(taken));
+    return 0;
+}
+
+int readRaw(const QString& home)
+{
+    return timeRawRead(rawFile(home), "SELECT * FROM diary ORDER BY local_created_at DESC", 3 * kDays);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--role") == 0) {
+        QApplication app(argc, argv);
+        const QString home = QString::fromLocal8Bit(argv[3]);
+        if (std::strcmp(argv[2], "prepare") == 0) {
+            prepareHome(home);
+            std::printf("0\n");
+            return 0;
+        }
+        return std::strcmp(argv[2], "diary") == 0 ? openDiary(home) : readRaw(home);
+    }
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    if (runInNewProcess(QStringLiteral("prepare"), home.path()) < 0 || !QFile::exists(rawFile(home.path()))) {
+        std::fprintf(stderr, "the home was not prepared\n");
+        return 1;
+    }
+    std::vector<std::vector<double>> times;
+    if (!runRolesInTurn({QStringLiteral("diary"), QStringLiteral("raw")}, home.path(), kRounds, times)) {
+        std::fprintf(stderr, "a run failed\n");
+        return 1;
+    }
+    const double o = medianOf(times[0]), r = medianOf(times[1]);
+    std::printf("medians of %d alternating new processes, ten years (%d entries):\n", kRounds, 3 * kDays);
+    std::printf("  mood diary list, first open      %8.2f ms\n", o);
+    std::printf("  raw SQLite read of the same rows %8.2f ms\n", r);
+    std::printf("  ratio %.2fx (goal 3x) %s\n", o / r, o / r <= 3 ? "met" : "MISSED");
+    return 0;
+}

@@ -1,0 +1,251 @@
+// The preferences file as the app writes it and as every earlier install wrote it (through
+// QSettings' INI form): each reads the other's values alike, a damaged file is moved aside, and a
+// write cut off by a kill leaves the previous file whole.
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/PreferencesText.h"
+#include "platform/foundation/UnreadableFile.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+QByteArray bytesOfFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytesToFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// What QSettings reads back from a file, by key, as a new process would: from a copy under a
+// name it never saw, since it keeps what it read or wrote of a file by name.
+QVariantMap readByQSettings(const QString& path)
+{
+    static int copies = 0;
+    const QString copy = path + QStringLiteral(".read-%1").arg(++copies);
+    QFile::copy(path, copy);
+    const QSettings settings(copy, QSettings::IniFormat);
+    QVariantMap values;
+    for (const QString& key : settings.allKeys())
+        values.insert(key, settings.value(key));
+    QFile::remove(copy);
+    return values;
+}
+
+struct StoredValue {
+    const char* what;
+    QString key;
+    QVariant value;
+};
+
+// Values the app keeps in its preferences, and the ones whose text form needs care: separators,
+// quotes and escapes, text beyond ASCII, the "@" forms, lists, and the maps older installs kept.
+std::vector<StoredValue> storedValues()
+{
+    QVariantMap history;
+    history.insert(QStringLiteral("2026-06-15"),
+                   QVariantList{QVariant(QStringList{QStringLiteral("100000"), QStringLiteral("2026-06-15 07:30:00"),
+                                                     QStringLiteral("61.5")})});
+    return {
+        {"a plain text", QStringLiteral("heatQuantityUnit"), QStringLiteral("kcal")},
+        {"a flag", QStringLiteral("DoReceivePush"), true},
+        {"a flag off", QStringLiteral("DoShowCurrentDevice"), false},
+        {"an integer", QStringLiteral("startViewControllerIndex"), qint64(2)},
+        {"a large integer", QStringLiteral("lastSync"), qint64(1781234567890LL)},
+        {"a fraction", QStringLiteral("goalWeight"), 61.25},
+        {"a short fraction", QStringLiteral("tenth"), 0.1},
+        {"an empty text", QStringLiteral("DefaultSession"), QString()},
+        {"separators", QStringLiteral("sep"), QStringLiteral("a, b; c = d")},
+        {"spaces around", QStringLiteral("spaced"), QStringLiteral("  padded  ")},
+        {"quotes and backslashes", QStringLiteral("quoted"), QStringLiteral("say \"hi\" \\ C:\\dir")},
+        {"control characters", QStringLiteral("lines"), QStringLiteral("one\ntwo\tthree\r\x01" "7")},
+        {"a NUL character", QStringLiteral("nul"), QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("1")},
+        {"Chinese and an emoji", QStringLiteral("nick"), QStringLiteral("小明 \U0001F600")},
+        {"a leading @", QStringLiteral("mail"), QStringLiteral("@Variant(not one)")},
+        {"a key with spaces and Chinese", QStringLiteral("体重 goal%"), QStringLiteral("x")},
+        {"a key in a section", QStringLiteral("group/inner/key"), QStringLiteral("deep")},
+        {"a section named General", QStringLiteral("General/x"), QStringLiteral("y")},
+        {"a text list", QStringLiteral("list"), QStringList{QStringLiteral("a"), QStringLiteral("b, c"), QString()}},
+        {"a list of one", QStringLiteral("one"), QStringList{QStringLiteral("only")}},
+        {"an empty list", QStringLiteral("none"), QStringList()},
+        {"a mixed list", QStringLiteral("mixed"), QVariantList{1, QStringLiteral("two"), QVariantMap{{"k", "v"}}}},
+        {"bytes", QStringLiteral("token"), QByteArray("\x00\x01\x7f\x80\xff" "abc", 8)},
+        {"a date", QStringLiteral("day"), QDate(2026, 12, 15)},
+        {"a time", QStringLiteral("when"), QDateTime(QDate(2026, 12, 15), QTime(7, 30, 1), Qt::UTC)},
+        {"an older install's history map", QStringLiteral("Default_HaveHistoryMeasurement5"), history},
+    };
+}
+
+TEST(PreferencesText, ReadsAndWritesEveryValueAsQSettingsDoes)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    int n = 0;
+    for (const StoredValue& c : storedValues()) {
+        // Each case its own files: QSettings keeps what it read of a file by name.
+        const QString byQSettings = folder.filePath(QStringLiteral("qsettings-%1.ini").arg(++n));
+        const QString byApp = folder.filePath(QStringLiteral("app-%1.ini").arg(n));
+        {
+            QSettings settings(byQSettings, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("before"), QStringLiteral("1"));
+            settings.setValue(c.key, c.value);
+            settings.setValue(QStringLiteral("zafter"), QStringLiteral("2"));
+        }
+        // What every version read back from its own file.
+        const QVariantMap expected = readByQSettings(byQSettings);
+        ASSERT_EQ(expected.size(), 3) << c.what;
+
+        const std::optional<QVariantMap> readHere = PreferencesText::read(bytesOfFile(byQSettings));
+        ASSERT_TRUE(readHere) << c.what;
+        EXPECT_EQ(*readHere, expected) << c.what << "\n" << bytesOfFile(byQSettings).toStdString();
+
+        QVariantMap written{{QStringLiteral("before"), QStringLiteral("1")}, {QStringLiteral("zafter"), QStringLiteral("2")}};
+        written.insert(c.key, c.value);
+        const QByteArray bytes = PreferencesText::write(written);
+        writeBytesToFile(byApp, bytes);
+        EXPECT_EQ(readByQSettings(byApp), expected) << c.what << "\n" << bytes.toStdString();
+        EXPECT_EQ(PreferencesText::read(bytes), std::optional<QVariantMap>(expected)) << c.what;
+    }
+}
+
+TEST(PreferencesText, TellsDamagedBytesAndLeavesOutALineCutShort)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        std::optional<QVariantMap> values;
+    };
+    const std::vector<Case> cases{
+        {"empty", QByteArray(), QVariantMap()},
+        {"comments and blank lines", "; a note\n\n# another\n[General]\na=1\n", QVariantMap{{"a", "1"}}},
+        {"Windows line ends", "[General]\r\na=1\r\nb=x y\r\n", QVariantMap{{"a", "1"}, {"b", "x y"}}},
+        {"cut within the last line", "[General]\na=1\nb=long val", QVariantMap{{"a", "1"}}},
+        {"cut within a quoted text", "[General]\na=\"x, y", QVariantMap()},
+        {"a line that is no setting", "[General]\nnot a setting\na=1\n", QVariantMap{{"a", "1"}}},
+        {"overwritten with other bytes", QByteArray(64, '\xa7'), std::nullopt},
+        {"a NUL byte", QByteArray("[General]\na=1\n\0\n", 16), std::nullopt},
+        {"a binary value that does not decode", "[General]\nm=@Variant(\\0\\0\\0\\b)\na=1\n", QVariantMap{{"a", "1"}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PreferencesText::read(c.bytes), c.values) << c.what;
+}
+
+class PreferencesFile : public ::testing::Test
+{
+protected:
+    void TearDown() override { AppHome::setPath(TestEnvironment::homePath()); }
+
+    // A new launch on the same home.
+    static void relaunch() { AppHome::setPath(TestEnvironment::homePath()); }
+    static QString file() { return AppHome::filePath(QStringLiteral("preferences.ini")); }
+};
+
+// Damage to the file never stops the app: it is kept aside for a look, the preferences read as
+// new, and the next save writes a whole file again.
+TEST_F(PreferencesFile, ADamagedFileIsMovedAsideAndTheNextSaveWritesAWholeOne)
+{
+    const QByteArray garbage(300, '\xa7');
+    writeBytesToFile(file(), garbage);
+    relaunch();
+    UserDefaults& defaults = UserDefaults::standard();
+    EXPECT_EQ(defaults.allKeys(), QStringList());
+    ASSERT_EQ(UnreadableFile::movedByThisProcess().value(UnreadableFile::movedByThisProcess().size() - 1), file());
+    EXPECT_EQ(bytesOfFile(file() + QStringLiteral(".unreadable")), garbage);
+
+    defaults.setObject(QStringLiteral("kJ"), QStringLiteral("heatQuantityUnit"));
+    defaults.synchronize();
+    EXPECT_EQ(readByQSettings(file()), (QVariantMap{{"heatQuantityUnit", "kJ"}}));
+}
+
+// Another process that writes the file meanwhile (through QSettings, as an older build or a tool
+// would) keeps what it wrote: a save here lays only its own changes over the file.
+TEST_F(PreferencesFile, ASaveKeepsWhatAnotherWriterWroteMeanwhile)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setObject(QStringLiteral("kcal"), QStringLiteral("heatQuantityUnit"));
+    defaults.setBool(true, QStringLiteral("DoReceivePush"));
+    defaults.synchronize();
+    {
+        QSettings other(file(), QSettings::IniFormat);
+        other.setValue(QStringLiteral("globalThemeColor"), QStringLiteral("green"));
+        other.remove(QStringLiteral("DoReceivePush"));
+    }
+    defaults.setInteger(2, QStringLiteral("startViewControllerIndex"));
+    defaults.synchronize();
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("globalThemeColor")), QStringLiteral("green"));
+    EXPECT_FALSE(defaults.contains(QStringLiteral("DoReceivePush")));
+    EXPECT_EQ(readByQSettings(file()), (QVariantMap{{"heatQuantityUnit", "kcal"},
+                                                    {"globalThemeColor", "green"},
+                                                    {"startViewControllerIndex", "2"}}));
+}
+
+// A change not synchronized by its caller still reaches the file: soon after from the event loop,
+// or when the home moves on.
+TEST_F(PreferencesFile, AChangeNotSynchronizedIsWrittenLater)
+{
+    UserDefaults::standard().setObject(QStringLiteral("red"), QStringLiteral("globalThemeColor"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return readByQSettings(file()).value("globalThemeColor") == "red"; }));
+
+    UserDefaults::standard().setObject(QStringLiteral("blue"), QStringLiteral("globalThemeColor"));
+    QTemporaryDir elsewhere;
+    AppHome::setPath(elsewhere.path());
+    EXPECT_EQ(readByQSettings(TestEnvironment::homePath() + QStringLiteral("/preferences.ini")).value("globalThemeColor"),
+              QVariant(QStringLiteral("blue")));
+}
+
+// A process killed at any moment of its saves leaves a file that reads whole: the values of one
+// save or of the next, never a mix or a part.
+TEST_F(PreferencesFile, AKillDuringSavesLeavesTheLastWholeFile)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setObject(QString(4000, u'x'), QStringLiteral("padding"));
+    defaults.setInteger(0, QStringLiteral("count"));
+    defaults.synchronize();
+    for (int round = 0; round < 5; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Only the file's own calls here: the save path writes through AtomicFile.
+            for (qint64 count = 1;; ++count) {
+                UserDefaults::standard().setInteger(count, QStringLiteral("count"));
+                UserDefaults::standard().setInteger(count, QStringLiteral("count copy"));
+                UserDefaults::standard().synchronize();
+            }
+        }
+        // Let it save a few times, then end it wherever it is.
+        QTest::qWait(5 + round * 7);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::optional<QVariantMap> values = PreferencesText::read(bytesOfFile(file()));
+        ASSERT_TRUE(values) << round;
+        EXPECT_EQ(values->value(QStringLiteral("padding")).toString().size(), 4000) << round;
+        EXPECT_EQ(values->value(QStringLiteral("count")), values->value(QStringLiteral("count copy"), QStringLiteral("0")))
+            << round;
+    }
+}
+
+} // namespace
