@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QtMath>
 
 #include <gtest/gtest.h>
@@ -94,6 +96,80 @@ TEST(RoundProgressViewTest, ARingToldWhatItShowsIsNotRepainted)
     ring->setTintColor(Qt::red);
     QApplication::processEvents();
     EXPECT_EQ(paints.paints, 2);
+}
+
+// What a paint of the ring covered.
+class PaintedRegion : public QObject
+{
+public:
+    explicit PaintedRegion(QObject* watched) { watched->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// A growing or shrinking ring repaints every pixel whose colour the change alters, and leaves
+// its middle, where a screen shows its texts, alone; a step of its growth repaints little more.
+TEST(RoundProgressViewTest, AChangeOfProgressRepaintsWhatItAltersOnly)
+{
+    struct Case {
+        const char* what;
+        qreal from, to;
+        bool step;
+    };
+    const Case cases[] = {
+        {"a step within the first quarter", 0.05, 0.07, true},
+        {"a step over the quarter's end", 0.24, 0.27, true},
+        {"a step in the last quarter", 0.9, 0.93, true},
+        {"from nothing", 0, 0.02, true},
+        {"to full", 0.98, 1, true},
+        {"half the ring at once", 0.1, 0.6, false},
+        {"back to nothing", 0.8, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget screen;
+        screen.resize(140, 140);
+        screen.setPalette(QPalette(Qt::black, kBackground));
+        screen.setAutoFillBackground(true);
+        auto* ring = new RoundProgressView(&screen);
+        ring->setGeometry(13, 9, 111, 117);
+        ring->setLineWidth(9);
+        ring->setTintColor(QColor(104, 196, 240));
+        ring->setTrackTintColor(QColor(0, 0, 0, 40));
+        ring->setProgress(c.from);
+        screen.show();
+        QApplication::processEvents();
+        const QImage before = ring->grab().toImage();
+        PaintedRegion painted(ring);
+        ring->setProgress(c.to);
+        QApplication::processEvents();
+        const QRegion repainted = painted.region;  // the grab below paints it all
+        const QImage after = ring->grab().toImage();
+        ASSERT_EQ(before.size(), after.size());
+        int missed = 0;
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                if (before.pixel(x, y) != after.pixel(x, y) && !repainted.contains(QPoint(x, y)))
+                    ++missed;
+            }
+        }
+        EXPECT_EQ(missed, 0) << "pixels changed without a repaint";
+        EXPECT_FALSE(repainted.isEmpty());
+        EXPECT_FALSE(repainted.contains(ring->rect().center()));
+        if (c.step) {
+            qint64 area = 0;
+            for (const QRect& part : repainted)
+                area += qint64(part.width()) * part.height();
+            EXPECT_LT(area, qint64(ring->width()) * ring->height() / 4) << "a step repainted much of the ring";
+        }
+    }
 }
 
 } // namespace
