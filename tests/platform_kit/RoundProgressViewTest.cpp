@@ -14,18 +14,25 @@ namespace {
 
 const QColor kBackground(246, 246, 246);
 
+// A ring on a plain ground.
+RoundProgressView* ringOn(QWidget& ground, const QRect& geometry, qreal lineWidth, const QColor& tint,
+                          const QColor& track)
+{
+    ground.resize(geometry.right() + 11, geometry.bottom() + 11);
+    ground.setPalette(QPalette(Qt::black, kBackground));
+    ground.setAutoFillBackground(true);
+    auto* ring = new RoundProgressView(&ground);
+    ring->setGeometry(geometry);
+    ring->setLineWidth(lineWidth);
+    ring->setTintColor(tint);
+    ring->setTrackTintColor(track);
+    return ring;
+}
+
 QImage drawnRing(qreal progress, const QColor& tint, const QColor& track)
 {
     QWidget parent;
-    parent.resize(120, 120);
-    parent.setPalette(QPalette(Qt::black, kBackground));
-    parent.setAutoFillBackground(true);
-    auto* ring = new RoundProgressView(&parent);
-    ring->setGeometry(10, 10, 100, 100);
-    ring->setLineWidth(12);
-    ring->setTintColor(tint);
-    ring->setTrackTintColor(track);
-    ring->setProgress(progress);
+    ringOn(parent, QRect(10, 10, 100, 100), 12, tint, track)->setProgress(progress);
     return parent.grab().toImage();
 }
 
@@ -135,14 +142,7 @@ TEST(RoundProgressViewTest, AChangeOfProgressRepaintsWhatItAltersOnly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QWidget screen;
-        screen.resize(140, 140);
-        screen.setPalette(QPalette(Qt::black, kBackground));
-        screen.setAutoFillBackground(true);
-        auto* ring = new RoundProgressView(&screen);
-        ring->setGeometry(13, 9, 111, 117);
-        ring->setLineWidth(9);
-        ring->setTintColor(QColor(104, 196, 240));
-        ring->setTrackTintColor(QColor(0, 0, 0, 40));
+        auto* ring = ringOn(screen, QRect(13, 9, 111, 117), 9, QColor(104, 196, 240), QColor(0, 0, 0, 40));
         ring->setProgress(c.from);
         screen.show();
         QApplication::processEvents();
