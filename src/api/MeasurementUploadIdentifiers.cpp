@@ -8,6 +8,8 @@
 
 #include <QMutex>
 
+#include <optional>
+
 namespace {
 
 QMutex fileMutex;
@@ -73,25 +75,40 @@ QStringList MeasurementUploadIdentifiers::identifiersForKeys(const QStringList& 
                                                              const std::function<QString()>& draw)
 {
     QMutexLocker lock(&fileMutex);
-    QVariantMap identifiers = readAll();
-    bool drawn = false;
+    QVariantMap drawn;
+    // Drawn for a key kept without a usable identifier: the whole file is written again.
+    std::optional<QVariantMap> replaced;
     QStringList answer;
     answer.reserve(keys.size());
-    for (const QString& key : keys) {
-        QString identifier = identifiers.value(key).toString();
-        if (identifier.isEmpty()) {
-            identifier = draw();
-            identifiers.insert(key, identifier);
-            drawn = true;
+    {
+        // Let go of before the drawn ones are added: the kept file then grows without a copy.
+        const QVariantMap identifiers = readAll();
+        for (const QString& key : keys) {
+            QString identifier = identifiers.value(key).toString();
+            if (identifier.isEmpty())
+                identifier = drawn.value(key).toString();
+            if (identifier.isEmpty()) {
+                identifier = draw();
+                drawn.insert(key, identifier);
+                if (identifiers.contains(key) && !replaced)
+                    replaced = identifiers;
+            }
+            answer.append(identifier);
         }
-        answer.append(identifier);
+    }
+    if (replaced) {
+        for (auto it = drawn.constBegin(); it != drawn.constEnd(); ++it)
+            replaced->insert(it.key(), it.value());
     }
     // An identifier must outlast a power loss before the request that carries it leaves: drawn
     // anew, the server would take the measurement for another one. Files written before it
     // without waiting for the disk (a weighing's caches) are kept with it, in the same wait.
-    if (drawn) {
+    if (!drawn.isEmpty()) {
         AtomicFile::DurableLater later;
-        writeAll(identifiers);
+        if (replaced)
+            writeAll(*replaced);
+        else
+            folder().addToDictionary(fileName(), drawn);
         later.makeDurable();
     }
     return answer;

@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -242,6 +243,38 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
         }
     }
     return saved;
+}
+
+bool PropertyListFolder::addToDictionary(const QString& name, const QVariantMap& entries) const
+{
+    const FolderFile key{m_path, name};
+    // Looked at first, so that what is kept is what the file holds now.
+    QVariant content = readParsed(key, QMetaType::QVariantMap);
+    if (content.typeId() != QMetaType::QVariantMap)
+        content = QVariantMap();
+    const auto* held = static_cast<const QVariantMap*>(content.constData());
+    if (std::all_of(entries.keyBegin(), entries.keyEnd(), [held](const QString& k) { return held->contains(k); }))
+        return true;
+    {
+        ParsedFiles& parsed = parsedFiles();
+        std::lock_guard<std::mutex> lock(parsed.mutex);
+        KnownFile& known = parsed.files[key];
+        // The kept dictionary is taken over, and the last write lets go of it, so that nothing
+        // else shares it when the entries go in. Readers meanwhile look at the file itself.
+        if (known.parsed && known.value.typeId() == QMetaType::QVariantMap
+            && static_cast<const QVariantMap*>(known.value.constData())->isSharedWith(*held)
+            && known.written.letGoOfValue()) {
+            content = std::move(known.value);
+            known.value = QVariant();
+            known.parsed = false;
+        }
+    }
+    auto& dictionary = *static_cast<QVariantMap*>(content.data());
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        if (!dictionary.contains(it.key()))
+            dictionary.insert(it.key(), it.value());
+    }
+    return save(name, content);
 }
 
 void PropertyListFolder::filesChangedBehindItsBack()

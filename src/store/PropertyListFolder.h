@@ -21,6 +21,10 @@ public:
     // Writes the content, or removes the file for nullopt. False when the file can be neither
     // found nor created, or the content is no property list (the old file then stays).
     bool save(const QString& name, const std::optional<QVariant>& content) const;
+    // Adds the entries whose keys the dictionary file lacks, keeping the rest; the file is made
+    // when missing. The dictionary kept from the last read or save grows in place, so adding one
+    // entry to a file of thousands copies none of them. False as save() is.
+    bool addToDictionary(const QString& name, const QVariantMap& entries) const;
     // Files changed other than by a save (the sign-out wipe): steady reads look at them again.
     static void filesChangedBehindItsBack();
 

@@ -439,6 +439,26 @@ TEST_F(MeasurementUploadTest, TheIdentifierIsKeptOnDiskBeforeTheRequestLeaves)
     EXPECT_EQ(kept, sent);
 }
 
+// Drawn in one go for a list that names one measurement twice and one kept without a usable
+// identifier (a damaged file): each measurement gets one identifier, kept beside the others.
+TEST(MeasurementUploadIdentifiersTest, DrawnIdentifiersJoinTheKeptOnes)
+{
+    const QString path = AppHome::documentFilePath(MeasurementUploadIdentifiers::fileName());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_TRUE(PropertyList::write(path, QVariantMap{{"1|42|2015-07-01", "kept-1"}, {"2|42|2015-07-02", ""}}));
+    int draws = 0;
+    const QStringList answer = MeasurementUploadIdentifiers::identifiersForKeys(
+        {"3|42|2015-07-03", "1|42|2015-07-01", "3|42|2015-07-03", "2|42|2015-07-02"},
+        [&draws] { return QStringLiteral("drawn-%1").arg(++draws); });
+    EXPECT_EQ(answer, (QStringList{"drawn-1", "kept-1", "drawn-1", "drawn-2"}));
+    EXPECT_EQ(PropertyList::read(path).toMap(),
+              (QVariantMap{{"1|42|2015-07-01", "kept-1"}, {"2|42|2015-07-02", "drawn-2"}, {"3|42|2015-07-03", "drawn-1"}}));
+    // Asked again, nothing is drawn.
+    EXPECT_EQ(MeasurementUploadIdentifiers::identifiersForKeys({"2|42|2015-07-02", "3|42|2015-07-03"},
+                                                               [] { return QStringLiteral("again"); }),
+              (QStringList{"drawn-2", "drawn-1"}));
+}
+
 TEST_F(MeasurementUploadTest, ARecordLackingAValueRefusesTheListAndLeavesItAlone)
 {
     QVariantMap incomplete = record(QStringLiteral("8"), QStringLiteral("68.0"));

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 // Counts this test program's waits for the disk; the benchmarks count theirs alike.
-#include "../../bench/support/DiskWaitCount.h"
+#include "probes/DiskWaitCount.h"
 
 namespace {
 

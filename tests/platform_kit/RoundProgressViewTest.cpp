@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QtMath>
 
 #include <gtest/gtest.h>
@@ -12,18 +14,25 @@ namespace {
 
 const QColor kBackground(246, 246, 246);
 
+// A ring on a plain ground.
+RoundProgressView* ringOn(QWidget& ground, const QRect& geometry, qreal lineWidth, const QColor& tint,
+                          const QColor& track)
+{
+    ground.resize(geometry.right() + 11, geometry.bottom() + 11);
+    ground.setPalette(QPalette(Qt::black, kBackground));
+    ground.setAutoFillBackground(true);
+    auto* ring = new RoundProgressView(&ground);
+    ring->setGeometry(geometry);
+    ring->setLineWidth(lineWidth);
+    ring->setTintColor(tint);
+    ring->setTrackTintColor(track);
+    return ring;
+}
+
 QImage drawnRing(qreal progress, const QColor& tint, const QColor& track)
 {
     QWidget parent;
-    parent.resize(120, 120);
-    parent.setPalette(QPalette(Qt::black, kBackground));
-    parent.setAutoFillBackground(true);
-    auto* ring = new RoundProgressView(&parent);
-    ring->setGeometry(10, 10, 100, 100);
-    ring->setLineWidth(12);
-    ring->setTintColor(tint);
-    ring->setTrackTintColor(track);
-    ring->setProgress(progress);
+    ringOn(parent, QRect(10, 10, 100, 100), 12, tint, track)->setProgress(progress);
     return parent.grab().toImage();
 }
 
@@ -94,6 +103,73 @@ TEST(RoundProgressViewTest, ARingToldWhatItShowsIsNotRepainted)
     ring->setTintColor(Qt::red);
     QApplication::processEvents();
     EXPECT_EQ(paints.paints, 2);
+}
+
+// What a paint of the ring covered.
+class PaintedRegion : public QObject
+{
+public:
+    explicit PaintedRegion(QObject* watched) { watched->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// A growing or shrinking ring repaints every pixel whose colour the change alters, and leaves
+// its middle, where a screen shows its texts, alone; a step of its growth repaints little more.
+TEST(RoundProgressViewTest, AChangeOfProgressRepaintsWhatItAltersOnly)
+{
+    struct Case {
+        const char* what;
+        qreal from, to;
+        bool step;
+    };
+    const Case cases[] = {
+        {"a step within the first quarter", 0.05, 0.07, true},
+        {"a step over the quarter's end", 0.24, 0.27, true},
+        {"a step in the last quarter", 0.9, 0.93, true},
+        {"from nothing", 0, 0.02, true},
+        {"to full", 0.98, 1, true},
+        {"half the ring at once", 0.1, 0.6, false},
+        {"back to nothing", 0.8, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget screen;
+        auto* ring = ringOn(screen, QRect(13, 9, 111, 117), 9, QColor(104, 196, 240), QColor(0, 0, 0, 40));
+        ring->setProgress(c.from);
+        screen.show();
+        QApplication::processEvents();
+        const QImage before = ring->grab().toImage();
+        PaintedRegion painted(ring);
+        ring->setProgress(c.to);
+        QApplication::processEvents();
+        const QRegion repainted = painted.region;  // the grab below paints it all
+        const QImage after = ring->grab().toImage();
+        ASSERT_EQ(before.size(), after.size());
+        int missed = 0;
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                if (before.pixel(x, y) != after.pixel(x, y) && !repainted.contains(QPoint(x, y)))
+                    ++missed;
+            }
+        }
+        EXPECT_EQ(missed, 0) << "pixels changed without a repaint";
+        EXPECT_FALSE(repainted.isEmpty());
+        EXPECT_FALSE(repainted.contains(ring->rect().center()));
+        if (c.step) {
+            qint64 area = 0;
+            for (const QRect& part : repainted)
+                area += qint64(part.width()) * part.height();
+            EXPECT_LT(area, qint64(ring->width()) * ring->height() / 4) << "a step repainted much of the ring";
+        }
+    }
 }
 
 } // namespace

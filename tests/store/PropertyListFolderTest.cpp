@@ -98,6 +98,76 @@ TEST(PropertyListFolderTest, DocumentsFollowANewHome)
     AppHome::setPath(home);
 }
 
+// Entries added to a dictionary file of many: after every kind of change before the addition, the
+// file holds what a whole write of the expected dictionary holds, byte for byte, reads give it,
+// and a dictionary read before stays as it was.
+TEST(PropertyListFolderTest, AddedEntriesJoinWhatTheFileHolds)
+{
+    const PropertyListFolder folder = PropertyListFolder::documents();
+    const QString name = QStringLiteral("identifiers");
+    QVariantMap expected;
+    for (int i = 0; i < 40; ++i)
+        expected.insert(QStringLiteral("%1|1024").arg(i, 3, 10, QChar('0')), QStringLiteral("id-%1").arg(i, 3, 10, QChar('0')));
+    ASSERT_TRUE(folder.save(name, expected));
+
+    struct Case {
+        const char* what;
+        std::function<void(QVariantMap&)> before;  // changes the file and what it should hold
+        QVariantMap entries;
+    };
+    const std::vector<Case> cases{
+        {"one new key in the middle", [](QVariantMap&) {}, {{"015a|1024", "id-new"}}},
+        {"a key already there keeps its identifier", [](QVariantMap&) {}, {{"003|1024", "id-other"}, {"999|1024", "id-999"}}},
+        // Texts of the same length freed and drawn again may land where the removed ones were.
+        {"after entries were removed by a save",
+         [&](QVariantMap& e) {
+             for (const QString& key : {QStringLiteral("001|1024"), QStringLiteral("002|1024")})
+                 e.remove(key);
+             ASSERT_TRUE(folder.save(name, e));
+         },
+         {{"001|1024", "id-ZZ1"}, {"002|1024", "id-ZZ2"}}},
+        {"after the file was replaced behind the folder's back",
+         [&](QVariantMap& e) {
+             e = QVariantMap{{"500|1024", "id-500"}};
+             ASSERT_TRUE(PropertyList::write(folder.filePath(name), e));
+         },
+         {{"501|1024", "id-501"}}},
+        {"after the file was removed",
+         [&](QVariantMap& e) {
+             e.clear();
+             QFile::remove(folder.filePath(name));
+         },
+         {{"600|1024", "id-600"}}},
+        {"nothing new leaves the file alone", [](QVariantMap&) {}, {{"600|1024", "id-other"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before(expected);
+        const QVariantMap readBefore = folder.readDictionary(name);
+        const QVariantMap copyBefore = readBefore;
+        for (auto it = c.entries.constBegin(); it != c.entries.constEnd(); ++it) {
+            if (!expected.contains(it.key()))
+                expected.insert(it.key(), it.value());
+        }
+        ASSERT_TRUE(folder.addToDictionary(name, c.entries));
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), PropertyList::toXml(expected));
+        EXPECT_EQ(folder.readDictionary(name), expected);
+        EXPECT_EQ(readBefore, copyBefore) << "a dictionary read before the addition changed with it";
+    }
+    // One at a time with no read held, as uploads that keep failing add theirs.
+    for (int i = 0; i < 12; ++i) {
+        const QString key = QStringLiteral("%1|2048").arg(i * 7 % 12, 3, 10, QChar('0'));
+        expected.insert(key, QStringLiteral("id-b%1").arg(i));
+        ASSERT_TRUE(folder.addToDictionary(name, {{key, expected.value(key)}}));
+    }
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), PropertyList::toXml(expected));
+    EXPECT_EQ(PropertyList::read(folder.filePath(name)).toMap(), expected);
+}
+
 // Within steady reads a file is looked at once, yet every change the app makes shows at the
 // next read: a save through any folder object, on any thread, and the changes it owns up to.
 TEST(PropertyListFolderTest, SteadyReadsStillSeeEveryChangeTheAppMakes)

@@ -460,6 +460,16 @@ WrittenItems& WrittenItems::operator=(const WrittenItems&) = default;
 WrittenItems::WrittenItems(WrittenItems&&) noexcept = default;
 WrittenItems& WrittenItems::operator=(WrittenItems&&) noexcept = default;
 
+bool WrittenItems::letGoOfValue()
+{
+    if (!m_items)
+        return true;
+    if (m_items.use_count() != 1)
+        return false;
+    std::const_pointer_cast<Items>(m_items)->value = QVariant();
+    return true;
+}
+
 namespace {
 
 // Finds the items of the last write again. A weighing adds or replaces an item or two of a list

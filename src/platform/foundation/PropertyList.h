@@ -34,6 +34,12 @@ public:
 
     struct Items;
 
+    // Lets go of the value the last write was given, so that its owner can add items to it in
+    // place instead of copying it. Only for a value whose items all stay as they are until the
+    // next write: items may be added, none replaced or removed (a freed text could come back at
+    // the same place and pass for the old item). False when another copy shares what was written.
+    bool letGoOfValue();
+
 private:
     friend bool write(const QString& path, const QVariant& value, WrittenItems& written, bool* readsBackUnchanged);
     std::shared_ptr<const Items> m_items;

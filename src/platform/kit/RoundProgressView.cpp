@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 RoundProgressView::RoundProgressView(QWidget* parent) : QWidget(parent) {}
 
 void RoundProgressView::setProgress(qreal progress)
@@ -10,8 +13,47 @@ void RoundProgressView::setProgress(qreal progress)
     // Told again what it shows, it is not repainted.
     if (bounded == m_progress)
         return;
+    // A growing ring is repainted where its arc changed, not over all it covers: the screen's
+    // texts in its middle are not drawn again at every step.
+    const QRegion changed = arcChange(m_progress, bounded);
     m_progress = bounded;
-    update();
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+QRectF RoundProgressView::ring() const
+{
+    const qreal side = qMin(width(), height());
+    const qreal inset = m_lineWidth / 2 + m_borderWidth;
+    return QRectF((width() - side) / 2 + inset, (height() - side) / 2 + inset, side - 2 * inset, side - 2 * inset);
+}
+
+// What an arc ending at `from` and one ending at `to` may draw differently. The painter draws an
+// arc as quarter-circle curves that begin at the top, each flattened into lines as a whole: the
+// quarters before the one the change begins in are drawn alike, and from the start of that
+// quarter on the arc may differ by a fraction of a pixel. That part of the band is covered by
+// small pieces, so the middle of the ring is left alone.
+QRegion RoundProgressView::arcChange(qreal from, qreal to) const
+{
+    const QRectF r = ring();
+    if (r.isEmpty())
+        return QRegion();
+    const QPointF centre = r.center();
+    // A point of the arc, `quarters` quarter-turns clockwise from the top.
+    auto pointAt = [&](qreal quarters) {
+        const qreal radians = (1 - quarters) * M_PI / 2;
+        return QPointF(centre.x() + r.width() / 2 * std::cos(radians), centre.y() - r.height() / 2 * std::sin(radians));
+    };
+    // The pen's half width on each side, and a pixel or so of its smoothed edge.
+    const qreal pad = m_lineWidth / 2 + 2;
+    constexpr qreal kPiece = 1.0 / 8;  // of a quarter: a piece runs one way in x and y, as its quarter does
+    const qreal end = std::max(from, to) * 4;
+    QRegion changed;
+    for (qreal at = std::floor(std::min(from, to) * 4); at < end; at += kPiece) {
+        const QRectF piece = QRectF(pointAt(at), pointAt(std::min(end, at + kPiece))).normalized();
+        changed += piece.adjusted(-pad, -pad, pad, pad).toAlignedRect() & rect();
+    }
+    return changed;
 }
 
 void RoundProgressView::setTintColor(const QColor& color)
@@ -57,9 +99,7 @@ void RoundProgressView::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal side = qMin(width(), height());
-    const qreal inset = m_lineWidth / 2 + m_borderWidth;
-    const QRectF ring((width() - side) / 2 + inset, (height() - side) / 2 + inset, side - 2 * inset, side - 2 * inset);
+    const QRectF ring = this->ring();
     if (ring.isEmpty())
         return;
     if (track) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRegion>
 #include <QWidget>
 
 // A ring that fills clockwise from the top as progress goes from 0 to 1.
@@ -25,6 +26,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRectF ring() const;
+    QRegion arcChange(qreal from, qreal to) const;
+
     qreal m_progress = 0;
     QColor m_tint = QColor(8, 152, 255);
     QColor m_track = QColor(0, 0, 0, 40);
