@@ -316,3 +316,71 @@ TEST(MoodDiaryManagerTest, TheStoreOnAWorkerAndTheScreensChangesDoNotLoseEachOth
     EXPECT_EQ(diaries.getCurrentAllDiaries().size(), 29);
     EXPECT_EQ(diaries.getCurrentAllDiaries().at(0).toList().size(), 20);
 }
+
+TEST(MoodDiaryManagerTest, TheListKeptFromAnEarlierOpenIsTrustedOnlyWhileNoneOfTheFilesChanged)
+{
+    // An open keeps the checked list beside the files; what happens to the files afterwards, by a
+    // change cut short before the merged list, a damaged or missing copy, or an older list put back.
+    const auto damage = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const MoodDiaryManager&)> afterOpen;
+        QStringList listed;
+    };
+    const QList<Case> cases{
+        {"nothing", [](const MoodDiaryManager&) {}, {"03-07 08:00", "03-05 08:00"}},
+        {"a not-uploaded entry, its file missing at the open",
+         [](const MoodDiaryManager& d) { d.saveSingleMoodDiary(entry("2015-03-09 21:10:00", -1)); },
+         {"03-09 21:10", "03-07 08:00", "03-05 08:00"}},
+        {"an uploaded entry deleted", [](const MoodDiaryManager& d) { d.deleteUploadedEntry("2015-03-05 08:00:00"); },
+         {"03-07 08:00"}},
+        {"the copy cut short, then an uploaded entry added",
+         [&](const MoodDiaryManager& d) {
+             const QString copy = fileOf(d, ".parsed");
+             damage(copy, readFile(copy).left(readFile(copy).size() / 2));
+             d.saveSingleMoodDiary(entry("2015-03-08 07:00:00", 9));
+         },
+         {"03-08 07:00", "03-07 08:00", "03-05 08:00"}},
+        {"the copy overwritten with noise", [&](const MoodDiaryManager& d) { damage(fileOf(d, ".parsed"), "QPMF\x01 noise"); },
+         {"03-07 08:00", "03-05 08:00"}},
+        {"the copy removed, then an uploaded entry added",
+         [](const MoodDiaryManager& d) {
+             QFile::remove(fileOf(d, ".parsed"));
+             d.saveSingleMoodDiary(entry("2015-03-08 07:00:00", 9));
+         },
+         {"03-08 07:00", "03-07 08:00", "03-05 08:00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MoodDiaryManager diaries("42");
+        QDir(diaries.createUserMoodDiaryDirectory()).removeRecursively();
+        ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-05 08:00:00", 4)));
+        ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-07 08:00:00", 3)));
+        ASSERT_EQ(diaries.getCurrentAllDiaries().size(), 2);
+        const QByteArray mergedAtOpen = readFile(fileOf(diaries, kAll));
+        c.afterOpen(diaries);
+        // The merged list as the open left it: the change above did not live to write it.
+        damage(fileOf(diaries, kAll), mergedAtOpen);
+        EXPECT_EQ(shape(diaries.getCurrentAllDiaries()), c.listed);
+        EXPECT_EQ(shapeOfFile(diaries, kAll), c.listed) << "written back";
+        EXPECT_EQ(shape(diaries.getCurrentAllDiaries()), c.listed) << "from the copy kept by the open before";
+    }
+}
+
+TEST(MoodDiaryManagerTest, TheListKeptFromAnEarlierOpenReadsAsTheMergedFileDoes)
+{
+    const MoodDiaryManager diaries("42");
+    QVariantMap odd = entry("2015-03-07 21:10:00", -1);
+    odd.insert("content", QString::fromUtf8("多行\n<记录> & \"引号\""));
+    odd.insert("photos", QVariantList{QVariantMap{{"url", "a.png"}}, QString()});
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(odd));
+    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-05 08:00:00", 4)));
+    const QVariantList firstOpen = diaries.getCurrentAllDiaries();
+    ASSERT_TRUE(QFile::exists(fileOf(diaries, ".parsed")));
+    EXPECT_EQ(diaries.getCurrentAllDiaries(), firstOpen);
+    EXPECT_EQ(firstOpen, PropertyList::read(fileOf(diaries, kAll)).toList());
+}
