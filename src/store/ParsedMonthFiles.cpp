@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <map>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,8 +21,8 @@ constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 
 // A day is most often a list of rows of texts: those are written as such, without a type for
 // every value, and read back as the lists of QStringLists the cache holds. Lists of lists of
-// records whose values are all texts (the mood diary's day sections) are written alike, each
-// record's keys as numbers into one table of the block's keys. Any other day as a value.
+// records whose values are all texts (the mood diary's day sections) are written alike, with
+// their texts in one table. Any other day as a value.
 enum DayForm : quint8 { TextRows = 1, Value = 2, TextRecordLists = 3 };
 
 bool isTextRows(const QVariant& day)
@@ -143,13 +144,22 @@ std::optional<QVariantList> textRowsOf(const QByteArray& block)
     return rows;
 }
 
-// The table of keys, then per list its records, per record its fields as a key's number and
-// the value's text.
+// The table of the block's distinct texts, then per list its records, per record its fields as
+// the numbers of their key and value in the table: keys and the many repeated values are then
+// read once and shared.
 QByteArray textRecordListsBlock(const QVariantList& lists)
 {
-    QHash<QString, quint32> keyNumbers;
-    QStringList keys;
-    QByteArray body;
+    QHash<QString, quint32> numbers;
+    QByteArray table, body;
+    quint32 textCount = 0;
+    const auto numberOf = [&](const QString& text) {
+        auto number = numbers.constFind(text);
+        if (number == numbers.cend()) {
+            number = numbers.insert(text, textCount++);
+            appendText(table, text);
+        }
+        return *number;
+    };
     appendPlain(body, quint32(lists.size()));
     for (const QVariant& list : lists) {
         const QVariantList records = list.toList();
@@ -158,40 +168,37 @@ QByteArray textRecordListsBlock(const QVariantList& lists)
             const QVariantMap fields = record.toMap();
             appendPlain(body, quint32(fields.size()));
             for (auto field = fields.cbegin(); field != fields.cend(); ++field) {
-                auto number = keyNumbers.constFind(field.key());
-                if (number == keyNumbers.cend()) {
-                    number = keyNumbers.insert(field.key(), quint32(keys.size()));
-                    keys.append(field.key());
-                }
-                appendPlain(body, *number);
-                appendText(body, field.value().toString());
+                appendPlain(body, numberOf(field.key()));
+                appendPlain(body, numberOf(field.value().toString()));
             }
         }
     }
     QByteArray block;
-    appendPlain(block, quint32(keys.size()));
-    for (const QString& key : keys)
-        appendText(block, key);
-    return block + body;
+    appendPlain(block, textCount);
+    return block + table + body;
 }
 
 std::optional<QVariantList> textRecordListsOf(const QByteArray& block)
 {
     BlockReader in(block);
-    quint32 keyCount = 0;
-    if (!in.takeCount(keyCount, sizeof(quint32)))
+    quint32 textCount = 0;
+    if (!in.takeCount(textCount, sizeof(quint32)))
         return std::nullopt;
-    QStringList keys;
-    keys.reserve(keyCount);
-    for (quint32 k = 0; k < keyCount; ++k) {
-        QString key;
-        if (!in.takeText(key))
+    QStringList texts;
+    texts.reserve(textCount);
+    for (quint32 t = 0; t < textCount; ++t) {
+        QString text;
+        if (!in.takeText(text))
             return std::nullopt;
-        keys.append(std::move(key));
+        texts.append(std::move(text));
     }
     quint32 listCount = 0;
     if (!in.takeCount(listCount, sizeof(quint32)))
         return std::nullopt;
+    // Records mostly share one set of keys: a record of the last set is a copy of the one before
+    // (copying a map compares no keys) with its values put in.
+    std::vector<quint32> lastKeys, keys, values;
+    std::map<QString, QVariant> lastFields;
     QVariantList lists;
     lists.reserve(listCount);
     for (quint32 l = 0; l < listCount; ++l) {
@@ -204,14 +211,29 @@ std::optional<QVariantList> textRecordListsOf(const QByteArray& block)
             quint32 fieldCount = 0;
             if (!in.takeCount(fieldCount, 2 * sizeof(quint32)))
                 return std::nullopt;
-            std::map<QString, QVariant> fields;
+            keys.resize(fieldCount);
+            values.resize(fieldCount);
             for (quint32 f = 0; f < fieldCount; ++f) {
-                quint32 key = 0;
-                QString value;
-                if (!in.take(key) || key >= keyCount || !in.takeText(value))
+                if (!in.take(keys[f]) || !in.take(values[f]) || keys[f] >= textCount || values[f] >= textCount)
                     return std::nullopt;
-                // The keys are in order, as the record wrote them: a hint at the end finds each place.
-                fields.emplace_hint(fields.cend(), keys.at(key), QVariant(std::move(value)));
+            }
+            std::map<QString, QVariant> fields;
+            if (keys == lastKeys) {
+                fields = lastFields;
+                quint32 f = 0;
+                for (auto& field : fields)
+                    field.second = QVariant(texts.at(values[f++]));
+            } else {
+                // The keys come in order, as the record wrote them: a hint at the end finds each place.
+                for (quint32 f = 0; f < fieldCount; ++f)
+                    fields.emplace_hint(fields.cend(), texts.at(keys[f]), QVariant(texts.at(values[f])));
+                // Copied only when its fields are in the order of the block's (a damaged block
+                // may repeat a key or disorder them).
+                if (std::equal(fields.cbegin(), fields.cend(), keys.cbegin(), keys.cend(),
+                               [&](const auto& field, quint32 key) { return field.first == texts.at(key); })) {
+                    lastKeys = keys;
+                    lastFields = fields;
+                }
             }
             records.append(QVariant(QVariantMap(std::move(fields))));
         }

@@ -373,14 +373,39 @@ TEST(MoodDiaryManagerTest, TheListKeptFromAnEarlierOpenIsTrustedOnlyWhileNoneOfT
 
 TEST(MoodDiaryManagerTest, TheListKeptFromAnEarlierOpenReadsAsTheMergedFileDoes)
 {
-    const MoodDiaryManager diaries("42");
+    // Entries of texts only (kept compactly, keys shared between entries of the same fields) and
+    // entries holding other values.
     QVariantMap odd = entry("2015-03-07 21:10:00", -1);
-    odd.insert("content", QString::fromUtf8("多行\n<记录> & \"引号\""));
-    odd.insert("photos", QVariantList{QVariantMap{{"url", "a.png"}}, QString()});
-    ASSERT_TRUE(diaries.saveSingleMoodDiary(odd));
-    ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-05 08:00:00", 4)));
-    const QVariantList firstOpen = diaries.getCurrentAllDiaries();
-    ASSERT_TRUE(QFile::exists(fileOf(diaries, ".parsed")));
-    EXPECT_EQ(diaries.getCurrentAllDiaries(), firstOpen);
-    EXPECT_EQ(firstOpen, PropertyList::read(fileOf(diaries, kAll)).toList());
+    odd.insert("content", QString::fromUtf8("多行\n<记录> & \"引号\" 😀"));
+    odd.insert("weather_type", QString());
+    QVariantMap sent = entry("2015-03-07 09:00:00", -1);
+    sent.insert(MoodDiaryManager::sentKey(), "1");
+    QVariantMap fewer = entry("2015-03-06 09:00:00", 8);
+    fewer.remove("measurement_id");
+    QVariantMap withList = entry("2015-03-04 10:00:00", 6);
+    withList.insert("photos", QVariantList{QVariantMap{{"url", "a.png"}}, QString()});
+    struct Case {
+        const char* name;
+        QList<QVariantMap> saved;
+    };
+    const QList<Case> cases{
+        {"texts only, in three shapes",
+         {entry("2015-03-05 08:00:00", 4), fewer, entry("2015-03-06 20:00:00", 5), sent, odd, entry("2015-03-08 08:00:00", 7)}},
+        {"with a list among the values", {entry("2015-03-03 08:00:00", 2), withList, odd}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MoodDiaryManager diaries("42");
+        QDir(diaries.createUserMoodDiaryDirectory()).removeRecursively();
+        for (const QVariantMap& e : c.saved)
+            ASSERT_TRUE(diaries.saveSingleMoodDiary(e));
+        const QVariantList firstOpen = diaries.getCurrentAllDiaries();
+        ASSERT_TRUE(QFile::exists(fileOf(diaries, ".parsed")));
+        EXPECT_EQ(diaries.getCurrentAllDiaries(), firstOpen);
+        EXPECT_EQ(firstOpen, PropertyList::read(fileOf(diaries, kAll)).toList());
+        qsizetype entries = 0;
+        for (const QVariant& section : firstOpen)
+            entries += section.toList().size();
+        EXPECT_EQ(entries, c.saved.size());
+    }
 }
