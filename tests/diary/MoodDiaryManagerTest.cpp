@@ -6,6 +6,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/PropertyList.h"
+#include "store/PropertyListFolder.h"
 #include "store/QuenvarUserDefault.h"
 
 #include <QDir>
@@ -319,13 +320,19 @@ TEST(MoodDiaryManagerTest, TheStoreOnAWorkerAndTheScreensChangesDoNotLoseEachOth
 
 TEST(MoodDiaryManagerTest, TheListKeptFromAnEarlierOpenIsTrustedOnlyWhileNoneOfTheFilesChanged)
 {
-    // An open keeps the checked list beside the files; what happens to the files afterwards, by a
-    // change cut short before the merged list, a damaged or missing copy, or an older list put back.
+    // An open keeps the checked list beside the files. Afterwards one file is written alone (an
+    // entry's own file by a change that did not live to write the merged list, or an older merged
+    // list), or the copy is damaged or lost.
     const auto damage = [](const QString& path, const QByteArray& bytes) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     };
+    const auto writeAlone = [](const MoodDiaryManager& d, const QString& name, const QVariantList& entries) {
+        ASSERT_TRUE(PropertyListFolder(d.createUserMoodDiaryDirectory()).save(name, QVariant(MoodDiaryManager::groupByDay(entries))));
+    };
+    const QVariantMap up5 = entry("2015-03-05 08:00:00", 4), up7 = entry("2015-03-07 08:00:00", 3),
+                      up8 = entry("2015-03-08 07:00:00", 9), notUp9 = entry("2015-03-09 21:10:00", -1);
     struct Case {
         const char* name;
         std::function<void(const MoodDiaryManager&)> afterOpen;
@@ -334,23 +341,24 @@ TEST(MoodDiaryManagerTest, TheListKeptFromAnEarlierOpenIsTrustedOnlyWhileNoneOfT
     const QList<Case> cases{
         {"nothing", [](const MoodDiaryManager&) {}, {"03-07 08:00", "03-05 08:00"}},
         {"a not-uploaded entry, its file missing at the open",
-         [](const MoodDiaryManager& d) { d.saveSingleMoodDiary(entry("2015-03-09 21:10:00", -1)); },
+         [&](const MoodDiaryManager& d) { writeAlone(d, kNotUp, {notUp9}); },
          {"03-09 21:10", "03-07 08:00", "03-05 08:00"}},
-        {"an uploaded entry deleted", [](const MoodDiaryManager& d) { d.deleteUploadedEntry("2015-03-05 08:00:00"); },
-         {"03-07 08:00"}},
+        {"an uploaded entry deleted", [&](const MoodDiaryManager& d) { writeAlone(d, kUp, {up7}); }, {"03-07 08:00"}},
+        {"an older merged list", [&](const MoodDiaryManager& d) { writeAlone(d, kAll, {up7}); },
+         {"03-07 08:00", "03-05 08:00"}},
         {"the copy cut short, then an uploaded entry added",
          [&](const MoodDiaryManager& d) {
              const QString copy = fileOf(d, ".parsed");
              damage(copy, readFile(copy).left(readFile(copy).size() / 2));
-             d.saveSingleMoodDiary(entry("2015-03-08 07:00:00", 9));
+             writeAlone(d, kUp, {up8, up7, up5});
          },
          {"03-08 07:00", "03-07 08:00", "03-05 08:00"}},
         {"the copy overwritten with noise", [&](const MoodDiaryManager& d) { damage(fileOf(d, ".parsed"), "QPMF\x01 noise"); },
          {"03-07 08:00", "03-05 08:00"}},
         {"the copy removed, then an uploaded entry added",
-         [](const MoodDiaryManager& d) {
+         [&](const MoodDiaryManager& d) {
              QFile::remove(fileOf(d, ".parsed"));
-             d.saveSingleMoodDiary(entry("2015-03-08 07:00:00", 9));
+             writeAlone(d, kUp, {up8, up7, up5});
          },
          {"03-08 07:00", "03-07 08:00", "03-05 08:00"}},
     };
@@ -358,13 +366,10 @@ TEST(MoodDiaryManagerTest, TheListKeptFromAnEarlierOpenIsTrustedOnlyWhileNoneOfT
         SCOPED_TRACE(c.name);
         const MoodDiaryManager diaries("42");
         QDir(diaries.createUserMoodDiaryDirectory()).removeRecursively();
-        ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-05 08:00:00", 4)));
-        ASSERT_TRUE(diaries.saveSingleMoodDiary(entry("2015-03-07 08:00:00", 3)));
+        ASSERT_TRUE(diaries.saveSingleMoodDiary(up5));
+        ASSERT_TRUE(diaries.saveSingleMoodDiary(up7));
         ASSERT_EQ(diaries.getCurrentAllDiaries().size(), 2);
-        const QByteArray mergedAtOpen = readFile(fileOf(diaries, kAll));
         c.afterOpen(diaries);
-        // The merged list as the open left it: the change above did not live to write it.
-        damage(fileOf(diaries, kAll), mergedAtOpen);
         EXPECT_EQ(shape(diaries.getCurrentAllDiaries()), c.listed);
         EXPECT_EQ(shapeOfFile(diaries, kAll), c.listed) << "written back";
         EXPECT_EQ(shape(diaries.getCurrentAllDiaries()), c.listed) << "from the copy kept by the open before";
