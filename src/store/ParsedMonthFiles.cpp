@@ -97,6 +97,21 @@ public:
         m_at += qsizetype(length) * qsizetype(sizeof(QChar));
         return true;
     }
+    // A count, then that many texts.
+    bool takeTexts(QStringList& texts)
+    {
+        quint32 count = 0;
+        if (!takeCount(count, sizeof(quint32)))
+            return false;
+        texts.reserve(count);
+        for (quint32 t = 0; t < count; ++t) {
+            QString text;
+            if (!takeText(text))
+                return false;
+            texts.append(std::move(text));
+        }
+        return true;
+    }
     bool atEnd() const { return m_at == m_end; }
 
 private:
@@ -126,17 +141,9 @@ std::optional<QVariantList> textRowsOf(const QByteArray& block)
     QVariantList rows;
     rows.reserve(rowCount);
     for (quint32 r = 0; r < rowCount; ++r) {
-        quint32 textCount = 0;
-        if (!in.takeCount(textCount, sizeof(quint32)))
-            return std::nullopt;
         QStringList texts;
-        texts.reserve(textCount);
-        for (quint32 t = 0; t < textCount; ++t) {
-            QString text;
-            if (!in.takeText(text))
-                return std::nullopt;
-            texts.append(std::move(text));
-        }
+        if (!in.takeTexts(texts))
+            return std::nullopt;
         rows.append(QVariant(std::move(texts)));
     }
     if (!in.atEnd())
@@ -181,17 +188,10 @@ QByteArray textRecordListsBlock(const QVariantList& lists)
 std::optional<QVariantList> textRecordListsOf(const QByteArray& block)
 {
     BlockReader in(block);
-    quint32 textCount = 0;
-    if (!in.takeCount(textCount, sizeof(quint32)))
-        return std::nullopt;
     QStringList texts;
-    texts.reserve(textCount);
-    for (quint32 t = 0; t < textCount; ++t) {
-        QString text;
-        if (!in.takeText(text))
-            return std::nullopt;
-        texts.append(std::move(text));
-    }
+    if (!in.takeTexts(texts))
+        return std::nullopt;
+    const quint32 textCount = quint32(texts.size());
     quint32 listCount = 0;
     if (!in.takeCount(listCount, sizeof(quint32)))
         return std::nullopt;
