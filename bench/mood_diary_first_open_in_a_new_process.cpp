@@ -3,8 +3,8 @@
 // nothing of the diary files parsed yet. Each measurement is a new process (this program started
 // again with a role), alternating with a new process that reads the same entries raw from
 // SQLite, every column as text. Prints the medians and the ratio. Only the opening (or the read)
-// is timed, not the process's own start. To profile one open: "--role prepare DIR", then
-// "--role diary DIR" under the profiler.
+// is timed, not the process's own start nor the font its launch loads. To profile one open:
+// "--role prepare DIR", then "--role diary DIR" under the profiler.
 #include "diary/MoodDiaryViewController.h"
 #include "diary/rules/MoodDiaryManager.h"
 #include "platform/foundation/AppHome.h"
@@ -13,6 +13,7 @@
 #include "platform/foundation/NumberText.h"
 #include "store/PropertyListFolder.h"
 #include "store/QuenvarUserDefault.h"
+#include "ui/AppFont.h"
 #include "support/NewProcessRun.h"
 
 #include <sqlite3.h>
@@ -104,6 +105,8 @@ int openDiary(const QString& home)
     NumberText::installCLocale();
     AppHome::setPath(home);
     Clock::setFixed(QDateTime(kToday, QTime(23, 0)));
+    // The app's font is loaded by the launch, before any screen, as the app does.
+    AppFont::load();
     QElapsedTimer timer;
     timer.start();
     auto* screen = new MoodDiaryViewController;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <map>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,12 +16,14 @@ namespace {
 
 constexpr quint32 kMagic = 0x51504d46;  // "QPMF"
 // Raised whenever the layout changes; the blocks also hold this machine's byte order.
-constexpr quint32 kVersion = 1;
+constexpr quint32 kVersion = 2;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 
 // A day is most often a list of rows of texts: those are written as such, without a type for
-// every value, and read back as the lists of QStringLists the cache holds; any other day as a value.
-enum DayForm : quint8 { TextRows = 1, Value = 2 };
+// every value, and read back as the lists of QStringLists the cache holds. Lists of lists of
+// records whose values are all texts (the mood diary's day sections) are written alike, with
+// their texts in one table. Any other day as a value.
+enum DayForm : quint8 { TextRows = 1, Value = 2, TextRecordLists = 3 };
 
 bool isTextRows(const QVariant& day)
 {
@@ -30,13 +33,91 @@ bool isTextRows(const QVariant& day)
     return std::all_of(rows.begin(), rows.end(), [](const QVariant& row) { return row.typeId() == QMetaType::QStringList; });
 }
 
-// Rows of texts as one block read with a copy per text: a count of rows, and for each a count
-// of texts, each a length and its UTF-16 units, all in this machine's byte order.
+bool isTextRecord(const QVariant& record)
+{
+    if (record.typeId() != QMetaType::QVariantMap)
+        return false;
+    const QVariantMap fields = record.toMap();
+    return std::all_of(fields.begin(), fields.end(), [](const QVariant& value) { return value.typeId() == QMetaType::QString; });
+}
+
+bool isTextRecordLists(const QVariant& day)
+{
+    if (day.typeId() != QMetaType::QVariantList)
+        return false;
+    const QVariantList lists = day.toList();
+    return std::all_of(lists.begin(), lists.end(), [](const QVariant& list) {
+        if (list.typeId() != QMetaType::QVariantList)
+            return false;
+        const QVariantList records = list.toList();
+        return std::all_of(records.begin(), records.end(), isTextRecord);
+    });
+}
+
+// The blocks hold counts, and texts each as a length and its UTF-16 units, all in this machine's
+// byte order: read back with one copy per text.
 template <typename T>
 void appendPlain(QByteArray& block, T value)
 {
     block.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
+
+void appendText(QByteArray& block, const QString& text)
+{
+    appendPlain(block, quint32(text.size()));
+    block.append(reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
+}
+
+// Reads a block back; any count or length beyond its end makes the whole block fail.
+class BlockReader
+{
+public:
+    explicit BlockReader(const QByteArray& block) : m_at(block.constData()), m_end(m_at + block.size()) {}
+
+    bool take(quint32& value)
+    {
+        if (m_end - m_at < qsizetype(sizeof value))
+            return false;
+        std::memcpy(&value, m_at, sizeof value);
+        m_at += sizeof value;
+        return true;
+    }
+    // A count of items each at least `itemSize` bytes long.
+    bool takeCount(quint32& count, qsizetype itemSize)
+    {
+        return take(count) && qsizetype(count) * itemSize <= m_end - m_at;
+    }
+    bool takeText(QString& text)
+    {
+        quint32 length = 0;
+        if (!take(length) || qsizetype(length) * qsizetype(sizeof(QChar)) > m_end - m_at)
+            return false;
+        text = QString(qsizetype(length), Qt::Uninitialized);
+        std::memcpy(text.data(), m_at, size_t(length) * sizeof(QChar));
+        m_at += qsizetype(length) * qsizetype(sizeof(QChar));
+        return true;
+    }
+    // A count, then that many texts.
+    bool takeTexts(QStringList& texts)
+    {
+        quint32 count = 0;
+        if (!takeCount(count, sizeof(quint32)))
+            return false;
+        texts.reserve(count);
+        for (quint32 t = 0; t < count; ++t) {
+            QString text;
+            if (!takeText(text))
+                return false;
+            texts.append(std::move(text));
+        }
+        return true;
+    }
+    bool atEnd() const { return m_at == m_end; }
+
+private:
+    const char* m_at;
+    const char* m_end;
+};
 
 QByteArray textRowsBlock(const QVariantList& rows)
 {
@@ -45,50 +126,122 @@ QByteArray textRowsBlock(const QVariantList& rows)
     for (const QVariant& row : rows) {
         const QStringList texts = row.toStringList();
         appendPlain(block, quint32(texts.size()));
-        for (const QString& text : texts) {
-            appendPlain(block, quint32(text.size()));
-            block.append(reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
-        }
+        for (const QString& text : texts)
+            appendText(block, text);
     }
     return block;
 }
 
 std::optional<QVariantList> textRowsOf(const QByteArray& block)
 {
-    const char* at = block.constData();
-    const char* const end = at + block.size();
-    auto take = [&](quint32& value) {
-        if (end - at < qsizetype(sizeof value))
-            return false;
-        std::memcpy(&value, at, sizeof value);
-        at += sizeof value;
-        return true;
-    };
+    BlockReader in(block);
     quint32 rowCount = 0;
-    if (!take(rowCount) || rowCount > quint32(block.size()))
+    if (!in.takeCount(rowCount, sizeof(quint32)))
         return std::nullopt;
     QVariantList rows;
     rows.reserve(rowCount);
     for (quint32 r = 0; r < rowCount; ++r) {
-        quint32 textCount = 0;
-        if (!take(textCount) || textCount > quint32(end - at))
-            return std::nullopt;
         QStringList texts;
-        texts.reserve(textCount);
-        for (quint32 t = 0; t < textCount; ++t) {
-            quint32 length = 0;
-            if (!take(length) || qsizetype(length) * qsizetype(sizeof(QChar)) > end - at)
-                return std::nullopt;
-            QString text(qsizetype(length), Qt::Uninitialized);
-            std::memcpy(text.data(), at, size_t(length) * sizeof(QChar));
-            at += qsizetype(length) * qsizetype(sizeof(QChar));
-            texts.append(std::move(text));
-        }
+        if (!in.takeTexts(texts))
+            return std::nullopt;
         rows.append(QVariant(std::move(texts)));
     }
-    if (at != end)
+    if (!in.atEnd())
         return std::nullopt;
     return rows;
+}
+
+// The table of the block's distinct texts, then per list its records, per record its fields as
+// the numbers of their key and value in the table: keys and the many repeated values are then
+// read once and shared.
+QByteArray textRecordListsBlock(const QVariantList& lists)
+{
+    QHash<QString, quint32> numbers;
+    QByteArray table, body;
+    quint32 textCount = 0;
+    const auto numberOf = [&](const QString& text) {
+        auto number = numbers.constFind(text);
+        if (number == numbers.cend()) {
+            number = numbers.insert(text, textCount++);
+            appendText(table, text);
+        }
+        return *number;
+    };
+    appendPlain(body, quint32(lists.size()));
+    for (const QVariant& list : lists) {
+        const QVariantList records = list.toList();
+        appendPlain(body, quint32(records.size()));
+        for (const QVariant& record : records) {
+            const QVariantMap fields = record.toMap();
+            appendPlain(body, quint32(fields.size()));
+            for (auto field = fields.cbegin(); field != fields.cend(); ++field) {
+                appendPlain(body, numberOf(field.key()));
+                appendPlain(body, numberOf(field.value().toString()));
+            }
+        }
+    }
+    QByteArray block;
+    appendPlain(block, textCount);
+    return block + table + body;
+}
+
+std::optional<QVariantList> textRecordListsOf(const QByteArray& block)
+{
+    BlockReader in(block);
+    QStringList texts;
+    if (!in.takeTexts(texts))
+        return std::nullopt;
+    const quint32 textCount = quint32(texts.size());
+    quint32 listCount = 0;
+    if (!in.takeCount(listCount, sizeof(quint32)))
+        return std::nullopt;
+    // Records mostly share one set of keys: a record of the last set is a copy of the one before
+    // (copying a map compares no keys) with its values put in.
+    std::vector<quint32> lastKeys, keys, values;
+    std::map<QString, QVariant> lastFields;
+    QVariantList lists;
+    lists.reserve(listCount);
+    for (quint32 l = 0; l < listCount; ++l) {
+        quint32 recordCount = 0;
+        if (!in.takeCount(recordCount, sizeof(quint32)))
+            return std::nullopt;
+        QVariantList records;
+        records.reserve(recordCount);
+        for (quint32 r = 0; r < recordCount; ++r) {
+            quint32 fieldCount = 0;
+            if (!in.takeCount(fieldCount, 2 * sizeof(quint32)))
+                return std::nullopt;
+            keys.resize(fieldCount);
+            values.resize(fieldCount);
+            for (quint32 f = 0; f < fieldCount; ++f) {
+                if (!in.take(keys[f]) || !in.take(values[f]) || keys[f] >= textCount || values[f] >= textCount)
+                    return std::nullopt;
+            }
+            std::map<QString, QVariant> fields;
+            if (keys == lastKeys) {
+                fields = lastFields;
+                quint32 f = 0;
+                for (auto& field : fields)
+                    field.second = QVariant(texts.at(values[f++]));
+            } else {
+                // The keys come in order, as the record wrote them: a hint at the end finds each place.
+                for (quint32 f = 0; f < fieldCount; ++f)
+                    fields.emplace_hint(fields.cend(), texts.at(keys[f]), QVariant(texts.at(values[f])));
+                // Copied only when its fields are in the order of the block's (a damaged block
+                // may repeat a key or disorder them).
+                if (std::equal(fields.cbegin(), fields.cend(), keys.cbegin(), keys.cend(),
+                               [&](const auto& field, quint32 key) { return field.first == texts.at(key); })) {
+                    lastKeys = keys;
+                    lastFields = fields;
+                }
+            }
+            records.append(QVariant(QVariantMap(std::move(fields))));
+        }
+        lists.append(QVariant(std::move(records)));
+    }
+    if (!in.atEnd())
+        return std::nullopt;
+    return lists;
 }
 
 void writeDays(QDataStream& out, const QVariantMap& days)
@@ -98,6 +251,8 @@ void writeDays(QDataStream& out, const QVariantMap& days)
         out << day.key();
         if (isTextRows(day.value())) {
             out << quint8(TextRows) << textRowsBlock(day.value().toList());
+        } else if (isTextRecordLists(day.value())) {
+            out << quint8(TextRecordLists) << textRecordListsBlock(day.value().toList());
         } else {
             out << quint8(Value) << day.value();
         }
@@ -114,10 +269,10 @@ void readDays(QDataStream& in, QVariantMap& days)
         quint8 form = 0;
         in >> key >> form;
         QVariant value;
-        if (form == TextRows) {
+        if (form == TextRows || form == TextRecordLists) {
             QByteArray block;
             in >> block;
-            const std::optional<QVariantList> rows = textRowsOf(block);
+            const std::optional<QVariantList> rows = form == TextRows ? textRowsOf(block) : textRecordListsOf(block);
             if (rows)
                 value = QVariant(*rows);
             else

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "store/ChartPeriodRebuild.h"
+#include "store/ParsedMonthFiles.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 
@@ -30,7 +31,9 @@ void deleteAllUsersDiaries()
     while (it.hasNext()) {
         const QString path = it.next();
         const QString name = it.fileName();
-        if (name == QLatin1String("currentUserAllDiries") || name == QLatin1String("uploadedFilePath"))
+        // The folder's compact copy holds the merged list too.
+        if (name == QLatin1String("currentUserAllDiries") || name == QLatin1String("uploadedFilePath")
+            || name == ParsedMonthFiles::fileName())
             doomed.append(path);
     }
     for (const QString& path : doomed) {

@@ -6,6 +6,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/PropertyList.h"
+#include "store/PropertyListFolder.h"
 #include "store/QuenvarUserDefault.h"
 
 #include <QDir>
@@ -315,4 +316,101 @@ TEST(MoodDiaryManagerTest, TheStoreOnAWorkerAndTheScreensChangesDoNotLoseEachOth
     diaries.saveAllMoodDiaries(server);
     EXPECT_EQ(diaries.getCurrentAllDiaries().size(), 29);
     EXPECT_EQ(diaries.getCurrentAllDiaries().at(0).toList().size(), 20);
+}
+
+TEST(MoodDiaryManagerTest, TheListKeptFromAnEarlierOpenIsTrustedOnlyWhileNoneOfTheFilesChanged)
+{
+    // An open keeps the checked list beside the files. Afterwards one file is written alone (an
+    // entry's own file by a change that did not live to write the merged list, or an older merged
+    // list), or the copy is damaged or lost.
+    const auto damage = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const auto writeAlone = [](const MoodDiaryManager& d, const QString& name, const QVariantList& entries) {
+        ASSERT_TRUE(PropertyListFolder(d.createUserMoodDiaryDirectory()).save(name, QVariant(MoodDiaryManager::groupByDay(entries))));
+    };
+    const QVariantMap up5 = entry("2015-03-05 08:00:00", 4), up7 = entry("2015-03-07 08:00:00", 3),
+                      up8 = entry("2015-03-08 07:00:00", 9), notUp9 = entry("2015-03-09 21:10:00", -1);
+    struct Case {
+        const char* name;
+        std::function<void(const MoodDiaryManager&)> afterOpen;
+        QStringList listed;
+    };
+    const QList<Case> cases{
+        {"nothing", [](const MoodDiaryManager&) {}, {"03-07 08:00", "03-05 08:00"}},
+        {"a not-uploaded entry, its file missing at the open",
+         [&](const MoodDiaryManager& d) { writeAlone(d, kNotUp, {notUp9}); },
+         {"03-09 21:10", "03-07 08:00", "03-05 08:00"}},
+        {"an uploaded entry deleted", [&](const MoodDiaryManager& d) { writeAlone(d, kUp, {up7}); }, {"03-07 08:00"}},
+        {"an older merged list", [&](const MoodDiaryManager& d) { writeAlone(d, kAll, {up7}); },
+         {"03-07 08:00", "03-05 08:00"}},
+        {"the copy cut short, then an uploaded entry added",
+         [&](const MoodDiaryManager& d) {
+             const QString copy = fileOf(d, ".parsed");
+             damage(copy, readFile(copy).left(readFile(copy).size() / 2));
+             writeAlone(d, kUp, {up8, up7, up5});
+         },
+         {"03-08 07:00", "03-07 08:00", "03-05 08:00"}},
+        {"the copy overwritten with noise", [&](const MoodDiaryManager& d) { damage(fileOf(d, ".parsed"), "QPMF\x01 noise"); },
+         {"03-07 08:00", "03-05 08:00"}},
+        {"the copy removed, then an uploaded entry added",
+         [&](const MoodDiaryManager& d) {
+             QFile::remove(fileOf(d, ".parsed"));
+             writeAlone(d, kUp, {up8, up7, up5});
+         },
+         {"03-08 07:00", "03-07 08:00", "03-05 08:00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MoodDiaryManager diaries("42");
+        QDir(diaries.createUserMoodDiaryDirectory()).removeRecursively();
+        ASSERT_TRUE(diaries.saveSingleMoodDiary(up5));
+        ASSERT_TRUE(diaries.saveSingleMoodDiary(up7));
+        ASSERT_EQ(diaries.getCurrentAllDiaries().size(), 2);
+        c.afterOpen(diaries);
+        EXPECT_EQ(shape(diaries.getCurrentAllDiaries()), c.listed);
+        EXPECT_EQ(shapeOfFile(diaries, kAll), c.listed) << "written back";
+        EXPECT_EQ(shape(diaries.getCurrentAllDiaries()), c.listed) << "from the copy kept by the open before";
+    }
+}
+
+TEST(MoodDiaryManagerTest, TheListKeptFromAnEarlierOpenReadsAsTheMergedFileDoes)
+{
+    // Entries of texts only (kept compactly, keys shared between entries of the same fields) and
+    // entries holding other values.
+    QVariantMap odd = entry("2015-03-07 21:10:00", -1);
+    odd.insert("content", QString::fromUtf8("多行\n<记录> & \"引号\" 😀"));
+    odd.insert("weather_type", QString());
+    QVariantMap sent = entry("2015-03-07 09:00:00", -1);
+    sent.insert(MoodDiaryManager::sentKey(), "1");
+    QVariantMap fewer = entry("2015-03-06 09:00:00", 8);
+    fewer.remove("measurement_id");
+    QVariantMap withList = entry("2015-03-04 10:00:00", 6);
+    withList.insert("photos", QVariantList{QVariantMap{{"url", "a.png"}}, QString()});
+    struct Case {
+        const char* name;
+        QList<QVariantMap> saved;
+    };
+    const QList<Case> cases{
+        {"texts only, in three shapes",
+         {entry("2015-03-05 08:00:00", 4), fewer, entry("2015-03-06 20:00:00", 5), sent, odd, entry("2015-03-08 08:00:00", 7)}},
+        {"with a list among the values", {entry("2015-03-03 08:00:00", 2), withList, odd}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MoodDiaryManager diaries("42");
+        QDir(diaries.createUserMoodDiaryDirectory()).removeRecursively();
+        for (const QVariantMap& e : c.saved)
+            ASSERT_TRUE(diaries.saveSingleMoodDiary(e));
+        const QVariantList firstOpen = diaries.getCurrentAllDiaries();
+        ASSERT_TRUE(QFile::exists(fileOf(diaries, ".parsed")));
+        EXPECT_EQ(diaries.getCurrentAllDiaries(), firstOpen);
+        EXPECT_EQ(firstOpen, PropertyList::read(fileOf(diaries, kAll)).toList());
+        qsizetype entries = 0;
+        for (const QVariant& section : firstOpen)
+            entries += section.toList().size();
+        EXPECT_EQ(entries, c.saved.size());
+    }
 }

@@ -130,14 +130,15 @@ TEST_F(SignOutWipeTest, WipeWithNothingLeftWritesNothing)
 TEST_F(SignOutWipeTest, MoodDiaryLosesOnlyItsIndexFiles)
 {
     const QString diary = AppHome::documentFilePath("moodDiaryDirectory");
-    for (const char* file : {"3/currentUserAllDiries", "3/uploadedFilePath", "3/unUploadedFilePath", "3/2015-06-01",
-                             "4/deeper/uploadedFilePath", "4/deeper/note"})
+    for (const char* file : {"3/currentUserAllDiries", "3/uploadedFilePath", "3/unUploadedFilePath", "3/.parsed",
+                             "3/2015-06-01", "4/deeper/uploadedFilePath", "4/deeper/note"})
         touch(diary + "/" + file);
 
     QuenvarUserDefault::ClearAll();
 
     EXPECT_FALSE(QFile::exists(diary + "/3/currentUserAllDiries"));
     EXPECT_FALSE(QFile::exists(diary + "/3/uploadedFilePath"));
+    EXPECT_FALSE(QFile::exists(diary + "/3/.parsed")) << "it holds the merged list's entries too";
     EXPECT_FALSE(QFile::exists(diary + "/4/deeper/uploadedFilePath"));
     EXPECT_TRUE(QFile::exists(diary + "/3/unUploadedFilePath"));
     EXPECT_TRUE(QFile::exists(diary + "/3/2015-06-01"));

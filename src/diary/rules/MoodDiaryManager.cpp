@@ -4,6 +4,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
+#include "store/ParsedMonthFiles.h"
 #include "store/PropertyListFolder.h"
 #include "store/QuenvarUserDefault.h"
 
@@ -134,12 +135,14 @@ public:
     bool write(const QString& name, const QVariantList& sections) const { return m_folder.save(name, QVariant(sections)); }
     void remove(const QString& name) const { m_folder.save(name, std::nullopt); }
 
-    QVariantList merged() const
+    QVariantList merged() const { return mergedOf(readOrEmpty(kUploaded), readOrEmpty(kNotUploaded)); }
+    static QVariantList mergedOf(const QVariantList& uploaded, const QVariantList& notUploaded)
     {
-        QVariantList entries = flatten(readOrEmpty(kNotUploaded)) + flatten(readOrEmpty(kUploaded));
+        QVariantList entries = flatten(notUploaded) + flatten(uploaded);
         sortNewestFirst(entries);
         return MoodDiaryManager::groupByDay(entries);
     }
+    bool exists(const QString& name) const { return QFile::exists(m_folder.filePath(name)); }
 
 private:
     PropertyListFolder m_folder;
@@ -530,18 +533,74 @@ QVariantList MoodDiaryManager::getUnUploadDiaries() const
     return DiaryFiles(createUserMoodDiaryDirectory()).readOrEmpty(kNotUploaded);
 }
 
+// The merged list as last checked against the entries' files, kept in the folder's compact copy
+// with the identity of all three files then: while none of them changed, a new process need not
+// parse and compare them again. An entry file that was missing then must be missing still.
+namespace {
+const QString kKeptSections = QStringLiteral("sections");
+const QString kKeptMissing = QStringLiteral("missing");
+
+std::optional<QVariantList> checkedBefore(const DiaryFiles& files, const ParsedMonthFiles& checked)
+{
+    const std::optional<QVariantMap> merged = checked.days(kMerged);
+    if (!merged)
+        return std::nullopt;
+    const QStringList missing = merged->value(kKeptMissing).toStringList();
+    for (const QString& name : {kUploaded, kNotUploaded}) {
+        if (missing.contains(name) ? files.exists(name) : !checked.days(name))
+            return std::nullopt;
+    }
+    return merged->value(kKeptSections).toList();
+}
+} // namespace
+
 QVariantList MoodDiaryManager::getCurrentAllDiaries() const
 {
     QMutexLocker lock(&filesLock());
-    const DiaryFiles files(createUserMoodDiaryDirectory());
-    const std::optional<QVariantList> merged = files.read(kMerged);
-    const QVariantList rebuilt = files.merged();
-    if (merged && byCreatedAt(*merged) == byCreatedAt(rebuilt))
+    const QString folder = createUserMoodDiaryDirectory();
+    const DiaryFiles files(folder);
+    ParsedMonthFiles checked(folder);
+    if (std::optional<QVariantList> kept = checkedBefore(files, checked))
+        return *kept;
+    // Each file's identity is taken around its own read, so one replaced meanwhile is not kept.
+    QVariantList uploaded, notUploaded;
+    std::optional<QVariantList> merged;
+    checked.parse(kUploaded, [&] {
+        uploaded = files.readOrEmpty(kUploaded);
+        return QVariantMap();
+    });
+    checked.parse(kNotUploaded, [&] {
+        notUploaded = files.readOrEmpty(kNotUploaded);
+        return QVariantMap();
+    });
+    QStringList missing;
+    for (const QString& name : {kUploaded, kNotUploaded}) {
+        if (!files.exists(name))
+            missing.append(name);
+    }
+    const auto keepMerged = [&](const QVariantList& sections) {
+        return QVariantMap{{kKeptSections, QVariant(sections)}, {kKeptMissing, missing}};
+    };
+    checked.parse(kMerged, [&] {
+        merged = files.read(kMerged);
+        return keepMerged(merged.value_or(QVariantList()));
+    });
+    const QVariantList rebuilt = DiaryFiles::mergedOf(uploaded, notUploaded);
+    if (merged && byCreatedAt(*merged) == byCreatedAt(rebuilt)) {
+        checked.keepOnly({kUploaded, kNotUploaded, kMerged});
         return *merged;
+    }
     // A change the app did not live to finish wrote an entry's own file and not the merged list
     // (or there is none yet): the list follows the entries' files.
-    if (!merged && rebuilt.isEmpty())
+    if (!merged && rebuilt.isEmpty()) {
+        checked.keepOnly({});
         return {};
-    files.write(kMerged, rebuilt);
+    }
+    if (files.write(kMerged, rebuilt)) {
+        checked.parse(kMerged, [&] { return keepMerged(rebuilt); });
+        checked.keepOnly({kUploaded, kNotUploaded, kMerged});
+    } else {
+        checked.keepOnly({});
+    }
     return rebuilt;
 }
