@@ -201,16 +201,13 @@ QWidget* MySystemMessagesViewController::viewForHeader(TableView* table, int sec
     header->setObjectName(QStringLiteral("sectionHeader%1").arg(section));
     header->titleLabel()->setObjectName(QStringLiteral("sectionTitle"));
     header->toggle()->setObjectName(QStringLiteral("sectionToggle"));
-    auto* line = new QWidget(header);
-    line->setGeometry(0, 0, 320, 1);
-    line->setStyleSheet(QStringLiteral("background: rgb(225, 225, 225);"));
+    CommonHelp::createViewWithFrame(QRectF(0, 0, 320, 1), QColor(225, 225, 225), header);
     if (section == 0) {
-        auto* badge = new Label(QString::number(m_operateArray.size()), header);
+        Label* badge = CommonHelp::createLabelWithFrame(QRectF(280, 12, 20, 20), QString::number(m_operateArray.size()),
+                                                        Qt::white, StyleTokens::font(11), header);
         badge->setObjectName(QStringLiteral("pendingBadge"));
-        badge->setGeometry(280, 12, 20, 20);
         badge->setAlignment(Qt::AlignCenter);
-        badge->setStyleSheet(QStringLiteral("QLabel { background: rgb(255, 102, 102); color: white; border-radius: 10px;"
-                                            " font-size: 11px; }"));
+        badge->setBoxLook(BoxLook::filled(QColor(255, 102, 102), 10));
         badge->setVisible(!m_operateArray.isEmpty());
     } else {
         auto* clear = new Button(header);

@@ -141,7 +141,7 @@ void MyDeviceViewController::addTableView()
 {
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setSeparatorsHidden(true);
-    m_tableView->setStyleSheet(QStringLiteral("TableView { background: rgb(250, 250, 250); }"));
+    m_tableView->setBackgroundColor(PageBackground::grey);
     m_tableView->setGeometry(0, tableTop(), 320, ScreenProfile::isFourInch() ? 454 : 366);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
@@ -207,7 +207,7 @@ TableViewCell* MyDeviceViewController::addNewDeviceCell()
 {
     auto* cell = new TableViewCell;
     cell->setObjectName(QStringLiteral("addNewDeviceCell"));
-    cell->setStyleSheet(QStringLiteral("TableViewCell { background: white; }"));
+    PageBackground::fill(cell, Qt::white);
     cell->textLabel()->setText(text("MyDeviceViewController_addNewDevices"));
     cell->textLabel()->setFont(AppFont::font(16));
     cell->textLabel()->setStyleSheet(QStringLiteral("color: black;"));
