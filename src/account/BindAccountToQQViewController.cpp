@@ -19,7 +19,6 @@
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
 #include "ui/KeyboardDismisser.h"
-#include "ui/LoadAnimationView.h"
 #include "ui/PageBackground.h"
 #include "ui/ServerErrorText.h"
 #include "ui/SignInScreenRoute.h"
@@ -143,7 +142,7 @@ void BindAccountToQQViewController::resignFields()
 
 void BindAccountToQQViewController::login()
 {
-    if (m_requestFromServerCount > 0)
+    if (m_request.isBusy())
         return;
     resignFields();
     const QString account = m_userNameTextField->text();
@@ -152,15 +151,9 @@ void BindAccountToQQViewController::login()
         return;
     }
     AccountWipe::wipeKeepingVersionNotice();
-    if (!QuenvarClient::isReachable()) {
-        CommonHelp::alertWithMessage(QStringLiteral("无网络连接，请先打开网络！"));
-        if (m_loadAnimationView)
-            m_loadAnimationView->stopAnimating();
+    if (!RequestGuard::reachableOrSaySo(QStringLiteral("无网络连接，请先打开网络！")))
         return;
-    }
-    m_loadAnimationView =
-        LoadAnimationView::startOnPage(this, m_loadAnimationView, QRectF(130, ScreenProfile::height() / 2.0 - 30, 60, 60));
-    m_requestFromServerCount = 1;
+    m_request.begin(true, QRectF(130, ScreenProfile::height() / 2.0 - 30, 60, 60));
 
     QVariantMap params{{QStringLiteral("user_name"), account}, {QStringLiteral("password"), m_passwordTextField->text()}};
     const QVariant openId = ThirdPartyLogin::getQQLoginInformation().value(QStringLiteral("saveQQLoginOpenId"));
@@ -178,14 +171,15 @@ void BindAccountToQQViewController::login()
 void BindAccountToQQViewController::signInReplied(const QVariant& result, const std::optional<ClientError>& error)
 {
     if (error || result.typeId() != QMetaType::QVariantMap) {
-        m_loadAnimationView->stopAnimating();
         if (ServerErrorText::isSessionKicked(error)) {
+            if (m_request.overlay())
+                m_request.overlay()->stopAnimating();
             SignInScreenRoute::signOutAfterSessionKicked(this);
             return;
         }
+        m_request.end();
         const bool worded = error && error->code() == kShownRefusalCode;
         CommonHelp::alertWithMessage(worded ? error->domain() : ServerErrorText::shownText(error));
-        m_requestFromServerCount = 0;
         return;
     }
 
@@ -202,15 +196,13 @@ void BindAccountToQQViewController::signInReplied(const QVariant& result, const 
     } else {
         goToMain();
     }
-    if (m_loadAnimationView)
-        m_loadAnimationView->stopAnimating();
-    m_requestFromServerCount = 0;
+    m_request.end();
 }
 
 void BindAccountToQQViewController::goToMain()
 {
-    if (m_loadAnimationView)
-        m_loadAnimationView->stopAnimating();
+    if (m_request.overlay())
+        m_request.overlay()->stopAnimating();
     // A profile without a birthday cannot be weighed with: it is completed first.
     if (QuenvarUserDefault::NeedToGetUserInfo()) {
         if (NavigationController* navigation = navigationController())

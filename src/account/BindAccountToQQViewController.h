@@ -2,6 +2,7 @@
 
 #include "api/ClientError.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 
@@ -9,7 +10,6 @@
 
 class TextField;
 class Button;
-class LoadAnimationView;
 
 // After a QQ sign-in the server knew no account for: sign in with an existing account, which
 // binds the stored QQ open id to it, or skip to making a new account from the QQ profile.
@@ -37,8 +37,7 @@ private:
     void signInReplied(const QVariant& result, const std::optional<ClientError>& error);
 
     int m_fromType = 0;
-    int m_requestFromServerCount = 0;
-    QPointer<LoadAnimationView> m_loadAnimationView;
+    RequestGuard m_request{this};
     TextField* m_userNameTextField = nullptr;
     TextField* m_passwordTextField = nullptr;
 };

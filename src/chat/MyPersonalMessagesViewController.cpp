@@ -3,7 +3,6 @@
 #include "chat/PersonalMessagesCell.h"
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "platform/foundation/NumberText.h"
-#include "platform/foundation/Reachability.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/PullRefreshControl.h"
@@ -12,8 +11,6 @@
 #include "ui/PageChrome.h"
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
-#include "ui/LoadAnimationView.h"
-#include "ui/RequestFailure.h"
 
 namespace {
 
@@ -81,18 +78,9 @@ void MyPersonalMessagesViewController::endControl(Load load)
 
 void MyPersonalMessagesViewController::request(Load load)
 {
-    if (m_requestFromServerCount > 0) {
+    if (!m_request.beginIfReachable(load == Load::First)) {
         endControl(load);
         return;
-    }
-    if (!Reachability::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        endControl(load);
-        return;
-    }
-    m_requestFromServerCount = 1;
-    if (load == Load::First) {
-        m_loadAnimationView = LoadAnimationView::startOnPage(this, m_loadAnimationView);
     }
     const int page = load == Load::More ? m_currentPage + 1 : 1;
     QVariantMap params{{QStringLiteral("user_id"), DBUser().findWithUid(QStringLiteral("1")).value(QStringLiteral("serverID"))},
@@ -103,7 +91,7 @@ void MyPersonalMessagesViewController::request(Load load)
             if (!self)
                 return;
             if (error) {
-                if (RequestFailure::handle(self, error))
+                if (!self->m_request.fail(error))
                     return;
             } else {
                 const QVariantMap data = result.toMap();
@@ -122,9 +110,7 @@ void MyPersonalMessagesViewController::request(Load load)
                     CommonHelp::alertWithMessage(QStringLiteral("没有历史私信！"));
                 }
             }
-            self->m_requestFromServerCount = 0;
-            if (self->m_loadAnimationView)
-                self->m_loadAnimationView->stopAnimating();
+            self->m_request.end();
             self->endControl(load);
         });
 }

@@ -2,11 +2,11 @@
 
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 #include <QVariantList>
 
-class LoadAnimationView;
 class PullRefreshControl;
 
 // The private messages members sent to the user, page by page: a pull on the header loads the
@@ -21,7 +21,7 @@ public:
 
     const QVariantList& dataArray() const { return m_dataArray; }
     int currentPage() const { return m_currentPage; }
-    bool isRequesting() const { return m_requestFromServerCount > 0; }
+    bool isRequesting() const { return m_request.isBusy(); }
     TableView* tableView() const { return m_tableView; }
     PullRefreshControl* header() const { return m_header; }
     PullRefreshControl* footer() const { return m_footer; }
@@ -44,8 +44,7 @@ private:
 
     QVariantList m_dataArray;
     int m_currentPage = 0;
-    int m_requestFromServerCount = 0;
-    QPointer<LoadAnimationView> m_loadAnimationView;
+    RequestGuard m_request{this};
     TableView* m_tableView = nullptr;
     PullRefreshControl* m_header = nullptr;
     PullRefreshControl* m_footer = nullptr;

@@ -20,7 +20,6 @@
 #include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
 #include "ui/ImageLibrary.h"
-#include "ui/LoadAnimationView.h"
 #include "ui/PageChrome.h"
 #include "ui/RequestFailure.h"
 #include "ui/ZazAzozuvTool.h"
@@ -92,23 +91,11 @@ void MySystemMessagesViewController::viewWillAppear(bool animated)
     defaults.synchronize();
 }
 
-void MySystemMessagesViewController::startLoading()
-{
-    m_loadAnimationView = LoadAnimationView::startOnPage(this, m_loadAnimationView);
-}
-
-void MySystemMessagesViewController::stopLoading()
-{
-    if (m_loadAnimationView)
-        m_loadAnimationView->stopAnimating();
-}
-
 void MySystemMessagesViewController::getFirstPageTopicList()
 {
-    if (m_requestFromServerCount > 0 || !Reachability::isReachable())
+    if (m_request.isBusy() || !Reachability::isReachable())
         return;
-    m_requestFromServerCount = 1;
-    startLoading();
+    m_request.begin();
     QVariantMap params{{QStringLiteral("user_id"), ownerId()}, {QStringLiteral("page"), QStringLiteral("1")}};
     QPointer<MySystemMessagesViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_my_notice_list(
@@ -118,8 +105,7 @@ void MySystemMessagesViewController::getFirstPageTopicList()
             if (error) {
                 if (RequestFailure::handle(self, error))
                     return;
-                self->m_requestFromServerCount = 0;
-                self->stopLoading();
+                self->m_request.end();
                 return;
             }
             const SystemMessageIntake intake =
@@ -130,18 +116,16 @@ void MySystemMessagesViewController::getFirstPageTopicList()
             self->m_currentPage = intake.page;
             QuenvarUserDefault::SaveNoticeList(self->m_noticeArray);
             self->m_tableView->reloadData();
-            self->m_requestFromServerCount = 0;
-            self->stopLoading();
+            self->m_request.end();
             // No entry, nothing to report.
             if (!intake.readUuids.isEmpty())
                 self->refreshMessageStatus(intake.readUuids);
-            self->m_requestFromServerCount = 0;
         });
 }
 
 void MySystemMessagesViewController::refreshMessageStatus(const QString& uuids)
 {
-    if (m_requestFromServerCount > 0 || !Reachability::isReachable())
+    if (m_request.isBusy() || !Reachability::isReachable())
         return;
     QVariantMap params{{QStringLiteral("user_id"), ownerId()}, {QStringLiteral("msg_uuid_ary"), uuids}};
     QPointer<MySystemMessagesViewController> self(this);
@@ -201,16 +185,13 @@ QWidget* MySystemMessagesViewController::viewForHeader(TableView* table, int sec
     header->setObjectName(QStringLiteral("sectionHeader%1").arg(section));
     header->titleLabel()->setObjectName(QStringLiteral("sectionTitle"));
     header->toggle()->setObjectName(QStringLiteral("sectionToggle"));
-    auto* line = new QWidget(header);
-    line->setGeometry(0, 0, 320, 1);
-    line->setStyleSheet(QStringLiteral("background: rgb(225, 225, 225);"));
+    CommonHelp::createViewWithFrame(QRectF(0, 0, 320, 1), QColor(225, 225, 225), header);
     if (section == 0) {
-        auto* badge = new Label(QString::number(m_operateArray.size()), header);
+        Label* badge = CommonHelp::createLabelWithFrame(QRectF(280, 12, 20, 20), QString::number(m_operateArray.size()),
+                                                        Qt::white, StyleTokens::font(11), header);
         badge->setObjectName(QStringLiteral("pendingBadge"));
-        badge->setGeometry(280, 12, 20, 20);
         badge->setAlignment(Qt::AlignCenter);
-        badge->setStyleSheet(QStringLiteral("QLabel { background: rgb(255, 102, 102); color: white; border-radius: 10px;"
-                                            " font-size: 11px; }"));
+        badge->setBoxLook(BoxLook::filled(QColor(255, 102, 102), 10));
         badge->setVisible(!m_operateArray.isEmpty());
     } else {
         auto* clear = new Button(header);
@@ -270,14 +251,13 @@ void MySystemMessagesViewController::clickNameForOperation(int row)
 
 void MySystemMessagesViewController::goToInfo(int kind, const QVariantMap& message)
 {
-    if (m_requestFromServerCount > 0)
+    if (m_request.isBusy())
         return;
     if (!Reachability::isReachable()) {
         CommonHelp::alertWithMessage(RequestFailure::offlineText());
         return;
     }
-    m_requestFromServerCount = 1;
-    startLoading();
+    m_request.begin();
     QVariantMap params{{QStringLiteral("user_id"), ownerId()},
                        {QStringLiteral("id"), message.value(QStringLiteral("id"))},
                        {QStringLiteral("role_type"), message.value(QStringLiteral("role_type"))}};
@@ -287,8 +267,7 @@ void MySystemMessagesViewController::goToInfo(int kind, const QVariantMap& messa
             if (!self)
                 return;
             if (error) {
-                self->m_requestFromServerCount = 0;
-                self->stopLoading();
+                self->m_request.end();
                 RequestFailure::handle(self, error);
                 return;
             }
@@ -302,8 +281,7 @@ void MySystemMessagesViewController::goToInfo(int kind, const QVariantMap& messa
                                 message.value(QStringLiteral("id")));
                 return;
             }
-            self->m_requestFromServerCount = 0;
-            self->stopLoading();
+            self->m_request.end();
             NavigationController* navigation = self->navigationController();
             if (!navigation)
                 return;
@@ -343,20 +321,18 @@ void MySystemMessagesViewController::openTopic(const QVariantMap& parameters, co
                 if (NavigationController* navigation = self->navigationController())
                     navigation->pushViewController(Destinations::postsDetails.make(result.toMap()), true);
             }
-            self->m_requestFromServerCount = 0;
-            self->stopLoading();
+            self->m_request.end();
         });
 }
 
 void MySystemMessagesViewController::clickTopicForNotification(int row)
 {
-    if (m_requestFromServerCount > 0 || row < 0 || row >= m_noticeArray.size())
+    if (m_request.isBusy() || row < 0 || row >= m_noticeArray.size())
         return;
     const QVariantMap notice = m_noticeArray.at(row).toMap();
     if (NumberText::intValue(notice.value(QStringLiteral("notice_type"))) != 4 || !Reachability::isReachable())
         return;
-    m_requestFromServerCount = 1;
-    startLoading();
+    m_request.begin();
     openTopic({{QStringLiteral("user_id"), ownerId()},
                {QStringLiteral("topic_id"), notice.value(QStringLiteral("relation_id"))},
                {QStringLiteral("page"), QStringLiteral("1")},

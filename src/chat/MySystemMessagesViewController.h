@@ -3,11 +3,11 @@
 #include "platform/kit/CollapsibleSections.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 #include <QVariantList>
 
-class LoadAnimationView;
 class QLabel;
 
 // "系统消息": the community's requests waiting for the user's answer and its notices, in two
@@ -30,7 +30,7 @@ public:
     const QVariantList& pendingMessages() const { return m_operateArray; }
     const QVariantList& notices() const { return m_noticeArray; }
     TableView* tableView() const { return m_tableView; }
-    bool isBusy() const { return m_requestFromServerCount > 0; }
+    bool isBusy() const { return m_request.isBusy(); }
     bool isSectionExpanded(int section) const { return m_sections.isOpen(section); }
 
     void viewDidLoad() override;
@@ -58,12 +58,9 @@ private:
     void clickName(const QVariantMap& message);
     void goToInfo(int kind, const QVariantMap& message);
     void openTopic(const QVariantMap& parameters, const QVariant& answeredId);
-    void startLoading();
-    void stopLoading();
     QString ownerId() const;
 
-    int m_requestFromServerCount = 0;
-    QPointer<LoadAnimationView> m_loadAnimationView;
+    RequestGuard m_request{this};
     int m_currentPage = 0;
     QVariantList m_operateArray;
     QVariantList m_noticeArray;

@@ -8,6 +8,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -21,7 +22,7 @@ const QRect kSignatureFrame(76, 25, 230, 20);
 MyListTableViewCell::MyListTableViewCell(const QString& reuseIdentifier, QWidget* parent)
     : TableViewCell(Style::Default, reuseIdentifier, parent)
 {
-    setStyleSheet(QStringLiteral("MyListTableViewCell { background: rgb(250, 250, 250); }"));
+    PageBackground::fill(this);
     QWidget* content = contentView();
     m_headPortraitImageView = CommonHelp::createImageViewWithFrame(QRectF(15, 8, 34, 34), QString(), content);
     m_headPortraitImageView->setObjectName(QStringLiteral("headPortraitImageView"));

@@ -153,7 +153,7 @@ void MyViewController::addTableView()
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setSeparatorsHidden(true);
-    m_tableView->setStyleSheet(QStringLiteral("TableView { background: rgb(250, 250, 250); }"));
+    m_tableView->setBackgroundColor(PageBackground::grey);
     m_tableView->setGeometry(0, 60, 320, ScreenProfile::isFourInch() ? 388 : 300);
     m_tableView->setRowHeight(50);
     m_tableView->setDataSource(this);

@@ -3,6 +3,7 @@
 #include "platform/kit/TableViewCell.h"
 #include "ui/AppFont.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -12,7 +13,7 @@ PurviewSwitchTable::PurviewSwitchTable(TapRule rule, QWidget* parent)
 {
     setObjectName(QStringLiteral("purviewTable"));
     setSeparatorsHidden(true);
-    setStyleSheet(QStringLiteral("TableView { background: rgb(250, 250, 250); }"));
+    setBackgroundColor(PageBackground::grey);
     setRowHeight(30);
     setDataSource(this);
     setDelegate(this);
@@ -28,7 +29,7 @@ TableViewCell* PurviewSwitchTable::cellForRow(TableView*, const IndexPath& index
 {
     auto* cell = new TableViewCell(TableViewCell::Style::Default);
     cell->setObjectName(QStringLiteral("purviewRow%1").arg(indexPath.row));
-    cell->setStyleSheet(QStringLiteral("TableViewCell { background: rgb(250, 250, 250); }"));
+    PageBackground::fill(cell);
     const QString state = m_rows.state(indexPath.row);
     const QString image = PurviewRows::imageName(state);
     cell->setProperty("imageName", image);

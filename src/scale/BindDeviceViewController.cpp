@@ -21,7 +21,6 @@
 #include "ui/Destinations.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
-#include "ui/LoadAnimationView.h"
 #include "ui/QuenvarBaseUINavigationController.h"  // before the container, which holds stacks by QPointer
 #include "ui/RequestFailure.h"
 #include "ui/SignInScreenRoute.h"
@@ -333,7 +332,7 @@ void BindDeviceViewController::scaleTypeReplied(const QString& mac, const QVaria
 
 void BindDeviceViewController::clickOneDeviceButton(BindDeviceButton* button)
 {
-    if (m_requestFromServerCount > 0)
+    if (m_request.isBusy())
         return;
     const QVariantMap record = m_hasFindDeviceArray.value(button->tag() - firstButtonTag).toMap();
     const QString mac = record.value(QStringLiteral("mac")).toString();
@@ -358,12 +357,8 @@ void BindDeviceViewController::clickOneDeviceButton(BindDeviceButton* button)
 
 void BindDeviceViewController::saveNewScale(const QVariantMap& parameters)
 {
-    if (!QuenvarClient::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
+    if (!m_request.beginIfReachable())
         return;
-    }
-    m_requestFromServerCount = 1;
-    showBusy();
     QVariantMap request = parameters;
     QPointer<BindDeviceViewController> self(this);
     QuenvarClient::sharedClient()->saveDevice(
@@ -380,31 +375,17 @@ void BindDeviceViewController::saveNewScale(const QVariantMap& parameters)
 void BindDeviceViewController::saveReplied(const std::optional<ClientError>& error, bool storedAndChosen)
 {
     if (storedAndChosen) {
-        endBusy();
+        m_request.end();
         notBindDevice();
         return;
     }
     if (!error) {
         // A reply without a scale in it binds nothing.
         CommonHelp::alertWithMessage(RequestFailure::badNetworkText());
-        endBusy();
+        m_request.end();
         return;
     }
-    if (RequestFailure::handle(this, error))
-        return;
-    endBusy();
-}
-
-void BindDeviceViewController::showBusy()
-{
-    m_loadAnimationView = LoadAnimationView::startOnPage(this, m_loadAnimationView, QRectF(130, 150, 60, 60));
-}
-
-void BindDeviceViewController::endBusy()
-{
-    m_requestFromServerCount = 0;
-    if (m_loadAnimationView)
-        m_loadAnimationView->stopAnimating();
+    m_request.fail(error);
 }
 
 void BindDeviceViewController::finishWithBoundScale()

@@ -4,6 +4,7 @@
 #include "scale/ScaleButtonPlacement.h"
 #include "scale/rules/BLEAPIDelegateForBindDevice.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -15,7 +16,6 @@ class BLEAPI;
 class BindDeviceButton;
 class Button;
 class ImageView;
-class LoadAnimationView;
 class PulsingHaloView;
 class QLabel;
 
@@ -64,7 +64,7 @@ public:
     const QVariantList& hasFindDeviceArray() const { return m_hasFindDeviceArray; }
     const QList<QPointF>& hasFindDeviceCenter() const { return m_placement.placedCentres(); }
     int rotateCount() const { return m_placement.rotateCount(); }
-    int requestFromServerCount() const { return m_requestFromServerCount; }
+    int requestFromServerCount() const { return m_request.isBusy() ? 1 : 0; }
     BindDeviceButton* deviceButtonWithTag(int tag) const;
     // The centre of the search picture, around which the scales are placed.
     static QPointF searchCentre();
@@ -83,16 +83,13 @@ private:
     void saveNewScale(const QVariantMap& parameters);
     void saveReplied(const std::optional<ClientError>& error, bool storedAndChosen);
     void finishWithBoundScale();
-    void showBusy();
-    void endBusy();
 
     int m_fromControllerType = 0;
     QPointer<ViewController> m_bindDeviceViewControllerDelegate;
     BLEAPI* m_ble = nullptr;
     QVariantList m_hasFindDeviceArray;
     ScaleButtonPlacement m_placement;
-    int m_requestFromServerCount = 0;
-    QPointer<LoadAnimationView> m_loadAnimationView;
+    RequestGuard m_request{this, QRectF(130, 150, 60, 60)};
 
     QLabel* m_secondLabel = nullptr;
     QLabel* m_thirdLabel = nullptr;

@@ -12,6 +12,7 @@
 #include "ui/CommonHelp.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
+#include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
 
 #include <QFontMetricsF>
@@ -28,7 +29,7 @@ DeviceCell::DeviceCell(QWidget* parent) : TableViewCell(Style::Default, parent)
 {
     setObjectName(QStringLiteral("DeviceCell"));
     setSelectable(false);
-    setStyleSheet(QStringLiteral("DeviceCell { background: white; }"));
+    PageBackground::fill(this, Qt::white);
     QWidget* content = contentView();
 
     m_scaleSign = CommonHelp::createImageViewWithFrame(QRectF(20, 17.5, 50, 50), kScaleIcon, content);

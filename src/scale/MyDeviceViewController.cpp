@@ -22,7 +22,6 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
-#include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
 
 #include <QLabel>
@@ -142,7 +141,7 @@ void MyDeviceViewController::addTableView()
 {
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setSeparatorsHidden(true);
-    m_tableView->setStyleSheet(QStringLiteral("TableView { background: rgb(250, 250, 250); }"));
+    m_tableView->setBackgroundColor(PageBackground::grey);
     m_tableView->setGeometry(0, tableTop(), 320, ScreenProfile::isFourInch() ? 454 : 366);
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
@@ -208,7 +207,7 @@ TableViewCell* MyDeviceViewController::addNewDeviceCell()
 {
     auto* cell = new TableViewCell;
     cell->setObjectName(QStringLiteral("addNewDeviceCell"));
-    cell->setStyleSheet(QStringLiteral("TableViewCell { background: white; }"));
+    PageBackground::fill(cell, Qt::white);
     cell->textLabel()->setText(text("MyDeviceViewController_addNewDevices"));
     cell->textLabel()->setFont(AppFont::font(16));
     cell->textLabel()->setStyleSheet(QStringLiteral("color: black;"));
@@ -236,34 +235,9 @@ void MyDeviceViewController::didSelectRow(TableView*, const IndexPath& indexPath
         bindPage->deleteLater();
 }
 
-bool MyDeviceViewController::startRequest()
-{
-    if (!QuenvarClient::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return false;
-    }
-    m_requestFromServerCount = 1;
-    m_loadAnimationView = LoadAnimationView::startOnPage(this, m_loadAnimationView, QRectF(130, 150, 60, 60));
-    return true;
-}
-
-void MyDeviceViewController::endRequest()
-{
-    m_requestFromServerCount = 0;
-    if (m_loadAnimationView)
-        m_loadAnimationView->stopAnimating();
-}
-
-void MyDeviceViewController::requestFailed(const std::optional<ClientError>& error)
-{
-    if (RequestFailure::handle(this, error))
-        return;
-    endRequest();
-}
-
 void MyDeviceViewController::modifyScaleName(const IndexPath& indexPath, const QString& newScaleName)
 {
-    if (m_requestFromServerCount == 1 || indexPath.row < 0 || indexPath.row >= m_deviceArray.size())
+    if (m_request.isBusy() || indexPath.row < 0 || indexPath.row >= m_deviceArray.size())
         return;
     const QVariantMap entry = m_deviceArray.at(indexPath.row).toMap();
     DBUser owner;
@@ -275,7 +249,7 @@ void MyDeviceViewController::modifyScaleName(const IndexPath& indexPath, const Q
         {QStringLiteral("actual_device_type"), entry.value(QStringLiteral("actual_scale_type"))},
         {QStringLiteral("demo"), newScaleName},
     };
-    if (!startRequest())
+    if (!m_request.beginIfReachable())
         return;
     const QString mac = macOf(entry);
     QPointer<MyDeviceViewController> self(this);
@@ -289,20 +263,20 @@ void MyDeviceViewController::modifyScaleName(const IndexPath& indexPath, const Q
                 return;
             if (saved) {
                 self->showStoredList();
-                self->endRequest();
+                self->m_request.end();
             } else if (error) {
-                self->requestFailed(error);
+                self->m_request.fail(error);
             } else {
                 // A reply without the scale in it renames nothing.
                 CommonHelp::alertWithMessage(RequestFailure::badNetworkText());
-                self->endRequest();
+                self->m_request.end();
             }
         });
 }
 
 void MyDeviceViewController::deleteDevice(const IndexPath& indexPath)
 {
-    if (m_requestFromServerCount == 1)
+    if (m_request.isBusy())
         return;
     m_indexPath = indexPath;
     QPointer<MyDeviceViewController> self(this);
@@ -317,14 +291,14 @@ void MyDeviceViewController::deleteDevice(const IndexPath& indexPath)
 
 void MyDeviceViewController::alertViewClickedButtonAtIndex(int buttonIndex)
 {
-    if (buttonIndex != 1 || m_requestFromServerCount != 0 || !m_indexPath)
+    if (buttonIndex != 1 || m_request.isBusy() || !m_indexPath)
         return;
     if (m_indexPath->row < 0 || m_indexPath->row >= m_deviceArray.size())
         return;
     const QString mac = macOf(m_deviceArray.at(m_indexPath->row));
     QVariantMap parameters{{QStringLiteral("terminal_user_session_key"), DBUser().getUserSession()},
                            {QStringLiteral("mac"), mac}};
-    if (!startRequest())
+    if (!m_request.beginIfReachable())
         return;
     QPointer<MyDeviceViewController> self(this);
     QuenvarClient::sharedClient()->deleteDevice(
@@ -335,11 +309,11 @@ void MyDeviceViewController::alertViewClickedButtonAtIndex(int buttonIndex)
             if (!self)
                 return;
             if (error) {
-                self->requestFailed(error);
+                self->m_request.fail(error);
                 return;
             }
             self->showStoredList();
             self->m_indexPath.reset();
-            self->endRequest();
+            self->m_request.end();
         });
 }

@@ -4,6 +4,7 @@
 #include "platform/kit/TableView.h"
 #include "scale/DeviceCellDelagate.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -11,7 +12,6 @@
 #include <optional>
 
 class AlertView;
-class LoadAnimationView;
 class QLabel;
 
 // The scales bound to the account: rename one, unbind one, read the bind help, or open the bind
@@ -43,7 +43,7 @@ public:
     void alertViewClickedButtonAtIndex(int buttonIndex);
 
     const QVariantList& deviceArray() const { return m_deviceArray; }
-    int requestFromServerCount() const { return m_requestFromServerCount; }
+    int requestFromServerCount() const { return m_request.isBusy() ? 1 : 0; }
     std::optional<IndexPath> indexPath() const { return m_indexPath; }
     TableView* tableView() const { return m_tableView; }
     QLabel* noDeviceLabel() const { return m_noDeviceLabel; }
@@ -56,14 +56,8 @@ private:
     void showStoredList();
     int tableTop() const;
     TableViewCell* addNewDeviceCell();
-    bool startRequest();
-    void renameReplied(const QString& mac, const QVariant& data, const std::optional<ClientError>& error);
-    void deleteReplied(const QString& mac, const std::optional<ClientError>& error);
-    void requestFailed(const std::optional<ClientError>& error);
-    void endRequest();
 
-    int m_requestFromServerCount = 0;
-    QPointer<LoadAnimationView> m_loadAnimationView;
+    RequestGuard m_request{this, QRectF(130, 150, 60, 60)};
     TableView* m_tableView = nullptr;
     QVariantList m_deviceArray;
     QLabel* m_noDeviceLabel = nullptr;

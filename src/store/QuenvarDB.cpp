@@ -6,6 +6,7 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/VariantNumber.h"
 #include "store/QuenvarDBManager.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/StoreSchema.h"
@@ -68,22 +69,6 @@ const QStringList& keptTextSettings()
                                   QStringLiteral("weightingVoiceBabyType"),
                                   QStringLiteral("heatQuantityUnit")};
     return keys;
-}
-
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
 }
 
 QVariant defaulted(const QVariant& value, const QString& whenEmpty)
@@ -245,7 +230,7 @@ void QuenvarDB::clearAllDataFromDB(const QStringList& alsoKeptSettings)
         const QVariant value = defaults.objectForKey(key);
         if (value.typeId() == QMetaType::QString)
             texts.append({key, value.toString()});
-        else if (isNumber(value))
+        else if (VariantNumber::is(value))
             texts.append({key, NumberText::describe(value)});
     }
     const bool receivePush = defaults.boolForKey(QStringLiteral("DoReceivePush"));
@@ -393,7 +378,7 @@ QDateTime QuenvarDB::valueToDate(const QVariant& value)
         return QDateTime();
     if (value.typeId() == QMetaType::QString)
         return dateFromString(value.toString());
-    if (isNumber(value) && value.typeId() != QMetaType::Bool)
+    if (VariantNumber::is(value) && value.typeId() != QMetaType::Bool)
         return QDateTime::fromMSecsSinceEpoch(qint64(value.toDouble() * 1000.0));
     return QDateTime();
 }

@@ -7,12 +7,13 @@
 #include "platform/sdk/ChatClient.h"
 #include "store/DBUser.h"
 #include "system/FeedbackText.h"
-#include "ui/PageChrome.h"
 #include "ui/ApplicationState.h"
 #include "ui/ChatMessageNotification.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
+#include "ui/PageBackground.h"
+#include "ui/PageChrome.h"
 #include "ui/ServerErrorText.h"
 #include "ui/SignInScreenRoute.h"
 #include "ui/ThemeColor.h"
@@ -79,8 +80,7 @@ void FeedBackViewController::addBackScrollView()
     m_scrollView = new ScrollView(this);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
     m_scrollView->setGeometry(0, 0, 320, screenHeight());
-    m_scrollView->setStyleSheet(QStringLiteral("#scrollView { background: rgb(250, 250, 250); }"));
-    m_scrollView->setAttribute(Qt::WA_StyledBackground);
+    m_scrollView->setBackgroundColor(PageBackground::grey);
     m_scrollView->setShowsVerticalScrollIndicator(false);
     m_scrollView->setScrollDelegate(this);
 }

@@ -79,8 +79,7 @@ void GuideViewController::addBackScrollView()
     m_backScrollView = new ScrollView(this);
     m_backScrollView->setObjectName(QStringLiteral("backScrollView"));
     m_backScrollView->setGeometry(0, 0, 320, ScreenProfile::pageHeight());
-    m_backScrollView->setStyleSheet(QStringLiteral("#backScrollView { background: rgb(230, 230, 230); }"));
-    m_backScrollView->setAttribute(Qt::WA_StyledBackground);
+    m_backScrollView->setBackgroundColor(QColor(230, 230, 230));
     m_backScrollView->setShowsVerticalScrollIndicator(false);
     m_backScrollView->setContentSize(QSize(320, 20 * kRowHeight));
 }

@@ -81,20 +81,6 @@ void SynchronousToQQHealthViewController::viewDidLoad()
     m_checkQQHealth->setCornerRadius(10);
 }
 
-void SynchronousToQQHealthViewController::startLoading()
-{
-    const int top = ScreenProfile::height() / 2 - 80;
-    m_loadAnimationView = LoadAnimationView::startOnPage(this, m_loadAnimationView, QRectF(130, top, 60, 60));
-    m_requestFromServerCount = 1;
-}
-
-void SynchronousToQQHealthViewController::stopLoading()
-{
-    if (m_loadAnimationView)
-        m_loadAnimationView->stopAnimating();
-    m_requestFromServerCount = 0;
-}
-
 void SynchronousToQQHealthViewController::showFailure(const std::optional<ClientError>& error)
 {
     CommonHelp::alertWithMessage(ServerErrorText::shownText(error));
@@ -113,15 +99,15 @@ bool SynchronousToQQHealthViewController::signedOutBy(const std::optional<Client
 {
     if (!ServerErrorText::isSessionKicked(error))
         return false;
-    if (m_loadAnimationView)
-        m_loadAnimationView->stopAnimating();
+    if (m_request.overlay())
+        m_request.overlay()->stopAnimating();
     SignInScreenRoute::signOutAfterSessionKicked(this);
     return true;
 }
 
 void SynchronousToQQHealthViewController::synchronous()
 {
-    if (m_requestFromServerCount > 0)
+    if (m_request.isBusy())
         return;
     DBUser user;
     const QVariantMap qq = ThirdPartyLogin::getQQLoginInformation();
@@ -129,7 +115,7 @@ void SynchronousToQQHealthViewController::synchronous()
         CommonHelp::alertWithMessage(QStringLiteral("请保持网络畅通！"));
         return;
     }
-    startLoading();
+    m_request.begin(true, QRectF(130, ScreenProfile::height() / 2 - 80, 60, 60));
     QVariantMap params{{QStringLiteral("user_id"), user.getUserServerID()},
                        {QStringLiteral("access_token"), qq.value(QStringLiteral("saveQQLoginAccessToken")).toString()},
                        {QStringLiteral("oauth_consumer_key"), QuenvarClient::qqAppId()},
@@ -145,13 +131,13 @@ void SynchronousToQQHealthViewController::synchronous()
             CommonHelp::alertWithMessage(QStringLiteral("同步成功！"));
         else
             self->showFailure(error);
-        self->stopLoading();
+        self->m_request.end();
     });
 }
 
 void SynchronousToQQHealthViewController::unBind()
 {
-    if (m_requestFromServerCount >= 1)
+    if (m_request.isBusy())
         return;
     DBUser user;
     const QVariantMap owner = user.findWithUid(QStringLiteral("1"));
@@ -170,7 +156,7 @@ void SynchronousToQQHealthViewController::unBind()
         CommonHelp::alertWithMessage(QStringLiteral("请保持网络畅通！"));
         return;
     }
-    startLoading();
+    m_request.begin(true, QRectF(130, ScreenProfile::height() / 2 - 80, 60, 60));
     QVariantMap params{{QStringLiteral("user_id"), owner.value(QStringLiteral("serverID")).toString()},
                        {QStringLiteral("bind_flag"), QStringLiteral("-1")},
                        {QStringLiteral("qq_openid"), ThirdPartyLogin::getQQLoginInformation().value(QStringLiteral("saveQQLoginOpenId")).toString()}};
@@ -181,7 +167,7 @@ void SynchronousToQQHealthViewController::unBind()
             return;
         if (self->signedOutBy(error))
             return;
-        self->stopLoading();
+        self->m_request.end();
         if (error || !result.isValid()) {
             self->showFailure(error);
             return;

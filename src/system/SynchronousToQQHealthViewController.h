@@ -1,14 +1,13 @@
 #pragma once
 
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 #include <QUrl>
 #include <QVariantMap>
 
 #include <optional>
-
-#include "ui/LoadAnimationView.h"
 
 class Button;
 class QLabel;
@@ -27,7 +26,7 @@ public:
     Button* unBindButton() const { return m_unBind; }
     Button* synchronousButton() const { return m_synchronous; }
     Button* checkQQHealthButton() const { return m_checkQQHealth; }
-    int requestFromServerCount() const { return m_requestFromServerCount; }
+    int requestFromServerCount() const { return m_request.isBusy() ? 1 : 0; }
     // The QQ Health page: a setting ("qq-health-url"), with the query the page expects.
     static QUrl qqHealthUrl();
 
@@ -36,8 +35,6 @@ public:
     void checkQQHealth();
 
 private:
-    void startLoading();
-    void stopLoading();
     void showFailure(const std::optional<class ClientError>& error);
     bool signedOutBy(const std::optional<class ClientError>& error);
     static void addSessionKey(QVariantMap& params, class DBUser& user);
@@ -46,6 +43,5 @@ private:
     Button* m_unBind = nullptr;
     Button* m_synchronous = nullptr;
     Button* m_checkQQHealth = nullptr;
-    int m_requestFromServerCount = 0;
-    QPointer<LoadAnimationView> m_loadAnimationView;
+    RequestGuard m_request{this};
 };

@@ -28,11 +28,11 @@ bool RequestGuard::begin(bool withOverlay, const QRectF& frame, QWidget* host)
     return true;
 }
 
-bool RequestGuard::beginIfReachable(bool withOverlay, const QString& offlineText)
+bool RequestGuard::beginIfReachable(bool withOverlay, const QString& offlineText, const QRectF& frame, QWidget* host)
 {
     if (m_busy || !reachableOrSaySo(offlineText))
         return false;
-    return begin(withOverlay);
+    return begin(withOverlay, frame, host);
 }
 
 void RequestGuard::showOverlay(QWidget* host, const QRectF& frame)

@@ -45,7 +45,8 @@ public:
     // another request is out.
     bool begin(bool withOverlay = true, const QRectF& frame = QRectF(), QWidget* host = nullptr);
     // The same after the network check, which says so when offline.
-    bool beginIfReachable(bool withOverlay = true, const QString& offlineText = QString());
+    bool beginIfReachable(bool withOverlay = true, const QString& offlineText = QString(), const QRectF& frame = QRectF(),
+                          QWidget* host = nullptr);
     // Frees the page and stops the overlay.
     void end();
     // After a reply: a failure is shown (unless `showFailure` is false) and the page is free

@@ -233,6 +233,22 @@ TEST_F(CircleManagerHomeTest, ATopicOpensItsDetailsOnceForTwoTaps)
     EXPECT_EQ(details->posts()->content(), "第2条会员话题");
 }
 
+TEST_F(CircleManagerHomeTest, TheHeadOpensTheCircleDetailsOnceForTwoTaps)
+{
+    CircleTheMainViewController* home = loadedHome();
+    answer("GET", apiPath(QStringLiteral("healths/club_detail.json")),
+           QVariantMap{{"club_id", 321}, {"club_name", "老王健身"}, {"member_count", 12}}, 400);
+    ASSERT_TRUE(waitUntil([&] { return home->headPortraitImageView() && home->headPortraitImageView()->isVisible(); }));
+    QWidget* head = TestUi::findWidget(window.get(), "circleHeadButton");
+    ASSERT_TRUE(TestUi::tap(head));
+    EXPECT_TRUE(home->isBusy()) << "the page waits for the details";
+    ASSERT_TRUE(TestUi::tap(head));
+    ASSERT_TRUE(waitUntil([&] { return topScreen() != home && !home->isBusy(); }));
+    TestUi::settle();
+    EXPECT_EQ(requestsTo(apiPath(QStringLiteral("healths/club_detail.json"))).size(), 1);
+    EXPECT_EQ(navigation->viewControllers().size(), 2) << "one details page over the home";
+}
+
 TEST_F(CircleManagerHomeTest, SignOutAsksFirstThenMakesTheSignInScreenTheRoot)
 {
     ChatClient* chat = ChatClient::sharedClient();

@@ -26,7 +26,6 @@
 #include "ui/HeadPortraitImageView.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
-#include "ui/LoadAnimationView.h"
 #include "ui/RequestFailure.h"
 #include "ui/SignInScreenRoute.h"
 #include "ui/ThemeColor.h"
@@ -197,22 +196,6 @@ void CircleTheMainViewController::addTopicTableView()
 
 // ---- Requests ----
 
-void CircleTheMainViewController::showOverlay()
-{
-    m_loadAnimationView = LoadAnimationView::startOnPage(this, m_loadAnimationView);
-}
-
-void CircleTheMainViewController::stopOverlay()
-{
-    if (m_loadAnimationView)
-        m_loadAnimationView->stopAnimating();
-}
-
-bool CircleTheMainViewController::handleFailure(const std::optional<ClientError>& error)
-{
-    return !RequestFailure::handle(this, error);
-}
-
 void CircleTheMainViewController::push(ViewController* screen)
 {
     if (NavigationController* navigation = navigationController())
@@ -224,14 +207,11 @@ void CircleTheMainViewController::push(ViewController* screen)
 void CircleTheMainViewController::refreshData()
 {
     QVariantMap parameters{{QStringLiteral("user_id"), currentUserServerId()}};
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
+    // A pull while another request is out ends at once; that request's reply shows what it brings.
+    if (!m_request.beginIfReachable(!m_circle)) {
         m_topicTableView->refreshHeader()->endRefreshing();
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
         return;
     }
-    m_requestFromServerCount = 1;
-    if (!m_circle)
-        showOverlay();
     QPointer<CircleTheMainViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_circleTheMain_main(
         parameters, [self](const QVariant& data, const std::optional<ClientError>& error) {
@@ -249,12 +229,11 @@ void CircleTheMainViewController::refreshData()
                 for (const QVariant& topic : ServerValueReader::listFrom(home, "topic_list"))
                     self->m_topicsArray << Posts(topic.toMap());
                 self->m_topicTableView->reloadData();
-            } else if (!self->handleFailure(error)) {
+                self->m_request.end();
+            } else if (!self->m_request.fail(error)) {
                 return;
             }
-            self->m_requestFromServerCount = 0;
             self->m_topicTableView->refreshHeader()->endRefreshing();
-            self->stopOverlay();
         });
 }
 
@@ -262,56 +241,48 @@ void CircleTheMainViewController::checkCircleDetails()
 {
     if (!m_circle || m_circle->clubId().toInt() == 0)
         return;
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
+    if (!m_request.beginIfReachable())
         return;
-    }
     QVariantMap parameters{{QStringLiteral("club_id"), m_circle->clubId()},
                            {QStringLiteral("user_id"), currentUserServerId()}};
-    showOverlay();
     QPointer<CircleTheMainViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_detail(
         parameters, [self](const QVariant& data, const std::optional<ClientError>& error) {
             if (!self)
                 return;
-            if (!error && data.typeId() == QMetaType::QVariantMap)
+            if (!error && data.typeId() == QMetaType::QVariantMap) {
+                self->m_request.end();
                 self->push(Destinations::circleDetails.make(Circle(data.toMap()).toDic()));
-            else if (!self->handleFailure(error))
-                return;
-            self->stopOverlay();
+            } else {
+                self->m_request.fail(error);
+            }
         });
 }
 
 void CircleTheMainViewController::tapOnePosts(const QString& topicId)
 {
-    if (m_requestFromServerCount >= 1)
+    if (!m_request.beginIfReachable())
         return;
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return;
-    }
     QVariantMap parameters{{QStringLiteral("user_id"), currentUserServerId()},
                            {QStringLiteral("topic_id"), topicId},
                            {QStringLiteral("page"), QStringLiteral("1")}};
-    m_requestFromServerCount = 1;
-    showOverlay();
     QPointer<CircleTheMainViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_topic_detail(
         parameters, [self](const QVariant& data, const std::optional<ClientError>& error) {
             if (!self)
                 return;
-            if (!error && data.typeId() == QMetaType::QVariantMap)
+            if (!error && data.typeId() == QMetaType::QVariantMap) {
+                self->m_request.end();
                 self->push(Destinations::postsDetails.make(data.toMap()));
-            else if (!self->handleFailure(error))
-                return;
-            self->m_requestFromServerCount = 0;
-            self->stopOverlay();
+            } else {
+                self->m_request.fail(error);
+            }
         });
 }
 
 void CircleTheMainViewController::membersButtonClick()
 {
-    if (m_requestFromServerCount > 0)
+    if (m_request.isBusy())
         return;
     if (!QuenvarClient::isReachable()) {
         pushMemberManagement(std::nullopt);
@@ -319,15 +290,13 @@ void CircleTheMainViewController::membersButtonClick()
     }
     QVariantMap parameters{
         {QStringLiteral("user_id"), DBUser().findWithUid(QStringLiteral("1")).value(QStringLiteral("serverID"))}};
-    m_requestFromServerCount = 1;
-    showOverlay();
+    m_request.begin();
     QPointer<CircleTheMainViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_member_list(
         parameters, [self](const QVariant& data, const std::optional<ClientError>& error) {
             if (!self)
                 return;
-            self->m_requestFromServerCount = 0;
-            self->stopOverlay();
+            self->m_request.end();
             if (error && error->domain() == SessionKickedMessage) {
                 // A session taken over elsewhere signs out, as everywhere else.
                 RequestFailure::handle(self, error);

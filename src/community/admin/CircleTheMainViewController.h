@@ -16,7 +16,7 @@
 #include "community/admin/CircleManagerSideMenu.h"
 class ClientError;
 #include "platform/kit/ImageView.h"
-#include "ui/LoadAnimationView.h"
+#include "ui/RequestGuard.h"
 
 // The home of a circle manager's account, the root of its navigation stack: the circle's head
 // on the navigation bar, the buttons 圈子, 会员 and 服务, the circle's latest topics (pulled down
@@ -46,13 +46,13 @@ public:
     void my();
     void cancelButtonClick();
 
-    bool isBusy() const { return m_requestFromServerCount != 0; }
+    bool isBusy() const { return m_request.isBusy(); }
     const std::optional<Circle>& circle() const { return m_circle; }
     const QList<Posts>& topics() const { return m_topicsArray; }
     TableView* topicTableView() const { return m_topicTableView; }
     ImageView* headPortraitImageView() const { return m_headPortraitImageView; }
     CircleManagerSideMenu* sideMenu() const { return m_menu; }
-    LoadAnimationView* loadAnimationView() const { return m_loadAnimationView; }
+    LoadAnimationView* loadAnimationView() const { return m_request.overlay(); }
 
 private:
     void setNavigationItem();
@@ -60,13 +60,10 @@ private:
     void addTopButton();
     Button* createButton(int index, const QString& imageName, const QString& title, void (CircleTheMainViewController::*action)());
     void addTopicTableView();
-    void showOverlay();
-    void stopOverlay();
     void push(ViewController* screen);
     void openMenuRow(CircleManagerMenu::Row row);
     void signOutAnswered(int buttonIndex);
     // Shows the failure; false after a session kick, when the page is on its way out.
-    bool handleFailure(const std::optional<ClientError>& error);
     void pushMemberManagement(const std::optional<QVariantList>& groupNames);
 
     int numberOfRows(TableView* tableView, int section) override;
@@ -76,8 +73,7 @@ private:
 
     std::optional<Circle> m_circle;
     QList<Posts> m_topicsArray;
-    int m_requestFromServerCount = 0;
-    QPointer<LoadAnimationView> m_loadAnimationView;
+    RequestGuard m_request{this};
     QPointer<ImageView> m_headPortraitImageView;
     QWidget* m_topBtnView = nullptr;
     TableView* m_topicTableView = nullptr;

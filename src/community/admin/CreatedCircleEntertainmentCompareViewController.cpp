@@ -15,9 +15,7 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/CommonHelp.h"
 #include "ui/ImageLibrary.h"
-#include "ui/LoadAnimationView.h"
 #include "ui/PageBackground.h"
-#include "ui/RequestFailure.h"
 #include "ui/ZazAzozuvTool.h"
 
 #include <QLabel>
@@ -158,21 +156,18 @@ void CreatedCircleEntertainmentCompareViewController::setupShowData()
 
 void CreatedCircleEntertainmentCompareViewController::request(List list)
 {
-    if (m_requestFromServerCount == 1)
+    if (m_request.isBusy())
         return;
     QVariantMap parameters{{QStringLiteral("user_id"), m_ownServerId},
                            {QStringLiteral("club_id"), m_circle.clubId()},
                            {QStringLiteral("request_flag"), CompareRanking::requestFlag(tab())}};
     if (tab() == CompareRanking::Health)
         parameters.insert(QStringLiteral("gender"), list == WomenHealth ? QStringLiteral("0") : QStringLiteral("1"));
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
+    if (!m_request.beginIfReachable()) {
         m_rankTableView->refreshHeader()->endRefreshing();
         return;
     }
-    m_requestFromServerCount = 1;
     m_myRankLabel->setText(QStringLiteral("加载中..."));
-    m_loadAnimationView = LoadAnimationView::startOnPage(this, m_loadAnimationView);
     const bool inRankings = isInRankings();
     const CompareRanking::Tab requestedTab = tab();
     QPointer<CreatedCircleEntertainmentCompareViewController> self(this);
@@ -181,40 +176,30 @@ void CreatedCircleEntertainmentCompareViewController::request(List list)
             if (!self)
                 return;
             if (error || data.typeId() != QMetaType::QVariantMap) {
-                if (RequestFailure::handle(self, error))
-                    return;
-                self->m_rankTableView->refreshHeader()->endRefreshing();
-                self->m_requestFromServerCount = 0;
-                self->stopOverlay();
+                if (self->m_request.fail(error))
+                    self->m_rankTableView->refreshHeader()->endRefreshing();
                 return;
             }
             const QVariantMap reply = data.toMap();
             self->m_lists[list] = CompareRanking::rowsFromReply(requestedTab, reply);
             self->m_currentRank[list] = CompareRanking::placeFromReply(reply, self->m_currentRank[list], inRankings);
             self->m_loaded[list] = true;
-            self->m_requestFromServerCount = 0;
+            self->m_request.end();
             self->setupShowData();
             self->m_rankTableView->refreshHeader()->endRefreshing();
-            self->stopOverlay();
         });
-}
-
-void CreatedCircleEntertainmentCompareViewController::stopOverlay()
-{
-    if (m_loadAnimationView)
-        m_loadAnimationView->stopAnimating();
 }
 
 void CreatedCircleEntertainmentCompareViewController::refreshData()
 {
-    if (m_requestFromServerCount == 1)
+    if (m_request.isBusy())
         return;  // the running request's reply ends the pull
     request(shownList());
 }
 
 void CreatedCircleEntertainmentCompareViewController::genderSwitchOn(bool on)
 {
-    if (m_requestFromServerCount == 1) {
+    if (m_request.isBusy()) {
         m_genderSwitch->setOn(!on);
         return;
     }
@@ -228,7 +213,7 @@ void CreatedCircleEntertainmentCompareViewController::genderSwitchOn(bool on)
 
 void CreatedCircleEntertainmentCompareViewController::clickOneOptionBarItem(int index)
 {
-    if (m_requestFromServerCount == 1 || index == m_currentIndex) {
+    if (m_request.isBusy() || index == m_currentIndex) {
         m_optionBar->setSelectedIndex(m_currentIndex, false);
         return;
     }

@@ -6,6 +6,7 @@
 #include "community/rules/CompareRanking.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 
@@ -13,7 +14,6 @@
 #include <optional>
 
 class ClientError;
-#include "ui/LoadAnimationView.h"
 class OptionBar;
 class QLabel;
 class Switch;
@@ -43,7 +43,7 @@ public:
     void refreshData();
     void checkUserInfoWithUser(const User& user) override;
 
-    bool isBusy() const { return m_requestFromServerCount != 0; }
+    bool isBusy() const { return m_request.isBusy(); }
     int currentIndex() const { return m_currentIndex; }
     List shownList() const;
     const QVariantList& rows(List list) const { return m_lists[list]; }
@@ -59,7 +59,6 @@ private:
     bool isInRankings() const;
     CompareRanking::Tab tab() const { return CompareRanking::Tab(m_currentIndex); }
     CompareRankRecord::Ranking rankingOf(List list) const;
-    void stopOverlay();
 
     int numberOfRows(TableView* tableView, int section) override;
     TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
@@ -75,8 +74,7 @@ private:
     // The places the record held as the screen was built, by CompareRankRecord::Ranking.
     std::array<int, 4> m_lastRank{};
     int m_currentIndex = 0;
-    int m_requestFromServerCount = 0;
-    QPointer<LoadAnimationView> m_loadAnimationView;
+    RequestGuard m_request{this};
     OptionBar* m_optionBar = nullptr;
     Switch* m_genderSwitch = nullptr;
     QLabel* m_myRankLabel = nullptr;

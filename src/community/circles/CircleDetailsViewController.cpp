@@ -1,5 +1,6 @@
 #include "community/circles/CircleDetailsViewController.h"
 
+#include "community/circles/CircleJoinExitRequest.h"
 #include "community/rules/CircleRowRules.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/AlertView.h"
@@ -103,7 +104,7 @@ void CircleDetailsViewController::askToExit()
 void CircleDetailsViewController::exitCircle()
 {
     QPointer<CircleDetailsViewController> self(this);
-    m_exitRequest.send(this, 0, m_circle.clubId(), {}, [self] {
+    CircleJoinExitRequest::send(m_request, 0, m_circle.clubId(), {}, [self] {
         if (self)
             self->exitSucceeded();
     });

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "community/circles/CircleDetailsViewControllerDelegate.h"
-#include "community/circles/CircleJoinExitRequest.h"
 #include "community/rules/Circle.h"
 #include "platform/kit/DelegatePointer.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 
@@ -34,5 +34,5 @@ private:
 
     Circle m_circle;
     DelegatePointer<CircleDetailsViewControllerDelegate> m_delegate;
-    CircleJoinExitRequest m_exitRequest;
+    RequestGuard m_request{this};
 };

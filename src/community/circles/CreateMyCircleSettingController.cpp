@@ -2,6 +2,7 @@
 
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "community/circles/AddCircleListViewController.h"
+#include "community/circles/CircleJoinExitRequest.h"
 #include "community/circles/CircleOwner.h"
 #include "community/circles/CreatedCircleDetailsViewController.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
@@ -210,7 +211,7 @@ void CreateMyCircleSettingController::openDetails()
 void CreateMyCircleSettingController::join()
 {
     QPointer<CreateMyCircleSettingController> self(this);
-    m_joinExit.send(this, 1, m_circle.clubId(), chosenPurviews(), [self] {
+    CircleJoinExitRequest::send(m_request, 1, m_circle.clubId(), chosenPurviews(), [self] {
         if (self)
             self->joined();
     });
@@ -255,7 +256,7 @@ void CreateMyCircleSettingController::askToExit()
                    [self](int index) {
                        if (!self || index != 1)
                            return;
-                       self->m_joinExit.send(self, 0, self->m_circle.clubId(), {}, [self] {
+                       CircleJoinExitRequest::send(self->m_request, 0, self->m_circle.clubId(), {}, [self] {
                            if (!self)
                                return;
                            // Out of the circle, nothing of it is left to show or to share into.

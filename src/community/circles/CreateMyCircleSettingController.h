@@ -1,6 +1,5 @@
 #pragma once
 
-#include "community/circles/CircleJoinExitRequest.h"
 #include "community/rules/Circle.h"
 #include "ui/QuenvarBaseViewController.h"
 #include "ui/RequestGuard.h"
@@ -30,7 +29,7 @@ public:
 
     Button* actionButton() const { return m_actionButton; }
     QList<Switch*> purviewSwitches() const { return m_switches; }
-    bool isBusy() const { return m_request.isBusy() || m_joinExit.isRunning(); }
+    bool isBusy() const { return m_request.isBusy(); }
 
 private:
     bool isMaker() const { return m_circle.manageFlag() == 1; }
@@ -48,7 +47,6 @@ private:
 
     Circle m_circle;
     RequestGuard m_request{this};
-    CircleJoinExitRequest m_joinExit;
     QVariantList m_entries;
     QList<Switch*> m_switches;
     QWidget* m_purviewBox = nullptr;

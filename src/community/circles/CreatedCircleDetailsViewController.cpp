@@ -2,6 +2,7 @@
 
 #include "api/CloudUploadRoad.h"
 #include "api/QuenvarClientForZazAzozuv.h"
+#include "community/circles/CircleJoinExitRequest.h"
 #include "community/circles/CircleOwner.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
 #include "community/rules/CircleCreationRules.h"
@@ -283,7 +284,7 @@ void CreatedCircleDetailsViewController::addActions(int top)
 void CreatedCircleDetailsViewController::join()
 {
     QPointer<CreatedCircleDetailsViewController> self(this);
-    m_joinExit.send(this, 1, m_circle.clubId(), {}, [self] {
+    CircleJoinExitRequest::send(m_request, 1, m_circle.clubId(), {}, [self] {
         if (self)
             self->joined();
     });
@@ -316,7 +317,7 @@ void CreatedCircleDetailsViewController::askToExit()
                    [self](int index) {
                        if (!self || index != 1)
                            return;
-                       self->m_joinExit.send(self, 0, self->m_circle.clubId(), {}, [self] {
+                       CircleJoinExitRequest::send(self->m_request, 0, self->m_circle.clubId(), {}, [self] {
                            if (self)
                                self->exited();
                        });

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "community/circles/CircleJoinExitRequest.h"
 #include "community/circles/CreatedCircleDetailsViewControllerDelegate.h"
 #include "community/rules/Circle.h"
 #include "platform/kit/DelegatePointer.h"
@@ -51,7 +50,7 @@ public:
     TextField* nameField() const { return m_nameField; }
     TextView* declarationView() const { return m_declarationView; }
     Button* actionButton() const { return m_actionButton; }
-    bool isBusy() const { return m_request.isBusy() || m_joinExit.isRunning(); }
+    bool isBusy() const { return m_request.isBusy(); }
 
 private:
     bool isMaker() const { return m_circle.manageFlag() == 1; }
@@ -74,7 +73,6 @@ private:
     int m_from = 0;
     QString m_msguuid;
     RequestGuard m_request{this};
-    CircleJoinExitRequest m_joinExit;
     CloudUploadRoad* m_uploadRoad = nullptr;
     PhotoCropRoad* m_cropRoad = nullptr;
     QImage m_newBackground;

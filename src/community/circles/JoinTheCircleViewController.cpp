@@ -1,6 +1,7 @@
 #include "community/circles/JoinTheCircleViewController.h"
 
 #include "community/circles/AddCircleListViewController.h"
+#include "community/circles/CircleJoinExitRequest.h"
 #include "community/circles/ClubEssenceAndServeViewController.h"
 #include "community/circles/PopularCircleRankingViewController.h"
 #include "community/rules/ServerValueReader.h"
@@ -77,7 +78,7 @@ void JoinTheCircleViewController::joinCircle()
             permissions.insert(flag, m_switches.at(i)->isOn() ? QStringLiteral("1") : QStringLiteral("0"));
     }
     QPointer<JoinTheCircleViewController> self(this);
-    m_joinRequest.send(this, 1, m_circle.clubId(), permissions, [self] {
+    CircleJoinExitRequest::send(m_request, 1, m_circle.clubId(), permissions, [self] {
         if (self)
             self->joined();
     });

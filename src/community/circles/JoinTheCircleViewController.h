@@ -1,10 +1,10 @@
 #pragma once
 
-#include "community/circles/CircleJoinExitRequest.h"
 #include "community/circles/JoinTheCircleViewControllerDelegate.h"
 #include "community/rules/Circle.h"
 #include "platform/kit/DelegatePointer.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QList>
 #include <QPointer>
@@ -37,5 +37,5 @@ private:
     QVariantList m_userPurviewArray;
     DelegatePointer<JoinTheCircleViewControllerDelegate> m_delegate;
     QList<Switch*> m_switches;
-    CircleJoinExitRequest m_joinRequest;
+    RequestGuard m_request{this};
 };

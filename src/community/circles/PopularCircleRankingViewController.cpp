@@ -12,11 +12,8 @@
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/ScreenProfile.h"
-#include "ui/CommonHelp.h"
 #include "ui/Destinations.h"
-#include "ui/LoadAnimationView.h"
 #include "ui/PageBackground.h"
-#include "ui/RequestFailure.h"
 
 namespace {
 
@@ -78,29 +75,9 @@ TableViewCell* PopularCircleRankingViewController::cellForRow(TableView* tableVi
     return cell;
 }
 
-bool PopularCircleRankingViewController::beginRequest(bool withOverlay)
-{
-    if (m_requestFromServerCount > 0)
-        return false;
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return false;
-    }
-    m_requestFromServerCount = 1;
-    if (withOverlay) {
-        m_loadAnimationView = LoadAnimationView::startOnPage(this, m_loadAnimationView);
-    }
-    return true;
-}
-
 bool PopularCircleRankingViewController::endRequest(const std::optional<ClientError>& error, bool succeeded)
 {
-    if (!succeeded && RequestFailure::handle(this, error))
-        return false;
-    m_requestFromServerCount = 0;
-    if (m_loadAnimationView)
-        m_loadAnimationView->stopAnimating();
-    return true;
+    return succeeded ? m_request.finish() : m_request.fail(error);
 }
 
 void PopularCircleRankingViewController::pushScreen(ViewController* screen)
@@ -113,13 +90,13 @@ void PopularCircleRankingViewController::pushScreen(ViewController* screen)
 
 void PopularCircleRankingViewController::getFirstPageCircleList()
 {
-    if (beginRequest(true))
+    if (m_request.beginIfReachable(true))
         requestPage(m_list.firstPageParameters(CircleOwner::serverId()), false);
 }
 
 void PopularCircleRankingViewController::loadMoreData()
 {
-    if (beginRequest(false))
+    if (m_request.beginIfReachable(false))
         requestPage(m_list.nextPageParameters(CircleOwner::serverId()), true);
     else
         m_tableView->loadMoreFooter()->endRefreshing();
@@ -157,7 +134,7 @@ void PopularCircleRankingViewController::exitCircle(const IndexPath& indexPath, 
 
 void PopularCircleRankingViewController::joinOrExitCircle(CircleStanding::Flag flag, int row)
 {
-    if (row < 0 || row >= m_list.rows().size() || !beginRequest(true))
+    if (row < 0 || row >= m_list.rows().size() || !m_request.beginIfReachable(true))
         return;
     QVariantMap parameters = CircleJoinExitRequest::parameters(int(flag), m_list.rows().at(row).clubId());
     QPointer<PopularCircleRankingViewController> self(this);
@@ -181,7 +158,7 @@ void PopularCircleRankingViewController::joinOrExitCircle(CircleStanding::Flag f
 
 void PopularCircleRankingViewController::askJoiningPremise(int row)
 {
-    if (row < 0 || row >= m_list.rows().size() || !beginRequest(true))
+    if (row < 0 || row >= m_list.rows().size() || !m_request.beginIfReachable(true))
         return;
     QVariantMap parameters{{QStringLiteral("user_id"), CircleOwner::serverId()},
                            {QStringLiteral("club_id"), m_list.rows().at(row).clubId()}};
@@ -207,7 +184,7 @@ void PopularCircleRankingViewController::askJoiningPremise(int row)
 void PopularCircleRankingViewController::checkCircleDetails(const IndexPath& indexPath, const Circle& circle)
 {
     const int row = indexPath.row;
-    if (!beginRequest(true))
+    if (!m_request.beginIfReachable(true))
         return;
     QVariantMap parameters{{QStringLiteral("club_id"), circle.clubId()},
                            {QStringLiteral("user_id"), CircleOwner::serverId()}};

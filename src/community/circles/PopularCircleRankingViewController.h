@@ -8,12 +8,12 @@
 #include "community/rules/CircleRankingList.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 
 #include <optional>
 
-class LoadAnimationView;
 
 // A ranking of popular circles ("week": the week's, "top": of all time), one tab of the
 // add-circle page. Pulled up it asks for the next page; from a row the user joins at once, asks
@@ -38,7 +38,7 @@ public:
     // tell which tab the user came from (negative: none).
     int selectedRow() const { return m_list.selectedRow(); }
     void clearSelection() { m_list.clearSelection(); }
-    bool isBusy() const { return m_requestFromServerCount > 0; }
+    bool isBusy() const { return m_request.isBusy(); }
     TableView* tableView() const { return m_tableView; }
 
     int numberOfRows(TableView*, int section) override;
@@ -61,13 +61,11 @@ private:
     void joinOrExitCircle(CircleStanding::Flag flag, int row);
     void askJoiningPremise(int row);
     // Takes the one request; false (and nothing shown) while another runs or offline.
-    bool beginRequest(bool withOverlay);
     // Ends the request; false when the failure signed the user out and the screen is going.
     bool endRequest(const std::optional<ClientError>& error, bool succeeded);
     void pushScreen(ViewController* screen);
 
     CircleRankingList m_list;
-    int m_requestFromServerCount = 0;
+    RequestGuard m_request{this};
     TableView* m_tableView = nullptr;
-    QPointer<LoadAnimationView> m_loadAnimationView;
 };

@@ -1,23 +1,11 @@
 #include "community/rules/ServerValueReader.h"
 
 #include "platform/foundation/NumberText.h"
+#include "platform/foundation/VariantNumber.h"
 
 bool ServerValueReader::isTextOrNumber(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray || VariantNumber::is(value);
 }
 
 QString ServerValueReader::textFrom(const QVariantMap& dic, const char* key, const QString& missing)

@@ -26,9 +26,7 @@
 #include "ui/Destinations.h"
 #include "ui/ImageHelpers.h"
 #include "ui/ImageLibrary.h"
-#include "ui/LoadAnimationView.h"
 #include "ui/PageBackground.h"
-#include "ui/RequestFailure.h"
 #include "ui/ThemeColor.h"
 
 #include <QLabel>
@@ -57,7 +55,7 @@ DietAndSportsMainViewController::DietAndSportsMainViewController(QWidget* parent
                             QuickRecordEditor::OnData onData) { request(host, frame, call, std::move(onData)); })
 {
     setObjectName(QStringLiteral("DietAndSportsMainViewController"));
-    m_quickRecords.isBusy = [this] { return m_busy; };
+    m_quickRecords.isBusy = [this] { return m_request.isBusy(); };
     m_quickRecords.onClosed = [this] { m_clickOneRowToQuickAdd = false; };
 }
 
@@ -187,41 +185,15 @@ bool DietAndSportsMainViewController::request(QWidget* host, const QRectF& loadi
                                               std::function<void(const QVariantMap&)> onData,
                                               std::function<void()> onFailure)
 {
-    if (m_busy)
-        return false;
-    if (!QuenvarClientForDietAndSport::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return false;
-    }
-    m_busy = true;
-    QPointer<LoadAnimationView> loading = LoadAnimationView::startOnPage(host, nullptr, loadingFrame);
-    QPointer<DietAndSportsMainViewController> self(this);
-    send([self, loading, onData = std::move(onData), onFailure = std::move(onFailure)](
-             const QVariant& data, const std::optional<ClientError>& error) {
-        if (!self)
-            return;
-        if (error) {
-            if (RequestFailure::handle(self, error))
-                return;
-            if (onFailure)
-                onFailure();
-        } else {
-            onData(data.toMap());
-        }
-        self->m_busy = false;
-        if (loading) {
-            loading->stopAnimating();
-            loading->deleteLater();
-        }
-    });
-    return true;
+    return m_request.send([&send](QVariantMap&, ClientCompletionBlock block) { send(std::move(block)); }, {},
+                          loadingFrame, std::move(onData), std::move(onFailure), host);
 }
 
 // ---- Day paging ----
 
 void DietAndSportsMainViewController::lastDay()
 {
-    if (m_busy)
+    if (m_request.isBusy())
         return;
     const LoadedDiaryDays::StepResult step = m_days->back();
     if (step.step == LoadedDiaryDays::Step::Shown) {
@@ -234,7 +206,7 @@ void DietAndSportsMainViewController::lastDay()
 
 void DietAndSportsMainViewController::nextDay()
 {
-    if (m_busy)
+    if (m_request.isBusy())
         return;
     const LoadedDiaryDays::StepResult step = m_days->forward(today());
     if (step.step == LoadedDiaryDays::Step::Shown) {
@@ -455,7 +427,7 @@ void DietAndSportsMainViewController::showCalendarMonth()
 
 void DietAndSportsMainViewController::lastMonth()
 {
-    if (m_busy || !m_months)
+    if (m_request.isBusy() || !m_months)
         return;
     const LoadedDiaryMonths::Step step = m_months->back();
     if (step == LoadedDiaryMonths::Step::Shown) {
@@ -486,7 +458,7 @@ void DietAndSportsMainViewController::lastMonth()
 
 void DietAndSportsMainViewController::nextMonth()
 {
-    if (m_busy || !m_months)
+    if (m_request.isBusy() || !m_months)
         return;
     if (m_months->forward() == LoadedDiaryMonths::Step::Shown)
         showCalendarMonth();
@@ -494,7 +466,7 @@ void DietAndSportsMainViewController::nextMonth()
 
 void DietAndSportsMainViewController::checkRecord(const QVariantMap& day)
 {
-    if (m_busy || !DiaryMonth::hasRecords(day))
+    if (m_request.isBusy() || !DiaryMonth::hasRecords(day))
         return;
     QVariantMap params{{QStringLiteral("current_date"), DiaryDay::date(day)}};
     request(

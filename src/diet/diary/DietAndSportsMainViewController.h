@@ -5,6 +5,7 @@
 #include "api/ClientCompletionBlock.h"
 #include "ui/CalorieEntryPanel.h"
 #include "ui/QuickRecordEditor.h"
+#include "ui/RequestGuard.h"
 #include "diet/diary/DiaryCalendarView.h"
 #include "diet/rules/DietAndSportsAddOrDeleteViewControllerDelegate.h"
 
@@ -16,7 +17,6 @@
 class Button;
 class DiaryKindList;
 class DiarySummaryView;
-class LoadAnimationView;
 class LoadedDiaryDays;
 class LoadedDiaryMonths;
 class QLabel;
@@ -50,7 +50,7 @@ public:
 
     // What the screen shows, for its tests.
     const LoadedDiaryDays& loadedDays() const { return *m_days; }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_request.isBusy(); }
     bool isCalendarShown() const { return m_calendar; }
     DiaryKindList* kindList() const { return m_list; }
     CalorieEntryPanel* quickAddPanel() const { return m_quickRecords.panel(); }
@@ -91,7 +91,8 @@ private:
     void nextMonth();
     void checkRecord(const QVariantMap& day);
 
-    // One request of the screen at a time; false when it was not sent (busy or offline).
+    // One request of the screen at a time; false when it was not sent (busy or offline). A reply
+    // that is not a map is a failure.
     bool request(QWidget* host, const QRectF& loadingFrame, const std::function<void(ClientCompletionBlock)>& send,
                  std::function<void(const QVariantMap&)> onData, std::function<void()> onFailure = nullptr);
 
@@ -99,7 +100,7 @@ private:
     std::unique_ptr<LoadedDiaryMonths> m_months;
     QString m_currentDateStr;
     QString m_firstRecordDateStr;
-    bool m_busy = false;
+    RequestGuard m_request{this};
     int m_clickTableViewRow = 0;
     bool m_clickOneRowToQuickAdd = false;
     QuickRecordEditor m_quickRecords;

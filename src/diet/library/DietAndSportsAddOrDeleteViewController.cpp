@@ -85,7 +85,6 @@ QLabel* whiteTitle(const QRectF& frame, const QString& text, QWidget* parent)
 
 DietAndSportsAddOrDeleteViewController::DietAndSportsAddOrDeleteViewController(QWidget* parent)
     : QuenvarBaseViewController(parent)
-    , m_request(QRectF(130, 150, 60, 60))
 {
     setObjectName(QStringLiteral("dietAndSportsAddOrDeleteViewController"));
 }
@@ -535,7 +534,7 @@ void DietAndSportsAddOrDeleteViewController::saveRecord()
         return;
     }
     const RecordSaveRequest request = *decision.request;
-    if (!m_request.begin(this, QRectF(130, request.isAdd() ? 150 : 120, 60, 60)))
+    if (!m_request.beginIfReachable(true, QString(), QRectF(130, request.isAdd() ? 150 : 120, 60, 60)))
         return;
     QVariantMap parameters = request.parameters();
     // The day is told of the change even when this page was left before the answer: the day
@@ -560,8 +559,7 @@ void DietAndSportsAddOrDeleteViewController::saveRecord()
         },
         [this, request](const std::optional<QVariantMap>& record, const std::optional<ClientError>& error) {
             if (error) {
-                if (!LibraryRequest::fail(this, error))
-                    m_request.end();
+                m_request.fail(error);
                 return;
             }
             m_record = *record;
@@ -613,7 +611,7 @@ void DietAndSportsAddOrDeleteViewController::deleteRecord()
 
 void DietAndSportsAddOrDeleteViewController::deleteConfirmed()
 {
-    if (m_request.isBusy() || !m_request.begin(this, QRectF(130, 120, 60, 60)))
+    if (!m_request.beginIfReachable(true, QString(), QRectF(130, 120, 60, 60)))
         return;
     QVariantMap parameters = RecordSaveRequest::deleteParameters(m_record);
     dayReceiver();
@@ -628,8 +626,7 @@ void DietAndSportsAddOrDeleteViewController::deleteConfirmed()
         },
         [this](const std::optional<bool>&, const std::optional<ClientError>& error) {
             if (error) {
-                if (!LibraryRequest::fail(this, error))
-                    m_request.end();
+                m_request.fail(error);
                 return;
             }
             deleted();
@@ -650,18 +647,14 @@ void DietAndSportsAddOrDeleteViewController::deleted()
 
 void DietAndSportsAddOrDeleteViewController::collectionSport()
 {
-    if (m_request.isBusy())
-        return;
     const bool sport = LibraryContext::isSport();
     QVariantMap parameters = RecordSaveRequest::collectParameters(m_record, sport);
     QWidget* host = sport ? static_cast<QWidget*>(this) : m_scrollView->contentView();
-    if (!m_request.begin(host, QRectF(130, 120, 60, 60)))
+    if (!m_request.beginIfReachable(true, QString(), QRectF(130, 120, 60, 60), host))
         return;
-    QPointer<DietAndSportsAddOrDeleteViewController> self(this);
-    auto reply = m_request.completion(this, [this, self](const QVariant&) {
-        collected(NumberText::intValue(m_record.value(QStringLiteral("collect_flag"))) == 0);
-        if (self)
-            m_request.end();
+    auto reply = m_request.guarded([this](const QVariant&, const std::optional<ClientError>& error) {
+        if (m_request.finish(error) && !error)
+            collected(NumberText::intValue(m_record.value(QStringLiteral("collect_flag"))) == 0);
     });
     auto* client = QuenvarClientForDietAndSport::sharedClient();
     if (sport)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "diet/library/LibraryRequest.h"
 #include "diet/rules/DietAndSportsAddOrDeleteViewControllerDelegate.h"
 #include "diet/rules/RecordPickerState.h"
 #include "diet/rules/RecordSaveRequest.h"
 #include "platform/kit/PickerView.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -106,7 +106,7 @@ private:
     // Lives in the navigation bar: goes with the page.
     QPointer<Button> m_saveButton;
     std::unique_ptr<RecordPickerState> m_state;
-    LibraryRequest m_request;
+    RequestGuard m_request{this, QRectF(130, 150, 60, 60)};
     bool m_whetherClick = true;
     int m_height = 0;
 

@@ -4,7 +4,6 @@
 #include "diet/library/DietAndSportsAddOrDeleteViewController.h"
 #include "diet/library/LibraryItemRows.h"
 #include "diet/library/LibraryPageLoading.h"
-#include "diet/library/LibraryRequest.h"
 #include "diet/rules/LibraryContext.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/NavigationController.h"

@@ -123,11 +123,11 @@ void DietAndSportsCategoryListViewController::didSelectRow(TableView*, const Ind
     const int categoryId = NumberText::intValue(m_dataSource.value(indexPath.row).toMap().value(QStringLiteral("category_id")));
     QVariantMap parameters{{QStringLiteral("category_id"), NumberText::integer(categoryId)},
                            {QStringLiteral("page"), QStringLiteral("1")}};
-    if (!m_request.begin(this))
+    if (!m_request.beginIfReachable())
         return;
-    auto reply = m_request.completion(this, [this, indexPath, categoryId](const QVariant& data) {
-        m_request.end();
-        opened(indexPath, categoryId, data);
+    auto reply = m_request.guarded([this, indexPath, categoryId](const QVariant& data, const std::optional<ClientError>& error) {
+        if (m_request.finish(error) && !error)
+            opened(indexPath, categoryId, data);
     });
     auto* client = QuenvarClientForDietAndSport::sharedClient();
     switch (m_kind) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "diet/library/LibraryRequest.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 // The categories of one kind of library item, a picture and a name per row; a row fetches the
 // category's first page and opens its item list. One class serves the hub's food, dish and sport
@@ -40,5 +40,5 @@ private:
     Kind m_kind;
     QVariantList m_dataSource;
     TableView* m_tableView = nullptr;
-    LibraryRequest m_request;
+    RequestGuard m_request{this, QRectF(130, 150, 60, 60)};
 };

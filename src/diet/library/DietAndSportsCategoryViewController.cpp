@@ -123,7 +123,7 @@ void DietAndSportsCategoryViewController::changeViewControllerWithIndex(int inde
 
 void DietAndSportsCategoryViewController::search()
 {
-    LibraryItemSearch::run(this, m_request, m_searchTextField, [this](const QString& content, const QVariantList& records) {
+    LibraryItemSearch::run(m_request, m_searchTextField, [this](const QString& content, const QVariantList& records) {
         NavigationController* navigation = navigationController();
         if (!navigation || !LibraryReceiverWalk::isExactly(navigation->topViewController(),
                                                            QStringLiteral("DietAndSportsCategoryViewController")))

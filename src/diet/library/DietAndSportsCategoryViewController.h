@@ -1,9 +1,9 @@
 #pragma once
 
-#include "diet/library/LibraryRequest.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ChildPageSwitcher.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -53,7 +53,7 @@ private:
     QVariantList m_dish;
     QVariantList m_sport;
     QVariantList m_collection;
-    LibraryRequest m_request;
+    RequestGuard m_request{this, QRectF(130, 150, 60, 60)};
     QList<Button*> m_tabs;
     QWidget* m_currentOptionBarItemLine = nullptr;
     QPointer<Button> m_currentOptionBarItem;

@@ -92,7 +92,7 @@ void LibraryItemListScreen::sendPage(const LibraryPagedList::PageRequest& reques
 
 void LibraryItemListScreen::search()
 {
-    LibraryItemSearch::run(this, m_request, m_searchTextField, [this](const QString& content, const QVariantList& records) {
+    LibraryItemSearch::run(m_request, m_searchTextField, [this](const QString& content, const QVariantList& records) {
         m_list.applySearch(content, records);
         showState(true);
     });

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "api/ClientCompletionBlock.h"
-#include "diet/library/LibraryRequest.h"
 #include "diet/rules/DietAndSportsAddOrDeleteViewControllerDelegate.h"
 #include "diet/rules/LibraryPagedList.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 class PullRefreshControl;
 class QLabel;
@@ -67,7 +67,7 @@ protected:
 private:
     void offerManualAdd();
 
-    LibraryRequest m_request;
+    RequestGuard m_request{this, QRectF(130, 150, 60, 60)};
     TableView* m_tableView = nullptr;
     TextField* m_searchTextField = nullptr;
     QLabel* m_noDataLabel = nullptr;

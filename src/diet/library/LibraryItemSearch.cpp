@@ -1,11 +1,11 @@
 #include "diet/library/LibraryItemSearch.h"
 
 #include "api/QuenvarClientForDietAndSport.h"
-#include "diet/library/LibraryRequest.h"
 #include "diet/rules/LibraryContext.h"
 #include "diet/rules/LibraryPagedList.h"
 #include "platform/kit/TextField.h"
 #include "ui/CommonHelp.h"
+#include "ui/RequestGuard.h"
 
 namespace LibraryItemSearch {
 
@@ -23,7 +23,7 @@ void send(QVariantMap& parameters, ClientCompletionBlock reply)
         client->dietAndSports_getPageFoodsOrDishWithContent(parameters, std::move(reply));
 }
 
-void run(QWidget* page, LibraryRequest& request, TextField* field,
+void run(RequestGuard& request, TextField* field,
          std::function<void(const QString& content, const QVariantList& records)> found)
 {
     if (request.isBusy())
@@ -35,12 +35,12 @@ void run(QWidget* page, LibraryRequest& request, TextField* field,
     }
     field->clearFocus();
     QVariantMap parameters{{QStringLiteral("content"), content}, {QStringLiteral("page"), QStringLiteral("1")}};
-    if (!request.begin(page))
+    if (!request.beginIfReachable())
         return;
-    LibraryRequest* search = &request;
-    send(parameters, request.completion(page, [search, content, found](const QVariant& data) {
-        search->end();
-        found(content, LibraryPagedList::recordsOf(data, recordsKey()));
+    RequestGuard* search = &request;
+    send(parameters, request.guarded([search, content, found](const QVariant& data, const std::optional<ClientError>& error) {
+        if (search->finish(error) && !error)
+            found(content, LibraryPagedList::recordsOf(data, recordsKey()));
     }));
 }
 

@@ -8,8 +8,7 @@
 
 #include <functional>
 
-class LibraryRequest;
-class QWidget;
+class RequestGuard;
 class TextField;
 
 // A search of the whole library, foods and dishes or sports by the current list: the hub's and the
@@ -22,7 +21,7 @@ void send(QVariantMap& parameters, ClientCompletionBlock reply);
 
 // The field's text exactly as typed, page 1, one search at a time; an empty field is refused with
 // its alert. `found` gets the searched text and the first page once the request has ended.
-void run(QWidget* page, LibraryRequest& request, TextField* field,
+void run(RequestGuard& request, TextField* field,
          std::function<void(const QString& content, const QVariantList& records)> found);
 
 } // namespace LibraryItemSearch

@@ -1,12 +1,13 @@
 #include "diet/library/LibraryPageLoading.h"
 
 #include "diet/library/LibraryItemRows.h"
-#include "diet/library/LibraryRequest.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/TableView.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/RequestFailure.h"
+#include "ui/RequestGuard.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -44,7 +45,7 @@ QLabel* makeNoDataLabel(QWidget* parent, const QRect& frame, const QString& text
 void loadNext(QWidget* page, TableView* table, LibraryPagedList& list, const QString& recordsKey, Sender send)
 {
     const LibraryPagedList::PageRequest request = list.nextPage();
-    if (!LibraryRequest::reachable()) {
+    if (!RequestGuard::reachableOrSaySo()) {
         table->loadMoreFooter()->endRefreshing();
         return;
     }
@@ -55,7 +56,7 @@ void loadNext(QWidget* page, TableView* table, LibraryPagedList& list, const QSt
          [alive, table, pages, request, recordsKey](const QVariant& data, const std::optional<ClientError>& error) {
              if (!alive)
                  return;
-             if (error && LibraryRequest::fail(alive, error))
+             if (error && RequestFailure::handle(alive, error))
                  return;
              if (error)
                  table->loadMoreFooter()->endRefreshing();

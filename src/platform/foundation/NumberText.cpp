@@ -1,6 +1,7 @@
 #include "platform/foundation/NumberText.h"
 
 #include "platform/foundation/NullMarker.h"
+#include "platform/foundation/VariantNumber.h"
 
 #include <QLocale>
 
@@ -172,22 +173,11 @@ QString asText(const QVariant& v)
         return QString();
     return describe(v);
 }
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Bool: case QMetaType::Long:
-    case QMetaType::Short: case QMetaType::ULong: case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
 } // namespace
 
 int intValue(const QVariant& v)
 {
-    if (isNumber(v))
+    if (VariantNumber::is(v))
         return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float
                    ? saturated<int>(v.toDouble()) : int(v.toLongLong());
     return intValue(asText(v));
@@ -195,7 +185,7 @@ int intValue(const QVariant& v)
 
 qint64 integerValue(const QVariant& v)
 {
-    if (isNumber(v))
+    if (VariantNumber::is(v))
         return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float
                    ? saturated<qint64>(v.toDouble()) : v.toLongLong();
     return integerValue(asText(v));
@@ -203,7 +193,7 @@ qint64 integerValue(const QVariant& v)
 
 double doubleValue(const QVariant& v)
 {
-    if (isNumber(v))
+    if (VariantNumber::is(v))
         return v.toDouble();
     return doubleValue(asText(v));
 }
@@ -212,7 +202,7 @@ float floatValue(const QVariant& v) { return float(doubleValue(v)); }
 
 bool boolValue(const QVariant& v)
 {
-    if (isNumber(v))
+    if (VariantNumber::is(v))
         return v.toDouble() != 0.0;
     return boolValue(asText(v));
 }

@@ -563,6 +563,29 @@ TEST_F(DiaryScreenTest, ServerTextsShowOnlyWithoutLatinLetters)
     }
 }
 
+TEST_F(DiaryScreenTest, AReplyWithoutADayIsAFailureAndKeepsTheShownDay)
+{
+    pushDiary(dayReply("2015-06-10"));
+    const struct
+    {
+        const char* why;
+        QVariant data;
+    } cases[] = {{"a list", QVariantList{dayReply("2015-06-09")}}, {"a text", QStringLiteral("2015-06-09")}};
+    for (const auto& c : cases) {
+        server.on("PUT", path("day_start.json"), ScriptedReply::envelope(20000, c.data));
+        ASSERT_TRUE(tapNamed("lastDayButton")) << c.why;
+        ASSERT_TRUE(idle()) << c.why;
+        EXPECT_EQ(takeAlert(), "亲，网络不给力哦！") << c.why;
+        EXPECT_EQ(text("dayLabel"), "今天") << c.why;
+        EXPECT_EQ(diary()->loadedDays().days().size(), 1) << c.why << ": no empty day joins the loaded ones";
+    }
+    // The page is free again: the next good reply pages back.
+    answerNeighbours();
+    ASSERT_TRUE(tapNamed("lastDayButton"));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(text("dayLabel"), "2015-06-09");
+}
+
 TEST_F(DiaryScreenTest, KindRowsOpenRetargetAndCloseTheRecordPanel)
 {
     pushDiary(dayReply("2015-06-10", 1500, 100, 0, mealLists({quick("馒头", 100, 41)})));
