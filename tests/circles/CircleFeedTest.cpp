@@ -119,7 +119,7 @@ TEST_F(CircleFeedTest, ServerFailureShowsTheFailureViewAndItsButtonAsksAgain)
     EXPECT_EQ(requestsTo(kFeedPath).size(), 2);
 }
 
-TEST_F(CircleFeedTest, HeadRowOpensTheDetailsOfTheServersCircleAndLeavingEndsOnTheRoot)
+TEST_F(CircleFeedTest, HeadRowOpensTheDetailsOfTheServersCircleOnceAndLeavingEndsOnTheRoot)
 {
     answer(kFeedPath, feedReply("健康管理中心"));
     CircleClubViewController* feed = openFeed();
@@ -134,9 +134,16 @@ TEST_F(CircleFeedTest, HeadRowOpensTheDetailsOfTheServersCircleAndLeavingEndsOnT
 
     QVariantMap details = circleDic(5, 1, 4, 2, 77);
     details.insert("club_name", "详情的中心");
-    answer(kDetailPath, details);
+    answer(kDetailPath, details, 400);
+    // A second tap while the details are out sends nothing and opens no second page.
+    Finger::tapAt(head(feed), QPoint(60, 40));
+    EXPECT_TRUE(feed->isBusy());
     Finger::tapAt(head(feed), QPoint(60, 40));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<CircleDetailsViewController*>(topScreen()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !feed->isBusy(); }));
+    TestUi::settle();
+    EXPECT_EQ(requestsTo(kDetailPath).size(), 1);
+    EXPECT_EQ(navigation->viewControllers().size(), 3) << "one details page over the circle's home";
     EXPECT_EQ(requestsTo(kDetailPath).at(0).field("club_id"), "5");
     EXPECT_EQ(qobject_cast<CircleDetailsViewController*>(topScreen())->circle().clubName(), "详情的中心");
 

@@ -12,7 +12,6 @@
 #include "platform/kit/Transition.h"
 #include "ui/CommonHelp.h"
 #include "ui/LoadAnimationView.h"
-#include "ui/RequestFailure.h"
 #include "ui/ZazAzozuvTool.h"
 
 #include <QPropertyAnimation>
@@ -154,30 +153,21 @@ void CircleTopicFeed::didSelectRow(TableView* table, const IndexPath& indexPath)
 
 void CircleTopicFeed::openHeadRow()
 {
-    if (!QuenvarClientForZazAzozuv::isReachable()) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
-        return;
-    }
-    m_requestFromServerCount = 1;
-    QPointer<LoadAnimationView> spinner = LoadAnimationView::startOnPage(this, nullptr);
-    QVariantMap parameters{{QStringLiteral("club_id"), m_circle.clubId()},
-                           {QStringLiteral("user_id"), CircleOwner::serverId()}};
     QPointer<CircleTopicFeed> self(this);
-    QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_detail(
-        parameters, [self, spinner](const QVariant& data, const std::optional<ClientError>& error) {
+    m_headRequest.send(
+        [](QVariantMap& params, ClientCompletionBlock block) {
+            QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_club_detail(params, std::move(block));
+        },
+        {{QStringLiteral("club_id"), m_circle.clubId()}, {QStringLiteral("user_id"), CircleOwner::serverId()}}, QRectF(),
+        [self](const QVariantMap& details) {
             if (!self)
                 return;
-            const bool succeeded = !error && data.typeId() == QMetaType::QVariantMap;
-            if (!succeeded && RequestFailure::handle(self, error))
-                return;
-            self->m_requestFromServerCount = 0;
-            if (spinner) {
-                spinner->stopAnimating();
-                spinner->deleteLater();
-            }
-            if (succeeded)
-                self->openCircleDetails(Circle(data.toMap()));
+            self->openCircleDetails(Circle(details));
             self->finishRequest();
+        },
+        [self] {
+            if (self)
+                self->finishRequest();
         });
 }
 

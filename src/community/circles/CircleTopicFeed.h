@@ -6,6 +6,7 @@
 #include "community/posts/PostListScreen.h"
 #include "community/rules/Circle.h"
 #include "community/rules/ReleaseButtonPlacement.h"
+#include "ui/RequestGuard.h"
 
 #include <optional>
 
@@ -34,7 +35,7 @@ public:
     // The circle of the head row: built from the last first page handled.
     const std::optional<Circle>& headCircle() const { return m_headCircle; }
     Button* releaseTopicButton() const { return m_releaseTopicButton; }
-    bool isBusy() const { return m_requestFromServerCount > 0 || (list() && list()->isBusy()); }
+    bool isBusy() const { return m_headRequest.isBusy() || (list() && list()->isBusy()); }
     bool isShowingOverlay() const;
     bool isCommentBarOpen() const;
 
@@ -89,7 +90,8 @@ private:
     Circle m_circle;
     std::optional<Circle> m_headCircle;
     CirclePostListSource m_source;
-    int m_requestFromServerCount = 0;
+    // The head row's request for the circle's details.
+    RequestGuard m_headRequest{this};
     bool m_firstPageWaiting = false;
     Button* m_releaseTopicButton = nullptr;
     ReleaseButtonPlacement m_releasePlacement;
