@@ -426,7 +426,7 @@ void MyViewController::askToDelete(int row)
 
 void MyViewController::deleteConfirmed(int buttonIndex)
 {
-    if (buttonIndex != 1 || m_requestFromServerCount >= 1 || m_panelRequest.isBusy() || m_deleteIndex == -1)
+    if (buttonIndex != 1 || m_deleteRequest.isBusy() || m_panelRequest.isBusy() || m_deleteIndex == -1)
         return;
     // The person and the list are taken now: the reply may come after the lists have moved on.
     const int kind = m_theOptionValue;
@@ -441,15 +441,13 @@ void MyViewController::deleteConfirmed(int buttonIndex)
         m_tableView->hideDeleteConfirmation();
         return;
     }
-    m_requestFromServerCount = 1;
-    QPointer<MyViewController> self(this);
+    m_deleteRequest.begin(false);
     QuenvarClient::sharedClient()->DeleteFriendFromserver(
         {{"user_id", ownerServerId()}, {"serverID", serverId}},
-        [self, kind, serverId](const QVariant& data, const std::optional<ClientError>& error) {
-            if (self)
-                self->deleteReplied(kind, serverId, error ? error : (data.isValid() ? std::nullopt
-                                                                                     : std::optional<ClientError>(ClientError())));
-        });
+        m_deleteRequest.guarded([this, kind, serverId](const QVariant& data, const std::optional<ClientError>& error) {
+            deleteReplied(kind, serverId,
+                          error ? error : (data.isValid() ? std::nullopt : std::optional<ClientError>(ClientError())));
+        }));
 }
 
 void MyViewController::deleteReplied(int kind, const QString& serverId, const std::optional<ClientError>& error)
@@ -461,7 +459,7 @@ void MyViewController::deleteReplied(int kind, const QString& serverId, const st
         }
         m_deleteIndex = -1;
         (new AlertView(text("MyViewController_sorry"), text("MyViewController_deleteFail"), QStringLiteral("OK"), {}))->show();
-        m_requestFromServerCount = 0;
+        m_deleteRequest.end();
         m_tableView->hideDeleteConfirmation();
         return;
     }
@@ -476,7 +474,7 @@ void MyViewController::deleteReplied(int kind, const QString& serverId, const st
     HouseholdSwitch::makeCurrentByLocalId(QStringLiteral("1"));
     m_tableView->hideDeleteConfirmation();
     changeViewWithIndex(positionOfKind(m_theOptionValue));
-    m_requestFromServerCount = 0;
+    m_deleteRequest.end();
 }
 
 // ---- The relation list ----

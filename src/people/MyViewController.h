@@ -128,7 +128,6 @@ private:
     int m_deleteIndex = -1;
     QPointer<AlertView> m_deleteAlert;
     int m_addType = 0;
-    int m_requestFromServerCount = 0;
     bool m_isDownloading = false;
     int m_bCount = 0;
 
@@ -143,6 +142,8 @@ private:
     QPointer<LoadAnimationView> m_loadAni;
     // The add panel's requests, with their loading view on the panel.
     RequestGuard m_panelRequest{nullptr, QRectF(130, 70, 60, 60)};
+    // Taking a person off a list: no loading view, its own failure alert.
+    RequestGuard m_deleteRequest{this};
     QPointer<BackdropView> m_addBackdrop;
     QPointer<TextField> m_addTextField;
 };

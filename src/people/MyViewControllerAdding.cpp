@@ -100,7 +100,7 @@ void MyViewController::cancleAdd()
 bool MyViewController::sendFromPanel(void (QuenvarClientForZazAzozuv::*endpoint)(QVariantMap&, ClientCompletionBlock),
                                      const QVariantMap& parameters, std::function<void(const QVariant& data)> onSuccess)
 {
-    if (m_requestFromServerCount > 0 || !m_addBackdrop)
+    if (m_deleteRequest.isBusy() || !m_addBackdrop)
         return false;
     m_panelRequest.setPage(m_addBackdrop->card());
     return m_panelRequest.send(endpoint, parameters, std::move(onSuccess));
@@ -115,7 +115,7 @@ void MyViewController::confirmAdd()
         CommonHelp::alertWithMessage(QStringLiteral("请输入账号或用户名！"));
         return;
     }
-    if (m_requestFromServerCount > 0 || m_panelRequest.isBusy())
+    if (m_deleteRequest.isBusy() || m_panelRequest.isBusy())
         return;
     m_addTextField->clearFocus();
     const QVariantMap owner = DBUser().findWithUid(QStringLiteral("1"));
@@ -134,7 +134,7 @@ void MyViewController::confirmAdd()
 
 void MyViewController::setPurview()
 {
-    if (m_requestFromServerCount > 0 || m_panelRequest.isBusy())
+    if (m_deleteRequest.isBusy() || m_panelRequest.isBusy())
         return;
     const int kind = m_addType;
     const QVariantMap parameters{{"request_flag", QString::number(kind - 1)}};
