@@ -20,10 +20,8 @@
 #include "ui/Destinations.h"
 #include "ui/DietDiaryOpener.h"
 #include "ui/ImageLibrary.h"
-#include "ui/LoadAnimationView.h"
 #include "ui/Localizable.h"
 #include "ui/PageBackground.h"
-#include "ui/RequestFailure.h"
 
 namespace {
 
@@ -143,7 +141,7 @@ void AnalysisViewController::alertNoMeasurement(const QString& key)
 
 void AnalysisViewController::pushToAnalysisReport()
 {
-    if (m_hasClickOneButton)
+    if (m_request.isBusy())
         return;
     const bool visitor = isVisitor();
     QVariantMap user = currentUser();
@@ -181,7 +179,7 @@ void AnalysisViewController::pushToAnalysisReport()
 
 void AnalysisViewController::pushToChart()
 {
-    if (m_hasClickOneButton)
+    if (m_request.isBusy())
         return;
     if (isVisitor()) {
         CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("AnalysisViewController_vistornochart")));
@@ -196,7 +194,7 @@ void AnalysisViewController::pushToChart()
 
 void AnalysisViewController::pushToMoodDiary()
 {
-    if (m_hasClickOneButton)
+    if (m_request.isBusy())
         return;
     if (isVisitor()) {
         CommonHelp::alertWithMessage(QStringLiteral("访客不能进入心情日记！"));
@@ -214,7 +212,7 @@ void AnalysisViewController::pushToMoodDiary()
 
 void AnalysisViewController::pushToSetGoal()
 {
-    if (m_hasClickOneButton)
+    if (m_request.isBusy())
         return;
     if (isVisitor()) {
         CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("AnalysisViewController_vistornogoal")));
@@ -231,22 +229,15 @@ void AnalysisViewController::pushToSetGoal()
     push(Destinations::goalSetting.make());
 }
 
-void AnalysisViewController::startLoading(const QRectF& frame)
+bool AnalysisViewController::beginRequest(const QRectF& frame)
 {
-    // Made by the first request with its frame; every later one shows it there again.
-    m_loadAnimationView =
-        LoadAnimationView::startOnPage(this, m_loadAnimationView, m_loadAnimationView ? QRectF() : frame);
-}
-
-void AnalysisViewController::stopLoading()
-{
-    if (m_loadAnimationView)
-        m_loadAnimationView->stopAnimating();
+    // The overlay is made by the first request with its frame; every later one shows it there again.
+    return m_request.begin(true, m_request.overlay() ? QRectF() : frame);
 }
 
 void AnalysisViewController::pushToHistory()
 {
-    if (m_hasClickOneButton || m_requestFromServerCount >= 1)
+    if (m_request.isBusy())
         return;
     if (isVisitor()) {
         CommonHelp::alertWithMessage(Localizable::text(QStringLiteral("AnalysisViewController_vistornohistory")));
@@ -265,29 +256,24 @@ void AnalysisViewController::pushToHistory()
         openHistory(QVariant());
         return;
     }
-    m_requestFromServerCount = 1;
-    startLoading(QRectF(130, height() / 2.0 - 100, 60, 60));
+    beginRequest(QRectF(130, height() / 2.0 - 100, 60, 60));
     // Nothing on the tab can be tapped until the dates are in.
     QPointer<QWidget> cover = CommonHelp::createViewWithFrame(QRectF(0, 0, 320, 520), Qt::transparent, this);
     cover->setObjectName(QStringLiteral("historyCover"));
     cover->raise();
-    QPointer<AnalysisViewController> self(this);
     QuenvarClient::sharedClient()->ValidHistoryMeasurement(
         {{QStringLiteral("user_id"), userId}, {QStringLiteral("terminal_user_session_key"), DBUser().getUserSession()}},
-        [self, cover, openHistory](const QVariant& data, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
+        m_request.guarded([this, cover, openHistory](const QVariant& data, const std::optional<ClientError>& error) {
             delete cover.data();
             // Any failure, a taken-over session included, opens the history without dates.
             QVariant days;
             if (!error) {
-                self->m_totalArrayDays = data.toMap().value(QStringLiteral("history_dates_ary")).toList();
-                days = self->m_totalArrayDays;
+                m_totalArrayDays = data.toMap().value(QStringLiteral("history_dates_ary")).toList();
+                days = m_totalArrayDays;
             }
             openHistory(days);
-            self->m_requestFromServerCount = 0;
-            self->stopLoading();
-        });
+            m_request.end();
+        }));
 }
 
 bool AnalysisViewController::refusedToVisitorOrNonOwner(const QString& ownersOnly)
@@ -299,45 +285,28 @@ bool AnalysisViewController::refusedToVisitorOrNonOwner(const QString& ownersOnl
     return false;
 }
 
-bool AnalysisViewController::answerFailure(const std::optional<ClientError>& error)
-{
-    return RequestFailure::handle(this, error);
-}
-
-void AnalysisViewController::requestForService(bool reachable, const QRectF& loadingFrame,
+void AnalysisViewController::requestForService(const QRectF& loadingFrame,
                                                const std::function<void(ClientCompletionBlock)>& send,
                                                std::function<void(const QVariantMap&)> onData)
 {
-    if (!reachable) {
-        CommonHelp::alertWithMessage(RequestFailure::offlineText());
+    if (m_request.isBusy() || !RequestGuard::reachableOrSaySo() || !beginRequest(loadingFrame))
         return;
-    }
-    m_hasClickOneButton = true;
-    startLoading(loadingFrame);
-    QPointer<AnalysisViewController> self(this);
-    send([self, onData = std::move(onData)](const QVariant& data, const std::optional<ClientError>& error) {
-        if (!self)
-            return;
-        if (error) {
-            if (self->answerFailure(error))
-                return;
-        } else {
+    send(m_request.guarded([this, onData = std::move(onData)](const QVariant& data, const std::optional<ClientError>& error) {
+        if (!error)
             onData(data.toMap());
-        }
-        self->m_hasClickOneButton = false;
-        self->stopLoading();
-    });
+        m_request.finish(error);
+    }));
 }
 
 void AnalysisViewController::pushToFitnessMothod()
 {
-    if (m_hasClickOneButton || refusedToVisitorOrNonOwner(QStringLiteral("主用户才有21天变型记功能哦！")))
+    if (m_request.isBusy() || refusedToVisitorOrNonOwner(QStringLiteral("主用户才有21天变型记功能哦！")))
         return;
     QVariantMap params{{QStringLiteral("user_id"), intText(currentUser().value(QStringLiteral("serverID")))}};
     auto send = [params](ClientCompletionBlock block) mutable {
         QuenvarClient::sharedClient()->twentyonePlans_getIsExecutingPlan(params, std::move(block));
     };
-    requestForService(QuenvarClient::isReachable(), QRectF(130, (height() - 60) / 2.0, 60, 60), send,
+    requestForService(QRectF(130, (height() - 60) / 2.0, 60, 60), send,
                       [this](const QVariantMap& reply) {
                           const QString start = reply.value(QStringLiteral("plan_start_date")).toString();
                           if (!start.isEmpty()) {
@@ -363,17 +332,13 @@ void AnalysisViewController::pushToDietAndSports()
 {
     QPointer<AnalysisViewController> self(this);
     DietDiaryOpener::open(this, {isVisitor(), currentUser().value(QStringLiteral("usertype")).toString(),
-                                 m_hasClickOneButton,
+                                 m_request.isBusy(),
                                  [self] {
-                                     if (self) {
-                                         self->m_hasClickOneButton = true;
-                                         self->startLoading(QRectF(130, 150, 60, 60));
-                                     }
+                                     if (self)
+                                         self->beginRequest(QRectF(130, 150, 60, 60));
                                  },
                                  [self] {
-                                     if (self) {
-                                         self->m_hasClickOneButton = false;
-                                         self->stopLoading();
-                                     }
+                                     if (self)
+                                         self->m_request.end();
                                  }});
 }

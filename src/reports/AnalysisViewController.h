@@ -2,6 +2,7 @@
 
 #include "api/ClientCompletionBlock.h"
 #include "ui/QuenvarBaseViewController.h"
+#include "ui/RequestGuard.h"
 
 #include <optional>
 
@@ -11,7 +12,6 @@
 #include <functional>
 
 class AnalysisChoiceButton;
-class LoadAnimationView;
 class ScrollView;
 
 // The second tab "服务": a grid of the services built on the current user's measurements. Each
@@ -38,9 +38,8 @@ public:
     void pushToFitnessMothod();
     void pushToDietAndSports();
 
-    // A plan or diet request is under way: every button waits.
-    bool hasClickOneButton() const { return m_hasClickOneButton; }
-    int requestFromServerCount() const { return m_requestFromServerCount; }
+    // A request (the history's dates, the plan, the diet day) is under way: every button waits.
+    bool isBusy() const { return m_request.isBusy(); }
 
 private:
     AnalysisChoiceButton* addButton(const QString& name, int x, int y, const QString& title, const QString& image,
@@ -49,23 +48,16 @@ private:
     // The refusal for a missing measurement: wait while the newest one is being fetched.
     void alertNoMeasurement(const QString& key);
     bool refusedToVisitorOrNonOwner(const QString& ownersOnly);
-    void startLoading(const QRectF& frame);
-    void stopLoading();
-    // The plan and diet requests: offline they say so; otherwise every button waits, the busy
-    // indicator runs, and a failure takes the app's standard road. `onData` gets a reply's data.
-    void requestForService(bool reachable, const QRectF& loadingFrame,
-                           const std::function<void(ClientCompletionBlock)>& send,
+    bool beginRequest(const QRectF& overlayFrame);
+    // The plan request: offline it says so; otherwise every button waits, the overlay runs, and
+    // a failure takes the app's standard road. `onData` gets a reply's data.
+    void requestForService(const QRectF& loadingFrame, const std::function<void(ClientCompletionBlock)>& send,
                            std::function<void(const QVariantMap&)> onData);
-    // A failed plan or diet request: the message, or the forced sign-out (then true: the
-    // window has a new root and the tab is on its way out).
-    bool answerFailure(const std::optional<ClientError>& error);
     QVariantMap currentUser() const;
     QVariantMap newestMeasurement(const QVariantMap& user) const;
 
     ScrollView* m_scrollView = nullptr;
     int m_distanceToNavigationBar = 0;
-    bool m_hasClickOneButton = false;
-    int m_requestFromServerCount = 0;
-    QPointer<LoadAnimationView> m_loadAnimationView;
+    RequestGuard m_request{this};
     QVariantList m_totalArrayDays;
 };

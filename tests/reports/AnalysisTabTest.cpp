@@ -267,13 +267,13 @@ protected:
         open();
     }
 
-    // Waits until the tab has handled its request (its busy flags are down).
+    // Waits until the tab has handled its request (it is no longer busy).
     bool settled()
     {
-        for (int i = 0; i < 200 && (tab->hasClickOneButton() || tab->requestFromServerCount() > 0); ++i)
+        for (int i = 0; i < 200 && tab->isBusy(); ++i)
             QTest::qWait(10);
         TestUi::settle();
-        return !tab->hasClickOneButton() && tab->requestFromServerCount() == 0;
+        return !tab->isBusy();
     }
     // The tab also asks for the newest measurement as it appears; only the service roads count.
     int requestsTo(const QString& path) const
@@ -398,7 +398,7 @@ TEST_F(AnalysisTabServerTest, RunningPlanHandsItsStartStepsAndWeight)
                   .after(200));
     tap("fitnessMethodButton");
     // Every button waits for the plan's answer.
-    EXPECT_TRUE(tab->hasClickOneButton());
+    EXPECT_TRUE(tab->isBusy());
     tap("dietAndSportsButton");
     tap("moodDiaryButton");
     tap("historyButton");
@@ -421,7 +421,7 @@ TEST_F(AnalysisTabServerTest, PlanAndDietNeedTheNetwork)
     tap("dietAndSportsButton");
     EXPECT_EQ(readAlert(), "请保持网络畅通！");
     EXPECT_EQ(requestsTo(kPlanStart) + requestsTo(kDietDay), 0);
-    EXPECT_FALSE(tab->hasClickOneButton());
+    EXPECT_FALSE(tab->isBusy());
 }
 
 TEST_F(AnalysisTabServerTest, TakenOverSessionOnThePlanSignsOut)
