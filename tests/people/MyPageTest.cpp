@@ -337,7 +337,7 @@ TEST_F(MyPageTest, ADeletionActsOnThePersonChosenWhenTheListHasMovedOnSince)
     addMember("55", "妈妈", 1);
     addFriend("3", "amy");
     addFriend("4", "bob");
-    server->on("POST", kCancelPath, ScriptedReply::envelope(20000, QVariantMap{{"cancel_flag", 1}}).after(300));
+    server->on("POST", kCancelPath, ScriptedReply::envelope(20000, QVariantMap{{"cancel_flag", 1}}).after(1500));
     setReachable(false);
     openPage();
     setReachable(true);
@@ -345,8 +345,12 @@ TEST_F(MyPageTest, ADeletionActsOnThePersonChosenWhenTheListHasMovedOnSince)
     TestUi::answerAlert(1);
     ASSERT_TRUE(server->waitForRequests(1));
     tapTab(1);  // the friends now show while the answer is on its way
+    // A second deletion confirmed while the first is out sends nothing.
+    ASSERT_TRUE(swipeToDelete(0));
+    TestUi::answerAlert(1);
     ASSERT_TRUE(waitUntil([&] { return !DBUser().checkRepeatabilityForServerid("55"); }));
     TestUi::settle();
+    EXPECT_EQ(requestsTo(kCancelPath).size(), 1);
     EXPECT_EQ(DBFriend().getAllFriends().size(), 2) << "the friend in the same row stays";
     EXPECT_EQ(names(), QStringList({"amy", "bob"}));
     EXPECT_EQ(page->famllyLabel()->text(), "家人(1)");
