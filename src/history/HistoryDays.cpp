@@ -18,10 +18,13 @@ HistoryDays HistoryDays::fromCache(const QVariantMap& cache)
 {
     HistoryDays days;
     for (auto it = cache.begin(); it != cache.end(); ++it) {
+        const QVariantList rows = it.value().toList();
         Entries entries;
-        for (const QVariant& row : it.value().toList())
+        entries.reserve(rows.size());
+        for (const QVariant& row : rows)
             entries.append(row.toStringList());
-        days.m_days.insert(it.key(), entries);
+        // The cache is in day order: each day goes in at the end.
+        days.m_days.insert(days.m_days.cend(), it.key(), entries);
     }
     return days;
 }
@@ -80,7 +83,10 @@ QStringList HistoryDays::mergePage(const QVariantMap& reply, bool refresh)
 
 QStringList HistoryDays::days() const
 {
-    return newestFirst(m_days.keys());
+    // The map holds its days oldest first: turned round, they are newest first without a sort.
+    QStringList days = m_days.keys();
+    std::reverse(days.begin(), days.end());
+    return days;
 }
 
 QStringList HistoryDays::newestFirst(QStringList days)

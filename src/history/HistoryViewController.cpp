@@ -566,7 +566,8 @@ void HistoryViewController::addTheHistoricalUI()
         const QString stem = QLatin1String(look.stem);
         row.iconName = QLatin1String(look.icon);
         row.icon = CommonHelp::createImageViewWithFrame(QRectF(20, 0, 20, 20), QLatin1String(look.icon), panel);
-        row.icon->setImage(ImageHelpers::imageWithLuminosityColor(ImageLibrary::imageNamed(QLatin1String(look.icon)), themeColour()));
+        row.iconColour = themeColour();
+        row.icon->setImage(ImageHelpers::imageWithLuminosityColor(ImageLibrary::imageNamed(QLatin1String(look.icon)), row.iconColour));
         row.icon->setObjectName(stem + QStringLiteral("View"));
         const QString name = *look.nameKey ? Localizable::text(QLatin1String(look.nameKey)) : QString::fromUtf8(look.name);
         row.name = CommonHelp::createLabelWithFrame(QRectF(50, 0, 90, 20), name, Qt::black, AppFont::font(14), panel);
@@ -659,8 +660,11 @@ void HistoryViewController::shadeForAge(Row& row, HistoryRowLayout::AgeAction ac
         row.value->setText(QStringLiteral("--"));
         setTextColour(row.value, kDimGrey);
     }
-    row.icon->setImage(ImageHelpers::imageWithLuminosityColor(ImageLibrary::imageNamed(row.iconName),
-                                                              dim ? kDimGrey : themeColour()));
+    const QColor colour = dim ? kDimGrey : themeColour();
+    if (colour == row.iconColour)
+        return;
+    row.iconColour = colour;
+    row.icon->setImage(ImageHelpers::imageWithLuminosityColor(ImageLibrary::imageNamed(row.iconName), colour));
 }
 
 void HistoryViewController::scrollViewDidEndDragging(ScrollView* scrollView, bool)

@@ -8,6 +8,7 @@
 #include "platform/kit/ScrollView.h"
 #include "ui/QuenvarBaseViewController.h"
 
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QVector>
@@ -88,6 +89,8 @@ private:
         QLabel* name = nullptr;
         QLabel* value = nullptr;
         QString iconName;
+        // The colour the icon was last shaded in: shading again in the same one is skipped.
+        QColor iconColour;
     };
 
     void setNavigationItem();

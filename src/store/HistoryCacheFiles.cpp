@@ -177,8 +177,9 @@ QVariantMap& knownDays(const QString& key)
                 return read;
             });
         }
+        // Months come in order, and days within one: each goes in at the end, found without a search.
         for (auto day = month->cbegin(); day != month->cend(); ++day)
-            days.insert(day.key(), day.value());
+            days.insert(days.cend(), day.key(), day.value());
     }
     parsed.keepOnly(months);
     return *m.days.insert(key, days);

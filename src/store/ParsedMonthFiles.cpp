@@ -87,27 +87,30 @@ public:
     {
         return take(count) && qsizetype(count) * itemSize <= m_end - m_at;
     }
-    bool takeText(QString& text)
-    {
-        quint32 length = 0;
-        if (!take(length) || qsizetype(length) * qsizetype(sizeof(QChar)) > m_end - m_at)
-            return false;
-        text = QString(qsizetype(length), Qt::Uninitialized);
-        std::memcpy(text.data(), m_at, size_t(length) * sizeof(QChar));
-        m_at += qsizetype(length) * qsizetype(sizeof(QChar));
-        return true;
-    }
-    // A count, then that many texts.
-    bool takeTexts(QStringList& texts)
+    // A count, then that many texts. A text equal to the one in the same place of `previous`
+    // shares that one's memory: rows of one person repeat most of their fields.
+    bool takeTexts(QStringList& texts, const QStringList& previous = QStringList())
     {
         quint32 count = 0;
         if (!takeCount(count, sizeof(quint32)))
             return false;
         texts.reserve(count);
         for (quint32 t = 0; t < count; ++t) {
-            QString text;
-            if (!takeText(text))
+            quint32 length = 0;
+            if (!take(length) || qsizetype(length) * qsizetype(sizeof(QChar)) > m_end - m_at)
                 return false;
+            const qsizetype bytes = qsizetype(length) * qsizetype(sizeof(QChar));
+            if (t < quint32(previous.size())) {
+                const QString& before = previous.at(t);
+                if (before.size() == qsizetype(length) && std::memcmp(before.constData(), m_at, size_t(bytes)) == 0) {
+                    texts.append(before);
+                    m_at += bytes;
+                    continue;
+                }
+            }
+            QString text(qsizetype(length), Qt::Uninitialized);
+            std::memcpy(text.data(), m_at, size_t(bytes));
+            m_at += bytes;
             texts.append(std::move(text));
         }
         return true;
@@ -132,7 +135,8 @@ QByteArray textRowsBlock(const QVariantList& rows)
     return block;
 }
 
-std::optional<QVariantList> textRowsOf(const QByteArray& block)
+// `previous` is the last row read before this block, and becomes this block's last row.
+std::optional<QVariantList> textRowsOf(const QByteArray& block, QStringList& previous)
 {
     BlockReader in(block);
     quint32 rowCount = 0;
@@ -142,8 +146,9 @@ std::optional<QVariantList> textRowsOf(const QByteArray& block)
     rows.reserve(rowCount);
     for (quint32 r = 0; r < rowCount; ++r) {
         QStringList texts;
-        if (!in.takeTexts(texts))
+        if (!in.takeTexts(texts, previous))
             return std::nullopt;
+        previous = texts;
         rows.append(QVariant(std::move(texts)));
     }
     if (!in.atEnd())
@@ -264,6 +269,7 @@ void readDays(QDataStream& in, QVariantMap& days)
     quint32 count = 0;
     in >> count;
     std::map<QString, QVariant> read;
+    QStringList lastRow;
     for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         QString key;
         quint8 form = 0;
@@ -272,7 +278,7 @@ void readDays(QDataStream& in, QVariantMap& days)
         if (form == TextRows || form == TextRecordLists) {
             QByteArray block;
             in >> block;
-            const std::optional<QVariantList> rows = form == TextRows ? textRowsOf(block) : textRecordListsOf(block);
+            const std::optional<QVariantList> rows = form == TextRows ? textRowsOf(block, lastRow) : textRecordListsOf(block);
             if (rows)
                 value = QVariant(*rows);
             else

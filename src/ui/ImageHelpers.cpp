@@ -54,21 +54,35 @@ QImage luminosityTint(const QImage& source, const QColor& color)
     result.fill(Qt::transparent);
     const float ab = color.isValid() ? float(color.alphaF()) : 0.0f;
     const Rgb cb{float(color.redF()), float(color.greenF()), float(color.blueF())};
-    // Over one flat colour the blend depends on the luminosity alone: look it up.
+    // Over one flat colour the blend depends on the luminosity alone: look it up, filling in
+    // only the steps the picture uses (a small icon touches a handful of the 1,025).
     constexpr int kSteps = 1024;
     std::vector<Rgb> blendByLum(kSteps + 1);
-    for (int i = 0; i <= kSteps; ++i)
-        blendByLum[i] = setLum(cb, float(i) / kSteps);
-    for (int y = 0; y < src.height(); ++y) {
+    std::vector<bool> known(kSteps + 1, false);
+    const int width = src.width();
+    const int height = src.height();
+    // Icons are mostly runs of one pixel value: the last one's result is kept.
+    QRgb lastSource = 0;
+    QRgb lastResult = 0;
+    for (int y = 0; y < height; ++y) {
         const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         QRgb* d = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < src.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const int alpha = qAlpha(s[x]);
             if (alpha == 0)
                 continue;
+            if (s[x] == lastSource) {
+                d[x] = lastResult;
+                continue;
+            }
             const float as = alpha / 255.0f;
             const Rgb cs{qRed(s[x]) / 255.0f, qGreen(s[x]) / 255.0f, qBlue(s[x]) / 255.0f};
-            const Rgb& m = blendByLum[qBound(0, qRound(lum(cs) * kSteps), kSteps)];
+            const int step = qBound(0, qRound(lum(cs) * kSteps), kSteps);
+            if (!known[step]) {
+                blendByLum[step] = setLum(cb, float(step) / kSteps);
+                known[step] = true;
+            }
+            const Rgb& m = blendByLum[step];
             const float ao = as + ab - as * ab;
             // Premultiplied source-over result, then destination-in with the picture's alpha.
             auto channel = [&](float sc, float bc, float mc) {
@@ -78,6 +92,8 @@ QImage luminosityTint(const QImage& source, const QColor& color)
             const int a = qRound(std::clamp(ao * as, 0.0f, 1.0f) * 255);
             d[x] = qRgba(std::min(channel(cs.r, cb.r, m.r), a), std::min(channel(cs.g, cb.g, m.g), a),
                          std::min(channel(cs.b, cb.b, m.b), a), a);
+            lastSource = s[x];
+            lastResult = d[x];
         }
     }
     return result;

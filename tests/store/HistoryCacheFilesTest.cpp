@@ -376,3 +376,34 @@ TEST_F(HistoryCacheFilesTest, ANewProcessReadsWhatTheMonthFilesHoldWhateverHappe
             << c.what << ": no temporary file stays";
     }
 }
+
+// Neighbouring rows repeat most of their fields, and the copy's reader shares what repeats: a
+// field of the same length but other text, a row longer or shorter than the one before, and a
+// day of two rows still come back from the copy exactly as stored.
+TEST_F(HistoryCacheFilesTest, RowsRepeatingTheirNeighboursComeBackFromTheParsedCopyAsStored)
+{
+    const QString key = HistoryCacheFiles::keyForUser(12);
+    const QStringList first = cacheOf("2026-10-01", "61.0").value("2026-10-01").toList().first().toStringList();
+    auto changed = [&](int field, const QString& text) {
+        QStringList row = first;
+        row[field] = text;
+        return row;
+    };
+    QStringList longer = first;
+    longer << "extra" << "";
+    const QVariantMap stored{
+        {"2026-10-01", QVariantList{QVariant(first)}},
+        {"2026-10-02", QVariantList{QVariant(changed(4, "60.9"))}},  // same length, other text
+        {"2026-10-03", QVariantList{QVariant(changed(4, "60.9")), QVariant(changed(1, "2026-10-03 19:05:00"))}},
+        {"2026-10-04", QVariantList{QVariant(longer)}},
+        {"2026-10-05", QVariantList{QVariant(first.mid(0, 5))}},
+        {"2026-10-06", QVariantList{QVariant(changed(0, ""))}},
+        {"2026-11-01", QVariantList{QVariant(first)}},
+    };
+    ASSERT_TRUE(HistoryCacheFiles::setDays(stored, key));
+    restart();
+    ASSERT_EQ(HistoryCacheFiles::days(key), stored);  // parses the months and leaves the copy
+    ASSERT_TRUE(QFileInfo::exists(HistoryCacheFiles::folderPath() + u'/' + key + QStringLiteral("/.parsed")));
+    restart();
+    EXPECT_EQ(HistoryCacheFiles::days(key), stored);
+}

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -66,6 +67,29 @@ TEST(TintTest, LuminosityKeepsTheIconsBrightnessInTheColour)
     EXPECT_GT(dark.blue(), dark.red()) << "in the theme's hue";
     EXPECT_GT(light.blue(), light.red());
     EXPECT_EQ(tinted.pixelColor(0, 0).alpha(), 0);
+}
+
+// Each pixel is shaded by itself alone: runs of one value, a value coming back after others,
+// the same colour at other alphas and transparent gaps all give what that pixel would alone.
+TEST(TintTest, LuminosityShadesEveryPixelAsItWouldAlone)
+{
+    const QRgb values[] = {qRgba(200, 40, 40, 255), qRgba(200, 40, 40, 255), qRgba(200, 40, 40, 255),
+                           qRgba(200, 40, 40, 128), qRgba(0, 0, 0, 0),       qRgba(200, 40, 40, 255),
+                           qRgba(10, 10, 10, 255),  qRgba(250, 250, 250, 255), qRgba(10, 10, 10, 255),
+                           qRgba(0, 0, 0, 0),       qRgba(0, 0, 0, 0),       qRgba(90, 180, 30, 40)};
+    const int width = 4;
+    QImage picture(width, int(std::size(values)) / width, QImage::Format_ARGB32);
+    for (int i = 0; i < int(std::size(values)); ++i)
+        picture.setPixel(i % width, i / width, values[i]);
+    for (const QColor& colour : {QColor(8, 152, 255), QColor(150, 150, 150, 120)}) {
+        const QImage tinted = ImageHelpers::imageWithLuminosityColor(picture, colour);
+        for (int i = 0; i < int(std::size(values)); ++i) {
+            QImage alone(1, 1, QImage::Format_ARGB32);
+            alone.setPixel(0, 0, values[i]);
+            EXPECT_EQ(tinted.pixel(i % width, i / width), ImageHelpers::imageWithLuminosityColor(alone, colour).pixel(0, 0))
+                << "pixel " << i << " over " << colour.name(QColor::HexArgb).toStdString();
+        }
+    }
 }
 
 TEST(TintTest, OverlayShadesTheColourByTheIcon)
