@@ -4,7 +4,8 @@
 // reads the same rows raw from SQLite, every column as text. Prints the medians and the ratio.
 // A third process opens the screen without the compact copy of the parsed months (as after an
 // update, or when every month changed): every month file is parsed, as before that copy.
-// Only the opening (or the read) is timed, not the process's own start. To profile one open:
+// Only the opening (or the read) is timed, not the process's own start. Each process reads the
+// program's own font configuration, as the program does. To profile one open:
 // "--role prepare DIR", then "--role history DIR" under the profiler.
 #include "history/HistoryViewController.h"
 #include "platform/foundation/AppHome.h"
@@ -17,6 +18,7 @@
 #include "store/QuenvarUserDefault.h"
 #include "support/DailyHistoryRow.h"
 #include "support/NewProcessRun.h"
+#include "ui/FontConfiguration.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
 
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -132,6 +135,7 @@ int readRaw(const QString& home)
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--role") == 0) {
+        FontConfiguration::useProgramsOwn(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
         QApplication app(argc, argv);
         const QString home = QString::fromLocal8Bit(argv[3]);
         if (std::strcmp(argv[2], "prepare") == 0) {
