@@ -22,6 +22,7 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/LinkLabel.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/Transition.h"
 #include "store/SqliteDatabase.h"
 #include "support/Finger.h"
 #include "support/TestEnvironment.h"
@@ -145,8 +146,12 @@ TEST_F(PostListRoadTest, MyTopicsLikeAndDeleteThenTheEmptyCollection)
     stack->popToRootViewController(false);
     TestUi::settle();
     ASSERT_TRUE(waitUntil([&] { return !home->isBusy(); }));
+    // With animations on, the bar's items cross-fade after the pop: the tap goes to the home's
+    // own button once that is over.
+    ASSERT_TRUE(waitUntil([] { return !Transition::isRunning(); }));
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(stack, "communityMenuButton")));
-    ASSERT_TRUE(waitUntil([&] { return home->menu() && home->menu()->x() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return home->menu() && home->menu()->x() == 0; }))
+        << "menu at x " << (home->menu() ? home->menu()->x() : -1) << ", home busy " << home->isBusy();
     Finger::tapAt(home->menu(), QPoint(200, 30 + 40 * 2 + 20));
     ASSERT_TRUE(waitUntil([&] { return stack->topViewController()->objectName() == "PostsListViewController"; }));
     ASSERT_TRUE(waitUntil([] { return TestUi::shownAlert() && TestUi::shownAlert()->title() == "温馨提示"; }));
