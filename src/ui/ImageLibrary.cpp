@@ -1,5 +1,6 @@
 #include "ui/ImageLibrary.h"
 
+#include "platform/foundation/ProgramIdentity.h"
 #include "ui/StartUpPictures.h"
 
 #include <QFile>
@@ -13,6 +14,11 @@ namespace {
 
 const char* const kPlaceholderKey = "quenvarPlaceholder";
 
+bool onePixelPerPoint()
+{
+    return !qGuiApp || qGuiApp->devicePixelRatio() <= 1.0;
+}
+
 // A picture bundled at both sizes is read at the screen's: the single size has a quarter of the
 // pixels, the same ones the double size is scaled down to where a point is one pixel.
 QStringList candidatePaths(const QString& name)
@@ -20,7 +26,6 @@ QStringList candidatePaths(const QString& name)
     const QString base = QStringLiteral(":/images/");
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const bool hasExtension = dot > 0 && dot > name.lastIndexOf(QLatin1Char('/'));
-    const bool onePixelPerPoint = !qGuiApp || qGuiApp->devicePixelRatio() <= 1.0;
     QStringList paths;
     if (hasExtension) {
         const QString stem = name.left(dot);
@@ -29,7 +34,7 @@ QStringList candidatePaths(const QString& name)
     } else {
         paths = {base + name, base + name + QStringLiteral(".png"), base + name + QStringLiteral("@2x.png")};
     }
-    if (!onePixelPerPoint)
+    if (!onePixelPerPoint())
         paths.move(paths.size() - 1, 0);
     return paths;
 }
@@ -111,6 +116,13 @@ QImage makePlaceholder()
 
 QByteArray ImageLibrary::sourceKey(const QString& name)
 {
+    // The bundle is compiled into the program, so the program's build names every picture in it.
+    // Opening a bundled file, or only asking whether it is there, reads the program's pages
+    // around it: at start-up that made a megabyte of it resident for two dozen small pictures.
+    const QByteArray build = ProgramIdentity::buildId();
+    if (!build.isEmpty()) {
+        return "build " + build + '\0' + name.toUtf8() + '\0' + (onePixelPerPoint() ? "1x" : "2x");
+    }
     for (const QString& path : candidatePaths(name)) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))

@@ -16,8 +16,9 @@ public:
     // Decodes the named picture without the library's cache: a null image when there is none.
     // Safe on any thread.
     static QImage decode(const QString& name);
-    // What identifies the bundled file decode() reads for the name (its path, size and a hash of
-    // its bytes): empty when there is none. Safe on any thread.
+    // What identifies the picture decode() gives for the name: the program's build and the
+    // pixel ratio it is read at, or, in a program without a build identifier, the path, size and
+    // a hash of the bundled file's bytes (empty when there is none). Safe on any thread.
     static QByteArray sourceKey(const QString& name);
 
     // The neutral picture shown for a missing name.
