@@ -270,14 +270,15 @@ const QImage& ResultCircleView::circleOnGround(qreal ratio)
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (m_circleOnGround.size() != pixels || m_circleOnGround.devicePixelRatio() != ratio || m_groundColour != ground) {
         // Blended onto the ground as the painter would blend it onto the screen, then kept
-        // without alpha, which the painter copies as it is.
-        QImage grounded(pixels, QImage::Format_ARGB32_Premultiplied);
-        grounded.setDevicePixelRatio(ratio);
-        grounded.fill(QColor::fromRgba(ground));
-        QPainter painter(&grounded);
+        // without alpha, which the painter copies as it is. Every pixel is opaque, so the
+        // premultiplied bytes already are those without alpha: no second copy is made.
+        m_circleOnGround = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_circleOnGround.setDevicePixelRatio(ratio);
+        m_circleOnGround.fill(QColor::fromRgba(ground));
+        QPainter painter(&m_circleOnGround);
         painter.drawImage(m_circleOrigin, circle);
         painter.end();
-        m_circleOnGround = grounded.convertToFormat(QImage::Format_RGB32);
+        m_circleOnGround.reinterpretAsFormat(QImage::Format_RGB32);
         m_groundColour = ground;
     }
     return m_circleOnGround;
