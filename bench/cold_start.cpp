@@ -7,11 +7,7 @@
 // out.
 #include <benchmark/benchmark.h>
 
-#include "platform/foundation/AppHome.h"
-#include "platform/foundation/UserDefaults.h"
-#include "store/DBUser.h"
-#include "store/QuenvarDB.h"
-#include "store/QuenvarUserDefault.h"
+#include "support/SignedInHome.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -114,27 +110,6 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// A home as the app leaves it after a sign-in: the owner's row, the current-user file and the
-// preferences a shown welcome page and a chosen theme leave. Written here through the store, then
-// released (the store moves to an unused folder), so the app opens it as on any later launch.
-void signIn(const QString& home, const QString& unused)
-{
-    AppHome::setPath(home);
-    QuenvarDB().createDataBase();
-    DBUser().saveUserInfo({{"user_name", "13800138000"}, {"serverID", "1024"}, {"account_name", "alice"},
-                           {"nick_name", "alice"}, {"birthday", "1990-01-01"}, {"height", "170"},
-                           {"gender", "1"}, {"role_type", "0"}, {"terminal_user_session_key", "session"}},
-                          0);
-    QuenvarUserDefault::SaveCurrentUser(DBUser().findWithUid(QStringLiteral("1")));
-    UserDefaults& defaults = UserDefaults::standard();
-    defaults.setObject(QuenvarDB::runningAppVersion(), QStringLiteral("CFBundleShortVersionString"));
-    defaults.setBool(true, QStringLiteral("DoReceivePush"));
-    defaults.setObject(QStringLiteral("13800138000"), QStringLiteral("DefaultShowEmail"));
-    defaults.setObject(QStringLiteral("session"), QStringLiteral("DefaultSession"));
-    defaults.synchronize();
-    AppHome::setPath(unused);
-}
-
 struct Road {
     explicit Road(const char* name) : name(name) {}
 
@@ -160,7 +135,7 @@ void BM_ColdStart(benchmark::State& state)
     writeBack(QUENVAR_PROGRAM);
     writeBack(BARE_WINDOW_PROGRAM);
     QTemporaryDir signedOutHome, signedInHome, unused;
-    signIn(signedInHome.path(), unused.path());
+    writeSignedInHome(signedInHome.path(), unused.path());
     // Each kept home's own first launch, so the measured ones are later launches.
     for (const QTemporaryDir* home : {&signedOutHome, &signedInHome}) {
         launch(QUENVAR_PROGRAM, home->path());

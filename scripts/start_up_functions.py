@@ -10,9 +10,10 @@ skipped. Run it again after larger changes to start-up:
 
     scripts/start_up_functions.py [build folder]
 
-It launches the built program under valgrind's callgrind, on a new home (the welcome pages) and
-on later launches of the same home (the sign-in screen: the second keeps its pictures decoded,
-the third maps them), each quitting at its first window.
+It launches the built program under valgrind's callgrind, on a new home (the welcome pages), on
+later launches of the same home (the sign-in screen: the second keeps its pictures decoded, the
+third maps them) and on three launches of a signed-in home (the main tabs), which the build's
+bench_signed_in_home program writes; each launch quits at its first window.
 """
 
 import os
@@ -50,6 +51,11 @@ def main():
         home = os.path.join(work, "home")
         for launch in range(4):  # a new home, then later launches over the sign-in screen
             names |= functions_run(program, home, os.path.join(work, "callgrind.%d" % launch))
+        signed_in = os.path.join(work, "signed-in")
+        subprocess.run([os.path.join(build, "bench", "bench_signed_in_home"), signed_in], check=True,
+                       env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+        for launch in range(3):  # the main tabs: the list of pictures, then their pixels kept, then mapped
+            names |= functions_run(program, signed_in, os.path.join(work, "callgrind.signed-in.%d" % launch))
     names.discard("main")
     with open(LIST, "w") as out:
         out.write("# The program's functions that start-up runs, placed together by the link.\n")

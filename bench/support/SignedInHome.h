@@ -1,0 +1,30 @@
+#pragma once
+
+// A home as the app leaves it after a sign-in: the owner's row, the current-user file and the
+// preferences a shown welcome page and a chosen theme leave. Written through the store, which is
+// then released (moved to `unused`), so the app opens it as on any later launch.
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/UserDefaults.h"
+#include "store/DBUser.h"
+#include "store/QuenvarDB.h"
+#include "store/QuenvarUserDefault.h"
+
+#include <QString>
+
+inline void writeSignedInHome(const QString& home, const QString& unused)
+{
+    AppHome::setPath(home);
+    QuenvarDB().createDataBase();
+    DBUser().saveUserInfo({{"user_name", "13800138000"}, {"serverID", "1024"}, {"account_name", "alice"},
+                           {"nick_name", "alice"}, {"birthday", "1990-01-01"}, {"height", "170"},
+                           {"gender", "1"}, {"role_type", "0"}, {"terminal_user_session_key", "session"}},
+                          0);
+    QuenvarUserDefault::SaveCurrentUser(DBUser().findWithUid(QStringLiteral("1")));
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setObject(QuenvarDB::runningAppVersion(), QStringLiteral("CFBundleShortVersionString"));
+    defaults.setBool(true, QStringLiteral("DoReceivePush"));
+    defaults.setObject(QStringLiteral("13800138000"), QStringLiteral("DefaultShowEmail"));
+    defaults.setObject(QStringLiteral("session"), QStringLiteral("DefaultSession"));
+    defaults.synchronize();
+    AppHome::setPath(unused);
+}
