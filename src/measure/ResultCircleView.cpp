@@ -265,10 +265,10 @@ const QImage& ResultCircleView::circleImage(qreal ratio)
 
 const QImage& ResultCircleView::circleOnGround(qreal ratio)
 {
-    const QImage& circle = circleImage(ratio);
     const QRgb ground = palette().color(QPalette::Window).rgba();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (m_circleOnGround.size() != pixels || m_circleOnGround.devicePixelRatio() != ratio || m_groundColour != ground) {
+        const QImage& circle = circleImage(ratio);
         // Blended onto the ground as the painter would blend it onto the screen, then kept
         // without alpha, which the painter copies as it is. Every pixel is opaque, so the
         // premultiplied bytes already are those without alpha: no second copy is made.
@@ -280,6 +280,8 @@ const QImage& ResultCircleView::circleOnGround(qreal ratio)
         painter.end();
         m_circleOnGround.reinterpretAsFormat(QImage::Format_RGB32);
         m_groundColour = ground;
+        // The circle alone is drawn again only when the ground or the size changes.
+        m_circleImage = QImage();
     }
     return m_circleOnGround;
 }

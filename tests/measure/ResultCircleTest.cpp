@@ -172,6 +172,28 @@ TEST(ResultCircleGroundTest, OnASolidGroundTheCircleIsCopiedWithThePixelsOfBlend
     EXPECT_TRUE(circle->testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
+// One circle whose ground changes after it was painted (a theme chosen while the screen is up)
+// shows what a circle made on that ground shows, solid or see-through, and back again.
+TEST(ResultCircleGroundTest, ACircleRepaintedOnAnotherGroundShowsWhatANewOneWould)
+{
+    const QColor screen(255, 102, 102);
+    GroundPage page(screen, QSize(320, 568));
+    auto* circle = new ResultCircleView(true, &page);
+    page.show();
+    page.grab();
+    const auto paintedOn = [&](const QBrush& own) {
+        QPalette palette = circle->palette();
+        palette.setBrush(QPalette::Window, own);
+        circle->setPalette(palette);
+        return page.grab().toImage();
+    };
+    const QColor blue(8, 152, 255);
+    const QColor seeThrough(0, 0, 255, 128);
+    EXPECT_EQ(paintedOn(blue), circleOnScreen(true, screen, blue));
+    EXPECT_EQ(paintedOn(seeThrough), circleOnScreen(true, screen, seeThrough));
+    EXPECT_EQ(paintedOn(Qt::white), circleOnScreen(true, screen, QColor(Qt::white)));
+}
+
 // A clear or see-through ground of the circle's own lets the screen beneath show around it.
 TEST(ResultCircleGroundTest, ASeeThroughGroundLetsTheScreenShow)
 {
