@@ -5,11 +5,20 @@
 // program's peak resident memory, and the same launches as whole processes: wall time from fork
 // to exit and the CPU time of all the process's threads, which the first-window figure leaves
 // out.
+//
+// The bare window reads the font configuration the program reads (the one installed beside it):
+// with the system's, whose several hundred rules fontconfig parses and applies, the window alone
+// took 2 MB more memory and more time, which the ratios credited to the app. It is also run with
+// the system's configuration, and the ratios against that are printed as a second line.
 #include <benchmark/benchmark.h>
 
 #include "support/SignedInHome.h"
+#include "ui/FontConfiguration.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -26,7 +35,7 @@
 
 namespace {
 
-// Each round starts the four programs in a turned order, so none always follows the same one.
+// Each round starts the five launches in a turned order, so none always follows the same one.
 const int kRounds = 24;
 
 struct Launch {
@@ -49,7 +58,8 @@ qint64 monotonicNanoseconds()
 }
 
 // Runs the program until it quits by itself at its first window.
-Launch launch(const char* program, const QString& home)
+// `fontConfiguration` is the fontconfig file the program reads, or empty for the system's.
+Launch launch(const char* program, const QString& home, const QByteArray& fontConfiguration = {})
 {
     int out[2];
     if (pipe(out) != 0)
@@ -63,6 +73,10 @@ Launch launch(const char* program, const QString& home)
         setenv("QUENVAR_QUIT_AT_FIRST_WINDOW", "1", 1);
         setenv("QUENVAR_HOME", home.toLocal8Bit().constData(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        if (fontConfiguration.isEmpty())
+            unsetenv("FONTCONFIG_FILE");
+        else
+            setenv("FONTCONFIG_FILE", fontConfiguration.constData(), 1);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDERR_FILENO);
         execl(program, program, static_cast<char*>(nullptr));
@@ -130,8 +144,14 @@ struct Road {
 
 void BM_ColdStart(benchmark::State& state)
 {
-    Road bare{"bare Qt window"}, first{"app, first launch"}, signedOut{"app, later, signed out"},
-        signedIn{"app, later, signed in"};
+    Road bare{"bare Qt window"}, bareSystemFonts{"bare, system's fonts"}, first{"app, first launch"},
+        signedOut{"app, later, signed out"}, signedIn{"app, later, signed in"};
+    const QByteArray programsFonts =
+        QFile::encodeName(QFileInfo(QStringLiteral(QUENVAR_PROGRAM)).dir().filePath(FontConfiguration::fileName()));
+    if (!QFile::exists(QFile::decodeName(programsFonts))) {
+        state.SkipWithError("the program's font configuration is not beside it");
+        return;
+    }
     writeBack(QUENVAR_PROGRAM);
     writeBack(BARE_WINDOW_PROGRAM);
     QTemporaryDir signedOutHome, signedInHome, unused;
@@ -141,7 +161,7 @@ void BM_ColdStart(benchmark::State& state)
         launch(QUENVAR_PROGRAM, home->path());
         launch(QUENVAR_PROGRAM, home->path());
     }
-    launch(BARE_WINDOW_PROGRAM, signedOutHome.path());
+    launch(BARE_WINDOW_PROGRAM, signedOutHome.path(), programsFonts);
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             QTemporaryDir freshHome;
@@ -149,16 +169,18 @@ void BM_ColdStart(benchmark::State& state)
                 Road* road;
                 const char* program;
                 QString home;
-            } steps[] = {{&bare, BARE_WINDOW_PROGRAM, freshHome.path()},
-                         {&first, QUENVAR_PROGRAM, freshHome.path()},
-                         {&signedOut, QUENVAR_PROGRAM, signedOutHome.path()},
-                         {&signedIn, QUENVAR_PROGRAM, signedInHome.path()}};
+                QByteArray fonts;
+            } steps[] = {{&bare, BARE_WINDOW_PROGRAM, freshHome.path(), programsFonts},
+                         {&bareSystemFonts, BARE_WINDOW_PROGRAM, freshHome.path(), {}},
+                         {&first, QUENVAR_PROGRAM, freshHome.path(), {}},
+                         {&signedOut, QUENVAR_PROGRAM, signedOutHome.path(), {}},
+                         {&signedIn, QUENVAR_PROGRAM, signedInHome.path(), {}}};
             const int count = int(std::size(steps));
             // The bare window does not touch the fresh home, so the app's first launch finds it new
             // whichever runs first.
             for (int k = 0; k < count; ++k) {
                 const auto& step = steps[(round + k) % count];
-                const Launch result = launch(step.program, step.home);
+                const Launch result = launch(step.program, step.home, step.fonts);
                 if (result.seconds < 0) {
                     state.SkipWithError("a program did not reach its first window");
                     return;
@@ -188,6 +210,15 @@ void BM_ColdStart(benchmark::State& state)
                     "(goals 1.3x, 1.5x, 1.3x)\n",
                     road->name, wall * 1e3, cpu * 1e3, peak / 1024.0, wall / bareWall, cpu / bareCpu, peak / barePeak);
     }
+    const double systemWall = median(bareSystemFonts.wallSeconds), systemCpu = median(bareSystemFonts.cpuSeconds),
+                 systemPeak = median(bareSystemFonts.peakKilobytes);
+    std::printf("  %-26s wall %6.1f ms   CPU %6.1f ms   peak %5.1f MB\n", bareSystemFonts.name, systemWall * 1e3,
+                systemCpu * 1e3, systemPeak / 1024.0);
+    std::printf("against the bare window with the system's font configuration:\n");
+    for (const Road* road : {&signedOut, &signedIn})
+        std::printf("  %-26s %4.2fx wall %4.2fx CPU %4.2fx memory\n", road->name,
+                    median(road->wallSeconds) / systemWall, median(road->cpuSeconds) / systemCpu,
+                    median(road->peakKilobytes) / systemPeak);
     std::printf("\n");
     std::fflush(stdout);
     state.counters["first_ratio"] = median(first.seconds) / b;
