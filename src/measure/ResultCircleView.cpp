@@ -15,6 +15,7 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -232,9 +233,9 @@ void ResultCircleView::changeEvent(QEvent* event)
 }
 
 // The screen's ground shows through the view around the circle. Where that ground is the solid
-// colour of the view's palette, the view paints it itself with the circle blended on, and the
-// whole is copied as opaque pixels: blending the circle's pixels at every paint cost twice as
-// much as copying the view, and the screen's ground beneath it is not drawn at all.
+// colour of the view's palette, the view fills it itself and copies the circle blended on it as
+// opaque pixels: blending the circle's pixels at every paint cost twice as much as copying them,
+// and the screen's ground beneath the view is not drawn at all.
 void ResultCircleView::followGround()
 {
     const QBrush ground = palette().brush(QPalette::Window);
@@ -266,22 +267,19 @@ const QImage& ResultCircleView::circleImage(qreal ratio)
 const QImage& ResultCircleView::circleOnGround(qreal ratio)
 {
     const QRgb ground = palette().color(QPalette::Window).rgba();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (m_circleOnGround.size() != pixels || m_circleOnGround.devicePixelRatio() != ratio || m_groundColour != ground) {
-        const QImage& circle = circleImage(ratio);
-        // Blended onto the ground as the painter would blend it onto the screen, then kept
-        // without alpha, which the painter copies as it is. Every pixel is opaque, so the
-        // premultiplied bytes already are those without alpha: no second copy is made.
-        m_circleOnGround = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        m_circleOnGround.setDevicePixelRatio(ratio);
-        m_circleOnGround.fill(QColor::fromRgba(ground));
+    if (m_circleOnGround.isNull() || m_circleOnGround.devicePixelRatio() != ratio || m_groundColour != ground) {
+        // The circle's own picture, with the ground put behind it where it is clear: the same
+        // pixels as the circle blended onto the ground, in the one picture. Every pixel is then
+        // opaque, so the premultiplied bytes already are those without alpha, which the painter
+        // copies as they are.
+        circleImage(ratio);
+        m_circleOnGround = std::exchange(m_circleImage, QImage());
         QPainter painter(&m_circleOnGround);
-        painter.drawImage(m_circleOrigin, circle);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+        painter.fillRect(m_circleOnGround.rect(), QColor::fromRgba(ground));
         painter.end();
         m_circleOnGround.reinterpretAsFormat(QImage::Format_RGB32);
         m_groundColour = ground;
-        // The circle alone is drawn again only when the ground or the size changes.
-        m_circleImage = QImage();
     }
     return m_circleOnGround;
 }
@@ -291,7 +289,8 @@ void ResultCircleView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const qreal ratio = painter.device()->devicePixelRatioF();
     if (testAttribute(Qt::WA_OpaquePaintEvent)) {
-        painter.drawImage(QPoint(0, 0), circleOnGround(ratio));
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+        painter.drawImage(m_circleOrigin, circleOnGround(ratio));
         return;
     }
     m_circleOnGround = QImage();

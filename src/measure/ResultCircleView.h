@@ -86,7 +86,7 @@ private:
     ScoreFigure m_figure;
     QImage m_circleImage;
     QPoint m_circleOrigin;
-    // The whole view: its ground with the circle blended on, opaque pixels that are copied.
+    // The circle blended onto the view's ground, opaque pixels that are copied.
     QImage m_circleOnGround;
     QRgb m_groundColour = 0;
 };
