@@ -6,13 +6,13 @@
 namespace {
 std::optional<DiaryOpening> openingAt(const MoodDiaryManager& diaries, const MoodDiaryList& merged, DiaryPosition inMerged)
 {
-    if (inMerged.row < 0 || inMerged.row >= merged.rowCount(inMerged.section))
+    const std::optional<QVariantMap> entry = inMerged.entryIn(merged);
+    if (!entry)
         return std::nullopt;
-    const QVariantMap entry = merged.entry(inMerged.section, inMerged.row);
-    DiaryOpening opening{entry, inMerged, {}, {}};
-    const bool uploaded = MoodDiaryEntry::isUploaded(entry);
+    DiaryOpening opening{*entry, inMerged, {}, {}};
+    const bool uploaded = MoodDiaryEntry::isUploaded(*entry);
     const QVariantList file = uploaded ? diaries.getHasUploadedDiaries() : diaries.getUnUploadDiaries();
-    if (const auto found = MoodDiaryManager::positionOf(file, MoodDiaryEntry::createdAt(entry)))
+    if (const auto found = MoodDiaryManager::positionOf(file, MoodDiaryEntry::createdAt(*entry)))
         (uploaded ? opening.inUploaded : opening.inUnUpload) = *found;
     return opening;
 }

@@ -269,6 +269,15 @@ QVariantMap MoodDiaryList::entry(int section, int row) const
     return rowAt(m_sectionFirstRow[section] + quint32(row), nullptr).toMap();
 }
 
+QVariantList MoodDiaryList::rows(int section) const
+{
+    QVariantList rows;
+    rows.reserve(rowCount(section));
+    for (int r = 0; r < rowCount(section); ++r)
+        rows.append(rowAt(m_sectionFirstRow[section] + quint32(r), nullptr));
+    return rows;
+}
+
 QString MoodDiaryList::text(int section, int row, QStringView key) const
 {
     if (row < 0 || row >= rowCount(section))

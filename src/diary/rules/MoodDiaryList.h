@@ -32,6 +32,8 @@ public:
     int rowCount(int section) const;
     // The entry as stored; an empty record for a place past the end or an entry that is no record.
     QVariantMap entry(int section, int row) const;
+    // A section's entries as stored.
+    QVariantList rows(int section) const;
     // One value of an entry as text, without making its record.
     QString text(int section, int row, QStringView key) const;
     QVariantList sections() const;
