@@ -321,7 +321,7 @@ void EditDiaryViewController::deleteConfirmed()
 
 void EditDiaryViewController::setViewAfterDelete()
 {
-    const MoodDiaryList before = m_allDiaries;
+    const MoodDiaryList before = std::move(m_allDiaries);
     m_allDiaries = MoodDiaryManager::forCurrentUser().currentList();
     const auto next = DiaryPaging::afterDelete(before, m_allDiaries, m_inMerged, MoodDiaryEntry::createdAt(m_entry));
     if (!next) {
