@@ -54,7 +54,7 @@ void EditDiaryViewController::viewDidLoad()
 {
     QuenvarBaseViewController::viewDidLoad();
     PageBackground::fill(this);
-    m_allDiaries = MoodDiaryManager::forCurrentUser().getCurrentAllDiaries();
+    m_allDiaries = MoodDiaryManager::forCurrentUser().currentList();
     setSelfTitle();
     setNavigationbarItem();
     addChoiceBar();
@@ -321,8 +321,8 @@ void EditDiaryViewController::deleteConfirmed()
 
 void EditDiaryViewController::setViewAfterDelete()
 {
-    const QVariantList before = m_allDiaries;
-    m_allDiaries = MoodDiaryManager::forCurrentUser().getCurrentAllDiaries();
+    const MoodDiaryList before = std::move(m_allDiaries);
+    m_allDiaries = MoodDiaryManager::forCurrentUser().currentList();
     const auto next = DiaryPaging::afterDelete(before, m_allDiaries, m_inMerged, MoodDiaryEntry::createdAt(m_entry));
     if (!next) {
         if (navigationController())

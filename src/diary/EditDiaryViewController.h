@@ -99,7 +99,7 @@ private:
     DiaryPosition m_inMerged;
     DiaryPosition m_inUploaded;
     DiaryPosition m_inUnUpload;
-    QVariantList m_allDiaries;
+    MoodDiaryList m_allDiaries;
     bool m_isEditButton = true;
     bool m_isUpload = false;
     // The server's id of an entry whose upload succeeded but whose move between the files did

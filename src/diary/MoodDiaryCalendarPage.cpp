@@ -63,7 +63,7 @@ void MoodDiaryCalendarPage::addMonthBar()
 
 void MoodDiaryCalendarPage::reload()
 {
-    m_allDiaries = MoodDiaryManager::forCurrentUser().getCurrentAllDiaries();
+    m_allDiaries = MoodDiaryManager::forCurrentUser().currentList();
     m_oldestMonth = DiaryCalendarMonth::oldestMonth(m_allDiaries);
     showMonth(Clock::today());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diary/rules/MoodDiaryList.h"
 #include "platform/kit/TableView.h"
 
 #include <QDate>
@@ -54,7 +55,7 @@ private:
     void didSelectRow(TableView*, const IndexPath& indexPath) override;
 
     EntryTapped m_tapped;
-    QVariantList m_allDiaries;
+    MoodDiaryList m_allDiaries;
     QString m_oldestMonth;  // "yyyy-MM", empty without entries
     QDate m_selectedDay;
     QVariantList m_dayEntries;

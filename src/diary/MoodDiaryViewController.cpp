@@ -112,7 +112,7 @@ void MoodDiaryViewController::addMoodDiaryUI()
 
 void MoodDiaryViewController::getAllTheDiary()
 {
-    m_moodDiaryArray = MoodDiaryManager::forCurrentUser().getCurrentAllDiaries();
+    m_moodDiaryArray = MoodDiaryManager::forCurrentUser().currentList();
     m_noDiaryLabel->setVisible(m_moodDiaryArray.isEmpty());
     if (m_moodDiaryArray.isEmpty())
         m_yearLabel->clear();
@@ -164,12 +164,12 @@ void MoodDiaryViewController::showNotUploadedNote(Button* mark)
 
 int MoodDiaryViewController::numberOfSections(TableView*)
 {
-    return int(m_moodDiaryArray.size());
+    return m_moodDiaryArray.sectionCount();
 }
 
 int MoodDiaryViewController::numberOfRows(TableView*, int section)
 {
-    return int(m_moodDiaryArray.value(section).toList().size());
+    return m_moodDiaryArray.rowCount(section);
 }
 
 TableViewCell* MoodDiaryViewController::cellForRow(TableView* tableView, const IndexPath& indexPath)
@@ -179,7 +179,7 @@ TableViewCell* MoodDiaryViewController::cellForRow(TableView* tableView, const I
         cell = new MoodDiaryTableViewCell;
         connect(cell, &MoodDiaryTableViewCell::notUploadedMarkTapped, this, [this](Button* mark) { showNotUploadedNote(mark); });
     }
-    const QVariantMap entry = m_moodDiaryArray.value(indexPath.section).toList().value(indexPath.row).toMap();
+    const QVariantMap entry = m_moodDiaryArray.entry(indexPath.section, indexPath.row);
     cell->showEntry(entry);
     m_yearLabel->setText(Localizable::text(QStringLiteral("MoodDiaryViewController_howManyyear")).replace(QStringLiteral("%@"), MoodDiaryEntry::createdAt(entry).left(4)));
     return cell;
@@ -187,8 +187,8 @@ TableViewCell* MoodDiaryViewController::cellForRow(TableView* tableView, const I
 
 QWidget* MoodDiaryViewController::viewForHeader(TableView*, int section)
 {
-    const QVariantList rows = m_moodDiaryArray.value(section).toList();
-    const QString createdAt = rows.isEmpty() ? QString() : MoodDiaryEntry::createdAt(rows.first().toMap());
+    const int rows = m_moodDiaryArray.rowCount(section);
+    const QString createdAt = m_moodDiaryArray.text(section, 0, MoodDiaryEntry::createdAtKey);
     const QColor theme = ThemeColor::gloablTextColor();
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("dayHeader"));
@@ -208,7 +208,7 @@ QWidget* MoodDiaryViewController::viewForHeader(TableView*, int section)
     day->setAlignment(Qt::AlignCenter);
     QLabel* count = CommonHelp::createLabelWithFrame(
         QRectF(150, 15, 120, 30),
-        Localizable::text(QStringLiteral("MoodDiaryViewController_haveHowDiarys")).replace(QStringLiteral("%d"), QString::number(rows.size())), theme,
+        Localizable::text(QStringLiteral("MoodDiaryViewController_haveHowDiarys")).replace(QStringLiteral("%d"), QString::number(rows)), theme,
         AppFont::font(17), header);
     count->setObjectName(QStringLiteral("dayCountLabel"));
     count->setAlignment(Qt::AlignCenter);

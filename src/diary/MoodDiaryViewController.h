@@ -1,10 +1,10 @@
 #pragma once
 
+#include "diary/rules/MoodDiaryList.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
-#include <QVariantList>
 
 class Button;
 class ImageView;
@@ -54,7 +54,7 @@ private:
     void didSelectRow(TableView*, const IndexPath& indexPath) override;
 
     bool m_isList = true;
-    QVariantList m_moodDiaryArray;
+    MoodDiaryList m_moodDiaryArray;
     TableView* m_tableView = nullptr;
     QLabel* m_yearLabel = nullptr;
     QLabel* m_noDiaryLabel = nullptr;

@@ -105,7 +105,7 @@ QString createdAtAt(const QVariantList& sections, DiaryPosition at)
 
 TEST(DiaryPagingTest, SwipesWalkTheListAndStopAtItsEnds)
 {
-    const QVariantList list = diaryList();
+    const MoodDiaryList list = MoodDiaryList::fromSections(diaryList());
     EXPECT_EQ(DiaryPaging::older(list, {0, 1}), (DiaryPosition{1, 0}));  // oldest of a day: newest of the day before
     EXPECT_EQ(DiaryPaging::newer(list, {1, 0}), (DiaryPosition{0, 1}));  // and back to the oldest of the later day
     EXPECT_EQ(DiaryPaging::older(list, {2, 0}), (DiaryPosition{2, 1}));
@@ -132,7 +132,8 @@ TEST(DiaryPagingTest, AfterADeleteThePageShowsTheNeighbour)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QVariantList after = without(before, c.deleted);
-        const auto next = DiaryPaging::afterDelete(before, after, c.deleted, createdAtAt(before, c.deleted));
+        const auto next = DiaryPaging::afterDelete(MoodDiaryList::fromSections(before), MoodDiaryList::fromSections(after),
+                                                   c.deleted, createdAtAt(before, c.deleted));
         ASSERT_TRUE(next);
         EXPECT_EQ(next->position, c.shown);
         EXPECT_EQ(next->forward, c.forward);
@@ -143,11 +144,12 @@ TEST(DiaryPagingTest, AfterADeleteThePageShowsTheNeighbour)
 TEST(DiaryPagingTest, AfterDeletingTheOnlyOrALastOfTheSameTimeEntry)
 {
     const QVariantList one = MoodDiaryManager::groupByDay({entry("2015-03-07 21:00:00", -1)});
-    EXPECT_EQ(DiaryPaging::afterDelete(one, {}, {0, 0}, "2015-03-07 21:00:00"), std::nullopt);
+    EXPECT_EQ(DiaryPaging::afterDelete(MoodDiaryList::fromSections(one), {}, {0, 0}, "2015-03-07 21:00:00"), std::nullopt);
 
     // Two entries of the same second: deleting the last must not step past the list's end.
     const QVariantList twins = MoodDiaryManager::groupByDay({entry("2015-03-07 21:00:00", -1), entry("2015-03-07 21:00:00", 5)});
-    const auto next = DiaryPaging::afterDelete(twins, without(twins, {0, 1}), {0, 1}, "2015-03-07 21:00:00");
+    const auto next = DiaryPaging::afterDelete(MoodDiaryList::fromSections(twins), MoodDiaryList::fromSections(without(twins, {0, 1})),
+                                               {0, 1}, "2015-03-07 21:00:00");
     ASSERT_TRUE(next);
     EXPECT_EQ(next->position, (DiaryPosition{0, 0}));
 }
@@ -203,10 +205,10 @@ TEST(DiaryCalendarMonthTest, AMonthsSectionsByDay)
     for (const char* at : {"2015-04-01 08:00:00", "2015-03-31 21:00:00", "2015-03-31 08:00:00", "2015-03-05 08:00:00",
                            "2015-02-28 08:00:00", "2014-12-01 08:00:00"})
         entries << entry(at, -1);
-    const QVariantList list = MoodDiaryManager::groupByDay(entries);
+    const MoodDiaryList list = MoodDiaryList::fromSections(MoodDiaryManager::groupByDay(entries));
     const QMap<int, QVariantList> march = DiaryCalendarMonth::sectionsOf(list, QDate(2015, 3, 1));
     EXPECT_EQ(march.keys(), (QList<int>{5, 31}));
-    EXPECT_EQ(march.value(31).size(), 2);
+    EXPECT_EQ(march.value(31), MoodDiaryManager::groupByDay(entries).at(1).toList());
     EXPECT_TRUE(DiaryCalendarMonth::sectionsOf(list, QDate(2015, 1, 1)).isEmpty());
     EXPECT_EQ(DiaryCalendarMonth::sectionsOf(list, QDate(2014, 12, 1)).keys(), QList<int>{1});
     EXPECT_EQ(DiaryCalendarMonth::sectionsOf(list, QDate(2015, 4, 1)).keys(), QList<int>{1});

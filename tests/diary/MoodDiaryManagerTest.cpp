@@ -355,6 +355,16 @@ TEST(MoodDiaryManagerTest, TheListKeptFromAnEarlierOpenIsTrustedOnlyWhileNoneOfT
          {"03-08 07:00", "03-07 08:00", "03-05 08:00"}},
         {"the copy overwritten with noise", [&](const MoodDiaryManager& d) { damage(fileOf(d, ".parsed"), "QPMF\x01 noise"); },
          {"03-07 08:00", "03-05 08:00"}},
+        {"the list in the copy damaged, the copy around it whole",
+         [&](const MoodDiaryManager& d) {
+             const QString copy = fileOf(d, ".parsed");
+             QByteArray bytes = readFile(copy);
+             const qsizetype list = bytes.indexOf("QMDL");
+             ASSERT_GT(list, 0);
+             bytes.replace(list + 4, 4, "\xff\xff\xff\x7f");  // its count of texts
+             damage(copy, bytes);
+         },
+         {"03-07 08:00", "03-05 08:00"}},
         {"the copy removed, then an uploaded entry added",
          [&](const MoodDiaryManager& d) {
              QFile::remove(fileOf(d, ".parsed"));

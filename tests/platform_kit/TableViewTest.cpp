@@ -195,6 +195,34 @@ TEST(TableFieldRowsTest, AnEditedRowScrolledAwayTakesTheFocusWithItInsteadOfPass
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
+TEST_F(TableRowsTest, AResizedTableShowsTheRowsOfItsNewSize)
+{
+    rows.fill(100);
+    table->reloadData();
+    table->setContentOffset(QPointF(0, 440));
+    struct Case {
+        const char* name;
+        QSize size;
+        int shown;
+    };
+    const QList<Case> cases{
+        {"shorter", {320, 252}, 252 / 44 + 1},
+        {"taller", {320, 600}, 600 / 44 + 1},
+        {"narrower", {200, 600}, 600 / 44 + 1},
+        {"wider and shorter", {320, 504}, kRowsInView},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table->resize(c.size);
+        EXPECT_EQ(shownTexts().size(), c.shown);
+        EXPECT_EQ(shownTexts().first(), "row 10");
+        EXPECT_EQ(table->contentSize(), QSize(c.size.width(), 100 * 44));
+        for (TableViewCell* cell : table->visibleCells())
+            EXPECT_EQ(cell->width(), c.size.width());
+        expectCellsShowTheirRows();
+    }
+}
+
 TEST_F(TableRowsTest, AppendingAPageAsksOnlyForRowsComingIntoView)
 {
     rows.fill(20);

@@ -4,7 +4,7 @@
 #include "diary/rules/MoodDiaryManager.h"
 
 namespace {
-std::optional<DiaryOpening> openingAt(const MoodDiaryManager& diaries, const QVariantList& merged, DiaryPosition inMerged)
+std::optional<DiaryOpening> openingAt(const MoodDiaryManager& diaries, const MoodDiaryList& merged, DiaryPosition inMerged)
 {
     const std::optional<QVariantMap> entry = inMerged.entryIn(merged);
     if (!entry)
@@ -20,15 +20,14 @@ std::optional<DiaryOpening> openingAt(const MoodDiaryManager& diaries, const QVa
 
 std::optional<DiaryOpening> DiaryOpening::at(const MoodDiaryManager& diaries, DiaryPosition inMerged)
 {
-    return openingAt(diaries, diaries.getCurrentAllDiaries(), inMerged);
+    return openingAt(diaries, diaries.currentList(), inMerged);
 }
 
 std::optional<DiaryOpening> DiaryOpening::ofDay(const MoodDiaryManager& diaries, const QString& day, int row)
 {
-    const QVariantList merged = diaries.getCurrentAllDiaries();
-    for (int s = 0; s < merged.size(); ++s) {
-        const QVariantList rows = merged.at(s).toList();
-        if (!rows.isEmpty() && MoodDiaryEntry::day(rows.first().toMap()) == day)
+    const MoodDiaryList merged = diaries.currentList();
+    for (int s = 0; s < merged.sectionCount(); ++s) {
+        if (merged.rowCount(s) > 0 && merged.text(s, 0, MoodDiaryEntry::createdAtKey).left(10) == day)
             return openingAt(diaries, merged, DiaryPosition{s, row});
     }
     return std::nullopt;

@@ -2,59 +2,51 @@
 
 #include "diary/rules/MoodDiaryEntry.h"
 
-namespace {
-int rowsIn(const QVariantList& sections, int section)
-{
-    return section >= 0 && section < sections.size() ? int(sections.at(section).toList().size()) : 0;
-}
-} // namespace
-
 namespace DiaryPaging {
 
-std::optional<DiaryPosition> newer(const QVariantList& sections, DiaryPosition from)
+std::optional<DiaryPosition> newer(const MoodDiaryList& sections, DiaryPosition from)
 {
     if (from.row > 0)
         return DiaryPosition{from.section, from.row - 1};
     for (int s = from.section - 1; s >= 0; --s) {
-        if (rowsIn(sections, s) > 0)
-            return DiaryPosition{s, rowsIn(sections, s) - 1};
+        if (sections.rowCount(s) > 0)
+            return DiaryPosition{s, sections.rowCount(s) - 1};
     }
     return std::nullopt;
 }
 
-std::optional<DiaryPosition> older(const QVariantList& sections, DiaryPosition from)
+std::optional<DiaryPosition> older(const MoodDiaryList& sections, DiaryPosition from)
 {
-    if (from.row + 1 < rowsIn(sections, from.section))
+    if (from.row + 1 < sections.rowCount(from.section))
         return DiaryPosition{from.section, from.row + 1};
-    for (int s = from.section + 1; s < sections.size(); ++s) {
-        if (rowsIn(sections, s) > 0)
+    for (int s = from.section + 1; s < sections.sectionCount(); ++s) {
+        if (sections.rowCount(s) > 0)
             return DiaryPosition{s, 0};
     }
     return std::nullopt;
 }
 
-std::optional<AfterDelete> afterDelete(const QVariantList& before, const QVariantList& after, DiaryPosition at,
+std::optional<AfterDelete> afterDelete(const MoodDiaryList& before, const MoodDiaryList& after, DiaryPosition at,
                                        const QString& deletedCreatedAt)
 {
     if (after.isEmpty())
         return std::nullopt;
-    const QVariantList lastSection = after.last().toList();
-    const QString newest = lastSection.isEmpty() ? QString() : MoodDiaryEntry::createdAt(lastSection.last().toMap());
+    const int lastSection = after.sectionCount() - 1;
+    const QString newest = after.text(lastSection, after.rowCount(lastSection) - 1, MoodDiaryEntry::createdAtKey);
     // The deleted entry was the oldest of the list when everything left is newer: step back.
     const bool wasOldest = newest > deletedCreatedAt
-                           || (at.section == before.size() - 1 && at.row == rowsIn(before, at.section) - 1);
+                           || (at.section == before.sectionCount() - 1 && at.row == before.rowCount(at.section) - 1);
     if (wasOldest) {
         const DiaryPosition back = at.row > 0 ? DiaryPosition{at.section, at.row - 1}
-                                              : DiaryPosition{at.section - 1, rowsIn(after, at.section - 1) - 1};
-        if (back.entryIn(after))
+                                              : DiaryPosition{at.section - 1, after.rowCount(at.section - 1) - 1};
+        if (back.isIn(after))
             return AfterDelete{back, false};
-        const int last = int(after.size()) - 1;
-        return AfterDelete{{last, rowsIn(after, last) - 1}, false};
+        return AfterDelete{{lastSection, after.rowCount(lastSection) - 1}, false};
     }
     DiaryPosition next = at;
-    if (at.row == rowsIn(before, at.section) - 1 && after.size() == before.size())
+    if (at.row == before.rowCount(at.section) - 1 && after.sectionCount() == before.sectionCount())
         next = DiaryPosition{at.section + 1, 0};
-    if (!next.entryIn(after))
+    if (!next.isIn(after))
         return std::nullopt;
     return AfterDelete{next, true};
 }

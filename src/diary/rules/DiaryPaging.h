@@ -1,9 +1,9 @@
 #pragma once
 
 #include "diary/rules/DiaryPosition.h"
+#include "diary/rules/MoodDiaryList.h"
 
 #include <QString>
-#include <QVariantList>
 
 #include <optional>
 
@@ -11,9 +11,9 @@
 namespace DiaryPaging {
 
 // The next newer entry; nothing at the newest.
-std::optional<DiaryPosition> newer(const QVariantList& sections, DiaryPosition from);
+std::optional<DiaryPosition> newer(const MoodDiaryList& sections, DiaryPosition from);
 // The next older entry; nothing at the oldest.
-std::optional<DiaryPosition> older(const QVariantList& sections, DiaryPosition from);
+std::optional<DiaryPosition> older(const MoodDiaryList& sections, DiaryPosition from);
 
 // Where the page goes after the entry at `at` was deleted: the entry that took its place, the
 // first of the next day, or, when it was the oldest, the one before it (forward false). Nothing
@@ -22,7 +22,7 @@ struct AfterDelete {
     DiaryPosition position;
     bool forward = true;
 };
-std::optional<AfterDelete> afterDelete(const QVariantList& before, const QVariantList& after, DiaryPosition at,
+std::optional<AfterDelete> afterDelete(const MoodDiaryList& before, const MoodDiaryList& after, DiaryPosition at,
                                        const QString& deletedCreatedAt);
 
 } // namespace DiaryPaging

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diary/rules/MoodDiaryList.h"
+
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -22,5 +24,10 @@ struct DiaryPosition {
         if (row < 0 || row >= rows.size())
             return std::nullopt;
         return rows.at(row).toMap();
+    }
+    bool isIn(const MoodDiaryList& list) const { return row >= 0 && row < list.rowCount(section); }
+    std::optional<QVariantMap> entryIn(const MoodDiaryList& list) const
+    {
+        return isIn(list) ? std::optional<QVariantMap>(list.entry(section, row)) : std::nullopt;
     }
 };

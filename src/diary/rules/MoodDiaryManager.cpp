@@ -1,6 +1,7 @@
 #include "diary/rules/MoodDiaryManager.h"
 
 #include "diary/rules/MoodDiaryEntry.h"
+#include "diary/rules/MoodDiaryList.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
@@ -537,10 +538,10 @@ QVariantList MoodDiaryManager::getUnUploadDiaries() const
 // with the identity of all three files then: while none of them changed, a new process need not
 // parse and compare them again. An entry file that was missing then must be missing still.
 namespace {
-const QString kKeptSections = QStringLiteral("sections");
+const QString kKeptRows = QStringLiteral("rows");
 const QString kKeptMissing = QStringLiteral("missing");
 
-std::optional<QVariantList> checkedBefore(const DiaryFiles& files, const ParsedMonthFiles& checked)
+std::optional<MoodDiaryList> checkedBefore(const DiaryFiles& files, const ParsedMonthFiles& checked)
 {
     const std::optional<QVariantMap> merged = checked.days(kMerged);
     if (!merged)
@@ -550,21 +551,27 @@ std::optional<QVariantList> checkedBefore(const DiaryFiles& files, const ParsedM
         if (missing.contains(name) ? files.exists(name) : !checked.days(name))
             return std::nullopt;
     }
-    return merged->value(kKeptSections).toList();
+    return MoodDiaryList::fromBytes(merged->value(kKeptRows).toByteArray());
 }
 } // namespace
 
 QVariantList MoodDiaryManager::getCurrentAllDiaries() const
 {
+    return currentList().sections();
+}
+
+MoodDiaryList MoodDiaryManager::currentList() const
+{
     QMutexLocker lock(&filesLock());
     const QString folder = createUserMoodDiaryDirectory();
     const DiaryFiles files(folder);
     ParsedMonthFiles checked(folder);
-    if (std::optional<QVariantList> kept = checkedBefore(files, checked))
-        return *kept;
+    if (std::optional<MoodDiaryList> kept = checkedBefore(files, checked))
+        return std::move(*kept);
     // Each file's identity is taken around its own read, so one replaced meanwhile is not kept.
     QVariantList uploaded, notUploaded;
     std::optional<QVariantList> merged;
+    MoodDiaryList list;
     checked.parse(kUploaded, [&] {
         uploaded = files.readOrEmpty(kUploaded);
         return QVariantMap();
@@ -578,17 +585,18 @@ QVariantList MoodDiaryManager::getCurrentAllDiaries() const
         if (!files.exists(name))
             missing.append(name);
     }
-    const auto keepMerged = [&](const QVariantList& sections) {
-        return QVariantMap{{kKeptSections, QVariant(sections)}, {kKeptMissing, missing}};
+    const auto keepList = [&](const MoodDiaryList& kept) {
+        return QVariantMap{{kKeptRows, kept.bytes()}, {kKeptMissing, missing}};
     };
     checked.parse(kMerged, [&] {
         merged = files.read(kMerged);
-        return keepMerged(merged.value_or(QVariantList()));
+        list = MoodDiaryList::fromSections(merged.value_or(QVariantList()));
+        return keepList(list);
     });
     const QVariantList rebuilt = DiaryFiles::mergedOf(uploaded, notUploaded);
     if (merged && byCreatedAt(*merged) == byCreatedAt(rebuilt)) {
         checked.keepOnly({kUploaded, kNotUploaded, kMerged});
-        return *merged;
+        return list;
     }
     // A change the app did not live to finish wrote an entry's own file and not the merged list
     // (or there is none yet): the list follows the entries' files.
@@ -596,11 +604,12 @@ QVariantList MoodDiaryManager::getCurrentAllDiaries() const
         checked.keepOnly({});
         return {};
     }
+    list = MoodDiaryList::fromSections(rebuilt);
     if (files.write(kMerged, rebuilt)) {
-        checked.parse(kMerged, [&] { return keepMerged(rebuilt); });
+        checked.parse(kMerged, [&] { return keepList(list); });
         checked.keepOnly({kUploaded, kNotUploaded, kMerged});
     } else {
         checked.keepOnly({});
     }
-    return rebuilt;
+    return list;
 }

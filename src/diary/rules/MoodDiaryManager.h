@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diary/rules/DiaryPosition.h"
+#include "diary/rules/MoodDiaryList.h"
 
 #include <QString>
 #include <QVariantList>
@@ -87,6 +88,8 @@ public:
     // The merged file; built again from the two others (and written) when it does not hold
     // exactly their entries, as after a change the app did not live to finish.
     QVariantList getCurrentAllDiaries() const;
+    // The same list in its light form, for a screen that shows a few of its entries at a time.
+    MoodDiaryList currentList() const;
 
     // Consecutive entries of one day ("local_created_at"'s first ten characters) form a section;
     // nothing is reordered.

@@ -151,6 +151,7 @@ void TableView::computeLayout()
     }
     if (m_tableFooter)
         y += m_tableFooter->height();
+    m_laidOutWidth = width();
     setContentSize(QSize(width(), y));
 }
 
@@ -578,7 +579,9 @@ void TableView::resizeEvent(QResizeEvent* event)
     ScrollView::resizeEvent(event);
     if (!m_laidOut)
         return;
-    computeLayout();
+    // Rows keep their heights in a taller or shorter view, which only shows another band of them.
+    if (width() != m_laidOutWidth)
+        computeLayout();
     placeTableHeaderAndFooter();
     layoutVisible();
 }

@@ -188,6 +188,7 @@ private:
     int m_rowHeight = 44;
     bool m_separatorsHidden = false;
     bool m_laidOut = false;
+    int m_laidOutWidth = -1;  // the width the sections were last laid out for
     bool m_clearsSelectionAfterTap = false;
     std::optional<IndexPath> m_tappedRow;  // while the delegate hears of a tap
 
