@@ -3,17 +3,12 @@
 // Counts the calls that wait for the disk (fdatasync, fsync, syncfs) made by anything in the
 // program: the app's own files, SQLite's and Qt's. The program defines these functions itself,
 // so every library's call resolves to them before the C library's; each counts and goes to the
-// kernel as the C library's would. Include this in one source file of a program only.
+// kernel as the C library's would. Include this in one source file of a program only; the
+// others read the count through DiskWaitCounter.h.
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
-
-inline std::atomic<long long>& diskWaits()
-{
-    static std::atomic<long long> count{0};
-    return count;
-}
+#include "probes/DiskWaitCounter.h"
 
 extern "C" {
 
