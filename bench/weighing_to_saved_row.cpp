@@ -342,8 +342,11 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
     double baselineSeconds = 0;
     long long weighingWaits = 0;
     long long baselineWaits = 0;
+    long long weighingWaitNs = 0;
+    long long baselineWaitNs = 0;
     for (auto _ : state) {
         const long long waitsBefore = diskWaits();
+        const long long waitNsBefore = diskWaitNanoseconds();
         const quint64 checksBefore = ChartCacheCheck::checksEnded();
         const auto start = Clock::now();
         rig.stepOn();
@@ -352,12 +355,15 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
         rig.finishDeferredWork(checksBefore);
         const auto weighed = Clock::now();
         const long long waitsWeighed = diskWaits();
+        const long long waitNsWeighed = diskWaitNanoseconds();
         raw.insert();
         benchmark::DoNotOptimize(bare.window.grab());
         QCoreApplication::processEvents();
         const auto done = Clock::now();
         weighingWaits += waitsWeighed - waitsBefore;
         baselineWaits += diskWaits() - waitsWeighed;
+        weighingWaitNs += waitNsWeighed - waitNsBefore;
+        baselineWaitNs += diskWaitNanoseconds() - waitNsWeighed;
         const double weighing = std::chrono::duration<double>(weighed - start).count();
         weighingSeconds += weighing;
         baselineSeconds += std::chrono::duration<double>(done - weighed).count();
@@ -378,12 +384,13 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
     const long long copyWaitsHere = rig.logCopyWaits - historyLogCopyWaits;
     std::printf("whole weighing over %d weighings of history, %s: %.0f us, baseline %.0f us: %.2f times; "
                 "disk waits (fdatasync, fsync, syncfs) a weighing %.2f (its own %.2f, the store log's copy %.2f), "
-                "baseline %.2f; the log's copy came %d times in these weighings, %d in all %.0f of the run, "
+                "baseline %.2f; waiting in them %.0f us, baseline %.0f us; the log's copy came %d times in these weighings, %d in all %.0f of the run, "
                 "%.3f waits a weighing over the run\n",
                 history, onDisk ? "on the build folder's disk" : "in memory", weighingSeconds / rounds * 1e6,
                 baselineSeconds / rounds * 1e6, baselineSeconds > 0 ? weighingSeconds / baselineSeconds : 0.0,
                 double(weighingWaits) / rounds, double(weighingWaits - copyWaitsHere) / rounds,
-                double(copyWaitsHere) / rounds, double(baselineWaits) / rounds, copies - historyLogCopies, copies,
+                double(copyWaitsHere) / rounds, double(baselineWaits) / rounds, double(weighingWaitNs) / rounds / 1e3,
+                double(baselineWaitNs) / rounds / 1e3, copies - historyLogCopies, copies,
                 everyWeighing, double(rig.logCopyWaits) / everyWeighing);
 }
 BENCHMARK(BM_WholeWeighingTakingTurnsWithTheBaseline)

@@ -10,24 +10,42 @@
 
 #include "probes/DiskWaitCounter.h"
 
+#include <time.h>
+
+namespace {
+
+// Counts a call and the time it took.
+template <typename Call>
+int countedDiskWait(Call call)
+{
+    diskWaits().fetch_add(1, std::memory_order_relaxed);
+    timespec start {};
+    timespec end {};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    const int result = call();
+    ::clock_gettime(CLOCK_MONOTONIC, &end);
+    diskWaitNanoseconds().fetch_add((end.tv_sec - start.tv_sec) * 1000000000LL + (end.tv_nsec - start.tv_nsec),
+                                    std::memory_order_relaxed);
+    return result;
+}
+
+} // namespace
+
 extern "C" {
 
 int fdatasync(int fd)
 {
-    diskWaits().fetch_add(1, std::memory_order_relaxed);
-    return int(::syscall(SYS_fdatasync, fd));
+    return countedDiskWait([fd] { return int(::syscall(SYS_fdatasync, fd)); });
 }
 
 int fsync(int fd)
 {
-    diskWaits().fetch_add(1, std::memory_order_relaxed);
-    return int(::syscall(SYS_fsync, fd));
+    return countedDiskWait([fd] { return int(::syscall(SYS_fsync, fd)); });
 }
 
 int syncfs(int fd) __THROW
 {
-    diskWaits().fetch_add(1, std::memory_order_relaxed);
-    return int(::syscall(SYS_syncfs, fd));
+    return countedDiskWait([fd] { return int(::syscall(SYS_syncfs, fd)); });
 }
 
 } // extern "C"
