@@ -94,8 +94,9 @@ void QuenvarClient::postMeasurementEntries(const QVariantList& entries, const QS
 
     postWithUrl(QStringLiteral("v5/measurements/synchronize.json"), request,
                 [keys, block = std::move(block)](const QVariant& result, const std::optional<ClientError>& error) {
-                    // The caller keeps the server's ids first: an app ended in between sends the
-                    // rows again under the same identifiers, and the server knows them.
+                    // The caller commits the server's ids to the disk first: an app ended in
+                    // between sends the rows again under the same identifiers, and the server
+                    // knows them.
                     if (block)
                         block(result, error);
                     if (!error) {
@@ -188,7 +189,7 @@ void QuenvarClient::NEW_Upload_MeasurementData(const QVariantMap& record, Client
     StoredSessionKey::writeInto(request);
     postWithUrl(QStringLiteral("v5/measurements/synchronize.json"), request,
                 [record, block](const QVariant& result, const std::optional<ClientError>& error) {
-                    // As above: the caller keeps the server's id before the identifier goes.
+                    // As above: the caller commits the server's id before the identifier goes.
                     if (block)
                         block(result, error);
                     if (!error) {
