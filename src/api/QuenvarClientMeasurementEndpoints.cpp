@@ -33,6 +33,13 @@ bool isPresent(const QVariant& value)
     return value.isValid() && !NullMarker::is(value) && !NumberText::describe(value).isEmpty();
 }
 
+// An answer's "data_id" the caller stores as the row's server id. Any other (not a number) leaves
+// the row waiting for upload, so its identifier stays: the resend must name the same measurement.
+bool isServerId(const QVariant& dataId)
+{
+    return NumberText::integerValue(dataId) > 0;
+}
+
 } // namespace
 
 QString QuenvarClient::qqAppId()
@@ -103,7 +110,7 @@ void QuenvarClient::postMeasurementEntries(const QVariantList& entries, const QS
                         const QVariantList answered = ServerMeasurementList::of(result);
                         QStringList withServerIds;
                         for (int i = 0; i < answered.size() && i < keys.size(); ++i) {
-                            if (isPresent(answered.at(i).toMap().value(QStringLiteral("data_id"))))
+                            if (isServerId(answered.at(i).toMap().value(QStringLiteral("data_id"))))
                                 withServerIds.append(keys.at(i));
                         }
                         MeasurementUploadIdentifiers::forgetKeys(withServerIds);
@@ -195,7 +202,7 @@ void QuenvarClient::NEW_Upload_MeasurementData(const QVariantMap& record, Client
                     if (!error) {
                         const QVariantList answered = ServerMeasurementList::of(result);
                         if (!answered.isEmpty()
-                            && isPresent(answered.first().toMap().value(QStringLiteral("data_id"))))
+                            && isServerId(answered.first().toMap().value(QStringLiteral("data_id"))))
                             MeasurementUploadIdentifiers::forget({record});
                     }
                 });
