@@ -22,6 +22,7 @@
 #include "store/DBData.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
+#include "store/QuenvarDBManager.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/SqliteDatabase.h"
 #include "store/StoreSchema.h"
@@ -120,6 +121,14 @@ struct WeighingRig {
         do
             QCoreApplication::processEvents();
         while (ChartCacheCheck::checksEnded() == checksEndedBefore && !limit.hasExpired());
+        // The store's log, when the weighing took it past its length, goes back into the file
+        // once the app is idle: done now, its waits for the disk counted with the weighing's.
+        if (QuenvarDBManager::logCheckpointPending()) {
+            const long long before = diskWaits();
+            QuenvarDBManager::checkpointLogNow();
+            ++logCopies;
+            logCopyWaits += diskWaits() - before;
+        }
     }
 
     bool lastWeighingSaved() const
@@ -136,6 +145,8 @@ struct WeighingRig {
     Window window;
     const QByteArray finalBytes = SimulatedScaleFrames::impedance(0x10, 0x12, 653, 1, 512, 486);
     QDateTime weighedAt{QDate(2020, 1, 1), QTime(7, 30)};
+    int logCopies = 0;
+    long long logCopyWaits = 0;
 };
 
 // Each round adds a day to the owner's history, which the caches carry: a fixed count of rounds
@@ -322,6 +333,8 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
         rig.finalFrame();
         rig.finishDeferredWork(checksBefore);
     }
+    const int historyLogCopies = rig.logCopies;
+    const long long historyLogCopyWaits = rig.logCopyWaits;
     RawRowInsert raw(onDisk);
     BareWindow bare;
     using Clock = std::chrono::steady_clock;
@@ -329,8 +342,11 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
     double baselineSeconds = 0;
     long long weighingWaits = 0;
     long long baselineWaits = 0;
+    long long weighingWaitNs = 0;
+    long long baselineWaitNs = 0;
     for (auto _ : state) {
         const long long waitsBefore = diskWaits();
+        const long long waitNsBefore = diskWaitNanoseconds();
         const quint64 checksBefore = ChartCacheCheck::checksEnded();
         const auto start = Clock::now();
         rig.stepOn();
@@ -339,12 +355,15 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
         rig.finishDeferredWork(checksBefore);
         const auto weighed = Clock::now();
         const long long waitsWeighed = diskWaits();
+        const long long waitNsWeighed = diskWaitNanoseconds();
         raw.insert();
         benchmark::DoNotOptimize(bare.window.grab());
         QCoreApplication::processEvents();
         const auto done = Clock::now();
         weighingWaits += waitsWeighed - waitsBefore;
         baselineWaits += diskWaits() - waitsWeighed;
+        weighingWaitNs += waitNsWeighed - waitNsBefore;
+        baselineWaitNs += diskWaitNanoseconds() - waitNsWeighed;
         const double weighing = std::chrono::duration<double>(weighed - start).count();
         weighingSeconds += weighing;
         baselineSeconds += std::chrono::duration<double>(done - weighed).count();
@@ -358,11 +377,21 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
     state.counters["ratio"] = baselineSeconds > 0 ? weighingSeconds / baselineSeconds : 0;
     state.counters["disk_waits"] = double(weighingWaits) / rounds;
     state.counters["baseline_disk_waits"] = double(baselineWaits) / rounds;
+    // The log's copy comes once in so many weighings that a run of them may hold one or none:
+    // what it costs a weighing on average is counted over every weighing of the run.
+    const int copies = rig.logCopies;
+    const double everyWeighing = double(history) + rounds;
+    const long long copyWaitsHere = rig.logCopyWaits - historyLogCopyWaits;
     std::printf("whole weighing over %d weighings of history, %s: %.0f us, baseline %.0f us: %.2f times; "
-                "disk waits (fdatasync, fsync, syncfs) a weighing %.2f, baseline %.2f\n",
+                "disk waits (fdatasync, fsync, syncfs) a weighing %.2f (its own %.2f, the store log's copy %.2f), "
+                "baseline %.2f; waiting in them %.0f us, baseline %.0f us; the log's copy came %d times in these weighings, %d in all %.0f of the run, "
+                "%.3f waits a weighing over the run\n",
                 history, onDisk ? "on the build folder's disk" : "in memory", weighingSeconds / rounds * 1e6,
                 baselineSeconds / rounds * 1e6, baselineSeconds > 0 ? weighingSeconds / baselineSeconds : 0.0,
-                double(weighingWaits) / rounds, double(baselineWaits) / rounds);
+                double(weighingWaits) / rounds, double(weighingWaits - copyWaitsHere) / rounds,
+                double(copyWaitsHere) / rounds, double(baselineWaits) / rounds, double(weighingWaitNs) / rounds / 1e3,
+                double(baselineWaitNs) / rounds / 1e3, copies - historyLogCopies, copies,
+                everyWeighing, double(rig.logCopyWaits) / everyWeighing);
 }
 BENCHMARK(BM_WholeWeighingTakingTurnsWithTheBaseline)
     ->ArgNames({"history", "disk"})

@@ -3,36 +3,49 @@
 // Counts the calls that wait for the disk (fdatasync, fsync, syncfs) made by anything in the
 // program: the app's own files, SQLite's and Qt's. The program defines these functions itself,
 // so every library's call resolves to them before the C library's; each counts and goes to the
-// kernel as the C library's would. Include this in one source file of a program only.
+// kernel as the C library's would. Include this in one source file of a program only; the
+// others read the count through DiskWaitCounter.h.
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
+#include "probes/DiskWaitCounter.h"
 
-inline std::atomic<long long>& diskWaits()
+#include <time.h>
+
+namespace {
+
+// Counts a call and the time it took.
+template <typename Call>
+int countedDiskWait(Call call)
 {
-    static std::atomic<long long> count{0};
-    return count;
+    diskWaits().fetch_add(1, std::memory_order_relaxed);
+    timespec start {};
+    timespec end {};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    const int result = call();
+    ::clock_gettime(CLOCK_MONOTONIC, &end);
+    diskWaitNanoseconds().fetch_add((end.tv_sec - start.tv_sec) * 1000000000LL + (end.tv_nsec - start.tv_nsec),
+                                    std::memory_order_relaxed);
+    return result;
 }
+
+} // namespace
 
 extern "C" {
 
 int fdatasync(int fd)
 {
-    diskWaits().fetch_add(1, std::memory_order_relaxed);
-    return int(::syscall(SYS_fdatasync, fd));
+    return countedDiskWait([fd] { return int(::syscall(SYS_fdatasync, fd)); });
 }
 
 int fsync(int fd)
 {
-    diskWaits().fetch_add(1, std::memory_order_relaxed);
-    return int(::syscall(SYS_fsync, fd));
+    return countedDiskWait([fd] { return int(::syscall(SYS_fsync, fd)); });
 }
 
 int syncfs(int fd) __THROW
 {
-    diskWaits().fetch_add(1, std::memory_order_relaxed);
-    return int(::syscall(SYS_syncfs, fd));
+    return countedDiskWait([fd] { return int(::syscall(SYS_syncfs, fd)); });
 }
 
 } // extern "C"

@@ -3,10 +3,12 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NumberText.h"
+#include "store/DBData.h"
 #include "store/MeasurementRow.h"
 #include "store/PropertyListFolder.h"
 
 #include <QMutex>
+#include <QSet>
 
 #include <optional>
 
@@ -23,6 +25,41 @@ void writeAll(const QVariantMap& identifiers)
 {
     folder().save(MeasurementUploadIdentifiers::fileName(),
                   identifiers.isEmpty() ? std::nullopt : std::optional<QVariant>(identifiers));
+}
+
+// The folders whose file was looked through for answered rows in this process.
+QSet<QString>& lookedThrough()
+{
+    static QSet<QString> folders;
+    return folders;
+}
+
+// The kept keys whose rows the server has already given an id. The id is committed to the disk
+// before the identifier is let go, in a write that does not wait for the disk: a power cut can
+// bring such a key back. Its row is not sent again (it has its id), but were the row id reused
+// by a new row of the same person and time, the new row would go under the answered one's
+// identifier and the server would take it for that one. Looked for once a process, at the first
+// read: in-process, every answered key is let go as the answer is handled.
+QSet<QString> answeredKeys(const QVariantMap& identifiers)
+{
+    if (lookedThrough().contains(folder().path()))
+        return {};
+    lookedThrough().insert(folder().path());
+    QHash<qint64, QStringList> keysOfRow;
+    for (auto it = identifiers.keyBegin(); it != identifiers.keyEnd(); ++it) {
+        bool isRowId = false;
+        const qint64 rowId = it->section(u'|', 0, 0).toLongLong(&isRowId);
+        if (isRowId)
+            keysOfRow[rowId].append(*it);
+    }
+    QSet<QString> answered;
+    if (keysOfRow.isEmpty())
+        return answered;
+    for (qint64 rowId : DBData().rowsWithServerIds(keysOfRow.keys())) {
+        for (const QString& key : keysOfRow.value(rowId))
+            answered.insert(key);
+    }
+    return answered;
 }
 
 } // namespace
@@ -83,8 +120,14 @@ QStringList MeasurementUploadIdentifiers::identifiersForKeys(const QStringList& 
     {
         // Let go of before the drawn ones are added: the kept file then grows without a copy.
         const QVariantMap identifiers = readAll();
+        const QSet<QString> answered = answeredKeys(identifiers);
+        if (!answered.isEmpty()) {
+            replaced = identifiers;
+            for (const QString& key : answered)
+                replaced->remove(key);
+        }
         for (const QString& key : keys) {
-            QString identifier = identifiers.value(key).toString();
+            QString identifier = answered.contains(key) ? QString() : identifiers.value(key).toString();
             if (identifier.isEmpty())
                 identifier = drawn.value(key).toString();
             if (identifier.isEmpty()) {
@@ -110,6 +153,10 @@ QStringList MeasurementUploadIdentifiers::identifiersForKeys(const QStringList& 
         else
             folder().addToDictionary(fileName(), drawn);
         later.makeDurable();
+    } else if (replaced) {
+        // Only answered keys went: losing that is harmless, as above.
+        const AtomicFile::NoDiskWait noWait;
+        writeAll(*replaced);
     }
     return answer;
 }
@@ -123,6 +170,10 @@ void MeasurementUploadIdentifiers::forgetKeys(const QStringList& keys)
     bool removed = false;
     for (const QString& key : keys)
         removed = identifiers.remove(key) > 0 || removed;
-    if (removed)
-        writeAll(identifiers);
+    if (!removed)
+        return;
+    // The caller has committed the rows' server ids to the disk: a power cut that takes this
+    // write back leaves keys of answered rows, which the next start drops.
+    const AtomicFile::NoDiskWait noWait;
+    writeAll(identifiers);
 }

@@ -18,7 +18,9 @@ public:
     // The kept identifier of each record, in order; a record without one gets `draw()`, which is
     // then kept for it.
     static QStringList identifiersFor(const QVariantList& records, const std::function<QString()>& draw);
-    // Called once the server has given these records their ids.
+    // Called once the server has given these records their ids and the ids are committed to the
+    // disk: the file is written without waiting for the disk. Kept keys whose rows carry a
+    // server id (a let-go lost in a power cut) are dropped at the first read of a process.
     static void forget(const QVariantList& records);
 
     // The same for records named by their keys.

@@ -33,6 +33,13 @@ bool isPresent(const QVariant& value)
     return value.isValid() && !NullMarker::is(value) && !NumberText::describe(value).isEmpty();
 }
 
+// An answer's "data_id" the caller stores as the row's server id. Any other (not a number) leaves
+// the row waiting for upload, so its identifier stays: the resend must name the same measurement.
+bool isServerId(const QVariant& dataId)
+{
+    return NumberText::integerValue(dataId) > 0;
+}
+
 } // namespace
 
 QString QuenvarClient::qqAppId()
@@ -94,15 +101,16 @@ void QuenvarClient::postMeasurementEntries(const QVariantList& entries, const QS
 
     postWithUrl(QStringLiteral("v5/measurements/synchronize.json"), request,
                 [keys, block = std::move(block)](const QVariant& result, const std::optional<ClientError>& error) {
-                    // The caller keeps the server's ids first: an app ended in between sends the
-                    // rows again under the same identifiers, and the server knows them.
+                    // The caller commits the server's ids to the disk first: an app ended in
+                    // between sends the rows again under the same identifiers, and the server
+                    // knows them.
                     if (block)
                         block(result, error);
                     if (!error) {
                         const QVariantList answered = ServerMeasurementList::of(result);
                         QStringList withServerIds;
                         for (int i = 0; i < answered.size() && i < keys.size(); ++i) {
-                            if (isPresent(answered.at(i).toMap().value(QStringLiteral("data_id"))))
+                            if (isServerId(answered.at(i).toMap().value(QStringLiteral("data_id"))))
                                 withServerIds.append(keys.at(i));
                         }
                         MeasurementUploadIdentifiers::forgetKeys(withServerIds);
@@ -188,13 +196,13 @@ void QuenvarClient::NEW_Upload_MeasurementData(const QVariantMap& record, Client
     StoredSessionKey::writeInto(request);
     postWithUrl(QStringLiteral("v5/measurements/synchronize.json"), request,
                 [record, block](const QVariant& result, const std::optional<ClientError>& error) {
-                    // As above: the caller keeps the server's id before the identifier goes.
+                    // As above: the caller commits the server's id before the identifier goes.
                     if (block)
                         block(result, error);
                     if (!error) {
                         const QVariantList answered = ServerMeasurementList::of(result);
                         if (!answered.isEmpty()
-                            && isPresent(answered.first().toMap().value(QStringLiteral("data_id"))))
+                            && isServerId(answered.first().toMap().value(QStringLiteral("data_id"))))
                             MeasurementUploadIdentifiers::forget({record});
                     }
                 });

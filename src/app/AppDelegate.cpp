@@ -37,6 +37,7 @@
 #include "store/ChartPeriodRebuild.h"
 #include "store/HistoryCacheFiles.h"
 #include "store/QuenvarDB.h"
+#include "store/QuenvarDBManager.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
 #include "ui/AppScaleLink.h"
@@ -203,6 +204,9 @@ void AppDelegate::applicationWillResignActive()
 void AppDelegate::applicationDidEnterBackground()
 {
     ChatClient::sharedClient()->applicationDidEnterBackground();
+    // Nobody waits for the app now: the store's log goes back into its file, so that no
+    // weighing's commit meets a long one.
+    QuenvarDBManager::checkpointLogNow();
 }
 
 void AppDelegate::applicationWillEnterForeground()
@@ -230,6 +234,7 @@ void AppDelegate::applicationWillTerminate()
     HealthStore::finishQueuedWork();
     ChartPeriodRebuild::finishRunning();
     NetworkThreads::endAll();
+    QuenvarDBManager::checkpointLogNow();
 }
 
 void AppDelegate::getNewVersion()

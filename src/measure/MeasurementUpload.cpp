@@ -119,7 +119,9 @@ void MeasurementUpload::applyReply(const QVariantList& sent, const QVariant& res
                                    {QStringLiteral("id"), sent.at(i).toMap().value(QStringLiteral("id"))},
                                    {QStringLiteral("date"), answer.value(QStringLiteral("local_updated_at"))}});
     }
+    // On the disk before the client lets the rows' upload identifiers go.
     DBData().DoUpdateData(updates);
+    KillPoint::reach("measurement-server-id-kept");
 
     if (paired == 0)
         return;

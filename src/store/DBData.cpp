@@ -414,7 +414,9 @@ MeasurementRows DBData::WantToUpdateData()
 
 qint64 DBData::DoUpdateData(const QVariantList& entries)
 {
-    const StoreTransaction batch(m_db);
+    if (entries.isEmpty())
+        return 0;
+    const StoreTransaction batch(m_db, StoreTransaction::ToTheDisk());
     qint64 lastServerId = 0;
     for (const QVariant& entry : entries) {
         const QVariantMap map = entry.toMap();
@@ -425,6 +427,27 @@ qint64 DBData::DoUpdateData(const QVariantList& entries)
         lastServerId = serverId;
     }
     return lastServerId;
+}
+
+QSet<qint64> DBData::rowsWithServerIds(const QList<qint64>& rowIds)
+{
+    QSet<qint64> found;
+    // In slices well under SQLite's limit of bound values.
+    constexpr qsizetype slice = 500;
+    for (qsizetype from = 0; from < rowIds.size(); from += slice) {
+        const QList<qint64> part = rowIds.mid(from, slice);
+        QVariantList ids;
+        ids.reserve(part.size());
+        for (qint64 id : part)
+            ids.append(id);
+        const QString marks = QStringLiteral("?,").repeated(int(part.size())).chopped(1);
+        // A text comparison, as for the wipe above: "0", "" and NULL are no server id.
+        SqliteResultSet rs = m_db->executeQuery(
+            QStringLiteral("SELECT id FROM Data WHERE serverID > 0 AND id IN (%1)").arg(marks), ids);
+        while (rs.next())
+            found.insert(rs.longLongForColumnIndex(0));
+    }
+    return found;
 }
 
 bool DBData::ValidDayUData(const QString& day, const QString& userId)

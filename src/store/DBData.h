@@ -3,6 +3,7 @@
 #include "store/MeasurementRow.h"
 #include "store/SqliteDatabase.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -50,7 +51,11 @@ public:
     void deleteDataWithTheLastDataTime(const QString& date, const QString& userId);
     // The rows never uploaded, oldest first, read as typed rows: the list can be years long.
     MeasurementRows WantToUpdateData();
+    // The server's ids and times of uploaded rows ("id", "serverID", "date" each), committed
+    // to the disk before it returns: the upload identifiers of those rows are let go after it.
     qint64 DoUpdateData(const QVariantList& entries);
+    // Of these row ids, those whose rows the server has given an id.
+    QSet<qint64> rowsWithServerIds(const QList<qint64>& rowIds);
     bool ValidDayUData(const QString& day, const QString& userId);
     void DoValidDayUData(const QString& day, const QString& userId);
 

@@ -192,7 +192,27 @@ void QuenvarDBManager::connect()
         // only a power loss or system crash can take back the last commits, never corrupt the file.
         m_dataBase->executeUpdate(QStringLiteral("PRAGMA journal_mode=WAL"));
         m_dataBase->executeUpdate(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        m_logCheckpoint = std::make_unique<StoreLogCheckpoint>(m_dataBase);
     }
+}
+
+bool QuenvarDBManager::checkpointLogNow()
+{
+    StoreLogCheckpoint* checkpoint = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(instanceMutex());
+        if (const QuenvarDBManager* open = instanceSlot())
+            checkpoint = open->m_logCheckpoint.get();
+    }
+    // Main thread only, as the manager's end: the disk is waited for without the lock.
+    return !checkpoint || checkpoint->now();
+}
+
+bool QuenvarDBManager::logCheckpointPending()
+{
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    const QuenvarDBManager* open = instanceSlot();
+    return open && open->m_logCheckpoint && open->m_logCheckpoint->pending();
 }
 
 void QuenvarDBManager::close()

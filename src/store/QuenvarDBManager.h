@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/SqliteDatabase.h"
+#include "store/StoreLogCheckpoint.h"
 
 #include <QString>
 
@@ -28,12 +29,19 @@ public:
     // Removes the previous generation's "quenvar.sqlite": 1 when gone, 0 when removal failed.
     int deleteDBWithName();
 
+    // Copies the open store's write-ahead log back into its file now, when anything was committed
+    // since the last copy (see StoreLogCheckpoint): for moments nobody waits for. Opens no store.
+    static bool checkpointLogNow();
+    // Whether a commit left the open store's log long enough for a copy once the app is idle.
+    static bool logCheckpointPending();
+
     // Shared so that table objects created before a home move keep a valid (old) connection.
     std::shared_ptr<SqliteDatabase> dataBase() const { return m_dataBase; }
     const QString& name() const { return m_name; }
 
 private:
     std::shared_ptr<SqliteDatabase> m_dataBase;
+    std::unique_ptr<StoreLogCheckpoint> m_logCheckpoint;
     QString m_name;
     bool m_foundEmptied = false;
 };

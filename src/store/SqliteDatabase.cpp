@@ -185,6 +185,7 @@ bool SqliteDatabase::open()
     m_handle = handle;
     ++m_statementsRun;
     m_statements = std::make_shared<SqliteStatementCache>();
+    installLogHook();
     return true;
 }
 
@@ -414,4 +415,54 @@ bool SqliteDatabase::rollback()
 bool SqliteDatabase::inTransaction() const
 {
     return m_handle && !sqlite3_get_autocommit(m_handle);
+}
+
+void SqliteDatabase::takeOverLogCheckpoints(std::function<void(int)> grown)
+{
+    m_logGrown = std::move(grown);
+    installLogHook();
+}
+
+void SqliteDatabase::installLogHook()
+{
+    if (!m_handle || !m_logGrown)
+        return;
+    // Taking the hook is what turns SQLite's own checkpoint off.
+    sqlite3_wal_hook(
+        m_handle,
+        [](void* self, sqlite3*, const char*, int pages) {
+            static_cast<SqliteDatabase*>(self)->m_logGrown(pages);
+            return SQLITE_OK;
+        },
+        this);
+}
+
+bool SqliteDatabase::checkpointLog()
+{
+    if (!m_handle || inTransaction())
+        return false;
+    int inLog = -1;
+    int copied = -1;
+    if (sqlite3_wal_checkpoint_v2(m_handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &inLog, &copied) != SQLITE_OK)
+        return false;
+    if (inLog < 0 || copied != inLog)
+        return false;
+    if (inLog == 0)
+        return true;
+    // The first commit after a complete copy starts the log again, and waits for its new header
+    // to reach the disk before writing over the old pages. Rewriting a header field with the
+    // value it holds is that commit, here, changing no byte of the file.
+    std::optional<int> version;
+    sqlite3_exec(
+        m_handle, "PRAGMA user_version",
+        [](void* found, int, char** values, char**) {
+            if (values[0])
+                *static_cast<std::optional<int>*>(found) = std::atoi(values[0]);
+            return 0;
+        },
+        &version, nullptr);
+    if (!version)
+        return true;  // the log is back in the file; the next commit starts it again
+    const std::string same = "PRAGMA user_version=" + std::to_string(*version);
+    return sqlite3_exec(m_handle, same.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +90,18 @@ public:
     // True between BEGIN and its COMMIT or ROLLBACK.
     bool inTransaction() const;
 
+    // The write-ahead log. SQLite copies it back into the file by itself inside the commit that
+    // takes it past 1,000 pages, and that commit and the next then wait for the disk three more
+    // times. From this call on the connection leaves that to its owner: `grown` is told, after
+    // every commit to the log, how many pages it holds, and checkpointLog() does the copy. It
+    // must not use the connection: it is called inside the commit. Kept across a close and open.
+    void takeOverLogCheckpoints(std::function<void(int pagesInLog)> grown);
+    // Copies the log back into the file, the file and the log each flushed to the disk, and
+    // starts the log again from its beginning: the new start is written and flushed here, so the
+    // next commit writes over the old pages without a wait of its own. Outside a transaction only.
+    // False when the log could not all go back (another connection reading an older state).
+    bool checkpointLog();
+
 private:
     // A statement with the arguments bound. Texts are copied by SQLite unless the caller runs the
     // statement before the next one is bound: then they are lent from m_texts. `valued`: the
@@ -105,8 +118,11 @@ private:
     void bringBackTheSetting();
     void countAsWriteOf(const QString& table, qint64 before);
 
+    void installLogHook();
+
     QString m_path;
     sqlite3* m_handle = nullptr;
+    std::function<void(int)> m_logGrown;
     int m_settingAfterTransaction = -1;  // the synchronous setting to bring back, or -1
     const quint64 m_serial;            // unique per connection object of the process
     qint64 m_statementsRun = 0;        // every update, commit, rollback, open and close

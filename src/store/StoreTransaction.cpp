@@ -11,6 +11,12 @@ StoreTransaction::StoreTransaction(std::shared_ptr<SqliteDatabase> database) : m
         m_began = m_db->beginTransaction();
 }
 
+StoreTransaction::StoreTransaction(std::shared_ptr<SqliteDatabase> database, ToTheDisk) : m_db(std::move(database))
+{
+    if (m_db && m_db->isOpen() && !m_db->inTransaction())
+        m_began = m_db->beginTransactionToTheDisk();
+}
+
 StoreTransaction::~StoreTransaction()
 {
     if (m_began && m_db->inTransaction())

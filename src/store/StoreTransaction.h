@@ -13,6 +13,10 @@ public:
     // The shared connection of the main database.
     StoreTransaction();
     explicit StoreTransaction(std::shared_ptr<SqliteDatabase> database);
+    // One whose commit waits until the rows are on the disk: what comes after it (a file
+    // rewritten, a request sent) may rely on them outliving a power loss.
+    struct ToTheDisk {};
+    StoreTransaction(std::shared_ptr<SqliteDatabase> database, ToTheDisk);
     ~StoreTransaction();
     StoreTransaction(const StoreTransaction&) = delete;
     StoreTransaction& operator=(const StoreTransaction&) = delete;

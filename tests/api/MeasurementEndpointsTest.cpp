@@ -220,8 +220,12 @@ TEST_F(MeasurementUploadTest, ARetryAfterALostReplyNamesTheSameMeasurement)
 
     const QString first = uuidOfUpload(weighing, ScriptedReply::raw(502, "text/html", "<html>bad gateway</html>"));
     const QString refused = uuidOfUpload(weighing, ScriptedReply::envelope(50000, QVariant(), QStringLiteral("稍后再试")));
+    // An id that is no number is not stored as the row's server id: the row stays unsent and its
+    // resend must name the same measurement.
+    const QString unusable = uuidOfUpload(weighing, answeredWithIds({QStringLiteral("n/a")}));
     const QString answered = uuidOfUpload(weighing, answeredWithIds({QStringLiteral("9001")}));
     EXPECT_EQ(refused, first);
+    EXPECT_EQ(unusable, first);
     EXPECT_EQ(answered, first);
 
     // Once the server has given it an id the identifier is let go; another measurement that

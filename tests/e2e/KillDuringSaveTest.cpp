@@ -206,6 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // The caches on the disk and the upload on its way, their steps not yet marked.
                       KillStep{Road::Scale, "measurement-files-kept", -1, "FilesKeptStepsNotMarked"},
                       KillStep{Road::Scale, "measurement-upload-answered", 1, "ServerAnsweredAnswerNotKept"},
+                      // The server's id kept, the upload identifier not yet let go: as after a
+                      // power cut that took back the let-go.
+                      KillStep{Road::Scale, "measurement-server-id-kept", -1, "ServerIdKeptIdentifierNotLetGo"},
                       KillStep{Road::Scale, "", -1, "KilledFromOutsideOnceTheRowShows"},
                       KillStep{Road::ManualEntry, "measurement-row-saved", 0, "EntryRowSavedNothingElse"},
                       KillStep{Road::ManualEntry, "manual-entry-consumed", 0, "EntryKeysGoneNotMarked"},

@@ -2,13 +2,20 @@
 // of unsent rows and the failures.
 #include "HouseholdFixture.h"
 
+#include "api/MeasurementUploadIdentifiers.h"
 #include "api/QuenvarClient.h"
 #include "api/ReplyEnvelope.h"
 #include "measure/MeasurementUpload.h"
 #include "measure/rules/MeasurementHistoryCache.h"
+#include "platform/foundation/AppHome.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NullMarker.h"
+#include "platform/foundation/PropertyList.h"
+#include "probes/DiskWaitCount.h"
 #include "store/StoreTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <vector>
 
@@ -50,6 +57,16 @@ ScriptedReply replyWith(const QVariantList& answers)
 QVariantList sentEntries(const RecordedRequest& request)
 {
     return Json::parse(request.field("json").toUtf8()).toMap().value("measurements").toList();
+}
+
+QString identifiersPath()
+{
+    return AppHome::documentFilePath(MeasurementUploadIdentifiers::fileName());
+}
+
+QVariantMap keptIdentifiers()
+{
+    return PropertyList::read(identifiersPath()).toMap();
 }
 
 } // namespace
@@ -305,4 +322,86 @@ TEST_F(MeasurementUploadTest, RefusedRequestSendsEachRowAloneSoOneRowHoldsBackNo
     EXPECT_NE(DBData().findTheLastData("3", 1).value("serverID").toString(), "0");
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first(), (RankingText{25.0, 30, 18.9, RankingText::Ranking}));
+}
+
+// The answer's server id is committed to the disk, and only then is the upload identifier let go,
+// in a write that waits for no disk. Were the let-go first, a power
+// cut could leave the row without its id and without its identifier, and its resend would be
+// stored twice by the server.
+TEST_F(MeasurementUploadTest, TheServerIdIsOnTheDiskBeforeTheIdentifierGoesWithOneDiskWait)
+{
+    const QString id = store(row("1", "42", "2015-05-30 07:00:00"));
+    const QString key = QStringLiteral("%1|42|2015-05-30 07:00:00").arg(id);
+    long long atRequest = 0;
+    server->on("POST", uploadPath, [&atRequest](const RecordedRequest&) {
+        atRequest = diskWaits();
+        return replyWith({answer("511", "2015-05-30 07:00:00")});
+    });
+    // Called inside the client's completion, after the reply is applied and before the let-go.
+    long long atHandled = 0;
+    QString serverIdWhenHandled;
+    QVariantMap keptWhenHandled;
+    upload = std::make_unique<MeasurementUpload>(MeasurementUpload::Screen{{}, {}, [&] {
+        atHandled = diskWaits();
+        serverIdWhenHandled = DBData().findTheLastData("1", 1).value("serverID").toString();
+        keptWhenHandled = keptIdentifiers();
+        ++handled;
+    }});
+
+    resendAndWait();
+
+    ASSERT_EQ(server->requests().size(), 1);
+    const QString sentIdentifier = sentEntries(server->lastRequest()).value(0).toMap().value("uuid").toString();
+    EXPECT_EQ(serverIdWhenHandled, "511");
+    EXPECT_EQ(keptWhenHandled.value(key).toString(), sentIdentifier) << "kept until the id is on the disk";
+    EXPECT_GE(atHandled - atRequest, 1) << "the server id's commit waited for the disk";
+    EXPECT_FALSE(keptIdentifiers().contains(key)) << "let go once handled";
+    EXPECT_EQ(diskWaits() - atHandled, 0) << "the let-go waits for no disk";
+}
+
+// A let-go a power cut took back leaves the identifier of a row that has its server id. The row
+// is not sent again, and the identifier is dropped at the first read: were the row id reused by
+// a new row of the same person and time, the server would take the new row for the answered one.
+TEST_F(MeasurementUploadTest, AnIdentifierWhoseLetGoWasLostSendsNothingTwiceAndIsDropped)
+{
+    const QString date = QStringLiteral("2015-05-30 07:00:00");
+    const QString answered = store(row("1", "42", date));
+    DBData().DoUpdateData({QVariantMap{{"id", answered}, {"serverID", "900"}, {"date", date}}});
+    const QString waiting = store(row("1", "42", "2015-05-31 07:00:00"));
+    const QString answeredKey = QStringLiteral("%1|42|%2").arg(answered, date);
+    const QString waitingKey = QStringLiteral("%1|42|2015-05-31 07:00:00").arg(waiting);
+    // As the last run left the file: the waiting row was sent once and its answer never came.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(identifiersPath()).path()));
+    ASSERT_TRUE(PropertyList::write(identifiersPath(),
+                                    QVariantMap{{answeredKey, "answered-uuid"}, {waitingKey, "waiting-uuid"}}));
+
+    server->on("POST", uploadPath, replyWith({}));
+    resendAndWait(1);
+    ASSERT_EQ(server->requests().size(), 1);
+    const QVariantList sent = sentEntries(server->lastRequest());
+    ASSERT_EQ(sent.size(), 1) << "the answered row is not sent again";
+    EXPECT_EQ(sent.first().toMap().value("uuid").toString(), "waiting-uuid") << "a waiting row keeps its identifier";
+    EXPECT_EQ(keptIdentifiers(), (QVariantMap{{waitingKey, "waiting-uuid"}}));
+
+    // The answered row deleted and its id reused by a new measurement of the same person and time.
+    DBData().deleteDataWithId("900");
+    QVariantMap reused = row("1", "42", date);
+    reused.insert("id", answered);
+    QStringList names;
+    QVariantList values;
+    for (auto it = reused.cbegin(); it != reused.cend(); ++it) {
+        names.append(it.key());
+        values.append(it.value());
+    }
+    ASSERT_TRUE(StoreTestSupport::db().executeUpdate(
+        QStringLiteral("INSERT INTO Data(%1) VALUES (%2)")
+            .arg(names.join(u','), QStringLiteral("?,").repeated(int(names.size()) - 1) + u'?'),
+        values));
+    resendAndWait(2);
+    ASSERT_EQ(server->requests().size(), 2);
+    QStringList identifiers;
+    for (const QVariant& entry : sentEntries(server->lastRequest()))
+        identifiers.append(entry.toMap().value("uuid").toString());
+    EXPECT_EQ(identifiers.size(), 2);
+    EXPECT_FALSE(identifiers.contains("answered-uuid")) << "the new measurement goes as a new one";
 }

@@ -109,6 +109,35 @@ TEST(AtomicFile, WritesLeftDurableLaterAreReplacedAtOnceAndKeptInOneWait)
     EXPECT_EQ(diskWaits() - after, 2) << "outside, a write waits for itself again";
 }
 
+TEST(AtomicFile, WritesWithoutADiskWaitAreReplacedAtOnceAndJoinAnEnclosingFlush)
+{
+    const QString folder = AppHome::documentsPath();
+    const QString path = folder + QStringLiteral("/identifiers");
+    long long before = diskWaits();
+    {
+        const AtomicFile::NoDiskWait noWait;
+        ASSERT_TRUE(AtomicFile::write(path, "let go", 6));
+        EXPECT_EQ(contentsOf(path), QByteArray("let go")) << "a reader finds the new bytes at once";
+    }
+    EXPECT_EQ(diskWaits() - before, 0) << "nothing waits, not even at the scope's end";
+
+    before = diskWaits();
+    {
+        AtomicFile::DurableLater later;
+        {
+            const AtomicFile::NoDiskWait noWait;
+            ASSERT_TRUE(AtomicFile::write(path, "inside", 6));
+        }
+        EXPECT_EQ(diskWaits() - before, 0);
+    }
+    EXPECT_EQ(diskWaits() - before, 1) << "kept with the enclosing one's files, in its one wait";
+    EXPECT_EQ(strayFiles(folder, {QStringLiteral("identifiers")}), QStringList());
+
+    before = diskWaits();
+    ASSERT_TRUE(AtomicFile::write(path, "alone", 5));
+    EXPECT_EQ(diskWaits() - before, 2) << "after it, a write waits for itself again";
+}
+
 TEST(AtomicFile, KnowsTheNamesOfItsTemporaryFiles)
 {
     const struct {

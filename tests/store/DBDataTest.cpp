@@ -1,5 +1,6 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
+#include "probes/DiskWaitCounter.h"
 #include "store/DBData.h"
 #include "store/DBSaveSteps.h"
 #include "store/DBUser.h"
@@ -561,6 +562,27 @@ TEST_F(DBDataTest, UploadListAndServerIdWriteBack)
     // A server id that is not a number leaves the row waiting for upload.
     ASSERT_EQ(data.WantToUpdateData().size(), 1u);
     EXPECT_EQ(data.DoUpdateData({QVariantMap{{"id", "1"}, {"serverID", "502"}, {"date", "x"}}}), 502);
+}
+
+// The upload identifiers of answered rows are let go right after the write-back, without waiting
+// for the disk: the write-back itself must be on the disk when it returns.
+TEST_F(DBDataTest, ServerIdWriteBackIsOnTheDiskWhenItReturns)
+{
+    save(measurement("1", "2015-06-03 08:00:00"), "1");
+    save(measurement("1", "2015-06-04 08:00:00"), "1");
+    DBData data;
+    long long before = diskWaits();
+    data.DoUpdateData({});
+    EXPECT_EQ(diskWaits() - before, 0) << "nothing to write, nothing to wait for";
+    before = diskWaits();
+    data.DoUpdateData({QVariantMap{{"id", "1"}, {"serverID", "501"}, {"date", "2015-06-03 08:00:05"}}});
+    EXPECT_GE(diskWaits() - before, 1);
+    before = diskWaits();
+    data.updateUserDataFor0Score("501");
+    EXPECT_EQ(diskWaits() - before, 0) << "the store's other writes wait as before";
+
+    EXPECT_EQ(data.rowsWithServerIds({1, 2, 3}), QSet<qint64>{1}) << "row 2 waits, row 3 is not there";
+    EXPECT_TRUE(data.rowsWithServerIds({}).isEmpty());
 }
 
 TEST_F(DBDataTest, DayValidation)

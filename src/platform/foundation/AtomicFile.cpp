@@ -147,6 +147,7 @@ struct LaterWrites {
 };
 
 thread_local LaterWrites laterWrites;
+thread_local int noDiskWaitDepth = 0;
 
 void rememberForLater(int fd, const QByteArray& target)
 {
@@ -172,7 +173,8 @@ bool write(const QString& path, const char* data, qsizetype size, QString* error
     if (fd < 0)
         return fail(error, "cannot create the file", errno);
     const bool later = laterWrites.depth > 0;
-    if (!writeAll(fd, data, size) || (!later && ::fdatasync(fd) != 0)) {
+    const bool waits = !later && noDiskWaitDepth == 0;
+    if (!writeAll(fd, data, size) || (waits && ::fdatasync(fd) != 0)) {
         const int code = errno;
         ::close(fd);
         ::unlink(temporary.constData());
@@ -192,12 +194,16 @@ bool write(const QString& path, const char* data, qsizetype size, QString* error
     }
     // The new name is an entry of the folder: until the folder is on the disk too, a power loss
     // may bring back the old file, or none.
-    if (!later && !syncFolder(folderOf(target), ::fsync))
+    if (waits && !syncFolder(folderOf(target), ::fsync))
         return fail(error, "cannot keep the replaced file", errno);
     return true;
 }
 
 DurableLater::DurableLater() { ++laterWrites.depth; }
+
+NoDiskWait::NoDiskWait() { ++noDiskWaitDepth; }
+
+NoDiskWait::~NoDiskWait() { --noDiskWaitDepth; }
 
 DurableLater::~DurableLater()
 {

@@ -14,7 +14,8 @@ namespace AtomicFile {
 // and flushes the folder, so the new name survives a power loss too. The folder must exist. On
 // failure `error`, when given, says why, and `path` is untouched, except when only the folder's
 // flush failed: `path` then holds the new bytes, which a power loss may take back.
-// Within a DurableLater on the same thread nothing is flushed: the DurableLater does it.
+// Within a DurableLater on the same thread nothing is flushed: the DurableLater does it; within
+// a NoDiskWait nothing is flushed at all.
 bool write(const QString& path, const char* data, qsizetype size, QString* error = nullptr);
 
 // While one lives, the writes on its thread wait for no disk: each file is replaced at once (a
@@ -35,6 +36,20 @@ public:
     // kept before something else happens (an upload leaving) takes the others with it.
     // False when they may not all be on the disk.
     bool makeDurable();
+};
+
+// While one lives, the writes on its thread do not wait for the disk at all: for files whose
+// loss in a power cut is harmless, because what they say is kept elsewhere already (a store row
+// committed to the disk) and a reader after the cut sees through the older bytes. The system
+// writes them back in its own time, or a flush made for other files takes them along. Inside a
+// DurableLater its writes are flushed with the others, at no extra wait.
+class NoDiskWait
+{
+public:
+    NoDiskWait();
+    ~NoDiskWait();
+    NoDiskWait(const NoDiskWait&) = delete;
+    NoDiskWait& operator=(const NoDiskWait&) = delete;
 };
 
 // Whether a file name is one of the new files write() makes beside its target

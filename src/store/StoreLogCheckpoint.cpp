@@ -1,0 +1,49 @@
+#include "store/StoreLogCheckpoint.h"
+
+#include "platform/foundation/MainQueue.h"
+#include "store/SqliteDatabase.h"
+
+struct StoreLogCheckpoint::State {
+    std::weak_ptr<SqliteDatabase> database;
+    // Pages committed to the log since the last copy; -1 before the first commit of this
+    // connection, when the log may still hold what an earlier run left.
+    int pagesInLog = -1;
+    bool pending = false;
+
+    bool copy()
+    {
+        pending = false;
+        const std::shared_ptr<SqliteDatabase> db = database.lock();
+        if (!db || pagesInLog == 0)
+            return true;
+        if (!db->checkpointLog())
+            return false;
+        pagesInLog = 0;
+        return true;
+    }
+};
+
+StoreLogCheckpoint::StoreLogCheckpoint(const std::shared_ptr<SqliteDatabase>& database)
+    : m_state(std::make_shared<State>())
+{
+    m_state->database = database;
+    const std::weak_ptr<State> weak = m_state;
+    database->takeOverLogCheckpoints([weak](int pages) {
+        const std::shared_ptr<State> state = weak.lock();
+        if (!state)
+            return;
+        state->pagesInLog = pages;
+        if (pages < pagesBeforeCheckpoint || state->pending)
+            return;
+        state->pending = true;
+        MainQueue::after(idleMilliseconds, [weak] {
+            const std::shared_ptr<State> state = weak.lock();
+            if (state && state->pending)
+                state->copy();
+        });
+    });
+}
+
+bool StoreLogCheckpoint::now() { return m_state->copy(); }
+
+bool StoreLogCheckpoint::pending() const { return m_state->pending; }
