@@ -277,6 +277,35 @@ bool PropertyListFolder::addToDictionary(const QString& name, const QVariantMap&
     return save(name, content);
 }
 
+QVariantList PropertyListFolder::putInFrontOfArray(const QString& name, const QVariantList& items, bool* saved) const
+{
+    const FolderFile key{m_path, name};
+    QVariant content = readParsed(key, QMetaType::QVariantList);
+    if (content.typeId() != QMetaType::QVariantList)
+        content = QVariantList();
+    const auto* held = static_cast<const QVariantList*>(content.constData());
+    if (!items.isEmpty()) {
+        ParsedFiles& parsed = parsedFiles();
+        std::lock_guard<std::mutex> lock(parsed.mutex);
+        KnownFile& known = parsed.files[key];
+        // Taken over as addToDictionary() takes a dictionary.
+        if (known.parsed && known.value.typeId() == QMetaType::QVariantList
+            && static_cast<const QVariantList*>(known.value.constData())->isSharedWith(*held)
+            && known.written.letGoOfValue()) {
+            content = std::move(known.value);
+            known.value = QVariant();
+            known.parsed = false;
+        }
+    }
+    auto& list = *static_cast<QVariantList*>(content.data());
+    for (auto it = items.crbegin(); it != items.crend(); ++it)
+        list.prepend(*it);
+    const bool done = save(name, content);
+    if (saved)
+        *saved = done;
+    return list;
+}
+
 void PropertyListFolder::filesChangedBehindItsBack()
 {
     ParsedFiles& parsed = parsedFiles();

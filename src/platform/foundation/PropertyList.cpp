@@ -451,6 +451,9 @@ struct WrittenItems::Items {
         size_t end;
     };
     std::vector<Entry> entries;
+    // A top list let go of: where its items sat then, only to be compared with, never read.
+    const void* letGoFrom = nullptr;
+    qsizetype letGoSize = -1;
 };
 
 WrittenItems::WrittenItems() = default;
@@ -466,7 +469,13 @@ bool WrittenItems::letGoOfValue()
         return true;
     if (m_items.use_count() != 1)
         return false;
-    std::const_pointer_cast<Items>(m_items)->value = QVariant();
+    Items& items = *std::const_pointer_cast<Items>(m_items);
+    if (items.value.typeId() == QMetaType::QVariantList) {
+        const QVariantList& list = held<QVariantList>(items.value);
+        items.letGoFrom = list.constData();
+        items.letGoSize = list.size();
+    }
+    items.value = QVariant();
     return true;
 }
 
@@ -523,6 +532,32 @@ private:
     int m_misses = 0;
     QHash<ItemIdentity, size_t> m_index;
 };
+
+// Walks `i` through `list` and `at` through `oldList` (up to `end`) while the two hold the same
+// items. A list that kept the last one's items in order holds them as the very same bytes (a
+// shared container or text is one pointer), so blocks of items are compared as memory first and
+// one by one only where a block differs: a weighing puts one point in front of a list of
+// thousands.
+void sameItemsInARow(const QVariantList& list, qsizetype& i, const QVariantList& oldList, size_t& at, size_t end)
+{
+    constexpr qsizetype kBlock = 64;
+    while (i < list.size() && at < end) {
+        const qsizetype block = std::min({kBlock, list.size() - i, qsizetype(end - at)});
+        if (std::memcmp(static_cast<const void*>(list.constData() + i),
+                        static_cast<const void*>(oldList.constData() + at), size_t(block) * sizeof(QVariant))
+            == 0) {
+            i += block;
+            at += size_t(block);
+            continue;
+        }
+        for (qsizetype n = 0; n < block; ++n) {
+            if (!sameItem(list.at(i), oldList.at(qsizetype(at))))
+                return;
+            ++at;
+            ++i;
+        }
+    }
+}
 
 // Writes a top list or dictionary of texts item by item, copying the items `old` wrote. No when
 // an item is no text tree (the caller then writes the value as a whole).
@@ -588,16 +623,29 @@ TextTree writeItems(const QVariant& value, const WrittenItems::Items* old, Writt
             old && old->value.typeId() == QMetaType::QVariantList ? &held<QVariantList>(old->value) : nullptr;
         made.entries.reserve(size_t(list.size()));
         out += list.isEmpty() ? "<array/>\n" : "<array>\n";
-        for (qsizetype i = 0; i < list.size(); ++i) {
+        // A list let go of and grown in front in place: its old items still sit where they
+        // did, after the new ones, and are copied as written in one piece.
+        qsizetype grownBy = -1;
+        if (old && !oldList && old->letGoSize > 0 && size_t(old->letGoSize) == old->entries.size()
+            && list.size() >= old->letGoSize
+            && list.constData() + (list.size() - old->letGoSize) == old->letGoFrom)
+            grownBy = list.size() - old->letGoSize;
+        for (qsizetype i = 0; i < grownBy; ++i) {
+            if (!item(nullptr, list.at(i)))
+                return TextTree::No;
+        }
+        if (grownBy >= 0) {
+            copyRun();
+            runFirst = &old->entries.front();
+            runLast = &old->entries.back();
+        }
+        for (qsizetype i = grownBy >= 0 ? list.size() : 0; i < list.size(); ++i) {
             // Within a run the old items that follow are compared by what they hold alone.
             if (runLast && oldList) {
                 size_t at = size_t(runLast - old->entries.data()) + 1;
                 const size_t end = std::min(old->entries.size(), size_t(oldList->size()));
                 const size_t from = at;
-                while (i < list.size() && at < end && sameItem(list.at(i), oldList->at(qsizetype(at)))) {
-                    ++at;
-                    ++i;
-                }
+                sameItemsInARow(list, i, *oldList, at, end);
                 if (at != from) {
                     runLast = &old->entries[at - 1];
                     finder.foundAt(at - 1);
@@ -759,6 +807,8 @@ bool write(const QString& path, const QVariant& value, WrittenItems& written, bo
             made = std::move(written.m_spare);
             made->xml.clear();
             made->entries.clear();
+            made->letGoFrom = nullptr;
+            made->letGoSize = -1;
         } else {
             made = std::make_shared<WrittenItems::Items>();
         }

@@ -36,8 +36,9 @@ public:
 
     // Lets go of the value the last write was given, so that its owner can add items to it in
     // place instead of copying it. Only for a value whose items all stay as they are until the
-    // next write: items may be added, none replaced or removed (a freed text could come back at
-    // the same place and pass for the old item). False when another copy shares what was written.
+    // next write: items may be added (to a list only in front), none replaced or removed (a freed
+    // text could come back at the same place and pass for the old item). False when another copy
+    // shares what was written.
     bool letGoOfValue();
 
 private:
