@@ -120,6 +120,8 @@ struct WeighingRig {
         do
             QCoreApplication::processEvents();
         while (ChartCacheCheck::checksEnded() == checksEndedBefore && !limit.hasExpired());
+        // The repaint of the window it asked for, else drawn in the baseline's turn.
+        QCoreApplication::sendPostedEvents();
     }
 
     bool lastWeighingSaved() const
