@@ -267,6 +267,12 @@ bool PropertyListFolder::addToDictionary(const QString& name, const QVariantMap&
             content = std::move(known.value);
             known.value = QVariant();
             known.parsed = false;
+            QStringList added;
+            for (auto it = entries.keyBegin(); it != entries.keyEnd(); ++it) {
+                if (!held->contains(*it))
+                    added.append(*it);
+            }
+            known.written.willAddKeys(added);
         }
     }
     auto& dictionary = *static_cast<QVariantMap*>(content.data());

@@ -118,6 +118,15 @@ TEST(PropertyListFolderTest, AddedEntriesJoinWhatTheFileHolds)
     const std::vector<Case> cases{
         {"one new key in the middle", [](QVariantMap&) {}, {{"015a|1024", "id-new"}}},
         {"a key already there keeps its identifier", [](QVariantMap&) {}, {{"003|1024", "id-other"}, {"999|1024", "id-999"}}},
+        {"keys before the first, between two and after the last", [](QVariantMap&) {},
+         {{"!|1024", "id-first"}, {"020a|1024", "id-a"}, {"020b|1024", "id-b"}, {"~|1024", "id-last"}}},
+        // An empty text is no item known by what it holds.
+        {"after an entry with an empty text was saved",
+         [&](QVariantMap& e) {
+             e.insert("030|1024", QString());
+             ASSERT_TRUE(folder.save(name, e));
+         },
+         {{"030a|1024", "id-30a"}}},
         // Texts of the same length freed and drawn again may land where the removed ones were.
         {"after entries were removed by a save",
          [&](QVariantMap& e) {

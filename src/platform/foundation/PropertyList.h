@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -40,6 +41,9 @@ public:
     // text could come back at the same place and pass for the old item). False when another copy
     // shares what was written.
     bool letGoOfValue();
+    // After letGoOfValue() of a dictionary: the keys its owner then adds, each not there before,
+    // so that the next write puts them in without walking the rest.
+    void willAddKeys(const QStringList& keys);
 
 private:
     friend bool write(const QString& path, const QVariant& value, WrittenItems& written, bool* readsBackUnchanged);
