@@ -123,8 +123,11 @@ struct WeighingRig {
             QCoreApplication::processEvents();
         while ((ChartCacheCheck::checksEnded() == checksEndedBefore || MeasurementUpload::unanswered() != 0)
                && !limit.hasExpired());
-        // The repaint of the window it asked for, else drawn in the baseline's turn.
+        // The repaint of the window it asked for, else drawn in the baseline's turn, and the
+        // objects it let go of: outside a running event loop nothing else deletes them, and each
+        // turn of the event queue would walk past them all.
         QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     bool lastWeighingSaved() const
