@@ -9,6 +9,7 @@
 #include "app/AppWiring.h"
 #include "measure/ChartCacheCheck.h"
 #include "measure/DetectionViewController.h"
+#include "measure/MeasurementUpload.h"
 #include "platform/ble/SimulatedBleCentral.h"
 #include "platform/ble/SimulatedScaleFrames.h"
 #include "platform/foundation/AppHome.h"
@@ -113,14 +114,21 @@ struct WeighingRig {
     }
     void finalFrame() { link.didReceiveBytes(finalBytes); }
     // What the weighing left for after its frame, done: the chart check it started waits for its
-    // turn on another thread and then runs here; without this wait it would run in whatever
-    // comes next.
+    // turn on another thread and then runs here, and the reply to its upload (a failure: nothing
+    // listens) comes back from the network's thread; without this wait they would run in
+    // whatever comes next.
     void finishDeferredWork(quint64 checksEndedBefore)
     {
         QDeadlineTimer limit(5000);
         do
             QCoreApplication::processEvents();
-        while (ChartCacheCheck::checksEnded() == checksEndedBefore && !limit.hasExpired());
+        while ((ChartCacheCheck::checksEnded() == checksEndedBefore || MeasurementUpload::unanswered() != 0)
+               && !limit.hasExpired());
+        // The repaint of the window it asked for, else drawn in the baseline's turn, and the
+        // objects it let go of: outside a running event loop nothing else deletes them, and each
+        // turn of the event queue would walk past them all.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // The store's log, when the weighing took it past its length, goes back into the file
         // once the app is idle: done now, its waits for the disk counted with the weighing's.
         if (QuenvarDBManager::logCheckpointPending()) {

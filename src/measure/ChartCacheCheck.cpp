@@ -208,6 +208,12 @@ QString ChartCacheCheck::filledOfflineKey(int serverId)
 
 void ChartCacheCheck::checkTheChartDataFromDoc(const std::shared_ptr<ChartCheckGuard>& guard, Screen screen)
 {
+    // A free guard is taken at once: the check waits for its turn on the main queue alone, with
+    // no thread woken to take it and post it back.
+    if (guard->tryAcquire()) {
+        MainQueue::post([guard, screen] { std::make_shared<Check>(guard, screen)->run(); });
+        return;
+    }
     const int startedIn = waitGeneration();
     waitingThreads()->start([guard, screen, startedIn] {
         // Short waits, so a quit is noticed while another check still holds the guard.

@@ -14,7 +14,7 @@ class ChartCheckGuard;
 // came, every period is extended to today with zero points (gaps on the charts). Days filled so
 // while the server could not be asked are remembered and asked again at the next check.
 //
-// A check starts on a thread of its own, which waits there while another check runs; its work
+// A check that finds another one running waits for it on a thread of its own; its work
 // on the series files and the database then runs on the main thread, where every other writer
 // of them runs too. The waiting threads belong to the program: a quit ends them.
 class ChartCacheCheck

@@ -13,6 +13,7 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/ServerErrorText.h"
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -76,6 +77,26 @@ void MeasurementUpload::PostMToServer(const QVariantList& records)
     }, Failure());
 }
 
+namespace {
+
+struct RequestCounts {
+    std::atomic<quint64> sent{0};
+    std::atomic<quint64> answered{0};
+};
+
+RequestCounts& requestCounts()
+{
+    static RequestCounts counts;
+    return counts;
+}
+
+} // namespace
+
+quint64 MeasurementUpload::unanswered()
+{
+    return requestCounts().sent.load(std::memory_order_relaxed) - requestCounts().answered.load(std::memory_order_relaxed);
+}
+
 void MeasurementUpload::send(const Upload& upload, const Failure& failure)
 {
     if (!QuenvarClient::isReachable()) {
@@ -86,7 +107,11 @@ void MeasurementUpload::send(const Upload& upload, const Failure& failure)
     }
     // The client turns the list into its request form; the reply is read against that form.
     auto sent = std::make_shared<QVariantList>();
+    requestCounts().sent.fetch_add(1, std::memory_order_relaxed);
     upload(*sent, [sent, screen = m_screen, failure](const QVariant& result, const std::optional<ClientError>& error) {
+        struct Answered {
+            ~Answered() { requestCounts().answered.fetch_add(1, std::memory_order_relaxed); }
+        } answered;
         KillPoint::reach("measurement-upload-answered");
         if (QuenvarUserDefault::NeedToLoad()) {
             // Signed out meanwhile: the rows stay unsent for the next resend.

@@ -33,6 +33,9 @@ public:
     // refuses that request, each row goes again on its own, so that one row it will never take
     // holds back no other.
     void syncMeasurement();
+    // How many requests sent in this process still wait for their reply, or failure, to be
+    // handled.
+    static quint64 unanswered();
 
 private:
     using Upload = std::function<void(QVariantList& sent, ClientCompletionBlock block)>;

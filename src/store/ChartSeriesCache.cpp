@@ -200,9 +200,18 @@ void SaveMeasurementForDownload_week(const OptionalList& records, int count)
     const QDate today = Clock::today();
     for (Indicator indicator : ChartSeriesFiles::indicators) {
         QVariantList& s = set.series[int(indicator)];
+        // A weighing on a later day puts its point, and fillers for the days between, in front
+        // of a series of hundreds: the stored points are neither copied nor written again.
+        if (const auto inFront = ChartSeriesPoints::pointsInFront(front[int(indicator)], s, today)) {
+            ChartSeriesPoints::forgetFilled(s);
+            s = QVariantList();
+            ChartSeriesPoints::rememberFilled(files.putInFront(indicator, Period::Week, inFront->points),
+                                              inFront->newest);
+            continue;
+        }
         s = ChartSeriesPoints::fillToToday(front[int(indicator)], s, today);
+        files.save(indicator, Period::Week, s);
     }
-    set.save(files, Period::Week);
 }
 
 QVariantList fill0ForChartData(const QVariantList& weekSeries, int, int)

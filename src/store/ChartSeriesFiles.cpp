@@ -47,6 +47,15 @@ QVariantList ChartSeriesFiles::read(const QString& name) const
     return m_folder.readArray(name);
 }
 
+namespace {
+
+QString dateText(const QVariant& point)
+{
+    return point.toMap().value(QStringLiteral("date")).toString();
+}
+
+} // namespace
+
 bool ChartSeriesFiles::save(const QString& name, const std::optional<QVariantList>& series) const
 {
     if (!isUsable())
@@ -54,11 +63,29 @@ bool ChartSeriesFiles::save(const QString& name, const std::optional<QVariantLis
     if (!series)
         return m_folder.save(name, std::nullopt);
     QVariantList points = *series;
-    if (points.size() > 1) {
-        const QString last = points.at(points.size() - 1).toMap().value(QStringLiteral("date")).toString();
-        const QString before = points.at(points.size() - 2).toMap().value(QStringLiteral("date")).toString();
-        if (last >= before)
-            points.removeLast();
-    }
+    if (points.size() > 1 && dateText(points.at(points.size() - 1)) >= dateText(points.at(points.size() - 2)))
+        points.removeLast();
     return m_folder.save(name, QVariant(points));
+}
+
+QVariantList ChartSeriesFiles::putInFront(Indicator indicator, Period period, const QVariantList& points) const
+{
+    const QString name = fileName(indicator, period);
+    if (!isUsable())
+        return QVariantList();
+    {
+        const QVariantList stored = read(name);
+        // The last two points of the whole series: save() would drop the last of them.
+        const qsizetype size = points.size() + stored.size();
+        auto at = [&](qsizetype i) -> const QVariant& {
+            return i < points.size() ? points.at(i) : stored.at(i - points.size());
+        };
+        if (size > 1 && dateText(at(size - 1)) >= dateText(at(size - 2))) {
+            QVariantList series = points + stored;
+            save(name, series);
+            series.removeLast();  // as save() dropped it
+            return series;
+        }
+    }
+    return m_folder.putInFrontOfArray(name, points);
 }

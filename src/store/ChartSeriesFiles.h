@@ -36,6 +36,10 @@ public:
         return save(fileName(indicator, period), series);
     }
 
+    // Saves the points in front of the stored series, as save(points + stored) would, without
+    // copying the stored points; returns the series as kept now.
+    QVariantList putInFront(Indicator indicator, Period period, const QVariantList& points) const;
+
 private:
     PropertyListFolder m_folder;
 };

@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -139,6 +140,17 @@ public:
         m_next = (m_next + 1) % kKept;
     }
 
+    void forget(const QVariantList& series)
+    {
+        if (series.isEmpty())
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (Known& known : m_known) {
+            if (known.series.constData() == series.constData())
+                known = Known();
+        }
+    }
+
     // The newest day of the series when the fill made it; invalid for another series.
     QDate newestOf(const QVariantList& series)
     {
@@ -203,13 +215,45 @@ QVariantList ChartSeriesPoints::fillToToday(const QVariantList& front, const QVa
         QVariantList newer = front;
         newer.append(series.first());
         filled = walkToToday(newer, today, newest);
-        const qsizetype newestAt = filled.size() - 1;
-        filled.reserve(filled.size() + series.size());
-        filled.append(series);
-        filled.remove(newestAt + 1);  // the newest point again, or the one that took its day
+        // The walk ends with the newest point again, or the one that took its day.
+        filled.reserve(filled.size() + series.size() - 1);
+        filled.append(series.constBegin() + 1, series.constEnd());
     } else {
         filled = walkToToday(front + series, today, newest);
     }
     filledSeries().remember(filled, newest);
     return filled;
+}
+
+std::optional<ChartSeriesPoints::PointsInFront> ChartSeriesPoints::pointsInFront(const QVariantList& front,
+                                                                                 const QVariantList& series,
+                                                                                 const QDate& today)
+{
+    const QDate filledUpTo = filledSeries().newestOf(series);
+    if (!filledUpTo.isValid() || filledUpTo > today)
+        return std::nullopt;
+    // As fillToToday() walks it: the walk ends with the series' newest point, or with the one
+    // that took its day.
+    QVariantList newer = front;
+    newer.append(series.first());
+    PointsInFront inFront;
+    inFront.points = walkToToday(newer, today, inFront.newest);
+    const QVariant& kept = series.constFirst();
+    if (inFront.points.isEmpty()
+        || std::memcmp(static_cast<const void*>(&inFront.points.constLast()), static_cast<const void*>(&kept),
+                       sizeof(QVariant))
+               != 0)
+        return std::nullopt;
+    inFront.points.removeLast();
+    return inFront;
+}
+
+void ChartSeriesPoints::forgetFilled(const QVariantList& series)
+{
+    filledSeries().forget(series);
+}
+
+void ChartSeriesPoints::rememberFilled(const QVariantList& series, const QDate& newest)
+{
+    filledSeries().remember(series, newest);
 }

@@ -8,6 +8,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <optional>
+
 // Points of the chart series and the daily fill of a week series.
 class ChartSeriesPoints
 {
@@ -32,4 +34,18 @@ public:
     static QVariantList putInFront(const QVariantList& front, const QVariantList& series);
     // As fillToToday(front + series, today); faster for a series the fill made.
     static QVariantList fillToToday(const QVariantList& front, const QVariantList& series, const QDate& today);
+
+    // What fillToToday(front, series, today) puts in front of `series` when it keeps every point
+    // of it as it is, which it does for a series the fill made whose newest point no point in
+    // front replaces; `newest` is the day of the result's first point.
+    struct PointsInFront {
+        QVariantList points;
+        QDate newest;
+    };
+    static std::optional<PointsInFront> pointsInFront(const QVariantList& front, const QVariantList& series,
+                                                      const QDate& today);
+    // The series is no longer known as one the fill made (so nothing here shares it, and it can
+    // grow in place); rememberFilled() knows the grown one.
+    static void forgetFilled(const QVariantList& series);
+    static void rememberFilled(const QVariantList& series, const QDate& newest);
 };

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -245,36 +246,77 @@ bool PropertyListFolder::save(const QString& name, const std::optional<QVariant>
     return saved;
 }
 
+namespace {
+
+// The file's content as the folder keeps it now, of the container type (empty for none).
+template <typename Container>
+QVariant keptContent(const FolderFile& key)
+{
+    // Looked at first, so that what is kept is what the file holds now.
+    QVariant content = readParsed(key, QMetaType::Type(QMetaType::fromType<Container>().id()));
+    if (content.metaType() != QMetaType::fromType<Container>())
+        content = Container();
+    return content;
+}
+
+// Takes over the value kept for the file when `content` shares it and the last write lets go of
+// it, so that nothing else shares it when items go in (`taken` is told of the write's items
+// then). Readers meanwhile look at the file itself.
+template <typename Container>
+void takeKeptValue(const FolderFile& key, QVariant& content,
+                   const std::function<void(PropertyList::WrittenItems&)>& taken = nullptr)
+{
+    ParsedFiles& parsed = parsedFiles();
+    std::lock_guard<std::mutex> lock(parsed.mutex);
+    KnownFile& known = parsed.files[key];
+    const auto* held = static_cast<const Container*>(content.constData());
+    if (known.parsed && known.value.metaType() == QMetaType::fromType<Container>()
+        && static_cast<const Container*>(known.value.constData())->isSharedWith(*held)
+        && known.written.letGoOfValue()) {
+        content = std::move(known.value);
+        known.value = QVariant();
+        known.parsed = false;
+        if (taken)
+            taken(known.written);
+    }
+}
+
+} // namespace
+
 bool PropertyListFolder::addToDictionary(const QString& name, const QVariantMap& entries) const
 {
     const FolderFile key{m_path, name};
-    // Looked at first, so that what is kept is what the file holds now.
-    QVariant content = readParsed(key, QMetaType::QVariantMap);
-    if (content.typeId() != QMetaType::QVariantMap)
-        content = QVariantMap();
-    const auto* held = static_cast<const QVariantMap*>(content.constData());
-    if (std::all_of(entries.keyBegin(), entries.keyEnd(), [held](const QString& k) { return held->contains(k); }))
-        return true;
+    QVariant content = keptContent<QVariantMap>(key);
+    QStringList added;
     {
-        ParsedFiles& parsed = parsedFiles();
-        std::lock_guard<std::mutex> lock(parsed.mutex);
-        KnownFile& known = parsed.files[key];
-        // The kept dictionary is taken over, and the last write lets go of it, so that nothing
-        // else shares it when the entries go in. Readers meanwhile look at the file itself.
-        if (known.parsed && known.value.typeId() == QMetaType::QVariantMap
-            && static_cast<const QVariantMap*>(known.value.constData())->isSharedWith(*held)
-            && known.written.letGoOfValue()) {
-            content = std::move(known.value);
-            known.value = QVariant();
-            known.parsed = false;
+        const auto& held = *static_cast<const QVariantMap*>(content.constData());
+        for (auto it = entries.keyBegin(); it != entries.keyEnd(); ++it) {
+            if (!held.contains(*it))
+                added.append(*it);
         }
     }
+    if (added.isEmpty())
+        return true;
+    takeKeptValue<QVariantMap>(key, content, [&added](PropertyList::WrittenItems& written) { written.willAddKeys(added); });
     auto& dictionary = *static_cast<QVariantMap*>(content.data());
-    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
-        if (!dictionary.contains(it.key()))
-            dictionary.insert(it.key(), it.value());
-    }
+    for (const QString& k : added)
+        dictionary.insert(k, entries.value(k));
     return save(name, content);
+}
+
+QVariantList PropertyListFolder::putInFrontOfArray(const QString& name, const QVariantList& items, bool* saved) const
+{
+    const FolderFile key{m_path, name};
+    QVariant content = keptContent<QVariantList>(key);
+    if (!items.isEmpty())
+        takeKeptValue<QVariantList>(key, content);
+    auto& list = *static_cast<QVariantList*>(content.data());
+    for (auto it = items.crbegin(); it != items.crend(); ++it)
+        list.prepend(*it);
+    const bool done = save(name, content);
+    if (saved)
+        *saved = done;
+    return list;
 }
 
 void PropertyListFolder::filesChangedBehindItsBack()

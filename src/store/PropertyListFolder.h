@@ -25,6 +25,11 @@ public:
     // when missing. The dictionary kept from the last read or save grows in place, so adding one
     // entry to a file of thousands copies none of them. False as save() is.
     bool addToDictionary(const QString& name, const QVariantMap& entries) const;
+    // Puts the items in front of those of the array file, keeping the rest; the file is made
+    // when missing. As addToDictionary(), the kept list grows in place while nothing else shares
+    // it, and the items it held are copied as written. Returns the array as kept now; the save's
+    // success as save() gives it in `saved`, when asked.
+    QVariantList putInFrontOfArray(const QString& name, const QVariantList& items, bool* saved = nullptr) const;
     // Files changed other than by a save (the sign-out wipe): steady reads look at them again.
     static void filesChangedBehindItsBack();
 

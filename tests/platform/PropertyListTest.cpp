@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 
@@ -170,6 +171,10 @@ TEST(PropertyList, WritingAgainCopiesSharedItemsAndWritesTheSameBytes)
     QVariantList days;
     for (int day = 20; day > 0; --day)
         days.append(QVariantMap{{"date", QStringLiteral("2024-02-%1").arg(day, 2, 10, QChar(u'0'))}, {"value", "60"}});
+    // Long enough for the items to be compared in blocks, with changes deep inside them.
+    QVariantList year;
+    for (int day = 200; day > 0; --day)
+        year.append(QVariantMap{{"date", QDate(2023, 1, 1).addDays(day).toString(Qt::ISODate)}, {"value", "61"}});
     // A list of texts reads back as a list of variants: these never read back unchanged.
     const QVariantMap rows{{"2024-03-04", QVariantList{monday}}, {"2024-03-05", QStringList{"a", "b"}}};
     QVariantMap month;
@@ -213,6 +218,18 @@ TEST(PropertyList, WritingAgainCopiesSharedItemsAndWritesTheSameBytes)
         {"the points reversed", days, [](QVariant v) { QVariantList l = v.toList(); std::reverse(l.begin(), l.end()); return QVariant(l); },
          true},
         {"the points rotated", days, [](QVariant v) { QVariantList l = v.toList(); std::rotate(l.begin(), l.begin() + 13, l.end()); return QVariant(l); },
+         true},
+        {"a point far down a long list replaced by an equal copy and another changed", year,
+         [](QVariant v) {
+             QVariantList l = v.toList();
+             l[100] = QVariantMap(l[100].toMap());
+             l[101] = QVariantMap{{"date", "2023-04-12"}, {"value", "59"}};
+             l[199] = QVariantMap{{"date", "2023-01-02"}, {"value", "58"}};
+             return QVariant(l);
+         },
+         true},
+        {"points gone far down a long list, one before them", year,
+         [](QVariant v) { QVariantList l = v.toList(); l.removeAt(150); l.removeAt(70); l.prepend(QStringLiteral("new")); return QVariant(l); },
          true},
         {"a flag between copied points", days, [](QVariant v) { QVariantList l = v.toList(); l.insert(10, true); return QVariant(l); },
          true},

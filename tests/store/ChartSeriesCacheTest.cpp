@@ -1,5 +1,6 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/PropertyList.h"
 #include "store/ChartSeriesCache.h"
 #include "store/ChartSeriesFiles.h"
 #include "store/ChartSeriesPoints.h"
@@ -232,6 +233,89 @@ TEST_F(ChartSeriesCacheTest, AFilledSeriesWithPointsInFrontFillsAsFreshPointsDo)
         const QStringList fresh =
             compact(ChartSeriesPoints::fillToToday(series(c.front + compact(stored)), c.today));
         EXPECT_EQ(compact(ChartSeriesPoints::fillToToday(series(c.front), stored, c.today)), fresh) << c.what;
+    }
+}
+
+// Weighings day after day, with days missed, a second weighing on one day and one of an earlier
+// day: after each the three week series, and their files byte for byte, are what a whole fill of
+// the point in front of the series before would give (the series grows in place while nothing
+// else holds it; a screen that holds it keeps what it read).
+TEST_F(ChartSeriesCacheTest, WeighingsDayAfterDayGrowTheSeriesAsAWholeFillWould)
+{
+    const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
+    using Indicator = ChartSeriesFiles::Indicator;
+    using Period = ChartSeriesFiles::Period;
+    storeWeek({"2015-06-02=58.0", "2015-06-01=57.0"});
+    struct Weighing {
+        const char* what;
+        QDate day;
+        QString weight;
+        bool holdTheSeries = false;
+        int daysEarlier = 0;  // weighed on a day before today
+    };
+    const std::vector<Weighing> weighings{
+        {"the first, days after the stored ones", QDate(2015, 6, 5), "60.0"},
+        {"the next day", QDate(2015, 6, 6), "60.1"},
+        {"the day after", QDate(2015, 6, 7), "60.2"},
+        {"three days missed", QDate(2015, 6, 11), "60.3"},
+        {"again the same day", QDate(2015, 6, 11), "60.4"},
+        {"the next day, while a screen holds the series", QDate(2015, 6, 12), "60.5", true},
+        {"a day missed", QDate(2015, 6, 14), "60.6"},
+        {"a weighing of an earlier day", QDate(2015, 6, 14), "60.7", false, 5},
+        {"the next day once more", QDate(2015, 6, 15), "60.8"},
+    };
+    for (const Weighing& w : weighings) {
+        SCOPED_TRACE(w.what);
+        const QVariantList held = w.holdTheSeries ? U::GetWeightDataDownloaded_week() : QVariantList();
+        const QStringList heldBefore = compact(held);
+        QStringList before[3];
+        for (Indicator indicator : ChartSeriesFiles::indicators)
+            before[int(indicator)] = compact(files.read(indicator, Period::Week));
+        Clock::setFixed(QDateTime(w.day, QTime(7, 30)));
+        const QVariantMap weighed = record(w.day.addDays(-w.daysEarlier).toString(Qt::ISODate), w.weight);
+        U::SaveMeasurementForDownload_week(QVariantList{weighed}, 1);
+        for (Indicator indicator : ChartSeriesFiles::indicators) {
+            const QVariantMap point = ChartSeriesPoints::pointFromRecord(weighed, indicator);
+            const QStringList front{point.value("date").toString() + "=" + point.value("value").toString()};
+            // A point of the newest stored day takes that day's place; an older one changes nothing.
+            const QString newest = before[int(indicator)].first().section('=', 0, 0);
+            const QStringList whole = point.value("date").toString() >= newest ? front + before[int(indicator)] : before[int(indicator)];
+            const QVariantList expected = ChartSeriesPoints::fillToToday(series(whole), w.day);
+            EXPECT_EQ(compact(files.read(indicator, Period::Week)), compact(expected));
+            QFile file(files.folder() + "/" + ChartSeriesFiles::fileName(indicator, Period::Week));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), PropertyList::toXml(expected));
+        }
+        EXPECT_EQ(compact(held), heldBefore) << "a series held by a screen changed under it";
+    }
+}
+
+// Points put in front of a stored series whose last two points are out of order: the last is
+// dropped, as a save of the whole series drops it.
+TEST_F(ChartSeriesCacheTest, PointsPutInFrontKeepTheRuleOfTheLastPoint)
+{
+    const ChartSeriesFiles files = ChartSeriesFiles::forCurrentUser();
+    using Indicator = ChartSeriesFiles::Indicator;
+    using Period = ChartSeriesFiles::Period;
+    struct Case {
+        QStringList stored;
+        QStringList front;
+        QStringList expected;
+    };
+    const std::vector<Case> cases{
+        {{"2015-06-08=2", "2015-06-07=1"}, {"2015-06-09=3"}, {"2015-06-09=3", "2015-06-08=2", "2015-06-07=1"}},
+        {{"2015-06-08=2", "2015-06-08=1"}, {"2015-06-09=3"}, {"2015-06-09=3", "2015-06-08=2"}},
+        {{"2015-06-07=2", "2015-06-08=1"}, {"2015-06-09=3"}, {"2015-06-09=3", "2015-06-07=2"}},
+        {{"2015-06-08=1"}, {"2015-06-07=3"}, {"2015-06-07=3"}},
+        {{}, {"2015-06-09=3"}, {"2015-06-09=3"}},
+    };
+    ASSERT_TRUE(QDir().mkpath(files.folder()));
+    for (const Case& c : cases) {
+        // Written as they are, as an older install may have left them.
+        ASSERT_TRUE(PropertyList::write(files.folder() + "/" + ChartSeriesFiles::fileName(Indicator::BMI, Period::Month),
+                                        series(c.stored)));
+        EXPECT_EQ(compact(files.putInFront(Indicator::BMI, Period::Month, series(c.front))), c.expected);
+        EXPECT_EQ(compact(U::GetBMIDataDownloaded_month()), c.expected);
     }
 }
 

@@ -118,6 +118,15 @@ TEST(PropertyListFolderTest, AddedEntriesJoinWhatTheFileHolds)
     const std::vector<Case> cases{
         {"one new key in the middle", [](QVariantMap&) {}, {{"015a|1024", "id-new"}}},
         {"a key already there keeps its identifier", [](QVariantMap&) {}, {{"003|1024", "id-other"}, {"999|1024", "id-999"}}},
+        {"keys before the first, between two and after the last", [](QVariantMap&) {},
+         {{"!|1024", "id-first"}, {"020a|1024", "id-a"}, {"020b|1024", "id-b"}, {"~|1024", "id-last"}}},
+        // An empty text is no item known by what it holds.
+        {"after an entry with an empty text was saved",
+         [&](QVariantMap& e) {
+             e.insert("030|1024", QString());
+             ASSERT_TRUE(folder.save(name, e));
+         },
+         {{"030a|1024", "id-30a"}}},
         // Texts of the same length freed and drawn again may land where the removed ones were.
         {"after entries were removed by a save",
          [&](QVariantMap& e) {
@@ -166,6 +175,83 @@ TEST(PropertyListFolderTest, AddedEntriesJoinWhatTheFileHolds)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), PropertyList::toXml(expected));
     EXPECT_EQ(PropertyList::read(folder.filePath(name)).toMap(), expected);
+}
+
+// Points put in front of a list file of many: after every kind of change before, the file holds
+// what a whole write of the expected list holds, byte for byte, reads and the returned list give
+// it, and a list read before stays as it was. The kept list grows in place when nothing else
+// holds it, and is copied when something does.
+TEST(PropertyListFolderTest, ItemsPutInFrontJoinWhatTheFileHolds)
+{
+    const PropertyListFolder folder = PropertyListFolder::documents();
+    const QString name = QStringLiteral("series");
+    auto point = [](int day, const QString& value) {
+        return QVariantMap{{"date", QDate(2024, 1, 1).addDays(day).toString(Qt::ISODate)}, {"value", value}};
+    };
+    QVariantList expected;
+    for (int day = 300; day > 0; --day)
+        expected.append(point(day, QString::number(60 + day % 7)));
+    ASSERT_TRUE(folder.save(name, expected));
+
+    struct Case {
+        const char* what;
+        std::function<void(QVariantList&)> before;  // changes the file and what it should hold
+        QVariantList items;
+        bool holdARead;
+    };
+    const std::vector<Case> cases{
+        {"one point in front of the list read from the file", [](QVariantList&) {}, {point(301, "61.0")}, false},
+        {"again, the kept list growing in place", [](QVariantList&) {}, {point(302, "61.1")}, false},
+        {"a point and fillers", [](QVariantList&) {}, {point(306, "61.2"), point(305, "0"), point(304, "0"), point(303, "0")},
+         false},
+        {"while a read of the list is held", [](QVariantList&) {}, {point(307, "61.3")}, true},
+        {"texts that are no points", [](QVariantList&) {}, {QStringLiteral("a"), QStringLiteral("b")}, false},
+        // Points of the same size freed and made again may land where the replaced ones were.
+        {"after a save replaced the newest points",
+         [&](QVariantList& e) {
+             e[0] = point(309, "62.0");
+             e[1] = point(308, "62.1");
+             ASSERT_TRUE(folder.save(name, e));
+         },
+         {point(310, "62.2")}, false},
+        {"after the file was replaced behind the folder's back",
+         [&](QVariantList& e) {
+             e = QVariantList{point(400, "70.0"), point(399, "70.1")};
+             ASSERT_TRUE(PropertyList::write(folder.filePath(name), e));
+         },
+         {point(401, "70.2")}, false},
+        {"after the file was removed",
+         [&](QVariantList& e) {
+             e.clear();
+             QFile::remove(folder.filePath(name));
+         },
+         {point(500, "71.0")}, false},
+        {"nothing in front leaves the list as it is", [](QVariantList&) {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before(expected);
+        const QVariantList readBefore = c.holdARead ? folder.readArray(name) : QVariantList();
+        const QVariantList copyBefore = readBefore;
+        expected = c.items + expected;
+        bool saved = false;
+        EXPECT_EQ(folder.putInFrontOfArray(name, c.items, &saved), expected);
+        EXPECT_TRUE(saved);
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), PropertyList::toXml(expected));
+        EXPECT_EQ(folder.readArray(name), expected);
+        EXPECT_EQ(readBefore, copyBefore) << "a list read before the points went in changed with them";
+    }
+    // One at a time with no read held, as a weighing a day adds its point.
+    for (int day = 501; day < 540; ++day) {
+        expected.prepend(point(day, QString::number(day)));
+        folder.putInFrontOfArray(name, {expected.constFirst()});
+    }
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), PropertyList::toXml(expected));
+    EXPECT_EQ(PropertyList::read(folder.filePath(name)).toList(), expected);
 }
 
 // Within steady reads a file is looked at once, yet every change the app makes shows at the

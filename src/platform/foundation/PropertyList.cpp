@@ -451,6 +451,11 @@ struct WrittenItems::Items {
         size_t end;
     };
     std::vector<Entry> entries;
+    // A top list let go of: where its items sat then, only to be compared with, never read.
+    const void* letGoFrom = nullptr;
+    qsizetype letGoSize = -1;
+    // Of a top dictionary let go of: the keys its owner adds before the next write, in order.
+    QStringList addedKeys;
 };
 
 WrittenItems::WrittenItems() = default;
@@ -466,8 +471,25 @@ bool WrittenItems::letGoOfValue()
         return true;
     if (m_items.use_count() != 1)
         return false;
-    std::const_pointer_cast<Items>(m_items)->value = QVariant();
+    Items& items = *std::const_pointer_cast<Items>(m_items);
+    if (items.value.typeId() == QMetaType::QVariantList) {
+        const QVariantList& list = held<QVariantList>(items.value);
+        items.letGoFrom = list.constData();
+        items.letGoSize = list.size();
+    } else if (items.value.typeId() == QMetaType::QVariantMap) {
+        items.letGoSize = held<QVariantMap>(items.value).size();
+    }
+    items.value = QVariant();
     return true;
+}
+
+void WrittenItems::willAddKeys(const QStringList& keys)
+{
+    if (!m_items || m_items->value.isValid() || m_items.use_count() != 1)
+        return;
+    Items& items = *std::const_pointer_cast<Items>(m_items);
+    items.addedKeys = keys;
+    std::sort(items.addedKeys.begin(), items.addedKeys.end());
 }
 
 namespace {
@@ -524,6 +546,68 @@ private:
     QHash<ItemIdentity, size_t> m_index;
 };
 
+// Walks `i` through `list` and `at` through `oldList` (up to `end`) while the two hold the same
+// items. A list that kept the last one's items in order holds them as the very same bytes (a
+// shared container or text is one pointer), so blocks of items are compared as memory first and
+// one by one only where a block differs: a weighing puts one point in front of a list of
+// thousands.
+void sameItemsInARow(const QVariantList& list, qsizetype& i, const QVariantList& oldList, size_t& at, size_t end)
+{
+    constexpr qsizetype kBlock = 64;
+    while (i < list.size() && at < end) {
+        const qsizetype block = std::min({kBlock, list.size() - i, qsizetype(end - at)});
+        if (std::memcmp(static_cast<const void*>(list.constData() + i),
+                        static_cast<const void*>(oldList.constData() + at), size_t(block) * sizeof(QVariant))
+            == 0) {
+            i += block;
+            at += size_t(block);
+            continue;
+        }
+        for (qsizetype n = 0; n < block; ++n) {
+            if (!sameItem(list.at(i), oldList.at(qsizetype(at))))
+                return;
+            ++at;
+            ++i;
+        }
+    }
+}
+
+// A key added to a dictionary let go of, and the old entry it goes before.
+struct AddedEntry {
+    QVariantMap::const_iterator at;
+    size_t before;
+};
+
+// The keys the owner said it added to the dictionary `old` let go of, each with the old entry it
+// goes before, in order; none unless the dictionary is exactly the old one and those keys (every
+// old entry then holds its key, alive in the dictionary, to be compared with).
+std::vector<AddedEntry> addedEntries(const QVariantMap& map, const WrittenItems::Items& old)
+{
+    using Entry = WrittenItems::Items::Entry;
+    if (old.value.isValid() || old.addedKeys.isEmpty() || old.letGoSize < 0
+        || size_t(old.letGoSize) != old.entries.size()
+        || map.size() != old.letGoSize + old.addedKeys.size())
+        return {};
+    const std::vector<Entry>& entries = old.entries;
+    if (std::any_of(entries.cbegin(), entries.cend(), [](const Entry& e) { return e.identity.key == nullptr; }))
+        return {};
+    auto keyOf = [](const Entry& e) { return QStringView(static_cast<const QChar*>(e.identity.key), e.identity.keySize); };
+    std::vector<AddedEntry> added;
+    added.reserve(size_t(old.addedKeys.size()));
+    auto from = entries.cbegin();
+    for (const QString& key : old.addedKeys) {
+        const auto at = map.constFind(key);
+        if (at == map.constEnd())
+            return {};
+        from = std::lower_bound(from, entries.cend(), QStringView(key),
+                                [&keyOf](const Entry& e, QStringView k) { return keyOf(e) < k; });
+        if (from != entries.cend() && keyOf(*from) == QStringView(key))
+            return {};  // not new
+        added.push_back({at, size_t(from - entries.cbegin())});
+    }
+    return added;
+}
+
 // Writes a top list or dictionary of texts item by item, copying the items `old` wrote. No when
 // an item is no text tree (the caller then writes the value as a whole).
 TextTree writeItems(const QVariant& value, const WrittenItems::Items* old, WrittenItems::Items& made)
@@ -554,19 +638,7 @@ TextTree writeItems(const QVariant& value, const WrittenItems::Items* old, Writt
         }
         runFirst = runLast = nullptr;
     };
-    auto item = [&](const QString* key, const QVariant& v) {
-        const ItemIdentity identity = identityOf(key, v);
-        if (identity.isKnown()) {
-            if (const Entry* known = finder.find(identity)) {
-                if (runFirst && known == runLast + 1) {
-                    runLast = known;
-                } else {
-                    copyRun();
-                    runFirst = runLast = known;
-                }
-                return true;
-            }
-        }
+    auto writeNew = [&](const ItemIdentity& identity, const QString* key, const QVariant& v) {
         copyRun();
         const TextTree itemKind = key ? std::min(textKind(*key), treeKind(v)) : treeKind(v);
         if (itemKind == TextTree::No)
@@ -582,22 +654,50 @@ TextTree writeItems(const QVariant& value, const WrittenItems::Items* old, Writt
         made.entries.push_back({identity, itemKind, begin, out.size()});
         return true;
     };
+    auto item = [&](const QString* key, const QVariant& v) {
+        const ItemIdentity identity = identityOf(key, v);
+        if (identity.isKnown()) {
+            if (const Entry* known = finder.find(identity)) {
+                if (runFirst && known == runLast + 1) {
+                    runLast = known;
+                } else {
+                    copyRun();
+                    runFirst = runLast = known;
+                }
+                return true;
+            }
+        }
+        return writeNew(identity, key, v);
+    };
     if (value.typeId() == QMetaType::QVariantList) {
         const QVariantList& list = held<QVariantList>(value);
         const QVariantList* oldList =
             old && old->value.typeId() == QMetaType::QVariantList ? &held<QVariantList>(old->value) : nullptr;
         made.entries.reserve(size_t(list.size()));
         out += list.isEmpty() ? "<array/>\n" : "<array>\n";
-        for (qsizetype i = 0; i < list.size(); ++i) {
+        // A list let go of and grown in front in place: its old items still sit where they
+        // did, after the new ones, and are copied as written in one piece.
+        qsizetype grownBy = -1;
+        if (old && !oldList && old->letGoSize > 0 && size_t(old->letGoSize) == old->entries.size()
+            && list.size() >= old->letGoSize
+            && list.constData() + (list.size() - old->letGoSize) == old->letGoFrom)
+            grownBy = list.size() - old->letGoSize;
+        for (qsizetype i = 0; i < grownBy; ++i) {
+            if (!item(nullptr, list.at(i)))
+                return TextTree::No;
+        }
+        if (grownBy >= 0) {
+            copyRun();
+            runFirst = &old->entries.front();
+            runLast = &old->entries.back();
+        }
+        for (qsizetype i = grownBy >= 0 ? list.size() : 0; i < list.size(); ++i) {
             // Within a run the old items that follow are compared by what they hold alone.
             if (runLast && oldList) {
                 size_t at = size_t(runLast - old->entries.data()) + 1;
                 const size_t end = std::min(old->entries.size(), size_t(oldList->size()));
                 const size_t from = at;
-                while (i < list.size() && at < end && sameItem(list.at(i), oldList->at(qsizetype(at)))) {
-                    ++at;
-                    ++i;
-                }
+                sameItemsInARow(list, i, *oldList, at, end);
                 if (at != from) {
                     runLast = &old->entries[at - 1];
                     finder.foundAt(at - 1);
@@ -615,9 +715,29 @@ TextTree writeItems(const QVariant& value, const WrittenItems::Items* old, Writt
         const QVariantMap& map = held<QVariantMap>(value);
         made.entries.reserve(size_t(map.size()));
         out += map.isEmpty() ? "<dict/>\n" : "<dict>\n";
-        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-            if (!item(&it.key(), it.value()))
-                return TextTree::No;
+        const std::vector<AddedEntry> added = old ? addedEntries(map, *old) : std::vector<AddedEntry>();
+        if (!added.empty()) {
+            // The dictionary let go of grew by these keys alone: the old entries between them are
+            // copied in runs, and the rest of the dictionary is not walked.
+            size_t from = 0;
+            for (const AddedEntry& entry : added) {
+                if (entry.before != from) {
+                    runFirst = &old->entries[from];
+                    runLast = &old->entries[entry.before - 1];
+                }
+                if (!writeNew(identityOf(&entry.at.key(), entry.at.value()), &entry.at.key(), entry.at.value()))
+                    return TextTree::No;
+                from = entry.before;
+            }
+            if (from != old->entries.size()) {
+                runFirst = &old->entries[from];
+                runLast = &old->entries.back();
+            }
+        } else {
+            for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+                if (!item(&it.key(), it.value()))
+                    return TextTree::No;
+            }
         }
         copyRun();
         if (!map.isEmpty())
@@ -759,6 +879,9 @@ bool write(const QString& path, const QVariant& value, WrittenItems& written, bo
             made = std::move(written.m_spare);
             made->xml.clear();
             made->entries.clear();
+            made->letGoFrom = nullptr;
+            made->letGoSize = -1;
+            made->addedKeys.clear();
         } else {
             made = std::make_shared<WrittenItems::Items>();
         }

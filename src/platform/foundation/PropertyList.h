@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -36,9 +37,13 @@ public:
 
     // Lets go of the value the last write was given, so that its owner can add items to it in
     // place instead of copying it. Only for a value whose items all stay as they are until the
-    // next write: items may be added, none replaced or removed (a freed text could come back at
-    // the same place and pass for the old item). False when another copy shares what was written.
+    // next write: items may be added (to a list only in front), none replaced or removed (a freed
+    // text could come back at the same place and pass for the old item). False when another copy
+    // shares what was written.
     bool letGoOfValue();
+    // After letGoOfValue() of a dictionary: the keys its owner then adds, each not there before,
+    // so that the next write puts them in without walking the rest.
+    void willAddKeys(const QStringList& keys);
 
 private:
     friend bool write(const QString& path, const QVariant& value, WrittenItems& written, bool* readsBackUnchanged);
