@@ -176,6 +176,9 @@ TEST_P(KillDuringSaveTest, TheMeasurementIsKeptOnceEverywhereAfterTheRestart)
         const QList<QStringList> rows = phoneRows();
         return rows.size() != 1 || rows.first().value(1) != QLatin1String("0");
     }, 15000);
+    // The steps the start replays land in turns of their own (the health store starts after the
+    // first window): what they write shows before the app is stopped.
+    QTest::qWaitFor([&] { return !healthWeights().isEmpty() && (scaleRoad || !entryStillPending()); }, 15000);
     // A second resend would follow the first at once (the screen asks on appearing and on seeing
     // the network), and a second save of the entry with its appearance: they get half a second.
     QTest::qWait(500);
