@@ -264,7 +264,27 @@ void writeDays(QDataStream& out, const QVariantMap& days)
     }
 }
 
-void readDays(QDataStream& in, QVariantMap& days)
+// The stream's next block (a length and its bytes, as QByteArray writes it) as a view into
+// `data`, the bytes under the stream: nothing is copied. Invalid when it would run past the end.
+std::optional<QByteArray> blockIn(QDataStream& in, const QByteArray& data)
+{
+    quint32 length = 0;
+    in >> length;
+    if (in.status() != QDataStream::Ok)
+        return std::nullopt;
+    // A null array.
+    if (length == 0xffffffffu)
+        return QByteArray();
+    const qint64 at = in.device()->pos();
+    if (qint64(length) > data.size() - at) {
+        in.setStatus(QDataStream::ReadPastEnd);
+        return std::nullopt;
+    }
+    in.skipRawData(int(length));
+    return QByteArray::fromRawData(data.constData() + at, qsizetype(length));
+}
+
+void readDays(QDataStream& in, const QByteArray& data, QVariantMap& days)
 {
     quint32 count = 0;
     in >> count;
@@ -276,9 +296,9 @@ void readDays(QDataStream& in, QVariantMap& days)
         in >> key >> form;
         QVariant value;
         if (form == TextRows || form == TextRecordLists) {
-            QByteArray block;
-            in >> block;
-            const std::optional<QVariantList> rows = form == TextRows ? textRowsOf(block, lastRow) : textRecordListsOf(block);
+            const std::optional<QByteArray> block = blockIn(in, data);
+            const std::optional<QVariantList> rows =
+                !block ? std::nullopt : form == TextRows ? textRowsOf(*block, lastRow) : textRecordListsOf(*block);
             if (rows)
                 value = QVariant(*rows);
             else
@@ -373,7 +393,7 @@ void ParsedMonthFiles::read()
         QString name;
         Month month;
         in >> name >> month.stamp.inode >> month.stamp.size >> month.stamp.modifiedNs >> month.stamp.changedNs;
-        readDays(in, month.days);
+        readDays(in, bytes, month.days);
         months.insert(name, month);
     }
     // Cut short or overwritten: none of it counts.

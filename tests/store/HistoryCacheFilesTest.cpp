@@ -349,6 +349,8 @@ TEST_F(HistoryCacheFilesTest, ANewProcessReadsWhatTheMonthFilesHoldWhateverHappe
         {"nothing changed", [] {}, stored},
         {"the copy is missing", [&] { QFile::remove(copy); }, stored},
         {"the copy is cut short", [&] { writeMonthFile(copy, monthFileBytes(copy).left(monthFileBytes(copy).size() / 2)); }, stored},
+        // Its last row's texts then run past the end of the file.
+        {"the copy lacks its last bytes", [&] { writeMonthFile(copy, monthFileBytes(copy).chopped(3)); }, stored},
         {"the copy is garbage", [&] { writeMonthFile(copy, QByteArray(400, '\xa7')); }, stored},
         {"the copy is empty", [&] { writeMonthFile(copy, QByteArray()); }, stored},
         {"a month was rewritten behind the copy's back",
