@@ -159,7 +159,9 @@ QVariantMap& knownDays(const QString& key)
     found = m.days.find(key);
     if (found != m.days.end())
         return *found;
-    QVariantMap days;
+    // Gathered in a std::map, each day at its end, and handed over whole: QMap's insert at a
+    // place checks its sharing and compares keys again each time.
+    std::map<QString, QVariant> days;
     // Months parsed by an earlier process and unchanged since come from its compact copy.
     ParsedMonthFiles parsed(folder.path());
     QStringList months;
@@ -179,10 +181,10 @@ QVariantMap& knownDays(const QString& key)
         }
         // Months come in order, and days within one: each goes in at the end, found without a search.
         for (auto day = month->cbegin(); day != month->cend(); ++day)
-            days.insert(days.cend(), day.key(), day.value());
+            days.emplace_hint(days.cend(), day.key(), day.value());
     }
     parsed.keepOnly(months);
-    return *m.days.insert(key, days);
+    return *m.days.insert(key, QVariantMap(std::move(days)));
 }
 
 // Writes the months of the user's days as `days` holds them, which becomes what this process

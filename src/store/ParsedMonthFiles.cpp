@@ -88,30 +88,39 @@ public:
         return take(count) && qsizetype(count) * itemSize <= m_end - m_at;
     }
     // A count, then that many texts. A text equal to the one in the same place of `previous`
-    // shares that one's memory: rows of one person repeat most of their fields.
+    // shares that one's memory: rows of one person repeat most of their fields. A list as long
+    // as `previous` starts as a copy of it and has only its differing texts replaced: a list
+    // equal to it shares its memory too.
     bool takeTexts(QStringList& texts, const QStringList& previous = QStringList())
     {
         quint32 count = 0;
         if (!takeCount(count, sizeof(quint32)))
             return false;
-        texts.reserve(count);
+        const bool likePrevious = qsizetype(count) == previous.size();
+        if (likePrevious)
+            texts = previous;
+        else
+            texts.reserve(count);
         for (quint32 t = 0; t < count; ++t) {
             quint32 length = 0;
             if (!take(length) || qsizetype(length) * qsizetype(sizeof(QChar)) > m_end - m_at)
                 return false;
             const qsizetype bytes = qsizetype(length) * qsizetype(sizeof(QChar));
-            if (t < quint32(previous.size())) {
-                const QString& before = previous.at(t);
-                if (before.size() == qsizetype(length) && std::memcmp(before.constData(), m_at, size_t(bytes)) == 0) {
-                    texts.append(before);
-                    m_at += bytes;
-                    continue;
-                }
+            const QString* before = t < quint32(previous.size()) ? &previous.at(t) : nullptr;
+            const bool same = before && before->size() == qsizetype(length)
+                              && std::memcmp(before->constData(), m_at, size_t(bytes)) == 0;
+            if (same && likePrevious) {
+                m_at += bytes;
+                continue;
             }
-            QString text(qsizetype(length), Qt::Uninitialized);
-            std::memcpy(text.data(), m_at, size_t(bytes));
+            QString text = same ? *before : QString(qsizetype(length), Qt::Uninitialized);
+            if (!same)
+                std::memcpy(text.data(), m_at, size_t(bytes));
             m_at += bytes;
-            texts.append(std::move(text));
+            if (likePrevious)
+                texts[t] = std::move(text);
+            else
+                texts.append(std::move(text));
         }
         return true;
     }
