@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -159,31 +160,43 @@ QVariantMap& knownDays(const QString& key)
     found = m.days.find(key);
     if (found != m.days.end())
         return *found;
-    // Gathered in a std::map, each day at its end, and handed over whole: QMap's insert at a
-    // place checks its sharing and compares keys again each time.
-    std::map<QString, QVariant> days;
-    // Months parsed by an earlier process and unchanged since come from its compact copy.
-    ParsedMonthFiles parsed(folder.path());
-    QStringList months;
-    const QStringList files = QDir(folder.path()).entryList(QDir::Files);
-    for (const QString& file : files) {
-        // What a killed write left, or a file set aside as unreadable, is no month of the cache.
-        if (AtomicFile::isTemporaryName(file) || UnreadableFile::isAsideName(file))
-            continue;
-        months.append(file);
-        std::optional<QVariantMap> month = parsed.days(file);
-        if (!month) {
-            month = parsed.parse(file, [&] {
-                QVariantMap read = folder.readDictionary(file);
-                makeTextRows(read);
-                return read;
-            });
+    // Each month's days, its own once the compact copy is done with them: their entries then
+    // move into the user's days as they are, neither copied nor searched for.
+    std::vector<QVariantMap> monthDays;
+    {
+        // Months parsed by an earlier process and unchanged since come from its compact copy.
+        ParsedMonthFiles parsed(folder.path());
+        QStringList months;
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+        for (const QString& file : files) {
+            // What a killed write left, or a file set aside as unreadable, is no month of the cache.
+            if (AtomicFile::isTemporaryName(file) || UnreadableFile::isAsideName(file))
+                continue;
+            months.append(file);
+            std::optional<QVariantMap> month = parsed.days(file);
+            if (!month) {
+                month = parsed.parse(file, [&] {
+                    QVariantMap read = folder.readDictionary(file);
+                    makeTextRows(read);
+                    return read;
+                });
+            }
+            monthDays.push_back(std::move(*month));
         }
-        // Months come in order, and days within one: each goes in at the end, found without a search.
-        for (auto day = month->cbegin(); day != month->cend(); ++day)
-            days.emplace_hint(days.cend(), day.key(), day.value());
+        parsed.keepOnly(months);
     }
-    parsed.keepOnly(months);
+    std::map<QString, QVariant> days;
+    for (QVariantMap& month : monthDays) {
+        std::map<QString, QVariant> entries = std::move(month).toStdMap();
+        // Months come in order, and days within one: each goes in at the end. A day filed in
+        // two months takes the later one's rows.
+        while (!entries.empty()) {
+            auto entry = entries.extract(entries.begin());
+            const auto placed = days.insert(days.cend(), std::move(entry));
+            if (entry)
+                placed->second = std::move(entry.mapped());
+        }
+    }
     return *m.days.insert(key, QVariantMap(std::move(days)));
 }
 

@@ -331,6 +331,23 @@ TEST_F(HistoryCacheFilesTest, LeftoversOfAKilledWriteAndDamagedMonthsAreNotReadA
     EXPECT_EQ(HistoryCacheFiles::days(key), withDays(cacheOf("2026-12-01", "61.0"), cacheOf("2026-11-05", "60.8")));
 }
 
+// A day found in two month files (one copied over another by hand, say) is read as the later
+// month holds it, whether the months come from their files or from the compact copy.
+TEST_F(HistoryCacheFilesTest, ADayFiledInTwoMonthsIsReadAsTheLaterMonthHoldsIt)
+{
+    const QString key = HistoryCacheFiles::keyForUser(8);
+    ASSERT_TRUE(HistoryCacheFiles::setDays(withDays(cacheOf("2026-12-01", "61.0"), cacheOf("2026-11-03", "60.2")), key));
+    const QString folder = HistoryCacheFiles::folderPath() + u'/' + key;
+    QByteArray misfiled = monthFileBytes(folder + QStringLiteral("/2026-12"));
+    ASSERT_FALSE(misfiled.isEmpty());
+    misfiled.replace("61.0", "99.9");
+    writeMonthFile(folder + QStringLiteral("/2026-11"), misfiled);
+    for (const char* read : {"parsing the months", "from the compact copy"}) {
+        restart();
+        EXPECT_EQ(HistoryCacheFiles::days(key), cacheOf("2026-12-01", "61.0")) << read;
+    }
+}
+
 // A new process takes the months it finds unchanged from the compact copy the last one left, and
 // parses the rest: what it reads is always what the month files hold, whatever happened to the
 // copy or to a month behind its back.
