@@ -2,6 +2,7 @@
 
 #include "measure/rules/MeasurementHistoryCache.h"
 #include "platform/foundation/NumberText.h"
+#include "store/PackedTextRows.h"
 
 #include <algorithm>
 
@@ -76,6 +77,10 @@ QStringList HistoryDays::mergePage(const QVariantMap& reply, bool refresh)
     // Measurements on this phone alone stay in front of their day's list.
     for (auto it = m_days.cbegin(); it != m_days.cend(); ++it) {
         if (!refresh && !page.contains(it.key()))
+            continue;
+        // Days still packed as read are looked at by their rows' first texts alone.
+        const PackedTextRows* packed = PackedTextRows::in(it.value());
+        if (packed && !packed->firstTexts().contains(QLatin1String("0")))
             continue;
         QVariantList localOnly;
         for (const QStringList& entry : entriesOf(it.value())) {

@@ -5,6 +5,7 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "platform/foundation/UserDefaults.h"
+#include "store/PackedTextRows.h"
 #include "store/ParsedMonthFiles.h"
 #include "store/PropertyListFolder.h"
 #include "store/QuenvarUserDefault.h"
@@ -106,13 +107,13 @@ QVariantMap daysOfMonth(const QVariantMap& days, const QString& month)
     if (month == kOtherDays) {
         for (auto day = days.cbegin(); day != days.cend(); ++day) {
             if (monthOf(day.key()) == kOtherDays)
-                found.emplace_hint(found.cend(), day.key(), day.value());
+                found.emplace_hint(found.cend(), day.key(), PackedTextRows::unpacked(day.value()));
         }
         return QVariantMap(std::move(found));
     }
     const QString prefix = month + u'-';
     for (auto day = days.lowerBound(prefix); day != days.cend() && day.key().startsWith(prefix); ++day)
-        found.emplace_hint(found.cend(), day.key(), day.value());
+        found.emplace_hint(found.cend(), day.key(), PackedTextRows::unpacked(day.value()));
     return QVariantMap(std::move(found));
 }
 
@@ -131,7 +132,7 @@ QStringList changedMonths(const QVariantMap& before, const QVariantMap& after)
     QStringList months;
     for (auto day = after.cbegin(); day != after.cend(); ++day) {
         const auto old = before.constFind(day.key());
-        if (old == before.cend() || *old != day.value())
+        if (old == before.cend() || !PackedTextRows::same(*old, day.value()))
             addMonth(months, monthOf(day.key()));
     }
     for (auto day = before.cbegin(); day != before.cend(); ++day) {
@@ -285,7 +286,7 @@ bool HistoryCacheFiles::changeDays(const QString& key, const std::function<QVari
             continue;
         }
         const QVariant day = withTextRows(*change);
-        if (old == known.cend() || *old != day) {
+        if (old == known.cend() || !PackedTextRows::same(*old, day)) {
             known.insert(change.key(), day);
             addMonth(months, monthOf(change.key()));
         }

@@ -1,5 +1,7 @@
 #include "store/ParsedMonthFiles.h"
 
+#include "store/PackedTextRows.h"
+
 #include <QDataStream>
 #include <QFile>
 
@@ -20,18 +22,10 @@ constexpr quint32 kVersion = 2;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 
 // A day is most often a list of rows of texts: those are written as such, without a type for
-// every value, and read back as the lists of QStringLists the cache holds. Lists of lists of
+// every value, and read back as blocks of packed rows that stand for them. Lists of lists of
 // records whose values are all texts (the mood diary's day sections) are written alike, with
 // their texts in one table. Any other day as a value.
 enum DayForm : quint8 { TextRows = 1, Value = 2, TextRecordLists = 3 };
-
-bool isTextRows(const QVariant& day)
-{
-    if (day.typeId() != QMetaType::QVariantList)
-        return false;
-    const QVariantList rows = day.toList();
-    return std::all_of(rows.begin(), rows.end(), [](const QVariant& row) { return row.typeId() == QMetaType::QStringList; });
-}
 
 bool isTextRecord(const QVariant& record)
 {
@@ -87,40 +81,21 @@ public:
     {
         return take(count) && qsizetype(count) * itemSize <= m_end - m_at;
     }
-    // A count, then that many texts. A text equal to the one in the same place of `previous`
-    // shares that one's memory: rows of one person repeat most of their fields. A list as long
-    // as `previous` starts as a copy of it and has only its differing texts replaced: a list
-    // equal to it shares its memory too.
-    bool takeTexts(QStringList& texts, const QStringList& previous = QStringList())
+    // A count, then that many texts.
+    bool takeTexts(QStringList& texts)
     {
         quint32 count = 0;
         if (!takeCount(count, sizeof(quint32)))
             return false;
-        const bool likePrevious = qsizetype(count) == previous.size();
-        if (likePrevious)
-            texts = previous;
-        else
-            texts.reserve(count);
+        texts.reserve(count);
         for (quint32 t = 0; t < count; ++t) {
             quint32 length = 0;
             if (!take(length) || qsizetype(length) * qsizetype(sizeof(QChar)) > m_end - m_at)
                 return false;
-            const qsizetype bytes = qsizetype(length) * qsizetype(sizeof(QChar));
-            const QString* before = t < quint32(previous.size()) ? &previous.at(t) : nullptr;
-            const bool same = before && before->size() == qsizetype(length)
-                              && std::memcmp(before->constData(), m_at, size_t(bytes)) == 0;
-            if (same && likePrevious) {
-                m_at += bytes;
-                continue;
-            }
-            QString text = same ? *before : QString(qsizetype(length), Qt::Uninitialized);
-            if (!same)
-                std::memcpy(text.data(), m_at, size_t(bytes));
-            m_at += bytes;
-            if (likePrevious)
-                texts[t] = std::move(text);
-            else
-                texts.append(std::move(text));
+            QString text(qsizetype(length), Qt::Uninitialized);
+            std::memcpy(text.data(), m_at, size_t(length) * sizeof(QChar));
+            m_at += qsizetype(length) * qsizetype(sizeof(QChar));
+            texts.append(std::move(text));
         }
         return true;
     }
@@ -130,40 +105,6 @@ private:
     const char* m_at;
     const char* m_end;
 };
-
-QByteArray textRowsBlock(const QVariantList& rows)
-{
-    QByteArray block;
-    appendPlain(block, quint32(rows.size()));
-    for (const QVariant& row : rows) {
-        const QStringList texts = row.toStringList();
-        appendPlain(block, quint32(texts.size()));
-        for (const QString& text : texts)
-            appendText(block, text);
-    }
-    return block;
-}
-
-// `previous` is the last row read before this block, and becomes this block's last row.
-std::optional<QVariantList> textRowsOf(const QByteArray& block, QStringList& previous)
-{
-    BlockReader in(block);
-    quint32 rowCount = 0;
-    if (!in.takeCount(rowCount, sizeof(quint32)))
-        return std::nullopt;
-    QVariantList rows;
-    rows.reserve(rowCount);
-    for (quint32 r = 0; r < rowCount; ++r) {
-        QStringList texts;
-        if (!in.takeTexts(texts, previous))
-            return std::nullopt;
-        previous = texts;
-        rows.append(QVariant(std::move(texts)));
-    }
-    if (!in.atEnd())
-        return std::nullopt;
-    return rows;
-}
 
 // The table of the block's distinct texts, then per list its records, per record its fields as
 // the numbers of their key and value in the table: keys and the many repeated values are then
@@ -263,8 +204,12 @@ void writeDays(QDataStream& out, const QVariantMap& days)
     out << quint32(days.size());
     for (auto day = days.cbegin(); day != days.cend(); ++day) {
         out << day.key();
-        if (isTextRows(day.value())) {
-            out << quint8(TextRows) << textRowsBlock(day.value().toList());
+        if (const PackedTextRows* packed = PackedTextRows::in(day.value())) {
+            const QByteArrayView bytes = packed->bytes();
+            out << quint8(TextRows) << quint32(bytes.size());
+            out.writeRawData(bytes.data(), int(bytes.size()));
+        } else if (PackedTextRows::holdsTextRows(day.value())) {
+            out << quint8(TextRows) << PackedTextRows::blockOf(day.value().toList());
         } else if (isTextRecordLists(day.value())) {
             out << quint8(TextRecordLists) << textRecordListsBlock(day.value().toList());
         } else {
@@ -293,12 +238,14 @@ std::optional<QByteArray> blockIn(QDataStream& in, const QByteArray& data)
     return QByteArray::fromRawData(data.constData() + at, qsizetype(length));
 }
 
-void readDays(QDataStream& in, const QByteArray& data, QVariantMap& days)
+// A day of rows of texts stays in the copy's bytes, held as a block: its rows are made only when
+// it is used.
+void readDays(QDataStream& in, const PackedTextRows::Source& source, QVariantMap& days)
 {
     quint32 count = 0;
     in >> count;
     std::map<QString, QVariant> read;
-    QStringList lastRow;
+    const QByteArray& data = source->bytes;
     for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         QString key;
         quint8 form = 0;
@@ -306,12 +253,20 @@ void readDays(QDataStream& in, const QByteArray& data, QVariantMap& days)
         QVariant value;
         if (form == TextRows || form == TextRecordLists) {
             const std::optional<QByteArray> block = blockIn(in, data);
-            const std::optional<QVariantList> rows =
-                !block ? std::nullopt : form == TextRows ? textRowsOf(*block, lastRow) : textRecordListsOf(*block);
-            if (rows)
-                value = QVariant(*rows);
-            else
+            if (block && form == TextRows) {
+                const std::optional<PackedTextRows> rows =
+                    PackedTextRows::within(source, block->constData() - data.constData(), block->size());
+                if (rows && rows->rowCount() > 0)
+                    value = rows->toVariant();
+                else if (rows)
+                    value = QVariant(QVariantList());
+                else
+                    in.setStatus(QDataStream::ReadCorruptData);
+            } else if (const std::optional<QVariantList> lists = block ? textRecordListsOf(*block) : std::nullopt) {
+                value = QVariant(*lists);
+            } else {
                 in.setStatus(QDataStream::ReadCorruptData);
+            }
         } else if (form == Value) {
             in >> value;
         } else {
@@ -389,7 +344,9 @@ void ParsedMonthFiles::read()
     QFile file(m_folder + u'/' + fileName());
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QByteArray bytes = file.readAll();
+    const PackedTextRows::Source source(new PackedTextRows::Bytes);
+    source->bytes = file.readAll();
+    const QByteArray& bytes = source->bytes;
     QDataStream in(bytes);
     in.setVersion(kStreamVersion);
     in.setByteOrder(QDataStream::LittleEndian);
@@ -402,7 +359,7 @@ void ParsedMonthFiles::read()
         QString name;
         Month month;
         in >> name >> month.stamp.inode >> month.stamp.size >> month.stamp.modifiedNs >> month.stamp.changedNs;
-        readDays(in, bytes, month.days);
+        readDays(in, source, month.days);
         months.insert(name, month);
     }
     // Cut short or overwritten: none of it counts.
