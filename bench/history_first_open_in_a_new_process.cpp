@@ -151,6 +151,7 @@ int openHistory(const QString& home, bool withoutParsedCopy)
     window.setRootViewController(navigation);
     window.show();
     waitUntilPainted(analysis);
+    const long faults = minorFaultsSoFar();
     CALLGRIND_START_INSTRUMENTATION;
     QElapsedTimer timer;
     timer.start();
@@ -160,6 +161,7 @@ int openHistory(const QString& home, bool withoutParsedCopy)
     waitUntilPainted(history);
     const qint64 taken = timer.nsecsElapsed();
     CALLGRIND_STOP_INSTRUMENTATION;
+    reportTimedFaults(faults);
     if (history->listedDays().size() != kDays)
         return 1;
     std::printf("%lld\n", static_cast<long long>(taken));

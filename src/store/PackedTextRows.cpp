@@ -1,9 +1,15 @@
 #include "store/PackedTextRows.h"
 
+#include <QFile>
 #include <QMetaType>
 
 #include <algorithm>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +70,41 @@ int registeredType()
 }
 
 } // namespace
+
+PackedTextRows::Bytes::~Bytes()
+{
+    if (mapped)
+        ::munmap(mapped, size_t(mappedLength));
+}
+
+PackedTextRows::Source PackedTextRows::fileBytes(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Source();
+    Source source(new Bytes);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < qint64(0xffffffffu)) {
+        int flags = MAP_PRIVATE;
+#ifdef MAP_POPULATE
+        flags |= MAP_POPULATE;
+#endif
+        void* mapped = ::mmap(nullptr, size_t(st.st_size), PROT_READ, flags, fd, 0);
+        if (mapped != MAP_FAILED) {
+            source->mapped = mapped;
+            source->mappedLength = qsizetype(st.st_size);
+            source->bytes = QByteArray::fromRawData(static_cast<const char*>(mapped), source->mappedLength);
+        }
+    }
+    // Empty, too large or not mappable: read as it is.
+    if (!source->mapped) {
+        QFile file;
+        if (file.open(fd, QIODevice::ReadOnly))
+            source->bytes = file.readAll();
+    }
+    ::close(fd);
+    return source;
+}
 
 std::optional<PackedTextRows> PackedTextRows::within(const Source& source, qsizetype at, qsizetype length)
 {

@@ -18,10 +18,23 @@
 class PackedTextRows
 {
 public:
+    // A whole file's bytes, which the blocks read from it share.
     struct Bytes : QSharedData {
+        Bytes() = default;
+        Bytes(const Bytes&) = delete;
+        Bytes& operator=(const Bytes&) = delete;
+        ~Bytes();
         QByteArray bytes;
+        void* mapped = nullptr;
+        qsizetype mappedLength = 0;
     };
     using Source = QExplicitlySharedDataPointer<Bytes>;
+
+    // The file's bytes, mapped rather than copied: a new process then touches the pages it
+    // walks in the page cache instead of filling as many fresh ones. Only for files that are
+    // replaced whole (written aside and renamed over), never changed in place. Null when the
+    // file cannot be read.
+    static Source fileBytes(const QString& path);
 
     PackedTextRows() = default;
 

@@ -4,6 +4,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -218,63 +219,113 @@ void writeDays(QDataStream& out, const QVariantMap& days)
     }
 }
 
-// The stream's next block (a length and its bytes, as QByteArray writes it) as a view into
-// `data`, the bytes under the stream: nothing is copied. Invalid when it would run past the end.
-std::optional<QByteArray> blockIn(QDataStream& in, const QByteArray& data)
+// Reads the copy as QDataStream wrote it (little-endian), straight from its bytes: a stream's
+// operators cost more than the few bytes they read, thousands of times over. Anything running
+// past the end fails, and so does every read after.
+class CopyReader
 {
-    quint32 length = 0;
-    in >> length;
-    if (in.status() != QDataStream::Ok)
-        return std::nullopt;
-    // A null array.
-    if (length == 0xffffffffu)
-        return QByteArray();
-    const qint64 at = in.device()->pos();
-    if (qint64(length) > data.size() - at) {
-        in.setStatus(QDataStream::ReadPastEnd);
-        return std::nullopt;
+public:
+    explicit CopyReader(const QByteArray& data) : m_data(data) {}
+
+    bool ok() const { return m_ok; }
+    bool atEnd() const { return m_ok && m_at == m_data.size(); }
+    bool fail() { return m_ok = false; }
+
+    template <typename T>
+    bool take(T& value)
+    {
+        if (!m_ok || m_data.size() - m_at < qsizetype(sizeof value))
+            return fail();
+        value = qFromLittleEndian<T>(m_data.constData() + m_at);
+        m_at += sizeof value;
+        return true;
     }
-    in.skipRawData(int(length));
-    return QByteArray::fromRawData(data.constData() + at, qsizetype(length));
-}
+    bool take(QString& text)
+    {
+        quint32 bytes = 0;
+        if (!take(bytes))
+            return false;
+        if (bytes == 0xffffffffu) {
+            text = QString();
+            return true;
+        }
+        if (bytes % sizeof(char16_t) != 0 || qsizetype(bytes) > m_data.size() - m_at)
+            return fail();
+        text = QString(qsizetype(bytes / sizeof(char16_t)), Qt::Uninitialized);
+        qFromLittleEndian<char16_t>(m_data.constData() + m_at, text.size(), text.data());
+        m_at += bytes;
+        return true;
+    }
+    // A QByteArray's length, then its bytes, which `at` is left pointing at; a null one is empty.
+    bool takeBlock(qsizetype& at, qsizetype& length)
+    {
+        quint32 bytes = 0;
+        if (!take(bytes))
+            return false;
+        at = m_at;
+        length = bytes == 0xffffffffu ? 0 : qsizetype(bytes);
+        if (length > m_data.size() - m_at)
+            return fail();
+        m_at += length;
+        return true;
+    }
+    bool take(QVariant& value)
+    {
+        if (!m_ok)
+            return false;
+        const QByteArray rest = QByteArray::fromRawData(m_data.constData() + m_at, m_data.size() - m_at);
+        QDataStream in(rest);
+        in.setVersion(kStreamVersion);
+        in.setByteOrder(QDataStream::LittleEndian);
+        in >> value;
+        if (in.status() != QDataStream::Ok)
+            return fail();
+        m_at += qsizetype(in.device()->pos());
+        return true;
+    }
+
+private:
+    const QByteArray& m_data;
+    qsizetype m_at = 0;
+    bool m_ok = true;
+};
 
 // A day of rows of texts stays in the copy's bytes, held as a block: its rows are made only when
 // it is used.
-void readDays(QDataStream& in, const PackedTextRows::Source& source, QVariantMap& days)
+bool readDays(CopyReader& in, const PackedTextRows::Source& source, QVariantMap& days)
 {
     quint32 count = 0;
-    in >> count;
+    if (!in.take(count))
+        return false;
     std::map<QString, QVariant> read;
-    const QByteArray& data = source->bytes;
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+    for (quint32 i = 0; i < count; ++i) {
         QString key;
         quint8 form = 0;
-        in >> key >> form;
+        if (!in.take(key) || !in.take(form))
+            return false;
         QVariant value;
-        if (form == TextRows || form == TextRecordLists) {
-            const std::optional<QByteArray> block = blockIn(in, data);
-            if (block && form == TextRows) {
-                const std::optional<PackedTextRows> rows =
-                    PackedTextRows::within(source, block->constData() - data.constData(), block->size());
-                if (rows && rows->rowCount() > 0)
-                    value = rows->toVariant();
-                else if (rows)
-                    value = QVariant(QVariantList());
-                else
-                    in.setStatus(QDataStream::ReadCorruptData);
-            } else if (const std::optional<QVariantList> lists = block ? textRecordListsOf(*block) : std::nullopt) {
-                value = QVariant(*lists);
-            } else {
-                in.setStatus(QDataStream::ReadCorruptData);
-            }
-        } else if (form == Value) {
-            in >> value;
-        } else {
-            in.setStatus(QDataStream::ReadCorruptData);
+        qsizetype at = 0, length = 0;
+        if (form == TextRows) {
+            const std::optional<PackedTextRows> rows =
+                in.takeBlock(at, length) ? PackedTextRows::within(source, at, length) : std::nullopt;
+            if (!rows)
+                return in.fail();
+            value = rows->rowCount() > 0 ? rows->toVariant() : QVariant(QVariantList());
+        } else if (form == TextRecordLists) {
+            const std::optional<QVariantList> lists =
+                in.takeBlock(at, length)
+                    ? textRecordListsOf(QByteArray::fromRawData(source->bytes.constData() + at, length))
+                    : std::nullopt;
+            if (!lists)
+                return in.fail();
+            value = QVariant(*lists);
+        } else if (form != Value || !in.take(value)) {
+            return in.fail();
         }
         read.emplace_hint(read.cend(), std::move(key), std::move(value));
     }
     days = QVariantMap(std::move(read));
+    return true;
 }
 
 } // namespace
@@ -341,29 +392,26 @@ void ParsedMonthFiles::keepOnly(const QStringList& fileNames)
 
 void ParsedMonthFiles::read()
 {
-    QFile file(m_folder + u'/' + fileName());
-    if (!file.open(QIODevice::ReadOnly))
+    // Written aside and renamed over, never in place: it can be mapped.
+    const PackedTextRows::Source source = PackedTextRows::fileBytes(m_folder + u'/' + fileName());
+    if (!source)
         return;
-    const PackedTextRows::Source source(new PackedTextRows::Bytes);
-    source->bytes = file.readAll();
-    const QByteArray& bytes = source->bytes;
-    QDataStream in(bytes);
-    in.setVersion(kStreamVersion);
-    in.setByteOrder(QDataStream::LittleEndian);
+    CopyReader in(source->bytes);
     quint32 magic = 0, version = 0, count = 0;
-    in >> magic >> version >> count;
-    if (in.status() != QDataStream::Ok || magic != kMagic || version != kVersion)
+    if (!in.take(magic) || !in.take(version) || !in.take(count) || magic != kMagic || version != kVersion)
         return;
     QHash<QString, Month> months;
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+    for (quint32 i = 0; i < count; ++i) {
         QString name;
         Month month;
-        in >> name >> month.stamp.inode >> month.stamp.size >> month.stamp.modifiedNs >> month.stamp.changedNs;
-        readDays(in, source, month.days);
+        if (!in.take(name) || !in.take(month.stamp.inode) || !in.take(month.stamp.size)
+            || !in.take(month.stamp.modifiedNs) || !in.take(month.stamp.changedNs)
+            || !readDays(in, source, month.days))
+            return;
         months.insert(name, month);
     }
     // Cut short or overwritten: none of it counts.
-    if (in.status() == QDataStream::Ok && in.atEnd())
+    if (in.atEnd())
         m_months = std::move(months);
 }
 
