@@ -226,7 +226,8 @@ ino_t inodeOf(const QString& path)
 }
 
 // Changing a few days stores what setting the whole cache with them changed stores, and writes
-// only the months that changed.
+// only the months that changed: whether the days were set in this process or a new process read
+// them from the parsed months' copy (where they stay packed until used).
 TEST_F(HistoryCacheFilesTest, ChangingSomeDaysStoresWhatSettingTheWholeCacheStores)
 {
     QVariantMap base = cacheOf("2024-03-01", "61.0");
@@ -250,17 +251,29 @@ TEST_F(HistoryCacheFilesTest, ChangingSomeDaysStoresWhatSettingTheWholeCacheStor
         {"days of two months", {{"2024-03-05", QVariant()}, {"2024-04-03", base.value("2024-04-02")}}, {"2024-03", "2024-04"}},
     };
     int user = 500;
+    for (const bool fromCopy : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + (fromCopy ? ", read from the copy" : ""));
         const QString whole = QStringLiteral("Default_HaveHistoryMeasurement%1").arg(++user);
         const QString changed = QStringLiteral("Default_HaveHistoryMeasurement%1").arg(++user);
         ASSERT_TRUE(HistoryCacheFiles::setDays(base, whole));
         ASSERT_TRUE(HistoryCacheFiles::setDays(base, changed));
+        if (fromCopy) {
+            // One process parses the months and leaves the copy, the next reads it.
+            restart();
+            ASSERT_EQ(storedDays(whole), base);
+            ASSERT_EQ(storedDays(changed), base);
+            restart();
+            ASSERT_TRUE(PackedTextRows::in(HistoryCacheFiles::days(whole).value("2024-03-01")));
+            ASSERT_TRUE(PackedTextRows::in(HistoryCacheFiles::days(changed).value("2024-03-01")));
+        }
         const QDir wholeFolder(HistoryCacheFiles::folderPath() + u'/' + whole);
         const QDir changedFolder(HistoryCacheFiles::folderPath() + u'/' + changed);
-        QMap<QString, ino_t> inodes;
+        QMap<QString, ino_t> inodes, wholeInodes;
         for (const QString& file : changedFolder.entryList(QDir::Files))
             inodes.insert(file, inodeOf(changedFolder.filePath(file)));
+        for (const QString& file : wholeFolder.entryList(QDir::Files))
+            wholeInodes.insert(file, inodeOf(wholeFolder.filePath(file)));
 
         QVariantMap days = base;
         for (auto change = c.changes.cbegin(); change != c.changes.cend(); ++change) {
@@ -283,6 +296,9 @@ TEST_F(HistoryCacheFilesTest, ChangingSomeDaysStoresWhatSettingTheWholeCacheStor
             if (inodes.contains(file))
                 EXPECT_EQ(inodeOf(changedFolder.filePath(file)) != inodes.value(file), c.monthsWritten.contains(file))
                     << file.toStdString();
+            if (wholeInodes.contains(file))
+                EXPECT_EQ(inodeOf(wholeFolder.filePath(file)) != wholeInodes.value(file), c.monthsWritten.contains(file))
+                    << file.toStdString() << " (the whole cache set)";
         }
         restart();
         EXPECT_EQ(storedDays(changed), storedDays(whole));
@@ -379,6 +395,16 @@ TEST_F(HistoryCacheFilesTest, ANewProcessReadsWhatTheMonthFilesHoldWhateverHappe
         // Its last row's texts then run past the end of the file.
         {"the copy lacks its last bytes", [&] { writeMonthFile(copy, monthFileBytes(copy).chopped(3)); }, stored},
         {"the copy is garbage", [&] { writeMonthFile(copy, QByteArray(400, '\xa7')); }, stored},
+        // Its rows then no longer end where their day's block does.
+        {"a text's length in the copy is wrong",
+         [&] {
+             const QString weight = QStringLiteral("61.0");
+             const QByteArray units(reinterpret_cast<const char*>(weight.utf16()), weight.size() * 2);
+             QByteArray bytes = monthFileBytes(copy);
+             ASSERT_TRUE(bytes.contains(QByteArray::fromHex("04000000") + units));
+             writeMonthFile(copy, bytes.replace(QByteArray::fromHex("04000000") + units, QByteArray::fromHex("05000000") + units));
+         },
+         stored},
         {"the copy is empty", [&] { writeMonthFile(copy, QByteArray()); }, stored},
         {"a month was rewritten behind the copy's back",
          [&] {
