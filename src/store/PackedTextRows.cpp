@@ -1,5 +1,7 @@
 #include "store/PackedTextRows.h"
 
+#include "store/BlockWalk.h"
+
 #include <QFile>
 #include <QMetaType>
 
@@ -19,45 +21,29 @@ void appendWord(QByteArray& block, T value)
     block.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-// Walks a block; any count or length beyond its end fails.
-class RowWalk
+// Walks every row of a block: `onRow(textCount)` for each row, then `onText(index, units,
+// size)` for each of its texts. False when the block does not hold whole rows exactly to its end.
+template <typename OnRow, typename OnText>
+bool walkRows(QByteArrayView block, OnRow onRow, OnText onText)
 {
-public:
-    explicit RowWalk(QByteArrayView block) : m_at(block.data()), m_end(m_at + block.size()) {}
-
-    bool take(quint32& value)
-    {
-        if (m_end - m_at < qsizetype(sizeof value))
+    BlockWalk walk(block);
+    quint32 rowCount = 0;
+    if (!walk.takeCount(rowCount, sizeof(quint32)))
+        return false;
+    for (quint32 r = 0; r < rowCount; ++r) {
+        quint32 textCount = 0;
+        if (!walk.takeCount(textCount, sizeof(quint32)))
             return false;
-        std::memcpy(&value, m_at, sizeof value);
-        m_at += sizeof value;
-        return true;
+        onRow(textCount);
+        for (quint32 t = 0; t < textCount; ++t) {
+            const char* units = nullptr;
+            qsizetype size = 0;
+            if (!walk.takeText(units, size))
+                return false;
+            onText(t, units, size);
+        }
     }
-    // A count of items each at least `itemSize` bytes long.
-    bool takeCount(quint32& count, qsizetype itemSize) { return take(count) && qsizetype(count) * itemSize <= m_end - m_at; }
-    // A text's length, then its units, which `units` is left pointing at.
-    bool takeText(const char*& units, qsizetype& size)
-    {
-        quint32 length = 0;
-        if (!take(length) || qsizetype(length) * qsizetype(sizeof(QChar)) > m_end - m_at)
-            return false;
-        units = m_at;
-        size = qsizetype(length);
-        m_at += size * qsizetype(sizeof(QChar));
-        return true;
-    }
-    bool atEnd() const { return m_at == m_end; }
-
-private:
-    const char* m_at;
-    const char* m_end;
-};
-
-QString textAt(const char* units, qsizetype size)
-{
-    QString text(size, Qt::Uninitialized);
-    std::memcpy(text.data(), units, size_t(size) * sizeof(QChar));
-    return text;
+    return walk.atEnd();
 }
 
 int registeredType()
@@ -114,22 +100,7 @@ std::optional<PackedTextRows> PackedTextRows::within(const Source& source, qsize
     rows.m_source = source;
     rows.m_at = quint32(at);
     rows.m_length = quint32(length);
-    RowWalk walk(rows.bytes());
-    quint32 rowCount = 0;
-    if (!walk.takeCount(rowCount, sizeof(quint32)))
-        return std::nullopt;
-    for (quint32 r = 0; r < rowCount; ++r) {
-        quint32 textCount = 0;
-        if (!walk.takeCount(textCount, sizeof(quint32)))
-            return std::nullopt;
-        for (quint32 t = 0; t < textCount; ++t) {
-            const char* units = nullptr;
-            qsizetype size = 0;
-            if (!walk.takeText(units, size))
-                return std::nullopt;
-        }
-    }
-    if (!walk.atEnd())
+    if (!walkRows(rows.bytes(), [](quint32) {}, [](quint32, const char*, qsizetype) {}))
         return std::nullopt;
     return rows;
 }
@@ -195,65 +166,52 @@ QByteArrayView PackedTextRows::bytes() const
 
 int PackedTextRows::rowCount() const
 {
-    RowWalk walk(bytes());
+    BlockWalk walk(bytes());
     quint32 count = 0;
     return walk.take(count) ? int(count) : 0;
 }
 
+// Blocks are checked whole when made: their walks here cannot fail.
 QStringList PackedTextRows::firstTexts() const
 {
-    RowWalk walk(bytes());
     QStringList firsts;
-    quint32 rowCount = 0;
-    if (!walk.take(rowCount))
-        return firsts;
-    firsts.reserve(rowCount);
-    for (quint32 r = 0; r < rowCount; ++r) {
-        quint32 textCount = 0;
-        if (!walk.take(textCount))
-            break;
-        QString first;
-        for (quint32 t = 0; t < textCount; ++t) {
-            const char* units = nullptr;
-            qsizetype size = 0;
-            if (!walk.takeText(units, size))
-                return firsts;
+    walkRows(
+        bytes(), [&](quint32) { firsts.append(QString()); },
+        [&](quint32 t, const char* units, qsizetype size) {
             if (t == 0)
-                first = textAt(units, size);
-        }
-        firsts.append(first);
-    }
+                firsts.last() = BlockWalk::textOf(units, size);
+        });
     return firsts;
 }
 
 QVariantList PackedTextRows::rows() const
 {
-    RowWalk walk(bytes());
     QVariantList rows;
-    quint32 rowCount = 0;
-    if (!walk.take(rowCount))
-        return rows;
-    rows.reserve(rowCount);
-    QStringList previous;
-    for (quint32 r = 0; r < rowCount; ++r) {
-        quint32 textCount = 0;
-        if (!walk.take(textCount))
-            break;
-        QStringList texts;
-        texts.reserve(textCount);
-        for (quint32 t = 0; t < textCount; ++t) {
-            const char* units = nullptr;
-            qsizetype size = 0;
-            if (!walk.takeText(units, size))
-                return rows;
+    rows.reserve(rowCount());
+    QStringList previous, texts;
+    bool started = false;
+    const auto finishRow = [&] {
+        if (started) {
+            previous = texts;
+            rows.append(QVariant(std::move(texts)));
+        }
+    };
+    walkRows(
+        bytes(),
+        [&](quint32 textCount) {
+            finishRow();
+            started = true;
+            texts = QStringList();
+            texts.reserve(textCount);
+        },
+        [&](quint32 t, const char* units, qsizetype size) {
+            // A text equal to the one in the same place of the row before shares its memory.
             const QString* before = t < quint32(previous.size()) ? &previous.at(t) : nullptr;
             if (before && before->size() == size && std::memcmp(before->constData(), units, size_t(size) * sizeof(QChar)) == 0)
                 texts.append(*before);
             else
-                texts.append(textAt(units, size));
-        }
-        previous = texts;
-        rows.append(QVariant(std::move(texts)));
-    }
+                texts.append(BlockWalk::textOf(units, size));
+        });
+    finishRow();
     return rows;
 }

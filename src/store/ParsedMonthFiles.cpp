@@ -1,5 +1,6 @@
 #include "store/ParsedMonthFiles.h"
 
+#include "store/BlockWalk.h"
 #include "store/PackedTextRows.h"
 
 #include <QDataStream>
@@ -63,49 +64,21 @@ void appendText(QByteArray& block, const QString& text)
     block.append(reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
 }
 
-// Reads a block back; any count or length beyond its end makes the whole block fail.
-class BlockReader
+// A count, then that many texts.
+bool takeTexts(BlockWalk& in, QStringList& texts)
 {
-public:
-    explicit BlockReader(const QByteArray& block) : m_at(block.constData()), m_end(m_at + block.size()) {}
-
-    bool take(quint32& value)
-    {
-        if (m_end - m_at < qsizetype(sizeof value))
+    quint32 count = 0;
+    if (!in.takeCount(count, sizeof(quint32)))
+        return false;
+    texts.reserve(count);
+    for (quint32 t = 0; t < count; ++t) {
+        QString text;
+        if (!in.takeText(text))
             return false;
-        std::memcpy(&value, m_at, sizeof value);
-        m_at += sizeof value;
-        return true;
+        texts.append(std::move(text));
     }
-    // A count of items each at least `itemSize` bytes long.
-    bool takeCount(quint32& count, qsizetype itemSize)
-    {
-        return take(count) && qsizetype(count) * itemSize <= m_end - m_at;
-    }
-    // A count, then that many texts.
-    bool takeTexts(QStringList& texts)
-    {
-        quint32 count = 0;
-        if (!takeCount(count, sizeof(quint32)))
-            return false;
-        texts.reserve(count);
-        for (quint32 t = 0; t < count; ++t) {
-            quint32 length = 0;
-            if (!take(length) || qsizetype(length) * qsizetype(sizeof(QChar)) > m_end - m_at)
-                return false;
-            QString text(qsizetype(length), Qt::Uninitialized);
-            std::memcpy(text.data(), m_at, size_t(length) * sizeof(QChar));
-            m_at += qsizetype(length) * qsizetype(sizeof(QChar));
-            texts.append(std::move(text));
-        }
-        return true;
-    }
-    bool atEnd() const { return m_at == m_end; }
-
-private:
-    const char* m_at;
-    const char* m_end;
-};
+    return true;
+}
 
 // The table of the block's distinct texts, then per list its records, per record its fields as
 // the numbers of their key and value in the table: keys and the many repeated values are then
@@ -143,9 +116,9 @@ QByteArray textRecordListsBlock(const QVariantList& lists)
 
 std::optional<QVariantList> textRecordListsOf(const QByteArray& block)
 {
-    BlockReader in(block);
+    BlockWalk in(block);
     QStringList texts;
-    if (!in.takeTexts(texts))
+    if (!takeTexts(in, texts))
         return std::nullopt;
     const quint32 textCount = quint32(texts.size());
     quint32 listCount = 0;
