@@ -203,12 +203,22 @@ QVariantMap& knownDays(const QString& key)
 
 // Writes the months of the user's days as `days` holds them, which becomes what this process
 // knows unless a file failed: what failed to be written is read again from the files next time.
-bool writeMonths(const QString& key, const QVariantMap& days, const QStringList& months)
+// Days still packed as read are unpacked to be written; when the user's days are this cache's
+// alone (as after a change), they keep the unpacked rows, so the next weighing of the month does
+// not unpack them again.
+bool writeMonths(const QString& key, QVariantMap& days, const QStringList& months)
 {
     const PropertyListFolder folder = folderOf(key);
     bool written = true;
     for (const QString& month : months) {
         const QVariantMap monthDays = daysOfMonth(days, month);
+        if (days.isDetached()) {
+            for (auto day = monthDays.cbegin(); day != monthDays.cend(); ++day) {
+                const auto held = days.find(day.key());
+                if (held != days.end() && PackedTextRows::in(*held))
+                    *held = *day;
+            }
+        }
         written = folder.save(month, monthDays.isEmpty() ? std::nullopt : std::optional<QVariant>(monthDays))
                   && written;
     }

@@ -60,7 +60,13 @@ public:
     // before shares its memory.
     QVariantList rows() const;
 
-    friend bool operator==(const PackedTextRows& a, const PackedTextRows& b) { return a.bytes() == b.bytes(); }
+    // Blocks read from one file and compared with themselves (a whole cache set again with most
+    // days unchanged) are equal without a look at their bytes.
+    friend bool operator==(const PackedTextRows& a, const PackedTextRows& b)
+    {
+        const QByteArrayView x = a.bytes(), y = b.bytes();
+        return (x.data() == y.data() && x.size() == y.size()) || x == y;
+    }
     friend bool operator!=(const PackedTextRows& a, const PackedTextRows& b) { return !(a == b); }
 
 private:
