@@ -4,12 +4,19 @@
 // reads the same rows raw from SQLite, every column as text. Prints the medians and the ratio.
 // A third process opens the screen without the compact copy of the parsed months (as after an
 // update, or when every month changed): every month file is parsed, as before that copy.
-// Only the opening (or the read) is timed, not the process's own start. Each process reads the
-// program's own font configuration, as the program does. To profile one open:
-// "--role prepare DIR", then "--role history DIR" under the profiler.
+// Only the opening (or the read) is timed, up to the screen's first paint on the window, not the
+// process's own start nor what the app's launch does before its first window (the heap and
+// number settings, the theme, the app's font and the bars' look). Each process reads the
+// program's own font configuration, texts and pictures, as the program does. The history opens
+// over a screen with the analysis tab's title, painted before the clock starts. To profile one open:
+// "--role prepare DIR", then "--role history DIR" under the profiler; under
+// "valgrind --tool=callgrind --instr-atstart=no" only the timed part is counted.
+#include "app/AppDelegate.h"
 #include "history/HistoryViewController.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/HeapPolicy.h"
+#include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Window.h"
 #include "store/HistoryCacheFiles.h"
@@ -19,6 +26,8 @@
 #include "support/DailyHistoryRow.h"
 #include "support/NewProcessRun.h"
 #include "ui/FontConfiguration.h"
+#include "ui/Localizable.h"
+#include "ui/ThemeTable.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
 
@@ -36,6 +45,13 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 namespace {
 
@@ -66,6 +82,7 @@ void prepareHome(const QString& home)
         cache.insert(entry.at(1).left(10), QVariantList{QVariant(entry)});
     }
     HistoryCacheFiles::setDays(cache, "Default_HaveHistoryMeasurement5");
+    UserDefaults::standard().setObject(ThemeTable::defaultThemeName(), ThemeTable::storageKey());
     UserDefaults::standard().setBool(true, "historyDataHaveDownload5");
     UserDefaults::standard().setBool(true, "Default_HaveAllMeasurement5");
     UserDefaults::standard().synchronize();
@@ -98,27 +115,53 @@ void prepareHome(const QString& home)
     sqlite3_close(db);
 }
 
+// Waits until `widget` has been painted on the window, as a user then sees it.
+void waitUntilPainted(QWidget* widget)
+{
+    struct PaintWatch : QObject {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            painted = painted || event->type() == QEvent::Paint;
+            return false;
+        }
+    } watch;
+    widget->installEventFilter(&watch);
+    while (!watch.painted)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    widget->removeEventFilter(&watch);
+}
+
 // Child roles: print the nanoseconds taken, or nothing when the run went wrong.
 int openHistory(const QString& home, bool withoutParsedCopy)
 {
+    HeapPolicy::keepFreedHeapForReuse();  // as the app runs
+    NumberText::installCLocale();
     AppHome::setPath(home);
     if (withoutParsedCopy)
         QFile::remove(HistoryCacheFiles::folderPath() + QStringLiteral("/Default_HaveHistoryMeasurement5/")
                       + ParsedMonthFiles::fileName());
     Clock::setFixed(QDateTime(kToday, QTime(9, 0)));
+    // What the launch does before any screen: the theme, the app's font, the bars' look.
+    AppDelegate::sharedAppDelegate()->setNavigationTheme();
     Window window;
-    auto* navigation = new QuenvarBaseUINavigationController(new QuenvarBaseViewController);
+    auto* analysis = new QuenvarBaseViewController;
+    analysis->setTitle(Localizable::text(QStringLiteral("AnalysisViewController_title")));
+    auto* navigation = new QuenvarBaseUINavigationController(analysis);
     window.setRootViewController(navigation);
     window.show();
-    QCoreApplication::processEvents();
+    waitUntilPainted(analysis);
+    const long faults = minorFaultsSoFar();
+    CALLGRIND_START_INSTRUMENTATION;
     QElapsedTimer timer;
     timer.start();
     auto* history = new HistoryViewController;
     history->setUserId("5");
     navigation->pushViewController(history, false);
-    QCoreApplication::processEvents();
-    window.grab();
+    waitUntilPainted(history);
     const qint64 taken = timer.nsecsElapsed();
+    CALLGRIND_STOP_INSTRUMENTATION;
+    reportTimedFaults(faults);
     if (history->listedDays().size() != kDays)
         return 1;
     std::printf("%lld\n", static_cast<long long>(taken));

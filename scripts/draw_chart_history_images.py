@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the flat pictures of the trend charts and the history screen into resources/images (the
 @2x variants; sizes below in points): the three chart panels, the chart point and its selected
-form, the history background, the timeline points and the selected-point markers of every theme,
+form, the history background (also at single size), the timeline points and the selected-point markers of every theme,
 and the refresh item. Standard library only.
     python3 scripts/draw_chart_history_images.py
 Timeline points are drawn in a mid grey: the screen tints them with the theme colour."""
@@ -44,6 +44,9 @@ def chart_points():
 def history_pictures():
     c = Canvas(320 * S, 504 * S, fill=(247, 247, 249))
     c.save("history_BackView@2x.png")
+    # At single size too, for screens of one pixel per point: a quarter of the pixels to decode
+    # when the history opens.
+    Canvas(320, 504, fill=(247, 247, 249)).save("history_BackView.png", opaque=True)
     # The timeline line stands at x 93 of the screen, so at 73 to 77 of a point button at x 20.
     c = Canvas(150 * S, 30 * S)
     c.shape(circle(75 * S, 15 * S, 6 * S), MID)

@@ -9,12 +9,13 @@ import zlib
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "images")
 
 
-def write_png(name, w, h, rows):
-    """Writes `rows` (each a filter byte and w RGBA pixels) as resources/images/`name`."""
+def write_png(name, w, h, rows, opaque=False):
+    """Writes `rows` (each a filter byte and w RGBA pixels, or RGB ones when `opaque`) as
+    resources/images/`name`."""
     def chunk(tag, data):
         return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2 if opaque else 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
     with open(os.path.join(OUT, name), "wb") as f:
         f.write(png)
@@ -75,7 +76,9 @@ class Canvas:
             for x in range(self.w):
                 self.px[y * self.w + x] = [r, g, b, 1.0]
 
-    def save(self, name):
+    def save(self, name, opaque=False):
+        """Rows without filters; an `opaque` picture is stored without its alpha channel, which
+        the decoder then need not read or check."""
         rows = []
         for y in range(self.h):
             row = bytearray([0])
@@ -83,9 +86,9 @@ class Canvas:
                 r, g, b, a = self.px[y * self.w + x]
                 if a > 0:
                     r, g, b = r / a, g / a, b / a
-                row += bytes(int(round(min(1, max(0, v)) * 255)) for v in (r, g, b, a))
+                row += bytes(int(round(min(1, max(0, v)) * 255)) for v in ((r, g, b) if opaque else (r, g, b, a)))
             rows.append(bytes(row))
-        write_png(name, self.w, self.h, b"".join(rows))
+        write_png(name, self.w, self.h, b"".join(rows), opaque)
 
 
 # Signed distances (negative inside), in pixels.

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +28,20 @@ inline double runInNewProcess(const QString& role, const QString& home)
     bool ok = false;
     const qint64 nanoseconds = child.readAllStandardOutput().trimmed().toLongLong(&ok);
     return ok ? double(nanoseconds) / 1e6 : -1;
+}
+
+// The process's minor page faults so far. A child prints those of its timed part on standard
+// error, for whoever profiles it; the bench itself reads only the time.
+inline long minorFaultsSoFar()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+inline void reportTimedFaults(long before)
+{
+    std::fprintf(stderr, "page faults in the timed part: %ld\n", minorFaultsSoFar() - before);
 }
 
 inline double medianOf(std::vector<double> values)
@@ -58,6 +73,7 @@ inline bool runRolesInTurn(const std::vector<QString>& roles, const QString& hom
 // rows were not `expectedRows`.
 inline int timeRawRead(const QString& database, const char* query, int expectedRows)
 {
+    const long faults = minorFaultsSoFar();
     QElapsedTimer timer;
     timer.start();
     sqlite3* db = nullptr;
@@ -77,6 +93,7 @@ inline int timeRawRead(const QString& database, const char* query, int expectedR
     sqlite3_finalize(statement);
     sqlite3_close(db);
     const qint64 taken = timer.nsecsElapsed();
+    reportTimedFaults(faults);
     if (rows != expectedRows || bytes == 0)
         return 1;
     std::printf("%lld\n", static_cast<long long>(taken));

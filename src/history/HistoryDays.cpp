@@ -2,6 +2,7 @@
 
 #include "measure/rules/MeasurementHistoryCache.h"
 #include "platform/foundation/NumberText.h"
+#include "store/PackedTextRows.h"
 
 #include <algorithm>
 
@@ -12,33 +13,43 @@ QString text(const QVariant& value)
     return value.isNull() ? QString() : value.toString();
 }
 
+// A day's entries as the cache holds them.
+QVariantList rowsOf(const HistoryDays::Entries& entries)
+{
+    QVariantList rows;
+    rows.reserve(entries.size());
+    for (const QStringList& entry : entries)
+        rows.append(QVariant(entry));
+    return rows;
+}
+
+HistoryDays::Entries entriesOf(const QVariant& day)
+{
+    const QVariantList rows = day.toList();
+    HistoryDays::Entries entries;
+    entries.reserve(rows.size());
+    for (const QVariant& row : rows)
+        entries.append(row.toStringList());
+    return entries;
+}
+
 } // namespace
 
 HistoryDays HistoryDays::fromCache(const QVariantMap& cache)
 {
     HistoryDays days;
-    for (auto it = cache.begin(); it != cache.end(); ++it) {
-        const QVariantList rows = it.value().toList();
-        Entries entries;
-        entries.reserve(rows.size());
-        for (const QVariant& row : rows)
-            entries.append(row.toStringList());
-        // The cache is in day order: each day goes in at the end.
-        days.m_days.insert(days.m_days.cend(), it.key(), entries);
-    }
+    days.m_days = cache;
     return days;
 }
 
-QVariantMap HistoryDays::toCache() const
+HistoryDays::Entries HistoryDays::entries(const QString& day) const
 {
-    QVariantMap cache;
-    for (auto it = m_days.begin(); it != m_days.end(); ++it) {
-        QVariantList rows;
-        for (const QStringList& entry : it.value())
-            rows.append(QVariant(entry));
-        cache.insert(it.key(), rows);
-    }
-    return cache;
+    return entriesOf(m_days.value(day));
+}
+
+void HistoryDays::setEntries(const QString& day, const Entries& entries)
+{
+    m_days.insert(day, rowsOf(entries));
 }
 
 QStringList HistoryDays::mergePage(const QVariantMap& reply, bool refresh)
@@ -47,7 +58,7 @@ QStringList HistoryDays::mergePage(const QVariantMap& reply, bool refresh)
     const int announced = NumberText::intValue(reply.value(QStringLiteral("data_nums")));
     const int count = std::min<int>(std::max(announced, 0), int(groups.size()));
     QStringList pageDays;
-    QMap<QString, Entries> page;
+    QVariantMap page;
     for (int g = 0; g < count; ++g) {
         const QVariantList group = groups.at(g).toList();
         if (group.isEmpty())
@@ -59,20 +70,26 @@ QStringList HistoryDays::mergePage(const QVariantMap& reply, bool refresh)
             entries.append(MeasurementHistoryCache::rowOf(record, text(record.value(QStringLiteral("data_id"))),
                                                           text(record.value(QStringLiteral("local_updated_at")))));
         }
-        page.insert(day, entries);
+        page.insert(day, rowsOf(entries));
         if (!pageDays.contains(day))
             pageDays.append(day);
     }
     // Measurements on this phone alone stay in front of their day's list.
-    for (auto it = m_days.begin(); it != m_days.end(); ++it) {
-        Entries localOnly;
-        for (const QStringList& entry : it.value()) {
-            if (entry.value(0) == QLatin1String("0"))
-                localOnly.append(entry);
-        }
-        if (localOnly.isEmpty() || (!refresh && !page.contains(it.key())))
+    for (auto it = m_days.cbegin(); it != m_days.cend(); ++it) {
+        if (!refresh && !page.contains(it.key()))
             continue;
-        page[it.key()] = localOnly + page.value(it.key());
+        // Days still packed as read are looked at by their rows' first texts alone.
+        const PackedTextRows* packed = PackedTextRows::in(it.value());
+        if (packed && !packed->firstTexts().contains(QLatin1String("0")))
+            continue;
+        QVariantList localOnly;
+        for (const QStringList& entry : entriesOf(it.value())) {
+            if (entry.value(0) == QLatin1String("0"))
+                localOnly.append(QVariant(entry));
+        }
+        if (localOnly.isEmpty())
+            continue;
+        page[it.key()] = localOnly + page.value(it.key()).toList();
     }
     if (refresh)
         m_days = page;

@@ -8,13 +8,15 @@
 
 // The measurement days of the history screen: day key ("yyyy-MM-dd") to that day's entries of
 // 26 texts (the history cache's row layout), merged page by page from the server's replies.
+// Kept in the cache's own form, shared with it until either changes: years of days are then
+// neither copied nor converted when the screen opens, only the entries of a day asked for.
 class HistoryDays
 {
 public:
     using Entries = QList<QStringList>;
 
     static HistoryDays fromCache(const QVariantMap& cache);
-    QVariantMap toCache() const;
+    QVariantMap toCache() const { return m_days; }
 
     // Merges one page {"data_nums", "measurements": [[day, record, ...], ...]}; a day that comes
     // again takes the later list. Only groups that are there are read, however many "data_nums"
@@ -24,8 +26,8 @@ public:
     QStringList mergePage(const QVariantMap& reply, bool refresh);
 
     bool contains(const QString& day) const { return m_days.contains(day); }
-    Entries entries(const QString& day) const { return m_days.value(day); }
-    void setEntries(const QString& day, const Entries& entries) { m_days.insert(day, entries); }
+    Entries entries(const QString& day) const;
+    void setEntries(const QString& day, const Entries& entries);
     void remove(const QString& day) { m_days.remove(day); }
     bool isEmpty() const { return m_days.isEmpty(); }
     // Newest first.
@@ -34,7 +36,8 @@ public:
     static QStringList newestFirst(QStringList days);
 
 private:
-    QMap<QString, Entries> m_days;
+    // Day key to a list of rows, each a QStringList.
+    QVariantMap m_days;
 };
 
 // Which of the person's days the timeline lists: ten at first, ten more at each drag to its end.

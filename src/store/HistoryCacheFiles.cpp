@@ -5,6 +5,7 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UnreadableFile.h"
 #include "platform/foundation/UserDefaults.h"
+#include "store/PackedTextRows.h"
 #include "store/ParsedMonthFiles.h"
 #include "store/PropertyListFolder.h"
 #include "store/QuenvarUserDefault.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -105,13 +107,13 @@ QVariantMap daysOfMonth(const QVariantMap& days, const QString& month)
     if (month == kOtherDays) {
         for (auto day = days.cbegin(); day != days.cend(); ++day) {
             if (monthOf(day.key()) == kOtherDays)
-                found.emplace_hint(found.cend(), day.key(), day.value());
+                found.emplace_hint(found.cend(), day.key(), PackedTextRows::unpacked(day.value()));
         }
         return QVariantMap(std::move(found));
     }
     const QString prefix = month + u'-';
     for (auto day = days.lowerBound(prefix); day != days.cend() && day.key().startsWith(prefix); ++day)
-        found.emplace_hint(found.cend(), day.key(), day.value());
+        found.emplace_hint(found.cend(), day.key(), PackedTextRows::unpacked(day.value()));
     return QVariantMap(std::move(found));
 }
 
@@ -130,7 +132,7 @@ QStringList changedMonths(const QVariantMap& before, const QVariantMap& after)
     QStringList months;
     for (auto day = after.cbegin(); day != after.cend(); ++day) {
         const auto old = before.constFind(day.key());
-        if (old == before.cend() || *old != day.value())
+        if (old == before.cend() || !PackedTextRows::same(*old, day.value()))
             addMonth(months, monthOf(day.key()));
     }
     for (auto day = before.cbegin(); day != before.cend(); ++day) {
@@ -159,40 +161,64 @@ QVariantMap& knownDays(const QString& key)
     found = m.days.find(key);
     if (found != m.days.end())
         return *found;
-    QVariantMap days;
-    // Months parsed by an earlier process and unchanged since come from its compact copy.
-    ParsedMonthFiles parsed(folder.path());
-    QStringList months;
-    const QStringList files = QDir(folder.path()).entryList(QDir::Files);
-    for (const QString& file : files) {
-        // What a killed write left, or a file set aside as unreadable, is no month of the cache.
-        if (AtomicFile::isTemporaryName(file) || UnreadableFile::isAsideName(file))
-            continue;
-        months.append(file);
-        std::optional<QVariantMap> month = parsed.days(file);
-        if (!month) {
-            month = parsed.parse(file, [&] {
-                QVariantMap read = folder.readDictionary(file);
-                makeTextRows(read);
-                return read;
-            });
+    // Each month's days, its own once the compact copy is done with them: their entries then
+    // move into the user's days as they are, neither copied nor searched for.
+    std::vector<QVariantMap> monthDays;
+    {
+        // Months parsed by an earlier process and unchanged since come from its compact copy.
+        ParsedMonthFiles parsed(folder.path());
+        QStringList months;
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+        for (const QString& file : files) {
+            // What a killed write left, or a file set aside as unreadable, is no month of the cache.
+            if (AtomicFile::isTemporaryName(file) || UnreadableFile::isAsideName(file))
+                continue;
+            months.append(file);
+            std::optional<QVariantMap> month = parsed.days(file);
+            if (!month) {
+                month = parsed.parse(file, [&] {
+                    QVariantMap read = folder.readDictionary(file);
+                    makeTextRows(read);
+                    return read;
+                });
+            }
+            monthDays.push_back(std::move(*month));
         }
-        // Months come in order, and days within one: each goes in at the end, found without a search.
-        for (auto day = month->cbegin(); day != month->cend(); ++day)
-            days.insert(days.cend(), day.key(), day.value());
+        parsed.keepOnly(months);
     }
-    parsed.keepOnly(months);
-    return *m.days.insert(key, days);
+    std::map<QString, QVariant> days;
+    for (QVariantMap& month : monthDays) {
+        std::map<QString, QVariant> entries = std::move(month).toStdMap();
+        // Months come in order, and days within one: each goes in at the end. A day filed in
+        // two months takes the later one's rows.
+        while (!entries.empty()) {
+            auto entry = entries.extract(entries.begin());
+            const auto placed = days.insert(days.cend(), std::move(entry));
+            if (entry)
+                placed->second = std::move(entry.mapped());
+        }
+    }
+    return *m.days.insert(key, QVariantMap(std::move(days)));
 }
 
 // Writes the months of the user's days as `days` holds them, which becomes what this process
 // knows unless a file failed: what failed to be written is read again from the files next time.
-bool writeMonths(const QString& key, const QVariantMap& days, const QStringList& months)
+// Days still packed as read are unpacked to be written; when the user's days are this cache's
+// alone (as after a change), they keep the unpacked rows, so the next weighing of the month does
+// not unpack them again.
+bool writeMonths(const QString& key, QVariantMap& days, const QStringList& months)
 {
     const PropertyListFolder folder = folderOf(key);
     bool written = true;
     for (const QString& month : months) {
         const QVariantMap monthDays = daysOfMonth(days, month);
+        if (days.isDetached()) {
+            for (auto day = monthDays.cbegin(); day != monthDays.cend(); ++day) {
+                const auto held = days.find(day.key());
+                if (held != days.end() && PackedTextRows::in(*held))
+                    *held = *day;
+            }
+        }
         written = folder.save(month, monthDays.isEmpty() ? std::nullopt : std::optional<QVariant>(monthDays))
                   && written;
     }
@@ -270,7 +296,7 @@ bool HistoryCacheFiles::changeDays(const QString& key, const std::function<QVari
             continue;
         }
         const QVariant day = withTextRows(*change);
-        if (old == known.cend() || *old != day) {
+        if (old == known.cend() || !PackedTextRows::same(*old, day)) {
             known.insert(change.key(), day);
             addMonth(months, monthOf(change.key()));
         }

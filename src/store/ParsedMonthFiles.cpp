@@ -1,7 +1,11 @@
 #include "store/ParsedMonthFiles.h"
 
+#include "store/BlockWalk.h"
+#include "store/PackedTextRows.h"
+
 #include <QDataStream>
 #include <QFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -20,18 +24,10 @@ constexpr quint32 kVersion = 2;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 
 // A day is most often a list of rows of texts: those are written as such, without a type for
-// every value, and read back as the lists of QStringLists the cache holds. Lists of lists of
+// every value, and read back as blocks of packed rows that stand for them. Lists of lists of
 // records whose values are all texts (the mood diary's day sections) are written alike, with
 // their texts in one table. Any other day as a value.
 enum DayForm : quint8 { TextRows = 1, Value = 2, TextRecordLists = 3 };
-
-bool isTextRows(const QVariant& day)
-{
-    if (day.typeId() != QMetaType::QVariantList)
-        return false;
-    const QVariantList rows = day.toList();
-    return std::all_of(rows.begin(), rows.end(), [](const QVariant& row) { return row.typeId() == QMetaType::QStringList; });
-}
 
 bool isTextRecord(const QVariant& record)
 {
@@ -68,92 +64,20 @@ void appendText(QByteArray& block, const QString& text)
     block.append(reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
 }
 
-// Reads a block back; any count or length beyond its end makes the whole block fail.
-class BlockReader
+// A count, then that many texts.
+bool takeTexts(BlockWalk& in, QStringList& texts)
 {
-public:
-    explicit BlockReader(const QByteArray& block) : m_at(block.constData()), m_end(m_at + block.size()) {}
-
-    bool take(quint32& value)
-    {
-        if (m_end - m_at < qsizetype(sizeof value))
+    quint32 count = 0;
+    if (!in.takeCount(count, sizeof(quint32)))
+        return false;
+    texts.reserve(count);
+    for (quint32 t = 0; t < count; ++t) {
+        QString text;
+        if (!in.takeText(text))
             return false;
-        std::memcpy(&value, m_at, sizeof value);
-        m_at += sizeof value;
-        return true;
+        texts.append(std::move(text));
     }
-    // A count of items each at least `itemSize` bytes long.
-    bool takeCount(quint32& count, qsizetype itemSize)
-    {
-        return take(count) && qsizetype(count) * itemSize <= m_end - m_at;
-    }
-    // A count, then that many texts. A text equal to the one in the same place of `previous`
-    // shares that one's memory: rows of one person repeat most of their fields.
-    bool takeTexts(QStringList& texts, const QStringList& previous = QStringList())
-    {
-        quint32 count = 0;
-        if (!takeCount(count, sizeof(quint32)))
-            return false;
-        texts.reserve(count);
-        for (quint32 t = 0; t < count; ++t) {
-            quint32 length = 0;
-            if (!take(length) || qsizetype(length) * qsizetype(sizeof(QChar)) > m_end - m_at)
-                return false;
-            const qsizetype bytes = qsizetype(length) * qsizetype(sizeof(QChar));
-            if (t < quint32(previous.size())) {
-                const QString& before = previous.at(t);
-                if (before.size() == qsizetype(length) && std::memcmp(before.constData(), m_at, size_t(bytes)) == 0) {
-                    texts.append(before);
-                    m_at += bytes;
-                    continue;
-                }
-            }
-            QString text(qsizetype(length), Qt::Uninitialized);
-            std::memcpy(text.data(), m_at, size_t(bytes));
-            m_at += bytes;
-            texts.append(std::move(text));
-        }
-        return true;
-    }
-    bool atEnd() const { return m_at == m_end; }
-
-private:
-    const char* m_at;
-    const char* m_end;
-};
-
-QByteArray textRowsBlock(const QVariantList& rows)
-{
-    QByteArray block;
-    appendPlain(block, quint32(rows.size()));
-    for (const QVariant& row : rows) {
-        const QStringList texts = row.toStringList();
-        appendPlain(block, quint32(texts.size()));
-        for (const QString& text : texts)
-            appendText(block, text);
-    }
-    return block;
-}
-
-// `previous` is the last row read before this block, and becomes this block's last row.
-std::optional<QVariantList> textRowsOf(const QByteArray& block, QStringList& previous)
-{
-    BlockReader in(block);
-    quint32 rowCount = 0;
-    if (!in.takeCount(rowCount, sizeof(quint32)))
-        return std::nullopt;
-    QVariantList rows;
-    rows.reserve(rowCount);
-    for (quint32 r = 0; r < rowCount; ++r) {
-        QStringList texts;
-        if (!in.takeTexts(texts, previous))
-            return std::nullopt;
-        previous = texts;
-        rows.append(QVariant(std::move(texts)));
-    }
-    if (!in.atEnd())
-        return std::nullopt;
-    return rows;
+    return true;
 }
 
 // The table of the block's distinct texts, then per list its records, per record its fields as
@@ -192,9 +116,9 @@ QByteArray textRecordListsBlock(const QVariantList& lists)
 
 std::optional<QVariantList> textRecordListsOf(const QByteArray& block)
 {
-    BlockReader in(block);
+    BlockWalk in(block);
     QStringList texts;
-    if (!in.takeTexts(texts))
+    if (!takeTexts(in, texts))
         return std::nullopt;
     const quint32 textCount = quint32(texts.size());
     quint32 listCount = 0;
@@ -254,8 +178,12 @@ void writeDays(QDataStream& out, const QVariantMap& days)
     out << quint32(days.size());
     for (auto day = days.cbegin(); day != days.cend(); ++day) {
         out << day.key();
-        if (isTextRows(day.value())) {
-            out << quint8(TextRows) << textRowsBlock(day.value().toList());
+        if (const PackedTextRows* packed = PackedTextRows::in(day.value())) {
+            const QByteArrayView bytes = packed->bytes();
+            out << quint8(TextRows) << quint32(bytes.size());
+            out.writeRawData(bytes.data(), int(bytes.size()));
+        } else if (PackedTextRows::holdsTextRows(day.value())) {
+            out << quint8(TextRows) << PackedTextRows::blockOf(day.value().toList());
         } else if (isTextRecordLists(day.value())) {
             out << quint8(TextRecordLists) << textRecordListsBlock(day.value().toList());
         } else {
@@ -264,33 +192,113 @@ void writeDays(QDataStream& out, const QVariantMap& days)
     }
 }
 
-void readDays(QDataStream& in, QVariantMap& days)
+// Reads the copy as QDataStream wrote it (little-endian), straight from its bytes: a stream's
+// operators cost more than the few bytes they read, thousands of times over. Anything running
+// past the end fails, and so does every read after.
+class CopyReader
+{
+public:
+    explicit CopyReader(const QByteArray& data) : m_data(data) {}
+
+    bool ok() const { return m_ok; }
+    bool atEnd() const { return m_ok && m_at == m_data.size(); }
+    bool fail() { return m_ok = false; }
+
+    template <typename T>
+    bool take(T& value)
+    {
+        if (!m_ok || m_data.size() - m_at < qsizetype(sizeof value))
+            return fail();
+        value = qFromLittleEndian<T>(m_data.constData() + m_at);
+        m_at += sizeof value;
+        return true;
+    }
+    bool take(QString& text)
+    {
+        quint32 bytes = 0;
+        if (!take(bytes))
+            return false;
+        if (bytes == 0xffffffffu) {
+            text = QString();
+            return true;
+        }
+        if (bytes % sizeof(char16_t) != 0 || qsizetype(bytes) > m_data.size() - m_at)
+            return fail();
+        text = QString(qsizetype(bytes / sizeof(char16_t)), Qt::Uninitialized);
+        qFromLittleEndian<char16_t>(m_data.constData() + m_at, text.size(), text.data());
+        m_at += bytes;
+        return true;
+    }
+    // A QByteArray's length, then its bytes, which `at` is left pointing at; a null one is empty.
+    bool takeBlock(qsizetype& at, qsizetype& length)
+    {
+        quint32 bytes = 0;
+        if (!take(bytes))
+            return false;
+        at = m_at;
+        length = bytes == 0xffffffffu ? 0 : qsizetype(bytes);
+        if (length > m_data.size() - m_at)
+            return fail();
+        m_at += length;
+        return true;
+    }
+    bool take(QVariant& value)
+    {
+        if (!m_ok)
+            return false;
+        const QByteArray rest = QByteArray::fromRawData(m_data.constData() + m_at, m_data.size() - m_at);
+        QDataStream in(rest);
+        in.setVersion(kStreamVersion);
+        in.setByteOrder(QDataStream::LittleEndian);
+        in >> value;
+        if (in.status() != QDataStream::Ok)
+            return fail();
+        m_at += qsizetype(in.device()->pos());
+        return true;
+    }
+
+private:
+    const QByteArray& m_data;
+    qsizetype m_at = 0;
+    bool m_ok = true;
+};
+
+// A day of rows of texts stays in the copy's bytes, held as a block: its rows are made only when
+// it is used.
+bool readDays(CopyReader& in, const PackedTextRows::Source& source, QVariantMap& days)
 {
     quint32 count = 0;
-    in >> count;
+    if (!in.take(count))
+        return false;
     std::map<QString, QVariant> read;
-    QStringList lastRow;
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+    for (quint32 i = 0; i < count; ++i) {
         QString key;
         quint8 form = 0;
-        in >> key >> form;
+        if (!in.take(key) || !in.take(form))
+            return false;
         QVariant value;
-        if (form == TextRows || form == TextRecordLists) {
-            QByteArray block;
-            in >> block;
-            const std::optional<QVariantList> rows = form == TextRows ? textRowsOf(block, lastRow) : textRecordListsOf(block);
-            if (rows)
-                value = QVariant(*rows);
-            else
-                in.setStatus(QDataStream::ReadCorruptData);
-        } else if (form == Value) {
-            in >> value;
-        } else {
-            in.setStatus(QDataStream::ReadCorruptData);
+        qsizetype at = 0, length = 0;
+        if (form == TextRows) {
+            const std::optional<PackedTextRows> rows =
+                in.takeBlock(at, length) ? PackedTextRows::within(source, at, length) : std::nullopt;
+            if (!rows)
+                return in.fail();
+            value = rows->rowCount() > 0 ? rows->toVariant() : QVariant(QVariantList());
+        } else if (form == TextRecordLists) {
+            const std::optional<QVariantList> lists =
+                in.takeBlock(at, length)
+                    ? textRecordListsOf(QByteArray::fromRawData(source->bytes.constData() + at, length))
+                    : std::nullopt;
+            if (!lists)
+                return in.fail();
+            value = QVariant(*lists);
+        } else if (form != Value || !in.take(value)) {
+            return in.fail();
         }
         read.emplace_hint(read.cend(), std::move(key), std::move(value));
     }
     days = QVariantMap(std::move(read));
+    return true;
 }
 
 } // namespace
@@ -357,27 +365,26 @@ void ParsedMonthFiles::keepOnly(const QStringList& fileNames)
 
 void ParsedMonthFiles::read()
 {
-    QFile file(m_folder + u'/' + fileName());
-    if (!file.open(QIODevice::ReadOnly))
+    // Written aside and renamed over, never in place: it can be mapped.
+    const PackedTextRows::Source source = PackedTextRows::fileBytes(m_folder + u'/' + fileName());
+    if (!source)
         return;
-    const QByteArray bytes = file.readAll();
-    QDataStream in(bytes);
-    in.setVersion(kStreamVersion);
-    in.setByteOrder(QDataStream::LittleEndian);
+    CopyReader in(source->bytes);
     quint32 magic = 0, version = 0, count = 0;
-    in >> magic >> version >> count;
-    if (in.status() != QDataStream::Ok || magic != kMagic || version != kVersion)
+    if (!in.take(magic) || !in.take(version) || !in.take(count) || magic != kMagic || version != kVersion)
         return;
     QHash<QString, Month> months;
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+    for (quint32 i = 0; i < count; ++i) {
         QString name;
         Month month;
-        in >> name >> month.stamp.inode >> month.stamp.size >> month.stamp.modifiedNs >> month.stamp.changedNs;
-        readDays(in, month.days);
+        if (!in.take(name) || !in.take(month.stamp.inode) || !in.take(month.stamp.size)
+            || !in.take(month.stamp.modifiedNs) || !in.take(month.stamp.changedNs)
+            || !readDays(in, source, month.days))
+            return;
         months.insert(name, month);
     }
     // Cut short or overwritten: none of it counts.
-    if (in.status() == QDataStream::Ok && in.atEnd())
+    if (in.atEnd())
         m_months = std::move(months);
 }
 

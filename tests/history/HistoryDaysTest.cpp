@@ -1,5 +1,7 @@
 #include "history/HistoryDays.h"
 
+#include "store/PackedTextRows.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -32,6 +34,16 @@ QStringList ids(const HistoryDays::Entries& entries)
     for (const QStringList& e : entries)
         out.append(e.value(0));
     return out;
+}
+
+QVariantMap packedDays(QVariantMap days)
+{
+    for (QVariant& day : days) {
+        PackedTextRows::Source source(new PackedTextRows::Bytes);
+        source->bytes = PackedTextRows::blockOf(day.toList());
+        day = PackedTextRows::within(source, 0, source->bytes.size())->toVariant();
+    }
+    return days;
 }
 
 } // namespace
@@ -79,26 +91,33 @@ TEST(HistoryDaysTest, ReplyWithFewerGroupsThanAnnouncedIsReadAsFarAsItGoes)
     EXPECT_TRUE(days.mergePage(QVariantMap{{"data_nums", "garbage"}}, false).isEmpty());
 }
 
+// The cache's days as given, and packed as a new process reads them from the parsed copy.
 TEST(HistoryDaysTest, RefreshKeepsThePagesDaysAndTheMeasurementsOnlyOnThePhone)
 {
-    HistoryDays days = HistoryDays::fromCache(QVariantMap{
+    const QVariantMap cache{
         {"2015-03-02", QVariantList{QVariant(QStringList{"0", "2015-03-02 21:00:00"}),
                                     QVariant(QStringList{"7", "2015-03-02 08:00:00"})}},
         {"2015-02-20", QVariantList{QVariant(QStringList{"3", "2015-02-20 08:00:00"})}},
         {"2015-02-10", QVariantList{QVariant(QStringList{"0", "2015-02-10 08:00:00"})}},
-    });
-    days.mergePage(page(1, {group("2015-03-02", {record("7", "2015-03-02 08:00:00")})}), true);
-    EXPECT_EQ(days.days(), (QStringList{"2015-03-02", "2015-02-10"}));
-    EXPECT_EQ(ids(days.entries("2015-03-02")), (QStringList{"0", "7"}));
+    };
+    for (const bool packed : {false, true}) {
+        SCOPED_TRACE(packed ? "packed" : "as given");
+        HistoryDays days = HistoryDays::fromCache(packed ? packedDays(cache) : cache);
+        EXPECT_EQ(ids(days.entries("2015-03-02")), (QStringList{"0", "7"}));
+        days.mergePage(page(1, {group("2015-03-02", {record("7", "2015-03-02 08:00:00")})}), true);
+        EXPECT_EQ(days.days(), (QStringList{"2015-03-02", "2015-02-10"}));
+        EXPECT_EQ(ids(days.entries("2015-03-02")), (QStringList{"0", "7"}));
+        EXPECT_EQ(ids(days.entries("2015-02-10")), QStringList{"0"});
 
-    // An ordinary page that replaces a day keeps its local-only measurement too.
-    days.mergePage(page(1, {group("2015-03-02", {record("8", "2015-03-02 09:00:00")})}), false);
-    EXPECT_EQ(ids(days.entries("2015-03-02")), (QStringList{"0", "8"}));
+        // An ordinary page that replaces a day keeps its local-only measurement too.
+        days.mergePage(page(1, {group("2015-03-02", {record("8", "2015-03-02 09:00:00")})}), false);
+        EXPECT_EQ(ids(days.entries("2015-03-02")), (QStringList{"0", "8"}));
 
-    // A refresh without any day leaves only what the server cannot know.
-    days.mergePage(page(0, {}), true);
-    EXPECT_EQ(days.days(), (QStringList{"2015-03-02", "2015-02-10"}));
-    EXPECT_EQ(ids(days.entries("2015-03-02")), QStringList{"0"});
+        // A refresh without any day leaves only what the server cannot know.
+        days.mergePage(page(0, {}), true);
+        EXPECT_EQ(days.days(), (QStringList{"2015-03-02", "2015-02-10"}));
+        EXPECT_EQ(ids(days.entries("2015-03-02")), QStringList{"0"});
+    }
 }
 
 TEST(HistoryDaysTest, TimelineListsTenDaysThenTenMore)

@@ -2,6 +2,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/HistoryCacheFiles.h"
+#include "store/PackedTextRows.h"
 #include "store/QuenvarDB.h"
 #include "store/SignOutWipe.h"
 #include "support/QtPrinters.h"
@@ -35,6 +36,15 @@ QByteArray preferencesText()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The user's days with every day's rows as lists of texts, however the cache holds them.
+QVariantMap storedDays(const QString& key)
+{
+    QVariantMap days = HistoryCacheFiles::days(key);
+    for (QVariant& day : days)
+        day = PackedTextRows::unpacked(day);
+    return days;
+}
+
 // What a new process of the app sees: everything read again from the files.
 void restart() { AppHome::setPath(AppHome::path()); }
 
@@ -57,14 +67,14 @@ TEST_F(HistoryCacheFilesTest, CachesAnOlderVersionKeptInThePreferencesMoveIntoTh
 
     HistoryCacheFiles::moveOutOfPreferences();
 
-    EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement88"), cacheOf("2024-03-01", "61.0"));
-    EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement89"), cacheOf("2024-03-02", "72.5"));
+    EXPECT_EQ(storedDays("Default_HaveHistoryMeasurement88"), cacheOf("2024-03-01", "61.0"));
+    EXPECT_EQ(storedDays("Default_HaveHistoryMeasurement89"), cacheOf("2024-03-02", "72.5"));
     EXPECT_FALSE(preferencesText().contains("Default_HaveHistoryMeasurement")) << "the keys left the file";
     EXPECT_TRUE(defaults.boolForKey("historyDataHaveDownload88"));
     EXPECT_EQ(defaults.stringForKey("heatQuantityUnit"), "kcal");
 
     restart();
-    EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement88"), cacheOf("2024-03-01", "61.0"))
+    EXPECT_EQ(storedDays("Default_HaveHistoryMeasurement88"), cacheOf("2024-03-01", "61.0"))
         << "kept across starts";
 }
 
@@ -75,7 +85,7 @@ TEST_F(HistoryCacheFilesTest, TheFirstReadMovesTheCachesWithoutAnExplicitMove)
     restart();
 
     EXPECT_TRUE(HistoryCacheFiles::contains("Default_HaveHistoryMeasurement88"));
-    EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement88"), cacheOf("2024-03-01", "61.0"));
+    EXPECT_EQ(storedDays("Default_HaveHistoryMeasurement88"), cacheOf("2024-03-01", "61.0"));
     EXPECT_FALSE(preferencesText().contains("Default_HaveHistoryMeasurement"));
 }
 
@@ -90,7 +100,7 @@ TEST_F(HistoryCacheFilesTest, AMovedCacheIsNotBroughtBackByALaterMove)
 
     restart();
     HistoryCacheFiles::moveOutOfPreferences();
-    EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement88"), cacheOf("2024-03-05", "60.2"));
+    EXPECT_EQ(storedDays("Default_HaveHistoryMeasurement88"), cacheOf("2024-03-05", "60.2"));
 }
 
 TEST_F(HistoryCacheFilesTest, EachUserKeepsHisOwnCache)
@@ -98,13 +108,13 @@ TEST_F(HistoryCacheFilesTest, EachUserKeepsHisOwnCache)
     HistoryCacheFiles::setDays(cacheOf("2024-03-01", "61.0"), HistoryCacheFiles::keyForUser(88));
     HistoryCacheFiles::setDays(cacheOf("2024-03-02", "72.5"), HistoryCacheFiles::keyForUser("89"));
     HistoryCacheFiles::setDays(cacheOf("2024-03-03", "61.4"), HistoryCacheFiles::keyForUser(88));
-    EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement89"), cacheOf("2024-03-02", "72.5"));
+    EXPECT_EQ(storedDays("Default_HaveHistoryMeasurement89"), cacheOf("2024-03-02", "72.5"));
 
     // Removing one user's cache leaves the other's.
     HistoryCacheFiles::setDays(QVariant(), HistoryCacheFiles::keyForUser(89));
     restart();
     EXPECT_FALSE(HistoryCacheFiles::contains("Default_HaveHistoryMeasurement89"));
-    EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement88"), cacheOf("2024-03-03", "61.4"));
+    EXPECT_EQ(storedDays("Default_HaveHistoryMeasurement88"), cacheOf("2024-03-03", "61.4"));
     EXPECT_FALSE(preferencesText().contains("Default_HaveHistoryMeasurement")) << "nothing went to the preferences";
 }
 
@@ -115,7 +125,7 @@ TEST_F(HistoryCacheFilesTest, AKeyThatCannotNameAFileOfTheFolderIsRefused)
                                QStringLiteral("Default_HaveHistoryMeasurement5/x"), QStringLiteral("stolen")}) {
         SCOPED_TRACE(key.toStdString());
         EXPECT_FALSE(HistoryCacheFiles::setDays(cacheOf("2024-03-01", "61.0"), key));
-        EXPECT_TRUE(HistoryCacheFiles::days(key).isEmpty());
+        EXPECT_TRUE(storedDays(key).isEmpty());
     }
     EXPECT_FALSE(QFile::exists(outside));
     EXPECT_FALSE(QFile::exists(AppHome::filePath("stolen")));
@@ -126,19 +136,19 @@ TEST_F(HistoryCacheFilesTest, SignOutWipesEveryUsersCacheAndANewAccountStartsEmp
     HistoryCacheFiles::setDays(cacheOf("2024-03-01", "61.0"), "Default_HaveHistoryMeasurement88");
     HistoryCacheFiles::setDays(cacheOf("2024-03-02", "72.5"), "Default_HaveHistoryMeasurement89");
     // Read once, so a copy kept in memory would be what a stale read returns.
-    ASSERT_FALSE(HistoryCacheFiles::days("Default_HaveHistoryMeasurement88").isEmpty());
+    ASSERT_FALSE(storedDays("Default_HaveHistoryMeasurement88").isEmpty());
 
     QuenvarUserDefault::ClearAll();
 
     for (const char* key : {"Default_HaveHistoryMeasurement88", "Default_HaveHistoryMeasurement89"}) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(HistoryCacheFiles::contains(key));
-        EXPECT_TRUE(HistoryCacheFiles::days(key).isEmpty());
+        EXPECT_TRUE(storedDays(key).isEmpty());
     }
     EXPECT_FALSE(QDir(HistoryCacheFiles::folderPath()).exists());
 
     EXPECT_TRUE(HistoryCacheFiles::setDays(cacheOf("2024-04-01", "58.0"), "Default_HaveHistoryMeasurement90"));
-    EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement90"), cacheOf("2024-04-01", "58.0"));
+    EXPECT_EQ(storedDays("Default_HaveHistoryMeasurement90"), cacheOf("2024-04-01", "58.0"));
 }
 
 // A weighing right after the wipe, of a user whose days this process knew: his cache starts
@@ -147,14 +157,14 @@ TEST_F(HistoryCacheFilesTest, AChangeAfterTheWipeDoesNotBringBackTheWipedDays)
 {
     const QString key = QStringLiteral("Default_HaveHistoryMeasurement88");
     ASSERT_TRUE(HistoryCacheFiles::changeDays(cacheOf("2024-03-01", "61.0"), key));
-    ASSERT_FALSE(HistoryCacheFiles::days(key).isEmpty());
+    ASSERT_FALSE(storedDays(key).isEmpty());
 
     QuenvarUserDefault::ClearAll();
     ASSERT_TRUE(HistoryCacheFiles::changeDays(cacheOf("2024-03-02", "60.5"), key));
 
-    EXPECT_EQ(HistoryCacheFiles::days(key), cacheOf("2024-03-02", "60.5"));
+    EXPECT_EQ(storedDays(key), cacheOf("2024-03-02", "60.5"));
     restart();
-    EXPECT_EQ(HistoryCacheFiles::days(key), cacheOf("2024-03-02", "60.5")) << "the month's file";
+    EXPECT_EQ(storedDays(key), cacheOf("2024-03-02", "60.5")) << "the month's file";
 }
 
 TEST_F(HistoryCacheFilesTest, AChangeRewritesOnlyItsMonthAndTheFilesArePrivate)
@@ -177,7 +187,7 @@ TEST_F(HistoryCacheFilesTest, AChangeRewritesOnlyItsMonthAndTheFilesArePrivate)
     HistoryCacheFiles::setDays(days, "Default_HaveHistoryMeasurement88");
     EXPECT_EQ(folder.entryList(QDir::Files), QStringList{"2024-04"}) << "a month without days has no file";
     restart();
-    EXPECT_EQ(HistoryCacheFiles::days("Default_HaveHistoryMeasurement88"), days);
+    EXPECT_EQ(storedDays("Default_HaveHistoryMeasurement88"), days);
 
     for (const QString& file : folder.entryList(QDir::Files)) {
         const QFile::Permissions permissions = QFile::permissions(folder.filePath(file));
@@ -204,7 +214,7 @@ TEST_F(HistoryCacheFilesTest, DaysAreFiledByTheirMonthOrWithTheOtherDays)
         SCOPED_TRACE(c.day);
         ASSERT_TRUE(HistoryCacheFiles::setDays(cacheOf(QString::fromUtf8(c.day), "61.0"), key));
         EXPECT_EQ(folder.entryList(QDir::Files), QStringList{QString::fromLatin1(c.file)});
-        EXPECT_EQ(HistoryCacheFiles::days(key), cacheOf(QString::fromUtf8(c.day), "61.0"));
+        EXPECT_EQ(storedDays(key), cacheOf(QString::fromUtf8(c.day), "61.0"));
     }
 }
 
@@ -216,7 +226,8 @@ ino_t inodeOf(const QString& path)
 }
 
 // Changing a few days stores what setting the whole cache with them changed stores, and writes
-// only the months that changed.
+// only the months that changed: whether the days were set in this process or a new process read
+// them from the parsed months' copy (where they stay packed until used).
 TEST_F(HistoryCacheFilesTest, ChangingSomeDaysStoresWhatSettingTheWholeCacheStores)
 {
     QVariantMap base = cacheOf("2024-03-01", "61.0");
@@ -240,17 +251,29 @@ TEST_F(HistoryCacheFilesTest, ChangingSomeDaysStoresWhatSettingTheWholeCacheStor
         {"days of two months", {{"2024-03-05", QVariant()}, {"2024-04-03", base.value("2024-04-02")}}, {"2024-03", "2024-04"}},
     };
     int user = 500;
+    for (const bool fromCopy : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + (fromCopy ? ", read from the copy" : ""));
         const QString whole = QStringLiteral("Default_HaveHistoryMeasurement%1").arg(++user);
         const QString changed = QStringLiteral("Default_HaveHistoryMeasurement%1").arg(++user);
         ASSERT_TRUE(HistoryCacheFiles::setDays(base, whole));
         ASSERT_TRUE(HistoryCacheFiles::setDays(base, changed));
+        if (fromCopy) {
+            // One process parses the months and leaves the copy, the next reads it.
+            restart();
+            ASSERT_EQ(storedDays(whole), base);
+            ASSERT_EQ(storedDays(changed), base);
+            restart();
+            ASSERT_TRUE(PackedTextRows::in(HistoryCacheFiles::days(whole).value("2024-03-01")));
+            ASSERT_TRUE(PackedTextRows::in(HistoryCacheFiles::days(changed).value("2024-03-01")));
+        }
         const QDir wholeFolder(HistoryCacheFiles::folderPath() + u'/' + whole);
         const QDir changedFolder(HistoryCacheFiles::folderPath() + u'/' + changed);
-        QMap<QString, ino_t> inodes;
+        QMap<QString, ino_t> inodes, wholeInodes;
         for (const QString& file : changedFolder.entryList(QDir::Files))
             inodes.insert(file, inodeOf(changedFolder.filePath(file)));
+        for (const QString& file : wholeFolder.entryList(QDir::Files))
+            wholeInodes.insert(file, inodeOf(wholeFolder.filePath(file)));
 
         QVariantMap days = base;
         for (auto change = c.changes.cbegin(); change != c.changes.cend(); ++change) {
@@ -262,7 +285,7 @@ TEST_F(HistoryCacheFilesTest, ChangingSomeDaysStoresWhatSettingTheWholeCacheStor
         ASSERT_TRUE(HistoryCacheFiles::setDays(days, whole));
         ASSERT_TRUE(HistoryCacheFiles::changeDays(c.changes, changed));
 
-        EXPECT_EQ(HistoryCacheFiles::days(changed), HistoryCacheFiles::days(whole));
+        EXPECT_EQ(storedDays(changed), storedDays(whole));
         const QStringList files = wholeFolder.entryList(QDir::Files);
         ASSERT_EQ(changedFolder.entryList(QDir::Files), files);
         for (const QString& file : files) {
@@ -273,9 +296,12 @@ TEST_F(HistoryCacheFilesTest, ChangingSomeDaysStoresWhatSettingTheWholeCacheStor
             if (inodes.contains(file))
                 EXPECT_EQ(inodeOf(changedFolder.filePath(file)) != inodes.value(file), c.monthsWritten.contains(file))
                     << file.toStdString();
+            if (wholeInodes.contains(file))
+                EXPECT_EQ(inodeOf(wholeFolder.filePath(file)) != wholeInodes.value(file), c.monthsWritten.contains(file))
+                    << file.toStdString() << " (the whole cache set)";
         }
         restart();
-        EXPECT_EQ(HistoryCacheFiles::days(changed), HistoryCacheFiles::days(whole));
+        EXPECT_EQ(storedDays(changed), storedDays(whole));
     }
 }
 
@@ -319,16 +345,33 @@ TEST_F(HistoryCacheFilesTest, LeftoversOfAKilledWriteAndDamagedMonthsAreNotReadA
     writeMonthFile(folder + QStringLiteral("/2026-11"), QByteArray("\x01\x02 not a month"));
     restart();
 
-    EXPECT_EQ(HistoryCacheFiles::days(key), cacheOf("2026-12-01", "61.0"))
+    EXPECT_EQ(storedDays(key), cacheOf("2026-12-01", "61.0"))
         << "the leftover does not override its month, and the damaged month reads as missing";
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/2026-11.unreadable")));
     restart();
-    EXPECT_EQ(HistoryCacheFiles::days(key), cacheOf("2026-12-01", "61.0")) << "nor the damaged month set aside";
+    EXPECT_EQ(storedDays(key), cacheOf("2026-12-01", "61.0")) << "nor the damaged month set aside";
 
     // A weighing in November writes the month again beside what was set aside.
     ASSERT_TRUE(HistoryCacheFiles::changeDays(cacheOf("2026-11-05", "60.8"), key));
     restart();
-    EXPECT_EQ(HistoryCacheFiles::days(key), withDays(cacheOf("2026-12-01", "61.0"), cacheOf("2026-11-05", "60.8")));
+    EXPECT_EQ(storedDays(key), withDays(cacheOf("2026-12-01", "61.0"), cacheOf("2026-11-05", "60.8")));
+}
+
+// A day found in two month files (one copied over another by hand, say) is read as the later
+// month holds it, whether the months come from their files or from the compact copy.
+TEST_F(HistoryCacheFilesTest, ADayFiledInTwoMonthsIsReadAsTheLaterMonthHoldsIt)
+{
+    const QString key = HistoryCacheFiles::keyForUser(8);
+    ASSERT_TRUE(HistoryCacheFiles::setDays(withDays(cacheOf("2026-12-01", "61.0"), cacheOf("2026-11-03", "60.2")), key));
+    const QString folder = HistoryCacheFiles::folderPath() + u'/' + key;
+    QByteArray misfiled = monthFileBytes(folder + QStringLiteral("/2026-12"));
+    ASSERT_FALSE(misfiled.isEmpty());
+    misfiled.replace("61.0", "99.9");
+    writeMonthFile(folder + QStringLiteral("/2026-11"), misfiled);
+    for (const char* read : {"parsing the months", "from the compact copy"}) {
+        restart();
+        EXPECT_EQ(storedDays(key), cacheOf("2026-12-01", "61.0")) << read;
+    }
 }
 
 // A new process takes the months it finds unchanged from the compact copy the last one left, and
@@ -349,7 +392,19 @@ TEST_F(HistoryCacheFilesTest, ANewProcessReadsWhatTheMonthFilesHoldWhateverHappe
         {"nothing changed", [] {}, stored},
         {"the copy is missing", [&] { QFile::remove(copy); }, stored},
         {"the copy is cut short", [&] { writeMonthFile(copy, monthFileBytes(copy).left(monthFileBytes(copy).size() / 2)); }, stored},
+        // Its last row's texts then run past the end of the file.
+        {"the copy lacks its last bytes", [&] { writeMonthFile(copy, monthFileBytes(copy).chopped(3)); }, stored},
         {"the copy is garbage", [&] { writeMonthFile(copy, QByteArray(400, '\xa7')); }, stored},
+        // Its rows then no longer end where their day's block does.
+        {"a text's length in the copy is wrong",
+         [&] {
+             const QString weight = QStringLiteral("61.0");
+             const QByteArray units(reinterpret_cast<const char*>(weight.utf16()), weight.size() * 2);
+             QByteArray bytes = monthFileBytes(copy);
+             ASSERT_TRUE(bytes.contains(QByteArray::fromHex("04000000") + units));
+             writeMonthFile(copy, bytes.replace(QByteArray::fromHex("04000000") + units, QByteArray::fromHex("05000000") + units));
+         },
+         stored},
         {"the copy is empty", [&] { writeMonthFile(copy, QByteArray()); }, stored},
         {"a month was rewritten behind the copy's back",
          [&] {
@@ -364,14 +419,14 @@ TEST_F(HistoryCacheFilesTest, ANewProcessReadsWhatTheMonthFilesHoldWhateverHappe
         ASSERT_TRUE(HistoryCacheFiles::setDays(QVariant(), key));
         ASSERT_TRUE(HistoryCacheFiles::setDays(stored, key));
         restart();
-        ASSERT_EQ(HistoryCacheFiles::days(key), stored) << c.what;  // leaves the copy
+        ASSERT_EQ(storedDays(key), stored) << c.what;  // leaves the copy
         ASSERT_TRUE(QFileInfo::exists(copy)) << c.what;
         c.damage();
         restart();
-        EXPECT_EQ(HistoryCacheFiles::days(key), c.expected) << c.what;
+        EXPECT_EQ(storedDays(key), c.expected) << c.what;
         // The copy was made good again: the next process reads the same from it.
         restart();
-        EXPECT_EQ(HistoryCacheFiles::days(key), c.expected) << c.what << ", read again";
+        EXPECT_EQ(storedDays(key), c.expected) << c.what << ", read again";
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".parsed.")), QStringList())
             << c.what << ": no temporary file stays";
     }
@@ -402,8 +457,8 @@ TEST_F(HistoryCacheFilesTest, RowsRepeatingTheirNeighboursComeBackFromTheParsedC
     };
     ASSERT_TRUE(HistoryCacheFiles::setDays(stored, key));
     restart();
-    ASSERT_EQ(HistoryCacheFiles::days(key), stored);  // parses the months and leaves the copy
+    ASSERT_EQ(storedDays(key), stored);  // parses the months and leaves the copy
     ASSERT_TRUE(QFileInfo::exists(HistoryCacheFiles::folderPath() + u'/' + key + QStringLiteral("/.parsed")));
     restart();
-    EXPECT_EQ(HistoryCacheFiles::days(key), stored);
+    EXPECT_EQ(storedDays(key), stored);
 }

@@ -165,6 +165,26 @@ TEST(ImageLibraryTest, SingleSizeFullscreenPicturesMatchTheDoubleSizeOnesScaledD
     ScreenProfile::setHeight(568);
 }
 
+// The history's background, decoded as the screen opens, is also bundled at single size: on a
+// screen of one pixel per point it is the one read, covering the same points with the pixels the
+// double-size picture is scaled down to.
+TEST(ImageLibraryTest, SingleSizePicturesMatchTheDoubleSizeOnesScaledDown)
+{
+    for (const char* stem : {"history_BackView"}) {
+        const QString name = QString::fromLatin1(stem);
+        const QImage shown = ImageLibrary::imageNamed(name + ".png");
+        const QImage doubleSizeFile(QStringLiteral(":/images/") + name + "@2x.png");
+        ASSERT_FALSE(ImageLibrary::isPlaceholder(shown)) << stem;
+        ASSERT_FALSE(doubleSizeFile.isNull()) << stem;
+        EXPECT_EQ(shown.devicePixelRatio(), 1.0) << stem;
+        EXPECT_EQ(QSizeF(shown.size()), QSizeF(doubleSizeFile.size()) / 2.0) << stem;
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+                  doubleSizeFile.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(QImage::Format_ARGB32))
+            << stem;
+    }
+}
+
 // A picture whose alpha channel is all opaque is kept premultiplied, which the painter copies as
 // it is; one with see-through pixels stays as decoded. Either way its pixels are the file's.
 TEST(ImageLibraryTest, OpaquePicturesAreKeptPremultipliedWithTheFilesPixels)
