@@ -11,7 +11,11 @@
 class BlockWalk
 {
 public:
-    explicit BlockWalk(QByteArrayView block) : m_at(block.data()), m_end(m_at + block.size()) {}
+    explicit BlockWalk(QByteArrayView block) : m_start(block.data()), m_at(m_start), m_end(m_at + block.size()) {}
+
+    // Where the walk stands, counted from the block's start, and what is left after it.
+    quint32 at() const { return quint32(m_at - m_start); }
+    quint32 left() const { return quint32(m_end - m_at); }
 
     bool take(quint32& value)
     {
@@ -43,6 +47,13 @@ public:
         text = textOf(units, size);
         return true;
     }
+    bool skip(quint64 bytes)
+    {
+        if (bytes > quint64(m_end - m_at))
+            return false;
+        m_at += bytes;
+        return true;
+    }
     bool atEnd() const { return m_at == m_end; }
 
     static QString textOf(const char* units, qsizetype size)
@@ -53,6 +64,7 @@ public:
     }
 
 private:
+    const char* m_start;
     const char* m_at;
     const char* m_end;
 };

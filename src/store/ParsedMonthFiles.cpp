@@ -1,17 +1,13 @@
 #include "store/ParsedMonthFiles.h"
 
-#include "store/BlockWalk.h"
 #include "store/PackedTextRows.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QtEndian>
 
-#include <algorithm>
-#include <cstring>
-#include <optional>
 #include <map>
-#include <vector>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,158 +16,13 @@ namespace {
 
 constexpr quint32 kMagic = 0x51504d46;  // "QPMF"
 // Raised whenever the layout changes; the blocks also hold this machine's byte order.
-constexpr quint32 kVersion = 2;
+constexpr quint32 kVersion = 3;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 
 // A day is most often a list of rows of texts: those are written as such, without a type for
-// every value, and read back as blocks of packed rows that stand for them. Lists of lists of
-// records whose values are all texts (the mood diary's day sections) are written alike, with
-// their texts in one table. Any other day as a value.
-enum DayForm : quint8 { TextRows = 1, Value = 2, TextRecordLists = 3 };
-
-bool isTextRecord(const QVariant& record)
-{
-    if (record.typeId() != QMetaType::QVariantMap)
-        return false;
-    const QVariantMap fields = record.toMap();
-    return std::all_of(fields.begin(), fields.end(), [](const QVariant& value) { return value.typeId() == QMetaType::QString; });
-}
-
-bool isTextRecordLists(const QVariant& day)
-{
-    if (day.typeId() != QMetaType::QVariantList)
-        return false;
-    const QVariantList lists = day.toList();
-    return std::all_of(lists.begin(), lists.end(), [](const QVariant& list) {
-        if (list.typeId() != QMetaType::QVariantList)
-            return false;
-        const QVariantList records = list.toList();
-        return std::all_of(records.begin(), records.end(), isTextRecord);
-    });
-}
-
-// The blocks hold counts, and texts each as a length and its UTF-16 units, all in this machine's
-// byte order: read back with one copy per text.
-template <typename T>
-void appendPlain(QByteArray& block, T value)
-{
-    block.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-void appendText(QByteArray& block, const QString& text)
-{
-    appendPlain(block, quint32(text.size()));
-    block.append(reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
-}
-
-// A count, then that many texts.
-bool takeTexts(BlockWalk& in, QStringList& texts)
-{
-    quint32 count = 0;
-    if (!in.takeCount(count, sizeof(quint32)))
-        return false;
-    texts.reserve(count);
-    for (quint32 t = 0; t < count; ++t) {
-        QString text;
-        if (!in.takeText(text))
-            return false;
-        texts.append(std::move(text));
-    }
-    return true;
-}
-
-// The table of the block's distinct texts, then per list its records, per record its fields as
-// the numbers of their key and value in the table: keys and the many repeated values are then
-// read once and shared.
-QByteArray textRecordListsBlock(const QVariantList& lists)
-{
-    QHash<QString, quint32> numbers;
-    QByteArray table, body;
-    quint32 textCount = 0;
-    const auto numberOf = [&](const QString& text) {
-        auto number = numbers.constFind(text);
-        if (number == numbers.cend()) {
-            number = numbers.insert(text, textCount++);
-            appendText(table, text);
-        }
-        return *number;
-    };
-    appendPlain(body, quint32(lists.size()));
-    for (const QVariant& list : lists) {
-        const QVariantList records = list.toList();
-        appendPlain(body, quint32(records.size()));
-        for (const QVariant& record : records) {
-            const QVariantMap fields = record.toMap();
-            appendPlain(body, quint32(fields.size()));
-            for (auto field = fields.cbegin(); field != fields.cend(); ++field) {
-                appendPlain(body, numberOf(field.key()));
-                appendPlain(body, numberOf(field.value().toString()));
-            }
-        }
-    }
-    QByteArray block;
-    appendPlain(block, textCount);
-    return block + table + body;
-}
-
-std::optional<QVariantList> textRecordListsOf(const QByteArray& block)
-{
-    BlockWalk in(block);
-    QStringList texts;
-    if (!takeTexts(in, texts))
-        return std::nullopt;
-    const quint32 textCount = quint32(texts.size());
-    quint32 listCount = 0;
-    if (!in.takeCount(listCount, sizeof(quint32)))
-        return std::nullopt;
-    // Records mostly share one set of keys: a record of the last set is a copy of the one before
-    // (copying a map compares no keys) with its values put in.
-    std::vector<quint32> lastKeys, keys, values;
-    std::map<QString, QVariant> lastFields;
-    QVariantList lists;
-    lists.reserve(listCount);
-    for (quint32 l = 0; l < listCount; ++l) {
-        quint32 recordCount = 0;
-        if (!in.takeCount(recordCount, sizeof(quint32)))
-            return std::nullopt;
-        QVariantList records;
-        records.reserve(recordCount);
-        for (quint32 r = 0; r < recordCount; ++r) {
-            quint32 fieldCount = 0;
-            if (!in.takeCount(fieldCount, 2 * sizeof(quint32)))
-                return std::nullopt;
-            keys.resize(fieldCount);
-            values.resize(fieldCount);
-            for (quint32 f = 0; f < fieldCount; ++f) {
-                if (!in.take(keys[f]) || !in.take(values[f]) || keys[f] >= textCount || values[f] >= textCount)
-                    return std::nullopt;
-            }
-            std::map<QString, QVariant> fields;
-            if (keys == lastKeys) {
-                fields = lastFields;
-                quint32 f = 0;
-                for (auto& field : fields)
-                    field.second = QVariant(texts.at(values[f++]));
-            } else {
-                // The keys come in order, as the record wrote them: a hint at the end finds each place.
-                for (quint32 f = 0; f < fieldCount; ++f)
-                    fields.emplace_hint(fields.cend(), texts.at(keys[f]), QVariant(texts.at(values[f])));
-                // Copied only when its fields are in the order of the block's (a damaged block
-                // may repeat a key or disorder them).
-                if (std::equal(fields.cbegin(), fields.cend(), keys.cbegin(), keys.cend(),
-                               [&](const auto& field, quint32 key) { return field.first == texts.at(key); })) {
-                    lastKeys = keys;
-                    lastFields = fields;
-                }
-            }
-            records.append(QVariant(QVariantMap(std::move(fields))));
-        }
-        lists.append(QVariant(std::move(records)));
-    }
-    if (!in.atEnd())
-        return std::nullopt;
-    return lists;
-}
+// every value, and read back as blocks of packed rows that stand for them. Any other day as a
+// value.
+enum DayForm : quint8 { TextRows = 1, Value = 2 };
 
 void writeDays(QDataStream& out, const QVariantMap& days)
 {
@@ -184,8 +35,6 @@ void writeDays(QDataStream& out, const QVariantMap& days)
             out.writeRawData(bytes.data(), int(bytes.size()));
         } else if (PackedTextRows::holdsTextRows(day.value())) {
             out << quint8(TextRows) << PackedTextRows::blockOf(day.value().toList());
-        } else if (isTextRecordLists(day.value())) {
-            out << quint8(TextRecordLists) << textRecordListsBlock(day.value().toList());
         } else {
             out << quint8(Value) << day.value();
         }
@@ -284,14 +133,6 @@ bool readDays(CopyReader& in, const PackedTextRows::Source& source, QVariantMap&
             if (!rows)
                 return in.fail();
             value = rows->rowCount() > 0 ? rows->toVariant() : QVariant(QVariantList());
-        } else if (form == TextRecordLists) {
-            const std::optional<QVariantList> lists =
-                in.takeBlock(at, length)
-                    ? textRecordListsOf(QByteArray::fromRawData(source->bytes.constData() + at, length))
-                    : std::nullopt;
-            if (!lists)
-                return in.fail();
-            value = QVariant(*lists);
         } else if (form != Value || !in.take(value)) {
             return in.fail();
         }

@@ -1,5 +1,7 @@
 #include "diary/rules/MoodDiaryList.h"
 
+#include "store/BlockWalk.h"
+
 #include <QDataStream>
 #include <QHash>
 
@@ -67,35 +69,6 @@ private:
     QHash<QString, quint32> m_numbers;
     QByteArray m_table, m_body;
     QVariantList m_whole;
-};
-
-// Walks a block; any count or length beyond its end fails.
-class BlockWalk
-{
-public:
-    explicit BlockWalk(const QByteArray& block) : m_block(block) {}
-
-    quint32 at() const { return m_at; }
-    quint32 left() const { return quint32(m_block.size()) - m_at; }
-    bool take(quint32& value)
-    {
-        if (left() < sizeof value)
-            return false;
-        std::memcpy(&value, m_block.constData() + m_at, sizeof value);
-        m_at += sizeof value;
-        return true;
-    }
-    bool skip(quint64 bytes)
-    {
-        if (bytes > left())
-            return false;
-        m_at += quint32(bytes);
-        return true;
-    }
-
-private:
-    const QByteArray& m_block;
-    quint32 m_at = 0;
 };
 
 } // namespace
