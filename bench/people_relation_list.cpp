@@ -111,8 +111,9 @@ struct RelationPage {
         QCoreApplication::processEvents();
     }
 
-    // The download's reply handled as the page handles it, and the page drawn.
-    void download()
+    // The download's reply handled as the page handles it, and the page drawn. Kept a call of its
+    // own so a profile shows its cost apart.
+    [[gnu::noinline]] void download()
     {
         const auto lists = RelationListReply::read(data);
         RelationListReply::store(*lists);
@@ -149,7 +150,7 @@ public:
             sqlite3_exec(m_db, ("DELETE FROM " + table.table.toStdString()).c_str(), nullptr, nullptr, nullptr);
     }
 
-    void insert()
+    [[gnu::noinline]] void insert()
     {
         sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
         for (const StoredRows& table : m_tables) {
