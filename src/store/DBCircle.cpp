@@ -38,33 +38,48 @@ bool DBCircle::checkClubRepeatabilityWithclubId(const QVariant& clubId) const
 
 void DBCircle::saveCircleInfo(const QVariantMap& dic)
 {
-    const Circle circle = circleFromDictionary(dic);
-    save(circle.clubId(), paramsWithOutNullValue(circle));
+    save(paramsWithOutNullValue(circleFromDictionary(dic)));
 }
 
 void DBCircle::updateCircleInfo(const QVariantMap& dic)
 {
-    const Circle circle = circleFromDictionary(dic);
-    update(circle.clubId(), paramsWithOutNullValue(circle));
+    update(paramsWithOutNullValue(circleFromDictionary(dic)));
+}
+
+void DBCircle::saveCircleList(const QList<Circle>& circles)
+{
+    QList<QVariantList> rows;
+    rows.reserve(circles.size());
+    for (const Circle& circle : circles)
+        rows.append(paramsWithOutNullValue(circle));
+    saveList(rows);
 }
 
 QList<Circle> DBCircle::getAllCircles() const
 {
     QList<Circle> circles;
-    for (const QVariantMap& row : rows()) {
+    const int clubId = columnIndex(QStringLiteral("club_id"));
+    const int clubName = columnIndex(QStringLiteral("club_name"));
+    const int avatar = columnIndex(QStringLiteral("avatar"));
+    const int categoryIco = columnIndex(QStringLiteral("category_ico"));
+    const int clubCode = columnIndex(QStringLiteral("club_code"));
+    const int usernameIm = columnIndex(QStringLiteral("username_im"));
+    const int memberCount = columnIndex(QStringLiteral("club_member_count"));
+    const int roleType = columnIndex(QStringLiteral("role_type"));
+    const int clubType = columnIndex(QStringLiteral("club_type"));
+    readRows([&](const Row& row) {
         Circle circle;
-        circle.setClubId(QuenvarDB::valueToText(row.value(QStringLiteral("club_id"))));
-        circle.setClubName(QuenvarDB::valueToText(row.value(QStringLiteral("club_name"))));
-        circle.setAvatar(QuenvarDB::valueToText(row.value(QStringLiteral("avatar"))));
-        circle.setCategoryIco(QuenvarDB::valueToText(row.value(QStringLiteral("category_ico"))));
-        circle.setClubCode(QuenvarDB::valueToText(row.value(QStringLiteral("club_code"))));
-        circle.setUsernameIm(QuenvarDB::valueToText(row.value(QStringLiteral("username_im"))));
-        circle.setMemberCount(
-            int(NumberText::floatValue(QuenvarDB::valueToString0(row.value(QStringLiteral("club_member_count"))))));
-        circle.setRoleType(NumberText::intValue(QuenvarDB::valueToString2(row.value(QStringLiteral("role_type")))));
-        circle.setClubType(NumberText::intValue(row.value(QStringLiteral("club_type"))));
+        circle.setClubId(QuenvarDB::valueToText(row[clubId]));
+        circle.setClubName(QuenvarDB::valueToText(row[clubName]));
+        circle.setAvatar(QuenvarDB::valueToText(row[avatar]));
+        circle.setCategoryIco(QuenvarDB::valueToText(row[categoryIco]));
+        circle.setClubCode(QuenvarDB::valueToText(row[clubCode]));
+        circle.setUsernameIm(QuenvarDB::valueToText(row[usernameIm]));
+        circle.setMemberCount(int(NumberText::floatValue(QuenvarDB::valueToString0(row[memberCount]))));
+        circle.setRoleType(NumberText::intValue(QuenvarDB::valueToString2(row[roleType])));
+        circle.setClubType(NumberText::intValue(row[clubType]));
         circles.append(circle);
-    }
+    });
     return circles;
 }
 

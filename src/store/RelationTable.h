@@ -8,23 +8,33 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
-#include <QVariantMap>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 // A table of the account's relations kept by a server id in its key column, which the save keeps
-// unique. Rows are read back as column name to text; a NULL is nothing (an invalid QVariant).
+// unique. Rows are read back as texts in the order of the columns; a NULL is nothing (an invalid
+// QVariant).
 class RelationTable
 {
 protected:
+    // `keyColumn` is one of `columns`.
     RelationTable(const QString& table, const QString& keyColumn, const QStringList& columns);
 
+    using Row = std::vector<QVariant>;
+
     bool exists(const QVariant& key) const;
-    // Updates the row with that key, or inserts one; values follow columns().
-    void save(const QString& key, const QVariantList& values);
+    // Updates the rows holding the key among `values` (which follow columns()), or inserts one.
+    void save(const QVariantList& values);
     // False when the statement could not run; changes() then tells nothing of this row.
-    bool update(const QString& key, const QVariantList& values);
-    QList<QVariantMap> rows() const;
+    bool update(const QVariantList& values);
+    // What a download of the whole list leaves, in one transaction: every row of `rows` saved, and
+    // every stored row whose key, in its "%d" form, is not among theirs removed.
+    void saveList(const QList<QVariantList>& rows);
+    // Calls `read` with every stored row, in the order they were added.
+    void readRows(const std::function<void(const Row&)>& read) const;
+    int columnIndex(const QString& column) const { return int(m_columns.indexOf(column)); }
     void remove(const QString& key);
     // Removes every row whose key, in its "%d" form, is not among `kept`.
     void prune(const QSet<QString>& kept);
@@ -33,11 +43,18 @@ protected:
     static QString idKey(const QVariant& id);  // "%d" of the id's integer value
 
 private:
+    // prune(), returning the keys of the rows left as they are stored (none for a NULL key).
+    QSet<QString> keepOnly(const QSet<QString>& kept);
+
     QString m_table;
     QString m_keyColumn;
     QStringList m_columns;
+    int m_keyIndex;
     std::shared_ptr<SqliteDatabase> m_db;
-    // Built once: a download saves a thousand rows.
+    // Built once: a download saves a thousand rows. The update leaves the key as it is: a row
+    // found by it holds it already, and an update of the column it finds rows by costs SQLite a
+    // list of the rows first.
     QString m_updateSql;
     QString m_insertSql;
+    QString m_selectSql;
 };

@@ -1,5 +1,6 @@
 #include "store/ServerRecordConverters.h"
 
+#include "community/rules/ServerValueReader.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 
@@ -76,6 +77,34 @@ void fillPersonRecord(QVariantMap& out, const QVariant& userName, const Kind& ki
     setGiven(out, QStringLiteral("nick_name"), kind.displayName);
     out.insert(QStringLiteral("usertype"), kind.usertype);
     out.insert(QStringLiteral("rank"), kZero);
+}
+
+// The name a list shows for a person: the remark the owner gave him, else his nick name, else
+// his account name; only an empty text gives way to the next.
+QVariant listedName(const QVariantMap& entry)
+{
+    QVariant name = entry.value(QStringLiteral("remark"));
+    if (isEmptyText(name))
+        name = entry.value(QStringLiteral("nick_name"));
+    if (isEmptyText(name))
+        name = entry.value(QStringLiteral("account_name"));
+    return name;
+}
+
+// A person without a signature of his own shows the list's stock one.
+QVariant listedSign(const QVariantMap& entry)
+{
+    const QVariant sign = withDefault(entry.value(QStringLiteral("sign")), kEmpty);
+    return isEmptyText(sign) ? QVariant(kNoSign) : sign;
+}
+
+// The count travels as "member_count" in lists and as "club_member_count" in stored records.
+QVariant listedMemberCount(const QVariantMap& entry)
+{
+    const QVariant count = entry.value(QStringLiteral("member_count"));
+    if (missingOrNull(count) && entry.contains(QStringLiteral("club_member_count")))
+        return entry.value(QStringLiteral("club_member_count"));
+    return count;
 }
 
 } // namespace
@@ -173,11 +202,7 @@ QVariantMap SetUserListToDic(const QVariantMap& entry, const QString& type)
         QVariantMap club;
         given(club, {"club_id", "avatar", "category_ico", "role_type", "club_code", "club_name", "club_type",
                      "username_im"});
-        // The count travels as "member_count" in lists and as "club_member_count" in stored records.
-        QVariant count = entry.value(QStringLiteral("member_count"));
-        if (missingOrNull(count) && entry.contains(QStringLiteral("club_member_count")))
-            count = entry.value(QStringLiteral("club_member_count"));
-        setGiven(club, QStringLiteral("club_member_count"), count);
+        setGiven(club, QStringLiteral("club_member_count"), listedMemberCount(entry));
         return club;
     }
 
@@ -186,11 +211,7 @@ QVariantMap SetUserListToDic(const QVariantMap& entry, const QString& type)
     Kind kind;
     if (!type.isNull()) {
         kind.usertype = type;
-        kind.displayName = entry.value(QStringLiteral("remark"));
-        if (isEmptyText(kind.displayName))
-            kind.displayName = nickNameGiven;
-        if (isEmptyText(kind.displayName))
-            kind.displayName = accountNameGiven;
+        kind.displayName = listedName(entry);
     } else {
         kind = kindWithoutType(entry.value(QStringLiteral("terminal_user_session_key")), accountNameGiven,
                                nickNameGiven);
@@ -202,9 +223,7 @@ QVariantMap SetUserListToDic(const QVariantMap& entry, const QString& type)
     if (!missingOrNull(category) && NumberText::intValue(category) == 1)
         kind.usertype = QStringLiteral("3");
 
-    QVariant sign = withDefault(entry.value(QStringLiteral("sign")), kEmpty);
-    if (isEmptyText(sign))
-        sign = kNoSign;
+    const QVariant sign = listedSign(entry);
     auto fromEntry = [&](const char* key, const QString& fallback) {
         return withDefault(entry.value(QLatin1String(key)), fallback);
     };
@@ -250,6 +269,48 @@ QVariantMap SetBUserToDic(const QVariantMap& reply, const QString&)
         result.insert(keys.at(g), converted);
     }
     return result;
+}
+
+Friend FriendFromList(const QVariantMap& entry)
+{
+    auto text = [&entry](const QString& key) { return ServerValueReader::text(entry.value(key)); };
+    auto integer = [&entry](const QString& key) { return ServerValueReader::integer(entry.value(key)); };
+    Friend person;
+    person.setUserId(text(QStringLiteral("user_id")));
+    person.setUserName(text(QStringLiteral("username")));
+    person.setAccountName(text(QStringLiteral("account_name")));
+    person.setAvatar(text(QStringLiteral("avatar")));
+    person.setCategoryIco(kEmpty);
+    person.setBirthday(text(QStringLiteral("birthday")));
+    person.setHeight(integer(QStringLiteral("height")));
+    person.setEmail(kEmpty);
+    person.setPhone(kEmpty);
+    person.setGender(integer(QStringLiteral("gender")));
+    person.setSign(ServerValueReader::text(listedSign(entry)));
+    person.setRemark(ServerValueReader::text(listedName(entry)));
+    person.setRoleType(integer(QStringLiteral("role_type")));
+    person.setWaistline(integer(QStringLiteral("waistline")));
+    person.setHip(integer(QStringLiteral("hip")));
+    person.setUsernameIm(text(QStringLiteral("username_im")));
+    return person;
+}
+
+Circle CircleFromList(const QVariantMap& entry)
+{
+    auto text = [&entry](const QString& key) { return ServerValueReader::text(entry.value(key)); };
+    auto integer = [&entry](const QString& key) { return ServerValueReader::integer(entry.value(key)); };
+    Circle circle;
+    circle.setClubId(text(QStringLiteral("club_id")));
+    circle.setClubName(text(QStringLiteral("club_name")));
+    circle.setAvatar(text(QStringLiteral("avatar")));
+    circle.setCategoryIco(text(QStringLiteral("category_ico")));
+    circle.setRoleType(integer(QStringLiteral("role_type")));
+    circle.setClubCode(text(QStringLiteral("club_code")));
+    circle.setClubType(integer(QStringLiteral("club_type")));
+    circle.setUsernameIm(text(QStringLiteral("username_im")));
+    const QVariant count = listedMemberCount(entry);
+    circle.setMemberCount(count.isValid() ? NumberText::intValue(count) : 0);
+    return circle;
 }
 
 } // namespace QuenvarUserDefault

@@ -10,7 +10,11 @@ bool ServerValueReader::isTextOrNumber(const QVariant& value)
 
 QString ServerValueReader::textFrom(const QVariantMap& dic, const char* key, const QString& missing)
 {
-    const QVariant value = dic.value(QLatin1String(key));
+    return text(dic.value(QLatin1String(key)), missing);
+}
+
+QString ServerValueReader::text(const QVariant& value, const QString& missing)
+{
     if (!isTextOrNumber(value))
         return missing;
     return NumberText::describe(value);
@@ -18,7 +22,11 @@ QString ServerValueReader::textFrom(const QVariantMap& dic, const char* key, con
 
 int ServerValueReader::intFrom(const QVariantMap& dic, const char* key)
 {
-    const QVariant value = dic.value(QLatin1String(key));
+    return integer(dic.value(QLatin1String(key)));
+}
+
+int ServerValueReader::integer(const QVariant& value)
+{
     return isTextOrNumber(value) ? NumberText::intValue(value) : 0;
 }
 
