@@ -2,7 +2,6 @@
 
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
-#include "store/QuenvarDB.h"
 
 namespace {
 
@@ -69,15 +68,15 @@ QList<Circle> DBCircle::getAllCircles() const
     const int clubType = columnIndex(QStringLiteral("club_type"));
     readRows([&](const Row& row) {
         Circle circle;
-        circle.setClubId(QuenvarDB::valueToText(row[clubId]));
-        circle.setClubName(QuenvarDB::valueToText(row[clubName]));
-        circle.setAvatar(QuenvarDB::valueToText(row[avatar]));
-        circle.setCategoryIco(QuenvarDB::valueToText(row[categoryIco]));
-        circle.setClubCode(QuenvarDB::valueToText(row[clubCode]));
-        circle.setUsernameIm(QuenvarDB::valueToText(row[usernameIm]));
-        circle.setMemberCount(int(NumberText::floatValue(QuenvarDB::valueToString0(row[memberCount]))));
-        circle.setRoleType(NumberText::intValue(QuenvarDB::valueToString2(row[roleType])));
-        circle.setClubType(NumberText::intValue(row[clubType]));
+        circle.setClubId(text(row[clubId]));
+        circle.setClubName(text(row[clubName]));
+        circle.setAvatar(text(row[avatar]));
+        circle.setCategoryIco(text(row[categoryIco]));
+        circle.setClubCode(text(row[clubCode]));
+        circle.setUsernameIm(text(row[usernameIm]));
+        circle.setMemberCount(int(decimal(row[memberCount], 0)));
+        circle.setRoleType(integer(row[roleType], 2));
+        circle.setClubType(integer(row[clubType]));
         circles.append(circle);
     });
     return circles;

@@ -1,7 +1,6 @@
 #include "store/DBFriend.h"
 
 #include "platform/foundation/NumberText.h"
-#include "store/QuenvarDB.h"
 
 namespace {
 
@@ -67,22 +66,22 @@ QList<Friend> DBFriend::getAllFriends() const
     const int hip = columnIndex(QStringLiteral("hip"));
     readRows([&](const Row& row) {
         Friend person;
-        person.setUserId(QuenvarDB::valueToText(row[userId]));
-        person.setUserName(QuenvarDB::valueToText(row[userName]));
-        person.setAccountName(QuenvarDB::valueToText(row[accountName]));
-        person.setAvatar(QuenvarDB::valueToText(row[avatar]));
-        person.setCategoryIco(QuenvarDB::valueToText(row[categoryIco]));
-        person.setBirthday(QuenvarDB::valueToText(row[birthday]));
-        person.setEmail(QuenvarDB::valueToText(row[email]));
-        person.setPhone(QuenvarDB::valueToText(row[phone]));
-        person.setSign(QuenvarDB::valueToText(row[sign]));
-        person.setRemark(QuenvarDB::valueToText(row[remark]));
-        person.setUsernameIm(QuenvarDB::valueToText(row[usernameIm]));
-        person.setHeight(NumberText::intValue(QuenvarDB::valueToString0(row[height])));
-        person.setGender(NumberText::intValue(row[gender]));
-        person.setRoleType(NumberText::intValue(row[roleType]));
-        person.setWaistline(NumberText::intValue(row[waistline]));
-        person.setHip(NumberText::intValue(row[hip]));
+        person.setUserId(text(row[userId]));
+        person.setUserName(text(row[userName]));
+        person.setAccountName(text(row[accountName]));
+        person.setAvatar(text(row[avatar]));
+        person.setCategoryIco(text(row[categoryIco]));
+        person.setBirthday(text(row[birthday]));
+        person.setEmail(text(row[email]));
+        person.setPhone(text(row[phone]));
+        person.setSign(text(row[sign]));
+        person.setRemark(text(row[remark]));
+        person.setUsernameIm(text(row[usernameIm]));
+        person.setHeight(integer(row[height]));
+        person.setGender(integer(row[gender]));
+        person.setRoleType(integer(row[roleType]));
+        person.setWaistline(integer(row[waistline]));
+        person.setHip(integer(row[hip]));
         friends.append(person);
     });
     return friends;

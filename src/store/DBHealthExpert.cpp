@@ -1,7 +1,6 @@
 #include "store/DBHealthExpert.h"
 
 #include "platform/foundation/NumberText.h"
-#include "store/QuenvarDB.h"
 
 namespace {
 
@@ -46,13 +45,13 @@ QList<HealthExpert> DBHealthExpert::getAllHealthExperts() const
     const int starRating = columnIndex(QStringLiteral("star_rating"));
     readRows([&](const Row& row) {
         HealthExpert expert;
-        expert.setUserId(QuenvarDB::valueToText(row[userId]));
-        expert.setAccountName(QuenvarDB::valueToText(row[accountName]));
-        expert.setAvatar(QuenvarDB::valueToText(row[avatar]));
-        expert.setCategoryIco(QuenvarDB::valueToText(row[categoryIco]));
-        expert.setUsernameIm(QuenvarDB::valueToText(row[usernameIm]));
-        expert.setRoleType(NumberText::intValue(QuenvarDB::valueToString1(row[roleType])));
-        expert.setStarRating(NumberText::floatValue(QuenvarDB::valueToString1(row[starRating])));
+        expert.setUserId(text(row[userId]));
+        expert.setAccountName(text(row[accountName]));
+        expert.setAvatar(text(row[avatar]));
+        expert.setCategoryIco(text(row[categoryIco]));
+        expert.setUsernameIm(text(row[usernameIm]));
+        expert.setRoleType(integer(row[roleType], 1));
+        expert.setStarRating(decimal(row[starRating], 1));
         experts.append(expert);
     });
     return experts;

@@ -83,10 +83,8 @@ void RelationTable::readRows(const std::function<void(const Row&)>& read) const
     SqliteResultSet rs = m_db->executeQuery(m_selectSql);
     Row row(size_t(m_columns.size()));
     while (rs.next()) {
-        for (size_t c = 0; c < row.size(); ++c) {
-            const QString value = rs.sharedTextForColumnIndex(int(c));
-            row[c] = value.isNull() ? QVariant() : QVariant(value);
-        }
+        for (size_t c = 0; c < row.size(); ++c)
+            row[c] = rs.sharedTextForColumnIndex(int(c));
         read(row);
     }
 }
@@ -129,6 +127,16 @@ void RelationTable::setColumn(const QString& column, const QString& value, const
 {
     m_db->executeUpdate(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(m_table, column, m_keyColumn),
                         {value, key});
+}
+
+int RelationTable::integer(const QString& stored, int whenNull)
+{
+    return stored.isNull() ? whenNull : NumberText::intValue(stored);
+}
+
+float RelationTable::decimal(const QString& stored, float whenNull)
+{
+    return stored.isNull() ? whenNull : NumberText::floatValue(stored);
 }
 
 QString RelationTable::idKey(const QVariant& id)

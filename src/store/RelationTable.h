@@ -14,15 +14,19 @@
 #include <vector>
 
 // A table of the account's relations kept by a server id in its key column, which the save keeps
-// unique. Rows are read back as texts in the order of the columns; a NULL is nothing (an invalid
-// QVariant).
+// unique. Rows are read back as texts in the order of the columns; a NULL is a null QString.
 class RelationTable
 {
 protected:
     // `keyColumn` is one of `columns`.
     RelationTable(const QString& table, const QString& keyColumn, const QStringList& columns);
 
-    using Row = std::vector<QVariant>;
+    using Row = std::vector<QString>;
+    // A stored value as text, NULL as an empty one.
+    static QString text(const QString& stored) { return stored.isNull() ? QStringLiteral("") : stored; }
+    // A stored value's leading integer; `whenNull` for NULL.
+    static int integer(const QString& stored, int whenNull = 0);
+    static float decimal(const QString& stored, float whenNull);
 
     bool exists(const QVariant& key) const;
     // Updates the rows holding the key among `values` (which follow columns()), or inserts one.
