@@ -17,6 +17,10 @@ public:
     static int intFrom(const QVariantMap& dic, const char* key);
     static int integer(const QVariant& value);
     static QVariantMap mapFrom(const QVariantMap& dic, const char* key);
+    // The values of `keys` in one walk over the dictionary, for a reader of many fields of many
+    // dictionaries: `keys` in the dictionary's own order (sorted as QString sorts); a missing
+    // key's value is a null pointer. Valid while the dictionary is unchanged.
+    static void pick(const QVariantMap& dic, const QString* keys, const QVariant** values, int count);
     static QVariantList listFrom(const QVariantMap& dic, const char* key);
     static bool isTextOrNumber(const QVariant& value);
 };
