@@ -111,21 +111,19 @@ struct RelationPage {
         QCoreApplication::processEvents();
     }
 
-    // The download's reply handled as the page handles it, and the page drawn. Kept a call of its
-    // own so a profile shows its cost apart.
+    // The download's reply handled as the page handles it, and the page drawn on its window once,
+    // as the screen draws it. Kept a call of its own so a profile shows its cost apart.
     [[gnu::noinline]] void download()
     {
         const auto lists = RelationListReply::read(data);
         RelationListReply::store(*lists);
         page.clickTheSwitchButtonFunction(1);
-        QPainter painter(&frame);
-        page.render(&painter);
+        page.repaint();
     }
 
     std::unique_ptr<QTemporaryDir> home;
     const QVariantMap data = reply();
     MyViewController page;
-    QImage frame{QSize(320, 455), QImage::Format_ARGB32_Premultiplied};
 };
 
 // The rows the app stored, inserted with the SQLite C API into a store of the program's tables
