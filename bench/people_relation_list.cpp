@@ -7,6 +7,7 @@
 #include "people/MyViewController.h"
 #include "people/RelationListReply.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Reachability.h"
 #include "store/DBUser.h"
@@ -263,6 +264,7 @@ BENCHMARK(BM_RelationDownloadTakingTurnsWithRawInserts)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    HeapPolicy::keepFreedHeapForReuse();  // as the app runs
     QApplication app(argc, argv);
     NumberText::installCLocale();
     benchmark::Initialize(&argc, argv);

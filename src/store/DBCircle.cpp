@@ -57,6 +57,7 @@ void DBCircle::saveCircleList(const QList<Circle>& circles)
 QList<Circle> DBCircle::getAllCircles() const
 {
     QList<Circle> circles;
+    circles.reserve(storedRowCount());
     const int clubId = columnIndex(QStringLiteral("club_id"));
     const int clubName = columnIndex(QStringLiteral("club_name"));
     const int avatar = columnIndex(QStringLiteral("avatar"));
@@ -77,7 +78,7 @@ QList<Circle> DBCircle::getAllCircles() const
         circle.setMemberCount(int(decimal(row[memberCount], 0)));
         circle.setRoleType(integer(row[roleType], 2));
         circle.setClubType(integer(row[clubType]));
-        circles.append(circle);
+        circles.append(std::move(circle));
     });
     return circles;
 }

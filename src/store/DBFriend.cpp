@@ -48,6 +48,7 @@ void DBFriend::saveFriendList(const QList<Friend>& friends)
 QList<Friend> DBFriend::getAllFriends() const
 {
     QList<Friend> friends;
+    friends.reserve(storedRowCount());
     const int userId = columnIndex(QStringLiteral("user_id"));
     const int userName = columnIndex(QStringLiteral("user_name"));
     const int accountName = columnIndex(QStringLiteral("account_name"));
@@ -82,7 +83,7 @@ QList<Friend> DBFriend::getAllFriends() const
         person.setRoleType(integer(row[roleType]));
         person.setWaistline(integer(row[waistline]));
         person.setHip(integer(row[hip]));
-        friends.append(person);
+        friends.append(std::move(person));
     });
     return friends;
 }

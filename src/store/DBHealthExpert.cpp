@@ -36,6 +36,7 @@ void DBHealthExpert::updateHealthExpertInfo(const QVariantMap& dic)
 QList<HealthExpert> DBHealthExpert::getAllHealthExperts() const
 {
     QList<HealthExpert> experts;
+    experts.reserve(storedRowCount());
     const int userId = columnIndex(QStringLiteral("user_id"));
     const int accountName = columnIndex(QStringLiteral("account_name"));
     const int avatar = columnIndex(QStringLiteral("avatar"));
@@ -52,7 +53,7 @@ QList<HealthExpert> DBHealthExpert::getAllHealthExperts() const
         expert.setUsernameIm(text(row[usernameIm]));
         expert.setRoleType(integer(row[roleType], 1));
         expert.setStarRating(decimal(row[starRating], 1));
-        experts.append(expert);
+        experts.append(std::move(expert));
     });
     return experts;
 }

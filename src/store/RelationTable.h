@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/KeptTableRows.h"
 #include "store/SqliteDatabase.h"
 
 #include <QList>
@@ -34,12 +35,15 @@ protected:
     // False when the statement could not run; changes() then tells nothing of this row.
     bool update(const QVariantList& values);
     // What a download of the whole list leaves, in one transaction: every row of `rows` saved, and
-    // every stored row whose key, in its "%d" form, is not among theirs removed.
+    // every stored row whose key, in its "%d" form, is not among theirs removed. A row already
+    // stored with the same values is left as it is.
     void saveList(const QList<QVariantList>& rows);
-    // Calls `read` with every stored row, in the order they were added.
+    // Calls `read` with every stored row, in the order they were added. The rows read or written
+    // last are kept while nothing else writes the table, and read from there.
     void readRows(const std::function<void(const Row&)>& read) const;
+    qsizetype storedRowCount() const;
     int columnIndex(const QString& column) const { return int(m_columns.indexOf(column)); }
-    void remove(const QString& key);
+    bool remove(const QString& key);
     // Removes every row whose key, in its "%d" form, is not among `kept`.
     void prune(const QSet<QString>& kept);
     void setColumn(const QString& column, const QString& value, const QString& key);
@@ -47,8 +51,9 @@ protected:
     static QString idKey(const QVariant& id);  // "%d" of the id's integer value
 
 private:
-    // prune(), returning the keys of the rows left as they are stored (none for a NULL key).
-    QSet<QString> keepOnly(const QSet<QString>& kept);
+    std::shared_ptr<const KeptTableRows::Rows> storedRows() const;
+    // Removes the rows as prune() does, from the table and from `rows`; false when a removal failed.
+    bool keepOnly(const QSet<QString>& kept, KeptTableRows::Rows& rows);
 
     QString m_table;
     QString m_keyColumn;
@@ -60,5 +65,5 @@ private:
     // list of the rows first.
     QString m_updateSql;
     QString m_insertSql;
-    QString m_selectSql;
+    QString m_selectSql;  // the columns, then whether the key is a text
 };
