@@ -47,11 +47,7 @@ void DBCircle::updateCircleInfo(const QVariantMap& dic)
 
 void DBCircle::saveCircleList(const QList<Circle>& circles)
 {
-    QList<QVariantList> rows;
-    rows.reserve(circles.size());
-    for (const Circle& circle : circles)
-        rows.append(paramsWithOutNullValue(circle));
-    saveList(rows);
+    saveList(circles, &DBCircle::paramsWithOutNullValue);
 }
 
 QList<Circle> DBCircle::getAllCircles() const

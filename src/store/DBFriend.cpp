@@ -38,11 +38,7 @@ void DBFriend::updateFriendInfo(const QVariantMap& dic)
 
 void DBFriend::saveFriendList(const QList<Friend>& friends)
 {
-    QList<QVariantList> rows;
-    rows.reserve(friends.size());
-    for (const Friend& person : friends)
-        rows.append(paramsWithOutNullValue(person));
-    saveList(rows);
+    saveList(friends, &DBFriend::paramsWithOutNullValue);
 }
 
 QList<Friend> DBFriend::getAllFriends() const

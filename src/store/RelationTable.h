@@ -38,6 +38,16 @@ protected:
     // every stored row whose key, in its "%d" form, is not among theirs removed. A row already
     // stored with the same values is left as it is.
     void saveList(const QList<QVariantList>& rows);
+    // The same for items whose values `params` gives.
+    template <typename Item>
+    void saveList(const QList<Item>& items, QVariantList (*params)(const Item&))
+    {
+        QList<QVariantList> rows;
+        rows.reserve(items.size());
+        for (const Item& item : items)
+            rows.append(params(item));
+        saveList(rows);
+    }
     // Calls `read` with every stored row, in the order they were added. The rows read or written
     // last are kept while nothing else writes the table, and read from there.
     void readRows(const std::function<void(const Row&)>& read) const;

@@ -475,77 +475,68 @@ const QString kFriendColumns = QStringLiteral("user_id, user_name, account_name,
 const QString kCircleColumns =
     QStringLiteral("club_id, club_name, avatar, role_type, club_type, category_ico, club_member_count, club_code, username_im");
 
-TEST_F(RelationListTest, EachListedFriendIsStoredAsTheListDescribesHim)
+// Each friend and circle of the list as stored: the list's own names for some keys, the names a
+// person is shown under, the stock signature, and the member count under either name.
+TEST_F(RelationListTest, EachListedFriendAndCircleIsStoredAsTheListDescribesIt)
 {
+    constexpr int kFriends = 1;
+    constexpr int kCircles = 3;
     struct Case {
+        int group;  // of the reply's four
         const char* what;
         QVariantMap entry;
-        QString row;  // the columns of kFriendColumns after the row id
+        QString row;  // the columns of kFriendColumns or kCircleColumns after the row id
     };
     const QList<Case> cases{
-        {"every field given",
+        {kFriends, "every field given",
          {{"user_id", qint64(7)}, {"username", "u7"}, {"account_name", "amy"}, {"nick_name", "艾米"}, {"remark", "同事"},
           {"avatar", "a.png"}, {"category_ico", "c.png"}, {"birthday", "1990-01-02"}, {"height", qint64(165)},
           {"email", "a@b.c"}, {"phone", "138"}, {"gender", qint64(0)}, {"sign", "跑步"}, {"role_type", qint64(2)},
           {"waistline", "70"}, {"hip", 90.0}, {"username_im", "im7"}},
          // The list's own name for the login is "username"; its icon, mail and phone are not kept.
          "7|u7|amy|a.png||1990-01-02|165|||0|跑步|同事|2|70|90|im7"},
-        {"an empty remark: the nick name is shown",
+        {kFriends, "an empty remark: the nick name is shown",
          {{"user_id", "8"}, {"account_name", "bob"}, {"nick_name", "小鲍"}, {"remark", ""}, {"gender", qint64(1)}},
          "8||bob||||0|||1|很明显，这家伙没个性！|小鲍|0|0|0|"},
-        {"an empty remark and nick name: the account name",
+        {kFriends, "an empty remark and nick name: the account name",
          {{"user_id", qint64(9)}, {"account_name", "cat"}, {"nick_name", ""}, {"remark", ""}, {"sign", ""}},
          "9||cat||||0|||0|很明显，这家伙没个性！|cat|0|0|0|"},
-        {"no remark at all", {{"user_id", qint64(10)}, {"account_name", "dan"}, {"nick_name", "丹"}, {"sign", "早起"}},
+        {kFriends, "no remark at all",
+         {{"user_id", qint64(10)}, {"account_name", "dan"}, {"nick_name", "丹"}, {"sign", "早起"}},
          "10||dan||||0|||0|早起||0|0|0|"},
-        {"nulls read as missing",
+        {kFriends, "nulls read as missing",
          {{"user_id", qint64(11)}, {"account_name", NullMarker::value()}, {"gender", NullMarker::value()},
           {"sign", NullMarker::value()}, {"remark", NullMarker::value()}, {"height", NullMarker::value()},
           {"avatar", NullMarker::value()}, {"username_im", NullMarker::value()}},
          "11||||||0|||0|很明显，这家伙没个性！||0|0|0|"},
-        {"numbers as text with a fraction, and of the wrong kind",
+        {kFriends, "numbers as text with a fraction, and of the wrong kind",
          {{"user_id", qint64(12)}, {"account_name", "eve"}, {"height", "172.5"}, {"waistline", 80.6}, {"hip", "9x"},
           {"gender", "1"}, {"sign", QVariantList{"a"}}, {"remark", qint64(5)}, {"avatar", QVariantMap{{"k", 1}}}},
          "12||eve||||172|||1||5|0|80|9|"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        RelationListReply::store(*RelationListReply::read(reply({}, {c.entry})));
-        const QStringList rows = storedRows("Friend", kFriendColumns);
-        ASSERT_EQ(rows.size(), 1);
-        EXPECT_EQ(rows.first().section(u'|', 1), c.row);
-    }
-}
-
-TEST_F(RelationListTest, EachListedCircleIsStoredWithItsMemberCountFromEitherName)
-{
-    struct Case {
-        const char* what;
-        QVariantMap entry;
-        QString row;  // the columns of kCircleColumns after the row id
-    };
-    const QList<Case> cases{
-        {"every field given",
+        {kCircles, "every field given",
          {{"club_id", qint64(12)}, {"club_name", "晨跑"}, {"avatar", "r.png"}, {"role_type", qint64(1)},
           {"club_type", qint64(2)}, {"category_ico", "i.png"}, {"member_count", qint64(25)}, {"club_code", "C12"},
           {"username_im", "club12"}, {"description", "每天"}},
          "12|晨跑|r.png|1|2|i.png|25|C12|club12"},
-        {"the count under the stored record's name", {{"club_id", "13"}, {"club_name", "游泳"}, {"club_member_count", "40"}},
+        {kCircles, "the count under the stored record's name",
+         {{"club_id", "13"}, {"club_name", "游泳"}, {"club_member_count", "40"}},
          "13|游泳||0|0||40||"},
-        {"a null count gives way to the record's", {{"club_id", qint64(14)}, {"member_count", NullMarker::value()},
-                                                    {"club_member_count", qint64(41)}},
+        {kCircles, "a null count gives way to the record's",
+         {{"club_id", qint64(14)}, {"member_count", NullMarker::value()}, {"club_member_count", qint64(41)}},
          "14|||0|0||41||"},
-        {"a count of the list wins", {{"club_id", qint64(15)}, {"member_count", qint64(0)}, {"club_member_count", qint64(41)}},
+        {kCircles, "a count of the list wins",
+         {{"club_id", qint64(15)}, {"member_count", qint64(0)}, {"club_member_count", qint64(41)}},
          "15|||0|0||0||"},
-        {"no count", {{"club_id", qint64(16)}, {"member_count", NullMarker::value()}}, "16|||0|0||0||"},
+        {kCircles, "no count", {{"club_id", qint64(16)}, {"member_count", NullMarker::value()}}, "16|||0|0||0||"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QVariantMap data{{"group_names", QVariantList{QVariantList{QVariantMap()}, QVariantList{QVariantMap()},
-                                                            QVariantList{QVariantMap()},
-                                                            QVariantList{QVariantMap(), c.entry}}}};
-        RelationListReply::store(*RelationListReply::read(data));
-        const QStringList rows = storedRows("Circle", kCircleColumns);
+        QVariantList groups{QVariantList{QVariantMap()}, QVariantList{QVariantMap()}, QVariantList{QVariantMap()},
+                            QVariantList{QVariantMap()}};
+        groups[c.group] = QVariantList{QVariantMap(), c.entry};
+        RelationListReply::store(*RelationListReply::read(QVariantMap{{"group_names", groups}}));
+        const QStringList rows = c.group == kFriends ? storedRows("Friend", kFriendColumns)
+                                                     : storedRows("Circle", kCircleColumns);
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows.first().section(u'|', 1), c.row);
     }
