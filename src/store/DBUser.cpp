@@ -311,13 +311,27 @@ void DBUser::mergeWithUserInfo(const QVariantMap& record)
 {
     const QString key = serverIdKey(record.value(kServerId));
     paramsFromDic(record);
-    QStringList assignments;
-    for (const QString& column : columns()) {
-        if (column != QLatin1String("rank"))
-            assignments.append(column + QStringLiteral(" = ?"));
-    }
-    m_db->executeUpdate(QStringLiteral("UPDATE User SET %1 WHERE serverID = ?").arg(assignments.join(QStringLiteral(", "))),
-                        parametersNoRank() << key);
+    // A row that already holds every value, as SQLite would store it (the column's own
+    // comparison converts a number as its storing would), is left as it is: a download of the
+    // family list finds most members unchanged. Written once, as a write of User alone.
+    static const QString sql = [] {
+        QStringList assignments;
+        QStringList differences;
+        int parameter = 0;
+        for (const QString& column : columns()) {
+            if (column == QLatin1String("rank"))
+                continue;
+            ++parameter;
+            assignments.append(QStringLiteral("%1 = ?%2").arg(column).arg(parameter));
+            differences.append(QStringLiteral("%1 IS NOT ?%2").arg(column).arg(parameter));
+        }
+        return QStringLiteral("UPDATE User SET %1 WHERE serverID = ?%2 AND (%3)")
+            .arg(assignments.join(QStringLiteral(", ")))
+            .arg(parameter + 1)
+            .arg(differences.join(QStringLiteral(" OR ")));
+    }();
+    static const QString table = QStringLiteral("User");
+    m_db->executeUpdateOf(table, sql, parametersNoRank() << key);
 }
 
 void DBUser::mergeWithUserGoal(const QVariantMap& record)
