@@ -289,9 +289,10 @@ void DBUser::saveUserInfo(const QVariantMap& record, int type)
     if (checkRepeatabilityForNickName(m_fields.value(kNickName), NumberText::intValue(record.value(kId))))
         return;
 
-    const QString markers = QStringLiteral("?,").repeated(columns().size() - 1) + u'?';
-    if (m_db->executeUpdate(QStringLiteral("INSERT INTO User(%1) VALUES (%2)").arg(columns().join(u','), markers),
-                            parameters()))
+    static const QString insert = QStringLiteral("INSERT INTO User(%1) VALUES (%2)")
+                                      .arg(columns().join(u','), QStringLiteral("?,").repeated(columns().size() - 1) + u'?');
+    static const QString table = QStringLiteral("User");
+    if (m_db->executeUpdateOf(table, insert, parameters()))
         reattachKeptMeasurements(m_db->lastInsertRowId());
 }
 
@@ -302,9 +303,11 @@ void DBUser::reattachKeptMeasurements(qint64 rowId)
     const qint64 serverId = NumberText::integerValue(m_fields.value(kServerId));
     if (serverId <= 0)
         return;
-    m_db->executeUpdate(QStringLiteral("UPDATE Data SET userid = ? WHERE userid = '0' AND serverID = '0' "
-                                       "AND CAST(user_serverID AS INTEGER) = ?"),
-                        {QString::number(rowId), serverId});
+    static const QString table = QStringLiteral("Data");
+    m_db->executeUpdateOf(table,
+                          QStringLiteral("UPDATE Data SET userid = ? WHERE userid = '0' AND serverID = '0' "
+                                         "AND CAST(user_serverID AS INTEGER) = ?"),
+                          {QString::number(rowId), serverId});
 }
 
 void DBUser::mergeWithUserInfo(const QVariantMap& record)
