@@ -1,9 +1,13 @@
 // The my page's relation download: a reply of 20 family members, 1,000 friends and 200 circles
-// stored into the local tables (empty, or holding the same rows) and the friend list redrawn, against inserting the same rows in one
-// transaction with raw SQLite, measured in the same run; the ratio is printed at the end.
+// stored into the local tables (emptied, or holding the same rows) and the friend list drawn again,
+// against the floor of that work: the same rows, as the app stores them, inserted with the SQLite C
+// API into tables of the same schema in one transaction, and a list of the same size that paints
+// only the rows in view drawn once. The two take turns in one loop, so a busy machine weighs on
+// both alike; the ratio is printed, and also the ratio to the raw inserts alone.
 #include "people/MyViewController.h"
 #include "people/RelationListReply.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Reachability.h"
 #include "store/DBUser.h"
@@ -12,7 +16,7 @@
 #include "store/QuenvarUserDefault.h"
 #include "store/StoreSchema.h"
 
-#include "support/RatioReport.h"
+#include "support/FloorItemsView.h"
 #include "support/ScratchFolder.h"
 
 #include <QApplication>
@@ -25,7 +29,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +41,7 @@ namespace {
 constexpr int kFamily = 20;
 constexpr int kFriends = 1000;
 constexpr int kCircles = 200;
+constexpr double kGoal = 3;
 
 QVariantMap person(int id, const QString& name)
 {
@@ -65,111 +73,204 @@ void emptyRelations()
     db->executeUpdate(QStringLiteral("DELETE FROM Circle"));
 }
 
-// Arg 0: into emptied tables; arg 1: over the rows the same download stored before, the usual
-// case of a later visit, where every row is found by its server id and changed in place.
-void BM_ApplyRelationReplyAndRedraw(benchmark::State& state)
-{
-    const bool overStoredRows = state.range(0) != 0;
-    const auto home = ramScratchFolder();
-    AppHome::setPath(home->path());
-    QuenvarDB().createDataBase();
-    DBUser().saveUserInfo({{"serverID", "1"}, {"account_name", "owner"}, {"terminal_user_session_key", "k"}}, 0);
-    QuenvarUserDefault::SaveCurrentUser(DBUser().findWithUid(QStringLiteral("1")));
-    Reachability::shared()->setForced(false);  // the page reads the tables only
-    const QVariantMap data = reply();
+// One table's rows as the app stored them: its columns but "id", each value as text or NULL.
+struct StoredRows {
+    QString table;
+    QStringList columns;
+    std::vector<std::vector<std::optional<std::string>>> rows;
+};
 
-    MyViewController page;
-    page.resize(320, 455);
-    page.loadViewIfNeeded();
-    page.show();
-    QImage frame(page.size(), QImage::Format_ARGB32_Premultiplied);
-    if (overStoredRows)
-        RelationListReply::store(*RelationListReply::read(data));
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (!overStoredRows)
-            emptyRelations();
-        state.ResumeTiming();
+StoredRows storedRows(const QString& table, const QString& which)
+{
+    StoredRows stored{table, StoreSchema::table(table).columnNames(), {}};
+    SqliteResultSet rs = QuenvarDBManager::defaultDBManager()->dataBase()->executeQuery(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY id").arg(stored.columns.join(u','), table, which));
+    while (rs.next()) {
+        std::vector<std::optional<std::string>> row;
+        for (int c = 0; c < stored.columns.size(); ++c) {
+            const QString value = rs.stringForColumnIndex(c);
+            row.push_back(value.isNull() ? std::nullopt : std::optional<std::string>(value.toStdString()));
+        }
+        stored.rows.push_back(std::move(row));
+    }
+    return stored;
+}
+
+// The screen of a signed-in owner with the reply at hand; the friends' tab is the one drawn.
+struct RelationPage {
+    RelationPage() : home(ramScratchFolder())
+    {
+        AppHome::setPath(home->path());
+        QuenvarDB().createDataBase();
+        DBUser().saveUserInfo({{"serverID", "1"}, {"account_name", "owner"}, {"terminal_user_session_key", "k"}}, 0);
+        QuenvarUserDefault::SaveCurrentUser(DBUser().findWithUid(QStringLiteral("1")));
+        Reachability::shared()->setForced(false);  // the page reads the tables only
+        page.resize(320, 455);
+        page.loadViewIfNeeded();
+        page.show();
+        page.clickTheSwitchButtonFunction(1);
+        QCoreApplication::processEvents();
+    }
+
+    // The download's reply handled as the page handles it, and the page drawn on its window once,
+    // as the screen draws it. Kept a call of its own so a profile shows its cost apart.
+    [[gnu::noinline]] void download()
+    {
         const auto lists = RelationListReply::read(data);
         RelationListReply::store(*lists);
         page.clickTheSwitchButtonFunction(1);
-        QPainter painter(&frame);
-        page.render(&painter);
+        page.repaint();
     }
-    state.counters["friends_listed"] = page.tableView()->numberOfRows(0);
-}
-BENCHMARK(BM_ApplyRelationReplyAndRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The baseline: the same rows inserted into the store's tables in one transaction.
-void BM_RawInsertRelationRows(benchmark::State& state)
+    std::unique_ptr<QTemporaryDir> home;
+    const QVariantMap data = reply();
+    MyViewController page;
+};
+
+// The rows the app stored, inserted with the SQLite C API into a store of the program's tables
+// and indexes, with the app's journal and synchronous setting, in one transaction.
+class RawRelationInsert
 {
-    const auto dir = ramScratchFolder();
-    sqlite3* db = nullptr;
-    sqlite3_open(QDir(dir->path()).filePath(QStringLiteral("raw.sqlite")).toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    for (const StoreSchema::Table& table : StoreSchema::tables())
-        sqlite3_exec(db, StoreSchema::createStatement(table).toUtf8().constData(), nullptr, nullptr, nullptr);
-    auto prepare = [db](const char* sql) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-        return statement;
-    };
-    std::vector<std::string> names;
-    for (int i = 0; i < kFriends; ++i)
-        names.push_back("friend" + std::to_string(i));
-    for (auto _ : state) {
-        state.PauseTiming();
-        sqlite3_exec(db, "DELETE FROM User; DELETE FROM Friend; DELETE FROM Circle", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* user = prepare("INSERT INTO User(serverID, nick_name, account_name, usertype) VALUES (?, ?, ?, '1')");
-        for (int i = 0; i < kFamily; ++i) {
-            const std::string name = "family" + std::to_string(i);
-            sqlite3_bind_int(user, 1, 100 + i);
-            sqlite3_bind_text(user, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(user, 3, name.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(user);
-            sqlite3_reset(user);
-        }
-        sqlite3_finalize(user);
-        sqlite3_stmt* person = prepare("INSERT INTO Friend(user_id, account_name, sign, username_im) VALUES (?, ?, ?, ?)");
-        for (int i = 0; i < kFriends; ++i) {
-            sqlite3_bind_int(person, 1, 1000 + i);
-            sqlite3_bind_text(person, 2, names[i].c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_text(person, 3, "sign", -1, SQLITE_STATIC);
-            sqlite3_bind_text(person, 4, names[i].c_str(), -1, SQLITE_STATIC);
-            sqlite3_step(person);
-            sqlite3_reset(person);
-        }
-        sqlite3_finalize(person);
-        sqlite3_stmt* circle = prepare("INSERT INTO Circle(club_id, club_name) VALUES (?, ?)");
-        for (int i = 0; i < kCircles; ++i) {
-            sqlite3_bind_int(circle, 1, 5000 + i);
-            sqlite3_bind_text(circle, 2, names[i].c_str(), -1, SQLITE_STATIC);
-            sqlite3_step(circle);
-            sqlite3_reset(circle);
-        }
-        sqlite3_finalize(circle);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+public:
+    explicit RawRelationInsert(std::vector<StoredRows> tables) : m_dir(ramScratchFolder()), m_tables(std::move(tables))
+    {
+        sqlite3_open(QDir(m_dir->path()).filePath(QStringLiteral("raw.sqlite")).toUtf8().constData(), &m_db);
+        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        for (const StoreSchema::Table& table : StoreSchema::tables())
+            sqlite3_exec(m_db, StoreSchema::createStatement(table).toUtf8().constData(), nullptr, nullptr, nullptr);
+        for (const StoreSchema::Index& index : StoreSchema::indexes())
+            sqlite3_exec(m_db, StoreSchema::createStatement(index).toUtf8().constData(), nullptr, nullptr, nullptr);
     }
-    sqlite3_close(db);
+    ~RawRelationInsert() { sqlite3_close(m_db); }
+
+    void empty()
+    {
+        for (const StoredRows& table : m_tables)
+            sqlite3_exec(m_db, ("DELETE FROM " + table.table.toStdString()).c_str(), nullptr, nullptr, nullptr);
+    }
+
+    [[gnu::noinline]] void insert()
+    {
+        sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+        for (const StoredRows& table : m_tables) {
+            const std::string sql = QStringLiteral("INSERT INTO %1(%2) VALUES (%3)")
+                                        .arg(table.table, table.columns.join(u','),
+                                             QStringLiteral("?,").repeated(table.columns.size() - 1) + u'?')
+                                        .toStdString();
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr);
+            for (const auto& row : table.rows) {
+                for (size_t c = 0; c < row.size(); ++c) {
+                    if (row[c])
+                        sqlite3_bind_text(statement, int(c) + 1, row[c]->data(), int(row[c]->size()), SQLITE_STATIC);
+                    else
+                        sqlite3_bind_null(statement, int(c) + 1);
+                }
+                sqlite3_step(statement);
+                sqlite3_reset(statement);
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+
+    qint64 count(const char* table) const
+    {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(m_db, (std::string("SELECT count(*) FROM ") + table).c_str(), -1, &statement, nullptr);
+        const qint64 rows = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        return rows;
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    sqlite3* m_db = nullptr;
+    std::vector<StoredRows> m_tables;
+};
+
+// The download against its floor, taking turns in one loop. Arg 0: into emptied tables; arg 1:
+// over the rows the same download stored before, the usual case of a later visit, where every row
+// is found by its server id and changed in place. The floor list is made anew each round: the
+// names it draws came with the download, so none of their layouts can be kept from before.
+// Reported time: the download; counters: both sides' means and the ratios.
+void BM_RelationDownloadTakingTurnsWithRawInserts(benchmark::State& state)
+{
+    const bool overStoredRows = state.range(0) != 0;
+    RelationPage app;
+    app.download();
+    const StoredRows friends = storedRows(QStringLiteral("Friend"), QStringLiteral("1"));
+    std::vector<QString> names;
+    for (const auto& row : friends.rows)
+        names.push_back(QString::fromStdString(row[size_t(friends.columns.indexOf(QStringLiteral("remark")))].value_or("")));
+    RawRelationInsert raw({storedRows(QStringLiteral("User"), QStringLiteral("id != 1")), friends,
+                           storedRows(QStringLiteral("Circle"), QStringLiteral("1"))});
+    const QSize list = app.page.size();
+    QImage floorFrame(list, QImage::Format_ARGB32_Premultiplied);
+
+    using Clock = std::chrono::steady_clock;
+    double appSeconds = 0;
+    double insertSeconds = 0;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        if (!overStoredRows)
+            emptyRelations();
+        raw.empty();
+        const auto start = Clock::now();
+        app.download();
+        QCoreApplication::processEvents();
+        const auto downloaded = Clock::now();
+        raw.insert();
+        const auto inserted = Clock::now();
+        {
+            FloorItemsView floor(int(names.size()), {QSize(list.width(), 50)},
+                                 [&names](int row) { return names[size_t(row)]; });
+            floor.resize(list);
+            QPainter painter(&floorFrame);
+            floor.render(&painter);
+        }
+        QCoreApplication::processEvents();
+        const auto done = Clock::now();
+        const double download = std::chrono::duration<double>(downloaded - start).count();
+        appSeconds += download;
+        insertSeconds += std::chrono::duration<double>(inserted - downloaded).count();
+        floorSeconds += std::chrono::duration<double>(done - inserted).count();
+        state.SetIterationTime(download);
+    }
+    if (app.page.tableView()->numberOfRows(0) != kFriends || raw.count("Friend") != kFriends)
+        state.SkipWithError("the page or the raw store does not hold every friend");
+    const double rounds = double(state.iterations());
+    const double floor = insertSeconds + floorSeconds;
+    state.counters["app_ms"] = appSeconds / rounds * 1e3;
+    state.counters["floor_ms"] = floor / rounds * 1e3;
+    state.counters["ratio"] = appSeconds / floor;
+    state.counters["to_inserts"] = appSeconds / insertSeconds;
+    std::printf("relation download %s: %.2f ms; raw inserts %.2f ms + floor list drawn %.2f ms: %.2f times "
+                "(goal %.0fx: %s); to the raw inserts alone %.2f times\n",
+                overStoredRows ? "over the stored rows" : "into emptied tables", appSeconds / rounds * 1e3,
+                insertSeconds / rounds * 1e3, floorSeconds / rounds * 1e3, appSeconds / floor, kGoal,
+                appSeconds / floor <= kGoal ? "met" : "MISSED", appSeconds / insertSeconds);
 }
-BENCHMARK(BM_RawInsertRelationRows)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RelationDownloadTakingTurnsWithRawInserts)
+    ->ArgName("over_stored")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    HeapPolicy::keepFreedHeapForReuse();  // as the app runs
     QApplication app(argc, argv);
     NumberText::installCLocale();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReport report({{"BM_ApplyRelationReplyAndRedraw/0/iterations:10", "BM_RawInsertRelationRows/iterations:10", 3},
-                        {"BM_ApplyRelationReplyAndRedraw/1/iterations:10", "BM_RawInsertRelationRows/iterations:10", 3}});
-    benchmark::RunSpecifiedBenchmarks(&report);
-    report.printRatios();
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -47,10 +47,20 @@ std::optional<RelationListReply::Lists> RelationListReply::read(const QVariant& 
         if (list.at(g).typeId() != QMetaType::QVariantList)
             return std::nullopt;
     }
-    const QVariantMap converted = QuenvarUserDefault::SetBUserToDic(data.toMap(), QStringLiteral("1"));
-    return Lists{converted.value(QStringLiteral("my_family")).toList(),
-                 converted.value(QStringLiteral("my_friend")).toList(),
-                 converted.value(QStringLiteral("my_club")).toList()};
+    // Each group is led by its heading entry.
+    auto entries = [&list](int group) { return list.at(group).toList().mid(1); };
+    Lists lists;
+    for (const QVariant& entry : entries(0))
+        lists.family.append(QuenvarUserDefault::SetUserListToDic(entry.toMap(), QStringLiteral("1")));
+    const QVariantList friends = entries(1);
+    lists.friends.reserve(friends.size());
+    for (const QVariant& entry : friends)
+        lists.friends.append(QuenvarUserDefault::FriendFromList(entry.toMap()));
+    const QVariantList circles = entries(3);
+    lists.circles.reserve(circles.size());
+    for (const QVariant& entry : circles)
+        lists.circles.append(QuenvarUserDefault::CircleFromList(entry.toMap()));
+    return lists;
 }
 
 void RelationListReply::store(const Lists& lists)
@@ -67,12 +77,6 @@ void RelationListReply::store(const Lists& lists)
             continue;
         users.saveUserInfo(member, NumberText::intValue(member.value(QStringLiteral("usertype"))));
     }
-    DBFriend friends;
-    friends.deleteFriendWithArrayFriendId(lists.friends);
-    for (const QVariant& entry : lists.friends)
-        friends.saveFriendInfo(entry.toMap());
-    DBCircle circles;
-    circles.deleteCircleWithArrayCircleId(lists.circles);
-    for (const QVariant& entry : lists.circles)
-        circles.saveCircleInfo(entry.toMap());
+    DBFriend().saveFriendList(lists.friends);
+    DBCircle().saveCircleList(lists.circles);
 }

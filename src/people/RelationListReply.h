@@ -1,5 +1,9 @@
 #pragma once
 
+#include "community/rules/Circle.h"
+#include "people/rules/Friend.h"
+
+#include <QList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -12,9 +16,9 @@ class RelationListReply
 {
 public:
     struct Lists {
-        QVariantList family;   // LocalUserRecords with "usertype" and "serverID"
-        QVariantList friends;  // keyed like Friend
-        QVariantList circles;  // keyed like the Circle table
+        QVariantList family;  // LocalUserRecords with "usertype" and "serverID"
+        QList<Friend> friends;
+        QList<Circle> circles;
     };
 
     // The lists, or nothing when the reply lacks any of its four groups: a reply cut short

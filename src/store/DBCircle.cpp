@@ -2,7 +2,6 @@
 
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
-#include "store/QuenvarDB.h"
 
 namespace {
 
@@ -38,33 +37,45 @@ bool DBCircle::checkClubRepeatabilityWithclubId(const QVariant& clubId) const
 
 void DBCircle::saveCircleInfo(const QVariantMap& dic)
 {
-    const Circle circle = circleFromDictionary(dic);
-    save(circle.clubId(), paramsWithOutNullValue(circle));
+    save(paramsWithOutNullValue(circleFromDictionary(dic)));
 }
 
 void DBCircle::updateCircleInfo(const QVariantMap& dic)
 {
-    const Circle circle = circleFromDictionary(dic);
-    update(circle.clubId(), paramsWithOutNullValue(circle));
+    update(paramsWithOutNullValue(circleFromDictionary(dic)));
+}
+
+void DBCircle::saveCircleList(const QList<Circle>& circles)
+{
+    saveList(circles, &DBCircle::paramsWithOutNullValue);
 }
 
 QList<Circle> DBCircle::getAllCircles() const
 {
     QList<Circle> circles;
-    for (const QVariantMap& row : rows()) {
+    circles.reserve(storedRowCount());
+    const int clubId = columnIndex(QStringLiteral("club_id"));
+    const int clubName = columnIndex(QStringLiteral("club_name"));
+    const int avatar = columnIndex(QStringLiteral("avatar"));
+    const int categoryIco = columnIndex(QStringLiteral("category_ico"));
+    const int clubCode = columnIndex(QStringLiteral("club_code"));
+    const int usernameIm = columnIndex(QStringLiteral("username_im"));
+    const int memberCount = columnIndex(QStringLiteral("club_member_count"));
+    const int roleType = columnIndex(QStringLiteral("role_type"));
+    const int clubType = columnIndex(QStringLiteral("club_type"));
+    readRows([&](const Row& row) {
         Circle circle;
-        circle.setClubId(QuenvarDB::valueToText(row.value(QStringLiteral("club_id"))));
-        circle.setClubName(QuenvarDB::valueToText(row.value(QStringLiteral("club_name"))));
-        circle.setAvatar(QuenvarDB::valueToText(row.value(QStringLiteral("avatar"))));
-        circle.setCategoryIco(QuenvarDB::valueToText(row.value(QStringLiteral("category_ico"))));
-        circle.setClubCode(QuenvarDB::valueToText(row.value(QStringLiteral("club_code"))));
-        circle.setUsernameIm(QuenvarDB::valueToText(row.value(QStringLiteral("username_im"))));
-        circle.setMemberCount(
-            int(NumberText::floatValue(QuenvarDB::valueToString0(row.value(QStringLiteral("club_member_count"))))));
-        circle.setRoleType(NumberText::intValue(QuenvarDB::valueToString2(row.value(QStringLiteral("role_type")))));
-        circle.setClubType(NumberText::intValue(row.value(QStringLiteral("club_type"))));
-        circles.append(circle);
-    }
+        circle.setClubId(text(row[clubId]));
+        circle.setClubName(text(row[clubName]));
+        circle.setAvatar(text(row[avatar]));
+        circle.setCategoryIco(text(row[categoryIco]));
+        circle.setClubCode(text(row[clubCode]));
+        circle.setUsernameIm(text(row[usernameIm]));
+        circle.setMemberCount(int(decimal(row[memberCount], 0)));
+        circle.setRoleType(integer(row[roleType], 2));
+        circle.setClubType(integer(row[clubType]));
+        circles.append(std::move(circle));
+    });
     return circles;
 }
 

@@ -15,6 +15,8 @@ public:
     bool checkClubRepeatabilityWithclubId(const QVariant& clubId) const;
     void saveCircleInfo(const QVariantMap& dic);
     void updateCircleInfo(const QVariantMap& dic);
+    // The server's whole list: those not on it are deleted, the others saved, in one transaction.
+    void saveCircleList(const QList<Circle>& circles);
     QList<Circle> getAllCircles() const;
     void deleteCircleWithCircleId(const QString& clubId);
     void deleteCircleWithArrayCircleId(const QVariantList& circles);

@@ -1,7 +1,6 @@
 #include "store/DBFriend.h"
 
 #include "platform/foundation/NumberText.h"
-#include "store/QuenvarDB.h"
 
 namespace {
 
@@ -29,39 +28,59 @@ bool DBFriend::checkFriendRepeatabilityWithclubId(const QVariant& userId) const
 
 void DBFriend::saveFriendInfo(const QVariantMap& dic)
 {
-    const Friend person(dic);
-    save(person.userId(), paramsWithOutNullValue(person));
+    save(paramsWithOutNullValue(Friend(dic)));
 }
 
 void DBFriend::updateFriendInfo(const QVariantMap& dic)
 {
-    const Friend person(dic);
-    update(person.userId(), paramsWithOutNullValue(person));
+    update(paramsWithOutNullValue(Friend(dic)));
+}
+
+void DBFriend::saveFriendList(const QList<Friend>& friends)
+{
+    saveList(friends, &DBFriend::paramsWithOutNullValue);
 }
 
 QList<Friend> DBFriend::getAllFriends() const
 {
     QList<Friend> friends;
-    for (const QVariantMap& row : rows()) {
+    friends.reserve(storedRowCount());
+    const int userId = columnIndex(QStringLiteral("user_id"));
+    const int userName = columnIndex(QStringLiteral("user_name"));
+    const int accountName = columnIndex(QStringLiteral("account_name"));
+    const int avatar = columnIndex(QStringLiteral("avatar"));
+    const int categoryIco = columnIndex(QStringLiteral("category_ico"));
+    const int birthday = columnIndex(QStringLiteral("birthday"));
+    const int email = columnIndex(QStringLiteral("email"));
+    const int phone = columnIndex(QStringLiteral("phone"));
+    const int sign = columnIndex(QStringLiteral("sign"));
+    const int remark = columnIndex(QStringLiteral("remark"));
+    const int usernameIm = columnIndex(QStringLiteral("username_im"));
+    const int height = columnIndex(QStringLiteral("height"));
+    const int gender = columnIndex(QStringLiteral("gender"));
+    const int roleType = columnIndex(QStringLiteral("role_type"));
+    const int waistline = columnIndex(QStringLiteral("waistline"));
+    const int hip = columnIndex(QStringLiteral("hip"));
+    readRows([&](const Row& row) {
         Friend person;
-        person.setUserId(QuenvarDB::valueToText(row.value(QStringLiteral("user_id"))));
-        person.setUserName(QuenvarDB::valueToText(row.value(QStringLiteral("user_name"))));
-        person.setAccountName(QuenvarDB::valueToText(row.value(QStringLiteral("account_name"))));
-        person.setAvatar(QuenvarDB::valueToText(row.value(QStringLiteral("avatar"))));
-        person.setCategoryIco(QuenvarDB::valueToText(row.value(QStringLiteral("category_ico"))));
-        person.setBirthday(QuenvarDB::valueToText(row.value(QStringLiteral("birthday"))));
-        person.setEmail(QuenvarDB::valueToText(row.value(QStringLiteral("email"))));
-        person.setPhone(QuenvarDB::valueToText(row.value(QStringLiteral("phone"))));
-        person.setSign(QuenvarDB::valueToText(row.value(QStringLiteral("sign"))));
-        person.setRemark(QuenvarDB::valueToText(row.value(QStringLiteral("remark"))));
-        person.setUsernameIm(QuenvarDB::valueToText(row.value(QStringLiteral("username_im"))));
-        person.setHeight(NumberText::intValue(QuenvarDB::valueToString0(row.value(QStringLiteral("height")))));
-        person.setGender(NumberText::intValue(row.value(QStringLiteral("gender"))));
-        person.setRoleType(NumberText::intValue(row.value(QStringLiteral("role_type"))));
-        person.setWaistline(NumberText::intValue(row.value(QStringLiteral("waistline"))));
-        person.setHip(NumberText::intValue(row.value(QStringLiteral("hip"))));
-        friends.append(person);
-    }
+        person.setUserId(text(row[userId]));
+        person.setUserName(text(row[userName]));
+        person.setAccountName(text(row[accountName]));
+        person.setAvatar(text(row[avatar]));
+        person.setCategoryIco(text(row[categoryIco]));
+        person.setBirthday(text(row[birthday]));
+        person.setEmail(text(row[email]));
+        person.setPhone(text(row[phone]));
+        person.setSign(text(row[sign]));
+        person.setRemark(text(row[remark]));
+        person.setUsernameIm(text(row[usernameIm]));
+        person.setHeight(integer(row[height]));
+        person.setGender(integer(row[gender]));
+        person.setRoleType(integer(row[roleType]));
+        person.setWaistline(integer(row[waistline]));
+        person.setHip(integer(row[hip]));
+        friends.append(std::move(person));
+    });
     return friends;
 }
 

@@ -13,6 +13,8 @@ public:
     bool checkFriendRepeatabilityWithclubId(const QVariant& userId) const;
     void saveFriendInfo(const QVariantMap& dic);
     void updateFriendInfo(const QVariantMap& dic);
+    // The server's whole list: those not on it are deleted, the others saved, in one transaction.
+    void saveFriendList(const QList<Friend>& friends);
     QList<Friend> getAllFriends() const;
     void deleteFriendWithFriendId(const QString& userId);
     void updateRemarkWithNewRemark(const QString& remark, const QString& userId);

@@ -1,7 +1,6 @@
 #include "store/DBHealthExpert.h"
 
 #include "platform/foundation/NumberText.h"
-#include "store/QuenvarDB.h"
 
 namespace {
 
@@ -26,31 +25,36 @@ bool DBHealthExpert::checkExpertRepeatabilityWithExpertId(const QVariant& userId
 
 void DBHealthExpert::saveHealthExpertInfo(const QVariantMap& dic)
 {
-    const HealthExpert expert(dic);
-    save(expert.userId(), paramsWithOutNullValue(expert));
+    save(paramsWithOutNullValue(HealthExpert(dic)));
 }
 
 void DBHealthExpert::updateHealthExpertInfo(const QVariantMap& dic)
 {
-    const HealthExpert expert(dic);
-    update(expert.userId(), paramsWithOutNullValue(expert));
+    update(paramsWithOutNullValue(HealthExpert(dic)));
 }
 
 QList<HealthExpert> DBHealthExpert::getAllHealthExperts() const
 {
     QList<HealthExpert> experts;
-    for (const QVariantMap& row : rows()) {
+    experts.reserve(storedRowCount());
+    const int userId = columnIndex(QStringLiteral("user_id"));
+    const int accountName = columnIndex(QStringLiteral("account_name"));
+    const int avatar = columnIndex(QStringLiteral("avatar"));
+    const int categoryIco = columnIndex(QStringLiteral("category_ico"));
+    const int usernameIm = columnIndex(QStringLiteral("username_im"));
+    const int roleType = columnIndex(QStringLiteral("role_type"));
+    const int starRating = columnIndex(QStringLiteral("star_rating"));
+    readRows([&](const Row& row) {
         HealthExpert expert;
-        expert.setUserId(QuenvarDB::valueToText(row.value(QStringLiteral("user_id"))));
-        expert.setAccountName(QuenvarDB::valueToText(row.value(QStringLiteral("account_name"))));
-        expert.setAvatar(QuenvarDB::valueToText(row.value(QStringLiteral("avatar"))));
-        expert.setCategoryIco(QuenvarDB::valueToText(row.value(QStringLiteral("category_ico"))));
-        expert.setUsernameIm(QuenvarDB::valueToText(row.value(QStringLiteral("username_im"))));
-        expert.setRoleType(NumberText::intValue(QuenvarDB::valueToString1(row.value(QStringLiteral("role_type")))));
-        expert.setStarRating(
-            NumberText::floatValue(QuenvarDB::valueToString1(row.value(QStringLiteral("star_rating")))));
-        experts.append(expert);
-    }
+        expert.setUserId(text(row[userId]));
+        expert.setAccountName(text(row[accountName]));
+        expert.setAvatar(text(row[avatar]));
+        expert.setCategoryIco(text(row[categoryIco]));
+        expert.setUsernameIm(text(row[usernameIm]));
+        expert.setRoleType(integer(row[roleType], 1));
+        expert.setStarRating(decimal(row[starRating], 1));
+        experts.append(std::move(expert));
+    });
     return experts;
 }
 

@@ -289,9 +289,10 @@ void DBUser::saveUserInfo(const QVariantMap& record, int type)
     if (checkRepeatabilityForNickName(m_fields.value(kNickName), NumberText::intValue(record.value(kId))))
         return;
 
-    const QString markers = QStringLiteral("?,").repeated(columns().size() - 1) + u'?';
-    if (m_db->executeUpdate(QStringLiteral("INSERT INTO User(%1) VALUES (%2)").arg(columns().join(u','), markers),
-                            parameters()))
+    static const QString insert = QStringLiteral("INSERT INTO User(%1) VALUES (%2)")
+                                      .arg(columns().join(u','), QStringLiteral("?,").repeated(columns().size() - 1) + u'?');
+    static const QString table = QStringLiteral("User");
+    if (m_db->executeUpdateOf(table, insert, parameters()))
         reattachKeptMeasurements(m_db->lastInsertRowId());
 }
 
@@ -302,22 +303,38 @@ void DBUser::reattachKeptMeasurements(qint64 rowId)
     const qint64 serverId = NumberText::integerValue(m_fields.value(kServerId));
     if (serverId <= 0)
         return;
-    m_db->executeUpdate(QStringLiteral("UPDATE Data SET userid = ? WHERE userid = '0' AND serverID = '0' "
-                                       "AND CAST(user_serverID AS INTEGER) = ?"),
-                        {QString::number(rowId), serverId});
+    static const QString table = QStringLiteral("Data");
+    m_db->executeUpdateOf(table,
+                          QStringLiteral("UPDATE Data SET userid = ? WHERE userid = '0' AND serverID = '0' "
+                                         "AND CAST(user_serverID AS INTEGER) = ?"),
+                          {QString::number(rowId), serverId});
 }
 
 void DBUser::mergeWithUserInfo(const QVariantMap& record)
 {
     const QString key = serverIdKey(record.value(kServerId));
     paramsFromDic(record);
-    QStringList assignments;
-    for (const QString& column : columns()) {
-        if (column != QLatin1String("rank"))
-            assignments.append(column + QStringLiteral(" = ?"));
-    }
-    m_db->executeUpdate(QStringLiteral("UPDATE User SET %1 WHERE serverID = ?").arg(assignments.join(QStringLiteral(", "))),
-                        parametersNoRank() << key);
+    // A row that already holds every value, as SQLite would store it (the column's own
+    // comparison converts a number as its storing would), is left as it is: a download of the
+    // family list finds most members unchanged. Written once, as a write of User alone.
+    static const QString sql = [] {
+        QStringList assignments;
+        QStringList differences;
+        int parameter = 0;
+        for (const QString& column : columns()) {
+            if (column == QLatin1String("rank"))
+                continue;
+            ++parameter;
+            assignments.append(QStringLiteral("%1 = ?%2").arg(column).arg(parameter));
+            differences.append(QStringLiteral("%1 IS NOT ?%2").arg(column).arg(parameter));
+        }
+        return QStringLiteral("UPDATE User SET %1 WHERE serverID = ?%2 AND (%3)")
+            .arg(assignments.join(QStringLiteral(", ")))
+            .arg(parameter + 1)
+            .arg(differences.join(QStringLiteral(" OR ")));
+    }();
+    static const QString table = QStringLiteral("User");
+    m_db->executeUpdateOf(table, sql, parametersNoRank() << key);
 }
 
 void DBUser::mergeWithUserGoal(const QVariantMap& record)

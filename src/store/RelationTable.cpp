@@ -5,16 +5,62 @@
 #include "store/QuenvarDBManager.h"
 #include "store/StoreTransaction.h"
 
-#include <vector>
+#include <QMultiHash>
+#include <QStringView>
+#include <QVarLengthArray>
+
+#include <algorithm>
+
+namespace {
+
+QStringList without(QStringList columns, const QString& column)
+{
+    columns.removeAll(column);
+    return columns;
+}
+
+// The texts a read gives back after `values` are written, when each is a text that reads back
+// as it is: false for any other value.
+bool readBackTexts(const QVariantList& values, std::vector<QString>& texts)
+{
+    texts.resize(size_t(values.size()));
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (values.at(i).typeId() != QMetaType::QString)
+            return false;
+        const QString text = values.at(i).toString();
+        if (!QStringView(text).isValidUtf16())
+            return false;
+        // An empty text is stored as one, never as NULL.
+        texts[size_t(i)] = text.isNull() ? QStringLiteral("") : text;
+    }
+    return true;
+}
+
+// Equal texts, a NULL equal only to a NULL.
+bool sameTexts(const std::vector<QString>& a, const std::vector<QString>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].isNull() != b[i].isNull() || a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 RelationTable::RelationTable(const QString& table, const QString& keyColumn, const QStringList& columns)
-    : m_table(table), m_keyColumn(keyColumn), m_columns(columns),
+    : m_table(table), m_keyColumn(keyColumn), m_columns(columns), m_keyIndex(int(columns.indexOf(keyColumn))),
       m_db(QuenvarDBManager::defaultDBManager()->dataBase()),
       m_updateSql(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                      .arg(m_table, m_columns.join(QStringLiteral(" = ?, ")), m_keyColumn)),
+                      .arg(m_table, without(m_columns, m_keyColumn).join(QStringLiteral(" = ?, ")), m_keyColumn)),
       m_insertSql(QStringLiteral("INSERT INTO %1(%2) VALUES (%3)")
-                      .arg(m_table, m_columns.join(u','), QStringLiteral("?,").repeated(m_columns.size() - 1) + u'?'))
+                      .arg(m_table, m_columns.join(u','), QStringLiteral("?,").repeated(m_columns.size() - 1) + u'?')),
+      m_selectSql(QStringLiteral("SELECT %1, typeof(%2) = 'text' FROM %3 ORDER BY id")
+                      .arg(m_columns.join(u','), m_keyColumn, m_table))
 {
+    Q_ASSERT(m_keyIndex >= 0);
 }
 
 bool RelationTable::exists(const QVariant& key) const
@@ -26,65 +72,168 @@ bool RelationTable::exists(const QVariant& key) const
     return rs.next() && rs.longLongForColumnIndex(0) != 0;
 }
 
-void RelationTable::save(const QString& key, const QVariantList& values)
+void RelationTable::save(const QVariantList& values)
 {
     // The update finds a stored row through the key's index; only a new row costs a second statement.
-    if (update(key, values) && m_db->changes() > 0)
+    if (update(values) && m_db->changes() > 0)
         return;
-    m_db->executeUpdate(m_insertSql, values);
+    m_db->executeUpdateOf(m_table, m_insertSql, values);
 }
 
-bool RelationTable::update(const QString& key, const QVariantList& values)
+bool RelationTable::update(const QVariantList& values)
 {
-    return m_db->executeUpdate(m_updateSql, QVariantList(values) << key);
-}
-
-QList<QVariantMap> RelationTable::rows() const
-{
-    QList<QVariantMap> all;
-    SqliteResultSet rs = m_db->executeQuery(QStringLiteral("SELECT * FROM %1").arg(m_table));
-    // Each row starts as a copy of one holding every column and is filled in its key order: a
-    // thousand friends are then no sixteen thousand name lookups and map inserts.
-    QVariantMap blank;
-    for (const QString& column : m_columns)
-        blank.insert(column, QVariant());
-    std::vector<int> indexes;
-    while (rs.next()) {
-        if (indexes.empty()) {
-            for (auto it = blank.cbegin(); it != blank.cend(); ++it)
-                indexes.push_back(rs.columnIndexForName(it.key()));
-        }
-        QVariantMap row = blank;
-        auto index = indexes.cbegin();
-        for (auto it = row.begin(); it != row.end(); ++it, ++index) {
-            const QString value = rs.sharedTextForColumnIndex(*index);
-            if (!value.isNull())
-                *it = QVariant(value);
-        }
-        all.append(row);
+    if (values.size() != m_columns.size())
+        return false;
+    QVarLengthArray<const QVariant*, 32> arguments;
+    for (int i = 0; i < values.size(); ++i) {
+        if (i != m_keyIndex)
+            arguments.append(&values.at(i));
     }
-    return all;
+    const QVariant key = values.at(m_keyIndex).toString();
+    arguments.append(&key);
+    return m_db->executeUpdateOf(m_table, m_updateSql, arguments.constData(), arguments.size());
 }
 
-void RelationTable::remove(const QString& key)
+void RelationTable::saveList(const QList<QVariantList>& rows)
 {
-    m_db->executeUpdate(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_keyColumn), {key});
+    const StoreTransaction batch(m_db);
+    // The rows as they will be once written, kept for the next read when every write went as
+    // foreseen.
+    std::shared_ptr<const KeptTableRows::Rows> before = storedRows();
+    KeptTableRows::forget(m_table);
+    auto after = before.use_count() == 1 ? std::const_pointer_cast<KeptTableRows::Rows>(before)
+                                          : std::make_shared<KeptTableRows::Rows>(*before);
+    before.reset();
+    QSet<QString> kept;
+    for (const QVariantList& values : rows)
+        kept.insert(idKey(values.value(m_keyIndex)));
+    bool foreseen = keepOnly(kept, *after);
+    // Where each key is stored: the update finds a row only by the same text of its key, so for a
+    // key no row holds the insert comes at once.
+    QMultiHash<QString, int> places;
+    for (size_t r = 0; r < after->texts.size(); ++r) {
+        if (after->keyIsText[r])
+            places.insert(after->texts[r][size_t(m_keyIndex)], int(r));
+    }
+    Row texts;
+    for (const QVariantList& values : rows) {
+        const QString key = values.value(m_keyIndex).toString();
+        const bool known = readBackTexts(values, texts);
+        const auto [first, last] = places.equal_range(key);
+        if (first != last) {
+            if (known && std::all_of(first, last, [&](int r) { return sameTexts(after->texts[size_t(r)], texts); }))
+                continue;
+            if (update(values) && m_db->changes() > 0) {
+                foreseen = foreseen && known && m_db->changes() == std::distance(first, last);
+                for (auto it = first; known && it != last; ++it)
+                    after->texts[size_t(*it)] = texts;
+                continue;
+            }
+        }
+        if (!m_db->executeUpdateOf(m_table, m_insertSql, values) || !known) {
+            foreseen = false;
+            continue;
+        }
+        places.insert(key, int(after->texts.size()));
+        after->texts.push_back(texts);
+        after->keyIsText.push_back(true);
+    }
+    if (foreseen)
+        KeptTableRows::keep(m_table, m_db->writeStampOf(m_table), std::move(after));
+}
+
+void RelationTable::readRows(const std::function<void(const Row&)>& read) const
+{
+    const std::shared_ptr<const KeptTableRows::Rows> stored = storedRows();
+    for (const Row& row : stored->texts)
+        read(row);
+}
+
+qsizetype RelationTable::storedRowCount() const
+{
+    return qsizetype(storedRows()->texts.size());
+}
+
+std::shared_ptr<const KeptTableRows::Rows> RelationTable::storedRows() const
+{
+    const SqliteDatabase::WriteStamp stamp = m_db->writeStampOf(m_table);
+    if (std::shared_ptr<const KeptTableRows::Rows> kept = KeptTableRows::find(m_table, stamp))
+        return kept;
+    auto rows = std::make_shared<KeptTableRows::Rows>();
+    const int count = int(m_columns.size());
+    {
+        SqliteResultSet rs = m_db->executeQuery(m_selectSql);
+        while (rs.next()) {
+            Row row(static_cast<size_t>(count));
+            for (int c = 0; c < count; ++c)
+                row[size_t(c)] = rs.sharedTextForColumnIndex(c);
+            rows->texts.push_back(std::move(row));
+            rows->keyIsText.push_back(rs.longLongForColumnIndex(count) != 0);
+        }
+    }
+    KeptTableRows::keep(m_table, stamp, rows);
+    return rows;
+}
+
+bool RelationTable::remove(const QString& key)
+{
+    return m_db->executeUpdateOf(m_table, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_keyColumn), {key});
 }
 
 void RelationTable::prune(const QSet<QString>& kept)
 {
+    KeptTableRows::Rows rows = *storedRows();
+    keepOnly(kept, rows);
+}
+
+bool RelationTable::keepOnly(const QSet<QString>& kept, KeptTableRows::Rows& rows)
+{
     const StoreTransaction batch(m_db);
-    for (const QVariantMap& row : rows()) {
-        const QString key = idKey(row.value(m_keyColumn));
-        if (!kept.contains(key))
-            remove(key);
+    // A row goes by the "%d" form of its key, and with it every row holding that form as its key;
+    // a row without a key is never removed.
+    bool removedAll = true;
+    QSet<QString> removed;
+    for (const Row& row : rows.texts) {
+        const QString& key = row[size_t(m_keyIndex)];
+        if (key.isNull())
+            continue;
+        const QString listed = idKey(key);
+        if (!kept.contains(listed) && !removed.contains(listed)) {
+            removedAll = remove(listed) && removedAll;
+            removed.insert(listed);
+        }
     }
+    if (removed.isEmpty())
+        return removedAll;
+    size_t left = 0;
+    for (size_t r = 0; r < rows.texts.size(); ++r) {
+        if (rows.keyIsText[r] && removed.contains(rows.texts[r][size_t(m_keyIndex)]))
+            continue;
+        if (left != r) {
+            rows.texts[left] = std::move(rows.texts[r]);
+            rows.keyIsText[left] = rows.keyIsText[r];
+        }
+        ++left;
+    }
+    rows.texts.resize(left);
+    rows.keyIsText.resize(left);
+    return removedAll;
 }
 
 void RelationTable::setColumn(const QString& column, const QString& value, const QString& key)
 {
-    m_db->executeUpdate(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(m_table, column, m_keyColumn),
-                        {value, key});
+    m_db->executeUpdateOf(m_table, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(m_table, column, m_keyColumn),
+                          {value, key});
+}
+
+int RelationTable::integer(const QString& stored, int whenNull)
+{
+    return stored.isNull() ? whenNull : NumberText::intValue(stored);
+}
+
+float RelationTable::decimal(const QString& stored, float whenNull)
+{
+    return stored.isNull() ? whenNull : NumberText::floatValue(stored);
 }
 
 QString RelationTable::idKey(const QVariant& id)

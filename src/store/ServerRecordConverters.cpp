@@ -1,5 +1,6 @@
 #include "store/ServerRecordConverters.h"
 
+#include "community/rules/ServerValueReader.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 
@@ -13,6 +14,7 @@ namespace {
 const QString kEmpty = QStringLiteral("");
 const QString kZero = QStringLiteral("0");
 const QString kNoSign = QStringLiteral("很明显，这家伙没个性！");
+const QVariant kNothing;
 
 QVariant valueAt(const QVariant& root, const QString& keyPath)
 {
@@ -76,6 +78,29 @@ void fillPersonRecord(QVariantMap& out, const QVariant& userName, const Kind& ki
     setGiven(out, QStringLiteral("nick_name"), kind.displayName);
     out.insert(QStringLiteral("usertype"), kind.usertype);
     out.insert(QStringLiteral("rank"), kZero);
+}
+
+// The name a list shows for a person: the remark the owner gave him, else his nick name, else
+// his account name; only an empty text gives way to the next.
+QVariant listedName(const QVariant& remark, const QVariant& nickName, const QVariant& accountName)
+{
+    if (!isEmptyText(remark))
+        return remark;
+    return isEmptyText(nickName) ? accountName : nickName;
+}
+
+// A person without a signature of his own shows the list's stock one.
+QVariant listedSign(const QVariant& given)
+{
+    const QVariant sign = withDefault(given, kEmpty);
+    return isEmptyText(sign) ? QVariant(kNoSign) : sign;
+}
+
+// The count travels as "member_count" in lists and as "club_member_count" in stored records;
+// `recordCount` is null when the entry lacks the latter.
+QVariant listedMemberCount(const QVariant& listCount, const QVariant* recordCount)
+{
+    return missingOrNull(listCount) && recordCount ? *recordCount : listCount;
 }
 
 } // namespace
@@ -173,11 +198,10 @@ QVariantMap SetUserListToDic(const QVariantMap& entry, const QString& type)
         QVariantMap club;
         given(club, {"club_id", "avatar", "category_ico", "role_type", "club_code", "club_name", "club_type",
                      "username_im"});
-        // The count travels as "member_count" in lists and as "club_member_count" in stored records.
-        QVariant count = entry.value(QStringLiteral("member_count"));
-        if (missingOrNull(count) && entry.contains(QStringLiteral("club_member_count")))
-            count = entry.value(QStringLiteral("club_member_count"));
-        setGiven(club, QStringLiteral("club_member_count"), count);
+        const auto recordCount = entry.constFind(QStringLiteral("club_member_count"));
+        setGiven(club, QStringLiteral("club_member_count"),
+                 listedMemberCount(entry.value(QStringLiteral("member_count")),
+                                   recordCount == entry.constEnd() ? nullptr : &recordCount.value()));
         return club;
     }
 
@@ -186,11 +210,7 @@ QVariantMap SetUserListToDic(const QVariantMap& entry, const QString& type)
     Kind kind;
     if (!type.isNull()) {
         kind.usertype = type;
-        kind.displayName = entry.value(QStringLiteral("remark"));
-        if (isEmptyText(kind.displayName))
-            kind.displayName = nickNameGiven;
-        if (isEmptyText(kind.displayName))
-            kind.displayName = accountNameGiven;
+        kind.displayName = listedName(entry.value(QStringLiteral("remark")), nickNameGiven, accountNameGiven);
     } else {
         kind = kindWithoutType(entry.value(QStringLiteral("terminal_user_session_key")), accountNameGiven,
                                nickNameGiven);
@@ -202,9 +222,7 @@ QVariantMap SetUserListToDic(const QVariantMap& entry, const QString& type)
     if (!missingOrNull(category) && NumberText::intValue(category) == 1)
         kind.usertype = QStringLiteral("3");
 
-    QVariant sign = withDefault(entry.value(QStringLiteral("sign")), kEmpty);
-    if (isEmptyText(sign))
-        sign = kNoSign;
+    const QVariant sign = listedSign(entry.value(QStringLiteral("sign")));
     auto fromEntry = [&](const char* key, const QString& fallback) {
         return withDefault(entry.value(QLatin1String(key)), fallback);
     };
@@ -250,6 +268,63 @@ QVariantMap SetBUserToDic(const QVariantMap& reply, const QString&)
         result.insert(keys.at(g), converted);
     }
     return result;
+}
+
+Friend FriendFromList(const QVariantMap& entry)
+{
+    enum Field { AccountName, Avatar, Birthday, Gender, Height, Hip, NickName, Remark, RoleType, Sign, UserId,
+                 UserName, UsernameIm, Waistline, Fields };
+    static const QString keys[Fields] = {"account_name", "avatar",  "birthday",  "gender",  "height",
+                                         "hip",          "nick_name", "remark",  "role_type", "sign",
+                                         "user_id",      "username", "username_im", "waistline"};
+    const QVariant* values[Fields];
+    ServerValueReader::pick(entry, keys, values, Fields);
+    auto value = [&values](Field field) -> const QVariant& { return values[field] ? *values[field] : kNothing; };
+    auto text = [&value](Field field) { return ServerValueReader::text(value(field)); };
+    auto integer = [&value](Field field) { return ServerValueReader::integer(value(field)); };
+    Friend person;
+    person.setUserId(text(UserId));
+    person.setUserName(text(UserName));
+    person.setAccountName(text(AccountName));
+    person.setAvatar(text(Avatar));
+    person.setCategoryIco(kEmpty);
+    person.setBirthday(text(Birthday));
+    person.setHeight(integer(Height));
+    person.setEmail(kEmpty);
+    person.setPhone(kEmpty);
+    person.setGender(integer(Gender));
+    person.setSign(ServerValueReader::text(listedSign(value(Sign))));
+    person.setRemark(ServerValueReader::text(listedName(value(Remark), value(NickName), value(AccountName))));
+    person.setRoleType(integer(RoleType));
+    person.setWaistline(integer(Waistline));
+    person.setHip(integer(Hip));
+    person.setUsernameIm(text(UsernameIm));
+    return person;
+}
+
+Circle CircleFromList(const QVariantMap& entry)
+{
+    enum Field { Avatar, CategoryIco, ClubCode, ClubId, ClubMemberCount, ClubName, ClubType, MemberCount, RoleType,
+                 UsernameIm, Fields };
+    static const QString keys[Fields] = {"avatar",    "category_ico", "club_code",    "club_id",   "club_member_count",
+                                         "club_name", "club_type",    "member_count", "role_type", "username_im"};
+    const QVariant* values[Fields];
+    ServerValueReader::pick(entry, keys, values, Fields);
+    auto value = [&values](Field field) -> const QVariant& { return values[field] ? *values[field] : kNothing; };
+    auto text = [&value](Field field) { return ServerValueReader::text(value(field)); };
+    auto integer = [&value](Field field) { return ServerValueReader::integer(value(field)); };
+    Circle circle;
+    circle.setClubId(text(ClubId));
+    circle.setClubName(text(ClubName));
+    circle.setAvatar(text(Avatar));
+    circle.setCategoryIco(text(CategoryIco));
+    circle.setRoleType(integer(RoleType));
+    circle.setClubCode(text(ClubCode));
+    circle.setClubType(integer(ClubType));
+    circle.setUsernameIm(text(UsernameIm));
+    const QVariant count = listedMemberCount(value(MemberCount), values[ClubMemberCount]);
+    circle.setMemberCount(count.isValid() ? NumberText::intValue(count) : 0);
+    return circle;
 }
 
 } // namespace QuenvarUserDefault

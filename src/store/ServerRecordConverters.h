@@ -1,5 +1,8 @@
 #pragma once
 
+#include "community/rules/Circle.h"
+#include "people/rules/Friend.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -15,5 +18,10 @@ QVariantMap SetLoadServerUserInfoToDic(const QVariantMap& user, const QString& t
 QVariantMap SetUserListToDic(const QVariantMap& entry, const QString& type = QString());
 // "my_family", "my_friend", "my_expert", "my_club" of the relation-list reply.
 QVariantMap SetBUserToDic(const QVariantMap& reply, const QString& type = QString());
+// A friend or a circle of the relation list: what the tables would read from the record that
+// SetUserListToDic makes of the entry (type "4" or "6"), without making the record; a download
+// brings a thousand of them.
+Friend FriendFromList(const QVariantMap& entry);
+Circle CircleFromList(const QVariantMap& entry);
 
 } // namespace QuenvarUserDefault

@@ -10,7 +10,7 @@ SqliteStatementCache::~SqliteStatementCache()
         sqlite3_finalize(entry->idle);
 }
 
-SqliteStatementCache::Entry* SqliteStatementCache::find(const QString& sql) const
+SqliteStatementCache::Entry* SqliteStatementCache::find(const QString& sql)
 {
     // A QString's characters stay valid and unchanged while any copy of it lives (for raw data
     // too, by its contract), and the entry keeps one: the same place and length is the same text.
@@ -22,7 +22,18 @@ SqliteStatementCache::Entry* SqliteStatementCache::find(const QString& sql) cons
     if (atPlace != m_byCharacters.constEnd() && (*atPlace)->sql.size() == sql.size())
         return m_last = *atPlace;
     Entry* entry = m_byText.value(sql, nullptr);
-    return entry ? m_last = entry : nullptr;
+    if (!entry)
+        return nullptr;
+    // The same text made anew (a table object per download builds its statements again): the
+    // entry keeps this copy from now on, so its next uses are found by place again.
+    if (entry->sql.constData() != sql.constData() && !sql.isEmpty()) {
+        const auto atOldPlace = m_byCharacters.constFind(entry->sql.constData());
+        if (atOldPlace != m_byCharacters.constEnd() && *atOldPlace == entry)
+            m_byCharacters.erase(atOldPlace);
+        entry->sql = sql;
+        m_byCharacters.insert(entry->sql.constData(), entry);
+    }
+    return m_last = entry;
 }
 
 sqlite3_stmt* SqliteStatementCache::take(const QString& sql, quint64* valued)

@@ -35,7 +35,7 @@ private:
         sqlite3_stmt* idle = nullptr;
         quint64 valued = 0;  // of the idle statement
     };
-    Entry* find(const QString& sql) const;
+    Entry* find(const QString& sql);
 
     // Statements built from column names are few; this only stops a runaway.
     static constexpr size_t kLimit = 96;

@@ -6,9 +6,11 @@
 #include "people/RelationRequests.h"
 #include "people/UnreadCounts.h"
 #include "people/rules/Friend.h"
+#include "platform/foundation/NullMarker.h"
 #include "platform/sdk/ChatConversation.h"
 #include "store/DBFriend.h"
 #include "store/DBUser.h"
+#include "store/QuenvarDBManager.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/RelationRemarks.h"
@@ -451,6 +453,134 @@ TEST_F(RelationListTest, StoringKeepsTheOwnerRemovesWhomTheServerDropsAndUpdates
     RelationListReply::store(*RelationListReply::read(reply({}, {})));
     EXPECT_EQ(DBUser().findSlaveUserInfoWithUid().size(), 0);
     EXPECT_EQ(DBUser().findWithUid("1").value("serverID"), "1024") << "an empty family list keeps the owner";
+}
+
+// Every row of the table, in id order, as "id|value|value...", a NULL as "NULL".
+QStringList storedRows(const QString& table, const QString& columns)
+{
+    QStringList rows;
+    SqliteResultSet rs = QuenvarDBManager::defaultDBManager()->dataBase()->executeQuery(
+        QStringLiteral("SELECT id, %1 FROM %2 ORDER BY id").arg(columns, table));
+    while (rs.next()) {
+        QStringList values;
+        for (int c = 0; c < rs.columnCount(); ++c)
+            values.append(NullMarker::is(rs.objectForColumnIndex(c)) ? QStringLiteral("NULL") : rs.stringForColumnIndex(c));
+        rows.append(values.join(u'|'));
+    }
+    return rows;
+}
+
+const QString kFriendColumns = QStringLiteral("user_id, user_name, account_name, avatar, category_ico, birthday, height, "
+                                              "email, phone, gender, sign, remark, role_type, waistline, hip, username_im");
+const QString kCircleColumns =
+    QStringLiteral("club_id, club_name, avatar, role_type, club_type, category_ico, club_member_count, club_code, username_im");
+
+// Each friend and circle of the list as stored: the list's own names for some keys, the names a
+// person is shown under, the stock signature, and the member count under either name.
+TEST_F(RelationListTest, EachListedFriendAndCircleIsStoredAsTheListDescribesIt)
+{
+    constexpr int kFriends = 1;
+    constexpr int kCircles = 3;
+    struct Case {
+        int group;  // of the reply's four
+        const char* what;
+        QVariantMap entry;
+        QString row;  // the columns of kFriendColumns or kCircleColumns after the row id
+    };
+    const QList<Case> cases{
+        {kFriends, "every field given",
+         {{"user_id", qint64(7)}, {"username", "u7"}, {"account_name", "amy"}, {"nick_name", "艾米"}, {"remark", "同事"},
+          {"avatar", "a.png"}, {"category_ico", "c.png"}, {"birthday", "1990-01-02"}, {"height", qint64(165)},
+          {"email", "a@b.c"}, {"phone", "138"}, {"gender", qint64(0)}, {"sign", "跑步"}, {"role_type", qint64(2)},
+          {"waistline", "70"}, {"hip", 90.0}, {"username_im", "im7"}},
+         // The list's own name for the login is "username"; its icon, mail and phone are not kept.
+         "7|u7|amy|a.png||1990-01-02|165|||0|跑步|同事|2|70|90|im7"},
+        {kFriends, "an empty remark: the nick name is shown",
+         {{"user_id", "8"}, {"account_name", "bob"}, {"nick_name", "小鲍"}, {"remark", ""}, {"gender", qint64(1)}},
+         "8||bob||||0|||1|很明显，这家伙没个性！|小鲍|0|0|0|"},
+        {kFriends, "an empty remark and nick name: the account name",
+         {{"user_id", qint64(9)}, {"account_name", "cat"}, {"nick_name", ""}, {"remark", ""}, {"sign", ""}},
+         "9||cat||||0|||0|很明显，这家伙没个性！|cat|0|0|0|"},
+        {kFriends, "no remark at all",
+         {{"user_id", qint64(10)}, {"account_name", "dan"}, {"nick_name", "丹"}, {"sign", "早起"}},
+         "10||dan||||0|||0|早起||0|0|0|"},
+        {kFriends, "nulls read as missing",
+         {{"user_id", qint64(11)}, {"account_name", NullMarker::value()}, {"gender", NullMarker::value()},
+          {"sign", NullMarker::value()}, {"remark", NullMarker::value()}, {"height", NullMarker::value()},
+          {"avatar", NullMarker::value()}, {"username_im", NullMarker::value()}},
+         "11||||||0|||0|很明显，这家伙没个性！||0|0|0|"},
+        {kFriends, "numbers as text with a fraction, and of the wrong kind",
+         {{"user_id", qint64(12)}, {"account_name", "eve"}, {"height", "172.5"}, {"waistline", 80.6}, {"hip", "9x"},
+          {"gender", "1"}, {"sign", QVariantList{"a"}}, {"remark", qint64(5)}, {"avatar", QVariantMap{{"k", 1}}}},
+         "12||eve||||172|||1||5|0|80|9|"},
+        {kCircles, "every field given",
+         {{"club_id", qint64(12)}, {"club_name", "晨跑"}, {"avatar", "r.png"}, {"role_type", qint64(1)},
+          {"club_type", qint64(2)}, {"category_ico", "i.png"}, {"member_count", qint64(25)}, {"club_code", "C12"},
+          {"username_im", "club12"}, {"description", "每天"}},
+         "12|晨跑|r.png|1|2|i.png|25|C12|club12"},
+        {kCircles, "the count under the stored record's name",
+         {{"club_id", "13"}, {"club_name", "游泳"}, {"club_member_count", "40"}},
+         "13|游泳||0|0||40||"},
+        {kCircles, "a null count gives way to the record's",
+         {{"club_id", qint64(14)}, {"member_count", NullMarker::value()}, {"club_member_count", qint64(41)}},
+         "14|||0|0||41||"},
+        {kCircles, "a count of the list wins",
+         {{"club_id", qint64(15)}, {"member_count", qint64(0)}, {"club_member_count", qint64(41)}},
+         "15|||0|0||0||"},
+        {kCircles, "no count", {{"club_id", qint64(16)}, {"member_count", NullMarker::value()}}, "16|||0|0||0||"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QVariantList groups{QVariantList{QVariantMap()}, QVariantList{QVariantMap()}, QVariantList{QVariantMap()},
+                            QVariantList{QVariantMap()}};
+        groups[c.group] = QVariantList{QVariantMap(), c.entry};
+        RelationListReply::store(*RelationListReply::read(QVariantMap{{"group_names", groups}}));
+        const QStringList rows = c.group == kFriends ? storedRows("Friend", kFriendColumns)
+                                                     : storedRows("Circle", kCircleColumns);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows.first().section(u'|', 1), c.row);
+    }
+}
+
+// A later download over the rows an earlier one stored: every listed row keeps its row id and
+// takes the new values, a row stored twice under one key (left by older versions) has both
+// changed, a key named twice in one list makes one row with the later values, and the unlisted
+// go. A key stored in another form than the list's ("05" for 5) is kept but not taken for the
+// listed one, which gets its own row.
+TEST_F(RelationListTest, ALaterDownloadChangesStoredRowsInPlace)
+{
+    auto person = [](int id, const char* name) {
+        return QVariantMap{{"user_id", id}, {"account_name", name}, {"remark", name}};
+    };
+    auto club = [](int id, const char* name) { return QVariantMap{{"club_id", id}, {"club_name", name}}; };
+    for (const bool friends : {true, false}) {
+        SCOPED_TRACE(friends ? "friends" : "circles");
+        const QString table = friends ? QStringLiteral("Friend") : QStringLiteral("Circle");
+        const QString columns = friends ? QStringLiteral("user_id, remark") : QStringLiteral("club_id, club_name");
+        auto entry = [&](int id, const char* name) { return friends ? person(id, name) : club(id, name); };
+        auto download = [&](const QVariantList& entries) {
+            const QVariantList group = QVariantList{QVariantMap()} + entries;
+            const QVariantList none{QVariantMap()};
+            const QVariantMap data{
+                {"group_names", friends ? QVariantList{none, group, none, none} : QVariantList{none, none, none, group}}};
+            RelationListReply::store(*RelationListReply::read(data));
+        };
+        QuenvarDBManager::defaultDBManager()->dataBase()->executeUpdate(QStringLiteral("DELETE FROM %1").arg(table));
+
+        download({entry(1, "one"), entry(2, "two"), entry(3, "three")});
+        const auto db = QuenvarDBManager::defaultDBManager()->dataBase();
+        ASSERT_TRUE(db->executeUpdate(QStringLiteral("INSERT INTO %1(%2) VALUES ('2', 'two again'), ('05', 'five')")
+                                          .arg(table, columns)));
+        const QStringList before = storedRows(table, columns);
+        ASSERT_EQ(before.size(), 5);
+        const QString firstId = before.first().section(u'|', 0, 0);
+        auto id = [&](int n) { return QString::number(firstId.toInt() + n); };
+
+        download({entry(3, "三"), entry(2, "二"), entry(4, "four"), entry(5, "五"), entry(4, "四")});
+        EXPECT_EQ(storedRows(table, columns),
+                  QStringList({id(1) + "|2|二", id(2) + "|3|三", id(3) + "|2|二", id(4) + "|05|five", id(5) + "|4|四",
+                               id(6) + "|5|五"}));
+    }
 }
 
 } // namespace

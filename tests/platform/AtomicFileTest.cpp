@@ -1,5 +1,6 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/PropertyList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,6 +8,11 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <vector>
 
 // Counts this test program's waits for the disk; the benchmarks count theirs alike.
 #include "probes/DiskWaitCount.h"
@@ -73,6 +79,78 @@ TEST(AtomicFile, WaitsForTheDiskOnceForItsBytesAndOnceForItsFolder)
     const long long before = diskWaits();
     ASSERT_TRUE(AtomicFile::write(path, "kept", 4));
     EXPECT_EQ(diskWaits() - before, 2);
+}
+
+// The file as the system knows it: a rewrite, which replaces the file, gives another inode.
+struct FileIdentity {
+    ino_t inode = 0;
+    timespec modified{};
+    bool operator==(const FileIdentity& o) const
+    {
+        return inode == o.inode && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+FileIdentity identityOf(const QString& path)
+{
+    struct stat st{};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return {st.st_ino, st.st_mtim};
+}
+
+// A property list written again with the very bytes the file holds leaves it untouched and waits
+// for no disk; anything that would make the file differ by a byte, or leave it readable by
+// others, writes it.
+TEST(AtomicFile, APropertyListIsRewrittenOnlyWhenItsBytesChange)
+{
+    const QString path = AppHome::documentsPath() + QStringLiteral("/family");
+    const QVariantList family{QVariantMap{{"serverID", "101"}, {"nick", "家人"}, {"height", qint64(170)}},
+                              QVariantMap{{"serverID", "102"}, {"nick", "妈妈"}, {"height", qint64(160)}}};
+    auto replaced = [](QVariantList list, const QString& key, const QVariant& value) {
+        QVariantMap first = list.first().toMap();
+        first.insert(key, value);
+        list.first() = first;
+        return list;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // done to the file once written
+        QVariantList written;          // what is written again
+        bool rewrites;
+    };
+    const std::vector<Case> cases{
+        {"the same list", [] {}, family, false},
+        {"an equal copy of the list", [] {}, QVariantList(family.begin(), family.end()), false},
+        {"a number that became a text of the same digits", [] {}, replaced(family, "height", "170"), true},
+        {"a text changed, of the same length", [] {}, replaced(family, "nick", "爸爸"), true},
+        {"an entry less", [] {}, family.mid(0, 1), true},
+        {"the same list over a file that grew a byte",
+         [&path] {
+             QFile file(path);
+             file.open(QIODevice::Append);
+             file.write("\n");
+         },
+         family, true},
+        {"the same list over a file another program made readable by all",
+         [&path] { QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther); }, family, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        ASSERT_TRUE(PropertyList::write(path, family));
+        c.before();
+        const QByteArray bytesBefore = contentsOf(path);
+        const FileIdentity before = identityOf(path);
+        const long long waitsBefore = diskWaits();
+        PropertyList::WrittenItems written;
+        ASSERT_TRUE(PropertyList::write(path, c.written, written, nullptr));
+        EXPECT_EQ(PropertyList::read(path), QVariant(c.written));
+        EXPECT_EQ(identityOf(path) == before, !c.rewrites);
+        EXPECT_EQ(diskWaits() - waitsBefore, c.rewrites ? 2 : 0);
+        if (!c.rewrites)
+            EXPECT_EQ(contentsOf(path), bytesBefore);
+        EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    }
 }
 
 TEST(AtomicFile, WritesLeftDurableLaterAreReplacedAtOnceAndKeptInOneWait)

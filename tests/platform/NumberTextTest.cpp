@@ -118,7 +118,7 @@ TEST(NumberText, FormatsInTheCLocaleWithPrintfRounding)
 // the edges of the range and where a sign or a leading zero has to appear.
 TEST(NumberText, IntegersAndTenthsPrintAsPrintfDoes)
 {
-    const qint64 values[] = {0, 1, 5, 9, 10, 99, 255, 653, 65535, -1, -5, -9, -10, -653, 2147483648LL,
+    const qint64 values[] = {0, 1, 5, 9, 10, 99, 255, 653, 1023, 1024, 65535, -1, -5, -9, -10, -653, 2147483648LL,
                              std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
     for (qint64 v : values) {
         EXPECT_EQ(NumberText::integer(v), NumberText::format("%lld", static_cast<long long>(v))) << v;
@@ -128,6 +128,12 @@ TEST(NumberText, IntegersAndTenthsPrintAsPrintfDoes)
     EXPECT_EQ(NumberText::tenths(std::numeric_limits<qint64>::min()), QStringLiteral("-922337203685477580.8"));
     for (qint64 v = 0; v <= 65535; ++v)
         ASSERT_EQ(NumberText::tenths(v), NumberText::oneDecimal(double(v) / 10.0)) << v;
+    // The small integers' texts are shared: one changed by a caller leaves the next one whole.
+    QString changed = NumberText::integer(7);
+    changed.append(u'x');
+    EXPECT_EQ(NumberText::integer(7), QStringLiteral("7"));
+    for (qint64 v = -2000; v <= 2000; ++v)
+        ASSERT_EQ(NumberText::integer(v), QString::number(v)) << v;
 }
 
 // One decimal and none are written without printf too: the same text for ties, values a float

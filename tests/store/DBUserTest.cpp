@@ -96,6 +96,74 @@ TEST_F(DBUserTest, KnownServerIdUpdatesInPlace)
     EXPECT_EQ(row.value("terminal_user_session_key"), QVariant("renewed"));
 }
 
+// Every stored value of the rows holding a server id, as SQLite gives it back quoted: a number
+// stored as a number differs from its digits stored as text.
+QStringList storedValues(const QString& serverId)
+{
+    QStringList quoted;
+    for (const QString& c : DBUser::columns())
+        quoted.append(QStringLiteral("quote(%1)").arg(c));
+    QStringList values;
+    SqliteResultSet rs = db().executeQuery(
+        QStringLiteral("SELECT %1 FROM User WHERE serverID = ? ORDER BY id").arg(quoted.join(u',')), {serverId});
+    while (rs.next()) {
+        for (int c = 0; c < DBUser::columns().size(); ++c)
+            values.append(rs.stringForColumnIndex(c));
+    }
+    return values;
+}
+
+// A member saved again comes out as the update would have left him, whether or not his row
+// already held those values: numbers stored as the digits a text column keeps, every column
+// compared, and each row holding his server id on its own. Rows already as listed are left
+// untouched.
+TEST_F(DBUserTest, AKnownMemberSavedAgainIsStoredAsGivenAndAnUnchangedRowIsLeftAlone)
+{
+    auto with = [](QVariantMap record, const QString& key, const QVariant& value) {
+        record.insert(key, value);
+        return record;
+    };
+    const QVariantMap stored = with(with(person("5", "anna"), "height", 170), "current_goal_weight", 60.5);
+    struct Case {
+        const char* what;
+        QVariantMap saved;
+        QString column;
+        QString expected;  // the column as quote() gives it back
+        int rowsChanged;
+    };
+    const std::vector<Case> cases{
+        {"the same record", stored, "height", "'170'", 0},
+        {"a number given as the text it is stored as", with(stored, "height", "170"), "height", "'170'", 0},
+        {"a decimal given as its text", with(stored, "current_goal_weight", "60.5"), "current_goal_weight", "'60.5'", 0},
+        {"a number changed", with(stored, "height", 171), "height", "'171'", 1},
+        {"a text of the same digits with a space", with(stored, "height", "170 "), "height", "'170 '", 1},
+        {"the last column changed", with(stored, "username_im", "im-new"), "username_im", "'im-new'", 1},
+        {"the first column changed", with(stored, "user_name", "renamed"), "user_name", "'renamed'", 1},
+        {"an empty text where a text was", with(stored, "sign", ""), "sign", "''", 1},
+        {"a name in other letter case", with(stored, "nick_name", "Anna"), "nick_name", "'Anna'", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().executeUpdate("DELETE FROM User");
+        DBUser().saveUserInfo(person("1", "owner"), 0);
+        DBUser().saveUserInfo(stored, 1);
+        // A second row of the same server id, which an older build could leave, is kept apart.
+        db().executeUpdate("INSERT INTO User(serverID, nick_name, height) VALUES ('5', 'twin', '150')");
+        const QStringList twinBefore = storedValues("5").mid(DBUser::columns().size());
+
+        DBUser().saveUserInfo(c.saved, 1);
+        const int changed = db().changes();
+
+        const QStringList values = storedValues("5");
+        ASSERT_EQ(values.size(), 2 * DBUser::columns().size());
+        EXPECT_EQ(values.at(DBUser::columns().indexOf(c.column)), c.expected);
+        // The twin differed from the list in every case, so it takes the listed values too.
+        EXPECT_NE(values.mid(DBUser::columns().size()), twinBefore);
+        EXPECT_EQ(values.at(DBUser::columns().size() + DBUser::columns().indexOf(c.column)), c.expected);
+        EXPECT_EQ(changed, c.rowsChanged + 1) << "the twin is written, and the row only when it changed";
+    }
+}
+
 TEST_F(DBUserTest, NickNamesAreUniqueIgnoringCase)
 {
     DBUser().saveUserInfo(person("5", "anna"), 1);

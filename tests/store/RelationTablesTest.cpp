@@ -180,4 +180,106 @@ TEST_F(RelationTablesTest, HealthExpertDefaults)
     EXPECT_EQ(rowCount("HealthExpert"), 0);
 }
 
+
+
+// ---- Rows kept between a save of the whole list and the next read ----
+
+// Every friend as the page would show him, field by field.
+QStringList shownFriends()
+{
+    QStringList shown;
+    for (const Friend& f : DBFriend().getAllFriends())
+        shown.append(QStringList{f.userId(), f.userName(), f.accountName(), f.avatar(), f.categoryIco(), f.birthday(),
+                                 QString::number(f.height()), f.email(), f.phone(), QString::number(f.gender()), f.sign(),
+                                 f.remark(), QString::number(f.roleType()), QString::number(f.waistline()),
+                                 QString::number(f.hip()), f.usernameIm()}
+                         .join(u'|'));
+    return shown;
+}
+
+QStringList shownCircles()
+{
+    QStringList shown;
+    for (const Circle& c : DBCircle().getAllCircles())
+        shown.append(QStringList{c.clubId(), c.clubName(), c.avatar(), QString::number(c.roleType()), c.categoryIco(),
+                                 QString::number(c.memberCount()), QString::number(c.clubType()), c.clubCode(),
+                                 c.usernameIm()}
+                         .join(u'|'));
+    return shown;
+}
+
+// A statement through the shared connection that changes nothing, after which every read looks
+// at the table again.
+void forgetKeptRows()
+{
+    ASSERT_TRUE(db().executeUpdate("UPDATE Friend SET id = id WHERE 0"));
+}
+
+Friend listedFriend(const QString& id, const QString& name)
+{
+    Friend f;
+    f.setUserId(id);
+    f.setAccountName(name);
+    f.setRemark(name);
+    f.setSign(QString());  // no text at all: stored as an empty one
+    f.setHeight(170);
+    f.setUsernameIm("im" + id);
+    return f;
+}
+
+TEST_F(RelationTablesTest, AReadAfterSavingTheListShowsWhatTheTableHolds)
+{
+    // Rows an older version left: a key stored twice, one in another form, one without a key,
+    // NULLs and an emoji; the list then changes some, keeps some as they are and adds others.
+    ASSERT_TRUE(db().executeUpdate("INSERT INTO Friend(user_id, account_name, remark, height, sign) VALUES "
+                                   "('1', 'one', 'one', NULL, NULL), ('2', 'two', 'two', '170', ''), "
+                                   "('2', 'two again', 'x', '180', 's'), ('03', 'three', 'three', '1', 'a'), "
+                                   "(NULL, 'nobody', 'n', '1', 'b'), ('5', '😀', 'five', '1', 'c')"));
+    struct Step {
+        const char* what;
+        QList<Friend> list;
+    };
+    const QList<Step> steps{
+        {"a first list", {listedFriend("2", "二"), listedFriend("3", "三"), listedFriend("4", "😀四"), listedFriend("4", "四")}},
+        {"the same list again", {listedFriend("2", "二"), listedFriend("3", "三"), listedFriend("4", "四")}},
+        {"one changed, one dropped", {listedFriend("2", "二"), listedFriend("4", "肆")}},
+        {"an empty list", {}},
+        {"into the emptied table", {listedFriend("7", "七"), listedFriend("8", "八")}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        DBFriend().saveFriendList(step.list);
+        const QStringList afterSave = shownFriends();
+        forgetKeptRows();
+        EXPECT_EQ(afterSave, shownFriends());
+        EXPECT_EQ(shownFriends().size(), rowCount("Friend"));
+    }
+    EXPECT_EQ(column("Friend", "user_id"), QStringList({"03", "", "7", "8"}))
+        << "the rows without a key or with a key in another form stay";
+}
+
+TEST_F(RelationTablesTest, ChangesAfterTheListAreSeenByTheNextRead)
+{
+    DBFriend friends;
+    friends.saveFriendList({listedFriend("1", "one"), listedFriend("2", "two")});
+    DBCircle circles;
+    circles.saveCircleList({DBCircle::circleFromDictionary({{"club_id", 9}, {"club_name", "晨跑"}})});
+    ASSERT_EQ(shownFriends().size(), 2);
+
+    friends.updateRemarkWithNewRemark("老朋友", "1");
+    EXPECT_EQ(friends.getAllFriends().value(0).remark(), "老朋友");
+    friends.saveFriendInfo({{"user_id", "3"}, {"account_name", "three"}});
+    EXPECT_EQ(friends.getAllFriends().size(), 3);
+    friends.deleteFriendWithFriendId("2");
+    EXPECT_EQ(column("Friend", "user_id"), QStringList({"1", "3"}));
+    EXPECT_EQ(friends.getAllFriends().size(), 2);
+    ASSERT_TRUE(db().executeUpdate("DELETE FROM Friend WHERE user_id = '3'"));
+    EXPECT_EQ(friends.getAllFriends().size(), 1) << "a statement of another class";
+
+    // Writes to the circles leave the friends kept, and the other way round; each list is right.
+    friends.saveFriendList({listedFriend("1", "one")});
+    circles.saveCircleList({DBCircle::circleFromDictionary({{"club_id", 9}, {"club_name", "夜跑"}})});
+    EXPECT_EQ(shownCircles(), QStringList{"9|夜跑||0||0|0||"});
+    EXPECT_EQ(friends.getAllFriends().value(0).remark(), "one");
+}
 } // namespace

@@ -317,6 +317,16 @@ TEST_F(SqliteDatabaseTest, KeptStatementsAnswerTheTextTheyAreGiven)
     // The same characters in another place find the kept statement and its answer.
     const QString copied(whole.constData(), whole.size());
     EXPECT_EQ(firstName(copied), "c");
+    // Found by its text, the statement is kept under the copy's place from then on: every text
+    // still finds its own answer, the copy again, and the texts over the first characters.
+    EXPECT_EQ(firstName(copied), "c");
+    EXPECT_EQ(firstName(start), "a");
+    EXPECT_EQ(firstName(whole), "c");
+    for (int round = 0; round < 3; ++round) {
+        const QString again = QStringLiteral("SELECT name FROM t ORDER BY id");
+        EXPECT_EQ(firstName(again), "a");
+        EXPECT_EQ(firstName(QString(again.constData(), again.size())), "a");
+    }
 }
 
 // A read remembered with a table's stamp stays valid only while nothing may have written that

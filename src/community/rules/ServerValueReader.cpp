@@ -3,6 +3,8 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/VariantNumber.h"
 
+#include <algorithm>
+
 bool ServerValueReader::isTextOrNumber(const QVariant& value)
 {
     return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray || VariantNumber::is(value);
@@ -10,7 +12,11 @@ bool ServerValueReader::isTextOrNumber(const QVariant& value)
 
 QString ServerValueReader::textFrom(const QVariantMap& dic, const char* key, const QString& missing)
 {
-    const QVariant value = dic.value(QLatin1String(key));
+    return text(dic.value(QLatin1String(key)), missing);
+}
+
+QString ServerValueReader::text(const QVariant& value, const QString& missing)
+{
     if (!isTextOrNumber(value))
         return missing;
     return NumberText::describe(value);
@@ -18,8 +24,28 @@ QString ServerValueReader::textFrom(const QVariantMap& dic, const char* key, con
 
 int ServerValueReader::intFrom(const QVariantMap& dic, const char* key)
 {
-    const QVariant value = dic.value(QLatin1String(key));
+    return integer(dic.value(QLatin1String(key)));
+}
+
+int ServerValueReader::integer(const QVariant& value)
+{
     return isTextOrNumber(value) ? NumberText::intValue(value) : 0;
+}
+
+void ServerValueReader::pick(const QVariantMap& dic, const QString* keys, const QVariant** values, int count)
+{
+    Q_ASSERT(std::is_sorted(keys, keys + count));
+    int k = 0;
+    for (auto it = dic.cbegin(); it != dic.cend() && k < count;) {
+        const int order = it.key().compare(keys[k]);
+        if (order < 0) {
+            ++it;
+        } else {
+            values[k++] = order == 0 ? &(it++).value() : nullptr;
+        }
+    }
+    while (k < count)
+        values[k++] = nullptr;
 }
 
 QVariantMap ServerValueReader::mapFrom(const QVariantMap& dic, const char* key)

@@ -165,6 +165,36 @@ void rememberForLater(int fd, const QByteArray& target)
 
 } // namespace
 
+bool holds(const QString& path, const char* data, qsizetype size)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st{};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0077) == 0 && st.st_size == size;
+    char buffer[16384];
+    while (same && size > 0) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        same = n > 0 && n <= size && std::memcmp(buffer, data, size_t(n)) == 0;
+        if (same) {
+            data += n;
+            size -= n;
+        }
+    }
+    // Nothing beyond the bytes compared: the file did not grow while it was read.
+    if (same) {
+        ssize_t n = 0;
+        do
+            n = ::read(fd, buffer, 1);
+        while (n < 0 && errno == EINTR);
+        same = n == 0;
+    }
+    ::close(fd);
+    return same;
+}
+
 bool write(const QString& path, const char* data, qsizetype size, QString* error)
 {
     const QByteArray target = QFile::encodeName(path);

@@ -261,6 +261,21 @@ char* decimalDigits(qint64 v, int decimals, char* end)
 
 QString integer(qint64 v)
 {
+    // The small numbers a record holds by the thousand (sexes, heights, kinds, zeros) are made
+    // once and shared: each text of its own would cost an allocation.
+    constexpr qint64 kShared = 1024;
+    static const std::vector<QString> shared = [] {
+        std::vector<QString> texts;
+        texts.reserve(size_t(kShared));
+        for (qint64 n = 0; n < kShared; ++n) {
+            char digits[8];
+            const char* start = decimalDigits(n, 0, digits + sizeof digits);
+            texts.push_back(QString::fromLatin1(start, digits + sizeof digits - start));
+        }
+        return texts;
+    }();
+    if (v >= 0 && v < kShared)
+        return shared[size_t(v)];
     char text[24];
     const char* start = decimalDigits(v, 0, text + sizeof text);
     return QString::fromLatin1(start, text + sizeof text - start);

@@ -748,9 +748,11 @@ TextTree writeItems(const QVariant& value, const WrittenItems::Items* old, Writt
     return kind;
 }
 
+// A file that holds the very bytes already is left as it is: a download rewrites lists that
+// mostly did not change, and each rewrite waits for the disk.
 bool writeBytes(const QString& path, const char* data, qsizetype size, QString* error)
 {
-    return AtomicFile::write(path, data, size, error);
+    return AtomicFile::holds(path, data, size) || AtomicFile::write(path, data, size, error);
 }
 
 } // namespace

@@ -15,7 +15,8 @@ namespace PropertyList {
 
 // Writes atomically: a failed write leaves the old file as it was. Refuses (returns false and
 // writes nothing) a value holding the null marker, nothing, a type a plist cannot hold, or a
-// text or key holding U+0000 (it would be cut short there).
+// text or key holding U+0000 (it would be cut short there). A file that holds these very bytes
+// already is left untouched, with no wait for the disk.
 // `readsBackUnchanged`, when given, is set as readsBackUnchanged(value) would answer.
 bool write(const QString& path, const QVariant& value, QString* error = nullptr, bool* readsBackUnchanged = nullptr);
 // What the last write of a file wrote for each item of its top list or dictionary. Given to the
