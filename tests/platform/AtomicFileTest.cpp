@@ -146,11 +146,29 @@ TEST(AtomicFile, APropertyListIsRewrittenOnlyWhenItsBytesChange)
         ASSERT_TRUE(PropertyList::write(path, c.written, written, nullptr));
         EXPECT_EQ(PropertyList::read(path), QVariant(c.written));
         EXPECT_EQ(identityOf(path) == before, !c.rewrites);
-        EXPECT_EQ(diskWaits() - waitsBefore, c.rewrites ? 2 : 0);
+        // Bytes left in place are flushed all the same: a launch killed before its flush may
+        // have left them in memory only.
+        EXPECT_EQ(diskWaits() - waitsBefore, 2);
         if (!c.rewrites)
             EXPECT_EQ(contentsOf(path), bytesBefore);
         EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
     }
+    // Where a write would not wait, bytes left in place cost no wait either.
+    const FileIdentity before = identityOf(path);
+    const long long waitsBefore = diskWaits();
+    {
+        AtomicFile::NoDiskWait noWait;
+        PropertyList::WrittenItems written;
+        ASSERT_TRUE(PropertyList::write(path, family, written, nullptr));
+    }
+    {
+        AtomicFile::DurableLater later;
+        PropertyList::WrittenItems written;
+        ASSERT_TRUE(PropertyList::write(path, family, written, nullptr));
+        EXPECT_EQ(diskWaits() - waitsBefore, 0);
+    }
+    EXPECT_TRUE(identityOf(path) == before);
+    EXPECT_EQ(diskWaits() - waitsBefore, 1) << "kept with the later writes, in their one wait";
 }
 
 TEST(AtomicFile, WritesLeftDurableLaterAreReplacedAtOnceAndKeptInOneWait)

@@ -165,11 +165,12 @@ void rememberForLater(int fd, const QByteArray& target)
 
 } // namespace
 
-bool holds(const QString& path, const char* data, qsizetype size)
+namespace {
+
+// Whether the open file is private to its owner, as write() leaves it, and holds exactly these
+// bytes. Reads it only when its size matches.
+bool holdsExactly(int fd, const char* data, qsizetype size)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     struct stat st{};
     bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0077) == 0 && st.st_size == size;
     char buffer[16384];
@@ -191,9 +192,34 @@ bool holds(const QString& path, const char* data, qsizetype size)
         while (n < 0 && errno == EINTR);
         same = n == 0;
     }
-    ::close(fd);
     return same;
 }
+
+} // namespace
+
+bool writeUnlessHeld(const QString& path, const char* data, qsizetype size, QString* error)
+{
+    const QByteArray target = QFile::encodeName(path);
+    const int fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !holdsExactly(fd, data, size)) {
+        if (fd >= 0)
+            ::close(fd);
+        return write(path, data, size, error);
+    }
+    // The bytes may still be only in memory (written by a launch that was killed before it
+    // flushed them): they are kept as a write would keep them, which costs nothing when they
+    // are on the disk already.
+    bool kept = true;
+    if (laterWrites.depth > 0)
+        rememberForLater(fd, target);
+    else if (noDiskWaitDepth == 0)
+        kept = ::fdatasync(fd) == 0 && syncFolder(folderOf(target), ::fsync);
+    const int code = errno;
+    ::close(fd);
+    return kept || fail(error, "cannot keep the file", code);
+}
+
+
 
 bool write(const QString& path, const char* data, qsizetype size, QString* error)
 {

@@ -18,10 +18,10 @@ namespace AtomicFile {
 // a NoDiskWait nothing is flushed at all.
 bool write(const QString& path, const char* data, qsizetype size, QString* error = nullptr);
 
-// Whether `path` is a file private to its owner, as write() leaves it, holding exactly these
-// bytes: a writer that would put them there again can leave it as it is, and skip the wait for
-// the disk. Reads the file only when its size matches.
-bool holds(const QString& path, const char* data, qsizetype size);
+// As write(), but a file private to its owner that already holds exactly these bytes is left as
+// it is (only flushed as write() would flush it, which costs nothing when nothing is pending):
+// for writers that often put the same bytes again. Reads the file only when its size matches.
+bool writeUnlessHeld(const QString& path, const char* data, qsizetype size, QString* error = nullptr);
 
 // While one lives, the writes on its thread wait for no disk: each file is replaced at once (a
 // reader, or the next launch after a kill of the app, finds the new bytes), and all of them are

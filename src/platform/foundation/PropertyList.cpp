@@ -752,7 +752,7 @@ TextTree writeItems(const QVariant& value, const WrittenItems::Items* old, Writt
 // mostly did not change, and each rewrite waits for the disk.
 bool writeBytes(const QString& path, const char* data, qsizetype size, QString* error)
 {
-    return AtomicFile::holds(path, data, size) || AtomicFile::write(path, data, size, error);
+    return AtomicFile::writeUnlessHeld(path, data, size, error);
 }
 
 } // namespace
