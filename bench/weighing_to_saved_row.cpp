@@ -10,12 +10,14 @@
 #include "measure/ChartCacheCheck.h"
 #include "measure/DetectionViewController.h"
 #include "measure/MeasurementUpload.h"
+#include "measure/ResultCircleView.h"
 #include "platform/ble/SimulatedBleCentral.h"
 #include "platform/ble/SimulatedScaleFrames.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Clock.h"
+#include "platform/kit/Transition.h"
 #include "platform/kit/Window.h"
 #include "probes/DiskWaitCount.h"
 #include "scale/rules/BLEAPI.h"
@@ -155,6 +157,26 @@ struct WeighingRig {
     QDateTime weighedAt{QDate(2020, 1, 1), QTime(7, 30)};
     int logCopies = 0;
     long long logCopyWaits = 0;
+};
+
+// Counts the times a window is drawn to its backing store, the way a user sees it: each drawing
+// answers one update request to the window.
+class WindowDraws : public QObject
+{
+public:
+    explicit WindowDraws(QWidget* window) { window->installEventFilter(this); }
+    long long count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            ++m_count;
+        return false;
+    }
+
+private:
+    long long m_count = 0;
 };
 
 // Each round adds a day to the owner's history, which the caches carry: a fixed count of rounds
@@ -312,16 +334,28 @@ void BM_RawInsertOfTheRowAndBareWindow(benchmark::State& state)
 }
 BENCHMARK(BM_RawInsertOfTheRowAndBareWindow)->Unit(benchmark::kMicrosecond);
 
-// The bare window the baseline draws: the weight in a label, the screen's size.
+// The bare window the baseline draws: the weight in a label, the screen's size. Each turn shows
+// another weight and draws the whole window once, through the backing store as the app's window
+// is drawn for the user.
 struct BareWindow {
     QWidget window;
+    QLabel* weight = nullptr;
+    bool odd = false;
     BareWindow()
     {
         window.resize(320, 568);
         auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(new QLabel(QStringLiteral("65.3")));
+        weight = new QLabel(QStringLiteral("65.3"));
+        layout->addWidget(weight);
         window.show();
         QCoreApplication::processEvents();
+    }
+    void showNextWeight()
+    {
+        odd = !odd;
+        weight->setText(odd ? QStringLiteral("65.4") : QStringLiteral("65.3"));
+        window.update();
+        QCoreApplication::sendPostedEvents();
     }
 };
 
@@ -329,11 +363,28 @@ struct BareWindow {
 // deferred done, against the baseline, the two taking turns in one loop so a busy machine weighs
 // on both alike. Arg 0: weighings already in the history; arg 1: 1 keeps the files on the build
 // folder's disk, 0 in RAM. The baseline's raw store lives beside them with the app's synchronous
-// setting. Reported time: the weighing; counters: both sides' means and their ratio.
+// setting. Neither side grabs its window: each is drawn as a user sees it, through its backing
+// store, the app's window as often as the weighing asks and the bare window once. Reported time:
+// the weighing; counters: both sides' means, their ratio and how many times each window was drawn.
 void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
 {
     const int history = int(state.range(0));
     const bool onDisk = state.range(1) != 0;
+    // Animations off, as the tests run the screens: a weighing is then drawn as the states a user
+    // sees (the weighing under way, the saved result, the upload's answer), and no frame of the
+    // last weighing's growing rings lands in a later turn by chance.
+    struct AnimationsOff {
+        AnimationsOff()
+        {
+            Transition::setAnimationsEnabled(false);
+            ResultCircleView::setRingAnimationMilliseconds(0);
+        }
+        ~AnimationsOff()
+        {
+            Transition::setAnimationsEnabled(true);
+            ResultCircleView::setRingAnimationMilliseconds(2000);
+        }
+    } animationsOff;
     WeighingRig rig(onDisk);
     for (int day = 0; day < history; ++day) {
         const quint64 checksBefore = ChartCacheCheck::checksEnded();
@@ -345,6 +396,8 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
     const long long historyLogCopyWaits = rig.logCopyWaits;
     RawRowInsert raw(onDisk);
     BareWindow bare;
+    const WindowDraws weighingDraws(&rig.window);
+    const WindowDraws baselineDraws(&bare.window);
     using Clock = std::chrono::steady_clock;
     double weighingSeconds = 0;
     double baselineSeconds = 0;
@@ -359,13 +412,12 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
         const auto start = Clock::now();
         rig.stepOn();
         rig.finalFrame();
-        benchmark::DoNotOptimize(rig.window.grab());
         rig.finishDeferredWork(checksBefore);
         const auto weighed = Clock::now();
         const long long waitsWeighed = diskWaits();
         const long long waitNsWeighed = diskWaitNanoseconds();
         raw.insert();
-        benchmark::DoNotOptimize(bare.window.grab());
+        bare.showNextWeight();
         QCoreApplication::processEvents();
         const auto done = Clock::now();
         weighingWaits += waitsWeighed - waitsBefore;
@@ -385,6 +437,8 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
     state.counters["ratio"] = baselineSeconds > 0 ? weighingSeconds / baselineSeconds : 0;
     state.counters["disk_waits"] = double(weighingWaits) / rounds;
     state.counters["baseline_disk_waits"] = double(baselineWaits) / rounds;
+    state.counters["window_draws"] = double(weighingDraws.count()) / rounds;
+    state.counters["baseline_window_draws"] = double(baselineDraws.count()) / rounds;
     // The log's copy comes once in so many weighings that a run of them may hold one or none:
     // what it costs a weighing on average is counted over every weighing of the run.
     const int copies = rig.logCopies;

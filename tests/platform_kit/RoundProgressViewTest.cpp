@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QRegion>
 #include <QtMath>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -173,3 +176,43 @@ TEST(RoundProgressViewTest, AChangeOfProgressRepaintsWhatItAltersOnly)
 }
 
 } // namespace
+
+// The arc is copied from a kept picture; every change of what it shows must draw it anew, and its
+// pixels must be those of the band stroked straight onto the ground.
+TEST(RoundProgressViewTest, TheKeptArcFollowsEveryChangeAndMatchesAStrokedBand)
+{
+    const QColor tint(104, 196, 240);
+    QWidget ground;
+    RoundProgressView* ring = ringOn(ground, QRect(10, 10, 100, 100), 12, tint, Qt::transparent);
+    auto stroked = [&] {
+        QImage expected(ground.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(kBackground);
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(ring->pos());
+        const qreal inset = ring->lineWidth() / 2;
+        const QRectF band(inset, inset, ring->width() - 2 * inset, ring->height() - 2 * inset);
+        painter.setPen(QPen(ring->tintColor(), ring->lineWidth(), Qt::SolidLine, Qt::FlatCap));
+        painter.drawArc(band, 90 * 16, -qRound(ring->progress() * 360 * 16));
+        painter.end();
+        return expected;
+    };
+    auto drawn = [&] { return ground.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a first progress", [&] { ring->setProgress(0.34); }},
+        {"drawn again unchanged", [] {}},
+        {"more progress", [&] { ring->setProgress(0.81); }},
+        {"back to less", [&] { ring->setProgress(0.2); }},
+        {"another tint", [&] { ring->setTintColor(QColor(212, 103, 149)); }},
+        {"a wider band", [&] { ring->setLineWidth(24); }},
+        {"a larger ring", [&] { ring->setGeometry(5, 5, 110, 110); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(drawn(), stroked()) << step.what;
+    }
+}

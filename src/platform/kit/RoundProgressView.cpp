@@ -1,5 +1,6 @@
 #include "platform/kit/RoundProgressView.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -106,8 +107,28 @@ void RoundProgressView::paintEvent(QPaintEvent*)
         painter.setPen(QPen(m_track, m_lineWidth));
         painter.drawEllipse(ring);
     }
-    if (arc) {
-        painter.setPen(QPen(m_tint, m_lineWidth, Qt::SolidLine, Qt::FlatCap));
-        painter.drawArc(ring, 90 * 16, -span);
+    if (arc)
+        painter.drawImage(QPointF(0, 0), arcPicture(ring, span, painter.device()->devicePixelRatio()));
+}
+
+// The arc is kept as a picture of the view's size: the screen is drawn again around a ring that
+// did not change (a sign shown over it, a text beside it), and stroking the smoothed band costs
+// far more than copying it.
+const QImage& RoundProgressView::arcPicture(const QRectF& ring, int span, qreal ratio)
+{
+    if (m_arc.isNull() || m_arcSpan != span || m_arcTint != m_tint || m_arcLineWidth != m_lineWidth
+        || m_arcRing != ring || m_arc.devicePixelRatio() != ratio || m_arc.deviceIndependentSize() != QSizeF(size())) {
+        m_arc = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_arc.setDevicePixelRatio(ratio);
+        m_arc.fill(Qt::transparent);
+        QPainter picture(&m_arc);
+        picture.setRenderHint(QPainter::Antialiasing);
+        picture.setPen(QPen(m_tint, m_lineWidth, Qt::SolidLine, Qt::FlatCap));
+        picture.drawArc(ring, 90 * 16, -span);
+        m_arcSpan = span;
+        m_arcTint = m_tint;
+        m_arcLineWidth = m_lineWidth;
+        m_arcRing = ring;
     }
+    return m_arc;
 }

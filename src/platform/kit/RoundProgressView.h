@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 
@@ -28,10 +29,16 @@ protected:
 private:
     QRectF ring() const;
     QRegion arcChange(qreal from, qreal to) const;
+    const QImage& arcPicture(const QRectF& ring, int span, qreal ratio);
 
     qreal m_progress = 0;
     QColor m_tint = QColor(8, 152, 255);
     QColor m_track = QColor(0, 0, 0, 40);
     qreal m_borderWidth = 0;
     qreal m_lineWidth = 2;
+    QImage m_arc;
+    int m_arcSpan = 0;
+    QColor m_arcTint;
+    qreal m_arcLineWidth = 0;
+    QRectF m_arcRing;
 };
