@@ -217,8 +217,13 @@ void DetectionViewController::showPrompt()
     m_promptText->setText(m_prompt->text());
     m_promptClose->setVisible(m_prompt->closeButtonShown());
     m_promptBar->move(0, m_prompt->shown() ? 0 : -30);
-    if (m_prompt->shown())
-        m_promptBar->raise();
+    if (!m_prompt->shown())
+        return;
+    m_promptBar->raise();
+    // A fan the user opened stays where his finger goes: a prompt sliding in meanwhile passes
+    // under its buttons.
+    for (Button* button : shortcutButtons())
+        button->raise();
 }
 
 void DetectionViewController::tapPromptBar()

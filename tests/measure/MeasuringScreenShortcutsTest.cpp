@@ -223,6 +223,19 @@ TEST_F(ShortcutsTest, LeavingWithTheFanOpenClosesIt)
     EXPECT_FALSE(screen->fanOpen());
 }
 
+TEST_F(ShortcutsTest, APromptSlidingInOverTheOpenFanLeavesItsButtonsToTheFinger)
+{
+    openFan();
+    screen->messageForHaveSavedTheOnlyOne();
+    QWidget* bar = TestUi::findWidget(screen, "isSelectedDeviceView");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(waitFor([&] { TestUi::settle(); return bar->y() == 0; }, 2000));
+    ASSERT_TRUE(bar->geometry().contains(shortcut(0)->geometry().center())) << "the prompt lies where the share button is";
+    ASSERT_TRUE(TestUi::tap(shortcut(0)));
+    TestUi::settle();
+    EXPECT_NE(window->findChild<ShareView*>(), nullptr);
+}
+
 TEST_F(ShortcutsTest, ShareOffersFiveTargetsAndThePictureLeavesOutTheBottom)
 {
     openFan();
