@@ -16,23 +16,41 @@
 namespace {
 
 // Writes the UTF-8 bytes of a text before `end` and returns how many; -1 when they do not fit.
-// A UTF-16 unit takes at most three. Most values are short plain ASCII: copied without decoding.
+// A UTF-16 unit takes at most three. Written unit by unit, without a buffer of its own; a text
+// with a surrogate is encoded by Qt.
 qsizetype writeUtf8(QStringView string, char* to, const char* end)
 {
     if (end - to < string.size())
         return -1;
     const char16_t* from = string.utf16();
+    char* const start = to;
     for (qsizetype i = 0; i < string.size(); ++i) {
-        if (from[i] >= 0x80) {
-            const QByteArray utf8 = string.toUtf8();
-            if (end - to < utf8.size())
+        const char16_t unit = from[i];
+        if (unit < 0x80) {
+            if (to == end)
                 return -1;
-            std::memcpy(to, utf8.constData(), size_t(utf8.size()));
+            *to++ = char(unit);
+            continue;
+        }
+        if (unit >= 0xd800 && unit < 0xe000) {
+            // Surrogates, paired or not, are left to Qt's encoder.
+            const QByteArray utf8 = string.toUtf8();
+            if (end - start < utf8.size())
+                return -1;
+            std::memcpy(start, utf8.constData(), size_t(utf8.size()));
             return utf8.size();
         }
-        to[i] = char(from[i]);
+        if (end - to < (unit < 0x800 ? 2 : 3))
+            return -1;
+        if (unit < 0x800) {
+            *to++ = char(0xc0 | (unit >> 6));
+        } else {
+            *to++ = char(0xe0 | (unit >> 12));
+            *to++ = char(0x80 | ((unit >> 6) & 0x3f));
+        }
+        *to++ = char(0x80 | (unit & 0x3f));
     }
-    return string.size();
+    return to - start;
 }
 
 enum class BoundAs { Null, Integer, Real, Blob, String, OtherText };

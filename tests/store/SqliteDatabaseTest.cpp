@@ -121,6 +121,28 @@ TEST_F(SqliteDatabaseTest, SeveralTextsOfOneStatementStayApart)
               (QVariantMap{{"name", QStringLiteral("张三李四\U0001F600é")}, {"payload", QStringLiteral("王五")}}));
 }
 
+TEST_F(SqliteDatabaseTest, TextsAreStoredAsTheirUtf8Bytes)
+{
+    // Each text alone and inside others, so a wrong length or an overrun shows in its neighbours.
+    const QString loneSurrogate(QChar(0xd800));
+    const std::vector<QString> texts{
+        QStringLiteral("plain"), QStringLiteral("\u007f\u0080"), QStringLiteral("é ß \u07ff"),
+        QStringLiteral("\u0800张三\uffff"), QStringLiteral("中a"), QStringLiteral("每天称一称"),
+        QStringLiteral("a\U0001F600b"), loneSurrogate + QStringLiteral("x"), QStringLiteral("é") + loneSurrogate,
+    };
+    for (const QString& text : texts) {
+        db.executeUpdate(QStringLiteral("DELETE FROM t"));
+        ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name, payload) VALUES (?, ? || ? || ?)"),
+                                     {text, QStringLiteral("中"), text, QStringLiteral("z")}));
+        SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT hex(name), hex(payload) FROM t"));
+        ASSERT_TRUE(rs.next());
+        EXPECT_EQ(rs.stringForColumnIndex(0), QString::fromLatin1(text.toUtf8().toHex().toUpper())) << text.toStdString();
+        EXPECT_EQ(rs.stringForColumnIndex(1),
+                  QString::fromLatin1((QStringLiteral("中") + text + u'z').toUtf8().toHex().toUpper()))
+            << text.toStdString();
+    }
+}
+
 TEST_F(SqliteDatabaseTest, NullAndEmptyTextAreTold)
 {
     db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES (NULL)"));
