@@ -290,6 +290,8 @@ QString tenths(qint64 tenths)
 
 QString describe(const QVariant& v)
 {
+    if (v.metaType() == QMetaType::fromType<QString>())  // most values: the text itself, shared
+        return *static_cast<const QString*>(v.constData());
     if (!v.isValid())
         return QStringLiteral("(null)");
     if (NullMarker::is(v))
