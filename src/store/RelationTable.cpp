@@ -25,9 +25,10 @@ bool readBackTexts(const QVariantList& values, std::vector<QString>& texts)
 {
     texts.resize(size_t(values.size()));
     for (qsizetype i = 0; i < values.size(); ++i) {
-        if (values.at(i).typeId() != QMetaType::QString)
+        const QVariant& value = values.at(i);
+        if (value.metaType() != QMetaType::fromType<QString>())
             return false;
-        const QString text = values.at(i).toString();
+        const QString& text = *static_cast<const QString*>(value.constData());
         if (!QStringView(text).isValidUtf16())
             return false;
         // An empty text is stored as one, never as NULL.
@@ -104,21 +105,30 @@ void RelationTable::saveList(const QList<QVariantList>& rows)
     auto after = before.use_count() == 1 ? std::const_pointer_cast<KeptTableRows::Rows>(before)
                                           : std::make_shared<KeptTableRows::Rows>(*before);
     before.reset();
-    QSet<QString> kept;
-    for (const QVariantList& values : rows)
-        kept.insert(idKey(values.value(m_keyIndex)));
-    bool foreseen = keepOnly(kept, *after);
+    // Into an empty table nothing is removed: the listed keys are gathered only when rows are stored.
+    bool foreseen = true;
+    if (!after->texts.empty()) {
+        QSet<QString> kept;
+        kept.reserve(rows.size());
+        for (const QVariantList& values : rows)
+            kept.insert(idKey(values.value(m_keyIndex)));
+        foreseen = keepOnly(kept, *after);
+    }
+    after->texts.reserve(after->texts.size() + size_t(rows.size()));
+    after->keyIsText.reserve(after->keyIsText.size() + size_t(rows.size()));
     // Where each key is stored: the update finds a row only by the same text of its key, so for a
     // key no row holds the insert comes at once.
     QMultiHash<QString, int> places;
+    places.reserve(qsizetype(after->texts.size()) + rows.size());
     for (size_t r = 0; r < after->texts.size(); ++r) {
         if (after->keyIsText[r])
             places.insert(after->texts[r][size_t(m_keyIndex)], int(r));
     }
     Row texts;
     for (const QVariantList& values : rows) {
-        const QString key = values.value(m_keyIndex).toString();
         const bool known = readBackTexts(values, texts);
+        // A text key is found by the text the row reads back.
+        const QString key = known ? texts[size_t(m_keyIndex)] : values.value(m_keyIndex).toString();
         const auto [first, last] = places.equal_range(key);
         if (first != last) {
             if (known && std::all_of(first, last, [&](int r) { return sameTexts(after->texts[size_t(r)], texts); }))

@@ -244,7 +244,8 @@ TEST_F(RelationTablesTest, AReadAfterSavingTheListShowsWhatTheTableHolds)
         {"the same list again", {listedFriend("2", "二"), listedFriend("3", "三"), listedFriend("4", "四")}},
         {"one changed, one dropped", {listedFriend("2", "二"), listedFriend("4", "肆")}},
         {"an empty list", {}},
-        {"into the emptied table", {listedFriend("7", "七"), listedFriend("8", "八")}},
+        {"into the emptied table, a key listed twice",
+         {listedFriend("7", "七"), listedFriend("8", "八"), listedFriend("7", "柒")}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -256,6 +257,7 @@ TEST_F(RelationTablesTest, AReadAfterSavingTheListShowsWhatTheTableHolds)
     }
     EXPECT_EQ(column("Friend", "user_id"), QStringList({"03", "", "7", "8"}))
         << "the rows without a key or with a key in another form stay";
+    EXPECT_EQ(column("Friend", "remark"), QStringList({"three", "n", "柒", "八"})) << "the later listing of a key holds";
 }
 
 TEST_F(RelationTablesTest, ChangesAfterTheListAreSeenByTheNextRead)
