@@ -26,8 +26,8 @@ Circle DBCircle::circleFromDictionary(const QVariantMap& dic)
 QVariantList DBCircle::paramsWithOutNullValue(const Circle& c)
 {
     auto n = [](int v) { return NumberText::integer(v); };
-    return {c.clubId(), c.clubName(), c.avatar(), n(c.roleType()), c.categoryIco(),
-            n(c.memberCount()), n(c.clubType()), c.clubCode(), c.usernameIm()};
+    return valuesOf(c.clubId(), c.clubName(), c.avatar(), n(c.roleType()), c.categoryIco(),
+                    n(c.memberCount()), n(c.clubType()), c.clubCode(), c.usernameIm());
 }
 
 bool DBCircle::checkClubRepeatabilityWithclubId(const QVariant& clubId) const

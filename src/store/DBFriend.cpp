@@ -16,9 +16,9 @@ DBFriend::DBFriend() : RelationTable(QStringLiteral("Friend"), QStringLiteral("u
 QVariantList DBFriend::paramsWithOutNullValue(const Friend& p)
 {
     auto n = [](int v) { return NumberText::integer(v); };
-    return {p.userId(), p.userName(), p.accountName(), p.avatar(), p.categoryIco(), p.birthday(),
-            n(p.height()), p.email(), p.phone(), n(p.gender()), p.sign(), p.remark(), n(p.roleType()),
-            n(p.waistline()), n(p.hip()), p.usernameIm()};
+    return valuesOf(p.userId(), p.userName(), p.accountName(), p.avatar(), p.categoryIco(), p.birthday(),
+                    n(p.height()), p.email(), p.phone(), n(p.gender()), p.sign(), p.remark(), n(p.roleType()),
+                    n(p.waistline()), n(p.hip()), p.usernameIm());
 }
 
 bool DBFriend::checkFriendRepeatabilityWithclubId(const QVariant& userId) const

@@ -59,6 +59,15 @@ protected:
     void setColumn(const QString& column, const QString& value, const QString& key);
 
     static QString idKey(const QVariant& id);  // "%d" of the id's integer value
+    // A row's values made in place, each text shared with the model it came from.
+    template <typename... Texts>
+    static QVariantList valuesOf(const Texts&... texts)
+    {
+        QVariantList values;
+        values.reserve(qsizetype(sizeof...(Texts)));
+        (values.emplaceBack(texts), ...);
+        return values;
+    }
 
 private:
     std::shared_ptr<const KeptTableRows::Rows> storedRows() const;

@@ -17,6 +17,8 @@ QString ServerValueReader::textFrom(const QVariantMap& dic, const char* key, con
 
 QString ServerValueReader::text(const QVariant& value, const QString& missing)
 {
+    if (value.metaType() == QMetaType::fromType<QString>())  // most values: the text itself, shared
+        return *static_cast<const QString*>(value.constData());
     if (!isTextOrNumber(value))
         return missing;
     return NumberText::describe(value);
