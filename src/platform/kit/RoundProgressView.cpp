@@ -116,10 +116,13 @@ void RoundProgressView::paintEvent(QPaintEvent*)
 // far more than copying it.
 const QImage& RoundProgressView::arcPicture(const QRectF& ring, int span, qreal ratio)
 {
-    if (m_arc.isNull() || m_arcSpan != span || m_arcTint != m_tint || m_arcLineWidth != m_lineWidth
-        || m_arcRing != ring || m_arc.devicePixelRatio() != ratio || m_arc.deviceIndependentSize() != QSizeF(size())) {
-        m_arc = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        m_arc.setDevicePixelRatio(ratio);
+    const bool resized = m_arc.isNull() || m_arc.devicePixelRatio() != ratio || m_arc.deviceIndependentSize() != QSizeF(size());
+    if (resized || m_arcSpan != span || m_arcTint != m_tint || m_arcLineWidth != m_lineWidth || m_arcRing != ring) {
+        // A growing ring draws a new arc every frame: into the same picture while its size holds.
+        if (resized) {
+            m_arc = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            m_arc.setDevicePixelRatio(ratio);
+        }
         m_arc.fill(Qt::transparent);
         QPainter picture(&m_arc);
         picture.setRenderHint(QPainter::Antialiasing);
