@@ -1,9 +1,8 @@
 # Every module (a folder under src/, declared in src/CMakeLists.txt) is a static library made of
 # the sources it holds, so a new class needs no build edit. Folders that belong to the core link
 # no Qt Widgets (Qt Gui, for images, they may use), which keeps widgets out of them.
-set(QUENVAR_CORE_QT Qt6::Core Qt6::Gui Qt6::Network Qt6::Concurrent)
-set(QUENVAR_ALL_QT Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Concurrent Qt6::Bluetooth
-    Qt6::Multimedia Qt6::Svg)
+set(QUENVAR_CORE_QT Qt6::Core Qt6::Gui Qt6::Concurrent)
+set(QUENVAR_ALL_QT Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Concurrent Qt6::Bluetooth Qt6::Multimedia Qt6::Svg)
 
 set_property(GLOBAL PROPERTY QUENVAR_MODULE_TARGETS "")
 set_property(GLOBAL PROPERTY QUENVAR_MODULE_FOLDERS "")

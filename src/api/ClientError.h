@@ -18,7 +18,7 @@ public:
     QString localizedDescription() const;
 
     // A failure of the connection itself (refused, timed out, cancelled, TLS): the code is the
-    // QNetworkReply::NetworkError.
+    // HttpReply::Error (the network library's error numbers).
     static QString networkErrorDomain();
     // A reply the JSON reader refused (bad status, unaccepted content type, broken JSON).
     static QString replyReaderErrorDomain();

@@ -2,15 +2,15 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/DownloadRules.h"
+#include "platform/foundation/HttpReply.h"
+#include "platform/foundation/HttpRequest.h"
+#include "platform/foundation/HttpTransport.h"
 #include "platform/foundation/NetworkThreads.h"
 #include "platform/foundation/MainQueue.h"
 #include "store/QuenvarUserDefault.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSaveFile>
 
 #include <atomic>
@@ -20,10 +20,10 @@ namespace {
 
 std::atomic<int> timeout{HolidaySplashDownload::defaultTimeoutMilliseconds};
 
-QNetworkAccessManager& manager()
+HttpTransport& transport()
 {
     static auto* instance = [] {
-        auto* created = new QNetworkAccessManager(QCoreApplication::instance());
+        auto* created = new HttpTransport(QCoreApplication::instance());
         NetworkThreads::track(created);
         return created;
     }();
@@ -44,25 +44,25 @@ void startOnMainThread(const QString& url)
         recordOutcome(QStringLiteral(""));
         return;
     }
-    QNetworkRequest request{address};
-    request.setTransferTimeout(timeout);
+    HttpRequest request{address};
+    request.transferTimeoutMilliseconds = timeout;
     QDir().mkpath(AppHome::documentsPath());
     auto file = std::make_shared<QSaveFile>(AppHome::documentFilePath(HolidaySplashDownload::fileName()));
     // Owner-only also where an older run left the picture readable to everyone.
     const bool opened = file->open(QIODevice::WriteOnly) && file->setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 
-    QNetworkReply* reply = manager().get(request);
+    HttpReply* reply = transport().send(request);
     DownloadRules::capSize(reply, HolidaySplashDownload::maximumBytes);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, file] {
+    QObject::connect(reply, &HttpReply::readyRead, reply, [reply, file] {
         if (file->isOpen())
             file->write(reply->readAll());
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, file, url, opened] {
+    QObject::connect(reply, &HttpReply::finished, reply, [reply, file, url, opened] {
         reply->deleteLater();
         if (file->isOpen())
             file->write(reply->readAll());
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const bool downloaded = opened && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+        const int status = reply->httpStatus().toInt();
+        const bool downloaded = opened && reply->error() == HttpReply::NoError && status >= 200 && status < 300;
         if (downloaded && file->commit()) {
             recordOutcome(url);
         } else {

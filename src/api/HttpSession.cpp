@@ -1,12 +1,11 @@
 #include "api/HttpSession.h"
 
+#include "platform/foundation/HttpReply.h"
+#include "platform/foundation/HttpTransport.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NetworkThreads.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
-#include <QNetworkReply>
 #include <QThread>
 
 #include <atomic>
@@ -16,25 +15,16 @@ std::atomic<int> requestTimeout{HttpSession::defaultTimeoutMilliseconds};
 } // namespace
 
 HttpSession::HttpSession(QObject* parent)
-    : QObject(parent), m_manager(new QNetworkAccessManager(this))
+    : QObject(parent), m_transport(new HttpTransport(this))
 {
-    NetworkThreads::track(m_manager);
+    NetworkThreads::track(m_transport);
 }
 
 HttpSession::~HttpSession() = default;
 
 void HttpSession::setDiskCache(const QString& directory, qint64 maximumBytes)
 {
-    if (directory.isEmpty()) {
-        m_manager->setCache(nullptr);  // deletes the old cache
-        m_cache = nullptr;
-        return;
-    }
-    auto* cache = new QNetworkDiskCache;
-    cache->setCacheDirectory(directory);
-    cache->setMaximumCacheSize(maximumBytes);
-    m_manager->setCache(cache);
-    m_cache = cache;
+    m_transport->setDiskCache(directory, maximumBytes);
 }
 
 int HttpSession::timeoutMilliseconds()
@@ -47,39 +37,39 @@ void HttpSession::setTimeoutMilliseconds(int milliseconds)
     requestTimeout = milliseconds;
 }
 
-std::shared_ptr<RequestTask> HttpSession::send(Starter start, AcceptedHandler onAccepted,
+std::shared_ptr<RequestTask> HttpSession::send(HttpRequest request, AcceptedHandler onAccepted,
                                                FailureHandler onFailure)
 {
     auto task = std::make_shared<RequestTask>();
     if (MainQueue::isMainThread() && thread() == QThread::currentThread()) {
-        startOnMainThread(task, start, std::move(onAccepted), std::move(onFailure));
+        startOnMainThread(task, request, std::move(onAccepted), std::move(onFailure));
     } else {
         QPointer<HttpSession> self(this);
-        MainQueue::post([self, task, start = std::move(start), onAccepted = std::move(onAccepted),
+        MainQueue::post([self, task, request = std::move(request), onAccepted = std::move(onAccepted),
                          onFailure = std::move(onFailure)]() mutable {
             if (self)
-                self->startOnMainThread(task, start, std::move(onAccepted), std::move(onFailure));
+                self->startOnMainThread(task, request, std::move(onAccepted), std::move(onFailure));
         });
     }
     return task;
 }
 
-void HttpSession::startOnMainThread(const std::shared_ptr<RequestTask>& task, const Starter& start,
+void HttpSession::startOnMainThread(const std::shared_ptr<RequestTask>& task, const HttpRequest& request,
                                     AcceptedHandler onAccepted, FailureHandler onFailure)
 {
-    m_manager->setTransferTimeout(timeoutMilliseconds());
-    QNetworkReply* reply = start(*m_manager);
+    m_transport->setTransferTimeout(timeoutMilliseconds());
+    HttpReply* reply = m_transport->send(request);
     task->attach(reply);
-    connect(reply, &QNetworkReply::finished, this,
+    connect(reply, &HttpReply::finished, this,
             [reply, task, onAccepted = std::move(onAccepted), onFailure = std::move(onFailure)] {
                 reply->deleteLater();
                 task->markFinished();
                 JsonReplyReader::Outcome outcome = JsonReplyReader::read(reply);
                 // Qt ends a timed-out transfer as if it had been cancelled; only the caller cancels.
                 if (outcome.failure && outcome.failure->domain() == ClientError::networkErrorDomain()
-                    && outcome.failure->code() == QNetworkReply::OperationCanceledError && !task->isCancelled()) {
+                    && outcome.failure->code() == HttpReply::OperationCanceledError && !task->isCancelled()) {
                     outcome.failure = ClientError(
-                        ClientError::networkErrorDomain(), QNetworkReply::TimeoutError,
+                        ClientError::networkErrorDomain(), HttpReply::TimeoutError,
                         {{ClientError::localizedDescriptionKey(), QStringLiteral("The request timed out.")}});
                 }
                 // Callbacks always run as a task of their own, never inside the caller's frame.

@@ -3,18 +3,16 @@
 #include "api/ClientError.h"
 #include "api/JsonReplyReader.h"
 #include "api/RequestTask.h"
+#include "platform/foundation/HttpRequest.h"
 
 #include <QObject>
 
 #include <functional>
 #include <memory>
 
-class QNetworkAccessManager;
-class QNetworkDiskCache;
-class QNetworkReply;
-class QNetworkRequest;
+class HttpTransport;
 
-// One HTTP session: a network access manager, optionally with a disk cache, that runs requests on
+// One HTTP session: a transport, optionally with a disk cache, that runs requests on
 // the main thread and hands their replies, read by the JSON reader, to callbacks that run on the
 // main thread as new tasks. Requests may be started from any thread.
 class HttpSession : public QObject
@@ -23,7 +21,6 @@ class HttpSession : public QObject
 public:
     using AcceptedHandler = std::function<void(const JsonReplyReader::Reply&)>;
     using FailureHandler = std::function<void(const ClientError&)>;
-    using Starter = std::function<QNetworkReply*(QNetworkAccessManager&)>;
 
     explicit HttpSession(QObject* parent = nullptr);
     ~HttpSession() override;
@@ -31,8 +28,8 @@ public:
     // A disk cache of `maximumBytes` in `directory`; an empty directory removes the cache.
     void setDiskCache(const QString& directory, qint64 maximumBytes);
 
-    // `start` builds the reply on the main thread.
-    std::shared_ptr<RequestTask> send(Starter start, AcceptedHandler onAccepted, FailureHandler onFailure);
+    // The request goes out from the main thread.
+    std::shared_ptr<RequestTask> send(HttpRequest request, AcceptedHandler onAccepted, FailureHandler onFailure);
 
     // The time-out of every request, 15 s unless a test shortens it.
     static int timeoutMilliseconds();
@@ -40,9 +37,8 @@ public:
     static constexpr int defaultTimeoutMilliseconds = 15000;
 
 private:
-    void startOnMainThread(const std::shared_ptr<RequestTask>& task, const Starter& start,
+    void startOnMainThread(const std::shared_ptr<RequestTask>& task, const HttpRequest& request,
                            AcceptedHandler onAccepted, FailureHandler onFailure);
 
-    QNetworkAccessManager* m_manager;
-    QNetworkDiskCache* m_cache = nullptr;
+    HttpTransport* m_transport;
 };

@@ -1,8 +1,7 @@
 #include "api/JsonReplyReader.h"
 
+#include "platform/foundation/HttpReply.h"
 #include "platform/foundation/Json.h"
-
-#include <QNetworkReply>
 
 namespace {
 
@@ -21,16 +20,16 @@ ClientError readerError(ReaderErrorCode code, int httpStatus, const QString& des
 
 } // namespace
 
-JsonReplyReader::Outcome JsonReplyReader::read(QNetworkReply* reply)
+JsonReplyReader::Outcome JsonReplyReader::read(HttpReply* reply)
 {
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QVariant status = reply->httpStatus();
     if (!status.isValid()) {
         // No HTTP exchange took place: refused, timed out, cancelled, TLS failure.
         return {std::nullopt,
                 ClientError(ClientError::networkErrorDomain(), reply->error(),
                             {{ClientError::localizedDescriptionKey(), reply->errorString()}})};
     }
-    return read(status.toInt(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
+    return read(status.toInt(), reply->rawHeader("Content-Type"),
                 reply->readAll());
 }
 

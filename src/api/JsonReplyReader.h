@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class QNetworkReply;
+class HttpReply;
 
 // The reply reader of every API request: accepts HTTP 200 to 299 with an empty body or a JSON
 // body of an accepted content type, keeping JSON nulls. Anything else is a failure of the HTTP
@@ -27,7 +27,7 @@ public:
     };
 
     // `reply` has finished.
-    static Outcome read(QNetworkReply* reply);
+    static Outcome read(HttpReply* reply);
     // The same test on the parts of a reply.
     static Outcome read(int httpStatus, const QByteArray& contentType, const QByteArray& body);
 

@@ -18,14 +18,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -35,11 +31,11 @@ namespace {
 
 constexpr qint64 diskCacheBytes = 50 * 1024 * 1024;
 
-QNetworkRequest makeRequest(const QUrl& url, const QVariantMap& params)
+HttpRequest makeRequest(const QUrl& url, const QVariantMap& params)
 {
-    QNetworkRequest request(url);
+    HttpRequest request(url);
     if (TransportSecurity::carriesCredentials(params))
-        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        request.keepInCache = false;
     return request;
 }
 
@@ -184,23 +180,18 @@ std::shared_ptr<RequestTask> QuenvarClient::sendForm(Verb verb, const QString& p
     QUrl url = TransportSecurity::securedUrl(baseUrl().resolved(QUrl(path)), params);
     if (verb == Verb::Get && !encoded.isEmpty())
         url.setQuery(QString::fromLatin1(encoded), QUrl::StrictMode);
-    const QNetworkRequest request = makeRequest(url, params);
-
-    auto start = [verb, request, encoded](QNetworkAccessManager& manager) -> QNetworkReply* {
-        QNetworkRequest formRequest = request;
-        formRequest.setHeader(QNetworkRequest::ContentTypeHeader,
-                              QByteArrayLiteral("application/x-www-form-urlencoded"));
-        switch (verb) {
-        case Verb::Get:
-            return manager.get(request);
-        case Verb::Post:
-            return manager.post(formRequest, encoded);
-        case Verb::Put:
-            return manager.put(formRequest, encoded);
-        }
-        return nullptr;
-    };
-    return m_session->send(start, std::move(onReply), std::move(onFailure));
+    HttpRequest request = makeRequest(url, params);
+    switch (verb) {
+    case Verb::Get:
+        break;
+    case Verb::Post:
+    case Verb::Put:
+        request.verb = verb == Verb::Post ? QByteArrayLiteral("POST") : QByteArrayLiteral("PUT");
+        request.setHeader("Content-Type", QByteArrayLiteral("application/x-www-form-urlencoded"));
+        request.body = encoded;
+        break;
+    }
+    return m_session->send(std::move(request), std::move(onReply), std::move(onFailure));
 }
 
 HttpSession::FailureHandler QuenvarClient::failureTo(std::shared_ptr<const ClientCompletionBlock> block)
@@ -216,33 +207,20 @@ std::shared_ptr<RequestTask> QuenvarClient::sendMultipart(const QString& path, Q
 {
     sharedClient()->AddPublicParamsForDictionary(params);
     const QUrl url = TransportSecurity::securedUrl(QUrl(baseUrl().toString() + path), params);
-    const QNetworkRequest request = makeRequest(url, params);
-    const QList<FormWriter::Pair> pairs = FormWriter::pairs(params);
+    HttpRequest request = makeRequest(url, params);
+    request.verb = QByteArrayLiteral("POST");
+    request.multipart = true;
+    for (const FormWriter::Pair& pair : FormWriter::pairs(params)) {
+        request.formParts.append({{{"Content-Disposition", "form-data; name=\"" + pair.name.toUtf8() + '"'}},
+                                  FormWriter::textOf(pair.value).toUtf8()});
+    }
     // The file is read now; a missing file sends the text parts only.
-    const bool withFile = HeadImageFile::exists();
-    const QByteArray fileBytes = withFile ? HeadImageFile::bytes() : QByteArray();
-
-    auto start = [request, pairs, withFile, fileBytes](QNetworkAccessManager& manager) {
-        auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        for (const FormWriter::Pair& pair : pairs) {
-            QHttpPart part;
-            part.setRawHeader("Content-Disposition",
-                              "form-data; name=\"" + pair.name.toUtf8() + '"');
-            part.setBody(FormWriter::textOf(pair.value).toUtf8());
-            multipart->append(part);
-        }
-        if (withFile) {
-            QHttpPart file;
-            file.setRawHeader("Content-Disposition", "form-data; name=\"avatar\"; filename=\""
-                                                         + HeadImageFile::fileName().toUtf8() + '"');
-            file.setHeader(QNetworkRequest::ContentTypeHeader, HeadImageFile::contentType());
-            file.setBody(fileBytes);
-            multipart->append(file);
-        }
-        QNetworkReply* reply = manager.post(request, multipart);
-        multipart->setParent(reply);
-        return reply;
-    };
+    if (HeadImageFile::exists()) {
+        request.formParts.append({{{"Content-Disposition", "form-data; name=\"avatar\"; filename=\""
+                                                               + HeadImageFile::fileName().toUtf8() + '"'},
+                                   {"Content-Type", HeadImageFile::contentType().toLatin1()}},
+                                  HeadImageFile::bytes()});
+    }
 
     // A one-off session for this request alone, living on the main thread until it ends.
     auto* session = new HttpSession;
@@ -251,7 +229,7 @@ std::shared_ptr<RequestTask> QuenvarClient::sendMultipart(const QString& path, Q
     QPointer<HttpSession> oneOff(session);
     const auto shared = std::make_shared<const ClientCompletionBlock>(std::move(block));
     return session->send(
-        start,
+        std::move(request),
         [shared, oneOff](const JsonReplyReader::Reply& reply) {
             if (oneOff)
                 oneOff->deleteLater();

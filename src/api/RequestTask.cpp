@@ -1,8 +1,7 @@
 #include "api/RequestTask.h"
 
+#include "platform/foundation/HttpReply.h"
 #include "platform/foundation/MainQueue.h"
-
-#include <QNetworkReply>
 
 void RequestTask::cancel()
 {
@@ -15,7 +14,7 @@ void RequestTask::cancel()
     });
 }
 
-void RequestTask::attach(QNetworkReply* reply)
+void RequestTask::attach(HttpReply* reply)
 {
     m_reply = reply;
 }

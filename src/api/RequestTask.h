@@ -5,7 +5,7 @@
 #include <atomic>
 #include <memory>
 
-class QNetworkReply;
+class HttpReply;
 
 // A started request. A caller that keeps it may cancel it from any thread; the request then ends
 // on the failure path with the HTTP layer's cancellation error.
@@ -19,10 +19,10 @@ public:
 private:
     friend class HttpSession;
     // Main thread only.
-    void attach(QNetworkReply* reply);
+    void attach(HttpReply* reply);
     void markFinished();
 
-    QPointer<QNetworkReply> m_reply;
+    QPointer<HttpReply> m_reply;
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_finished{false};
 };

@@ -1,9 +1,9 @@
 #include "store/PasscodeRecord.h"
 
+#include "platform/foundation/PasswordKey.h"
 #include "store/QuenvarUserDefault.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -16,8 +16,7 @@ const int kHashBytes = 32;
 
 QByteArray derive(const QString& passcode, const QByteArray& salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, passcode.toUtf8(), salt, iterations,
-                                              kHashBytes);
+    return PasswordKey::pbkdf2(QCryptographicHash::Sha256, passcode.toUtf8(), salt, iterations, kHashBytes);
 }
 
 } // namespace

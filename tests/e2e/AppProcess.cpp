@@ -6,7 +6,7 @@
 #include <cstring>
 
 AppProcess::AppProcess(const QString& home, const DevServerProcess& server)
-    : m_home(home), m_apiBase(server.apiBase()), m_uploadUrl(server.uploadUrl())
+    : m_program(QStringLiteral(QUENVAR_APP_PROGRAM)), m_home(home), m_apiBase(server.apiBase()), m_uploadUrl(server.uploadUrl())
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
 }
@@ -25,7 +25,7 @@ bool AppProcess::start(const QStringList& arguments, const QProcessEnvironment& 
     environment.insert(QStringLiteral("QUENVAR_NO_NETWORK_BACKEND"), QStringLiteral("1"));
     environment.insert(variables);
     m_process.setProcessEnvironment(environment);
-    m_process.setProgram(QStringLiteral(QUENVAR_APP_PROGRAM));
+    m_process.setProgram(m_program);
     m_process.setArguments(QStringList{QStringLiteral("--api"), m_apiBase, QStringLiteral("--cloud-upload"), m_uploadUrl}
                            + arguments);
     m_process.start();

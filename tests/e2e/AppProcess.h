@@ -18,6 +18,8 @@ public:
     AppProcess(const QString& home, const DevServerProcess& server);
     ~AppProcess();
 
+    // Another copy of the program to start (the build's by default).
+    void setProgram(const QString& path) { m_program = path; }
     // Starts the program with these arguments added to the home and server ones, and these
     // variables added to the test's environment. False when it does not start.
     bool start(const QStringList& arguments, const QProcessEnvironment& variables = {});
@@ -37,6 +39,7 @@ public:
     std::string report();
 
 private:
+    QString m_program;
     QString m_home;
     QString m_apiBase;
     QString m_uploadUrl;

@@ -1,6 +1,6 @@
 #include "platform/foundation/DownloadRules.h"
 
-#include <QNetworkReply>
+#include "platform/foundation/HttpReply.h"
 
 namespace {
 const char* const kTooLarge = "quenvarDownloadTooLarge";
@@ -15,7 +15,7 @@ bool isDownloadable(const QUrl& url)
            && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
-void capSize(QNetworkReply* reply, qint64 maximumBytes)
+void capSize(HttpReply* reply, qint64 maximumBytes)
 {
     auto stopWhenOver = [reply, maximumBytes](qint64 received, qint64 total) {
         if (received > maximumBytes || total > maximumBytes) {
@@ -23,15 +23,15 @@ void capSize(QNetworkReply* reply, qint64 maximumBytes)
             reply->abort();
         }
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, stopWhenOver] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    QObject::connect(reply, &HttpReply::metaDataChanged, reply, [reply, stopWhenOver] {
+        const QVariant length = reply->contentLength();
         if (length.isValid())
             stopWhenOver(0, length.toLongLong());
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, stopWhenOver);
+    QObject::connect(reply, &HttpReply::downloadProgress, reply, stopWhenOver);
 }
 
-bool wasTooLarge(const QNetworkReply* reply)
+bool wasTooLarge(const HttpReply* reply)
 {
     return reply->property(kTooLarge).toBool();
 }

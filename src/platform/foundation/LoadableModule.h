@@ -38,6 +38,6 @@ public:
         return typed;
     }
 
-private:
+    // Says on stderr why there is no `what`.
     static void sayMissing(const char* what, const QString& error);
 };

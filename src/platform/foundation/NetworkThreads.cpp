@@ -1,30 +1,30 @@
 #include "platform/foundation/NetworkThreads.h"
 
+#include "platform/foundation/HttpTransport.h"
+
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QPointer>
 
 namespace {
-QList<QPointer<QNetworkAccessManager>>& tracked()
+QList<QPointer<HttpTransport>>& tracked()
 {
-    static auto* managers = new QList<QPointer<QNetworkAccessManager>>;
-    return *managers;
+    static auto* transports = new QList<QPointer<HttpTransport>>;
+    return *transports;
 }
 } // namespace
 
-void NetworkThreads::track(QNetworkAccessManager* manager)
+void NetworkThreads::track(HttpTransport* transport)
 {
-    QList<QPointer<QNetworkAccessManager>>& managers = tracked();
-    managers.removeAll(nullptr);
-    if (manager && !managers.contains(manager))
-        managers.append(manager);
+    QList<QPointer<HttpTransport>>& transports = tracked();
+    transports.removeAll(nullptr);
+    if (transport && !transports.contains(transport))
+        transports.append(transport);
 }
 
 void NetworkThreads::endAll()
 {
-    QList<QPointer<QNetworkAccessManager>>& managers = tracked();
-    managers.removeAll(nullptr);
-    // Clearing the connection cache is what quits and joins a manager's thread.
-    for (const QPointer<QNetworkAccessManager>& manager : managers)
-        manager->clearConnectionCache();
+    QList<QPointer<HttpTransport>>& transports = tracked();
+    transports.removeAll(nullptr);
+    for (const QPointer<HttpTransport>& transport : transports)
+        transport->endConnections();
 }

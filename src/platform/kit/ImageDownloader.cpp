@@ -3,14 +3,13 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NetworkThreads.h"
 #include "platform/foundation/DownloadRules.h"
+#include "platform/foundation/HttpReply.h"
+#include "platform/foundation/HttpRequest.h"
+#include "platform/foundation/HttpTransport.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/kit/PictureDecoder.h"
 
 #include <QDir>
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 namespace {
 constexpr int kMemoryCacheKilobytes = 32 * 1024;
@@ -38,12 +37,9 @@ void ImageDownloader::resetNetwork()
 {
     if (m_network)
         m_network->deleteLater();
-    m_network = new QNetworkAccessManager(this);
+    m_network = new HttpTransport(this);
     NetworkThreads::track(m_network);
-    auto* disk = new QNetworkDiskCache(m_network);
-    disk->setCacheDirectory(QDir(AppHome::path()).filePath(QStringLiteral("Caches/images")));
-    disk->setMaximumCacheSize(kDiskCacheBytes);
-    m_network->setCache(disk);
+    m_network->setDiskCache(QDir(AppHome::path()).filePath(QStringLiteral("Caches/images")), kDiskCacheBytes);
     m_memory.clear();
     m_failed.clear();
     m_waiting.clear();
@@ -90,23 +86,22 @@ void ImageDownloader::load(const QUrl& url, Options options, QObject* context, C
 
 void ImageDownloader::start(const QUrl& url, Options options)
 {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kTimeoutMs);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         (options & RefreshCached) ? QNetworkRequest::PreferNetwork : QNetworkRequest::PreferCache);
-    QNetworkReply* reply = m_network->get(request);
+    HttpRequest request(url);
+    request.transferTimeoutMilliseconds = kTimeoutMs;
+    request.cacheUse = (options & RefreshCached) ? HttpRequest::CacheUse::PreferNetwork : HttpRequest::CacheUse::PreferCache;
+    HttpReply* reply = m_network->send(request);
     DownloadRules::capSize(reply, kMaxBytes);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finish(reply); });
+    connect(reply, &HttpReply::finished, this, [this, reply] { finish(reply); });
 }
 
-void ImageDownloader::finish(QNetworkReply* reply)
+void ImageDownloader::finish(HttpReply* reply)
 {
     reply->deleteLater();
-    const QUrl url = reply->request().url();
+    const QUrl url = reply->requestUrl();
     QString error;
     if (DownloadRules::wasTooLarge(reply))
         error = QStringLiteral("the picture is too large");
-    else if (reply->error() != QNetworkReply::NoError)
+    else if (reply->error() != HttpReply::NoError)
         error = reply->errorString();
     if (!error.isEmpty()) {
         decoded(url, QImage(), error);

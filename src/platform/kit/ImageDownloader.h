@@ -12,8 +12,8 @@
 #include <functional>
 #include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class HttpReply;
+class HttpTransport;
 
 // Downloads pictures for image views and buttons, decodes them off the main thread, keeps recent
 // ones in memory and responses on disk under the app's home. Main thread only; completions arrive on the main thread and never
@@ -49,11 +49,11 @@ private:
     };
     void resetNetwork();
     void start(const QUrl& url, Options options);
-    void finish(QNetworkReply* reply);
+    void finish(HttpReply* reply);
     void decoded(const QUrl& url, const QImage& image, const QString& error);
     static void deliver(const QList<Waiter>& waiters, const QImage& image, const QString& error);
 
-    QNetworkAccessManager* m_network = nullptr;
+    HttpTransport* m_network = nullptr;
     mutable QCache<QUrl, QImage> m_memory;
     QSet<QUrl> m_failed;
     QHash<QUrl, QList<Waiter>> m_waiting;

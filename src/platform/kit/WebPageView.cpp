@@ -1,6 +1,9 @@
 #include "platform/kit/WebPageView.h"
 
 #include "platform/foundation/DownloadRules.h"
+#include "platform/foundation/HttpReply.h"
+#include "platform/foundation/HttpRequest.h"
+#include "platform/foundation/HttpTransport.h"
 #include "platform/foundation/NetworkThreads.h"
 #include "platform/kit/HeldPress.h"
 #include "platform/kit/LoadFailureView.h"
@@ -11,9 +14,6 @@
 
 #include <QImage>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -101,9 +101,9 @@ bool WebPageView::isWebAddress(const QUrl& url)
     return DownloadRules::isDownloadable(url);
 }
 
-void WebPageView::setNetworkAccessManager(QNetworkAccessManager* manager)
+void WebPageView::setTransport(HttpTransport* transport)
 {
-    m_network = manager;
+    m_network = transport;
 }
 
 QTextBrowser* WebPageView::browser() const
@@ -176,7 +176,7 @@ void WebPageView::reload()
 void WebPageView::stopLoading()
 {
     if (m_page) {
-        QNetworkReply* page = m_page;
+        HttpReply* page = m_page;
         m_page = nullptr;
         page->disconnect(this);
         page->abort();
@@ -200,37 +200,36 @@ void WebPageView::start(const QUrl& url)
     m_url = url;
     if (!m_network) {
         if (!m_ownNetwork) {
-            m_ownNetwork = new QNetworkAccessManager(this);
+            m_ownNetwork = new HttpTransport(this);
             NetworkThreads::track(m_ownNetwork);
         }
         m_network = m_ownNetwork;
     }
-    QNetworkRequest request(url);
-    // Redirects may not leave https for http, nor lead to another scheme.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(timeoutMilliseconds);
-    m_page = m_network->get(request);
-    QNetworkReply* reply = m_page;
+    HttpRequest request(url);
+    request.onlySafeRedirects = true;
+    request.transferTimeoutMilliseconds = timeoutMilliseconds;
+    m_page = m_network->send(request);
+    HttpReply* reply = m_page;
     DownloadRules::capSize(reply, maximumBytes);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { pageArrived(reply); });
+    connect(reply, &HttpReply::finished, this, [this, reply] { pageArrived(reply); });
     m_failure->hide();
     setSpinning(true);
     if (m_delegate)
         m_delegate->webViewDidStartLoad(this);
 }
 
-void WebPageView::pageArrived(QNetworkReply* reply)
+void WebPageView::pageArrived(HttpReply* reply)
 {
     reply->deleteLater();
     if (reply != m_page)
         return;
     m_page = nullptr;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = reply->httpStatus().toInt();
     if (DownloadRules::wasTooLarge(reply)) {
         fail(QStringLiteral("the page is too large"));
         return;
     }
-    if (reply->error() != QNetworkReply::NoError || status >= 400) {
+    if (reply->error() != HttpReply::NoError || status >= 400) {
         fail(status >= 400 ? QStringLiteral("HTTP %1").arg(status) : reply->errorString());
         return;
     }
@@ -240,7 +239,7 @@ void WebPageView::pageArrived(QNetworkReply* reply)
         return;
     }
     const QByteArray body = reply->readAll();
-    const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
+    const QString contentType = QString::fromLatin1(reply->rawHeader("Content-Type")).toLower();
     m_url = finalUrl;
     m_pictures.clear();
     m_requestedPictures.clear();
@@ -286,21 +285,21 @@ QVariant WebPageView::picture(const QUrl& address)
     if (!isWebAddress(address) || m_requestedPictures.contains(address) || !m_network)
         return QVariant();
     m_requestedPictures.insert(address);
-    QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(timeoutMilliseconds);
-    QNetworkReply* reply = m_network->get(request);
+    HttpRequest request(address);
+    request.onlySafeRedirects = true;
+    request.transferTimeoutMilliseconds = timeoutMilliseconds;
+    HttpReply* reply = m_network->send(request);
     DownloadRules::capSize(reply, maximumBytes);
     m_pictureReplies.append(reply);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, address] { pictureArrived(reply, address); });
+    connect(reply, &HttpReply::finished, this, [this, reply, address] { pictureArrived(reply, address); });
     return QVariant();
 }
 
-void WebPageView::pictureArrived(QNetworkReply* reply, const QUrl& address)
+void WebPageView::pictureArrived(HttpReply* reply, const QUrl& address)
 {
     reply->deleteLater();
     m_pictureReplies.removeAll(reply);
-    if (reply->error() != QNetworkReply::NoError)
+    if (reply->error() != HttpReply::NoError)
         return;  // a broken picture stays a gap, the page stays
     PictureDecoder::decode(reply->readAll(), this, [this, address](const QImage& image, const QString&) {
         // A page loaded since asks for its own pictures.

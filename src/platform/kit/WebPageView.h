@@ -9,8 +9,8 @@
 #include <QWidget>
 
 class LoadFailureView;
-class QNetworkAccessManager;
-class QNetworkReply;
+class HttpReply;
+class HttpTransport;
 class QTextBrowser;
 class WebPageBrowser;
 class WebPageView;
@@ -29,7 +29,7 @@ public:
     virtual void webViewDidRefuseLink(WebPageView*, const QUrl&) {}
 };
 
-// A web page, fetched with QNetworkAccessManager and shown by a QTextBrowser, pictures included
+// A web page, fetched with an HttpTransport and shown by a QTextBrowser, pictures included
 // as they arrive. Only http and https addresses are fetched, for pages, links and pictures alike;
 // other links are refused (and reported), and local files are never read. Pages and pictures
 // over 8 MB are not taken in. While a page loads a spinner turns; a failed load stops it and
@@ -52,8 +52,8 @@ public:
 
     // Not owned.
     void setDelegate(WebPageViewDelegate* delegate) { m_delegate = delegate; }
-    // The manager the view fetches with (its own unless given; not owned when given).
-    void setNetworkAccessManager(QNetworkAccessManager* manager);
+    // The transport the view fetches with (its own unless given; not owned when given).
+    void setTransport(HttpTransport* transport);
 
     QTextBrowser* browser() const;
     LoadFailureView* failureView() const { return m_failure; }
@@ -73,19 +73,19 @@ private:
     friend class WebPageBrowser;
 
     void start(const QUrl& url);
-    void pageArrived(QNetworkReply* reply);
+    void pageArrived(HttpReply* reply);
     void fail(const QString& error);
     void linkTapped(const QUrl& link);
     QVariant picture(const QUrl& address);
-    void pictureArrived(QNetworkReply* reply, const QUrl& address);
+    void pictureArrived(HttpReply* reply, const QUrl& address);
     void setSpinning(bool spinning);
 
     WebPageBrowser* m_browser;
     LoadFailureView* m_failure;
-    QPointer<QNetworkAccessManager> m_network;
-    QNetworkAccessManager* m_ownNetwork = nullptr;
-    QPointer<QNetworkReply> m_page;
-    QList<QPointer<QNetworkReply>> m_pictureReplies;
+    QPointer<HttpTransport> m_network;
+    HttpTransport* m_ownNetwork = nullptr;
+    QPointer<HttpReply> m_page;
+    QList<QPointer<HttpReply>> m_pictureReplies;
     QHash<QUrl, QVariant> m_pictures;
     QSet<QUrl> m_requestedPictures;
     DelegatePointer<WebPageViewDelegate> m_delegate;

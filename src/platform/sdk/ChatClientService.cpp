@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/PasswordKey.h"
 #include "platform/sdk/ChatMailbox.h"
 #include "platform/sdk/ChatServiceFolder.h"
 
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QUuid>
@@ -57,7 +57,7 @@ QByteArray randomBytes(int count)
 
 QByteArray derive(const QString& secret, const QByteArray& salt)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, secret.toUtf8(), salt, kIterations, 32);
+    return PasswordKey::pbkdf2(QCryptographicHash::Sha256, secret.toUtf8(), salt, kIterations, 32);
 }
 
 QVariantMap hashed(const QString& secret)

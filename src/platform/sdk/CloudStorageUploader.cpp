@@ -1,29 +1,24 @@
 #include "platform/sdk/CloudStorageUploader.h"
 
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/HttpReply.h"
+#include "platform/foundation/HttpRequest.h"
+#include "platform/foundation/HttpTransport.h"
 #include "platform/foundation/HttpsUpgrade.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NetworkThreads.h"
 
-#include <QHttpMultiPart>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-
 namespace {
 
-QHttpPart textPart(const QByteArray& name, const QString& value)
+HttpRequest::FormPart textPart(const QByteArray& name, const QString& value)
 {
-    QHttpPart part;
-    part.setRawHeader("Content-Disposition", "form-data; name=\"" + name + '"');
-    part.setBody(value.toUtf8());
-    return part;
+    return {{{"Content-Disposition", "form-data; name=\"" + name + '"'}}, value.toUtf8()};
 }
 
 } // namespace
 
 CloudStorageUploader::CloudStorageUploader(QObject* parent)
-    : QObject(parent), m_manager(new QNetworkAccessManager(this))
+    : QObject(parent), m_manager(new HttpTransport(this))
 {
     NetworkThreads::track(m_manager);
 }
@@ -43,37 +38,34 @@ QUrl CloudStorageUploader::uploadUrl()
 void CloudStorageUploader::putData(const QByteArray& data, const QString& key, const QString& token,
                                    Completion complete, const std::optional<CloudUploadOption>& option)
 {
-    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    multipart->append(textPart("token", token));
+    HttpRequest request(uploadUrl());
+    request.verb = QByteArrayLiteral("POST");
+    request.multipart = true;
+    request.formParts.append(textPart("token", token));
     if (!key.isEmpty())
-        multipart->append(textPart("key", key));
-    QHttpPart file;
-    file.setRawHeader("Content-Disposition", "form-data; name=\"file\"; filename=\"file\"");
+        request.formParts.append(textPart("key", key));
     const QString mimeType = option && !option->mimeType.isEmpty() ? option->mimeType
                                                                    : QStringLiteral("application/octet-stream");
-    file.setHeader(QNetworkRequest::ContentTypeHeader, mimeType);
-    file.setBody(data);
-    multipart->append(file);
-
-    QNetworkRequest request(uploadUrl());
-    request.setTransferTimeout(timeoutMilliseconds);
-    QNetworkReply* reply = m_manager->post(request, multipart);
-    multipart->setParent(reply);
+    request.formParts.append({{{"Content-Disposition", "form-data; name=\"file\"; filename=\"file\""},
+                               {"Content-Type", mimeType.toLatin1()}},
+                              data});
+    request.transferTimeoutMilliseconds = timeoutMilliseconds;
+    HttpReply* reply = m_manager->send(request);
 
     if (option && option->progressHandler) {
         const auto progress = option->progressHandler;
-        connect(reply, &QNetworkReply::uploadProgress, this, [progress, key](qint64 sent, qint64 total) {
+        connect(reply, &HttpReply::uploadProgress, this, [progress, key](qint64 sent, qint64 total) {
             if (total > 0)
                 progress(key, double(sent) / double(total));
         });
     }
-    connect(reply, &QNetworkReply::finished, this, [reply, key, complete] {
+    connect(reply, &HttpReply::finished, this, [reply, key, complete] {
         reply->deleteLater();
         CloudUploadResponseInfo info;
-        info.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        info.statusCode = reply->httpStatus().toInt();
         const QVariant body = Json::parse(reply->readAll());
         const QVariantMap response = body.typeId() == QMetaType::QVariantMap ? body.toMap() : QVariantMap();
-        if (reply->error() != QNetworkReply::NoError)
+        if (reply->error() != HttpReply::NoError)
             info.error = response.value(QStringLiteral("error"), reply->errorString()).toString();
         else if (body.typeId() != QMetaType::QVariantMap)
             info.error = QStringLiteral("The store's answer is not a JSON object.");

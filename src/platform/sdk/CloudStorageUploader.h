@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
+class HttpTransport;
 
 // How one upload went: the store's HTTP status and, on failure, why.
 struct CloudUploadResponseInfo
@@ -54,5 +54,5 @@ public:
     static constexpr int timeoutMilliseconds = 30000;
 
 private:
-    QNetworkAccessManager* m_manager;
+    HttpTransport* m_manager;
 };

@@ -3,6 +3,9 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/NetworkThreads.h"
+#include "platform/foundation/HttpReply.h"
+#include "platform/foundation/HttpRequest.h"
+#include "platform/foundation/HttpTransport.h"
 #include "platform/foundation/LoopbackAddress.h"
 
 #include <QCoreApplication>
@@ -10,9 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrlQuery>
 
 namespace {
@@ -39,14 +39,14 @@ QUrl withoutKey(QUrl url)
 }
 } // namespace
 
-WeatherService::WeatherService(QNetworkAccessManager* network, QObject* parent) : QObject(parent), m_network(network)
+WeatherService::WeatherService(HttpTransport* network, QObject* parent) : QObject(parent), m_network(network)
 {
 }
 
-QNetworkAccessManager* WeatherService::network()
+HttpTransport* WeatherService::network()
 {
     if (!m_network) {
-        m_network = new QNetworkAccessManager(this);
+        m_network = new HttpTransport(this);
         NetworkThreads::track(m_network);
     }
     return m_network;
@@ -115,16 +115,16 @@ void WeatherService::weatherAtLocation(const GeoCoordinate& location, Completion
         return;
     }
     recorded().append(withoutKey(url));
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(timeoutMilliseconds);
-    QNetworkReply* reply = network()->get(request);
-    connect(reply, &QNetworkReply::finished, this, [reply, completion] {
+    HttpRequest request(url);
+    request.cacheUse = HttpRequest::CacheUse::AlwaysNetwork;
+    request.keepInCache = false;
+    request.onlySafeRedirects = true;
+    request.transferTimeoutMilliseconds = timeoutMilliseconds;
+    HttpReply* reply = network()->send(request);
+    connect(reply, &HttpReply::finished, this, [reply, completion] {
         reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status >= 400) {
+        const int status = reply->httpStatus().toInt();
+        if (reply->error() != HttpReply::NoError || status >= 400) {
             // The error text names the address, key included: say only what went wrong.
             const QString error = status >= 400 ? QStringLiteral("HTTP %1").arg(status)
                                                 : QStringLiteral("network error %1").arg(int(reply->error()));

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class QNetworkAccessManager;
+class HttpTransport;
 
 // The weather-by-location web service: one GET of "telematics/v3/weather" with "location"
 // (longitude,latitude, "%f" each), "output" "json" and "ak" the access key, always from the
@@ -25,7 +25,7 @@ public:
     // or was not sent.
     using Completion = std::function<void(const QString& weatherText, const QString& error)>;
 
-    explicit WeatherService(QNetworkAccessManager* network = nullptr, QObject* parent = nullptr);
+    explicit WeatherService(HttpTransport* network = nullptr, QObject* parent = nullptr);
 
     void weatherAtLocation(const GeoCoordinate& location, Completion completion);
 
@@ -42,7 +42,7 @@ public:
     static constexpr int timeoutMilliseconds = 30000;
 
 private:
-    QNetworkAccessManager* network();
+    HttpTransport* network();
 
-    QPointer<QNetworkAccessManager> m_network;
+    QPointer<HttpTransport> m_network;
 };

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtPlugin>
+
+class HttpReply;
+struct HttpRequest;
+
+// What sends requests for an HttpTransport: the network library's connections, disk cache and
+// threads. It lives in the network module, loaded at the first request, so the library and what it
+// brings stay out of start-up.
+class HttpConnections
+{
+public:
+    virtual ~HttpConnections() = default;
+    // The reply is a child of `owner`.
+    virtual HttpReply* send(const HttpRequest& request, QObject* owner) = 0;
+    // An empty folder removes the cache.
+    virtual void setDiskCache(const QString& directory, qint64 maximumBytes) = 0;
+    virtual void setTransferTimeout(int milliseconds) = 0;
+    // Ends the connection threads; a later request starts them again.
+    virtual void endConnections() = 0;
+};
+
+// The network module's entry: makes the connections of one transport.
+class HttpConnectionsMaker
+{
+public:
+    virtual ~HttpConnectionsMaker() = default;
+    virtual HttpConnections* createConnections() = 0;
+};
+
+#define QuenvarHttpConnectionsMaker_iid "org.quenvar.HttpConnectionsMaker/1"
+Q_DECLARE_INTERFACE(HttpConnectionsMaker, QuenvarHttpConnectionsMaker_iid)

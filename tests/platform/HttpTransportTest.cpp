@@ -1,0 +1,209 @@
+#include "platform/foundation/HttpReply.h"
+#include "platform/foundation/HttpRequest.h"
+#include "platform/foundation/HttpTransport.h"
+#include "platform/foundation/LoadableModule.h"
+#include "platform/foundation/LoopbackAddress.h"
+#include "platform/foundation/NetworkModule.h"
+
+#include "support/QtPrinters.h"
+#include "support/TestHttpServer.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+bool mapped(const QByteArray& library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+} // namespace
+
+TEST(LoopbackAddressTest, OnlyThisMachinesAddressesAreLoopback)
+{
+    const struct {
+        const char* url;
+        bool loopback;
+    } cases[] = {
+        {"http://localhost:8080/", true},
+        {"http://LocalHost/", true},
+        {"http://127.0.0.1/", true},
+        {"http://127.8.9.1/", true},
+        {"http://127.1/", true},       // the address's host reads 127.0.0.1
+        {"http://2130706433/", true},  // likewise
+        {"http://[::1]:8080/", true},
+        {"http://[0:0:0:0:0:0:0:1]/", true},
+        {"http://[::ffff:127.0.0.1]/", true},
+        {"http://localhost./", false},
+        {"http://[::ffff:10.0.0.1]/", false},
+        {"http://[::2]/", false},
+        {"http://[fe80::1%25lo]/", false},
+        {"http://128.0.0.1/", false},
+        {"http://126.255.255.255/", false},
+        {"http://10.0.0.5/", false},
+        {"http://api.example.org/", false},
+        {"http://127.0.0.1.example.org/", false},
+        {"file:///tmp/x", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LoopbackAddress::isLoopback(QUrl(QString::fromLatin1(c.url))), c.loopback) << c.url;
+}
+
+// Qt Network costs start-up time; it comes with the module at a transport's first request.
+// A suite of its own: ctest runs each suite in a fresh process, where nothing was sent yet.
+// (The test program itself links Qt Network for its server, so the module is what is looked for.)
+TEST(NetworkModuleLoadingTest, TheModuleLoadsWithTheFirstRequestNotWithTheTransport)
+{
+    if (mapped(NetworkModule::fileName().toLatin1()))
+        GTEST_SKIP() << "an earlier test in this process sent a request";
+    TestHttpServer server;
+    server.on("GET", QStringLiteral("/hello"), ScriptedReply::raw(200, "text/plain", "hi"));
+    HttpTransport transport;
+    transport.setDiskCache(QTemporaryDir().path(), 1024 * 1024);
+    transport.setTransferTimeout(5000);
+    EXPECT_FALSE(mapped(NetworkModule::fileName().toLatin1()));
+
+    HttpReply* reply = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/hello")))));
+    EXPECT_TRUE(mapped(NetworkModule::fileName().toLatin1()));
+    QSignalSpy finished(reply, &HttpReply::finished);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(reply->error(), HttpReply::NoError);
+    EXPECT_EQ(reply->readAll(), QByteArray("hi"));
+}
+
+TEST(HttpTransportTest, WithoutTheModuleEveryRequestFailsAMomentLaterSayingWhy)
+{
+    QTemporaryDir empty, broken;
+    QFile notAModule(broken.filePath(NetworkModule::fileName()));
+    ASSERT_TRUE(notAModule.open(QIODevice::WriteOnly));
+    notAModule.write("not a library");
+    notAModule.close();
+    const struct {
+        const char* name;
+        QString folder;
+        const char* reason;
+    } cases[] = {
+        {"no module in the folder", empty.path(), "is not in"},
+        {"a file that is no module", broken.path(), "cannot be loaded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NetworkModule module({c.folder});
+        EXPECT_EQ(module.maker(), nullptr);
+        HttpTransport transport(nullptr, &module);
+        QPointer<HttpReply> reply = transport.send(HttpRequest(QUrl(QStringLiteral("http://127.0.0.1:9/"))));
+        ASSERT_TRUE(reply);
+        QSignalSpy finished(reply.data(), &HttpReply::finished);
+        // Never inside the caller's frame, which connects after sending.
+        EXPECT_EQ(finished.count(), 0);
+        EXPECT_TRUE(reply->isRunning());
+        ASSERT_TRUE(finished.wait(5000));
+        EXPECT_FALSE(reply->isRunning());
+        EXPECT_EQ(reply->error(), HttpReply::UnknownNetworkError);
+        EXPECT_FALSE(reply->httpStatus().isValid());
+        EXPECT_TRUE(reply->errorString().contains(NetworkModule::fileName())) << reply->errorString();
+        EXPECT_TRUE(reply->errorString().contains(QLatin1String(c.reason))) << reply->errorString();
+        QTest::qWait(20);
+        EXPECT_EQ(finished.count(), 1);
+    }
+}
+
+TEST(HttpTransportTest, ARequestArrivesAsBuiltAndItsAnswerReadsAsSent)
+{
+    TestHttpServer server;
+    server.on("POST", QStringLiteral("/form"),
+              ScriptedReply::raw(201, "application/json; charset=utf-8", R"({"ok":true})").withHeader("X-Kept", "yes"));
+    server.on("PUT", QStringLiteral("/form"), ScriptedReply::raw(404, "text/plain", "gone"));
+    HttpTransport transport;
+
+    HttpRequest post(QUrl(server.url(QStringLiteral("/form"))));
+    post.verb = "POST";
+    post.setHeader("Content-Type", "application/x-www-form-urlencoded");
+    post.body = "a=1&b=%E4%BD%A0";
+    HttpReply* answered = transport.send(post);
+    QSignalSpy finished(answered, &HttpReply::finished);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(server.lastRequest().verb, QByteArray("POST"));
+    EXPECT_EQ(server.lastRequest().contentType(), QByteArray("application/x-www-form-urlencoded"));
+    EXPECT_EQ(server.lastRequest().body, post.body);
+    EXPECT_EQ(answered->error(), HttpReply::NoError);
+    EXPECT_EQ(answered->httpStatus(), QVariant(201));
+    EXPECT_EQ(answered->rawHeader("Content-Type"), QByteArray("application/json; charset=utf-8"));
+    EXPECT_EQ(answered->rawHeader("X-Kept"), QByteArray("yes"));
+    EXPECT_EQ(answered->contentLength(), QVariant(qlonglong(11)));
+    EXPECT_EQ(answered->readAll(), QByteArray(R"({"ok":true})"));
+
+    HttpRequest form(QUrl(server.url(QStringLiteral("/form"))));
+    form.verb = "PUT";
+    form.multipart = true;
+    form.formParts.append({{{"Content-Disposition", "form-data; name=\"token\""}}, "t0k"});
+    form.formParts.append({{{"Content-Disposition", "form-data; name=\"file\"; filename=\"file\""},
+                            {"Content-Type", "image/png"}},
+                           QByteArray("\x89PNG\0\x01", 6)});
+    HttpReply* refused = transport.send(form);
+    QSignalSpy refusedFinished(refused, &HttpReply::finished);
+    ASSERT_TRUE(refusedFinished.wait(5000));
+    const RecordedRequest& put = server.lastRequest();
+    EXPECT_EQ(put.verb, QByteArray("PUT"));
+    ASSERT_TRUE(put.isMultipart()) << put.contentType();
+    ASSERT_EQ(put.parts.size(), 2);
+    EXPECT_EQ(put.parts[0].name, QStringLiteral("token"));
+    EXPECT_EQ(put.parts[0].content, QByteArray("t0k"));
+    EXPECT_EQ(put.parts[1].fileName, QStringLiteral("file"));
+    EXPECT_EQ(put.parts[1].contentType, QByteArray("image/png"));
+    EXPECT_EQ(put.parts[1].content, QByteArray("\x89PNG\0\x01", 6));
+    // An HTTP answer, even a refusal, has its status; the error is the library's for the status.
+    EXPECT_EQ(refused->httpStatus(), QVariant(404));
+    EXPECT_NE(refused->error(), HttpReply::NoError);
+    EXPECT_EQ(refused->readAll(), QByteArray("gone"));
+}
+
+TEST(HttpTransportTest, AnAbortedOrTimedOutRequestEndsWithItsOwnErrorAndNoStatus)
+{
+    TestHttpServer server;
+    server.on("GET", QStringLiteral("/slow"), ScriptedReply::raw(200, "text/plain", "late").after(3000));
+    HttpTransport transport;
+    transport.setTransferTimeout(200);
+
+    HttpReply* timedOut = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/slow")))));
+    QSignalSpy timedOutFinished(timedOut, &HttpReply::finished);
+    HttpRequest ownTimeout(QUrl(server.url(QStringLiteral("/slow"))));
+    ownTimeout.transferTimeoutMilliseconds = 2500;
+    HttpReply* aborted = transport.send(ownTimeout);
+    QSignalSpy abortedFinished(aborted, &HttpReply::finished);
+    ASSERT_TRUE(timedOutFinished.wait(2000));
+    // The request's own time-out is longer than the transport's: it still runs.
+    EXPECT_TRUE(aborted->isRunning());
+    aborted->abort();
+    EXPECT_TRUE(abortedFinished.count() == 1 || abortedFinished.wait(2000));
+
+    // Qt ends a timed-out transfer as a cancelled one; callers tell the two apart themselves.
+    EXPECT_EQ(timedOut->error(), HttpReply::OperationCanceledError);
+    EXPECT_EQ(aborted->error(), HttpReply::OperationCanceledError);
+    EXPECT_FALSE(timedOut->httpStatus().isValid());
+    EXPECT_FALSE(aborted->httpStatus().isValid());
+}
+
+TEST(HttpTransportTest, ATransportDeletedWhileItsRequestRunsTakesTheReplyWithItQuietly)
+{
+    TestHttpServer server;
+    server.on("GET", QStringLiteral("/slow"), ScriptedReply::raw(200, "text/plain", "late").after(300));
+    auto transport = std::make_unique<HttpTransport>();
+    QPointer<HttpReply> reply = transport->send(HttpRequest(QUrl(server.url(QStringLiteral("/slow")))));
+    bool finished = false;
+    QObject::connect(reply.data(), &HttpReply::finished, [&finished] { finished = true; });
+    ASSERT_TRUE(server.waitForRequests(1));
+    transport.reset();
+    EXPECT_TRUE(reply.isNull());
+    QTest::qWait(500);
+    EXPECT_FALSE(finished);
+}
