@@ -110,8 +110,8 @@ TEST(HttpTransportTest, WithoutTheModuleEveryRequestFailsAMomentLaterSayingWhy)
         EXPECT_FALSE(reply->isRunning());
         EXPECT_EQ(reply->error(), HttpReply::UnknownNetworkError);
         EXPECT_FALSE(reply->httpStatus().isValid());
-        EXPECT_TRUE(reply->errorString().contains(NetworkModule::fileName())) << reply->errorString();
-        EXPECT_TRUE(reply->errorString().contains(QLatin1String(c.reason))) << reply->errorString();
+        EXPECT_TRUE(reply->errorString().contains(NetworkModule::fileName())) << reply->errorString().toStdString();
+        EXPECT_TRUE(reply->errorString().contains(QLatin1String(c.reason))) << reply->errorString().toStdString();
         QTest::qWait(20);
         EXPECT_EQ(finished.count(), 1);
     }
@@ -154,7 +154,7 @@ TEST(HttpTransportTest, ARequestArrivesAsBuiltAndItsAnswerReadsAsSent)
     ASSERT_TRUE(refusedFinished.wait(5000));
     const RecordedRequest& put = server.lastRequest();
     EXPECT_EQ(put.verb, QByteArray("PUT"));
-    ASSERT_TRUE(put.isMultipart()) << put.contentType();
+    ASSERT_TRUE(put.isMultipart()) << put.contentType().constData();
     ASSERT_EQ(put.parts.size(), 2);
     EXPECT_EQ(put.parts[0].name, QStringLiteral("token"));
     EXPECT_EQ(put.parts[0].content, QByteArray("t0k"));
