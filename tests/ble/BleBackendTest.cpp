@@ -6,9 +6,9 @@
 #include "platform/ble/UnavailableBleCentral.h"
 #include "platform/foundation/AppSettings.h"
 
+#include "support/MappedFiles.h"
 #include "support/QtPrinters.h"
 
-#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -28,26 +28,20 @@ bool isQtBluetooth(const BleCentral* central)
 {
     return central && central->metaObject()->className() == QByteArray("QtBleCentral");
 }
-
-bool mapped(const QByteArray& library)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
-}
 } // namespace
 
 // Qt Bluetooth costs start-up time; it comes with the module when the first central is made.
 // A suite of its own: ctest runs each suite in a fresh process, where no central was made yet.
 TEST(BluetoothModuleTest, QtBluetoothLoadsWithTheFirstCentral)
 {
-    if (mapped("quenvar_bluetooth.so"))
+    if (isMappedIntoThisProcess("quenvar_bluetooth.so"))
         GTEST_SKIP() << "an earlier test in this process made a central";
-    EXPECT_FALSE(mapped("libQt6Bluetooth"));
+    EXPECT_FALSE(isMappedIntoThisProcess("libQt6Bluetooth"));
     ASSERT_TRUE(BleBackend::installFromSettings());
     std::unique_ptr<BleCentral> central(BleBackend::createCentral(nullptr));
     EXPECT_TRUE(isQtBluetooth(central.get())) << central->metaObject()->className();
-    EXPECT_TRUE(mapped("quenvar_bluetooth.so"));
-    EXPECT_TRUE(mapped("libQt6Bluetooth"));
+    EXPECT_TRUE(isMappedIntoThisProcess("quenvar_bluetooth.so"));
+    EXPECT_TRUE(isMappedIntoThisProcess("libQt6Bluetooth"));
     std::unique_ptr<BleCentral> second(BleBackend::createCentral(nullptr));
     EXPECT_TRUE(isQtBluetooth(second.get()));
 }

@@ -5,6 +5,7 @@
 #include "platform/foundation/LoopbackAddress.h"
 #include "platform/foundation/NetworkModule.h"
 
+#include "support/MappedFiles.h"
 #include "support/QtPrinters.h"
 #include "support/TestHttpServer.h"
 
@@ -17,16 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-namespace {
-
-bool mapped(const QByteArray& library)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
-}
-
-} // namespace
 
 TEST(LoopbackAddressTest, OnlyThisMachinesAddressesAreLoopback)
 {
@@ -63,17 +54,17 @@ TEST(LoopbackAddressTest, OnlyThisMachinesAddressesAreLoopback)
 // (The test program itself links Qt Network for its server, so the module is what is looked for.)
 TEST(NetworkModuleLoadingTest, TheModuleLoadsWithTheFirstRequestNotWithTheTransport)
 {
-    if (mapped(NetworkModule::fileName().toLatin1()))
+    if (isMappedIntoThisProcess(NetworkModule::fileName().toLatin1()))
         GTEST_SKIP() << "an earlier test in this process sent a request";
     TestHttpServer server;
     server.on("GET", QStringLiteral("/hello"), ScriptedReply::raw(200, "text/plain", "hi"));
     HttpTransport transport;
     transport.setDiskCache(QTemporaryDir().path(), 1024 * 1024);
     transport.setTransferTimeout(5000);
-    EXPECT_FALSE(mapped(NetworkModule::fileName().toLatin1()));
+    EXPECT_FALSE(isMappedIntoThisProcess(NetworkModule::fileName().toLatin1()));
 
     HttpReply* reply = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/hello")))));
-    EXPECT_TRUE(mapped(NetworkModule::fileName().toLatin1()));
+    EXPECT_TRUE(isMappedIntoThisProcess(NetworkModule::fileName().toLatin1()));
     QSignalSpy finished(reply, &HttpReply::finished);
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_EQ(reply->error(), HttpReply::NoError);
