@@ -1083,12 +1083,18 @@ bool write(const QString& path, const QVariant& value, WrittenItems& written, bo
         }
         // Changed in place only while nothing else holds it.
         WrittenItems::Items* const old = std::const_pointer_cast<WrittenItems::Items>(written.m_items).get();
+        const size_t oldSize = old ? old->xml.textSize() : 0;
         const ItemsWritten wrote = writeItems(value, old, old && written.m_items.use_count() == 1, *made);
         if (wrote.kind != TextTree::No) {
             if (readsBackUnchanged)
                 *readsBackUnchanged = wrote.kind == TextTree::Exact;
             const WrittenItems::Items& bytes = wrote.inPlace ? *old : *made;
-            if (!writeBytes(path, bytes.xml.text(), qsizetype(bytes.xml.textSize()), nullptr))
+            const qsizetype size = qsizetype(bytes.xml.textSize());
+            // Bytes of another length than the last write's are not the file's: it is not read to
+            // be compared. (Replaced behind our back with these very bytes, it is written again.)
+            const bool stored = old && size_t(size) != oldSize ? AtomicFile::write(path, bytes.xml.text(), size)
+                                                               : writeBytes(path, bytes.xml.text(), size, nullptr);
+            if (!stored)
                 return false;
             if (wrote.inPlace) {
                 written.m_spare = std::move(made);
