@@ -30,8 +30,8 @@ public:
         m_firstPiece = 0;
     }
 
-    // The text is built by appending to the buffer: at the start of clear(), the buffer is the
-    // text. Pieces appended are named by their positions in it.
+    // After clear() the buffer is the text, built by appending to it; the pieces appended name
+    // their positions in it.
     std::string& buffer() { return m_buffer; }
     const std::string& buffer() const { return m_buffer; }
     const char* text() const { return m_buffer.data() + m_textBegin; }
