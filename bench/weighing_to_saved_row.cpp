@@ -48,6 +48,13 @@
 
 #include <sys/stat.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -359,6 +366,23 @@ struct BareWindow {
     }
 };
 
+// One weighing with what it defers, and one turn of the baseline: apart, so a profile tells them
+// apart.
+[[gnu::noinline]] void wholeWeighing(WeighingRig& rig)
+{
+    const quint64 checksBefore = ChartCacheCheck::checksEnded();
+    rig.stepOn();
+    rig.finalFrame();
+    rig.finishDeferredWork(checksBefore);
+}
+
+[[gnu::noinline]] void baselineTurn(RawRowInsert& raw, BareWindow& bare)
+{
+    raw.insert();
+    bare.showNextWeight();
+    QCoreApplication::processEvents();
+}
+
 // The whole weighing, from the first frame on the scale to the screen drawn and the work it
 // deferred done, against the baseline, the two taking turns in one loop so a busy machine weighs
 // on both alike. Arg 0: weighings already in the history; arg 1: 1 keeps the files on the build
@@ -405,20 +429,18 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
     long long baselineWaits = 0;
     long long weighingWaitNs = 0;
     long long baselineWaitNs = 0;
+    // Under "valgrind --tool=callgrind --instr-atstart=no" only the turns are counted, each side
+    // inside its own function (wholeWeighing, baselineTurn) for callgrind_annotate --inclusive=yes.
+    CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) {
         const long long waitsBefore = diskWaits();
         const long long waitNsBefore = diskWaitNanoseconds();
-        const quint64 checksBefore = ChartCacheCheck::checksEnded();
         const auto start = Clock::now();
-        rig.stepOn();
-        rig.finalFrame();
-        rig.finishDeferredWork(checksBefore);
+        wholeWeighing(rig);
         const auto weighed = Clock::now();
         const long long waitsWeighed = diskWaits();
         const long long waitNsWeighed = diskWaitNanoseconds();
-        raw.insert();
-        bare.showNextWeight();
-        QCoreApplication::processEvents();
+        baselineTurn(raw, bare);
         const auto done = Clock::now();
         weighingWaits += waitsWeighed - waitsBefore;
         baselineWaits += diskWaits() - waitsWeighed;
@@ -429,6 +451,7 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
         baselineSeconds += std::chrono::duration<double>(done - weighed).count();
         state.SetIterationTime(weighing);
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     if (!rig.lastWeighingSaved())
         state.SkipWithError("the weighing was not saved for the owner");
     const double rounds = double(state.iterations());

@@ -99,21 +99,27 @@ void makeTextRows(QVariantMap& days)
         *day = withTextRows(*day);
 }
 
-QVariantMap daysOfMonth(const QVariantMap& days, const QString& month)
+// The month's days, unpacked; `packed` tells whether any of them was still packed.
+QVariantMap daysOfMonth(const QVariantMap& days, const QString& month, bool& packed)
 {
     // Gathered in order at the end of a std::map: QMap's insert at a place counts its way there
     // from the start each time.
     std::map<QString, QVariant> found;
+    packed = false;
+    auto take = [&](QVariantMap::const_iterator day) {
+        packed = packed || PackedTextRows::in(day.value());
+        found.emplace_hint(found.cend(), day.key(), PackedTextRows::unpacked(day.value()));
+    };
     if (month == kOtherDays) {
         for (auto day = days.cbegin(); day != days.cend(); ++day) {
             if (monthOf(day.key()) == kOtherDays)
-                found.emplace_hint(found.cend(), day.key(), PackedTextRows::unpacked(day.value()));
+                take(day);
         }
         return QVariantMap(std::move(found));
     }
     const QString prefix = month + u'-';
     for (auto day = days.lowerBound(prefix); day != days.cend() && day.key().startsWith(prefix); ++day)
-        found.emplace_hint(found.cend(), day.key(), PackedTextRows::unpacked(day.value()));
+        take(day);
     return QVariantMap(std::move(found));
 }
 
@@ -211,8 +217,10 @@ bool writeMonths(const QString& key, QVariantMap& days, const QStringList& month
     const PropertyListFolder folder = folderOf(key);
     bool written = true;
     for (const QString& month : months) {
-        const QVariantMap monthDays = daysOfMonth(days, month);
-        if (days.isDetached()) {
+        bool packed = false;
+        const QVariantMap monthDays = daysOfMonth(days, month, packed);
+        // A month written before holds no packed day: nothing to look up.
+        if (packed && days.isDetached()) {
             for (auto day = monthDays.cbegin(); day != monthDays.cend(); ++day) {
                 const auto held = days.find(day.key());
                 if (held != days.end() && PackedTextRows::in(*held))

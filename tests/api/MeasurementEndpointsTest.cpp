@@ -463,6 +463,36 @@ TEST(MeasurementUploadIdentifiersTest, DrawnIdentifiersJoinTheKeptOnes)
               (QStringList{"drawn-2", "drawn-1"}));
 }
 
+// Identifiers drawn for uploads that keep failing and let go of as answers come, one after
+// another: the kept file holds, after each, what a whole write of the kept identifiers holds.
+TEST(MeasurementUploadIdentifiersTest, IdentifiersKeptAndLetGoOneAtATimeLeaveTheFileAWholeWriteWouldWrite)
+{
+    const QString path = AppHome::documentFilePath(MeasurementUploadIdentifiers::fileName());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile::remove(path);
+    auto keyOf = [](int row) { return QStringLiteral("%1|42|2015-07-%2 07:30:00").arg(row).arg(row % 28 + 1, 2, 10, QChar(u'0')); };
+    QVariantMap expected;
+    int draws = 0;
+    for (int i = 1; i <= 80; ++i) {
+        SCOPED_TRACE("upload " + std::to_string(i));
+        // Row ids one after another land anywhere among the kept keys, which are ordered as texts.
+        const QString key = keyOf(i);
+        const QStringList drawn = MeasurementUploadIdentifiers::identifiersForKeys(
+            {key}, [&draws] { return QStringLiteral("uuid-%1").arg(++draws, 4, 10, QChar(u'0')); });
+        ASSERT_EQ(drawn.size(), 1);
+        expected.insert(key, drawn.first());
+        if (i % 9 == 0) {
+            const QStringList answered{keyOf(i - 4), keyOf(i - 8)};
+            MeasurementUploadIdentifiers::forgetKeys(answered);
+            for (const QString& gone : answered)
+                expected.remove(gone);
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ASSERT_EQ(file.readAll(), PropertyList::toXml(expected));
+    }
+}
+
 TEST_F(MeasurementUploadTest, ARecordLackingAValueRefusesTheListAndLeavesItAlone)
 {
     QVariantMap incomplete = record(QStringLiteral("8"), QStringLiteral("68.0"));

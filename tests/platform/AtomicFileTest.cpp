@@ -3,6 +3,7 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -169,6 +170,52 @@ TEST(AtomicFile, APropertyListIsRewrittenOnlyWhenItsBytesChange)
     }
     EXPECT_TRUE(identityOf(path) == before);
     EXPECT_EQ(diskWaits() - waitsBefore, 1) << "kept with the later writes, in their one wait";
+}
+
+// A list of texts written again by the writer that wrote it: its own bytes again leave the file,
+// bytes of another length replace it unread, and whatever was put there behind its back is
+// compared and replaced when it differs.
+TEST(AtomicFile, AWriterPuttingItsOwnBytesAgainLeavesTheFileAndOtherBytesReplaceIt)
+{
+    const QString path = AppHome::documentsPath() + QStringLiteral("/series");
+    auto point = [](int day) {
+        return QVariantMap{{"date", QDate(2024, 1, 1).addDays(day).toString(Qt::ISODate)}, {"value", "61.5"}};
+    };
+    QVariantList series;
+    for (int day = 40; day > 0; --day)
+        series.append(point(day));
+    QFile::remove(path);
+    PropertyList::WrittenItems written;
+    ASSERT_TRUE(PropertyList::write(path, series, written, nullptr));
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // done to the file behind the writer's back
+        QVariant value;                // what the writer writes next
+        bool rewrites;
+    };
+    const QVariantList longer = QVariantList{point(41)} + series;
+    const QByteArray sameLengthOtherBytes = [&] {
+        QByteArray bytes = PropertyList::toXml(longer);
+        bytes.replace("61.5", "62.5");
+        return bytes;
+    }();
+    const std::vector<Case> cases{
+        {"its own bytes again", [] {}, series, false},
+        {"a point in front", [] {}, longer, true},
+        {"the same again", [] {}, longer, false},
+        {"its own bytes over others of their length put there meanwhile",
+         [&] { ASSERT_TRUE(AtomicFile::write(path, sameLengthOtherBytes.constData(), sameLengthOtherBytes.size())); },
+         longer, true},
+        {"its own bytes over a file removed meanwhile", [&] { QFile::remove(path); }, longer, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        const FileIdentity before = identityOf(path);
+        ASSERT_TRUE(PropertyList::write(path, c.value, written, nullptr));
+        EXPECT_EQ(contentsOf(path), PropertyList::toXml(c.value));
+        EXPECT_EQ(identityOf(path) == before, !c.rewrites);
+    }
 }
 
 TEST(AtomicFile, WritesLeftDurableLaterAreReplacedAtOnceAndKeptInOneWait)

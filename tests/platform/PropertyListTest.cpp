@@ -1,4 +1,5 @@
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UnreadableFile.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -254,6 +256,8 @@ TEST(PropertyList, WritingAgainCopiesSharedItemsAndWritesTheSameBytes)
              return QVariant(m);
          },
          false},
+        {"the only text that reads back otherwise gone", QVariantList{tuesday, loneSurrogate, monday},
+         [](QVariant v) { QVariantList l = v.toList(); l.removeAt(1); return QVariant(l); }, true},
         {"a text that reads back otherwise", week,
          [&](QVariant v) { QVariantList l = v.toList(); l.append(loneSurrogate); return QVariant(l); }, false},
         {"an item no text tree", week, [](QVariant v) { QVariantList l = v.toList(); l.append(qint64(7)); return QVariant(l); },
@@ -288,6 +292,109 @@ TEST(PropertyList, WritingAgainCopiesSharedItemsAndWritesTheSameBytes)
         for (const QVariant& next : {after, again, c.before}) {
             ASSERT_TRUE(PropertyList::write(path, next, written, &readsBack));
             EXPECT_EQ(bytesOf(), PropertyList::toXml(next));
+        }
+    }
+}
+
+// Long runs of small edits written one after another, as a file's owner makes them between its
+// writes: each write gives the bytes a whole write gives, whether the last write's bytes are the
+// file's alone (changed where they are) or another copy holds them too (copied).
+TEST(PropertyList, RunsOfEditsWriteTheBytesOfAWholeWrite)
+{
+    const QString path = AppHome::documentFilePath(QStringLiteral("edited.plist"));
+    const AtomicFile::NoDiskWait quickly;
+    auto bytesOf = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const bool shared : {false, true}) {
+        for (unsigned seed : {7u, 8u, 9u}) {
+            SCOPED_TRACE(std::string(shared ? "another copy holds the last write" : "the last write is the file's alone")
+                         + ", seed " + std::to_string(seed));
+            std::mt19937 random(seed);
+            auto below = [&random](qsizetype n) { return qsizetype(random() % quint32(n)); };
+            int made = 0;
+            auto newItem = [&]() -> QVariant {
+                ++made;
+                // Now and then one that reads back otherwise (a list of texts).
+                const qsizetype kind = below(10);
+                if (kind < 4)
+                    return QVariantMap{{"date", QStringLiteral("2024-%1").arg(made)}, {"value", QString::number(made % 90)}};
+                if (kind < 7)
+                    return QStringLiteral("\u4f53\u91cd %1 <&>").arg(made);
+                if (kind < 8)
+                    return QVariantList{QStringList{"0", QString::number(made)}};
+                return bool(made % 2);
+            };
+            QVariantList list;
+            for (int i = 0; i < 30; ++i)
+                list.append(newItem());
+            QVariantMap map;
+            for (int i = 0; i < 30; ++i)
+                map.insert(QStringLiteral("key %1").arg(i * 10, 4, 10, QChar(u'0')), newItem());
+            PropertyList::WrittenItems listWritten;
+            PropertyList::WrittenItems mapWritten;
+            for (int step = 0; step < 150; ++step) {
+                SCOPED_TRACE("step " + std::to_string(step));
+                switch (below(7)) {
+                case 0:
+                    list.insert(below(list.size() + 1), newItem());
+                    break;
+                case 1:
+                    if (list.size() > 1)
+                        list.removeAt(below(list.size()));
+                    break;
+                case 2:
+                    list[below(list.size())] = newItem();
+                    break;
+                case 3: {
+                    // An equal copy: the same bytes, known by other data.
+                    const qsizetype at = below(list.size());
+                    const QVariant item = list.at(at);
+                    if (item.typeId() == QMetaType::QVariantMap) {
+                        QVariantMap copy = item.toMap();
+                        copy.detach();
+                        list[at] = copy;
+                    } else if (item.typeId() == QMetaType::QString) {
+                        QString copy = item.toString();
+                        copy.detach();
+                        list[at] = copy;
+                    }
+                    break;
+                }
+                case 4:
+                    for (int n = below(4) + 1; n > 0; --n)
+                        list.prepend(newItem());
+                    break;
+                case 5:
+                    std::rotate(list.begin(), list.begin() + below(list.size()), list.end());
+                    break;
+                default:
+                    list.append(newItem());
+                    break;
+                }
+                switch (below(3)) {
+                case 0:
+                    map.insert(QStringLiteral("key %1").arg(below(400), 4, 10, QChar(u'0')), newItem());
+                    break;
+                case 1:
+                    if (map.size() > 1)
+                        map.remove(std::next(map.cbegin(), below(map.size())).key());
+                    break;
+                default:
+                    map[std::next(map.cbegin(), below(map.size())).key()] = newItem();
+                    break;
+                }
+                bool readsBack = false;
+                const PropertyList::WrittenItems listCopy = shared ? listWritten : PropertyList::WrittenItems();
+                ASSERT_TRUE(PropertyList::write(path, list, listWritten, &readsBack));
+                ASSERT_EQ(bytesOf(), PropertyList::toXml(list));
+                ASSERT_EQ(readsBack, PropertyList::readsBackUnchanged(list));
+                const PropertyList::WrittenItems mapCopy = shared ? mapWritten : PropertyList::WrittenItems();
+                ASSERT_TRUE(PropertyList::write(path, map, mapWritten, &readsBack));
+                ASSERT_EQ(bytesOf(), PropertyList::toXml(map));
+                ASSERT_EQ(readsBack, PropertyList::readsBackUnchanged(map));
+            }
         }
     }
 }

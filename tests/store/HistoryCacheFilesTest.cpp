@@ -1,5 +1,6 @@
 // The per-user history caches: out of the preferences, each user's in a file of its own.
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/HistoryCacheFiles.h"
 #include "store/PackedTextRows.h"
@@ -193,6 +194,55 @@ TEST_F(HistoryCacheFilesTest, AChangeRewritesOnlyItsMonthAndTheFilesArePrivate)
         const QFile::Permissions permissions = QFile::permissions(folder.filePath(file));
         EXPECT_EQ(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), 0);
     }
+}
+
+// Weighings day after day change one month at a time, as the weighing does: a day added after
+// the others, a day weighed again, a day before the others, a day gone. After each, the month's
+// file holds what a whole write of its days holds, and a new process reads the days back.
+TEST_F(HistoryCacheFilesTest, DaysChangedOneAtATimeLeaveTheMonthAWholeWriteWouldWrite)
+{
+    const QString key = QStringLiteral("Default_HaveHistoryMeasurement77");
+    const QDir folder(HistoryCacheFiles::folderPath() + u'/' + key);
+    QVariantMap expected;
+    auto row = [](const QString& day, const QString& weight) { return cacheOf(day, weight).value(day).toList().first(); };
+    struct Change {
+        const char* what;
+        QString day;
+        std::function<QVariant(const QVariant& rows)> rows;  // the day's new rows from its old ones; none removes it
+    };
+    std::vector<Change> changes;
+    for (int day = 3; day <= 26; ++day) {
+        const QString date = QStringLiteral("2024-05-%1").arg(day, 2, 10, QChar(u'0'));
+        changes.push_back({"a day after the others", date, [=](const QVariant&) { return cacheOf(date, "61.0").value(date); }});
+        if (day % 5 == 0) {
+            changes.push_back({"the same day weighed again", date, [=](const QVariant& rows) {
+                                   QVariantList list = rows.toList();
+                                   list.prepend(row(date, "60.5"));
+                                   return QVariant(list);
+                               }});
+        }
+        if (day % 7 == 0)
+            changes.push_back({"a day before the others", "2024-05-01", [=](const QVariant&) { return cacheOf("2024-05-01", QString::number(day)).value("2024-05-01"); }});
+        if (day % 9 == 0) {
+            const QString gone = QStringLiteral("2024-05-%1").arg(day - 4, 2, 10, QChar(u'0'));
+            changes.push_back({"a day gone from the middle", gone, [](const QVariant&) { return QVariant(); }});
+        }
+    }
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const Change& c = changes[i];
+        SCOPED_TRACE(std::string(c.what) + " " + c.day.toStdString() + ", change " + std::to_string(i));
+        const QVariant rows = c.rows(expected.value(c.day));
+        if (rows.isValid())
+            expected.insert(c.day, rows);
+        else
+            expected.remove(c.day);
+        ASSERT_TRUE(HistoryCacheFiles::changeDays({{c.day, rows}}, key));
+        QFile file(folder.filePath("2024-05"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ASSERT_EQ(file.readAll(), PropertyList::toXml(expected));
+    }
+    restart();
+    EXPECT_EQ(storedDays(key), expected);
 }
 
 // A day is filed in its month's file when its key starts "yyyy-MM-" in ASCII digits, and with

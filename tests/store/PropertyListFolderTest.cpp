@@ -165,9 +165,10 @@ TEST(PropertyListFolderTest, AddedEntriesJoinWhatTheFileHolds)
         EXPECT_EQ(folder.readDictionary(name), expected);
         EXPECT_EQ(readBefore, copyBefore) << "a dictionary read before the addition changed with it";
     }
-    // One at a time with no read held, as uploads that keep failing add theirs.
-    for (int i = 0; i < 12; ++i) {
-        const QString key = QStringLiteral("%1|2048").arg(i * 7 % 12, 3, 10, QChar('0'));
+    // One at a time with no read held, as uploads that keep failing add theirs: anywhere among
+    // the others, the text before or after the new key moving.
+    for (int i = 0; i < 150; ++i) {
+        const QString key = QStringLiteral("%1|2048").arg(i * 37 % 150, 3, 10, QChar('0'));
         expected.insert(key, QStringLiteral("id-b%1").arg(i));
         ASSERT_TRUE(folder.addToDictionary(name, {{key, expected.value(key)}}));
     }
@@ -243,8 +244,9 @@ TEST(PropertyListFolderTest, ItemsPutInFrontJoinWhatTheFileHolds)
         EXPECT_EQ(folder.readArray(name), expected);
         EXPECT_EQ(readBefore, copyBefore) << "a list read before the points went in changed with them";
     }
-    // One at a time with no read held, as a weighing a day adds its point.
-    for (int day = 501; day < 540; ++day) {
+    // One at a time with no read held, as a weighing a day adds its point: past the room the
+    // kept text leaves in front of it, more than once.
+    for (int day = 501; day < 900; ++day) {
         expected.prepend(point(day, QString::number(day)));
         folder.putInFrontOfArray(name, {expected.constFirst()});
     }

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NullMarker.h"
+#include "platform/foundation/SplicedText.h"
 #include "platform/foundation/UnreadableFile.h"
 
 #include <QDateTime>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -441,7 +443,6 @@ bool sameItem(const QVariant& a, const QVariant& b)
 
 struct WrittenItems::Items {
     QVariant value;  // holds every item it names, so none of them can change or go
-    std::string xml;
     // Every item in order, those without an identity too: the bytes of neighbours meet, so a run
     // of items found again in the same order is copied in one piece.
     struct Entry {
@@ -450,7 +451,10 @@ struct WrittenItems::Items {
         size_t begin;
         size_t end;
     };
-    std::vector<Entry> entries;
+    // The file's bytes, each item's entry a piece of them.
+    SplicedText<Entry> xml;
+    int containerType = QMetaType::UnknownType;  // of the top list or dictionary
+    TextTree kind = TextTree::Exact;  // the least of its items'
     // A top list let go of: where its items sat then, only to be compared with, never read.
     const void* letGoFrom = nullptr;
     qsizetype letGoSize = -1;
@@ -508,18 +512,19 @@ public:
     {
         if (!m_old)
             return nullptr;
-        const std::vector<Entry>& entries = m_old->entries;
-        if (m_next < entries.size() && entries[m_next].identity == identity)
+        const Entry* const entries = m_old->xml.pieces();
+        const size_t count = m_old->xml.pieceCount();
+        if (m_next < count && entries[m_next].identity == identity)
             return found(m_next);
         // The one after it: an item gone from the middle.
-        if (m_next + 1 < entries.size() && entries[m_next + 1].identity == identity)
+        if (m_next + 1 < count && entries[m_next + 1].identity == identity)
             return found(m_next + 1);
         // A few new items in a row are usual (days filled in); more suggest a reordered value.
         if (++m_misses < kMissesBeforeIndex)
             return nullptr;
         if (m_index.isEmpty()) {
-            m_index.reserve(qsizetype(entries.size()));
-            for (size_t at = 0; at < entries.size(); ++at) {
+            m_index.reserve(qsizetype(count));
+            for (size_t at = 0; at < count; ++at) {
                 if (entries[at].identity.isKnown())
                     m_index.insert(entries[at].identity, at);
             }
@@ -537,7 +542,7 @@ private:
     const Entry* found(size_t at)
     {
         m_next = at + 1;
-        return &m_old->entries[at];
+        return &m_old->xml.piece(at);
     }
 
     const WrittenItems::Items* m_old;
@@ -585,167 +590,357 @@ std::vector<AddedEntry> addedEntries(const QVariantMap& map, const WrittenItems:
 {
     using Entry = WrittenItems::Items::Entry;
     if (old.value.isValid() || old.addedKeys.isEmpty() || old.letGoSize < 0
-        || size_t(old.letGoSize) != old.entries.size()
+        || size_t(old.letGoSize) != old.xml.pieceCount()
         || map.size() != old.letGoSize + old.addedKeys.size())
         return {};
-    const std::vector<Entry>& entries = old.entries;
-    if (std::any_of(entries.cbegin(), entries.cend(), [](const Entry& e) { return e.identity.key == nullptr; }))
+    const Entry* const entries = old.xml.pieces();
+    const Entry* const entriesEnd = entries + old.xml.pieceCount();
+    if (std::any_of(entries, entriesEnd, [](const Entry& e) { return e.identity.key == nullptr; }))
         return {};
     auto keyOf = [](const Entry& e) { return QStringView(static_cast<const QChar*>(e.identity.key), e.identity.keySize); };
     std::vector<AddedEntry> added;
     added.reserve(size_t(old.addedKeys.size()));
-    auto from = entries.cbegin();
+    const Entry* from = entries;
     for (const QString& key : old.addedKeys) {
         const auto at = map.constFind(key);
         if (at == map.constEnd())
             return {};
-        from = std::lower_bound(from, entries.cend(), QStringView(key),
+        from = std::lower_bound(from, entriesEnd, QStringView(key),
                                 [&keyOf](const Entry& e, QStringView k) { return keyOf(e) < k; });
-        if (from != entries.cend() && keyOf(*from) == QStringView(key))
+        if (from != entriesEnd && keyOf(*from) == QStringView(key))
             return {};  // not new
-        added.push_back({at, size_t(from - entries.cbegin())});
+        added.push_back({at, size_t(from - entries)});
     }
     return added;
 }
 
-// Writes a top list or dictionary of texts item by item, copying the items `old` wrote. No when
-// an item is no text tree (the caller then writes the value as a whole).
-TextTree writeItems(const QVariant& value, const WrittenItems::Items* old, WrittenItems::Items& made)
+using Entry = WrittenItems::Items::Entry;
+
+// Appends an item of a top list or dictionary; its kind, No when it is no text tree (nothing is
+// appended then).
+TextTree appendItem(std::string& out, const QString* key, const QVariant& v)
 {
-    using Entry = WrittenItems::Items::Entry;
-    std::string& out = made.xml;
-    // The new file is mostly the old one: room for it and a few items more, so that the text
-    // is not copied again each time it outgrows its buffer.
-    if (old)
-        out.reserve(old->xml.size() + old->xml.size() / 8 + 1024);
+    const TextTree kind = key ? std::min(textKind(*key), treeKind(v)) : treeKind(v);
+    if (kind == TextTree::No)
+        return kind;
+    if (key) {
+        out += "<key>";
+        appendEscaped(out, *key);
+        out += "</key>\n";
+    }
+    appendTree(out, v);
+    return kind;
+}
+
+bool isEmptyContainer(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QVariantList ? held<QVariantList>(value).isEmpty()
+                                                     : held<QVariantMap>(value).isEmpty();
+}
+
+const char* openingTag(const QVariant& value)
+{
+    const bool list = value.typeId() == QMetaType::QVariantList;
+    if (isEmptyContainer(value))
+        return list ? "<array/>\n" : "<dict/>\n";
+    return list ? "<array>\n" : "<dict>\n";
+}
+
+const char* closingTag(const QVariant& value)
+{
+    if (isEmptyContainer(value))
+        return "";
+    return value.typeId() == QMetaType::QVariantList ? "</array>\n" : "</dict>\n";
+}
+
+// Writes a top list or dictionary of texts with no write before it to copy from.
+TextTree writeAllItems(const QVariant& value, WrittenItems::Items& made)
+{
+    std::string& out = made.xml.buffer();
     out = kXmlHead;
+    out += openingTag(value);
     TextTree kind = TextTree::Exact;
-    OldItemFinder finder(old);
-    // Old entries found one after another are copied together when the run ends.
-    const Entry* runFirst = nullptr;
-    const Entry* runLast = nullptr;
-    auto copyRun = [&] {
-        if (!runFirst)
-            return;
-        const size_t shift = out.size() - runFirst->begin;
-        out.append(old->xml, runFirst->begin, runLast->end - runFirst->begin);
-        const size_t from = made.entries.size();
-        made.entries.insert(made.entries.end(), runFirst, runLast + 1);
-        for (auto e = made.entries.begin() + qsizetype(from); e != made.entries.end(); ++e) {
-            e->begin += shift;
-            e->end += shift;
-            kind = std::min(kind, e->kind);
-        }
-        runFirst = runLast = nullptr;
-    };
-    auto writeNew = [&](const ItemIdentity& identity, const QString* key, const QVariant& v) {
-        copyRun();
-        const TextTree itemKind = key ? std::min(textKind(*key), treeKind(v)) : treeKind(v);
+    auto item = [&](const QString* key, const QVariant& v) {
+        const size_t begin = out.size();
+        const TextTree itemKind = appendItem(out, key, v);
         if (itemKind == TextTree::No)
             return false;
-        const size_t begin = out.size();
-        if (key) {
-            out += "<key>";
-            appendEscaped(out, *key);
-            out += "</key>\n";
-        }
-        appendTree(out, v);
         kind = std::min(kind, itemKind);
-        made.entries.push_back({identity, itemKind, begin, out.size()});
+        made.xml.appendPiece({identityOf(key, v), itemKind, begin, out.size()});
         return true;
     };
+    if (value.typeId() == QMetaType::QVariantList) {
+        const QVariantList& list = held<QVariantList>(value);
+        made.xml.reservePieces(size_t(list.size()));
+        for (const QVariant& v : list) {
+            if (!item(nullptr, v))
+                return TextTree::No;
+        }
+    } else {
+        const QVariantMap& map = held<QVariantMap>(value);
+        made.xml.reservePieces(size_t(map.size()));
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            if (!item(&it.key(), it.value()))
+                return TextTree::No;
+        }
+    }
+    out += closingTag(value);
+    out += kXmlTail;
+    return kind;
+}
+
+// A top list or dictionary written again, in order: runs of the items the last write wrote, kept
+// as written, and items written now, whose bytes and entries (placed in `text`) are here.
+struct ItemsPlan {
+    struct Part {
+        bool kept;
+        size_t first;  // of the old entries when kept, else of `entries`
+        size_t end;
+    };
+    std::vector<Part> parts;
+    std::string text;
+    std::vector<Entry> entries;
+    TextTree kind = TextTree::Exact;  // the least of the new items'
+
+    bool lastKept() const { return !parts.empty() && parts.back().kept; }
+    void keep(size_t first, size_t end)
+    {
+        if (lastKept() && parts.back().end == first)
+            parts.back().end = end;
+        else
+            parts.push_back({true, first, end});
+    }
+    bool add(const QString* key, const QVariant& v, const ItemIdentity& identity)
+    {
+        const size_t begin = text.size();
+        const TextTree itemKind = appendItem(text, key, v);
+        if (itemKind == TextTree::No)
+            return false;
+        kind = std::min(kind, itemKind);
+        entries.push_back({identity, itemKind, begin, text.size()});
+        if (!parts.empty() && !parts.back().kept)
+            parts.back().end = entries.size();
+        else
+            parts.push_back({false, entries.size() - 1, entries.size()});
+        return true;
+    }
+};
+
+// Finds what of the top list or dictionary `old` wrote the value holds still. False when an item
+// is no text tree.
+bool planItems(const QVariant& value, const WrittenItems::Items& old, ItemsPlan& plan)
+{
+    const size_t oldCount = old.xml.pieceCount();
+    OldItemFinder finder(&old);
     auto item = [&](const QString* key, const QVariant& v) {
         const ItemIdentity identity = identityOf(key, v);
         if (identity.isKnown()) {
             if (const Entry* known = finder.find(identity)) {
-                if (runFirst && known == runLast + 1) {
-                    runLast = known;
-                } else {
-                    copyRun();
-                    runFirst = runLast = known;
-                }
+                const size_t at = size_t(known - old.xml.pieces());
+                plan.keep(at, at + 1);
                 return true;
             }
         }
-        return writeNew(identity, key, v);
+        return plan.add(key, v, identity);
     };
     if (value.typeId() == QMetaType::QVariantList) {
         const QVariantList& list = held<QVariantList>(value);
         const QVariantList* oldList =
-            old && old->value.typeId() == QMetaType::QVariantList ? &held<QVariantList>(old->value) : nullptr;
-        made.entries.reserve(size_t(list.size()));
-        out += list.isEmpty() ? "<array/>\n" : "<array>\n";
-        // A list let go of and grown in front in place: its old items still sit where they
-        // did, after the new ones, and are copied as written in one piece.
-        qsizetype grownBy = -1;
-        if (old && !oldList && old->letGoSize > 0 && size_t(old->letGoSize) == old->entries.size()
-            && list.size() >= old->letGoSize
-            && list.constData() + (list.size() - old->letGoSize) == old->letGoFrom)
-            grownBy = list.size() - old->letGoSize;
-        for (qsizetype i = 0; i < grownBy; ++i) {
-            if (!item(nullptr, list.at(i)))
-                return TextTree::No;
+            old.value.typeId() == QMetaType::QVariantList ? &held<QVariantList>(old.value) : nullptr;
+        // A list let go of and grown in front in place: its old items still sit where they did,
+        // after the new ones, which are new.
+        if (!oldList && old.letGoSize > 0 && size_t(old.letGoSize) == oldCount && list.size() >= old.letGoSize
+            && list.constData() + (list.size() - old.letGoSize) == old.letGoFrom) {
+            const qsizetype grownBy = list.size() - old.letGoSize;
+            for (qsizetype i = 0; i < grownBy; ++i) {
+                if (!plan.add(nullptr, list.at(i), identityOf(nullptr, list.at(i))))
+                    return false;
+            }
+            plan.keep(0, oldCount);
+            return true;
         }
-        if (grownBy >= 0) {
-            copyRun();
-            runFirst = &old->entries.front();
-            runLast = &old->entries.back();
-        }
-        for (qsizetype i = grownBy >= 0 ? list.size() : 0; i < list.size(); ++i) {
+        for (qsizetype i = 0; i < list.size(); ++i) {
             // Within a run the old items that follow are compared by what they hold alone.
-            if (runLast && oldList) {
-                size_t at = size_t(runLast - old->entries.data()) + 1;
-                const size_t end = std::min(old->entries.size(), size_t(oldList->size()));
-                const size_t from = at;
-                sameItemsInARow(list, i, *oldList, at, end);
+            if (oldList && plan.lastKept()) {
+                const size_t from = plan.parts.back().end;
+                size_t at = from;
+                sameItemsInARow(list, i, *oldList, at, std::min(oldCount, size_t(oldList->size())));
                 if (at != from) {
-                    runLast = &old->entries[at - 1];
+                    plan.keep(from, at);
                     finder.foundAt(at - 1);
                     if (i == list.size())
                         break;
                 }
             }
             if (!item(nullptr, list.at(i)))
-                return TextTree::No;
+                return false;
         }
-        copyRun();
-        if (!list.isEmpty())
-            out += "</array>\n";
-    } else {
-        const QVariantMap& map = held<QVariantMap>(value);
-        made.entries.reserve(size_t(map.size()));
-        out += map.isEmpty() ? "<dict/>\n" : "<dict>\n";
-        const std::vector<AddedEntry> added = old ? addedEntries(map, *old) : std::vector<AddedEntry>();
-        if (!added.empty()) {
-            // The dictionary let go of grew by these keys alone: the old entries between them are
-            // copied in runs, and the rest of the dictionary is not walked.
-            size_t from = 0;
-            for (const AddedEntry& entry : added) {
-                if (entry.before != from) {
-                    runFirst = &old->entries[from];
-                    runLast = &old->entries[entry.before - 1];
-                }
-                if (!writeNew(identityOf(&entry.at.key(), entry.at.value()), &entry.at.key(), entry.at.value()))
-                    return TextTree::No;
-                from = entry.before;
-            }
-            if (from != old->entries.size()) {
-                runFirst = &old->entries[from];
-                runLast = &old->entries.back();
-            }
-        } else {
-            for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-                if (!item(&it.key(), it.value()))
-                    return TextTree::No;
-            }
-        }
-        copyRun();
-        if (!map.isEmpty())
-            out += "</dict>\n";
+        return true;
     }
+    const QVariantMap& map = held<QVariantMap>(value);
+    const std::vector<AddedEntry> added = addedEntries(map, old);
+    if (!added.empty()) {
+        // The dictionary let go of grew by these keys alone: the rest of it is not walked.
+        size_t from = 0;
+        for (const AddedEntry& entry : added) {
+            if (entry.before != from)
+                plan.keep(from, entry.before);
+            if (!plan.add(&entry.at.key(), entry.at.value(), identityOf(&entry.at.key(), entry.at.value())))
+                return false;
+            from = entry.before;
+        }
+        if (from != oldCount)
+            plan.keep(from, oldCount);
+        return true;
+    }
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        if (!item(&it.key(), it.value()))
+            return false;
+    }
+    return true;
+}
+
+// Where the plan puts new entries in place of old ones: old entries from `index`, `removed` of
+// them, give way to the plan's entries from `first` to `end`.
+struct Splice {
+    size_t index;
+    size_t removed;
+    size_t first;
+    size_t end;
+};
+
+// The splices that make the old entries into the plan's, first to last; none when the plan keeps
+// old entries out of their order (items that moved about).
+std::optional<std::vector<Splice>> splicesOf(const ItemsPlan& plan, size_t oldCount)
+{
+    std::vector<Splice> splices;
+    size_t next = 0;
+    std::optional<ItemsPlan::Part> added;
+    auto splice = [&](size_t upTo) {
+        if (upTo != next || added)
+            splices.push_back({next, upTo - next, added ? added->first : 0, added ? added->end : 0});
+        added.reset();
+    };
+    for (const ItemsPlan::Part& part : plan.parts) {
+        if (!part.kept) {
+            added = part;
+            continue;
+        }
+        if (part.first < next)
+            return std::nullopt;
+        splice(part.first);
+        next = part.end;
+    }
+    splice(oldCount);
+    return splices;
+}
+
+// What the splices would move, at most: each moves the shorter side of the old bytes.
+size_t bytesMoved(const std::vector<Splice>& splices, const WrittenItems::Items& old)
+{
+    const size_t begin = old.xml.placeOf(0);
+    const size_t end = old.xml.placeOf(old.xml.pieceCount());
+    size_t moved = 0;
+    for (const Splice& s : splices) {
+        const size_t at = old.xml.placeOf(s.index);
+        moved += std::min(at - begin, end - at);
+    }
+    return moved;
+}
+
+// Makes the old bytes and entries into the value's in place. False when that would move more
+// than writing them again copies, or cannot be done: nothing is changed then.
+bool spliceItems(const QVariant& value, WrittenItems::Items& old, const ItemsPlan& plan)
+{
+    if (old.containerType != value.typeId() || old.xml.pieceCount() == 0 || isEmptyContainer(value))
+        return false;
+    const std::optional<std::vector<Splice>> splices = splicesOf(plan, old.xml.pieceCount());
+    if (!splices || bytesMoved(*splices, old) > old.xml.textSize() / 2)
+        return false;
+    bool removed = false;
+    // From the last, so that the places of the earlier ones hold.
+    for (auto s = splices->crbegin(); s != splices->crend(); ++s) {
+        const size_t begin = s->first < s->end ? plan.entries[s->first].begin : 0;
+        const size_t end = s->first < s->end ? plan.entries[s->end - 1].end : 0;
+        old.xml.splice(s->index, s->removed, plan.text.data(), begin, end, plan.entries.data() + s->first,
+                       s->end - s->first);
+        removed = removed || s->removed != 0;
+    }
+    TextTree kind = removed ? TextTree::Exact : std::min(old.kind, plan.kind);
+    if (removed) {
+        const Entry* const entries = old.xml.pieces();
+        for (size_t i = 0; i < old.xml.pieceCount(); ++i)
+            kind = std::min(kind, entries[i].kind);
+    }
+    old.kind = kind;
+    old.value = value;
+    old.letGoFrom = nullptr;
+    old.letGoSize = -1;
+    old.addedKeys.clear();
+    return true;
+}
+
+// Writes the plan's bytes and entries after the old ones into `made`.
+TextTree writePlan(const QVariant& value, const WrittenItems::Items& old, const ItemsPlan& plan,
+                   WrittenItems::Items& made)
+{
+    std::string& out = made.xml.buffer();
+    // Room for the whole text, so that it is not copied again each time it outgrows its buffer.
+    out.reserve(sizeof kXmlHead + old.xml.textSize() + plan.text.size() + 64);
+    out = kXmlHead;
+    out += openingTag(value);
+    TextTree kind = plan.kind;
+    const Entry* const oldEntries = old.xml.pieces();
+    size_t count = 0;
+    for (const ItemsPlan::Part& part : plan.parts)
+        count += part.end - part.first;
+    made.xml.reservePieces(count);
+    for (const ItemsPlan::Part& part : plan.parts) {
+        const Entry* const from = part.kept ? oldEntries + part.first : plan.entries.data() + part.first;
+        const Entry* const to = from + (part.end - part.first);
+        const std::string& source = part.kept ? old.xml.buffer() : plan.text;
+        const size_t begin = from->begin;
+        const size_t shift = out.size() - begin;
+        out.append(source, begin, (to - 1)->end - begin);
+        made.xml.appendPieces(from, to, ptrdiff_t(shift));
+        if (part.kept) {
+            for (const Entry* e = from; e != to; ++e)
+                kind = std::min(kind, e->kind);
+        }
+    }
+    out += closingTag(value);
     out += kXmlTail;
-    made.value = value;
     return kind;
+}
+
+// How a top list or dictionary of texts was written, item by item, copying the items the last
+// write of the file wrote: `kind` is No when an item is no text tree (the caller then writes the
+// value as a whole). `inPlace`: the last write's bytes and entries, `old`, were made into this
+// write's; else they are in `made`.
+struct ItemsWritten {
+    TextTree kind;
+    bool inPlace;
+};
+
+ItemsWritten writeItems(const QVariant& value, WrittenItems::Items* old, bool oldIsOurs, WrittenItems::Items& made)
+{
+    TextTree kind = TextTree::No;
+    if (!old) {
+        kind = writeAllItems(value, made);
+    } else {
+        ItemsPlan plan;
+        if (!planItems(value, *old, plan))
+            return {TextTree::No, false};
+        // The old bytes are this file's alone: the few items that changed go in and out where
+        // they are, and the rest is not copied.
+        if (oldIsOurs && spliceItems(value, *old, plan))
+            return {old->kind, true};
+        kind = writePlan(value, *old, plan, made);
+    }
+    made.value = value;
+    made.containerType = value.typeId();
+    made.kind = kind;
+    return {kind, false};
 }
 
 // A file that holds the very bytes already is left as it is: a download rewrites lists that
@@ -880,19 +1075,31 @@ bool write(const QString& path, const QVariant& value, WrittenItems& written, bo
         if (written.m_spare && written.m_spare.use_count() == 1) {
             made = std::move(written.m_spare);
             made->xml.clear();
-            made->entries.clear();
             made->letGoFrom = nullptr;
             made->letGoSize = -1;
             made->addedKeys.clear();
         } else {
             made = std::make_shared<WrittenItems::Items>();
         }
-        const TextTree kind = writeItems(value, written.m_items.get(), *made);
-        if (kind != TextTree::No) {
+        // Changed in place only while nothing else holds it.
+        WrittenItems::Items* const old = std::const_pointer_cast<WrittenItems::Items>(written.m_items).get();
+        const size_t oldSize = old ? old->xml.textSize() : 0;
+        const ItemsWritten wrote = writeItems(value, old, old && written.m_items.use_count() == 1, *made);
+        if (wrote.kind != TextTree::No) {
             if (readsBackUnchanged)
-                *readsBackUnchanged = kind == TextTree::Exact;
-            if (!writeBytes(path, made->xml.data(), qsizetype(made->xml.size()), nullptr))
+                *readsBackUnchanged = wrote.kind == TextTree::Exact;
+            const WrittenItems::Items& bytes = wrote.inPlace ? *old : *made;
+            const qsizetype size = qsizetype(bytes.xml.textSize());
+            // Bytes of another length than the last write's are not the file's: it is not read to
+            // be compared. (Replaced behind our back with these very bytes, it is written again.)
+            const bool stored = old && size_t(size) != oldSize ? AtomicFile::write(path, bytes.xml.text(), size)
+                                                               : writeBytes(path, bytes.xml.text(), size, nullptr);
+            if (!stored)
                 return false;
+            if (wrote.inPlace) {
+                written.m_spare = std::move(made);
+                return true;
+            }
             std::shared_ptr<const WrittenItems::Items> last = std::exchange(written.m_items, std::move(made));
             if (last.use_count() == 1) {
                 written.m_spare = std::const_pointer_cast<WrittenItems::Items>(std::move(last));
