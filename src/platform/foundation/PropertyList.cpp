@@ -1,6 +1,7 @@
 #include "platform/foundation/PropertyList.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/IndentedPropertyListText.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/UnreadableFile.h"
 
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -774,6 +776,17 @@ QByteArray xmlOf(const QVariant& value, TextTree kind, QString* error)
         out += kXmlTail;
         return QByteArray(out.data(), qsizetype(out.size()));
     }
+    // Lists of records that hold numbers too (the family list): written in libplist's own
+    // layout without building its tree.
+    if (std::optional<QByteArray> indented = IndentedPropertyListText::of(value))
+        return *indented;
+    return toXmlByLibplist(value, error);
+}
+
+} // namespace
+
+QByteArray toXmlByLibplist(const QVariant& value, QString* error)
+{
     PlistPtr root(toNode(value, error));
     if (!root)
         return QByteArray();
@@ -784,8 +797,6 @@ QByteArray xmlOf(const QVariant& value, TextTree kind, QString* error)
     plist_to_xml_free(xml);
     return out;
 }
-
-} // namespace
 
 QByteArray toXml(const QVariant& value, QString* error)
 {
