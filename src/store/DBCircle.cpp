@@ -47,7 +47,7 @@ void DBCircle::updateCircleInfo(const QVariantMap& dic)
 
 void DBCircle::saveCircleList(const QList<Circle>& circles)
 {
-    saveList(circles, &DBCircle::paramsWithOutNullValue);
+    saveList(circles, &DBCircle::paramsWithOutNullValue, &Circle::clubId);
 }
 
 QList<Circle> DBCircle::getAllCircles() const

@@ -38,7 +38,7 @@ void DBFriend::updateFriendInfo(const QVariantMap& dic)
 
 void DBFriend::saveFriendList(const QList<Friend>& friends)
 {
-    saveList(friends, &DBFriend::paramsWithOutNullValue);
+    saveList(friends, &DBFriend::paramsWithOutNullValue, &Friend::userId);
 }
 
 QList<Friend> DBFriend::getAllFriends() const

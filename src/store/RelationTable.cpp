@@ -95,7 +95,8 @@ bool RelationTable::update(const QVariantList& values)
     return m_db->executeUpdateOf(m_table, m_updateSql, arguments.constData(), arguments.size());
 }
 
-void RelationTable::saveList(const QList<QVariantList>& rows)
+void RelationTable::saveList(qsizetype count, const std::function<QVariant(qsizetype)>& keyAt,
+                             const std::function<QVariantList(qsizetype)>& valuesAt)
 {
     const StoreTransaction batch(m_db);
     // The rows as they will be once written, kept for the next read when every write went as
@@ -109,23 +110,25 @@ void RelationTable::saveList(const QList<QVariantList>& rows)
     bool foreseen = true;
     if (!after->texts.empty()) {
         QSet<QString> kept;
-        kept.reserve(rows.size());
-        for (const QVariantList& values : rows)
-            kept.insert(idKey(values.value(m_keyIndex)));
+        kept.reserve(count);
+        for (qsizetype i = 0; i < count; ++i)
+            kept.insert(idKey(keyAt(i)));
         foreseen = keepOnly(kept, *after);
     }
-    after->texts.reserve(after->texts.size() + size_t(rows.size()));
-    after->keyIsText.reserve(after->keyIsText.size() + size_t(rows.size()));
+    after->texts.reserve(after->texts.size() + size_t(count));
+    after->keyIsText.reserve(after->keyIsText.size() + size_t(count));
     // Where each key is stored: the update finds a row only by the same text of its key, so for a
     // key no row holds the insert comes at once.
     QMultiHash<QString, int> places;
-    places.reserve(qsizetype(after->texts.size()) + rows.size());
+    places.reserve(qsizetype(after->texts.size()) + count);
     for (size_t r = 0; r < after->texts.size(); ++r) {
         if (after->keyIsText[r])
             places.insert(after->texts[r][size_t(m_keyIndex)], int(r));
     }
     Row texts;
-    for (const QVariantList& values : rows) {
+    for (qsizetype i = 0; i < count; ++i) {
+        // Made and let go of row by row: the next row's values take the same memory.
+        const QVariantList values = valuesAt(i);
         const bool known = readBackTexts(values, texts);
         // A text key is found by the text the row reads back.
         const QString key = known ? texts[size_t(m_keyIndex)] : values.value(m_keyIndex).toString();
@@ -145,7 +148,7 @@ void RelationTable::saveList(const QList<QVariantList>& rows)
             continue;
         }
         places.insert(key, int(after->texts.size()));
-        after->texts.push_back(texts);
+        after->texts.push_back(std::move(texts));
         after->keyIsText.push_back(true);
     }
     if (foreseen)

@@ -34,19 +34,17 @@ protected:
     void save(const QVariantList& values);
     // False when the statement could not run; changes() then tells nothing of this row.
     bool update(const QVariantList& values);
-    // What a download of the whole list leaves, in one transaction: every row of `rows` saved, and
-    // every stored row whose key, in its "%d" form, is not among theirs removed. A row already
-    // stored with the same values is left as it is.
-    void saveList(const QList<QVariantList>& rows);
-    // The same for items whose values `params` gives.
-    template <typename Item>
-    void saveList(const QList<Item>& items, QVariantList (*params)(const Item&))
+    // What a download of the whole list leaves, in one transaction: every item saved, with the
+    // values `params` gives, and every stored row whose key, in its "%d" form, is not among the
+    // items' keys (`key`, the value `params` puts in the key column) removed. A row already stored
+    // with the same values is left as it is. Each item's values are made when it is stored, one
+    // item after the other.
+    template <typename Item, typename Key>
+    void saveList(const QList<Item>& items, QVariantList (*params)(const Item&), Key key)
     {
-        QList<QVariantList> rows;
-        rows.reserve(items.size());
-        for (const Item& item : items)
-            rows.append(params(item));
-        saveList(rows);
+        saveList(
+            items.size(), [&](qsizetype i) { return QVariant(std::invoke(key, items.at(i))); },
+            [&](qsizetype i) { return params(items.at(i)); });
     }
     // Calls `read` with every stored row, in the order they were added. The rows read or written
     // last are kept while nothing else writes the table, and read from there.
@@ -70,6 +68,8 @@ protected:
     }
 
 private:
+    void saveList(qsizetype count, const std::function<QVariant(qsizetype)>& keyAt,
+                  const std::function<QVariantList(qsizetype)>& valuesAt);
     std::shared_ptr<const KeptTableRows::Rows> storedRows() const;
     // Removes the rows as prune() does, from the table and from `rows`; false when a removal failed.
     bool keepOnly(const QSet<QString>& kept, KeptTableRows::Rows& rows);
