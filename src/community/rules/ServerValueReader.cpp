@@ -41,21 +41,9 @@ int ServerValueReader::integer(const QVariant& value)
 void ServerValueReader::pick(const QVariantMap& dic, const QString* keys, const QVariant** values, int count)
 {
     Q_ASSERT(std::is_sorted(keys, keys + count));
-    // The keys are compared as the map orders them, code unit by code unit; most differ in
-    // their first one.
-    auto compare = [](const QString& a, const QString& b) {
-        const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
-        const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
-        const qsizetype common = std::min(a.size(), b.size());
-        for (qsizetype i = 0; i < common; ++i) {
-            if (x[i] != y[i])
-                return x[i] < y[i] ? -1 : 1;
-        }
-        return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-    };
     int k = 0;
     for (auto it = dic.cbegin(); it != dic.cend() && k < count;) {
-        const int order = compare(it.key(), keys[k]);
+        const int order = it.key().compare(keys[k]);
         if (order < 0) {
             ++it;
         } else {
