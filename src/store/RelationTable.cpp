@@ -5,7 +5,7 @@
 #include "store/QuenvarDBManager.h"
 #include "store/StoreTransaction.h"
 
-#include <QMultiHash>
+#include <QHash>
 #include <QStringView>
 #include <QVarLengthArray>
 
@@ -48,6 +48,39 @@ bool sameTexts(const std::vector<QString>& a, const std::vector<QString>& b)
     }
     return true;
 }
+
+// The rows each key text is stored in. A key is mostly in one row: one hash entry per key holds
+// its last row, and each row names the row before it with the same key, if any.
+class KeyPlaces
+{
+public:
+    explicit KeyPlaces(qsizetype keys) { m_last.reserve(keys); }
+
+    void add(const QString& key, int row)
+    {
+        if (m_earlier.size() <= size_t(row))
+            m_earlier.resize(size_t(row) + 1, -1);
+        const auto it = m_last.find(key);
+        if (it == m_last.end()) {
+            m_last.insert(key, row);
+        } else {
+            m_earlier[size_t(row)] = *it;
+            *it = row;
+        }
+    }
+
+    QVarLengthArray<int, 4> rowsOf(const QString& key) const
+    {
+        QVarLengthArray<int, 4> rows;
+        for (int row = m_last.value(key, -1); row >= 0; row = m_earlier[size_t(row)])
+            rows.append(row);
+        return rows;
+    }
+
+private:
+    QHash<QString, int> m_last;
+    std::vector<int> m_earlier;
+};
 
 } // namespace
 
@@ -119,11 +152,10 @@ void RelationTable::saveList(qsizetype count, const std::function<QVariant(qsize
     after->keyIsText.reserve(after->keyIsText.size() + size_t(count));
     // Where each key is stored: the update finds a row only by the same text of its key, so for a
     // key no row holds the insert comes at once.
-    QMultiHash<QString, int> places;
-    places.reserve(qsizetype(after->texts.size()) + count);
+    KeyPlaces places(qsizetype(after->texts.size()) + count);
     for (size_t r = 0; r < after->texts.size(); ++r) {
         if (after->keyIsText[r])
-            places.insert(after->texts[r][size_t(m_keyIndex)], int(r));
+            places.add(after->texts[r][size_t(m_keyIndex)], int(r));
     }
     Row texts;
     for (qsizetype i = 0; i < count; ++i) {
@@ -132,13 +164,14 @@ void RelationTable::saveList(qsizetype count, const std::function<QVariant(qsize
         const bool known = readBackTexts(values, texts);
         // A text key is found by the text the row reads back.
         const QString key = known ? texts[size_t(m_keyIndex)] : values.value(m_keyIndex).toString();
-        const auto [first, last] = places.equal_range(key);
-        if (first != last) {
-            if (known && std::all_of(first, last, [&](int r) { return sameTexts(after->texts[size_t(r)], texts); }))
+        const QVarLengthArray<int, 4> stored = places.rowsOf(key);
+        if (!stored.isEmpty()) {
+            if (known && std::all_of(stored.begin(), stored.end(),
+                                     [&](int r) { return sameTexts(after->texts[size_t(r)], texts); }))
                 continue;
             if (update(values) && m_db->changes() > 0) {
-                foreseen = foreseen && known && m_db->changes() == std::distance(first, last);
-                for (auto it = first; known && it != last; ++it)
+                foreseen = foreseen && known && m_db->changes() == stored.size();
+                for (auto it = stored.begin(); known && it != stored.end(); ++it)
                     after->texts[size_t(*it)] = texts;
                 continue;
             }
@@ -147,7 +180,7 @@ void RelationTable::saveList(qsizetype count, const std::function<QVariant(qsize
             foreseen = false;
             continue;
         }
-        places.insert(key, int(after->texts.size()));
+        places.add(key, int(after->texts.size()));
         after->texts.push_back(std::move(texts));
         after->keyIsText.push_back(true);
     }
