@@ -19,22 +19,18 @@ QStringList without(QStringList columns, const QString& column)
     return columns;
 }
 
-// The texts a read gives back after `values` are written, when each is a text that reads back
-// as it is: false for any other value.
-bool readBackTexts(const QVariantList& values, std::vector<QString>& texts)
+// Whether a read gives the texts back as they are once written, an empty text for none at all
+// (an empty text is stored as one, never as NULL): false for one with a lone surrogate.
+bool readsBackAsWritten(std::vector<QString>& texts)
 {
-    texts.resize(size_t(values.size()));
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const QVariant& value = values.at(i);
-        if (value.metaType() != QMetaType::fromType<QString>())
-            return false;
-        const QString& text = *static_cast<const QString*>(value.constData());
-        if (!QStringView(text).isValidUtf16())
-            return false;
-        // An empty text is stored as one, never as NULL.
-        texts[size_t(i)] = text.isNull() ? QStringLiteral("") : text;
+    bool exact = true;
+    for (QString& text : texts) {
+        if (text.isNull())
+            text = QStringLiteral("");
+        else if (!QStringView(text).isValidUtf16())
+            exact = false;
     }
-    return true;
+    return exact;
 }
 
 // Equal texts, a NULL equal only to a NULL.
@@ -128,8 +124,27 @@ bool RelationTable::update(const QVariantList& values)
     return m_db->executeUpdateOf(m_table, m_updateSql, arguments.constData(), arguments.size());
 }
 
+bool RelationTable::updateTexts(const Row& texts)
+{
+    QVarLengthArray<const QString*, 32> arguments;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (int(i) != m_keyIndex)
+            arguments.append(&texts[i]);
+    }
+    arguments.append(&texts[size_t(m_keyIndex)]);
+    return m_db->executeUpdateOfTexts(m_table, m_updateSql, arguments.constData(), arguments.size());
+}
+
+bool RelationTable::insertTexts(const Row& texts)
+{
+    QVarLengthArray<const QString*, 32> arguments;
+    for (const QString& text : texts)
+        arguments.append(&text);
+    return m_db->executeUpdateOfTexts(m_table, m_insertSql, arguments.constData(), arguments.size());
+}
+
 void RelationTable::saveList(qsizetype count, const std::function<QVariant(qsizetype)>& keyAt,
-                             const std::function<QVariantList(qsizetype)>& valuesAt)
+                             const std::function<void(qsizetype, Row&)>& textsAt)
 {
     const StoreTransaction batch(m_db);
     // The rows as they will be once written, kept for the next read when every write went as
@@ -159,24 +174,27 @@ void RelationTable::saveList(qsizetype count, const std::function<QVariant(qsize
     }
     Row texts;
     for (qsizetype i = 0; i < count; ++i) {
-        // Made and let go of row by row: the next row's values take the same memory.
-        const QVariantList values = valuesAt(i);
-        const bool known = readBackTexts(values, texts);
+        textsAt(i, texts);
+        if (texts.size() != size_t(m_columns.size())) {
+            foreseen = false;
+            continue;
+        }
+        const bool known = readsBackAsWritten(texts);
         // A text key is found by the text the row reads back.
-        const QString key = known ? texts[size_t(m_keyIndex)] : values.value(m_keyIndex).toString();
+        const QString key = texts[size_t(m_keyIndex)];
         const QVarLengthArray<int, 4> stored = places.rowsOf(key);
         if (!stored.isEmpty()) {
             if (known && std::all_of(stored.begin(), stored.end(),
                                      [&](int r) { return sameTexts(after->texts[size_t(r)], texts); }))
                 continue;
-            if (update(values) && m_db->changes() > 0) {
+            if (updateTexts(texts) && m_db->changes() > 0) {
                 foreseen = foreseen && known && m_db->changes() == stored.size();
                 for (auto it = stored.begin(); known && it != stored.end(); ++it)
                     after->texts[size_t(*it)] = texts;
                 continue;
             }
         }
-        if (!m_db->executeUpdateOf(m_table, m_insertSql, values) || !known) {
+        if (!insertTexts(texts) || !known) {
             foreseen = false;
             continue;
         }
