@@ -346,15 +346,11 @@ bool SqliteDatabase::executeUpdateOfTexts(const QString& table, const QString& s
             rc = sqlite3_step(statement);
     }
     if (statement) {
-        // Every parameter holds a value now.
-        const std::optional<quint64> valued =
-            !bound ? std::nullopt
-                   : count <= 64 ? std::optional<quint64>(count == 64 ? ~quint64(0) : (quint64(1) << count) - 1)
-                                 : std::nullopt;
-        if (bound)
-            m_statements->giveBack(sql, statement, valued);
-        else
-            m_statements->giveBack(sql, statement);
+        // Every parameter holds a value now; after a failed binding they are all cleared.
+        std::optional<quint64> valued;
+        if (bound && count <= 64)
+            valued = count == 64 ? ~quint64(0) : (quint64(1) << count) - 1;
+        m_statements->giveBack(sql, statement, valued);
     }
     countAsWriteOf(table, before);
     return rc == SQLITE_DONE;
