@@ -185,6 +185,12 @@ void MyViewController::viewDidDisappear(bool animated)
 
 void MyViewController::markTab(int position)
 {
+    // Every list reload marks its tab: a style sheet set again costs the labels their style.
+    const QRgb colour = theme().rgba();
+    if (position == m_markedTab && colour == m_markedColour)
+        return;
+    m_markedTab = position;
+    m_markedColour = colour;
     for (int k = 0; k < 3; ++k) {
         const QImage plain = ImageLibrary::imageNamed(QLatin1String(kTabImages[k]));
         m_tabImages[k]->setImage(k == position ? ImageHelpers::imageWithTintColor(plain, theme()) : plain);

@@ -13,6 +13,7 @@
 #include "ui/RequestGuard.h"
 
 #include <QList>
+#include <QRgb>
 #include <QPointer>
 #include <QVariantList>
 
@@ -135,6 +136,9 @@ private:
     QPointer<Button> m_addButton;
     ImageView* m_tabImages[3] = {};
     QLabel* m_tabLabels[3] = {};
+    // The tab marked last, in the theme's colour then.
+    int m_markedTab = -1;
+    QRgb m_markedColour = 0;
     QLabel* m_famllyLabel = nullptr;
     QLabel* m_friendLabel = nullptr;
     QLabel* m_circleLabel = nullptr;

@@ -9,6 +9,8 @@
 #include "store/ServerRecordConverters.h"
 #include "store/StoreTransaction.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kGroups = 4;
@@ -47,19 +49,27 @@ std::optional<RelationListReply::Lists> RelationListReply::read(const QVariant& 
         if (list.at(g).typeId() != QMetaType::QVariantList)
             return std::nullopt;
     }
-    // Each group is led by its heading entry.
-    auto entries = [&list](int group) { return list.at(group).toList().mid(1); };
+    // Each group is led by its heading entry. The entries are read where they are, without a
+    // copy of each one: a list holds a thousand.
+    auto forEachEntry = [&list](int group, auto&& read) {
+        const QVariantList& entries = *static_cast<const QVariantList*>(list.at(group).constData());
+        for (qsizetype i = 1; i < entries.size(); ++i) {
+            const QVariant& entry = entries.at(i);
+            if (entry.typeId() == QMetaType::QVariantMap)
+                read(*static_cast<const QVariantMap*>(entry.constData()));
+            else
+                read(entry.toMap());
+        }
+    };
+    auto entryCount = [&list](int group) { return std::max<qsizetype>(0, list.at(group).toList().size() - 1); };
     Lists lists;
-    for (const QVariant& entry : entries(0))
-        lists.family.append(QuenvarUserDefault::SetUserListToDic(entry.toMap(), QStringLiteral("1")));
-    const QVariantList friends = entries(1);
-    lists.friends.reserve(friends.size());
-    for (const QVariant& entry : friends)
-        lists.friends.append(QuenvarUserDefault::FriendFromList(entry.toMap()));
-    const QVariantList circles = entries(3);
-    lists.circles.reserve(circles.size());
-    for (const QVariant& entry : circles)
-        lists.circles.append(QuenvarUserDefault::CircleFromList(entry.toMap()));
+    forEachEntry(0, [&](const QVariantMap& entry) {
+        lists.family.append(QuenvarUserDefault::SetUserListToDic(entry, QStringLiteral("1")));
+    });
+    lists.friends.reserve(entryCount(1));
+    forEachEntry(1, [&](const QVariantMap& entry) { lists.friends.append(QuenvarUserDefault::FriendFromList(entry)); });
+    lists.circles.reserve(entryCount(3));
+    forEachEntry(3, [&](const QVariantMap& entry) { lists.circles.append(QuenvarUserDefault::CircleFromList(entry)); });
     return lists;
 }
 

@@ -23,11 +23,18 @@ Circle DBCircle::circleFromDictionary(const QVariantMap& dic)
     return circle;
 }
 
-QVariantList DBCircle::paramsWithOutNullValue(const Circle& c)
+void DBCircle::rowOf(const Circle& c, Row& row)
 {
     auto n = [](int v) { return NumberText::integer(v); };
-    return valuesOf(c.clubId(), c.clubName(), c.avatar(), n(c.roleType()), c.categoryIco(),
-                    n(c.memberCount()), n(c.clubType()), c.clubCode(), c.usernameIm());
+    fill(row, c.clubId(), c.clubName(), c.avatar(), n(c.roleType()), c.categoryIco(),
+         n(c.memberCount()), n(c.clubType()), c.clubCode(), c.usernameIm());
+}
+
+QVariantList DBCircle::paramsWithOutNullValue(const Circle& c)
+{
+    Row row;
+    rowOf(c, row);
+    return QVariantList(row.cbegin(), row.cend());
 }
 
 bool DBCircle::checkClubRepeatabilityWithclubId(const QVariant& clubId) const
@@ -47,7 +54,7 @@ void DBCircle::updateCircleInfo(const QVariantMap& dic)
 
 void DBCircle::saveCircleList(const QList<Circle>& circles)
 {
-    saveList(circles, &DBCircle::paramsWithOutNullValue);
+    saveList(circles, &DBCircle::rowOf, &Circle::clubId);
 }
 
 QList<Circle> DBCircle::getAllCircles() const

@@ -20,4 +20,8 @@ public:
     QList<Circle> getAllCircles() const;
     void deleteCircleWithCircleId(const QString& clubId);
     void deleteCircleWithArrayCircleId(const QVariantList& circles);
+
+private:
+    // The row's texts, column by column.
+    static void rowOf(const Circle& circle, Row& row);
 };

@@ -13,12 +13,19 @@ const QStringList kFriendColumns{"user_id", "user_name", "account_name", "avatar
 
 DBFriend::DBFriend() : RelationTable(QStringLiteral("Friend"), QStringLiteral("user_id"), kFriendColumns) {}
 
-QVariantList DBFriend::paramsWithOutNullValue(const Friend& p)
+void DBFriend::rowOf(const Friend& p, Row& row)
 {
     auto n = [](int v) { return NumberText::integer(v); };
-    return valuesOf(p.userId(), p.userName(), p.accountName(), p.avatar(), p.categoryIco(), p.birthday(),
-                    n(p.height()), p.email(), p.phone(), n(p.gender()), p.sign(), p.remark(), n(p.roleType()),
-                    n(p.waistline()), n(p.hip()), p.usernameIm());
+    fill(row, p.userId(), p.userName(), p.accountName(), p.avatar(), p.categoryIco(), p.birthday(),
+         n(p.height()), p.email(), p.phone(), n(p.gender()), p.sign(), p.remark(), n(p.roleType()),
+         n(p.waistline()), n(p.hip()), p.usernameIm());
+}
+
+QVariantList DBFriend::paramsWithOutNullValue(const Friend& p)
+{
+    Row row;
+    rowOf(p, row);
+    return QVariantList(row.cbegin(), row.cend());
 }
 
 bool DBFriend::checkFriendRepeatabilityWithclubId(const QVariant& userId) const
@@ -38,7 +45,7 @@ void DBFriend::updateFriendInfo(const QVariantMap& dic)
 
 void DBFriend::saveFriendList(const QList<Friend>& friends)
 {
-    saveList(friends, &DBFriend::paramsWithOutNullValue);
+    saveList(friends, &DBFriend::rowOf, &Friend::userId);
 }
 
 QList<Friend> DBFriend::getAllFriends() const

@@ -21,4 +21,8 @@ public:
     void updateSignWithNewSign(const QString& sign, const QString& userId);
     // Keeps only the friends on the server's list.
     void deleteFriendWithArrayFriendId(const QVariantList& friends);
+
+private:
+    // The row's texts, column by column.
+    static void rowOf(const Friend& person, Row& row);
 };

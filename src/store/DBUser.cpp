@@ -304,6 +304,17 @@ void DBUser::reattachKeptMeasurements(qint64 rowId)
     if (serverId <= 0)
         return;
     static const QString table = QStringLiteral("Data");
+    // The update reads every measurement. A family list saves its members one after the other,
+    // and most phones keep none from a sign-out: once none was found, the measurements are not
+    // read again until they change.
+    const SqliteDatabase::WriteStamp stamp = m_db->writeStampOf(table);
+    if (m_noKeptMeasurementsAt && *m_noKeptMeasurementsAt == stamp)
+        return;
+    if (!m_db->hasRow(QStringLiteral("SELECT 1 FROM Data WHERE userid = '0' AND serverID = '0' LIMIT 1"), {})) {
+        m_noKeptMeasurementsAt = stamp;
+        return;
+    }
+    m_noKeptMeasurementsAt.reset();
     m_db->executeUpdateOf(table,
                           QStringLiteral("UPDATE Data SET userid = ? WHERE userid = '0' AND serverID = '0' "
                                          "AND CAST(user_serverID AS INTEGER) = ?"),

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 // The people table `User`: the account owner (id 1), family members and babies, exchanged as
 // LocalUserRecord dictionaries keyed by the column names plus "id". The object keeps the person
@@ -72,4 +73,6 @@ private:
 
     std::shared_ptr<SqliteDatabase> m_db;
     QVariantMap m_fields;
+    // The measurements' stamp when they held none kept from a sign-out.
+    std::optional<SqliteDatabase::WriteStamp> m_noKeptMeasurementsAt;
 };

@@ -5,7 +5,7 @@
 #include "store/QuenvarDBManager.h"
 #include "store/StoreTransaction.h"
 
-#include <QMultiHash>
+#include <QHash>
 #include <QStringView>
 #include <QVarLengthArray>
 
@@ -19,22 +19,18 @@ QStringList without(QStringList columns, const QString& column)
     return columns;
 }
 
-// The texts a read gives back after `values` are written, when each is a text that reads back
-// as it is: false for any other value.
-bool readBackTexts(const QVariantList& values, std::vector<QString>& texts)
+// Whether a read gives the texts back as they are once written, an empty text for none at all
+// (an empty text is stored as one, never as NULL): false for one with a lone surrogate.
+bool readsBackAsWritten(std::vector<QString>& texts)
 {
-    texts.resize(size_t(values.size()));
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const QVariant& value = values.at(i);
-        if (value.metaType() != QMetaType::fromType<QString>())
-            return false;
-        const QString& text = *static_cast<const QString*>(value.constData());
-        if (!QStringView(text).isValidUtf16())
-            return false;
-        // An empty text is stored as one, never as NULL.
-        texts[size_t(i)] = text.isNull() ? QStringLiteral("") : text;
+    bool exact = true;
+    for (QString& text : texts) {
+        if (text.isNull())
+            text = QStringLiteral("");
+        else if (!QStringView(text).isValidUtf16())
+            exact = false;
     }
-    return true;
+    return exact;
 }
 
 // Equal texts, a NULL equal only to a NULL.
@@ -48,6 +44,39 @@ bool sameTexts(const std::vector<QString>& a, const std::vector<QString>& b)
     }
     return true;
 }
+
+// The rows each key text is stored in. A key is mostly in one row: one hash entry per key holds
+// its last row, and each row names the row before it with the same key, if any.
+class KeyPlaces
+{
+public:
+    explicit KeyPlaces(qsizetype keys) { m_last.reserve(keys); }
+
+    void add(const QString& key, int row)
+    {
+        if (m_earlier.size() <= size_t(row))
+            m_earlier.resize(size_t(row) + 1, -1);
+        const auto it = m_last.find(key);
+        if (it == m_last.end()) {
+            m_last.insert(key, row);
+        } else {
+            m_earlier[size_t(row)] = *it;
+            *it = row;
+        }
+    }
+
+    QVarLengthArray<int, 4> rowsOf(const QString& key) const
+    {
+        QVarLengthArray<int, 4> rows;
+        for (int row = m_last.value(key, -1); row >= 0; row = m_earlier[size_t(row)])
+            rows.append(row);
+        return rows;
+    }
+
+private:
+    QHash<QString, int> m_last;
+    std::vector<int> m_earlier;
+};
 
 } // namespace
 
@@ -95,7 +124,27 @@ bool RelationTable::update(const QVariantList& values)
     return m_db->executeUpdateOf(m_table, m_updateSql, arguments.constData(), arguments.size());
 }
 
-void RelationTable::saveList(const QList<QVariantList>& rows)
+bool RelationTable::updateTexts(const Row& texts)
+{
+    QVarLengthArray<const QString*, 32> arguments;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (int(i) != m_keyIndex)
+            arguments.append(&texts[i]);
+    }
+    arguments.append(&texts[size_t(m_keyIndex)]);
+    return m_db->executeUpdateOfTexts(m_table, m_updateSql, arguments.constData(), arguments.size());
+}
+
+bool RelationTable::insertTexts(const Row& texts)
+{
+    QVarLengthArray<const QString*, 32> arguments;
+    for (const QString& text : texts)
+        arguments.append(&text);
+    return m_db->executeUpdateOfTexts(m_table, m_insertSql, arguments.constData(), arguments.size());
+}
+
+void RelationTable::saveList(qsizetype count, const std::function<QVariant(qsizetype)>& keyAt,
+                             const std::function<void(qsizetype, Row&)>& textsAt)
 {
     const StoreTransaction batch(m_db);
     // The rows as they will be once written, kept for the next read when every write went as
@@ -109,43 +158,48 @@ void RelationTable::saveList(const QList<QVariantList>& rows)
     bool foreseen = true;
     if (!after->texts.empty()) {
         QSet<QString> kept;
-        kept.reserve(rows.size());
-        for (const QVariantList& values : rows)
-            kept.insert(idKey(values.value(m_keyIndex)));
+        kept.reserve(count);
+        for (qsizetype i = 0; i < count; ++i)
+            kept.insert(idKey(keyAt(i)));
         foreseen = keepOnly(kept, *after);
     }
-    after->texts.reserve(after->texts.size() + size_t(rows.size()));
-    after->keyIsText.reserve(after->keyIsText.size() + size_t(rows.size()));
+    after->texts.reserve(after->texts.size() + size_t(count));
+    after->keyIsText.reserve(after->keyIsText.size() + size_t(count));
     // Where each key is stored: the update finds a row only by the same text of its key, so for a
     // key no row holds the insert comes at once.
-    QMultiHash<QString, int> places;
-    places.reserve(qsizetype(after->texts.size()) + rows.size());
+    KeyPlaces places(qsizetype(after->texts.size()) + count);
     for (size_t r = 0; r < after->texts.size(); ++r) {
         if (after->keyIsText[r])
-            places.insert(after->texts[r][size_t(m_keyIndex)], int(r));
+            places.add(after->texts[r][size_t(m_keyIndex)], int(r));
     }
     Row texts;
-    for (const QVariantList& values : rows) {
-        const bool known = readBackTexts(values, texts);
+    for (qsizetype i = 0; i < count; ++i) {
+        textsAt(i, texts);
+        if (texts.size() != size_t(m_columns.size())) {
+            foreseen = false;
+            continue;
+        }
+        const bool known = readsBackAsWritten(texts);
         // A text key is found by the text the row reads back.
-        const QString key = known ? texts[size_t(m_keyIndex)] : values.value(m_keyIndex).toString();
-        const auto [first, last] = places.equal_range(key);
-        if (first != last) {
-            if (known && std::all_of(first, last, [&](int r) { return sameTexts(after->texts[size_t(r)], texts); }))
+        const QString key = texts[size_t(m_keyIndex)];
+        const QVarLengthArray<int, 4> stored = places.rowsOf(key);
+        if (!stored.isEmpty()) {
+            if (known && std::all_of(stored.begin(), stored.end(),
+                                     [&](int r) { return sameTexts(after->texts[size_t(r)], texts); }))
                 continue;
-            if (update(values) && m_db->changes() > 0) {
-                foreseen = foreseen && known && m_db->changes() == std::distance(first, last);
-                for (auto it = first; known && it != last; ++it)
+            if (updateTexts(texts) && m_db->changes() > 0) {
+                foreseen = foreseen && known && m_db->changes() == stored.size();
+                for (auto it = stored.begin(); known && it != stored.end(); ++it)
                     after->texts[size_t(*it)] = texts;
                 continue;
             }
         }
-        if (!m_db->executeUpdateOf(m_table, m_insertSql, values) || !known) {
+        if (!insertTexts(texts) || !known) {
             foreseen = false;
             continue;
         }
-        places.insert(key, int(after->texts.size()));
-        after->texts.push_back(texts);
+        places.add(key, int(after->texts.size()));
+        after->texts.push_back(std::move(texts));
         after->keyIsText.push_back(true);
     }
     if (foreseen)

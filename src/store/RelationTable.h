@@ -34,19 +34,17 @@ protected:
     void save(const QVariantList& values);
     // False when the statement could not run; changes() then tells nothing of this row.
     bool update(const QVariantList& values);
-    // What a download of the whole list leaves, in one transaction: every row of `rows` saved, and
-    // every stored row whose key, in its "%d" form, is not among theirs removed. A row already
-    // stored with the same values is left as it is.
-    void saveList(const QList<QVariantList>& rows);
-    // The same for items whose values `params` gives.
-    template <typename Item>
-    void saveList(const QList<Item>& items, QVariantList (*params)(const Item&))
+    // What a download of the whole list leaves, in one transaction: every item saved, with the
+    // texts `row` gives for the columns, and every stored row whose key, in its "%d" form, is not
+    // among the items' keys (`key`, the text `row` puts in the key column) removed. A row already
+    // stored with the same values is left as it is. Each item's texts are made when it is stored,
+    // one item after the other, and bound as they are.
+    template <typename Item, typename Key>
+    void saveList(const QList<Item>& items, void (*row)(const Item&, Row&), Key key)
     {
-        QList<QVariantList> rows;
-        rows.reserve(items.size());
-        for (const Item& item : items)
-            rows.append(params(item));
-        saveList(rows);
+        saveList(
+            items.size(), [&](qsizetype i) { return QVariant(std::invoke(key, items.at(i))); },
+            [&](qsizetype i, Row& texts) { row(items.at(i), texts); });
     }
     // Calls `read` with every stored row, in the order they were added. The rows read or written
     // last are kept while nothing else writes the table, and read from there.
@@ -59,17 +57,21 @@ protected:
     void setColumn(const QString& column, const QString& value, const QString& key);
 
     static QString idKey(const QVariant& id);  // "%d" of the id's integer value
-    // A row's values made in place, each text shared with the model it came from.
+    // A row's texts put in place, each shared with the model it came from.
     template <typename... Texts>
-    static QVariantList valuesOf(const Texts&... texts)
+    static void fill(Row& row, const Texts&... texts)
     {
-        QVariantList values;
-        values.reserve(qsizetype(sizeof...(Texts)));
-        (values.emplaceBack(texts), ...);
-        return values;
+        row.resize(sizeof...(Texts));
+        size_t column = 0;
+        ((row[column++] = texts), ...);
     }
 
 private:
+    void saveList(qsizetype count, const std::function<QVariant(qsizetype)>& keyAt,
+                  const std::function<void(qsizetype, Row&)>& textsAt);
+    // update() and the insert for a row of texts.
+    bool updateTexts(const Row& texts);
+    bool insertTexts(const Row& texts);
     std::shared_ptr<const KeptTableRows::Rows> storedRows() const;
     // Removes the rows as prune() does, from the table and from `rows`; false when a removal failed.
     bool keepOnly(const QSet<QString>& kept, KeptTableRows::Rows& rows);

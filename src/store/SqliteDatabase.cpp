@@ -96,6 +96,21 @@ quint64 nextSerial()
     return ++serial;
 }
 
+// Binds the text, lent from the room at `free` when it fits (which then moves past it), copied
+// by SQLite otherwise.
+int bindText(sqlite3_stmt* statement, int parameter, const QString& text, char*& free, const char* end)
+{
+    const qsizetype bytes = free ? writeUtf8(text, free, end) : -1;
+    if (bytes >= 0) {
+        // A pointer even for an empty text, or SQLite binds NULL.
+        const int rc = sqlite3_bind_text(statement, parameter, free, int(bytes), SQLITE_STATIC);
+        free += bytes;
+        return rc;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text(statement, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
 using LentArguments = QVarLengthArray<const QVariant*, 32>;
 
 LentArguments lentFrom(const QVariantList& arguments)
@@ -156,19 +171,10 @@ bool SqliteDatabase::bindArguments(sqlite3_stmt* statement, const QVariant* cons
                                      SQLITE_TRANSIENT);
             break;
         }
-        case BoundAs::String: {
-            const QString& text = *static_cast<const QString*>(value.constData());
-            const qsizetype bytes = textsOutliveStep ? writeUtf8(text, free, m_texts.constData() + room) : -1;
-            if (bytes >= 0) {
-                // A pointer even for an empty text, or SQLite binds NULL.
-                rc = sqlite3_bind_text(statement, i + 1, free, int(bytes), SQLITE_STATIC);
-                free += bytes;
-            } else {
-                const QByteArray utf8 = text.toUtf8();
-                rc = sqlite3_bind_text(statement, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-            }
+        case BoundAs::String:
+            rc = bindText(statement, i + 1, *static_cast<const QString*>(value.constData()), free,
+                          m_texts.constData() + room);
             break;
-        }
         case BoundAs::OtherText: {
             const QByteArray utf8 = describedText(value);
             rc = sqlite3_bind_text(statement, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
@@ -218,12 +224,10 @@ void SqliteDatabase::close()
     m_handle = nullptr;
 }
 
-sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QVariant* const* arguments, qsizetype count,
-                                      bool textsOutliveStep, std::optional<quint64>& valued)
+sqlite3_stmt* SqliteDatabase::statementFor(const QString& sql, quint64& kept)
 {
     if (!m_handle)
         return nullptr;
-    quint64 kept = 0;
     sqlite3_stmt* statement = m_statements->take(sql, &kept);
     if (!statement) {
         const QByteArray text = sql.toUtf8();
@@ -233,6 +237,16 @@ sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QVariant* const*
             return nullptr;
         }
     }
+    return statement;
+}
+
+sqlite3_stmt* SqliteDatabase::prepare(const QString& sql, const QVariant* const* arguments, qsizetype count,
+                                      bool textsOutliveStep, std::optional<quint64>& valued)
+{
+    quint64 kept = 0;
+    sqlite3_stmt* statement = statementFor(sql, kept);
+    if (!statement)
+        return nullptr;
     if (!bindArguments(statement, arguments, count, textsOutliveStep, kept)) {
         m_statements->giveBack(sql, statement);
         return nullptr;
@@ -305,6 +319,41 @@ bool SqliteDatabase::executeUpdateOf(const QString& table, const QString& sql, c
     const bool done = executeUpdate(sql, arguments, count);
     countAsWriteOf(table, before);
     return done;
+}
+
+bool SqliteDatabase::executeUpdateOfTexts(const QString& table, const QString& sql, const QString* const* texts,
+                                          qsizetype count)
+{
+    const qint64 before = m_handle ? qint64(sqlite3_total_changes64(m_handle)) : 0;
+    ++m_statementsRun;
+    quint64 kept = 0;
+    sqlite3_stmt* statement = statementFor(sql, kept);
+    bool bound = statement && sqlite3_bind_parameter_count(statement) == count;
+    if (bound) {
+        // Run before anything else binds: the texts are lent, one after the other.
+        qsizetype room = 0;
+        for (qsizetype i = 0; i < count; ++i)
+            room += 3 * texts[i]->size();
+        m_texts.resize(room);
+        char* free = m_texts.data();
+        for (qsizetype i = 0; bound && i < count; ++i)
+            bound = bindText(statement, int(i) + 1, *texts[i], free, m_texts.constData() + room) == SQLITE_OK;
+    }
+    int rc = SQLITE_ERROR;
+    if (bound) {
+        rc = sqlite3_step(statement);
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(statement);
+    }
+    if (statement) {
+        // Every parameter holds a value now; after a failed binding they are all cleared.
+        std::optional<quint64> valued;
+        if (bound && count <= 64)
+            valued = count == 64 ? ~quint64(0) : (quint64(1) << count) - 1;
+        m_statements->giveBack(sql, statement, valued);
+    }
+    countAsWriteOf(table, before);
+    return rc == SQLITE_DONE;
 }
 
 void SqliteDatabase::countAsWriteOf(const QString& table, qint64 before)

@@ -52,6 +52,9 @@ public:
     // own (a trigger) counts as a write to every table.
     bool executeUpdateOf(const QString& table, const QString& sql, const QVariantList& arguments = {});
     bool executeUpdateOf(const QString& table, const QString& sql, const QVariant* const* arguments, qsizetype count);
+    // The same with every argument a text; a null one is bound as an empty text, as
+    // executeUpdateOf() binds it.
+    bool executeUpdateOfTexts(const QString& table, const QString& sql, const QString* const* texts, qsizetype count);
 
     // Changes whenever something may have been written through this connection (and differs
     // between connections): a read remembered with its stamp is still what the file holds while
@@ -103,6 +106,9 @@ public:
     bool checkpointLog();
 
 private:
+    // The statement kept for the SQL text, or a new one; `kept` as SqliteStatementCache::take()
+    // tells it.
+    sqlite3_stmt* statementFor(const QString& sql, quint64& kept);
     // A statement with the arguments bound. Texts are copied by SQLite unless the caller runs the
     // statement before the next one is bound: then they are lent from m_texts. `valued`: the
     // parameters now holding a value, for giving the statement back (see SqliteStatementCache);

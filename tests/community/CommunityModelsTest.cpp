@@ -1,11 +1,16 @@
 #include "community/rules/Circle.h"
 #include "community/rules/HealthExpert.h"
 #include "community/rules/Posts.h"
+#include "community/rules/ServerValueReader.h"
 #include "community/rules/User.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NullMarker.h"
 
 #include <QTimeZone>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -156,4 +161,55 @@ TEST(CommunityModelsTest, PostTimesReadAsHowLongAgoButKeepTheStamp)
     EXPECT_EQ(post.updatedAt(), "1天前");
     EXPECT_EQ(post.getNormalUpdateAt(), "2015-03-28 18:00:00");
     EXPECT_EQ(Posts(QVariantMap{{"created_at", "yesterday"}}).createdAt(), "");
+}
+
+// Reading many fields in one walk finds each key's own value: keys that are the start of another,
+// differ only in case or lie beyond ASCII, and keys the entry lacks, before, between and after.
+TEST(CommunityModelsTest, PickedValuesAreTheKeysOwn)
+{
+    const QVariantMap entry{{"a", 1},          {"ab", 2},       {"abc", 3},         {"B", 4},
+                            {"b", 5},          {"user_id", 6},  {"user_idx", 7},    {"z", 8},
+                            {"名字", 9},       {"名", 10},      {"\U0001F600", 11}, {"\uFFFD", 12}};
+    QStringList keys{"", "a", "aa", "abc", "abcd", "B", "C", "user_", "user_id", "user_idx", "y",
+                     "z", "名", "名字", "\uFFFD", "\U0001F600", "\U0001F601"};
+    std::sort(keys.begin(), keys.end());
+    std::vector<const QVariant*> values(size_t(keys.size()));
+    ServerValueReader::pick(entry, keys.constData(), values.data(), int(keys.size()));
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        SCOPED_TRACE(keys.at(k).toStdString());
+        const auto found = entry.constFind(keys.at(k));
+        if (found == entry.constEnd())
+            EXPECT_EQ(values[size_t(k)], nullptr);
+        else
+            EXPECT_EQ(values[size_t(k)], &found.value());
+    }
+}
+
+// Texts and integers read from every kind of value as the models expect them.
+TEST(CommunityModelsTest, TextsAndIntegersReadFromEveryKindOfValue)
+{
+    struct Case {
+        QVariant value;
+        QString text;
+        int integer;
+    };
+    const std::vector<Case> cases{
+        {7, "7", 7},
+        {-12, "-12", -12},
+        {123456, "123456", 123456},
+        {std::numeric_limits<int>::min(), "-2147483648", std::numeric_limits<int>::min()},
+        {qint64(5000000000), "5000000000", int(qint64(5000000000))},
+        {2.0, "2", 2},
+        {12.9, "12.9", 12},
+        {true, "1", 1},
+        {"42abc", "42abc", 42},
+        {QVariantList{1}, "", 0},
+        {NullMarker::value(), "", 0},
+        {QVariant(), "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        EXPECT_EQ(ServerValueReader::text(c.value), c.text);
+        EXPECT_EQ(ServerValueReader::integer(c.value), c.integer);
+    }
 }

@@ -26,6 +26,7 @@
 #include "store/QuenvarDBManager.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/MyViewControllerDelegate.h"
+#include "ui/ThemeColor.h"
 
 #include "support/Finger.h"
 
@@ -415,6 +416,34 @@ TEST_F(MyPageTest, RowTapsSwitchThePersonOpenTheVisitorPeopleAndCircles)
     auto* profile = qobject_cast<FamilyAndFriendInfoViewController*>(topScreen());
     EXPECT_EQ(profile->type(), "2");
     EXPECT_EQ(requestsTo("/api/v5/healths/user_detail.json").value(0).field("view_id"), "3");
+}
+
+// The chosen tab shows its title and picture in the theme's colour, the others in black, after
+// every tap and after the theme changed while the page was away.
+TEST_F(MyPageTest, TheChosenTabIsMarkedInTheThemesColour)
+{
+    setReachable(false);
+    openPage();
+    auto marked = [&](int chosen, const QColor& colour) {
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            auto* label = qobject_cast<QLabel*>(TestUi::find(page, QStringList{"famllyLabel", "friendLabel", "circleLabel"}[k]));
+            EXPECT_EQ(label->palette().color(QPalette::WindowText), k == chosen ? colour : QColor(Qt::black));
+        }
+    };
+    const QColor first = ThemeColor::gloablTextColor();
+    marked(0, first);
+    for (const int tab : {1, 1, 2, 0}) {
+        SCOPED_TRACE(tab);
+        tapTab(tab);
+        marked(tab, first);
+    }
+    tapTab(2);
+    const QColor other = first == QColor(Qt::darkGreen) ? QColor(Qt::darkBlue) : QColor(Qt::darkGreen);
+    ThemeColor::setGloablTextColor(other);
+    appearAgain();
+    marked(2, other);
+    ThemeColor::setGloablTextColor(first);
 }
 
 // The "添加" menu drops from its bar button, pointing up at it, on both screens; a second tap where

@@ -7,15 +7,19 @@
 #include "people/UnreadCounts.h"
 #include "people/rules/Friend.h"
 #include "platform/foundation/NullMarker.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/sdk/ChatConversation.h"
 #include "store/DBFriend.h"
 #include "store/DBUser.h"
+#include "store/PropertyListFolder.h"
 #include "store/QuenvarDBManager.h"
 #include "store/QuenvarDB.h"
 #include "store/QuenvarUserDefault.h"
 #include "store/RelationRemarks.h"
 
 #include "support/QtPrinters.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -453,6 +457,28 @@ TEST_F(RelationListTest, StoringKeepsTheOwnerRemovesWhomTheServerDropsAndUpdates
     RelationListReply::store(*RelationListReply::read(reply({}, {})));
     EXPECT_EQ(DBUser().findSlaveUserInfoWithUid().size(), 0);
     EXPECT_EQ(DBUser().findWithUid("1").value("serverID"), "1024") << "an empty family list keeps the owner";
+}
+
+// The remembered family list holds numbers from the server beside texts: its file is the very
+// text libplist writes for what it holds.
+TEST_F(RelationListTest, TheRememberedFamilyListIsTheTextLibplistWrites)
+{
+    const QVariantList family{
+        QVariantMap{{"user_id", 55}, {"nick_name", "妈妈"}, {"gender", 1}, {"height", qint64(162)},
+                    {"birthday", "1960-05-01"}, {"sign", "a<b & c>"}, {"avatar", ""}},
+        QVariantMap{{"user_id", qint64(5000000000)}, {"account_name", "dad"}, {"gender", NullMarker::value()},
+                    {"height", -1}, {"remark", "爸爸 \U0001F600"}},
+    };
+    RelationListReply::store(*RelationListReply::read(reply(family, {})));
+
+    QFile file(PropertyListFolder::documents().filePath(QStringLiteral("currentBUser")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    const QVariantList remembered = QuenvarUserDefault::GetBUser();
+    ASSERT_EQ(remembered.size(), 2);
+    EXPECT_EQ(remembered.at(1).toMap().value("serverID"), qint64(5000000000));
+    EXPECT_FALSE(remembered.at(1).toMap().contains("gender"));
+    EXPECT_EQ(written.toStdString(), PropertyList::toXmlByLibplist(remembered).toStdString());
 }
 
 // Every row of the table, in id order, as "id|value|value...", a NULL as "NULL".

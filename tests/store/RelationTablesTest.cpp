@@ -260,6 +260,26 @@ TEST_F(RelationTablesTest, AReadAfterSavingTheListShowsWhatTheTableHolds)
     EXPECT_EQ(column("Friend", "remark"), QStringList({"three", "n", "柒", "八"})) << "the later listing of a key holds";
 }
 
+// A key stored in two rows counts as unchanged only when both hold the listed values: here the
+// later one does and the earlier one does not.
+TEST_F(RelationTablesTest, AKeyStoredTwiceIsWrittenUnlessEveryRowOfItHoldsTheList)
+{
+    DBFriend().saveFriendList({listedFriend("5", "五"), listedFriend("6", "六")});
+    const QString columns = "user_id, user_name, account_name, avatar, category_ico, birthday, height, email, phone, "
+                            "gender, sign, remark, role_type, waistline, hip, username_im";
+    ASSERT_TRUE(db().executeUpdate(QStringLiteral("INSERT INTO Friend(%1) SELECT %1 FROM Friend WHERE user_id = '6'")
+                                       .arg(columns)));
+    ASSERT_TRUE(db().executeUpdate("UPDATE Friend SET remark = 'old' WHERE id = "
+                                   "(SELECT min(id) FROM Friend WHERE user_id = '6')"));
+    ASSERT_EQ(column("Friend", "remark"), QStringList({"五", "old", "六"}));
+
+    DBFriend().saveFriendList({listedFriend("5", "五"), listedFriend("6", "六")});
+    const QStringList afterSave = shownFriends();
+    EXPECT_EQ(column("Friend", "remark"), QStringList({"五", "六", "六"}));
+    forgetKeptRows();
+    EXPECT_EQ(afterSave, shownFriends());
+}
+
 TEST_F(RelationTablesTest, ChangesAfterTheListAreSeenByTheNextRead)
 {
     DBFriend friends;

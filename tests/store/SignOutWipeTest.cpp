@@ -16,6 +16,9 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <vector>
+
 using namespace StoreTestSupport;
 
 namespace {
@@ -225,6 +228,43 @@ TEST_F(SignOutWipeTest, MeasurementsNeverUploadedWaitForTheirPerson)
     EXPECT_EQ(DBData().findTheLastData("1", 1).value("date"), QVariant("2015-06-01 08:00:00"));
     EXPECT_EQ(DBData().findTheLastData("2", 1).value("date"), QVariant("2015-06-03 08:00:00"));
     EXPECT_EQ(DBData().WantToUpdateData().size(), 2u);
+}
+
+// One saver of a whole family finds no measurement kept when it saves the first member, then one
+// is kept (by the measurement store or by any other statement) before the next member comes back:
+// that member takes it.
+TEST_F(SignOutWipeTest, AMeasurementKeptWhileAFamilyIsSavedFindsItsPerson)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> keep;
+    };
+    const std::vector<Case> cases{
+        {"kept through the measurement store",
+         [] {
+             DBData().saveUserData({{"userid", "0"}, {"user_serverID", "200"}, {"date", "2015-06-03 08:00:00"},
+                                    {"weight", "60.0"}, {"serverID", "0"}},
+                                   "0");
+         }},
+        {"kept by another statement",
+         [] {
+             ASSERT_TRUE(db().executeUpdate("INSERT INTO Data(userid, user_serverID, date, weight, serverID) "
+                                            "VALUES ('0', '200', '2015-06-03 08:00:00', '60.0', '0')"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuenvarUserDefault::ClearAll();
+        ASSERT_TRUE(db().executeUpdate("DELETE FROM Data"));
+        DBUser family;
+        family.saveUserInfo({{"account_name", "owner"}, {"serverID", "100"}}, 0);
+        family.saveUserInfo({{"nick_name", "mum"}, {"serverID", "150"}}, 1);
+        c.keep();
+        ASSERT_EQ(column("Data", "userid"), QStringList{"0"});
+        family.saveUserInfo({{"nick_name", "kid"}, {"serverID", "200"}}, 1);
+        EXPECT_EQ(column("Data", "userid"), QStringList{"3"});
+        EXPECT_EQ(DBData().findTheLastData("3", 1).value("date"), QVariant("2015-06-03 08:00:00"));
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -130,17 +131,43 @@ TEST_F(SqliteDatabaseTest, TextsAreStoredAsTheirUtf8Bytes)
         QStringLiteral("\u0800张三\uffff"), QStringLiteral("中a"), QStringLiteral("每天称一称"),
         QStringLiteral("a\U0001F600b"), loneSurrogate + QStringLiteral("x"), QStringLiteral("é") + loneSurrogate,
     };
-    for (const QString& text : texts) {
+    // Bound as values and bound as texts alone.
+    const QString insert = QStringLiteral("INSERT INTO t(name, payload) VALUES (?, ? || ? || ?)");
+    const std::vector<std::pair<const char*, std::function<bool(const QString&)>>> writers{
+        {"values", [&](const QString& text) { return db.executeUpdate(insert, {text, QStringLiteral("中"), text, QStringLiteral("z")}); }},
+        {"texts",
+         [&](const QString& text) {
+             const QString middle = QStringLiteral("中");
+             const QString end = QStringLiteral("z");
+             const QString* arguments[] = {&text, &middle, &text, &end};
+             return db.executeUpdateOfTexts(QStringLiteral("t"), insert, arguments, 4);
+         }},
+    };
+    for (const auto& [how, write] : writers) {
+        for (const QString& text : texts) {
+            SCOPED_TRACE(how);
+            db.executeUpdate(QStringLiteral("DELETE FROM t"));
+            ASSERT_TRUE(write(text));
+            SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT hex(name), hex(payload) FROM t"));
+            ASSERT_TRUE(rs.next());
+            EXPECT_EQ(rs.stringForColumnIndex(0), QString::fromLatin1(text.toUtf8().toHex().toUpper())) << text.toStdString();
+            EXPECT_EQ(rs.stringForColumnIndex(1),
+                      QString::fromLatin1((QStringLiteral("中") + text + u'z').toUtf8().toHex().toUpper()))
+                << text.toStdString();
+        }
+        // No text at all is stored as an empty one, not as NULL.
         db.executeUpdate(QStringLiteral("DELETE FROM t"));
-        ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name, payload) VALUES (?, ? || ? || ?)"),
-                                     {text, QStringLiteral("中"), text, QStringLiteral("z")}));
-        SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT hex(name), hex(payload) FROM t"));
+        ASSERT_TRUE(write(QString()));
+        SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT name IS NULL, length(name), payload FROM t"));
         ASSERT_TRUE(rs.next());
-        EXPECT_EQ(rs.stringForColumnIndex(0), QString::fromLatin1(text.toUtf8().toHex().toUpper())) << text.toStdString();
-        EXPECT_EQ(rs.stringForColumnIndex(1),
-                  QString::fromLatin1((QStringLiteral("中") + text + u'z').toUtf8().toHex().toUpper()))
-            << text.toStdString();
+        EXPECT_EQ(rs.longLongForColumnIndex(0), 0) << how;
+        EXPECT_EQ(rs.longLongForColumnIndex(1), 0) << how;
+        EXPECT_EQ(rs.stringForColumnIndex(2), QStringLiteral("中z")) << how;
     }
+    // A statement given the wrong number of texts runs nothing.
+    const QString one = QStringLiteral("x");
+    const QString* tooFew[] = {&one};
+    EXPECT_FALSE(db.executeUpdateOfTexts(QStringLiteral("t"), insert, tooFew, 1));
 }
 
 TEST_F(SqliteDatabaseTest, NullAndEmptyTextAreTold)

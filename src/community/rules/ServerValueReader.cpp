@@ -19,6 +19,8 @@ QString ServerValueReader::text(const QVariant& value, const QString& missing)
 {
     if (value.metaType() == QMetaType::fromType<QString>())  // most values: the text itself, shared
         return *static_cast<const QString*>(value.constData());
+    if (value.metaType() == QMetaType::fromType<int>())  // ids in lists of thousands
+        return NumberText::integer(*static_cast<const int*>(value.constData()));
     if (!isTextOrNumber(value))
         return missing;
     return NumberText::describe(value);
@@ -31,6 +33,8 @@ int ServerValueReader::intFrom(const QVariantMap& dic, const char* key)
 
 int ServerValueReader::integer(const QVariant& value)
 {
+    if (value.metaType() == QMetaType::fromType<int>())  // most numbers of a list entry
+        return *static_cast<const int*>(value.constData());
     return isTextOrNumber(value) ? NumberText::intValue(value) : 0;
 }
 

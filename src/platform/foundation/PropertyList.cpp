@@ -1,6 +1,7 @@
 #include "platform/foundation/PropertyList.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/IndentedPropertyListText.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/SplicedText.h"
 #include "platform/foundation/UnreadableFile.h"
@@ -969,6 +970,17 @@ QByteArray xmlOf(const QVariant& value, TextTree kind, QString* error)
         out += kXmlTail;
         return QByteArray(out.data(), qsizetype(out.size()));
     }
+    // Lists of records that hold numbers too (the family list): written in libplist's own
+    // layout without building its tree.
+    if (std::optional<QByteArray> indented = IndentedPropertyListText::of(value))
+        return *indented;
+    return toXmlByLibplist(value, error);
+}
+
+} // namespace
+
+QByteArray toXmlByLibplist(const QVariant& value, QString* error)
+{
     PlistPtr root(toNode(value, error));
     if (!root)
         return QByteArray();
@@ -979,8 +991,6 @@ QByteArray xmlOf(const QVariant& value, TextTree kind, QString* error)
     plist_to_xml_free(xml);
     return out;
 }
-
-} // namespace
 
 QByteArray toXml(const QVariant& value, QString* error)
 {

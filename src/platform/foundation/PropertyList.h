@@ -68,6 +68,9 @@ QVariant readOrMoveAside(const QString& path, QMetaType::Type rootType = QMetaTy
 constexpr int kMaxDepth = 64;
 
 QByteArray toXml(const QVariant& value, QString* error = nullptr);
+// The text libplist itself writes for the value (empty when it cannot hold it): toXml() gives the
+// same bytes for every value that is not a tree of texts and flags alone.
+QByteArray toXmlByLibplist(const QVariant& value, QString* error = nullptr);
 // Whether a file written from the value reads back equal to it, types and all: containers of
 // texts and flags. Numbers, dates and QStringLists come back as other types.
 bool readsBackUnchanged(const QVariant& value);
