@@ -2,6 +2,7 @@
 
 #include "measure/BabyFigureView.h"
 #include "measure/ScoreCount.h"
+#include "platform/kit/InkLayer.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/RoundProgressView.h"
 #include "platform/kit/SiblingOrder.h"
@@ -63,6 +64,9 @@ ResultCircleView::ResultCircleView(bool fourInch, QWidget* parent)
         for (size_t i = 0; i < m_rings.size(); ++i)
             m_rings[i]->setProgress(m_growthTargets[i] * grown);
     });
+    // Growing rings change at every frame in small pieces, which they repaint themselves.
+    connect(m_growth, &QAbstractAnimation::stateChanged, this, &ResultCircleView::followRingsAtRest);
+    followRingsAtRest();
     const QColor theme = ThemeColor::gloablTextColor();
     auto label = [this, &theme](const char* name, int width) {
         auto* l = new Label(this);
@@ -240,7 +244,95 @@ void ResultCircleView::followGround()
 {
     const QBrush ground = palette().brush(QPalette::Window);
     setAttribute(Qt::WA_OpaquePaintEvent, ground.style() == Qt::SolidPattern && ground.isOpaque());
+    followRingsAtRest();
     update();
+}
+
+// At rest on a solid ground, the view draws its rings with the circle into one opaque picture
+// and copies it: the circle is drawn again under every sign and text shown over it, and blending
+// three ring pictures of the circle's size at each of those paints cost more than the rest of
+// the view's drawing together.
+bool ResultCircleView::drawsRings() const
+{
+    return testAttribute(Qt::WA_OpaquePaintEvent) && (!m_growth || m_growth->state() != QAbstractAnimation::Running);
+}
+
+void ResultCircleView::followRingsAtRest()
+{
+    const bool here = drawsRings();
+    for (RoundProgressView* ring : m_rings)
+        if (ring)
+            ring->setDrawnByParent(here);
+}
+
+bool ResultCircleView::RingLook::operator==(const RingLook& o) const
+{
+    return shown == o.shown && geometry == o.geometry && progress == o.progress && lineWidth == o.lineWidth
+           && borderWidth == o.borderWidth && tint == o.tint && track == o.track;
+}
+
+std::array<ResultCircleView::RingLook, 3> ResultCircleView::ringLooks() const
+{
+    std::array<RingLook, 3> looks{};
+    for (size_t i = 0; i < m_rings.size(); ++i) {
+        const RoundProgressView* ring = m_rings[i];
+        if (!ring->isVisibleTo(this))
+            continue;
+        looks[i] = {true,
+                    ring->geometry(),
+                    ring->progress(),
+                    ring->lineWidth(),
+                    ring->borderWidth(),
+                    ring->tintColor().rgba(),
+                    ring->trackTintColor().rgba()};
+    }
+    return looks;
+}
+
+// Each shown ring over what is painted already, in the order the rings lie, as each would paint
+// itself: within its own frame.
+void ResultCircleView::drawRings(QPainter& painter) const
+{
+    for (RoundProgressView* ring : m_rings) {
+        if (!ring->isVisibleTo(this))
+            continue;
+        painter.save();
+        painter.translate(ring->pos());
+        painter.setClipRect(ring->rect(), Qt::IntersectClip);
+        ring->drawRing(painter);
+        painter.restore();
+    }
+}
+
+const QImage& ResultCircleView::ringsOnGround(qreal ratio)
+{
+    const QRgb ground = palette().color(QPalette::Window).rgba();
+    const std::array<RingLook, 3> looks = ringLooks();
+    if (m_ringsOnGround.isNull() || m_ringsOnGround.devicePixelRatio() != ratio || m_ringsGround != ground
+        || m_ringsDrawn != looks) {
+        const QImage& circle = circleOnGround(ratio);
+        // The circle's frame and every shown ring's: the outer rings reach past the circle.
+        QRect area(m_circleOrigin, circle.deviceIndependentSize().toSize());
+        for (const RingLook& look : looks)
+            if (look.shown)
+                area |= look.geometry;
+        area &= rect();
+        QImage picture(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        QPainter painter(&picture);
+        painter.translate(-area.topLeft());
+        painter.fillRect(area, QColor::fromRgba(ground));
+        painter.drawImage(m_circleOrigin, circle);
+        drawRings(painter);
+        painter.end();
+        // Opaque throughout: copied as it is, as the circle's own picture is.
+        picture.reinterpretAsFormat(QImage::Format_RGB32);
+        m_ringsOnGround = picture;
+        m_ringsOrigin = area.topLeft();
+        m_ringsDrawn = looks;
+        m_ringsGround = ground;
+    }
+    return m_ringsOnGround;
 }
 
 const QImage& ResultCircleView::circleImage(qreal ratio)
@@ -290,10 +382,21 @@ void ResultCircleView::paintEvent(QPaintEvent*)
     const qreal ratio = painter.device()->devicePixelRatioF();
     if (testAttribute(Qt::WA_OpaquePaintEvent)) {
         painter.fillRect(rect(), palette().color(QPalette::Window));
+        const bool ringsHere = m_rings[0]->isDrawnByParent();
+        // The kept picture has the pixels of drawing its parts here only where the painter moves
+        // whole pixels onto plain 32-bit pixels.
+        if (ringsHere && InkLayer::copiesExactly(painter)) {
+            const QImage& picture = ringsOnGround(ratio);
+            painter.drawImage(m_ringsOrigin, picture);
+            return;
+        }
         painter.drawImage(m_circleOrigin, circleOnGround(ratio));
+        if (ringsHere)
+            drawRings(painter);
         return;
     }
     m_circleOnGround = QImage();
+    m_ringsOnGround = QImage();
     const QImage& circle = circleImage(ratio);
     painter.drawImage(m_circleOrigin, circle);
 }

@@ -91,24 +91,32 @@ void RoundProgressView::setLineWidth(qreal width)
 
 void RoundProgressView::paintEvent(QPaintEvent*)
 {
+    if (m_drawnByParent)
+        return;
+    QPainter painter(this);
+    drawRing(painter);
+}
+
+void RoundProgressView::drawRing(QPainter& painter)
+{
     // A clear track and no arc yet (every ring as a reading's rings start growing) leave
     // nothing to draw.
     const int span = qRound(m_progress * 360 * 16);
     const bool track = m_track.alpha() != 0;
     const bool arc = span != 0 && m_tint.alpha() != 0;
-    if (!track && !arc)
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF ring = this->ring();
-    if (ring.isEmpty())
+    if ((!track && !arc) || ring.isEmpty())
         return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     if (track) {
         painter.setPen(QPen(m_track, m_lineWidth));
+        painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(ring);
     }
     if (arc)
         painter.drawImage(QPointF(0, 0), arcPicture(ring, span, painter.device()->devicePixelRatio()));
+    painter.restore();
 }
 
 // The arc is kept as a picture of the view's size: the screen is drawn again around a ring that

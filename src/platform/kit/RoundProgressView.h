@@ -23,6 +23,14 @@ public:
     qreal lineWidth() const { return m_lineWidth; }
     void setLineWidth(qreal width);
 
+    // Draws the ring as the view shows it, the view's top left at the painter's origin.
+    void drawRing(QPainter& painter);
+    // Set by a parent that draws the ring itself, with drawRing() beneath its other children (into
+    // a picture it keeps of its own ground and rings): the view then paints nothing. Setting it
+    // changes nothing on screen, as the parent draws what the view would.
+    bool isDrawnByParent() const { return m_drawnByParent; }
+    void setDrawnByParent(bool drawn) { m_drawnByParent = drawn; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -36,6 +44,7 @@ private:
     QColor m_track = QColor(0, 0, 0, 40);
     qreal m_borderWidth = 0;
     qreal m_lineWidth = 2;
+    bool m_drawnByParent = false;
     QImage m_arc;
     int m_arcSpan = 0;
     QColor m_arcTint;
