@@ -26,15 +26,17 @@ bool thirtyTwoBitRaster(const QPainter& painter)
 // The rows and columns of `image` with any ink.
 QRect inkedRect(const QImage& image)
 {
-    int top = image.height(), bottom = -1, left = image.width(), right = -1;
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width();
+    const int height = image.height();
+    int top = height, bottom = -1, left = width, right = -1;
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         int first = 0;
-        while (first < image.width() && row[first] == 0)
+        while (first < width && row[first] == 0)
             ++first;
-        if (first == image.width())
+        if (first == width)
             continue;
-        int last = image.width() - 1;
+        int last = width - 1;
         while (row[last] == 0)
             --last;
         top = qMin(top, y);
