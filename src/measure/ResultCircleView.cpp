@@ -94,7 +94,11 @@ ResultCircleView::ResultCircleView(bool fourInch, QWidget* parent)
     connect(m_countTimer, &QTimer::timeout, this, &ResultCircleView::tick);
 }
 
-ResultCircleView::~ResultCircleView() = default;
+// A growth still running ends as its animation goes with the view's children, after the rings.
+ResultCircleView::~ResultCircleView()
+{
+    disconnect(m_growth, nullptr, this, nullptr);
+}
 
 void ResultCircleView::showBabyWeighing(bool weighing)
 {
@@ -113,7 +117,7 @@ void ResultCircleView::showBabyWeighing(bool weighing)
 
 qreal ResultCircleView::ringProgress(int ring) const
 {
-    return !m_rings.at(size_t(ring))->isHidden() ? m_rings.at(size_t(ring))->progress() : 0;
+    return m_ringShown.at(size_t(ring)) ? m_rings.at(size_t(ring))->progress() : 0;
 }
 
 bool ResultCircleView::counting() const
@@ -149,10 +153,11 @@ void ResultCircleView::showStill(const Values& v)
     placeRings(false);
     const double values[3] = {v.weightScore, v.water, v.fatRateScore};
     for (int i = 0; i < 3; ++i) {
-        m_rings[i]->setVisible(!v.baby);
+        m_ringShown[size_t(i)] = !v.baby;
         // Whole slices of a hundred.
         m_rings[i]->setProgress(std::floor(values[i]) / 100);
     }
+    followRingsAtRest();
     showFigure(v.baby ? ScoreFigure::forBaby(v.babyWeight)
                       : ScoreFigure::forScores(v.bmiScore, v.weightScore, v.fatRateScore),
                false);
@@ -164,12 +169,13 @@ void ResultCircleView::showAnimated(const Values& v)
     const double values[3] = {v.weightScore, v.water, v.fatRateScore};
     m_growth->stop();
     for (int i = 0; i < 3; ++i) {
-        m_rings[i]->setVisible(!v.baby);
+        m_ringShown[size_t(i)] = !v.baby;
         if (v.baby)
             continue;
         m_growthTargets[size_t(i)] = values[i] / 100;
         m_rings[i]->setProgress(ringMilliseconds() == 0 ? values[i] / 100 : 0);
     }
+    followRingsAtRest();
     if (!v.baby && ringMilliseconds() != 0) {
         m_growth->setDuration(ringMilliseconds());
         m_growth->start();
@@ -257,12 +263,32 @@ bool ResultCircleView::drawsRings() const
     return testAttribute(Qt::WA_OpaquePaintEvent) && (!m_growth || m_growth->state() != QAbstractAnimation::Running);
 }
 
+// Rings the view draws are hidden views, so the window does not paint them one by one; what the
+// view shows of them is repainted by the view itself when it differs from what it drew.
 void ResultCircleView::followRingsAtRest()
 {
+    if (!m_rings[0])
+        return;
     const bool here = drawsRings();
-    for (RoundProgressView* ring : m_rings)
-        if (ring)
-            ring->setDrawnByParent(here);
+    for (size_t i = 0; i < m_rings.size(); ++i) {
+        m_rings[i]->setDrawnByParent(here);
+        m_rings[i]->setVisible(m_ringShown[i] && !here);
+    }
+    if (!here)
+        return;
+    const std::array<RingLook, 3> looks = ringLooks();
+    if (looks == m_ringsPainted)
+        return;
+    QRect changed;
+    for (size_t i = 0; i < looks.size(); ++i) {
+        if (looks[i].shown)
+            changed |= looks[i].geometry;
+        if (m_ringsPainted[i].shown)
+            changed |= m_ringsPainted[i].geometry;
+    }
+    // Until painted, the rings on screen are those asked for now.
+    m_ringsPainted = looks;
+    update(changed);
 }
 
 bool ResultCircleView::RingLook::operator==(const RingLook& o) const
@@ -276,7 +302,7 @@ std::array<ResultCircleView::RingLook, 3> ResultCircleView::ringLooks() const
     std::array<RingLook, 3> looks{};
     for (size_t i = 0; i < m_rings.size(); ++i) {
         const RoundProgressView* ring = m_rings[i];
-        if (!ring->isVisibleTo(this))
+        if (!m_ringShown[i])
             continue;
         looks[i] = {true,
                     ring->geometry(),
@@ -293,9 +319,10 @@ std::array<ResultCircleView::RingLook, 3> ResultCircleView::ringLooks() const
 // itself: within its own frame.
 void ResultCircleView::drawRings(QPainter& painter) const
 {
-    for (RoundProgressView* ring : m_rings) {
-        if (!ring->isVisibleTo(this))
+    for (size_t i = 0; i < m_rings.size(); ++i) {
+        if (!m_ringShown[i])
             continue;
+        RoundProgressView* ring = m_rings[i];
         painter.save();
         painter.translate(ring->pos());
         painter.setClipRect(ring->rect(), Qt::IntersectClip);
@@ -383,6 +410,8 @@ void ResultCircleView::paintEvent(QPaintEvent*)
     if (testAttribute(Qt::WA_OpaquePaintEvent)) {
         painter.fillRect(rect(), palette().color(QPalette::Window));
         const bool ringsHere = m_rings[0]->isDrawnByParent();
+        if (ringsHere)
+            m_ringsPainted = ringLooks();
         // The kept picture has the pixels of drawing its parts here only where the painter moves
         // whole pixels onto plain 32-bit pixels.
         if (ringsHere && InkLayer::copiesExactly(painter)) {

@@ -80,6 +80,8 @@ private:
     bool m_fourInch;
     double m_circleTop, m_bigCircle, m_smallCircle, m_everyCircleWidth, m_lineWidth;
     std::array<RoundProgressView*, 3> m_rings{};
+    // Which rings the view shows (a baby's circle has none).
+    std::array<bool, 3> m_ringShown{true, true, true};
     QVariantAnimation* m_growth = nullptr;
     // Where each ring ends when the growth is over.
     std::array<qreal, 3> m_growthTargets{};
@@ -107,5 +109,7 @@ private:
     QImage m_ringsOnGround;
     QPoint m_ringsOrigin;
     std::array<RingLook, 3> m_ringsDrawn{};
+    // The rings as the view last drew them or asked to be repainted with.
+    std::array<RingLook, 3> m_ringsPainted{};
     QRgb m_ringsGround = 0;
 };

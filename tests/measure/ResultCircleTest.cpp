@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 #include <QTest>
 
 #include <functional>
@@ -212,7 +213,8 @@ TEST(ResultCircleGroundTest, ASeeThroughGroundLetsTheScreenShow)
 // On a solid ground the rings at rest are drawn with the circle into one picture the view keeps.
 // After every change of what they show (progress, the bands' place and width, their colours, a
 // ring hidden, the ground) and at another pixel ratio, the circle shows what a new circle shows
-// whose rings draw themselves (on a patterned ground of the same colour).
+// whose rings draw themselves (on a patterned ground of the same colour): on the screen, where
+// only what the change asked to repaint is drawn again, and drawn whole.
 TEST(ResultCircleGroundTest, TheRingsKeptWithTheCircleFollowEveryChangeAndShowWhatTheyDrawThemselves)
 {
     struct Instant {
@@ -229,6 +231,11 @@ TEST(ResultCircleGroundTest, TheRingsKeptWithTheCircleFollowEveryChangeAndShowWh
         v.babyWeight = 8.5;
         return v;
     };
+    // A reading's result with its score shown whole, not counting up.
+    const auto reading = [](ResultCircleView& circle, const ResultCircleView::Values& v) {
+        circle.showAnimated(v);
+        circle.stopCounting();
+    };
     const auto rings = [](ResultCircleView& circle) { return circle.findChildren<RoundProgressView*>(); };
     const auto patterned = [](const QColor& colour) {
         QPixmap tile(8, 8);
@@ -239,21 +246,30 @@ TEST(ResultCircleGroundTest, TheRingsKeptWithTheCircleFollowEveryChangeAndShowWh
     struct Step {
         const char* what;
         Change change;
+        // A ring's frame is the circle's to set: a hidden ring moved from outside tells no one.
+        bool repaintedOnScreen = true;
     };
     QColor ground(246, 246, 246);
     std::unique_ptr<GroundPage> page;
+    // What the window shows, its asked repaints done.
+    const auto onScreen = [](QWidget& window) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
     const Step steps[] = {
         {"a stored measurement", [&](ResultCircleView& c) { c.showStill(values(80, 55.5, 64)); }},
         {"drawn again unchanged", [](ResultCircleView&) {}},
         {"other values", [&](ResultCircleView& c) { c.showStill(values(31, 72, 9)); }},
-        {"a reading's touching bands", [&](ResultCircleView& c) { c.showAnimated(values(31, 72, 9)); }},
+        {"a reading's touching bands", [&](ResultCircleView& c) { reading(c, values(31, 72, 9)); }},
         {"full and empty rings", [&](ResultCircleView& c) { c.showStill(values(100, 0, 99.5)); }},
         {"a baby without rings", [&](ResultCircleView& c) { c.showStill(values(0, 0, 0, true)); }},
-        {"rings again", [&](ResultCircleView& c) { c.showAnimated(values(64, 41, 77)); }},
+        {"rings again", [&](ResultCircleView& c) { reading(c, values(64, 41, 77)); }},
+        {"the same values stored, in wider bands", [&](ResultCircleView& c) { c.showStill(values(64, 41, 77)); }},
         {"another tint", [&](ResultCircleView& c) { rings(c).at(1)->setTintColor(QColor(8, 152, 255)); }},
         {"a track", [&](ResultCircleView& c) { rings(c).at(2)->setTrackTintColor(QColor(0, 0, 0, 40)); }},
         {"a narrower band", [&](ResultCircleView& c) { rings(c).at(0)->setLineWidth(7); }},
-        {"a smaller ring", [&](ResultCircleView& c) { rings(c).at(2)->setGeometry(70, 40, 160, 160); }},
+        {"a smaller ring", [&](ResultCircleView& c) { rings(c).at(2)->setGeometry(70, 40, 160, 160); }, false},
         // A theme chosen while the screen is up.
         {"another ground", [&](ResultCircleView&) {
              ground = QColor(255, 102, 102);
@@ -267,6 +283,7 @@ TEST(ResultCircleGroundTest, TheRingsKeptWithTheCircleFollowEveryChangeAndShowWh
         page = std::make_unique<GroundPage>(ground, QSize(320, fourInch ? 568 : 480));
         auto* kept = new ResultCircleView(fourInch, page.get());
         page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
         std::vector<Change> done;
         for (const Step& step : steps) {
             SCOPED_TRACE(std::string(step.what) + (fourInch ? " on 568" : " on 480"));
@@ -280,7 +297,10 @@ TEST(ResultCircleGroundTest, TheRingsKeptWithTheCircleFollowEveryChangeAndShowWh
                 change(*fresh);
             freshPage.show();
             EXPECT_FALSE(rings(*fresh).at(0)->isDrawnByParent());
-            EXPECT_EQ(page->grab().toImage(), freshPage.grab().toImage());
+            const QImage expected = freshPage.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            if (step.repaintedOnScreen)
+                EXPECT_EQ(onScreen(*page), expected);
+            EXPECT_EQ(page->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
             // Twice the pixels: drawn as the rings draw themselves, not from the kept picture. The
             // first text drawn at a new scale takes another glyph road than later text: the
             // second drawing of each is compared.

@@ -19,7 +19,7 @@ void RoundProgressView::setProgress(qreal progress)
     const QRegion changed = arcChange(m_progress, bounded);
     m_progress = bounded;
     if (!changed.isEmpty())
-        update(changed);
+        updateShown(changed);
 }
 
 QRectF RoundProgressView::ring() const
@@ -62,7 +62,7 @@ void RoundProgressView::setTintColor(const QColor& color)
     if (color == m_tint)
         return;
     m_tint = color;
-    update();
+    updateShown(rect());
 }
 
 void RoundProgressView::setTrackTintColor(const QColor& color)
@@ -70,7 +70,7 @@ void RoundProgressView::setTrackTintColor(const QColor& color)
     if (color == m_track)
         return;
     m_track = color;
-    update();
+    updateShown(rect());
 }
 
 void RoundProgressView::setBorderWidth(qreal width)
@@ -78,7 +78,7 @@ void RoundProgressView::setBorderWidth(qreal width)
     if (width == m_borderWidth)
         return;
     m_borderWidth = width;
-    update();
+    updateShown(rect());
 }
 
 void RoundProgressView::setLineWidth(qreal width)
@@ -86,7 +86,16 @@ void RoundProgressView::setLineWidth(qreal width)
     if (width == m_lineWidth)
         return;
     m_lineWidth = width;
-    update();
+    updateShown(rect());
+}
+
+// Drawn by its parent, the view has its parent repaint where it changed.
+void RoundProgressView::updateShown(const QRegion& changed)
+{
+    if (m_drawnByParent && parentWidget())
+        parentWidget()->update(changed.translated(pos()));
+    else
+        update(changed);
 }
 
 void RoundProgressView::paintEvent(QPaintEvent*)

@@ -26,8 +26,9 @@ public:
     // Draws the ring as the view shows it, the view's top left at the painter's origin.
     void drawRing(QPainter& painter);
     // Set by a parent that draws the ring itself, with drawRing() beneath its other children (into
-    // a picture it keeps of its own ground and rings): the view then paints nothing. Setting it
-    // changes nothing on screen, as the parent draws what the view would.
+    // a picture it keeps of its own ground and rings, the view hidden if it likes): the view then
+    // paints nothing, and a change has the parent repaint where it shows. Setting it changes
+    // nothing on screen, as the parent draws what the view would.
     bool isDrawnByParent() const { return m_drawnByParent; }
     void setDrawnByParent(bool drawn) { m_drawnByParent = drawn; }
 
@@ -37,6 +38,7 @@ protected:
 private:
     QRectF ring() const;
     QRegion arcChange(qreal from, qreal to) const;
+    void updateShown(const QRegion& changed);
     const QImage& arcPicture(const QRectF& ring, int span, qreal ratio);
 
     qreal m_progress = 0;
