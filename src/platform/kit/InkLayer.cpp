@@ -23,8 +23,9 @@ bool thirtyTwoBitRaster(const QPainter& painter)
     return device->devType() == QInternal::Pixmap && static_cast<const QPixmap*>(device)->depth() == 32;
 }
 
-// The rows and columns of `image` with any ink.
-QRect inkedRect(const QImage& image)
+} // namespace
+
+QRect InkLayer::inkedRect(const QImage& image)
 {
     const int width = image.width();
     const int height = image.height();
@@ -46,8 +47,6 @@ QRect inkedRect(const QImage& image)
     }
     return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
-
-} // namespace
 
 bool InkLayer::copiesExactly(const QPainter& painter)
 {
