@@ -104,13 +104,15 @@ QImage dabbed(const QRect& inked, const QColor& ink, QImage::Format format = QIm
 } // namespace
 
 // A picture scaled down once is kept without its clear margins: drawn, it leaves exactly the
-// pixels of its whole scaled copy drawn there, on either pixel ratio and after a new picture.
+// pixels of its whole scaled copy drawn there, on either pixel ratio, after a new picture, and
+// where its clear pixels would clear what is beneath.
 TEST(ScaledPictureTest, APictureScaledDownLeavesThePixelsOfItsWholeCopy)
 {
     struct Case {
         const char* what;
         QImage picture;
         qreal ratio;
+        QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     };
     const Case cases[] = {
         {"a dab in a corner", dabbed(QRect(50, 4, 20, 16), QColor(8, 152, 255)), 1},
@@ -120,6 +122,8 @@ TEST(ScaledPictureTest, APictureScaledDownLeavesThePixelsOfItsWholeCopy)
         {"nothing inked", dabbed(QRect(), Qt::transparent), 1},
         {"not premultiplied", dabbed(QRect(30, 30, 20, 20), QColor(8, 152, 255), QImage::Format_ARGB32), 1},
         {"opaque", halves(Qt::red, Qt::blue).scaled(80, 70), 1},
+        {"drawn where clear pixels clear", dabbed(QRect(50, 4, 20, 16), QColor(8, 152, 255)), 1,
+         QPainter::CompositionMode_Source},
     };
     ScaledPicture kept;
     for (const Case& c : cases) {
@@ -132,12 +136,14 @@ TEST(ScaledPictureTest, APictureScaledDownLeavesThePixelsOfItsWholeCopy)
         ground.fill(QColor(246, 246, 246));
         QImage drawn = ground;
         QPainter onDrawn(&drawn);
+        onDrawn.setCompositionMode(c.mode);
         kept.draw(onDrawn, frame, c.picture);
         onDrawn.end();
         QImage whole = c.picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         whole.setDevicePixelRatio(c.ratio);
         QImage expected = ground;
         QPainter onExpected(&expected);
+        onExpected.setCompositionMode(c.mode);
         onExpected.drawImage(frame.topLeft(), whole);
         onExpected.end();
         EXPECT_EQ(drawn, expected);

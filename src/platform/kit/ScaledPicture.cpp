@@ -74,9 +74,14 @@ void ScaledPicture::draw(QPainter& painter, const QRectF& target, const QImage& 
     // Smoothing a picture drawn pixel for pixel changes nothing, yet it takes the painter's slow
     // path, which parallelises a tall picture on worker threads.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (pixelForPixel && scaledCopy) {
+    if (pixelForPixel && scaledCopy && painter.compositionMode() == QPainter::CompositionMode_SourceOver) {
         if (!m_scaled.isNull())
             painter.drawImage(target.topLeft() + QPointF(m_scaledInk.topLeft()) / pixelRatio, m_scaled);
+    } else if (pixelForPixel && scaledCopy) {
+        // Where clear pixels change what is beneath, the whole copy is drawn.
+        QImage whole = picture.scaled(m_scaledPixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        whole.setDevicePixelRatio(pixelRatio);
+        painter.drawImage(target.topLeft(), whole);
     } else if (pixelForPixel) {
         painter.drawImage(target.topLeft(), picture);
     } else if (m_lastFrom == picture.cacheKey() && m_lastTarget == target) {
