@@ -2,6 +2,7 @@
 
 #include "measure/BabyFigureView.h"
 #include "measure/ScoreCount.h"
+#include "platform/kit/InkLayer.h"
 #include "platform/kit/Label.h"
 #include "platform/kit/RoundProgressView.h"
 #include "platform/kit/SiblingOrder.h"
@@ -63,6 +64,9 @@ ResultCircleView::ResultCircleView(bool fourInch, QWidget* parent)
         for (size_t i = 0; i < m_rings.size(); ++i)
             m_rings[i]->setProgress(m_growthTargets[i] * grown);
     });
+    // Growing rings change at every frame in small pieces, which they repaint themselves.
+    connect(m_growth, &QAbstractAnimation::stateChanged, this, &ResultCircleView::followRingsAtRest);
+    followRingsAtRest();
     const QColor theme = ThemeColor::gloablTextColor();
     auto label = [this, &theme](const char* name, int width) {
         auto* l = new Label(this);
@@ -90,7 +94,11 @@ ResultCircleView::ResultCircleView(bool fourInch, QWidget* parent)
     connect(m_countTimer, &QTimer::timeout, this, &ResultCircleView::tick);
 }
 
-ResultCircleView::~ResultCircleView() = default;
+// A growth still running ends as its animation goes with the view's children, after the rings.
+ResultCircleView::~ResultCircleView()
+{
+    disconnect(m_growth, nullptr, this, nullptr);
+}
 
 void ResultCircleView::showBabyWeighing(bool weighing)
 {
@@ -109,7 +117,7 @@ void ResultCircleView::showBabyWeighing(bool weighing)
 
 qreal ResultCircleView::ringProgress(int ring) const
 {
-    return !m_rings.at(size_t(ring))->isHidden() ? m_rings.at(size_t(ring))->progress() : 0;
+    return m_ringShown.at(size_t(ring)) ? m_rings.at(size_t(ring))->progress() : 0;
 }
 
 bool ResultCircleView::counting() const
@@ -145,10 +153,11 @@ void ResultCircleView::showStill(const Values& v)
     placeRings(false);
     const double values[3] = {v.weightScore, v.water, v.fatRateScore};
     for (int i = 0; i < 3; ++i) {
-        m_rings[i]->setVisible(!v.baby);
+        m_ringShown[size_t(i)] = !v.baby;
         // Whole slices of a hundred.
         m_rings[i]->setProgress(std::floor(values[i]) / 100);
     }
+    followRingsAtRest();
     showFigure(v.baby ? ScoreFigure::forBaby(v.babyWeight)
                       : ScoreFigure::forScores(v.bmiScore, v.weightScore, v.fatRateScore),
                false);
@@ -160,12 +169,13 @@ void ResultCircleView::showAnimated(const Values& v)
     const double values[3] = {v.weightScore, v.water, v.fatRateScore};
     m_growth->stop();
     for (int i = 0; i < 3; ++i) {
-        m_rings[i]->setVisible(!v.baby);
+        m_ringShown[size_t(i)] = !v.baby;
         if (v.baby)
             continue;
         m_growthTargets[size_t(i)] = values[i] / 100;
         m_rings[i]->setProgress(ringMilliseconds() == 0 ? values[i] / 100 : 0);
     }
+    followRingsAtRest();
     if (!v.baby && ringMilliseconds() != 0) {
         m_growth->setDuration(ringMilliseconds());
         m_growth->start();
@@ -240,7 +250,116 @@ void ResultCircleView::followGround()
 {
     const QBrush ground = palette().brush(QPalette::Window);
     setAttribute(Qt::WA_OpaquePaintEvent, ground.style() == Qt::SolidPattern && ground.isOpaque());
+    followRingsAtRest();
     update();
+}
+
+// At rest on a solid ground, the view draws its rings with the circle into one opaque picture
+// and copies it: the circle is drawn again under every sign and text shown over it, and blending
+// three ring pictures of the circle's size at each of those paints cost more than the rest of
+// the view's drawing together.
+bool ResultCircleView::drawsRings() const
+{
+    return testAttribute(Qt::WA_OpaquePaintEvent) && (!m_growth || m_growth->state() != QAbstractAnimation::Running);
+}
+
+// Rings the view draws are hidden views, so the window does not paint them one by one; what the
+// view shows of them is repainted by the view itself when it differs from what it drew.
+void ResultCircleView::followRingsAtRest()
+{
+    if (!m_rings[0])
+        return;
+    const bool here = drawsRings();
+    for (size_t i = 0; i < m_rings.size(); ++i) {
+        m_rings[i]->setDrawnByParent(here);
+        m_rings[i]->setVisible(m_ringShown[i] && !here);
+    }
+    if (!here)
+        return;
+    const std::array<RingLook, 3> looks = ringLooks();
+    if (looks == m_ringsPainted)
+        return;
+    QRect changed;
+    for (size_t i = 0; i < looks.size(); ++i) {
+        if (looks[i].shown)
+            changed |= looks[i].geometry;
+        if (m_ringsPainted[i].shown)
+            changed |= m_ringsPainted[i].geometry;
+    }
+    // Until painted, the rings on screen are those asked for now.
+    m_ringsPainted = looks;
+    update(changed);
+}
+
+bool ResultCircleView::RingLook::operator==(const RingLook& o) const
+{
+    return shown == o.shown && geometry == o.geometry && progress == o.progress && lineWidth == o.lineWidth
+           && borderWidth == o.borderWidth && tint == o.tint && track == o.track;
+}
+
+std::array<ResultCircleView::RingLook, 3> ResultCircleView::ringLooks() const
+{
+    std::array<RingLook, 3> looks{};
+    for (size_t i = 0; i < m_rings.size(); ++i) {
+        const RoundProgressView* ring = m_rings[i];
+        if (!m_ringShown[i])
+            continue;
+        looks[i] = {true,
+                    ring->geometry(),
+                    ring->progress(),
+                    ring->lineWidth(),
+                    ring->borderWidth(),
+                    ring->tintColor().rgba(),
+                    ring->trackTintColor().rgba()};
+    }
+    return looks;
+}
+
+// Each shown ring over what is painted already, in the order the rings lie, as each would paint
+// itself: within its own frame.
+void ResultCircleView::drawRings(QPainter& painter) const
+{
+    for (size_t i = 0; i < m_rings.size(); ++i) {
+        if (!m_ringShown[i])
+            continue;
+        RoundProgressView* ring = m_rings[i];
+        painter.save();
+        painter.translate(ring->pos());
+        painter.setClipRect(ring->rect(), Qt::IntersectClip);
+        ring->drawRing(painter);
+        painter.restore();
+    }
+}
+
+const QImage& ResultCircleView::ringsOnGround(qreal ratio)
+{
+    const QRgb ground = palette().color(QPalette::Window).rgba();
+    const std::array<RingLook, 3> looks = ringLooks();
+    if (m_ringsOnGround.isNull() || m_ringsOnGround.devicePixelRatio() != ratio || m_ringsGround != ground
+        || m_ringsDrawn != looks) {
+        const QImage& circle = circleOnGround(ratio);
+        // The circle's frame and every shown ring's: the outer rings reach past the circle.
+        QRect area(m_circleOrigin, circle.deviceIndependentSize().toSize());
+        for (const RingLook& look : looks)
+            if (look.shown)
+                area |= look.geometry;
+        area &= rect();
+        QImage picture(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        QPainter painter(&picture);
+        painter.translate(-area.topLeft());
+        painter.fillRect(area, QColor::fromRgba(ground));
+        painter.drawImage(m_circleOrigin, circle);
+        drawRings(painter);
+        painter.end();
+        // Opaque throughout: copied as it is, as the circle's own picture is.
+        picture.reinterpretAsFormat(QImage::Format_RGB32);
+        m_ringsOnGround = picture;
+        m_ringsOrigin = area.topLeft();
+        m_ringsDrawn = looks;
+        m_ringsGround = ground;
+    }
+    return m_ringsOnGround;
 }
 
 const QImage& ResultCircleView::circleImage(qreal ratio)
@@ -290,10 +409,23 @@ void ResultCircleView::paintEvent(QPaintEvent*)
     const qreal ratio = painter.device()->devicePixelRatioF();
     if (testAttribute(Qt::WA_OpaquePaintEvent)) {
         painter.fillRect(rect(), palette().color(QPalette::Window));
+        const bool ringsHere = m_rings[0]->isDrawnByParent();
+        if (ringsHere)
+            m_ringsPainted = ringLooks();
+        // The kept picture has the pixels of drawing its parts here only where the painter moves
+        // whole pixels onto plain 32-bit pixels.
+        if (ringsHere && InkLayer::copiesExactly(painter)) {
+            const QImage& picture = ringsOnGround(ratio);
+            painter.drawImage(m_ringsOrigin, picture);
+            return;
+        }
         painter.drawImage(m_circleOrigin, circleOnGround(ratio));
+        if (ringsHere)
+            drawRings(painter);
         return;
     }
     m_circleOnGround = QImage();
+    m_ringsOnGround = QImage();
     const QImage& circle = circleImage(ratio);
     painter.drawImage(m_circleOrigin, circle);
 }

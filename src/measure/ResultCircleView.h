@@ -68,12 +68,20 @@ private:
     void followGround();
     const QImage& circleImage(qreal ratio);
     const QImage& circleOnGround(qreal ratio);
+    // The rings are drawn by the view itself, into the picture of the circle on its ground, while
+    // that ground is solid and they are not growing.
+    void followRingsAtRest();
+    bool drawsRings() const;
+    void drawRings(QPainter& painter) const;
+    const QImage& ringsOnGround(qreal ratio);
     void showFigure(const ScoreFigure& figure, bool counting);
     void tick();
 
     bool m_fourInch;
     double m_circleTop, m_bigCircle, m_smallCircle, m_everyCircleWidth, m_lineWidth;
     std::array<RoundProgressView*, 3> m_rings{};
+    // Which rings the view shows (a baby's circle has none).
+    std::array<bool, 3> m_ringShown{true, true, true};
     QVariantAnimation* m_growth = nullptr;
     // Where each ring ends when the growth is over.
     std::array<qreal, 3> m_growthTargets{};
@@ -89,4 +97,19 @@ private:
     // The circle blended onto the view's ground, opaque pixels that are copied.
     QImage m_circleOnGround;
     QRgb m_groundColour = 0;
+    // The circle on its ground with the rings drawn over it, and what it was drawn from.
+    struct RingLook {
+        bool shown = false;
+        QRect geometry;
+        qreal progress = 0, lineWidth = 0, borderWidth = 0;
+        QRgb tint = 0, track = 0;
+        bool operator==(const RingLook& o) const;
+    };
+    std::array<RingLook, 3> ringLooks() const;
+    QImage m_ringsOnGround;
+    QPoint m_ringsOrigin;
+    std::array<RingLook, 3> m_ringsDrawn{};
+    // The rings as the view last drew them or asked to be repainted with.
+    std::array<RingLook, 3> m_ringsPainted{};
+    QRgb m_ringsGround = 0;
 };

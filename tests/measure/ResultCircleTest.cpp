@@ -6,6 +6,7 @@
 #include "measure/ResultCircleView.h"
 #include "measure/ScoreCount.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/RoundProgressView.h"
 #include "platform/kit/SoundPlayer.h"
 #include "support/GroundPage.h"
 #include "support/RecordingSoundPlayer.h"
@@ -14,7 +15,12 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 #include <QTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -202,6 +208,153 @@ TEST(ResultCircleGroundTest, ASeeThroughGroundLetsTheScreenShow)
         const QImage picture = circleOnScreen(true, screen, own);
         EXPECT_EQ(picture.pixel(2, 2), screen.rgb()) << own.name(QColor::HexArgb).toStdString();
     }
+}
+
+// On a solid ground the rings at rest are drawn with the circle into one picture the view keeps.
+// After every change of what they show (progress, the bands' place and width, their colours, a
+// ring hidden, the ground) and at another pixel ratio, the circle shows what a new circle shows
+// whose rings draw themselves (on a patterned ground of the same colour): on the screen, where
+// only what the change asked to repaint is drawn again, and drawn whole.
+TEST(ResultCircleGroundTest, TheRingsKeptWithTheCircleFollowEveryChangeAndShowWhatTheyDrawThemselves)
+{
+    struct Instant {
+        Instant() { ResultCircleView::setRingAnimationMilliseconds(0); }
+        ~Instant() { ResultCircleView::setRingAnimationMilliseconds(2000); }
+    } instant;
+    const auto values = [](double weight, double water, double fat, bool baby = false) {
+        ResultCircleView::Values v;
+        v.weightScore = weight;
+        v.water = water;
+        v.fatRateScore = fat;
+        v.bmiScore = 90;
+        v.baby = baby;
+        v.babyWeight = 8.5;
+        return v;
+    };
+    // A reading's result with its score shown whole, not counting up.
+    const auto reading = [](ResultCircleView& circle, const ResultCircleView::Values& v) {
+        circle.showAnimated(v);
+        circle.stopCounting();
+    };
+    const auto rings = [](ResultCircleView& circle) { return circle.findChildren<RoundProgressView*>(); };
+    const auto patterned = [](const QColor& colour) {
+        QPixmap tile(8, 8);
+        tile.fill(colour);
+        return QBrush(tile);
+    };
+    using Change = std::function<void(ResultCircleView&)>;
+    struct Step {
+        const char* what;
+        Change change;
+        // A ring's frame is the circle's to set: a hidden ring moved from outside tells no one.
+        bool repaintedOnScreen = true;
+    };
+    QColor ground(246, 246, 246);
+    std::unique_ptr<GroundPage> page;
+    // What the window shows, its asked repaints done.
+    const auto onScreen = [](QWidget& window) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const Step steps[] = {
+        {"a stored measurement", [&](ResultCircleView& c) { c.showStill(values(80, 55.5, 64)); }},
+        {"drawn again unchanged", [](ResultCircleView&) {}},
+        {"other values", [&](ResultCircleView& c) { c.showStill(values(31, 72, 9)); }},
+        {"a reading's touching bands", [&](ResultCircleView& c) { reading(c, values(31, 72, 9)); }},
+        {"full and empty rings", [&](ResultCircleView& c) { c.showStill(values(100, 0, 99.5)); }},
+        {"a baby without rings", [&](ResultCircleView& c) { c.showStill(values(0, 0, 0, true)); }},
+        {"rings again", [&](ResultCircleView& c) { reading(c, values(64, 41, 77)); }},
+        {"the same values stored, in wider bands", [&](ResultCircleView& c) { c.showStill(values(64, 41, 77)); }},
+        {"another tint", [&](ResultCircleView& c) { rings(c).at(1)->setTintColor(QColor(8, 152, 255)); }},
+        {"a track", [&](ResultCircleView& c) { rings(c).at(2)->setTrackTintColor(QColor(0, 0, 0, 40)); }},
+        {"a narrower band", [&](ResultCircleView& c) { rings(c).at(0)->setLineWidth(7); }},
+        {"a smaller ring", [&](ResultCircleView& c) { rings(c).at(2)->setGeometry(70, 40, 160, 160); }, false},
+        // A theme chosen while the screen is up.
+        {"another ground", [&](ResultCircleView&) {
+             ground = QColor(255, 102, 102);
+             QPalette own = page->palette();
+             own.setBrush(QPalette::Window, ground);
+             page->setPalette(own);
+         }},
+    };
+    for (const bool fourInch : {true, false}) {
+        ground = QColor(246, 246, 246);
+        page = std::make_unique<GroundPage>(ground, QSize(320, fourInch ? 568 : 480));
+        auto* kept = new ResultCircleView(fourInch, page.get());
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        std::vector<Change> done;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.what) + (fourInch ? " on 568" : " on 480"));
+            step.change(*kept);
+            done.push_back(step.change);
+            EXPECT_TRUE(rings(*kept).at(0)->isDrawnByParent());
+            // The same circle made anew, its rings drawing themselves.
+            GroundPage freshPage(patterned(ground), page->size());
+            auto* fresh = new ResultCircleView(fourInch, &freshPage);
+            for (const Change& change : done)
+                change(*fresh);
+            freshPage.show();
+            EXPECT_FALSE(rings(*fresh).at(0)->isDrawnByParent());
+            const QImage expected = freshPage.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            if (step.repaintedOnScreen)
+                EXPECT_EQ(onScreen(*page), expected);
+            EXPECT_EQ(page->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
+            // Twice the pixels: drawn as the rings draw themselves, not from the kept picture. The
+            // first text drawn at a new scale takes another glyph road than later text: the
+            // second drawing of each is compared.
+            const auto atTwice = [](QWidget& widget) {
+                QImage image(widget.size() * 2, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(2);
+                for (int round = 0; round < 2; ++round) {
+                    image.fill(Qt::transparent);
+                    widget.render(&image);
+                }
+                return image;
+            };
+            EXPECT_EQ(atTwice(*page), atTwice(freshPage));
+        }
+    }
+}
+
+// Growing rings draw themselves frame by frame; once grown, the circle draws them again, with the
+// pixels they had.
+TEST(ResultCircleGrowthTest, GrownRingsAreDrawnByTheCircleWithThePixelsTheyGrewTo)
+{
+    struct GrowthTime {
+        GrowthTime() { ResultCircleView::setRingAnimationMilliseconds(300); }
+        ~GrowthTime() { ResultCircleView::setRingAnimationMilliseconds(2000); }
+    } growthTime;
+    GroundPage page(QColor(246, 246, 246), QSize(320, 568));
+    auto* circle = new ResultCircleView(true, &page);
+    page.show();
+    ResultCircleView::Values values;
+    values.weightScore = 80;
+    values.water = 55.5;
+    values.fatRateScore = 64;
+    circle->showAnimated(values);
+    RoundProgressView* ring = circle->findChildren<RoundProgressView*>().at(0);
+    EXPECT_FALSE(ring->isDrawnByParent());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return circle->ringProgress(0) > 0.1; }, 5000));
+    EXPECT_FALSE(ring->isDrawnByParent());
+    const QImage growing = page.grab().toImage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->isDrawnByParent() && !circle->counting(); }, 5000));
+    EXPECT_DOUBLE_EQ(circle->ringProgress(0), 0.8);
+    const QImage grown = page.grab().toImage();
+    EXPECT_NE(grown, growing);
+
+    QPixmap tile(8, 8);
+    tile.fill(QColor(246, 246, 246));
+    GroundPage freshPage(QBrush(tile), page.size());
+    auto* fresh = new ResultCircleView(true, &freshPage);
+    ResultCircleView::setRingAnimationMilliseconds(0);
+    fresh->showAnimated(values);
+    // The score as the count ends.
+    fresh->stopCounting();
+    freshPage.show();
+    EXPECT_FALSE(fresh->findChildren<RoundProgressView*>().at(0)->isDrawnByParent());
+    EXPECT_EQ(grown, freshPage.grab().toImage());
 }
 
 // A reading's rings grow together from nothing, each to its own value; a stored measurement shown

@@ -216,3 +216,72 @@ TEST(RoundProgressViewTest, TheKeptArcFollowsEveryChangeAndMatchesAStrokedBand)
         EXPECT_EQ(drawn(), stroked()) << step.what;
     }
 }
+
+namespace {
+
+// A ground that draws its ring itself, as a parent keeping one picture of its rings does.
+class GroundDrawingItsRing : public QWidget
+{
+public:
+    RoundProgressView* ring = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), kBackground);
+        painter.translate(ring->pos());
+        ring->drawRing(painter);
+    }
+};
+
+} // namespace
+
+// A ring its parent draws paints nothing itself, and drawRing() draws what its own paint draws,
+// whatever it shows.
+TEST(RoundProgressViewTest, ARingItsParentDrawsLooksAsItDrawsItself)
+{
+    const QColor tint(104, 196, 240);
+    const QColor grey(0, 0, 0, 40);
+    struct Case {
+        const char* what;
+        qreal progress, lineWidth, borderWidth;
+        QColor tint, track;
+    };
+    const Case cases[] = {
+        {"nothing drawn", 0, 12, 0, tint, Qt::transparent},
+        {"an arc", 0.34, 12, 0, tint, Qt::transparent},
+        {"a full ring", 1, 28, 0, tint, Qt::transparent},
+        {"a track only", 0, 8, 0, tint, grey},
+        {"an arc over a track, inside a border", 0.77, 10, 3, QColor(212, 103, 149), grey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dress = [&](RoundProgressView* ring) {
+            ring->setProgress(c.progress);
+            ring->setLineWidth(c.lineWidth);
+            ring->setBorderWidth(c.borderWidth);
+            ring->setTintColor(c.tint);
+            ring->setTrackTintColor(c.track);
+        };
+        QWidget own;
+        dress(ringOn(own, QRect(7, 12, 101, 99), c.lineWidth, c.tint, c.track));
+        GroundDrawingItsRing parent;
+        parent.resize(own.size());
+        parent.ring = new RoundProgressView(&parent);
+        parent.ring->setGeometry(7, 12, 101, 99);
+        dress(parent.ring);
+        parent.ring->setDrawnByParent(true);
+        EXPECT_EQ(parent.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                  own.grab().toImage().convertToFormat(QImage::Format_RGB32));
+        // Painted over something, the ring's own paint would show.
+        QImage alone(parent.ring->size(), QImage::Format_ARGB32_Premultiplied);
+        alone.fill(Qt::transparent);
+        parent.ring->render(&alone, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_TRUE(alone == [&] {
+            QImage clear(alone.size(), alone.format());
+            clear.fill(Qt::transparent);
+            return clear;
+        }());
+    }
+}

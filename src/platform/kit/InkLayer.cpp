@@ -23,18 +23,21 @@ bool thirtyTwoBitRaster(const QPainter& painter)
     return device->devType() == QInternal::Pixmap && static_cast<const QPixmap*>(device)->depth() == 32;
 }
 
-// The rows and columns of `image` with any ink.
-QRect inkedRect(const QImage& image)
+} // namespace
+
+QRect InkLayer::inkedRect(const QImage& image)
 {
-    int top = image.height(), bottom = -1, left = image.width(), right = -1;
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width();
+    const int height = image.height();
+    int top = height, bottom = -1, left = width, right = -1;
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         int first = 0;
-        while (first < image.width() && row[first] == 0)
+        while (first < width && row[first] == 0)
             ++first;
-        if (first == image.width())
+        if (first == width)
             continue;
-        int last = image.width() - 1;
+        int last = width - 1;
         while (row[last] == 0)
             --last;
         top = qMin(top, y);
@@ -44,8 +47,6 @@ QRect inkedRect(const QImage& image)
     }
     return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
-
-} // namespace
 
 bool InkLayer::copiesExactly(const QPainter& painter)
 {

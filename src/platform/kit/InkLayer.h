@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include <functional>
@@ -17,6 +18,8 @@ class InkLayer
 {
 public:
     static bool copiesExactly(const QPainter& painter);
+    // The rows and columns of a premultiplied 32-bit image with any ink; empty when it is clear.
+    static QRect inkedRect(const QImage& image);
 
     // Draws with `draw` onto a clear image of `size` pixels and keeps the part it inked.
     void record(const QSize& size, const std::function<void(QPainter&)>& draw);

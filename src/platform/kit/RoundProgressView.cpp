@@ -19,7 +19,7 @@ void RoundProgressView::setProgress(qreal progress)
     const QRegion changed = arcChange(m_progress, bounded);
     m_progress = bounded;
     if (!changed.isEmpty())
-        update(changed);
+        updateShown(changed);
 }
 
 QRectF RoundProgressView::ring() const
@@ -62,7 +62,7 @@ void RoundProgressView::setTintColor(const QColor& color)
     if (color == m_tint)
         return;
     m_tint = color;
-    update();
+    updateShown(rect());
 }
 
 void RoundProgressView::setTrackTintColor(const QColor& color)
@@ -70,7 +70,7 @@ void RoundProgressView::setTrackTintColor(const QColor& color)
     if (color == m_track)
         return;
     m_track = color;
-    update();
+    updateShown(rect());
 }
 
 void RoundProgressView::setBorderWidth(qreal width)
@@ -78,7 +78,7 @@ void RoundProgressView::setBorderWidth(qreal width)
     if (width == m_borderWidth)
         return;
     m_borderWidth = width;
-    update();
+    updateShown(rect());
 }
 
 void RoundProgressView::setLineWidth(qreal width)
@@ -86,29 +86,46 @@ void RoundProgressView::setLineWidth(qreal width)
     if (width == m_lineWidth)
         return;
     m_lineWidth = width;
-    update();
+    updateShown(rect());
+}
+
+// Drawn by its parent, the view has its parent repaint where it changed.
+void RoundProgressView::updateShown(const QRegion& changed)
+{
+    if (m_drawnByParent && parentWidget())
+        parentWidget()->update(changed.translated(pos()));
+    else
+        update(changed);
 }
 
 void RoundProgressView::paintEvent(QPaintEvent*)
+{
+    if (m_drawnByParent)
+        return;
+    QPainter painter(this);
+    drawRing(painter);
+}
+
+void RoundProgressView::drawRing(QPainter& painter)
 {
     // A clear track and no arc yet (every ring as a reading's rings start growing) leave
     // nothing to draw.
     const int span = qRound(m_progress * 360 * 16);
     const bool track = m_track.alpha() != 0;
     const bool arc = span != 0 && m_tint.alpha() != 0;
-    if (!track && !arc)
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF ring = this->ring();
-    if (ring.isEmpty())
+    if ((!track && !arc) || ring.isEmpty())
         return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     if (track) {
         painter.setPen(QPen(m_track, m_lineWidth));
+        painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(ring);
     }
     if (arc)
         painter.drawImage(QPointF(0, 0), arcPicture(ring, span, painter.device()->devicePixelRatio()));
+    painter.restore();
 }
 
 // The arc is kept as a picture of the view's size: the screen is drawn again around a ring that

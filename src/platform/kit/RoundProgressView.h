@@ -23,12 +23,22 @@ public:
     qreal lineWidth() const { return m_lineWidth; }
     void setLineWidth(qreal width);
 
+    // Draws the ring as the view shows it, the view's top left at the painter's origin.
+    void drawRing(QPainter& painter);
+    // Set by a parent that draws the ring itself, with drawRing() beneath its other children (into
+    // a picture it keeps of its own ground and rings, the view hidden if it likes): the view then
+    // paints nothing, and a change has the parent repaint where it shows. Setting it changes
+    // nothing on screen, as the parent draws what the view would.
+    bool isDrawnByParent() const { return m_drawnByParent; }
+    void setDrawnByParent(bool drawn) { m_drawnByParent = drawn; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QRectF ring() const;
     QRegion arcChange(qreal from, qreal to) const;
+    void updateShown(const QRegion& changed);
     const QImage& arcPicture(const QRectF& ring, int span, qreal ratio);
 
     qreal m_progress = 0;
@@ -36,6 +46,7 @@ private:
     QColor m_track = QColor(0, 0, 0, 40);
     qreal m_borderWidth = 0;
     qreal m_lineWidth = 2;
+    bool m_drawnByParent = false;
     QImage m_arc;
     int m_arcSpan = 0;
     QColor m_arcTint;

@@ -1,5 +1,7 @@
 #include "platform/kit/ScaledPicture.h"
 
+#include "platform/kit/InkLayer.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 #include <QtMath>
@@ -14,20 +16,25 @@ bool movesWholePixels(const QTransform& transform)
 
 } // namespace
 
-const QImage& ScaledPicture::scaledFor(const QImage& picture, const QRectF& target, qreal pixelRatio)
+bool ScaledPicture::scaledCopyFor(const QImage& picture, const QRectF& target, qreal pixelRatio)
 {
     const QSize pixels = (target.size() * pixelRatio).toSize();
     const bool whole = target.toRect() == target;
     // Only a whole-pixel frame smaller than the picture: a drawn image of exactly its size is
     // copied as it is, any other is scaled again by the painter anyway.
     if (!whole || pixels.isEmpty() || picture.width() <= pixels.width() || picture.height() <= pixels.height())
-        return picture;
-    if (m_scaledFrom != picture.cacheKey() || m_scaled.size() != pixels) {
-        m_scaled = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return false;
+    if (m_scaledFrom != picture.cacheKey() || m_scaledPixels != pixels) {
+        const QImage scaled = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Clear pixels drawn over leave what is beneath as it was: of a premultiplied copy only
+        // the inked part is kept and drawn (a sign's arc over a circle is a third of its frame).
+        m_scaledInk = scaled.format() == QImage::Format_ARGB32_Premultiplied ? InkLayer::inkedRect(scaled) : scaled.rect();
+        m_scaled = m_scaledInk.isEmpty() ? QImage() : m_scaledInk == scaled.rect() ? scaled : scaled.copy(m_scaledInk);
         m_scaled.setDevicePixelRatio(pixelRatio);
+        m_scaledPixels = pixels;
         m_scaledFrom = picture.cacheKey();
     }
-    return m_scaled;
+    return true;
 }
 
 // The picture smoothed into `target` once, on a clear frame of whole pixels around it; the
@@ -61,13 +68,22 @@ void ScaledPicture::draw(QPainter& painter, const QRectF& target, const QImage& 
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smoothHint);
         return;
     }
-    const QImage& scaled = scaledFor(picture, target, pixelRatio);
-    const bool pixelForPixel = target.toRect() == target && scaled.size() == (target.size() * pixelRatio).toSize();
+    const bool scaledCopy = scaledCopyFor(picture, target, pixelRatio);
+    const QSize pixels = scaledCopy ? m_scaledPixels : picture.size();
+    const bool pixelForPixel = target.toRect() == target && pixels == (target.size() * pixelRatio).toSize();
     // Smoothing a picture drawn pixel for pixel changes nothing, yet it takes the painter's slow
     // path, which parallelises a tall picture on worker threads.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (pixelForPixel) {
-        painter.drawImage(target.topLeft(), scaled);
+    if (pixelForPixel && scaledCopy && painter.compositionMode() == QPainter::CompositionMode_SourceOver) {
+        if (!m_scaled.isNull())
+            painter.drawImage(target.topLeft() + QPointF(m_scaledInk.topLeft()) / pixelRatio, m_scaled);
+    } else if (pixelForPixel && scaledCopy) {
+        // Where clear pixels change what is beneath, the whole copy is drawn.
+        QImage whole = picture.scaled(m_scaledPixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        whole.setDevicePixelRatio(pixelRatio);
+        painter.drawImage(target.topLeft(), whole);
+    } else if (pixelForPixel) {
+        painter.drawImage(target.topLeft(), picture);
     } else if (m_lastFrom == picture.cacheKey() && m_lastTarget == target) {
         painter.drawImage(QPointF(qFloor(target.left()), qFloor(target.top())), smoothedFor(picture, target, pixelRatio));
     } else {
@@ -85,6 +101,8 @@ void ScaledPicture::draw(QPainter& painter, const QRectF& target, const QImage& 
 void ScaledPicture::clear()
 {
     m_scaled = QImage();
+    m_scaledPixels = QSize();
+    m_scaledInk = QRect();
     m_scaledFrom = 0;
     m_smoothed = QImage();
     m_smoothedFrom = 0;

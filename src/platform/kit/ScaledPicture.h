@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 
 class QPainter;
@@ -18,12 +19,15 @@ public:
     void clear();
 
 private:
-    // The picture drawn into `target` at `pixelRatio`: the scaled copy, or the picture itself
-    // where a copy would not be drawn pixel for pixel.
-    const QImage& scaledFor(const QImage& picture, const QRectF& target, qreal pixelRatio);
+    // Whether `target` at `pixelRatio` takes a copy scaled down once, made here if need be.
+    bool scaledCopyFor(const QImage& picture, const QRectF& target, qreal pixelRatio);
     const QImage& smoothedFor(const QImage& picture, const QRectF& target, qreal pixelRatio);
 
+    // The scaled copy without its clear margins: `m_scaledInk` within the `m_scaledPixels` of
+    // the whole copy.
     QImage m_scaled;
+    QSize m_scaledPixels;
+    QRect m_scaledInk;
     qint64 m_scaledFrom = 0;
     QImage m_smoothed;
     qint64 m_smoothedFrom = 0;
