@@ -315,6 +315,14 @@ std::array<ResultCircleView::RingLook, 3> ResultCircleView::ringLooks() const
     return looks;
 }
 
+bool ResultCircleView::ringsDrawAnything() const
+{
+    for (size_t i = 0; i < m_rings.size(); ++i)
+        if (m_ringShown[i] && m_rings[i]->drawsAnything())
+            return true;
+    return false;
+}
+
 // Each shown ring over what is painted already, in the order the rings lie, as each would paint
 // itself: within its own frame.
 void ResultCircleView::drawRings(QPainter& painter) const
@@ -414,6 +422,13 @@ void ResultCircleView::paintEvent(QPaintEvent*)
             m_ringsPainted = ringLooks();
         // The kept picture has the pixels of drawing its parts here only where the painter moves
         // whole pixels onto plain 32-bit pixels.
+        // Rings with nothing to show yet (a screen opened before its first weighing) need no
+        // second picture of the circle.
+        if (ringsHere && !ringsDrawAnything()) {
+            m_ringsOnGround = QImage();
+            painter.drawImage(m_circleOrigin, circleOnGround(ratio));
+            return;
+        }
         if (ringsHere && InkLayer::copiesExactly(painter)) {
             const QImage& picture = ringsOnGround(ratio);
             painter.drawImage(m_ringsOrigin, picture);

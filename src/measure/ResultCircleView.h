@@ -72,6 +72,7 @@ private:
     // that ground is solid and they are not growing.
     void followRingsAtRest();
     bool drawsRings() const;
+    bool ringsDrawAnything() const;
     void drawRings(QPainter& painter) const;
     const QImage& ringsOnGround(qreal ratio);
     void showFigure(const ScoreFigure& figure, bool counting);

@@ -106,16 +106,22 @@ void RoundProgressView::paintEvent(QPaintEvent*)
     drawRing(painter);
 }
 
-void RoundProgressView::drawRing(QPainter& painter)
+bool RoundProgressView::drawsAnything() const
 {
     // A clear track and no arc yet (every ring as a reading's rings start growing) leave
     // nothing to draw.
+    const bool arc = qRound(m_progress * 360 * 16) != 0 && m_tint.alpha() != 0;
+    return (arc || m_track.alpha() != 0) && !ring().isEmpty();
+}
+
+void RoundProgressView::drawRing(QPainter& painter)
+{
+    if (!drawsAnything())
+        return;
     const int span = qRound(m_progress * 360 * 16);
     const bool track = m_track.alpha() != 0;
     const bool arc = span != 0 && m_tint.alpha() != 0;
     const QRectF ring = this->ring();
-    if ((!track && !arc) || ring.isEmpty())
-        return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (track) {

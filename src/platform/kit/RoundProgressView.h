@@ -25,6 +25,8 @@ public:
 
     // Draws the ring as the view shows it, the view's top left at the painter's origin.
     void drawRing(QPainter& painter);
+    // False while drawRing() would leave every pixel as it is.
+    bool drawsAnything() const;
     // Set by a parent that draws the ring itself, with drawRing() beneath its other children (into
     // a picture it keeps of its own ground and rings, the view hidden if it likes): the view then
     // paints nothing, and a change has the parent repaint where it shows. Setting it changes
