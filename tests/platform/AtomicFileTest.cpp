@@ -261,18 +261,16 @@ TEST(AtomicFile, EveryWriteLeavesNoDescriptorOpenOnceTheOldFilesAreClosed)
         bool written;
     };
     const QByteArray held("held bytes");
+    auto writeNumber = [&path](int round) {
+        const QByteArray bytes = QByteArray::number(round);
+        return AtomicFile::write(path, bytes.constData(), bytes.size());
+    };
     const std::vector<Case> cases{
-        {"replacing, waiting for the disk",
-         [&](int round) {
-             const QByteArray bytes = QByteArray::number(round);
-             return AtomicFile::write(path, bytes.constData(), bytes.size());
-         },
-         true},
+        {"replacing, waiting for the disk", writeNumber, true},
         {"replacing, later",
          [&](int round) {
              AtomicFile::DurableLater later;
-             const QByteArray bytes = QByteArray::number(round);
-             return AtomicFile::write(path, bytes.constData(), bytes.size());
+             return writeNumber(round);
          },
          true},
         {"replacing other bytes, compared first",
