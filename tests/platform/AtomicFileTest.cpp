@@ -4,11 +4,10 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -327,10 +326,7 @@ TEST(AtomicFile, AForkedChildClosesTheFilesItsWritesLetGoOf)
         ::_exit(written && openDescriptors() <= before ? 0 : 1);
     }
     int status = 0;
-    QDeadlineTimer limit(20000);
-    while (::waitpid(child, &status, WNOHANG) == 0 && !limit.hasExpired())
-        QThread::msleep(10);
-    if (limit.hasExpired()) {
+    if (!QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) != 0; }, 20000)) {
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
         FAIL() << "the child's wait for its old files never ended";
