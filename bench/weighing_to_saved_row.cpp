@@ -16,6 +16,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/BackgroundClose.h"
 #include "platform/foundation/Clock.h"
 #include "platform/kit/Transition.h"
 #include "platform/kit/Window.h"
@@ -138,6 +139,9 @@ struct WeighingRig {
         // turn of the event queue would walk past them all.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The files its replacements let go of, closed: the blocks they give back are part of
+        // the weighing's work on the disk.
+        BackgroundClose::waitUntilClosed();
         // The store's log, when the weighing took it past its length, goes back into the file
         // once the app is idle: done now, its waits for the disk counted with the weighing's.
         if (QuenvarDBManager::logCheckpointPending()) {
@@ -315,6 +319,7 @@ void BM_KeptFilesAndScreenOfAWeighing(benchmark::State& state)
         for (const KeptFile& file : replaced)
             AtomicFile::write(file.path, file.bytes.constData(), file.bytes.size());
         later.makeDurable();
+        BackgroundClose::waitUntilClosed();
         benchmark::DoNotOptimize(rig.window.grab());
     }
     state.counters["files"] = double(replaced.size());

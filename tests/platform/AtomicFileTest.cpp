@@ -1,5 +1,6 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/BackgroundClose.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <QCoreApplication>
@@ -7,10 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <unistd.h>
 
 #include <functional>
 #include <vector>
@@ -279,6 +285,102 @@ TEST(AtomicFile, WritesWithoutADiskWaitAreReplacedAtOnceAndJoinAnEnclosingFlush)
     before = diskWaits();
     ASSERT_TRUE(AtomicFile::write(path, "alone", 5));
     EXPECT_EQ(diskWaits() - before, 2) << "after it, a write waits for itself again";
+}
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+// The old file is held across the rename and closed on the closing thread: every way a write
+// ends, replaced, left in place or failed, leaves no descriptor open once that thread is done,
+// and the new bytes are there at once.
+TEST(AtomicFile, EveryWriteLeavesNoDescriptorOpenOnceTheOldFilesAreClosed)
+{
+    const QString folder = AppHome::documentsPath();
+    const QString path = folder + QStringLiteral("/week");
+    const QString blocked = folder + QStringLiteral("/blocked");
+    ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/inside")));
+    struct Case {
+        const char* what;
+        std::function<bool(int round)> write;
+        bool written;
+    };
+    const QByteArray held("held bytes");
+    auto writeNumber = [&path](int round) {
+        const QByteArray bytes = QByteArray::number(round);
+        return AtomicFile::write(path, bytes.constData(), bytes.size());
+    };
+    const std::vector<Case> cases{
+        {"replacing, waiting for the disk", writeNumber, true},
+        {"replacing, later",
+         [&](int round) {
+             AtomicFile::DurableLater later;
+             return writeNumber(round);
+         },
+         true},
+        {"replacing other bytes, compared first",
+         [&](int round) {
+             const QByteArray bytes = QByteArray::number(round);
+             return AtomicFile::writeUnlessHeld(path, bytes.constData(), bytes.size());
+         },
+         true},
+        {"leaving the same bytes in place",
+         [&](int) { return AtomicFile::writeUnlessHeld(path, held.constData(), held.size()); }, true},
+        {"a first file, where none was",
+         [&](int round) {
+             const QString fresh = path + QString::number(round);
+             return AtomicFile::write(fresh, "x", 1) && QFile::remove(fresh);
+         },
+         true},
+        {"failing to replace a folder", [&](int) { return AtomicFile::write(blocked, "x", 1); }, false},
+        {"failing to compare with a folder", [&](int) { return AtomicFile::writeUnlessHeld(blocked, "x", 1); }, false},
+        {"failing in a missing folder",
+         [&](int) { return AtomicFile::write(folder + QStringLiteral("/missing/week"), "x", 1); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(AtomicFile::write(path, held.constData(), held.size()));
+        BackgroundClose::waitUntilClosed();
+        const int before = openDescriptors();
+        // More than the closing thread lets wait at once.
+        for (int round = 10; round < 110; ++round)
+            ASSERT_EQ(c.write(round), c.written) << round;
+        BackgroundClose::waitUntilClosed();
+        EXPECT_EQ(openDescriptors(), before);
+        EXPECT_EQ(strayFiles(folder, {QStringLiteral("week")}), QStringList());
+    }
+    EXPECT_EQ(contentsOf(path), QByteArray("held bytes"));
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+}
+
+// A child forked while the parent's closing thread runs has no such thread: it starts its own,
+// and its writes and its wait for their old files end.
+TEST(AtomicFile, AForkedChildClosesTheFilesItsWritesLetGoOf)
+{
+    const QString path = AppHome::documentsPath() + QStringLiteral("/week");
+    for (int round = 0; round < 20; ++round)
+        ASSERT_TRUE(AtomicFile::write(path, "parent", 6));
+    // Some of them may still wait for the parent's thread as the child is made.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int before = openDescriptors();
+        bool written = true;
+        for (int round = 0; round < 20; ++round)
+            written = AtomicFile::write(path, "child", 5) && written;
+        BackgroundClose::waitUntilClosed();
+        ::_exit(written && openDescriptors() <= before ? 0 : 1);
+    }
+    int status = 0;
+    if (!QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) != 0; }, 20000)) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "the child's wait for its old files never ended";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's writes left descriptors open";
+    EXPECT_EQ(contentsOf(path), QByteArray("child"));
+    BackgroundClose::waitUntilClosed();
 }
 
 TEST(AtomicFile, KnowsTheNamesOfItsTemporaryFiles)

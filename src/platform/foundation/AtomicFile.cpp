@@ -1,5 +1,7 @@
 #include "platform/foundation/AtomicFile.h"
 
+#include "platform/foundation/BackgroundClose.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -149,6 +151,15 @@ struct LaterWrites {
 thread_local LaterWrites laterWrites;
 thread_local int noDiskWaitDepth = 0;
 
+void rememberFileSystem(dev_t device, const QByteArray& target)
+{
+    for (const auto& known : laterWrites.fileSystems) {
+        if (known.first == device)
+            return;
+    }
+    laterWrites.fileSystems.emplace_back(device, folderOf(target));
+}
+
 void rememberForLater(int fd, const QByteArray& target)
 {
     struct stat info {};
@@ -156,11 +167,7 @@ void rememberForLater(int fd, const QByteArray& target)
         laterWrites.failed = true;
         return;
     }
-    for (const auto& known : laterWrites.fileSystems) {
-        if (known.first == info.st_dev)
-            return;
-    }
-    laterWrites.fileSystems.emplace_back(info.st_dev, folderOf(target));
+    rememberFileSystem(info.st_dev, target);
 }
 
 } // namespace
@@ -168,10 +175,9 @@ void rememberForLater(int fd, const QByteArray& target)
 namespace {
 
 // Whether the open file is private to its owner, as write() leaves it, and holds exactly these
-// bytes. Reads it only when its size matches.
-bool holdsExactly(int fd, const char* data, qsizetype size)
+// bytes. Reads it only when its size matches. `st` is the file's status when it does.
+bool holdsExactly(int fd, const char* data, qsizetype size, struct stat& st)
 {
-    struct stat st{};
     bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0077) == 0 && st.st_size == size;
     char buffer[16384];
     while (same && size > 0) {
@@ -197,43 +203,42 @@ bool holdsExactly(int fd, const char* data, qsizetype size)
 
 } // namespace
 
-bool writeUnlessHeld(const QString& path, const char* data, qsizetype size, QString* error)
-{
-    const QByteArray target = QFile::encodeName(path);
-    const int fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || !holdsExactly(fd, data, size)) {
+namespace {
+
+// The file `target` names now, or -1: held open while it is replaced, so that the rename does not
+// give back its blocks, and then handed to the closing thread, which does.
+struct OldFile {
+    int fd = -1;
+
+    void letGo()
+    {
+        BackgroundClose::close(fd);
+        fd = -1;
+    }
+    void close()
+    {
         if (fd >= 0)
             ::close(fd);
-        return write(path, data, size, error);
+        fd = -1;
     }
-    // The bytes may still be only in memory (written by a launch that was killed before it
-    // flushed them): they are kept as a write would keep them, which costs nothing when they
-    // are on the disk already.
-    bool kept = true;
-    if (laterWrites.depth > 0)
-        rememberForLater(fd, target);
-    else if (noDiskWaitDepth == 0)
-        kept = ::fdatasync(fd) == 0 && syncFolder(folderOf(target), ::fsync);
-    const int code = errno;
-    ::close(fd);
-    return kept || fail(error, "cannot keep the file", code);
-}
+};
 
-
-
-bool write(const QString& path, const char* data, qsizetype size, QString* error)
+bool replace(const QByteArray& target, const char* data, qsizetype size, QString* error, OldFile& old)
 {
-    const QByteArray target = QFile::encodeName(path);
     QByteArray temporary;
     const int fd = createBeside(target, temporary);
-    if (fd < 0)
-        return fail(error, "cannot create the file", errno);
+    if (fd < 0) {
+        const int code = errno;
+        old.close();
+        return fail(error, "cannot create the file", code);
+    }
     const bool later = laterWrites.depth > 0;
     const bool waits = !later && noDiskWaitDepth == 0;
     if (!writeAll(fd, data, size) || (waits && ::fdatasync(fd) != 0)) {
         const int code = errno;
         ::close(fd);
         ::unlink(temporary.constData());
+        old.close();
         return fail(error, "cannot write the file", code);
     }
     if (later)
@@ -241,18 +246,53 @@ bool write(const QString& path, const char* data, qsizetype size, QString* error
     if (::close(fd) != 0) {
         const int code = errno;
         ::unlink(temporary.constData());
+        old.close();
         return fail(error, "cannot write the file", code);
     }
     if (::rename(temporary.constData(), target.constData()) != 0) {
         const int code = errno;
         ::unlink(temporary.constData());
+        old.close();
         return fail(error, "cannot replace the file", code);
     }
+    old.letGo();
     // The new name is an entry of the folder: until the folder is on the disk too, a power loss
     // may bring back the old file, or none.
     if (waits && !syncFolder(folderOf(target), ::fsync))
         return fail(error, "cannot keep the replaced file", errno);
     return true;
+}
+
+} // namespace
+
+bool writeUnlessHeld(const QString& path, const char* data, qsizetype size, QString* error)
+{
+    const QByteArray target = QFile::encodeName(path);
+    OldFile old;
+    old.fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (old.fd < 0 || !holdsExactly(old.fd, data, size, status))
+        return replace(target, data, size, error, old);
+    // The bytes may still be only in memory (written by a launch that was killed before it
+    // flushed them): they are kept as a write would keep them, which costs nothing when they
+    // are on the disk already.
+    bool kept = true;
+    if (laterWrites.depth > 0)
+        rememberFileSystem(status.st_dev, target);
+    else if (noDiskWaitDepth == 0)
+        kept = ::fdatasync(old.fd) == 0 && syncFolder(folderOf(target), ::fsync);
+    const int code = errno;
+    old.close();
+    return kept || fail(error, "cannot keep the file", code);
+}
+
+bool write(const QString& path, const char* data, qsizetype size, QString* error)
+{
+    const QByteArray target = QFile::encodeName(path);
+    OldFile old;
+    // Holds the name's file itself, a link included, without reading it.
+    old.fd = ::open(target.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    return replace(target, data, size, error, old);
 }
 
 DurableLater::DurableLater() { ++laterWrites.depth; }

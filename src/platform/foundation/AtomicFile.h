@@ -7,7 +7,9 @@
 // writable by its owner only.
 //
 // QSaveFile does the same with some fifteen system calls a file (permission checks, a second
-// link attempt, a chmod); a weighing replaces half a dozen files, so this does it in five.
+// link attempt, a chmod); a weighing replaces half a dozen files, so this does it in six. The old
+// file is held open across the rename and closed on BackgroundClose's thread: giving its blocks
+// back may wait for the disk, and the writer need not.
 namespace AtomicFile {
 
 // Writes the bytes to a new file beside `path`, flushes them to the disk, renames it over `path`
