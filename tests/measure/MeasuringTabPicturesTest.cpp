@@ -62,6 +62,17 @@ protected:
         ScreenProfile::setHeight(568);
     }
 
+    // A new measuring screen of the height given, with the baby on it.
+    BabyFigureView* showBabysScreen(int height)
+    {
+        ScreenProfile::setHeight(height);
+        makeCurrent(baby);
+        window = std::make_unique<Window>();
+        screen = nullptr;
+        showScreen();
+        return screen->resultCircle()->babyFigure();
+    }
+
     QVariantMap baby;
 };
 
@@ -69,12 +80,7 @@ TEST_F(MeasuringTabPicturesTest, ABabyOnTheScaleIsDrawnWithFeetThatSwingUntilThe
 {
     for (const int height : {568, 480}) {
         SCOPED_TRACE(height);
-        ScreenProfile::setHeight(height);
-        makeCurrent(baby);
-        window = std::make_unique<Window>();
-        screen = nullptr;
-        showScreen();
-        BabyFigureView* figure = screen->resultCircle()->babyFigure();
+        BabyFigureView* figure = showBabysScreen(height);
         EXPECT_TRUE(figure->isVisible()) << "a baby without a weight yet is drawn in the circle";
         EXPECT_FALSE(figure->isShaking()) << "still until the scale weighs";
 
@@ -112,12 +118,7 @@ TEST_F(MeasuringTabPicturesTest, TheBabysPicturesAreReadWhenABabyIsFirstDrawn)
 
     for (const int height : {568, 480}) {
         SCOPED_TRACE(height);
-        ScreenProfile::setHeight(height);
-        makeCurrent(baby);
-        window = std::make_unique<Window>();
-        screen = nullptr;
-        showScreen();
-        BabyFigureView* figure = screen->resultCircle()->babyFigure();
+        BabyFigureView* figure = showBabysScreen(height);
         ASSERT_TRUE(figure->isVisible());
         const QImage drawn = figure->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         EXPECT_TRUE(figure->picturesLoaded());
