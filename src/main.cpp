@@ -9,6 +9,8 @@
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/HeapPolicy.h"
 #include "platform/foundation/NumberText.h"
+#include "platform/foundation/RelocationTable.h"
+#include "platform/foundation/SqlitePageCache.h"
 #include "platform/kit/QtTranslations.h"
 #include "platform/kit/ScreenProfile.h"
 #include "scale/AlertViewScaleAlerts.h"
@@ -28,6 +30,9 @@ int main(int argc, char** argv)
 {
     AppHome::keepNewFilesPrivate();
     HeapPolicy::keepFreedHeapForReuse();
+    // Read by the loader before main(); its pages would stay to the end of the process.
+    RelocationTable::release();
+    SqlitePageCache::takePagesAsRead();
     FontConfiguration::useProgramsOwn(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
     // Named before the application exists: the home folder, found by name, is read first.
     QApplication::setApplicationName(QStringLiteral("quenvar"));

@@ -5,14 +5,10 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
-BabyFigureView::BabyFigureView(bool fourInch, QWidget* parent) : QWidget(parent)
+BabyFigureView::BabyFigureView(bool fourInch, QWidget* parent) : QWidget(parent), m_fourInch(fourInch)
 {
     setObjectName(QStringLiteral("babyBodyImageView"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QString size = fourInch ? QStringLiteral("-568h") : QString();
-    m_bodyPicture = ImageLibrary::imageNamed(QStringLiteral("detection_baby_body%1.png").arg(size));
-    m_leftPicture = ImageLibrary::imageNamed(QStringLiteral("detection_baby_leftFoot%1.png").arg(size));
-    m_rightPicture = ImageLibrary::imageNamed(QStringLiteral("detection_baby_rightFoot%1.png").arg(size));
     // Body frame in the screen; the feet's frames are the body's own coordinates.
     const QRect body = fourInch ? QRect(130, 68, 62, 108) : QRect(135, 53, 54, 84);
     const QRect right = fourInch ? QRect(-8, 68, 38, 78) : QRect(-5, 53, 30, 65);
@@ -36,6 +32,23 @@ BabyFigureView::BabyFigureView(bool fourInch, QWidget* parent) : QWidget(parent)
         m_angle = value.toDouble();
         update();
     });
+}
+
+// The figure shows only while a baby is weighed, so most launches never draw it: its pictures are
+// read at its first paint, not with the measuring screen.
+void BabyFigureView::loadPictures()
+{
+    if (picturesLoaded())
+        return;
+    const QString size = m_fourInch ? QStringLiteral("-568h") : QString();
+    m_bodyPicture = ImageLibrary::imageNamed(QStringLiteral("detection_baby_body%1.png").arg(size));
+    m_leftPicture = ImageLibrary::imageNamed(QStringLiteral("detection_baby_leftFoot%1.png").arg(size));
+    m_rightPicture = ImageLibrary::imageNamed(QStringLiteral("detection_baby_rightFoot%1.png").arg(size));
+}
+
+bool BabyFigureView::picturesLoaded() const
+{
+    return !m_bodyPicture.isNull();
 }
 
 void BabyFigureView::setShaking(bool shaking)
@@ -64,6 +77,7 @@ void BabyFigureView::hideEvent(QHideEvent* event)
 
 void BabyFigureView::paintEvent(QPaintEvent*)
 {
+    loadPictures();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);

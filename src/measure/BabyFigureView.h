@@ -21,6 +21,8 @@ public:
     bool isShaking() const;
     // Degrees the feet are turned now (0 at rest).
     double footAngle() const { return m_angle; }
+    // Whether the pictures are read yet: at the first paint.
+    bool picturesLoaded() const;
 
     static constexpr double swingDegrees = 18;
     static constexpr int swingMilliseconds = 400;
@@ -30,8 +32,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void loadPictures();
     void paintFoot(QPainter& painter, const QImage& picture, const QRect& frame, double angle) const;
 
+    bool m_fourInch;
     QImage m_bodyPicture, m_leftPicture, m_rightPicture;
     QRect m_body, m_left, m_right;  // in this view
     QVariantAnimation* m_swing = nullptr;

@@ -19,6 +19,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 
@@ -61,6 +62,17 @@ protected:
         ScreenProfile::setHeight(568);
     }
 
+    // A new measuring screen of the height given, with the baby on it.
+    BabyFigureView* showBabysScreen(int height)
+    {
+        ScreenProfile::setHeight(height);
+        makeCurrent(baby);
+        window = std::make_unique<Window>();
+        screen = nullptr;
+        showScreen();
+        return screen->resultCircle()->babyFigure();
+    }
+
     QVariantMap baby;
 };
 
@@ -68,12 +80,7 @@ TEST_F(MeasuringTabPicturesTest, ABabyOnTheScaleIsDrawnWithFeetThatSwingUntilThe
 {
     for (const int height : {568, 480}) {
         SCOPED_TRACE(height);
-        ScreenProfile::setHeight(height);
-        makeCurrent(baby);
-        window = std::make_unique<Window>();
-        screen = nullptr;
-        showScreen();
-        BabyFigureView* figure = screen->resultCircle()->babyFigure();
+        BabyFigureView* figure = showBabysScreen(height);
         EXPECT_TRUE(figure->isVisible()) << "a baby without a weight yet is drawn in the circle";
         EXPECT_FALSE(figure->isShaking()) << "still until the scale weighs";
 
@@ -96,6 +103,48 @@ TEST_F(MeasuringTabPicturesTest, ABabyOnTheScaleIsDrawnWithFeetThatSwingUntilThe
         EXPECT_EQ(figure->footAngle(), 0);
         EXPECT_TRUE(figure->isVisible()) << "the figure stays until the result replaces it";
         EXPECT_EQ(placeholdersShown(window.get()), QStringList());
+    }
+}
+
+// An adult's screen never draws the baby, so it does not read the baby's pictures; a baby's
+// screen reads them as the figure is first drawn, and draws the same pictures in the same frames.
+TEST_F(MeasuringTabPicturesTest, TheBabysPicturesAreReadWhenABabyIsFirstDrawn)
+{
+    showScreen();
+    TestUi::settle();
+    BabyFigureView* adultsFigure = screen->resultCircle()->babyFigure();
+    EXPECT_FALSE(adultsFigure->isVisible());
+    EXPECT_FALSE(adultsFigure->picturesLoaded()) << "an adult's screen leaves them unread";
+
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        BabyFigureView* figure = showBabysScreen(height);
+        ASSERT_TRUE(figure->isVisible());
+        const QImage drawn = figure->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_TRUE(figure->picturesLoaded());
+
+        // The pictures for the screen's size, at rest, where the figure places them.
+        const QString size = height == 568 ? QStringLiteral("-568h") : QString();
+        const QRect body = figure->bodyFrame().translated(-figure->pos());
+        const QRect right = height == 568 ? QRect(-8, 68, 38, 78) : QRect(-5, 53, 30, 65);
+        const QRect left = height == 568 ? QRect(28, 68, 38, 78) : QRect(25, 53, 30, 65);
+        // A foot hangs from the middle of its frame's top, where it turns.
+        const auto foot = [&body](const QRect& frame) {
+            const QRect inView = frame.translated(body.topLeft());
+            return QRectF(inView.center().x() + 0.5 - inView.width() / 2.0, inView.top(), inView.width(), inView.height());
+        };
+        QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.setDevicePixelRatio(drawn.devicePixelRatio());
+        // On the ground a grab starts from.
+        expected.fill(figure->palette().color(QPalette::Window));
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.drawImage(foot(right), ImageLibrary::imageNamed(QStringLiteral("detection_baby_rightFoot%1.png").arg(size)));
+        painter.drawImage(foot(left), ImageLibrary::imageNamed(QStringLiteral("detection_baby_leftFoot%1.png").arg(size)));
+        painter.drawImage(body, ImageLibrary::imageNamed(QStringLiteral("detection_baby_body%1.png").arg(size)));
+        painter.end();
+        EXPECT_EQ(drawn, expected);
     }
 }
 
