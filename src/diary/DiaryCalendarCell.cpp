@@ -34,6 +34,7 @@ DiaryCalendarCell::DiaryCalendarCell() : TableViewCell(Style::Default, reuseIden
 
 void DiaryCalendarCell::showEntry(const QVariantMap& entry)
 {
+    delete m_explanation;  // it explained the entry this row showed before
     m_timeLabel->setText(MoodDiaryEntry::createdAt(entry).mid(11));
     m_mood->setImage(DiaryImages::plain(QStringLiteral("moodDiary_calendar_moodType_%1.png").arg(MoodDiaryEntry::moodType(entry))));
     m_weather->setImage(

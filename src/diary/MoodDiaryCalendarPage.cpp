@@ -100,8 +100,9 @@ void MoodDiaryCalendarPage::showMonth(const QDate& month)
     m_calendar->setMonth(month);
     m_calendar->clearMarks();
     const QDate first = m_calendar->month();
-    const QMap<int, QVariantList> days = DiaryCalendarMonth::sectionsOf(m_allDiaries, first);
-    for (auto it = days.cbegin(); it != days.cend(); ++it)
+    m_monthDays = DiaryCalendarMonth::sectionsOf(m_allDiaries, first);
+    m_monthOfDays = first;
+    for (auto it = m_monthDays.cbegin(); it != m_monthDays.cend(); ++it)
         m_calendar->setBadge(first.addDays(it.key() - 1), QString::number(it.value().size()));
     m_monthLabel->setText(QString::number(first.year()) + Localizable::text(QStringLiteral("MoodDiaryViewController_year"))
                           + QString::number(first.month()) + Localizable::text(QStringLiteral("MoodDiaryViewController_month")));
@@ -122,47 +123,65 @@ void MoodDiaryCalendarPage::selectDay(const QDate& day)
 {
     m_selectedDay = day;
     m_calendar->setSelectedDate(day);
-    m_dayEntries = DiaryCalendarMonth::sectionsOf(m_allDiaries, day).value(day.day());
-    rebuildDayPanel();
+    const QDate month(day.year(), day.month(), 1);
+    if (month != m_monthOfDays) {
+        m_monthDays = DiaryCalendarMonth::sectionsOf(m_allDiaries, month);
+        m_monthOfDays = month;
+    }
+    m_dayEntries = m_monthDays.value(day.day());
+    refreshDayPanel();
 }
 
-void MoodDiaryCalendarPage::rebuildDayPanel()
+// The panel and its table stay for the page's life; each day only fills them in, and the table
+// hands its rows back for the next day's entries.
+void MoodDiaryCalendarPage::addDayPanel()
 {
-    delete m_dayPanel;
-    m_dayTable = nullptr;
-    const int lines = m_calendar->grid().rowCount();
-    const int top = kGridTop + lines * kGridRowPitch + 10;
-    m_dayPanel = CommonHelp::createViewWithFrame(QRectF(0, top, 320, height() - top), Qt::white, this);
+    m_dayPanel = CommonHelp::createViewWithFrame(QRectF(0, 0, 320, 0), Qt::white, this);
     m_dayPanel->setObjectName(QStringLiteral("dayPanel"));
     const QColor theme = ThemeColor::gloablTextColor();
-    QLabel* number = CommonHelp::createLabelWithFrame(QRectF(15, 40, 40, 22), QString::number(m_selectedDay.day()), theme,
-                                                      AppFont::font(25), m_dayPanel);
-    number->setAlignment(Qt::AlignCenter);
+    m_dayNumber = CommonHelp::createLabelWithFrame(QRectF(15, 40, 40, 22), QString(), theme, AppFont::font(25), m_dayPanel);
+    m_dayNumber->setAlignment(Qt::AlignCenter);
+    m_weekday = CommonHelp::createLabelWithFrame(QRectF(15, 62, 40, 20), QString(), theme, AppFont::font(12), m_dayPanel);
+    m_weekday->setAlignment(Qt::AlignCenter);
+    m_noDiary = CommonHelp::createLabelWithFrame(QRectF(60, 100, 200, 40),
+                                                 Localizable::text(QStringLiteral("MoodDiaryViewController_theDayNoDiary")), theme,
+                                                 AppFont::font(25), m_dayPanel);
+    m_noDiary->setObjectName(QStringLiteral("calendarNoDiaryLabel"));
+    m_noDiary->setAlignment(Qt::AlignCenter);
+    m_diaryCount = CommonHelp::createLabelWithFrame(QRectF(60, 10, 200, 20), QString(), theme, AppFont::font(16), m_dayPanel);
+    m_diaryCount->setObjectName(QStringLiteral("calendarDiariesCountLabel"));
+    m_dayTable = new TableView(TableView::Style::Plain, m_dayPanel);
+    m_dayTable->setObjectName(QStringLiteral("calendarOneDayTableView"));
+    m_dayTable->setClearsSelectionAfterTap(true);
+    m_dayTable->setDataSource(this);
+    m_dayTable->setDelegate(this);
+}
+
+void MoodDiaryCalendarPage::refreshDayPanel()
+{
+    if (!m_dayPanel)
+        addDayPanel();
+    const int lines = m_calendar->grid().rowCount();
+    const int top = kGridTop + lines * kGridRowPitch + 10;
+    m_dayPanel->setGeometry(0, top, 320, height() - top);
+    m_dayNumber->setText(QString::number(m_selectedDay.day()));
     // Weekday keys run from Monday ("_1day") to Sunday ("_7day").
-    const QString weekdayKey = QStringLiteral("MoodDiaryViewController_%1day").arg(m_selectedDay.dayOfWeek());
-    QLabel* weekday = CommonHelp::createLabelWithFrame(QRectF(15, 62, 40, 20), Localizable::text(weekdayKey), theme,
-                                                       AppFont::font(12), m_dayPanel);
-    weekday->setAlignment(Qt::AlignCenter);
-    if (m_dayEntries.isEmpty()) {
-        QLabel* none = CommonHelp::createLabelWithFrame(QRectF(60, lines == 6 ? 65 : 100, 200, 40),
-                                                        Localizable::text(QStringLiteral("MoodDiaryViewController_theDayNoDiary")), theme,
-                                                        AppFont::font(25), m_dayPanel);
-        none->setObjectName(QStringLiteral("calendarNoDiaryLabel"));
-        none->setAlignment(Qt::AlignCenter);
+    m_weekday->setText(Localizable::text(QStringLiteral("MoodDiaryViewController_%1day").arg(m_selectedDay.dayOfWeek())));
+    const bool none = m_dayEntries.isEmpty();
+    m_noDiary->setVisible(none);
+    m_diaryCount->setVisible(!none);
+    m_dayTable->setVisible(!none);
+    if (none) {
+        m_noDiary->move(60, lines == 6 ? 65 : 100);
+        // Rows of an earlier day go back to the table's pool for the next day with entries.
+        if (m_dayTable->visibleCells().size() > 0)
+            m_dayTable->reloadData();
     } else {
-        QLabel* count = CommonHelp::createLabelWithFrame(
-            QRectF(60, 10, 200, 20),
-            QString::number(m_dayEntries.size()) + Localizable::text(QStringLiteral("MoodDiaryViewController_howManyDiary")), theme,
-            AppFont::font(16), m_dayPanel);
-        count->setObjectName(QStringLiteral("calendarDiariesCountLabel"));
-        m_dayTable = new TableView(TableView::Style::Plain, m_dayPanel);
-        m_dayTable->setObjectName(QStringLiteral("calendarOneDayTableView"));
+        m_diaryCount->setText(QString::number(m_dayEntries.size())
+                              + Localizable::text(QStringLiteral("MoodDiaryViewController_howManyDiary")));
         m_dayTable->setGeometry(55, 30, 240, m_dayPanel->height() - 30);
-        m_dayTable->setClearsSelectionAfterTap(true);
-        m_dayTable->setDataSource(this);
-        m_dayTable->setDelegate(this);
+        m_dayTable->setContentOffset(QPointF(0, 0));
         m_dayTable->reloadData();
-        m_dayTable->show();
     }
     m_dayPanel->show();
 }

@@ -39,7 +39,8 @@ public:
     Button* nextMonthButton() const { return m_nextMonthButton; }
     QLabel* monthLabel() const { return m_monthLabel; }
     QWidget* dayPanel() const { return m_dayPanel; }
-    TableView* dayTable() const { return m_dayTable; }
+    // The selected day's entries; none on a day without entries.
+    TableView* dayTable() const { return m_dayEntries.isEmpty() ? nullptr : m_dayTable; }
     bool canGoBack() const;
     bool canGoForward() const;
 
@@ -47,7 +48,8 @@ private:
     void addMonthBar();
     void showMonth(const QDate& month);
     void refreshArrows();
-    void rebuildDayPanel();
+    void addDayPanel();
+    void refreshDayPanel();
 
     int numberOfRows(TableView*, int) override;
     TableViewCell* cellForRow(TableView* tableView, const IndexPath& indexPath) override;
@@ -59,10 +61,17 @@ private:
     QString m_oldestMonth;  // "yyyy-MM", empty without entries
     QDate m_selectedDay;
     QVariantList m_dayEntries;
+    // The shown month's entries by day of the month, read from the list once per month.
+    QDate m_monthOfDays;
+    QMap<int, QVariantList> m_monthDays;
     Button* m_lastMonthButton = nullptr;
     Button* m_nextMonthButton = nullptr;
     QLabel* m_monthLabel = nullptr;
     MonthCalendarView* m_calendar = nullptr;
     QWidget* m_dayPanel = nullptr;
+    QLabel* m_dayNumber = nullptr;
+    QLabel* m_weekday = nullptr;
+    QLabel* m_noDiary = nullptr;
+    QLabel* m_diaryCount = nullptr;
     TableView* m_dayTable = nullptr;
 };

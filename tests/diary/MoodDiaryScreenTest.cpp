@@ -221,6 +221,42 @@ TEST_F(MoodDiaryScreenTest, TheNotUploadedSignExplainsItselfOnce)
     EXPECT_TRUE(uploaded->relateMeasurementDataSign()->isVisible());
 }
 
+TEST_F(MoodDiaryScreenTest, EachDayShowsOnlyItsOwnEntriesAfterPaging)
+{
+    writeDiary();
+    open();
+    toCalendar();
+    auto* local = qobject_cast<DiaryCalendarCell*>(calendar()->dayTable()->cellForRow(IndexPath{0, 1}));
+    ASSERT_TRUE(local);
+    TestUi::tap(local->noUploadSign());
+    ASSERT_TRUE(local->noUploadExplanation());
+
+    TestUi::tap(calendar()->lastMonthButton());  // June 1: nothing
+    EXPECT_FALSE(calendar()->dayTable());
+    EXPECT_EQ(panelText("calendarNoDiaryLabel"), "当天没有日记");
+    TestUi::tap(calendar()->calendar()->dayCell(20));
+    ASSERT_TRUE(calendar()->dayTable());
+    EXPECT_EQ(panelText("calendarDiariesCountLabel"), "1篇日记");
+    ASSERT_EQ(calendar()->dayTable()->visibleCells().size(), 1);
+    auto* june = qobject_cast<DiaryCalendarCell*>(calendar()->dayTable()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(june);
+    EXPECT_EQ(june->timeLabel()->text(), "09:00:00");
+    EXPECT_FALSE(june->noUploadSign()->isVisible());
+    EXPECT_FALSE(june->noUploadExplanation());  // the explanation belonged to July's entry
+
+    TestUi::tap(calendar()->lastMonthButton());
+    TestUi::tap(calendar()->calendar()->dayCell(31));
+    auto* may = qobject_cast<DiaryCalendarCell*>(calendar()->dayTable()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(may);
+    EXPECT_EQ(may->timeLabel()->text(), "10:00:00");
+    EXPECT_TRUE(may->noUploadSign()->isVisible());
+    EXPECT_FALSE(may->relateMeasurementDataSign()->isVisible());
+    TestUi::tap(may);
+    EditDiaryViewController* page = openedPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->oneMoodDiary().value("local_created_at"), "2015-05-31 10:00:00");
+}
+
 TEST_F(MoodDiaryScreenTest, SwitchingBackShowsTheListReadAfresh)
 {
     writeDiary();
@@ -261,6 +297,7 @@ TEST_F(MoodDiaryScreenTest, PicturesAtBothHeights)
         toCalendar();
         TestUi::saveScreenshot(window.get(), "mood_diary_calendar" + suffix);
         TestUi::tap(calendar()->lastMonthButton());
+        TestUi::saveScreenshot(window.get(), "mood_diary_calendar_empty_day" + suffix);
         TestUi::tap(calendar()->calendar()->dayCell(20));
         TestUi::saveScreenshot(window.get(), "mood_diary_calendar_june" + suffix);
     }

@@ -110,6 +110,11 @@ TEST(MonthCalendarViewTest, SteppingMonthsRebuildsTheGridAndItsHeight)
     calendar->showPreviousMonth();
     EXPECT_EQ(calendar->month(), QDate(2025, 12, 1));
     EXPECT_EQ(calendar->dayCell(31)->objectName(), "day_31");
+    // A day tapped after stepping is the shown month's day.
+    QSignalSpy selected(calendar, &MonthCalendarView::daySelected);
+    TestUi::tap(TestUi::find(calendar, "day_15"));
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.at(0).at(0).toDate(), QDate(2025, 12, 15));
 }
 
 TEST(MonthCalendarViewTest, DemoOnBothScreenHeights)

@@ -28,6 +28,13 @@ public:
         StyleTokens::repaintOnTintChange(this);
     }
 
+    // The same day of another month: the cell keeps its place in the list and its name.
+    void setDate(const QDate& date)
+    {
+        m_date = date;
+        update();
+    }
+
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -223,10 +230,16 @@ void MonthCalendarView::dayTapped(const QDate& date)
 
 void MonthCalendarView::rebuild()
 {
-    qDeleteAll(m_cells);
-    m_cells.clear();
+    // Another month keeps the cells of the days both months have.
+    while (m_cells.size() > m_grid.dayCount())
+        delete m_cells.takeLast();
     for (int day = 1; day <= m_grid.dayCount(); ++day) {
-        auto* cell = new CalendarDayCell(this, m_grid.firstDay().addDays(day - 1));
+        const QDate date = m_grid.firstDay().addDays(day - 1);
+        if (day <= m_cells.size()) {
+            static_cast<CalendarDayCell*>(m_cells.at(day - 1))->setDate(date);
+            continue;
+        }
+        auto* cell = new CalendarDayCell(this, date);
         cell->show();
         m_cells.append(cell);
     }
