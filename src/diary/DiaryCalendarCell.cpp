@@ -34,7 +34,6 @@ DiaryCalendarCell::DiaryCalendarCell() : TableViewCell(Style::Default, reuseIden
 
 void DiaryCalendarCell::showEntry(const QVariantMap& entry)
 {
-    delete m_explanation;  // it explained the entry this row showed before
     m_timeLabel->setText(MoodDiaryEntry::createdAt(entry).mid(11));
     m_mood->setImage(DiaryImages::plain(QStringLiteral("moodDiary_calendar_moodType_%1.png").arg(MoodDiaryEntry::moodType(entry))));
     m_weather->setImage(
@@ -43,6 +42,11 @@ void DiaryCalendarCell::showEntry(const QVariantMap& entry)
     m_noUploadSign->setVisible(!MoodDiaryEntry::isUploaded(entry));
     const QString content = entry.value(QStringLiteral("content")).toString().section(QLatin1Char('\n'), 0, 0);
     m_contentLabel->setText(m_contentLabel->fontMetrics().elidedText(content, Qt::ElideRight, 240));
+}
+
+void DiaryCalendarCell::prepareForReuse()
+{
+    delete m_explanation;  // it explained the entry the row showed before
 }
 
 void DiaryCalendarCell::noUploadSignClick()

@@ -21,6 +21,7 @@ public:
     DiaryCalendarCell();
 
     void showEntry(const QVariantMap& entry);
+    void prepareForReuse() override;
     void noUploadSignClick();
 
     QLabel* timeLabel() const { return m_timeLabel; }

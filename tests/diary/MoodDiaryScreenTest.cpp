@@ -226,35 +226,33 @@ TEST_F(MoodDiaryScreenTest, EachDayShowsOnlyItsOwnEntriesAfterPaging)
     writeDiary();
     open();
     toCalendar();
-    auto* local = qobject_cast<DiaryCalendarCell*>(calendar()->dayTable()->cellForRow(IndexPath{0, 1}));
-    ASSERT_TRUE(local);
-    TestUi::tap(local->noUploadSign());
-    ASSERT_TRUE(local->noUploadExplanation());
-
     TestUi::tap(calendar()->lastMonthButton());  // June 1: nothing
     EXPECT_FALSE(calendar()->dayTable());
     EXPECT_EQ(panelText("calendarNoDiaryLabel"), "当天没有日记");
-    TestUi::tap(calendar()->calendar()->dayCell(20));
+    TestUi::tap(calendar()->lastMonthButton());
+    TestUi::tap(calendar()->calendar()->dayCell(31));
     ASSERT_TRUE(calendar()->dayTable());
+    auto* may = qobject_cast<DiaryCalendarCell*>(calendar()->dayTable()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(may);
+    EXPECT_EQ(may->timeLabel()->text(), "10:00:00");
+    EXPECT_TRUE(may->noUploadSign()->isVisible());
+    EXPECT_FALSE(may->relateMeasurementDataSign()->isVisible());
+    TestUi::tap(may->noUploadSign());
+    ASSERT_TRUE(may->noUploadExplanation());
+
+    TestUi::tap(calendar()->nextMonthButton());
+    TestUi::tap(calendar()->calendar()->dayCell(20));
     EXPECT_EQ(panelText("calendarDiariesCountLabel"), "1篇日记");
     ASSERT_EQ(calendar()->dayTable()->visibleCells().size(), 1);
     auto* june = qobject_cast<DiaryCalendarCell*>(calendar()->dayTable()->cellForRow(IndexPath{0, 0}));
     ASSERT_TRUE(june);
     EXPECT_EQ(june->timeLabel()->text(), "09:00:00");
     EXPECT_FALSE(june->noUploadSign()->isVisible());
-    EXPECT_FALSE(june->noUploadExplanation());  // the explanation belonged to July's entry
-
-    TestUi::tap(calendar()->lastMonthButton());
-    TestUi::tap(calendar()->calendar()->dayCell(31));
-    auto* may = qobject_cast<DiaryCalendarCell*>(calendar()->dayTable()->cellForRow(IndexPath{0, 0}));
-    ASSERT_TRUE(may);
-    EXPECT_EQ(may->timeLabel()->text(), "10:00:00");
-    EXPECT_TRUE(may->noUploadSign()->isVisible());
-    EXPECT_FALSE(may->relateMeasurementDataSign()->isVisible());
-    TestUi::tap(may);
+    EXPECT_FALSE(june->noUploadExplanation()) << "the explanation belonged to May's entry";
+    TestUi::tap(june);
     EditDiaryViewController* page = openedPage();
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->oneMoodDiary().value("local_created_at"), "2015-05-31 10:00:00");
+    EXPECT_EQ(page->oneMoodDiary().value("local_created_at"), "2015-06-20 09:00:00");
 }
 
 TEST_F(MoodDiaryScreenTest, SwitchingBackShowsTheListReadAfresh)
