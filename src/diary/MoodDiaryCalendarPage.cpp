@@ -166,7 +166,8 @@ void MoodDiaryCalendarPage::refreshDayPanel()
     m_dayPanel->setGeometry(0, top, 320, height() - top);
     m_dayNumber->setText(QString::number(m_selectedDay.day()));
     // Weekday keys run from Monday ("_1day") to Sunday ("_7day").
-    m_weekday->setText(Localizable::text(QStringLiteral("MoodDiaryViewController_%1day").arg(m_selectedDay.dayOfWeek())));
+    const QString weekdayKey = QStringLiteral("MoodDiaryViewController_%1day").arg(m_selectedDay.dayOfWeek());
+    m_weekday->setText(Localizable::text(weekdayKey));
     const bool none = m_dayEntries.isEmpty();
     m_noDiary->setVisible(none);
     m_diaryCount->setVisible(!none);
