@@ -16,9 +16,11 @@ namespace {
 
 // Counts a call and the time it took.
 template <typename Call>
-int countedDiskWait(Call call)
+int countedDiskWait(const char* name, Call call)
 {
     diskWaits().fetch_add(1, std::memory_order_relaxed);
+    if (const DiskWaitListener listener = diskWaitListener().load(std::memory_order_relaxed))
+        listener(name);
     timespec start {};
     timespec end {};
     ::clock_gettime(CLOCK_MONOTONIC, &start);
@@ -35,17 +37,17 @@ extern "C" {
 
 int fdatasync(int fd)
 {
-    return countedDiskWait([fd] { return int(::syscall(SYS_fdatasync, fd)); });
+    return countedDiskWait("fdatasync", [fd] { return int(::syscall(SYS_fdatasync, fd)); });
 }
 
 int fsync(int fd)
 {
-    return countedDiskWait([fd] { return int(::syscall(SYS_fsync, fd)); });
+    return countedDiskWait("fsync", [fd] { return int(::syscall(SYS_fsync, fd)); });
 }
 
 int syncfs(int fd) __THROW
 {
-    return countedDiskWait([fd] { return int(::syscall(SYS_syncfs, fd)); });
+    return countedDiskWait("syncfs", [fd] { return int(::syscall(SYS_syncfs, fd)); });
 }
 
 } // extern "C"

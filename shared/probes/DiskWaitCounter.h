@@ -16,3 +16,12 @@ inline std::atomic<long long>& diskWaitNanoseconds()
     static std::atomic<long long> spent{0};
     return spent;
 }
+
+// When set, called with the call's name ("fdatasync", "fsync" or "syncfs") as each wait begins,
+// on the waiting thread: for tests that look at which waits came and in what order.
+using DiskWaitListener = void (*)(const char* call);
+inline std::atomic<DiskWaitListener>& diskWaitListener()
+{
+    static std::atomic<DiskWaitListener> listener{nullptr};
+    return listener;
+}

@@ -5,6 +5,7 @@
 #include "api/ServerMeasurementList.h"
 #include "measure/CurrentUser.h"
 #include "measure/rules/MeasurementHistoryCache.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/KillPoint.h"
 #include "platform/foundation/NumberText.h"
 #include "store/DBData.h"
@@ -135,8 +136,14 @@ void MeasurementUpload::applyReply(const QVariantList& sent, const QVariant& res
     const QVariantList answered = ServerMeasurementList::of(result);
     // Answers pair with the records by position; an answer without a record has nothing to say.
     const int paired = int(std::min(answered.size(), sent.size()));
-    MeasurementHistoryCache::toSaveTheDataToTheLocalProvideForTheUseOfHistory(sent.mid(0, paired),
-                                                                              answered.mid(0, paired));
+    {
+        // The history's rows carry the server ids before the store does (deleting from the
+        // history goes by them): its months are on the disk first, all in one wait.
+        AtomicFile::DurableLater later;
+        MeasurementHistoryCache::toSaveTheDataToTheLocalProvideForTheUseOfHistory(sent.mid(0, paired),
+                                                                                  answered.mid(0, paired));
+        later.makeDurable();
+    }
     QVariantList updates;
     for (int i = 0; i < paired; ++i) {
         const QVariantMap answer = answered.at(i).toMap();

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -357,6 +358,39 @@ TEST_F(MeasurementUploadTest, TheServerIdIsOnTheDiskBeforeTheIdentifierGoesWithO
     EXPECT_GE(atHandled - atRequest, 1) << "the server id's commit waited for the disk";
     EXPECT_FALSE(keptIdentifiers().contains(key)) << "let go once handled";
     EXPECT_EQ(diskWaits() - atHandled, 0) << "the let-go waits for no disk";
+}
+
+// The answer's server ids go into the history first and into the store after: deleting from the
+// history goes by them, so a power cut must not leave the store's ids without the history's. The
+// history's months, however many the answer touches, are on the disk in one wait; then the store's
+// commit waits once.
+TEST_F(MeasurementUploadTest, TheAnswersHistoryMonthsAreOnTheDiskInOneWaitBeforeTheStoresIds)
+{
+    store(row("1", "42", "2015-05-30 07:00:00"));
+    store(row("1", "42", "2015-06-02 07:00:00"));
+    static std::vector<std::string> waits;
+    waits.clear();
+    server->on("POST", uploadPath, [](const RecordedRequest&) {
+        diskWaitListener() = [](const char* call) { waits.emplace_back(call); };
+        return replyWith({answer("511", "2015-05-30 07:00:00"), answer("512", "2015-06-02 07:00:00")});
+    });
+    QStringList historyWhenHandled;
+    upload = std::make_unique<MeasurementUpload>(MeasurementUpload::Screen{{}, {}, [&] {
+        diskWaitListener() = nullptr;
+        const QVariantMap days = MeasurementHistoryCache::daysOfUser(42);
+        for (const char* day : {"2015-05-30", "2015-06-02"})
+            historyWhenHandled.append(days.value(day).toList().value(0).toStringList().value(0));
+        ++handled;
+    }});
+
+    resendAndWait();
+    diskWaitListener() = nullptr;
+
+    ASSERT_EQ(server->requests().size(), 1);
+    EXPECT_EQ(historyWhenHandled, (QStringList{"511", "512"}));
+    EXPECT_EQ(DBData().findTheLastData("1", 1).value("serverID").toString(), "512");
+    EXPECT_EQ(waits, (std::vector<std::string>{"syncfs", "fdatasync"}))
+        << "the history's two months in one wait, then the store's commit";
 }
 
 // A let-go a power cut took back leaves the identifier of a row that has its server id. The row
