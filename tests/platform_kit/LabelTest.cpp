@@ -453,3 +453,28 @@ TEST(LabelTest, KeptTextsNeverShowForAnotherTextFontRoomColourOrPixelRatio)
         EXPECT_TRUE(neighbour.alike(first));
     }
 }
+
+// Laid-out texts are kept for a while only: a label whose text others pushed out of the kept ones
+// still draws it, and a text shown again after many others is laid out anew alike.
+TEST(LabelTest, TextsLetGoWhileOthersCameAndWentAreStillDrawnAsQLabel)
+{
+    Shown waiting;
+    waiting.words = QStringLiteral("请稍候");
+    SideBySide still(waiting);
+    SideBySide counting(waiting);
+    for (int paint = 0; paint < 3; ++paint)
+        ASSERT_TRUE(still.alike(waiting) && counting.alike(waiting));
+    Shown figure;
+    for (int i = 0; i < 600; ++i) {
+        figure.words = QStringLiteral("%1.%2").arg(i / 10).arg(i % 10);
+        counting.show(figure);
+        ASSERT_TRUE(counting.alike(figure)) << qPrintable(figure.words);
+    }
+    for (int paint = 1; paint <= 3; ++paint)
+        EXPECT_TRUE(still.alike(waiting)) << "the label that kept its text, paint " << paint;
+    counting.show(waiting);
+    for (int paint = 1; paint <= 3; ++paint)
+        EXPECT_TRUE(counting.alike(waiting)) << "the text shown again, paint " << paint;
+    still.show(figure);
+    EXPECT_TRUE(still.alike(figure)) << "the last figure, in the other label";
+}

@@ -201,8 +201,11 @@ private:
         qAddPostRoutine([] { shared().m_kept.clear(); });
     }
 
-    // Short texts of a few hundred bytes each.
-    QCache<LayoutKey, std::shared_ptr<const LaidOutText>> m_kept{96};
+    // About a kilobyte each for a short text. Room for what a weighing's animations show once
+    // around (the score counting up, three values growing through 15 font sizes) with the
+    // screen's other texts: kept in order of last use, a round of more texts than there is room
+    // for would find none of them kept.
+    QCache<LayoutKey, std::shared_ptr<const LaidOutText>> m_kept{192};
 };
 
 } // namespace
