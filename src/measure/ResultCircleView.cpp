@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -416,7 +417,19 @@ void ResultCircleView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const qreal ratio = painter.device()->devicePixelRatioF();
     if (testAttribute(Qt::WA_OpaquePaintEvent)) {
-        painter.fillRect(rect(), palette().color(QPalette::Window));
+        const QColor ground = palette().color(QPalette::Window);
+        // The kept pictures are opaque: moved by whole pixels onto plain 32-bit pixels, one covers
+        // its frame exactly and only the ground around it is filled.
+        const bool copies = InkLayer::copiesExactly(painter);
+        const auto drawOnGround = [&](const QPoint& origin, const QImage& picture) {
+            if (copies) {
+                for (const QRect& around : QRegion(rect()).subtracted(QRect(origin, picture.deviceIndependentSize().toSize())))
+                    painter.fillRect(around, ground);
+            } else {
+                painter.fillRect(rect(), ground);
+            }
+            painter.drawImage(origin, picture);
+        };
         const bool ringsHere = m_rings[0]->isDrawnByParent();
         if (ringsHere)
             m_ringsPainted = ringLooks();
@@ -426,15 +439,15 @@ void ResultCircleView::paintEvent(QPaintEvent*)
         // second picture of the circle.
         if (ringsHere && !ringsDrawAnything()) {
             m_ringsOnGround = QImage();
-            painter.drawImage(m_circleOrigin, circleOnGround(ratio));
+            drawOnGround(m_circleOrigin, circleOnGround(ratio));
             return;
         }
-        if (ringsHere && InkLayer::copiesExactly(painter)) {
+        if (ringsHere && copies) {
             const QImage& picture = ringsOnGround(ratio);
-            painter.drawImage(m_ringsOrigin, picture);
+            drawOnGround(m_ringsOrigin, picture);
             return;
         }
-        painter.drawImage(m_circleOrigin, circleOnGround(ratio));
+        drawOnGround(m_circleOrigin, circleOnGround(ratio));
         if (ringsHere)
             drawRings(painter);
         return;

@@ -322,3 +322,159 @@ TEST(LabelTest, TextsThatComeBackAreDrawnAsTheyAreNow)
 }
 
 } // namespace
+
+namespace {
+
+// A screen drawn into an image of a pixel ratio, as a window or a grab draws it.
+QImage rendered(QWidget& screen, qreal ratio)
+{
+    QImage image(screen.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    screen.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+struct Shown {
+    QString words = QStringLiteral("体重 65.3 公斤");
+    QFont font = fontOfPixels(16);
+    QSize size{160, 30};
+    QColor colour{51, 51, 51};
+    QPalette::ColorRole role = QPalette::WindowText;
+    Qt::Alignment align = Qt::AlignCenter;
+    qreal ratio = 1;
+};
+
+// Two labels on one screen showing `shown`: one the app's, one Qt's.
+struct SideBySide {
+    QWidget screen;
+    QLabel* ours = new Label(&screen);
+    QLabel* qts = new QLabel(&screen);
+    explicit SideBySide(const Shown& shown)
+    {
+        screen.resize(shown.size.width() + 20, 2 * shown.size.height() + 30);
+        show(shown);
+    }
+    void show(const Shown& shown)
+    {
+        int top = 10;
+        for (QLabel* label : {ours, qts}) {
+            label->setGeometry(10, top, shown.size.width(), shown.size.height());
+            label->setFont(shown.font);
+            label->setAlignment(shown.align);
+            QPalette palette = label->palette();
+            palette.setColor(shown.role, shown.colour);
+            label->setPalette(palette);
+            label->setForegroundRole(shown.role);
+            top += shown.size.height() + 10;
+        }
+        // A line wider than the label ends in "…" in the app's label, where Qt's is cut off.
+        ours->setText(shown.words);
+        QStringList lines = shown.words.split(QLatin1Char('\n'));
+        for (QString& line : lines) {
+            if (QFontMetricsF(shown.font).horizontalAdvance(line) > shown.size.width())
+                line = QFontMetricsF(shown.font).elidedText(line, Qt::ElideRight, shown.size.width());
+        }
+        qts->setText(lines.join(QLatin1Char('\n')));
+    }
+    // The app's label drawn as Qt's label beside it is.
+    bool alike(const Shown& shown)
+    {
+        const QImage image = rendered(screen, shown.ratio);
+        const int r = int(shown.ratio);
+        const QSize size = shown.size * r;
+        return image.copy(QRect(QPoint(10, 10) * r, size))
+               == image.copy(QRect(QPoint(10, shown.size.height() + 20) * r, size));
+    }
+};
+
+} // namespace
+
+// Laid-out texts are kept between paints and shared between labels: each thing that makes the
+// text look different must give a label the pixels of a label that never drew before. Each case
+// is drawn first as `before` (three times, so its layout and ink are kept, and by a second
+// label too), then changed; the changed label and a new one must draw as QLabel.
+TEST(LabelTest, KeptTextsNeverShowForAnotherTextFontRoomColourOrPixelRatio)
+{
+    const Shown before;
+    QFont bold = before.font;
+    bold.setBold(true);
+    QFont wider = before.font;
+    wider.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    struct Case {
+        const char* what;
+        std::function<void(Shown&)> change;
+        // What the first look changes of `before`, if anything.
+        std::function<void(Shown&)> first = {};
+    };
+    const Case cases[] = {
+        {"another text", [](Shown& s) { s.words = QStringLiteral("体重 56.3 公斤"); }},
+        {"a text one character longer", [](Shown& s) { s.words = QStringLiteral("体重 65.3 公斤。"); }},
+        {"a larger font", [](Shown& s) { s.font = fontOfPixels(20); }},
+        {"a bold font", [&](Shown& s) { s.font = bold; }},
+        {"a font with wider spacing", [&](Shown& s) { s.font = wider; }},
+        {"narrower, the line now cut", [](Shown& s) { s.size.setWidth(70); }},
+        {"wider", [](Shown& s) { s.size.setWidth(220); }},
+        {"lower, lines cut", [](Shown& s) { s.size.setHeight(22); },
+         [](Shown& s) {
+             s.words = QStringLiteral("一\n二\n三");
+             s.size.setHeight(70);
+         }},
+        {"another colour", [](Shown& s) { s.colour = QColor(212, 103, 149); }},
+        {"a see-through colour", [](Shown& s) { s.colour = QColor(20, 120, 200, 140); }},
+        {"coloured by another role of the palette", [](Shown& s) {
+             s.role = QPalette::ButtonText;
+             s.colour = Qt::darkGreen;
+         }},
+        {"aligned right", [](Shown& s) { s.align = Qt::AlignRight | Qt::AlignVCenter; }},
+        {"twice the pixel ratio", [](Shown& s) { s.ratio = 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shown first = before;
+        if (c.first)
+            c.first(first);
+        SideBySide changed(first);
+        SideBySide neighbour(first);
+        for (int paint = 0; paint < 3; ++paint) {
+            ASSERT_TRUE(changed.alike(first));
+            ASSERT_TRUE(neighbour.alike(first));
+        }
+        Shown after = first;
+        c.change(after);
+        changed.show(after);
+        for (int paint = 1; paint <= 3; ++paint)
+            EXPECT_TRUE(changed.alike(after)) << "the changed label, paint " << paint;
+        SideBySide fresh(after);
+        for (int paint = 1; paint <= 3; ++paint)
+            EXPECT_TRUE(fresh.alike(after)) << "a new label, paint " << paint;
+        // The label that kept the first look still draws it.
+        EXPECT_TRUE(neighbour.alike(first));
+    }
+}
+
+// Laid-out texts are kept for a while only: a label whose text others pushed out of the kept ones
+// still draws it, and a text shown again after many others is laid out anew alike.
+TEST(LabelTest, TextsLetGoWhileOthersCameAndWentAreStillDrawnAsQLabel)
+{
+    Shown waiting;
+    waiting.words = QStringLiteral("请稍候");
+    SideBySide still(waiting);
+    SideBySide counting(waiting);
+    for (int paint = 0; paint < 3; ++paint)
+        ASSERT_TRUE(still.alike(waiting) && counting.alike(waiting));
+    Shown figure;
+    for (int i = 0; i < 600; ++i) {
+        figure.words = QStringLiteral("%1.%2").arg(i / 10).arg(i % 10);
+        counting.show(figure);
+        ASSERT_TRUE(counting.alike(figure)) << qPrintable(figure.words);
+    }
+    for (int paint = 1; paint <= 3; ++paint)
+        EXPECT_TRUE(still.alike(waiting)) << "the label that kept its text, paint " << paint;
+    counting.show(waiting);
+    for (int paint = 1; paint <= 3; ++paint)
+        EXPECT_TRUE(counting.alike(waiting)) << "the text shown again, paint " << paint;
+    still.show(figure);
+    EXPECT_TRUE(still.alike(figure)) << "the last figure, in the other label";
+}

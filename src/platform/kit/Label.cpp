@@ -2,7 +2,9 @@
 
 #include "platform/kit/InkLayer.h"
 
+#include <QCache>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
 #include <QMovie>
 #include <QPainter>
@@ -11,6 +13,7 @@
 #include <QTextLayout>
 #include <QtMath>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -65,32 +68,23 @@ bool textCopiesExactly(const QFont& font)
 // The text as QPainter lays out a label's unwrapped text: returns become spaces, new lines line
 // separators, tabs spaces; the lines stop at the first one that reaches the bottom of the room. A
 // line wider than the room ends in "…", as the phone's labels do, rather than being cut off.
-struct Label::Lines {
-    QString source;
-    Qt::TextFormat format;
-    QFont font;
-    qreal roomHeight = 0;
-    qreal roomWidth = 0;
+// Laid out once for a text, font and room, and shared by every label that shows it.
+namespace {
+
+struct LaidOutText {
     QTextLayout layout;
     qreal width = 0;
     qreal height = 0;
-    // The ink of the lines drawn in `inkLook`, recorded at the second paint of a look: a text
-    // that changes at every paint is drawn directly.
-    InkLayer ink;
-    LabelLook inkLook;
-    std::optional<LabelLook> lastLook;
-    std::optional<bool> copiesExactly;
 
-    Lines(const QString& text, Qt::TextFormat textFormat, const QFont& lineFont, const QSizeF& room)
-        : source(text), format(textFormat), font(lineFont), roomHeight(room.height()), roomWidth(room.width()),
-          layout(fitted(shown(text), lineFont, room.width()), lineFont)
+    LaidOutText(const QString& text, const QFont& font, const QSizeF& room)
+        : layout(fitted(shown(text), font, room.width()), font)
     {
         QTextOption option;
         option.setTextDirection(Qt::LeftToRight);
         option.setAlignment(Qt::AlignLeft);
         layout.setTextOption(option);
         layout.setCacheEnabled(true);
-        const qreal leading = QFontMetricsF(lineFont).leading();
+        const qreal leading = QFontMetricsF(font).leading();
         height = -leading;
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -99,13 +93,11 @@ struct Label::Lines {
             line.setPosition(QPointF(0, height));
             height += line.ascent() + line.descent();
             width = qMax(width, line.naturalTextWidth());
-            if (height >= roomHeight)
+            if (height >= room.height())
                 break;
         }
         layout.endLayout();
     }
-
-    bool isFor(const QString& text, Qt::TextFormat textFormat) const { return source == text && format == textFormat; }
 
     void draw(QPainter& painter, const QRectF& room, Qt::Alignment align) const
     {
@@ -160,6 +152,89 @@ struct Label::Lines {
     }
 };
 
+struct LayoutKey {
+    QString text;
+    QFont font;
+    // A font sized in points lays out at the device's resolution.
+    int dpi = 0;
+    qreal roomWidth = 0;
+    qreal roomHeight = 0;
+    bool operator==(const LayoutKey& o) const
+    {
+        return text == o.text && dpi == o.dpi && roomWidth == o.roomWidth && roomHeight == o.roomHeight && font == o.font;
+    }
+};
+
+size_t qHash(const LayoutKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.dpi, key.roomWidth, key.roomHeight);
+}
+
+// The texts labels laid out lately, whichever label showed them: a score counting up shows the
+// same figures at every weighing, a screen opened again the texts it showed before, and shaping a
+// text costs more than the rest of a label's paint. Fonts the app adds later may draw a family
+// differently: the kept layouts are let go then.
+class LaidOutTexts
+{
+public:
+    static LaidOutTexts& shared()
+    {
+        static LaidOutTexts texts;
+        return texts;
+    }
+
+    std::shared_ptr<const LaidOutText> get(const LayoutKey& key)
+    {
+        if (std::shared_ptr<const LaidOutText>* kept = m_kept.object(key))
+            return *kept;
+        auto made = std::make_shared<const LaidOutText>(key.text, key.font, QSizeF(key.roomWidth, key.roomHeight));
+        m_kept.insert(key, new std::shared_ptr<const LaidOutText>(made));
+        return made;
+    }
+
+private:
+    LaidOutTexts()
+    {
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [this] { m_kept.clear(); });
+        // Let go before the application's fonts are.
+        qAddPostRoutine([] { shared().m_kept.clear(); });
+    }
+
+    // About a kilobyte each for a short text. Room for what a weighing's animations show once
+    // around (the score counting up, three values growing through 15 font sizes) with the
+    // screen's other texts: kept in order of last use, a round of more texts than there is room
+    // for would find none of them kept.
+    QCache<LayoutKey, std::shared_ptr<const LaidOutText>> m_kept{192};
+};
+
+} // namespace
+
+// A label's text as laid out for its font and room, with the ink it last drew.
+struct Label::Lines {
+    QString source;
+    Qt::TextFormat format;
+    LayoutKey key;
+    std::shared_ptr<const LaidOutText> text;
+    // The ink of the lines drawn in `inkLook`, recorded at the second paint of a look: a text
+    // that changes at every paint is drawn directly.
+    InkLayer ink;
+    LabelLook inkLook;
+    std::optional<LabelLook> lastLook;
+    std::optional<bool> copiesExactly;
+
+    Lines(const QString& shownText, Qt::TextFormat textFormat, LayoutKey layoutKey)
+        : source(shownText), format(textFormat), key(std::move(layoutKey)), text(LaidOutTexts::shared().get(key))
+    {
+    }
+
+    bool isFor(const QString& shownText, Qt::TextFormat textFormat) const
+    {
+        return source == shownText && format == textFormat;
+    }
+    void draw(QPainter& painter, const QRectF& room, Qt::Alignment align) const { text->draw(painter, room, align); }
+};
+
 Label::Label(QWidget* parent) : QLabel(parent) {}
 
 Label::Label(const QString& text, QWidget* parent) : QLabel(text, parent) {}
@@ -205,18 +280,18 @@ bool Label::drawsPlainLines() const
     return !shownText.contains(QChar(0x9c)) && !shownText.isRightToLeft();
 }
 
-Label::Lines& Label::linesFor(const QFont& font, const QSizeF& room)
+Label::Lines& Label::linesFor(const QFont& font, int dpi, const QSizeF& room)
 {
     const QString shownText = text();
+    LayoutKey key{shownText, font, dpi, room.width(), room.height()};
     for (auto& lines : m_lines) {
-        if (lines && lines->isFor(shownText, textFormat()) && lines->roomHeight == room.height()
-            && lines->roomWidth == room.width() && lines->font == font) {
+        if (lines && lines->isFor(shownText, textFormat()) && lines->key == key) {
             if (&lines != &m_lines[0])
                 std::swap(m_lines[0], m_lines[1]);
             return *m_lines[0];
         }
     }
-    m_lines[1] = std::make_unique<Lines>(shownText, textFormat(), font, room);
+    m_lines[1] = std::make_unique<Lines>(shownText, textFormat(), std::move(key));
     std::swap(m_lines[0], m_lines[1]);
     return *m_lines[0];
 }
@@ -254,7 +329,7 @@ void Label::paintEvent(QPaintEvent* event)
     if (frameShape() != QFrame::NoFrame)
         drawFrame(&painter);
     const QRectF room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    Lines& lines = linesFor(painter.font(), room.size());
+    Lines& lines = linesFor(painter.font(), painter.device()->logicalDpiY(), room.size());
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
     // The widget's palette is in the colour group of its state, as a style option's would be.
     const QBrush brush = palette().brush(foregroundRole());
@@ -268,7 +343,7 @@ void Label::paintEvent(QPaintEvent* event)
         // Judged only when ink is first to be kept: a label painted once (a launch's first
         // window) reads no glyphs beyond its own.
         if (lines.lastLook == look && !lines.copiesExactly)
-            lines.copiesExactly = textCopiesExactly(lines.font);
+            lines.copiesExactly = textCopiesExactly(lines.key.font);
         if (lines.lastLook == look && *lines.copiesExactly) {
             lines.ink.record(size(), [&](QPainter& layer) {
                 layer.setPen(pen());

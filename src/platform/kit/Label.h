@@ -40,7 +40,7 @@ private:
     bool drawsNothing() const;
     bool keepsInk() const;
     bool drawsPlainLines() const;
-    Lines& linesFor(const QFont& font, const QSizeF& room);
+    Lines& linesFor(const QFont& font, int dpi, const QSizeF& room);
     const Lines* keptLines() const;
 
     // The latest first.
