@@ -1,0 +1,105 @@
+#include "platform/kit/PixelBlend.h"
+
+#include <QPainter>
+
+namespace {
+
+// x * a / 255 on each of the four bytes, rounded as the painter rounds.
+inline QRgb byteMultiply(QRgb x, uint a)
+{
+    uint t = (x & 0xff00ff) * a;
+    t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return x | t;
+}
+
+// `fill` put beneath `drawn`: what drawing `drawn` source-over onto `fill` gives.
+inline QRgb under(QRgb drawn, QRgb fill)
+{
+    return qAlpha(drawn) == 255 ? drawn : drawn + byteMultiply(fill, qAlpha(~drawn));
+}
+
+bool isPremultiplied32(const QImage& image)
+{
+    return image.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
+} // namespace
+
+QImage PixelBlend::coverageOf(const QSize& pixels, qreal pixelRatio, const std::function<void(QPainter&)>& draw)
+{
+    QImage coverage(pixels, QImage::Format_ARGB32_Premultiplied);
+    coverage.setDevicePixelRatio(pixelRatio);
+    coverage.fill(Qt::transparent);
+    QPainter painter(&coverage);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    draw(painter);
+    return coverage;
+}
+
+QRgb PixelBlend::painterPixelOf(const QColor& colour)
+{
+    QImage one(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&one);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(0, 0, 1, 1, colour);
+    painter.end();
+    return *reinterpret_cast<const QRgb*>(one.constBits());
+}
+
+void PixelBlend::fillOver(QImage& target, const QImage& coverage, QRgb pixel)
+{
+    Q_ASSERT(isPremultiplied32(target) && isPremultiplied32(coverage) && target.size() == coverage.size());
+    for (int y = 0; y < target.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
+        const auto* covered = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
+        for (int x = 0; x < target.width(); ++x) {
+            const uint c = qAlpha(covered[x]);
+            if (c == 0)
+                continue;
+            const QRgb ink = c == 255 ? pixel : byteMultiply(pixel, c);
+            row[x] = ink + byteMultiply(row[x], qAlpha(~ink));
+        }
+    }
+}
+
+void PixelBlend::fillUnder(QImage& target, QRgb pixel)
+{
+    Q_ASSERT(isPremultiplied32(target));
+    for (int y = 0; y < target.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = 0; x < target.width(); ++x)
+            row[x] = under(row[x], pixel);
+    }
+}
+
+void PixelBlend::fillUnder(QImage& target, const QImage& coverage, QRgb pixel)
+{
+    Q_ASSERT(isPremultiplied32(target) && isPremultiplied32(coverage) && target.size() == coverage.size());
+    for (int y = 0; y < target.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
+        const auto* covered = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
+        for (int x = 0; x < target.width(); ++x) {
+            const uint c = qAlpha(covered[x]);
+            if (c != 0)
+                row[x] = under(row[x], c == 255 ? pixel : byteMultiply(pixel, c));
+        }
+    }
+}
+
+void PixelBlend::clip(QImage& picture, const QImage& coverage)
+{
+    Q_ASSERT(isPremultiplied32(picture) && isPremultiplied32(coverage) && picture.size() == coverage.size());
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const auto* covered = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const uint c = qAlpha(covered[x]);
+            if (c != 255)
+                row[x] = c == 0 ? 0 : byteMultiply(row[x], c);
+        }
+    }
+}
