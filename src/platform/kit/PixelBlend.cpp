@@ -20,9 +20,22 @@ inline QRgb under(QRgb drawn, QRgb fill)
     return qAlpha(drawn) == 255 ? drawn : drawn + byteMultiply(fill, qAlpha(~drawn));
 }
 
-bool isPremultiplied32(const QImage& image)
+[[maybe_unused]] bool isPremultiplied32(const QImage& image)
 {
     return image.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Calls `blend` with each pixel of `target` and its coverage.
+template <typename Blend>
+void eachCovered(QImage& target, const QImage& coverage, Blend blend)
+{
+    Q_ASSERT(isPremultiplied32(target) && isPremultiplied32(coverage) && target.size() == coverage.size());
+    for (int y = 0; y < target.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
+        const auto* covered = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
+        for (int x = 0; x < target.width(); ++x)
+            blend(row[x], qAlpha(covered[x]));
+    }
 }
 
 } // namespace
@@ -52,18 +65,12 @@ QRgb PixelBlend::painterPixelOf(const QColor& colour)
 
 void PixelBlend::fillOver(QImage& target, const QImage& coverage, QRgb pixel)
 {
-    Q_ASSERT(isPremultiplied32(target) && isPremultiplied32(coverage) && target.size() == coverage.size());
-    for (int y = 0; y < target.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
-        const auto* covered = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
-        for (int x = 0; x < target.width(); ++x) {
-            const uint c = qAlpha(covered[x]);
-            if (c == 0)
-                continue;
-            const QRgb ink = c == 255 ? pixel : byteMultiply(pixel, c);
-            row[x] = ink + byteMultiply(row[x], qAlpha(~ink));
-        }
-    }
+    eachCovered(target, coverage, [pixel](QRgb& drawn, uint c) {
+        if (c == 0)
+            return;
+        const QRgb ink = c == 255 ? pixel : byteMultiply(pixel, c);
+        drawn = ink + byteMultiply(drawn, qAlpha(~ink));
+    });
 }
 
 void PixelBlend::fillUnder(QImage& target, QRgb pixel)
@@ -78,28 +85,16 @@ void PixelBlend::fillUnder(QImage& target, QRgb pixel)
 
 void PixelBlend::fillUnder(QImage& target, const QImage& coverage, QRgb pixel)
 {
-    Q_ASSERT(isPremultiplied32(target) && isPremultiplied32(coverage) && target.size() == coverage.size());
-    for (int y = 0; y < target.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(target.scanLine(y));
-        const auto* covered = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
-        for (int x = 0; x < target.width(); ++x) {
-            const uint c = qAlpha(covered[x]);
-            if (c != 0)
-                row[x] = under(row[x], c == 255 ? pixel : byteMultiply(pixel, c));
-        }
-    }
+    eachCovered(target, coverage, [pixel](QRgb& drawn, uint c) {
+        if (c != 0)
+            drawn = under(drawn, c == 255 ? pixel : byteMultiply(pixel, c));
+    });
 }
 
 void PixelBlend::clip(QImage& picture, const QImage& coverage)
 {
-    Q_ASSERT(isPremultiplied32(picture) && isPremultiplied32(coverage) && picture.size() == coverage.size());
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        const auto* covered = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            const uint c = qAlpha(covered[x]);
-            if (c != 255)
-                row[x] = c == 0 ? 0 : byteMultiply(row[x], c);
-        }
-    }
+    eachCovered(picture, coverage, [](QRgb& drawn, uint c) {
+        if (c != 255)
+            drawn = c == 0 ? 0 : byteMultiply(drawn, c);
+    });
 }
