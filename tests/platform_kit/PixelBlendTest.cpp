@@ -59,8 +59,10 @@ void ring(QPainter& painter, const QSizeF& points, const QColor& colour)
 // pixels a point. The frames are tall enough for the painter to split its own blend over threads.
 TEST(PixelBlendTest, EachBlendLeavesThePaintersPixels)
 {
+    // The last but one is one of the few whose premultiplied red the painter rounds otherwise
+    // than an 8-bit premultiplication would.
     const QColor colours[] = {QColor(8, 152, 255), QColor::fromRgbF(1, 1, 1, 0.8), QColor(10, 200, 30, 77),
-                              QColor(255, 0, 0, 1)};
+                              QColor(229, 60, 90, 152), QColor(255, 0, 0, 1)};
     struct Blend {
         const char* what;
         std::function<QImage(const QImage& drawn, const QColor& colour, const QSizeF& points)> here;

@@ -55,12 +55,8 @@ QImage PixelBlend::coverageOf(const QSize& pixels, qreal pixelRatio, const std::
 
 QRgb PixelBlend::painterPixelOf(const QColor& colour)
 {
-    QImage one(1, 1, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&one);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(0, 0, 1, 1, colour);
-    painter.end();
-    return *reinterpret_cast<const QRgb*>(one.constBits());
+    // Premultiplied at 16 bits a channel and then rounded to 8, as the painter does.
+    return qPremultiply(colour.rgba64()).toArgb32();
 }
 
 void PixelBlend::fillOver(QImage& target, const QImage& coverage, QRgb pixel)
