@@ -17,7 +17,9 @@ inline QRgb byteMultiply(QRgb x, uint a)
 // `fill` put beneath `drawn`: what drawing `drawn` source-over onto `fill` gives.
 inline QRgb under(QRgb drawn, QRgb fill)
 {
-    return qAlpha(drawn) == 255 ? drawn : drawn + byteMultiply(fill, qAlpha(~drawn));
+    // A clear premultiplied pixel is all zero.
+    const uint alpha = qAlpha(drawn);
+    return alpha == 255 ? drawn : alpha == 0 ? fill : drawn + byteMultiply(fill, 255 - alpha);
 }
 
 [[maybe_unused]] bool isPremultiplied32(const QImage& image)
