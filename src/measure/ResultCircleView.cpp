@@ -4,6 +4,7 @@
 #include "measure/ScoreCount.h"
 #include "platform/kit/InkLayer.h"
 #include "platform/kit/Label.h"
+#include "platform/kit/PixelBlend.h"
 #include "platform/kit/RoundProgressView.h"
 #include "platform/kit/SiblingOrder.h"
 #include "ui/AppFont.h"
@@ -399,13 +400,11 @@ const QImage& ResultCircleView::circleOnGround(qreal ratio)
         // The circle's own picture, with the ground put behind it where it is clear: the same
         // pixels as the circle blended onto the ground, in the one picture. Every pixel is then
         // opaque, so the premultiplied bytes already are those without alpha, which the painter
-        // copies as they are.
+        // copies as they are. Filled in place here: the painter would split a fill behind a
+        // picture this tall over worker threads.
         circleImage(ratio);
         m_circleOnGround = std::exchange(m_circleImage, QImage());
-        QPainter painter(&m_circleOnGround);
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
-        painter.fillRect(m_circleOnGround.rect(), QColor::fromRgba(ground));
-        painter.end();
+        PixelBlend::fillUnder(m_circleOnGround, PixelBlend::painterPixelOf(QColor::fromRgba(ground)));
         m_circleOnGround.reinterpretAsFormat(QImage::Format_RGB32);
         m_groundColour = ground;
     }

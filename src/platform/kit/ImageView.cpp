@@ -1,6 +1,7 @@
 #include "platform/kit/ImageView.h"
 
 #include "platform/kit/ContentModeLayout.h"
+#include "platform/kit/PixelBlend.h"
 
 #include <QAbstractAnimation>
 #include <QPainter>
@@ -179,18 +180,76 @@ const QImage& ImageView::composedLayers(const QImage& shown)
     const Composition wanted{shown.cacheKey(), size(),           pixelRatio,       m_contentMode, m_background.rgba(),
                              m_cornerRadius,   m_masksToBounds, m_borderWidth, m_borderColor.rgba()};
     if (m_composed.isNull() || !(m_composedFrom == wanted)) {
-        QImage layers((QSizeF(size()) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        layers.setDevicePixelRatio(pixelRatio);
-        layers.fill(Qt::transparent);
-        QPainter painter(&layers);
-        drawLayers(painter, shown);
-        painter.end();
+        QImage layers = layersBlendedHere(shown, pixelRatio);
+        if (layers.isNull()) {
+            // Drawn as at a first paint.
+            m_picture.clear();
+            layers = QImage((QSizeF(size()) * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            layers.setDevicePixelRatio(pixelRatio);
+            layers.fill(Qt::transparent);
+            QPainter painter(&layers);
+            drawLayers(painter, shown);
+        }
         m_composed = layers;
         m_composedFrom = wanted;
         // The composition holds the scaled picture now.
         m_picture.clear();
     }
     return m_composed;
+}
+
+QPainterPath ImageView::roundedBounds() const
+{
+    QPainterPath path;
+    path.addRoundedRect(rect(), m_cornerRadius, m_cornerRadius);
+    return path;
+}
+
+// The pixels drawLayers draws, with the blends the painter would split over worker threads for
+// a tall view done here: the round background and the clipped picture at the round's coverage,
+// the border at its stroke's. Null where the painter's pixels differ from those: a picture
+// smoothed onto pixels its edges cover in part, or a border a pixel wide or less (drawn as a
+// hairline, whose joins are blended twice).
+QImage ImageView::layersBlendedHere(const QImage& shown, qreal pixelRatio)
+{
+    if (m_borderWidth > 0 && m_borderWidth * pixelRatio <= 1)
+        return {};
+    const QSize pixels = (QSizeF(size()) * pixelRatio).toSize();
+    const QRectF bounds = rect();
+    const QPainterPath round = roundedBounds();
+    QImage layers(pixels, QImage::Format_ARGB32_Premultiplied);
+    layers.setDevicePixelRatio(pixelRatio);
+    layers.fill(Qt::transparent);
+    if (!shown.isNull()) {
+        QPainter painter(&layers);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool copied = m_picture.draw(painter, ContentModeLayout::rectFor(m_contentMode, shown.deviceIndependentSize(), bounds), shown);
+        painter.end();
+        if (!copied)
+            return {};
+        if (m_masksToBounds)
+            PixelBlend::clip(layers, PixelBlend::coverageOf(pixels, pixelRatio, [&](QPainter& p) { p.fillPath(round, Qt::white); }));
+    }
+    if (m_background.alpha() != 0) {
+        const QImage covered = PixelBlend::coverageOf(pixels, pixelRatio, [&](QPainter& p) {
+            if (m_cornerRadius > 0)
+                p.fillPath(round, Qt::white);
+            else
+                p.fillRect(bounds, Qt::white);
+        });
+        PixelBlend::fillUnder(layers, covered, PixelBlend::painterPixelOf(m_background));
+    }
+    if (m_borderWidth > 0) {
+        const qreal inset = m_borderWidth / 2;
+        const qreal radius = qMax<qreal>(0, m_cornerRadius - inset);
+        const QImage stroke = PixelBlend::coverageOf(pixels, pixelRatio, [&](QPainter& p) {
+            p.setPen(QPen(Qt::white, m_borderWidth));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), radius, radius);
+        });
+        PixelBlend::fillOver(layers, stroke, PixelBlend::painterPixelOf(m_borderColor));
+    }
+    return layers;
 }
 
 void ImageView::drawLayers(QPainter& painter, const QImage& shown)
@@ -202,16 +261,11 @@ void ImageView::drawLayers(QPainter& painter, const QImage& shown)
         painter.rotate(m_rotation);
         painter.translate(-bounds.center());
     }
-    const auto shape = [&] {
-        QPainterPath path;
-        path.addRoundedRect(bounds, m_cornerRadius, m_cornerRadius);
-        return path;
-    };
     // A clear background adds nothing; a square one is a plain rectangle fill, while a path fill
     // of a tall view goes span by span, on worker threads.
     if (m_background.alpha() != 0) {
         if (m_cornerRadius > 0 || m_rotation != 0)
-            painter.fillPath(shape(), m_background);
+            painter.fillPath(roundedBounds(), m_background);
         else
             painter.fillRect(bounds, m_background);
     }
@@ -220,7 +274,7 @@ void ImageView::drawLayers(QPainter& painter, const QImage& shown)
         const QRectF target = ContentModeLayout::rectFor(m_contentMode, shown.deviceIndependentSize(), bounds);
         if (m_masksToBounds) {
             painter.save();
-            painter.setClipPath(shape());
+            painter.setClipPath(roundedBounds());
             m_picture.draw(painter, target, shown);
             painter.restore();
         } else {

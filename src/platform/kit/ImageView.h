@@ -14,6 +14,7 @@
 
 class QAbstractAnimation;
 class QPainter;
+class QPainterPath;
 
 // Shows a picture in its frame, with the phone's content modes, rounded corners, a border and a
 // rotation that animations drive. It can load its picture from an address through the shared
@@ -75,6 +76,8 @@ private:
     // Background, rounded picture and border drawn together once: clipping to a rounded path and
     // stroking a rounded border cost far more at every paint than copying their result.
     const QImage& composedLayers(const QImage& shown);
+    QImage layersBlendedHere(const QImage& shown, qreal pixelRatio);
+    QPainterPath roundedBounds() const;
 
     mutable QImage m_image;
     mutable std::function<QImage()> m_decode;

@@ -58,7 +58,7 @@ const QImage& ScaledPicture::smoothedFor(const QImage& picture, const QRectF& ta
     return m_smoothed;
 }
 
-void ScaledPicture::draw(QPainter& painter, const QRectF& target, const QImage& picture)
+bool ScaledPicture::draw(QPainter& painter, const QRectF& target, const QImage& picture)
 {
     const qreal pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const bool smoothHint = painter.testRenderHint(QPainter::SmoothPixmapTransform);
@@ -66,7 +66,7 @@ void ScaledPicture::draw(QPainter& painter, const QRectF& target, const QImage& 
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, picture);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smoothHint);
-        return;
+        return false;
     }
     const bool scaledCopy = scaledCopyFor(picture, target, pixelRatio);
     const QSize pixels = scaledCopy ? m_scaledPixels : picture.size();
@@ -74,6 +74,7 @@ void ScaledPicture::draw(QPainter& painter, const QRectF& target, const QImage& 
     // Smoothing a picture drawn pixel for pixel changes nothing, yet it takes the painter's slow
     // path, which parallelises a tall picture on worker threads.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    bool copied = true;
     if (pixelForPixel && scaledCopy && painter.compositionMode() == QPainter::CompositionMode_SourceOver) {
         if (!m_scaled.isNull())
             painter.drawImage(target.topLeft() + QPointF(m_scaledInk.topLeft()) / pixelRatio, m_scaled);
@@ -92,10 +93,12 @@ void ScaledPicture::draw(QPainter& painter, const QRectF& target, const QImage& 
         painter.drawImage(target, picture);
         m_smoothed = QImage();
         m_smoothedFrom = 0;
+        copied = false;
     }
     m_lastFrom = picture.cacheKey();
     m_lastTarget = target;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smoothHint);
+    return copied;
 }
 
 void ScaledPicture::clear()

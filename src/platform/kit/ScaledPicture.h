@@ -15,7 +15,9 @@ public:
     // drawn from a copy made at the first paint: scaled down once into a whole-pixel frame
     // smaller than it, or, in a frame the painter would smooth it into (a size or place between
     // pixels) it stays in, drawn once as the painter draws it and then copied pixel for pixel.
-    void draw(QPainter& painter, const QRectF& target, const QImage& picture);
+    // Whether it was copied onto whole pixels, each covered fully: false where it was smoothed
+    // onto the painter directly, when its edges may cover pixels in part.
+    bool draw(QPainter& painter, const QRectF& target, const QImage& picture);
     void clear();
 
 private:
