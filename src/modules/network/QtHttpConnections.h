@@ -4,9 +4,10 @@
 
 #include <memory>
 
-class QNetworkAccessManager;
+class QtNetworkThread;
 
-// The app's requests on a Qt Network access manager.
+// The app's requests on a Qt Network access manager that lives on a thread of its own: the
+// caller's thread hands each request over and is told of its answer (QtHttpReply).
 class QtHttpConnections : public HttpConnections
 {
 public:
@@ -19,5 +20,7 @@ public:
     void endConnections() override;
 
 private:
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::shared_ptr<QtNetworkThread> m_thread;
+    // For requests that set none of their own.
+    int m_timeoutMilliseconds = 0;
 };
