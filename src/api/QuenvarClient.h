@@ -83,10 +83,6 @@ public:
     // reply names the same measurement again. A record lacking a required key refuses the whole
     // list, which then stays as it was.
     void Upload_MeasurementData(QVariantList& records, ClientCompletionBlock block);
-    // Draws now the "uuid"s an upload of `records` will carry and keeps them as that upload
-    // would: written with the caller's files that wait for the disk, a later upload finds them.
-    // Nothing when the upload would refuse the list.
-    void keepMeasurementUploadIdentifiers(const QVariantList& records);
     // The same request for stored rows, each with the "category_type" of its "usertype";
     // `entries` becomes what the rows are uploaded as.
     void Upload_MeasurementData(const std::deque<MeasurementRow>& rows, QVariantList& entries,
@@ -175,8 +171,6 @@ protected:
 
 private:
     void placeDiskCache();
-    // The upload keys of `records`; false when one lacks a required key (the upload refuses them).
-    static bool uploadKeysOf(const QVariantList& records, QStringList& keys);
     // The upload request of these entries; `keys` name their records' identifiers.
     void postMeasurementEntries(const QVariantList& entries, const QStringList& keys, ClientCompletionBlock block);
 

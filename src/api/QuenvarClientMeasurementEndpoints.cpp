@@ -48,36 +48,24 @@ QString QuenvarClient::qqAppId()
                               QStringLiteral("8420375962"));
 }
 
-bool QuenvarClient::uploadKeysOf(const QVariantList& records, QStringList& keys)
+void QuenvarClient::Upload_MeasurementData(QVariantList& records, ClientCompletionBlock block)
 {
     for (const QVariant& record : records) {
-        if (!MeasurementUploadEntry::missingKey(record.toMap()).isNull())
-            return false;
+        const QString missing = MeasurementUploadEntry::missingKey(record.toMap());
+        if (!missing.isNull()) {
+            EndpointRefusal::refuse(block, QStringLiteral("测量数据不完整，无法上传！"));
+            return;
+        }
     }
+
+    QStringList keys;
     keys.reserve(records.size());
     for (const QVariant& record : records)
         keys.append(MeasurementUploadIdentifiers::recordKey(record.toMap()));
-    return true;
-}
-
-void QuenvarClient::Upload_MeasurementData(QVariantList& records, ClientCompletionBlock block)
-{
-    QStringList keys;
-    if (!uploadKeysOf(records, keys)) {
-        EndpointRefusal::refuse(block, QStringLiteral("测量数据不完整，无法上传！"));
-        return;
-    }
     const QStringList identifiers = MeasurementUploadIdentifiers::identifiersForKeys(keys, [this] { return getUUID(); });
     for (int i = 0; i < records.size(); ++i)
         records[i] = MeasurementUploadEntry::fromRecord(records.at(i).toMap(), identifiers.at(i));
     postMeasurementEntries(records, keys, std::move(block));
-}
-
-void QuenvarClient::keepMeasurementUploadIdentifiers(const QVariantList& records)
-{
-    QStringList keys;
-    if (uploadKeysOf(records, keys))
-        MeasurementUploadIdentifiers::identifiersForKeys(keys, [this] { return getUUID(); });
 }
 
 void QuenvarClient::Upload_MeasurementData(const MeasurementRows& rows, QVariantList& entries,

@@ -29,8 +29,6 @@ public:
         // Redraws the rings from the person's newest stored measurements.
         std::function<void(const QVariantMap& user, bool needPlayVoice)> refresh;
         std::function<void()> startChartCheck;
-        // Keeps the records' upload identifiers at once, among the files that wait for the disk
-        // together, and may send them later (once the screen shows the saved result).
         std::function<void(const QVariantList& records)> upload;
     };
 

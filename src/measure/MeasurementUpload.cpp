@@ -6,7 +6,6 @@
 #include "measure/CurrentUser.h"
 #include "measure/rules/MeasurementHistoryCache.h"
 #include "platform/foundation/KillPoint.h"
-#include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NumberText.h"
 #include "store/DBData.h"
 #include "store/DBUser.h"
@@ -39,17 +38,6 @@ std::function<void(QVariantList&, ClientCompletionBlock)> uploadOf(const Measure
     return [&rows](QVariantList& sent, ClientCompletionBlock block) {
         QuenvarClient::sharedClient()->Upload_MeasurementData(rows, sent, std::move(block));
     };
-}
-
-struct RequestCounts {
-    std::atomic<quint64> sent{0};
-    std::atomic<quint64> answered{0};
-};
-
-RequestCounts& requestCounts()
-{
-    static RequestCounts counts;
-    return counts;
 }
 
 } // namespace
@@ -89,18 +77,20 @@ void MeasurementUpload::PostMToServer(const QVariantList& records)
     }, Failure());
 }
 
-void MeasurementUpload::PostMToServerAfterDrawing(const QVariantList& records)
+namespace {
+
+struct RequestCounts {
+    std::atomic<quint64> sent{0};
+    std::atomic<quint64> answered{0};
+};
+
+RequestCounts& requestCounts()
 {
-    QuenvarClient::sharedClient()->keepMeasurementUploadIdentifiers(records);
-    // Waiting from now: whoever waits for the answers sees this one coming.
-    requestCounts().sent.fetch_add(1, std::memory_order_relaxed);
-    MainQueue::postAfterDrawing([screen = m_screen, records] {
-        MeasurementUpload(screen).PostMToServer(records);
-        // The request counts itself, if it went.
-        requestCounts().answered.fetch_add(1, std::memory_order_relaxed);
-    });
+    static RequestCounts counts;
+    return counts;
 }
 
+} // namespace
 
 quint64 MeasurementUpload::unanswered()
 {

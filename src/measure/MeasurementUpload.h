@@ -29,10 +29,6 @@ public:
 
     // One request for the whole list.
     void PostMToServer(const QVariantList& records);
-    // The same request, built and sent once the windows have drawn what the caller changed: a
-    // saved weighing shows before its upload is built. Its identifiers are kept at once, with
-    // the caller's files that wait for the disk. Counted as unanswered from now.
-    void PostMToServerAfterDrawing(const QVariantList& records);
     // Sends every row never uploaded, of every household member, in one request. When the server
     // refuses that request, each row goes again on its own, so that one row it will never take
     // holds back no other.

@@ -27,7 +27,7 @@ MeasuringScreenIntake::MeasuringScreenIntake(WeighingState& state, HealthStore* 
     };
     saving.upload = [this, alive](const QVariantList& records) {
         if (alive.lock())
-            m_upload->PostMToServerAfterDrawing(records);
+            PostMToServer(records);
     };
     m_saving = std::make_unique<MeasurementSaving>(m_state, m_health, saving);
     m_upload = std::make_unique<MeasurementUpload>(

@@ -2,20 +2,10 @@
 // reading of the current user is saved, down to the requests the server sees.
 #include "HouseholdFixture.h"
 
-#include "api/MeasurementUploadIdentifiers.h"
-#include "api/QuenvarClient.h"
-#include "measure/MeasurementUpload.h"
 #include "measure/MeasuringScreenIntake.h"
 #include "measure/WeighingState.h"
-#include "platform/foundation/AppHome.h"
-#include "platform/foundation/HttpReply.h"
-#include "platform/foundation/Json.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/ChartSeriesCache.h"
-
-#include <QTest>
-#include <QWidget>
 
 namespace {
 
@@ -143,57 +133,5 @@ TEST_F(MeasuringScreenIntakeTest, LiveReadingIsShownUploadedAndRankedAndResentWh
     ASSERT_TRUE(server->waitForRequests(1));
     ASSERT_TRUE(waitFor([&] { return !rankings.isEmpty(); }));
     EXPECT_EQ(rankings.last(), (RankingText{25.0, 30, 20.0, RankingText::Ranking}));
-    EXPECT_EQ(DBData().findTheLastData("1", 1).value("serverID").toString(), "901");
-}
-
-// The saved result reaches the screen before the upload is built: the save keeps the upload's
-// identifier at once (with its other files, in one wait for the disk), and the request that
-// carries it is built once the window has drawn.
-TEST_F(MeasuringScreenIntakeTest, TheUploadIsBuiltOnceTheSavedResultIsDrawnCarryingTheIdentifierKeptWithTheSave)
-{
-    QWidget window;
-    window.resize(120, 120);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    settle();
-    auto requestsBuilt = [] { return QuenvarClient::sharedClient()->findChildren<HttpReply*>().size(); };
-    struct DrawWatch : QObject {
-        std::function<void()> drawn;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint && drawn)
-                drawn();
-            return QObject::eventFilter(watched, event);
-        }
-    } watch;
-    qsizetype builtWhenDrawn = -1;
-    watch.drawn = [&] {
-        if (builtWhenDrawn < 0)
-            builtWhenDrawn = requestsBuilt();
-    };
-    window.installEventFilter(&watch);
-    MeasuringScreenIntake::Screen screen;
-    screen.showRings = [&window](const RingRefresh&, bool) { window.update(); };
-    screen.showRanking = [this](const RankingText& text) { rankings.append(text); };
-    intake = std::make_unique<MeasuringScreenIntake>(state, &store, screen);
-    settle();
-    ASSERT_EQ(requestsBuilt(), 0);
-    const QString identifiersFile = AppHome::documentFilePath(MeasurementUploadIdentifiers::fileName());
-    const quint64 waitingBefore = MeasurementUpload::unanswered();
-
-    ASSERT_TRUE(intake->savaMeasuremrnt({"500", "1", "65.0", "20.0", "15.0", "7.0", "55.0", "0", "0", "40.0", "25.0"},
-                                        std::nullopt, user("1"), true));
-    EXPECT_EQ(requestsBuilt(), 0);
-    EXPECT_EQ(MeasurementUpload::unanswered(), waitingBefore + 1) << "awaited from the save on";
-    const QVariantMap kept = PropertyList::read(identifiersFile).toMap();
-    ASSERT_EQ(kept.size(), 1);
-
-    ASSERT_TRUE(server->waitForRequests(1));
-    EXPECT_EQ(builtWhenDrawn, 0);
-    const QVariantList sent =
-        Json::parse(server->lastRequest().field(QStringLiteral("json")).toUtf8()).toMap().value("measurements").toList();
-    ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent.first().toMap().value("uuid"), kept.first());
-    ASSERT_TRUE(waitFor([&] { return MeasurementUpload::unanswered() == waitingBefore; }));
     EXPECT_EQ(DBData().findTheLastData("1", 1).value("serverID").toString(), "901");
 }

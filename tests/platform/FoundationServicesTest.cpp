@@ -22,7 +22,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -179,49 +178,6 @@ TEST(MainQueue, RunsPostedWorkLaterOnTheMainThread)
     worker.quit();
     worker.wait();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ran && seenOn; }, 1000));
-    EXPECT_EQ(seenOn, QCoreApplication::instance()->thread());
-}
-
-// Work that should follow what the user sees waits for the repaint asked before it, which itself
-// waits behind the other posted work; from another thread it is handed to the main thread first.
-TEST(MainQueue, WorkPostedAfterDrawingRunsOnceTheWindowHasDrawn)
-{
-    QWidget window;
-    window.resize(60, 60);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QCoreApplication::processEvents();
-    QStringList order;
-    struct DrawWatch : QObject {
-        QStringList* order = nullptr;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                order->append(QStringLiteral("drawn"));
-            return QObject::eventFilter(watched, event);
-        }
-    } watch;
-    watch.order = &order;
-    window.installEventFilter(&watch);
-
-    window.update();
-    MainQueue::postAfterDrawing([&] { order.append(QStringLiteral("after drawing")); });
-    MainQueue::post([&] { order.append(QStringLiteral("posted")); });
-    EXPECT_TRUE(order.isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return order.size() >= 3; }, 2000));
-    EXPECT_EQ(order, (QStringList{"posted", "drawn", "after drawing"}));
-
-    QThread* seenOn = nullptr;
-    QThread worker;
-    worker.start();
-    QObject context;
-    context.moveToThread(&worker);
-    QMetaObject::invokeMethod(
-        &context, [&] { MainQueue::postAfterDrawing([&] { seenOn = QThread::currentThread(); }); },
-        Qt::BlockingQueuedConnection);
-    worker.quit();
-    worker.wait();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return seenOn != nullptr; }, 1000));
     EXPECT_EQ(seenOn, QCoreApplication::instance()->thread());
 }
 

@@ -200,8 +200,8 @@ TEST(HttpTransportTest, ATransportDeletedWhileItsRequestRunsTakesTheReplyWithItQ
     EXPECT_FALSE(finished);
 }
 
-// The network library runs on a thread of its own; its answers are the caller's, on the caller's
-// thread, in the order the library gave them.
+// Whichever thread the network library works on, its answers reach the caller on the caller's
+// thread, whole, and in the order the library gave them.
 TEST(HttpTransportTest, AnswersReachTheCallersThreadWholeAndInTheirOrder)
 {
     QByteArray big(3 * 1024 * 1024, '\0');

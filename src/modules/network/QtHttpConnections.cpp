@@ -1,8 +1,6 @@
 #include "modules/network/QtHttpConnections.h"
 
 #include "modules/network/QtHttpReply.h"
-#include "modules/network/QtNetworkThread.h"
-#include "modules/network/QtReplyLink.h"
 #include "platform/foundation/HttpRequest.h"
 
 #include <QHttpMultiPart>
@@ -28,7 +26,7 @@ QNetworkRequest::CacheLoadControl cacheLoadControl(HttpRequest::CacheUse use)
     return QNetworkRequest::PreferNetwork;
 }
 
-QNetworkRequest qtRequest(const HttpRequest& request, int defaultTimeoutMilliseconds)
+QNetworkRequest qtRequest(const HttpRequest& request)
 {
     QNetworkRequest made(request.url);
     for (const HttpRequest::Header& header : request.headers)
@@ -41,8 +39,6 @@ QNetworkRequest qtRequest(const HttpRequest& request, int defaultTimeoutMillisec
         made.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     if (request.transferTimeoutMilliseconds > 0)
         made.setTransferTimeout(request.transferTimeoutMilliseconds);
-    else if (defaultTimeoutMilliseconds > 0)
-        made.setTransferTimeout(defaultTimeoutMilliseconds);
     return made;
 }
 
@@ -59,63 +55,52 @@ QHttpMultiPart* multipartOf(const HttpRequest& request)
     return multipart;
 }
 
-QNetworkReply* sent(QNetworkAccessManager& manager, const HttpRequest& request, int defaultTimeoutMilliseconds)
-{
-    const QNetworkRequest made = qtRequest(request, defaultTimeoutMilliseconds);
-    if (request.multipart) {
-        QHttpMultiPart* multipart = multipartOf(request);
-        QNetworkReply* reply = request.verb == "POST" ? manager.post(made, multipart)
-                                                      : manager.sendCustomRequest(made, request.verb, multipart);
-        multipart->setParent(reply);
-        return reply;
-    }
-    if (request.verb == "GET")
-        return manager.get(made);
-    if (request.verb == "POST")
-        return manager.post(made, request.body);
-    if (request.verb == "PUT")
-        return manager.put(made, request.body);
-    return manager.sendCustomRequest(made, request.verb, request.body);
-}
-
 } // namespace
 
-QtHttpConnections::QtHttpConnections() : m_thread(std::make_shared<QtNetworkThread>()) {}
+QtHttpConnections::QtHttpConnections() : m_manager(std::make_unique<QNetworkAccessManager>()) {}
 
-QtHttpConnections::~QtHttpConnections()
-{
-    m_thread->stop();
-}
+QtHttpConnections::~QtHttpConnections() = default;
 
 HttpReply* QtHttpConnections::send(const HttpRequest& request, QObject* owner)
 {
-    auto* reply = new QtHttpReply(request.url, m_thread, owner);
-    m_thread->post([request, link = reply->link(), timeout = m_timeoutMilliseconds](QNetworkAccessManager& manager) {
-        QtReplyLink::follow(link, sent(manager, request, timeout));
-    });
-    return reply;
+    const QNetworkRequest made = qtRequest(request);
+    QNetworkReply* reply = nullptr;
+    if (request.multipart) {
+        QHttpMultiPart* multipart = multipartOf(request);
+        reply = request.verb == "POST" ? m_manager->post(made, multipart)
+                                       : m_manager->sendCustomRequest(made, request.verb, multipart);
+        multipart->setParent(reply);
+    } else if (request.verb == "GET") {
+        reply = m_manager->get(made);
+    } else if (request.verb == "POST") {
+        reply = m_manager->post(made, request.body);
+    } else if (request.verb == "PUT") {
+        reply = m_manager->put(made, request.body);
+    } else {
+        reply = m_manager->sendCustomRequest(made, request.verb, request.body);
+    }
+    return new QtHttpReply(reply, owner);
 }
 
 void QtHttpConnections::setDiskCache(const QString& directory, qint64 maximumBytes)
 {
-    m_thread->post([directory, maximumBytes](QNetworkAccessManager& manager) {
-        if (directory.isEmpty()) {
-            manager.setCache(nullptr);  // deletes the old cache
-            return;
-        }
-        auto* cache = new QNetworkDiskCache;
-        cache->setCacheDirectory(directory);
-        cache->setMaximumCacheSize(maximumBytes);
-        manager.setCache(cache);
-    });
+    if (directory.isEmpty()) {
+        m_manager->setCache(nullptr);  // deletes the old cache
+        return;
+    }
+    auto* cache = new QNetworkDiskCache;
+    cache->setCacheDirectory(directory);
+    cache->setMaximumCacheSize(maximumBytes);
+    m_manager->setCache(cache);
 }
 
 void QtHttpConnections::setTransferTimeout(int milliseconds)
 {
-    m_timeoutMilliseconds = milliseconds;
+    m_manager->setTransferTimeout(milliseconds);
 }
 
 void QtHttpConnections::endConnections()
 {
-    m_thread->end();
+    // Clearing the connection cache is what quits and joins the manager's thread.
+    m_manager->clearConnectionCache();
 }

@@ -4,10 +4,9 @@
 
 #include <memory>
 
-class QtNetworkThread;
+class QNetworkAccessManager;
 
-// The app's requests on a Qt Network access manager that lives on a thread of its own: the
-// caller's thread hands each request over and is told of its answer (QtHttpReply).
+// The app's requests on a Qt Network access manager.
 class QtHttpConnections : public HttpConnections
 {
 public:
@@ -20,7 +19,5 @@ public:
     void endConnections() override;
 
 private:
-    std::shared_ptr<QtNetworkThread> m_thread;
-    // For requests that set none of their own.
-    int m_timeoutMilliseconds = 0;
+    std::unique_ptr<QNetworkAccessManager> m_manager;
 };

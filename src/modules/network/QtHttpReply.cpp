@@ -1,8 +1,5 @@
 #include "modules/network/QtHttpReply.h"
 
-#include "modules/network/QtNetworkThread.h"
-#include "modules/network/QtReplyLink.h"
-
 #include <QNetworkReply>
 
 static_assert(int(HttpReply::NoError) == QNetworkReply::NoError);
@@ -11,71 +8,70 @@ static_assert(int(HttpReply::TimeoutError) == QNetworkReply::TimeoutError);
 static_assert(int(HttpReply::OperationCanceledError) == QNetworkReply::OperationCanceledError);
 static_assert(int(HttpReply::UnknownNetworkError) == QNetworkReply::UnknownNetworkError);
 
-QtHttpReply::QtHttpReply(const QUrl& requestUrl, std::shared_ptr<QtNetworkThread> thread, QObject* parent)
-    : HttpReply(parent),
-      m_thread(std::move(thread)),
-      m_link(std::make_shared<QtReplyLink>(this)),
-      m_requestUrl(requestUrl)
+QtHttpReply::QtHttpReply(QNetworkReply* reply, QObject* parent) : HttpReply(parent), m_reply(reply)
 {
-    m_head.url = requestUrl;
+    connect(reply, &QNetworkReply::metaDataChanged, this, &HttpReply::metaDataChanged);
+    connect(reply, &QNetworkReply::readyRead, this, &HttpReply::readyRead);
+    connect(reply, &QNetworkReply::downloadProgress, this, &HttpReply::downloadProgress);
+    connect(reply, &QNetworkReply::uploadProgress, this, &HttpReply::uploadProgress);
+    connect(reply, &QNetworkReply::finished, this, &HttpReply::finished);
 }
 
 QtHttpReply::~QtHttpReply()
 {
-    letGo();
+    if (m_reply) {
+        m_reply->disconnect(this);
+        delete m_reply;
+    }
 }
 
-void QtHttpReply::letGo()
+QUrl QtHttpReply::requestUrl() const
 {
-    m_link->cut();
-    if (m_running)
-        m_thread->post([link = m_link](QNetworkAccessManager&) { link->abortRequest(); });
+    return m_reply ? m_reply->request().url() : QUrl();
+}
+
+QUrl QtHttpReply::url() const
+{
+    return m_reply ? m_reply->url() : QUrl();
+}
+
+bool QtHttpReply::isRunning() const
+{
+    return m_reply && m_reply->isRunning();
 }
 
 void QtHttpReply::abort()
 {
-    if (!m_running)
-        return;
-    letGo();
-    m_running = false;
-    m_bytes.clear();
-    m_error = OperationCanceledError;
-    m_errorString = QStringLiteral("Operation canceled");
-    emit finished();
+    if (m_reply)
+        m_reply->abort();
+}
+
+int QtHttpReply::error() const
+{
+    return m_reply ? int(m_reply->error()) : int(OperationCanceledError);
+}
+
+QString QtHttpReply::errorString() const
+{
+    return m_reply ? m_reply->errorString() : QStringLiteral("Operation canceled");
+}
+
+QVariant QtHttpReply::httpStatus() const
+{
+    return m_reply ? m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute) : QVariant();
 }
 
 QByteArray QtHttpReply::rawHeader(const QByteArray& name) const
 {
-    for (const auto& header : m_head.headers) {
-        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
-            return header.second;
-    }
-    return {};
+    return m_reply ? m_reply->rawHeader(name) : QByteArray();
+}
+
+QVariant QtHttpReply::contentLength() const
+{
+    return m_reply ? m_reply->header(QNetworkRequest::ContentLengthHeader) : QVariant();
 }
 
 QByteArray QtHttpReply::readAll()
 {
-    return std::exchange(m_bytes, QByteArray());
-}
-
-void QtHttpReply::takeHead(const Head& head)
-{
-    m_head = head;
-    emit metaDataChanged();
-}
-
-void QtHttpReply::takeBytes(const QByteArray& bytes)
-{
-    m_bytes.append(bytes);
-    emit readyRead();
-}
-
-void QtHttpReply::finish(const Head& head, const QByteArray& lastBytes, int error, const QString& errorString)
-{
-    m_head = head;
-    m_bytes.append(lastBytes);
-    m_error = error;
-    m_errorString = errorString;
-    m_running = false;
-    emit finished();
+    return m_reply ? m_reply->readAll() : QByteArray();
 }
