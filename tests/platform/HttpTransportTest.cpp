@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -197,4 +198,154 @@ TEST(HttpTransportTest, ATransportDeletedWhileItsRequestRunsTakesTheReplyWithItQ
     EXPECT_TRUE(reply.isNull());
     QTest::qWait(500);
     EXPECT_FALSE(finished);
+}
+
+// Whichever thread the network library works on, its answers reach the caller on the caller's
+// thread, whole, and in the order the library gave them.
+TEST(HttpTransportTest, AnswersReachTheCallersThreadWholeAndInTheirOrder)
+{
+    QByteArray big(3 * 1024 * 1024, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char('a' + i % 23);
+    TestHttpServer server;
+    server.on("GET", QStringLiteral("/big"), ScriptedReply::raw(200, "application/octet-stream", big));
+    server.on("POST", QStringLiteral("/up"), ScriptedReply::raw(200, "text/plain", "ok"));
+    HttpTransport transport;
+    QThread* const callers = QThread::currentThread();
+
+    HttpReply* download = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/big")))));
+    QStringList said;
+    QByteArray read;
+    bool everyOnTheCallersThread = true;
+    auto note = [&](const char* what) {
+        everyOnTheCallersThread = everyOnTheCallersThread && QThread::currentThread() == callers;
+        if (said.value(said.size() - 1) != QLatin1String(what))
+            said.append(QLatin1String(what));
+    };
+    QObject::connect(download, &HttpReply::metaDataChanged, [&] {
+        note("head");
+        EXPECT_EQ(download->httpStatus(), QVariant(200));
+        EXPECT_EQ(download->contentLength(), QVariant(qlonglong(big.size())));
+    });
+    QObject::connect(download, &HttpReply::readyRead, [&] {
+        note("bytes");
+        read += download->readAll();
+    });
+    QObject::connect(download, &HttpReply::finished, [&] {
+        note("end");
+        read += download->readAll();
+    });
+    QSignalSpy finished(download, &HttpReply::finished);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_TRUE(everyOnTheCallersThread);
+    EXPECT_EQ(said, QStringList({"head", "bytes", "end"}));
+    EXPECT_EQ(read.size(), big.size());
+    EXPECT_TRUE(read == big);
+    EXPECT_EQ(download->rawHeader("content-type"), QByteArray("application/octet-stream"));
+
+    HttpRequest post(QUrl(server.url(QStringLiteral("/up"))));
+    post.verb = "POST";
+    post.setHeader("Content-Type", "application/octet-stream");
+    post.body = big;
+    HttpReply* upload = transport.send(post);
+    qint64 lastSent = -1, lastTotal = -1;
+    bool uploadOnTheCallersThread = true;
+    QObject::connect(upload, &HttpReply::uploadProgress, [&](qint64 sent, qint64 total) {
+        uploadOnTheCallersThread = uploadOnTheCallersThread && QThread::currentThread() == callers;
+        // The library ends with (0, 0) once the body is out.
+        if (sent > lastSent) {
+            lastSent = sent;
+            lastTotal = total;
+        }
+    });
+    QSignalSpy uploaded(upload, &HttpReply::finished);
+    ASSERT_TRUE(uploaded.wait(10000));
+    EXPECT_TRUE(uploadOnTheCallersThread);
+    EXPECT_EQ(lastSent, qint64(big.size()));
+    EXPECT_EQ(lastTotal, qint64(big.size()));
+    EXPECT_EQ(upload->readAll(), QByteArray("ok"));
+    EXPECT_EQ(server.lastRequest().body.size(), big.size());
+}
+
+TEST(HttpTransportTest, ARunningReplyAbortedOrDeletedEndsHereAtOnceAndTheTransportGoesOn)
+{
+    TestHttpServer server;
+    server.on("GET", QStringLiteral("/slow"), ScriptedReply::raw(200, "text/plain", "late").after(300));
+    server.on("GET", QStringLiteral("/hello"), ScriptedReply::raw(200, "text/plain", "hi"));
+    HttpTransport transport;
+
+    // Aborted before the network thread has even started it, and aborted while the server is
+    // about to answer: either way it has ended when abort() returns, and nothing comes after.
+    HttpReply* abortedAtOnce = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/slow")))));
+    QSignalSpy atOnceEnded(abortedAtOnce, &HttpReply::finished);
+    abortedAtOnce->abort();
+    EXPECT_EQ(atOnceEnded.count(), 1);
+
+    HttpReply* aborted = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/slow")))));
+    QPointer<HttpReply> deleted = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/slow")))));
+    QSignalSpy abortedEnded(aborted, &HttpReply::finished);
+    QSignalSpy abortedRead(aborted, &HttpReply::readyRead);
+    QSignalSpy abortedHead(aborted, &HttpReply::metaDataChanged);
+    bool deletedEnded = false;
+    QObject::connect(deleted.data(), &HttpReply::finished, [&deletedEnded] { deletedEnded = true; });
+    ASSERT_TRUE(server.waitForRequests(2));
+    aborted->abort();
+    delete deleted.data();
+    EXPECT_EQ(abortedEnded.count(), 1);
+    EXPECT_FALSE(aborted->isRunning());
+    EXPECT_EQ(aborted->error(), HttpReply::OperationCanceledError);
+    EXPECT_EQ(abortedAtOnce->error(), HttpReply::OperationCanceledError);
+    aborted->abort();
+    EXPECT_EQ(abortedEnded.count(), 1);
+
+    // The next request of the same transport is answered, after the server's slow answers.
+    QTest::qWait(500);
+    HttpReply* next = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/hello")))));
+    QSignalSpy nextEnded(next, &HttpReply::finished);
+    ASSERT_TRUE(nextEnded.wait(5000));
+    EXPECT_EQ(next->error(), HttpReply::NoError);
+    EXPECT_EQ(next->readAll(), QByteArray("hi"));
+    EXPECT_EQ(atOnceEnded.count(), 1);
+    EXPECT_EQ(abortedEnded.count(), 1);
+    EXPECT_EQ(abortedRead.count(), 0);
+    EXPECT_EQ(abortedHead.count(), 0);
+    EXPECT_EQ(aborted->readAll(), QByteArray());
+    EXPECT_FALSE(deletedEnded);
+}
+
+// The quit ends the transports' threads; a request sent after that starts them again, with the
+// disk cache and time-out set before.
+TEST(HttpTransportTest, EndedConnectionsStartAgainWithTheirCacheAndTimeOut)
+{
+    TestHttpServer server;
+    server.on("GET", QStringLiteral("/kept"),
+              ScriptedReply::raw(200, "text/plain", "kept").withHeader("Cache-Control", "max-age=600"));
+    server.on("GET", QStringLiteral("/slow"), ScriptedReply::raw(200, "text/plain", "late").after(3000));
+    QTemporaryDir cache;
+    HttpTransport transport;
+    transport.setDiskCache(cache.path(), 1024 * 1024);
+    transport.setTransferTimeout(200);
+
+    HttpReply* first = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/kept")))));
+    QSignalSpy firstEnded(first, &HttpReply::finished);
+    ASSERT_TRUE(firstEnded.wait(5000));
+    EXPECT_EQ(first->readAll(), QByteArray("kept"));
+    ASSERT_EQ(server.requests().size(), 1);
+
+    transport.endConnections();
+    transport.endConnections();
+
+    HttpRequest cached(QUrl(server.url(QStringLiteral("/kept"))));
+    cached.cacheUse = HttpRequest::CacheUse::PreferCache;
+    HttpReply* again = transport.send(cached);
+    QSignalSpy againEnded(again, &HttpReply::finished);
+    ASSERT_TRUE(againEnded.wait(5000));
+    EXPECT_EQ(again->error(), HttpReply::NoError);
+    EXPECT_EQ(again->readAll(), QByteArray("kept"));
+    EXPECT_EQ(server.requests().size(), 1);
+
+    HttpReply* slow = transport.send(HttpRequest(QUrl(server.url(QStringLiteral("/slow")))));
+    QSignalSpy slowEnded(slow, &HttpReply::finished);
+    ASSERT_TRUE(slowEnded.wait(2000));
+    EXPECT_EQ(slow->error(), HttpReply::OperationCanceledError);
 }

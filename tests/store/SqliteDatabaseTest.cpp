@@ -545,4 +545,16 @@ TEST_F(SqliteDatabaseTest, ATransactionToTheDiskWaitsForItAndLeavesTheSettingAsI
     SqliteResultSet rs = db.executeQuery(QStringLiteral("SELECT count(*) FROM t WHERE name = 'weighed'"));
     ASSERT_TRUE(rs.next());
     EXPECT_EQ(rs.intForColumnIndex(0), 1);
+    rs.close();
+
+    // The setting is asked anew at every transaction: one the connection changed meanwhile is the
+    // one brought back.
+    for (const int own : {0, 3, 1, 1, 2, 0}) {
+        ASSERT_TRUE(db.executeUpdate(QStringLiteral("PRAGMA synchronous=%1").arg(own)));
+        ASSERT_TRUE(db.beginTransactionToTheDisk());
+        EXPECT_EQ(synchronousSetting(db), 2) << "during the transaction, over " << own;
+        ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(name) VALUES ('again')")));
+        ASSERT_TRUE(db.commit());
+        EXPECT_EQ(synchronousSetting(db), own);
+    }
 }
