@@ -5,7 +5,8 @@
 // case times only what such a weighing cannot leave out, to show how much of its ratio that is. A
 // fourth times the whole weighing, deferred work included, taking turns with the baseline in one
 // loop, over a short and a long history, in memory and on the build folder's disk, and counts the
-// waits for the disk of each side.
+// waits for the disk of each side; beside its baseline it prints its floor, the baseline with the
+// upload's request sent through Qt Network and its failure read.
 #include "app/AppWiring.h"
 #include "measure/ChartCacheCheck.h"
 #include "measure/DetectionViewController.h"
@@ -44,6 +45,9 @@
 #include <QFile>
 #include <QHash>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -371,8 +375,30 @@ struct BareWindow {
     }
 };
 
-// One weighing with what it defers, and one turn of the baseline: apart, so a profile tells them
-// apart.
+// The upload a weighing cannot leave out, as Qt Network sends it with nothing of the app around
+// it: a form of the same length posted to the same closed port, its failure read.
+class RawUpload
+{
+public:
+    void sendAndReadItsAnswer()
+    {
+        QNetworkRequest request(m_url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        QNetworkReply* reply = m_manager.post(request, m_body);
+        while (!reply->isFinished())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        benchmark::DoNotOptimize(reply->error());
+        delete reply;
+    }
+
+private:
+    QNetworkAccessManager m_manager;
+    const QUrl m_url{QStringLiteral("http://127.0.0.1:9/v5/measurements/synchronize.json")};
+    const QByteArray m_body = QByteArray("records=").append(QByteArray(420, 'x'));
+};
+
+// One weighing with what it defers, one turn of the baseline and one of the floor: apart, so a
+// profile tells them apart.
 [[gnu::noinline]] void wholeWeighing(WeighingRig& rig)
 {
     const quint64 checksBefore = ChartCacheCheck::checksEnded();
@@ -388,6 +414,12 @@ struct BareWindow {
     QCoreApplication::processEvents();
 }
 
+[[gnu::noinline]] void floorTurn(RawRowInsert& raw, BareWindow& bare, RawUpload& upload)
+{
+    baselineTurn(raw, bare);
+    upload.sendAndReadItsAnswer();
+}
+
 // The whole weighing, from the first frame on the scale to the screen drawn and the work it
 // deferred done, against the baseline, the two taking turns in one loop so a busy machine weighs
 // on both alike. Arg 0: weighings already in the history; arg 1: 1 keeps the files on the build
@@ -395,6 +427,8 @@ struct BareWindow {
 // setting. Neither side grabs its window: each is drawn as a user sees it, through its backing
 // store, the app's window as often as the weighing asks and the bare window once. Reported time:
 // the weighing; counters: both sides' means, their ratio and how many times each window was drawn.
+// A third side takes its turn too, the floor: the baseline plus the upload's request through Qt
+// Network, which every weighing sends and no code of the app's could make cheaper.
 void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
 {
     const int history = int(state.range(0));
@@ -425,11 +459,14 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
     const long long historyLogCopyWaits = rig.logCopyWaits;
     RawRowInsert raw(onDisk);
     BareWindow bare;
+    RawUpload upload;
+    upload.sendAndReadItsAnswer();
     const WindowDraws weighingDraws(&rig.window);
     const WindowDraws baselineDraws(&bare.window);
     using Clock = std::chrono::steady_clock;
     double weighingSeconds = 0;
     double baselineSeconds = 0;
+    double floorSeconds = 0;
     long long weighingWaits = 0;
     long long baselineWaits = 0;
     long long weighingWaitNs = 0;
@@ -447,6 +484,8 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
         const long long waitNsWeighed = diskWaitNanoseconds();
         baselineTurn(raw, bare);
         const auto done = Clock::now();
+        floorTurn(raw, bare, upload);
+        floorSeconds += std::chrono::duration<double>(Clock::now() - done).count();
         weighingWaits += waitsWeighed - waitsBefore;
         baselineWaits += diskWaits() - waitsWeighed;
         weighingWaitNs += waitNsWeighed - waitNsBefore;
@@ -463,6 +502,8 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
     state.counters["weighing_us"] = weighingSeconds / rounds * 1e6;
     state.counters["baseline_us"] = baselineSeconds / rounds * 1e6;
     state.counters["ratio"] = baselineSeconds > 0 ? weighingSeconds / baselineSeconds : 0;
+    state.counters["floor_us"] = floorSeconds / rounds * 1e6;
+    state.counters["floor_ratio"] = floorSeconds > 0 ? weighingSeconds / floorSeconds : 0;
     state.counters["disk_waits"] = double(weighingWaits) / rounds;
     state.counters["baseline_disk_waits"] = double(baselineWaits) / rounds;
     state.counters["window_draws"] = double(weighingDraws.count()) / rounds;
@@ -482,6 +523,8 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
                 double(copyWaitsHere) / rounds, double(baselineWaits) / rounds, double(weighingWaitNs) / rounds / 1e3,
                 double(baselineWaitNs) / rounds / 1e3, copies - historyLogCopies, copies,
                 everyWeighing, double(rig.logCopyWaits) / everyWeighing);
+    std::printf("  against its floor (the baseline with the upload's request through Qt Network): %.0f us, %.2f times\n",
+                floorSeconds / rounds * 1e6, floorSeconds > 0 ? weighingSeconds / floorSeconds : 0.0);
 }
 BENCHMARK(BM_WholeWeighingTakingTurnsWithTheBaseline)
     ->ArgNames({"history", "disk"})
