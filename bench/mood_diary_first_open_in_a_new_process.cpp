@@ -3,8 +3,10 @@
 // nothing of the diary files parsed yet. Each measurement is a new process (this program started
 // again with a role), alternating with a new process that reads the same entries raw from
 // SQLite, every column as text. Prints the medians and the ratio. Only the opening (or the read)
-// is timed, not the process's own start nor the font its launch loads. To profile one open:
-// "--role prepare DIR", then "--role diary DIR" under the profiler.
+// is timed, not the process's own start nor the font its launch loads. The same again with the
+// files changed before each open by a download of the server's list in a process of its own, as a
+// launch's background download leaves them. To profile one open: "--role prepare DIR", then
+// "--role diary DIR" under the profiler ("--role download DIR" first for one after a download).
 #include "diary/MoodDiaryViewController.h"
 #include "diary/rules/MoodDiaryManager.h"
 #include "platform/foundation/AppHome.h"
@@ -19,6 +21,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -51,21 +54,31 @@ QString rawFile(const QString& home)
     return QDir(home).filePath(QStringLiteral("raw.sqlite"));
 }
 
-// The home with the diary's three files, and the same entries in a plain table.
-void prepareHome(const QString& home)
-{
-    AppHome::setPath(home);
-    QuenvarUserDefault::SaveCurrentUserInfo(QVariantMap{{"id", "1"}, {"serverID", kUser}});
+struct TenYears {
     QVariantList uploaded, notUploaded, all;
+};
+
+TenYears tenYears()
+{
+    TenYears entries;
     int id = 1;
     for (int i = 0; i < kDays; ++i) {
         const QDate day = kToday.addDays(-i);
         const QVariantMap evening = diaryEntry(day, "21:00:00", id++), noon = diaryEntry(day, "12:00:00", id++),
                           morning = diaryEntry(day, "08:00:00", -1);
-        uploaded << evening << noon;
-        notUploaded << QVariant(QVariantList{QVariant(morning)});
-        all << evening << noon << morning;
+        entries.uploaded << evening << noon;
+        entries.notUploaded << QVariant(QVariantList{QVariant(morning)});
+        entries.all << evening << noon << morning;
     }
+    return entries;
+}
+
+// The home with the diary's three files, and the same entries in a plain table.
+void prepareHome(const QString& home)
+{
+    AppHome::setPath(home);
+    QuenvarUserDefault::SaveCurrentUserInfo(QVariantMap{{"id", "1"}, {"serverID", kUser}});
+    const auto [uploaded, notUploaded, all] = tenYears();
     const MoodDiaryManager diaries(kUser);
     PropertyListFolder(diaries.createUserMoodDiaryDirectory()).save(QStringLiteral("unUploadedFilePath"), QVariant(notUploaded));
     diaries.saveAllMoodDiaries(uploaded);
@@ -122,6 +135,23 @@ int openDiary(const QString& home)
     return 0;
 }
 
+// Child role, untimed: the server's list stored as the app's background download stores it, its
+// newest entry's text changed each time so that the files do change; prints 0.
+int download(const QString& home)
+{
+    NumberText::installCLocale();
+    AppHome::setPath(home);
+    QVariantList uploaded = tenYears().uploaded;
+    QVariantMap newest = uploaded.first().toMap();
+    newest.insert(QStringLiteral("content"),
+                  QStringLiteral("下载后改过 %1").arg(QDateTime::currentMSecsSinceEpoch()));
+    uploaded.first() = newest;
+    if (!MoodDiaryManager(kUser).saveAllMoodDiaries(uploaded))
+        return 1;
+    std::printf("0\n");
+    return 0;
+}
+
 int readRaw(const QString& home)
 {
     return timeRawRead(rawFile(home), "SELECT * FROM diary ORDER BY local_created_at DESC", 3 * kDays);
@@ -139,6 +169,8 @@ int main(int argc, char** argv)
             std::printf("0\n");
             return 0;
         }
+        if (std::strcmp(argv[2], "download") == 0)
+            return download(home);
         return std::strcmp(argv[2], "diary") == 0 ? openDiary(home) : readRaw(home);
     }
     QCoreApplication app(argc, argv);
@@ -152,10 +184,30 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "a run failed\n");
         return 1;
     }
+    // Each open after a download of its own; the raw reads alternate with the opens as above.
+    std::vector<double> afterDownload, rawBeside;
+    for (int round = 0; round < kRounds; ++round) {
+        const bool rawFirst = round % 2 == 1;
+        const double raw = rawFirst ? runInNewProcess(QStringLiteral("raw"), home.path()) : 0;
+        const double downloaded = runInNewProcess(QStringLiteral("download"), home.path());
+        const double open = runInNewProcess(QStringLiteral("diary"), home.path());
+        const double rawAfter = rawFirst ? raw : runInNewProcess(QStringLiteral("raw"), home.path());
+        if (raw < 0 || downloaded < 0 || open < 0 || rawAfter < 0) {
+            std::fprintf(stderr, "a run after a download failed\n");
+            return 1;
+        }
+        afterDownload.push_back(open);
+        rawBeside.push_back(rawAfter);
+    }
     const double o = medianOf(times[0]), r = medianOf(times[1]);
     std::printf("medians of %d alternating new processes, ten years (%d entries):\n", kRounds, 3 * kDays);
     std::printf("  mood diary list, first open      %8.2f ms\n", o);
     std::printf("  raw SQLite read of the same rows %8.2f ms\n", r);
     std::printf("  ratio %.2fx (goal 3x) %s\n", o / r, o / r <= 3 ? "met" : "MISSED");
+    const double d = medianOf(afterDownload), dr = medianOf(rawBeside);
+    std::printf("  after a download in an earlier process:\n");
+    std::printf("  mood diary list, first open      %8.2f ms\n", d);
+    std::printf("  raw SQLite read of the same rows %8.2f ms\n", dr);
+    std::printf("  ratio %.2fx (goal 3x) %s\n", d / dr, d / dr <= 3 ? "met" : "MISSED");
     return 0;
 }

@@ -424,3 +424,98 @@ TEST(MoodDiaryManagerTest, TheListKeptFromAnEarlierOpenReadsAsTheMergedFileDoes)
         EXPECT_EQ(entries, c.saved.size());
     }
 }
+
+TEST(MoodDiaryManagerTest, AChangeMadeWithNoListOpenLeavesAListTheNextOpenTrustsAsAFreshParse)
+{
+    // The files as an open left them (a download, entries of the phone), then a change made while
+    // no list is open: a download of the server's list above all, as at a launch.
+    const QVariantMap up5 = entry("2015-03-05 08:00:00", 4), up7 = entry("2015-03-07 08:00:00", 3),
+                      up8 = entry("2015-03-08 07:00:00", 9), notUp6 = entry("2015-03-06 21:10:00", -1);
+    QVariantMap up7Changed = up7;
+    up7Changed.insert("content", QString::fromUtf8("改过的 <内容> & 😀"));
+    QVariantMap sent6 = notUp6;
+    sent6.insert(MoodDiaryManager::sentKey(), "1");
+    struct Case {
+        const char* name;
+        QList<QVariantMap> onThePhone;
+        std::function<void(const MoodDiaryManager&)> change;
+        QStringList listed;
+    };
+    const QList<Case> cases{
+        {"a download adding an entry", {notUp6}, [&](const MoodDiaryManager& d) { d.saveAllMoodDiaries({up8, up7, up5}); },
+         {"03-08 07:00", "03-07 08:00", "03-06 21:10", "03-05 08:00"}},
+        {"a download changing an entry", {notUp6}, [&](const MoodDiaryManager& d) { d.saveAllMoodDiaries({up7Changed, up5}); },
+         {"03-07 08:00", "03-06 21:10", "03-05 08:00"}},
+        {"a download removing an entry", {notUp6}, [&](const MoodDiaryManager& d) { d.saveAllMoodDiaries({up7}); },
+         {"03-07 08:00", "03-06 21:10"}},
+        {"a download, the not-uploaded file missing", {}, [&](const MoodDiaryManager& d) { d.saveAllMoodDiaries({up8, up5}); },
+         {"03-08 07:00", "03-05 08:00"}},
+        {"a download settling an entry sent before the app ended", {sent6},
+         [&](const MoodDiaryManager& d) { d.saveAllMoodDiaries({up7, entry("2015-03-06 21:10:00", 12), up5}); },
+         {"03-07 08:00", "03-06 21:10", "03-05 08:00"}},
+        {"an empty download, an entry sent before the app ended", {sent6},
+         [](const MoodDiaryManager& d) { d.forgetSentUploads(); }, {"03-07 08:00", "03-06 21:10", "03-05 08:00"}},
+        {"the merged list built again after a failed download", {notUp6},
+         [](const MoodDiaryManager& d) { d.mergeAllDiariesIfDownloadFailure(); },
+         {"03-07 08:00", "03-06 21:10", "03-05 08:00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MoodDiaryManager diaries("42");
+        QDir(diaries.createUserMoodDiaryDirectory()).removeRecursively();
+        ASSERT_TRUE(diaries.saveAllMoodDiaries({up7, up5}));
+        for (const QVariantMap& e : c.onThePhone)
+            ASSERT_TRUE(diaries.saveSingleMoodDiary(e));
+        ASSERT_FALSE(diaries.getCurrentAllDiaries().isEmpty());
+        c.change(diaries);
+
+        const std::optional<MoodDiaryList> kept = diaries.checkedList();
+        ASSERT_TRUE(kept.has_value()) << "the change left the list as checked";
+        const QVariantList stored = PropertyList::read(fileOf(diaries, kAll)).toList();
+        EXPECT_EQ(shape(kept->sections()), c.listed);
+        EXPECT_EQ(kept->sections(), stored) << "the merged file as a parse reads it";
+        // An open with no copy parses and compares all three files, and keeps the merged file.
+        ASSERT_TRUE(QFile::remove(fileOf(diaries, ".parsed")));
+        EXPECT_EQ(diaries.getCurrentAllDiaries(), kept->sections());
+        EXPECT_EQ(PropertyList::read(fileOf(diaries, kAll)).toList(), stored);
+    }
+}
+
+TEST(MoodDiaryManagerTest, AListKeptByAChangeIsRefusedOnceAnotherWriterChangesAFile)
+{
+    const QVariantMap up5 = entry("2015-03-05 08:00:00", 4), up7 = entry("2015-03-07 08:00:00", 3),
+                      notUp6 = entry("2015-03-06 21:10:00", -1);
+    QVariantMap up7SameSize = up7;
+    up7SameSize.insert("content", up7.value("content").toString().replace(QLatin1Char('0'), QLatin1Char('1')));
+    const auto writeAlone = [](const MoodDiaryManager& d, const QString& name, const QVariantList& entries) {
+        ASSERT_TRUE(PropertyListFolder(d.createUserMoodDiaryDirectory()).save(name, QVariant(MoodDiaryManager::groupByDay(entries))));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const MoodDiaryManager&)> afterDownload;
+        QStringList listed;
+        QString firstContent;
+    };
+    const QList<Case> cases{
+        {"an uploaded entry changed, the file the same size",
+         [&](const MoodDiaryManager& d) { writeAlone(d, kUp, {up7SameSize, up5}); }, {"03-07 08:00", "03-06 21:10", "03-05 08:00"},
+         up7SameSize.value("content").toString()},
+        {"the not-uploaded file removed", [&](const MoodDiaryManager& d) { QFile::remove(fileOf(d, kNotUp)); },
+         {"03-07 08:00", "03-05 08:00"}, up7.value("content").toString()},
+        {"an older merged list", [&](const MoodDiaryManager& d) { writeAlone(d, kAll, {up5}); },
+         {"03-07 08:00", "03-06 21:10", "03-05 08:00"}, up7.value("content").toString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MoodDiaryManager diaries("42");
+        QDir(diaries.createUserMoodDiaryDirectory()).removeRecursively();
+        ASSERT_TRUE(diaries.saveSingleMoodDiary(notUp6));
+        ASSERT_TRUE(diaries.saveAllMoodDiaries({up7, up5}));
+        ASSERT_TRUE(diaries.checkedList().has_value());
+        c.afterDownload(diaries);
+        EXPECT_FALSE(diaries.checkedList().has_value());
+        const QVariantList listed = diaries.getCurrentAllDiaries();
+        EXPECT_EQ(shape(listed), c.listed);
+        EXPECT_EQ(listed.value(0).toList().value(0).toMap().value("content").toString(), c.firstContent);
+    }
+}

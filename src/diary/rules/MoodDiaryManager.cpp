@@ -5,6 +5,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
+#include "platform/foundation/PropertyList.h"
 #include "store/ParsedMonthFiles.h"
 #include "store/PropertyListFolder.h"
 #include "store/QuenvarUserDefault.h"
@@ -214,6 +215,81 @@ bool holdsSent(const QVariantList& sections)
     }
     return false;
 }
+
+// The merged list as last checked against the entries' files, kept in the folder's compact copy
+// with the identity of all three files then: while none of them changed, a new process need not
+// parse and compare them again. An entry file that was missing then must be missing still.
+const QString kKeptRows = QStringLiteral("rows");
+const QString kKeptMissing = QStringLiteral("missing");
+
+QVariantMap keptEntry(const MoodDiaryList& list, const QStringList& missing)
+{
+    return QVariantMap{{kKeptRows, list.bytes()}, {kKeptMissing, missing}};
+}
+
+std::optional<MoodDiaryList> checkedBefore(const DiaryFiles& files, const ParsedMonthFiles& checked)
+{
+    const std::optional<QVariantMap> merged = checked.days(kMerged);
+    if (!merged)
+        return std::nullopt;
+    const QStringList missing = merged->value(kKeptMissing).toStringList();
+    for (const QString& name : {kUploaded, kNotUploaded}) {
+        if (missing.contains(name) ? files.exists(name) : !checked.days(name))
+            return std::nullopt;
+    }
+    return MoodDiaryList::fromBytes(merged->value(kKeptRows).toByteArray());
+}
+
+// Whether the merged list may be shown as it is: it holds exactly the entries of the list built
+// from the entries' files.
+bool holdsTheEntriesOf(const QVariantList& merged, const QVariantList& rebuilt)
+{
+    return byCreatedAt(merged) == byCreatedAt(rebuilt);
+}
+
+// After a change that wrote the files with the lists given (nothing for an entry file that is
+// missing), kept as an open would keep them, so that the next open, even in a new process, reads
+// the kept list instead of parsing the files. Each file's identity is taken now, after the
+// writes, under the files' lock. Whatever is uncertain leaves the copy as it was, which the
+// files' new identities make stale: the next open checks the files as before.
+void keepCheckedAfterChange(const DiaryFiles& files, const QString& folder, const std::optional<QVariantList>& uploaded,
+                            const std::optional<QVariantList>& notUploaded, const QVariantList& merged)
+{
+    QStringList missing;
+    for (const auto& [name, list] : {std::pair{kUploaded, &uploaded}, std::pair{kNotUploaded, &notUploaded}}) {
+        if (files.exists(name) != list->has_value())
+            return;
+        if (!*list)
+            missing.append(name);
+        // As a parse of its file gives it back, types and all.
+        else if (!PropertyList::readsBackUnchanged(QVariant(**list)))
+            return;
+    }
+    if (!PropertyList::readsBackUnchanged(QVariant(merged))
+        || !holdsTheEntriesOf(merged, DiaryFiles::mergedOf(uploaded.value_or(QVariantList()),
+                                                           notUploaded.value_or(QVariantList()))))
+        return;
+    const MoodDiaryList list = MoodDiaryList::fromSections(merged);
+    if (list.bytes().isEmpty())
+        return;
+    ParsedMonthFiles checked(folder);
+    for (const QString& name : {kUploaded, kNotUploaded})
+        checked.parse(name, [] { return QVariantMap(); });
+    checked.parse(kMerged, [&] { return keptEntry(list, missing); });
+    checked.keepOnly({kUploaded, kNotUploaded, kMerged});
+}
+
+// The merged file built again from the entries' files as they are now, and kept as checked.
+bool writeMergedOfEntryFiles(const DiaryFiles& files, const QString& folder)
+{
+    const std::optional<QVariantList> uploaded = files.read(kUploaded), notUploaded = files.read(kNotUploaded);
+    const QVariantList merged =
+        DiaryFiles::mergedOf(uploaded.value_or(QVariantList()), notUploaded.value_or(QVariantList()));
+    if (!files.write(kMerged, merged))
+        return false;
+    keepCheckedAfterChange(files, folder, uploaded, notUploaded, merged);
+    return true;
+}
 } // namespace
 
 MoodDiaryManager::MoodDiaryManager(const QString& userServerId)
@@ -286,22 +362,32 @@ bool MoodDiaryManager::saveSingleMoodDiary(const QVariantMap& entry) const
 bool MoodDiaryManager::saveAllMoodDiaries(const QVariantList& diaries) const
 {
     QMutexLocker lock(&filesLock());
-    const DiaryFiles files(createUserMoodDiaryDirectory());
+    const QString folder = createUserMoodDiaryDirectory();
+    const DiaryFiles files(folder);
     const QVariantList stored = storable(diaries).toList();
     const QVariantList uploaded = groupByDay(stored);
     if (!files.write(kUploaded, uploaded))
         return false;
     std::optional<QVariantList> notUploaded = files.read(kNotUploaded);
-    if (!notUploaded)
-        return files.write(kMerged, uploaded);
+    if (!notUploaded) {
+        if (!files.write(kMerged, uploaded))
+            return false;
+        keepCheckedAfterChange(files, folder, uploaded, std::nullopt, uploaded);
+        return true;
+    }
     QSet<QString> onServer;
     for (const QVariant& entry : stored)
         onServer.insert(createdAtOf(entry));
-    if (settleSent(*notUploaded, onServer))
-        files.write(kNotUploaded, *notUploaded);
+    // A settled file that could not be written holds other entries than these.
+    const bool notUploadedAsHeld = !settleSent(*notUploaded, onServer) || files.write(kNotUploaded, *notUploaded);
     QVariantList all = stored + flatten(*notUploaded);
     sortNewestFirst(all);
-    return files.write(kMerged, groupByDay(all));
+    const QVariantList merged = groupByDay(all);
+    if (!files.write(kMerged, merged))
+        return false;
+    if (notUploadedAsHeld)
+        keepCheckedAfterChange(files, folder, uploaded, notUploaded, merged);
+    return true;
 }
 
 bool MoodDiaryManager::saveOneHasUploaded(const QVariantMap& entry, DiaryPosition inUploaded, DiaryPosition inMerged) const
@@ -458,7 +544,8 @@ bool MoodDiaryManager::markSent(const QString& createdAt, bool sent) const
 void MoodDiaryManager::forgetSentUploads() const
 {
     QMutexLocker lock(&filesLock());
-    const DiaryFiles files(createUserMoodDiaryDirectory());
+    const QString folder = createUserMoodDiaryDirectory();
+    const DiaryFiles files(folder);
     QVariantList notUploaded = files.readOrEmpty(kNotUploaded);
     const bool uploadedWaits = holdsSent(files.readOrEmpty(kUploaded));
     if (!settleSent(notUploaded, {}) && !uploadedWaits)
@@ -466,7 +553,7 @@ void MoodDiaryManager::forgetSentUploads() const
     files.write(kNotUploaded, notUploaded);
     if (uploadedWaits)
         files.write(kUploaded, QVariantList());
-    files.write(kMerged, files.merged());
+    writeMergedOfEntryFiles(files, folder);
 }
 
 bool MoodDiaryManager::deleteUploadedEntry(const QString& createdAt) const
@@ -509,10 +596,11 @@ bool MoodDiaryManager::moveEntryToUploaded(const QVariantMap& uploaded) const
 void MoodDiaryManager::mergeAllDiariesIfDownloadFailure() const
 {
     QMutexLocker lock(&filesLock());
-    const DiaryFiles files(createUserMoodDiaryDirectory());
+    const QString folder = createUserMoodDiaryDirectory();
+    const DiaryFiles files(folder);
     // Built from the entries' files every time: a list left behind them by a cut-short change
     // would hide an entry for good.
-    if (!files.write(kMerged, files.merged()))
+    if (!writeMergedOfEntryFiles(files, folder))
         files.remove(kMerged);
 }
 
@@ -534,30 +622,16 @@ QVariantList MoodDiaryManager::getUnUploadDiaries() const
     return DiaryFiles(createUserMoodDiaryDirectory()).readOrEmpty(kNotUploaded);
 }
 
-// The merged list as last checked against the entries' files, kept in the folder's compact copy
-// with the identity of all three files then: while none of them changed, a new process need not
-// parse and compare them again. An entry file that was missing then must be missing still.
-namespace {
-const QString kKeptRows = QStringLiteral("rows");
-const QString kKeptMissing = QStringLiteral("missing");
-
-std::optional<MoodDiaryList> checkedBefore(const DiaryFiles& files, const ParsedMonthFiles& checked)
-{
-    const std::optional<QVariantMap> merged = checked.days(kMerged);
-    if (!merged)
-        return std::nullopt;
-    const QStringList missing = merged->value(kKeptMissing).toStringList();
-    for (const QString& name : {kUploaded, kNotUploaded}) {
-        if (missing.contains(name) ? files.exists(name) : !checked.days(name))
-            return std::nullopt;
-    }
-    return MoodDiaryList::fromBytes(merged->value(kKeptRows).toByteArray());
-}
-} // namespace
-
 QVariantList MoodDiaryManager::getCurrentAllDiaries() const
 {
     return currentList().sections();
+}
+
+std::optional<MoodDiaryList> MoodDiaryManager::checkedList() const
+{
+    QMutexLocker lock(&filesLock());
+    const QString folder = createUserMoodDiaryDirectory();
+    return checkedBefore(DiaryFiles(folder), ParsedMonthFiles(folder));
 }
 
 MoodDiaryList MoodDiaryManager::currentList() const
@@ -585,16 +659,14 @@ MoodDiaryList MoodDiaryManager::currentList() const
         if (!files.exists(name))
             missing.append(name);
     }
-    const auto keepList = [&](const MoodDiaryList& kept) {
-        return QVariantMap{{kKeptRows, kept.bytes()}, {kKeptMissing, missing}};
-    };
+    const auto keepList = [&](const MoodDiaryList& kept) { return keptEntry(kept, missing); };
     checked.parse(kMerged, [&] {
         merged = files.read(kMerged);
         list = MoodDiaryList::fromSections(merged.value_or(QVariantList()));
         return keepList(list);
     });
     const QVariantList rebuilt = DiaryFiles::mergedOf(uploaded, notUploaded);
-    if (merged && byCreatedAt(*merged) == byCreatedAt(rebuilt)) {
+    if (merged && holdsTheEntriesOf(*merged, rebuilt)) {
         checked.keepOnly({kUploaded, kNotUploaded, kMerged});
         return list;
     }

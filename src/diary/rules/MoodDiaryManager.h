@@ -90,6 +90,9 @@ public:
     QVariantList getCurrentAllDiaries() const;
     // The same list in its light form, for a screen that shows a few of its entries at a time.
     MoodDiaryList currentList() const;
+    // The list as kept beside the files by the last open or change that checked them, while none
+    // of the three files changed since: what an open shows without parsing them.
+    std::optional<MoodDiaryList> checkedList() const;
 
     // Consecutive entries of one day ("local_created_at"'s first ten characters) form a section;
     // nothing is reordered.
