@@ -241,10 +241,14 @@ std::optional<MoodDiaryList> checkedBefore(const DiaryFiles& files, const Parsed
 }
 
 // Whether the merged list may be shown as it is: it holds exactly the entries of the list built
-// from the entries' files.
-bool holdsTheEntriesOf(const QVariantList& merged, const QVariantList& rebuilt)
+// from the entries' files (DiaryFiles::mergedOf). That list's sort is stable, so of entries of
+// one "local_created_at" it ends with the last one of the not-uploaded entries followed by the
+// uploaded ones: the map is found without building and sorting the list.
+bool holdsTheEntriesOf(const QVariantList& merged, const QVariantList& uploaded, const QVariantList& notUploaded)
 {
-    return byCreatedAt(merged) == byCreatedAt(rebuilt);
+    QMap<QString, QVariant> entries = byCreatedAt(notUploaded);
+    entries.insert(byCreatedAt(uploaded));
+    return byCreatedAt(merged) == entries;
 }
 
 // After a change that wrote the files with the lists given (nothing for an entry file that is
@@ -266,8 +270,7 @@ void keepCheckedAfterChange(const DiaryFiles& files, const QString& folder, cons
             return;
     }
     if (!PropertyList::readsBackUnchanged(QVariant(merged))
-        || !holdsTheEntriesOf(merged, DiaryFiles::mergedOf(uploaded.value_or(QVariantList()),
-                                                           notUploaded.value_or(QVariantList()))))
+        || !holdsTheEntriesOf(merged, uploaded.value_or(QVariantList()), notUploaded.value_or(QVariantList())))
         return;
     const MoodDiaryList list = MoodDiaryList::fromSections(merged);
     if (list.bytes().isEmpty())
@@ -665,13 +668,13 @@ MoodDiaryList MoodDiaryManager::currentList() const
         list = MoodDiaryList::fromSections(merged.value_or(QVariantList()));
         return keepList(list);
     });
-    const QVariantList rebuilt = DiaryFiles::mergedOf(uploaded, notUploaded);
-    if (merged && holdsTheEntriesOf(*merged, rebuilt)) {
+    if (merged && holdsTheEntriesOf(*merged, uploaded, notUploaded)) {
         checked.keepOnly({kUploaded, kNotUploaded, kMerged});
         return list;
     }
     // A change the app did not live to finish wrote an entry's own file and not the merged list
     // (or there is none yet): the list follows the entries' files.
+    const QVariantList rebuilt = DiaryFiles::mergedOf(uploaded, notUploaded);
     if (!merged && rebuilt.isEmpty()) {
         checked.keepOnly({});
         return {};
