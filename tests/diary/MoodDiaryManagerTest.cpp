@@ -519,3 +519,38 @@ TEST(MoodDiaryManagerTest, AListKeptByAChangeIsRefusedOnceAnotherWriterChangesAF
         EXPECT_EQ(listed.value(0).toList().value(0).toMap().value("content").toString(), c.firstContent);
     }
 }
+
+TEST(MoodDiaryManagerTest, AnEntryInBothFilesIsCheckedAgainstItsUploadedCopy)
+{
+    // An app ended between the writes of an upload's answer keeps the entry in both files: the
+    // list built from them ends with the uploaded copy, which the merged list must hold.
+    const QVariantMap waiting = entry("2015-03-07 08:00:00", -1), uploaded = entry("2015-03-07 08:00:00", 31);
+    struct Case {
+        const char* name;
+        QVariantMap inMerged;
+        QStringList listed;
+        QStringList ids;
+    };
+    const QList<Case> cases{
+        {"the merged list holds the uploaded copy", uploaded, {"03-07 08:00", "03-05 08:00"}, {"31", "4"}},
+        {"the merged list holds the waiting copy", waiting, {"03-07 08:00,03-07 08:00", "03-05 08:00"}, {"-1", "31", "4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MoodDiaryManager diaries("42");
+        QDir(diaries.createUserMoodDiaryDirectory()).removeRecursively();
+        const PropertyListFolder folder(diaries.createUserMoodDiaryDirectory());
+        const QVariantMap up5 = entry("2015-03-05 08:00:00", 4);
+        ASSERT_TRUE(folder.save(kNotUp, QVariant(MoodDiaryManager::groupByDay({waiting}))));
+        ASSERT_TRUE(folder.save(kUp, QVariant(MoodDiaryManager::groupByDay({uploaded, up5}))));
+        ASSERT_TRUE(folder.save(kAll, QVariant(MoodDiaryManager::groupByDay({c.inMerged, up5}))));
+        const QVariantList listed = diaries.getCurrentAllDiaries();
+        EXPECT_EQ(shape(listed), c.listed);
+        QStringList ids;
+        for (const QVariant& section : listed) {
+            for (const QVariant& e : section.toList())
+                ids << e.toMap().value("diary_id").toString();
+        }
+        EXPECT_EQ(ids, c.ids);
+    }
+}
