@@ -459,8 +459,8 @@ TEST_F(ChatScreenTest, AVoiceBubblePlaysOnTheFirstTapStopsOnTheSecondAndTheEarSw
 {
     ScriptedPlayer player;
     ChatVoicePlayer::setShared(&player);
-    QDir().mkpath(QDir::temp().filePath("chat-voice"));
-    const QString clip = QDir::temp().filePath("chat-voice/clip.wav");
+    const QTemporaryDir scratch;
+    const QString clip = scratch.filePath("clip.wav");
     QFile file(clip);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("RIFF");
@@ -532,7 +532,8 @@ TEST_F(ChatScreenTest, AReceivedPictureOpensInTheBrowserAndKeepsTheScrollPositio
 {
     QImage photo(120, 90, QImage::Format_RGB32);
     photo.fill(Qt::darkGreen);
-    const QString path = QDir::temp().filePath("chat-photo.jpg");
+    const QTemporaryDir scratch;
+    const QString path = scratch.filePath("chat-photo.jpg");
     ASSERT_TRUE(photo.save(path));
     ChatMessageBody body = ChatMessageBody::imageBody(path);
     body.thumbnailLocalPath = path;
@@ -655,9 +656,12 @@ TEST_F(ChatPicturesTest, EveryBubble)
 {
     QImage photo(160, 120, QImage::Format_RGB32);
     photo.fill(QColor(90, 160, 220));
-    const QString photoPath = QDir::temp().filePath("chat-picture-photo.jpg");
+    // Its own folder: the suite runs beside itself (animated, on an X server) and would share a
+    // file in the temporary folder, read by one run while another writes it.
+    const QTemporaryDir scratch;
+    const QString photoPath = scratch.filePath("chat-picture-photo.jpg");
     ASSERT_TRUE(photo.save(photoPath));
-    const QString clip = QDir::temp().filePath("chat-picture-clip.wav");
+    const QString clip = scratch.filePath("chat-picture-clip.wav");
     QFile file(clip);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("RIFF");
