@@ -212,7 +212,6 @@ private:
 
 // A label's text as laid out for its font and room, with the ink it last drew.
 struct Label::Lines {
-    QString source;
     Qt::TextFormat format;
     LayoutKey key;
     std::shared_ptr<const LaidOutText> text;
@@ -223,14 +222,14 @@ struct Label::Lines {
     std::optional<LabelLook> lastLook;
     std::optional<bool> copiesExactly;
 
-    Lines(const QString& shownText, Qt::TextFormat textFormat, LayoutKey layoutKey)
-        : source(shownText), format(textFormat), key(std::move(layoutKey)), text(LaidOutTexts::shared().get(key))
+    Lines(Qt::TextFormat textFormat, LayoutKey layoutKey)
+        : format(textFormat), key(std::move(layoutKey)), text(LaidOutTexts::shared().get(key))
     {
     }
 
     bool isFor(const QString& shownText, Qt::TextFormat textFormat) const
     {
-        return source == shownText && format == textFormat;
+        return key.text == shownText && format == textFormat;
     }
     void draw(QPainter& painter, const QRectF& room, Qt::Alignment align) const { text->draw(painter, room, align); }
 };
@@ -285,13 +284,13 @@ Label::Lines& Label::linesFor(const QFont& font, int dpi, const QSizeF& room)
     const QString shownText = text();
     LayoutKey key{shownText, font, dpi, room.width(), room.height()};
     for (auto& lines : m_lines) {
-        if (lines && lines->isFor(shownText, textFormat()) && lines->key == key) {
+        if (lines && lines->format == textFormat() && lines->key == key) {
             if (&lines != &m_lines[0])
                 std::swap(m_lines[0], m_lines[1]);
             return *m_lines[0];
         }
     }
-    m_lines[1] = std::make_unique<Lines>(shownText, textFormat(), std::move(key));
+    m_lines[1] = std::make_unique<Lines>(textFormat(), std::move(key));
     std::swap(m_lines[0], m_lines[1]);
     return *m_lines[0];
 }
