@@ -206,8 +206,10 @@ TEST_F(StartupTest, NetworkPluginIsLoadedAfterTheFirstWindowIsPaintedNotBefore)
     EXPECT_FALSE(Reachability::shared()->backendStarted());
     EXPECT_TRUE(Reachability::isReachable()) << "until the backend answers the network counts as reachable";
 
+    // On an X server the first paint waits for the window to be shown there, which a busy
+    // machine can hold back past one settling of the events.
     TestUi::settle();
-    EXPECT_TRUE(Reachability::shared()->backendStarted());
+    EXPECT_TRUE(waitUntil([] { return Reachability::shared()->backendStarted(); }));
 }
 
 // What the first paint needed is recorded in the turn right after it; the held work (threads,
