@@ -6,22 +6,14 @@
 #include "SignedInAppRoad.h"
 #include "SqliteFileQuery.h"
 
-#include "app/Dock.h"
-#include "app/DockItem.h"
 #include "app/MainViewController.h"
 #include "measure/DetectionViewController.h"
-#include "platform/ble/BleCharacteristic.h"
-#include "platform/foundation/AppSettings.h"
-#include "scale/rules/BLEAPI.h"
-#include "scale/rules/QuenvarPeripheral.h"
 #include "ui/Localizable.h"
 
 #include "support/Ui.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QPointer>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -38,43 +30,20 @@ public:
         startServer();
         if (HasFatalFailure())
             return;
-        AppSettings::set(QStringLiteral("sim-control"), scaleControl.filePath(QStringLiteral("scale.control")));
-        useIdleSimulatedScale();
+        useSteppedOnSimulatedScale();
         if (HasFatalFailure())
             return;
         launchAsNewUser();
     }
 
-    // The measuring tab of the shown container, once its scale link listens.
-    DetectionViewController* measuringTab()
+    // A weighing on the scale beside the phone, shown and ranked by its upload's answer.
+    void weighOnTheScale(const QString& weight, const QString& impedance, const QString& stamp)
     {
-        MainViewController* container = MainViewController::shownContainer();
-        if (!container)
-            return nullptr;
-        TestUi::tap(container->dock()->items().at(0));
-        if (!waitUntil([&] { return container->currentViewIndex() == 0; }))
-            return nullptr;
-        auto* measuring = container->tabRoot(0)->findChild<DetectionViewController*>();
-        if (!measuring)
-            measuring = qobject_cast<DetectionViewController*>(container->tabRoot(0));
-        return measuring;
-    }
-
-    void weighOnTheScale(const QString& weight, const QString& impedance, int step)
-    {
-        DetectionViewController* measuring = measuringTab();
+        DetectionViewController* measuring = openMeasuringTab();
         ASSERT_NE(measuring, nullptr);
-        ASSERT_TRUE(waitUntil([] {
-            QuenvarPeripheral* p = BLEAPI::defaultBLEAPI()->currentPeripheral();
-            return p && p->rxCharacteristic() && p->rxCharacteristic()->isNotifying();
-        }));
-        QFile file(scaleControl.filePath(QStringLiteral("scale.control")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("%1 %2 step-%3\n").arg(weight, impedance).arg(step).toLatin1());
-        file.close();
+        stepOnTheScale(weight, impedance, stamp);
         auto* figure = TestUi::find<QLabel>(measuring, QStringLiteral("rankingLabel"));
         ASSERT_NE(figure, nullptr);
-        // The upload's answer ranks the weighing.
         ASSERT_TRUE(waitUntil([&] {
             return TestUi::text(TestUi::find<QLabel>(measuring, QStringLiteral("weightDataLabel"))).contains(weight)
                    && TestUi::text(figure).endsWith(u'%');
@@ -84,8 +53,6 @@ public:
     }
 
     QString databasePath() const { return serverData.path() + QStringLiteral("/devserver.sqlite"); }
-
-    QTemporaryDir scaleControl;
 };
 
 TEST_F(NewPhoneSignInRoadTest, TheMeasuringScreenShowsTheServersNewestWeighingWithItsRank)
@@ -93,7 +60,7 @@ TEST_F(NewPhoneSignInRoadTest, TheMeasuringScreenShowsTheServersNewestWeighingWi
     registerInTheApp(kFirstPhone, kFirstPassword, QStringLiteral("老周"));
     if (HasFatalFailure())
         return;
-    weighOnTheScale(QStringLiteral("82.4"), QStringLiteral("430"), 1);
+    weighOnTheScale(QStringLiteral("82.4"), QStringLiteral("430"), QStringLiteral("step-1"));
     if (HasFatalFailure())
         return;
     signOut();
@@ -102,7 +69,7 @@ TEST_F(NewPhoneSignInRoadTest, TheMeasuringScreenShowsTheServersNewestWeighingWi
     registerInTheApp(kSecondPhone, kSecondPassword, QStringLiteral("小林"));
     if (HasFatalFailure())
         return;
-    weighOnTheScale(QStringLiteral("51.6"), QStringLiteral("520"), 2);
+    weighOnTheScale(QStringLiteral("51.6"), QStringLiteral("520"), QStringLiteral("step-2"));
     if (HasFatalFailure())
         return;
 
@@ -114,7 +81,7 @@ TEST_F(NewPhoneSignInRoadTest, TheMeasuringScreenShowsTheServersNewestWeighingWi
         MainViewController* shown = MainViewController::shownContainer();
         return shown && before.isNull() && shown->isVisible();
     })) << TestUi::alertMessage().toStdString();
-    DetectionViewController* measuring = measuringTab();
+    DetectionViewController* measuring = openMeasuringTab();
     ASSERT_NE(measuring, nullptr);
 
     // His place as the server counts it: those of the two not leaner than he is, of both.
