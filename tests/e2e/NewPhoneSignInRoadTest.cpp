@@ -8,6 +8,7 @@
 
 #include "app/MainViewController.h"
 #include "measure/DetectionViewController.h"
+#include "measure/ResultCircleView.h"
 #include "ui/Localizable.h"
 
 #include "support/Ui.h"
@@ -108,6 +109,7 @@ TEST_F(NewPhoneSignInRoadTest, TheMeasuringScreenShowsTheServersNewestWeighingWi
                                       : QStringLiteral("DetectionViewController_alertFromBao")));
     EXPECT_EQ(TestUi::text(line), Localizable::text(ahead ? QStringLiteral("DetectionViewController_goodKit")
                                                           : QStringLiteral("DetectionViewController_onlyKit")));
+    EXPECT_TRUE(waitUntil([&] { return !measuring->resultCircle()->counting(); }));
     TestUi::saveScreenshot(measuring->window(), QStringLiteral("measuring_after_sign_in_on_a_new_phone"));
 }
 
