@@ -191,8 +191,13 @@ ApiReply MeasurementRoutes::download(const ApiRequest& request)
         const QVariantMap newest = m_context.database.row(
             QStringLiteral("SELECT * FROM measurements WHERE user_id = ? ORDER BY local_updated_at DESC, id DESC LIMIT 1"),
             {userId});
-        const QJsonValue measurement = newest.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(measurementJson(newest));
-        return ApiReply::success(QJsonObject{{QStringLiteral("measurements"), measurement}});
+        if (newest.isEmpty())
+            return ApiReply::success(QJsonObject{{QStringLiteral("measurements"), QJsonValue(QJsonValue::Null)}});
+        // The user's place among everyone's newest body fat stands beside the measurement.
+        const QJsonObject measurement = measurementJson(newest);
+        QJsonObject data = ranking(measurement);
+        data.insert(QStringLiteral("measurements"), measurement);
+        return ApiReply::success(data);
     }
     // "local_updated_at" from the current client, "check_start_date" from the older form.
     QString since = request.value(kWhen);

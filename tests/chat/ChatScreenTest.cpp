@@ -18,6 +18,7 @@
 #include "platform/kit/Pasteboard.h"
 #include "platform/kit/PhotoBrowser.h"
 #include "platform/kit/PopupMenu.h"
+#include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/TextField.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/TextHint.h"
@@ -184,6 +185,63 @@ TEST_F(ChatScreenTest, TypedTextReachesThePartnerWithEmojiCodesAndAnEmptyTextSen
     EXPECT_TRUE(chat->chatToolBar()->inputField()->text().isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(bob.received.size(), 1, 10000);
     EXPECT_EQ(bob.received.first().messageBodies.first().text, "早上好[):]");
+}
+
+// The bar stands on the keyboard while it shows, in a conversation and in the feedback chat
+// alike, and the list ends at the bar with its newest message still in sight.
+TEST_F(ChatScreenTest, TheBarAndTheListRiseWithTheKeyboardAndComeDownWithIt)
+{
+    partnerSendsMany(12, 120);
+    const auto top = [this](QWidget* widget) { return widget->mapTo(&window, QPoint(0, 0)).y(); };
+    const auto bottom = [this](QWidget* widget) { return widget->mapTo(&window, QPoint(0, widget->height())).y(); };
+    const struct {
+        const char* chatter;
+        const char* isAdmin;
+    } conversations[] = {{"bob", "0"}, {"admin", "1"}};
+    for (int height : {568, 480}) {
+        for (const auto& conversation : conversations) {
+            SCOPED_TRACE(std::string(conversation.chatter) + " at " + std::to_string(height));
+            useScreenHeight(height);
+            open(QString::fromLatin1(conversation.chatter), QString::fromLatin1(conversation.isAdmin));
+            ChatToolBar* bar = chat->chatToolBar();
+            const int screenBottom = bottom(chat);
+            ASSERT_EQ(bottom(bar), screenBottom);
+
+            ASSERT_TRUE(TestUi::tap(bar->inputField()));
+            TestUi::settle();
+            ASSERT_TRUE(SoftKeyboard::shared()->isShown());
+            const int keyboardTop = int(SoftKeyboard::shared()->frame().top());
+            EXPECT_EQ(bottom(bar), keyboardTop) << "the bar stands on the keyboard";
+            EXPECT_EQ(bottom(chat->tableView()), top(bar)) << "the list ends at the bar";
+            const int lastRow = int(chat->dataSource().size()) - 1;
+            // The list slides its newest message into sight above the bar.
+            const auto newestInSight = [&] {
+                QWidget* newest = chat->tableView()->cellForRow({0, lastRow});
+                return newest && newest->isVisible() && bottom(newest) <= top(bar)
+                       && bottom(newest) > top(chat->tableView());
+            };
+            EXPECT_TRUE(QTest::qWaitFor(newestInSight, 3000)) << "the newest message is in sight";
+            TestUi::type(bar->inputField(), QStringLiteral("键盘上方"));
+            if (std::string(conversation.chatter) == "bob")
+                TestUi::saveScreenshot(&window, height == 568 ? "chat_keyboard_shown" : "chat_keyboard_shown_480");
+
+            SoftKeyboard::shared()->setHeight(252);  // another keyboard, taller
+            TestUi::settle();
+            EXPECT_EQ(bottom(bar), int(SoftKeyboard::shared()->frame().top()));
+            SoftKeyboard::shared()->setHeight(SoftKeyboard::defaultHeight);
+            TestUi::settle();
+
+            // A tap on the list, beside the received messages, puts the keyboard away.
+            Finger::tapAt(chat->tableView(), QPoint(chat->tableView()->width() - 6, 8));
+            TestUi::settle();
+            EXPECT_FALSE(SoftKeyboard::shared()->isShown());
+            EXPECT_EQ(bottom(bar), screenBottom);
+            EXPECT_EQ(bottom(chat->tableView()), top(bar));
+            window.close();
+            delete stack;
+            TestUi::settle();
+        }
+    }
 }
 
 TEST_F(ChatScreenTest, MessagesOfThisPartnerArriveInTheListAndOthersStayOut)
