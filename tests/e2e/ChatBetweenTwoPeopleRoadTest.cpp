@@ -1,7 +1,9 @@
 // Chat between two people from their sign-up, against the dev server program and one chat-service
 // folder: two phones (two homes, used in turn in this process) register in the app, become
 // friends, and write to each other; one of them is then a circle's manager who writes to a member
-// from the member list, and reads the answer at his next start.
+// from the member list, and reads the answer at his next start. A manager the keeper's command
+// made, signed in afresh, writes from his home's member list before any other screen signed him
+// in to chat.
 #include "DevServerProcess.h"
 #include "RegistrationFormFilling.h"
 
@@ -41,6 +43,7 @@
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "system/SystemViewController.h"
+#include "ui/SignInScreenRoute.h"
 #include "ui/Destinations.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
@@ -50,6 +53,8 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -402,4 +407,124 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, TwoNewUsersBecomeFriendsAndWriteToEachOther
     bChat = qobject_cast<ChatViewController*>(myNavigation->topViewController());
     ASSERT_TRUE(waitUntil([&] { settleRows(bChat); return messageLines(bChat).size() == 4; }));
     savePicture("chat_road_receiver_480");
+}
+
+TEST_F(ChatBetweenTwoPeopleRoadTest, AManagerTheKeeperMadeAndAMemberWriteToEachOtherAcrossRestarts)
+{
+    ChatClient* chat = ChatClient::sharedClient();
+    startOn(phoneB);
+    registerInTheApp(kPhoneB, "xiaomei");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString chatB = chatAccountOfOwner();
+    const QString serverIdB = DBUser().findWithUid("1").value("serverID").toString();
+    startOn(phoneA);
+    registerInTheApp(kPhoneA, "guanli");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString chatA = chatAccountOfOwner();
+
+    // ---- The keeper makes A a manager; B is a member of his circle ----
+    QProcess keeper;
+    keeper.start(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM),
+                 {QStringLiteral("--data"), data.path(), QStringLiteral("--make-manager"), kPhoneA});
+    ASSERT_TRUE(keeper.waitForFinished(10000));
+    ASSERT_EQ(keeper.exitCode(), 0) << keeper.readAllStandardError().toStdString();
+    const QRegularExpressionMatch made =
+        QRegularExpression(QStringLiteral("manages circle (\\d+)")).match(QString::fromUtf8(keeper.readAllStandardOutput()));
+    ASSERT_TRUE(made.hasMatch());
+    {
+        DevServerDatabase database(data.path());
+        QString error;
+        ASSERT_TRUE(database.open(&error)) << error.toStdString();
+        database.rows(QStringLiteral("PRAGMA busy_timeout = 10000"));
+        ASSERT_TRUE(database.execute(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
+                                     {made.captured(1).toLongLong(), serverIdB.toLongLong()}));
+    }
+
+    // ---- A signs out and in again: the sign-in lands on the manager's home ----
+    auto* before = new QuenvarBaseViewController;
+    showRoot(before);
+    SignInScreenRoute::signOutByUser(before);
+    ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, "loginBtn") != nullptr; }));
+    TestUi::settle();
+    ASSERT_TRUE(waitUntil([&] { return !chat->isLoggedIn(); }));
+    auto* account = TestUi::find<QLineEdit>(nullptr, QStringLiteral("userNameTextField"));
+    auto* secret = TestUi::find<QLineEdit>(nullptr, QStringLiteral("passwordTextField"));
+    ASSERT_TRUE(account && secret);
+    account->clear();
+    TestUi::type(account, kPhoneA);
+    TestUi::type(secret, QStringLiteral("pass-5678"));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, QStringLiteral("loginBtn"))));
+    CircleTheMainViewController* home = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (home = TestUi::find<CircleTheMainViewController>(nullptr, "CircleTheMainViewController")); }))
+        << TestUi::alertMessage().toStdString() << server->log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatA; }))
+        << "the manager's home signs him in to chat";
+
+    // ---- 会员 → 全部会员 → B → 会话 ----
+    const auto openMemberChat = [&](CircleTheMainViewController* managerHome) -> ChatViewController* {
+        NavigationController* stack = managerHome->navigationController();
+        EXPECT_TRUE(waitUntil([&] { return managerHome->circle().has_value() && !managerHome->isBusy(); }));
+        EXPECT_TRUE(TestUi::tap(TestUi::findWidget(managerHome, "membersButton")));
+        ManagerCategoryViewController* members = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (members = qobject_cast<ManagerCategoryViewController*>(stack->topViewController())); }));
+        if (!members)
+            return nullptr;
+        auto* person = qobject_cast<ManagerCategoryPersonViewController*>(members->childAt(0));
+        EXPECT_TRUE(waitUntil([&] { return person && TestUi::findWidget(person, "groupToggle_0") != nullptr; }));
+        EXPECT_TRUE(TestUi::tap(TestUi::findWidget(person, "groupToggle_0")));  // 全部会员
+        EXPECT_TRUE(waitUntil([&] { return TestUi::findWidget(person, "member_0_0") != nullptr; }));
+        EXPECT_TRUE(TestUi::tap(TestUi::find(TestUi::findWidget(person, "member_0_0"), "talkButton")));
+        ChatViewController* opened = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (opened = qobject_cast<ChatViewController*>(stack->topViewController())); }));
+        return opened;
+    };
+    ChatViewController* aChat = openMemberChat(home);
+    ASSERT_NE(aChat, nullptr);
+    EXPECT_EQ(aChat->chatter(), chatB);
+    settleRows(aChat);
+    typeAndSend(aChat, "周六早上七点集合");
+    ASSERT_TRUE(waitUntil([&] { return chat->messageStore()->messagesBeingDelivered().isEmpty(); }));
+    const std::optional<ChatMessage> sent = chat->latestMessage(chatB, false);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->deliveryState, ChatMessage::DeliveryState::Delivered) << "no red mark";
+    ASSERT_TRUE(waitUntil([&] { settleRows(aChat); return messageLines(aChat) == QStringList{"> 周六早上七点集合"}; }));
+    savePicture("chat_manager_sent_568");
+
+    // ---- B, at his next start, reads it and answers ----
+    startOn(phoneB);
+    showMyPage();
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatB; }));
+    ASSERT_TRUE(waitUntil([&] { return unreadFrom(chatA) == 1; }));
+    myNavigation->pushViewController(Destinations::chat.make(chatA, "guanli", "0"), false);
+    auto* bChat = qobject_cast<ChatViewController*>(myNavigation->topViewController());
+    ASSERT_NE(bChat, nullptr);
+    ASSERT_TRUE(waitUntil([&] { settleRows(bChat); return messageLines(bChat) == QStringList{"< 周六早上七点集合"}; }));
+    typeAndSend(bChat, "好的，准时到");
+    ASSERT_TRUE(waitUntil([&] { return chat->messageStore()->messagesBeingDelivered().isEmpty(); }));
+    EXPECT_EQ(chat->latestMessage(chatA, false)->deliveryState, ChatMessage::DeliveryState::Delivered);
+    savePicture("chat_member_answer_568");
+
+    // B's conversation is still there after a restart.
+    startOn(phoneB);
+    showMyPage();
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatB; }));
+    myNavigation->pushViewController(Destinations::chat.make(chatA, "guanli", "0"), false);
+    bChat = qobject_cast<ChatViewController*>(myNavigation->topViewController());
+    ASSERT_TRUE(waitUntil([&] {
+        settleRows(bChat);
+        return messageLines(bChat) == QStringList({"< 周六早上七点集合", "> 好的，准时到"});
+    }));
+
+    // ---- A's next start: his message stayed, the answer arrived ----
+    startOn(phoneA);
+    home = new CircleTheMainViewController;
+    showRoot(home);
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatA; }));
+    aChat = openMemberChat(home);
+    ASSERT_NE(aChat, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        settleRows(aChat);
+        return messageLines(aChat) == QStringList({"> 周六早上七点集合", "< 好的，准时到"});
+    }));
+    savePicture("chat_manager_answer_568");
 }
