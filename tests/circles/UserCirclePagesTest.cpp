@@ -17,6 +17,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/ImagePickerController.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/ScreenProfile.h"
@@ -500,5 +501,65 @@ TEST_F(UserCirclePagesTest, PagesAtBothHeights)
         ASSERT_TRUE(TestUi::tap(invite->tableView()->cellForRow({0, 1})));
         EXPECT_FALSE(invite->emptyLabel()->isVisible());
         TestUi::saveScreenshot(window.get(), "user_circle_invite" + suffix);
+    }
+}
+
+// A finger pulls the user circle's feed down and lets go; the server answers while the list
+// still springs back, or once it rests with the header in view. Either way the header goes once
+// the answer is in, and the publish button stands where it stood.
+TEST_F(UserCirclePagesTest, APullDownRefreshesTheFeedAndLeavesNoHeaderOrFloatingButton)
+{
+    const struct {
+        const char* when;
+        int replyMs;
+    } cases[] = {{"during the bounce", 60}, {"after the bounce", 1500}};
+    for (const int height : {568, 480}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.when) + " at " + std::to_string(height));
+            useScreenHeight(height);
+            QVariantMap page = userCircle(4, 1, 1).toDic();
+            page.insert("page", 1);
+            QVariantList topics;
+            for (int i = 0; i < 6; ++i)
+                topics << QVariantMap{{"topic_id", 500 + i},
+                                      {"content", QStringLiteral("第%1次夜跑打卡，五公里").arg(i + 1)},
+                                      {"updated_at", QStringLiteral("2026-12-01 20:%1:00").arg(50 - i)},
+                                      {"user_info", QVariantMap{{"user_id", 2048}, {"account_name", "小红"}, {"gender", 0}}}};
+            page.insert("topic_list", topics);
+            answer(kFeedPath, page);
+            auto* home = new CreatedCircleHomeViewController;
+            home->setCircle(userCircle(4, 1, 1));
+            pushOnOpener(home);
+            auto* feed = qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
+            ASSERT_NE(feed, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return feed->tableView()->numberOfRows(0) == 7 && !feed->isBusy(); }));
+            TestUi::settle();
+            TableView* table = feed->tableView();
+            PullRefreshControl* header = table->refreshHeader();
+            Button* publish = feed->releaseTopicButton();
+            ASSERT_EQ(publish->y(), 140);
+
+            page.insert("club_name", "夜跑小分队二队");
+            answer(kFeedPath, page, c.replyMs);
+            const int asked = requestsTo(kFeedPath).size();
+            Finger::dragOverTime(table, QPoint(160, 40), QPoint(160, 400), 12, 16, 0);
+            ASSERT_TRUE(waitUntil([&] { return requestsTo(kFeedPath).size() > asked; })) << "the pull asks again";
+            if (c.replyMs > 1000) {
+                // Resting while it waits: the header in view, saying it is working.
+                ASSERT_TRUE(waitUntil([&] { return table->contentOffset().y() == -PullRefreshControl::controlHeight; }));
+                EXPECT_TRUE(header->isRefreshing());
+                EXPECT_EQ(publish->y(), 140);
+                TestUi::saveScreenshot(window.get(), QStringLiteral("user_circle_feed_refreshing") + (height == 568 ? "" : "_480"));
+            }
+            ASSERT_TRUE(waitUntil([&] { return feed->headCircle() && feed->headCircle()->clubName() == "夜跑小分队二队"; }));
+            ASSERT_TRUE(waitUntil([&] { return table->contentOffset().y() == 0 && !header->isRefreshing(); }, 2000))
+                << "offset " << table->contentOffset().y();
+            EXPECT_EQ(table->contentInset().top(), 0);
+            ASSERT_TRUE(waitUntil([&] { return publish->y() == 140; }, 2000)) << publish->y();
+            TestUi::settle();
+            EXPECT_EQ(publish->y(), 140) << "it stays put";
+            TestUi::saveScreenshot(window.get(), QStringLiteral("user_circle_feed_refreshed_") + (c.replyMs > 1000 ? "late" : "early")
+                                                     + (height == 568 ? "" : "_480"));
+        }
     }
 }
