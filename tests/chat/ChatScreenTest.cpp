@@ -439,6 +439,20 @@ TEST_F(ChatScreenTest, HoldToTalkSendsTheClipAndAShortTouchOrALiftOutsideSendsNo
     EXPECT_NEAR(windowCentre.y() - hintCentre.y(), 40, 2) << "raised above the normal place";
     EXPECT_TRUE(chat->dataSource().isEmpty());
 
+    // Any other failure shows in the middle of the screen, once the recording view is gone.
+    recorder.error = ChatError{ChatError::FileNotFound, "没有可用的麦克风"};
+    Finger::longPress(record, record->rect().center(), 50);
+    TestUi::settle();
+    ASSERT_TRUE(TextHint::current());
+    EXPECT_EQ(TextHint::current()->text(), "没有可用的麦克风");
+    EXPECT_FALSE(TestUi::findWidget(chat, "recordingView")->isVisible());
+    const QRect hint = TextHint::current()->geometry();
+    const QRect area = TextHint::current()->parentWidget()->rect();
+    EXPECT_NEAR(hint.center().x(), area.center().x(), 1) << hint.x() << "," << hint.width();
+    EXPECT_NEAR(hint.center().y(), area.center().y(), 1) << hint.y() << "," << hint.height();
+    EXPECT_GE(hint.width(), TextHint::current()->fontMetrics().horizontalAdvance("没有可用的麦克风")) << "on one line";
+    TestUi::saveScreenshot(&window, QStringLiteral("chat_no_microphone"));
+
     Finger::press(record, record->rect().center());
     Finger::moveTo(record, QPoint(record->width() / 2, -80));
     Finger::release(record, QPoint(record->width() / 2, -80));
