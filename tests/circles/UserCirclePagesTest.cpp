@@ -97,6 +97,16 @@ protected:
         return page->tableView()->cellForRow({0, index});
     }
 
+    // The maker's home of his circle, its feed answered with `firstPage`.
+    CreatedCircleHomePostsListViewController* openMakersFeed(const QVariantMap& firstPage)
+    {
+        answer(kFeedPath, firstPage);
+        auto* home = new CreatedCircleHomeViewController;
+        home->setCircle(userCircle(4, 1, 1));
+        pushOnOpener(home);
+        return qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
+    }
+
     CreatedCircleDetailsViewController* openDetails(const Circle& circle, int from,
                                                     CreatedCircleDetailsViewControllerDelegate* delegate = nullptr)
     {
@@ -432,11 +442,7 @@ TEST_F(UserCirclePagesTest, TheFeedsHeadOpensTheDetailsAndTheyAnswerToTheFeed)
     QVariantMap page = userCircle(4, 1, 1).toDic();
     page.insert("page", 1);
     page.insert("topic_list", QVariantList());
-    answer(kFeedPath, page);
-    auto* home = new CreatedCircleHomeViewController;
-    home->setCircle(userCircle(4, 1, 1));
-    pushOnOpener(home);
-    auto* feed = qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
+    CreatedCircleHomePostsListViewController* feed = openMakersFeed(page);
     ASSERT_NE(feed, nullptr);
     ASSERT_TRUE(waitUntil([&] { return feed->headCircle().has_value() && !feed->isBusy(); }));
     TestUi::settle();
@@ -526,11 +532,7 @@ TEST_F(UserCirclePagesTest, APullDownRefreshesTheFeedAndLeavesNoHeaderOrFloating
                                       {"updated_at", QStringLiteral("2026-12-01 20:%1:00").arg(50 - i)},
                                       {"user_info", QVariantMap{{"user_id", 2048}, {"account_name", "小红"}, {"gender", 0}}}};
             page.insert("topic_list", topics);
-            answer(kFeedPath, page);
-            auto* home = new CreatedCircleHomeViewController;
-            home->setCircle(userCircle(4, 1, 1));
-            pushOnOpener(home);
-            auto* feed = qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
+            CreatedCircleHomePostsListViewController* feed = openMakersFeed(page);
             ASSERT_NE(feed, nullptr);
             ASSERT_TRUE(waitUntil([&] { return feed->tableView()->numberOfRows(0) == 7 && !feed->isBusy(); }));
             TestUi::settle();

@@ -2,6 +2,7 @@
 #include "platform/foundation/Reachability.h"
 #include "platform/sdk/ChatClient.h"
 #include "platform/sdk/ChatClientDelegate.h"
+#include "platform/sdk/ChatPrivateMessageLog.h"
 
 #include "support/TestEnvironment.h"
 #include "support/Ui.h"
@@ -393,6 +394,27 @@ TEST_F(ChatClientTest, AResendOfAMessageNoLongerStoredEndsFailed)
     EXPECT_EQ(listener.sent.first().first.deliveryState, ChatMessage::DeliveryState::Failed);
     ASSERT_TRUE(listener.sent.first().second);
     EXPECT_EQ(listener.sent.first().second->code, ChatError::FileNotFound);
+}
+
+TEST_F(ChatClientTest, TheServiceNotesTheLastOneToOneMessageEachSenderWroteAnAccount)
+{
+    ASSERT_FALSE(registerAccount("member", "secret"));
+    ASSERT_FALSE(login("member", "secret").error);
+    client->service().addGroupMember({"g1", "晨跑团"}, "member");
+    client->service().addGroupMember({"g1", "晨跑团"}, "manager");
+    client->sendMessage("manager", false, ChatMessageBody::textBody("在吗"));
+    TestUi::settle();
+    client->sendMessage("g1", true, ChatMessageBody::textBody("大家好"));
+    TestUi::settle();
+    client->sendMessage("manager", false, ChatMessageBody::textBody("周六几点"));
+    TestUi::settle();
+
+    const QList<ChatPrivateMessageLog::Entry> heard = ChatPrivateMessageLog().lastFromEachSender("manager");
+    ASSERT_EQ(heard.size(), 1) << "group messages are not private ones";
+    EXPECT_EQ(heard.first().sender, "member");
+    EXPECT_EQ(heard.first().text, "周六几点");
+    client->service().takeWaitingMessages("manager");
+    EXPECT_EQ(ChatPrivateMessageLog().lastFromEachSender("manager").size(), 1) << "kept once taken";
 }
 
 } // namespace
