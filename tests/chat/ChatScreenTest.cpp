@@ -289,6 +289,26 @@ TEST_F(ChatScreenTest, AFailedMessageShowsResendAndGoesOutInPlace)
     QTRY_COMPARE_WITH_TIMEOUT(bob.received.size(), 2, 10000);
 }
 
+TEST_F(ChatScreenTest, AResendThatCannotGoOutEndsFailedInsteadOfSpinning)
+{
+    const int row = openWithAFailedMessage();
+    auto* cell = qobject_cast<ChatMessageCell*>(cellOfRow(row));
+    ASSERT_TRUE(cell);
+    QTRY_VERIFY(cell->resendButton()->isVisible());
+    // The chat account is signed out under the open screen.
+    ChatClient::sharedClient()->asyncLogoff();
+    TestUi::settle();
+    ASSERT_FALSE(ChatClient::sharedClient()->isLoggedIn());
+
+    TestUi::tap(cell->resendButton());
+    QTRY_COMPARE(chat->dataSource().at(row).message.deliveryState, ChatMessage::DeliveryState::Failed);
+    settleRows();
+    EXPECT_EQ(shownRows().at(row), "> 断网了") << "the row keeps its message";
+    cell = qobject_cast<ChatMessageCell*>(cellOfRow(row));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->resendButton()->isVisible());
+}
+
 TEST_F(ChatScreenTest, TheMenuFollowsTheKindAndDeleteTakesALoneTimeRowWithIt)
 {
     const QDateTime t = QDateTime::currentDateTime().addSecs(-7200);
