@@ -2,6 +2,7 @@
 // a member and a newcomer use them.
 #include "CircleScreenFixture.h"
 
+#include "community/admin/MainCell.h"
 #include "community/circles/AddCircleListViewController.h"
 #include "community/circles/AddCirclePopularViewCell.h"
 #include "community/circles/CircleHomeHeadCell.h"
@@ -28,6 +29,7 @@
 
 #include "support/Finger.h"
 #include "ui/HeadImageCropper.h"
+#include "ui/ImageLibrary.h"
 
 #include <QLabel>
 
@@ -46,6 +48,13 @@ const QString kPurviewChangePath = QStringLiteral("/api/v5/healths/purview_chang
 QVariantMap person(int id, const QString& name, int manageFlag = 0)
 {
     return {{"user_id", id}, {"account_name", name}, {"avatar", ""}, {"gender", 1}, {"manage_flag", manageFlag}};
+}
+
+QVariantMap woman(int id, const QString& name)
+{
+    QVariantMap her = person(id, name);
+    her.insert("gender", 0);
+    return her;
 }
 
 // Counts what a details page reports.
@@ -187,7 +196,7 @@ TEST_F(UserCirclePagesTest, AMemberInvitesThePeopleHeChooses)
            QVariantMap{{"group_names",
                         QVariantList{QVariantList{QVariantMap{{"member_category_name", "我的好友"}}},
                                      QVariantList{QVariantMap{{"member_category_name", "以前的成员"}}, person(31, "老张"),
-                                                  person(32, "小李")}}}});
+                                                  woman(32, "小李")}}}});
     ASSERT_TRUE(TestUi::tap(members->inviteButton()));
     CreatedCircleHomeMember_InvisterViewController* invite = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -197,6 +206,12 @@ TEST_F(UserCirclePagesTest, AMemberInvitesThePeopleHeChooses)
     // The empty group is left out.
     EXPECT_EQ(invite->tableView()->numberOfSections(), 1);
     EXPECT_FALSE(invite->emptyLabel()->isVisible());
+    // Without head pictures of their own, a man and a woman show the heads of their genders.
+    for (const auto& [row, head] : {std::pair{0, "common_headPortrait_male.png"}, std::pair{1, "common_headPortrait_female.png"}}) {
+        auto* cell = qobject_cast<MainCell*>(invite->tableView()->cellForRow({0, row}));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->headerphoto()->image(), ImageLibrary::imageNamed(QString::fromLatin1(head))) << head;
+    }
 
     QWidget* send = invite->navigationItem()->rightBarButtonItem()->customView();
     ASSERT_TRUE(TestUi::tap(send));
@@ -501,7 +516,7 @@ TEST_F(UserCirclePagesTest, PagesAtBothHeights)
         auto* invite = new CreatedCircleHomeMember_InvisterViewController;
         invite->setCircle(userCircle(4, 1));
         invite->setGroups(QVariantList{QVariant(QVariantList{QVariantMap{{"member_category_name", "以前的成员"}},
-                                                             person(31, "老张"), person(32, "小李")})});
+                                                             person(31, "老张"), woman(32, "小李")})});
         pushOnOpener(invite);
         TestUi::settle();
         ASSERT_TRUE(TestUi::tap(invite->tableView()->cellForRow({0, 1})));
