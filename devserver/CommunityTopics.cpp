@@ -315,10 +315,18 @@ QJsonObject CommunityTopics::postDictionary(qint64 topicId, qint64 viewerId)
             {QStringLiteral("img_list"), pictures},
             {QStringLiteral("like_list"), likers},
             {QStringLiteral("review_list"), threads},
-            {QStringLiteral("user_info"),
-             QJsonObject{{QStringLiteral("user_id"), authorId},
-                         {QStringLiteral("account_name"), row.value(QStringLiteral("author_name")).toString()},
-                         {QStringLiteral("role_type"), roleOf(authorId)},
-                         {QStringLiteral("avatar"), QStringLiteral("")},
-                         {QStringLiteral("gender"), 1}}}};
+            {QStringLiteral("user_info"), authorInfo(authorId, row.value(QStringLiteral("author_name")).toString())}};
+}
+
+QJsonObject CommunityTopics::authorInfo(qint64 authorId, const QString& shownName)
+{
+    const QVariantMap profile =
+        m_database.row(QStringLiteral("SELECT avatar, gender FROM profiles WHERE user_id = ?"), {authorId});
+    const bool profiled = !profile.isEmpty();
+    return {{QStringLiteral("user_id"), authorId},
+            {QStringLiteral("account_name"), shownName},
+            {QStringLiteral("role_type"), roleOf(authorId)},
+            {QStringLiteral("avatar"),
+             profiled ? m_context->addressOf(profile.value(QStringLiteral("avatar")).toString()) : QString()},
+            {QStringLiteral("gender"), profiled ? profile.value(QStringLiteral("gender")).toString().toInt() : 1}};
 }

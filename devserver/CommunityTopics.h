@@ -88,6 +88,9 @@ private:
     // The account name and role of a user, an expert or a circle's account.
     QString nameOf(qint64 userId);
     int roleOf(qint64 userId);
+    // A post's author as its row shows him: his own head picture and gender where he has a
+    // profile; the server's own authors have neither.
+    QJsonObject authorInfo(qint64 authorId, const QString& shownName);
     QJsonObject reviewDictionary(const QVariantMap& row);
     QJsonArray pictureList(const QList<QVariantMap>& rows) const;
 

@@ -18,6 +18,9 @@ struct DevServerContext
     DevServerLog& log;
     QByteArray secretKey;
     QString publicBaseUrl;
+    // The chat service's folder the app's clients share (--chat-service), whose note of one-to-one
+    // messages the private-message list reads; none when empty.
+    QString chatServiceFolder = QString();
 
     // Pictures are stored as the keys of stored files, since the port changes from run to run:
     // the address a client fetches one at. An empty text or an address elsewhere stays as it is.

@@ -23,6 +23,10 @@ int main(int argc, char** argv)
                                   QStringLiteral("DIR"));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("The port; 0 picks a free one."),
                                   QStringLiteral("N"), QStringLiteral("8080"));
+    const QCommandLineOption chatService(
+        QStringLiteral("chat-service"),
+        QStringLiteral("The chat service folder the app is given (--chat-service): its private messages are listed."),
+        QStringLiteral("DIR"));
     // The keeper's changes: each runs on the data folder and exits, beside a running server too.
     const QCommandLineOption makeManager(QStringLiteral("make-manager"),
                                          QStringLiteral("Makes the account of PHONE a circle manager (with a circle of its own) and exits."),
@@ -39,6 +43,7 @@ int main(int argc, char** argv)
                                     QStringLiteral("TEXT"));
     parser.addOption(data);
     parser.addOption(port);
+    parser.addOption(chatService);
     for (const QCommandLineOption& option : {makeManager, makeExpert, accept, refuse, reason})
         parser.addOption(option);
     parser.process(app);
@@ -55,6 +60,7 @@ int main(int argc, char** argv)
     }
 
     DevServer server(parser.value(data));
+    server.context().chatServiceFolder = parser.value(chatService);
     QString error;
     if (parser.isSet(makeManager) || parser.isSet(makeExpert) || parser.isSet(accept) || parser.isSet(refuse)) {
         if (!server.openData(QString(), &error)) {

@@ -435,6 +435,14 @@ void ChatViewController::didFinishedReceiveOfflineMessages(const QList<ChatMessa
 
 void ChatViewController::didSendMessage(const ChatMessage& message, const std::optional<ChatError>&)
 {
+    // A resend of a message the client no longer holds comes back as its id and outcome alone.
+    if (message.messageBodies.isEmpty()) {
+        if (std::optional<ChatRow> row = rowOfMessage(message.messageId)) {
+            row->message.deliveryState = message.deliveryState;
+            replaceRow(*row);
+        }
+        return;
+    }
     reloadTableViewDataWithMessage(message);
 }
 

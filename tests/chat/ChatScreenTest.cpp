@@ -347,6 +347,26 @@ TEST_F(ChatScreenTest, AFailedMessageShowsResendAndGoesOutInPlace)
     QTRY_COMPARE_WITH_TIMEOUT(bob.received.size(), 2, 10000);
 }
 
+TEST_F(ChatScreenTest, AResendThatCannotGoOutEndsFailedInsteadOfSpinning)
+{
+    const int row = openWithAFailedMessage();
+    auto* cell = qobject_cast<ChatMessageCell*>(cellOfRow(row));
+    ASSERT_TRUE(cell);
+    QTRY_VERIFY(cell->resendButton()->isVisible());
+    // The chat account is signed out under the open screen.
+    ChatClient::sharedClient()->asyncLogoff();
+    TestUi::settle();
+    ASSERT_FALSE(ChatClient::sharedClient()->isLoggedIn());
+
+    TestUi::tap(cell->resendButton());
+    QTRY_COMPARE(chat->dataSource().at(row).message.deliveryState, ChatMessage::DeliveryState::Failed);
+    settleRows();
+    EXPECT_EQ(shownRows().at(row), "> 断网了") << "the row keeps its message";
+    cell = qobject_cast<ChatMessageCell*>(cellOfRow(row));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->resendButton()->isVisible());
+}
+
 TEST_F(ChatScreenTest, TheMenuFollowsTheKindAndDeleteTakesALoneTimeRowWithIt)
 {
     const QDateTime t = QDateTime::currentDateTime().addSecs(-7200);
@@ -496,6 +516,20 @@ TEST_F(ChatScreenTest, HoldToTalkSendsTheClipAndAShortTouchOrALiftOutsideSendsNo
     const QPoint windowCentre = TextHint::current()->parentWidget()->rect().center();
     EXPECT_NEAR(windowCentre.y() - hintCentre.y(), 40, 2) << "raised above the normal place";
     EXPECT_TRUE(chat->dataSource().isEmpty());
+
+    // Any other failure shows in the middle of the screen, once the recording view is gone.
+    recorder.error = ChatError{ChatError::FileNotFound, "没有可用的麦克风"};
+    Finger::longPress(record, record->rect().center(), 50);
+    TestUi::settle();
+    ASSERT_TRUE(TextHint::current());
+    EXPECT_EQ(TextHint::current()->text(), "没有可用的麦克风");
+    EXPECT_FALSE(TestUi::findWidget(chat, "recordingView")->isVisible());
+    const QRect hint = TextHint::current()->geometry();
+    const QRect area = TextHint::current()->parentWidget()->rect();
+    EXPECT_NEAR(hint.center().x(), area.center().x(), 1) << hint.x() << "," << hint.width();
+    EXPECT_NEAR(hint.center().y(), area.center().y(), 1) << hint.y() << "," << hint.height();
+    EXPECT_GE(hint.width(), TextHint::current()->fontMetrics().horizontalAdvance("没有可用的麦克风")) << "on one line";
+    TestUi::saveScreenshot(&window, QStringLiteral("chat_no_microphone"));
 
     Finger::press(record, record->rect().center());
     Finger::moveTo(record, QPoint(record->width() / 2, -80));
