@@ -1,0 +1,251 @@
+// Who may change or delete what an account keeps: every changing route, aimed at the owner's
+// data, sent by the owner, a member of his household signed in on his own login, his family,
+// a friend with each permission opened to him alone, and a stranger. The whole database is
+// compared before and after each request.
+#include "DevServerFixture.h"
+
+#include <QJsonArray>
+
+#include <functional>
+
+namespace {
+
+using Fields = QList<QPair<QString, QString>>;
+
+const QStringList kPermissions = {"my_info", "my_measuring", "my_topic", "my_notice", "my_attention"};
+
+// The owner's things the requests aim at.
+struct Targets
+{
+    qint64 owner = 0;
+    qint64 child = 0;  // a member of the owner's household without a login
+    QString measurementId;
+    QString diaryId;
+    QString dietDayId;
+    QString foodEntryId;
+    QString topicId;
+};
+
+struct ChangeCase
+{
+    const char* name;
+    QByteArray verb;
+    QString path;
+    std::function<Fields(const Targets&)> fields;
+    // Related accounts the Parts let change it too, beside the owner: the family weighs on his scale.
+    bool familyMayChange = false;
+};
+
+void PrintTo(const ChangeCase& change, std::ostream* out)
+{
+    *out << change.name;
+}
+
+class ChangeRightsTest : public DevServerTest, public ::testing::WithParamInterface<ChangeCase>
+{
+public:
+    struct Actor
+    {
+        QString name;
+        QString key;
+    };
+
+    void SetUp() override
+    {
+        DevServerTest::SetUp();
+        owner = member(QStringLiteral("13800000051"));
+        targets.owner = owner.id;
+        targets.child = newChild(QStringLiteral("小宝"));
+
+        // A member of the household with a login of his own, signed in on it.
+        const qint64 grown = newChild(QStringLiteral("大宝"));
+        const ApiReply promoted = post(QStringLiteral("v5/users/second_user_sign_up.json"),
+                                       {{"terminal_user_session_key", owner.key}, {"second_user_id", QString::number(grown)},
+                                        {"login", "13800000052"}, {"password", "member1"}});
+        ASSERT_TRUE(envelope(promoted).isSuccess()) << promoted.body().toStdString();
+        const ApiReply memberIn = signIn(QStringLiteral("13800000052"), QStringLiteral("member1"));
+        ASSERT_TRUE(envelope(memberIn).isSuccess()) << memberIn.body().toStdString();
+        actors.append({QStringLiteral("household member"), sessionKeyOf(memberIn)});
+
+        actors.append({QStringLiteral("family"), related(QStringLiteral("13800000060"), 1, kPermissions)});
+        for (int i = 0; i < kPermissions.size(); ++i)
+            actors.append({QStringLiteral("friend with ") + kPermissions.at(i),
+                           related(QStringLiteral("1380000006%1").arg(i + 1), 2, {kPermissions.at(i)})});
+        actors.append({QStringLiteral("stranger"), signUp(QStringLiteral("13800000070"))});
+
+        targets.measurementId = QString::number(uploadFor(owner.key, owner.id, "owner-1").value(0).toLongLong());
+        ASSERT_NE(targets.measurementId, "0");
+        const ApiReply diary = post(QStringLiteral("v5/diaries.json"),
+                                    {{"terminal_user_session_key", owner.key}, {"json", diaryJson(owner.id)}});
+        targets.diaryId = data(diary).value(QStringLiteral("diary_ids")).toList().value(0).toString();
+        ASSERT_FALSE(targets.diaryId.isEmpty()) << diary.body().toStdString();
+        targets.dietDayId = data(put(QStringLiteral("v5/foods_and_sports/day_start.json"),
+                                     {{"terminal_user_session_key", owner.key}, {"current_date", "2015-06-09"}}))
+                                .value(QStringLiteral("food_sport_record_id"))
+                                .toString();
+        ASSERT_FALSE(targets.dietDayId.isEmpty());
+        targets.foodEntryId = data(put(QStringLiteral("v5/foods_and_sports/add_food.json"),
+                                       {{"terminal_user_session_key", owner.key}, {"food_sport_record_id", targets.dietDayId},
+                                        {"code", "dinner"}, {"name", "饭"}, {"calorie", "350"}, {"food_id", "17"},
+                                        {"intake_value", "150"}}))
+                                  .value(QStringLiteral("data_id"))
+                                  .toString();
+        ASSERT_FALSE(targets.foodEntryId.isEmpty());
+        const ApiReply joined = post(QStringLiteral("v5/healths/club_join_exit_save.json"),
+                                     {{"terminal_user_session_key", owner.key}, {"user_id", QString::number(owner.id)},
+                                      {"club_id", "9001"}, {"request_flag", "1"}, {"role_type", "0"}});
+        ASSERT_TRUE(envelope(joined).isSuccess()) << joined.body().toStdString();
+        const ApiReply topic = post(QStringLiteral("v5/healths/topic_save.json"),
+                                    {{"terminal_user_session_key", owner.key}, {"user_id", QString::number(owner.id)},
+                                     {"account_name", "小明"}, {"club_id", "9001"}, {"content", "一起晨跑吧"}});
+        targets.topicId = data(topic).value(QStringLiteral("topic_id")).toString();
+        ASSERT_FALSE(targets.topicId.isEmpty()) << topic.body().toStdString();
+    }
+
+    qint64 newChild(const QString& name)
+    {
+        const ApiReply made = post(QStringLiteral("v5/user_profiles/save.json"),
+                                   {{"terminal_user_session_key", owner.key}, {"user_id", ""}, {"nick_name", name},
+                                    {"gender", "1"}, {"height", "120"}, {"birthday", "2016-01-02"}});
+        const qint64 id = data(made).value(QStringLiteral("user")).toMap().value(QStringLiteral("id")).toLongLong();
+        EXPECT_GT(id, 0) << made.body().toStdString();
+        return id;
+    }
+
+    // A new account that asks the owner into a relation; the owner opens only `opened` to it.
+    QString related(const QString& login, int group, const QStringList& opened)
+    {
+        const DevServerMember other = member(login);
+        Fields asked{{"terminal_user_session_key", other.key}, {"request_account_name", owner.login},
+                     {"group_flag", QString::number(group)}};
+        for (const QString& flag : kPermissions)
+            asked.append({flag, "1"});
+        const ApiReply request = post(QStringLiteral("v5/healths/user_relation_request.json"), asked);
+        EXPECT_TRUE(envelope(request).isSuccess()) << request.body().toStdString();
+        Fields answer{{"terminal_user_session_key", owner.key}, {"id", data(request).value(QStringLiteral("id")).toString()},
+                      {"request_flag", "1"}};
+        for (const QString& flag : kPermissions)
+            answer.append({flag, opened.contains(flag) ? "1" : "0"});
+        const ApiReply agreed = post(QStringLiteral("v5/healths/user_request_check.json"), answer);
+        EXPECT_TRUE(envelope(agreed).isSuccess()) << agreed.body().toStdString();
+        return other.key;
+    }
+
+    static QString measurementJson(qint64 userId, const char* uuid)
+    {
+        const QJsonObject entry{{"user_id", QString::number(userId)}, {"weight", "61.0"}, {"bodyfat", "20.5"},
+                                {"local_updated_at", "2024-03-01 08:00:00"}, {"uuid", uuid}};
+        return QString::fromUtf8(QJsonDocument(QJsonObject{{"measurements", QJsonArray{entry}}}).toJson());
+    }
+    static QString diaryJson(qint64 userId)
+    {
+        const QJsonObject entry{{"user_id", QString::number(userId)}, {"measurement_id", "0"}, {"mood_type", "1"},
+                                {"weather_type", "1"}, {"content", "今天很好"}, {"local_created_at", "2024-03-01 08:00:00"}};
+        return QString::fromUtf8(QJsonDocument(QJsonObject{{"diaries", QJsonArray{entry}}}).toJson());
+    }
+    QVariantList uploadFor(const QString& key, qint64 userId, const char* uuid)
+    {
+        const ApiReply reply = post(QStringLiteral("v5/measurements/synchronize.json"),
+                                    {{"terminal_user_session_key", key}, {"json", measurementJson(userId, uuid)}});
+        QVariantList ids;
+        for (const QVariant& row : data(reply).value(QStringLiteral("measurements")).toList())
+            ids.append(row.toMap().value(QStringLiteral("measurement")).toMap().value(QStringLiteral("data_id")));
+        return ids;
+    }
+
+    ApiReply send(const QString& key)
+    {
+        Fields fields = GetParam().fields(targets);
+        fields.append({"terminal_user_session_key", key});
+        return server->answer(GetParam().verb, "/api/" + GetParam().path.toUtf8(), "application/x-www-form-urlencoded",
+                              form(fields));
+    }
+
+    DevServerMember owner;
+    Targets targets;
+    QList<Actor> actors;
+};
+
+QString id(qint64 value)
+{
+    return QString::number(value);
+}
+
+const ChangeCase kChanges[] = {
+    {"DeleteMeasurement", "PUT", "v5/measurements/delete_history.json",
+     [](const Targets& t) { return Fields{{"user_id", id(t.owner)}, {"measurement_id", t.measurementId}}; }},
+    {"UploadMeasurement", "POST", "v5/measurements/synchronize.json",
+     [](const Targets& t) { return Fields{{"json", ChangeRightsTest::measurementJson(t.owner, "")}}; }, true},
+    {"UploadDiary", "POST", "v5/diaries.json",
+     [](const Targets& t) { return Fields{{"json", ChangeRightsTest::diaryJson(t.owner)}}; }},
+    {"UpdateDiary", "POST", "v5/diaries/update_diary.json",
+     [](const Targets& t) {
+         const QJsonObject entry{{"diary_id", t.diaryId}, {"content", "改过了"}};
+         return Fields{{"json", QString::fromUtf8(QJsonDocument(QJsonObject{{"diaries", QJsonArray{entry}}}).toJson())}};
+     }},
+    {"DeleteDiary", "PUT", "v5/diaries/delete.json", [](const Targets& t) { return Fields{{"diary_id", t.diaryId}}; }},
+    {"SaveProfile", "POST", "v5/user_profiles/save.json",
+     [](const Targets& t) {
+         return Fields{{"user_id", id(t.owner)}, {"gender", "0"}, {"height", "150"}, {"birthday", "1980-01-01"}};
+     }},
+    {"SaveChildProfile", "POST", "v5/user_profiles/save.json",
+     [](const Targets& t) {
+         return Fields{{"user_id", id(t.child)}, {"gender", "0"}, {"height", "150"}, {"birthday", "2010-01-01"}};
+     }},
+    {"ResetGoal", "PUT", "v5/user_profiles/reset_goal.json",
+     [](const Targets& t) { return Fields{{"user_id", id(t.owner)}, {"weight_goal", "50"}}; }},
+    {"DeleteMember", "PUT", "v5/users/delete_second_level_users.json",
+     [](const Targets& t) { return Fields{{"user_id", id(t.child)}}; }},
+    {"GiveMemberALogin", "POST", "v5/users/second_user_sign_up.json",
+     [](const Targets& t) {
+         return Fields{{"second_user_id", id(t.child)}, {"login", "13800000099"}, {"password", "taken1"}};
+     }},
+    {"AddFood", "PUT", "v5/foods_and_sports/add_food.json",
+     [](const Targets& t) {
+         return Fields{{"food_sport_record_id", t.dietDayId}, {"code", "lunch"}, {"name", "面"}, {"calorie", "200"},
+                       {"food_id", "18"}, {"intake_value", "100"}};
+     }},
+    {"UpdateFood", "PUT", "v5/foods_and_sports/update_food.json",
+     [](const Targets& t) { return Fields{{"data_id", t.foodEntryId}, {"name", "米饭"}, {"calorie", "300"}}; }},
+    {"DeleteFood", "PUT", "v5/foods_and_sports/delete_food.json",
+     [](const Targets& t) { return Fields{{"data_id", t.foodEntryId}}; }},
+    {"StartPlan", "PUT", "v5/twentyone_plans/user_plan_create.json",
+     [](const Targets& t) {
+         return Fields{{"user_id", id(t.owner)}, {"plan_id", "1"}, {"profession_id", "2"}, {"measurement_id", t.measurementId}};
+     }},
+    {"DeleteTopic", "POST", "v5/healths/topic_del.json",
+     [](const Targets& t) { return Fields{{"user_id", id(t.owner)}, {"topic_id", t.topicId}}; }},
+};
+
+} // namespace
+
+TEST_P(ChangeRightsTest, OnlyTheOwnerAndWhomTheRelationsAllowChangeTheData)
+{
+    // The measurements really are open to the friend they are opened to: reading is not changing.
+    const Actor& measuringFriend = actors.at(2 + kPermissions.indexOf(QStringLiteral("my_measuring")));
+    EXPECT_TRUE(envelope(get(QStringLiteral("v5/measurements/get_history_dates.json"),
+                             {{"terminal_user_session_key", measuringFriend.key}, {"user_id", id(owner.id)}}))
+                    .isSuccess());
+
+    for (const Actor& actor : actors) {
+        const bool allowed = GetParam().familyMayChange && actor.name == QLatin1String("family");
+        const QString before = storedData();
+        const ApiReply reply = send(actor.key);
+        const QString after = storedData();
+        if (allowed) {
+            EXPECT_EQ(reply.code(), ApiReply::Success) << actor.name.toStdString() << reply.body().toStdString();
+            EXPECT_NE(before, after) << actor.name.toStdString();
+        } else {
+            EXPECT_NE(reply.code(), ApiReply::Success) << actor.name.toStdString() << ": " << reply.body().toStdString();
+            EXPECT_EQ(before.toStdString(), after.toStdString()) << actor.name.toStdString();
+        }
+    }
+    // The owner's own request is one that changes: the refusals above were not of a broken request.
+    const QString before = storedData();
+    const ApiReply reply = send(owner.key);
+    EXPECT_EQ(reply.code(), ApiReply::Success) << reply.body().toStdString();
+    EXPECT_NE(before, storedData());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChangingRoute, ChangeRightsTest, ::testing::ValuesIn(kChanges),
+                         [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
