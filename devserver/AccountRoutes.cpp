@@ -222,6 +222,9 @@ ApiReply AccountRoutes::memberSignUp(const ApiRequest& request)
     const qint64 memberId = request.value(QStringLiteral("second_user_id")).toLongLong();
     if (memberId > 0 && (memberId == session.accountId || !m_records.belongsToAccount(session.accountId, memberId)))
         return ApiReply::forbidden();
+    // A member who has a login already keeps it: his password changes only with his own proof.
+    if (memberId > 0 && !m_records.userRow(memberId).value(kLogin).toString().isEmpty())
+        return ApiReply::forbidden();
 
     qint64 userId = memberId;
     const bool done = m_context.database.transaction([&] {

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -24,6 +25,16 @@ struct Targets
     QString dietDayId;
     QString foodEntryId;
     QString topicId;
+    QString circleId;        // a circle the owner made
+    qint64 circleMember = 0; // the household member, who joined it
+};
+
+// A request the owner sends before the case, to have something to change.
+struct OwnerStep
+{
+    QByteArray verb;
+    QString path;
+    std::function<Fields(const Targets&)> fields;
 };
 
 struct ChangeCase
@@ -34,6 +45,7 @@ struct ChangeCase
     std::function<Fields(const Targets&)> fields;
     // Related accounts the Parts let change it too, beside the owner: the family weighs on his scale.
     bool familyMayChange = false;
+    std::optional<OwnerStep> before = std::nullopt;
 };
 
 void PrintTo(const ChangeCase& change, std::ostream* out)
@@ -66,6 +78,7 @@ public:
         const ApiReply memberIn = signIn(QStringLiteral("13800000052"), QStringLiteral("member1"));
         ASSERT_TRUE(envelope(memberIn).isSuccess()) << memberIn.body().toStdString();
         actors.append({QStringLiteral("household member"), sessionKeyOf(memberIn)});
+        targets.circleMember = grown;
 
         actors.append({QStringLiteral("family"), related(QStringLiteral("13800000060"), 1, kPermissions)});
         for (int i = 0; i < kPermissions.size(); ++i)
@@ -100,6 +113,26 @@ public:
                                      {"account_name", "小明"}, {"club_id", "9001"}, {"content", "一起晨跑吧"}});
         targets.topicId = data(topic).value(QStringLiteral("topic_id")).toString();
         ASSERT_FALSE(targets.topicId.isEmpty()) << topic.body().toStdString();
+
+        const ApiReply circle = post(QStringLiteral("v5/healths/user_club_create.json"),
+                                     {{"terminal_user_session_key", owner.key}, {"user_id", QString::number(owner.id)},
+                                      {"club_name", "夜跑小分队"}, {"description", "晚上一起跑"}, {"club_purview", "1"},
+                                      {"back_images", ""}});
+        targets.circleId = data(circle).value(QStringLiteral("club_id")).toString();
+        ASSERT_FALSE(targets.circleId.isEmpty()) << circle.body().toStdString();
+        const ApiReply memberJoined = post(QStringLiteral("v5/healths/club_join_exit_save.json"),
+                                           {{"terminal_user_session_key", actors.first().key},
+                                            {"user_id", QString::number(grown)}, {"club_id", targets.circleId},
+                                            {"request_flag", "1"}, {"role_type", "0"}});
+        ASSERT_TRUE(envelope(memberJoined).isSuccess()) << memberJoined.body().toStdString();
+
+        if (const std::optional<OwnerStep>& step = GetParam().before) {
+            Fields fields = step->fields(targets);
+            fields.append({"terminal_user_session_key", owner.key});
+            const ApiReply prepared = server->answer(step->verb, "/api/" + step->path.toUtf8(),
+                                                     "application/x-www-form-urlencoded", form(fields));
+            ASSERT_TRUE(envelope(prepared).isSuccess()) << prepared.body().toStdString();
+        }
     }
 
     qint64 newChild(const QString& name)
@@ -215,6 +248,29 @@ const ChangeCase kChanges[] = {
      }},
     {"DeleteTopic", "POST", "v5/healths/topic_del.json",
      [](const Targets& t) { return Fields{{"user_id", id(t.owner)}, {"topic_id", t.topicId}}; }},
+    {"AddSport", "PUT", "v5/foods_and_sports/add_sport.json",
+     [](const Targets& t) {
+         return Fields{{"food_sport_record_id", t.dietDayId}, {"code", "aerobic"}, {"name", "跑步"}, {"calorie", "200"},
+                       {"sport_id", "3"}};
+     }},
+    {"CancelPlan", "PUT", "v5/twentyone_plans/user_plan_cancel.json",
+     [](const Targets& t) { return Fields{{"user_id", id(t.owner)}}; }, false,
+     OwnerStep{"PUT", "v5/twentyone_plans/user_plan_create.json",
+               [](const Targets& t) {
+                   return Fields{{"user_id", id(t.owner)}, {"plan_id", "1"}, {"profession_id", "2"},
+                                 {"measurement_id", t.measurementId}};
+               }}},
+    {"EditCircle", "POST", "v5/healths/user_club_edit.json",
+     [](const Targets& t) {
+         return Fields{{"user_id", id(t.owner)}, {"club_id", t.circleId}, {"club_name", "晨跑小分队"}, {"description", "早上跑"},
+                       {"club_purview", "2"}, {"back_images", ""}};
+     }},
+    {"RemoveCircleMember", "POST", "v5/healths/user_club_member_del.json",
+     [](const Targets& t) {
+         return Fields{{"user_id", id(t.owner)}, {"club_id", t.circleId}, {"view_id", id(t.circleMember)}};
+     }},
+    {"DeleteCircle", "POST", "v5/healths/user_club_del.json",
+     [](const Targets& t) { return Fields{{"user_id", id(t.owner)}, {"club_id", t.circleId}}; }},
 };
 
 } // namespace

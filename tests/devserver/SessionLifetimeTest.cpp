@@ -120,8 +120,24 @@ TEST_F(SessionLifetimeTest, AKeyAloneNeverReplacesTheLoginOrThePassword)
     };
     EXPECT_EQ(bind(owner.key, QString()).code(), ApiReply::MissingField);
     EXPECT_EQ(bind(owner.key, QStringLiteral("ANY-OPENID")).code(), ApiReply::Forbidden);
-    EXPECT_TRUE(envelope(signIn(owner.login, QStringLiteral("secret1"))).isSuccess()) << "the owner still signs in";
+    const ApiReply ownerAgain = signIn(owner.login, QStringLiteral("secret1"));
+    EXPECT_TRUE(envelope(ownerAgain).isSuccess()) << "the owner still signs in";
+    const QString ownerKey = sessionKeyOf(ownerAgain);
     EXPECT_EQ(signIn(QStringLiteral("13800000066"), QStringLiteral("stolen")).code(), ApiReply::SignInRefused);
+
+    // Nor a member's once he has a login of his own.
+    const ApiReply child = post(QStringLiteral("v5/user_profiles/save.json"),
+                                {{"terminal_user_session_key", ownerKey}, {"user_id", ""}, {"nick_name", "妈妈"}, {"gender", "0"},
+                                 {"height", "160"}, {"birthday", "1970-01-02"}});
+    const QString memberId = data(child).value(QStringLiteral("user")).toMap().value(QStringLiteral("id")).toString();
+    const auto giveLogin = [&](const char* login, const char* password) {
+        return post(QStringLiteral("v5/users/second_user_sign_up.json"),
+                    {{"terminal_user_session_key", ownerKey}, {"second_user_id", memberId}, {"login", login}, {"password", password}});
+    };
+    ASSERT_TRUE(envelope(giveLogin("13800000055", "mum-pass")).isSuccess());
+    EXPECT_EQ(giveLogin("13800000056", "stolen").code(), ApiReply::Forbidden);
+    EXPECT_TRUE(envelope(signIn(QStringLiteral("13800000055"), QStringLiteral("mum-pass"))).isSuccess());
+    EXPECT_EQ(signIn(QStringLiteral("13800000056"), QStringLiteral("stolen")).code(), ApiReply::SignInRefused);
 
     // An account made from a QQ sign-in gets a phone and a password once, with its QQ identity.
     const ApiReply made = post(QStringLiteral("v5/users/sign_up_for_qq.json"),
