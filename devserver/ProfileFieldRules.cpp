@@ -9,7 +9,6 @@
 
 namespace {
 
-
 bool isBirthday(const QString& text)
 {
     if (!ValueForms::isDay(text))
@@ -49,8 +48,8 @@ QString ProfileFieldRules::misfit(const ApiRequest& request)
         {QStringLiteral("weight_goal_date"), isGoalDay},
         {QStringLiteral("current_goal_weight"),
          [](const QString& v) { return v.isEmpty() || ValueForms::isDecimalIn(v, 0, ValueForms::heaviestWeight); }},
-        {QStringLiteral("account_name"), [](const QString& v) { return ValueForms::isLineOfText(v, nameLimit); }},
-        {QStringLiteral("nick_name"), [](const QString& v) { return ValueForms::isLineOfText(v, nameLimit); }},
+        {QStringLiteral("account_name"), ValueForms::line()},
+        {QStringLiteral("nick_name"), ValueForms::line()},
         {QStringLiteral("sign"), [](const QString& v) { return ValueForms::isLineOfText(v, signLimit); }},
         {QStringLiteral("category_type"), [](const QString& v) { return v == QLatin1String("0") || v == QLatin1String("1"); }},
     };

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <algorithm>
 #include <limits>
 
 namespace ValueForms {
@@ -48,13 +49,31 @@ bool isMoment(const QString& text)
 
 bool isLineOfText(const QString& text, qsizetype limit)
 {
-    if (text.size() > limit)
-        return false;
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
+    return text.size() <= limit
+           && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+bool isText(const QString& text, qsizetype limit)
+{
+    const auto isStrayControl = [](QChar c) {
+        return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t';
+    };
+    return text.size() <= limit && std::none_of(text.cbegin(), text.cend(), isStrayControl);
+}
+
+Form line()
+{
+    return [](const QString& value) { return isLineOfText(value, lineLimit); };
+}
+
+Form text()
+{
+    return [](const QString& value) { return isText(value, textLimit); };
+}
+
+Form wholeIn(qint64 lowest, qint64 highest)
+{
+    return [lowest, highest](const QString& value) { return isWholeIn(value, lowest, highest); };
 }
 
 } // namespace ValueForms

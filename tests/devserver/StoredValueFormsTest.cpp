@@ -46,8 +46,10 @@ QList<FieldForms> profileForms()
         {"weight_goal", {"0", "60", "150", ""}, numberMisfits + QStringList{"151"}},
         {"weight_goal_date", {"", day(today.addDays(30))}, {"abc", "2027-13-01", kMegabyte, withNul("2027-01-01")}},
         {"current_goal_weight", {"61.5", ""}, numberMisfits},
-        {"account_name", {"小明", "十个字的名字正好十个"}, {"十一个字的名字多了一个字", kMegabyte, "小\x01明", withNul("小明")}},
-        {"nick_name", {"宝宝", ""}, {"十一个字的名字多了一个字", kMegabyte, withNul("宝宝")}},
+        // The registration screens set a name no limit: any line a person types, up to the bound kept.
+        {"account_name", {"小明", "十一个字的名字多了一个字", QString(200, QLatin1Char('n'))},
+         {QString(201, QLatin1Char('n')), kMegabyte, "小\x01明", "小\n明", withNul("小明")}},
+        {"nick_name", {"宝宝", "", "十一个字的名字多了一个字"}, {QString(201, QLatin1Char('n')), kMegabyte, withNul("宝宝")}},
         {"sign", {"", "十五个字的签名正好是十五个字了"}, {"十六个字的签名多了一个字是十六个字", kMegabyte}},
         {"category_type", {"0", "1"}, {"2", "-1", "abc"}},
     };
