@@ -254,3 +254,295 @@ TEST_F(StoredValueFormsTest, ANulInAnyFieldRefusesTheRequestBeforeAnythingIsStor
               ApiReply::MalformedRequest);
     EXPECT_TRUE(before == storedData());
 }
+
+namespace {
+
+// The forms of the texts and amounts kept as they were sent, with a request each route accepts.
+const QStringList kLineFits{"名字 有空格", QString(200, QLatin1Char('n'))};
+const QStringList kLineMisfits{QString(201, QLatin1Char('n')), kMegabyte, "名\x01字", "名\n字", "名\x7f字"};
+const QStringList kTextFits{"第一行\n第二行\r\n\t缩进的一行", QString(20000, QLatin1Char('n'))};
+const QStringList kTextMisfits{QString(20001, QLatin1Char('n')), kMegabyte, "文\x01字", "文\x1b[31m字"};
+const QStringList kAmountFits{"0", "150"};
+const QStringList kAmountMisfits{"-1", "abc", "NaN", "1e308", "1.5", "100000001", withNul("150")};
+
+class KeptFieldFormsTest : public StoredValueFormsTest
+{
+public:
+    // What the owner keeps already, for the requests to change or name.
+    void SetUp() override
+    {
+        StoredValueFormsTest::SetUp();
+        ownerId = QString::number(owner.id);
+        dietDay = data(put(QStringLiteral("v5/foods_and_sports/day_start.json"),
+                           {{"terminal_user_session_key", owner.key}, {"current_date", "2015-06-09"}}))
+                      .value(QStringLiteral("food_sport_record_id"))
+                      .toString();
+        foodEntry = data(send("PUT", "v5/foods_and_sports/add_food.json", foodFields(dietDay)))
+                        .value(QStringLiteral("data_id"))
+                        .toString();
+        sportEntry = data(send("PUT", "v5/foods_and_sports/add_sport.json", sportFields(dietDay)))
+                         .value(QStringLiteral("data_id"))
+                         .toString();
+        manualRecord = data(send("PUT", "v5/foods_and_sports/add_food_history.json",
+                                 {{"food_history_params[][name]", "自制沙拉"}, {"food_history_params[][calorie]", "120"}}))
+                           .value(QStringLiteral("data_id_ary"))
+                           .toList()
+                           .value(0)
+                           .toString();
+        ASSERT_FALSE(dietDay.isEmpty() || foodEntry.isEmpty() || sportEntry.isEmpty() || manualRecord.isEmpty());
+
+        const DevServerMember other = member(QStringLiteral("13800000002"));
+        friendId = QString::number(other.id);
+        const ApiReply asked = post(QStringLiteral("v5/healths/user_relation_request.json"),
+                                    {{"terminal_user_session_key", other.key}, {"request_account_name", owner.login},
+                                     {"group_flag", "2"}});
+        ASSERT_TRUE(envelope(post(QStringLiteral("v5/healths/user_request_check.json"),
+                                  {{"terminal_user_session_key", owner.key},
+                                   {"id", data(asked).value(QStringLiteral("id")).toString()},
+                                   {"request_flag", "1"}}))
+                        .isSuccess());
+
+        ASSERT_TRUE(envelope(send("POST", "v5/healths/club_join_exit_save.json",
+                                  {{"user_id", ownerId}, {"club_id", "9001"}, {"request_flag", "1"}, {"role_type", "0"}}))
+                        .isSuccess());
+        topic = data(send("POST", "v5/healths/topic_save.json", topicFields())).value(QStringLiteral("topic_id")).toString();
+        ASSERT_FALSE(topic.isEmpty());
+        ASSERT_TRUE(envelope(send("POST", "v5/healths/user_club_create.json",
+                                  {{"user_id", ownerId}, {"club_name", "夜跑小分队"}, {"description", "晚上一起跑"},
+                                   {"club_purview", "1"}, {"back_images", ""}}))
+                        .isSuccess());
+    }
+
+    ApiReply send(const QByteArray& verb, const char* path, Fields fields, const QString& key = QString())
+    {
+        fields.append({"terminal_user_session_key", key.isNull() ? owner.key : key});
+        return server->answer(verb, QByteArray("/api/") + path, "application/x-www-form-urlencoded", form(fields));
+    }
+
+    static Fields foodFields(const QString& day)
+    {
+        return {{"food_sport_record_id", day}, {"code", "dinner"}, {"name", "饭"}, {"calorie", "350"},
+                {"food_id", "17"}, {"intake_value", "150"}, {"demo", ""}};
+    }
+    static Fields sportFields(const QString& day)
+    {
+        return {{"food_sport_record_id", day}, {"code", "aerobic"}, {"name", "跑步"}, {"calorie", "200"},
+                {"sport_id", "3"}, {"duration_value", "30"}};
+    }
+    static Fields scale(KeptFieldFormsTest&)
+    {
+        return {{"mac", "C8:FD:19:0A:00:01"}, {"scale_type", "4"}, {"demo", ""}};
+    }
+    static Fields foodSubmission(KeptFieldFormsTest& t)
+    {
+        return {{"food_history_id", t.manualRecord}, {"name", "自制沙拉"}, {"food_category_id", "2"},
+                {"per_calorie", "120"}, {"description", "生菜和番茄"}, {"food_practice", "拌匀"}};
+    }
+    Fields topicFields() const
+    {
+        return {{"user_id", ownerId}, {"account_name", "小明"}, {"club_id", "9001"}, {"content", "一起晨跑吧"}};
+    }
+
+    QString ownerId;
+    QString friendId;
+    QString dietDay;
+    QString foodEntry;
+    QString sportEntry;
+    QString manualRecord;
+    QString topic;
+};
+
+// A field of a route, a request the route accepts, and the values to put in the field.
+struct KeptField
+{
+    const char* route;
+    QByteArray verb;
+    const char* path;
+    QString field;
+    std::function<Fields(KeptFieldFormsTest&)> accepted;
+    QStringList fitting;
+    QStringList misfits;
+};
+
+Fields placed(Fields fields, const QString& field, const QString& value)
+{
+    for (auto& pair : fields) {
+        if (pair.first == field) {
+            pair.second = value;
+            return fields;
+        }
+    }
+    fields.append({field, value});
+    return fields;
+}
+
+const KeptField kKeptFields[] = {
+    {"SaveDevice", "POST", "v5/commons/save_device.json", "demo",
+     &KeptFieldFormsTest::scale,
+     kLineFits + QStringList{""}, kLineMisfits},
+    {"SaveDevice", "POST", "v5/commons/save_device.json", "mac",
+     &KeptFieldFormsTest::scale,
+     {"C8:FD:19:0A:00:02"}, kLineMisfits},
+    {"SaveDevice", "POST", "v5/commons/save_device.json", "scale_type",
+     &KeptFieldFormsTest::scale,
+     {"0", "4"}, {"abc", "-1", "1e3", "4.5", "1000000"}},
+    {"Remark", "POST", "v5/healths/update_remark.json", "remark",
+     [](KeptFieldFormsTest& t) { return Fields{{"follow_user_id", t.friendId}, {"remark", "老王"}}; },
+     kLineFits + QStringList{""}, kLineMisfits},
+    {"Feedback", "POST", "v5/feedbacks", "content", [](KeptFieldFormsTest&) { return Fields{{"content", "很好用"}}; },
+     kTextFits, kTextMisfits},
+    {"Post", "POST", "v5/healths/topic_save.json", "content", [](KeptFieldFormsTest& t) { return t.topicFields(); },
+     kTextFits, kTextMisfits},
+    {"Comment", "POST", "v5/healths/re_topic_save.json", "content",
+     [](KeptFieldFormsTest& t) { return Fields{{"user_id", t.ownerId}, {"topic_id", t.topic}, {"content", "加油"}}; },
+     kTextFits, kTextMisfits},
+    {"MemberGroup", "POST", "v5/healths/member_group_create.json", "groip_name",
+     [](KeptFieldFormsTest& t) { return Fields{{"user_id", t.ownerId}, {"groip_name", "快走组"}}; }, kLineFits,
+     kLineMisfits},
+    {"QQHealth", "POST", "v5/measurements/synchronize_qq.json", "openid",
+     [](KeptFieldFormsTest&) {
+         return Fields{{"access_token", "T0KEN"}, {"openid", "0PENID"}, {"oauth_consumer_key", "100000"}};
+     },
+     kLineFits, kLineMisfits},
+    {"AddFood", "PUT", "v5/foods_and_sports/add_food.json", "name",
+     [](KeptFieldFormsTest& t) { return KeptFieldFormsTest::foodFields(t.dietDay); }, kLineFits, kLineMisfits},
+    {"AddFood", "PUT", "v5/foods_and_sports/add_food.json", "intake_value",
+     [](KeptFieldFormsTest& t) { return KeptFieldFormsTest::foodFields(t.dietDay); }, kAmountFits, kAmountMisfits},
+    {"AddFood", "PUT", "v5/foods_and_sports/add_food.json", "demo",
+     [](KeptFieldFormsTest& t) { return KeptFieldFormsTest::foodFields(t.dietDay); }, {"2碗", ""}, kLineMisfits},
+    {"UpdateFood", "PUT", "v5/foods_and_sports/update_food.json", "name",
+     [](KeptFieldFormsTest& t) { return Fields{{"data_id", t.foodEntry}, {"name", "米饭"}, {"calorie", "300"}}; },
+     kLineFits, kLineMisfits},
+    {"UpdateFood", "PUT", "v5/foods_and_sports/update_food.json", "intake_value",
+     [](KeptFieldFormsTest& t) {
+         return Fields{{"data_id", t.foodEntry}, {"calorie", "300"}, {"intake_value", "200"}, {"demo", ""}};
+     },
+     kAmountFits, kAmountMisfits},
+    {"AddSport", "PUT", "v5/foods_and_sports/add_sport.json", "duration_value",
+     [](KeptFieldFormsTest& t) { return KeptFieldFormsTest::sportFields(t.dietDay); }, kAmountFits, kAmountMisfits},
+    {"AddSport", "PUT", "v5/foods_and_sports/add_sport.json", "name",
+     [](KeptFieldFormsTest& t) { return KeptFieldFormsTest::sportFields(t.dietDay); }, kLineFits, kLineMisfits},
+    {"UpdateSport", "PUT", "v5/foods_and_sports/update_sport.json", "duration_value",
+     [](KeptFieldFormsTest& t) { return Fields{{"data_id", t.sportEntry}, {"calorie", "250"}, {"duration_value", "40"}}; },
+     kAmountFits, kAmountMisfits},
+    {"AddFoods", "PUT", "v5/foods_and_sports/add_multiple_food.json", "food_params[][name]",
+     [](KeptFieldFormsTest& t) {
+         return Fields{{"food_sport_record_id", t.dietDay},
+                       {"food_params[][name]", "苹果"},
+                       {"food_params[][calorie]", "50"},
+                       {"food_params[][code]", "lunch"}};
+     },
+     kLineFits, kLineMisfits},
+    {"AddSports", "PUT", "v5/foods_and_sports/add_multiple_sport.json", "sport_params[][name]",
+     [](KeptFieldFormsTest& t) {
+         return Fields{{"food_sport_record_id", t.dietDay},
+                       {"sport_params[][name]", "跳绳"},
+                       {"sport_params[][calorie]", "80"},
+                       {"sport_params[][code]", "aerobic"}};
+     },
+     kLineFits, kLineMisfits},
+    {"ManualFood", "PUT", "v5/foods_and_sports/add_food_history.json", "food_history_params[][name]",
+     [](KeptFieldFormsTest&) {
+         return Fields{{"food_history_params[][name]", "凉面"}, {"food_history_params[][calorie]", "300"}};
+     },
+     kLineFits, kLineMisfits},
+    {"ManualSport", "PUT", "v5/foods_and_sports/add_sport_history.json", "sport_history_params[][name]",
+     [](KeptFieldFormsTest&) {
+         return Fields{{"sport_history_params[][name]", "爬山"}, {"sport_history_params[][calorie]", "300"}};
+     },
+     kLineFits, kLineMisfits},
+    {"SubmitFood", "PUT", "v5/foods_and_sports/upload_food.json", "name",
+     &KeptFieldFormsTest::foodSubmission,
+     kLineFits, kLineMisfits},
+    {"SubmitFood", "PUT", "v5/foods_and_sports/upload_food.json", "description",
+     &KeptFieldFormsTest::foodSubmission,
+     kTextFits, kTextMisfits},
+    {"SubmitFood", "PUT", "v5/foods_and_sports/upload_food.json", "food_practice",
+     &KeptFieldFormsTest::foodSubmission,
+     kTextFits, kTextMisfits},
+    {"SubmitSport", "PUT", "v5/foods_and_sports/upload_sport.json", "description",
+     [](KeptFieldFormsTest& t) {
+         return Fields{{"sport_history_id", t.manualRecord}, {"name", "爬山"}, {"exercise_category_id", "41"},
+                       {"per_calorie", "300"}, {"description", "一小时"}};
+     },
+     kTextFits, kTextMisfits},
+};
+
+} // namespace
+
+TEST_F(KeptFieldFormsTest, EveryTextAndAmountARouteKeepsTakesOnlyTheFormsTheAppSends)
+{
+    for (const KeptField& kept : kKeptFields) {
+        for (const QString& value : kept.misfits) {
+            SCOPED_TRACE(QStringLiteral("%1 %2=%3").arg(QLatin1String(kept.route), kept.field, value.left(30)).toStdString());
+            const Fields fields = placed(kept.accepted(*this), kept.field, value);
+            const QString before = storedData();
+            const ApiReply reply = send(kept.verb, kept.path, fields);
+            EXPECT_EQ(reply.code(), ApiReply::MalformedRequest) << reply.body().left(200).toStdString();
+            EXPECT_TRUE(before == storedData()) << "nothing is stored";
+        }
+        for (const QString& value : kept.fitting) {
+            SCOPED_TRACE(QStringLiteral("%1 %2=%3 fits").arg(QLatin1String(kept.route), kept.field, value.left(30)).toStdString());
+            const ApiReply reply = send(kept.verb, kept.path, placed(kept.accepted(*this), kept.field, value));
+            EXPECT_EQ(reply.code(), ApiReply::Success) << reply.body().left(300).toStdString();
+        }
+    }
+}
+
+TEST_F(KeptFieldFormsTest, AnApplicationKeepsItsTextsOnlyInTheFormsTheAppSends)
+{
+    // One application waits for review at a time: each request comes from an account of its own.
+    int serial = 0;
+    const auto apply = [&](const QString& field, const QString& value, const char* type) {
+        const DevServerMember applicant = member(QStringLiteral("1370000%1").arg(++serial, 4, 10, QLatin1Char('0')));
+        const Fields fields{{"user_id", QString::number(applicant.id)}, {"request_type", type}, {"content", "我是营养师"},
+                            {"name", "王芳"}, {"tel", "13700000000"}, {"club_name", "营养圈"}};
+        const QString before = storedData();
+        const ApiReply reply = send("POST", "v5/healths/affiliate_save.json", placed(fields, field, value), applicant.key);
+        return std::make_pair(reply, before != storedData());
+    };
+    const struct
+    {
+        const char* field;
+        const char* type;
+        QStringList fitting;
+        QStringList misfits;
+    } fields[] = {
+        {"content", "0", kTextFits, kTextMisfits},
+        {"name", "0", kLineFits, kLineMisfits},
+        {"club_name", "1", kLineFits, kLineMisfits},
+    };
+    for (const auto& f : fields) {
+        for (const QString& value : f.misfits) {
+            SCOPED_TRACE(QStringLiteral("%1=%2").arg(QLatin1String(f.field), value.left(30)).toStdString());
+            const auto [reply, stored] = apply(QLatin1String(f.field), value, f.type);
+            EXPECT_EQ(reply.code(), ApiReply::MalformedRequest) << reply.body().left(200).toStdString();
+            EXPECT_FALSE(stored);
+        }
+        for (const QString& value : f.fitting) {
+            SCOPED_TRACE(QStringLiteral("%1=%2 fits").arg(QLatin1String(f.field), value.left(30)).toStdString());
+            const auto [reply, stored] = apply(QLatin1String(f.field), value, f.type);
+            EXPECT_EQ(reply.code(), ApiReply::Success) << reply.body().left(200).toStdString();
+            EXPECT_TRUE(stored);
+        }
+    }
+}
+
+TEST_F(KeptFieldFormsTest, ADiaryEntryKeepsItsTextOnlyInTheFormTheWriteScreenGives)
+{
+    const auto upload = [&](const QJsonValue& content) {
+        const QJsonObject entry{{"user_id", ownerId}, {"measurement_id", "0"}, {"mood_type", "1"}, {"weather_type", "1"},
+                                {"content", content}, {"local_created_at", "2024-03-01 08:00:00"}};
+        return send("POST", "v5/diaries.json",
+                    {{"json", QString::fromUtf8(QJsonDocument(QJsonObject{{"diaries", QJsonArray{entry}}}).toJson())}});
+    };
+    // The form body holds no NUL, but the JSON inside it may spell one out.
+    for (const QString& misfit : {withNul("今天"), QStringLiteral("今\x01天"), QString(501, QLatin1Char('n')), QString()}) {
+        SCOPED_TRACE(misfit.left(30).toStdString());
+        const QString before = storedData();
+        EXPECT_EQ(upload(misfit).code(), ApiReply::MalformedRequest);
+        EXPECT_TRUE(before == storedData());
+    }
+    EXPECT_EQ(upload(QStringLiteral("第一行\n第二行")).code(), ApiReply::Success);
+    EXPECT_EQ(upload(QString(500, QLatin1Char('n'))).code(), ApiReply::Success);
+}
