@@ -67,7 +67,7 @@ std::optional<ApiReply> MeasurementRoutes::entryRefusal(const QJsonValue& item) 
         }
     }
     // As the phone writes them: a weight a scale can show, a rate in percent, the phone's clock
-    // to the second, a person's id; no text with a NUL in it.
+    // to the second, a person's id.
     const auto misfit = [&](const QString& key, bool fits) {
         if (!fits)
             m_context.log.line(QStringLiteral("  refused: an entry's \"%1\" in no form the phone sends").arg(key));
@@ -78,8 +78,11 @@ std::optional<ApiReply> MeasurementRoutes::entryRefusal(const QJsonValue& item) 
         || misfit(kWhen, ValueForms::isMoment(entryText(entry.value(kWhen))))
         || misfit(kUserIdKey, ValueForms::isId(entryText(entry.value(kUserIdKey)))))
         return ApiReply::malformed();
+    // Every other value is a scale's reading or a word of the phone: one short line.
     for (auto it = entry.begin(); it != entry.end(); ++it) {
-        if (misfit(it.key(), !(it->isString() && it->toString().contains(QChar(0))) && !it.key().contains(QChar(0))))
+        const bool fits = ValueForms::isLineOfText(it.key(), ValueForms::lineLimit)
+                          && (!it->isString() || ValueForms::isLineOfText(it->toString(), ValueForms::lineLimit));
+        if (misfit(it.key(), fits))
             return ApiReply::malformed();
     }
     return std::nullopt;

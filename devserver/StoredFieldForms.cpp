@@ -34,7 +34,15 @@ QHash<QString, QList<FieldForm>> routeForms()
     const QList<FieldForm> food{{"name", line()}, {"intake_value", amount()}, {"demo", line()}};
     const QList<FieldForm> sport{{"name", line()}, {"duration_value", amount()}};
     const QList<FieldForm> submission{{"name", line()}, {kEveryOtherField, text()}};
+    const QList<FieldForm> account{{"login", line()}, {"qq_openid", line()}};
     return {
+        {QStringLiteral("/api/v5/users/sign_up.json"), account},
+        {QStringLiteral("/api/v5/users/sign_in.json"), account},
+        {QStringLiteral("/api/v5/users/sign_up_for_qq.json"), account},
+        {QStringLiteral("/api/v5/users/second_user_sign_up.json"), account},
+        {QStringLiteral("/api/v5/users/second_user_sign_up"), account},
+        {QStringLiteral("/api/v5/users/bind_phone.json"), account},
+        {QStringLiteral("/api/v5/users/bind_qq.json"), account},
         {QStringLiteral("/api/v5/commons/save_device.json"),
          {{"mac", line()}, {"scale_type", ValueForms::wholeIn(0, 999999)}, {"demo", line()}}},
         {QStringLiteral("/api/v5/healths/update_remark.json"), {{"remark", line()}}},

@@ -231,6 +231,10 @@ TEST_F(StoredValueFormsTest, AMeasurementTakesAWeightARateTheClockAndAPersonAsTh
         {"user_id", "abc", ApiReply::MalformedRequest},
         {"user_id", "-1", ApiReply::MalformedRequest},
         {"uuid", withNul("u-1"), ApiReply::MalformedRequest},
+        {"muscle", QString(201, QLatin1Char('4')), ApiReply::MalformedRequest},
+        {"body_shape", "偏\n胖", ApiReply::MalformedRequest},
+        {"muscle", "40.1", ApiReply::Success},
+        {"body_shape", "标准", ApiReply::Success},
         {"muscle", withNul("40.1"), ApiReply::MalformedRequest},
     };
     for (const auto& c : cases) {
@@ -307,10 +311,12 @@ public:
                         .isSuccess());
         topic = data(send("POST", "v5/healths/topic_save.json", topicFields())).value(QStringLiteral("topic_id")).toString();
         ASSERT_FALSE(topic.isEmpty());
-        ASSERT_TRUE(envelope(send("POST", "v5/healths/user_club_create.json",
-                                  {{"user_id", ownerId}, {"club_name", "夜跑小分队"}, {"description", "晚上一起跑"},
-                                   {"club_purview", "1"}, {"back_images", ""}}))
-                        .isSuccess());
+        circle = data(send("POST", "v5/healths/user_club_create.json",
+                           {{"user_id", ownerId}, {"club_name", "夜跑小分队"}, {"description", "晚上一起跑"},
+                            {"club_purview", "1"}, {"back_images", ""}}))
+                     .value(QStringLiteral("club_id"))
+                     .toString();
+        ASSERT_FALSE(circle.isEmpty());
     }
 
     ApiReply send(const QByteArray& verb, const char* path, Fields fields, const QString& key = QString())
@@ -328,6 +334,11 @@ public:
     {
         return {{"food_sport_record_id", day}, {"code", "aerobic"}, {"name", "跑步"}, {"calorie", "200"},
                 {"sport_id", "3"}, {"duration_value", "30"}};
+    }
+    static Fields circleEdit(KeptFieldFormsTest& t)
+    {
+        return {{"user_id", t.ownerId}, {"club_id", t.circle}, {"club_name", "晨跑小分队"}, {"description", "早上跑"},
+                {"club_purview", "2"}, {"back_images", ""}};
     }
     static Fields scale(KeptFieldFormsTest&)
     {
@@ -350,6 +361,7 @@ public:
     QString sportEntry;
     QString manualRecord;
     QString topic;
+    QString circle;
 };
 
 // A field of a route, a request the route accepts, and the values to put in the field.
@@ -386,6 +398,13 @@ const KeptField kKeptFields[] = {
     {"SaveDevice", "POST", "v5/commons/save_device.json", "scale_type",
      &KeptFieldFormsTest::scale,
      {"0", "4"}, {"abc", "-1", "1e3", "4.5", "1000000"}},
+    {"SignUp", "POST", "v5/users/sign_up.json", "login",
+     [](KeptFieldFormsTest&) { return Fields{{"login", "13900000001"}, {"password", "secret1"}}; },
+     {"13900000002", "someone@example.com"}, kLineMisfits},
+    {"EditCircle", "POST", "v5/healths/user_club_edit.json", "club_name", &KeptFieldFormsTest::circleEdit,
+     {"晨跑小分队", "十个字的圈子名字正好"}, {"十一个字的圈子名字多一个", "晨\x01跑", "晨\n跑"}},
+    {"EditCircle", "POST", "v5/healths/user_club_edit.json", "description", &KeptFieldFormsTest::circleEdit,
+     {"第一行\n第二行", QString(140, QLatin1Char('n'))}, {QString(141, QLatin1Char('n')), "早上\x01跑"}},
     {"Remark", "POST", "v5/healths/update_remark.json", "remark",
      [](KeptFieldFormsTest& t) { return Fields{{"follow_user_id", t.friendId}, {"remark", "老王"}}; },
      kLineFits + QStringList{""}, kLineMisfits},
