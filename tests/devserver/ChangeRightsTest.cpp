@@ -1,9 +1,12 @@
-// Who may change or delete what an account keeps: every changing route, aimed at the owner's
-// data, sent by the owner, a member of his household signed in on his own login, his family,
-// a friend with each permission opened to him alone, and a stranger. The whole database is
-// compared before and after each request.
+// Who may change or delete what an account keeps: every changing route that can name another's
+// data, aimed at the owner's, sent by the owner, a member of his household signed in on his own
+// login, his family, a friend with each permission opened to him alone, and a stranger. The whole
+// database is compared before and after each request. Routes that only ever change the caller's
+// own account (a password, a binding, a new post or circle, a feedback) name nobody else's data.
+#include "ChatMessageRoutes.h"
 #include "DevServerFixture.h"
 
+#include <QDate>
 #include <QJsonArray>
 
 #include <functional>
@@ -27,6 +30,11 @@ struct Targets
     QString topicId;
     QString circleId;        // a circle the owner made
     qint64 circleMember = 0; // the household member, who joined it
+    QString sportEntryId;
+    QString manualFoodId;    // a food the owner typed in himself
+    QString submissionId;    // that food, sent to the library's review
+    QString requestId;       // a relation asked of the owner, not yet answered
+    QString expertId;
 };
 
 // A request the owner sends before the case, to have something to change.
@@ -46,6 +54,9 @@ struct ChangeCase
     // Related accounts the Parts let change it too, beside the owner: the family weighs on his scale.
     bool familyMayChange = false;
     std::optional<OwnerStep> before = std::nullopt;
+    // The route only ever changes the caller's own rows: anyone else's request changes nothing,
+    // but may be answered as done.
+    bool othersChangeNothing = false;
 };
 
 void PrintTo(const ChangeCase& change, std::ostream* out)
@@ -125,6 +136,39 @@ public:
                                             {"user_id", QString::number(grown)}, {"club_id", targets.circleId},
                                             {"request_flag", "1"}, {"role_type", "0"}});
         ASSERT_TRUE(envelope(memberJoined).isSuccess()) << memberJoined.body().toStdString();
+
+        targets.sportEntryId = data(put(QStringLiteral("v5/foods_and_sports/add_sport.json"),
+                                        {{"terminal_user_session_key", owner.key}, {"food_sport_record_id", targets.dietDayId},
+                                         {"code", "aerobic"}, {"name", "跑步"}, {"calorie", "200"}, {"sport_id", "3"},
+                                         {"duration_value", "30"}}))
+                                   .value(QStringLiteral("data_id"))
+                                   .toString();
+        targets.manualFoodId = data(put(QStringLiteral("v5/foods_and_sports/add_food_history.json"),
+                                        {{"terminal_user_session_key", owner.key},
+                                         {"food_history_params[][name]", "自制沙拉"},
+                                         {"food_history_params[][calorie]", "120"}}))
+                                   .value(QStringLiteral("data_id_ary"))
+                                   .toList()
+                                   .value(0)
+                                   .toString();
+        targets.submissionId = data(put(QStringLiteral("v5/foods_and_sports/upload_food.json"),
+                                        {{"terminal_user_session_key", owner.key}, {"food_history_id", targets.manualFoodId},
+                                         {"name", "自制沙拉"}, {"food_category_id", "2"}, {"per_calorie", "120"},
+                                         {"description", "生菜和番茄"}}))
+                                   .value(QStringLiteral("id"))
+                                   .toString();
+        const DevServerMember asker = member(QStringLiteral("13800000080"));
+        targets.requestId = data(post(QStringLiteral("v5/healths/user_relation_request.json"),
+                                      {{"terminal_user_session_key", asker.key}, {"request_account_name", owner.login},
+                                       {"group_flag", "2"}}))
+                                .value(QStringLiteral("id"))
+                                .toString();
+        targets.expertId = server->context()
+                               .database.row(QStringLiteral("SELECT id FROM community_experts ORDER BY id LIMIT 1"))
+                               .value(QStringLiteral("id"))
+                               .toString();
+        ASSERT_FALSE(targets.sportEntryId.isEmpty() || targets.manualFoodId.isEmpty() || targets.submissionId.isEmpty()
+                     || targets.requestId.isEmpty() || targets.expertId.isEmpty());
 
         if (const std::optional<OwnerStep>& step = GetParam().before) {
             Fields fields = step->fields(targets);
@@ -271,6 +315,81 @@ const ChangeCase kChanges[] = {
      }},
     {"DeleteCircle", "POST", "v5/healths/user_club_del.json",
      [](const Targets& t) { return Fields{{"user_id", id(t.owner)}, {"club_id", t.circleId}}; }},
+    {"UpdateSport", "PUT", "v5/foods_and_sports/update_sport.json",
+     [](const Targets& t) {
+         return Fields{{"data_id", t.sportEntryId}, {"name", "快跑"}, {"calorie", "250"}, {"duration_value", "40"}};
+     }},
+    {"DeleteSport", "PUT", "v5/foods_and_sports/delete_sport.json",
+     [](const Targets& t) { return Fields{{"data_id", t.sportEntryId}}; }},
+    {"AddFoods", "PUT", "v5/foods_and_sports/add_multiple_food.json",
+     [](const Targets& t) {
+         return Fields{{"food_sport_record_id", t.dietDayId},
+                       {"food_params[][name]", "苹果"},
+                       {"food_params[][calorie]", "50"},
+                       {"food_params[][code]", "lunch"}};
+     }},
+    {"AddSports", "PUT", "v5/foods_and_sports/add_multiple_sport.json",
+     [](const Targets& t) {
+         return Fields{{"food_sport_record_id", t.dietDayId},
+                       {"sport_params[][name]", "跳绳"},
+                       {"sport_params[][calorie]", "80"},
+                       {"sport_params[][code]", "aerobic"}};
+     }},
+    {"UpdateManualFood", "PUT", "v5/foods_and_sports/add_food_history.json",
+     [](const Targets& t) {
+         return Fields{{"food_history_params[][id]", t.manualFoodId},
+                       {"food_history_params[][name]", "凉面"},
+                       {"food_history_params[][calorie]", "300"}};
+     }},
+    {"DeleteManualFood", "PUT", "v5/foods_and_sports/delete_food_history.json",
+     [](const Targets&) { return Fields{{"names", "自制沙拉"}}; }, false, std::nullopt, true},
+    {"ResubmitFood", "PUT", "v5/foods_and_sports/upload_food.json",
+     [](const Targets& t) {
+         return Fields{{"id", t.submissionId}, {"food_history_id", t.manualFoodId}, {"name", "新沙拉"},
+                       {"food_category_id", "2"}, {"per_calorie", "110"}, {"description", "生菜"}};
+     }},
+    {"RecordPlanDay", "PUT", "v5/twentyone_plans/details_create.json",
+     [](const Targets& t) {
+         return Fields{{"user_id", id(t.owner)}, {"measurement_id", t.measurementId},
+                       {"created_date", QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"))}};
+     },
+     false,
+     OwnerStep{"PUT", "v5/twentyone_plans/user_plan_create.json",
+               [](const Targets& t) {
+                   return Fields{{"user_id", id(t.owner)}, {"plan_id", "1"}, {"profession_id", "2"},
+                                 {"measurement_id", t.measurementId}};
+               }}},
+    {"CreateMemberGroup", "POST", "v5/healths/member_group_create.json",
+     [](const Targets& t) { return Fields{{"user_id", id(t.owner)}, {"groip_name", "快走组"}}; }},
+    {"LeaveCircle", "POST", "v5/healths/club_join_exit_save.json",
+     [](const Targets& t) {
+         return Fields{{"user_id", id(t.owner)}, {"club_id", "9001"}, {"request_flag", "0"}, {"role_type", "0"}};
+     }},
+    {"ApplyAsExpert", "POST", "v5/healths/affiliate_save.json",
+     [](const Targets& t) {
+         return Fields{{"user_id", id(t.owner)}, {"request_type", "0"}, {"content", "我是营养师"}, {"name", "王芳"},
+                       {"tel", "13700000000"}};
+     }},
+    {"FollowExpert", "POST", "v5/healths/user_attention.json",
+     [](const Targets& t) {
+         return Fields{{"user_id", id(t.owner)}, {"request_flag", "1"}, {"follow_user_id", t.expertId}, {"role_type", "0"}};
+     }},
+    {"AnswerOwnersRequest", "POST", "v5/healths/user_request_check.json",
+     [](const Targets& t) {
+         return Fields{{"id", t.requestId}, {"request_flag", "1"}, {"my_info", "1"}, {"my_measuring", "1"}};
+     }},
+    {"MarkOwnersMessageRead", "POST", "v5/healths/message_status_update.json",
+     [](const Targets& t) {
+         return Fields{{"user_id", id(t.owner)},
+                       {"msg_uuid_ary", ChatMessageRoutes::requestUuid(t.requestId.toLongLong())}};
+     }},
+    {"UnbindScale", "PUT", "v5/commons/delete_device.json",
+     [](const Targets&) { return Fields{{"mac", "C8:FD:19:0A:00:09"}}; }, false,
+     OwnerStep{"POST", "v5/commons/save_device.json",
+               [](const Targets&) { return Fields{{"mac", "C8:FD:19:0A:00:09"}, {"scale_type", "4"}, {"demo", ""}}; }},
+     true},
+    {"CancelRelationWithChild", "POST", "v5/healths/user_relation_cancel.json",
+     [](const Targets& t) { return Fields{{"follow_user_id", id(t.child)}}; }, false, std::nullopt, true},
 };
 
 } // namespace
@@ -292,7 +411,8 @@ TEST_P(ChangeRightsTest, OnlyTheOwnerAndWhomTheRelationsAllowChangeTheData)
             EXPECT_EQ(reply.code(), ApiReply::Success) << actor.name.toStdString() << reply.body().toStdString();
             EXPECT_NE(before, after) << actor.name.toStdString();
         } else {
-            EXPECT_NE(reply.code(), ApiReply::Success) << actor.name.toStdString() << ": " << reply.body().toStdString();
+            if (!GetParam().othersChangeNothing)
+                EXPECT_NE(reply.code(), ApiReply::Success) << actor.name.toStdString() << ": " << reply.body().toStdString();
             EXPECT_EQ(before.toStdString(), after.toStdString()) << actor.name.toStdString();
         }
     }
