@@ -35,6 +35,8 @@ struct Targets
     QString submissionId;    // that food, sent to the library's review
     QString requestId;       // a relation asked of the owner, not yet answered
     QString expertId;
+    qint64 family = 0;       // the owner's family, who asked him into a circle of his own
+    QString invitationId;
 };
 
 // A request the owner sends before the case, to have something to change.
@@ -169,6 +171,24 @@ public:
                                .toString();
         ASSERT_FALSE(targets.sportEntryId.isEmpty() || targets.manualFoodId.isEmpty() || targets.submissionId.isEmpty()
                      || targets.requestId.isEmpty() || targets.expertId.isEmpty());
+
+        const QString familyKey = actors.at(1).key;
+        targets.family = userIdOf(post(QStringLiteral("v5/users/session_sign_in.json"), {{"terminal_user_session_key", familyKey}}));
+        const QString familyCircle = data(post(QStringLiteral("v5/healths/user_club_create.json"),
+                                               {{"terminal_user_session_key", familyKey}, {"user_id", QString::number(targets.family)},
+                                                {"club_name", "一家人"}, {"description", "常联系"}, {"club_purview", "1"},
+                                                {"back_images", ""}}))
+                                         .value(QStringLiteral("club_id"))
+                                         .toString();
+        const ApiReply invited = post(QStringLiteral("v5/healths/user_invite_save.json"),
+                                      {{"terminal_user_session_key", familyKey}, {"user_id", QString::number(targets.family)},
+                                       {"club_id", familyCircle}, {"user_list", QString::number(owner.id)}});
+        ASSERT_TRUE(envelope(invited).isSuccess()) << invited.body().toStdString();
+        targets.invitationId = server->context()
+                                   .database.row(QStringLiteral("SELECT id FROM circle_invitations WHERE to_id = ?"), {owner.id})
+                                   .value(QStringLiteral("id"))
+                                   .toString();
+        ASSERT_FALSE(targets.invitationId.isEmpty());
 
         if (const std::optional<OwnerStep>& step = GetParam().before) {
             Fields fields = step->fields(targets);
@@ -388,6 +408,12 @@ const ChangeCase kChanges[] = {
      OwnerStep{"POST", "v5/commons/save_device.json",
                [](const Targets&) { return Fields{{"mac", "C8:FD:19:0A:00:09"}, {"scale_type", "4"}, {"demo", ""}}; }},
      true},
+    {"InviteForOwner", "POST", "v5/healths/user_invite_save.json",
+     [](const Targets& t) {
+         return Fields{{"user_id", id(t.owner)}, {"club_id", t.circleId}, {"user_list", id(t.family)}};
+     }},
+    {"AnswerOwnersInvitation", "POST", "v5/healths/user_check.json",
+     [](const Targets& t) { return Fields{{"id", t.invitationId}, {"request_flag", "1"}}; }},
     {"CancelRelationWithChild", "POST", "v5/healths/user_relation_cancel.json",
      [](const Targets& t) { return Fields{{"follow_user_id", id(t.child)}}; }, false, std::nullopt, true},
 };
