@@ -414,6 +414,20 @@ const ChangeCase kChanges[] = {
      }},
     {"AnswerOwnersInvitation", "POST", "v5/healths/user_check.json",
      [](const Targets& t) { return Fields{{"id", t.invitationId}, {"request_flag", "1"}}; }},
+    {"PostAsOwner", "POST", "v5/healths/topic_save.json",
+     [](const Targets& t) {
+         return Fields{{"user_id", id(t.owner)}, {"account_name", "小明"}, {"club_id", "9001"}, {"content", "再跑一次"}};
+     }},
+    {"CommentAsOwner", "POST", "v5/healths/re_topic_save.json",
+     [](const Targets& t) { return Fields{{"user_id", id(t.owner)}, {"topic_id", t.topicId}, {"content", "加油"}}; }},
+    {"LikeAsOwner", "POST", "v5/healths/topic_like.json",
+     [](const Targets& t) { return Fields{{"user_id", id(t.owner)}, {"topic_id", t.topicId}, {"request_flag", "1"}}; }},
+    {"CollectAsOwner", "POST", "v5/healths/topic_collect.json",
+     [](const Targets& t) { return Fields{{"user_id", id(t.owner)}, {"topic_id", t.topicId}, {"request_flag", "1"}}; }},
+    {"OwnersCircleOpenings", "POST", "v5/healths/purview_change.json",
+     [](const Targets& t) {
+         return Fields{{"request_flag", "club"}, {"user_id", id(t.owner)}, {"club_id", t.circleId}, {"my_measuring", "1"}};
+     }},
     {"CancelRelationWithChild", "POST", "v5/healths/user_relation_cancel.json",
      [](const Targets& t) { return Fields{{"follow_user_id", id(t.child)}}; }, false, std::nullopt, true},
 };
