@@ -1,10 +1,14 @@
 // A new user registers on the registration screen against the dev server program.
 #include "DevServerProcess.h"
+#include "DevServerSignUp.h"
 #include "RegistrationFormFilling.h"
 #include "SqliteFileQuery.h"
 
+#include "account/BRegisterViewController.h"
+#include "account/CodeRowDriver.h"
 #include "account/RegisterViewController.h"
 #include "account/VerificationCodeFlow.h"
+#include "api/QuenvarClient.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
@@ -12,12 +16,14 @@
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/TextField.h"
 #include "platform/kit/Window.h"
+#include "platform/sdk/SmsCodeClient.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "ui/Destinations.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
 
+#include "support/ClientCompletionRecorder.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
@@ -144,6 +150,57 @@ TEST_F(RegistrationScreenRoadTest, ANameOfAnyLengthAPersonTypesIsKeptAndOnePastT
         }
         closeWindow();
     }
+}
+
+// A family member's account takes the name typed on its own page, however long, as the
+// owner's registration does; the profile form's limit of ten is that form's alone.
+TEST_F(RegistrationScreenRoadTest, AFamilyMembersAccountKeepsANameLongerThanTheProfileFormsTen)
+{
+    const QVariantMap owner = signUpOnDevServer({{"user_name", "13900139010"}, {"password", "pass-5678"},
+                                                 {"account_name", "主人"}, {"birthday", "1980-01-02"}, {"gender", "1"},
+                                                 {"height", "175"}, {"waistline", "0"}, {"hip", "0"}});
+    ASSERT_FALSE(owner.isEmpty());
+    const QString ownerKey = owner.value("terminal_user_session_key").toString();
+    ClientCompletionRecorder added;
+    QuenvarClient::sharedClient()->Upload_UserProfile({{"terminal_user_session_key", ownerKey}, {"usertype", "1"},
+                                                       {"nick_name", "小红"}, {"gender", "0"}, {"height", "160"},
+                                                       {"birthday", "1995-02-03"}, {"waistline", "0"}, {"hip", "0"}},
+                                                      added.block());
+    ASSERT_TRUE(added.wait() && !added.error()) << server->log().toStdString();
+    const QString memberId = added.result().toMap().value("user").toMap().value("id").toString();
+    ASSERT_FALSE(memberId.isEmpty());
+    DBUser().saveUserInfo({{"serverID", owner.value("id").toString()}, {"nick_name", "主人"},
+                           {"terminal_user_session_key", ownerKey}}, 0);
+    DBUser().saveUserInfo({{"serverID", memberId}, {"nick_name", "小红"}, {"height", "160"}}, 1);
+
+    window = std::make_unique<Window>();
+    auto* memberPage = new BRegisterViewController({{"nick_name", "小红"}, {"birthday", "1995-02-03"}, {"height", "160"},
+                                                    {"gender", "0"}, {"waistline", "0"}, {"hip", "0"}, {"sign", ""},
+                                                    {"usertype", "1"}, {"avatar_have_flag", "0"},
+                                                    {"terminal_user_session_key", ownerKey}, {"serverID", memberId}});
+    navigation = new QuenvarBaseUINavigationController(new QuenvarBaseViewController);
+    window->setRootViewController(navigation);
+    window->show();
+    navigation->pushViewController(memberPage, false);
+    TestUi::settle();
+
+    const QString phone = QStringLiteral("13900139011");
+    const QString name = QStringLiteral("小红的名字有十二个字这么长");
+    CodeRowDriver row(memberPage->codeFlow(), TestUi::find<QLineEdit>(memberPage, "accountTextField"),
+                      TestUi::find<QLineEdit>(memberPage, "identifyCodeTextField"),
+                      TestUi::find<Button>(memberPage, "getIdentifyCode"));
+    row.askForCode(phone);
+    ASSERT_FALSE(SmsCodeClient::lastCode().isEmpty());
+    row.typeCode(SmsCodeClient::lastCode());
+    TestUi::type(TestUi::find<TextField>(memberPage, "userNameTextField"), name);
+    TestUi::type(TestUi::find<TextField>(memberPage, "passwordTextField"), QStringLiteral("member-1"));
+    TestUi::tap(TestUi::find<Button>(memberPage, "conformButton"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->log().contains(QStringLiteral("second_user_sign_up -> 20000")); }, 10000))
+        << TestUi::alertMessage().toStdString() << server->log().toStdString();
+    EXPECT_EQ(serverAccounts(phone), (QList<QStringList>{{name}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DBUser().findWithServerId(memberId).value("usertype") == "2"; }, 10000));
+    EXPECT_EQ(DBUser().findWithServerId(memberId).value("account_name").toString(), name);
 }
 
 } // namespace registration_screen_road
