@@ -1,5 +1,7 @@
 #include "MeasurementRoutes.h"
 
+#include "ValueForms.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -64,12 +66,25 @@ std::optional<ApiReply> MeasurementRoutes::entryRefusal(const QJsonValue& item) 
             return ApiReply::refusal(ApiReply::MissingField, RefusalText::missingField);
         }
     }
-    bool weightIsNumber = false;
-    bool fatIsNumber = false;
-    entryText(entry.value(kWeight)).toDouble(&weightIsNumber);
-    entryText(entry.value(kBodyFat)).toDouble(&fatIsNumber);
-    if (!weightIsNumber || !fatIsNumber)
+    // As the phone writes them: a weight a scale can show, a rate in percent, the phone's clock
+    // to the second, a person's id.
+    const auto misfit = [&](const QString& key, bool fits) {
+        if (!fits)
+            m_context.log.line(QStringLiteral("  refused: an entry's \"%1\" in no form the phone sends").arg(key));
+        return !fits;
+    };
+    if (misfit(kWeight, ValueForms::isDecimalIn(entryText(entry.value(kWeight)), 0.1, ValueForms::heaviestWeight))
+        || misfit(kBodyFat, ValueForms::isDecimalIn(entryText(entry.value(kBodyFat)), 0, 100))
+        || misfit(kWhen, ValueForms::isMoment(entryText(entry.value(kWhen))))
+        || misfit(kUserIdKey, ValueForms::isId(entryText(entry.value(kUserIdKey)))))
         return ApiReply::malformed();
+    // Every other value is a scale's reading or a word of the phone: one short line.
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        const bool fits = ValueForms::isLineOfText(it.key(), ValueForms::lineLimit)
+                          && (!it->isString() || ValueForms::isLineOfText(it->toString(), ValueForms::lineLimit));
+        if (misfit(it.key(), fits))
+            return ApiReply::malformed();
+    }
     return std::nullopt;
 }
 

@@ -25,7 +25,7 @@ bool DevServerProcess::start(quint16 port)
     QStringList arguments{QStringLiteral("--data"), m_dataFolder, QStringLiteral("--port"), QString::number(port)};
     if (!m_chatServiceFolder.isEmpty())
         arguments << QStringLiteral("--chat-service") << m_chatServiceFolder;
-    m_process.setArguments(arguments);
+    m_process.setArguments(arguments + m_options);
     m_process.start();
     if (!m_process.waitForStarted(10000))
         return false;
