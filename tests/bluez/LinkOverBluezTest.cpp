@@ -1,0 +1,189 @@
+// What happens to the scale link over the real Bluetooth module when the radio world moves:
+// stored readings after a connection, a scale switched off in the middle of a weighing, the
+// adapter powered off and on, a second scale in range, a link that drops.
+#include "ScaleOverBluezRoad.h"
+
+#include "measure/ChooseUserCell.h"
+#include "measure/DetectionViewController.h"
+#include "measure/SavedDataChooserPanel.h"
+#include "platform/kit/Button.h"
+#include "platform/kit/TableView.h"
+#include "scale/BindDeviceViewController.h"
+#include "store/DBData.h"
+
+#include "support/QtPrinters.h"
+#include "support/Ui.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimeZone>
+
+namespace {
+
+const QString kLinkScale = QStringLiteral("C8:FD:19:A1:B2:C3");
+const QString kOtherScale = QStringLiteral("C8:FD:19:0D:0E:0F");
+
+QWidget* shownWidget(const QString& name)
+{
+    QWidget* w = TestUi::findWidget(nullptr, name);
+    return w && w->isVisible() ? w : nullptr;
+}
+
+// A label on a shown screen says exactly this.
+bool labelSays(const QString& text)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (QLabel* label : top->findChildren<QLabel*>()) {
+            if (label->isVisible() && TestUi::text(label) == text)
+                return true;
+        }
+    }
+    return false;
+}
+
+QString promptText()
+{
+    auto* label = TestUi::find<QLabel>(nullptr, QStringLiteral("isSelectedDeviceTotast"));
+    return label ? TestUi::text(label) : QString();
+}
+
+} // namespace
+
+class LinkOverBluezTest : public ScaleOverBluezRoad
+{
+protected:
+    // Steps on the bound scale and waits until the weighing is saved: the count of rows after.
+    int weighAndWaitForTheRow(double weight)
+    {
+        const int before = savedRows();
+        EXPECT_TRUE(bluez.stepOn(kLinkScale, weight, 470));
+        EXPECT_TRUE(waitUntil([&] { return savedRows() == before + 1; })) << alertMessage().toStdString();
+        EXPECT_NEAR(DBData().findTheLastData(currentUserId(), 1).value("weight").toDouble(), weight, 0.05);
+        return savedRows();
+    }
+};
+
+TEST_F(LinkOverBluezTest, StoredReadingsAreFetchedAfterTheConnectionAndGoToTheChosenPerson)
+{
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kLinkScale));
+    const QDateTime base(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::systemTimeZone());
+    const qint64 first = base.addDays(8800).addSecs(8 * 3600).toMSecsSinceEpoch();
+    ASSERT_TRUE(bluez.addStoredRecord(kLinkScale, 80.1, 510, first));
+    ASSERT_TRUE(bluez.addStoredRecord(kLinkScale, 80.3, 530, first + 86400 * 1000));
+    bindTheScale(kLinkScale);
+    if (HasFatalFailure())
+        return;
+
+    // The stored readings come on FFE2 after the app asked for them on FFE4.
+    QPointer<SavedDataChooserPanel> panel;
+    ASSERT_TRUE(waitUntil([&] { return (panel = measuringScreen()->chooserPanel()) != nullptr; }))
+        << bluez.writes(kLinkScale).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(bluez.writes(kLinkScale).filter(QStringLiteral("ffe4 request 22")).size() >= 1)
+        << bluez.writes(kLinkScale).join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(panel->readingsList()->numberOfRows(0), 2);
+    picture(QStringLiteral("stored_readings"));
+
+    TestUi::tap(panel->chooseAllButton());
+    TestUi::tap(static_cast<ChooseUserCell*>(panel->usersList()->cellForRow({0, 0})));
+    ASSERT_TRUE(waitUntil([&] { return savedRows() == 2; }));
+    EXPECT_NEAR(DBData().findTheLastData(currentUserId(), 1).value("weight").toDouble(), 80.3, 0.05);
+    EXPECT_TRUE(waitUntil([&] { return panel.isNull() || !panel->isVisible(); }));
+}
+
+TEST_F(LinkOverBluezTest, AScaleSwitchedOffMidWeighingSavesNothingAndWeighsAgainWhenBack)
+{
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM72"), kLinkScale));
+    bindTheScale(kLinkScale);
+    if (HasFatalFailure())
+        return;
+
+    // Off after the wake frame and one live reading: its device object goes, Connected false.
+    ASSERT_TRUE(bluez.switchOffAfterFrames(kLinkScale, 2));
+    ASSERT_TRUE(bluez.stepOn(kLinkScale, 66.6, 480));
+    ASSERT_TRUE(waitUntil([&] { return !bluez.isConnected(kLinkScale); }));
+    picture(QStringLiteral("switched_off"));
+    EXPECT_EQ(savedRows(), 0) << "half a weighing is no measurement";
+
+    // Back on, it advertises; the link finds it again and the next weighing is saved once.
+    ASSERT_TRUE(bluez.switchScale(kLinkScale, true));
+    ASSERT_TRUE(waitForLink(kLinkScale, 20000));
+    EXPECT_EQ(weighAndWaitForTheRow(67.2), 1);
+}
+
+TEST_F(LinkOverBluezTest, BluetoothPoweredOffShowsTheOffSignAndItsExplanationAndOnAgainReconnects)
+{
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kLinkScale));
+    bindTheScale(kLinkScale);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(shownWidget(QStringLiteral("isBLEOnImageView")), nullptr);
+
+    ASSERT_TRUE(bluez.setPowered(false));
+    ASSERT_TRUE(waitUntil([] { return shownWidget(QStringLiteral("isBLEOnImageView")) != nullptr; }));
+    EXPECT_FALSE(bluez.isConnected(kLinkScale));
+    // The sign explains itself when tapped; the explanation closes with a tap of its own.
+    TestUi::tap(shownWidget(QStringLiteral("isBLEOnImageView")));
+    ASSERT_TRUE(waitUntil([] { return shownWidget(QStringLiteral("bluetoothExplanation")) != nullptr; }));
+    picture(QStringLiteral("bluetooth_off"));
+    TestUi::tap(shownWidget(QStringLiteral("bluetoothExplanation")));
+    ASSERT_TRUE(waitUntil([] { return shownWidget(QStringLiteral("bluetoothExplanation")) == nullptr; }));
+
+    ASSERT_TRUE(bluez.setPowered(true));
+    ASSERT_TRUE(waitUntil([] { return shownWidget(QStringLiteral("isBLEOnImageView")) == nullptr; }));
+    ASSERT_TRUE(waitForLink(kLinkScale, 20000)) << "powered on, the link connects the bound scale again";
+    EXPECT_EQ(weighAndWaitForTheRow(70.5), 1);
+}
+
+TEST_F(LinkOverBluezTest, WithBluetoothOffTheBindPageSaysSoAndFindsTheScaleOnceItIsOn)
+{
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kLinkScale));
+    ASSERT_TRUE(bluez.setPowered(false));
+    signInAsNewUser();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitUntil([] {
+        return labelSays(QStringLiteral("蓝牙未开启，无法连接设备！"));
+    }));
+    picture(QStringLiteral("bind_page_bluetooth_off"));
+    EXPECT_EQ(bindPageButton(), nullptr);
+
+    ASSERT_TRUE(bluez.setPowered(true));
+    ASSERT_TRUE(waitUntil([] { return bindPageButton() != nullptr; }));
+}
+
+TEST_F(LinkOverBluezTest, ASecondScaleInRangeIsOfferedButNeverConnected)
+{
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kLinkScale));
+    bindTheScale(kLinkScale);
+    if (HasFatalFailure())
+        return;
+    // Another household's scale comes into range while the bound one is connected.
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86V"), kOtherScale));
+    ASSERT_TRUE(bluez.stepOn(kOtherScale, 90.0, 400));
+    EXPECT_EQ(weighAndWaitForTheRow(64.4), 1);
+    EXPECT_FALSE(bluez.isConnected(kOtherScale));
+
+    // Once the bound scale's link drops, the scan sees both: the unbound one is offered on the
+    // prompt, and only the bound one is connected again.
+    ASSERT_TRUE(bluez.dropLink(kLinkScale));
+    ASSERT_TRUE(waitUntil([] { return promptText() == QStringLiteral("检测到设备，是否连接？"); }, 20000))
+        << promptText().toStdString();
+    picture(QStringLiteral("second_scale"));
+    ASSERT_TRUE(waitForLink(kLinkScale, 20000));
+    EXPECT_FALSE(bluez.isConnected(kOtherScale));
+    EXPECT_TRUE(bluez.writes(kOtherScale).isEmpty());
+}
+
+TEST_F(LinkOverBluezTest, ALinkThatDropsComesBackAndTheNextWeighingIsSavedOnce)
+{
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kLinkScale));
+    bindTheScale(kLinkScale);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(weighAndWaitForTheRow(70.1), 1);
+
+    ASSERT_TRUE(bluez.dropLink(kLinkScale));
+    ASSERT_TRUE(waitUntil([&] { return !bluez.isConnected(kLinkScale); }));
+    ASSERT_TRUE(waitForLink(kLinkScale, 20000)) << "the link retries and finds the scale again";
+    EXPECT_EQ(weighAndWaitForTheRow(70.9), 2);
+}
