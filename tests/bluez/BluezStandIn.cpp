@@ -162,6 +162,11 @@ bool BluezStandIn::isConnected(const QString& address)
     return control(QStringLiteral("IsConnected"), {address}).arguments().value(0).toBool();
 }
 
+bool BluezStandIn::isDiscovering()
+{
+    return control(QStringLiteral("IsDiscovering")).arguments().value(0).toBool();
+}
+
 QStringList BluezStandIn::writes(const QString& address)
 {
     return control(QStringLiteral("Writes"), {address}).arguments().value(0).toStringList();

@@ -41,6 +41,7 @@ public:
     bool addStoredRecord(const QString& address, double weight, int impedance, qint64 msecsSinceEpoch);
 
     bool isConnected(const QString& address);
+    bool isDiscovering();
     // The app's writes, each "ffe3 command 1f05151049" (characteristic, write type, bytes).
     QStringList writes(const QString& address);
     // The characteristics whose notifications are on ("ffe1", "ffe2").

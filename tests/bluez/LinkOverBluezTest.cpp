@@ -121,7 +121,9 @@ TEST_F(LinkOverBluezTest, BluetoothPoweredOffShowsTheOffSignAndItsExplanationAnd
     ASSERT_TRUE(bluez.setPowered(false));
     ASSERT_TRUE(waitUntil([] { return shownWidget(QStringLiteral("isBLEOnImageView")) != nullptr; }));
     EXPECT_FALSE(bluez.isConnected(kLinkScale));
-    // The sign explains itself when tapped; the explanation closes with a tap of its own.
+    // The sign explains itself when tapped, once the prompt bar that slid over it has gone; the
+    // explanation closes with a tap of its own.
+    ASSERT_TRUE(waitUntil([] { return TestUi::isTappable(shownWidget(QStringLiteral("isBLEOnImageView"))); }));
     TestUi::tap(shownWidget(QStringLiteral("isBLEOnImageView")));
     ASSERT_TRUE(waitUntil([] { return shownWidget(QStringLiteral("bluetoothExplanation")) != nullptr; }));
     picture(QStringLiteral("bluetooth_off"));

@@ -14,6 +14,7 @@
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Window.h"
 #include "scale/BindDeviceViewController.h"
+#include "scale/rules/BLEAPI.h"
 #include "store/DBData.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
@@ -43,6 +44,11 @@ void ScaleOverBluezRoad::SetUp()
 
 void ScaleOverBluezRoad::TearDown()
 {
+    // The link lets the adapter go before the stand-in ends: Qt keeps, for the whole process,
+    // which adapters it has asked to discover, and would not ask the next test's adapter again.
+    BLEAPI::defaultBLEAPI()->setCurrentView(false);
+    BLEAPI::defaultBLEAPI()->disconnectBLE();
+    EXPECT_TRUE(waitUntil([this] { return !bluez.isDiscovering(); }, 5000));
     for (AlertView* alert : AlertView::shownAlerts())
         alert->dismiss();
     TestUi::settle();
@@ -143,6 +149,5 @@ void ScaleOverBluezRoad::bindTheScale(const QString& address)
         return window && qobject_cast<MainViewController*>(window->rootViewController());
     })) << alertMessage().toStdString();
     ASSERT_TRUE(waitForLink(address)) << "the measuring tab connects the bound scale";
-    for (AlertView* alert : AlertView::shownAlerts())
-        alert->dismiss();
+    EXPECT_EQ(alertMessage(), QString()) << "no failed connection on the way";
 }

@@ -54,8 +54,10 @@ TEST_F(BindOverBluezTest, TheBindPageFindsTheScaleAndTheMeasuringTabConnectsIt)
         if (w.startsWith(QLatin1String("ffe3")))
             EXPECT_TRUE(w.startsWith(QLatin1String("ffe3 command "))) << w.toStdString();
     }
-    // The discovery asked BlueZ for Bluetooth LE devices only.
-    EXPECT_TRUE(bluez.calls().contains(QStringLiteral("Adapter1.StartDiscovery /org/bluez/hci0")));
+    // One attempt made the link: nothing else asked to connect or cancel on the way.
+    const QStringList calls = bluez.calls();
+    EXPECT_EQ(calls.filter(QStringLiteral("Device1.")), QStringList{QStringLiteral("Device1.Connect /org/bluez/hci0/dev_C8_FD_19_A1_B2_C3")})
+        << calls.join(QLatin1Char('\n')).toStdString();
 }
 
 // One scale of each reply family that answers commands during a weighing: 0x11 (user

@@ -142,6 +142,7 @@ void BluezScaleDevice::dropLink()
 
 void BluezScaleDevice::endLink()
 {
+    cancelPendingConnect();
     if (!m_connected)
         return;
     m_connected = false;
@@ -162,13 +163,17 @@ void BluezScaleDevice::connectLink(const QDBusMessage& call)
         reply(call);
         return;
     }
-    if (!m_inRange || !m_adapterPowered) {
-        QTimer::singleShot(kConnectTimeoutMs, this, [this, call] {
-            refuse(call, kFailed, QStringLiteral("le-connection-abort-by-local"));
-        });
+    if (m_pendingConnect) {
+        refuse(call, QStringLiteral("org.bluez.Error.InProgress"), QStringLiteral("In Progress"));
         return;
     }
-    QTimer::singleShot(kStepMs, this, [this, call] {
+    m_pendingConnect = call;
+    const int attempt = ++m_connectAttempts;
+    const int delay = m_inRange && m_adapterPowered ? kStepMs : kConnectTimeoutMs;
+    QTimer::singleShot(delay, this, [this, call, attempt] {
+        if (!m_pendingConnect || attempt != m_connectAttempts)
+            return;  // cancelled by Disconnect
+        m_pendingConnect.reset();
         if (!m_inRange || !m_adapterPowered) {
             refuse(call, kFailed, QStringLiteral("le-connection-abort-by-local"));
             return;
@@ -185,6 +190,14 @@ void BluezScaleDevice::connectLink(const QDBusMessage& call)
             m_tree.setProperty(m_path, kDevice, QStringLiteral("ServicesResolved"), true);
         });
     });
+}
+
+void BluezScaleDevice::cancelPendingConnect()
+{
+    if (!m_pendingConnect)
+        return;
+    refuse(*m_pendingConnect, kFailed, QStringLiteral("le-connection-abort-by-local"));
+    m_pendingConnect.reset();
 }
 
 void BluezScaleDevice::addGattObjects()
@@ -244,6 +257,7 @@ bool BluezScaleDevice::handle(const QDBusMessage& call)
         if (member == QLatin1String("Connect")) {
             connectLink(call);
         } else if (member == QLatin1String("Disconnect")) {
+            cancelPendingConnect();
             endLink();
             reply(call);
         } else {

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <optional>
+
 class BluezObjectTree;
 class SimulatedScale;
 
@@ -54,6 +56,7 @@ public:
 private:
     void connectLink(const QDBusMessage& call);
     void endLink();
+    void cancelPendingConnect();
     void addGattObjects();
     void reply(const QDBusMessage& call, const QList<QVariant>& arguments = {});
     void refuse(const QDBusMessage& call, const QString& error, const QString& text);
@@ -76,4 +79,7 @@ private:
     QHash<QString, QString> m_characteristicPaths;  // short uuid -> path
     QHash<QString, int> m_characteristicProperties;  // path -> property bits
     QList<WriteRecord> m_writes;
+    // The Connect call being answered: BlueZ takes one attempt at a time.
+    std::optional<QDBusMessage> m_pendingConnect;
+    int m_connectAttempts = 0;
 };

@@ -239,6 +239,10 @@ bool BluezService::handleControl(const QDBusMessage& call)
         reply(call);
         return true;
     }
+    if (member == QLatin1String("IsDiscovering")) {
+        reply(call, {m_advertising.isActive()});
+        return true;
+    }
     if (member == QLatin1String("Calls")) {
         reply(call, {m_calls});
         return true;

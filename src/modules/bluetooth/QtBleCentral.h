@@ -42,4 +42,7 @@ private:
     QSet<QString> m_seenThisScan;
     QList<QBluetoothUuid> m_filter;
     bool m_allowDuplicates = false;
+    // Between scanForPeripherals and stopScan. Qt's agent stops asynchronously: BlueZ answers
+    // StopDiscovery later, and the device changes it signalled before still arrive.
+    bool m_scanning = false;
 };
