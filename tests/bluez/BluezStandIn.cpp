@@ -177,11 +177,6 @@ QStringList BluezStandIn::notifying(const QString& address)
     return control(QStringLiteral("Notifying"), {address}).arguments().value(0).toStringList();
 }
 
-int BluezStandIn::storedRecordsLeft(const QString& address)
-{
-    return control(QStringLiteral("StoredRecordsLeft"), {address}).arguments().value(0).toInt();
-}
-
 QStringList BluezStandIn::calls()
 {
     return control(QStringLiteral("Calls")).arguments().value(0).toStringList();

@@ -46,7 +46,6 @@ public:
     QStringList writes(const QString& address);
     // The characteristics whose notifications are on ("ffe1", "ffe2").
     QStringList notifying(const QString& address);
-    int storedRecordsLeft(const QString& address);
     // Every BlueZ call the app made, "Adapter1.StartDiscovery /org/bluez/hci0", in order.
     QStringList calls();
 

@@ -125,7 +125,11 @@ TEST_F(LinkOverBluezTest, BluetoothPoweredOffShowsTheOffSignAndItsExplanationAnd
     // explanation closes with a tap of its own.
     ASSERT_TRUE(waitUntil([] { return TestUi::isTappable(shownWidget(QStringLiteral("isBLEOnImageView"))); }));
     TestUi::tap(shownWidget(QStringLiteral("isBLEOnImageView")));
-    ASSERT_TRUE(waitUntil([] { return shownWidget(QStringLiteral("bluetoothExplanation")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([] {
+        QWidget* explanation = shownWidget(QStringLiteral("bluetoothExplanation"));
+        QWidget* risen = explanation ? TestUi::findWidget(explanation, QStringLiteral("reachableExplainPicture")) : nullptr;
+        return risen && risen->geometry().bottom() == explanation->rect().bottom();
+    })) << "the explanation's picture slides up to the bottom edge";
     picture(QStringLiteral("bluetooth_off"));
     TestUi::tap(shownWidget(QStringLiteral("bluetoothExplanation")));
     ASSERT_TRUE(waitUntil([] { return shownWidget(QStringLiteral("bluetoothExplanation")) == nullptr; }));
@@ -165,12 +169,13 @@ TEST_F(LinkOverBluezTest, ASecondScaleInRangeIsOfferedButNeverConnected)
     EXPECT_EQ(weighAndWaitForTheRow(64.4), 1);
     EXPECT_FALSE(bluez.isConnected(kOtherScale));
 
-    // Once the bound scale's link drops, the scan sees both: the unbound one is offered on the
-    // prompt, and only the bound one is connected again.
-    ASSERT_TRUE(bluez.dropLink(kLinkScale));
+    // With the bound scale switched off, the link's scan sees only the other one: it is offered
+    // on the prompt, not connected. Back on, the bound scale is connected again.
+    ASSERT_TRUE(bluez.switchScale(kLinkScale, false));
     ASSERT_TRUE(waitUntil([] { return promptText() == QStringLiteral("检测到设备，是否连接？"); }, 20000))
         << promptText().toStdString();
     picture(QStringLiteral("second_scale"));
+    ASSERT_TRUE(bluez.switchScale(kLinkScale, true));
     ASSERT_TRUE(waitForLink(kLinkScale, 20000));
     EXPECT_FALSE(bluez.isConnected(kOtherScale));
     EXPECT_TRUE(bluez.writes(kOtherScale).isEmpty());

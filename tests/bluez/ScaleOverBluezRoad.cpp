@@ -96,7 +96,8 @@ int ScaleOverBluezRoad::savedRows()
 
 void ScaleOverBluezRoad::picture(const QString& name)
 {
-    const QString suite = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+    const QString suite = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name())
+                              .replace(QLatin1Char('/'), QLatin1Char('_'));
     TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), QStringLiteral("bluez_%1_%2").arg(suite, name));
 }
 

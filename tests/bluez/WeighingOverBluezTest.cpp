@@ -54,8 +54,10 @@ TEST_F(BindOverBluezTest, TheBindPageFindsTheScaleAndTheMeasuringTabConnectsIt)
         if (w.startsWith(QLatin1String("ffe3")))
             EXPECT_TRUE(w.startsWith(QLatin1String("ffe3 command "))) << w.toStdString();
     }
-    // One attempt made the link: nothing else asked to connect or cancel on the way.
+    // One attempt made the link: nothing else asked to connect or cancel on the way, and nothing
+    // was read over the radio before the replies were switched on.
     const QStringList calls = bluez.calls();
+    EXPECT_TRUE(calls.filter(QStringLiteral(".ReadValue")).isEmpty()) << calls.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(calls.filter(QStringLiteral("Device1.")), QStringList{QStringLiteral("Device1.Connect /org/bluez/hci0/dev_C8_FD_19_A1_B2_C3")})
         << calls.join(QLatin1Char('\n')).toStdString();
 }

@@ -5,6 +5,7 @@
 #include "platform/ble/SimulatedScale.h"
 #include "platform/ble/SimulatedScaleModel.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QTextStream>
 
@@ -76,6 +77,10 @@ bool BluezService::handleMessage(const QDBusMessage& message, const QDBusConnect
     QString line = QStringLiteral("%1.%2 %3").arg(message.interface().section(QLatin1Char('.'), -1), message.member(), path);
     if (message.interface() == kProperties)
         line += QLatin1Char(' ') + message.arguments().value(1).toString();
+    if (message.member() == QLatin1String("WriteValue")) {
+        const QVariantMap options = qdbus_cast<QVariantMap>(message.arguments().value(1));
+        line += QStringLiteral(" type=") + options.value(QStringLiteral("type")).toString();
+    }
     m_calls << line;
     QTextStream(stderr) << "bluez: " << line << "\n";
 
@@ -286,8 +291,6 @@ bool BluezService::handleControl(const QDBusMessage& call)
         reply(call, {d->notifying()});
     } else if (member == QLatin1String("IsConnected")) {
         reply(call, {d->isConnected()});
-    } else if (member == QLatin1String("StoredRecordsLeft")) {
-        reply(call, {int(d->scale()->storedRecords().size())});
     } else {
         refuse(call, kUnknownMethod, member);
     }

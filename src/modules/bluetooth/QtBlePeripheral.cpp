@@ -130,7 +130,9 @@ void QtBlePeripheral::discoverCharacteristics(BleService* service, const QList<Q
                         emit valueUpdated(own, value, QString());
                 });
     }
-    qs->discoverDetails();
+    // A full discovery reads every readable characteristic and descriptor over the radio before
+    // the service counts as discovered; the link reads no value, so the connection skips them.
+    qs->discoverDetails(QLowEnergyService::SkipValueDiscovery);
 }
 
 QLowEnergyCharacteristic QtBlePeripheral::qtCharacteristic(BleCharacteristic* characteristic) const
@@ -147,6 +149,9 @@ void QtBlePeripheral::setNotifyValue(bool enabled, BleCharacteristic* characteri
     const QLowEnergyCharacteristic c = qtCharacteristic(characteristic);
     if (!qs || !c.isValid())
         return;
+    // BlueZ writes the configuration descriptor itself and refuses it from clients: Qt turns this
+    // write into StartNotify or StopNotify, and each notification then arrives as a change of
+    // the characteristic's Value property, one per frame even when the bytes repeat.
     const QLowEnergyDescriptor cccd = c.descriptor(QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration);
     if (!cccd.isValid())
         return;
@@ -163,6 +168,8 @@ void QtBlePeripheral::writeValue(const QByteArray& value, BleCharacteristic* cha
     const QLowEnergyCharacteristic c = qtCharacteristic(characteristic);
     if (!qs || !c.isValid())
         return;
+    // BlueZ gets WriteValue with the type "command" or "request". Its Qt backend knows no MTU
+    // (mtu() is -1): the frames (at most 20 bytes) and commands (at most 9) fit the smallest one.
     qs->writeCharacteristic(c, value, type == BleWriteType::WithoutResponse
                                           ? QLowEnergyService::WriteWithoutResponse
                                           : QLowEnergyService::WriteWithResponse);
