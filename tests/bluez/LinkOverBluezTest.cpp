@@ -3,11 +3,16 @@
 // adapter powered off and on, a second scale in range, a link that drops.
 #include "ScaleOverBluezRoad.h"
 
+#include "app/AppDelegate.h"
+#include "app/Dock.h"
+#include "app/DockItem.h"
+#include "app/MainViewController.h"
 #include "measure/ChooseUserCell.h"
 #include "measure/DetectionViewController.h"
 #include "measure/SavedDataChooserPanel.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/TableView.h"
+#include "platform/kit/Window.h"
 #include "scale/BindDeviceViewController.h"
 #include "store/DBData.h"
 
@@ -133,6 +138,14 @@ TEST_F(LinkOverBluezTest, BluetoothPoweredOffShowsTheOffSignAndItsExplanationAnd
     picture(QStringLiteral("bluetooth_off"));
     TestUi::tap(shownWidget(QStringLiteral("bluetoothExplanation")));
     ASSERT_TRUE(waitUntil([] { return shownWidget(QStringLiteral("bluetoothExplanation")) == nullptr; }));
+    // Shown again while Bluetooth is off, the measuring tab says so on its prompt bar.
+    auto* container = qobject_cast<MainViewController*>(AppDelegate::sharedAppDelegate()->window()->rootViewController());
+    ASSERT_NE(container, nullptr);
+    ASSERT_TRUE(TestUi::tap(container->dock()->items().at(1)));
+    ASSERT_TRUE(TestUi::tap(container->dock()->items().at(0)));
+    ASSERT_TRUE(waitUntil([] { return promptText() == QStringLiteral("蓝牙未打开，无法连接智能人体秤！"); }))
+        << promptText().toStdString();
+    EXPECT_FALSE(bluez.isDiscovering()) << "no scan while the adapter is off";
 
     ASSERT_TRUE(bluez.setPowered(true));
     ASSERT_TRUE(waitUntil([] { return shownWidget(QStringLiteral("isBLEOnImageView")) == nullptr; }));

@@ -62,6 +62,24 @@ TEST_F(BindOverBluezTest, TheBindPageFindsTheScaleAndTheMeasuringTabConnectsIt)
         << calls.join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(BindOverBluezTest, WithTwoScalesInRangeTheTappedOneIsBoundAndConnected)
+{
+    const QString second = QStringLiteral("C8:FD:19:0A:0B:0C");
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kWeighingScale));
+    signInAsNewUser();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitUntil([] { return bindPageButton(0) != nullptr; }));
+    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86V"), second));
+    ASSERT_TRUE(waitUntil([] { return bindPageButton(1) != nullptr; }));
+    picture(QStringLiteral("two_scales"));
+
+    TestUi::tap(bindPageButton(1));
+    ASSERT_TRUE(waitForLink(second)) << alertMessage().toStdString();
+    EXPECT_FALSE(bluez.isConnected(kWeighingScale));
+    EXPECT_TRUE(bluez.writes(kWeighingScale).isEmpty());
+}
+
 // One scale of each reply family that answers commands during a weighing: 0x11 (user
 // information, then the final reading, then the end command) and 0x15 (control command on FFE3,
 // the clock on FFE4, then the reading and its end command).
