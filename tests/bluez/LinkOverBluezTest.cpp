@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 namespace {
@@ -68,32 +69,62 @@ protected:
     }
 };
 
-TEST_F(LinkOverBluezTest, StoredReadingsAreFetchedAfterTheConnectionAndGoToTheChosenPerson)
+// Readings the scale stored while nobody's phone was near come after the connection, on FFE2
+// after the app asked for them, and wait in the chooser for their person: the 0x15 family sends
+// its whole series at once, the 0x11 family one record computed for the user it was sent, taken
+// off the scale by the end command once it is assigned.
+struct StoredCase
 {
-    ASSERT_TRUE(bluez.addScale(QStringLiteral("KM86W"), kLinkScale));
+    const char* model;
+    QList<double> weights;  // oldest first
+    QStringList writesExpected;  // regular expressions over the stand-in's list of writes
+};
+
+void PrintTo(const StoredCase& c, std::ostream* out)
+{
+    *out << c.model;
+}
+
+class StoredReadingsOverBluezTest : public LinkOverBluezTest, public ::testing::WithParamInterface<StoredCase>
+{
+};
+
+TEST_P(StoredReadingsOverBluezTest, AreFetchedAfterTheConnectionAndGoToTheChosenPerson)
+{
+    const StoredCase& c = GetParam();
+    ASSERT_TRUE(bluez.addScale(QString::fromLatin1(c.model), kLinkScale));
     const QDateTime base(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::systemTimeZone());
-    const qint64 first = base.addDays(8800).addSecs(8 * 3600).toMSecsSinceEpoch();
-    ASSERT_TRUE(bluez.addStoredRecord(kLinkScale, 80.1, 510, first));
-    ASSERT_TRUE(bluez.addStoredRecord(kLinkScale, 80.3, 530, first + 86400 * 1000));
+    qint64 time = base.addDays(8800).addSecs(8 * 3600).toMSecsSinceEpoch();
+    for (double weight : c.weights) {
+        ASSERT_TRUE(bluez.addStoredRecord(kLinkScale, weight, 510, time));
+        time += 86400 * 1000;
+    }
     bindTheScale(kLinkScale);
     if (HasFatalFailure())
         return;
 
-    // The stored readings come on FFE2 after the app asked for them on FFE4.
     QPointer<SavedDataChooserPanel> panel;
     ASSERT_TRUE(waitUntil([&] { return (panel = measuringScreen()->chooserPanel()) != nullptr; }))
         << bluez.writes(kLinkScale).join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(bluez.writes(kLinkScale).filter(QStringLiteral("ffe4 request 22")).size() >= 1)
-        << bluez.writes(kLinkScale).join(QLatin1Char('\n')).toStdString();
-    ASSERT_EQ(panel->readingsList()->numberOfRows(0), 2);
-    picture(QStringLiteral("stored_readings"));
+    ASSERT_EQ(panel->readingsList()->numberOfRows(0), c.weights.size());
+    picture(QStringLiteral("stored_readings_") + QString::fromLatin1(c.model));
 
     TestUi::tap(panel->chooseAllButton());
     TestUi::tap(static_cast<ChooseUserCell*>(panel->usersList()->cellForRow({0, 0})));
-    ASSERT_TRUE(waitUntil([&] { return savedRows() == 2; }));
-    EXPECT_NEAR(DBData().findTheLastData(currentUserId(), 1).value("weight").toDouble(), 80.3, 0.05);
+    ASSERT_TRUE(waitUntil([&] { return savedRows() == c.weights.size(); }));
+    EXPECT_NEAR(DBData().findTheLastData(currentUserId(), 1).value("weight").toDouble(), c.weights.last(), 0.05);
     EXPECT_TRUE(waitUntil([&] { return panel.isNull() || !panel->isVisible(); }));
+    for (const QString& expected : c.writesExpected) {
+        EXPECT_TRUE(waitUntil([&] { return !bluez.writes(kLinkScale).filter(QRegularExpression(expected)).isEmpty(); }))
+            << expected.toStdString() << " written; writes:\n" << bluez.writes(kLinkScale).join(QLatin1Char('\n')).toStdString();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, StoredReadingsOverBluezTest,
+    ::testing::Values(StoredCase{"KM86W", {80.1, 80.3}, {"^ffe4 request 2204153b"}},
+                      StoredCase{"KM72", {80.2}, {"^ffe3 command 1308", "^ffe3 command 1f051114"}}),
+    [](const ::testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.model); });
 
 TEST_F(LinkOverBluezTest, AScaleSwitchedOffMidWeighingSavesNothingAndWeighsAgainWhenBack)
 {
