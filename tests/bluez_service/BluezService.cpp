@@ -154,6 +154,8 @@ bool BluezService::handleAdapter(const QDBusMessage& call)
             refuse(call, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("No discovery started"));
             return true;
         }
+        // Advertisements heard while the stop was on its way are still announced before it.
+        advertiseAll();
         reply(call);
         setDiscovering(false);
     } else if (member == QLatin1String("SetDiscoveryFilter")) {

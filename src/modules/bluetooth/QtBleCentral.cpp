@@ -93,8 +93,7 @@ QtBlePeripheral* QtBleCentral::peripheralFor(const QBluetoothDeviceInfo& info)
 
 void QtBleCentral::report(const QBluetoothDeviceInfo& info)
 {
-    // A report after stopScan would make the link connect a second time: with BlueZ a second
-    // Connect is refused while the first is pending, and the first controller's end cancels it.
+    // A report after stopScan would make the link connect a second time.
     if (!m_scanning)
         return;
     if (!(info.coreConfigurations() & QBluetoothDeviceInfo::LowEnergyCoreConfiguration))

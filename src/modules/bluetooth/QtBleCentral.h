@@ -48,7 +48,7 @@ private:
     QSet<QString> m_seenThisScan;
     QList<QBluetoothUuid> m_filter;
     bool m_allowDuplicates = false;
-    // Between scanForPeripherals and stopScan. Qt's agent stops asynchronously: BlueZ answers
-    // StopDiscovery later, and the device changes it signalled before still arrive.
+    // Between scanForPeripherals and stopScan. Qt signals a repeated advertisement twice, as
+    // discovered and as updated; a link that stops the scan on the first must not hear the second.
     bool m_scanning = false;
 };

@@ -29,6 +29,11 @@ QString QtBlePeripheral::identifier() const
 
 void QtBlePeripheral::connectToDevice()
 {
+    // An attempt under way or a link up stays as it is. A new controller would send BlueZ a
+    // second Connect, refused while the first runs, and the old one's end would cancel the first.
+    if (m_controller && m_controller->state() != QLowEnergyController::UnconnectedState
+        && m_controller->state() != QLowEnergyController::ClosingState)
+        return;
     if (m_controller)
         m_controller->deleteLater();
     m_controller = QLowEnergyController::createCentral(m_info, this);
