@@ -3,11 +3,14 @@
 #include "support/PrivateBus.h"
 
 #include <QDBusConnection>
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -28,20 +31,30 @@ const char* const kBusConfiguration = R"(<!DOCTYPE busconfig PUBLIC "-//freedesk
 </busconfig>
 )";
 
-// Started once per program and kept to its end: Qt keeps one system bus connection for the
-// process, which would not come back after the bus went away.
+// Started once per program and kept until the application object goes: Qt keeps one system bus
+// connection for the process, which would not come back after the bus went away.
+struct PrivateSystemBus
+{
+    QTemporaryDir folder;
+    std::unique_ptr<PrivateBus> bus;
+};
+
 QString busAddress()
 {
     static const QString address = [] {
-        auto* folder = new QTemporaryDir;
-        const QString configuration = folder->filePath(QStringLiteral("bus.conf"));
+        static PrivateSystemBus* shared = new PrivateSystemBus;
+        qAddPostRoutine([] {
+            delete shared;
+            shared = nullptr;
+        });
+        const QString configuration = shared->folder.filePath(QStringLiteral("bus.conf"));
         QFile file(configuration);
         if (!file.open(QIODevice::WriteOnly))
             return QString();
-        file.write(QString::fromLatin1(kBusConfiguration).arg(folder->path()).toUtf8());
+        file.write(QString::fromLatin1(kBusConfiguration).arg(shared->folder.path()).toUtf8());
         file.close();
-        auto* bus = new PrivateBus(configuration);
-        const QString a = bus->address();
+        shared->bus = std::make_unique<PrivateBus>(configuration);
+        const QString a = shared->bus->address();
         if (!a.isEmpty()) {
             qputenv("DBUS_SYSTEM_BUS_ADDRESS", a.toUtf8());
             // No bluetoothd program to ask for its version here: Qt takes BlueZ's D-Bus API for
