@@ -136,9 +136,12 @@ TEST_F(LinkOverBluezTest, AScaleSwitchedOffMidWeighingSavesNothingAndWeighsAgain
     // Off after the wake frame and one live reading: its device object goes, Connected false.
     ASSERT_TRUE(bluez.switchOffAfterFrames(kLinkScale, 2));
     ASSERT_TRUE(bluez.stepOn(kLinkScale, 66.6, 480));
+    ASSERT_TRUE(waitUntil([] { return shownWidget(QStringLiteral("waitingSign")) != nullptr; }));
     ASSERT_TRUE(waitUntil([&] { return !bluez.isConnected(kLinkScale); }));
     picture(QStringLiteral("switched_off"));
     EXPECT_EQ(savedRows(), 0) << "half a weighing is no measurement";
+    // The live reading set the screen waiting; the link's next try stops the waiting sign.
+    EXPECT_TRUE(waitUntil([] { return shownWidget(QStringLiteral("waitingSign")) == nullptr; }));
 
     // Back on, it advertises; the link finds it again and the next weighing is saved once.
     ASSERT_TRUE(bluez.switchScale(kLinkScale, true));
