@@ -123,8 +123,6 @@ void BluezScaleDevice::advertise()
         device.insert(QStringLiteral("ManufacturerData"), QVariant::fromValue(data));
     }
     m_tree.add(m_path, {{kDevice, device}, {QStringLiteral("org.freedesktop.DBus.Properties"), {}}});
-    // The scale advertises more often than BlueZ is asked: the next report follows at once.
-    m_tree.setProperty(m_path, kDevice, QStringLiteral("RSSI"), QVariant::fromValue(qint16(rssi - 1)));
 }
 
 void BluezScaleDevice::setInRange(bool inRange)
