@@ -3,16 +3,11 @@
 // adapter powered off and on, a second scale in range, a link that drops.
 #include "ScaleOverBluezRoad.h"
 
-#include "app/AppDelegate.h"
-#include "app/Dock.h"
-#include "app/DockItem.h"
-#include "app/MainViewController.h"
 #include "measure/ChooseUserCell.h"
 #include "measure/DetectionViewController.h"
 #include "measure/SavedDataChooserPanel.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/TableView.h"
-#include "platform/kit/Window.h"
 #include "scale/BindDeviceViewController.h"
 #include "store/DBData.h"
 
@@ -172,13 +167,6 @@ TEST_F(LinkOverBluezTest, BluetoothPoweredOffShowsTheOffSignAndItsExplanationAnd
     picture(QStringLiteral("bluetooth_off"));
     TestUi::tap(shownWidget(QStringLiteral("bluetoothExplanation")));
     ASSERT_TRUE(waitUntil([] { return shownWidget(QStringLiteral("bluetoothExplanation")) == nullptr; }));
-    // Shown again while Bluetooth is off, the measuring tab says so on its prompt bar.
-    auto* container = qobject_cast<MainViewController*>(AppDelegate::sharedAppDelegate()->window()->rootViewController());
-    ASSERT_NE(container, nullptr);
-    ASSERT_TRUE(TestUi::tap(container->dock()->items().at(1)));
-    ASSERT_TRUE(TestUi::tap(container->dock()->items().at(0)));
-    ASSERT_TRUE(waitUntil([] { return promptText() == QStringLiteral("蓝牙未打开，无法连接智能人体秤！"); }))
-        << promptText().toStdString();
     EXPECT_FALSE(bluez.isDiscovering()) << "no scan while the adapter is off";
 
     ASSERT_TRUE(bluez.setPowered(true));
@@ -202,6 +190,24 @@ TEST_F(LinkOverBluezTest, WithBluetoothOffTheBindPageSaysSoAndFindsTheScaleOnceI
 
     ASSERT_TRUE(bluez.setPowered(true));
     ASSERT_TRUE(waitUntil([] { return bindPageButton() != nullptr; }));
+}
+
+TEST_F(LinkOverBluezTest, SkippingTheBindPageWithBluetoothOffTheMeasuringTabSaysItIsOff)
+{
+    ASSERT_TRUE(bluez.setPowered(false));
+    signInAsNewUser();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitUntil([] { return labelSays(QStringLiteral("蓝牙未开启，无法连接设备！")); }));
+    ASSERT_TRUE(TestUi::tap(shownWidget(QStringLiteral("notBindButton"))));
+    ASSERT_TRUE(waitUntil([] { return measuringScreen() && measuringScreen()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([] { return promptText() == QStringLiteral("蓝牙未打开，无法连接智能人体秤！"); }))
+        << promptText().toStdString();
+    EXPECT_NE(shownWidget(QStringLiteral("isBLEOnImageView")), nullptr);
+    picture(QStringLiteral("measuring_bluetooth_off"));
+
+    ASSERT_TRUE(bluez.setPowered(true));
+    EXPECT_TRUE(waitUntil([] { return shownWidget(QStringLiteral("isBLEOnImageView")) == nullptr; }));
 }
 
 TEST_F(LinkOverBluezTest, ASecondScaleInRangeIsOfferedButNeverConnected)

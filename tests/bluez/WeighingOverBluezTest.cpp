@@ -37,6 +37,8 @@ TEST_F(BindOverBluezTest, TheBindPageFindsTheScaleAndTheMeasuringTabConnectsIt)
     if (HasFatalFailure())
         return;
     picture(QStringLiteral("connected"));
+    // Bluetooth was on all along: the measuring tab never said otherwise.
+    EXPECT_TRUE(TestUi::text(TestUi::find<QLabel>(nullptr, QStringLiteral("isSelectedDeviceTotast"))).startsWith(QStringLiteral("您当前选择设备为")));
 
     // The scale is bound on the server under the address its advertisement carries.
     ClientCompletionRecorder session;

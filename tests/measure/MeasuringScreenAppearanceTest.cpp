@@ -256,6 +256,23 @@ TEST_F(MeasureFixture, BluetoothOffSignFollowsTheLinksPowerReportsAndExplainsOnT
     EXPECT_FALSE(screen->bluetoothOffSign()->isVisible());
 }
 
+// A new measuring screen starts from the power state the link last saw, before the link reports
+// again: with Bluetooth on it names the chosen scale on its prompt bar and shows no off sign.
+TEST_F(MeasureFixture, ANewScreenStartsFromTheBluetoothStateTheLinkLastSaw)
+{
+    struct Case { bool wasOn; const char* prompt; };
+    for (const Case& c : {Case{true, "您当前选择设备为“卧室”！"}, Case{false, "蓝牙未打开，无法连接智能人体秤！"}}) {
+        SCOPED_TRACE(c.wasOn);
+        QuenvarUserDefault::SaveMACAdress(QVariantList{QVariantMap{{"mac", "C8:FD:19:00:00:01"}, {"scale_type", "4"}, {"demo", "卧室"}}});
+        UserDefaults::standard().setObject(QStringLiteral("C8:FD:19:00:00:01"), QStringLiteral("allowedDevice"));
+        UserDefaults::standard().setBool(c.wasOn, "Default_OpenYourBLE");
+        window = std::make_unique<Window>();
+        screen = nullptr;
+        showScreen();
+        EXPECT_EQ(TestUi::text(TestUi::find(window.get(), "isSelectedDeviceTotast")), QString::fromUtf8(c.prompt));
+    }
+}
+
 class BoundScaleStripTest : public MeasureFixture
 {
 protected:
