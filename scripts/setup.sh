@@ -22,6 +22,7 @@ PACKAGES=(
   libsqlite3-dev libplist-dev libfontconfig-dev libdbus-1-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-noto-color-emoji ffmpeg
   xvfb xauth qt6-translations-l10n
+  dbus-daemon
 )
 
 # The package check is skipped when the list and the system's package database are as they were

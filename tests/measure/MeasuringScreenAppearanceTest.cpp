@@ -15,6 +15,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/NavigationBar.h"
 #include "platform/kit/NavigationController.h"
+#include "platform/kit/ScreenProfile.h"
 #include "platform/sdk/PushClient.h"
 #include "profile/UserInfoViewController.h"
 #include "reports/AnalysisReportBaseViewController.h"
@@ -254,6 +255,32 @@ TEST_F(MeasureFixture, BluetoothOffSignFollowsTheLinksPowerReportsAndExplainsOnT
     EXPECT_TRUE(waitFor([&] { TestUi::settle(); return namedChildren(window.get(), "bluetoothExplanation").isEmpty(); }));
     screen->GetBLEData(std::nullopt, -300);
     EXPECT_FALSE(screen->bluetoothOffSign()->isVisible());
+}
+
+// A new measuring screen starts from the power state the link last saw, before the link reports
+// again: with Bluetooth on it names the chosen scale on its prompt bar and shows no off sign.
+TEST_F(MeasureFixture, ANewScreenStartsFromTheBluetoothStateTheLinkLastSaw)
+{
+    struct Case { bool wasOn; int height; const char* prompt; const char* picture; };
+    const Case cases[] = {
+        {true, 568, "您当前选择设备为“卧室”！", "measuring_first_prompt_bluetooth_on"},
+        {true, 480, "您当前选择设备为“卧室”！", "measuring_first_prompt_bluetooth_on_480"},
+        {false, 568, "蓝牙未打开，无法连接智能人体秤！", "measuring_first_prompt_bluetooth_off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        QuenvarUserDefault::SaveMACAdress(QVariantList{QVariantMap{{"mac", "C8:FD:19:00:00:01"}, {"scale_type", "4"}, {"demo", "卧室"}}});
+        UserDefaults::standard().setObject(QStringLiteral("C8:FD:19:00:00:01"), QStringLiteral("allowedDevice"));
+        UserDefaults::standard().setBool(false, "DoShowCurrentDevice");
+        UserDefaults::standard().setBool(c.wasOn, "Default_OpenYourBLE");
+        ScreenProfile::setHeight(c.height);
+        window = std::make_unique<Window>();
+        screen = nullptr;
+        showScreen();
+        EXPECT_EQ(TestUi::text(TestUi::find(window.get(), "isSelectedDeviceTotast")), QString::fromUtf8(c.prompt));
+        TestUi::saveScreenshot(window.get(), QString::fromLatin1(c.picture));
+    }
+    ScreenProfile::setHeight(568);
 }
 
 class BoundScaleStripTest : public MeasureFixture

@@ -17,6 +17,7 @@ QtBleCentral::QtBleCentral(QObject* parent) : BleCentral(parent)
             [this](const QBluetoothDeviceInfo& info, QBluetoothDeviceInfo::Fields) { report(info); });
     connect(m_agent, &QBluetoothDeviceDiscoveryAgent::errorOccurred, this,
             [this](QBluetoothDeviceDiscoveryAgent::Error error) {
+                m_scanning = false;  // the agent has stopped
                 if (error == QBluetoothDeviceDiscoveryAgent::InvalidBluetoothAdapterError
                     || error == QBluetoothDeviceDiscoveryAgent::UnsupportedDiscoveryMethod)
                     setState(BleCentralState::Unsupported);
@@ -43,8 +44,10 @@ void QtBleCentral::setState(BleCentralState state)
     if (state == m_state)
         return;
     m_state = state;
-    if (state != BleCentralState::PoweredOn)
+    if (state != BleCentralState::PoweredOn) {
+        m_scanning = false;
         m_agent->stop();
+    }
     emit stateChanged(state);
 }
 
@@ -90,6 +93,9 @@ QtBlePeripheral* QtBleCentral::peripheralFor(const QBluetoothDeviceInfo& info)
 
 void QtBleCentral::report(const QBluetoothDeviceInfo& info)
 {
+    // A report after stopScan would make the link connect a second time.
+    if (!m_scanning)
+        return;
     if (!(info.coreConfigurations() & QBluetoothDeviceInfo::LowEnergyCoreConfiguration))
         return;
     if (!m_filter.isEmpty()) {
@@ -115,18 +121,20 @@ void QtBleCentral::scanForPeripherals(const QList<QBluetoothUuid>& services, boo
         return;
     if (m_agent->isActive())
         m_agent->stop();
+    m_scanning = true;
     m_agent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
 }
 
 void QtBleCentral::stopScan()
 {
+    m_scanning = false;
     if (m_agent->isActive())
         m_agent->stop();
 }
 
 bool QtBleCentral::isScanning() const
 {
-    return m_agent->isActive();
+    return m_scanning;
 }
 
 void QtBleCentral::connectPeripheral(BlePeripheral* peripheral)

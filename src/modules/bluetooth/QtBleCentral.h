@@ -12,6 +12,12 @@ class QtBlePeripheral;
 
 // The central on Qt Bluetooth. Qt reports one name per device and strips the company id from
 // manufacturer data; the reports rebuild the raw advertisement from what it gives.
+//
+// On Linux Qt speaks to BlueZ over D-Bus (for BlueZ 5.42 on). The power state is the adapter's
+// Powered property, told on every change. A scan is a discovery with the Bluetooth LE transport
+// filter: a scale's first advertisement is a new Device1 object, each later one a change of its
+// RSSI or manufacturer data, which Qt reports as an update; those are the duplicates the link
+// asks for. Powering the adapter off ends the scan and every link, each told on its own.
 class QtBleCentral : public BleCentral
 {
     Q_OBJECT
@@ -42,4 +48,7 @@ private:
     QSet<QString> m_seenThisScan;
     QList<QBluetoothUuid> m_filter;
     bool m_allowDuplicates = false;
+    // Between scanForPeripherals and stopScan. Qt signals a repeated advertisement twice, as
+    // discovered and as updated; a link that stops the scan on the first must not hear the second.
+    bool m_scanning = false;
 };

@@ -29,6 +29,11 @@ QString QtBlePeripheral::identifier() const
 
 void QtBlePeripheral::connectToDevice()
 {
+    // An attempt under way or a link up stays as it is. A new controller would send BlueZ a
+    // second Connect, refused while the first runs, and the old one's end would cancel the first.
+    if (m_controller && m_controller->state() != QLowEnergyController::UnconnectedState
+        && m_controller->state() != QLowEnergyController::ClosingState)
+        return;
     if (m_controller)
         m_controller->deleteLater();
     m_controller = QLowEnergyController::createCentral(m_info, this);
@@ -130,7 +135,9 @@ void QtBlePeripheral::discoverCharacteristics(BleService* service, const QList<Q
                         emit valueUpdated(own, value, QString());
                 });
     }
-    qs->discoverDetails();
+    // A full discovery reads every readable characteristic and descriptor over the radio before
+    // the service counts as discovered; the link reads no value, so the connection skips them.
+    qs->discoverDetails(QLowEnergyService::SkipValueDiscovery);
 }
 
 QLowEnergyCharacteristic QtBlePeripheral::qtCharacteristic(BleCharacteristic* characteristic) const
@@ -147,6 +154,9 @@ void QtBlePeripheral::setNotifyValue(bool enabled, BleCharacteristic* characteri
     const QLowEnergyCharacteristic c = qtCharacteristic(characteristic);
     if (!qs || !c.isValid())
         return;
+    // BlueZ writes the configuration descriptor itself and refuses it from clients: Qt turns this
+    // write into StartNotify or StopNotify, and each notification then arrives as a change of
+    // the characteristic's Value property, one per frame even when the bytes repeat.
     const QLowEnergyDescriptor cccd = c.descriptor(QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration);
     if (!cccd.isValid())
         return;
@@ -163,6 +173,8 @@ void QtBlePeripheral::writeValue(const QByteArray& value, BleCharacteristic* cha
     const QLowEnergyCharacteristic c = qtCharacteristic(characteristic);
     if (!qs || !c.isValid())
         return;
+    // BlueZ gets WriteValue with the type "command" or "request". Its Qt backend knows no MTU
+    // (mtu() is -1): the frames (at most 20 bytes) and commands (at most 9) fit the smallest one.
     qs->writeCharacteristic(c, value, type == BleWriteType::WithoutResponse
                                           ? QLowEnergyService::WriteWithoutResponse
                                           : QLowEnergyService::WriteWithResponse);

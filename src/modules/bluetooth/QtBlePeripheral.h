@@ -10,6 +10,13 @@
 
 // A peripheral reached through Qt Bluetooth (BlueZ on Linux): one controller per connection,
 // one service object per discovered service.
+//
+// With BlueZ a connection is Device1.Connect; Qt reports the controller connected only once
+// BlueZ has also read the scale's GATT database (Connected, then ServicesResolved), so service
+// discovery reads BlueZ's objects and sends nothing over the radio. BlueZ takes one attempt at a
+// time: a second Connect while one runs is refused, and Disconnect cancels the one running. A
+// lost link (the scale switched off, out of range, the adapter off) is Connected turning false,
+// with the device object gone as well when the scale stopped advertising.
 class QtBlePeripheral : public BlePeripheral
 {
     Q_OBJECT

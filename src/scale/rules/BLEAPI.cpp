@@ -105,6 +105,11 @@ void BLEAPI::removeanimationformain()
     sendLinkEvent(std::nullopt, kStopAnimation);
 }
 
+bool BLEAPI::bluetoothWasOn()
+{
+    return UserDefaults::standard().boolForKey(kOpenYourBLE);
+}
+
 void BLEAPI::rememberBluetoothOn(bool on)
 {
     // The measuring screen reads it to decide on its Bluetooth-off prompt.

@@ -43,6 +43,9 @@ public:
     // Ends the shared link with its central; the next defaultBLEAPI() makes a new one over the
     // services installed then. Tests start each case from a new link this way.
     static void resetDefaultBLEAPI();
+    // Whether Bluetooth was powered on when a link last asked; what a new measuring screen
+    // starts from until the link tells it again.
+    static bool bluetoothWasOn();
 
     // Listeners.
     BLEAPIDelegate* bleapiDelegate() const { return m_bleapiDelegate.get(); }

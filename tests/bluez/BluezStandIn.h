@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDBusMessage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+// The stand-in for bluetoothd (tests/bluez_service) on a private system bus, as a test of the
+// Bluetooth module reaches it: the bus is this program's own, started at the first use and
+// named by DBUS_SYSTEM_BUS_ADDRESS for Qt; the service is started for each test and steered
+// through its control interface.
+class BluezStandIn
+{
+public:
+    BluezStandIn();
+    ~BluezStandIn();
+
+    // Starts the service and waits until it owns "org.bluez". False, with the reason in the
+    // log, when it does not.
+    bool start();
+    // What the service printed: every call it answered, one per line.
+    QString log();
+    std::string report() { return log().toStdString(); }
+
+    // A scale of the model (SimulatedScaleModel's names) comes into range; family 0 keeps the
+    // model's own.
+    bool addScale(const QString& model, const QString& address, int family = 0);
+    // Somebody steps on the scale: it sends its live and final readings while connected.
+    bool stepOn(const QString& address, double weight, int impedance);
+    // Switched off, the scale drops its link and its device object goes; switched on, it
+    // advertises again.
+    bool switchScale(const QString& address, bool on);
+    // The scale goes off after it has sent this many more frames, as if its battery gave out.
+    bool switchOffAfterFrames(const QString& address, int frames);
+    // The radio link ends without either side asking.
+    bool dropLink(const QString& address);
+    bool setPowered(bool powered);
+    bool setTwoDecimals(const QString& address, bool twoDecimals);
+    bool addStoredRecord(const QString& address, double weight, int impedance, qint64 msecsSinceEpoch);
+
+    bool isConnected(const QString& address);
+    bool isDiscovering();
+    // The app's writes, each "ffe3 command 1f05151049" (characteristic, write type, bytes).
+    QStringList writes(const QString& address);
+    // The characteristics whose notifications are on ("ffe1", "ffe2").
+    QStringList notifying(const QString& address);
+    // Every BlueZ call the app made, "Adapter1.StartDiscovery /org/bluez/hci0", in order.
+    QStringList calls();
+
+    // Whether this machine can run the stand-in at all (a dbus-daemon is installed).
+    static bool available();
+
+private:
+    QDBusMessage control(const QString& member, const QList<QVariant>& arguments = {});
+    bool done(const QString& member, const QList<QVariant>& arguments);
+
+    QProcess m_service;
+    QByteArray m_log;
+};

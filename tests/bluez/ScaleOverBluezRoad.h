@@ -1,0 +1,51 @@
+#pragma once
+
+#include "BluezStandIn.h"
+#include "DevServerProcess.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+class DetectionViewController;
+
+// A walk through the app in this process with the real Bluetooth module (Qt Bluetooth over
+// BlueZ's D-Bus API) against the bluetoothd stand-in and a dev server process: no simulated
+// scale inside the app. A new account signs in, and the bind page finds the scales near the
+// stand-in's adapter.
+class ScaleOverBluezRoad : public ::testing::Test
+{
+protected:
+    static constexpr const char* kPhone = "13800138000";
+    static constexpr const char* kPassword = "pass-1234";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The account made on the server, the app started on the sign-in screen and signed in: the
+    // bind page is up and searching.
+    void signInAsNewUser();
+    // From the sign-in: the bind page finds the scale, it is tapped, and the measuring tab
+    // connects it with both reply characteristics notifying.
+    void bindTheScale(const QString& address);
+    // The link is up and the scale's replies are switched on, as the stand-in sees it.
+    bool waitForLink(const QString& address, int milliseconds = 15000);
+
+    static bool waitUntil(const std::function<bool()>& condition, int milliseconds = 15000);
+    static QWidget* bindPageButton(int index = 0);
+    static DetectionViewController* measuringScreen();
+    static QString alertMessage();
+    static QString currentUserId();
+    // Saves a picture of the app's window under the suite's name.
+    static void picture(const QString& name);
+    // The saved rows of the signed-in user, newest first.
+    static int savedRows();
+
+    BluezStandIn bluez;
+    QTemporaryDir data;
+    std::unique_ptr<DevServerProcess> server;
+};

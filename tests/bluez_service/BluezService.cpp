@@ -1,0 +1,300 @@
+#include "BluezService.h"
+
+#include "BluezScaleDevice.h"
+
+#include "platform/ble/SimulatedScale.h"
+#include "platform/ble/SimulatedScaleModel.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QTextStream>
+
+namespace {
+
+const QString kAdapter = QStringLiteral("org.bluez.Adapter1");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kObjectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
+const QString kUnknownMethod = QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod");
+const QString kInvalidArguments = QStringLiteral("org.bluez.Error.InvalidArguments");
+
+// How often a scale in range advertises while the adapter discovers.
+constexpr int kAdvertisingMs = 150;
+// Time between two frames a scale sends, as a real one paces them.
+constexpr int kFrameMs = 40;
+
+} // namespace
+
+BluezService::BluezService(const QDBusConnection& connection, QObject* parent)
+    : QDBusVirtualObject(parent), m_connection(connection), m_tree(connection)
+{
+    m_tree.add(QStringLiteral("/org/bluez"), {{QStringLiteral("org.bluez.AgentManager1"), {}},
+                                              {QStringLiteral("org.bluez.ProfileManager1"), {}}});
+    m_tree.add(QString::fromLatin1(adapterPath),
+               {{kAdapter,
+                 {{QStringLiteral("Address"), QStringLiteral("00:1A:7D:DA:71:13")},
+                  {QStringLiteral("AddressType"), QStringLiteral("public")},
+                  {QStringLiteral("Name"), QStringLiteral("quenvar-test")},
+                  {QStringLiteral("Alias"), QStringLiteral("quenvar-test")},
+                  {QStringLiteral("Class"), QVariant::fromValue(quint32(0))},
+                  {QStringLiteral("Powered"), true},
+                  {QStringLiteral("PowerState"), QStringLiteral("on")},
+                  {QStringLiteral("Discoverable"), false},
+                  {QStringLiteral("DiscoverableTimeout"), QVariant::fromValue(quint32(180))},
+                  {QStringLiteral("Pairable"), true},
+                  {QStringLiteral("PairableTimeout"), QVariant::fromValue(quint32(0))},
+                  {QStringLiteral("Discovering"), false},
+                  {QStringLiteral("UUIDs"), QStringList()},
+                  {QStringLiteral("Modalias"), QStringLiteral("usb:v1D6Bp0246d0542")}}},
+                {QStringLiteral("org.bluez.GattManager1"), {}},
+                {QStringLiteral("org.bluez.LEAdvertisingManager1"), {}}});
+    m_advertising.setInterval(kAdvertisingMs);
+    connect(&m_advertising, &QTimer::timeout, this, &BluezService::advertiseAll);
+}
+
+QString BluezService::introspect(const QString&) const
+{
+    return {};
+}
+
+void BluezService::reply(const QDBusMessage& call, const QList<QVariant>& arguments)
+{
+    m_connection.send(call.createReply(arguments));
+}
+
+void BluezService::refuse(const QDBusMessage& call, const QString& error, const QString& text)
+{
+    m_connection.send(call.createErrorReply(error, text));
+}
+
+bool BluezService::handleMessage(const QDBusMessage& message, const QDBusConnection&)
+{
+    if (message.type() != QDBusMessage::MethodCallMessage)
+        return false;
+    const QString path = message.path();
+    if (path == QLatin1String(controlPath))
+        return handleControl(message);
+
+    QString line = QStringLiteral("%1.%2 %3").arg(message.interface().section(QLatin1Char('.'), -1), message.member(), path);
+    if (message.interface() == kProperties)
+        line += QLatin1Char(' ') + message.arguments().value(1).toString();
+    if (message.member() == QLatin1String("WriteValue")) {
+        const QVariantMap options = qdbus_cast<QVariantMap>(message.arguments().value(1));
+        line += QStringLiteral(" type=") + options.value(QStringLiteral("type")).toString();
+    }
+    m_calls << line;
+    QTextStream(stderr) << "bluez: " << line << "\n";
+
+    if (path == QLatin1String("/") && message.interface() == kObjectManager
+        && message.member() == QLatin1String("GetManagedObjects")) {
+        reply(message, {QVariant::fromValue(m_tree.managedObjects())});
+        return true;
+    }
+    if (message.interface() == kProperties)
+        return handleProperties(message);
+    if (path == QLatin1String(adapterPath) && message.interface() == kAdapter)
+        return handleAdapter(message);
+    for (BluezScaleDevice* d : std::as_const(m_devices)) {
+        if (m_tree.contains(d->path()) && d->handle(message))
+            return true;
+    }
+    refuse(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"), path);
+    return true;
+}
+
+bool BluezService::handleProperties(const QDBusMessage& call)
+{
+    const QList<QVariant> a = call.arguments();
+    const QString path = call.path();
+    const QString interface = a.value(0).toString();
+    if (!m_tree.has(path, interface)) {
+        refuse(call, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"), QStringLiteral("No such interface"));
+        return true;
+    }
+    if (call.member() == QLatin1String("GetAll")) {
+        reply(call, {m_tree.properties(path, interface)});
+    } else if (call.member() == QLatin1String("Get")) {
+        const QVariantMap properties = m_tree.properties(path, interface);
+        const QString name = a.value(1).toString();
+        if (!properties.contains(name))
+            refuse(call, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"), QStringLiteral("No such property"));
+        else
+            reply(call, {QVariant::fromValue(QDBusVariant(properties.value(name)))});
+    } else if (call.member() == QLatin1String("Set")) {
+        const QString name = a.value(1).toString();
+        const QVariant value = qvariant_cast<QDBusVariant>(a.value(2)).variant();
+        if (path == QLatin1String(adapterPath) && name == QLatin1String("Powered")) {
+            setPowered(value.toBool());
+            reply(call);
+        } else if (path == QLatin1String(adapterPath)
+                   && (name == QLatin1String("Discoverable") || name == QLatin1String("Pairable"))) {
+            m_tree.setProperty(path, interface, name, value.toBool());
+            reply(call);
+        } else {
+            refuse(call, QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly"), name);
+        }
+    } else {
+        refuse(call, kUnknownMethod, call.member());
+    }
+    return true;
+}
+
+bool BluezService::handleAdapter(const QDBusMessage& call)
+{
+    const QString member = call.member();
+    const bool powered = m_tree.property(QString::fromLatin1(adapterPath), kAdapter, QStringLiteral("Powered")).toBool();
+    if (member == QLatin1String("StartDiscovery")) {
+        if (!powered) {
+            refuse(call, QStringLiteral("org.bluez.Error.NotReady"), QStringLiteral("Resource Not Ready"));
+            return true;
+        }
+        reply(call);
+        setDiscovering(true);
+    } else if (member == QLatin1String("StopDiscovery")) {
+        if (!m_advertising.isActive()) {
+            refuse(call, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("No discovery started"));
+            return true;
+        }
+        // Advertisements heard while the stop was on its way are still announced before it.
+        advertiseAll();
+        reply(call);
+        setDiscovering(false);
+    } else if (member == QLatin1String("SetDiscoveryFilter")) {
+        reply(call);
+    } else if (member == QLatin1String("GetDiscoveryFilters")) {
+        reply(call, {QStringList{QStringLiteral("UUIDs"), QStringLiteral("RSSI"), QStringLiteral("Transport"),
+                                 QStringLiteral("DuplicateData")}});
+    } else if (member == QLatin1String("RemoveDevice")) {
+        const QString devicePath = qvariant_cast<QDBusObjectPath>(call.arguments().value(0)).path();
+        for (BluezScaleDevice* d : std::as_const(m_devices)) {
+            if (d->path() == devicePath) {
+                d->dropLink();
+                m_tree.remove(devicePath);
+                reply(call);
+                return true;
+            }
+        }
+        refuse(call, QStringLiteral("org.bluez.Error.DoesNotExist"), QStringLiteral("Does Not Exist"));
+    } else {
+        refuse(call, kUnknownMethod, member);
+    }
+    return true;
+}
+
+void BluezService::setDiscovering(bool discovering)
+{
+    m_tree.setProperty(QString::fromLatin1(adapterPath), kAdapter, QStringLiteral("Discovering"), discovering);
+    if (discovering) {
+        m_advertising.start();
+        QTimer::singleShot(0, this, &BluezService::advertiseAll);
+    } else {
+        m_advertising.stop();
+    }
+}
+
+void BluezService::setPowered(bool powered)
+{
+    const QString adapter = QString::fromLatin1(adapterPath);
+    if (!powered) {
+        setDiscovering(false);
+        for (BluezScaleDevice* d : std::as_const(m_devices))
+            d->adapterPoweredOff();
+    }
+    for (BluezScaleDevice* d : std::as_const(m_devices))
+        d->setAdapterPowered(powered);
+    m_tree.setProperty(adapter, kAdapter, QStringLiteral("PowerState"), powered ? QStringLiteral("on") : QStringLiteral("off"));
+    m_tree.setProperty(adapter, kAdapter, QStringLiteral("Powered"), powered);
+}
+
+void BluezService::advertiseAll()
+{
+    for (BluezScaleDevice* d : std::as_const(m_devices))
+        d->advertise();
+}
+
+BluezScaleDevice* BluezService::device(const QString& address) const
+{
+    for (BluezScaleDevice* d : m_devices) {
+        if (d->address().compare(address, Qt::CaseInsensitive) == 0)
+            return d;
+    }
+    return nullptr;
+}
+
+bool BluezService::handleControl(const QDBusMessage& call)
+{
+    const QList<QVariant> a = call.arguments();
+    const QString member = call.member();
+    if (member == QLatin1String("AddScale")) {
+        const std::optional<SimulatedScaleModel> model = SimulatedScaleModel::named(a.value(0).toString());
+        if (!model || device(a.value(1).toString())) {
+            refuse(call, kInvalidArguments, QStringLiteral("unknown model or address taken"));
+            return true;
+        }
+        auto* scale = new SimulatedScale(*model);
+        scale->setAddress(a.value(1).toString());
+        if (a.value(2).toInt() > 0)
+            scale->setFamily(quint8(a.value(2).toInt()));
+        scale->setFrameInterval(kFrameMs);
+        auto* d = new BluezScaleDevice(scale, QString::fromLatin1(adapterPath), m_tree, m_connection, this);
+        d->setAdapterPowered(m_tree.property(QString::fromLatin1(adapterPath), kAdapter, QStringLiteral("Powered")).toBool());
+        m_devices.append(d);
+        reply(call);
+        return true;
+    }
+    if (member == QLatin1String("SetPowered")) {
+        setPowered(a.value(0).toBool());
+        reply(call);
+        return true;
+    }
+    if (member == QLatin1String("IsDiscovering")) {
+        reply(call, {m_advertising.isActive()});
+        return true;
+    }
+    if (member == QLatin1String("Calls")) {
+        reply(call, {m_calls});
+        return true;
+    }
+    BluezScaleDevice* d = device(a.value(0).toString());
+    if (!d) {
+        refuse(call, kInvalidArguments, QStringLiteral("no scale at %1").arg(a.value(0).toString()));
+        return true;
+    }
+    if (member == QLatin1String("StepOn")) {
+        d->scale()->setWeight(float(a.value(1).toDouble()));
+        d->scale()->setImpedance(a.value(2).toInt());
+        d->scale()->weigh();
+        reply(call);
+    } else if (member == QLatin1String("SetInRange")) {
+        d->setInRange(a.value(1).toBool());
+        reply(call);
+    } else if (member == QLatin1String("SwitchOffAfterFrames")) {
+        d->switchOffAfterFrames(a.value(1).toInt());
+        reply(call);
+    } else if (member == QLatin1String("DropLink")) {
+        d->dropLink();
+        reply(call);
+    } else if (member == QLatin1String("SetTwoDecimals")) {
+        d->scale()->setTwoDecimals(a.value(1).toBool());
+        reply(call);
+    } else if (member == QLatin1String("AddStoredRecord")) {
+        SimulatedScale::StoredRecord record;
+        record.weight = float(a.value(1).toDouble());
+        record.impedance = a.value(2).toInt();
+        record.secondImpedance = a.value(3).toInt();
+        record.time = QDateTime::fromMSecsSinceEpoch(a.value(4).toLongLong());
+        d->scale()->addStoredRecord(record);
+        reply(call);
+    } else if (member == QLatin1String("Writes")) {
+        QStringList lines;
+        for (const BluezScaleDevice::WriteRecord& w : d->writes())
+            lines << QStringLiteral("%1 %2 %3").arg(w.characteristic, w.type, QString::fromLatin1(w.value.toHex()));
+        reply(call, {lines});
+    } else if (member == QLatin1String("Notifying")) {
+        reply(call, {d->notifying()});
+    } else if (member == QLatin1String("IsConnected")) {
+        reply(call, {d->isConnected()});
+    } else {
+        refuse(call, kUnknownMethod, member);
+    }
+    return true;
+}

@@ -1,0 +1,10 @@
+#include "BluezTypes.h"
+
+#include <QDBusMetaType>
+
+void registerBluezTypes()
+{
+    qDBusRegisterMetaType<BluezInterfaces>();
+    qDBusRegisterMetaType<BluezManagedObjects>();
+    qDBusRegisterMetaType<BluezManufacturerData>();
+}
