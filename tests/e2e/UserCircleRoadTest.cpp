@@ -12,6 +12,7 @@
 #include "app/MainViewController.h"
 #include "chat/MySystemMessagesViewController.h"
 #include "chat/SystemMessagesCell.h"
+#include "people/FamilyAndFriendInfoViewController.h"
 #include "community/ZazAzozuvMainViewController.h"
 #include "community/admin/CreateMyCircleViewController.h"
 #include "community/circles/AddCircleListViewController.h"
@@ -148,6 +149,58 @@ public:
         CreatedCircleHomeViewController* home = nullptr;
         EXPECT_TRUE(waitUntil([&] { return (home = qobject_cast<CreatedCircleHomeViewController*>(topOf(stackOf(kCommunityTab)))); }));
         return home;
+    }
+
+    // The circle's details from the week ranking of "添加圈子", as a user finds a circle.
+    CreatedCircleDetailsViewController* circleDetailsFromTheRanking(const QString& name)
+    {
+        ZazAzozuvMainViewController* hub = community();
+        QWidget* addTile = TestUi::findWidget(hub, "addCircleTile");
+        EXPECT_NE(addTile, nullptr);
+        if (!addTile)
+            return nullptr;
+        bringIntoView(hub, addTile);
+        EXPECT_TRUE(TestUi::tap(addTile));
+        NavigationController* stack = hub->navigationController();
+        AddCircleListViewController* adding = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (adding = qobject_cast<AddCircleListViewController*>(topOf(stack))); }));
+        if (!adding)
+            return nullptr;
+        PopularCircleRankingViewController* week = adding->weekChart();
+        int row = -1;
+        EXPECT_TRUE(waitUntil([&] {
+            const QList<Circle>& rows = week->list().rows();
+            for (int i = 0; i < rows.size(); ++i)
+                if (rows.at(i).clubName() == name)
+                    row = i;
+            return row >= 0 && !week->isBusy();
+        }));
+        if (row < 0)
+            return nullptr;
+        week->tableView()->scrollToRow({0, row}, TableView::ScrollPosition::Middle);
+        TestUi::settle();
+        auto* cell = qobject_cast<AddCirclePopularViewCell*>(week->tableView()->cellForRow({0, row}));
+        EXPECT_NE(cell, nullptr);
+        if (!cell || !TestUi::tap(cell->detailsButton()))
+            return nullptr;
+        CreatedCircleDetailsViewController* details = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (details = qobject_cast<CreatedCircleDetailsViewController*>(topOf(stack))); }));
+        TestUi::settle();
+        return details;
+    }
+
+    // The system tab's message list, its first load in.
+    MySystemMessagesViewController* systemMessages()
+    {
+        MainViewController* container = MainViewController::shownContainer();
+        TestUi::tap(container->dock()->items().at(kSystemTab));
+        EXPECT_TRUE(waitUntil([&] { return TestUi::findWidget(container, "messageButton") != nullptr; }));
+        EXPECT_TRUE(TestUi::tap(TestUi::findWidget(container, "messageButton")));
+        MySystemMessagesViewController* messages = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (messages = qobject_cast<MySystemMessagesViewController*>(topOf(stackOf(kSystemTab)))); }));
+        EXPECT_TRUE(waitUntil([&] { return messages && !messages->isBusy(); }));
+        TestUi::settle();
+        return messages;
     }
 
     static CircleHomeHeadCell* headOf(CreatedCircleHomeViewController* home)
@@ -394,4 +447,120 @@ TEST_F(UserCircleRoadTest, ACircleFromCreationToItsMembersTopics)
     ASSERT_TRUE(waitUntil([&] { return isMostly(shownHead->backImageView()->image(), Qt::green); }));
     TestUi::settle();
     TestUi::saveScreenshot(feed->window(), "user_circle_road_topic");
+}
+
+TEST_F(UserCircleRoadTest, AnApplicationToACircleByRequestIsRefusedThenAgreedByItsMaker)
+{
+    // ---- A creates a circle that admits by request ----
+    ZazAzozuvMainViewController* hub = community();
+    QWidget* createButton = TestUi::findWidget(hub, "createCircleButton");
+    ASSERT_NE(createButton, nullptr);
+    bringIntoView(hub, createButton);
+    ASSERT_TRUE(TestUi::tap(createButton));
+    NavigationController* stack = hub->navigationController();
+    CreateMyCircleViewController* create = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (create = qobject_cast<CreateMyCircleViewController*>(topOf(stack))); }));
+    // The page settles first: the join modes slide out from under the public row.
+    QWidget* applyJoin = TestUi::findWidget(create, "applyJoinButton");
+    ASSERT_NE(applyJoin, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(applyJoin); }));
+    TestUi::type(create->nameField(), kCircleName);
+    ASSERT_TRUE(TestUi::tap(create->explainTextView()));
+    TestUi::type(create->explainTextView(), QStringLiteral("晚上八点，操场见"));
+    create->backScrollView()->setContentOffset(QPointF(0, create->backScrollView()->maximumContentOffset().y()));
+    TestUi::settle();
+    ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(applyJoin); }));
+    ASSERT_TRUE(TestUi::tap(applyJoin));
+    ASSERT_TRUE(TestUi::tap(create->createButton()));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<CreatedCircleHomeViewController*>(topOf(stack)) != nullptr; }))
+        << TestUi::alertMessage().toStdString();
+    const QString clubId = querySqliteFile(databasePath(), "SELECT club_id FROM admin_circles").value(0).value(0);
+    ASSERT_EQ(querySqliteFile(databasePath(), "SELECT purview FROM admin_circles"), (QList<QStringList>{{"2"}}));
+    const QByteArray members = ("SELECT COUNT(*) FROM community_club_members WHERE club_id = " + clubId).toUtf8();
+
+    // ---- B registers and asks to join on the circle's details ----
+    signOut();
+    if (HasFatalFailure())
+        return;
+    registerInTheApp(kRunnerPhone, kRunnerPassword, QStringLiteral("阿跑"));
+    if (HasFatalFailure())
+        return;
+    const auto askToJoin = [&] {
+        CreatedCircleDetailsViewController* details = circleDetailsFromTheRanking(kCircleName);
+        ASSERT_NE(details, nullptr);
+        ASSERT_EQ(TestUi::text(details->actionButton()), QStringLiteral("申请加入"));
+        ASSERT_TRUE(TestUi::tap(details->actionButton()));
+        NavigationController* communityStack = stackOf(kCommunityTab);
+        ASSERT_TRUE(waitUntil([&] { return topOf(communityStack) != details; })) << TestUi::alertMessage().toStdString();
+        TestUi::dismissAlerts();
+        // The list row shows the request waiting.
+        ASSERT_TRUE(waitUntil([&] {
+            for (auto* row : topOf(communityStack)->findChildren<AddCirclePopularViewCell*>())
+                if (row->isVisible() && TestUi::text(row->circleNameLabel()).startsWith(kCircleName))
+                    return TestUi::text(row->joinButton()) == QStringLiteral("已请求");
+            return false;
+        }));
+        stackOf(kCommunityTab)->popToRootViewController(false);
+        TestUi::settle();
+    };
+    askToJoin();
+    if (HasFatalFailure())
+        return;
+
+    // ---- A finds it in his system messages, with its red point, and refuses ----
+    const auto answerAs = [&](const char* button) {
+        switchAccount(kMakerPhone, kMakerPassword);
+        if (HasFatalFailure())
+            return;
+        MainViewController* container = MainViewController::shownContainer();
+        QWidget* tabPoint = TestUi::findWidget(container->dock(), "systemMessage_tabBar");
+        ASSERT_TRUE(waitUntil([&] { return tabPoint && tabPoint->isVisible(); })) << "the system tab's red point";
+        MySystemMessagesViewController* messages = systemMessages();
+        ASSERT_NE(messages, nullptr);
+        ASSERT_EQ(messages->pendingMessages().size(), 1);
+        auto* application = qobject_cast<SystemMessagesCell*>(TestUi::findWidget(messages, "systemMessageRow0_0"));
+        ASSERT_NE(application, nullptr);
+        EXPECT_EQ(TestUi::text(application->name()), QStringLiteral("阿跑"));
+        EXPECT_TRUE(TestUi::text(TestUi::findWidget(application, "content")).contains(kCircleName));
+        EXPECT_TRUE(application->readed()->isVisible()) << "unread";
+        EXPECT_EQ(TestUi::text(TestUi::findWidget(messages, "pendingBadge")), "1");
+        TestUi::saveScreenshot(messages->window(), QStringLiteral("user_circle_road_application"));
+        ASSERT_TRUE(TestUi::tap(application));
+        NavigationController* systemStack = stackOf(kSystemTab);
+        FamilyAndFriendInfoViewController* page = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (page = qobject_cast<FamilyAndFriendInfoViewController*>(topOf(systemStack))); }));
+        TestUi::settle();
+        EXPECT_EQ(page->title(), QStringLiteral("验证"));
+        TestUi::saveScreenshot(page->window(), QStringLiteral("user_circle_road_application_answer"));
+        ASSERT_TRUE(TestUi::tap(TestUi::findWidget(page, button)));
+        ASSERT_TRUE(waitUntil([&] { return topOf(systemStack) == messages; })) << TestUi::alertMessage().toStdString();
+        TestUi::settle();
+        EXPECT_TRUE(messages->pendingMessages().isEmpty());
+        systemStack->popToRootViewController(false);
+        TestUi::settle();
+    };
+    answerAs("refuseButton");
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(querySqliteFile(databasePath(), members.constData()), (QList<QStringList>{{"1"}}));
+
+    // ---- B may ask again; A agrees this time ----
+    switchAccount(kRunnerPhone, kRunnerPassword);
+    if (HasFatalFailure())
+        return;
+    askToJoin();
+    if (HasFatalFailure())
+        return;
+    answerAs("agreeButton");
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(querySqliteFile(databasePath(), members.constData()), (QList<QStringList>{{"2"}}));
+
+    // ---- B is a member: his details offer leaving ----
+    switchAccount(kRunnerPhone, kRunnerPassword);
+    if (HasFatalFailure())
+        return;
+    CreatedCircleDetailsViewController* details = circleDetailsFromTheRanking(kCircleName);
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(TestUi::text(details->actionButton()), QStringLiteral("退出圈子"));
 }
