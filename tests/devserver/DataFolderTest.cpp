@@ -193,6 +193,18 @@ void makeOldFolder(const QString& folder, const OldFolder& kind)
     }
 }
 
+// The server opened on a migrated folder, and the user its old account signs in as.
+QVariantMap openAndSignIn(DevServer& server)
+{
+    server.log().setSink([](const QString&) {});
+    QString error;
+    EXPECT_TRUE(server.openData(QStringLiteral("http://127.0.0.1:5555/"), &error)) << error.toStdString();
+    const ApiReply signedIn = server.answer("POST", "/api/v5/users/sign_in.json", "application/x-www-form-urlencoded",
+                                            "login=13800000072&password=secret1");
+    EXPECT_EQ(signedIn.code(), ApiReply::Success) << signedIn.body().toStdString();
+    return DevServerTest::data(signedIn).value("user").toMap();
+}
+
 TEST_P(OldDataFolderTest, OpensWithItsDataAndTheNewestSchema)
 {
     QTemporaryDir folder;
@@ -200,14 +212,9 @@ TEST_P(OldDataFolderTest, OpensWithItsDataAndTheNewestSchema)
     makeOldFolder(folder.path(), GetParam());
 
     DevServer server(folder.path());
-    server.log().setSink([](const QString&) {});
+    const QVariantMap user = openAndSignIn(server);
+    ASSERT_FALSE(HasFailure());
     QString error;
-    ASSERT_TRUE(server.openData(QStringLiteral("http://127.0.0.1:5555/"), &error)) << error.toStdString();
-
-    const ApiReply signedIn = server.answer("POST", "/api/v5/users/sign_in.json", "application/x-www-form-urlencoded",
-                                            "login=13800000072&password=secret1");
-    ASSERT_EQ(signedIn.code(), ApiReply::Success) << signedIn.body().toStdString();
-    const QVariantMap user = DevServerTest::data(signedIn).value("user").toMap();
     EXPECT_EQ(user.value("user_profile").toMap().value("avatar").toString(),
               QStringLiteral("http://127.0.0.1:5555/files/avatars/a.jpg"));
     const QString key = user.value("terminal_user_session_key").toString();
@@ -281,13 +288,9 @@ TEST(DataFolderTest, AMigratedFolderKeepsItsDataDropsWhatDeletedRowsLeftAndNever
             ASSERT_TRUE(old.executeUpdate(QString::fromUtf8(statement))) << statement << ": " << old.lastErrorMessage().toStdString();
     }
     DevServer server(folder.path());
-    server.log().setSink([](const QString&) {});
+    const QByteArray key = openAndSignIn(server).value("terminal_user_session_key").toString().toUtf8();
+    ASSERT_FALSE(HasFailure());
     QString error;
-    ASSERT_TRUE(server.openData(QStringLiteral("http://127.0.0.1:5555/"), &error)) << error.toStdString();
-    const ApiReply signedIn = server.answer("POST", "/api/v5/users/sign_in.json", "application/x-www-form-urlencoded",
-                                            "login=13800000072&password=secret1");
-    ASSERT_EQ(signedIn.code(), ApiReply::Success) << signedIn.body().toStdString();
-    const QByteArray key = DevServerTest::data(signedIn).value("user").toMap().value("terminal_user_session_key").toString().toUtf8();
     const auto ask = [&](const QByteArray& verb, const QByteArray& path, const QByteArray& fields) {
         const QByteArray all = fields + "&user_id=1&terminal_user_session_key=" + key;
         return verb == "GET" ? server.answer(verb, "/api/" + path + '?' + all, QByteArray(), QByteArray())

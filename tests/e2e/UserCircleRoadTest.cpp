@@ -3,7 +3,8 @@
 // background and then changes it on the circle's details; B registers, finds it in the week
 // ranking, reads its details and joins; A sees B among the members and removes him, then invites
 // him again; B agrees from his system messages and shares a weighing into the circle; A finds B's
-// topic with its picture in the circle.
+// topic with its picture in the circle. And a circle that admits by request: B asks to join, A
+// refuses from his system messages, B asks again and A agrees.
 #include "SignedInAppRoad.h"
 #include "SqliteFileQuery.h"
 
@@ -151,6 +152,31 @@ public:
         return home;
     }
 
+    // "我要建圈" on the community tab: the create page, settled.
+    CreateMyCircleViewController* openCreatePage()
+    {
+        ZazAzozuvMainViewController* hub = community();
+        QWidget* createButton = TestUi::findWidget(hub, "createCircleButton");
+        EXPECT_NE(createButton, nullptr);
+        if (!createButton)
+            return nullptr;
+        bringIntoView(hub, createButton);
+        EXPECT_TRUE(TestUi::tap(createButton));
+        CreateMyCircleViewController* create = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (create = qobject_cast<CreateMyCircleViewController*>(topOf(stackOf(kCommunityTab)))); }));
+        return create;
+    }
+
+    // The name and slogan typed, the page scrolled to its button.
+    static void nameTheCircle(CreateMyCircleViewController* create)
+    {
+        TestUi::type(create->nameField(), kCircleName);
+        ASSERT_TRUE(TestUi::tap(create->explainTextView()));
+        TestUi::type(create->explainTextView(), QStringLiteral("晚上八点，操场见"));
+        create->backScrollView()->setContentOffset(QPointF(0, create->backScrollView()->maximumContentOffset().y()));
+        TestUi::settle();
+    }
+
     // The circle's details from the week ranking of "添加圈子", as a user finds a circle.
     CreatedCircleDetailsViewController* circleDetailsFromTheRanking(const QString& name)
     {
@@ -229,21 +255,12 @@ public:
 TEST_F(UserCircleRoadTest, ACircleFromCreationToItsMembersTopics)
 {
     // ---- A creates the circle with a blue background ----
-    ZazAzozuvMainViewController* hub = community();
-    QWidget* createButton = TestUi::findWidget(hub, "createCircleButton");
-    ASSERT_NE(createButton, nullptr);
-    bringIntoView(hub, createButton);
-    ASSERT_TRUE(TestUi::tap(createButton));
-    NavigationController* stack = hub->navigationController();
-    CreateMyCircleViewController* create = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (create = qobject_cast<CreateMyCircleViewController*>(topOf(stack))); }));
+    CreateMyCircleViewController* create = openCreatePage();
+    ASSERT_NE(create, nullptr);
+    NavigationController* stack = stackOf(kCommunityTab);
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(create, "addBackImageButton")));
     choosePicture(create, Qt::blue);
-    TestUi::type(create->nameField(), kCircleName);
-    ASSERT_TRUE(TestUi::tap(create->explainTextView()));
-    TestUi::type(create->explainTextView(), QStringLiteral("晚上八点，操场见"));
-    create->backScrollView()->setContentOffset(QPointF(0, create->backScrollView()->maximumContentOffset().y()));
-    TestUi::settle();
+    nameTheCircle(create);
     ASSERT_TRUE(TestUi::tap(create->createButton()));
     CreatedCircleHomeViewController* home = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (home = qobject_cast<CreatedCircleHomeViewController*>(topOf(stack))); }))
@@ -285,29 +302,9 @@ TEST_F(UserCircleRoadTest, ACircleFromCreationToItsMembersTopics)
     registerInTheApp(kRunnerPhone, kRunnerPassword, QStringLiteral("阿跑"));
     if (HasFatalFailure())
         return;
-    hub = community();
-    QWidget* addTile = TestUi::findWidget(hub, "addCircleTile");
-    ASSERT_NE(addTile, nullptr);
-    bringIntoView(hub, addTile);
-    ASSERT_TRUE(TestUi::tap(addTile));
-    stack = hub->navigationController();
-    AddCircleListViewController* adding = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (adding = qobject_cast<AddCircleListViewController*>(topOf(stack))); }));
-    PopularCircleRankingViewController* week = adding->weekChart();
-    int row = -1;
-    ASSERT_TRUE(waitUntil([&] {
-        const QList<Circle>& rows = week->list().rows();
-        for (int i = 0; i < rows.size(); ++i)
-            if (rows.at(i).clubName() == kCircleName)
-                row = i;
-        return row >= 0 && !week->isBusy();
-    }));
-    week->tableView()->scrollToRow({0, row}, TableView::ScrollPosition::Middle);
-    TestUi::settle();
-    auto* cell = qobject_cast<AddCirclePopularViewCell*>(week->tableView()->cellForRow({0, row}));
-    ASSERT_NE(cell, nullptr);
-    ASSERT_TRUE(TestUi::tap(cell->detailsButton()));
-    ASSERT_TRUE(waitUntil([&] { return (details = qobject_cast<CreatedCircleDetailsViewController*>(topOf(stack))); }));
+    details = circleDetailsFromTheRanking(kCircleName);
+    ASSERT_NE(details, nullptr);
+    stack = stackOf(kCommunityTab);
     EXPECT_EQ(TestUi::text(details->nameLabel()), titled);
     ASSERT_TRUE(waitUntil([&] { return isMostly(details->backImageView()->image(), Qt::green); }))
         << "the background the maker changed to, from the server";
@@ -353,14 +350,10 @@ TEST_F(UserCircleRoadTest, ACircleFromCreationToItsMembersTopics)
     if (HasFatalFailure())
         return;
     MainViewController* container = MainViewController::shownContainer();
-    TestUi::tap(container->dock()->items().at(kSystemTab));
-    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(container, "messageButton") != nullptr; }));
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(container, "messageButton")));
+    MySystemMessagesViewController* messages = systemMessages();
+    ASSERT_NE(messages, nullptr);
     NavigationController* systemStack = stackOf(kSystemTab);
-    MySystemMessagesViewController* messages = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (messages = qobject_cast<MySystemMessagesViewController*>(topOf(systemStack))); }));
-    ASSERT_TRUE(waitUntil([&] { return messages->pendingMessages().size() == 1 && !messages->isBusy(); }));
-    TestUi::settle();
+    ASSERT_EQ(messages->pendingMessages().size(), 1);
     auto* invitation = qobject_cast<SystemMessagesCell*>(TestUi::findWidget(messages, "systemMessageRow0_0"));
     ASSERT_NE(invitation, nullptr);
     EXPECT_EQ(TestUi::text(invitation->name()), kCircleName);
@@ -452,23 +445,14 @@ TEST_F(UserCircleRoadTest, ACircleFromCreationToItsMembersTopics)
 TEST_F(UserCircleRoadTest, AnApplicationToACircleByRequestIsRefusedThenAgreedByItsMaker)
 {
     // ---- A creates a circle that admits by request ----
-    ZazAzozuvMainViewController* hub = community();
-    QWidget* createButton = TestUi::findWidget(hub, "createCircleButton");
-    ASSERT_NE(createButton, nullptr);
-    bringIntoView(hub, createButton);
-    ASSERT_TRUE(TestUi::tap(createButton));
-    NavigationController* stack = hub->navigationController();
-    CreateMyCircleViewController* create = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (create = qobject_cast<CreateMyCircleViewController*>(topOf(stack))); }));
+    CreateMyCircleViewController* create = openCreatePage();
+    ASSERT_NE(create, nullptr);
+    NavigationController* stack = stackOf(kCommunityTab);
     // The page settles first: the join modes slide out from under the public row.
     QWidget* applyJoin = TestUi::findWidget(create, "applyJoinButton");
     ASSERT_NE(applyJoin, nullptr);
     ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(applyJoin); }));
-    TestUi::type(create->nameField(), kCircleName);
-    ASSERT_TRUE(TestUi::tap(create->explainTextView()));
-    TestUi::type(create->explainTextView(), QStringLiteral("晚上八点，操场见"));
-    create->backScrollView()->setContentOffset(QPointF(0, create->backScrollView()->maximumContentOffset().y()));
-    TestUi::settle();
+    nameTheCircle(create);
     ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(applyJoin); }));
     ASSERT_TRUE(TestUi::tap(applyJoin));
     ASSERT_TRUE(TestUi::tap(create->createButton()));
