@@ -264,7 +264,11 @@ ApiReply CircleRoutes::joinOrExit(const ApiRequest& request)
             return m_context.database.execute(
                        QStringLiteral("DELETE FROM community_club_members WHERE club_id = ? AND user_id = ?"), ids)
                    && m_context.database.execute(
-                       QStringLiteral("DELETE FROM circle_member_purviews WHERE club_id = ? AND user_id = ?"), ids);
+                       QStringLiteral("DELETE FROM circle_member_purviews WHERE club_id = ? AND user_id = ?"), ids)
+                   && m_context.database.execute(
+                       QStringLiteral("DELETE FROM admin_member_group_users WHERE user_id = ?2"
+                                      " AND group_id IN (SELECT id FROM admin_member_groups WHERE club_id = ?1)"),
+                       ids);
         });
         return removed ? ApiReply::success() : failed();
     }

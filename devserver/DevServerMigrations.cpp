@@ -339,7 +339,7 @@ const std::vector<Step>& steps()
              " SELECT club_id, 'C' || club_id, purview, back_images FROM admin_circles",
          }},
         // Deleted rows took nothing of theirs along and their ids came back with the next new
-        // row: what hangs on a circle or post that is gone is dropped, and circles, posts and
+        // row: what hangs on a circle, post or family member that is gone is dropped, and circles, posts and
         // feedbacks keep their ids for ever. An application to join a circle becomes a request
         // to its maker ("club_id" names the circle; 0 for a family or friend request), answered
         // from his system messages; a seeded circle's has nobody to answer it ("to_id" 0).
@@ -362,6 +362,11 @@ const std::vector<Step>& steps()
              " (SELECT id FROM admin_member_groups WHERE club_id NOT IN (SELECT id FROM community_clubs))",
              "DELETE FROM admin_member_groups WHERE club_id NOT IN (SELECT id FROM community_clubs)",
              "DELETE FROM admin_circles WHERE club_id NOT IN (SELECT id FROM community_clubs)",
+             "DELETE FROM community_club_members WHERE user_id NOT IN (SELECT id FROM users)",
+             "DELETE FROM circle_member_purviews WHERE user_id NOT IN (SELECT id FROM users)",
+             "DELETE FROM rankings WHERE user_id NOT IN (SELECT id FROM users)",
+             "DELETE FROM measurements WHERE user_id NOT IN (SELECT id FROM users)",
+             "DELETE FROM diaries WHERE user_id NOT IN (SELECT id FROM users)",
              "ALTER TABLE relation_requests ADD COLUMN club_id INTEGER NOT NULL DEFAULT 0",
              "INSERT INTO relation_requests (from_id, to_id, group_flag, flags, status, created_at, club_id)"
              " SELECT r.user_id, COALESCE(a.manager_id, 0), 0, '{}', 0, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'),"

@@ -197,6 +197,9 @@ ApiReply UserCircleRoutes::removeMember(const ApiRequest& request)
     const bool removed = db.transaction([&] {
         return db.execute(QStringLiteral("DELETE FROM community_club_members WHERE club_id = ? AND user_id = ?"), ids)
                && db.execute(QStringLiteral("DELETE FROM circle_member_purviews WHERE club_id = ? AND user_id = ?"), ids)
+               && db.execute(QStringLiteral("DELETE FROM admin_member_group_users WHERE user_id = ?2"
+                                            " AND group_id IN (SELECT id FROM admin_member_groups WHERE club_id = ?1)"),
+                             ids)
                && db.execute(QStringLiteral("INSERT OR IGNORE INTO circle_former_members VALUES (?, ?)"), ids);
     });
     return removed ? ApiReply::success() : failed();

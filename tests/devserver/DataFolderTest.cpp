@@ -262,8 +262,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, OldDataFolderTest,
                          [](const ::testing::TestParamInfo<OldFolder>& info) { return std::string(info.param.name); });
 
 // Left by servers that reused the highest id: the rows of a deleted post (id 9604, the next one
-// the old schema would hand out) and of a deleted circle (78), and an application to the maker's
-// circle waiting in the table applications were kept in.
+// the old schema would hand out), of a deleted circle (78) and of a deleted family member (99),
+// and an application to the maker's circle waiting in the table applications were kept in.
 TEST(DataFolderTest, AMigratedFolderKeepsItsDataDropsWhatDeletedRowsLeftAndNeverReusesAnId)
 {
     QTemporaryDir folder;
@@ -279,7 +279,7 @@ TEST(DataFolderTest, AMigratedFolderKeepsItsDataDropsWhatDeletedRowsLeftAndNever
                  "INSERT INTO admin_circles VALUES (77, 1, 2, '', 0, '2026-11-01 09:00:00')",
                  "CREATE TABLE circle_join_requests (club_id INTEGER NOT NULL, user_id INTEGER NOT NULL, PRIMARY KEY (club_id, user_id))",
                  "INSERT INTO circle_join_requests VALUES (77, 2), (78, 2)",
-                 "INSERT INTO community_club_members VALUES (78, 1)",
+                 "INSERT INTO community_club_members VALUES (78, 1), (77, 99)",
                  "CREATE TABLE community_topic_likes (topic_id INTEGER NOT NULL, user_id INTEGER NOT NULL, liked_at TEXT NOT NULL,"
                  " PRIMARY KEY (topic_id, user_id))",
                  "INSERT INTO community_topic_likes VALUES (9604, 2, '2026-11-02 09:00:00'), (700, 2, '2026-11-02 09:00:00')",
@@ -312,6 +312,8 @@ TEST(DataFolderTest, AMigratedFolderKeepsItsDataDropsWhatDeletedRowsLeftAndNever
     EXPECT_EQ(pending.first().toMap().value("operate_type").toString(), "user_request_club");
     EXPECT_EQ(pending.first().toMap().value("notice_from_id").toLongLong(), 2);
     EXPECT_EQ(database.row("SELECT COUNT(*) AS n FROM community_club_members WHERE club_id = 78").value("n").toInt(), 0);
+    // A family member deleted long ago (99) is no member any more.
+    EXPECT_EQ(DevServerTest::data(ask("GET", "v5/healths/club_detail.json", "club_id=77")).value("member_count").toInt(), 1);
 
     // The next post takes an id past every one used, with nothing of the deleted post's.
     const ApiReply posted = ask("POST", "v5/healths/topic_save.json", "club_id=9101&content=%E6%96%B0");

@@ -462,3 +462,37 @@ TEST_F(UserCircleRoutesTest, EveryPageAMemberOpensAnswersOnSeededAndMadeCircles)
                   ApiReply::NotFound)
             << missingClub;
 }
+
+TEST_F(UserCircleRoutesTest, AMemberWhoLeavesOrIsRemovedLeavesTheMakersGroupsToo)
+{
+    const struct {
+        const char* how;
+        QString path;
+        bool byTheMaker;
+    } ways[] = {
+        {"he quits", QStringLiteral("v5/healths/club_join_exit_save.json"), false},
+        {"the maker removes him", QStringLiteral("v5/healths/user_club_member_del.json"), true},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const qint64 clubId = createCircle("1");
+        join(runner, clubId);
+        ASSERT_EQ(post(QStringLiteral("v5/healths/member_group_create.json"),
+                       as(maker, clubId, {{"groip_name", "跑友"}, {"request_user_id", QString::number(runner.id)}}))
+                      .code(),
+                  ApiReply::Success);
+        const ApiReply left = way.byTheMaker
+                                  ? post(way.path, as(maker, clubId, {{"view_id", QString::number(runner.id)}}))
+                                  : post(way.path, as(runner, clubId, {{"request_flag", "0"}, {"role_type", "0"}}));
+        ASSERT_EQ(left.code(), ApiReply::Success) << left.body().toStdString();
+        // The maker's member list: "全部会员" and his group, both without the runner now.
+        const QVariantList groups = data(get(QStringLiteral("v5/healths/member_list.json"), as(maker, clubId)))
+                                        .value("group_names")
+                                        .toList();
+        ASSERT_EQ(groups.size(), 2);
+        for (const QVariant& group : groups)
+            EXPECT_EQ(group.toList().size(), 1) << "only the group's heading is left";
+        // So that the next circle is this maker's newest, the one his member list reads.
+        ASSERT_EQ(post(QStringLiteral("v5/healths/user_club_del.json"), as(maker, clubId)).code(), ApiReply::Success);
+    }
+}
