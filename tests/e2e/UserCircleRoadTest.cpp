@@ -4,7 +4,8 @@
 // ranking, reads its details and joins; A sees B among the members and removes him, then invites
 // him again; B agrees from his system messages and shares a weighing into the circle; A finds B's
 // topic with its picture in the circle. And a circle that admits by request: B asks to join, A
-// refuses from his system messages, B asks again and A agrees.
+// refuses from his system messages, B asks again and A agrees. And once A, B's friend, is made a
+// circle manager, A's row in B's friend list opens A's circle.
 #include "SignedInAppRoad.h"
 #include "SqliteFileQuery.h"
 
@@ -14,10 +15,13 @@
 #include "chat/MySystemMessagesViewController.h"
 #include "chat/SystemMessagesCell.h"
 #include "people/FamilyAndFriendInfoViewController.h"
+#include "people/MyListTableViewCell.h"
+#include "people/MyViewController.h"
 #include "community/ZazAzozuvMainViewController.h"
 #include "community/admin/CreateMyCircleViewController.h"
 #include "community/circles/AddCircleListViewController.h"
 #include "community/circles/AddCirclePopularViewCell.h"
+#include "community/circles/CircleDetailsViewController.h"
 #include "community/circles/CircleHomeHeadCell.h"
 #include "community/circles/CreatedCircleDetailsViewController.h"
 #include "community/circles/CreatedCircleHomeMemberViewController.h"
@@ -55,6 +59,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -547,4 +552,85 @@ TEST_F(UserCircleRoadTest, AnApplicationToACircleByRequestIsRefusedThenAgreedByI
     CreatedCircleDetailsViewController* details = circleDetailsFromTheRanking(kCircleName);
     ASSERT_NE(details, nullptr);
     EXPECT_EQ(TestUi::text(details->actionButton()), QStringLiteral("退出圈子"));
+}
+
+TEST_F(UserCircleRoadTest, AManagersRowInHisFriendsListOpensHisCircle)
+{
+    constexpr int kMyTab = 4;
+    // ---- B registers and asks A to be his friend from the my page's add panel ----
+    signOut();
+    if (HasFatalFailure())
+        return;
+    registerInTheApp(kRunnerPhone, kRunnerPassword, QStringLiteral("阿跑"));
+    if (HasFatalFailure())
+        return;
+    const auto myPage = [&] {
+        MainViewController* container = MainViewController::shownContainer();
+        TestUi::tap(container->dock()->items().at(kMyTab));
+        MyViewController* page = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            return (page = qobject_cast<MyViewController*>(container->tabRoot(kMyTab))) && page->isVisible();
+        }));
+        TestUi::settle();
+        return page;
+    };
+    MyViewController* page = myPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(page->window(), "addButton")));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(page->addMenu(), "addMenuItem2")));
+    ASSERT_TRUE(waitUntil([&] { return page->addPanel() && TestUi::isTappable(page->addTextField()); }));
+    TestUi::type(page->addTextField(), kMakerPhone);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(page->addPanel(), "confirmAddButton")));
+    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == QStringLiteral("您的申请已提交，请耐心等待！"); }))
+        << TestUi::alertMessage().toStdString();
+    TestUi::dismissAlerts();
+
+    // ---- A agrees from his system messages ----
+    switchAccount(kMakerPhone, kMakerPassword);
+    if (HasFatalFailure())
+        return;
+    MySystemMessagesViewController* messages = systemMessages();
+    ASSERT_NE(messages, nullptr);
+    ASSERT_EQ(messages->pendingMessages().size(), 1);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(messages, "systemMessageRow0_0")));
+    NavigationController* systemStack = stackOf(kSystemTab);
+    FamilyAndFriendInfoViewController* asker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (asker = qobject_cast<FamilyAndFriendInfoViewController*>(topOf(systemStack))); }));
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(asker, "agreeButton")));
+    ASSERT_TRUE(waitUntil([&] { return topOf(systemStack) == messages; })) << TestUi::alertMessage().toStdString();
+    systemStack->popToRootViewController(false);
+    TestUi::settle();
+
+    // ---- The keeper's command makes A a circle manager ----
+    QProcess keeper;
+    keeper.start(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM),
+                 {QStringLiteral("--data"), serverData.path(), QStringLiteral("--make-manager"), kMakerPhone});
+    ASSERT_TRUE(keeper.waitForFinished(10000));
+    ASSERT_EQ(keeper.exitCode(), 0) << keeper.readAllStandardError().toStdString();
+    const QString circleId = querySqliteFile(databasePath(), "SELECT club_id FROM admin_circles").value(0).value(0);
+    ASSERT_FALSE(circleId.isEmpty());
+
+    // ---- B opens A from his friend list: A's circle, as for any circle account ----
+    switchAccount(kRunnerPhone, kRunnerPassword);
+    if (HasFatalFailure())
+        return;
+    page = myPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(page, "tab1")));
+    ASSERT_TRUE(waitUntil([&] { return page->tableView()->numberOfRows(0) == 1; }));
+    TestUi::settle();
+    auto* row = qobject_cast<MyListTableViewCell*>(page->tableView()->cellForRow({0, 0}));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->userNameLabel()->text(), QStringLiteral("小圈主"));
+    ASSERT_TRUE(TestUi::tap(row));
+    CircleDetailsViewController* circle = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (circle = qobject_cast<CircleDetailsViewController*>(topOf(stackOf(kMyTab)))); }))
+        << TestUi::alertMessage().toStdString();
+    TestUi::settle();
+    EXPECT_EQ(TestUi::alertMessage(), QString());
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(circle, "circleName")),
+              QStringLiteral("小圈主的圈子(C") + circleId + QStringLiteral(")"));
+    EXPECT_EQ(TestUi::findWidget(circle, "exitCircleButton"), nullptr) << "B is not in A's circle";
+    TestUi::saveScreenshot(circle->window(), QStringLiteral("user_circle_road_manager_friend"));
 }
