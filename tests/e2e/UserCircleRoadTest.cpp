@@ -5,7 +5,8 @@
 // him again; B agrees from his system messages and shares a weighing into the circle; A finds B's
 // topic with its picture in the circle. And a circle that admits by request: B asks to join, A
 // refuses from his system messages, B asks again and A agrees. And once A, B's friend, is made a
-// circle manager, A's row in B's friend list opens A's circle.
+// circle manager, A's row in B's friend list opens A's circle. And the server's own circle opens
+// its members and its settings to a user who joined it, as circles users made do.
 #include "SignedInAppRoad.h"
 #include "SqliteFileQuery.h"
 
@@ -22,6 +23,7 @@
 #include "community/circles/AddCircleListViewController.h"
 #include "community/circles/AddCirclePopularViewCell.h"
 #include "community/circles/CircleDetailsViewController.h"
+#include "community/circles/CreateMyCircleSettingController.h"
 #include "community/circles/CircleHomeHeadCell.h"
 #include "community/circles/CreatedCircleDetailsViewController.h"
 #include "community/circles/CreatedCircleHomeMemberViewController.h"
@@ -633,4 +635,46 @@ TEST_F(UserCircleRoadTest, AManagersRowInHisFriendsListOpensHisCircle)
               QStringLiteral("小圈主的圈子(C") + circleId + QStringLiteral(")"));
     EXPECT_EQ(TestUi::findWidget(circle, "exitCircleButton"), nullptr) << "B is not in A's circle";
     TestUi::saveScreenshot(circle->window(), QStringLiteral("user_circle_road_manager_friend"));
+}
+
+TEST_F(UserCircleRoadTest, TheServersOwnCircleOpensItsMembersAndSettingsToAMember)
+{
+    // ---- A joins the server's 晨跑俱乐部 on its details and lands on its home ----
+    CreatedCircleDetailsViewController* details = circleDetailsFromTheRanking(QStringLiteral("晨跑俱乐部"));
+    ASSERT_NE(details, nullptr);
+    ASSERT_EQ(TestUi::text(details->actionButton()), QStringLiteral("加入圈子"));
+    ASSERT_TRUE(TestUi::tap(details->actionButton()));
+    NavigationController* stack = stackOf(kCommunityTab);
+    CreatedCircleHomeViewController* home = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (home = qobject_cast<CreatedCircleHomeViewController*>(topOf(stack))); }))
+        << TestUi::alertMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return home->navigationItem()->rightBarButtonItem() != nullptr; }));
+    TestUi::settle();
+
+    // ---- 成员: he is listed ----
+    SegmentedControl* segments = home->segmentControl();
+    ASSERT_NE(segments, nullptr);
+    Finger::tapAt(segments, segments->segmentRect(1).center());
+    auto* members = qobject_cast<CreatedCircleHomeMemberViewController*>(home->member());
+    ASSERT_NE(members, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !members->members().isEmpty() && !members->isBusy(); }))
+        << TestUi::alertMessage().toStdString();
+    TestUi::settle();
+    EXPECT_EQ(TestUi::alertMessage(), QString());
+    QWidget* firstRow = members->tableView()->cellForRow({0, 0});
+    ASSERT_NE(firstRow, nullptr);
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(firstRow, "nameLabel")), QStringLiteral("小圈主"));
+    TestUi::saveScreenshot(home->window(), QStringLiteral("user_circle_road_seeded_members"));
+
+    // ---- ⚙: what he opened to it, and leaving ----
+    ASSERT_TRUE(TestUi::tap(home->navigationItem()->rightBarButtonItem()->customView()));
+    CreateMyCircleSettingController* settings = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (settings = qobject_cast<CreateMyCircleSettingController*>(topOf(stack))); }));
+    ASSERT_TRUE(waitUntil([&] { return !settings->isBusy() && !settings->purviewSwitches().isEmpty(); }))
+        << TestUi::alertMessage().toStdString();
+    TestUi::settle();
+    EXPECT_EQ(TestUi::alertMessage(), QString());
+    ASSERT_NE(settings->actionButton(), nullptr);
+    EXPECT_EQ(TestUi::text(settings->actionButton()), QStringLiteral("退出圈子"));
+    TestUi::saveScreenshot(settings->window(), QStringLiteral("user_circle_road_seeded_settings"));
 }
