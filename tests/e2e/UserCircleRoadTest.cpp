@@ -469,7 +469,7 @@ TEST_F(UserCircleRoadTest, AnApplicationToACircleByRequestIsRefusedThenAgreedByI
     ASSERT_EQ(querySqliteFile(databasePath(), "SELECT purview FROM admin_circles"), (QList<QStringList>{{"2"}}));
     const QByteArray members = ("SELECT COUNT(*) FROM community_club_members WHERE club_id = " + clubId).toUtf8();
 
-    // ---- B registers and asks to join on the circle's details ----
+    // ---- B registers; he asks to join on the circle's details ----
     signOut();
     if (HasFatalFailure())
         return;
@@ -494,11 +494,8 @@ TEST_F(UserCircleRoadTest, AnApplicationToACircleByRequestIsRefusedThenAgreedByI
         stackOf(kCommunityTab)->popToRootViewController(false);
         TestUi::settle();
     };
-    askToJoin();
-    if (HasFatalFailure())
-        return;
 
-    // ---- A finds it in his system messages, with its red point, and refuses ----
+    // ---- A finds it in his system messages, with its red point, and answers ----
     const auto answerAs = [&](const char* button) {
         switchAccount(kMakerPhone, kMakerPassword);
         if (HasFatalFailure())
@@ -530,22 +527,23 @@ TEST_F(UserCircleRoadTest, AnApplicationToACircleByRequestIsRefusedThenAgreedByI
         systemStack->popToRootViewController(false);
         TestUi::settle();
     };
-    answerAs("refuseButton");
-    if (HasFatalFailure())
-        return;
-    EXPECT_EQ(querySqliteFile(databasePath(), members.constData()), (QList<QStringList>{{"1"}}));
-
-    // ---- B may ask again; A agrees this time ----
-    switchAccount(kRunnerPhone, kRunnerPassword);
-    if (HasFatalFailure())
-        return;
-    askToJoin();
-    if (HasFatalFailure())
-        return;
-    answerAs("agreeButton");
-    if (HasFatalFailure())
-        return;
-    EXPECT_EQ(querySqliteFile(databasePath(), members.constData()), (QList<QStringList>{{"2"}}));
+    // ---- A refuses; B may ask again, and A agrees ----
+    const struct {
+        const char* button;
+        const char* members;
+    } rounds[] = {{"refuseButton", "1"}, {"agreeButton", "2"}};
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.button);
+        if (&round != rounds) {
+            switchAccount(kRunnerPhone, kRunnerPassword);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        askToJoin();
+        ASSERT_FALSE(HasFatalFailure());
+        answerAs(round.button);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(querySqliteFile(databasePath(), members.constData()), (QList<QStringList>{{round.members}}));
+    }
 
     // ---- B is a member: his details offer leaving ----
     switchAccount(kRunnerPhone, kRunnerPassword);
