@@ -144,34 +144,34 @@ public:
         TestUi::settle();
     }
 
+    // A control of the community tab's home, once it shows, brought into view and tapped; the page
+    // of the given kind it opens.
+    template <class Page>
+    Page* openFromCommunityTab(const char* name)
+    {
+        ZazAzozuvMainViewController* hub = community();
+        QWidget* control = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (control = TestUi::findWidget(hub, name)) != nullptr; })) << name;
+        if (!control)
+            return nullptr;
+        bringIntoView(hub, control);
+        if (!TestUi::tap(control))
+            return nullptr;
+        Page* page = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (page = qobject_cast<Page*>(topOf(stackOf(kCommunityTab)))); })) << name;
+        return page;
+    }
+
     // The user's own circle from the community tab's tiles.
     CreatedCircleHomeViewController* openOwnCircle()
     {
-        ZazAzozuvMainViewController* hub = community();
-        QWidget* tile = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (tile = TestUi::findWidget(hub, "circleTile_0")) != nullptr; }));
-        if (!tile)
-            return nullptr;
-        bringIntoView(hub, tile);
-        EXPECT_TRUE(TestUi::tap(tile));
-        CreatedCircleHomeViewController* home = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (home = qobject_cast<CreatedCircleHomeViewController*>(topOf(stackOf(kCommunityTab)))); }));
-        return home;
+        return openFromCommunityTab<CreatedCircleHomeViewController>("circleTile_0");
     }
 
-    // "我要建圈" on the community tab: the create page, settled.
+    // "我要建圈" on the community tab: the create page.
     CreateMyCircleViewController* openCreatePage()
     {
-        ZazAzozuvMainViewController* hub = community();
-        QWidget* createButton = TestUi::findWidget(hub, "createCircleButton");
-        EXPECT_NE(createButton, nullptr);
-        if (!createButton)
-            return nullptr;
-        bringIntoView(hub, createButton);
-        EXPECT_TRUE(TestUi::tap(createButton));
-        CreateMyCircleViewController* create = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (create = qobject_cast<CreateMyCircleViewController*>(topOf(stackOf(kCommunityTab)))); }));
-        return create;
+        return openFromCommunityTab<CreateMyCircleViewController>("createCircleButton");
     }
 
     // The name and slogan typed, the page scrolled to its button.
@@ -187,18 +187,10 @@ public:
     // The circle's details from the week ranking of "添加圈子", as a user finds a circle.
     CreatedCircleDetailsViewController* circleDetailsFromTheRanking(const QString& name)
     {
-        ZazAzozuvMainViewController* hub = community();
-        QWidget* addTile = TestUi::findWidget(hub, "addCircleTile");
-        EXPECT_NE(addTile, nullptr);
-        if (!addTile)
-            return nullptr;
-        bringIntoView(hub, addTile);
-        EXPECT_TRUE(TestUi::tap(addTile));
-        NavigationController* stack = hub->navigationController();
-        AddCircleListViewController* adding = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (adding = qobject_cast<AddCircleListViewController*>(topOf(stack))); }));
+        auto* adding = openFromCommunityTab<AddCircleListViewController>("addCircleTile");
         if (!adding)
             return nullptr;
+        NavigationController* stack = stackOf(kCommunityTab);
         PopularCircleRankingViewController* week = adding->weekChart();
         int row = -1;
         EXPECT_TRUE(waitUntil([&] {
