@@ -112,6 +112,14 @@ public:
 
     static ViewController* topOf(NavigationController* stack) { return stack ? stack->topViewController() : nullptr; }
 
+    // Out of the maker's account, and the runner registered in the app.
+    void registerTheRunner()
+    {
+        signOut();
+        if (!HasFatalFailure())
+            registerInTheApp(kRunnerPhone, kRunnerPassword, QStringLiteral("阿跑"));
+    }
+
     // Another account on this phone: signed out and in again, back in the tab container.
     void switchAccount(const QString& phone, const QString& password)
     {
@@ -295,10 +303,7 @@ TEST_F(UserCircleRoadTest, ACircleFromCreationToItsMembersTopics)
     })) << "the home shows the new background";
 
     // ---- B registers, finds the circle in the week ranking, reads its details and joins ----
-    signOut();
-    if (HasFatalFailure())
-        return;
-    registerInTheApp(kRunnerPhone, kRunnerPassword, QStringLiteral("阿跑"));
+    registerTheRunner();
     if (HasFatalFailure())
         return;
     details = circleDetailsFromTheRanking(kCircleName);
@@ -462,10 +467,7 @@ TEST_F(UserCircleRoadTest, AnApplicationToACircleByRequestIsRefusedThenAgreedByI
     const QByteArray members = ("SELECT COUNT(*) FROM community_club_members WHERE club_id = " + clubId).toUtf8();
 
     // ---- B registers; he asks to join on the circle's details ----
-    signOut();
-    if (HasFatalFailure())
-        return;
-    registerInTheApp(kRunnerPhone, kRunnerPassword, QStringLiteral("阿跑"));
+    registerTheRunner();
     if (HasFatalFailure())
         return;
     const auto askToJoin = [&] {
@@ -550,10 +552,7 @@ TEST_F(UserCircleRoadTest, AManagersRowInHisFriendsListOpensHisCircle)
 {
     constexpr int kMyTab = 4;
     // ---- B registers and asks A to be his friend from the my page's add panel ----
-    signOut();
-    if (HasFatalFailure())
-        return;
-    registerInTheApp(kRunnerPhone, kRunnerPassword, QStringLiteral("阿跑"));
+    registerTheRunner();
     if (HasFatalFailure())
         return;
     const auto myPage = [&] {
