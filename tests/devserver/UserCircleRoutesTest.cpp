@@ -418,7 +418,6 @@ TEST_F(UserCircleRoutesTest, EveryPageAMemberOpensAnswersOnSeededAndMadeCircles)
     // The server's own open circle and its institution, joined the same way.
     join(runner, 9001);
     join(runner, 9202);
-    const QString seededNote = QStringLiteral("the server's own circles have no maker");
     const struct {
         const char* route;
         QByteArray verb;
@@ -448,7 +447,7 @@ TEST_F(UserCircleRoutesTest, EveryPageAMemberOpensAnswersOnSeededAndMadeCircles)
         }
     }
     // The members' list names the members; only a made circle has its maker first.
-    EXPECT_EQ(memberNames(runner, 9001), QStringList{QString::number(runner.id)}) << seededNote.toStdString();
+    EXPECT_EQ(memberNames(runner, 9001), QStringList{QString::number(runner.id)}) << "the server's own circles have no maker";
     EXPECT_EQ(memberNames(runner, made), (QStringList{QString::number(maker.id), QString::number(runner.id)}));
     // Nobody edits, deletes or removes members of the server's own circles.
     EXPECT_EQ(post(QStringLiteral("v5/healths/user_club_del.json"), as(runner, 9001)).code(), ApiReply::Forbidden);
