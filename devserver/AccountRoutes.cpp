@@ -252,9 +252,26 @@ ApiReply AccountRoutes::deleteMember(const ApiRequest& request)
     const qint64 memberId = request.value(kUserId).toLongLong();
     if (memberId == session.accountId || !m_records.belongsToAccount(session.accountId, memberId))
         return ApiReply::forbidden();
-    if (!m_context.database.execute(QStringLiteral("DELETE FROM users WHERE id = ?"), {memberId}))
-        return failed();
-    return ApiReply::success();
+    // His profile, sessions, scales and diet diary go with his row; what names him elsewhere
+    // goes in the same transaction.
+    DevServerDatabase& db = m_context.database;
+    const bool deleted = db.transaction([&] {
+        for (const char* statement :
+             {"DELETE FROM measurements WHERE user_id = ?1", "DELETE FROM rankings WHERE user_id = ?1",
+              "DELETE FROM diaries WHERE user_id = ?1",
+              "DELETE FROM plan_days WHERE plan_id IN (SELECT id FROM plans WHERE user_id = ?1)",
+              "DELETE FROM plans WHERE user_id = ?1", "DELETE FROM community_club_members WHERE user_id = ?1",
+              "DELETE FROM circle_member_purviews WHERE user_id = ?1", "DELETE FROM circle_former_members WHERE user_id = ?1",
+              "DELETE FROM admin_member_group_users WHERE user_id = ?1",
+              "DELETE FROM relation_requests WHERE from_id = ?1 OR to_id = ?1",
+              "DELETE FROM circle_invitations WHERE to_id = ?1",
+              "DELETE FROM relations WHERE user_id = ?1 OR other_id = ?1",
+              "DELETE FROM purviews WHERE user_id = ?1 OR other_id = ?1", "DELETE FROM users WHERE id = ?1"})
+            if (!db.execute(QString::fromLatin1(statement), {memberId}))
+                return false;
+        return true;
+    });
+    return deleted ? ApiReply::success() : failed();
 }
 
 ApiReply AccountRoutes::saveProfile(const ApiRequest& request)

@@ -73,8 +73,11 @@ ApiReply ChatMessageRoutes::noticeList(const ApiRequest& request)
         return nameOf(profile, records.userRow(from));
     };
     QList<QJsonObject> entries;
+    // Applications to join the account's circles wait among them, with the circle's name.
     const QList<QVariantMap> pending = m_context.database.rows(
-        QStringLiteral("SELECT * FROM relation_requests WHERE to_id = ? AND status = 0 ORDER BY id DESC"), {account});
+        QStringLiteral("SELECT r.*, c.name AS club_name FROM relation_requests r LEFT JOIN community_clubs c ON c.id = r.club_id"
+                       " WHERE r.to_id = ? AND r.status = 0 ORDER BY r.id DESC"),
+        {account});
     // Invitations into users' circles wait beside the relation requests; they come from the
     // circle (role 2) and are read back by that role.
     const QList<QVariantMap> invitations = UserCircleRoutes::pendingInvitations(m_context, account);
@@ -97,16 +100,21 @@ ApiReply ChatMessageRoutes::noticeList(const ApiRequest& request)
         const qint64 id = row.value(QStringLiteral("id")).toLongLong();
         const qint64 from = row.value(QStringLiteral("from_id")).toLongLong();
         const bool family = row.value(QStringLiteral("group_flag")).toInt() == 1;
+        const bool application = row.value(QStringLiteral("club_id")).toLongLong() != 0;
+        const QString kind = application ? QStringLiteral("user_request_club")
+                                         : (family ? QStringLiteral("family_request") : QStringLiteral("friend_request"));
+        const QString content = application ? QStringLiteral("申请加入圈子") + row.value(QStringLiteral("club_name")).toString()
+                                            : (family ? QStringLiteral("请求添加您为家人") : QStringLiteral("请求添加您为好友"));
         entries.append({{QStringLiteral("msg_uuid"), requestUuid(id)},
                         {QStringLiteral("id"), id},
                         {QStringLiteral("operate_flag"), 1},
-                        {QStringLiteral("operate_type"), family ? QStringLiteral("family_request") : QStringLiteral("friend_request")},
-                        {QStringLiteral("notice_type"), 0},
+                        {QStringLiteral("operate_type"), kind},
+                        {QStringLiteral("notice_type"), application ? 2 : 0},
                         {QStringLiteral("notice_from_id"), from},
                         {QStringLiteral("notice_from_name"), senderName(from)},
                         {QStringLiteral("role_type"), 0},
                         {QStringLiteral("relation_id"), id},
-                        {QStringLiteral("content"), family ? QStringLiteral("请求添加您为家人") : QStringLiteral("请求添加您为好友")},
+                        {QStringLiteral("content"), content},
                         {QStringLiteral("created_at"), row.value(QStringLiteral("created_at")).toString()}});
     }
     int unreadNotices = 0;

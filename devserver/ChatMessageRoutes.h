@@ -4,8 +4,9 @@
 
 class CircleRoutes;
 
-// The system and private messages of an account: the notice list (the relation requests and the
-// invitations into users' circles that wait for its answer, and the community notices it
+// The system and private messages of an account: the notice list (the relation requests, the
+// applications to join its circles and the invitations into users' circles that wait for its
+// answer, and the community notices it
 // received, such as a reminder of a topic; "friend_notice_flag" is 1 while a notice is unread),
 // reporting them read, what a request or an invitation is about, and the private-message list.
 // Each account reads only its own.

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -46,7 +47,7 @@ int CircleRoutes::standing(qint64 clubId, qint64 userId) const
              .isEmpty())
         return kCircleMember;
     if (!m_context.database
-             .row(QStringLiteral("SELECT 1 AS hit FROM circle_join_requests WHERE club_id = ? AND user_id = ?"),
+             .row(QStringLiteral("SELECT 1 AS hit FROM relation_requests WHERE club_id = ? AND from_id = ? AND status = 0"),
                   {clubId, userId})
              .isEmpty())
         return kCirclePending;
@@ -127,7 +128,7 @@ bool CircleRoutes::saveUserCircleProfile(qint64 clubId, int purview, const QStri
                {clubId, QStringLiteral("C") + QString::number(clubId), purview, backImageKey});
 }
 
-CircleRoutes::CircleRequest CircleRoutes::circleRequest(const ApiRequest& request)
+CircleRoutes::CircleRequest CircleRoutes::circleRequest(const ApiRequest& request, bool accountMayStandForCircle)
 {
     CircleRequest parsed;
     const AccountUser asked = requireAccountUser(request);
@@ -143,7 +144,19 @@ CircleRoutes::CircleRequest CircleRoutes::circleRequest(const ApiRequest& reques
         parsed.refusal = ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
         return parsed;
     }
-    if (m_context.database.row(QStringLiteral("SELECT id FROM community_clubs WHERE id = ?"), {parsed.clubId}).isEmpty()) {
+    const auto isCircle = [this](qint64 clubId) {
+        return !m_context.database.row(QStringLiteral("SELECT id FROM community_clubs WHERE id = ?"), {clubId}).isEmpty();
+    };
+    // A circle manager's account (role 2) stands for the circle he manages: his row in a friend
+    // list opens it with his account's id. A circle's own id comes first.
+    if (accountMayStandForCircle && !isCircle(parsed.clubId) && request.value(QStringLiteral("role_type")) == QLatin1String("2"))
+        parsed.clubId = m_context.database
+                            .row(QStringLiteral("SELECT a.club_id FROM admin_circles a JOIN users u ON u.id = a.manager_id"
+                                                " WHERE u.id = ? AND u.role_type = 2 ORDER BY a.club_id DESC LIMIT 1"),
+                                 {parsed.clubId})
+                            .value(QStringLiteral("club_id"))
+                            .toLongLong();
+    if (!isCircle(parsed.clubId)) {
         parsed.refusal = ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该圈子不存在！"));
         return parsed;
     }
@@ -198,7 +211,7 @@ ApiReply CircleRoutes::clubList(const ApiRequest& request)
 
 ApiReply CircleRoutes::clubDetail(const ApiRequest& request)
 {
-    const CircleRequest asked = circleRequest(request);
+    const CircleRequest asked = circleRequest(request, true);
     if (asked.refusal)
         return *asked.refusal;
     // A circle that is not public shows itself to its members only.
@@ -251,7 +264,11 @@ ApiReply CircleRoutes::joinOrExit(const ApiRequest& request)
             return m_context.database.execute(
                        QStringLiteral("DELETE FROM community_club_members WHERE club_id = ? AND user_id = ?"), ids)
                    && m_context.database.execute(
-                       QStringLiteral("DELETE FROM circle_member_purviews WHERE club_id = ? AND user_id = ?"), ids);
+                       QStringLiteral("DELETE FROM circle_member_purviews WHERE club_id = ? AND user_id = ?"), ids)
+                   && m_context.database.execute(
+                       QStringLiteral("DELETE FROM admin_member_group_users WHERE user_id = ?2"
+                                      " AND group_id IN (SELECT id FROM admin_member_groups WHERE club_id = ?1)"),
+                       ids);
         });
         return removed ? ApiReply::success() : failed();
     }
@@ -262,20 +279,27 @@ ApiReply CircleRoutes::joinOrExit(const ApiRequest& request)
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该圈子不提供加入功能！"));
     if (standing(asked.clubId, asked.userId) != kCircleNotJoined)
         return ApiReply::success();
+    QJsonObject opened;
     const bool saved = m_context.database.transaction([&] {
         for (const auto& entry : kJoinerPurviews) {
             const QString value = request.value(QLatin1String(entry.flag));
             if (value.isEmpty())
                 continue;
+            const QString kept = value == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
+            opened.insert(QLatin1String(entry.flag), kept);
             if (!m_context.database.execute(
                     QStringLiteral("INSERT OR REPLACE INTO circle_member_purviews VALUES (?, ?, ?, ?)"),
-                    {asked.clubId, asked.userId, QLatin1String(entry.flag),
-                     value == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0")}))
+                    {asked.clubId, asked.userId, QLatin1String(entry.flag), kept}))
                 return false;
         }
-        const QString table = mode == CircleModes::Open ? QStringLiteral("community_club_members") : QStringLiteral("circle_join_requests");
-        return m_context.database.execute(QStringLiteral("INSERT OR IGNORE INTO ") + table + QStringLiteral(" VALUES (?, ?)"),
-                                          ids);
+        if (mode == CircleModes::Open)
+            return m_context.database.execute(QStringLiteral("INSERT OR IGNORE INTO community_club_members VALUES (?, ?)"), ids);
+        // The application waits in the maker's system messages (a seeded circle has none to answer it).
+        return m_context.database.execute(
+            QStringLiteral("INSERT INTO relation_requests (from_id, to_id, group_flag, flags, created_at, club_id)"
+                           " VALUES (?, ?, 0, ?, ?, ?)"),
+            {asked.userId, makerOf(asked.clubId), QString::fromUtf8(QJsonDocument(opened).toJson(QJsonDocument::Compact)),
+             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), asked.clubId});
     });
     return saved ? ApiReply::success() : failed();
 }

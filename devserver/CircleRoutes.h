@@ -47,7 +47,9 @@ private:
         qint64 clubId = 0;
         std::optional<ApiReply> refusal;
     };
-    CircleRequest circleRequest(const ApiRequest& request);
+    // With `accountMayStandForCircle`, a circle manager's account id asked with "role_type" "2"
+    // names the circle he manages.
+    CircleRequest circleRequest(const ApiRequest& request, bool accountMayStandForCircle = false);
     // Who made a user's circle (0: nobody, an institution's or a seeded circle).
     qint64 makerOf(qint64 clubId) const;
     QJsonObject makerJson(qint64 maker) const;

@@ -118,17 +118,21 @@ bool CommunityTopics::remove(qint64 topicId)
 {
     if (!exists(topicId))
         return false;
-    return m_database.transaction([&] {
-        for (const char* sql :
-             {"DELETE FROM community_review_pictures WHERE review_id IN"
-              " (SELECT id FROM community_topic_reviews WHERE topic_id = ?)",
-              "DELETE FROM community_topic_reviews WHERE topic_id = ?", "DELETE FROM community_topic_pictures WHERE topic_id = ?",
-              "DELETE FROM community_topic_likes WHERE topic_id = ?", "DELETE FROM community_topic_collects WHERE topic_id = ?",
-              "DELETE FROM community_topics WHERE id = ?"})
-            if (!m_database.execute(QString::fromLatin1(sql), {topicId}))
-                return false;
-        return true;
-    });
+    return m_database.transaction([&] { return removeWhere(m_database, QStringLiteral("id = ?"), {topicId}); });
+}
+
+bool CommunityTopics::removeWhere(DevServerDatabase& database, const QString& condition, const QVariantList& arguments)
+{
+    const QString chosen = QStringLiteral("(SELECT id FROM community_topics WHERE %1)").arg(condition);
+    for (const char* sql :
+         {"DELETE FROM community_review_pictures WHERE review_id IN"
+          " (SELECT id FROM community_topic_reviews WHERE topic_id IN %1)",
+          "DELETE FROM community_topic_reviews WHERE topic_id IN %1", "DELETE FROM community_topic_pictures WHERE topic_id IN %1",
+          "DELETE FROM community_topic_likes WHERE topic_id IN %1", "DELETE FROM community_topic_collects WHERE topic_id IN %1",
+          "DELETE FROM community_notices WHERE topic_id IN %1", "DELETE FROM community_topics WHERE id IN %1"})
+        if (!database.execute(QString::fromLatin1(sql).arg(chosen), arguments))
+            return false;
+    return true;
 }
 
 bool CommunityTopics::setLiked(qint64 topicId, qint64 userId, bool liked)

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <optional>
 
@@ -68,6 +69,10 @@ public:
     qint64 authorOf(qint64 topicId);
     std::optional<qint64> clubOf(qint64 topicId);
     bool remove(qint64 topicId);
+    // Within the caller's transaction: the posts chosen by `condition` (on community_topics,
+    // with its `arguments`) and all that hangs on them: pictures, reviews with theirs, likes,
+    // collects and the notices that point at them.
+    static bool removeWhere(DevServerDatabase& database, const QString& condition, const QVariantList& arguments);
     // False when the post is gone. Marking twice or taking back a missing mark changes nothing.
     bool setLiked(qint64 topicId, qint64 userId, bool liked);
     bool setCollected(qint64 topicId, qint64 userId, bool collected);

@@ -13,6 +13,8 @@
 #include "DevServerDatabase.h"
 #include "SeedContent.h"
 
+#include <QStringList>
+
 #include <vector>
 
 namespace {
@@ -64,6 +66,39 @@ bool addColumnsOfFirstUse(DevServerDatabase& database)
 
 // Picture addresses of this server ("http://127.0.0.1:<port>/files/<key>") as the keys they
 // name: the port changes from run to run, the address is built when a reply is made.
+// Tables whose "id INTEGER PRIMARY KEY" handed out the highest id again after its row was
+// deleted: rebuilt with AUTOINCREMENT, rows and indexes kept, the sequence starting at the
+// highest id in use. Columns later steps add come along, as the table's own text holds them.
+bool neverHandOutIdsAgain(DevServerDatabase& database)
+{
+    for (const char* table : {"community_clubs", "community_topics", "feedbacks"}) {
+        const QString name = QString::fromLatin1(table);
+        QString definition = database.row(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                                          {name})
+                                 .value(QStringLiteral("sql"))
+                                 .toString();
+        const QString plainKey = QStringLiteral("id INTEGER PRIMARY KEY,");
+        if (definition.contains(QStringLiteral("AUTOINCREMENT")) || !definition.contains(plainKey))
+            continue;
+        definition.replace(definition.indexOf(plainKey), plainKey.size(), QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT,"));
+        QStringList indexes;
+        for (const QVariantMap& row : database.rows(
+                 QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"), {name}))
+            indexes << row.value(QStringLiteral("sql")).toString();
+        // Names come from the list above, never from outside.
+        const QString before = name + QStringLiteral("_before_autoincrement");
+        if (!database.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(name, before))
+            || !database.execute(definition)
+            || !database.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(name, before))
+            || !database.execute(QStringLiteral("DROP TABLE %1").arg(before)))
+            return false;
+        for (const QString& index : indexes)
+            if (!database.execute(index))
+                return false;
+    }
+    return true;
+}
+
 #define QUENVAR_OWN_ADDRESS_TO_KEY(table, column)                                                                     \
     "UPDATE " table " SET " column " = substr(" column ", instr(" column ", '/files/') + 7)"                       \
     " WHERE " column " GLOB 'http://127.0.0.1:[0-9]*/files/?*'"                                                      \
@@ -303,6 +338,43 @@ const std::vector<Step>& steps()
              "INSERT OR IGNORE INTO circle_profiles (club_id, club_code, purview, back_images)"
              " SELECT club_id, 'C' || club_id, purview, back_images FROM admin_circles",
          }},
+        // Deleted rows took nothing of theirs along and their ids came back with the next new
+        // row: what hangs on a circle, post or family member that is gone is dropped, and circles, posts and
+        // feedbacks keep their ids for ever. An application to join a circle becomes a request
+        // to its maker ("club_id" names the circle; 0 for a family or friend request), answered
+        // from his system messages; a seeded circle's has nobody to answer it ("to_id" 0).
+        {"ids never handed out again, nothing left of deleted rows, applications to circles' makers",
+         {
+             "DELETE FROM community_review_pictures WHERE review_id NOT IN (SELECT id FROM community_topic_reviews)"
+             " OR review_id IN (SELECT id FROM community_topic_reviews WHERE topic_id NOT IN (SELECT id FROM community_topics))",
+             "DELETE FROM community_topic_reviews WHERE topic_id NOT IN (SELECT id FROM community_topics)",
+             "DELETE FROM community_topic_pictures WHERE topic_id NOT IN (SELECT id FROM community_topics)",
+             "DELETE FROM community_topic_likes WHERE topic_id NOT IN (SELECT id FROM community_topics)",
+             "DELETE FROM community_topic_collects WHERE topic_id NOT IN (SELECT id FROM community_topics)",
+             "DELETE FROM community_notices WHERE topic_id <> 0 AND topic_id NOT IN (SELECT id FROM community_topics)",
+             "DELETE FROM community_club_members WHERE club_id NOT IN (SELECT id FROM community_clubs)",
+             "DELETE FROM circle_member_purviews WHERE club_id NOT IN (SELECT id FROM community_clubs)",
+             "DELETE FROM circle_join_requests WHERE club_id NOT IN (SELECT id FROM community_clubs)",
+             "DELETE FROM circle_invitations WHERE club_id NOT IN (SELECT id FROM community_clubs)",
+             "DELETE FROM circle_former_members WHERE club_id NOT IN (SELECT id FROM community_clubs)",
+             "DELETE FROM circle_profiles WHERE club_id NOT IN (SELECT id FROM community_clubs)",
+             "DELETE FROM admin_member_group_users WHERE group_id IN"
+             " (SELECT id FROM admin_member_groups WHERE club_id NOT IN (SELECT id FROM community_clubs))",
+             "DELETE FROM admin_member_groups WHERE club_id NOT IN (SELECT id FROM community_clubs)",
+             "DELETE FROM admin_circles WHERE club_id NOT IN (SELECT id FROM community_clubs)",
+             "DELETE FROM community_club_members WHERE user_id NOT IN (SELECT id FROM users)",
+             "DELETE FROM circle_member_purviews WHERE user_id NOT IN (SELECT id FROM users)",
+             "DELETE FROM rankings WHERE user_id NOT IN (SELECT id FROM users)",
+             "DELETE FROM measurements WHERE user_id NOT IN (SELECT id FROM users)",
+             "DELETE FROM diaries WHERE user_id NOT IN (SELECT id FROM users)",
+             "ALTER TABLE relation_requests ADD COLUMN club_id INTEGER NOT NULL DEFAULT 0",
+             "INSERT INTO relation_requests (from_id, to_id, group_flag, flags, status, created_at, club_id)"
+             " SELECT r.user_id, COALESCE(a.manager_id, 0), 0, '{}', 0, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'),"
+             " r.club_id FROM circle_join_requests r LEFT JOIN admin_circles a ON a.club_id = r.club_id",
+             "DROP TABLE circle_join_requests",
+             "CREATE INDEX relation_requests_by_circle ON relation_requests (club_id, from_id, status)",
+         },
+         neverHandOutIdsAgain},
     };
     return kSteps;
 }

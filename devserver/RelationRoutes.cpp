@@ -205,7 +205,7 @@ ApiReply RelationRoutes::answerRequest(const ApiRequest& request)
     if (auto refusal = missing(request, {QStringLiteral("id"), QStringLiteral("request_flag")}))
         return *refusal;
     const QVariantMap pending = m_context.database.row(
-        QStringLiteral("SELECT * FROM relation_requests WHERE id = ? AND to_id = ? AND status = 0"),
+        QStringLiteral("SELECT * FROM relation_requests WHERE id = ? AND to_id = ? AND status = 0 AND club_id = 0"),
         {request.value(QStringLiteral("id")).toLongLong(), session.accountId});
     if (pending.isEmpty())
         return ApiReply::refusal(ApiReply::NotFound, QStringLiteral("该请求不存在或已处理！"));
@@ -239,8 +239,37 @@ ApiReply RelationRoutes::answerCircleApplication(const ApiRequest& request)
         return *session.refusal;
     if (auto refusal = missing(request, {QStringLiteral("id"), QStringLiteral("request_flag")}))
         return *refusal;
-    // This server keeps no circles, so no application waits for an answer.
-    return ApiReply::refusal(ApiReply::NotFound, QStringLiteral("该申请不存在或已处理！"));
+    const QString answer = request.value(QStringLiteral("request_flag"));
+    if (answer != QLatin1String("1") && answer != QLatin1String("0"))
+        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
+    // Only the maker who still manages the circle answers an application to it.
+    const QVariantMap pending = m_context.database.row(
+        QStringLiteral("SELECT r.id, r.from_id, r.club_id FROM relation_requests r"
+                       " JOIN admin_circles a ON a.club_id = r.club_id AND a.manager_id = r.to_id"
+                       " WHERE r.id = ? AND r.to_id = ? AND r.status = 0 AND r.club_id <> 0"),
+        {request.value(QStringLiteral("id")).toLongLong(), session.accountId});
+    if (pending.isEmpty())
+        return ApiReply::refusal(ApiReply::NotFound, QStringLiteral("该申请不存在或已处理！"));
+    const bool agree = answer == QLatin1String("1");
+    const QVariantList ids{pending.value(QStringLiteral("club_id")), pending.value(QStringLiteral("from_id"))};
+    DevServerDatabase& db = m_context.database;
+    const bool ok = db.transaction([&] {
+        if (!db.execute(QStringLiteral("UPDATE relation_requests SET status = ? WHERE id = ?"),
+                        {agree ? 1 : 2, pending.value(QStringLiteral("id"))}))
+            return false;
+        if (!agree)
+            // What he opened to the circle with his application is not kept for a refused applicant.
+            return db.execute(QStringLiteral("DELETE FROM circle_member_purviews WHERE club_id = ? AND user_id = ?"), ids);
+        return db.execute(QStringLiteral("INSERT OR IGNORE INTO community_club_members (club_id, user_id) VALUES (?, ?)"), ids)
+               && db.execute(QStringLiteral("DELETE FROM circle_former_members WHERE club_id = ? AND user_id = ?"), ids);
+    });
+    if (!ok)
+        return failed();
+    m_context.log.line(QStringLiteral("  application %1 to circle %2 %3")
+                           .arg(pending.value(QStringLiteral("id")).toLongLong())
+                           .arg(ids.first().toLongLong())
+                           .arg(agree ? QStringLiteral("agreed") : QStringLiteral("refused")));
+    return ApiReply::success(QJsonObject{});
 }
 
 ApiReply RelationRoutes::offeredPurview(const ApiRequest& request)

@@ -19,6 +19,8 @@ public:
     ApiReply cancelRelation(const ApiRequest& request);
     ApiReply sendRequest(const ApiRequest& request);
     ApiReply answerRequest(const ApiRequest& request);
+    // The maker's answer to an application to join his circle ("id" of the request, "request_flag"
+    // 1 agree, 0 refuse); both kinds of request wait in one table, so their ids never meet.
     ApiReply answerCircleApplication(const ApiRequest& request);
     ApiReply offeredPurview(const ApiRequest& request);
     ApiReply purviewView(const ApiRequest& request);

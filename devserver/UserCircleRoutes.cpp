@@ -2,6 +2,7 @@
 
 #include "AccountRecords.h"
 #include "CircleRoutes.h"
+#include "CommunityTopics.h"
 #include "UserCircleForm.h"
 
 #include <QCryptographicHash>
@@ -69,12 +70,14 @@ UserCircleRoutes::Asked UserCircleRoutes::askedCircle(const ApiRequest& request,
         asked.refusal = ApiReply::malformed();
         return asked;
     }
-    asked.makerId = m_context.database
-                        .row(QStringLiteral("SELECT manager_id FROM admin_circles WHERE club_id = ?"), {asked.clubId})
-                        .value(QStringLiteral("manager_id"))
-                        .toLongLong();
-    if (asked.makerId == 0)
+    // Seeded circles have no maker; their members open the same pages as those of circles users made.
+    const QVariantMap circle = m_context.database.row(
+        QStringLiteral("SELECT c.id, a.manager_id FROM community_clubs c LEFT JOIN admin_circles a ON a.club_id = c.id"
+                       " WHERE c.id = ? AND c.is_column = 0"),
+        {asked.clubId});
+    if (circle.isEmpty())
         asked.refusal = ApiReply::refusal(ApiReply::NotFound, QStringLiteral("该圈子不存在！"));
+    asked.makerId = circle.value(QStringLiteral("manager_id")).toLongLong();
     return asked;
 }
 
@@ -157,9 +160,11 @@ ApiReply UserCircleRoutes::members(const ApiRequest& request)
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("你还不是该圈子的成员！"));
     // The maker first, then the others in the order they came.
     QJsonArray list;
-    QJsonObject maker = personJson(asked.makerId);
-    maker.insert(QStringLiteral("manage_flag"), 1);
-    list.append(maker);
+    if (asked.makerId != 0) {
+        QJsonObject maker = personJson(asked.makerId);
+        maker.insert(QStringLiteral("manage_flag"), 1);
+        list.append(maker);
+    }
     for (const QVariantMap& row : m_context.database.rows(
              QStringLiteral("SELECT user_id FROM community_club_members WHERE club_id = ? AND user_id <> ? ORDER BY rowid"),
              {asked.clubId, asked.makerId})) {
@@ -192,6 +197,9 @@ ApiReply UserCircleRoutes::removeMember(const ApiRequest& request)
     const bool removed = db.transaction([&] {
         return db.execute(QStringLiteral("DELETE FROM community_club_members WHERE club_id = ? AND user_id = ?"), ids)
                && db.execute(QStringLiteral("DELETE FROM circle_member_purviews WHERE club_id = ? AND user_id = ?"), ids)
+               && db.execute(QStringLiteral("DELETE FROM admin_member_group_users WHERE user_id = ?2"
+                                            " AND group_id IN (SELECT id FROM admin_member_groups WHERE club_id = ?1)"),
+                             ids)
                && db.execute(QStringLiteral("INSERT OR IGNORE INTO circle_former_members VALUES (?, ?)"), ids);
     });
     return removed ? ApiReply::success() : failed();
@@ -206,13 +214,16 @@ ApiReply UserCircleRoutes::deleteCircle(const ApiRequest& request)
         return ApiReply::forbidden();
     DevServerDatabase& db = m_context.database;
     const QVariantList club{asked.clubId};
+    // Everything that hangs on the circle goes with it: its ids are never handed out again, but
+    // rows left behind would still show under their old owner.
     const bool deleted = db.transaction([&] {
+        if (!CommunityTopics::removeWhere(db, QStringLiteral("club_id = ?"), club))
+            return false;
         for (const char* statement :
              {"DELETE FROM community_club_members WHERE club_id = ?", "DELETE FROM circle_member_purviews WHERE club_id = ?",
-              "DELETE FROM circle_join_requests WHERE club_id = ?", "DELETE FROM circle_invitations WHERE club_id = ?",
-              "DELETE FROM circle_former_members WHERE club_id = ?", "DELETE FROM community_topics WHERE club_id = ?",
-              "DELETE FROM circle_profiles WHERE club_id = ?", "DELETE FROM admin_member_group_users WHERE group_id IN"
-                                                               " (SELECT id FROM admin_member_groups WHERE club_id = ?)",
+              "DELETE FROM relation_requests WHERE club_id = ?", "DELETE FROM circle_invitations WHERE club_id = ?",
+              "DELETE FROM circle_former_members WHERE club_id = ?", "DELETE FROM circle_profiles WHERE club_id = ?",
+              "DELETE FROM admin_member_group_users WHERE group_id IN (SELECT id FROM admin_member_groups WHERE club_id = ?)",
               "DELETE FROM admin_member_groups WHERE club_id = ?", "DELETE FROM admin_circles WHERE club_id = ?",
               "DELETE FROM community_clubs WHERE id = ?"})
             if (!db.execute(QString::fromUtf8(statement), club))
@@ -335,6 +346,10 @@ ApiReply UserCircleRoutes::answerInvitation(const ApiRequest& request)
         return db.execute(QStringLiteral("INSERT OR IGNORE INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
                           {clubId, invitee})
                && db.execute(QStringLiteral("DELETE FROM circle_former_members WHERE club_id = ? AND user_id = ?"),
+                             {clubId, invitee})
+               // His own application, if he had sent one, needs no answer any more.
+               && db.execute(QStringLiteral("UPDATE relation_requests SET status = 1 WHERE club_id = ? AND from_id = ?"
+                                            " AND status = 0"),
                              {clubId, invitee});
     });
     return saved ? ApiReply::success() : failed();

@@ -7,9 +7,10 @@
 class CircleRoutes;
 
 // The circles users make, after their creation: the maker edits the name, the declaration and
-// the pictures, removes members, invites people and deletes the circle; the members see one
-// another; an invited user agrees or refuses from his system messages. Only the circle's maker
-// and members are answered, and only the maker changes anything.
+// the pictures, removes members, invites people and deletes the circle with all that hangs on
+// it; the members see one another; an invited user agrees or refuses from his system messages.
+// Only the circle's maker and members are answered, and only the maker changes anything. The
+// members of the server's own circles (which have no maker) open the same member pages.
 class UserCircleRoutes : public EndpointGroup
 {
 public:

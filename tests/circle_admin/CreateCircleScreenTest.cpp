@@ -9,6 +9,7 @@
 #include "platform/kit/Switch.h"
 #include "platform/kit/TextField.h"
 #include "platform/kit/TextView.h"
+#include "platform/kit/Transition.h"
 #include "store/DBCircle.h"
 #include "ui/HeadImageCropper.h"
 
@@ -157,6 +158,30 @@ TEST_F(CreateCircleScreenTest, PurviewFollowsTheSwitchAndTheLastModeTapped)
         EXPECT_EQ(sent.field("back_images"), "") << c.name;
         EXPECT_TRUE(requestsTo(apiPath(kTokenEndpoint)).isEmpty()) << c.name;
     }
+}
+
+TEST_F(CreateCircleScreenTest, TheJoinModesEndBelowThePublicRowWhenTheSloganGrowsWhileTheySlideOut)
+{
+    const bool animated = Transition::animationsEnabled();
+    Transition::setAnimationsEnabled(true);
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        useScreenHeight(height);
+        CreateMyCircleViewController* page = showPage();
+        // Typed at once: the slogan's row grows and the rows below it move while the modes slide out.
+        fillForm(page, QStringLiteral("跑团"), QStringLiteral("晚上八点，操场见"));
+        ASSERT_TRUE(waitUntil([] { return !Transition::isRunning(); }));
+        TestUi::settle();
+        const QWidget* modes = page->applyJoinButton()->parentWidget();
+        const QWidget* publicRow = page->openSwitch()->parentWidget();
+        EXPECT_EQ(modes->y(), publicRow->geometry().bottom() + 1);
+        EXPECT_TRUE(TestUi::isTappable(page->applyJoinButton()));
+        TestUi::saveScreenshot(window.get(), height == 568 ? QString("create_circle_typed_while_sliding")
+                                                           : QString("create_circle_typed_while_sliding_480"));
+        navigation->popViewController(false);
+        TestUi::settle();
+    }
+    Transition::setAnimationsEnabled(animated);
 }
 
 TEST_F(CreateCircleScreenTest, TheModeButtonTakesTheThemesTint)

@@ -1,6 +1,7 @@
 #include "CircleScreenFixture.h"
 
 #include "community/circles/CircleClubViewController.h"
+#include "community/circles/CircleDetailsViewController.h"
 #include "community/circles/CircleEssenceViewController.h"
 #include "community/circles/ClubEssenceAndServeViewController.h"
 #include "community/admin/CreatedCircleHomeEntertainmentViewController.h"
@@ -191,5 +192,55 @@ TEST_F(CircleHomesTest, PicturesOfBothHomes)
         TestUi::settle();
         TestUi::saveScreenshot(window.get(), height == 568 ? QString("circles_user_home")
                                                            : QString("circles_user_home_480"));
+    }
+}
+
+TEST_F(CircleHomesTest, TheDetailsOfferLeavingToAMemberButNotToTheCirclesMaker)
+{
+    const struct {
+        const char* who;
+        int status;
+        int manageFlag;
+        bool offersLeaving;
+    } cases[] = {
+        {"a member", 4, 0, true},
+        {"the maker, a member of his own circle", 4, 1, false},
+        {"somebody outside", 1, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        QVariantMap dic = circleDic(5, 0, c.status, 1, 12);
+        dic.insert("club_name", "老王的跑团");
+        dic.insert("manage_flag", c.manageFlag);
+        auto* details = new CircleDetailsViewController;
+        details->setCircle(Circle(dic));
+        pushOnOpener(details);
+        ASSERT_TRUE(waitUntil([&] { return topScreen() == details; }));
+        TestUi::settle();
+        QWidget* leave = TestUi::findWidget(details, "exitCircleButton");
+        EXPECT_EQ(leave != nullptr && leave->isVisible(), c.offersLeaving);
+        EXPECT_EQ(TestUi::text(TestUi::findWidget(details, "memberCount")), "成员 12");
+        navigation->popViewController(false);
+        TestUi::settle();
+    }
+}
+
+TEST_F(CircleHomesTest, PicturesOfTheMakersOwnCircleDetails)
+{
+    for (const int height : {568, 480}) {
+        useScreenHeight(height);
+        QVariantMap dic = circleDic(5, 0, 4, 1, 12);
+        dic.insert("club_name", "老王的跑团");
+        dic.insert("description", "每周六早上七点，奥森南门集合");
+        dic.insert("manage_flag", 1);
+        auto* details = new CircleDetailsViewController;
+        details->setCircle(Circle(dic));
+        pushOnOpener(details);
+        ASSERT_TRUE(waitUntil([&] { return topScreen() == details; }));
+        TestUi::settle();
+        TestUi::saveScreenshot(window.get(), height == 568 ? QString("circles_maker_details")
+                                                           : QString("circles_maker_details_480"));
+        navigation->popViewController(false);
+        TestUi::settle();
     }
 }

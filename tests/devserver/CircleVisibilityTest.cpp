@@ -116,7 +116,12 @@ TEST_F(CircleVisibilityTest, AStrangerMeetsEachCircleAsItsModeSays)
         const bool mayJoin = sample.mode == 1 || sample.mode == 2;
         EXPECT_EQ(joined.code(), mayJoin ? ApiReply::Success : ApiReply::Forbidden) << joined.body().toStdString();
         EXPECT_EQ(rows("community_club_members", sample.club, stranger.id), sample.mode == 1 ? 1 : 0);
-        EXPECT_EQ(rows("circle_join_requests", sample.club, stranger.id), sample.mode == 2 ? 1 : 0);
+        EXPECT_EQ(side->row(QStringLiteral("SELECT COUNT(*) AS n FROM relation_requests WHERE club_id = ? AND from_id = ?"
+                                           " AND status = 0"),
+                            {sample.club, stranger.id})
+                      .value("n")
+                      .toInt(),
+                  sample.mode == 2 ? 1 : 0);
         if (!hidden)
             EXPECT_EQ(data(detail(stranger, sample.club)).value("club_status").toInt(),
                       sample.mode == 1 ? 4 : sample.mode == 2 ? 2 : 1);

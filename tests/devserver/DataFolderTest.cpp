@@ -193,6 +193,18 @@ void makeOldFolder(const QString& folder, const OldFolder& kind)
     }
 }
 
+// The server opened on a migrated folder, and the user its old account signs in as.
+QVariantMap openAndSignIn(DevServer& server)
+{
+    server.log().setSink([](const QString&) {});
+    QString error;
+    EXPECT_TRUE(server.openData(QStringLiteral("http://127.0.0.1:5555/"), &error)) << error.toStdString();
+    const ApiReply signedIn = server.answer("POST", "/api/v5/users/sign_in.json", "application/x-www-form-urlencoded",
+                                            "login=13800000072&password=secret1");
+    EXPECT_EQ(signedIn.code(), ApiReply::Success) << signedIn.body().toStdString();
+    return DevServerTest::data(signedIn).value("user").toMap();
+}
+
 TEST_P(OldDataFolderTest, OpensWithItsDataAndTheNewestSchema)
 {
     QTemporaryDir folder;
@@ -200,14 +212,9 @@ TEST_P(OldDataFolderTest, OpensWithItsDataAndTheNewestSchema)
     makeOldFolder(folder.path(), GetParam());
 
     DevServer server(folder.path());
-    server.log().setSink([](const QString&) {});
+    const QVariantMap user = openAndSignIn(server);
+    ASSERT_FALSE(HasFailure());
     QString error;
-    ASSERT_TRUE(server.openData(QStringLiteral("http://127.0.0.1:5555/"), &error)) << error.toStdString();
-
-    const ApiReply signedIn = server.answer("POST", "/api/v5/users/sign_in.json", "application/x-www-form-urlencoded",
-                                            "login=13800000072&password=secret1");
-    ASSERT_EQ(signedIn.code(), ApiReply::Success) << signedIn.body().toStdString();
-    const QVariantMap user = DevServerTest::data(signedIn).value("user").toMap();
     EXPECT_EQ(user.value("user_profile").toMap().value("avatar").toString(),
               QStringLiteral("http://127.0.0.1:5555/files/avatars/a.jpg"));
     const QString key = user.value("terminal_user_session_key").toString();
@@ -253,6 +260,78 @@ INSTANTIATE_TEST_SUITE_P(Folders, OldDataFolderTest,
                          ::testing::Values(OldFolder{"BeforeThePostListsRan", false, false},
                                            OldFolder{"AfterThePostListsAddedTheirColumns", true, true}),
                          [](const ::testing::TestParamInfo<OldFolder>& info) { return std::string(info.param.name); });
+
+// Left by servers that reused the highest id: the rows of a deleted post (id 9604, the next one
+// the old schema would hand out), of a deleted circle (78) and of a deleted family member (99),
+// and an application to the maker's circle waiting in the table applications were kept in.
+TEST(DataFolderTest, AMigratedFolderKeepsItsDataDropsWhatDeletedRowsLeftAndNeverReusesAnId)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    makeOldFolder(folder.path(), OldFolder{"WithPosts", true, true});
+    {
+        SqliteDatabase old(QDir(folder.path()).filePath(QStringLiteral("devserver.sqlite")));
+        ASSERT_TRUE(old.open());
+        for (const char* statement : {
+                 "INSERT INTO users (id, login, password_hash, created_at) VALUES (2, '13800000073', 'x', '2026-11-01 09:00:00')",
+                 "CREATE TABLE admin_circles (club_id INTEGER PRIMARY KEY, manager_id INTEGER NOT NULL, purview INTEGER NOT NULL,"
+                 " back_images TEXT NOT NULL, with_head_image INTEGER NOT NULL, created_at TEXT NOT NULL)",
+                 "INSERT INTO admin_circles VALUES (77, 1, 2, '', 0, '2026-11-01 09:00:00')",
+                 "CREATE TABLE circle_join_requests (club_id INTEGER NOT NULL, user_id INTEGER NOT NULL, PRIMARY KEY (club_id, user_id))",
+                 "INSERT INTO circle_join_requests VALUES (77, 2), (78, 2)",
+                 "INSERT INTO community_club_members VALUES (78, 1), (77, 99)",
+                 "CREATE TABLE community_topic_likes (topic_id INTEGER NOT NULL, user_id INTEGER NOT NULL, liked_at TEXT NOT NULL,"
+                 " PRIMARY KEY (topic_id, user_id))",
+                 "INSERT INTO community_topic_likes VALUES (9604, 2, '2026-11-02 09:00:00'), (700, 2, '2026-11-02 09:00:00')",
+                 "INSERT INTO community_topic_pictures VALUES (9604, 0, 'topics/gone.jpg')",
+             })
+            ASSERT_TRUE(old.executeUpdate(QString::fromUtf8(statement))) << statement << ": " << old.lastErrorMessage().toStdString();
+    }
+    DevServer server(folder.path());
+    const QByteArray key = openAndSignIn(server).value("terminal_user_session_key").toString().toUtf8();
+    ASSERT_FALSE(HasFailure());
+    QString error;
+    const auto ask = [&](const QByteArray& verb, const QByteArray& path, const QByteArray& fields) {
+        const QByteArray all = fields + "&user_id=1&terminal_user_session_key=" + key;
+        return verb == "GET" ? server.answer(verb, "/api/" + path + '?' + all, QByteArray(), QByteArray())
+                             : server.answer(verb, "/api/" + path, "application/x-www-form-urlencoded", all);
+    };
+
+    // The old post keeps its pictures and its like.
+    const QVariantMap kept = DevServerTest::data(ask("GET", "v5/healths/topic_detail.json", "topic_id=700"));
+    EXPECT_EQ(kept.value("content").toString(), QStringLiteral("老帖子"));
+    EXPECT_EQ(kept.value("img_list").toList().size(), 2);
+    DevServerDatabase database(folder.path());
+    ASSERT_TRUE(database.open(&error)) << error.toStdString();
+    EXPECT_EQ(database.row("SELECT COUNT(*) AS n FROM community_topic_likes WHERE topic_id = 700").value("n").toInt(), 1);
+
+    // The waiting application reaches the maker; the one to the deleted circle is gone.
+    const QVariantList pending =
+        DevServerTest::data(ask("GET", "v5/healths/my_notice_list.json", "page=1")).value("notice_list").toList();
+    ASSERT_EQ(pending.size(), 1);
+    EXPECT_EQ(pending.first().toMap().value("operate_type").toString(), "user_request_club");
+    EXPECT_EQ(pending.first().toMap().value("notice_from_id").toLongLong(), 2);
+    EXPECT_EQ(database.row("SELECT COUNT(*) AS n FROM community_club_members WHERE club_id = 78").value("n").toInt(), 0);
+    // A family member deleted long ago (99) is no member any more.
+    EXPECT_EQ(DevServerTest::data(ask("GET", "v5/healths/club_detail.json", "club_id=77")).value("member_count").toInt(), 1);
+
+    // The next post takes an id past every one used, with nothing of the deleted post's.
+    const ApiReply posted = ask("POST", "v5/healths/topic_save.json", "club_id=9101&content=%E6%96%B0");
+    ASSERT_EQ(posted.code(), ApiReply::Success) << posted.body().toStdString();
+    const qint64 topicId = DevServerTest::data(posted).value("topic_id").toLongLong();
+    EXPECT_GE(topicId, 9604);
+    const QVariantMap fresh =
+        DevServerTest::data(ask("GET", "v5/healths/topic_detail.json", "topic_id=" + QByteArray::number(topicId)));
+    EXPECT_TRUE(fresh.value("img_list").toList().isEmpty());
+    EXPECT_EQ(fresh.value("like_count").toInt(), 0);
+    // And the ids stay used once their rows are deleted.
+    ASSERT_EQ(ask("POST", "v5/healths/topic_del.json", "topic_id=" + QByteArray::number(topicId)).code(), ApiReply::Success);
+    const ApiReply again = ask("POST", "v5/healths/topic_save.json", "club_id=9101&content=%E5%86%8D");
+    EXPECT_GT(DevServerTest::data(again).value("topic_id").toLongLong(), topicId);
+    for (const char* table : {"community_clubs", "community_topics"})
+        EXPECT_TRUE(database.row("SELECT sql FROM sqlite_master WHERE name = ?", {QString::fromLatin1(table)})
+                        .value("sql").toString().contains("AUTOINCREMENT")) << table;
+}
 
 TEST(DataFolderTest, AFolderOfANewerServerIsRefusedAndLeftAlone)
 {

@@ -229,6 +229,36 @@ TEST_F(SignedInDevServerTest, ARowOfADeletedMemberHoldsBackNoneSentWithIt)
               1);
 }
 
+TEST_F(SignedInDevServerTest, ADeletedMemberTakesHisWeighingsHisRankAndHisCirclesAlong)
+{
+    const ApiReply member = post(QStringLiteral("v5/user_profiles/save.json"),
+                                 withKey({{"user_id", ""}, {"nick_name", "爸爸"}, {"gender", "1"}, {"height", "175"},
+                                          {"birthday", "1960-01-02"}}));
+    const qint64 memberId = data(member).value(QStringLiteral("user")).toMap().value(QStringLiteral("id")).toLongLong();
+    ASSERT_GT(memberId, 0);
+    ASSERT_TRUE(envelope(upload({entry(memberId, "2024-02-10 08:00:00", "80.0", "DAD1", "30.0")})).isSuccess());
+    const auto circleMembers = [&] {
+        return data(get(QStringLiteral("v5/healths/club_detail.json"), withKey({{"user_id", QString::number(userId)},
+                                                                                 {"club_id", "9001"}})))
+            .value("member_count")
+            .toInt();
+    };
+    const int before = circleMembers();
+    ASSERT_TRUE(envelope(post(QStringLiteral("v5/healths/club_join_exit_save.json"),
+                              withKey({{"user_id", QString::number(memberId)}, {"club_id", "9001"},
+                                       {"request_flag", "1"}, {"role_type", "0"}})))
+                    .isSuccess());
+    ASSERT_EQ(circleMembers(), before + 1);
+
+    ASSERT_TRUE(envelope(put(QStringLiteral("v5/users/delete_second_level_users.json"),
+                             withKey({{"user_id", QString::number(memberId)}}))).isSuccess());
+    EXPECT_EQ(circleMembers(), before) << "he left the circle with his row";
+    // The account's own weighing is ranked among the living alone.
+    const QVariantMap ranked = answered(upload({entry(userId, "2024-02-10 09:00:00", "60.0", "MINE1", "20.0")})).value(0).toMap();
+    EXPECT_EQ(ranked.value("total_nums").toInt(), 1);
+    EXPECT_EQ(ranked.value("left_nums").toInt(), 1);
+}
+
 TEST_F(SignedInDevServerTest, EveryStoredUploadIsRankedAndNeverAtZeroAndTheNewestDownloadSaysTheSame)
 {
     const auto rankOf = [&](const ApiReply& reply) {

@@ -136,8 +136,8 @@ TEST_F(UserCircleRoutesTest, MembersSeeEachOtherAndOnlyTheMakerRemovesThem)
                                                     {"club_id", QString::number(clubId)},
                                                     {"view_id", QString::number(runner.id)}}),
          ApiReply::Forbidden},
-        {"a seeded circle is no user's", get(QStringLiteral("v5/healths/user_club_member.json"), as(maker, 9001)),
-         ApiReply::NotFound},
+        {"an outsider reads a seeded circle's members", get(QStringLiteral("v5/healths/user_club_member.json"), as(maker, 9001)),
+         ApiReply::Forbidden},
     };
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.name);
@@ -260,4 +260,238 @@ TEST_F(UserCircleRoutesTest, AMemberSetsWhatHeOpensToTheCircle)
     EXPECT_EQ(post(QStringLiteral("v5/healths/purview_change.json"), as(stranger, clubId, club + Fields{{"my_info", "1"}}))
                   .code(),
               ApiReply::Forbidden);
+}
+
+namespace {
+
+// Counts of what hangs on one circle and on its posts, read from the data folder itself.
+class DeletedCircleTest : public UserCircleRoutesTest
+{
+public:
+    void SetUp() override
+    {
+        UserCircleRoutesTest::SetUp();
+        side = std::make_unique<DevServerDatabase>(folder.path());
+        QString error;
+        ASSERT_TRUE(side->open(&error)) << error.toStdString();
+    }
+
+    int count(const QString& sql, const QVariantList& arguments)
+    {
+        return side->row(QStringLiteral("SELECT COUNT(*) AS n FROM ") + sql, arguments).value("n").toInt();
+    }
+
+    qint64 publish(const DevServerMember& author, qint64 clubId, const QString& content, const QString& pictures = {})
+    {
+        const ApiReply posted = post(QStringLiteral("v5/healths/topic_save.json"),
+                                     as(author, clubId, {{"content", content}, {"img_list", pictures}}));
+        EXPECT_EQ(posted.code(), ApiReply::Success) << posted.body().toStdString();
+        return data(posted).value("topic_id").toLongLong();
+    }
+
+    qint64 review(const DevServerMember& who, qint64 topicId, const Fields& more = {})
+    {
+        const ApiReply saved = post(QStringLiteral("v5/healths/re_topic_save.json"),
+                                    Fields{{"terminal_user_session_key", who.key}, {"user_id", QString::number(who.id)},
+                                           {"topic_id", QString::number(topicId)}, {"content", "加油"}}
+                                        + more);
+        EXPECT_EQ(saved.code(), ApiReply::Success) << saved.body().toStdString();
+        return data(saved).value("id").toLongLong();
+    }
+
+    void mark(const QString& path, const DevServerMember& who, qint64 topicId)
+    {
+        const ApiReply marked = post(path, {{"terminal_user_session_key", who.key}, {"user_id", QString::number(who.id)},
+                                            {"topic_id", QString::number(topicId)}, {"request_flag", "1"}});
+        ASSERT_EQ(marked.code(), ApiReply::Success) << marked.body().toStdString();
+    }
+
+    std::unique_ptr<DevServerDatabase> side;
+};
+
+} // namespace
+
+TEST_F(DeletedCircleTest, EverythingOnACircleGoesWithItAndNoIdComesBack)
+{
+    const qint64 clubId = createCircle("2");
+    // B is invited in, a stranger asks to join and waits; a third account is invited and has
+    // not answered yet.
+    DevServerMember invited = member(QStringLiteral("13800000074"));
+    for (const DevServerMember* who : {&runner, &invited})
+        ASSERT_TRUE(side->execute(QStringLiteral("INSERT INTO relations (user_id, other_id, group_flag) VALUES (?, ?, 2), (?, ?, 2)"),
+                                  {maker.id, who->id, who->id, maker.id}));
+    ASSERT_EQ(post(QStringLiteral("v5/healths/user_invite_save.json"),
+                   as(maker, clubId, {{"user_list", QString::number(runner.id) + "," + QString::number(invited.id)}}))
+                  .code(),
+              ApiReply::Success);
+    const QVariantList invitations = pendingNotices(runner);
+    ASSERT_EQ(invitations.size(), 1);
+    ASSERT_EQ(post(QStringLiteral("v5/healths/user_check.json"),
+                   {{"terminal_user_session_key", runner.key}, {"user_id", QString::number(runner.id)},
+                    {"id", invitations.first().toMap().value("id").toString()}, {"request_flag", "1"}})
+                  .code(),
+              ApiReply::Success);
+    join(stranger, clubId);
+
+    // A posts two pictures; B likes, collects and comments with a picture; A answers.
+    const QString pictures = storedPicture() + "," + storedPicture();
+    const qint64 topicId = publish(maker, clubId, "两张照片", pictures);
+    mark(QStringLiteral("v5/healths/topic_like.json"), runner, topicId);
+    mark(QStringLiteral("v5/healths/topic_collect.json"), runner, topicId);
+    const qint64 comment = review(runner, topicId, {{"img_list", storedPicture()}});
+    const qint64 reply = review(maker, topicId,
+                                {{"re_id", QString::number(comment)}, {"re_id_second", QString::number(comment)},
+                                 {"topic_to", QString::number(runner.id)}});
+    ASSERT_TRUE(side->execute(QStringLiteral("INSERT INTO community_notices (to_id, from_id, kind, topic_id, content, created_at)"
+                                             " VALUES (?, ?, 'remind', ?, '提醒你看', '2026-12-15 08:00:00')"),
+                              {runner.id, maker.id, topicId}));
+    ASSERT_EQ(post(QStringLiteral("v5/healths/member_group_create.json"),
+                   as(maker, clubId, {{"groip_name", "跑友"}, {"request_user_id", QString::number(runner.id)}}))
+                  .code(),
+              ApiReply::Success);
+    const qint64 groupId = side->row(QStringLiteral("SELECT id FROM admin_member_groups WHERE club_id = ?"), {clubId})
+                               .value("id")
+                               .toLongLong();
+    ASSERT_GT(groupId, 0);
+
+    ASSERT_EQ(post(QStringLiteral("v5/healths/user_club_del.json"), as(maker, clubId)).code(), ApiReply::Success);
+
+    const struct {
+        const char* what;
+        QString table;
+        qint64 id;
+    } leftovers[] = {
+        {"the circle", "community_clubs WHERE id = ?", clubId},
+        {"its page", "circle_profiles WHERE club_id = ?", clubId},
+        {"its maker's row", "admin_circles WHERE club_id = ?", clubId},
+        {"its members", "community_club_members WHERE club_id = ?", clubId},
+        {"what members opened to it", "circle_member_purviews WHERE club_id = ?", clubId},
+        {"the waiting application", "relation_requests WHERE club_id = ?", clubId},
+        {"the invitations", "circle_invitations WHERE club_id = ?", clubId},
+        {"its member groups", "admin_member_groups WHERE club_id = ?", clubId},
+        {"who was in them", "admin_member_group_users WHERE group_id = ?", groupId},
+        {"its posts", "community_topics WHERE club_id = ?", clubId},
+        {"the post's pictures", "community_topic_pictures WHERE topic_id = ?", topicId},
+        {"the post's likes", "community_topic_likes WHERE topic_id = ?", topicId},
+        {"the post's collects", "community_topic_collects WHERE topic_id = ?", topicId},
+        {"the post's reviews", "community_topic_reviews WHERE topic_id = ?", topicId},
+        {"the review's picture", "community_review_pictures WHERE review_id = ?", comment},
+        {"the reminder of the post", "community_notices WHERE topic_id = ?", topicId},
+    };
+    for (const auto& left : leftovers)
+        EXPECT_EQ(count(left.table, {left.id}), 0) << left.what;
+    EXPECT_TRUE(pendingNotices(invited).isEmpty()) << "an invitation into a circle that is gone";
+    EXPECT_TRUE(pendingNotices(runner).isEmpty()) << "the reminder of a post that is gone";
+
+    // The next circle, post and review are new, with ids never seen before, and nothing on them.
+    const qint64 nextClub = createCircle("1");
+    EXPECT_GT(nextClub, clubId);
+    EXPECT_EQ(memberNames(maker, nextClub), QStringList{QString::number(maker.id)});
+    const qint64 nextTopic = publish(runner, 9101, "纯文字");
+    EXPECT_GT(nextTopic, topicId);
+    const QVariantMap shown = data(get(QStringLiteral("v5/healths/topic_detail.json"),
+                                       {{"terminal_user_session_key", runner.key}, {"user_id", QString::number(runner.id)},
+                                        {"topic_id", QString::number(nextTopic)}}));
+    EXPECT_TRUE(shown.value("img_list").toList().isEmpty());
+    EXPECT_EQ(shown.value("like_count").toInt(), 0);
+    EXPECT_EQ(shown.value("collect_count").toInt(), 0);
+    EXPECT_EQ(shown.value("review_count").toInt(), 0);
+    EXPECT_EQ(count(QStringLiteral("community_topic_collects WHERE user_id = ?"), {runner.id}), 0);
+    EXPECT_GT(review(stranger, nextTopic), reply);
+
+    // Also after a restart, and after the newest circle and post are deleted too.
+    restartServer();
+    ASSERT_EQ(post(QStringLiteral("v5/healths/user_club_del.json"), as(maker, nextClub)).code(), ApiReply::Success);
+    ASSERT_EQ(post(QStringLiteral("v5/healths/topic_del.json"),
+                   {{"terminal_user_session_key", runner.key}, {"user_id", QString::number(runner.id)},
+                    {"topic_id", QString::number(nextTopic)}})
+                  .code(),
+              ApiReply::Success);
+    EXPECT_GT(createCircle("1"), nextClub);
+    EXPECT_GT(publish(runner, 9101, "又一条"), nextTopic);
+}
+
+TEST_F(UserCircleRoutesTest, EveryPageAMemberOpensAnswersOnSeededAndMadeCircles)
+{
+    const qint64 made = createCircle("1");
+    join(runner, made);
+    // The server's own open circle and its institution, joined the same way.
+    join(runner, 9001);
+    join(runner, 9202);
+    const struct {
+        const char* route;
+        QByteArray verb;
+        QString path;
+        Fields more;
+    } routes[] = {
+        {"成员", "GET", QStringLiteral("v5/healths/user_club_member.json"), {}},
+        {"⚙ what he opened", "GET", QStringLiteral("v5/healths/purview_view.json"), {{"request_flag", "club"}, {"role_type", "0"}}},
+        {"⚙ changing it", "POST", QStringLiteral("v5/healths/purview_change.json"),
+         {{"request_flag", "club"}, {"role_type", "0"}, {"my_measuring", "1"}}},
+        {"inviting: whom", "GET", QStringLiteral("v5/healths/user_invite_list.json"), {}},
+        {"the circle's details", "GET", QStringLiteral("v5/healths/club_detail.json"), {}},
+        {"the rankings", "GET", QStringLiteral("v5/healths/race.json"), {{"request_flag", "measurement"}}},
+    };
+    for (const qint64 clubId : {made, qint64(9001), qint64(9202)}) {
+        for (const auto& route : routes) {
+            SCOPED_TRACE(std::string(route.route) + " of circle " + std::to_string(clubId));
+            const Fields fields = as(runner, clubId, route.more);
+            const ApiReply reply = route.verb == "GET" ? get(route.path, fields) : post(route.path, fields);
+            EXPECT_EQ(reply.code(), ApiReply::Success) << reply.body().toStdString();
+            // An outsider is refused as outsiders are, not told the circle is missing.
+            if (route.path != QLatin1String("v5/healths/club_detail.json")) {
+                const Fields outside = as(stranger, clubId, route.more);
+                const ApiReply refused = route.verb == "GET" ? get(route.path, outside) : post(route.path, outside);
+                EXPECT_EQ(refused.code(), ApiReply::Forbidden) << refused.body().toStdString();
+            }
+        }
+    }
+    // The members' list names the members; only a made circle has its maker first.
+    EXPECT_EQ(memberNames(runner, 9001), QStringList{QString::number(runner.id)}) << "the server's own circles have no maker";
+    EXPECT_EQ(memberNames(runner, made), (QStringList{QString::number(maker.id), QString::number(runner.id)}));
+    // Nobody edits, deletes or removes members of the server's own circles.
+    EXPECT_EQ(post(QStringLiteral("v5/healths/user_club_del.json"), as(runner, 9001)).code(), ApiReply::Forbidden);
+    EXPECT_EQ(post(QStringLiteral("v5/healths/user_club_member_del.json"),
+                   as(runner, 9001, {{"view_id", QString::number(runner.id)}}))
+                  .code(),
+              ApiReply::Forbidden);
+    // A column board and a circle that never was are not circles.
+    for (const qint64 missingClub : {qint64(9101), qint64(8999)})
+        EXPECT_EQ(get(QStringLiteral("v5/healths/user_club_member.json"), as(runner, missingClub)).code(),
+                  ApiReply::NotFound)
+            << missingClub;
+}
+
+TEST_F(UserCircleRoutesTest, AMemberWhoLeavesOrIsRemovedLeavesTheMakersGroupsToo)
+{
+    const struct {
+        const char* how;
+        QString path;
+        bool byTheMaker;
+    } ways[] = {
+        {"he quits", QStringLiteral("v5/healths/club_join_exit_save.json"), false},
+        {"the maker removes him", QStringLiteral("v5/healths/user_club_member_del.json"), true},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const qint64 clubId = createCircle("1");
+        join(runner, clubId);
+        ASSERT_EQ(post(QStringLiteral("v5/healths/member_group_create.json"),
+                       as(maker, clubId, {{"groip_name", "跑友"}, {"request_user_id", QString::number(runner.id)}}))
+                      .code(),
+                  ApiReply::Success);
+        const ApiReply left = way.byTheMaker
+                                  ? post(way.path, as(maker, clubId, {{"view_id", QString::number(runner.id)}}))
+                                  : post(way.path, as(runner, clubId, {{"request_flag", "0"}, {"role_type", "0"}}));
+        ASSERT_EQ(left.code(), ApiReply::Success) << left.body().toStdString();
+        // The maker's member list: "全部会员" and his group, both without the runner now.
+        const QVariantList groups = data(get(QStringLiteral("v5/healths/member_list.json"), as(maker, clubId)))
+                                        .value("group_names")
+                                        .toList();
+        ASSERT_EQ(groups.size(), 2);
+        for (const QVariant& group : groups)
+            EXPECT_EQ(group.toList().size(), 1) << "only the group's heading is left";
+        // So that the next circle is this maker's newest, the one his member list reads.
+        ASSERT_EQ(post(QStringLiteral("v5/healths/user_club_del.json"), as(maker, clubId)).code(), ApiReply::Success);
+    }
 }

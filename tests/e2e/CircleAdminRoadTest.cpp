@@ -1,7 +1,7 @@
 // Circles against the dev server program: a signed-in user creates a circle with a head image and
 // a background picture from the community tab; once the keeper's command makes him a circle
-// manager, he signs out and in again, lands at once (his scale still bound) on the manager's home with his circle's latest topic, opens the
-// member groups, adds a group, and signs out from the side menu.
+// manager, he signs out and in again, lands at once (his scale still bound) on the manager's home with his circle's latest topic, opens
+// his circle's details (no leaving his own circle), the member groups, adds a group, and signs out from the side menu.
 #include "SignedInAppRoad.h"
 #include "PreparedHome.h"
 #include "SqliteFileQuery.h"
@@ -159,6 +159,17 @@ TEST_F(CircleAdminRoadTest, ACircleIsCreatedThenManagedByItsMaker)
     ASSERT_EQ(home->topics().size(), 1);
     EXPECT_EQ(home->topics().first().content(), "周末一起爬山");
     EXPECT_TRUE(TestUi::alertMessage().isEmpty()) << TestUi::alertMessage().toStdString();
+
+    // ---- His circle's picture opens its details, where he is not offered leaving it ----
+    ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(TestUi::findWidget(nullptr, "circleHeadButton")); }));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, "circleHeadButton")));
+    ASSERT_TRUE(waitUntil([&] { return topOfManagerStack()->objectName() == "CircleDetailsViewController"; }))
+        << TestUi::alertMessage().toStdString();
+    TestUi::settle();
+    EXPECT_EQ(TestUi::findWidget(topOfManagerStack(), "exitCircleButton"), nullptr);
+    EXPECT_TRUE(TestUi::text(TestUi::findWidget(topOfManagerStack(), "circleName")).startsWith("晨练团"));
+    managerStack->popToRootViewController(false);
+    TestUi::settle();
 
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(home, "membersButton")));
     ManagerCategoryViewController* members = nullptr;

@@ -3,7 +3,10 @@
 // background and then changes it on the circle's details; B registers, finds it in the week
 // ranking, reads its details and joins; A sees B among the members and removes him, then invites
 // him again; B agrees from his system messages and shares a weighing into the circle; A finds B's
-// topic with its picture in the circle.
+// topic with its picture in the circle. And a circle that admits by request: B asks to join, A
+// refuses from his system messages, B asks again and A agrees. And once A, B's friend, is made a
+// circle manager, A's row in B's friend list opens A's circle. And the server's own circle opens
+// its members and its settings to a user who joined it, as circles users made do.
 #include "SignedInAppRoad.h"
 #include "SqliteFileQuery.h"
 
@@ -12,10 +15,15 @@
 #include "app/MainViewController.h"
 #include "chat/MySystemMessagesViewController.h"
 #include "chat/SystemMessagesCell.h"
+#include "people/FamilyAndFriendInfoViewController.h"
+#include "people/MyListTableViewCell.h"
+#include "people/MyViewController.h"
 #include "community/ZazAzozuvMainViewController.h"
 #include "community/admin/CreateMyCircleViewController.h"
 #include "community/circles/AddCircleListViewController.h"
 #include "community/circles/AddCirclePopularViewCell.h"
+#include "community/circles/CircleDetailsViewController.h"
+#include "community/circles/CreateMyCircleSettingController.h"
 #include "community/circles/CircleHomeHeadCell.h"
 #include "community/circles/CreatedCircleDetailsViewController.h"
 #include "community/circles/CreatedCircleHomeMemberViewController.h"
@@ -53,6 +61,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -92,6 +101,14 @@ public:
 
     static ViewController* topOf(NavigationController* stack) { return stack ? stack->topViewController() : nullptr; }
 
+    // Out of the maker's account, and the runner registered in the app.
+    void registerTheRunner()
+    {
+        signOut();
+        if (!HasFatalFailure())
+            registerInTheApp(kRunnerPhone, kRunnerPassword, QStringLiteral("阿跑"));
+    }
+
     // Another account on this phone: signed out and in again, back in the tab container.
     void switchAccount(const QString& phone, const QString& password)
     {
@@ -124,19 +141,88 @@ public:
         TestUi::settle();
     }
 
+    // A control of the community tab's home, once it shows, brought into view and tapped; the page
+    // of the given kind it opens.
+    template <class Page>
+    Page* openFromCommunityTab(const char* name)
+    {
+        ZazAzozuvMainViewController* hub = community();
+        QWidget* control = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (control = TestUi::findWidget(hub, name)) != nullptr; })) << name;
+        if (!control)
+            return nullptr;
+        bringIntoView(hub, control);
+        if (!TestUi::tap(control))
+            return nullptr;
+        Page* page = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (page = qobject_cast<Page*>(topOf(stackOf(kCommunityTab)))); })) << name;
+        return page;
+    }
+
     // The user's own circle from the community tab's tiles.
     CreatedCircleHomeViewController* openOwnCircle()
     {
-        ZazAzozuvMainViewController* hub = community();
-        QWidget* tile = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (tile = TestUi::findWidget(hub, "circleTile_0")) != nullptr; }));
-        if (!tile)
+        return openFromCommunityTab<CreatedCircleHomeViewController>("circleTile_0");
+    }
+
+    // "我要建圈" on the community tab: the create page.
+    CreateMyCircleViewController* openCreatePage()
+    {
+        return openFromCommunityTab<CreateMyCircleViewController>("createCircleButton");
+    }
+
+    // The name and slogan typed, the page scrolled to its button.
+    static void nameTheCircle(CreateMyCircleViewController* create)
+    {
+        TestUi::type(create->nameField(), kCircleName);
+        ASSERT_TRUE(TestUi::tap(create->explainTextView()));
+        TestUi::type(create->explainTextView(), QStringLiteral("晚上八点，操场见"));
+        create->backScrollView()->setContentOffset(QPointF(0, create->backScrollView()->maximumContentOffset().y()));
+        TestUi::settle();
+    }
+
+    // The circle's details from the week ranking of "添加圈子", as a user finds a circle.
+    CreatedCircleDetailsViewController* circleDetailsFromTheRanking(const QString& name)
+    {
+        auto* adding = openFromCommunityTab<AddCircleListViewController>("addCircleTile");
+        if (!adding)
             return nullptr;
-        bringIntoView(hub, tile);
-        EXPECT_TRUE(TestUi::tap(tile));
-        CreatedCircleHomeViewController* home = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (home = qobject_cast<CreatedCircleHomeViewController*>(topOf(stackOf(kCommunityTab)))); }));
-        return home;
+        NavigationController* stack = stackOf(kCommunityTab);
+        PopularCircleRankingViewController* week = adding->weekChart();
+        int row = -1;
+        EXPECT_TRUE(waitUntil([&] {
+            const QList<Circle>& rows = week->list().rows();
+            for (int i = 0; i < rows.size(); ++i)
+                if (rows.at(i).clubName() == name)
+                    row = i;
+            return row >= 0 && !week->isBusy();
+        }));
+        if (row < 0)
+            return nullptr;
+        week->tableView()->scrollToRow({0, row}, TableView::ScrollPosition::Middle);
+        TestUi::settle();
+        auto* cell = qobject_cast<AddCirclePopularViewCell*>(week->tableView()->cellForRow({0, row}));
+        EXPECT_NE(cell, nullptr);
+        if (!cell || !TestUi::tap(cell->detailsButton()))
+            return nullptr;
+        CreatedCircleDetailsViewController* details = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (details = qobject_cast<CreatedCircleDetailsViewController*>(topOf(stack))); }));
+        TestUi::settle();
+        return details;
+    }
+
+    // The system tab's message list, its first load in.
+    MySystemMessagesViewController* systemMessages()
+    {
+        MainViewController* container = MainViewController::shownContainer();
+        TestUi::tap(container->dock()->items().at(kSystemTab));
+        EXPECT_TRUE(waitUntil([&] { return TestUi::findWidget(container, "messageButton") != nullptr; }));
+        EXPECT_TRUE(TestUi::tap(TestUi::findWidget(container, "messageButton")));
+        MySystemMessagesViewController* messages = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (messages = qobject_cast<MySystemMessagesViewController*>(topOf(stackOf(kSystemTab)))); }));
+        EXPECT_TRUE(waitUntil([&] { return messages && !messages->isBusy(); }));
+        TestUi::settle();
+        return messages;
     }
 
     static CircleHomeHeadCell* headOf(CreatedCircleHomeViewController* home)
@@ -165,21 +251,12 @@ public:
 TEST_F(UserCircleRoadTest, ACircleFromCreationToItsMembersTopics)
 {
     // ---- A creates the circle with a blue background ----
-    ZazAzozuvMainViewController* hub = community();
-    QWidget* createButton = TestUi::findWidget(hub, "createCircleButton");
-    ASSERT_NE(createButton, nullptr);
-    bringIntoView(hub, createButton);
-    ASSERT_TRUE(TestUi::tap(createButton));
-    NavigationController* stack = hub->navigationController();
-    CreateMyCircleViewController* create = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (create = qobject_cast<CreateMyCircleViewController*>(topOf(stack))); }));
+    CreateMyCircleViewController* create = openCreatePage();
+    ASSERT_NE(create, nullptr);
+    NavigationController* stack = stackOf(kCommunityTab);
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(create, "addBackImageButton")));
     choosePicture(create, Qt::blue);
-    TestUi::type(create->nameField(), kCircleName);
-    ASSERT_TRUE(TestUi::tap(create->explainTextView()));
-    TestUi::type(create->explainTextView(), QStringLiteral("晚上八点，操场见"));
-    create->backScrollView()->setContentOffset(QPointF(0, create->backScrollView()->maximumContentOffset().y()));
-    TestUi::settle();
+    nameTheCircle(create);
     ASSERT_TRUE(TestUi::tap(create->createButton()));
     CreatedCircleHomeViewController* home = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (home = qobject_cast<CreatedCircleHomeViewController*>(topOf(stack))); }))
@@ -215,35 +292,12 @@ TEST_F(UserCircleRoadTest, ACircleFromCreationToItsMembersTopics)
     })) << "the home shows the new background";
 
     // ---- B registers, finds the circle in the week ranking, reads its details and joins ----
-    signOut();
+    registerTheRunner();
     if (HasFatalFailure())
         return;
-    registerInTheApp(kRunnerPhone, kRunnerPassword, QStringLiteral("阿跑"));
-    if (HasFatalFailure())
-        return;
-    hub = community();
-    QWidget* addTile = TestUi::findWidget(hub, "addCircleTile");
-    ASSERT_NE(addTile, nullptr);
-    bringIntoView(hub, addTile);
-    ASSERT_TRUE(TestUi::tap(addTile));
-    stack = hub->navigationController();
-    AddCircleListViewController* adding = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (adding = qobject_cast<AddCircleListViewController*>(topOf(stack))); }));
-    PopularCircleRankingViewController* week = adding->weekChart();
-    int row = -1;
-    ASSERT_TRUE(waitUntil([&] {
-        const QList<Circle>& rows = week->list().rows();
-        for (int i = 0; i < rows.size(); ++i)
-            if (rows.at(i).clubName() == kCircleName)
-                row = i;
-        return row >= 0 && !week->isBusy();
-    }));
-    week->tableView()->scrollToRow({0, row}, TableView::ScrollPosition::Middle);
-    TestUi::settle();
-    auto* cell = qobject_cast<AddCirclePopularViewCell*>(week->tableView()->cellForRow({0, row}));
-    ASSERT_NE(cell, nullptr);
-    ASSERT_TRUE(TestUi::tap(cell->detailsButton()));
-    ASSERT_TRUE(waitUntil([&] { return (details = qobject_cast<CreatedCircleDetailsViewController*>(topOf(stack))); }));
+    details = circleDetailsFromTheRanking(kCircleName);
+    ASSERT_NE(details, nullptr);
+    stack = stackOf(kCommunityTab);
     EXPECT_EQ(TestUi::text(details->nameLabel()), titled);
     ASSERT_TRUE(waitUntil([&] { return isMostly(details->backImageView()->image(), Qt::green); }))
         << "the background the maker changed to, from the server";
@@ -289,14 +343,10 @@ TEST_F(UserCircleRoadTest, ACircleFromCreationToItsMembersTopics)
     if (HasFatalFailure())
         return;
     MainViewController* container = MainViewController::shownContainer();
-    TestUi::tap(container->dock()->items().at(kSystemTab));
-    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(container, "messageButton") != nullptr; }));
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(container, "messageButton")));
+    MySystemMessagesViewController* messages = systemMessages();
+    ASSERT_NE(messages, nullptr);
     NavigationController* systemStack = stackOf(kSystemTab);
-    MySystemMessagesViewController* messages = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (messages = qobject_cast<MySystemMessagesViewController*>(topOf(systemStack))); }));
-    ASSERT_TRUE(waitUntil([&] { return messages->pendingMessages().size() == 1 && !messages->isBusy(); }));
-    TestUi::settle();
+    ASSERT_EQ(messages->pendingMessages().size(), 1);
     auto* invitation = qobject_cast<SystemMessagesCell*>(TestUi::findWidget(messages, "systemMessageRow0_0"));
     ASSERT_NE(invitation, nullptr);
     EXPECT_EQ(TestUi::text(invitation->name()), kCircleName);
@@ -375,4 +425,226 @@ TEST_F(UserCircleRoadTest, ACircleFromCreationToItsMembersTopics)
     ASSERT_TRUE(waitUntil([&] { return isMostly(shownHead->backImageView()->image(), Qt::green); }));
     TestUi::settle();
     TestUi::saveScreenshot(feed->window(), "user_circle_road_topic");
+}
+
+TEST_F(UserCircleRoadTest, AnApplicationToACircleByRequestIsRefusedThenAgreedByItsMaker)
+{
+    // ---- A creates a circle that admits by request ----
+    CreateMyCircleViewController* create = openCreatePage();
+    ASSERT_NE(create, nullptr);
+    NavigationController* stack = stackOf(kCommunityTab);
+    // The page settles first: the join modes slide out from under the public row.
+    QWidget* applyJoin = TestUi::findWidget(create, "applyJoinButton");
+    ASSERT_NE(applyJoin, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(applyJoin); }));
+    nameTheCircle(create);
+    ASSERT_TRUE(waitUntil([&] { return TestUi::isTappable(applyJoin); }));
+    ASSERT_TRUE(TestUi::tap(applyJoin));
+    ASSERT_TRUE(TestUi::tap(create->createButton()));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<CreatedCircleHomeViewController*>(topOf(stack)) != nullptr; }))
+        << TestUi::alertMessage().toStdString();
+    const QString clubId = querySqliteFile(databasePath(), "SELECT club_id FROM admin_circles").value(0).value(0);
+    ASSERT_EQ(querySqliteFile(databasePath(), "SELECT purview FROM admin_circles"), (QList<QStringList>{{"2"}}));
+    const QByteArray members = ("SELECT COUNT(*) FROM community_club_members WHERE club_id = " + clubId).toUtf8();
+
+    // ---- B registers; he asks to join on the circle's details ----
+    registerTheRunner();
+    if (HasFatalFailure())
+        return;
+    const auto askToJoin = [&] {
+        CreatedCircleDetailsViewController* details = circleDetailsFromTheRanking(kCircleName);
+        ASSERT_NE(details, nullptr);
+        ASSERT_EQ(TestUi::text(details->actionButton()), QStringLiteral("申请加入"));
+        ASSERT_TRUE(TestUi::tap(details->actionButton()));
+        NavigationController* communityStack = stackOf(kCommunityTab);
+        ASSERT_TRUE(waitUntil([&] { return topOf(communityStack) != details; })) << TestUi::alertMessage().toStdString();
+        TestUi::dismissAlerts();
+        // The list row shows the request waiting.
+        ASSERT_TRUE(waitUntil([&] {
+            for (auto* row : topOf(communityStack)->findChildren<AddCirclePopularViewCell*>())
+                if (row->isVisible() && TestUi::text(row->circleNameLabel()).startsWith(kCircleName))
+                    return TestUi::text(row->joinButton()) == QStringLiteral("已请求");
+            return false;
+        }));
+        stackOf(kCommunityTab)->popToRootViewController(false);
+        TestUi::settle();
+    };
+
+    // ---- A finds it in his system messages, with its red point, and answers ----
+    const auto answerAs = [&](const char* button) {
+        switchAccount(kMakerPhone, kMakerPassword);
+        if (HasFatalFailure())
+            return;
+        MainViewController* container = MainViewController::shownContainer();
+        QWidget* tabPoint = TestUi::findWidget(container->dock(), "systemMessage_tabBar");
+        ASSERT_TRUE(waitUntil([&] { return tabPoint && tabPoint->isVisible(); })) << "the system tab's red point";
+        MySystemMessagesViewController* messages = systemMessages();
+        ASSERT_NE(messages, nullptr);
+        ASSERT_EQ(messages->pendingMessages().size(), 1);
+        auto* application = qobject_cast<SystemMessagesCell*>(TestUi::findWidget(messages, "systemMessageRow0_0"));
+        ASSERT_NE(application, nullptr);
+        EXPECT_EQ(TestUi::text(application->name()), QStringLiteral("阿跑"));
+        EXPECT_TRUE(TestUi::text(TestUi::findWidget(application, "content")).contains(kCircleName));
+        EXPECT_TRUE(application->readed()->isVisible()) << "unread";
+        EXPECT_EQ(TestUi::text(TestUi::findWidget(messages, "pendingBadge")), "1");
+        TestUi::saveScreenshot(messages->window(), QStringLiteral("user_circle_road_application"));
+        ASSERT_TRUE(TestUi::tap(application));
+        NavigationController* systemStack = stackOf(kSystemTab);
+        FamilyAndFriendInfoViewController* page = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (page = qobject_cast<FamilyAndFriendInfoViewController*>(topOf(systemStack))); }));
+        TestUi::settle();
+        EXPECT_EQ(page->title(), QStringLiteral("验证"));
+        TestUi::saveScreenshot(page->window(), QStringLiteral("user_circle_road_application_answer"));
+        ASSERT_TRUE(TestUi::tap(TestUi::findWidget(page, button)));
+        ASSERT_TRUE(waitUntil([&] { return topOf(systemStack) == messages; })) << TestUi::alertMessage().toStdString();
+        TestUi::settle();
+        EXPECT_TRUE(messages->pendingMessages().isEmpty());
+        systemStack->popToRootViewController(false);
+        TestUi::settle();
+    };
+    // ---- A refuses; B may ask again, and A agrees ----
+    const struct {
+        const char* button;
+        const char* members;
+    } rounds[] = {{"refuseButton", "1"}, {"agreeButton", "2"}};
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.button);
+        if (&round != rounds) {
+            switchAccount(kRunnerPhone, kRunnerPassword);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        askToJoin();
+        ASSERT_FALSE(HasFatalFailure());
+        answerAs(round.button);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(querySqliteFile(databasePath(), members.constData()), (QList<QStringList>{{round.members}}));
+    }
+
+    // ---- B is a member: his details offer leaving ----
+    switchAccount(kRunnerPhone, kRunnerPassword);
+    if (HasFatalFailure())
+        return;
+    CreatedCircleDetailsViewController* details = circleDetailsFromTheRanking(kCircleName);
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(TestUi::text(details->actionButton()), QStringLiteral("退出圈子"));
+}
+
+TEST_F(UserCircleRoadTest, AManagersRowInHisFriendsListOpensHisCircle)
+{
+    constexpr int kMyTab = 4;
+    // ---- B registers and asks A to be his friend from the my page's add panel ----
+    registerTheRunner();
+    if (HasFatalFailure())
+        return;
+    const auto myPage = [&] {
+        MainViewController* container = MainViewController::shownContainer();
+        TestUi::tap(container->dock()->items().at(kMyTab));
+        MyViewController* page = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            return (page = qobject_cast<MyViewController*>(container->tabRoot(kMyTab))) && page->isVisible();
+        }));
+        TestUi::settle();
+        return page;
+    };
+    MyViewController* page = myPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(page->window(), "addButton")));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(page->addMenu(), "addMenuItem2")));
+    ASSERT_TRUE(waitUntil([&] { return page->addPanel() && TestUi::isTappable(page->addTextField()); }));
+    TestUi::type(page->addTextField(), kMakerPhone);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(page->addPanel(), "confirmAddButton")));
+    ASSERT_TRUE(waitUntil([] { return TestUi::alertMessage() == QStringLiteral("您的申请已提交，请耐心等待！"); }))
+        << TestUi::alertMessage().toStdString();
+    TestUi::dismissAlerts();
+
+    // ---- A agrees from his system messages ----
+    switchAccount(kMakerPhone, kMakerPassword);
+    if (HasFatalFailure())
+        return;
+    MySystemMessagesViewController* messages = systemMessages();
+    ASSERT_NE(messages, nullptr);
+    ASSERT_EQ(messages->pendingMessages().size(), 1);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(messages, "systemMessageRow0_0")));
+    NavigationController* systemStack = stackOf(kSystemTab);
+    FamilyAndFriendInfoViewController* asker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (asker = qobject_cast<FamilyAndFriendInfoViewController*>(topOf(systemStack))); }));
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(asker, "agreeButton")));
+    ASSERT_TRUE(waitUntil([&] { return topOf(systemStack) == messages; })) << TestUi::alertMessage().toStdString();
+    systemStack->popToRootViewController(false);
+    TestUi::settle();
+
+    // ---- The keeper's command makes A a circle manager ----
+    QProcess keeper;
+    keeper.start(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM),
+                 {QStringLiteral("--data"), serverData.path(), QStringLiteral("--make-manager"), kMakerPhone});
+    ASSERT_TRUE(keeper.waitForFinished(10000));
+    ASSERT_EQ(keeper.exitCode(), 0) << keeper.readAllStandardError().toStdString();
+    const QString circleId = querySqliteFile(databasePath(), "SELECT club_id FROM admin_circles").value(0).value(0);
+    ASSERT_FALSE(circleId.isEmpty());
+
+    // ---- B opens A from his friend list: A's circle, as for any circle account ----
+    switchAccount(kRunnerPhone, kRunnerPassword);
+    if (HasFatalFailure())
+        return;
+    page = myPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(page, "tab1")));
+    ASSERT_TRUE(waitUntil([&] { return page->tableView()->numberOfRows(0) == 1; }));
+    TestUi::settle();
+    auto* row = qobject_cast<MyListTableViewCell*>(page->tableView()->cellForRow({0, 0}));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->userNameLabel()->text(), QStringLiteral("小圈主"));
+    ASSERT_TRUE(TestUi::tap(row));
+    CircleDetailsViewController* circle = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (circle = qobject_cast<CircleDetailsViewController*>(topOf(stackOf(kMyTab)))); }))
+        << TestUi::alertMessage().toStdString();
+    TestUi::settle();
+    EXPECT_EQ(TestUi::alertMessage(), QString());
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(circle, "circleName")),
+              QStringLiteral("小圈主的圈子(C") + circleId + QStringLiteral(")"));
+    EXPECT_EQ(TestUi::findWidget(circle, "exitCircleButton"), nullptr) << "B is not in A's circle";
+    TestUi::saveScreenshot(circle->window(), QStringLiteral("user_circle_road_manager_friend"));
+}
+
+TEST_F(UserCircleRoadTest, TheServersOwnCircleOpensItsMembersAndSettingsToAMember)
+{
+    // ---- A joins the server's 晨跑俱乐部 on its details and lands on its home ----
+    CreatedCircleDetailsViewController* details = circleDetailsFromTheRanking(QStringLiteral("晨跑俱乐部"));
+    ASSERT_NE(details, nullptr);
+    ASSERT_EQ(TestUi::text(details->actionButton()), QStringLiteral("加入圈子"));
+    ASSERT_TRUE(TestUi::tap(details->actionButton()));
+    NavigationController* stack = stackOf(kCommunityTab);
+    CreatedCircleHomeViewController* home = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (home = qobject_cast<CreatedCircleHomeViewController*>(topOf(stack))); }))
+        << TestUi::alertMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return home->navigationItem()->rightBarButtonItem() != nullptr; }));
+    TestUi::settle();
+
+    // ---- 成员: he is listed ----
+    SegmentedControl* segments = home->segmentControl();
+    ASSERT_NE(segments, nullptr);
+    Finger::tapAt(segments, segments->segmentRect(1).center());
+    auto* members = qobject_cast<CreatedCircleHomeMemberViewController*>(home->member());
+    ASSERT_NE(members, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !members->members().isEmpty() && !members->isBusy(); }))
+        << TestUi::alertMessage().toStdString();
+    TestUi::settle();
+    EXPECT_EQ(TestUi::alertMessage(), QString());
+    QWidget* firstRow = members->tableView()->cellForRow({0, 0});
+    ASSERT_NE(firstRow, nullptr);
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(firstRow, "nameLabel")), QStringLiteral("小圈主"));
+    TestUi::saveScreenshot(home->window(), QStringLiteral("user_circle_road_seeded_members"));
+
+    // ---- ⚙: what he opened to it, and leaving ----
+    ASSERT_TRUE(TestUi::tap(home->navigationItem()->rightBarButtonItem()->customView()));
+    CreateMyCircleSettingController* settings = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (settings = qobject_cast<CreateMyCircleSettingController*>(topOf(stack))); }));
+    ASSERT_TRUE(waitUntil([&] { return !settings->isBusy() && !settings->purviewSwitches().isEmpty(); }))
+        << TestUi::alertMessage().toStdString();
+    TestUi::settle();
+    EXPECT_EQ(TestUi::alertMessage(), QString());
+    ASSERT_NE(settings->actionButton(), nullptr);
+    EXPECT_EQ(TestUi::text(settings->actionButton()), QStringLiteral("退出圈子"));
+    TestUi::saveScreenshot(settings->window(), QStringLiteral("user_circle_road_seeded_settings"));
 }

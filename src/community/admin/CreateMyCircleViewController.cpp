@@ -281,8 +281,11 @@ void CreateMyCircleViewController::layoutRowsBelowExplain()
 {
     m_backImageRow->move(0, bottomOf(m_explainRow) + kRowGap);
     m_openRow->move(0, bottomOf(m_backImageRow) + kRowGap);
-    if (m_chooseJoinModeView && m_openMyCircleValue == 1)
+    if (m_chooseJoinModeView && m_openMyCircleValue == 1) {
+        // A slide still under way would end where the row stood before the rows above it moved.
+        Transition::stopAnimating(m_chooseJoinModeView, "pos");
         m_chooseJoinModeView->move(0, bottomOf(m_openRow));
+    }
     m_createButton->setGeometry(40, bottomOf(m_openRow) + 80, 240, kPlainRowHeight);
     m_backScrollView->setContentSize(QSize(kRowWidth, bottomOf(m_createButton) + 100));
 }

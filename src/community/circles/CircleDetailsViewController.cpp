@@ -79,7 +79,8 @@ void CircleDetailsViewController::viewDidLoad()
                     QStringLiteral("contactLine"));
         y += 25;
     }
-    if (m_circle.circleStatus() == 4) {
+    // The maker does not leave his own circle; he dissolves it from its settings.
+    if (m_circle.circleStatus() == 4 && m_circle.manageFlag() != 1) {
         Button* exit = CommonHelp::createButtonWithFrameAndTitle(QRectF(20, y + 20, 280, 40), QStringLiteral("退出圈子"),
                                                                  QString(), [this] { askToExit(); }, this, this);
         exit->setObjectName(QStringLiteral("exitCircleButton"));

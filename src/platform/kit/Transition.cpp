@@ -173,3 +173,10 @@ void Transition::animate(QObject* target, const QByteArray& property, const QVar
     QObject::connect(animation, &QObject::destroyed, [] { --runningChanges(); });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
+
+void Transition::stopAnimating(QObject* target, const QByteArray& property)
+{
+    for (auto* animation : target->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly))
+        if (animation->propertyName() == property)
+            animation->stop();
+}

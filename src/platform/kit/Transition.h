@@ -50,4 +50,7 @@ public:
     // exists.
     static void animate(QObject* target, const QByteArray& property, const QVariant& endValue,
                                        int milliseconds, std::function<void()> completion = nullptr);
+    // Stops what `animate` still changes of a property of `target`: the property keeps the value it
+    // has reached, and no completion runs.
+    static void stopAnimating(QObject* target, const QByteArray& property);
 };
