@@ -44,7 +44,7 @@ QHash<QString, QList<FieldForm>> routeForms()
         {QStringLiteral("/api/v5/users/bind_phone.json"), account},
         {QStringLiteral("/api/v5/users/bind_qq.json"), account},
         {QStringLiteral("/api/v5/commons/save_device.json"),
-         {{"mac", line()}, {"scale_type", ValueForms::wholeIn(0, 999999)}, {"demo", line()}}},
+         {{"mac", line()}, {"scale_type", ValueForms::wholeIn(-999999, 999999)}, {"demo", line()}}},
         {QStringLiteral("/api/v5/healths/update_remark.json"), {{"remark", line()}}},
         {QStringLiteral("/api/v5/feedbacks"), {{"content", text()}}},
         {QStringLiteral("/api/v5/healths/topic_save.json"), {{"content", text()}}},

@@ -370,8 +370,9 @@ const ChangeCase kChanges[] = {
      }},
     {"RecordPlanDay", "PUT", "v5/twentyone_plans/details_create.json",
      [](const Targets& t) {
+         // Day 1 already holds the measurement the plan started from.
          return Fields{{"user_id", id(t.owner)}, {"measurement_id", t.measurementId},
-                       {"created_date", QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"))}};
+                       {"created_date", QDate::currentDate().addDays(2).toString(QStringLiteral("yyyy-MM-dd"))}};
      },
      false,
      OwnerStep{"PUT", "v5/twentyone_plans/user_plan_create.json",

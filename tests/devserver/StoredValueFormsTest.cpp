@@ -397,7 +397,8 @@ const KeptField kKeptFields[] = {
      {"C8:FD:19:0A:00:02"}, kLineMisfits},
     {"SaveDevice", "POST", "v5/commons/save_device.json", "scale_type",
      &KeptFieldFormsTest::scale,
-     {"0", "4"}, {"abc", "-1", "1e3", "4.5", "1000000"}},
+     // "-2" is the type of a scale the server has no model for.
+     {"0", "4", "-2"}, {"abc", "1e3", "4.5", "1000000", "-1000000"}},
     {"SignUp", "POST", "v5/users/sign_up.json", "login",
      [](KeptFieldFormsTest&) { return Fields{{"login", "13900000001"}, {"password", "secret1"}}; },
      {"13900000002", "someone@example.com"}, kLineMisfits},
