@@ -100,8 +100,17 @@ void ImageView::setUserInteractionEnabled(bool enabled)
 
 void ImageView::setRotation(qreal degrees)
 {
-    m_rotation = degrees;
+    const qreal shown = m_turned.snapped(degrees);
+    if (m_turned.steps() > 0 && shown == m_rotation)
+        return;
+    m_rotation = shown;
     update();
+}
+
+void ImageView::setRotationSteps(int stepsPerTurn)
+{
+    m_turned.setSteps(stepsPerTurn);
+    setRotation(m_rotation);
 }
 
 void ImageView::addAnimation(QAbstractAnimation* animation)
@@ -113,6 +122,15 @@ void ImageView::addAnimation(QAbstractAnimation* animation)
     animation->start();
 }
 
+void ImageView::addAnimation(QTimeLine* timeLine)
+{
+    if (!timeLine)
+        return;
+    timeLine->setParent(this);
+    m_timeLines.append(timeLine);
+    timeLine->start();
+}
+
 void ImageView::removeAllAnimations()
 {
     for (const auto& animation : m_animations)
@@ -121,7 +139,23 @@ void ImageView::removeAllAnimations()
             animation->deleteLater();
         }
     m_animations.clear();
+    for (const auto& timeLine : m_timeLines)
+        if (timeLine) {
+            timeLine->stop();
+            timeLine->deleteLater();
+        }
+    m_timeLines.clear();
     setRotation(0);
+    m_turned.clear();
+}
+
+QList<QTimeLine*> ImageView::timeLines() const
+{
+    QList<QTimeLine*> list;
+    for (const auto& timeLine : m_timeLines)
+        if (timeLine)
+            list.append(timeLine);
+    return list;
 }
 
 QList<QAbstractAnimation*> ImageView::animations() const
@@ -171,7 +205,24 @@ void ImageView::paintEvent(QPaintEvent*)
         return;
     }
     m_composed = QImage();
+    if (m_rotation != 0 && m_turned.steps() > 0 && painter.transform().type() <= QTransform::TxTranslate) {
+        painter.drawImage(QPointF(0, 0), turnedFrame(shown));
+        return;
+    }
     drawLayers(painter, shown);
+}
+
+const QImage& ImageView::turnedFrame(const QImage& shown)
+{
+    const qreal pixelRatio = devicePixelRatioF();
+    const Composition wanted{shown.cacheKey(), size(),           pixelRatio,       m_contentMode, m_background.rgba(),
+                             m_cornerRadius,   m_masksToBounds, m_borderWidth, m_borderColor.rgba()};
+    if (!(m_turnedFrom == wanted)) {
+        m_turned.clear();
+        m_turnedFrom = wanted;
+    }
+    return m_turned.frame(m_rotation, (QSizeF(size()) * pixelRatio).toSize(), pixelRatio,
+                          [this, &shown](QPainter& painter) { drawLayers(painter, shown); });
 }
 
 const QImage& ImageView::composedLayers(const QImage& shown)
