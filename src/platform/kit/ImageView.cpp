@@ -113,59 +113,54 @@ void ImageView::setRotationSteps(int stepsPerTurn)
     setRotation(m_rotation);
 }
 
-void ImageView::addAnimation(QAbstractAnimation* animation)
+namespace {
+
+// The view takes the animation or time line, keeps it and starts it.
+template <typename Running>
+void adopt(QWidget* view, QList<QPointer<Running>>& kept, Running* running)
 {
-    if (!animation)
+    if (!running)
         return;
-    animation->setParent(this);
-    m_animations.append(animation);
-    animation->start();
+    running->setParent(view);
+    kept.append(running);
+    running->start();
 }
 
-void ImageView::addAnimation(QTimeLine* timeLine)
+template <typename Running>
+void stopAndLetGo(QList<QPointer<Running>>& kept)
 {
-    if (!timeLine)
-        return;
-    timeLine->setParent(this);
-    m_timeLines.append(timeLine);
-    timeLine->start();
+    for (const auto& running : std::exchange(kept, {}))
+        if (running) {
+            running->stop();
+            running->deleteLater();
+        }
 }
+
+template <typename Running>
+QList<Running*> stillThere(const QList<QPointer<Running>>& kept)
+{
+    QList<Running*> list;
+    for (const auto& running : kept)
+        if (running)
+            list.append(running);
+    return list;
+}
+
+} // namespace
+
+void ImageView::addAnimation(QAbstractAnimation* animation) { adopt(this, m_animations, animation); }
+void ImageView::addAnimation(QTimeLine* timeLine) { adopt(this, m_timeLines, timeLine); }
 
 void ImageView::removeAllAnimations()
 {
-    for (const auto& animation : m_animations)
-        if (animation) {
-            animation->stop();
-            animation->deleteLater();
-        }
-    m_animations.clear();
-    for (const auto& timeLine : m_timeLines)
-        if (timeLine) {
-            timeLine->stop();
-            timeLine->deleteLater();
-        }
-    m_timeLines.clear();
+    stopAndLetGo(m_animations);
+    stopAndLetGo(m_timeLines);
     setRotation(0);
     m_turned.clear();
 }
 
-QList<QTimeLine*> ImageView::timeLines() const
-{
-    QList<QTimeLine*> list;
-    for (const auto& timeLine : m_timeLines)
-        if (timeLine)
-            list.append(timeLine);
-    return list;
-}
-
-QList<QAbstractAnimation*> ImageView::animations() const
-{
-    QList<QAbstractAnimation*> list;
-    for (const auto& animation : m_animations)
-        if (animation)
-            list.append(animation);
-    return list;
-}
+QList<QTimeLine*> ImageView::timeLines() const { return stillThere(m_timeLines); }
+QList<QAbstractAnimation*> ImageView::animations() const { return stillThere(m_animations); }
 
 void ImageView::setImageWithURL(const QUrl& url, const QImage& placeholder, ImageDownloader::Options options,
                                 LoadCompletion completion)
@@ -212,11 +207,16 @@ void ImageView::paintEvent(QPaintEvent*)
     drawLayers(painter, shown);
 }
 
+ImageView::Composition ImageView::compositionOf(const QImage& shown) const
+{
+    return {shown.cacheKey(), size(),          devicePixelRatioF(), m_contentMode,       m_background.rgba(),
+            m_cornerRadius,   m_masksToBounds, m_borderWidth,       m_borderColor.rgba()};
+}
+
 const QImage& ImageView::turnedFrame(const QImage& shown)
 {
     const qreal pixelRatio = devicePixelRatioF();
-    const Composition wanted{shown.cacheKey(), size(),           pixelRatio,       m_contentMode, m_background.rgba(),
-                             m_cornerRadius,   m_masksToBounds, m_borderWidth, m_borderColor.rgba()};
+    const Composition wanted = compositionOf(shown);
     if (!(m_turnedFrom == wanted)) {
         m_turned.clear();
         m_turnedFrom = wanted;
@@ -228,8 +228,7 @@ const QImage& ImageView::turnedFrame(const QImage& shown)
 const QImage& ImageView::composedLayers(const QImage& shown)
 {
     const qreal pixelRatio = devicePixelRatioF();
-    const Composition wanted{shown.cacheKey(), size(),           pixelRatio,       m_contentMode, m_background.rgba(),
-                             m_cornerRadius,   m_masksToBounds, m_borderWidth, m_borderColor.rgba()};
+    const Composition wanted = compositionOf(shown);
     if (m_composed.isNull() || !(m_composedFrom == wanted)) {
         QImage layers = layersBlendedHere(shown, pixelRatio);
         if (layers.isNull()) {

@@ -104,6 +104,7 @@ private:
         QRgb borderColor = 0;
         bool operator==(const Composition& o) const;
     };
+    Composition compositionOf(const QImage& shown) const;
     QImage m_composed;
     Composition m_composedFrom;
     QImage m_layerContents;
