@@ -602,8 +602,10 @@ int main(int argc, char** argv)
         return 1;
     // The weighing's goal is the whole weighing's, against its floor: these are for comparison.
     RatioReport reporter(
-        {{"BM_FinalFrameToSavedRowAndScreen/iterations:200", "BM_RawInsertOfTheRowAndBareWindow", 0},
-         {"BM_KeptFilesAndScreenOfAWeighing", "BM_RawInsertOfTheRowAndBareWindow", 0}});
+        {{"BM_FinalFrameToSavedRowAndScreen/iterations:200", "BM_RawInsertOfTheRowAndBareWindow", 0,
+          "a raw row insert and a bare window with one label grabbed"},
+         {"BM_KeptFilesAndScreenOfAWeighing", "BM_RawInsertOfTheRowAndBareWindow", 0,
+          "a raw row insert and a bare window with one label grabbed"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.printRatios();
