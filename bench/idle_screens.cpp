@@ -6,7 +6,6 @@
 #include "support/SignedInHome.h"
 
 #include "platform/foundation/UserDefaults.h"
-#include "store/QuenvarUserDefault.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,7 +44,7 @@ struct Idle {
     const char* program;
     double goalPercent;  // of one core
     int tab = -1;        // the main tab it opens on; -1: the bare window
-    QStringList arguments;
+    QStringList arguments = {};
     std::unique_ptr<QTemporaryDir> home = std::make_unique<QTemporaryDir>();
     std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
     long long cpuAtStart = 0;
@@ -58,14 +57,11 @@ void prepareHome(const QString& home, int tab)
 {
     QTemporaryDir unused;
     writeSignedInHome(home, unused.path());
+    bindScaleInHome(home, kScaleAddress);
     const QString own = AppHome::path();
     AppHome::setPath(home);
-    QuenvarUserDefault::SaveMACAdress(QVariantList{QVariantMap{{"mac", kScaleAddress}, {"scale_type", 4},
-                                                               {"actual_scale_type", 4}, {"demo", "0"}}});
-    UserDefaults& defaults = UserDefaults::standard();
-    defaults.setObject(kScaleAddress, QStringLiteral("allowedDevice"));
-    defaults.setObject(QString::number(tab), QStringLiteral("startViewControllerIndex"));
-    defaults.synchronize();
+    UserDefaults::standard().setObject(QString::number(tab), QStringLiteral("startViewControllerIndex"));
+    UserDefaults::standard().synchronize();
     AppHome::setPath(own);
 }
 
