@@ -53,7 +53,9 @@ QDateTime dateFromText(const QString& text)
 class Connection
 {
 public:
-    explicit Connection(const QString& path)
+    // `writeAhead`: the connection that writes, its commits to a write-ahead log (set before the
+    // schema, so a new file never writes a rollback journal).
+    explicit Connection(const QString& path, bool writeAhead = false)
     {
         if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
             != SQLITE_OK) {
@@ -64,10 +66,14 @@ public:
         }
         // The store's queue writes while the main thread may read.
         sqlite3_busy_timeout(m_db, 5000);
+        if (writeAhead)
+            useWriteAheadLog();
+        exec("BEGIN");
         exec("CREATE TABLE IF NOT EXISTS samples (uuid TEXT PRIMARY KEY, type TEXT NOT NULL, value REAL NOT NULL,"
              " unit TEXT NOT NULL, start_date TEXT NOT NULL, end_date TEXT NOT NULL, source TEXT NOT NULL)");
         exec("CREATE TABLE IF NOT EXISTS authorization (type TEXT PRIMARY KEY, share INTEGER NOT NULL,"
              " read INTEGER NOT NULL)");
+        exec("COMMIT");
     }
     ~Connection() { sqlite3_close(m_db); }
     Connection(const Connection&) = delete;
@@ -112,14 +118,6 @@ public:
 
     int changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
-    // Commits go to a write-ahead log, each waiting for the disk: a measurement's save marks its
-    // health step done once the samples are written, and after a power loss the mark must not
-    // be there without them. One wait a commit, where a rollback journal waits four times.
-    void writeAhead()
-    {
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=FULL");
-    }
 
     // Runs `work` in one transaction, committed when it answers true, else rolled back.
     bool inTransaction(const std::function<bool()>& work)
@@ -137,6 +135,15 @@ public:
 
 private:
     void exec(const char* sql) { run(sql, {}); }
+
+    // Commits go to a write-ahead log, each waiting for the disk: a measurement's save marks its
+    // health step done once the samples are written, and after a power loss the mark must not
+    // be there without them. One wait a commit, where a rollback journal waits four times.
+    void useWriteAheadLog()
+    {
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=FULL");
+    }
 
     sqlite3* m_db = nullptr;
     QString m_error;
@@ -176,9 +183,7 @@ public:
         const FileIdentity now = identityOf(path);
         if (!m_connection || !m_connection->isOpen() || path != m_path || !(now == m_identity)) {
             m_connection.reset();
-            m_connection = std::make_unique<Connection>(path);
-            if (m_connection->isOpen())
-                m_connection->writeAhead();
+            m_connection = std::make_unique<Connection>(path, true);
             m_path = path;
             m_identity = identityOf(path);
         }
