@@ -143,6 +143,8 @@ private:
     {
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=FULL");
+        // Kept open for the app's life: a few samples a weighing need no more than a few pages.
+        exec("PRAGMA cache_size=-64");
     }
 
     sqlite3* m_db = nullptr;
