@@ -224,18 +224,19 @@ ImageView* rotate360DegreeWithImageView(ImageView* imageView)
 {
     if (!imageView)
         return imageView;
-    // 10,000 quarter turns of 0.2 s, as 2,500 whole turns of 0.8 s. A turn looks smooth at film's
-    // 25 frames a second: 20 steps, each drawn once, and no tick in between.
+    // 10,000 quarter turns of 0.2 s, as 2,500 whole turns of 0.8 s. A waiting sign reads as
+    // turning in twelve steps a turn, as the platform's activity indicator turns: 15 frames a
+    // second, each step drawn once, and no tick in between.
     auto* spin = new QTimeLine(800);
     spin->setLoopCount(2500);
     spin->setEasingCurve(QEasingCurve::Linear);
-    spin->setUpdateInterval(1000 / 25);
+    spin->setUpdateInterval(1000 / 15);
     QPointer<ImageView> view(imageView);
     QObject::connect(spin, &QTimeLine::valueChanged, imageView, [view](qreal turned) {
         if (view)
             view->setRotation(turned * 360.0);
     });
-    imageView->setRotationSteps(20);
+    imageView->setRotationSteps(12);
     imageView->addAnimation(spin);
     return imageView;
 }

@@ -63,7 +63,7 @@ TEST_F(MeasureFixture, PicturesBeforeDuringAndAfterAWeighing)
                     // A third of a turn later: the arc drawn from a kept frame of its step.
                     ASSERT_EQ(sign->timeLines().size(), 1);
                     sign->timeLines().first()->setCurrentTime(250);
-                    EXPECT_DOUBLE_EQ(sign->rotation(), 108);
+                    EXPECT_DOUBLE_EQ(sign->rotation(), 120);
                     TestUi::saveScreenshot(window.get(), name + QStringLiteral("_during_turned"));
                 }
 

@@ -4,6 +4,7 @@
 #include "support/QtPrinters.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <functional>
@@ -229,6 +230,27 @@ TEST(ImageViewTest, ASteppedTurnShowsTheExactTurnAndRepaintsOnlyOnANewStep)
                   exact.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied))
             << c.degrees;
     }
+    // A step repaints only where the frames before and after it cover anything: the quarter
+    // turned from 15 to 30 degrees stays in the upper left, away from the lower right corner.
+    struct PaintedRegion : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } painted;
+    stepped->installEventFilter(&painted);
+    stepped->setRotation(15);
+    QApplication::processEvents();
+    painted.region = QRegion();
+    stepped->setRotation(30);
+    QApplication::processEvents();
+    EXPECT_FALSE(painted.region.isEmpty());
+    EXPECT_FALSE(painted.region.contains(QPoint(38, 38)));
+    stepped->removeEventFilter(&painted);
+
     // A kept step drawn again after the picture changed shows the new picture.
     QImage other = quarter;
     other.fill(Qt::transparent);
@@ -238,6 +260,7 @@ TEST(ImageViewTest, ASteppedTurnShowsTheExactTurnAndRepaintsOnlyOnANewStep)
     }
     stepped->setImage(other);
     exact.setImage(other);
+    exact.setRotation(30);
     EXPECT_EQ(stepped->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
               exact.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }

@@ -232,9 +232,9 @@ TEST(SpinTest, QuarterTurnsAccumulateUntilRemoved)
 
     struct Case {
         int milliseconds;
-        qreal shown;  // in steps of 18 degrees
+        qreal shown;  // in steps of 30 degrees
     };
-    for (const Case& c : {Case{40, 18}, Case{250, 108}, Case{700, 324}, Case{790, 0}}) {
+    for (const Case& c : {Case{200, 90}, Case{250, 120}, Case{700, 330}, Case{790, 0}}) {
         spin->setCurrentTime(c.milliseconds);
         EXPECT_DOUBLE_EQ(view.rotation(), c.shown) << c.milliseconds;
     }

@@ -101,16 +101,33 @@ void ImageView::setUserInteractionEnabled(bool enabled)
 void ImageView::setRotation(qreal degrees)
 {
     const qreal shown = m_turned.snapped(degrees);
-    if (m_turned.steps() > 0 && shown == m_rotation)
+    if (m_turned.steps() == 0 || !isVisible()) {
+        m_rotation = shown;
+        update();
         return;
+    }
+    if (shown == m_rotation)
+        return;
+    const QRect before = turnedCover();
     m_rotation = shown;
-    update();
+    update(before.united(turnedCover()));
+}
+
+QRect ImageView::turnedCover()
+{
+    const QImage picture = image();
+    const QImage& shown = picture.isNull() ? m_layerContents : picture;
+    if (m_rotation == 0 || !keepsTurnedFrames(shown))
+        return rect();
+    const qreal pixelRatio = devicePixelRatioF();
+    return m_turned.coveredBy(m_rotation, (QSizeF(size()) * pixelRatio).toSize(), pixelRatio,
+                              [this, &shown](QPainter& painter) { drawLayers(painter, shown); });
 }
 
 void ImageView::setRotationSteps(int stepsPerTurn)
 {
     m_turned.setSteps(stepsPerTurn);
-    setRotation(m_rotation);
+    update();
 }
 
 namespace {
@@ -155,8 +172,8 @@ void ImageView::removeAllAnimations()
 {
     stopAndLetGo(m_animations);
     stopAndLetGo(m_timeLines);
+    m_turned.setSteps(0);
     setRotation(0);
-    m_turned.clear();
 }
 
 QList<QTimeLine*> ImageView::timeLines() const { return stillThere(m_timeLines); }
@@ -213,14 +230,22 @@ ImageView::Composition ImageView::compositionOf(const QImage& shown) const
             m_cornerRadius,   m_masksToBounds, m_borderWidth,       m_borderColor.rgba()};
 }
 
-const QImage& ImageView::turnedFrame(const QImage& shown)
+bool ImageView::keepsTurnedFrames(const QImage& shown)
 {
-    const qreal pixelRatio = devicePixelRatioF();
+    if (m_turned.steps() == 0)
+        return false;
     const Composition wanted = compositionOf(shown);
     if (!(m_turnedFrom == wanted)) {
         m_turned.clear();
         m_turnedFrom = wanted;
     }
+    return true;
+}
+
+const QImage& ImageView::turnedFrame(const QImage& shown)
+{
+    const qreal pixelRatio = devicePixelRatioF();
+    keepsTurnedFrames(shown);
     return m_turned.frame(m_rotation, (QSizeF(size()) * pixelRatio).toSize(), pixelRatio,
                           [this, &shown](QPainter& painter) { drawLayers(painter, shown); });
 }

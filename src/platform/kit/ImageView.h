@@ -59,7 +59,8 @@ public:
     void setRotation(qreal degrees);
     // Turns only in steps of a whole turn / `stepsPerTurn` (0: any angle), each step's picture
     // drawn once and kept while the view spins: a rotation repaints only when its step changes,
-    // with a copy. Removing the animations lets the kept pictures go.
+    // with a copy, and only where the step before or after covers anything. Removing the
+    // animations turns it back to any angle and lets the kept pictures go.
     void setRotationSteps(int stepsPerTurn);
     // The view owns the animations until they are removed. A time line ticks only as often as
     // its update interval asks, where an animation follows the screen's refresh.
@@ -86,6 +87,10 @@ private:
     // stroking a rounded border cost far more at every paint than copying their result.
     const QImage& composedLayers(const QImage& shown);
     const QImage& turnedFrame(const QImage& shown);
+    // Whether turns are drawn from kept frames; lets go of the kept ones when the picture changed.
+    bool keepsTurnedFrames(const QImage& shown);
+    // Where the step shown covers anything: the whole view when it is not drawn from a frame.
+    QRect turnedCover();
     QImage layersBlendedHere(const QImage& shown, qreal pixelRatio);
     QPainterPath roundedBounds() const;
 

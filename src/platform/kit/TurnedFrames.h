@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 #include <functional>
@@ -21,9 +22,18 @@ public:
     // paints it, turned, onto a clear frame when it is not kept.
     const QImage& frame(qreal degrees, const QSize& pixels, qreal pixelRatio,
                         const std::function<void(QPainter&)>& draw);
+    // Where the frame of `degrees`, once drawn, covers anything, in device-independent pixels:
+    // a step repaints only what the frames before and after it cover.
+    QRect coveredBy(qreal degrees, const QSize& pixels, qreal pixelRatio, const std::function<void(QPainter&)>& draw);
     void clear();
 
 private:
+    struct Frame {
+        QImage image;
+        QRect covered;
+    };
+    Frame& kept(qreal degrees, const QSize& pixels, qreal pixelRatio, const std::function<void(QPainter&)>& draw);
+
     int m_steps = 0;
-    std::vector<QImage> m_frames;
+    std::vector<Frame> m_frames;
 };
