@@ -54,7 +54,7 @@ class Connection
 {
 public:
     // `writeAhead`: the connection that writes, its commits to a write-ahead log (set before the
-    // schema, so a new file never writes a rollback journal).
+    // schema, so a new file's schema is one commit into the log).
     explicit Connection(const QString& path, bool writeAhead = false)
     {
         if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
@@ -117,7 +117,6 @@ public:
     }
 
     int changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
-
 
     // Runs `work` in one transaction, committed when it answers true, else rolled back.
     bool inTransaction(const std::function<bool()>& work)
