@@ -1,19 +1,30 @@
 // The phone-side work of the upload roads: a sync of many local measurements (entries, kept
-// identifiers, JSON text) and a camera picture made ready for the cloud store.
+// identifiers, JSON text) and a camera picture made ready for the cloud store. Each against its
+// floor, the same output made by Qt and the C library alone.
 #include "api/MeasurementUploadEntry.h"
 #include "api/MeasurementUploadIdentifiers.h"
 #include "api/UploadPicture.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Json.h"
 
+#include "support/BenchMain.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +72,48 @@ static void BM_PrepareMeasurementSync(benchmark::State& state)
 }
 BENCHMARK(BM_PrepareMeasurementSync)->Arg(1)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
+namespace {
+
+// The drawn identifiers written to one file, waited for on the disk once.
+void writeDurably(const QString& path, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return;
+    benchmark::DoNotOptimize(::write(fd, bytes.constData(), size_t(bytes.size())));
+    ::fdatasync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+// Floor: the records written as JSON by QJsonDocument, and their identifiers to a file flushed
+// to the disk once.
+static void BM_FloorSyncJsonAndOneDurableFile(benchmark::State& state)
+{
+    QVariantList records;
+    for (int i = 0; i < state.range(0); ++i)
+        records.append(record(i));
+    const QString path = AppHome::documentFilePath(QStringLiteral("floor-identifiers"));
+    int drawn = 0;
+    for (auto _ : state) {
+        QJsonArray entries;
+        QByteArray identifiers;
+        for (const QVariant& r : std::as_const(records)) {
+            const QByteArray identifier = "ABCDEFGHIJ" + QByteArray::number(++drawn);
+            identifiers += r.toMap().value(QStringLiteral("id")).toByteArray() + '=' + identifier + '\n';
+            QJsonObject entry = QJsonObject::fromVariantMap(r.toMap());
+            entry.insert(QStringLiteral("uuid"), QString::fromLatin1(identifier));
+            entries.append(entry);
+        }
+        writeDurably(path, identifiers);
+        benchmark::DoNotOptimize(
+            QJsonDocument(QJsonObject{{QStringLiteral("measurements"), entries}}).toJson(QJsonDocument::Compact));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FloorSyncJsonAndOneDurableFile)->Arg(1)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+
 // The same sync retried: every identifier is already kept.
 static void BM_RetryMeasurementSync(benchmark::State& state)
 {
@@ -74,6 +127,32 @@ static void BM_RetryMeasurementSync(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RetryMeasurementSync)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// Floor: the kept identifiers' file read and each record's looked up in a hash.
+static void BM_FloorReadKeptIdentifiers(benchmark::State& state)
+{
+    QByteArray kept;
+    for (int i = 0; i < state.range(0); ++i)
+        kept += QByteArray::number(i) + "=ABCDEFGHIJ" + QByteArray::number(i) + '\n';
+    const QString path = AppHome::documentFilePath(QStringLiteral("floor-kept-identifiers"));
+    writeDurably(path, kept);
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        QHash<QByteArray, QByteArray> byKey;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const qsizetype at = line.indexOf('=');
+            if (at > 0)
+                byKey.insert(line.left(at), line.mid(at + 1));
+        }
+        QList<QByteArray> found;
+        for (int i = 0; i < state.range(0); ++i)
+            found.append(byKey.value(QByteArray::number(i)));
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FloorReadKeptIdentifiers)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 // A submission picture: scaled to a shorter side of 320, cut to 320 x 320, JPEG at 0.1.
 static void BM_PrepareSubmissionPicture(benchmark::State& state)
@@ -95,15 +174,53 @@ static void BM_PrepareTopicPicture(benchmark::State& state)
 }
 BENCHMARK(BM_PrepareTopicPicture)->Unit(benchmark::kMillisecond);
 
+namespace {
+
+QByteArray jpeg(const QImage& image, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", quality);
+    return bytes;
+}
+
+} // namespace
+
+// Floor: Qt scaling the picture smoothly to 427 x 320, cutting 320 x 320 and writing a JPEG at 10.
+static void BM_FloorScaleCutAndJpeg(benchmark::State& state)
+{
+    const QImage picked = cameraPicture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            jpeg(picked.scaled(427, 320, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).copy(0, 0, 320, 320), 10));
+}
+BENCHMARK(BM_FloorScaleCutAndJpeg)->Unit(benchmark::kMillisecond);
+
+// Floor: Qt scaling the picture smoothly to 400 wide and writing a JPEG at 100.
+static void BM_FloorScaleToWidthAndJpeg(benchmark::State& state)
+{
+    const QImage picked = cameraPicture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(jpeg(picked.scaledToWidth(400, Qt::SmoothTransformation), 100));
+}
+BENCHMARK(BM_FloorScaleToWidthAndJpeg)->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
     QTemporaryDir home;
     AppHome::setPath(home.path());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    std::vector<RatioReport::Pair> pairs;
+    for (const char* size : {"/1", "/50", "/500"})
+        pairs.push_back({std::string("BM_PrepareMeasurementSync") + size,
+                         std::string("BM_FloorSyncJsonAndOneDurableFile") + size, 0,
+                         "the records as JSON by QJsonDocument, the identifiers in one file and one fdatasync"});
+    for (const char* size : {"/50", "/500"})
+        pairs.push_back({std::string("BM_RetryMeasurementSync") + size, std::string("BM_FloorReadKeptIdentifiers") + size,
+                         0, "the identifiers' file read and each looked up in a QHash"});
+    pairs.push_back({"BM_PrepareSubmissionPicture", "BM_FloorScaleCutAndJpeg", 0,
+                     "QImage::scaled smooth, a 320 x 320 cut and a JPEG at 10"});
+    pairs.push_back({"BM_PrepareTopicPicture", "BM_FloorScaleToWidthAndJpeg", 0,
+                     "QImage::scaledToWidth(400) smooth and a JPEG at 100"});
+    return runWidgetBenchmarks(argc, argv, pairs);
 }

@@ -5,6 +5,12 @@
 #include "api/ReplyEnvelope.h"
 #include "platform/foundation/Json.h"
 
+#include "support/BenchMain.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonArray>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -46,6 +52,27 @@ static void BM_EncodeMeasurementUploadForm(benchmark::State& state)
 }
 BENCHMARK(BM_EncodeMeasurementUploadForm)->Arg(1)->Arg(100)->Arg(1000);
 
+// Floor: the same fields percent-encoded and joined by Qt alone.
+static void BM_FloorPercentEncodeForm(benchmark::State& state)
+{
+    const QVariantList entries = measurementReply(int(state.range(0)))
+                                     .value(QStringLiteral("data")).toMap().value(QStringLiteral("measurements")).toList();
+    const QByteArray json = Json::serialize(QVariantMap{{QStringLiteral("measurements"), entries}});
+    const QList<std::pair<QByteArray, QByteArray>> fields{
+        {"json", json}, {"app_id", "Quenvar_Bodyfat"}, {"terminal_user_session_key", "0123456789abcdef"}};
+    for (auto _ : state) {
+        QByteArray form;
+        for (const auto& [key, value] : fields) {
+            if (!form.isEmpty())
+                form += '&';
+            form += key.toPercentEncoding() + '=' + value.toPercentEncoding();
+        }
+        benchmark::DoNotOptimize(form);
+    }
+    state.SetBytesProcessed(state.iterations() * json.size());
+}
+BENCHMARK(BM_FloorPercentEncodeForm)->Arg(1)->Arg(100)->Arg(1000);
+
 // Reading a downloaded history page and testing its envelope.
 static void BM_ReadMeasurementReply(benchmark::State& state)
 {
@@ -60,6 +87,19 @@ static void BM_ReadMeasurementReply(benchmark::State& state)
 }
 BENCHMARK(BM_ReadMeasurementReply)->Arg(10)->Arg(1000);
 
+// Floor: the same body parsed by Qt's JSON reader and its envelope's two fields taken.
+static void BM_FloorParseReplyJson(benchmark::State& state)
+{
+    const QByteArray body = Json::serialize(measurementReply(int(state.range(0))));
+    for (auto _ : state) {
+        const QJsonObject reply = QJsonDocument::fromJson(body).object();
+        benchmark::DoNotOptimize(reply.value(QStringLiteral("status")).toObject().value(QStringLiteral("code")).toInt());
+        benchmark::DoNotOptimize(reply.value(QStringLiteral("data")).toObject().toVariantMap());
+    }
+    state.SetBytesProcessed(state.iterations() * body.size());
+}
+BENCHMARK(BM_FloorParseReplyJson)->Arg(10)->Arg(1000);
+
 static void BM_ReplaceUnicodeEscapedMessage(benchmark::State& state)
 {
     QString message;
@@ -70,4 +110,30 @@ static void BM_ReplaceUnicodeEscapedMessage(benchmark::State& state)
 }
 BENCHMARK(BM_ReplaceUnicodeEscapedMessage)->Arg(1)->Arg(100);
 
-BENCHMARK_MAIN();
+// Floor: Qt's JSON reader decoding the same escapes as one JSON text.
+static void BM_FloorJsonDecodesEscapes(benchmark::State& state)
+{
+    QString message;
+    for (int i = 0; i < state.range(0); ++i)
+        message += QStringLiteral("\\u60a8\\u7684\\u8d26\\u53f7\\r\\n");
+    const QByteArray array = "[\"" + message.toUtf8() + "\"]";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(array).array().first().toString());
+}
+BENCHMARK(BM_FloorJsonDecodesEscapes)->Arg(1)->Arg(100);
+
+int main(int argc, char** argv)
+{
+    std::vector<RatioReport::Pair> pairs;
+    for (const char* size : {"/1", "/100", "/1000"})
+        pairs.push_back({std::string("BM_EncodeMeasurementUploadForm") + size, std::string("BM_FloorPercentEncodeForm") + size,
+                         0, "the same three fields percent-encoded and joined (QByteArray::toPercentEncoding)"});
+    for (const char* size : {"/10", "/1000"})
+        pairs.push_back({std::string("BM_ReadMeasurementReply") + size, std::string("BM_FloorParseReplyJson") + size, 0,
+                         "the body parsed by QJsonDocument, its code and data taken"});
+    for (const char* size : {"/1", "/100"})
+        pairs.push_back({std::string("BM_ReplaceUnicodeEscapedMessage") + size,
+                         std::string("BM_FloorJsonDecodesEscapes") + size, 0,
+                         "QJsonDocument decoding the same escapes as one JSON text"});
+    return runWidgetBenchmarks(argc, argv, pairs);
+}

@@ -1,5 +1,10 @@
+// Body composition from a reading: with the impedance, and from the weight alone. The floor of
+// each is what its answer costs to make with no formula behind it: as many numbers read from the
+// user's texts, computed and written as texts into the same kind of answer.
 #include "body/HealthScalesAlgorithm.h"
 #include "body/QuenvarScaleAlgorithm.h"
+
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,4 +37,64 @@ static void BM_WeightOnlyEstimate(benchmark::State& state)
 }
 BENCHMARK(BM_WeightOnlyEstimate);
 
-BENCHMARK_MAIN();
+namespace {
+
+// The user's texts read as numbers, and `count` values made from them and the weight.
+template <typename Add>
+void floorAnswer(const QVariantMap& user, float weight, int count, Add add)
+{
+    const double height = user.value(QStringLiteral("height")).toString().toDouble();
+    const double sex = user.value(QStringLiteral("sex")).toString().toDouble();
+    for (int i = 0; i < count; ++i)
+        add(i, QString::number(weight * 0.1 * (i + 1) + height * 0.01 + sex, 'f', 1));
+}
+
+} // namespace
+
+// Floor: an answer map of as many texts as the composition gives.
+static void BM_FloorCompositionAnswer(benchmark::State& state)
+{
+    const QVariantMap user{{"sex", QStringLiteral("1")}, {"height", QStringLiteral("175")},
+                           {"age", QStringLiteral("30")}};
+    const int count = int(QuenvarScaleAlgorithm().getMeasurementDataWithWeight(60.0f, 500, 450, user).size());
+    QStringList keys;
+    for (int i = 0; i < count; ++i)
+        keys.append(QStringLiteral("value%1").arg(i));
+    float weight = 60.0f;
+    for (auto _ : state) {
+        QVariantMap answer;
+        floorAnswer(user, weight, count, [&](int i, const QString& text) { answer.insert(keys.at(i), text); });
+        benchmark::DoNotOptimize(answer);
+        weight = weight < 90.0f ? weight + 0.1f : 60.0f;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FloorCompositionAnswer);
+
+// Floor: a list of as many texts as the estimate gives.
+static void BM_FloorEstimateAnswer(benchmark::State& state)
+{
+    const QVariantMap user{{"gender", QStringLiteral("0")}, {"height", QStringLiteral("165")},
+                           {"birthday", QStringLiteral("1980-04-12")},
+                           {"waistline", QStringLiteral("78")}, {"hip", QStringLiteral("98")}};
+    const int count = int(HealthScalesAlgorithm::getDataForBLE20(user, 50.0f).size());
+    float weight = 50.0f;
+    for (auto _ : state) {
+        QStringList answer;
+        floorAnswer(user, weight, count, [&](int, const QString& text) { answer.append(text); });
+        benchmark::DoNotOptimize(answer);
+        weight = weight < 80.0f ? weight + 0.1f : 50.0f;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FloorEstimateAnswer);
+
+int main(int argc, char** argv)
+{
+    return runWidgetBenchmarks(
+        argc, argv,
+        {{"BM_ImpedanceComposition", "BM_FloorCompositionAnswer", 0,
+          "the answer map's texts made from the weight and the user's numbers, no formula"},
+         {"BM_WeightOnlyEstimate", "BM_FloorEstimateAnswer", 0,
+          "the answer list's texts made from the weight and the user's numbers, no formula"}});
+}

@@ -1,4 +1,8 @@
+// Tinting a picture in the theme colour, in each blend mode, against its floor: the colour
+// filled through the picture's own alpha by one QPainter pass (what a destination-in tint needs).
 #include "ui/ImageHelpers.h"
+
+#include "support/BenchMain.h"
 
 #include <QPainter>
 
@@ -31,6 +35,22 @@ void tint(benchmark::State& state, ImageHelpers::BlendMode mode)
     state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
 }
 
+// Floor: a copy of the picture with the colour filled through its alpha.
+void BM_FloorFillThroughAlpha(benchmark::State& state)
+{
+    const QImage image = icon(int(state.range(0)));
+    const QColor theme(8, 152, 255);
+    for (auto _ : state) {
+        QImage tinted = image.copy();
+        QPainter painter(&tinted);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(tinted.rect(), theme);
+        painter.end();
+        benchmark::DoNotOptimize(tinted);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+
 void BM_TintDestinationIn(benchmark::State& state) { tint(state, ImageHelpers::BlendMode::DestinationIn); }
 void BM_TintOverlay(benchmark::State& state) { tint(state, ImageHelpers::BlendMode::Overlay); }
 void BM_TintLuminosity(benchmark::State& state) { tint(state, ImageHelpers::BlendMode::Luminosity); }
@@ -41,5 +61,15 @@ void BM_TintLuminosity(benchmark::State& state) { tint(state, ImageHelpers::Blen
 BENCHMARK(BM_TintDestinationIn)->Arg(60)->Arg(250);
 BENCHMARK(BM_TintOverlay)->Arg(60)->Arg(250);
 BENCHMARK(BM_TintLuminosity)->Arg(60)->Arg(250)->Arg(640);
+BENCHMARK(BM_FloorFillThroughAlpha)->Arg(60)->Arg(250)->Arg(640);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const std::string floor = "a copy with the colour filled through its alpha (QPainter SourceIn)";
+    std::vector<RatioReport::Pair> pairs;
+    for (const char* mode : {"BM_TintDestinationIn", "BM_TintOverlay", "BM_TintLuminosity"}) {
+        for (const char* side : {"/60", "/250", "/640"})
+            pairs.push_back({std::string(mode) + side, std::string("BM_FloorFillThroughAlpha") + side, 0, floor});
+    }
+    return runWidgetBenchmarks(argc, argv, pairs);
+}

@@ -3,10 +3,13 @@
 // is the same row inserted with the SQLite C API alone plus a bare window of the same size drawn.
 // The databases live in a RAM-backed folder when there is one, so no disk wait is counted. A third
 // case times only what such a weighing cannot leave out, to show how much of its ratio that is. A
-// fourth times the whole weighing, deferred work included, taking turns with the baseline in one
-// loop, over a short and a long history, in memory and on the build folder's disk, and counts the
-// waits for the disk of each side; beside its baseline it prints its floor, the baseline with the
-// upload's request sent through Qt Network and its failure read.
+// fourth times the whole weighing, deferred work included (the owner's health samples written as
+// the program writes them), taking turns with the baseline in one loop, over a short and a long
+// history, in memory and on the build folder's disk, and counts the waits for the disk of each
+// side on every thread, the health store's apart. Its goal is against its floor: the baseline
+// with the upload's request sent through Qt Network and its failure read. The first three print
+// their ratios for comparison only.
+#include "app/AppDelegate.h"
 #include "app/AppWiring.h"
 #include "measure/ChartCacheCheck.h"
 #include "measure/DetectionViewController.h"
@@ -19,6 +22,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BackgroundClose.h"
 #include "platform/foundation/Clock.h"
+#include "platform/health/HealthStore.h"
 #include "platform/kit/Transition.h"
 #include "platform/kit/Window.h"
 #include "probes/DiskWaitCount.h"
@@ -52,6 +56,7 @@
 #include <QVBoxLayout>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -60,8 +65,10 @@
 #define CALLGRIND_STOP_INSTRUMENTATION
 #endif
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,8 +109,10 @@ struct WeighingRig {
         AppSettings::set(QStringLiteral("api"), QStringLiteral("http://127.0.0.1:9/"));
         AppSettings::set(QStringLiteral("cloud-upload"), QStringLiteral("http://127.0.0.1:9/"));
         ownerId = freshOwner().value(QStringLiteral("id")).toString();
-        // The screen reaches the health store through what the program installs.
+        // The screen reaches the health store through what the program installs, and writes the
+        // owner's samples into it as the program does.
         AppWiring::install();
+        AppDelegate::sharedAppDelegate()->setUpHealthStoreForTabBarControllers();
         services.setCentralFactory([](QObject* parent) -> BleCentral* { return new SimulatedBleCentral(parent); });
         window.setRootViewController(new QuenvarBaseUINavigationController(new DetectionViewController(&link)));
         window.show();
@@ -114,6 +123,8 @@ struct WeighingRig {
         Clock::reset();
         window.close();
         QCoreApplication::processEvents();
+        // Its file goes with the home.
+        HealthStore::closeFile();
     }
 
     // A new weighing starts: the scale's first frame, and the work it leaves pending. A weighing a
@@ -138,6 +149,8 @@ struct WeighingRig {
             QCoreApplication::processEvents();
         while ((ChartCacheCheck::checksEnded() == checksEndedBefore || MeasurementUpload::unanswered() != 0)
                && !limit.hasExpired());
+        // The health store's write, on the store's own thread, and its step marked done.
+        HealthStore::finishQueuedWork();
         // The repaint of the window it asked for, else drawn in the baseline's turn, and the
         // objects it let go of: outside a running event loop nothing else deletes them, and each
         // turn of the event queue would walk past them all.
@@ -173,6 +186,26 @@ struct WeighingRig {
     int logCopies = 0;
     long long logCopyWaits = 0;
 };
+
+// The waits for the disk made for the health store's file (its log included), on any thread.
+std::atomic<long long>& healthStoreWaits()
+{
+    static std::atomic<long long> count{0};
+    return count;
+}
+
+void countHealthStoreWait(int fd)
+{
+    char link[64];
+    char target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t length = ::readlink(link, target, sizeof target - 1);
+    if (length <= 0)
+        return;
+    target[length] = 0;
+    if (std::strstr(target, "/healthStore.sqlite"))
+        healthStoreWaits().fetch_add(1, std::memory_order_relaxed);
+}
 
 // Counts the times a window is drawn to its backing store, the way a user sees it: each drawing
 // answers one update request to the window.
@@ -429,6 +462,11 @@ private:
 // the weighing; counters: both sides' means, their ratio and how many times each window was drawn.
 // A third side takes its turn too, the floor: the baseline plus the upload's request through Qt
 // Network, which every weighing sends and no code of the app's could make cheaper.
+// At most this many times its floor, in memory and on the disk; at most this many waits for the
+// disk a weighing, on every thread.
+constexpr double kWholeWeighingGoal = 5.0;
+constexpr int kDiskWaitsGoal = 3;
+
 void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
 {
     const int history = int(state.range(0));
@@ -468,36 +506,45 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
     double baselineSeconds = 0;
     double floorSeconds = 0;
     long long weighingWaits = 0;
-    long long baselineWaits = 0;
+    long long floorWaits = 0;
     long long weighingWaitNs = 0;
-    long long baselineWaitNs = 0;
+    long long floorWaitNs = 0;
+    long long weighingHealthWaits = 0;
+    diskWaitFileListener() = &countHealthStoreWait;
     // Under "valgrind --tool=callgrind --instr-atstart=no" only the turns are counted, each side
     // inside its own function (wholeWeighing, baselineTurn) for callgrind_annotate --inclusive=yes.
     CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) {
         const long long waitsBefore = diskWaits();
         const long long waitNsBefore = diskWaitNanoseconds();
+        const long long healthWaitsBefore = healthStoreWaits();
         const auto start = Clock::now();
         wholeWeighing(rig);
         const auto weighed = Clock::now();
         const long long waitsWeighed = diskWaits();
         const long long waitNsWeighed = diskWaitNanoseconds();
+        weighingHealthWaits += healthStoreWaits() - healthWaitsBefore;
         baselineTurn(raw, bare);
         const auto done = Clock::now();
+        const long long floorWaitsBefore = diskWaits();
+        const long long floorWaitNsBefore = diskWaitNanoseconds();
         floorTurn(raw, bare, upload);
         floorSeconds += std::chrono::duration<double>(Clock::now() - done).count();
         weighingWaits += waitsWeighed - waitsBefore;
-        baselineWaits += diskWaits() - waitsWeighed;
+        floorWaits += diskWaits() - floorWaitsBefore;
         weighingWaitNs += waitNsWeighed - waitNsBefore;
-        baselineWaitNs += diskWaitNanoseconds() - waitNsWeighed;
+        floorWaitNs += diskWaitNanoseconds() - floorWaitNsBefore;
         const double weighing = std::chrono::duration<double>(weighed - start).count();
         weighingSeconds += weighing;
         baselineSeconds += std::chrono::duration<double>(done - weighed).count();
         state.SetIterationTime(weighing);
     }
     CALLGRIND_STOP_INSTRUMENTATION;
+    diskWaitFileListener() = nullptr;
     if (!rig.lastWeighingSaved())
         state.SkipWithError("the weighing was not saved for the owner");
+    if (HealthStore().samplesOfType(HealthQuantityType::BodyMass).size() != history + int(state.iterations()))
+        state.SkipWithError("the health store did not get a sample of every weighing");
     const double rounds = double(state.iterations());
     state.counters["weighing_us"] = weighingSeconds / rounds * 1e6;
     state.counters["baseline_us"] = baselineSeconds / rounds * 1e6;
@@ -505,7 +552,7 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
     state.counters["floor_us"] = floorSeconds / rounds * 1e6;
     state.counters["floor_ratio"] = floorSeconds > 0 ? weighingSeconds / floorSeconds : 0;
     state.counters["disk_waits"] = double(weighingWaits) / rounds;
-    state.counters["baseline_disk_waits"] = double(baselineWaits) / rounds;
+    state.counters["floor_disk_waits"] = double(floorWaits) / rounds;
     state.counters["window_draws"] = double(weighingDraws.count()) / rounds;
     state.counters["baseline_window_draws"] = double(baselineDraws.count()) / rounds;
     // The log's copy comes once in so many weighings that a run of them may hold one or none:
@@ -513,18 +560,26 @@ void BM_WholeWeighingTakingTurnsWithTheBaseline(benchmark::State& state)
     const int copies = rig.logCopies;
     const double everyWeighing = double(history) + rounds;
     const long long copyWaitsHere = rig.logCopyWaits - historyLogCopyWaits;
-    std::printf("whole weighing over %d weighings of history, %s: %.0f us, baseline %.0f us: %.2f times; "
-                "disk waits (fdatasync, fsync, syncfs) a weighing %.2f (its own %.2f, the store log's copy %.2f), "
-                "baseline %.2f; waiting in them %.0f us, baseline %.0f us; the log's copy came %d times in these weighings, %d in all %.0f of the run, "
-                "%.3f waits a weighing over the run\n",
-                history, onDisk ? "on the build folder's disk" : "in memory", weighingSeconds / rounds * 1e6,
+    const double ownWaits = double(weighingWaits - copyWaitsHere) / rounds;
+    const double healthWaits = double(weighingHealthWaits) / rounds;
+    const double copyWaitsOverTheRun = double(rig.logCopyWaits) / everyWeighing;
+    const double waitsAWeighing = ownWaits + copyWaitsOverTheRun;
+    const double floorRatio = floorSeconds > 0 ? weighingSeconds / floorSeconds : 0.0;
+    const char* where = onDisk ? "on the build folder's disk" : "in memory";
+    std::printf("whole weighing over %d weighings of history, %s: %.0f us; its floor (a raw row insert, a bare "
+                "window drawn and the upload's request through Qt Network) %.0f us: %.2fx, goal at most %.1fx: %s\n",
+                history, where, weighingSeconds / rounds * 1e6, floorSeconds / rounds * 1e6, floorRatio,
+                kWholeWeighingGoal, floorRatio <= kWholeWeighingGoal ? "met" : "MISSED");
+    std::printf("  disk waits (fdatasync, fsync, syncfs; every thread) a weighing %.2f: its own %.2f (the health "
+                "store's %.2f), the store log's copy %.3f over the run (%d in these weighings, %d in all %.0f); its "
+                "floor (the raw row insert's commit) %.2f; goal at most %d: %s\n",
+                waitsAWeighing, ownWaits, healthWaits, copyWaitsOverTheRun, copies - historyLogCopies, copies,
+                everyWeighing, double(floorWaits) / rounds, kDiskWaitsGoal,
+                waitsAWeighing <= kDiskWaitsGoal ? "met" : "MISSED");
+    std::printf("  for comparison, no goal: the floor without the upload (row insert and bare window) %.0f us, %.2fx; "
+                "waiting for the disk %.0f us a weighing, %.0f us the floor's\n",
                 baselineSeconds / rounds * 1e6, baselineSeconds > 0 ? weighingSeconds / baselineSeconds : 0.0,
-                double(weighingWaits) / rounds, double(weighingWaits - copyWaitsHere) / rounds,
-                double(copyWaitsHere) / rounds, double(baselineWaits) / rounds, double(weighingWaitNs) / rounds / 1e3,
-                double(baselineWaitNs) / rounds / 1e3, copies - historyLogCopies, copies,
-                everyWeighing, double(rig.logCopyWaits) / everyWeighing);
-    std::printf("  against its floor (the baseline with the upload's request through Qt Network): %.0f us, %.2f times\n",
-                floorSeconds / rounds * 1e6, floorSeconds > 0 ? weighingSeconds / floorSeconds : 0.0);
+                double(weighingWaitNs) / rounds / 1e3, double(floorWaitNs) / rounds / 1e3);
 }
 BENCHMARK(BM_WholeWeighingTakingTurnsWithTheBaseline)
     ->ArgNames({"history", "disk"})
@@ -545,9 +600,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // The weighing's goal is the whole weighing's, against its floor: these are for comparison.
     RatioReport reporter(
-        {{"BM_FinalFrameToSavedRowAndScreen/iterations:200", "BM_RawInsertOfTheRowAndBareWindow", 5},
-         {"BM_KeptFilesAndScreenOfAWeighing", "BM_RawInsertOfTheRowAndBareWindow", 0}});
+        {{"BM_FinalFrameToSavedRowAndScreen/iterations:200", "BM_RawInsertOfTheRowAndBareWindow", 0,
+          "a raw row insert and a bare window with one label grabbed"},
+         {"BM_KeptFilesAndScreenOfAWeighing", "BM_RawInsertOfTheRowAndBareWindow", 0,
+          "a raw row insert and a bare window with one label grabbed"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.printRatios();

@@ -1,7 +1,8 @@
 #pragma once
 
 // Prints, after the usual table, how many times slower each measured case ran than its baseline
-// from the same run, and whether that meets its goal.
+// from the same run, and whether that meets its goal, one line a pair, naming what the baseline
+// does when it is given.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +17,8 @@ public:
         std::string measured;  // benchmark names as the table shows them
         std::string baseline;
         double goal;           // at most this many times the baseline; 0: no goal
+        // The floor the baseline stands for: what a program doing only the necessary work does.
+        std::string floor = {};
     };
 
     explicit RatioReport(std::vector<Pair> pairs) : m_pairs(std::move(pairs)) {}
@@ -48,10 +51,12 @@ public:
             const bool ok = pair.goal <= 0 || ratio <= pair.goal;
             met = met && ok;
             const std::string name = pair.measured + " / " + pair.baseline;
+            const std::string floor = pair.floor.empty() ? std::string() : "  floor: " + pair.floor;
             if (pair.goal > 0)
-                std::printf("%-58s %10.2f %7.1fx %s\n", name.c_str(), ratio, pair.goal, ok ? "met" : "MISSED");
+                std::printf("%-58s %10.2f %7.1fx %s%s\n", name.c_str(), ratio, pair.goal, ok ? "met" : "MISSED",
+                            floor.c_str());
             else
-                std::printf("%-58s %10.2f %8s\n", name.c_str(), ratio, "-");
+                std::printf("%-58s %10.2f %8s%s\n", name.c_str(), ratio, "-", floor.c_str());
         }
         std::fflush(stdout);
         return met;

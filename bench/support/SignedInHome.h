@@ -28,3 +28,17 @@ inline void writeSignedInHome(const QString& home, const QString& unused)
     defaults.synchronize();
     AppHome::setPath(unused);
 }
+
+// Binds the scale at `address` to the owner of the signed-in home at `home`, as a sign-in that
+// brought it leaves it; the measuring tab then connects to it.
+inline void bindScaleInHome(const QString& home, const QString& address)
+{
+    const QString own = AppHome::path();
+    AppHome::setPath(home);
+    QuenvarUserDefault::SaveMACAdress(QVariantList{QVariantMap{{"mac", address}, {"scale_type", 4},
+                                                               {"actual_scale_type", 4}, {"demo", "0"}}});
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setObject(address, QStringLiteral("allowedDevice"));
+    defaults.synchronize();
+    AppHome::setPath(own);
+}

@@ -16,11 +16,13 @@ namespace {
 
 // Counts a call and the time it took.
 template <typename Call>
-int countedDiskWait(const char* name, Call call)
+int countedDiskWait(const char* name, int fd, Call call)
 {
     diskWaits().fetch_add(1, std::memory_order_relaxed);
     if (const DiskWaitListener listener = diskWaitListener().load(std::memory_order_relaxed))
         listener(name);
+    if (const DiskWaitFileListener listener = diskWaitFileListener().load(std::memory_order_relaxed))
+        listener(fd);
     timespec start {};
     timespec end {};
     ::clock_gettime(CLOCK_MONOTONIC, &start);
@@ -37,17 +39,17 @@ extern "C" {
 
 int fdatasync(int fd)
 {
-    return countedDiskWait("fdatasync", [fd] { return int(::syscall(SYS_fdatasync, fd)); });
+    return countedDiskWait("fdatasync", fd, [fd] { return int(::syscall(SYS_fdatasync, fd)); });
 }
 
 int fsync(int fd)
 {
-    return countedDiskWait("fsync", [fd] { return int(::syscall(SYS_fsync, fd)); });
+    return countedDiskWait("fsync", fd, [fd] { return int(::syscall(SYS_fsync, fd)); });
 }
 
 int syncfs(int fd) __THROW
 {
-    return countedDiskWait("syncfs", [fd] { return int(::syscall(SYS_syncfs, fd)); });
+    return countedDiskWait("syncfs", fd, [fd] { return int(::syscall(SYS_syncfs, fd)); });
 }
 
 } // extern "C"

@@ -25,3 +25,12 @@ inline std::atomic<DiskWaitListener>& diskWaitListener()
     static std::atomic<DiskWaitListener> listener{nullptr};
     return listener;
 }
+
+// When set, called with the descriptor each wait is for, as each wait begins, on the waiting
+// thread: for benchmarks that tell whose file waited.
+using DiskWaitFileListener = void (*)(int fd);
+inline std::atomic<DiskWaitFileListener>& diskWaitFileListener()
+{
+    static std::atomic<DiskWaitFileListener> listener{nullptr};
+    return listener;
+}

@@ -231,7 +231,7 @@ void AppDelegate::applicationWillTerminate()
     // Work still queued on the workers would otherwise race the program's end.
     ChartCacheCheck::abandonWaiting();
     MoodDiaryDownload::finishSaving();
-    HealthStore::finishQueuedWork();
+    HealthStore::closeFile();
     ChartPeriodRebuild::finishRunning();
     NetworkThreads::endAll();
     QuenvarDBManager::checkpointLogNow();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/health/HealthQuantitySample.h"
+#include "platform/health/HealthStore.h"
 
 #include <QDateTime>
 #include <QList>
@@ -9,21 +9,17 @@
 #include <QVariantMap>
 
 #include <functional>
-#include <memory>
-
-class HealthStore;
 
 // Writes the account owner's measurement into the health store: body mass, body fat, basal
-// energy, body-mass index and lean body mass. The store keeps one basal-energy sample of the
-// app per day; a later measurement of that day replaces it. The store answers each call as a
-// task of its own; the basal writes of one writer run one after another, so two measurements of
-// a day never both find no sample and both add one.
+// energy, body-mass index and lean body mass, all of a measurement in one save of the store's.
+// The store keeps one basal-energy sample of the app per day; a later measurement of that day
+// replaces it. The store's saves run one after another, so two measurements of a day never both
+// find no sample and both add one.
 class HealthStoreWriter
 {
 public:
     // Not owned; null when the device keeps no health data.
     explicit HealthStoreWriter(HealthStore* store);
-    ~HealthStoreWriter();
 
     // The kinds the app asks to share (height is asked for but not written here).
     static QList<HealthQuantityType> dataTypesToWrite();
@@ -42,14 +38,6 @@ public:
     void saveMeasurement(const QStringList& values, const QVariantMap& userInfo, const QDateTime& takenAt,
                          const QUuid& identity, std::function<void()> written);
 
-    void saveWeightIntoHealthStore(double kilograms, const QDateTime& at);
-    // Written only for 5 < percent < 75.
-    void saveBodyFatIntoHealthStore(double percent, const QDateTime& at);
-    // Tens of kcal, for the day of `at` (00:00:00 to 23:59:59).
-    void saveBMRIntoHealthStore(double tensOfKcal, const QDateTime& at);
-    void saveBMIIntoHealthStore(double bmi, const QDateTime& at);
-    void saveLBMIntoHealthStore(double kilograms, const QDateTime& at);
-
     struct DayWindow {
         QDateTime start;
         QDateTime end;
@@ -57,15 +45,10 @@ public:
     static DayWindow dayWindowOf(const QDate& day);
 
 private:
-    struct BasalQueue;
-    struct Batch;
-    HealthQuantitySample sample(HealthQuantityType type, double value, const QString& unit, const QDateTime& start,
-                                const QDateTime& end) const;
-    void save(HealthQuantityType type, double value, const QString& unit, const QDateTime& start,
-              const QDateTime& end);
+    // Body fat and lean mass only for 5 < percent < 75; the basal energy over the day of
+    // `takenAt` (00:00:00 to 23:59:59). With an identity, each sample's is made from it.
+    static QList<HealthStore::SampleSave> samplesOf(const QStringList& values, const QVariantMap& userInfo,
+                                                    const QDateTime& takenAt, const QUuid& identity);
 
     HealthStore* m_store;
-    std::shared_ptr<BasalQueue> m_basal;
-    // The measurement being written by saveMeasurement, while it is.
-    std::shared_ptr<Batch> m_batch;
 };

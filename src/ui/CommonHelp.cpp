@@ -22,6 +22,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QTimeLine>
 #include <QRegularExpression>
 #include <QVariantAnimation>
 
@@ -225,17 +226,19 @@ ImageView* rotate360DegreeWithImageView(ImageView* imageView)
 {
     if (!imageView)
         return imageView;
-    auto* spin = new QVariantAnimation;
-    spin->setStartValue(0.0);
-    spin->setEndValue(90.0);
-    spin->setDuration(200);
-    spin->setLoopCount(10000);
-    // Cumulative: every repeat starts where the last one ended.
+    // 10,000 quarter turns of 0.2 s, as 2,500 whole turns of 0.8 s. A waiting sign reads as
+    // turning in twelve steps a turn, as the platform's activity indicator turns: 15 frames a
+    // second, each step drawn once, and no tick in between.
+    auto* spin = new QTimeLine(800);
+    spin->setLoopCount(2500);
+    spin->setEasingCurve(QEasingCurve::Linear);
+    spin->setUpdateInterval(1000 / 15);
     QPointer<ImageView> view(imageView);
-    QObject::connect(spin, &QVariantAnimation::valueChanged, imageView, [view, spin](const QVariant& value) {
+    QObject::connect(spin, &QTimeLine::valueChanged, imageView, [view](qreal turned) {
         if (view)
-            view->setRotation(std::fmod(spin->currentLoop() * 90.0 + value.toDouble(), 360.0));
+            view->setRotation(turned * 360.0);
     });
+    imageView->setRotationSteps(12);
     imageView->addAnimation(spin);
     return imageView;
 }

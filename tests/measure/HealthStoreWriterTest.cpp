@@ -2,6 +2,7 @@
 #include "HouseholdFixture.h"
 
 #include "measure/HealthStoreWriter.h"
+#include "probes/DiskWaitCounter.h"
 
 #include <vector>
 
@@ -86,6 +87,31 @@ TEST_F(HealthStoreWriterTest, OneBasalSamplePerDayTheNewestValue)
         store.samplesOfType(HealthQuantityType::BasalEnergyBurned, HealthStore::DateWindow{window.start, window.end});
     ASSERT_EQ(basal.size(), 1);
     EXPECT_NEAR(basal.first().value, 1597, 1e-6) << "71 kg at 20 %";
+}
+
+// A measurement's samples are one commit: the store waits for the disk once for all of them, also
+// when the day's basal sample is replaced, and a measurement written again keeps one of each.
+TEST_F(HealthStoreWriterTest, AMeasurementIsOneWriteThatWaitsForTheDiskOnce)
+{
+    const QUuid first = QUuid::createUuid();
+    const QUuid second = QUuid::createUuid();
+    struct Round {
+        QUuid identity;
+        const char* weight;
+    };
+    for (const Round& round : {Round{first, "70.0"}, Round{second, "71.0"}, Round{second, "71.0"}}) {
+        bool written = false;
+        const long long before = diskWaits();
+        writer->saveMeasurement({"500", "1", round.weight, "20.0"}, owner(), Clock::now(), round.identity,
+                                [&written] { written = true; });
+        ASSERT_TRUE(waitFor([&] { return written; }));
+        EXPECT_EQ(diskWaits() - before, 1) << round.weight;
+    }
+    for (HealthQuantityType type : HealthStoreWriter::dataTypesToWrite()) {
+        if (type != HealthQuantityType::Height)
+            EXPECT_EQ(samples(type).size(), type == HealthQuantityType::BasalEnergyBurned ? 1 : 2)
+                << HealthQuantitySample::identifier(type).toStdString();
+    }
 }
 
 TEST_F(HealthStoreWriterTest, OnlyTheOwnerOutsideVisitorModeGetsSamples)

@@ -16,6 +16,7 @@
 #include "ui/ImageLibrary.h"
 
 #include <QLabel>
+#include <QTimeLine>
 
 TEST_F(MeasureFixture, PicturesBeforeDuringAndAfterAWeighing)
 {
@@ -58,6 +59,13 @@ TEST_F(MeasureFixture, PicturesBeforeDuringAndAfterAWeighing)
                     EXPECT_EQ(top.rgb(), AppDelegate::sharedAppDelegate()->gloablTextColor().rgb());
                 }
                 TestUi::saveScreenshot(window.get(), name + QStringLiteral("_during"));
+                if (!isBaby) {
+                    // A third of a turn later: the arc drawn from a kept frame of its step.
+                    ASSERT_EQ(sign->timeLines().size(), 1);
+                    sign->timeLines().first()->setCurrentTime(250);
+                    EXPECT_DOUBLE_EQ(sign->rotation(), 120);
+                    TestUi::saveScreenshot(window.get(), name + QStringLiteral("_during_turned"));
+                }
 
                 DBData().saveUserData({{"date", "2026-12-13 08:00:00"}, {"weight", isBaby ? "8.5" : "70.2"},
                                        {"bodyfat", isBaby ? "0" : "21.3"}, {"water", isBaby ? "0" : "55.1"},

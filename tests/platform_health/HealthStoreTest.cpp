@@ -2,14 +2,19 @@
 #include "platform/health/HealthStore.h"
 
 #include "support/QtPrinters.h"
+#include "support/TestEnvironment.h"
 #include "support/Ui.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -31,6 +36,10 @@ public:
     Outcome save(HealthStore& store, const HealthQuantitySample& sample)
     {
         return run([&](HealthStore::Completion done) { store.saveObject(sample, done); });
+    }
+    Outcome saveAll(HealthStore& store, const QList<HealthStore::SampleSave>& saves)
+    {
+        return run([&](HealthStore::Completion done) { store.saveObjects(saves, done); });
     }
     Outcome remove(HealthStore& store, const HealthQuantitySample& sample)
     {
@@ -192,6 +201,86 @@ TEST_F(HealthStoreTest, SavingTheSameSampleTwiceKeepsOne)
     const QList<HealthQuantitySample> samples = store.samplesOfType(HealthQuantityType::BodyMass);
     ASSERT_EQ(samples.size(), 1);
     EXPECT_DOUBLE_EQ(samples.first().value, 69.8);
+}
+
+TEST_F(HealthStoreTest, ABatchWritesWhatMayBeWrittenAndNamesTheFirstRefusal)
+{
+    HealthStore store;
+    allow(store, {HealthQuantityType::BodyMass});
+    HealthQuantitySample anonymous = weight(71, kMorning.addSecs(60));
+    anonymous.uuid.clear();
+    const Outcome outcome =
+        saveAll(store, {{weight(70, kMorning), false},
+                        {HealthQuantitySample::make(HealthQuantityType::BodyFatPercentage, 0.2, "%", kMorning, kMorning),
+                         false},
+                        {anonymous, false},
+                        {weight(72, kMorning.addSecs(120)), false}});
+    EXPECT_FALSE(outcome.success);
+    EXPECT_TRUE(outcome.error.contains("bodyFatPercentage")) << outcome.error.toStdString();
+
+    QList<double> kept;
+    for (const auto& sample : store.samplesOfType(HealthQuantityType::BodyMass))
+        kept << sample.value;
+    EXPECT_EQ(kept, (QList<double>{72, 70}));
+    EXPECT_TRUE(store.samplesOfType(HealthQuantityType::BodyFatPercentage).isEmpty());
+}
+
+// A day's basal sample written again: what is already there over that day, and what stays.
+TEST_F(HealthStoreTest, AReplacingSaveTakesOnlyTheAppsOwnNewestSampleOfItsSpan)
+{
+    const QDateTime dayStart(kMorning.date(), QTime(0, 0));
+    const QDateTime dayEnd(kMorning.date(), QTime(23, 59, 59));
+    auto energy = [](double kcal, const QDateTime& start, const QDateTime& end, const char* source = "quenvar") {
+        HealthQuantitySample sample =
+            HealthQuantitySample::make(HealthQuantityType::BasalEnergyBurned, kcal, "kcal", start, end);
+        sample.source = source;
+        return sample;
+    };
+    struct Case {
+        const char* what;
+        QList<HealthQuantitySample> before;
+        QList<double> after;  // largest first
+    };
+    const std::vector<Case> cases{
+        {"nothing that day", {}, {1600}},
+        {"the app's own of that day", {energy(1500, dayStart, dayEnd)}, {1600}},
+        {"another app's of that day", {energy(1500, dayStart, dayEnd, "another.app")}, {1600, 1500}},
+        {"the app's own over part of the day", {energy(1500, kMorning, kMorning)}, {1600, 1500}},
+        {"the app's own of another day", {energy(1500, dayStart.addDays(-1), dayEnd.addDays(-1))}, {1600, 1500}},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A store of its own for each case; the queue's connection follows it from file to file.
+        HealthStore store(QDir(TestEnvironment::homePath()).filePath(QStringLiteral("case%1.sqlite").arg(++file)));
+        allow(store, {HealthQuantityType::BasalEnergyBurned});
+        for (const HealthQuantitySample& sample : c.before)
+            ASSERT_TRUE(save(store, sample).success);
+        ASSERT_TRUE(saveAll(store, {{energy(1600, dayStart, dayEnd), true}}).success);
+
+        QList<double> values;
+        for (const auto& sample : store.samplesOfType(HealthQuantityType::BasalEnergyBurned))
+            values << sample.value;
+        std::sort(values.begin(), values.end(), std::greater<>());
+        EXPECT_EQ(values, c.after);
+    }
+}
+
+TEST_F(HealthStoreTest, TheStoreWritesIntoAFileMadeAnewAtItsPath)
+{
+    HealthStore store;
+    allow(store, {HealthQuantityType::BodyMass});
+    ASSERT_TRUE(save(store, weight(70, kMorning)).success);
+    // The home is cleared while the app runs (a sign-out that wipes it, a test's new home).
+    const QString file = AppHome::filePath(HealthStore::fileName());
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(file + suffix);
+
+    allow(store, {HealthQuantityType::BodyMass});
+    ASSERT_TRUE(save(store, weight(71, kMorning)).success);
+    const QList<HealthQuantitySample> samples = HealthStore().samplesOfType(HealthQuantityType::BodyMass);
+    ASSERT_EQ(samples.size(), 1);
+    EXPECT_DOUBLE_EQ(samples.first().value, 71);
 }
 
 TEST(HealthQuantitySampleTest, IdentifiersRoundTrip)

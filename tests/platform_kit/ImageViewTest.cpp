@@ -4,6 +4,7 @@
 #include "support/QtPrinters.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <functional>
@@ -183,6 +184,85 @@ TEST(ImageViewTest, APictureSetAgainIsNotRepaintedAChangedOneIs)
     view->setDeferredImage([red] { return red; });
     EXPECT_EQ(paintsAfter([&] { view->setImage(red); }), 1);
     EXPECT_EQ(view->image().cacheKey(), red.cacheKey());
+}
+
+// A spinning view turned in steps: each step shows what the exact turn shows, and a turn within
+// the step shown asks for no paint.
+TEST(ImageViewTest, ASteppedTurnShowsTheExactTurnAndRepaintsOnlyOnANewStep)
+{
+    // An arc-like picture: one quarter filled, so every turn shows.
+    QImage quarter(40, 40, QImage::Format_ARGB32_Premultiplied);
+    quarter.fill(Qt::transparent);
+    {
+        QPainter p(&quarter);
+        p.fillRect(0, 0, 20, 20, Qt::darkGreen);
+    }
+    QWidget screen;
+    screen.resize(60, 60);
+    auto* stepped = new ImageView(&screen);
+    stepped->setGeometry(10, 10, 40, 40);
+    stepped->setImage(quarter);
+    stepped->setRotationSteps(24);
+    ImageView exact;
+    exact.resize(40, 40);
+    exact.setImage(quarter);
+    screen.show();
+    QApplication::processEvents();
+    PaintCounter counter(stepped);
+    const auto paintsAfter = [&](qreal degrees) {
+        counter.paints = 0;
+        stepped->setRotation(degrees);
+        QApplication::processEvents();
+        return counter.paints;
+    };
+
+    struct Case {
+        qreal degrees;
+        qreal shown;
+        int paints;
+    };
+    for (const Case& c : {Case{15, 15, 1}, Case{21, 15, 0}, Case{23, 30, 1}, Case{375, 15, 1}, Case{-15, 345, 1},
+                          Case{345.5, 345, 0}}) {
+        EXPECT_EQ(paintsAfter(c.degrees), c.paints) << c.degrees;
+        EXPECT_DOUBLE_EQ(stepped->rotation(), c.shown) << c.degrees;
+        exact.setRotation(c.shown);
+        EXPECT_EQ(stepped->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  exact.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << c.degrees;
+    }
+    // A step repaints only where the frames before and after it cover anything: the quarter
+    // turned from 15 to 30 degrees stays in the upper left, away from the lower right corner.
+    struct PaintedRegion : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } painted;
+    stepped->installEventFilter(&painted);
+    stepped->setRotation(15);
+    QApplication::processEvents();
+    painted.region = QRegion();
+    stepped->setRotation(30);
+    QApplication::processEvents();
+    EXPECT_FALSE(painted.region.isEmpty());
+    EXPECT_FALSE(painted.region.contains(QPoint(38, 38)));
+    stepped->removeEventFilter(&painted);
+
+    // A kept step drawn again after the picture changed shows the new picture.
+    QImage other = quarter;
+    other.fill(Qt::transparent);
+    {
+        QPainter p(&other);
+        p.fillRect(20, 20, 20, 20, Qt::red);
+    }
+    stepped->setImage(other);
+    exact.setImage(other);
+    exact.setRotation(30);
+    EXPECT_EQ(stepped->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              exact.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 } // namespace

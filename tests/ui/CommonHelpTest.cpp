@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QVariantAnimation>
 
+#include <QTimeLine>
+
 #include <gtest/gtest.h>
 
 
@@ -221,19 +223,25 @@ TEST(SpinTest, QuarterTurnsAccumulateUntilRemoved)
 {
     ImageView view;
     EXPECT_EQ(CommonHelp::rotate360DegreeWithImageView(&view), &view);
-    ASSERT_EQ(view.animations().size(), 1);
-    auto* spin = qobject_cast<QVariantAnimation*>(view.animations().first());
-    ASSERT_NE(spin, nullptr);
-    EXPECT_EQ(spin->duration(), 200);
-    EXPECT_EQ(spin->loopCount(), 10000);
+    ASSERT_EQ(view.timeLines().size(), 1);
+    QTimeLine* spin = view.timeLines().first();
+    // 10,000 quarter turns of 0.2 s.
+    EXPECT_EQ(spin->duration() * spin->loopCount(), 10000 * 200);
+    EXPECT_EQ(spin->duration(), 4 * 200);
+    EXPECT_EQ(spin->state(), QTimeLine::Running);
 
-    spin->setCurrentTime(250);  // the second quarter, 50 ms in
-    EXPECT_DOUBLE_EQ(view.rotation(), 90 + 22.5);
-    spin->setCurrentTime(700);
-    EXPECT_DOUBLE_EQ(view.rotation(), 270 + 45);
+    struct Case {
+        int milliseconds;
+        qreal shown;  // in steps of 30 degrees
+    };
+    for (const Case& c : {Case{200, 90}, Case{250, 120}, Case{700, 330}, Case{790, 0}}) {
+        spin->setCurrentTime(c.milliseconds);
+        EXPECT_DOUBLE_EQ(view.rotation(), c.shown) << c.milliseconds;
+    }
 
     view.removeAllAnimations();
-    EXPECT_TRUE(view.animations().isEmpty());
+    EXPECT_TRUE(view.timeLines().isEmpty());
+    EXPECT_DOUBLE_EQ(view.rotation(), 0);
 }
 
 } // namespace

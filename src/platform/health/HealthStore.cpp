@@ -8,6 +8,8 @@
 #include <QThreadPool>
 #include <QVariant>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <memory>
 
@@ -51,7 +53,9 @@ QDateTime dateFromText(const QString& text)
 class Connection
 {
 public:
-    explicit Connection(const QString& path)
+    // `writeAhead`: the connection that writes, its commits to a write-ahead log (set before the
+    // schema, so a new file's schema is one commit into the log).
+    explicit Connection(const QString& path, bool writeAhead = false)
     {
         if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
             != SQLITE_OK) {
@@ -62,10 +66,14 @@ public:
         }
         // The store's queue writes while the main thread may read.
         sqlite3_busy_timeout(m_db, 5000);
+        if (writeAhead)
+            useWriteAheadLog();
+        exec("BEGIN");
         exec("CREATE TABLE IF NOT EXISTS samples (uuid TEXT PRIMARY KEY, type TEXT NOT NULL, value REAL NOT NULL,"
              " unit TEXT NOT NULL, start_date TEXT NOT NULL, end_date TEXT NOT NULL, source TEXT NOT NULL)");
         exec("CREATE TABLE IF NOT EXISTS authorization (type TEXT PRIMARY KEY, share INTEGER NOT NULL,"
              " read INTEGER NOT NULL)");
+        exec("COMMIT");
     }
     ~Connection() { sqlite3_close(m_db); }
     Connection(const Connection&) = delete;
@@ -110,8 +118,33 @@ public:
 
     int changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
+    // Runs `work` in one transaction, committed when it answers true, else rolled back.
+    bool inTransaction(const std::function<bool()>& work)
+    {
+        if (!run("BEGIN IMMEDIATE", {}))
+            return false;
+        if (work() && run("COMMIT", {}))
+            return true;
+        const QString failure = m_error;
+        if (!sqlite3_get_autocommit(m_db))
+            run("ROLLBACK", {});
+        m_error = failure;
+        return false;
+    }
+
 private:
     void exec(const char* sql) { run(sql, {}); }
+
+    // Commits go to a write-ahead log, each waiting for the disk: a measurement's save marks its
+    // health step done once the samples are written, and after a power loss the mark must not
+    // be there without them. One wait a commit, where a rollback journal waits four times.
+    void useWriteAheadLog()
+    {
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=FULL");
+        // Kept open for the app's life: a few samples a weighing need no more than a few pages.
+        exec("PRAGMA cache_size=-64");
+    }
 
     sqlite3* m_db = nullptr;
     QString m_error;
@@ -141,6 +174,50 @@ void deliver(const HealthStore::Completion& completion, bool success, const QStr
         MainQueue::post([completion, success, error] { completion(success, error); });
 }
 
+// The queue's connection, kept open from call to call. Opened again when the calls name another
+// file, or the file at the path is no longer the one it opened (a home removed and made anew).
+class KeptConnection
+{
+public:
+    Connection& to(const QString& path)
+    {
+        const FileIdentity now = identityOf(path);
+        if (!m_connection || !m_connection->isOpen() || path != m_path || !(now == m_identity)) {
+            m_connection.reset();
+            m_connection = std::make_unique<Connection>(path, true);
+            m_path = path;
+            m_identity = identityOf(path);
+        }
+        return *m_connection;
+    }
+    void close() { m_connection.reset(); }
+
+private:
+    struct FileIdentity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool operator==(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
+    };
+    static FileIdentity identityOf(const QString& path)
+    {
+        struct stat info {};
+        if (::stat(path.toUtf8().constData(), &info) != 0)
+            return {};
+        return {info.st_dev, info.st_ino};
+    }
+
+    std::unique_ptr<Connection> m_connection;
+    QString m_path;
+    FileIdentity m_identity;
+};
+
+// Only ever used on the store's queue.
+KeptConnection& keptConnection()
+{
+    static KeptConnection kept;
+    return kept;
+}
+
 } // namespace
 
 HealthStore::HealthStore(const QString& path) : m_path(path) {}
@@ -154,6 +231,12 @@ void HealthStore::finishQueuedWork()
     storeQueue()->waitForDone();
 }
 
+void HealthStore::closeFile()
+{
+    onStoreQueue([] { keptConnection().close(); });
+    storeQueue()->waitForDone();
+}
+
 QString HealthStore::path() const
 {
     return m_path.isEmpty() ? AppHome::filePath(fileName()) : m_path;
@@ -163,17 +246,20 @@ void HealthStore::requestAuthorizationToShareTypes(const QList<HealthQuantityTyp
                                                    const QList<HealthQuantityType>& read, Completion completion)
 {
     onStoreQueue([path = path(), share, read, completion] {
-        Connection db(path);
-        bool ok = db.isOpen();
+        Connection& db = keptConnection().to(path);
         // A grant is kept; a later request never takes one back.
-        for (HealthQuantityType type : share)
-            ok = ok && db.run("INSERT INTO authorization (type, share, read) VALUES (?, 1, 0)"
-                              " ON CONFLICT(type) DO UPDATE SET share = 1",
-                              {HealthQuantitySample::identifier(type)});
-        for (HealthQuantityType type : read)
-            ok = ok && db.run("INSERT INTO authorization (type, share, read) VALUES (?, 0, 1)"
-                              " ON CONFLICT(type) DO UPDATE SET read = 1",
-                              {HealthQuantitySample::identifier(type)});
+        const bool ok = db.isOpen() && db.inTransaction([&db, &share, &read] {
+            bool granted = true;
+            for (HealthQuantityType type : share)
+                granted = granted && db.run("INSERT INTO authorization (type, share, read) VALUES (?, 1, 0)"
+                                            " ON CONFLICT(type) DO UPDATE SET share = 1",
+                                            {HealthQuantitySample::identifier(type)});
+            for (HealthQuantityType type : read)
+                granted = granted && db.run("INSERT INTO authorization (type, share, read) VALUES (?, 0, 1)"
+                                            " ON CONFLICT(type) DO UPDATE SET read = 1",
+                                            {HealthQuantitySample::identifier(type)});
+            return granted;
+        });
         deliver(completion, ok, ok ? QString() : db.error());
     });
 }
@@ -206,6 +292,38 @@ QList<HealthQuantitySample> samplesIn(Connection& db, HealthQuantityType type,
     return samples;
 }
 
+// Why the sample may not be written, empty when it may.
+QString refusalOf(Connection& db, const HealthQuantitySample& sample)
+{
+    if (!sharedIn(db, sample.type))
+        return QStringLiteral("Not authorized to share %1").arg(HealthQuantitySample::identifier(sample.type));
+    if (sample.uuid.isEmpty() || !sample.startDate.isValid() || !sample.endDate.isValid()
+        || sample.endDate < sample.startDate)
+        return QStringLiteral("The sample has no identity or no valid time span");
+    return {};
+}
+
+bool removeOwnOfTheSpan(Connection& db, const HealthQuantitySample& sample)
+{
+    const QList<HealthQuantitySample> within =
+        samplesIn(db, sample.type, HealthStore::DateWindow{sample.startDate, sample.endDate});
+    if (within.isEmpty())
+        return true;
+    const HealthQuantitySample& newest = within.first();
+    if (newest.startDate != sample.startDate || newest.endDate != sample.endDate
+        || newest.source != HealthQuantitySample::appSource())
+        return true;
+    return db.run("DELETE FROM samples WHERE uuid = ? AND source = ?", {newest.uuid, newest.source});
+}
+
+bool insert(Connection& db, const HealthQuantitySample& sample)
+{
+    return db.run("INSERT OR REPLACE INTO samples (uuid, type, value, unit, start_date, end_date, source)"
+                  " VALUES (?, ?, ?, ?, ?, ?, ?)",
+                  {sample.uuid, HealthQuantitySample::identifier(sample.type), sample.value, sample.unit,
+                   dateText(sample.startDate), dateText(sample.endDate), sample.source});
+}
+
 } // namespace
 
 bool HealthStore::isAuthorizedToShare(HealthQuantityType type) const
@@ -216,34 +334,42 @@ bool HealthStore::isAuthorizedToShare(HealthQuantityType type) const
 
 void HealthStore::saveObject(const HealthQuantitySample& sample, Completion completion)
 {
-    onStoreQueue([path = path(), sample, completion] {
+    saveObjects({SampleSave{sample, false}}, std::move(completion));
+}
+
+void HealthStore::saveObjects(const QList<SampleSave>& saves, Completion completion)
+{
+    onStoreQueue([path = path(), saves, completion] {
         if (!available()) {
             deliver(completion, false, QStringLiteral("Health data is not available on this device"));
             return;
         }
-        Connection db(path);
-        if (!sharedIn(db, sample.type)) {
-            deliver(completion, false,
-                    QStringLiteral("Not authorized to share %1").arg(HealthQuantitySample::identifier(sample.type)));
-            return;
-        }
-        if (sample.uuid.isEmpty() || !sample.startDate.isValid() || !sample.endDate.isValid()
-            || sample.endDate < sample.startDate) {
-            deliver(completion, false, QStringLiteral("The sample has no identity or no valid time span"));
-            return;
-        }
-        const bool ok = db.run("INSERT OR REPLACE INTO samples (uuid, type, value, unit, start_date, end_date, source)"
-                               " VALUES (?, ?, ?, ?, ?, ?, ?)",
-                               {sample.uuid, HealthQuantitySample::identifier(sample.type), sample.value, sample.unit,
-                                dateText(sample.startDate), dateText(sample.endDate), sample.source});
-        deliver(completion, ok, ok ? QString() : db.error());
+        Connection& db = keptConnection().to(path);
+        QString refusal;
+        const bool written = db.isOpen() && db.inTransaction([&db, &saves, &refusal] {
+            for (const SampleSave& save : saves) {
+                const QString refused = refusalOf(db, save.sample);
+                if (!refused.isEmpty()) {
+                    if (refusal.isEmpty())
+                        refusal = refused;
+                    continue;
+                }
+                if ((save.replacesOwnOfItsSpan && !removeOwnOfTheSpan(db, save.sample)) || !insert(db, save.sample))
+                    return false;
+            }
+            return true;
+        });
+        if (!written)
+            deliver(completion, false, db.error());
+        else
+            deliver(completion, refusal.isEmpty(), refusal);
     });
 }
 
 void HealthStore::deleteObject(const HealthQuantitySample& sample, Completion completion)
 {
     onStoreQueue([path = path(), sample, completion] {
-        Connection db(path);
+        Connection& db = keptConnection().to(path);
         const bool ok = db.run("DELETE FROM samples WHERE uuid = ? AND source = ?",
                                {sample.uuid, HealthQuantitySample::appSource()});
         if (!ok) {
@@ -268,7 +394,7 @@ void HealthStore::mostRecentQuantitySampleOfType(HealthQuantityType type, const 
     if (!completion)
         return;
     onStoreQueue([path = path(), type, window, completion] {
-        Connection db(path);
+        Connection& db = keptConnection().to(path);
         const QList<HealthQuantitySample> samples = samplesIn(db, type, window);
         std::optional<HealthQuantitySample> newest;
         if (!samples.isEmpty())

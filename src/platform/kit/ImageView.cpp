@@ -100,38 +100,84 @@ void ImageView::setUserInteractionEnabled(bool enabled)
 
 void ImageView::setRotation(qreal degrees)
 {
-    m_rotation = degrees;
+    const qreal shown = m_turned.snapped(degrees);
+    if (m_turned.steps() == 0 || !isVisible()) {
+        m_rotation = shown;
+        update();
+        return;
+    }
+    if (shown == m_rotation)
+        return;
+    const QRect before = turnedCover();
+    m_rotation = shown;
+    update(before.united(turnedCover()));
+}
+
+QRect ImageView::turnedCover()
+{
+    const QImage picture = image();
+    const QImage& shown = picture.isNull() ? m_layerContents : picture;
+    if (m_rotation == 0 || !keepsTurnedFrames(shown))
+        return rect();
+    const qreal pixelRatio = devicePixelRatioF();
+    return m_turned.coveredBy(m_rotation, (QSizeF(size()) * pixelRatio).toSize(), pixelRatio,
+                              [this, &shown](QPainter& painter) { drawLayers(painter, shown); });
+}
+
+void ImageView::setRotationSteps(int stepsPerTurn)
+{
+    m_turned.setSteps(stepsPerTurn);
     update();
 }
 
-void ImageView::addAnimation(QAbstractAnimation* animation)
+namespace {
+
+// The view takes the animation or time line, keeps it and starts it.
+template <typename Running>
+void adopt(QWidget* view, QList<QPointer<Running>>& kept, Running* running)
 {
-    if (!animation)
+    if (!running)
         return;
-    animation->setParent(this);
-    m_animations.append(animation);
-    animation->start();
+    running->setParent(view);
+    kept.append(running);
+    running->start();
 }
+
+template <typename Running>
+void stopAndLetGo(QList<QPointer<Running>>& kept)
+{
+    for (const auto& running : std::exchange(kept, {}))
+        if (running) {
+            running->stop();
+            running->deleteLater();
+        }
+}
+
+template <typename Running>
+QList<Running*> stillThere(const QList<QPointer<Running>>& kept)
+{
+    QList<Running*> list;
+    for (const auto& running : kept)
+        if (running)
+            list.append(running);
+    return list;
+}
+
+} // namespace
+
+void ImageView::addAnimation(QAbstractAnimation* animation) { adopt(this, m_animations, animation); }
+void ImageView::addAnimation(QTimeLine* timeLine) { adopt(this, m_timeLines, timeLine); }
 
 void ImageView::removeAllAnimations()
 {
-    for (const auto& animation : m_animations)
-        if (animation) {
-            animation->stop();
-            animation->deleteLater();
-        }
-    m_animations.clear();
+    stopAndLetGo(m_animations);
+    stopAndLetGo(m_timeLines);
+    m_turned.setSteps(0);
     setRotation(0);
 }
 
-QList<QAbstractAnimation*> ImageView::animations() const
-{
-    QList<QAbstractAnimation*> list;
-    for (const auto& animation : m_animations)
-        if (animation)
-            list.append(animation);
-    return list;
-}
+QList<QTimeLine*> ImageView::timeLines() const { return stillThere(m_timeLines); }
+QList<QAbstractAnimation*> ImageView::animations() const { return stillThere(m_animations); }
 
 void ImageView::setImageWithURL(const QUrl& url, const QImage& placeholder, ImageDownloader::Options options,
                                 LoadCompletion completion)
@@ -171,14 +217,43 @@ void ImageView::paintEvent(QPaintEvent*)
         return;
     }
     m_composed = QImage();
+    if (m_rotation != 0 && m_turned.steps() > 0 && painter.transform().type() <= QTransform::TxTranslate) {
+        painter.drawImage(QPointF(0, 0), turnedFrame(shown));
+        return;
+    }
     drawLayers(painter, shown);
+}
+
+ImageView::Composition ImageView::compositionOf(const QImage& shown) const
+{
+    return {shown.cacheKey(), size(),          devicePixelRatioF(), m_contentMode,       m_background.rgba(),
+            m_cornerRadius,   m_masksToBounds, m_borderWidth,       m_borderColor.rgba()};
+}
+
+bool ImageView::keepsTurnedFrames(const QImage& shown)
+{
+    if (m_turned.steps() == 0)
+        return false;
+    const Composition wanted = compositionOf(shown);
+    if (!(m_turnedFrom == wanted)) {
+        m_turned.clear();
+        m_turnedFrom = wanted;
+    }
+    return true;
+}
+
+const QImage& ImageView::turnedFrame(const QImage& shown)
+{
+    const qreal pixelRatio = devicePixelRatioF();
+    keepsTurnedFrames(shown);
+    return m_turned.frame(m_rotation, (QSizeF(size()) * pixelRatio).toSize(), pixelRatio,
+                          [this, &shown](QPainter& painter) { drawLayers(painter, shown); });
 }
 
 const QImage& ImageView::composedLayers(const QImage& shown)
 {
     const qreal pixelRatio = devicePixelRatioF();
-    const Composition wanted{shown.cacheKey(), size(),           pixelRatio,       m_contentMode, m_background.rgba(),
-                             m_cornerRadius,   m_masksToBounds, m_borderWidth, m_borderColor.rgba()};
+    const Composition wanted = compositionOf(shown);
     if (m_composed.isNull() || !(m_composedFrom == wanted)) {
         QImage layers = layersBlendedHere(shown, pixelRatio);
         if (layers.isNull()) {

@@ -2,11 +2,13 @@
 
 #include "platform/kit/ImageDownloader.h"
 #include "platform/kit/ScaledPicture.h"
+#include "platform/kit/TurnedFrames.h"
 
 #include <QColor>
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QTimeLine>
 #include <QUrl>
 #include <QWidget>
 
@@ -55,10 +57,18 @@ public:
     // Degrees, clockwise, about the centre.
     qreal rotation() const { return m_rotation; }
     void setRotation(qreal degrees);
-    // The view owns the animations until they are removed.
+    // Turns only in steps of a whole turn / `stepsPerTurn` (0: any angle), each step's picture
+    // drawn once and kept while the view spins: a rotation repaints only when its step changes,
+    // with a copy, and only where the step before or after covers anything. Removing the
+    // animations turns it back to any angle and lets the kept pictures go.
+    void setRotationSteps(int stepsPerTurn);
+    // The view owns the animations until they are removed. A time line ticks only as often as
+    // its update interval asks, where an animation follows the screen's refresh.
     void addAnimation(QAbstractAnimation* animation);
+    void addAnimation(QTimeLine* timeLine);
     void removeAllAnimations();
     QList<QAbstractAnimation*> animations() const;
+    QList<QTimeLine*> timeLines() const;
 
     // Shows the placeholder, then the downloaded picture. A later call replaces an earlier load;
     // the completion gets the picture, or a null one with the reason.
@@ -76,6 +86,11 @@ private:
     // Background, rounded picture and border drawn together once: clipping to a rounded path and
     // stroking a rounded border cost far more at every paint than copying their result.
     const QImage& composedLayers(const QImage& shown);
+    const QImage& turnedFrame(const QImage& shown);
+    // Whether turns are drawn from kept frames; lets go of the kept ones when the picture changed.
+    bool keepsTurnedFrames(const QImage& shown);
+    // Where the step shown covers anything: the whole view when it is not drawn from a frame.
+    QRect turnedCover();
     QImage layersBlendedHere(const QImage& shown, qreal pixelRatio);
     QPainterPath roundedBounds() const;
 
@@ -94,6 +109,7 @@ private:
         QRgb borderColor = 0;
         bool operator==(const Composition& o) const;
     };
+    Composition compositionOf(const QImage& shown) const;
     QImage m_composed;
     Composition m_composedFrom;
     QImage m_layerContents;
@@ -104,7 +120,10 @@ private:
     qreal m_borderWidth = 0;
     QColor m_borderColor = Qt::black;
     qreal m_rotation = 0;
+    TurnedFrames m_turned;
+    Composition m_turnedFrom;
     QList<QPointer<QAbstractAnimation>> m_animations;
+    QList<QPointer<QTimeLine>> m_timeLines;
     QUrl m_url;
     int m_loadGeneration = 0;
 };

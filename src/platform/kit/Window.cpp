@@ -1,5 +1,7 @@
 #include "platform/kit/Window.h"
 
+#include "platform/kit/HiddenWindowAnimations.h"
+
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/SubviewVisibility.h"
 #include "platform/kit/Transition.h"
@@ -23,6 +25,7 @@ Window::Window(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Quenvar"));
     windows().append(this);
     SubviewVisibility::install();
+    new HiddenWindowAnimations(this);
 }
 
 void Window::setVisible(bool visible)

@@ -1,0 +1,135 @@
+// What the real program costs while nothing happens: signed in, on each main tab (the measuring
+// tab with a simulated scale connected and nobody on it), for ten seconds, as a share of one core
+// (the CPU time of all its threads over the wall time). Its floor: a bare Qt window of the same
+// size with one label, idle as long, which is what a program that draws nothing new costs. All
+// run at once, after their start-up has settled, so the whole takes about fifteen seconds.
+#include "support/SignedInHome.h"
+
+#include "platform/foundation/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kSettleMilliseconds = 5000;
+constexpr int kMeasuredMilliseconds = 10000;
+
+// The CPU time of every thread of a process so far, in nanoseconds.
+long long cpuNanoseconds(qint64 pid)
+{
+    long long total = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (schedstat.open(QIODevice::ReadOnly))
+            total += schedstat.readAll().split(' ').value(0).toLongLong();
+    }
+    return total;
+}
+
+struct Idle {
+    const char* name;
+    const char* program;
+    double goalPercent;  // of one core
+    int tab = -1;        // the main tab it opens on; -1: the bare window
+    QStringList arguments = {};
+    std::unique_ptr<QTemporaryDir> home = std::make_unique<QTemporaryDir>();
+    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    long long cpuAtStart = 0;
+};
+
+const QString kScaleAddress = QStringLiteral("C8:FD:19:A1:B2:C3");
+
+// A signed-in home with the simulated scale bound, that opens on `tab`.
+void prepareHome(const QString& home, int tab)
+{
+    QTemporaryDir unused;
+    writeSignedInHome(home, unused.path());
+    bindScaleInHome(home, kScaleAddress);
+    const QString own = AppHome::path();
+    AppHome::setPath(home);
+    UserDefaults::standard().setObject(QString::number(tab), QStringLiteral("startViewControllerIndex"));
+    UserDefaults::standard().synchronize();
+    AppHome::setPath(own);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString fonts = QFileInfo(QStringLiteral(QUENVAR_PROGRAM)).dir().filePath(QStringLiteral("fonts.conf"));
+    // The scale answers the measuring tab's search and connects; it weighs nobody.
+    const QStringList scale{QStringLiteral("--simulated-scale"), QStringLiteral("KM86S"),
+                            QStringLiteral("--sim-address"), kScaleAddress,
+                            QStringLiteral("--sim-auto-weigh"), QStringLiteral("-1")};
+    std::vector<Idle> runs;
+    runs.push_back({"bare window (the floor)", BARE_WINDOW_PROGRAM, 0});
+    runs.push_back({"measuring tab, scale connected", QUENVAR_PROGRAM, 1.0, 0, scale});
+    runs.push_back({"second tab", QUENVAR_PROGRAM, 0.5, 1});
+    runs.push_back({"third tab", QUENVAR_PROGRAM, 0.5, 2});
+    runs.push_back({"fourth tab", QUENVAR_PROGRAM, 0.5, 3});
+    runs.push_back({"fifth tab (the owner's page)", QUENVAR_PROGRAM, 0.5, 4});
+
+    for (Idle& run : runs) {
+        if (run.tab >= 0)
+            prepareHome(run.home->path(), run.tab);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUENVAR_HOME"), run.home->path());
+        if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("FONTCONFIG_FILE"), fonts);
+        // Nothing listens there: what a tab asks of the server fails at once.
+        environment.insert(QStringLiteral("QUENVAR_API_BASE"), QStringLiteral("http://127.0.0.1:9/api/"));
+        run.process->setProcessEnvironment(environment);
+        run.process->setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        run.process->setStandardErrorFile(QProcess::nullDevice());
+        run.process->start(QString::fromLocal8Bit(run.program), run.arguments);
+    }
+    for (Idle& run : runs) {
+        if (!run.process->waitForStarted(10000)) {
+            std::fprintf(stderr, "%s did not start\n", run.name);
+            return 1;
+        }
+    }
+    QThread::msleep(kSettleMilliseconds);
+    for (Idle& run : runs)
+        run.cpuAtStart = cpuNanoseconds(run.process->processId());
+    QThread::msleep(kMeasuredMilliseconds);
+
+    std::printf("idle for %.0f s after %.0f s of start-up, CPU of all threads as a share of one core:\n",
+                kMeasuredMilliseconds / 1e3, kSettleMilliseconds / 1e3);
+    double floor = 0;
+    bool met = true;
+    for (Idle& run : runs) {
+        const long long spent = cpuNanoseconds(run.process->processId()) - run.cpuAtStart;
+        const bool running = run.process->state() == QProcess::Running;
+        const double percent = 100.0 * double(spent) / (kMeasuredMilliseconds * 1e6);
+        if (run.tab < 0) {
+            floor = percent;
+            std::printf("  %-34s %6.2f %%\n", run.name, percent);
+            continue;
+        }
+        const bool ok = running && percent < run.goalPercent;
+        met = met && ok;
+        std::printf("  %-34s %6.2f %% against the floor's %.2f %%: goal below %.1f %%: %s%s\n", run.name, percent, floor,
+                    run.goalPercent, ok ? "met" : "MISSED", running ? "" : " (the program ended)");
+    }
+    for (Idle& run : runs) {
+        run.process->kill();
+        run.process->waitForFinished(5000);
+    }
+    return 0;
+}
