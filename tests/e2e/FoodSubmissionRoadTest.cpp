@@ -312,6 +312,65 @@ TEST_F(FoodSubmissionRoadTest, LeavingTheFormDuringALateUploadStillMarksTheRecor
     EXPECT_EQ(TestUi::shownAlert(), nullptr) << "nothing shows over the screen the person went back to";
 }
 
+TEST_F(FoodSubmissionRoadTest, TheListFollowsASubmissionAnsweredAfterItsFormWasLeftAndSendsNoSecond)
+{
+    server->setReplyDelay(1500, {QStringLiteral("upload_sport")});
+    ASSERT_TRUE(server->restart()) << server->log().toStdString();
+    ClientCompletionRecorder saved;
+    QVariantMap manual{{"sport_history_params", QVariantList{QVariantMap{{"name", QStringLiteral("跳绳")},
+                                                                         {"code", "aerobic"}, {"calorie", "300"}}}}};
+    QuenvarClientForDietAndSport::sharedClient()->dietAndSports_saveOneManuallyAddSportRecord(manual, saved.block());
+    ASSERT_TRUE(saved.wait());
+    ASSERT_FALSE(saved.error());
+    UserDefaults::standard().setObject(QStringLiteral("7"), QStringLiteral("dietAndSportsCurrentSelectedType"));
+    QPointer<ViewController> list =
+        Destinations::planPage.make("DietAndSportsManuallyAddViewController", {{"title", QStringLiteral("运动")}});
+    navigation->pushViewController(list, false);
+    Button* button = uploadButtonOfTheRow(list);
+    ASSERT_TRUE(button);
+    ASSERT_EQ(button->title(), QStringLiteral("上传"));
+
+    // The form from the row, sent, and back before the answer.
+    ASSERT_TRUE(TestUi::tap(button));
+    QPointer<DietAndSportsUploadSportViewController> form;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (form = qobject_cast<DietAndSportsUploadSportViewController*>(navigation->topViewController())); }, 5000));
+    TestUi::settle();
+    fillAndUpload(form);
+    ASSERT_TRUE(form->isUploading());
+    ASSERT_TRUE(TestUi::tap(form->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull() && navigation->topViewController() == list; }, 5000));
+    TestUi::settle();
+
+    // While the answer is out the row offers no second form.
+    button = uploadButtonOfTheRow(list);
+    ASSERT_TRUE(button);
+    if (button->title() == QStringLiteral("上传")) {
+        ASSERT_TRUE(TestUi::tap(button));
+        (void)QTest::qWaitFor([] { return !TestUi::alertMessage().isEmpty(); }, 5000);
+        EXPECT_EQ(TestUi::alertMessage(), QStringLiteral("您提交的运动正在审核中，请耐心等待。。。"));
+        TestUi::dismissAlerts();
+        EXPECT_EQ(navigation->topViewController(), list.data());
+    }
+
+    // The answer comes while the list is on screen: its row shows the submission at once.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        Button* shown = TestUi::find<Button>(list, "uploadButton");
+        return shown && shown->title() == QStringLiteral("查看状态");
+    }, 10000));
+    TestUi::saveScreenshot(window.get(), QStringLiteral("e2e_submission_answered_after_the_form"));
+    button = uploadButtonOfTheRow(list);
+    ASSERT_TRUE(TestUi::tap(button));
+    (void)QTest::qWaitFor([] { return !TestUi::alertMessage().isEmpty(); }, 10000);
+    EXPECT_EQ(TestUi::alertMessage(), QStringLiteral("您提交的运动正在审核中，请耐心等待。。。"));
+    TestUi::dismissAlerts();
+    EXPECT_EQ(navigation->topViewController(), list.data());
+    const QString recordId = QuenvarUserDefault::getDietAndSportsManuallyAddSportRecord().value(0).toMap().value("id").toString();
+    EXPECT_EQ(querySqliteFile(data.filePath(QStringLiteral("devserver.sqlite")),
+                              "SELECT kind, history_id FROM library_submissions"),
+              (QList<QStringList>{{"sport", recordId}}));
+}
+
 TEST_F(FoodSubmissionRoadTest, AnAppKilledBeforeTheAnswerShowsTheRecordSubmittedWhenStartedAgain)
 {
     // A sport the user typed in, listed at the sport list's first opening of this sign-in.
