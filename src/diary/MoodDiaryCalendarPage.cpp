@@ -204,5 +204,5 @@ TableViewCell* MoodDiaryCalendarPage::cellForRow(TableView* tableView, const Ind
 void MoodDiaryCalendarPage::didSelectRow(TableView*, const IndexPath& indexPath)
 {
     if (m_tapped && indexPath.row < m_dayEntries.size())
-        m_tapped(MoodDiaryEntry::day(m_dayEntries.at(indexPath.row).toMap()), indexPath.row);
+        m_tapped(MoodDiaryEntry::createdAt(m_dayEntries.at(indexPath.row).toMap()));
 }

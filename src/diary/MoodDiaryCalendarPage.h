@@ -20,8 +20,8 @@ class MoodDiaryCalendarPage : public QWidget, private TableViewDataSource, priva
 {
     Q_OBJECT
 public:
-    // Tapping an entry: its day ("yyyy-MM-dd") and row in that day.
-    using EntryTapped = std::function<void(const QString& day, int row)>;
+    // Tapping an entry: its "local_created_at".
+    using EntryTapped = std::function<void(const QString& createdAt)>;
 
     MoodDiaryCalendarPage(QWidget* parent, EntryTapped tapped);
 

@@ -20,6 +20,6 @@ struct DiaryOpening {
 
     // The entry at a place in the merged list.
     static std::optional<DiaryOpening> at(const MoodDiaryManager& diaries, DiaryPosition inMerged);
-    // The row-th entry of a day ("yyyy-MM-dd"), as the calendar lists them.
-    static std::optional<DiaryOpening> ofDay(const MoodDiaryManager& diaries, const QString& day, int row);
+    // The entry of that "local_created_at", wherever it stands now; nothing once it is gone.
+    static std::optional<DiaryOpening> of(const MoodDiaryManager& diaries, const QString& createdAt);
 };
