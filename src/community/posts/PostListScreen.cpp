@@ -256,7 +256,7 @@ void PostListScreen::rowsChanged()
 void PostListScreen::rowChanged(int index)
 {
     if (m_tableView)
-        m_tableView->reloadRows({IndexPath{0, index}});
+        m_tableView->reloadRows({IndexPath{0, tableRowOfListRow(index)}});
 }
 
 void PostListScreen::requestStarted(PostList::Load load)
