@@ -8,6 +8,7 @@
 #include "community/details/CommentBar.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "community/LikeButton.h"
+#include "community/rules/TopicChanges.h"
 #include "community/posts/PostsLikeCell.h"
 #include "platform/kit/LinkLabel.h"
 #include "community/ReviewButton.h"
@@ -389,6 +390,8 @@ TEST_F(CircleFeedTest, ALikeAndACommentShowInTheirOwnRowUnderTheHead)
     };
     for (const Feed& f : feeds) {
         SCOPED_TRACE(f.name);
+        // Each feed shows posts of its own.
+        TopicChanges::forget();
         QVariantMap reply = feedReply("健康管理中心", 3);
         QVariantList topics = feedTopics(3);
         for (QVariant& topic : topics) {
@@ -420,7 +423,8 @@ TEST_F(CircleFeedTest, ALikeAndACommentShowInTheirOwnRowUnderTheHead)
         EXPECT_EQ(row(0)->likeButton()->title(), "0");
         EXPECT_EQ(row(1)->contentLabel()->text(), QStringLiteral("第2条：今天也按时称了体重，坚持就是胜利"));
 
-        answerPost(QStringLiteral("/api/v5/healths/re_topic_save.json"), QVariantMap{{"id", 700}, {"img_list", QVariantList()}});
+        answerPost(QStringLiteral("/api/v5/healths/re_topic_save.json"),
+                   QVariantMap{{"id", 700 + comments}, {"img_list", QVariantList()}});
         ASSERT_TRUE(TestUi::tap(row(1)->reviewButton()));
         ASSERT_TRUE(waitUntil([&] { return feed->isCommentBarOpen(); }));
         auto* text = TestUi::find<TextView>(feed, "commentContentView");
