@@ -460,6 +460,51 @@ TEST_F(UserCirclePagesTest, TheFeedsHeadOpensTheDetailsAndTheyAnswerToTheFeed)
     ASSERT_TRUE(waitUntil([&] { return requestsTo(kFeedPath).size() > asked && feed->headCircle()->clubName() == "晨跑小分队"; }));
 }
 
+TEST_F(UserCirclePagesTest, AChangeMadeFromTheSettingsShowsInTheMakersHomeAlsoWhenAnsweredAfterLeaving)
+{
+    QVariantMap page = userCircle(4, 1, 1).toDic();
+    page.insert("page", 1);
+    page.insert("topic_list", QVariantList());
+    answer(kFeedPath, page);
+    auto* home = new CreatedCircleHomeViewController;
+    home->setCircle(userCircle(4, 1, 1));
+    pushOnOpener(home);
+    auto* feed = qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
+    ASSERT_NE(feed, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return feed->headCircle().has_value() && !feed->isBusy(); }));
+    TestUi::settle();
+
+    // ⚙, "编辑圈子资料", a new name saved; the maker goes back before the server has answered.
+    answer(kPurviewListPath, QVariantMap{{"purview_list", QVariantList()}});
+    ASSERT_TRUE(TestUi::tap(home->navigationItem()->rightBarButtonItem()->customView()));
+    ViewController* settings = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (settings = qobject_cast<CreateMyCircleSettingController*>(topScreen())); }));
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(settings, "circleDetailsRow")));
+    QPointer<CreatedCircleDetailsViewController> details;
+    ASSERT_TRUE(waitUntil([&] { return (details = qobject_cast<CreatedCircleDetailsViewController*>(topScreen())); }));
+    TestUi::settle();
+    QVariantMap renamed = userCircle(4, 1, 1).toDic();
+    renamed.insert("club_name", "晨跑小分队");
+    renamed.insert("back_images", "http://127.0.0.1:1/new-back.png");
+    answerPost(kEditPath, renamed, 800);
+    page.insert("club_name", "晨跑小分队");
+    page.insert("back_images", "http://127.0.0.1:1/new-back.png");
+    answer(kFeedPath, page);
+    details->nameField()->clear();
+    TestUi::type(details->nameField(), "晨跑小分队");
+    ASSERT_TRUE(TestUi::tap(details->actionButton()));
+    navigation->popToViewController(home, false);
+    TestUi::settle();
+    ASSERT_TRUE(details.isNull());
+
+    ASSERT_TRUE(waitUntil([&] { return feed->headCircle()->clubName() == "晨跑小分队" && !feed->isBusy(); }, 10000));
+    TestUi::settle();
+    EXPECT_EQ(feed->headCircle()->backImages(), "http://127.0.0.1:1/new-back.png");
+    EXPECT_EQ(home->circle().clubName(), "晨跑小分队");
+    EXPECT_EQ(TestUi::shownAlert(), nullptr) << "the saved note went with its page";
+}
+
 TEST_F(UserCirclePagesTest, PagesAtBothHeights)
 {
     for (int height : {568, 480}) {
