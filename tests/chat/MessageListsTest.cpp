@@ -200,8 +200,11 @@ TEST_F(MessageListsTest, ARequestOpensTheAnsweringPageByItsKindAndLeavesOnceAnsw
     EXPECT_EQ(fieldOf(asked, "id"), "17");
     EXPECT_EQ(fieldOf(asked, "role_type"), "0");
 
-    // The page stored the answer and went back: the request leaves the list.
+    // The page stored the answer and went back: the request leaves the list (and the server's).
     UserDefaults::standard().setObject(QStringLiteral("17"), QStringLiteral("operateMsgUUId"));
+    server.on("GET", kNoticeList,
+              ScriptedReply::envelope(20000, QVariantMap{{"notice_list", QVariantList{message("r18", 2, {{"operate_type", "club_request_user"}, {"id", 18}})}},
+                                                         {"page", 1}}));
     stack->popToViewController(systemList, false);
     TestUi::settle();
     EXPECT_EQ(rowNames(0), QStringList{"r18"});
@@ -228,6 +231,7 @@ TEST_F(MessageListsTest, ARequestOpensTheAnsweringPageByItsKindAndLeavesOnceAnsw
 
     // Agreeing answers the invitation by its message id and comes back to the list without it.
     server.on("POST", QStringLiteral("/api/v5/healths/user_check.json"), ScriptedReply::envelope(20000, QVariantMap()));
+    server.on("GET", kNoticeList, ScriptedReply::envelope(20000, QVariantMap{{"notice_list", QVariantList()}, {"page", 1}}));
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(circle, "agreeButton")));
     QTRY_VERIFY(stack->topViewController() == systemList);
     const RecordedRequest answered = requestsTo(QStringLiteral("/api/v5/healths/user_check.json")).first();
@@ -235,6 +239,28 @@ TEST_F(MessageListsTest, ARequestOpensTheAnsweringPageByItsKindAndLeavesOnceAnsw
     EXPECT_EQ(fieldOf(answered, "request_flag"), "1");
     TestUi::settle();
     EXPECT_TRUE(systemList->pendingMessages().isEmpty());
+}
+
+TEST_F(MessageListsTest, ShownAgainTheListAsksAgainAndReportsWhatArrivedMeanwhile)
+{
+    openSystemMessages({message("r17", 2, {{"operate_type", "friend_request"}})});
+    ASSERT_EQ(rowNames(0), QStringList{"r17"});
+    const qsizetype asked = requestsTo(kNoticeList).size();
+
+    // An invitation arrives while another screen is over the list.
+    stack->pushViewController(new QuenvarBaseViewController, false);
+    TestUi::settle();
+    server.on("GET", kNoticeList,
+              ScriptedReply::envelope(20000, QVariantMap{{"notice_list", QVariantList{message("r19", 2, {{"operate_type", "club_request_user"}}),
+                                                                                      message("r17", 2, {{"operate_type", "friend_request"}})}},
+                                                         {"page", 1}}));
+    stack->popToViewController(systemList, false);
+    QTRY_VERIFY(requestsTo(kNoticeList).size() == asked + 1 && !systemList->isBusy());
+    TestUi::settle();
+    EXPECT_EQ(rowNames(0), (QStringList{"r19", "r17"}));
+    ASSERT_TRUE(visibleRow("systemMessageRow0_1"));
+    QTRY_VERIFY(requestsTo(kStatusUpdate).size() == 2);
+    EXPECT_EQ(fieldOf(requestsTo(kStatusUpdate).last(), "msg_uuid_ary"), "r17,r19,");
 }
 
 TEST_F(MessageListsTest, ATopicRequestNotesItselfAnsweredOnceTheTopicHasLoaded)
