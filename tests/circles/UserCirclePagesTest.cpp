@@ -73,6 +73,28 @@ protected:
         return Circle(dic);
     }
 
+    // The first page of the maker's circle, as the feed reads it.
+    static QVariantMap makersFeedPage()
+    {
+        QVariantMap page = userCircle(4, 1, 1).toDic();
+        page.insert("page", 1);
+        page.insert("topic_list", QVariantList());
+        return page;
+    }
+    // The maker's home on that first page, its feed shown.
+    void openMakersHome(const QVariantMap& page, CreatedCircleHomeViewController*& home,
+                        CreatedCircleHomePostsListViewController*& feed)
+    {
+        answer(kFeedPath, page);
+        home = new CreatedCircleHomeViewController;
+        home->setCircle(userCircle(4, 1, 1));
+        pushOnOpener(home);
+        feed = qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
+        ASSERT_NE(feed, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return feed->headCircle().has_value() && !feed->isBusy(); }));
+        TestUi::settle();
+    }
+
     void answerMembers(bool maker)
     {
         answer(kMembersPath, QVariantMap{{"manage_flag", maker ? 1 : 0},
@@ -428,17 +450,10 @@ TEST_F(UserCirclePagesTest, JoiningAFreeCircleFromTheSettingsOpensItsHome)
 
 TEST_F(UserCirclePagesTest, TheFeedsHeadOpensTheDetailsAndTheyAnswerToTheFeed)
 {
-    QVariantMap page = userCircle(4, 1, 1).toDic();
-    page.insert("page", 1);
-    page.insert("topic_list", QVariantList());
-    answer(kFeedPath, page);
-    auto* home = new CreatedCircleHomeViewController;
-    home->setCircle(userCircle(4, 1, 1));
-    pushOnOpener(home);
-    auto* feed = qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
-    ASSERT_NE(feed, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return feed->headCircle().has_value() && !feed->isBusy(); }));
-    TestUi::settle();
+    QVariantMap page = makersFeedPage();
+    CreatedCircleHomeViewController* home = nullptr;
+    CreatedCircleHomePostsListViewController* feed = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openMakersHome(page, home, feed));
     auto* head = qobject_cast<CircleHomeHeadCell*>(feed->tableView()->cellForRow({0, 0}));
     ASSERT_NE(head, nullptr);
     answer(kDetailPath, userCircle(4, 1, 1).toDic());
@@ -462,17 +477,10 @@ TEST_F(UserCirclePagesTest, TheFeedsHeadOpensTheDetailsAndTheyAnswerToTheFeed)
 
 TEST_F(UserCirclePagesTest, AChangeMadeFromTheSettingsShowsInTheMakersHomeAlsoWhenAnsweredAfterLeaving)
 {
-    QVariantMap page = userCircle(4, 1, 1).toDic();
-    page.insert("page", 1);
-    page.insert("topic_list", QVariantList());
-    answer(kFeedPath, page);
-    auto* home = new CreatedCircleHomeViewController;
-    home->setCircle(userCircle(4, 1, 1));
-    pushOnOpener(home);
-    auto* feed = qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
-    ASSERT_NE(feed, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return feed->headCircle().has_value() && !feed->isBusy(); }));
-    TestUi::settle();
+    QVariantMap page = makersFeedPage();
+    CreatedCircleHomeViewController* home = nullptr;
+    CreatedCircleHomePostsListViewController* feed = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openMakersHome(page, home, feed));
 
     // ⚙, "编辑圈子资料", a new name saved; the maker goes back before the server has answered.
     answer(kPurviewListPath, QVariantMap{{"purview_list", QVariantList()}});

@@ -124,6 +124,21 @@ protected:
         TestUi::settle();
     }
 
+    // A sport the user typed in, kept on the server as the list saves it; then the sport list, at
+    // its first opening of this sign-in.
+    void openSportListWithItsFirstRecord(QPointer<ViewController>& list)
+    {
+        ClientCompletionRecorder saved;
+        QVariantMap manual{{"sport_history_params", QVariantList{QVariantMap{{"name", QStringLiteral("跳绳")},
+                                                                             {"code", "aerobic"}, {"calorie", "300"}}}}};
+        QuenvarClientForDietAndSport::sharedClient()->dietAndSports_saveOneManuallyAddSportRecord(manual, saved.block());
+        ASSERT_TRUE(saved.wait());
+        ASSERT_FALSE(saved.error());
+        UserDefaults::standard().setObject(QStringLiteral("7"), QStringLiteral("dietAndSportsCurrentSelectedType"));
+        list = Destinations::planPage.make("DietAndSportsManuallyAddViewController", {{"title", QStringLiteral("运动")}});
+        navigation->pushViewController(list, false);
+    }
+
     void tapReveal(DietAndSportsUploadFoodViewController* form, QWidget* target)
     {
         ASSERT_TRUE(FormScrolling::revealAndTap(form->scrollView(), target));
@@ -316,16 +331,8 @@ TEST_F(FoodSubmissionRoadTest, TheListFollowsASubmissionAnsweredAfterItsFormWasL
 {
     server->setReplyDelay(1500, {QStringLiteral("upload_sport")});
     ASSERT_TRUE(server->restart()) << server->log().toStdString();
-    ClientCompletionRecorder saved;
-    QVariantMap manual{{"sport_history_params", QVariantList{QVariantMap{{"name", QStringLiteral("跳绳")},
-                                                                         {"code", "aerobic"}, {"calorie", "300"}}}}};
-    QuenvarClientForDietAndSport::sharedClient()->dietAndSports_saveOneManuallyAddSportRecord(manual, saved.block());
-    ASSERT_TRUE(saved.wait());
-    ASSERT_FALSE(saved.error());
-    UserDefaults::standard().setObject(QStringLiteral("7"), QStringLiteral("dietAndSportsCurrentSelectedType"));
-    QPointer<ViewController> list =
-        Destinations::planPage.make("DietAndSportsManuallyAddViewController", {{"title", QStringLiteral("运动")}});
-    navigation->pushViewController(list, false);
+    QPointer<ViewController> list;
+    ASSERT_NO_FATAL_FAILURE(openSportListWithItsFirstRecord(list));
     Button* button = uploadButtonOfTheRow(list);
     ASSERT_TRUE(button);
     ASSERT_EQ(button->title(), QStringLiteral("上传"));
@@ -373,17 +380,8 @@ TEST_F(FoodSubmissionRoadTest, TheListFollowsASubmissionAnsweredAfterItsFormWasL
 
 TEST_F(FoodSubmissionRoadTest, AnAppKilledBeforeTheAnswerShowsTheRecordSubmittedWhenStartedAgain)
 {
-    // A sport the user typed in, listed at the sport list's first opening of this sign-in.
-    ClientCompletionRecorder saved;
-    QVariantMap manual{{"sport_history_params", QVariantList{QVariantMap{{"name", QStringLiteral("跳绳")},
-                                                                         {"code", "aerobic"}, {"calorie", "300"}}}}};
-    QuenvarClientForDietAndSport::sharedClient()->dietAndSports_saveOneManuallyAddSportRecord(manual, saved.block());
-    ASSERT_TRUE(saved.wait());
-    ASSERT_FALSE(saved.error());
-    UserDefaults::standard().setObject(QStringLiteral("7"), QStringLiteral("dietAndSportsCurrentSelectedType"));
-    QPointer<ViewController> list =
-        Destinations::planPage.make("DietAndSportsManuallyAddViewController", {{"title", QStringLiteral("运动")}});
-    navigation->pushViewController(list, false);
+    QPointer<ViewController> list;
+    ASSERT_NO_FATAL_FAILURE(openSportListWithItsFirstRecord(list));
     Button* button = uploadButtonOfTheRow(list);
     ASSERT_TRUE(button);
     EXPECT_EQ(button->title(), QStringLiteral("上传"));
