@@ -206,6 +206,7 @@ TEST_F(MessageListsTest, ARequestOpensTheAnsweringPageByItsKindAndLeavesOnceAnsw
               ScriptedReply::envelope(20000, QVariantMap{{"notice_list", QVariantList{message("r18", 2, {{"operate_type", "club_request_user"}, {"id", 18}})}},
                                                          {"page", 1}}));
     stack->popToViewController(systemList, false);
+    QTRY_VERIFY(!systemList->isBusy());
     TestUi::settle();
     EXPECT_EQ(rowNames(0), QStringList{"r18"});
     EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("operateMsgUUId")));
@@ -213,6 +214,7 @@ TEST_F(MessageListsTest, ARequestOpensTheAnsweringPageByItsKindAndLeavesOnceAnsw
     // Coming back without an answer takes nothing.
     stack->pushViewController(new QuenvarBaseViewController, false);
     stack->popToViewController(systemList, false);
+    QTRY_VERIFY(!systemList->isBusy());
     TestUi::settle();
     EXPECT_EQ(rowNames(0), QStringList{"r18"});
 
@@ -237,6 +239,7 @@ TEST_F(MessageListsTest, ARequestOpensTheAnsweringPageByItsKindAndLeavesOnceAnsw
     const RecordedRequest answered = requestsTo(QStringLiteral("/api/v5/healths/user_check.json")).first();
     EXPECT_EQ(fieldOf(answered, "id"), "18");
     EXPECT_EQ(fieldOf(answered, "request_flag"), "1");
+    QTRY_VERIFY(!systemList->isBusy());
     TestUi::settle();
     EXPECT_TRUE(systemList->pendingMessages().isEmpty());
 }
@@ -274,7 +277,10 @@ TEST_F(MessageListsTest, ATopicRequestNotesItselfAnsweredOnceTheTopicHasLoaded)
     EXPECT_EQ(fieldOf(topic, "topic_id"), "321");
     EXPECT_EQ(fieldOf(topic, "notice_type"), "4");
     EXPECT_EQ(fieldOf(topic, "msg_uuid"), "r5");
+    // Answered, the server lists it no more.
+    server.on("GET", kNoticeList, ScriptedReply::envelope(20000, QVariantMap{{"notice_list", QVariantList()}, {"page", 1}}));
     stack->popViewController(false);
+    QTRY_VERIFY(!systemList->isBusy());
     TestUi::settle();
     EXPECT_TRUE(systemList->pendingMessages().isEmpty());
 }
