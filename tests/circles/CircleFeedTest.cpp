@@ -437,6 +437,7 @@ TEST_F(CircleFeedTest, ALikeAndACommentShowInTheirOwnRowUnderTheHead)
         EXPECT_EQ(row(1)->shownReviewLines(), 1);
         EXPECT_EQ(row(0)->reviewButton()->title(), "0");
         EXPECT_EQ(requestsTo(QStringLiteral("/api/v5/healths/re_topic_save.json")).value(comments).field("topic_id"), "101");
+        TestUi::saveScreenshot(window.get(), QStringLiteral("circles_feed_liked_and_commented_%1").arg(&f == &feeds.first() ? 0 : 1));
 
     }
 }
