@@ -229,12 +229,12 @@ void MoodDiaryViewController::didSelectRow(TableView*, const IndexPath& indexPat
 
 void MoodDiaryViewController::openEntry(int section, int row)
 {
-    openEntryCreatedAt(m_moodDiaryArray.text(section, row, MoodDiaryEntry::createdAtKey));
+    openEntryCreatedAt(m_moodDiaryArray.text(section, row, MoodDiaryEntry::createdAtKey), DiaryPosition{section, row});
 }
 
-void MoodDiaryViewController::openEntryCreatedAt(const QString& createdAt)
+void MoodDiaryViewController::openEntryCreatedAt(const QString& createdAt, std::optional<DiaryPosition> shownAt)
 {
-    const std::optional<DiaryOpening> opening = DiaryOpening::of(MoodDiaryManager::forCurrentUser(), createdAt);
+    const std::optional<DiaryOpening> opening = DiaryOpening::of(MoodDiaryManager::forCurrentUser(), createdAt, shownAt);
     if (!opening) {
         showWhatTheFilesHold();
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diary/rules/DiaryPosition.h"
 #include "diary/rules/MoodDiaryList.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
@@ -38,7 +39,7 @@ public:
     void writeDiary();
     // Opens the entry page for the entry a row shows; nothing when the entry is gone meanwhile.
     void openEntry(int section, int row);
-    void openEntryCreatedAt(const QString& createdAt);
+    void openEntryCreatedAt(const QString& createdAt, std::optional<DiaryPosition> shownAt = std::nullopt);
 
 private:
     void setNavigationbarItem();

@@ -22,6 +22,7 @@
 #include "measure/MoodDiaryDownload.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
@@ -224,6 +225,9 @@ TEST_F(MoodDiaryLateAnswerTest, ChangesOnAnEntrysPageLeftBeforeTheAnswerReachThe
 TEST_F(MoodDiaryLateAnswerTest, ADeleteAnsweredAfterThePageWasLeftLeavesTheListAndEachRowOpensItsOwnEntry)
 {
     for (const QString& text : {QStringLiteral("慢网测试一"), QStringLiteral("杀进程测试二")}) {
+        // An entry is known by the second it was written in: one second each, as a person writes.
+        const QString second = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QTRY_VERIFY_WITH_TIMEOUT(Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) != second, 3000);
         ASSERT_TRUE(write(text, true));
         ASSERT_EQ(waitForTop<MoodDiaryViewController>(), diary.data());
     }

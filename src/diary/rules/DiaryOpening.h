@@ -21,5 +21,8 @@ struct DiaryOpening {
     // The entry at a place in the merged list.
     static std::optional<DiaryOpening> at(const MoodDiaryManager& diaries, DiaryPosition inMerged);
     // The entry of that "local_created_at", wherever it stands now; nothing once it is gone.
-    static std::optional<DiaryOpening> of(const MoodDiaryManager& diaries, const QString& createdAt);
+    // Entries written within one second share it: the one at `shownAt`, when it has it, is
+    // the one meant.
+    static std::optional<DiaryOpening> of(const MoodDiaryManager& diaries, const QString& createdAt,
+                                          std::optional<DiaryPosition> shownAt = std::nullopt);
 };
