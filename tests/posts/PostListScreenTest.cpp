@@ -243,22 +243,9 @@ TEST_F(PostListScreenTest, ACommentAnsweredAfterItsPostWasLeftReachesTheListsRow
     PostsListViewController* list = openList("friend");
     ASSERT_TRUE(waitUntil([&] { return row(1) != nullptr && !list->list()->isBusy(); }));
     ASSERT_EQ(row(1)->reviewButton()->title(), "0");
-    answer("GET", QStringLiteral("/api/v5/healths/topic_detail.json"), QVariantMap{{"review_list", QVariantList()}});
+    answerDetails();
     Finger::tapAt(row(1)->contentLabel(), QPoint(10, 5));
-    QPointer<PostsDetailsViewController> details;
-    ASSERT_TRUE(waitUntil([&] { return (details = qobject_cast<PostsDetailsViewController*>(topScreen())) != nullptr; }));
-    TestUi::settle();
-
-    // A comment sent on the post's page, and back before the server has answered.
-    answer("POST", QStringLiteral("/api/v5/healths/re_topic_save.json"), QVariantMap{{"id", 700}, {"img_list", QVariantList()}},
-           1500);
-    Finger::tapAt(TestUi::findWidget(details, "postCommentButton"), QPoint(5, 7));
-    ASSERT_TRUE(waitUntil([&] { return details->commentBar()->isOpen(); }));
-    TestUi::type(details->commentBar()->textView(), QStringLiteral("晚到的评论"));
-    TestUi::tap(TestUi::findWidget(details->commentBar()->barView(), "commentSendButton"));
-    ASSERT_TRUE(waitUntil([&] { return !requestsTo(QStringLiteral("/api/v5/healths/re_topic_save.json")).isEmpty(); }));
-    ASSERT_TRUE(TestUi::tap(details->navigationItem()->leftBarButtonItem()->customView()));
-    ASSERT_TRUE(waitUntil([&] { return details.isNull() && topScreen() == list; }));
+    ASSERT_NO_FATAL_FAILURE(commentOnTheDetailsAndLeaveBeforeTheAnswer(QStringLiteral("晚到的评论"), 700));
     EXPECT_EQ(row(1)->reviewButton()->title(), "0") << "the answer is still out";
 
     ASSERT_TRUE(waitUntil([&] { return row(1) && row(1)->reviewButton()->title() == "1"; }, 10000));
