@@ -246,8 +246,13 @@ TEST_F(MessageListsTest, ARequestOpensTheAnsweringPageByItsKindAndLeavesOnceAnsw
 
 TEST_F(MessageListsTest, ShownAgainTheListAsksAgainAndReportsWhatArrivedMeanwhile)
 {
-    openSystemMessages({message("r17", 2, {{"operate_type", "friend_request"}})});
+    openSystemMessages({message("r17", 2, {{"operate_type", "friend_request"}, {"view_flag", 0}})});
     ASSERT_EQ(rowNames(0), QStringList{"r17"});
+    const auto unreadMark = [&](int row) {
+        auto* cell = qobject_cast<SystemMessagesCell*>(visibleRow(QStringLiteral("systemMessageRow0_%1").arg(row)));
+        return cell && cell->readed()->isVisible();
+    };
+    EXPECT_TRUE(unreadMark(0));
     const qsizetype asked = requestsTo(kNoticeList).size();
 
     // An invitation arrives while another screen is over the list.
@@ -262,6 +267,7 @@ TEST_F(MessageListsTest, ShownAgainTheListAsksAgainAndReportsWhatArrivedMeanwhil
     TestUi::settle();
     EXPECT_EQ(rowNames(0), (QStringList{"r19", "r17"}));
     ASSERT_TRUE(visibleRow("systemMessageRow0_1"));
+    EXPECT_FALSE(unreadMark(1)) << "reported read on the first visit, it is read now";
     QTRY_VERIFY(requestsTo(kStatusUpdate).size() == 2);
     EXPECT_EQ(fieldOf(requestsTo(kStatusUpdate).last(), "msg_uuid_ary"), "r17,r19,");
 }
