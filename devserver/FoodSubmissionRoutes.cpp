@@ -197,9 +197,9 @@ ApiReply FoodSubmissionRoutes::submit(const ApiRequest& request, const QString& 
         {session.accountId, historyId, sport ? 1 : 0});
     const int status = standing.value(QStringLiteral("check_status")).toInt();
     if (!standing.isEmpty() && status == kSubmissionUnderReview)
-        return ApiReply::refusal(ApiReply::AlreadyTaken, QStringLiteral("该记录已经上传，正在审核中，请勿重复上传！"));
+        return ApiReply::refusal(ApiReply::AlreadyTaken, QStringLiteral("该记录正在审核中，请勿重复上传！"));
     if (!standing.isEmpty() && status == kSubmissionAccepted)
-        return ApiReply::refusal(ApiReply::AlreadyTaken, QStringLiteral("该记录已经审核通过了，无需再次上传！"));
+        return ApiReply::refusal(ApiReply::AlreadyTaken, QStringLiteral("该记录已审核通过，无需再次上传！"));
 
     if (submissionId > 0) {
         if (!m_context.database.execute(

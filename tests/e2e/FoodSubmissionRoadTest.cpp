@@ -372,10 +372,26 @@ TEST_F(FoodSubmissionRoadTest, TheListFollowsASubmissionAnsweredAfterItsFormWasL
     EXPECT_EQ(TestUi::alertMessage(), QStringLiteral("您提交的运动正在审核中，请耐心等待。。。"));
     TestUi::dismissAlerts();
     EXPECT_EQ(navigation->topViewController(), list.data());
-    const QString recordId = QuenvarUserDefault::getDietAndSportsManuallyAddSportRecord().value(0).toMap().value("id").toString();
+    const QVariantMap record = QuenvarUserDefault::getDietAndSportsManuallyAddSportRecord().value(0).toMap();
+    const QList<QStringList> stored{{"sport", record.value("id").toString()}};
     EXPECT_EQ(querySqliteFile(data.filePath(QStringLiteral("devserver.sqlite")),
                               "SELECT kind, history_id FROM library_submissions"),
-              (QList<QStringList>{{"sport", recordId}}));
+              stored);
+
+    // A form sent for the record all the same (a phone that never heard the answer, say): the
+    // server says why it refuses and keeps nothing more.
+    QPointer<DietAndSportsUploadSportViewController> again = new DietAndSportsUploadSportViewController(record, 0);
+    navigation->pushViewController(again, false);
+    TestUi::settle();
+    fillAndUpload(again);
+    (void)QTest::qWaitFor([] { return !TestUi::alertMessage().isEmpty(); }, 10000);
+    EXPECT_EQ(TestUi::alertMessage(), QStringLiteral("该记录正在审核中，请勿重复上传！"));
+    TestUi::saveScreenshot(window.get(), QStringLiteral("e2e_submission_sent_twice"));
+    TestUi::dismissAlerts();
+    EXPECT_EQ(navigation->topViewController(), again.data());
+    EXPECT_EQ(querySqliteFile(data.filePath(QStringLiteral("devserver.sqlite")),
+                              "SELECT kind, history_id FROM library_submissions"),
+              stored);
 }
 
 TEST_F(FoodSubmissionRoadTest, AnAppKilledBeforeTheAnswerShowsTheRecordSubmittedWhenStartedAgain)
