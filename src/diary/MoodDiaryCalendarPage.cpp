@@ -68,6 +68,16 @@ void MoodDiaryCalendarPage::reload()
     showMonth(Clock::today());
 }
 
+void MoodDiaryCalendarPage::refresh()
+{
+    const QDate day = m_selectedDay;
+    m_allDiaries = MoodDiaryManager::forCurrentUser().currentList();
+    m_oldestMonth = DiaryCalendarMonth::oldestMonth(m_allDiaries);
+    showMonth(shownMonth());
+    if (day.isValid())
+        selectDay(day);
+}
+
 QDate MoodDiaryCalendarPage::shownMonth() const
 {
     return m_calendar->month();

@@ -27,6 +27,8 @@ public:
 
     // Reads the merged list again and goes back to this month, today selected.
     void reload();
+    // Reads the merged list again and stays on the month and day shown.
+    void refresh();
 
     QDate shownMonth() const;
     QDate selectedDay() const { return m_selectedDay; }

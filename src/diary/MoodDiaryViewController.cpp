@@ -59,7 +59,10 @@ void MoodDiaryViewController::viewDidLoad()
 void MoodDiaryViewController::viewWillAppear(bool animated)
 {
     QuenvarBaseViewController::viewWillAppear(animated);
-    showWhatTheFilesHold();
+    if (m_isList)
+        showWhatTheFilesHold();
+    else if (m_calendarPage)
+        m_calendarPage->reload();
 }
 
 void MoodDiaryViewController::showWhatTheFilesHold()
@@ -68,7 +71,7 @@ void MoodDiaryViewController::showWhatTheFilesHold()
         getAllTheDiary();
         m_tableView->reloadData();
     } else if (m_calendarPage) {
-        m_calendarPage->reload();
+        m_calendarPage->refresh();
     }
 }
 

@@ -259,6 +259,25 @@ TEST_F(MoodDiaryScreenTest, AfterTheEntryPageTheCalendarIsBackOnTodayAndShowsThe
     EXPECT_EQ(panelText("calendarDiariesCountLabel"), "2篇日记");
 }
 
+TEST_F(MoodDiaryScreenTest, TheCalendarFollowsAChangeMadeMeanwhileOnTheMonthItShows)
+{
+    writeDiary();
+    open();
+    toCalendar();
+    TestUi::tap(calendar()->lastMonthButton());
+    TestUi::tap(calendar()->calendar()->dayCell(20));
+    ASSERT_EQ(panelText("calendarDiariesCountLabel"), "1篇日记");
+    // The answer to a delete sent from the entry's page comes while the calendar shows June.
+    ASSERT_TRUE(diaries().deleteUploadedEntry("2015-06-20 09:00:00"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calendar()->calendar()->badgeOn(QDate(2015, 6, 20)).isEmpty(); }));
+    EXPECT_EQ(calendar()->shownMonth(), QDate(2015, 6, 1));
+    EXPECT_EQ(calendar()->selectedDay(), QDate(2015, 6, 20));
+    EXPECT_EQ(calendar()->dayTable(), nullptr);
+    QWidget* none = TestUi::findWidget(calendar()->dayPanel(), "calendarNoDiaryLabel");
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->isVisible());
+}
+
 TEST_F(MoodDiaryScreenTest, TheNotUploadedSignExplainsItselfOnce)
 {
     writeDiary();
