@@ -243,7 +243,7 @@ TEST_F(PostListScreenTest, ACommentAnsweredAfterItsPostWasLeftReachesTheListsRow
     PostsListViewController* list = openList("friend");
     ASSERT_TRUE(waitUntil([&] { return row(1) != nullptr && !list->list()->isBusy(); }));
     ASSERT_EQ(row(1)->reviewButton()->title(), "0");
-    answerDetails();
+    answerDetails(topic(1));
     Finger::tapAt(row(1)->contentLabel(), QPoint(10, 5));
     ASSERT_NO_FATAL_FAILURE(commentOnTheDetailsAndLeaveBeforeTheAnswer(QStringLiteral("晚到的评论"), 700));
     EXPECT_EQ(row(1)->reviewButton()->title(), "0") << "the answer is still out";

@@ -59,9 +59,11 @@ QVariantMap PostsScreenFixture::page(const QList<QVariantMap>& topics, int pageN
     return {{"topic_list", list}, {"page", pageNumber}};
 }
 
-void PostsScreenFixture::answerDetails()
+void PostsScreenFixture::answerDetails(const QVariantMap& post)
 {
-    answer("GET", QStringLiteral("/api/v5/healths/topic_detail.json"), QVariantMap{{"review_list", QVariantList()}});
+    QVariantMap reply = post;
+    reply.insert("review_list", QVariantList());
+    answer("GET", QStringLiteral("/api/v5/healths/topic_detail.json"), reply);
 }
 
 void PostsScreenFixture::commentOnTheDetailsAndLeaveBeforeTheAnswer(const QString& text, int reviewId)
@@ -69,6 +71,8 @@ void PostsScreenFixture::commentOnTheDetailsAndLeaveBeforeTheAnswer(const QStrin
     const QString reviewPath = QStringLiteral("/api/v5/healths/re_topic_save.json");
     QPointer<PostsDetailsViewController> details;
     ASSERT_TRUE(waitUntil([&] { return (details = qobject_cast<PostsDetailsViewController*>(topScreen())) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo(QStringLiteral("/api/v5/healths/topic_detail.json")).isEmpty()
+                                       && !details->commentBarHostIsBusy(); }));
     TestUi::settle();
     ViewController* below = navigation->viewControllers().value(navigation->viewControllers().size() - 2);
     answer("POST", reviewPath, QVariantMap{{"id", reviewId}, {"img_list", QVariantList()}}, 1500);

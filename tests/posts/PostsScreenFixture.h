@@ -40,9 +40,10 @@ protected:
     static bool hasField(const RecordedRequest& request, const QString& key);
     void answerList(const QVariantMap& data, int delayMilliseconds = 0);
 
-    // With a post's details on top (opened after `answerDetails`): a comment sent there, answered
-    // by the server only after the person has gone back.
-    void answerDetails();
+    // With a post's details on top (opened after `answerDetails` of that post): a comment sent
+    // there once the page has read the post, answered by the server only after the person has
+    // gone back.
+    void answerDetails(const QVariantMap& post);
     void commentOnTheDetailsAndLeaveBeforeTheAnswer(const QString& text, int reviewId);
 
     // A post as the server sends it.

@@ -148,7 +148,7 @@ TEST_F(ProductExperienceBoardTest, ACommentAnsweredAfterItsPostWasLeftCountsOnTh
     ProductExperienceAreaListViewController* board = openBoard();
     ASSERT_TRUE(waitUntil([&] { return row(1) != nullptr && !board->list()->isBusy(); }));
     ASSERT_EQ(row(1)->reviewButton()->title(), "0");
-    answerDetails();
+    answerDetails(topic(1));
     Finger::tapAt(row(1), QPoint(160, 20));
     ASSERT_NO_FATAL_FAILURE(commentOnTheDetailsAndLeaveBeforeTheAnswer(QStringLiteral("晚到的评论"), 701));
     EXPECT_EQ(row(1)->reviewButton()->title(), "0") << "the answer is still out";
