@@ -188,6 +188,20 @@ ApiReply FoodSubmissionRoutes::submit(const ApiRequest& request, const QString& 
         if (earlier.isEmpty() || earlier.value(QStringLiteral("account_id")).toLongLong() != session.accountId
             || !sameLibrary)
             return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
+    }
+    // One submission of a record at a time: while one is under review or once one was accepted,
+    // another (new or sent again under an earlier id) is refused and nothing is stored.
+    const QVariantMap standing = m_context.database.row(
+        QStringLiteral("SELECT check_status FROM library_submissions WHERE account_id = ? AND history_id = ?"
+                       " AND (kind = 'sport') = ? ORDER BY id DESC LIMIT 1"),
+        {session.accountId, historyId, sport ? 1 : 0});
+    const int status = standing.value(QStringLiteral("check_status")).toInt();
+    if (!standing.isEmpty() && status == kSubmissionUnderReview)
+        return ApiReply::refusal(ApiReply::AlreadyTaken, QStringLiteral("该记录正在审核中，请勿重复上传！"));
+    if (!standing.isEmpty() && status == kSubmissionAccepted)
+        return ApiReply::refusal(ApiReply::AlreadyTaken, QStringLiteral("该记录已审核通过，无需再次上传！"));
+
+    if (submissionId > 0) {
         if (!m_context.database.execute(
                 QStringLiteral("UPDATE library_submissions SET kind = ?, history_id = ?, entry = ?, check_status = 1, check_demo = ''"
                                " WHERE id = ?"),

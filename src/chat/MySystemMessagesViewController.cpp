@@ -74,7 +74,6 @@ void MySystemMessagesViewController::viewDidLoad()
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->setClearsSelectionAfterTap(true);
-    getFirstPageTopicList();
 }
 
 void MySystemMessagesViewController::viewWillAppear(bool animated)
@@ -89,6 +88,8 @@ void MySystemMessagesViewController::viewWillAppear(bool animated)
         m_tableView->reloadData();
     defaults.removeObjectForKey(kAnsweredKey);
     defaults.synchronize();
+    // Shown again, the list asks again: what arrived meanwhile is listed and reported read.
+    getFirstPageTopicList();
 }
 
 void MySystemMessagesViewController::getFirstPageTopicList()

@@ -11,10 +11,10 @@
 class QLabel;
 
 // "系统消息": the community's requests waiting for the user's answer and its notices, in two
-// sections that fold. The first page of the notice list comes once, when the screen opens; each
-// entry listed is reported read at once. Notices stay on the phone between visits, requests do
-// not. A request answered on another page ("operateMsgUUId") leaves the list when the screen
-// comes back into view.
+// sections that fold. The first page of the notice list comes each time the screen comes into
+// view; each entry listed is reported read at once. Notices stay on the phone between visits,
+// requests do not. A request answered on another page ("operateMsgUUId") leaves the list when the
+// screen comes back into view.
 class MySystemMessagesViewController : public QuenvarBaseViewController,
                                        private TableViewDataSource,
                                        private TableViewDelegate

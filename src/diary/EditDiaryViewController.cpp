@@ -177,6 +177,7 @@ void EditDiaryViewController::back()
                                     if (self && index == 1 && self->navigationController())
                                         self->navigationController()->popViewController(true);
                                 });
+    alert->closeWith(this);
     alert->show();
 }
 
@@ -284,6 +285,7 @@ void EditDiaryViewController::deleteDiary()
                                     if (self && index == 1)
                                         self->deleteConfirmed();
                                 });
+    alert->closeWith(this);
     alert->show();
 }
 

@@ -68,6 +68,16 @@ void MoodDiaryCalendarPage::reload()
     showMonth(Clock::today());
 }
 
+void MoodDiaryCalendarPage::refresh()
+{
+    const QDate day = m_selectedDay;
+    m_allDiaries = MoodDiaryManager::forCurrentUser().currentList();
+    m_oldestMonth = DiaryCalendarMonth::oldestMonth(m_allDiaries);
+    showMonth(shownMonth());
+    if (day.isValid())
+        selectDay(day);
+}
+
 QDate MoodDiaryCalendarPage::shownMonth() const
 {
     return m_calendar->month();
@@ -204,5 +214,5 @@ TableViewCell* MoodDiaryCalendarPage::cellForRow(TableView* tableView, const Ind
 void MoodDiaryCalendarPage::didSelectRow(TableView*, const IndexPath& indexPath)
 {
     if (m_tapped && indexPath.row < m_dayEntries.size())
-        m_tapped(MoodDiaryEntry::day(m_dayEntries.at(indexPath.row).toMap()), indexPath.row);
+        m_tapped(MoodDiaryEntry::createdAt(m_dayEntries.at(indexPath.row).toMap()));
 }

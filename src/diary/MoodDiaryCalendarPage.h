@@ -20,13 +20,15 @@ class MoodDiaryCalendarPage : public QWidget, private TableViewDataSource, priva
 {
     Q_OBJECT
 public:
-    // Tapping an entry: its day ("yyyy-MM-dd") and row in that day.
-    using EntryTapped = std::function<void(const QString& day, int row)>;
+    // Tapping an entry: its "local_created_at".
+    using EntryTapped = std::function<void(const QString& createdAt)>;
 
     MoodDiaryCalendarPage(QWidget* parent, EntryTapped tapped);
 
     // Reads the merged list again and goes back to this month, today selected.
     void reload();
+    // Reads the merged list again and stays on the month and day shown.
+    void refresh();
 
     QDate shownMonth() const;
     QDate selectedDay() const { return m_selectedDay; }

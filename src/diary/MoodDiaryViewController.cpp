@@ -8,6 +8,7 @@
 #include "diary/rules/DiaryOpening.h"
 #include "diary/rules/MoodDiaryEntry.h"
 #include "diary/rules/MoodDiaryManager.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
 #include "platform/kit/ImageView.h"
@@ -52,16 +53,25 @@ void MoodDiaryViewController::viewDidLoad()
     QuenvarBaseViewController::viewDidLoad();
     setNavigationbarItem();
     addMoodDiaryUI();
+    MoodDiaryManager::changes().listen(this, [this] { showWhatTheFilesHold(); });
 }
 
 void MoodDiaryViewController::viewWillAppear(bool animated)
 {
     QuenvarBaseViewController::viewWillAppear(animated);
+    if (m_isList)
+        showWhatTheFilesHold();
+    else if (m_calendarPage)
+        m_calendarPage->reload();
+}
+
+void MoodDiaryViewController::showWhatTheFilesHold()
+{
     if (m_isList) {
         getAllTheDiary();
         m_tableView->reloadData();
     } else if (m_calendarPage) {
-        m_calendarPage->reload();
+        m_calendarPage->refresh();
     }
 }
 
@@ -134,7 +144,7 @@ void MoodDiaryViewController::listAndCalendarExchange()
         getAllTheDiary();
         m_tableView->reloadData();
     } else {
-        m_calendarPage = new MoodDiaryCalendarPage(this, [this](const QString& day, int row) { openEntryOfDay(day, row); });
+        m_calendarPage = new MoodDiaryCalendarPage(this, [this](const QString& createdAt) { openEntryCreatedAt(createdAt); });
         m_calendarPage->show();
         m_calendarPage->raise();
         m_notClickView->raise();
@@ -222,8 +232,17 @@ void MoodDiaryViewController::didSelectRow(TableView*, const IndexPath& indexPat
 
 void MoodDiaryViewController::openEntry(int section, int row)
 {
-    const std::optional<DiaryOpening> opening = DiaryOpening::at(MoodDiaryManager::forCurrentUser(), DiaryPosition{section, row});
-    if (!opening || !navigationController())
+    openEntryCreatedAt(m_moodDiaryArray.text(section, row, MoodDiaryEntry::createdAtKey), DiaryPosition{section, row});
+}
+
+void MoodDiaryViewController::openEntryCreatedAt(const QString& createdAt, std::optional<DiaryPosition> shownAt)
+{
+    const std::optional<DiaryOpening> opening = DiaryOpening::of(MoodDiaryManager::forCurrentUser(), createdAt, shownAt);
+    if (!opening) {
+        showWhatTheFilesHold();
+        return;
+    }
+    if (!navigationController())
         return;
     auto* page = new EditDiaryViewController;
     page->setOneMoodDiary(opening->entry);
@@ -231,12 +250,4 @@ void MoodDiaryViewController::openEntry(int section, int row)
     page->setPositionInUploaded(opening->inUploaded);
     page->setPositionInUnUpload(opening->inUnUpload);
     navigationController()->pushViewController(page, true);
-}
-
-void MoodDiaryViewController::openEntryOfDay(const QString& day, int row)
-{
-    const std::optional<DiaryOpening> opening = DiaryOpening::ofDay(MoodDiaryManager::forCurrentUser(), day, row);
-    if (!opening)
-        return;
-    openEntry(opening->inMerged.section, opening->inMerged.row);
 }

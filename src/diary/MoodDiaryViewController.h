@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diary/rules/DiaryPosition.h"
 #include "diary/rules/MoodDiaryList.h"
 #include "platform/kit/TableView.h"
 #include "ui/QuenvarBaseViewController.h"
@@ -12,8 +13,9 @@ class ImageView;
 class QLabel;
 
 // The mood diary: the user's entries as a list of days on a time line, or as a month calendar.
-// It only reads the diary files, afresh each time it comes on screen; its bar opens the write
-// screen, and a tapped entry opens the entry page.
+// It only reads the diary files, afresh each time it comes on screen and whenever they change
+// (a change answered after its screen was left included); its bar opens the write screen, and a
+// tapped entry opens the entry page of the entry the row shows.
 class MoodDiaryViewController : public QuenvarBaseViewController, private TableViewDataSource, private TableViewDelegate
 {
     Q_OBJECT
@@ -35,14 +37,15 @@ public:
 
     void listAndCalendarExchange();
     void writeDiary();
-    // Opens the entry page for a place in the merged list.
+    // Opens the entry page for the entry a row shows; nothing when the entry is gone meanwhile.
     void openEntry(int section, int row);
-    void openEntryOfDay(const QString& day, int row);
+    void openEntryCreatedAt(const QString& createdAt, std::optional<DiaryPosition> shownAt = std::nullopt);
 
 private:
     void setNavigationbarItem();
     void addMoodDiaryUI();
     void getAllTheDiary();
+    void showWhatTheFilesHold();
     void showNotUploadedNote(Button* mark);
 
     int numberOfSections(TableView*) override;

@@ -310,7 +310,7 @@ void WriteDiaryViewController::setEditingLayout(bool editing)
 
 void WriteDiaryViewController::back()
 {
-    if (m_textView->text().isEmpty()) {
+    if (m_textView->text().isEmpty() || m_kept) {
         if (navigationController())
             navigationController()->popViewController(true);
         return;
@@ -321,6 +321,7 @@ void WriteDiaryViewController::back()
                                     if (self && index == 1 && self->navigationController())
                                         self->navigationController()->popViewController(true);
                                 });
+    alert->closeWith(this);
     alert->show();
 }
 
@@ -378,6 +379,7 @@ void WriteDiaryViewController::upload(const QVariantMap& entry)
         CommonHelp::alertWithMessage(QStringLiteral("保存失败！"));
         return;
     }
+    m_kept = true;
     KillPoint::reach("diary-upload-kept");
     const QVariantMap payload{{QStringLiteral("diaries"), QVariantList{QVariant(entry)}}};
     const QString createdAt = MoodDiaryEntry::createdAt(entry);
@@ -395,6 +397,7 @@ void WriteDiaryViewController::upload(const QVariantMap& entry)
                          if (error) {
                              // Not uploaded: the screen still holds everything, the diary nothing.
                              diaries.deleteNotUploadedEntry(createdAt);
+                             m_kept = false;
                              RequestFailure::handle(this, error);
                              return;
                          }

@@ -69,6 +69,8 @@ private:
     QString m_measurementId = QStringLiteral("0");
     bool m_isUpload = false;
     bool m_weatherChosen = false;
+    // The entry is in the diary (its upload may still be out): back has nothing to discard.
+    bool m_kept = false;
     int m_guideTaps = 0;
 
     DiaryChoiceBar* m_choiceBar = nullptr;

@@ -247,12 +247,18 @@ TEST(SystemMessageIntakeTest, SortsIntoRequestsAndNoticesNewestFirstAboveTheOldO
     EXPECT_EQ(intake.page, 1);
 }
 
-TEST(SystemMessageIntakeTest, AnEntryAlreadyListedIsReportedReadButNotListedTwice)
+TEST(SystemMessageIntakeTest, AnEntryAlreadyListedIsReportedReadAndUpdatedButNotListedTwice)
 {
-    const QVariantMap reply{{"notice_list", QVariantList{entry("n1", 0), entry("new", 0)}}};
-    const SystemMessageIntake intake = SystemMessageIntake::take(reply, {}, QVariantList{entry("n1", 0)});
-    EXPECT_EQ(intake.notices.size(), 2);
-    EXPECT_EQ(intake.readUuids, "new,n1,");
+    const QVariantMap reply{{"notice_list", QVariantList{entry("n1", 0), entry("new", 0), entry("r1", 1)}}};
+    const SystemMessageIntake intake = SystemMessageIntake::take(
+        reply, QVariantList{entry("r1", 1, {{"view_flag", 0}})}, QVariantList{entry("n1", 0, {{"view_flag", 0}}), entry("old", 0)});
+    EXPECT_EQ(intake.notices.size(), 3);
+    EXPECT_EQ(intake.pending.size(), 1);
+    EXPECT_EQ(intake.readUuids, "r1,new,n1,");
+    // Read since they were listed: the listed ones no longer carry the unread mark, in their places.
+    EXPECT_EQ(intake.notices.at(1).toMap(), entry("n1", 0));
+    EXPECT_EQ(intake.notices.at(2).toMap(), entry("old", 0));
+    EXPECT_EQ(intake.pending.at(0).toMap(), entry("r1", 1));
 
     const SystemMessageIntake dropped =
         SystemMessageIntake::take({{"notice_list", QVariantList{entry("x", -1)}}}, {}, {});

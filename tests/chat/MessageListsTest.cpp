@@ -200,9 +200,13 @@ TEST_F(MessageListsTest, ARequestOpensTheAnsweringPageByItsKindAndLeavesOnceAnsw
     EXPECT_EQ(fieldOf(asked, "id"), "17");
     EXPECT_EQ(fieldOf(asked, "role_type"), "0");
 
-    // The page stored the answer and went back: the request leaves the list.
+    // The page stored the answer and went back: the request leaves the list (and the server's).
     UserDefaults::standard().setObject(QStringLiteral("17"), QStringLiteral("operateMsgUUId"));
+    server.on("GET", kNoticeList,
+              ScriptedReply::envelope(20000, QVariantMap{{"notice_list", QVariantList{message("r18", 2, {{"operate_type", "club_request_user"}, {"id", 18}})}},
+                                                         {"page", 1}}));
     stack->popToViewController(systemList, false);
+    QTRY_VERIFY(!systemList->isBusy());
     TestUi::settle();
     EXPECT_EQ(rowNames(0), QStringList{"r18"});
     EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("operateMsgUUId")));
@@ -210,6 +214,7 @@ TEST_F(MessageListsTest, ARequestOpensTheAnsweringPageByItsKindAndLeavesOnceAnsw
     // Coming back without an answer takes nothing.
     stack->pushViewController(new QuenvarBaseViewController, false);
     stack->popToViewController(systemList, false);
+    QTRY_VERIFY(!systemList->isBusy());
     TestUi::settle();
     EXPECT_EQ(rowNames(0), QStringList{"r18"});
 
@@ -228,13 +233,43 @@ TEST_F(MessageListsTest, ARequestOpensTheAnsweringPageByItsKindAndLeavesOnceAnsw
 
     // Agreeing answers the invitation by its message id and comes back to the list without it.
     server.on("POST", QStringLiteral("/api/v5/healths/user_check.json"), ScriptedReply::envelope(20000, QVariantMap()));
+    server.on("GET", kNoticeList, ScriptedReply::envelope(20000, QVariantMap{{"notice_list", QVariantList()}, {"page", 1}}));
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(circle, "agreeButton")));
     QTRY_VERIFY(stack->topViewController() == systemList);
     const RecordedRequest answered = requestsTo(QStringLiteral("/api/v5/healths/user_check.json")).first();
     EXPECT_EQ(fieldOf(answered, "id"), "18");
     EXPECT_EQ(fieldOf(answered, "request_flag"), "1");
+    QTRY_VERIFY(!systemList->isBusy());
     TestUi::settle();
     EXPECT_TRUE(systemList->pendingMessages().isEmpty());
+}
+
+TEST_F(MessageListsTest, ShownAgainTheListAsksAgainAndReportsWhatArrivedMeanwhile)
+{
+    openSystemMessages({message("r17", 2, {{"operate_type", "friend_request"}, {"view_flag", 0}})});
+    ASSERT_EQ(rowNames(0), QStringList{"r17"});
+    const auto unreadMark = [&](int row) {
+        auto* cell = qobject_cast<SystemMessagesCell*>(visibleRow(QStringLiteral("systemMessageRow0_%1").arg(row)));
+        return cell && cell->readed()->isVisible();
+    };
+    EXPECT_TRUE(unreadMark(0));
+    const qsizetype asked = requestsTo(kNoticeList).size();
+
+    // An invitation arrives while another screen is over the list.
+    stack->pushViewController(new QuenvarBaseViewController, false);
+    TestUi::settle();
+    server.on("GET", kNoticeList,
+              ScriptedReply::envelope(20000, QVariantMap{{"notice_list", QVariantList{message("r19", 2, {{"operate_type", "club_request_user"}}),
+                                                                                      message("r17", 2, {{"operate_type", "friend_request"}})}},
+                                                         {"page", 1}}));
+    stack->popToViewController(systemList, false);
+    QTRY_VERIFY(requestsTo(kNoticeList).size() == asked + 1 && !systemList->isBusy());
+    TestUi::settle();
+    EXPECT_EQ(rowNames(0), (QStringList{"r19", "r17"}));
+    ASSERT_TRUE(visibleRow("systemMessageRow0_1"));
+    EXPECT_FALSE(unreadMark(1)) << "reported read on the first visit, it is read now";
+    QTRY_VERIFY(requestsTo(kStatusUpdate).size() == 2);
+    EXPECT_EQ(fieldOf(requestsTo(kStatusUpdate).last(), "msg_uuid_ary"), "r17,r19,");
 }
 
 TEST_F(MessageListsTest, ATopicRequestNotesItselfAnsweredOnceTheTopicHasLoaded)
@@ -248,7 +283,10 @@ TEST_F(MessageListsTest, ATopicRequestNotesItselfAnsweredOnceTheTopicHasLoaded)
     EXPECT_EQ(fieldOf(topic, "topic_id"), "321");
     EXPECT_EQ(fieldOf(topic, "notice_type"), "4");
     EXPECT_EQ(fieldOf(topic, "msg_uuid"), "r5");
+    // Answered, the server lists it no more.
+    server.on("GET", kNoticeList, ScriptedReply::envelope(20000, QVariantMap{{"notice_list", QVariantList()}, {"page", 1}}));
     stack->popViewController(false);
+    QTRY_VERIFY(!systemList->isBusy());
     TestUi::settle();
     EXPECT_TRUE(systemList->pendingMessages().isEmpty());
 }

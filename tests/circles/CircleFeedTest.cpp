@@ -4,6 +4,15 @@
 #include "community/circles/CircleDetailsViewController.h"
 #include "community/circles/CircleHomeHeadCell.h"
 #include "community/circles/ClubEssenceAndServeViewController.h"
+#include "community/circles/CreatedCircleHomeViewController.h"
+#include "community/details/CommentBar.h"
+#include "community/posts/PostsTableViewCell.h"
+#include "community/LikeButton.h"
+#include "community/rules/TopicChanges.h"
+#include "community/posts/PostsLikeCell.h"
+#include "platform/kit/LinkLabel.h"
+#include "community/ReviewButton.h"
+#include "platform/kit/TextView.h"
 #include "community/details/ReleaseTopicViewController.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/SoftKeyboard.h"
@@ -388,5 +397,76 @@ TEST_F(CircleFeedTest, TheHeadShowsTheWholeNameAndCodeWhereTheyFitAndNeverCutsTh
         CircleClubViewController* feed = openFeed();
         ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy() && !feed->isShowingOverlay(); }));
         TestUi::saveScreenshot(window.get(), height == 568 ? QString("circles_feed_long_name") : QString("circles_feed_long_name_480"));
+    }
+}
+
+// Both feeds with a head row: a like or a comment answered by the server shows in the row of the
+// post, not in the row above it.
+TEST_F(CircleFeedTest, ALikeAndACommentShowInTheirOwnRowUnderTheHead)
+{
+    struct Feed {
+        const char* name;
+        std::function<CircleTopicFeed*()> open;
+    };
+    const QList<Feed> feeds{
+        {"an institution's feed", [this]() -> CircleTopicFeed* { return openFeed(); }},
+        {"a user circle's home", [this]() -> CircleTopicFeed* {
+             auto* home = new CreatedCircleHomeViewController;
+             home->setCircle(Circle(circleDic(5, 0, 4, 1)));
+             pushOnOpener(home);
+             return qobject_cast<CircleTopicFeed*>(home->currentSelectedController());
+         }},
+    };
+    for (const Feed& f : feeds) {
+        SCOPED_TRACE(f.name);
+        // Each feed shows posts of its own.
+        TopicChanges::forget();
+        QVariantMap reply = feedReply("健康管理中心", 3);
+        QVariantList topics = feedTopics(3);
+        for (QVariant& topic : topics) {
+            QVariantMap t = topic.toMap();
+            t.insert("like_count", 0);
+            topic = t;
+        }
+        reply.insert("topic_list", topics);
+        answer(kFeedPath, reply);
+        CircleTopicFeed* feed = f.open();
+        ASSERT_TRUE(feed);
+        ASSERT_TRUE(waitUntil([&] { return feed->tableView()->numberOfRows(0) == 4 && !feed->isBusy(); }));
+        TestUi::settle();
+        const auto row = [&](int listRow) {
+            return qobject_cast<PostsTableViewCell*>(feed->tableView()->cellForRow({0, listRow + 1}));
+        };
+        ASSERT_TRUE(row(1));
+        ASSERT_EQ(row(1)->contentLabel()->text(), QStringLiteral("第2条：今天也按时称了体重，坚持就是胜利"));
+
+        const qsizetype likes = requestsTo(QStringLiteral("/api/v5/healths/topic_like.json")).size();
+        const qsizetype comments = requestsTo(QStringLiteral("/api/v5/healths/re_topic_save.json")).size();
+        answerPost(QStringLiteral("/api/v5/healths/topic_like.json"), QVariantMap{{"topic_id", 101}});
+        ASSERT_TRUE(TestUi::tap(row(1)->likeButton()));
+        ASSERT_TRUE(waitUntil([&] { return requestsTo(QStringLiteral("/api/v5/healths/topic_like.json")).size() == likes + 1
+                                           && row(1) && !row(1)->isRequesting(); }));
+        TestUi::settle();
+        EXPECT_EQ(row(1)->likeButton()->title(), "1");
+        EXPECT_TRUE(row(1)->likersLine()->isVisible());
+        EXPECT_EQ(row(0)->likeButton()->title(), "0");
+        EXPECT_EQ(row(1)->contentLabel()->text(), QStringLiteral("第2条：今天也按时称了体重，坚持就是胜利"));
+
+        answerPost(QStringLiteral("/api/v5/healths/re_topic_save.json"),
+                   QVariantMap{{"id", 700 + comments}, {"img_list", QVariantList()}});
+        ASSERT_TRUE(TestUi::tap(row(1)->reviewButton()));
+        ASSERT_TRUE(waitUntil([&] { return feed->isCommentBarOpen(); }));
+        auto* text = TestUi::find<TextView>(feed, "commentContentView");
+        ASSERT_TRUE(text);
+        TestUi::type(text, QStringLiteral("加油"));
+        ASSERT_TRUE(TestUi::tap(TestUi::findWidget(feed, "commentSendButton")));
+        ASSERT_TRUE(waitUntil([&] { return !feed->isCommentBarOpen() && !feed->isBusy(); }));
+        TestUi::settle();
+        EXPECT_EQ(row(1)->reviewButton()->title(), "1");
+        EXPECT_EQ(row(1)->shownReviewLines(), 1);
+        EXPECT_EQ(row(0)->reviewButton()->title(), "0");
+        EXPECT_EQ(requestsTo(QStringLiteral("/api/v5/healths/re_topic_save.json")).value(comments).field("topic_id"), "101");
+        TestUi::saveScreenshot(window.get(), QStringLiteral("circles_feed_liked_and_commented_%1").arg(&f == &feeds.first() ? 0 : 1));
+
     }
 }

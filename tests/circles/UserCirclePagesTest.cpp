@@ -83,6 +83,28 @@ protected:
         return Circle(dic);
     }
 
+    // The first page of the maker's circle, as the feed reads it.
+    static QVariantMap makersFeedPage()
+    {
+        QVariantMap page = userCircle(4, 1, 1).toDic();
+        page.insert("page", 1);
+        page.insert("topic_list", QVariantList());
+        return page;
+    }
+    // The maker's home on that first page, its feed shown.
+    void openMakersHome(const QVariantMap& page, CreatedCircleHomeViewController*& home,
+                        CreatedCircleHomePostsListViewController*& feed)
+    {
+        answer(kFeedPath, page);
+        home = new CreatedCircleHomeViewController;
+        home->setCircle(userCircle(4, 1, 1));
+        pushOnOpener(home);
+        feed = qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
+        ASSERT_NE(feed, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return feed->headCircle().has_value() && !feed->isBusy(); }));
+        TestUi::settle();
+    }
+
     void answerMembers(bool maker)
     {
         answer(kMembersPath, QVariantMap{{"manage_flag", maker ? 1 : 0},
@@ -454,13 +476,10 @@ TEST_F(UserCirclePagesTest, JoiningAFreeCircleFromTheSettingsOpensItsHome)
 
 TEST_F(UserCirclePagesTest, TheFeedsHeadOpensTheDetailsAndTheyAnswerToTheFeed)
 {
-    QVariantMap page = userCircle(4, 1, 1).toDic();
-    page.insert("page", 1);
-    page.insert("topic_list", QVariantList());
-    CreatedCircleHomePostsListViewController* feed = openMakersFeed(page);
-    ASSERT_NE(feed, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return feed->headCircle().has_value() && !feed->isBusy(); }));
-    TestUi::settle();
+    QVariantMap page = makersFeedPage();
+    CreatedCircleHomeViewController* home = nullptr;
+    CreatedCircleHomePostsListViewController* feed = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openMakersHome(page, home, feed));
     auto* head = qobject_cast<CircleHomeHeadCell*>(feed->tableView()->cellForRow({0, 0}));
     ASSERT_NE(head, nullptr);
     answer(kDetailPath, userCircle(4, 1, 1).toDic());
@@ -480,6 +499,44 @@ TEST_F(UserCirclePagesTest, TheFeedsHeadOpensTheDetailsAndTheyAnswerToTheFeed)
     TestUi::type(details->nameField(), "晨跑小分队");
     ASSERT_TRUE(TestUi::tap(details->actionButton()));
     ASSERT_TRUE(waitUntil([&] { return requestsTo(kFeedPath).size() > asked && feed->headCircle()->clubName() == "晨跑小分队"; }));
+}
+
+TEST_F(UserCirclePagesTest, AChangeMadeFromTheSettingsShowsInTheMakersHomeAlsoWhenAnsweredAfterLeaving)
+{
+    QVariantMap page = makersFeedPage();
+    CreatedCircleHomeViewController* home = nullptr;
+    CreatedCircleHomePostsListViewController* feed = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openMakersHome(page, home, feed));
+
+    // ⚙, "编辑圈子资料", a new name saved; the maker goes back before the server has answered.
+    answer(kPurviewListPath, QVariantMap{{"purview_list", QVariantList()}});
+    ASSERT_TRUE(TestUi::tap(home->navigationItem()->rightBarButtonItem()->customView()));
+    ViewController* settings = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (settings = qobject_cast<CreateMyCircleSettingController*>(topScreen())); }));
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(settings, "circleDetailsRow")));
+    QPointer<CreatedCircleDetailsViewController> details;
+    ASSERT_TRUE(waitUntil([&] { return (details = qobject_cast<CreatedCircleDetailsViewController*>(topScreen())); }));
+    TestUi::settle();
+    QVariantMap renamed = userCircle(4, 1, 1).toDic();
+    renamed.insert("club_name", "晨跑小分队");
+    renamed.insert("back_images", "http://127.0.0.1:1/new-back.png");
+    answerPost(kEditPath, renamed, 800);
+    page.insert("club_name", "晨跑小分队");
+    page.insert("back_images", "http://127.0.0.1:1/new-back.png");
+    answer(kFeedPath, page);
+    details->nameField()->clear();
+    TestUi::type(details->nameField(), "晨跑小分队");
+    ASSERT_TRUE(TestUi::tap(details->actionButton()));
+    navigation->popToViewController(home, false);
+    TestUi::settle();
+    ASSERT_TRUE(details.isNull());
+
+    ASSERT_TRUE(waitUntil([&] { return feed->headCircle()->clubName() == "晨跑小分队" && !feed->isBusy(); }, 10000));
+    TestUi::settle();
+    EXPECT_EQ(feed->headCircle()->backImages(), "http://127.0.0.1:1/new-back.png");
+    EXPECT_EQ(home->circle().clubName(), "晨跑小分队");
+    EXPECT_EQ(TestUi::shownAlert(), nullptr) << "the saved note went with its page";
 }
 
 TEST_F(UserCirclePagesTest, PagesAtBothHeights)

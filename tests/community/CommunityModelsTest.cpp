@@ -2,6 +2,7 @@
 #include "community/rules/HealthExpert.h"
 #include "community/rules/Posts.h"
 #include "community/rules/ServerValueReader.h"
+#include "community/rules/TopicChanges.h"
 #include "community/rules/User.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NullMarker.h"
@@ -211,5 +212,57 @@ TEST(CommunityModelsTest, TextsAndIntegersReadFromEveryKindOfValue)
         SCOPED_TRACE(c.value.toString().toStdString());
         EXPECT_EQ(ServerValueReader::text(c.value), c.text);
         EXPECT_EQ(ServerValueReader::integer(c.value), c.integer);
+    }
+}
+
+TEST(TopicChangesTest, AReviewGoesOnceIntoThePostsOfItsTopicAndItsThread)
+{
+    const auto review = [](int id, int reId) {
+        QVariantMap r{{"id", id}, {"user_id", 1024}, {"account_name", "owner_li"}, {"content", QStringLiteral("评论%1").arg(id)}};
+        r.insert("topic_to", reId ? 41 : 0);
+        if (reId)
+            r.insert("re_id", QString::number(reId));
+        return r;
+    };
+    const auto post = [&](const QString& topicId) {
+        Posts posts(QVariantMap{{"topic_id", topicId}, {"review_count", 3}});
+        posts.setReviewList(QVariantList{QVariant(QVariantList{review(1, 0), review(2, 1)}), QVariant(QVariantList{review(5, 0)})});
+        return posts;
+    };
+    const auto ids = [](const Posts& posts) {
+        QStringList shape;
+        for (const QVariant& thread : posts.reviewList().value_or(QVariantList())) {
+            QStringList line;
+            for (const QVariant& r : thread.toList())
+                line << r.toMap().value("id").toString();
+            shape << line.join(',');
+        }
+        return shape.join('|');
+    };
+    struct Case {
+        const char* what;
+        QString topicId;
+        QVariantMap sent;
+        QString shape;
+        int count;
+    };
+    const QList<Case> cases{
+        {"a comment goes first", "900", review(9, 0), "9|1,2|5", 4},
+        {"a reply goes to the end of its thread", "900", review(9, 5), "1,2|5,9", 4},
+        {"a reply to a thread not shown is left out", "900", review(9, 77), "1,2|5", 3},
+        {"another topic's comment", "901", review(9, 0), "1,2|5", 3},
+        {"a review already there", "900", review(2, 1), "1,2|5", 3},
+        {"a review without an id", "900", review(0, 0), "1,2|5", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TopicChanges::forget();
+        TopicChanges::reviewed(c.topicId, c.sent);
+        Posts posts = post("900");
+        EXPECT_EQ(TopicChanges::takeIn(posts), c.count != 3);
+        EXPECT_EQ(ids(posts), c.shape);
+        EXPECT_EQ(posts.reviewCount(), c.count);
+        EXPECT_FALSE(TopicChanges::takeIn(posts)) << "taken in once";
+        EXPECT_EQ(posts.reviewCount(), c.count);
     }
 }

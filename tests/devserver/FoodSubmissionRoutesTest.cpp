@@ -62,7 +62,7 @@ TEST_F(FoodSubmissionRoutesTest, CategoryListsPerTypeForASignedInAccount)
     }
 }
 
-TEST_F(FoodSubmissionRoutesTest, DishKeepsItsBracketListsAndANewAttemptReplacesIt)
+TEST_F(FoodSubmissionRoutesTest, DishKeepsItsBracketListsAndANewAttemptAfterARefusalReplacesIt)
 {
     const QString session = signUp("13600136000");
     SubmissionFields dish = submissionFoodFields(session);
@@ -82,6 +82,8 @@ TEST_F(FoodSubmissionRoutesTest, DishKeepsItsBracketListsAndANewAttemptReplacesI
               (QVariantList{QVariantMap{{"name", "肉"}, {"unit", "g"}, {"value", "500"}}}));
     EXPECT_FALSE(entry.contains("terminal_user_session_key"));
 
+    DevServerAdmin admin(server->context());
+    ASSERT_TRUE(admin.reviewSubmission(id, false, QStringLiteral("做法写得不清楚")).done);
     const ApiReply again = put(QStringLiteral("v5/foods_and_sports/upload_menu.json"),
                                withField(withField(dish, "id", QString::number(id)), "name", QStringLiteral("红烧肉二")));
     ASSERT_EQ(again.code(), ApiReply::Success);
@@ -220,4 +222,53 @@ TEST_F(FoodSubmissionRoutesTest, TheManualRecordListSaysWhichRecordsWereSentAndT
     // The sport list knows nothing of a food sent for review.
     EXPECT_TRUE(data(put(QStringLiteral("v5/foods_and_sports/get_history_for_sport.json"), {{"terminal_user_session_key", session}}))
                     .value("history_ary").toList().isEmpty());
+}
+
+TEST_F(FoodSubmissionRoutesTest, ARecordUnderReviewOrAcceptedIsNotSubmittedAgain)
+{
+    const QString session = signUp("13600136004");
+    const QString foodPath = QStringLiteral("v5/foods_and_sports/upload_food.json");
+    const QString dishPath = QStringLiteral("v5/foods_and_sports/upload_menu.json");
+    SubmissionFields dish = submissionFoodFields(session);
+    dish.removeAt(3);
+    dish += SubmissionFields{{"menu_category_id", "21"}};
+    auto submissions = [&] {
+        DevServerDatabase database(folder.path());
+        QString error;
+        EXPECT_TRUE(database.open(&error));
+        return database.row(QStringLiteral("SELECT COUNT(*) AS n FROM library_submissions")).value("n").toInt();
+    };
+    const ApiReply first = put(foodPath, submissionFoodFields(session));
+    ASSERT_EQ(first.code(), ApiReply::Success);
+    const qint64 id = data(first).value("id").toLongLong();
+    DevServerAdmin admin(server->context());
+
+    struct Case { const char* what; QString path; SubmissionFields fields; };
+    const QList<Case> secondSubmissions{
+        {"the same food again", foodPath, submissionFoodFields(session)},
+        {"the record as a dish", dishPath, dish},
+        {"sent again under the submission's id", foodPath, withField(submissionFoodFields(session), "id", QString::number(id))},
+    };
+    for (const bool accepted : {false, true}) {
+        if (accepted)
+            ASSERT_TRUE(admin.reviewSubmission(id, true, QString()).done);
+        for (const Case& c : secondSubmissions) {
+            const ApiReply refused = put(c.path, c.fields);
+            EXPECT_EQ(refused.code(), ApiReply::AlreadyTaken) << c.what << (accepted ? " accepted" : " under review");
+            EXPECT_TRUE(refused.body().contains(accepted ? "审核通过" : "正在审核中")) << refused.body().toStdString();
+        }
+        EXPECT_EQ(submissions(), 1);
+        EXPECT_EQ(storedEntry(id).value("name"), QStringLiteral("红烧肉"));
+    }
+
+    // Another record, a sport of the same number and another account's record of that number
+    // are other records.
+    EXPECT_EQ(put(foodPath, withField(submissionFoodFields(session), "food_history_id", "42")).code(), ApiReply::Success);
+    const SubmissionFields sport{{"terminal_user_session_key", session}, {"sport_history_id", "41"}, {"name", "跳绳"},
+                                 {"exercise_category_id", "41"}, {"per_calorie", "12"}, {"description", "跳"}};
+    EXPECT_EQ(put(QStringLiteral("v5/foods_and_sports/upload_sport.json"), sport).code(), ApiReply::Success);
+    const QString other = signUp("13600136005");
+    EXPECT_EQ(put(foodPath, withField(submissionFoodFields(session), "terminal_user_session_key", other)).code(),
+              ApiReply::Success);
+    EXPECT_EQ(submissions(), 4);
 }

@@ -18,6 +18,7 @@
 
 #include "support/Finger.h"
 
+#include <QDir>
 #include <QLabel>
 
 using namespace DiaryFixture;
@@ -139,6 +140,62 @@ TEST_F(MoodDiaryScreenTest, TheSameEntryOpensAlikeFromTheListAndTheCalendar)
     EXPECT_EQ(fromCalendar->oneMoodDiary(), shown);
 }
 
+TEST_F(MoodDiaryScreenTest, ADeleteAnsweredAfterItsPageWasLeftLeavesTheListAtOnce)
+{
+    writeDiary();
+    server->on("PUT", kDelete, ScriptedReply::envelope(20000, QVariantMap()).after(1500));
+    open();
+    TestUi::tap(screen->listTable()->cellForRow(IndexPath{0, 0}));
+    QPointer<EditDiaryViewController> page = openedPage();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->oneMoodDiary().value("local_created_at"), "2015-07-05 21:00:00");
+    TestUi::tap(TestUi::findWidget(page, "deleteCell"));
+    TestUi::answerAlert(1);
+    // Back before the answer: the list still shows the entry, then follows the answer by itself.
+    ASSERT_TRUE(TestUi::tap(page->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stack->topViewController() == screen.data(); }));
+    EXPECT_EQ(screen->listTable()->numberOfRows(0), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->listTable()->numberOfRows(0) == 2; }, 10000));
+    TestUi::settle();
+    EXPECT_EQ(TestUi::text(TestUi::findWidget(TestUi::findWidget(screen->listTable(), "dayHeader"), "dayCountLabel")),
+              "共2篇日记");
+    TestUi::tap(screen->listTable()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(openedPage());
+    EXPECT_EQ(openedPage()->oneMoodDiary().value("local_created_at"), "2015-07-05 12:00:00");
+}
+
+TEST_F(MoodDiaryScreenTest, ARowOpensTheEntryItShowsWhateverTheFilesHoldMeanwhile)
+{
+    struct Case {
+        const char* change;
+        std::function<void()> made;
+        QString opened;  // empty: nothing opens
+    };
+    const QList<Case> cases{
+        {"a newer entry written", [] { diaries().saveSingleMoodDiary(entry("2015-07-05 21:05:00", -1, "0")); },
+         "2015-07-05 21:00:00"},
+        {"the shown entry deleted", [] { diaries().deleteUploadedEntry("2015-07-05 21:00:00"); }, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        QDir(diaries().createUserMoodDiaryDirectory()).removeRecursively();
+        writeDiary();
+        open();
+        ASSERT_EQ(TestUi::text(qobject_cast<MoodDiaryTableViewCell*>(screen->listTable()->cellForRow(IndexPath{0, 0}))
+                                   ->timeLabel()),
+                  "21:00:00");
+        // The tap comes before the list has read the files again.
+        c.made();
+        screen->openEntry(0, 0);
+        if (c.opened.isEmpty()) {
+            EXPECT_EQ(stack->topViewController(), screen.data());
+        } else {
+            ASSERT_TRUE(openedPage());
+            EXPECT_EQ(openedPage()->oneMoodDiary().value("local_created_at"), c.opened);
+        }
+    }
+}
+
 TEST_F(MoodDiaryScreenTest, TheCalendarReachesFromTheOldestEntrysMonthToThisMonth)
 {
     writeDiary();
@@ -200,6 +257,25 @@ TEST_F(MoodDiaryScreenTest, AfterTheEntryPageTheCalendarIsBackOnTodayAndShowsThe
     EXPECT_EQ(calendar()->selectedDay(), QDate(2015, 7, 5));
     EXPECT_EQ(calendar()->calendar()->badgeOn(QDate(2015, 7, 5)), "2");
     EXPECT_EQ(panelText("calendarDiariesCountLabel"), "2篇日记");
+}
+
+TEST_F(MoodDiaryScreenTest, TheCalendarFollowsAChangeMadeMeanwhileOnTheMonthItShows)
+{
+    writeDiary();
+    open();
+    toCalendar();
+    TestUi::tap(calendar()->lastMonthButton());
+    TestUi::tap(calendar()->calendar()->dayCell(20));
+    ASSERT_EQ(panelText("calendarDiariesCountLabel"), "1篇日记");
+    // The answer to a delete sent from the entry's page comes while the calendar shows June.
+    ASSERT_TRUE(diaries().deleteUploadedEntry("2015-06-20 09:00:00"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calendar()->calendar()->badgeOn(QDate(2015, 6, 20)).isEmpty(); }));
+    EXPECT_EQ(calendar()->shownMonth(), QDate(2015, 6, 1));
+    EXPECT_EQ(calendar()->selectedDay(), QDate(2015, 6, 20));
+    EXPECT_EQ(calendar()->dayTable(), nullptr);
+    QWidget* none = TestUi::findWidget(calendar()->dayPanel(), "calendarNoDiaryLabel");
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->isVisible());
 }
 
 TEST_F(MoodDiaryScreenTest, TheNotUploadedSignExplainsItselfOnce)

@@ -83,6 +83,37 @@ TEST_F(WriteDiaryScreenTest, BackWithATextAsksBeforeTheTextIsLost)
     EXPECT_TRUE(diaries().getCurrentAllDiaries().isEmpty());
 }
 
+TEST_F(WriteDiaryScreenTest, BackWhileTheSavedEntryUploadsLeavesWithoutAskingAndNothingShowsAfter)
+{
+    server->on("POST", kUpload, ScriptedReply::envelope(20000, QVariantMap{{"diary_ids", QVariantList{352}}}).after(1500));
+    open();
+    TestUi::tap(cell(3));
+    typeText("保存了再返回");
+    TestUi::tap(page->saveButton());
+    ASSERT_TRUE(TestUi::find(page, "loadAnimationView")) << "the square turns";
+    // The entry is kept: back has nothing to discard.
+    ASSERT_TRUE(TestUi::tap(page->navigationItem()->leftBarButtonItem()->customView()));
+    EXPECT_EQ(TestUi::shownAlert(), nullptr);
+    ASSERT_TRUE(screenClosed(page));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !diaries().getHasUploadedDiaries().isEmpty(); }, 10000));
+    TestUi::settle();
+    EXPECT_EQ(TestUi::shownAlert(), nullptr);
+    EXPECT_EQ(storedEntry(diaries().getCurrentAllDiaries()).value("content"), "保存了再返回");
+    EXPECT_EQ(diaries().getCurrentAllDiaries().value(0).toList().size(), 1);
+}
+
+TEST_F(WriteDiaryScreenTest, TheDiscardQuestionGoesWithItsScreen)
+{
+    open();
+    typeText("还没想好");
+    page->back();
+    ASSERT_NE(TestUi::shownAlert(), nullptr);
+    // The screen is taken away by something else (a sign-out elsewhere, say).
+    stack->popToRootViewController(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isNull(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return TestUi::shownAlert() == nullptr; }, 5000));
+}
+
 TEST_F(WriteDiaryScreenTest, AnEntrySavedWithTheDefaultsIsNotUploaded)
 {
     open();

@@ -124,6 +124,21 @@ protected:
         TestUi::settle();
     }
 
+    // A sport the user typed in, kept on the server as the list saves it; then the sport list, at
+    // its first opening of this sign-in.
+    void openSportListWithItsFirstRecord(QPointer<ViewController>& list)
+    {
+        ClientCompletionRecorder saved;
+        QVariantMap manual{{"sport_history_params", QVariantList{QVariantMap{{"name", QStringLiteral("跳绳")},
+                                                                             {"code", "aerobic"}, {"calorie", "300"}}}}};
+        QuenvarClientForDietAndSport::sharedClient()->dietAndSports_saveOneManuallyAddSportRecord(manual, saved.block());
+        ASSERT_TRUE(saved.wait());
+        ASSERT_FALSE(saved.error());
+        UserDefaults::standard().setObject(QStringLiteral("7"), QStringLiteral("dietAndSportsCurrentSelectedType"));
+        list = Destinations::planPage.make("DietAndSportsManuallyAddViewController", {{"title", QStringLiteral("运动")}});
+        navigation->pushViewController(list, false);
+    }
+
     void tapReveal(DietAndSportsUploadFoodViewController* form, QWidget* target)
     {
         ASSERT_TRUE(FormScrolling::revealAndTap(form->scrollView(), target));
@@ -312,19 +327,77 @@ TEST_F(FoodSubmissionRoadTest, LeavingTheFormDuringALateUploadStillMarksTheRecor
     EXPECT_EQ(TestUi::shownAlert(), nullptr) << "nothing shows over the screen the person went back to";
 }
 
+TEST_F(FoodSubmissionRoadTest, TheListFollowsASubmissionAnsweredAfterItsFormWasLeftAndSendsNoSecond)
+{
+    server->setReplyDelay(1500, {QStringLiteral("upload_sport")});
+    ASSERT_TRUE(server->restart()) << server->log().toStdString();
+    QPointer<ViewController> list;
+    ASSERT_NO_FATAL_FAILURE(openSportListWithItsFirstRecord(list));
+    Button* button = uploadButtonOfTheRow(list);
+    ASSERT_TRUE(button);
+    ASSERT_EQ(button->title(), QStringLiteral("上传"));
+
+    // The form from the row, sent, and back before the answer.
+    ASSERT_TRUE(TestUi::tap(button));
+    QPointer<DietAndSportsUploadSportViewController> form;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (form = qobject_cast<DietAndSportsUploadSportViewController*>(navigation->topViewController())); }, 5000));
+    TestUi::settle();
+    fillAndUpload(form);
+    ASSERT_TRUE(form->isUploading());
+    ASSERT_TRUE(TestUi::tap(form->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull() && navigation->topViewController() == list; }, 5000));
+    TestUi::settle();
+
+    // While the answer is out the row offers no second form.
+    button = uploadButtonOfTheRow(list);
+    ASSERT_TRUE(button);
+    if (button->title() == QStringLiteral("上传")) {
+        ASSERT_TRUE(TestUi::tap(button));
+        (void)QTest::qWaitFor([] { return !TestUi::alertMessage().isEmpty(); }, 5000);
+        EXPECT_EQ(TestUi::alertMessage(), QStringLiteral("您提交的运动正在审核中，请耐心等待。。。"));
+        TestUi::dismissAlerts();
+        EXPECT_EQ(navigation->topViewController(), list.data());
+    }
+
+    // The answer comes while the list is on screen: its row shows the submission at once.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        Button* shown = TestUi::find<Button>(list, "uploadButton");
+        return shown && shown->title() == QStringLiteral("查看状态");
+    }, 10000));
+    TestUi::saveScreenshot(window.get(), QStringLiteral("e2e_submission_answered_after_the_form"));
+    button = uploadButtonOfTheRow(list);
+    ASSERT_TRUE(TestUi::tap(button));
+    (void)QTest::qWaitFor([] { return !TestUi::alertMessage().isEmpty(); }, 10000);
+    EXPECT_EQ(TestUi::alertMessage(), QStringLiteral("您提交的运动正在审核中，请耐心等待。。。"));
+    TestUi::dismissAlerts();
+    EXPECT_EQ(navigation->topViewController(), list.data());
+    const QVariantMap record = QuenvarUserDefault::getDietAndSportsManuallyAddSportRecord().value(0).toMap();
+    const QList<QStringList> stored{{"sport", record.value("id").toString()}};
+    EXPECT_EQ(querySqliteFile(data.filePath(QStringLiteral("devserver.sqlite")),
+                              "SELECT kind, history_id FROM library_submissions"),
+              stored);
+
+    // A form sent for the record all the same (a phone that never heard the answer, say): the
+    // server says why it refuses and keeps nothing more.
+    QPointer<DietAndSportsUploadSportViewController> again = new DietAndSportsUploadSportViewController(record, 0);
+    navigation->pushViewController(again, false);
+    TestUi::settle();
+    fillAndUpload(again);
+    (void)QTest::qWaitFor([] { return !TestUi::alertMessage().isEmpty(); }, 10000);
+    EXPECT_EQ(TestUi::alertMessage(), QStringLiteral("该记录正在审核中，请勿重复上传！"));
+    TestUi::saveScreenshot(window.get(), QStringLiteral("e2e_submission_sent_twice"));
+    TestUi::dismissAlerts();
+    EXPECT_EQ(navigation->topViewController(), again.data());
+    EXPECT_EQ(querySqliteFile(data.filePath(QStringLiteral("devserver.sqlite")),
+                              "SELECT kind, history_id FROM library_submissions"),
+              stored);
+}
+
 TEST_F(FoodSubmissionRoadTest, AnAppKilledBeforeTheAnswerShowsTheRecordSubmittedWhenStartedAgain)
 {
-    // A sport the user typed in, listed at the sport list's first opening of this sign-in.
-    ClientCompletionRecorder saved;
-    QVariantMap manual{{"sport_history_params", QVariantList{QVariantMap{{"name", QStringLiteral("跳绳")},
-                                                                         {"code", "aerobic"}, {"calorie", "300"}}}}};
-    QuenvarClientForDietAndSport::sharedClient()->dietAndSports_saveOneManuallyAddSportRecord(manual, saved.block());
-    ASSERT_TRUE(saved.wait());
-    ASSERT_FALSE(saved.error());
-    UserDefaults::standard().setObject(QStringLiteral("7"), QStringLiteral("dietAndSportsCurrentSelectedType"));
-    QPointer<ViewController> list =
-        Destinations::planPage.make("DietAndSportsManuallyAddViewController", {{"title", QStringLiteral("运动")}});
-    navigation->pushViewController(list, false);
+    QPointer<ViewController> list;
+    ASSERT_NO_FATAL_FAILURE(openSportListWithItsFirstRecord(list));
     Button* button = uploadButtonOfTheRow(list);
     ASSERT_TRUE(button);
     EXPECT_EQ(button->title(), QStringLiteral("上传"));

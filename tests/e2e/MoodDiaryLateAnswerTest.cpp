@@ -22,6 +22,7 @@
 #include "measure/MoodDiaryDownload.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/Button.h"
@@ -150,13 +151,13 @@ protected:
     QPointer<MoodDiaryViewController> diary;
 };
 
-TEST_F(MoodDiaryLateAnswerTest, AnUploadedEntryLeftForTheDiscardWarningIsKeptAsUploaded)
+TEST_F(MoodDiaryLateAnswerTest, AnUploadedEntryLeftBeforeItsAnswerIsKeptAsUploadedWithoutADiscardQuestion)
 {
     QPointer<WriteDiaryViewController> page = write(QStringLiteral("保存了再走"), true);
     ASSERT_TRUE(page);
-    // Back while the upload is out: the discard warning, and "确定".
+    // Back while the upload is out: the entry is saved, nothing to discard.
     tapBack(page);
-    ASSERT_TRUE(TestUi::answerAlert(1));
+    EXPECT_EQ(TestUi::shownAlert(), nullptr);
     ASSERT_EQ(waitForTop<MoodDiaryViewController>(), diary.data());
     QTRY_VERIFY_WITH_TIMEOUT(!page, 5000);
 
@@ -166,10 +167,12 @@ TEST_F(MoodDiaryLateAnswerTest, AnUploadedEntryLeftForTheDiscardWarningIsKeptAsU
     EXPECT_EQ(onPhone(), server);
     EXPECT_FALSE(files().hasSentUploads());
     EXPECT_TRUE(texts(files().getUnUploadDiaries()).isEmpty());
-    // The list shows it once, uploaded.
-    diary->viewWillAppear(false);
-    TestUi::settle();
-    EXPECT_EQ(diary->listTable()->numberOfRows(0), 1);
+    // The list shows it once, uploaded, and nothing shows over it.
+    QTRY_COMPARE_WITH_TIMEOUT(diary->listTable()->numberOfRows(0), 1, 5000);
+    auto* row = qobject_cast<MoodDiaryTableViewCell*>(diary->listTable()->cellForRow(IndexPath{0, 0}));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->exclamationMarkImageView()->image().isNull()) << "shown as uploaded";
+    EXPECT_EQ(TestUi::shownAlert(), nullptr);
 }
 
 TEST_F(MoodDiaryLateAnswerTest, ChangesOnAnEntrysPageLeftBeforeTheAnswerReachTheFiles)
@@ -216,9 +219,45 @@ TEST_F(MoodDiaryLateAnswerTest, ChangesOnAnEntrysPageLeftBeforeTheAnswerReachThe
     QTRY_VERIFY_WITH_TIMEOUT(onPhone().isEmpty(), 10000);
     EXPECT_TRUE(onServer().isEmpty());
     EXPECT_TRUE(texts(files().getHasUploadedDiaries()).isEmpty());
-    diary->viewWillAppear(false);
+    QTRY_VERIFY_WITH_TIMEOUT(diary->noDiaryLabel()->isVisible(), 5000);
+}
+
+TEST_F(MoodDiaryLateAnswerTest, ADeleteAnsweredAfterThePageWasLeftLeavesTheListAndEachRowOpensItsOwnEntry)
+{
+    for (const QString& text : {QStringLiteral("慢网测试一"), QStringLiteral("杀进程测试二")}) {
+        // An entry is known by the second it was written in: one second each, as a person writes.
+        const QString second = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QTRY_VERIFY_WITH_TIMEOUT(Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) != second, 3000);
+        ASSERT_TRUE(write(text, true));
+        ASSERT_EQ(waitForTop<MoodDiaryViewController>(), diary.data());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(files().getHasUploadedDiaries().value(0).toList().size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(diary->listTable()->numberOfRows(0), 2, 5000);
     TestUi::settle();
-    EXPECT_TRUE(diary->noDiaryLabel()->isVisible());
+    const auto rowText = [&](int row) {
+        auto* cell = qobject_cast<MoodDiaryTableViewCell*>(diary->listTable()->cellForRow(IndexPath{0, row}));
+        return cell ? cell->moodDiaryTextLabel()->text() : QString();
+    };
+    // The older entry (the second row) deleted, and back before the answer.
+    ASSERT_EQ(rowText(1), QStringLiteral("慢网测试一"));
+    ASSERT_TRUE(TestUi::tap(diary->listTable()->cellForRow(IndexPath{0, 1})));
+    QPointer<EditDiaryViewController> page = waitForTop<EditDiaryViewController>();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->textView()->text(), QStringLiteral("慢网测试一"));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(page, "deleteCell")));
+    ASSERT_TRUE(TestUi::answerAlert(1));
+    tapBack(page);
+    QTRY_VERIFY_WITH_TIMEOUT(!page, 5000);
+
+    // The list follows the answer on its own; its one row opens the entry it shows.
+    QTRY_COMPARE_WITH_TIMEOUT(diary->listTable()->numberOfRows(0), 1, 10000);
+    TestUi::settle();
+    EXPECT_EQ(rowText(0), QStringLiteral("杀进程测试二"));
+    EXPECT_EQ(onPhone(), onServer());
+    ASSERT_TRUE(TestUi::tap(diary->listTable()->cellForRow(IndexPath{0, 0})));
+    page = waitForTop<EditDiaryViewController>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->textView()->text(), QStringLiteral("杀进程测试二"));
 }
 
 TEST_F(MoodDiaryLateAnswerTest, AnUploadWhoseAnswerNeverCameIsSettledByTheNextDownload)
@@ -229,7 +268,6 @@ TEST_F(MoodDiaryLateAnswerTest, AnUploadWhoseAnswerNeverCameIsSettledByTheNextDo
     ASSERT_EQ(onPhone(), QStringList{QStringLiteral("答复丢了#-1")});
     EXPECT_TRUE(files().hasSentUploads());
     tapBack(page);
-    ASSERT_TRUE(TestUi::answerAlert(1));
     QTRY_VERIFY_WITH_TIMEOUT(!page, 5000);
     // The server has made the change; its answer is lost with the connection.
     const QString database = data.filePath(QStringLiteral("devserver.sqlite"));

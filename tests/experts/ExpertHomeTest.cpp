@@ -5,6 +5,8 @@
 #include "community/LikeButton.h"
 #include "community/details/PostsDetailsViewController.h"
 #include "community/posts/PostsTableViewCell.h"
+#include "community/ReviewButton.h"
+#include "community/rules/TopicChanges.h"
 #include "community/experts/ClubExpertIndexTableViewCell.h"
 #include "community/experts/HealthExpertsEssenceViewController.h"
 #include "community/experts/HealthExpertsTopicViewController.h"
@@ -111,6 +113,23 @@ TEST_F(ExpertHomeTest, TheTopicTabPagesByNumberThenByTheLastStamp)
         }
         saveShot(height == 568 ? QStringLiteral("expert_home_topics") : QStringLiteral("expert_home_topics_480"));
     }
+}
+
+TEST_F(ExpertHomeTest, AReviewAcceptedOnAnotherScreenShowsInItsTopicsRow)
+{
+    answer("GET", kIndexPath, indexReply(topics(1, 2)));
+    TopicEssenceAndServeViewController* home = openHome();
+    HealthExpertsTopicViewController* tab = topicTab(home);
+    ASSERT_TRUE(waitUntil([tab] { return tab->rows().size() == 2 && !tab->isBusy(); }));
+    // The server took a comment on the second topic, sent from its details page left meanwhile.
+    TopicChanges::reviewed(QStringLiteral("902"), QVariantMap{{"id", 777}, {"user_id", 1024}, {"account_name", "owner_li"},
+                                                             {"content", QStringLiteral("学到了")}, {"topic_to", 0}});
+    ASSERT_TRUE(waitUntil([tab] { return tab->rows().at(1)->posts()->reviewCount() == 1; }));
+    TestUi::settle();
+    auto* row = qobject_cast<PostsTableViewCell*>(tab->tableView()->cellForRow(IndexPath{0, 2}));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->reviewButton()->title(), "1");
+    EXPECT_EQ(tab->rows().at(0)->posts()->reviewCount(), 0);
 }
 
 TEST_F(ExpertHomeTest, AFailedFirstPageLeavesTheHeaderDefaultsAndRefreshesKeepOrReplaceTheRows)

@@ -1,5 +1,6 @@
 #include "PostsScreenFixture.h"
 
+#include "community/details/CommentBar.h"
 #include "community/details/PostsDetailsViewController.h"
 #include "community/posts/PostsListViewController.h"
 #include "community/posts/PostsTableViewCell.h"
@@ -9,7 +10,9 @@
 #include "community/ReviewButton.h"
 #include "community/LikeButton.h"
 #include "platform/kit/AlertView.h"
+#include "platform/kit/BarButtonItem.h"
 #include "platform/kit/LinkLabel.h"
+#include "platform/kit/NavigationItem.h"
 #include "platform/kit/Pasteboard.h"
 #include "platform/kit/PhotoBrowser.h"
 #include "platform/kit/PullRefreshControl.h"
@@ -232,6 +235,31 @@ TEST_F(PostListScreenTest, ChangesOnThePostsDetailsComeBackIntoItsRow)
     EXPECT_EQ(row(1)->reviewLine(0)->reviewCellFrame().text(), "owner_li:加油");
     EXPECT_EQ(rowText(0), "今天跑了3公里");
     EXPECT_EQ(requestsTo(kListPath).size(), 1);
+}
+
+TEST_F(PostListScreenTest, ACommentAnsweredAfterItsPostWasLeftReachesTheListsRow)
+{
+    answerList(page({topic(0), topic(1)}));
+    PostsListViewController* list = openList("friend");
+    ASSERT_TRUE(waitUntil([&] { return row(1) != nullptr && !list->list()->isBusy(); }));
+    ASSERT_EQ(row(1)->reviewButton()->title(), "0");
+    answerDetails(topic(1));
+    Finger::tapAt(row(1)->contentLabel(), QPoint(10, 5));
+    ASSERT_NO_FATAL_FAILURE(commentOnTheDetailsAndLeaveBeforeTheAnswer(QStringLiteral("晚到的评论"), 700));
+    EXPECT_EQ(row(1)->reviewButton()->title(), "0") << "the answer is still out";
+
+    ASSERT_TRUE(waitUntil([&] { return row(1) && row(1)->reviewButton()->title() == "1"; }, 10000));
+    TestUi::settle();
+    EXPECT_EQ(row(1)->reviewLine(0)->reviewCellFrame().text(), "owner_li:晚到的评论");
+    EXPECT_EQ(row(0)->reviewButton()->title(), "0");
+    // Taken in once, whatever the list hears afterwards.
+    answerList(page({topic(0), topic(1)}));
+    list->header()->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return !list->list()->isBusy(); }));
+    TestUi::settle();
+    EXPECT_EQ(row(1)->reviewButton()->title(), "1") << "a page read before the answer is not counted twice";
+    list->list()->takeInReviews();
+    EXPECT_EQ(row(1)->reviewButton()->title(), "1");
 }
 
 TEST_F(PostListScreenTest, SessionTakenOverSignsOut)

@@ -1,5 +1,15 @@
 #include "PostsScreenFixture.h"
 
+#include "community/details/CommentBar.h"
+#include "community/details/PostsDetailsViewController.h"
+#include "platform/kit/BarButtonItem.h"
+#include "platform/kit/NavigationController.h"
+#include "platform/kit/NavigationItem.h"
+#include "support/Finger.h"
+#include "support/Ui.h"
+
+#include <QPointer>
+
 void PostsScreenFixture::useSmallScreen()
 {
     useScreenHeight(480);
@@ -47,4 +57,31 @@ QVariantMap PostsScreenFixture::page(const QList<QVariantMap>& topics, int pageN
     for (const QVariantMap& t : topics)
         list << t;
     return {{"topic_list", list}, {"page", pageNumber}};
+}
+
+void PostsScreenFixture::answerDetails(const QVariantMap& post)
+{
+    QVariantMap reply = post;
+    reply.insert("review_list", QVariantList());
+    answer("GET", QStringLiteral("/api/v5/healths/topic_detail.json"), reply);
+}
+
+void PostsScreenFixture::commentOnTheDetailsAndLeaveBeforeTheAnswer(const QString& text, int reviewId)
+{
+    const QString reviewPath = QStringLiteral("/api/v5/healths/re_topic_save.json");
+    QPointer<PostsDetailsViewController> details;
+    ASSERT_TRUE(waitUntil([&] { return (details = qobject_cast<PostsDetailsViewController*>(topScreen())) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo(QStringLiteral("/api/v5/healths/topic_detail.json")).isEmpty()
+                                       && !details->commentBarHostIsBusy(); }));
+    TestUi::settle();
+    ViewController* below = navigation->viewControllers().value(navigation->viewControllers().size() - 2);
+    answer("POST", reviewPath, QVariantMap{{"id", reviewId}, {"img_list", QVariantList()}}, 1500);
+    const qsizetype sent = requestsTo(reviewPath).size();
+    Finger::tapAt(TestUi::findWidget(details, "postCommentButton"), QPoint(5, 7));
+    ASSERT_TRUE(waitUntil([&] { return details->commentBar()->isOpen(); }));
+    TestUi::type(details->commentBar()->textView(), text);
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(details->commentBar()->barView(), "commentSendButton")));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(reviewPath).size() == sent + 1; }));
+    ASSERT_TRUE(TestUi::tap(details->navigationItem()->leftBarButtonItem()->customView()));
+    ASSERT_TRUE(waitUntil([&] { return details.isNull() && topScreen() == below; }));
 }

@@ -40,6 +40,12 @@ protected:
     static bool hasField(const RecordedRequest& request, const QString& key);
     void answerList(const QVariantMap& data, int delayMilliseconds = 0);
 
+    // With a post's details on top (opened after `answerDetails` of that post): a comment sent
+    // there once the page has read the post, answered by the server only after the person has
+    // gone back.
+    void answerDetails(const QVariantMap& post);
+    void commentOnTheDetailsAndLeaveBeforeTheAnswer(const QString& text, int reviewId);
+
     // A post as the server sends it.
     static QVariantMap topic(int index);
     static QVariantMap page(const QList<QVariantMap>& topics, int pageNumber = 1);

@@ -3,6 +3,7 @@
 #include "community/details/PostsDetailsViewController.h"
 #include "community/details/ReleaseTopicViewController.h"
 #include "community/posts/ProductExperienceAreaCell.h"
+#include "community/ReviewButton.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/NavigationController.h"
@@ -139,6 +140,20 @@ TEST_F(ProductExperienceBoardTest, RowsOpenThePostAndAPublishedOneReloadsTheBoar
     board->releaseTopicSuccess();
     ASSERT_TRUE(waitUntil([&] { return requestsTo(kListPath).size() == 2 && !board->list()->isBusy(); }));
     EXPECT_EQ(field(requestsTo(kListPath).last(), "page"), "1");
+}
+
+TEST_F(ProductExperienceBoardTest, ACommentAnsweredAfterItsPostWasLeftCountsOnTheBoard)
+{
+    answerList(page({topic(0), topic(1)}));
+    ProductExperienceAreaListViewController* board = openBoard();
+    ASSERT_TRUE(waitUntil([&] { return row(1) != nullptr && !board->list()->isBusy(); }));
+    ASSERT_EQ(row(1)->reviewButton()->title(), "0");
+    answerDetails(topic(1));
+    Finger::tapAt(row(1), QPoint(160, 20));
+    ASSERT_NO_FATAL_FAILURE(commentOnTheDetailsAndLeaveBeforeTheAnswer(QStringLiteral("晚到的评论"), 701));
+    EXPECT_EQ(row(1)->reviewButton()->title(), "0") << "the answer is still out";
+    ASSERT_TRUE(waitUntil([&] { return row(1) && row(1)->reviewButton()->title() == "1"; }, 10000));
+    EXPECT_EQ(row(0)->reviewButton()->title(), "0");
 }
 
 TEST_F(ProductExperienceBoardTest, OfflineShowsTheCachedPageAndAnEmptyServerPageEmptiesIt)

@@ -1,6 +1,7 @@
 #include "support/TestEnvironment.h"
 
 #include "app/AppWiring.h"
+#include "community/rules/TopicChanges.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/AppSettings.h"
 #include "platform/foundation/Clock.h"
@@ -133,6 +134,7 @@ void PerTestReset::resetStandIns()
     LocalNotificationCenter::setActiveSource(nullptr);
     HealthStore::setHealthDataAvailable(true);
     SoundPlayer::setShared(nullptr);
+    TopicChanges::forget();
 }
 
 void PerTestReset::OnTestEnd(const ::testing::TestInfo&)

@@ -45,8 +45,14 @@ SystemMessageIntake SystemMessageIntake::take(const QVariantMap& replyData, cons
             continue;
         const QString uuid = uuidOf(entry);
         intake.readUuids += uuid + QLatin1Char(',');
-        if (!uuid.isEmpty() && listed.contains(uuid))
+        if (!uuid.isEmpty() && listed.contains(uuid)) {
+            // Listed before: it stays where it is, as the server now has it (read, say).
+            for (QVariantList* list : {&intake.pending, &intake.notices})
+                for (QVariant& earlier : *list)
+                    if (uuidOf(earlier) == uuid)
+                        earlier = entry;
             continue;
+        }
         listed.insert(uuid);
         if (flag == 0)
             intake.notices.prepend(entry);

@@ -15,7 +15,8 @@ struct SystemMessageIntake {
     int unreadNoticeCount = 0;
     int page = 0;
 
-    // An entry whose uuid is already listed is not listed twice, but still reported read.
+    // An entry whose uuid is already listed is not listed twice, but still reported read; the
+    // listed one takes the reply's copy (an entry read since shows as read).
     static SystemMessageIntake take(const QVariantMap& replyData, const QVariantList& pendingBefore,
                                     const QVariantList& noticesBefore);
 

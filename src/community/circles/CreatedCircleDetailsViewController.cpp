@@ -2,11 +2,14 @@
 
 #include "api/CloudUploadRoad.h"
 #include "api/QuenvarClientForZazAzozuv.h"
+#include "api/ServerChange.h"
 #include "community/circles/CircleJoinExitRequest.h"
 #include "community/circles/CircleOwner.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
+#include "community/rules/CircleChanges.h"
 #include "community/rules/CircleCreationRules.h"
 #include "community/rules/CircleRowRules.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
@@ -220,16 +223,21 @@ void CreatedCircleDetailsViewController::sendEdit(const QString& backImageKey)
                            {QStringLiteral("avatar_have_flag"), QStringLiteral("0")}};
     if (!backImageKey.isEmpty())
         parameters.insert(QStringLiteral("back_images"), backImageKey);
-    QPointer<CreatedCircleDetailsViewController> self(this);
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_user_club_edit(
-        parameters, [self](const QVariant& data, const std::optional<ClientError>& error) {
-            if (!self)
-                return;
-            const bool succeeded = !error && data.typeId() == QMetaType::QVariantMap;
-            if (!self->m_request.finish(succeeded ? std::nullopt : (error ? error : saveFailed())) || !succeeded)
-                return;
-            self->edited(data.toMap());
-        });
+        parameters, ServerChange<std::optional<QVariantMap>>::completion(
+                        this,
+                        [](const QVariant& data) -> std::optional<QVariantMap> {
+                            if (data.typeId() != QMetaType::QVariantMap)
+                                return std::nullopt;
+                            CircleChanges::notice().post();
+                            return data.toMap();
+                        },
+                        [this](const std::optional<std::optional<QVariantMap>>& circle, const std::optional<ClientError>& error) {
+                            const bool succeeded = circle && *circle;
+                            if (!m_request.finish(succeeded ? std::nullopt : (error ? error : saveFailed())) || !succeeded)
+                                return;
+                            edited(**circle);
+                        }));
 }
 
 void CreatedCircleDetailsViewController::edited(const QVariantMap& circle)

@@ -2,6 +2,8 @@
 
 #include "community/circles/CreatedCircleDetailsViewController.h"
 #include "community/circles/CreatedCircleHomeViewController.h"
+#include "community/rules/CircleChanges.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/kit/NavigationController.h"
 
 CreatedCircleHomePostsListViewController::CreatedCircleHomePostsListViewController(QWidget* parent)
@@ -39,7 +41,15 @@ void CreatedCircleHomePostsListViewController::openCircleDetails(const Circle& d
     navigation->pushViewController(page, true);
 }
 
+void CreatedCircleHomePostsListViewController::viewDidLoad()
+{
+    CircleTopicFeed::viewDidLoad();
+    // Wherever the maker changed the circle (its details page from the head row or from the
+    // settings), the home reads it again.
+    CircleChanges::notice().listen(this, [this] { getFirstPageCircleHome(); });
+}
+
 void CreatedCircleHomePostsListViewController::modifyBackgroundImageSuccess()
 {
-    getFirstPageCircleHome();
+    // The change's notice reads the circle again.
 }

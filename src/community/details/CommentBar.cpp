@@ -4,6 +4,7 @@
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "api/ServerChange.h"
 #include "community/rules/CommentText.h"
+#include "community/rules/TopicChanges.h"
 #include "community/rules/TopicReview.h"
 #include "platform/foundation/Clock.h"
 #include "platform/kit/AlertView.h"
@@ -412,14 +413,17 @@ void CommentBar::sendReview(const QString& imageKey, bool withPicture)
     if (withPicture)
         params.insert(QStringLiteral("img_list"), imageKey);
 
-    // The accepted review lives in the screen's posts and draft: nothing of it outlives the screen.
+    // The accepted review reaches every list of posts, the screen that sent it or not.
     QuenvarClientForZazAzozuv::sharedClient()->zazAzozuv_re_topic_save(
         params, ServerChange<QVariantMap>::completion(
                     this,
                     [owner, content, target](const QVariant& result) {
                         const QVariantMap reply = result.toMap();
-                        return target.isReply() ? TopicReview::sentReply(reply, owner, content, Clock::now(), *target.answered)
-                                                : TopicReview::sentComment(reply, owner, content, Clock::now());
+                        const QVariantMap review = target.isReply()
+                                                       ? TopicReview::sentReply(reply, owner, content, Clock::now(), *target.answered)
+                                                       : TopicReview::sentComment(reply, owner, content, Clock::now());
+                        TopicChanges::reviewed(target.topicId, review);
+                        return review;
                     },
                     [this, target](const std::optional<QVariantMap>& review, const std::optional<ClientError>& error) {
                         if (error) {

@@ -5,6 +5,8 @@
 
 #include "community/experts/ExpertText.h"
 #include "community/posts/PostsTableViewCell.h"
+#include "community/rules/TopicChanges.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/ScreenProfile.h"
 #include "ui/CommonHelp.h"
@@ -39,6 +41,20 @@ void ExpertTopicsViewController::viewDidLoad()
                                    QStringLiteral("topicsHeader"));
     m_footer = ExpertText::addPull(m_tableView, PullRefreshControl::Edge::Bottom, this, [this] { loadMoreData(); },
                                    QStringLiteral("topicsFooter"));
+    TopicChanges::notice().listen(this, [this] { takeInReviews(); });
+}
+
+void ExpertTopicsViewController::takeInReviews()
+{
+    bool changed = false;
+    for (Row& row : m_rows) {
+        if (TopicChanges::takeIn(*row->posts())) {
+            row = std::make_shared<PostsCellFrame>(row->posts());
+            changed = true;
+        }
+    }
+    if (changed)
+        m_tableView->reloadData();
 }
 
 void ExpertTopicsViewController::endPull(Load load)

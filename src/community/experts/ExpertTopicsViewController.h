@@ -83,6 +83,8 @@ private:
     void takeRows(Load load, int topicsBefore, bool hadTopics);
     void openRow(int index);
     void replaceOpenedRow(const std::shared_ptr<Posts>& posts);
+    // Reviews accepted elsewhere go into the rows of their posts.
+    void takeInReviews();
     static Row rowOf(const QVariant& topic);
 
     QString m_listCategory;

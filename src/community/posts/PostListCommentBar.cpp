@@ -81,21 +81,9 @@ void PostListCommentBar::commentBarRelease()
         m_screen->list()->release();
 }
 
-void PostListCommentBar::commentBarDidSend(const CommentBarTarget& target, const QVariantMap& review)
+void PostListCommentBar::commentBarDidSend(const CommentBarTarget&, const QVariantMap&)
 {
-    if (!m_frame || m_frame->posts()->topicId() != target.topicId)
-        return;
-    Posts& posts = *m_frame->posts();
-    QVariantList threads = posts.reviewList().value_or(QVariantList());
-    if (target.isReply() && target.thread >= 0 && target.thread < threads.size()) {
-        QVariantList thread = threads.at(target.thread).toList();
-        thread.append(review);
-        threads[target.thread] = thread;
-    } else {
-        threads.prepend(QVariant(QVariantList{QVariant(review)}));
-    }
-    posts.setReviewList(threads);
-    posts.setReviewCount(posts.reviewCount() + 1);
+    // The accepted review is with the other changes of posts already: it goes in as theirs do.
     if (m_screen->list())
-        m_screen->list()->relayout(m_frame.get());
+        m_screen->list()->takeInReviews();
 }

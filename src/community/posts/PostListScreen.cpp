@@ -4,6 +4,8 @@
 #include "community/details/PostsDetailsCellFrame.h"
 #include "community/details/PostsDetailsViewController.h"
 #include "community/posts/PostListCommentBar.h"
+#include "community/rules/TopicChanges.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "community/posts/PostsTableViewCell.h"
 #include "community/posts/ServerPostListSource.h"
 #include "platform/kit/NavigationController.h"
@@ -50,6 +52,7 @@ void PostListScreen::viewDidLoad()
     m_requestFailView->setGeometry(m_tableView->geometry());
     m_requestFailView->hide();
     m_commentBar = new PostListCommentBar(this);
+    TopicChanges::notice().listen(this, [this] { m_list->takeInReviews(); });
 }
 
 PostListSource& PostListScreen::listSource()
@@ -256,7 +259,7 @@ void PostListScreen::rowsChanged()
 void PostListScreen::rowChanged(int index)
 {
     if (m_tableView)
-        m_tableView->reloadRows({IndexPath{0, index}});
+        m_tableView->reloadRows({IndexPath{0, tableRowOfListRow(index)}});
 }
 
 void PostListScreen::requestStarted(PostList::Load load)

@@ -5,6 +5,8 @@
 #include "community/posts/ProductExperienceAreaCell.h"
 #include "community/posts/ServerPostListSource.h"
 #include "community/rules/ProductExperienceRows.h"
+#include "community/rules/TopicChanges.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/kit/NavigationController.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/PullRefreshControl.h"
@@ -54,6 +56,7 @@ void ProductExperienceAreaListViewController::viewDidLoad()
     m_emptyLabel->setAlignment(Qt::AlignCenter);
     m_emptyLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_emptyLabel->hide();
+    TopicChanges::notice().listen(this, [this] { m_list->takeInReviews(); });
     getFirstPageTopicList();
 }
 

@@ -2,6 +2,7 @@
 
 #include "community/rules/PostListSource.h"
 #include "community/rules/ServerValueReader.h"
+#include "community/rules/TopicChanges.h"
 
 PostList::PostList(PostListKind kind, PostListSource& source) : m_kind(std::move(kind)), m_source(source) {}
 
@@ -141,6 +142,10 @@ void PostList::handleFirstPage(Load load, const QVariantMap& data, bool fromCach
         const auto names = PostsLayoutText::current().namesSpan();  // one look for the page
         for (const QVariant& topic : topics)
             m_rows << makeRow(topic.toMap());
+        // A page read before a review's answer came (the cached one) does not hold it yet.
+        for (const Row& row : std::as_const(m_rows))
+            if (TopicChanges::takeIn(*row->posts()))
+                row->setPosts(row->posts());
     }
     tell([](Observer& o) { o.rowsChanged(); });
     if (topics.isEmpty() && !fromCache)
@@ -222,6 +227,14 @@ bool PostList::relayout(const PostsCellFrame* frame)
     m_rows[index] = std::make_shared<PostsCellFrame>(m_rows.at(index)->posts());
     tell([index](Observer& o) { o.rowChanged(index); });
     return true;
+}
+
+void PostList::takeInReviews()
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (TopicChanges::takeIn(*m_rows.at(i)->posts()))
+            relayout(m_rows.at(i).get());
+    }
 }
 
 bool PostList::removeRow(const PostsCellFrame* frame)

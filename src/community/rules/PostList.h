@@ -71,6 +71,8 @@ public:
     // The row's post changed its likes or reviews: it is laid out anew. The row is found by its
     // frame, else by its post object; false when neither is in the list any more.
     bool relayout(const PostsCellFrame* frame);
+    // Reviews the server accepted elsewhere (TopicChanges) go into the rows of their posts.
+    void takeInReviews();
     // Takes out the row of the frame; false when it is no longer a row.
     bool removeRow(const PostsCellFrame* frame);
     // Puts a row back (at the end when the index is past it).

@@ -23,12 +23,17 @@ std::optional<DiaryOpening> DiaryOpening::at(const MoodDiaryManager& diaries, Di
     return openingAt(diaries, diaries.currentList(), inMerged);
 }
 
-std::optional<DiaryOpening> DiaryOpening::ofDay(const MoodDiaryManager& diaries, const QString& day, int row)
+std::optional<DiaryOpening> DiaryOpening::of(const MoodDiaryManager& diaries, const QString& createdAt,
+                                             std::optional<DiaryPosition> shownAt)
 {
     const MoodDiaryList merged = diaries.currentList();
+    if (shownAt && shownAt->isIn(merged) && merged.text(shownAt->section, shownAt->row, MoodDiaryEntry::createdAtKey) == createdAt)
+        return openingAt(diaries, merged, *shownAt);
     for (int s = 0; s < merged.sectionCount(); ++s) {
-        if (merged.rowCount(s) > 0 && merged.text(s, 0, MoodDiaryEntry::createdAtKey).left(10) == day)
-            return openingAt(diaries, merged, DiaryPosition{s, row});
+        for (int r = 0; r < merged.rowCount(s); ++r) {
+            if (merged.text(s, r, MoodDiaryEntry::createdAtKey) == createdAt)
+                return openingAt(diaries, merged, DiaryPosition{s, r});
+        }
     }
     return std::nullopt;
 }

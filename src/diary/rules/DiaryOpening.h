@@ -20,6 +20,9 @@ struct DiaryOpening {
 
     // The entry at a place in the merged list.
     static std::optional<DiaryOpening> at(const MoodDiaryManager& diaries, DiaryPosition inMerged);
-    // The row-th entry of a day ("yyyy-MM-dd"), as the calendar lists them.
-    static std::optional<DiaryOpening> ofDay(const MoodDiaryManager& diaries, const QString& day, int row);
+    // The entry of that "local_created_at", wherever it stands now; nothing once it is gone.
+    // Entries written within one second share it: the one at `shownAt`, when it has it, is
+    // the one meant.
+    static std::optional<DiaryOpening> of(const MoodDiaryManager& diaries, const QString& createdAt,
+                                          std::optional<DiaryPosition> shownAt = std::nullopt);
 };

@@ -3,6 +3,7 @@
 #include "diary/rules/MoodDiaryEntry.h"
 #include "diary/rules/MoodDiaryList.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/NullMarker.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/PropertyList.h"
@@ -134,8 +135,18 @@ public:
         return QVariantList();
     }
     QVariantList readOrEmpty(const QString& name) const { return read(name).value_or(QVariantList()); }
-    bool write(const QString& name, const QVariantList& sections) const { return m_folder.save(name, QVariant(sections)); }
-    void remove(const QString& name) const { m_folder.save(name, std::nullopt); }
+    bool write(const QString& name, const QVariantList& sections) const
+    {
+        const bool written = m_folder.save(name, QVariant(sections));
+        if (written)
+            MoodDiaryManager::changes().post();
+        return written;
+    }
+    void remove(const QString& name) const
+    {
+        m_folder.save(name, std::nullopt);
+        MoodDiaryManager::changes().post();
+    }
 
     QVariantList merged() const { return mergedOf(readOrEmpty(kUploaded), readOrEmpty(kNotUploaded)); }
     static QVariantList mergedOf(const QVariantList& uploaded, const QVariantList& notUploaded)
@@ -298,6 +309,13 @@ bool writeMergedOfEntryFiles(const DiaryFiles& files, const QString& folder)
 MoodDiaryManager::MoodDiaryManager(const QString& userServerId)
     : m_userServerId(NumberText::integer(NumberText::integerValue(userServerId)))
 {
+}
+
+ChangeNotice& MoodDiaryManager::changes()
+{
+    // Never destroyed: a worker's write may post while the program ends.
+    static ChangeNotice* const notice = new ChangeNotice;
+    return *notice;
 }
 
 MoodDiaryManager MoodDiaryManager::forCurrentUser()

@@ -18,9 +18,14 @@
 // change. An operation given positions acts only when they still hold the entry it names (by
 // "local_created_at"); otherwise it returns false and changes nothing. A file that exists but is
 // no readable list is moved aside (its name + ".unreadable") and counts as missing.
+class ChangeNotice;
+
 class MoodDiaryManager
 {
 public:
+    // Posted after every write of any user's diary files.
+    static ChangeNotice& changes();
+
     explicit MoodDiaryManager(const QString& userServerId);
     // The current-user record's server id; "0" when it has none.
     static MoodDiaryManager forCurrentUser();

@@ -6,6 +6,8 @@
 #include "diet/diary/ManuallyAddRecordCell.h"
 #include "diet/rules/DiaryKinds.h"
 #include "diet/rules/ManualRecordList.h"
+#include "diet/rules/ManualRecordWriteBack.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/AlertView.h"
@@ -86,6 +88,11 @@ void DietAndSportsManuallyAddViewController::viewDidLoad()
     m_recordTableView->setDelegate(this);
     addDeleteAndAddButton();
     load();
+    // A record a form wrote back; before the first list of this sign-in the file is not the list.
+    ManualRecordWriteBack::changes().listen(this, [this] {
+        if (m_list->loadFromFile())
+            refreshView();
+    });
 }
 
 void DietAndSportsManuallyAddViewController::addAddOneRecord()
@@ -387,8 +394,20 @@ void DietAndSportsManuallyAddViewController::openSubmissionForm(int row, const Q
         navigationController()->pushViewController(form, true);
 }
 
+void DietAndSportsManuallyAddViewController::showUnderReview()
+{
+    CommonHelp::alertWithMessage(m_list->kind() == ManualRecordList::Kind::Sport
+                                     ? QStringLiteral("您提交的运动正在审核中，请耐心等待。。。")
+                                     : QStringLiteral("您提交的食物正在审核中，请耐心等待。。。"));
+}
+
 void DietAndSportsManuallyAddViewController::upload(int row, int uploadFlag)
 {
+    // A submission still waiting for its answer is under review as far as this phone knows.
+    if (m_list->hasSubmissionOut(row)) {
+        showUnderReview();
+        return;
+    }
     if (uploadFlag == 0) {
         openSubmissionForm(row, QString());
         return;
@@ -405,8 +424,7 @@ void DietAndSportsManuallyAddViewController::upload(int row, int uploadFlag)
                 return;
             switch (NumberText::intValue(state.value(QStringLiteral("check_status")))) {
             case 1:
-                CommonHelp::alertWithMessage(sport ? QStringLiteral("您提交的运动正在审核中，请耐心等待。。。")
-                                                   : QStringLiteral("您提交的食物正在审核中，请耐心等待。。。"));
+                self->showUnderReview();
                 break;
             case 2: {
                 const QString earlierId = NumberText::integer(NumberText::intValue(state.value(QStringLiteral("id"))));

@@ -51,6 +51,7 @@ private:
     void deleteTicked();
     void upload(int row, int uploadFlag);
     void openSubmissionForm(int row, const QString& earlierId);
+    void showUnderReview();
     QPointer<LoadAnimationView> startLoading(QWidget* host, const QRectF& frame);
     // The end of a request after which the list shows what it holds now.
     std::function<void(const std::optional<ClientError>&)> refreshWhenDone(QPointer<LoadAnimationView> loading);

@@ -142,6 +142,11 @@ bool ManualRecordList::hasUnansweredSubmissions() const
     return !UnansweredSubmissions::noted(submissionKind(m_kind)).isEmpty();
 }
 
+bool ManualRecordList::hasSubmissionOut(int row) const
+{
+    return UnansweredSubmissions::isRunning(submissionKind(m_kind), record(row).value(QStringLiteral("id")).toString());
+}
+
 void ManualRecordList::settleSubmissions(Done done)
 {
     auto self = shared_from_this();

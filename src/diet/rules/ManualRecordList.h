@@ -41,6 +41,8 @@ public:
     static bool fetchedThisSignIn(Kind kind);
     // A submission of one of the kind's records went out and its answer never reached the file.
     bool hasUnansweredSubmissions() const;
+    // The row's record was sent to the library and no answer is in it yet.
+    bool hasSubmissionOut(int row) const;
     // Asks the server's list and marks the records it says were submitted; the file keeps
     // everything else it holds (the forms' entries, ticks, order).
     void settleSubmissions(Done done);

@@ -1,5 +1,6 @@
 #include "diet/rules/ManualRecordWriteBack.h"
 
+#include "platform/foundation/ChangeNotice.h"
 #include "store/QuenvarUserDefault.h"
 
 #include <QVariantList>
@@ -44,7 +45,16 @@ bool ManualRecordWriteBack::replace(Kind kind, int row, const QVariantMap& recor
         return false;
     QVariantList list = QuenvarUserDefault::getArrayFromLoc(fileName(kind));
     list[index] = record;
-    return QuenvarUserDefault::saveArrayToLoc(fileName(kind), list);
+    if (!QuenvarUserDefault::saveArrayToLoc(fileName(kind), list))
+        return false;
+    changes().post();
+    return true;
+}
+
+ChangeNotice& ManualRecordWriteBack::changes()
+{
+    static ChangeNotice* const notice = new ChangeNotice;
+    return *notice;
 }
 
 QVariantMap ManualRecordWriteBack::withEntries(Kind kind, const QVariantMap& record, const QVariantMap& entries)

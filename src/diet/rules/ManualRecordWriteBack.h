@@ -9,10 +9,15 @@
 // The record is found by its "id": the row the list opened the form with is only tried first,
 // since the list may have changed meanwhile. A record no longer in the list is not written
 // anywhere else.
+class ChangeNotice;
+
 class ManualRecordWriteBack
 {
 public:
     enum class Kind { Food, Sport };
+
+    // Posted after every record written back, for the list that shows the records.
+    static ChangeNotice& changes();
 
     static QString fileName(Kind kind);
     // The key under which a form keeps its entries in the record: "food" or "sport".

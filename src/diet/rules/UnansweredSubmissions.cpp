@@ -77,6 +77,11 @@ QStringList UnansweredSubmissions::noted(Kind kind)
     return ids;
 }
 
+bool UnansweredSubmissions::isRunning(Kind kind, const QString& recordId)
+{
+    return !recordId.isEmpty() && running().contains(note(kind, recordId));
+}
+
 void UnansweredSubmissions::settled(Kind kind)
 {
     QStringList notes = allNotes();

@@ -25,6 +25,8 @@ public:
     static void failed(Kind kind, const QString& recordId);
 
     static QStringList noted(Kind kind);
+    // Sent by this app and its answer not in yet.
+    static bool isRunning(Kind kind, const QString& recordId);
     // The server's list was read: every note of the kind goes, but those still running here.
     static void settled(Kind kind);
 

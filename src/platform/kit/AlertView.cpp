@@ -305,6 +305,15 @@ void AlertView::dismiss()
     deleteLater();
 }
 
+void AlertView::closeWith(QObject* screen)
+{
+    if (screen)
+        connect(screen, &QObject::destroyed, this, [this] {
+            if (!m_answered)
+                dismiss();
+        });
+}
+
 QList<AlertView*> AlertView::shownAlerts()
 {
     QList<AlertView*> list;

@@ -37,6 +37,8 @@ public:
     void show();
     void pressButton(int index);
     void dismiss();
+    // An alert about a screen: it goes, unanswered, when the screen goes.
+    void closeWith(QObject* screen);
 
     Style style() const { return m_style; }
     QString title() const { return m_title; }

@@ -3,6 +3,8 @@
 // picture through the cloud store.
 #include "SubmissionFormFixture.h"
 
+#include "DevServerAdmin.h"
+
 #include "account/ChoiceViewController.h"
 #include "diet/submissions/DietAndSportFillInComponentViewController.h"
 #include "diet/submissions/DietAndSportsAddRawMaterialsViewController.h"
@@ -458,6 +460,7 @@ TEST_F(FoodSubmissionFormTest, NewAttemptCarriesTheRejectedSubmissionsId)
     tapReveal(first, first->uploadButton());
     ASSERT_TRUE(waitForPop(first));
     const QString id = submissions().value(0).toMap().value("id").toString();
+    ASSERT_TRUE(DevServerAdmin(server->context()).reviewSubmission(id.toLongLong(), false, QStringLiteral("热量有误")).done);
 
     DietAndSportsUploadFoodViewController* again = openFood(storedRecord(), 568, id);
     tapReveal(again, again->uploadButton());
