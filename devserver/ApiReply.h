@@ -67,6 +67,7 @@ inline const QString malformed = QStringLiteral("请求格式有误！");
 inline const QString tooLarge = QStringLiteral("请求内容过大！");
 inline const QString tooManyFields = QStringLiteral("请求的参数过多！");
 inline const QString tooBusy = QStringLiteral("服务器繁忙，请稍后再试！");
+inline const QString tooMuchFeedback = QStringLiteral("反馈太频繁，请稍后再试！");
 inline const QString tooSlow = QStringLiteral("请求超时！");
 inline const QString tooManySignIns = QStringLiteral("登录尝试过于频繁，请一小时后再试！");
 inline const QString notFound = QStringLiteral("请求的接口不存在！");

@@ -306,6 +306,7 @@ ApiReply CircleRoutes::circleIndex(const ApiRequest& request)
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该圈子不存在！"));
     if (!m_modes.maySee(clubId, asked.userId))
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("无法查看该圈子的话题！"));
+    const DevServerDatabase::ReadTransaction reading(m_context.database);
     QJsonArray topics;
     for (qint64 id : m_topics.topicIds(query))
         topics.append(m_topics.postDictionary(id, asked.userId));

@@ -95,3 +95,15 @@ bool DevServerDatabase::transaction(const std::function<bool()>& work)
     m_database.rollback();
     return false;
 }
+
+DevServerDatabase::ReadTransaction::ReadTransaction(DevServerDatabase& database)
+    : m_database(database),
+      m_begun(!database.m_database.inTransaction() && database.execute(QStringLiteral("BEGIN DEFERRED TRANSACTION")))
+{
+}
+
+DevServerDatabase::ReadTransaction::~ReadTransaction()
+{
+    if (m_begun)
+        m_database.execute(QStringLiteral("COMMIT TRANSACTION"));
+}

@@ -34,6 +34,21 @@ public:
     // Runs `work` in one transaction, committed when it answers true and rolled back otherwise.
     bool transaction(const std::function<bool()>& work);
 
+    // While it lives, the reads of a request see one state of the file and take its lock once,
+    // not once a statement. Nothing is written under it; inside a transaction it does nothing.
+    class ReadTransaction
+    {
+    public:
+        explicit ReadTransaction(DevServerDatabase& database);
+        ~ReadTransaction();
+        ReadTransaction(const ReadTransaction&) = delete;
+        ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+    private:
+        DevServerDatabase& m_database;
+        bool m_begun;
+    };
+
 private:
     QString m_folder;
     SqliteDatabase m_database;

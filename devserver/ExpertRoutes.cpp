@@ -242,6 +242,7 @@ ApiReply ExpertRoutes::expertIndex(const ApiRequest& request)
     // A numbered page is the slice of the newest posts that falls on it.
     const int skipped = page > 1 ? (page - 1) * pageSize : 0;
     query.limit = skipped + pageSize;
+    const DevServerDatabase::ReadTransaction reading(m_context.database);
     const QList<qint64> ids = store.topicIds(query);
     QJsonArray topics;
     for (int i = skipped; i < ids.size(); ++i)

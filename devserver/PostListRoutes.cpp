@@ -101,6 +101,7 @@ ApiReply PostListRoutes::topicList(const ApiRequest& request)
     if (query.clubId && !m_modes.maySee(*query.clubId, asked.userId))
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("无法查看该圈子的话题！"));
     query.visibleTo = asked.userId;
+    const DevServerDatabase::ReadTransaction reading(m_context.database);
     QJsonArray topics;
     for (qint64 id : m_topics.topicIds(query))
         topics.append(m_topics.postDictionary(id, asked.userId));
