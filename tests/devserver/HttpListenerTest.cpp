@@ -392,6 +392,32 @@ TEST_F(HttpListenerTest, AClientThatDoesNotReadHoldsItsNextAnswersBackAndGetsThe
     }
 }
 
+TEST_F(HttpListenerTest, ARouteWithASmallerBodyLimitRefusesALargerBodyBeforeItIsSent)
+{
+    start(HttpListener::Limits());
+    const struct {
+        const char* name;
+        QByteArray path;
+        qsizetype length;
+    } cases[] = {
+        {"feedback past its page's text", "/api/v5/feedbacks", 100 * 1024},
+        {"an upload of more rows than any phone keeps", "/api/v5/measurements/synchronize.json", 5 * 1024 * 1024},
+    };
+    for (const auto& sample : cases) {
+        SCOPED_TRACE(sample.name);
+        RawClient client(port);
+        // The head alone: the answer comes without a byte of the body.
+        client.send("POST " + sample.path + " HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                    "Content-Length: " + QByteArray::number(sample.length) + "\r\n\r\n");
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            client.receive();
+            return client.answered();
+        }, 5000));
+        EXPECT_EQ(client.status(), "HTTP/1.1 413 Payload Too Large");
+        EXPECT_EQ(envelopeCode(client.answers().value(0).second), 40002);
+    }
+}
+
 TEST_F(HttpListenerTest, ARequestThatTricklesInIsCutOffWhenItsTimeIsUp)
 {
     HttpListener::Limits limits;
