@@ -201,6 +201,8 @@ HttpAnswer DevServer::refusalOverHttp(int status)
                            : status == 408 ? ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::tooSlow)
                                            : ApiReply::refusal(ApiReply::MalformedRequest,
                                                                tooLarge ? RefusalText::tooLarge : RefusalText::malformed);
-    m_log.line(QStringLiteral("refused before reading: HTTP %1 -> %2").arg(status).arg(reply.code()));
+    // A full server refuses newcomers with one answer made once; it is logged once.
+    m_log.line(status == 503 ? QStringLiteral("refused before reading: HTTP 503 -> %1 (newcomers while the server is full)").arg(reply.code())
+                             : QStringLiteral("refused before reading: HTTP %1 -> %2").arg(status).arg(reply.code()));
     return HttpAnswer{status, reply.contentType(), reply.body()};
 }

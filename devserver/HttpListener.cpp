@@ -31,6 +31,8 @@ struct HttpListener::Connection : public QObject
     std::list<Connection*>* list = nullptr;
     std::list<Connection*>::iterator place;
     bool answering = false;  // a request was taken and its answer is not out yet
+    bool wholeHead = false;  // waiting: a whole request head has come
+    qint64 peeked = 0;       // waiting: the bytes looked through for it
     bool serving = false;    // inside serve(): an answer given at once goes on in its loop
     bool refused = false;    // answered its refusal; what still arrives is dropped
     bool closed = false;
@@ -154,9 +156,21 @@ void HttpListener::accept()
                 serve(connection);
         });
         connect(socket, &QTcpSocket::disconnected, connection, [this, connection] { close(connection); });
+        if (int(m_connections.size()) >= m_limits.maxConnections || !m_waiting.empty()) {
+            // A full line of newcomers: the first without a whole request head makes way.
+            if (int(m_waiting.size()) >= m_limits.maxConnections) {
+                const auto silent = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                                 [this](Connection* waiting) { return !hasWholeHead(waiting); });
+                if (silent != m_waiting.end()) {
+                    Connection* leaving = *silent;
+                    moveTo(leaving, m_turnedAway);
+                    refuseAndClose(leaving, 503);
+                }
+            }
+        }
         if (int(m_connections.size()) < m_limits.maxConnections && m_waiting.empty()) {
             admit(connection);
-        } else if (int(m_waiting.size()) < 4 * m_limits.maxConnections) {
+        } else if (int(m_waiting.size()) < m_limits.maxConnections) {
             moveTo(connection, m_waiting);
         } else if (int(m_turnedAway.size()) < 8 * m_limits.maxConnections || hasArrived(connection)) {
             moveTo(connection, m_turnedAway);
@@ -178,6 +192,17 @@ bool HttpListener::hasArrived(const Connection* connection)
     return connection->socket->bytesAvailable() > 0 || unreadInKernel(connection->socket) > 0;
 }
 
+bool HttpListener::hasWholeHead(Connection* connection) const
+{
+    // Looked for again only when more has come in.
+    const qint64 available = connection->socket->bytesAvailable();
+    if (connection->wholeHead || available == connection->peeked)
+        return connection->wholeHead;
+    connection->peeked = available;
+    connection->wholeHead = connection->socket->peek(std::min<qint64>(available, m_limits.maxHeadBytes + 4)).contains("\r\n\r\n");
+    return connection->wholeHead;
+}
+
 void HttpListener::admit(Connection* connection)
 {
     moveTo(connection, m_connections);
@@ -188,11 +213,11 @@ void HttpListener::admit(Connection* connection)
 void HttpListener::admitWaiting()
 {
     // In order of arrival; a place held by a quiet connection is only given to a newcomer whose
-    // request has come, a silent one waits for a free place.
+    // request head has come, the others wait for a free place.
     for (auto it = m_waiting.begin(); it != m_waiting.end();) {
         Connection* waiting = *it++;
         if (int(m_connections.size()) >= m_limits.maxConnections) {
-            if (!hasArrived(waiting))
+            if (!hasWholeHead(waiting))
                 continue;
             Connection* spare = spareConnection();
             if (!spare)
@@ -201,11 +226,16 @@ void HttpListener::admitWaiting()
         }
         admit(waiting);
     }
+    // A newcomer without a whole request head after as long as a quiet connection keeps its
+    // place has no claim to wait; one with a request waits its full time.
     const qint64 now = monotonicClock().elapsed();
-    while (!m_waiting.empty() && now - m_waiting.front()->arrivedAt > m_limits.admissionWaitMs) {
-        Connection* late = m_waiting.front();
-        moveTo(late, m_turnedAway);
-        refuseAndClose(late, 503);
+    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+        Connection* waiting = *it++;
+        const qint64 waited = now - waiting->arrivedAt;
+        if (waited > m_limits.admissionWaitMs || (waited > m_limits.spareAfterMs && !hasWholeHead(waiting))) {
+            moveTo(waiting, m_turnedAway);
+            refuseAndClose(waiting, 503);
+        }
     }
     if (m_waiting.empty())
         m_admission->stop();
@@ -311,7 +341,14 @@ void HttpListener::refuseAndClose(Connection* connection, int status)
 {
     connection->refused = true;
     QTcpSocket* socket = connection->socket;
-    socket->write(response(m_refuse(status), false));
+    if (status == 503) {
+        // The same for every newcomer turned away: a flood is refused at the cost of a write.
+        if (m_busyRefusal.isEmpty())
+            m_busyRefusal = response(m_refuse(503), false);
+        socket->write(m_busyRefusal);
+    } else {
+        socket->write(response(m_refuse(status), false));
+    }
     // The client may still be sending its body. Closing now would reset the connection and
     // could lose the answer: end the sending side once the answer is out, drop what still
     // arrives, and cut the connection after a moment.

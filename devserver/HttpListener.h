@@ -24,7 +24,9 @@ struct HttpAnswer
 // network needs. A request that has arrived is always answered: a connection with a request
 // being read, answered or written is never closed to make room. At most `maxConnections` are
 // served; a newcomer past that takes the place of a connection quiet for `spareAfterMs` with
-// nothing to answer, or waits up to `admissionWaitMs` for a place and is then refused (503).
+// nothing to answer, or waits up to `admissionWaitMs` for a place (as many wait as are served;
+// one that sends nothing, no longer than a quiet connection keeps its place) and is then refused
+// (503).
 // A connection idle longer than `idleTimeoutMs` is closed; a request whose head and body have
 // not all arrived `requestTimeoutMs` after its first byte is refused (408); a request head or
 // body over its limit is answered by `refuse` at once and the connection closed, without keeping
@@ -77,6 +79,7 @@ private:
     // unread, no answer being made or going out.
     Connection* spareConnection() const;
     static bool hasArrived(const Connection* connection);
+    bool hasWholeHead(Connection* connection) const;
     void admit(Connection* connection);
     void admitWaiting();
     void readFrom(Connection* connection);
@@ -95,6 +98,7 @@ private:
     Answer m_answer;
     Refusal m_refuse;
     HttpRequestReader::BodyLimit m_bodyLimit;
+    QByteArray m_busyRefusal;
     QTcpServer* m_server;
     QTimer* m_sweep;
     QTimer* m_admission;
