@@ -57,9 +57,7 @@ ApiReply CommunityRoutes::hotTopics(const ApiRequest& request)
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     // The most liked posts the user may see, with his own like and collect marks.
     const DevServerDatabase::ReadTransaction reading(m_context.database);
-    QJsonArray topics;
-    for (qint64 id : m_topics.mostLiked(asked.userId, 10))
-        topics.append(m_topics.postDictionary(id, asked.userId));
+    const QJsonArray topics = m_topics.postList(m_topics.mostLiked(asked.userId, 10), asked.userId);
     return ApiReply::success(QJsonObject{{QStringLiteral("topic_list"), topics}});
 }
 

@@ -80,6 +80,8 @@ public:
     // The post as the app reads it, with the viewer's like and collect flags and all review
     // threads; empty when the post is gone.
     QJsonObject postDictionary(qint64 topicId, qint64 viewerId);
+    // The dictionaries of a page of posts, in order (PostDictionaries).
+    QJsonArray postList(const QList<qint64>& topicIds, qint64 viewerId);
     static QString now();
 
 private:
@@ -88,8 +90,6 @@ private:
     // The account name and role of a user, an expert or a circle's account.
     QString nameOf(qint64 userId);
     int roleOf(qint64 userId);
-    QJsonObject reviewDictionary(const QVariantMap& row);
-    QJsonArray pictureList(const QList<QVariantMap>& rows) const;
 
     DevServerDatabase& m_database;
     const DevServerContext* m_context = nullptr;

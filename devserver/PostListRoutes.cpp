@@ -102,9 +102,7 @@ ApiReply PostListRoutes::topicList(const ApiRequest& request)
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("无法查看该圈子的话题！"));
     query.visibleTo = asked.userId;
     const DevServerDatabase::ReadTransaction reading(m_context.database);
-    QJsonArray topics;
-    for (qint64 id : m_topics.topicIds(query))
-        topics.append(m_topics.postDictionary(id, asked.userId));
+    const QJsonArray topics = m_topics.postList(m_topics.topicIds(query), asked.userId);
     const int page = before.isEmpty() ? 1 : 2;
     return ApiReply::success(QJsonObject{{QStringLiteral("topic_list"), topics}, {QStringLiteral("page"), page}});
 }
