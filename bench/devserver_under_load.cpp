@@ -9,6 +9,7 @@
 #include "support/DevServerBench.h"
 
 #include "CommunityTopics.h"
+#include "MeasurementRoutes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,7 +43,22 @@ struct OthersOutcome
     double p99Ms = 0;
     double perSecond = 0;
     qint64 grownKb = 0;  // how much the process grew while the heavy client ran
+    qint64 heavyAnswers = 0;  // the heavy client's requests answered, and the first answer's status
+    QByteArray heavyStatus;
 };
+std::atomic<qint64> heavyAnswers{0};
+std::mutex heavyStatusLock;
+QByteArray heavyStatus;
+
+// Counts an answer of the heavy client; the first one's envelope code stands for the rest.
+void countHeavy(const QByteArray& reply)
+{
+    if (heavyAnswers++ == 0) {
+        const std::lock_guard<std::mutex> guard(heavyStatusLock);
+        const qsizetype at = reply.indexOf("\"code\":");
+        heavyStatus = at < 0 ? QByteArray("none") : reply.mid(at + 7, 5);
+    }
+}
 std::map<std::string, OthersOutcome> othersWhile;
 std::map<std::string, double> ratePerSecond;
 
@@ -108,10 +124,13 @@ struct LoadRun
     QString bigFile;
 };
 
+std::unique_ptr<LoadRun> sharedRun;
+
 LoadRun& loadRun()
 {
-    static LoadRun shared;
-    return shared;
+    if (!sharedRun)
+        sharedRun = std::make_unique<LoadRun>();
+    return *sharedRun;
 }
 
 QByteArray sessionForm(const BenchAccount& account)
@@ -128,6 +147,8 @@ OthersOutcome measureOthers(const std::function<void(const std::atomic<bool>& st
     std::vector<std::thread> heavies;
     const qint64 before = residentKb();
     qint64 peak = before;
+    heavyAnswers = 0;
+    heavyStatus = "none";
     for (int i = 0; i < heavyThreads; ++i)
         heavies.emplace_back([&] { heavy(stop); });
     std::mutex lock;
@@ -165,6 +186,8 @@ OthersOutcome measureOthers(const std::function<void(const std::atomic<bool>& st
         outcome.p99Ms = latencies[std::min(latencies.size() - 1, size_t(double(latencies.size()) * 0.99))];
     outcome.perSecond = double(latencies.size()) / kSeconds;
     outcome.grownKb = peak - before;
+    outcome.heavyAnswers = heavyAnswers;
+    outcome.heavyStatus = heavyStatus;
     return outcome;
 }
 
@@ -181,7 +204,7 @@ void repeatedly(const std::atomic<bool>& stop, const QByteArray& path, const QBy
 {
     Client client(loadRun().run.server.port);
     while (!stop)
-        client.request("POST", path, "application/x-www-form-urlencoded", body);
+        countHeavy(client.request("POST", path, "application/x-www-form-urlencoded", body));
 }
 
 QByteArray uploadForm(const BenchAccount& account, int rows, qint64 serial)
@@ -212,15 +235,17 @@ void BM_OthersWhileOneUploadsTheLargestBodyRead(benchmark::State& state)
     // As many rows as fit the largest upload body the server reads.
     const BenchAccount& heavy = loadRun().accounts.back();
     const qsizetype perRow = uploadForm(heavy, 2, 2).size() - uploadForm(heavy, 1, 2).size();
-    const int rows = int((4 * 1024 * 1024 - 4096) / perRow);
+    int rows = int(MeasurementRoutes::uploadBodyBytes / perRow);
+    while (uploadForm(heavy, rows, 99999).size() > MeasurementRoutes::uploadBodyBytes)
+        rows -= 10;
     for (auto _ : state) {
         std::atomic<qint64> serial{100};
         recordOthers(state, "uploads of the largest body read",
                      measureOthers([&](const std::atomic<bool>& stop) {
                          Client client(loadRun().run.server.port);
                          while (!stop)
-                             client.request("POST", "/api/v5/measurements/synchronize.json",
-                                            "application/x-www-form-urlencoded", uploadForm(heavy, rows, ++serial));
+                             countHeavy(client.request("POST", "/api/v5/measurements/synchronize.json",
+                                                       "application/x-www-form-urlencoded", uploadForm(heavy, rows, ++serial)));
                      }, 1));
     }
     state.counters["rows"] = rows;
@@ -351,9 +376,11 @@ void printReport()
     for (const auto& [name, outcome] : othersWhile) {
         if (name == "idle" || floor == othersWhile.end())
             continue;
-        std::printf("%-42s p99 %8.2f ms vs idle %6.2f ms: %6.2fx the floor, %s; process grew %.0f MB\n", name.c_str(),
-                    outcome.p99Ms, floor->second.p99Ms, floor->second.p99Ms > 0 ? outcome.p99Ms / floor->second.p99Ms : 0.0,
-                    outcome.p99Ms < kGoalMs ? "met" : "MISSED", double(outcome.grownKb) / 1024);
+        std::printf("%-42s p99 %8.2f ms vs idle %6.2f ms: %6.2fx the floor, %s; the process (server and clients) grew %.0f MB; "
+                    "its requests answered %lld (code %s)\n",
+                    name.c_str(), outcome.p99Ms, floor->second.p99Ms,
+                    floor->second.p99Ms > 0 ? outcome.p99Ms / floor->second.p99Ms : 0.0, outcome.p99Ms < kGoalMs ? "met" : "MISSED",
+                    double(outcome.grownKb) / 1024, static_cast<long long>(outcome.heavyAnswers), outcome.heavyStatus.constData());
     }
     const auto ratio = [](const char* what, const char* of, const char* floorName, double atLeast) {
         if (!ratePerSecond.count(of) || !ratePerSecond.count(floorName) || ratePerSecond[floorName] <= 0)
@@ -379,5 +406,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printReport();
+    // The server's thread ends while the application still stands.
+    sharedRun.reset();
     return 0;
 }
