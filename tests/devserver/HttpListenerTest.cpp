@@ -241,7 +241,8 @@ TEST_F(HttpListenerTest, EveryClientOfACrowdGetsItsAnswerOrA503)
     for (const auto& sample : cases) {
         SCOPED_TRACE(sample.name);
         // Both ends of every connection are in this process.
-        ASSERT_TRUE(allowOpenFiles(rlim_t(2 * sample.clients + 256)));
+        if (!allowOpenFiles(rlim_t(2 * sample.clients + 256)))
+            GTEST_SKIP() << "this system allows too few open files for " << sample.clients << " clients";
         start(HttpListener::Limits());
         // Everyone connects and sends before the server reads anything.
         std::vector<std::unique_ptr<RawClient>> crowd;
