@@ -50,6 +50,9 @@ public:
     };
 
 private:
+    // The settings of each connection: commits to the log without waiting, foreign keys kept.
+    void setUpConnection();
+
     QString m_folder;
     SqliteDatabase m_database;
 };
