@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QString>
