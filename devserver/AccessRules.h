@@ -21,6 +21,9 @@ public:
     bool opens(qint64 ownerId, qint64 viewerId, const QString& flag) const;
 
     bool mayReadMeasurements(qint64 accountId, qint64 userId) const;
+    // Changing or deleting what a user keeps: his household alone. A relation's permissions
+    // open reading, never changing.
+    bool mayChange(qint64 accountId, qint64 userId) const { return isHousehold(accountId, userId); }
     // Weighing on the account's scale: its household and the family accounts related to it.
     bool mayWeigh(qint64 accountId, qint64 userId) const;
     bool mayReadProfile(qint64 accountId, qint64 userId) const;

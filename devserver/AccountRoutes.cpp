@@ -1,7 +1,9 @@
 #include "AccountRoutes.h"
 
 #include "Credentials.h"
+#include "ProfileFieldRules.h"
 #include "SignInThrottle.h"
+#include "ValueForms.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -24,6 +26,18 @@ ApiReply signInRefusal(const QString& text)
 }
 
 } // namespace
+
+std::optional<ApiReply> AccountRoutes::misfit(const ApiRequest& request, const QString& idField) const
+{
+    QString field = ProfileFieldRules::misfit(request);
+    // An id names a person already kept; none (empty) makes a new one.
+    if (field.isNull() && !idField.isEmpty() && !request.text(idField).isEmpty() && !ValueForms::isId(request.value(idField)))
+        field = idField;
+    if (field.isNull())
+        return std::nullopt;
+    m_context.log.line(QStringLiteral("  refused: \"%1\" is in no form the app sends").arg(field));
+    return ApiReply::malformed();
+}
 
 void AccountRoutes::addRoutes(RouteTable& routes)
 {
@@ -73,6 +87,8 @@ ApiReply AccountRoutes::signUp(const ApiRequest& request)
 {
     if (auto refusal = missing(request, {kLogin, kPassword}))
         return *refusal;
+    if (auto refusal = misfit(request))
+        return *refusal;
     const QString login = request.value(kLogin);
     if (!m_records.userByLogin(login).isEmpty())
         return ApiReply::refusal(ApiReply::AlreadyTaken, RefusalText::accountTaken);
@@ -103,9 +119,9 @@ ApiReply AccountRoutes::signIn(const ApiRequest& request)
     if (auto refusal = missing(request, {kPassword}))
         return *refusal;
     SignInThrottle throttle(m_context.database);
-    if (!throttle.allows(login, request.client)) {
-        m_context.log.line(QStringLiteral("  refused: too many failed sign-ins for %1 or from %2").arg(login, request.client));
-        return ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooManySignIns);
+    if (const qint64 wait = throttle.secondsToWait(login)) {
+        m_context.log.line(QStringLiteral("  refused: %1 must wait %2 s after failed sign-ins").arg(login).arg(wait));
+        return ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::waitBeforeSignIn(wait));
     }
     const QVariantMap user = m_records.userByLogin(login);
     if (user.isEmpty()) {
@@ -116,6 +132,7 @@ ApiReply AccountRoutes::signIn(const ApiRequest& request)
         throttle.recordFailure(login, request.client);
         return signInRefusal(RefusalText::wrongPassword);
     }
+    throttle.recordSuccess(login);
 
     // Binding a QQ identity to an existing account signs in with both.
     if (!openId.isEmpty() && request.value(QStringLiteral("openid_flag")) == QLatin1String("-1")) {
@@ -147,10 +164,14 @@ ApiReply AccountRoutes::changePassword(const ApiRequest& request)
     if (!Credentials::verifyPassword(request.value(QStringLiteral("old_password")),
                                      user.value(QStringLiteral("password_hash")).toString()))
         return ApiReply::refusal(ApiReply::WrongPassword, RefusalText::wrongOldPassword);
-    if (!m_context.database.execute(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
-                                    {Credentials::hashPassword(request.value(kPassword)), session.accountId}))
-        return failed();
-    return ApiReply::success();
+    const QString hash = Credentials::hashPassword(request.value(kPassword));
+    // Whoever held another key of the account signs in again, with the new password.
+    const bool changed = m_context.database.transaction([&] {
+        return m_context.database.execute(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
+                                          {hash, session.accountId})
+               && m_context.sessions.endSessions(session.accountId, session.key);
+    });
+    return changed ? ApiReply::success() : failed();
 }
 
 ApiReply AccountRoutes::resetPassword(const ApiRequest& request)
@@ -180,7 +201,8 @@ ApiReply AccountRoutes::resetPassword(const ApiRequest& request)
         return m_context.database.execute(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
                                           {Credentials::hashPassword(request.value(kPassword)), idOf(user)})
                && m_context.database.execute(
-                   QStringLiteral("DELETE FROM sms_codes WHERE login = ? AND send_type = '0'"), {request.value(kLogin)});
+                   QStringLiteral("DELETE FROM sms_codes WHERE login = ? AND send_type = '0'"), {request.value(kLogin)})
+               && m_context.sessions.endSessions(idOf(user));
     });
     return reset ? ApiReply::success() : failed();
 }
@@ -192,11 +214,16 @@ ApiReply AccountRoutes::memberSignUp(const ApiRequest& request)
         return *session.refusal;
     if (auto refusal = missing(request, {kLogin, kPassword}))
         return *refusal;
+    if (auto refusal = misfit(request, QStringLiteral("second_user_id")))
+        return *refusal;
     const QString login = request.value(kLogin);
     if (!m_records.userByLogin(login).isEmpty())
         return ApiReply::refusal(ApiReply::AlreadyTaken, RefusalText::accountTaken);
     const qint64 memberId = request.value(QStringLiteral("second_user_id")).toLongLong();
     if (memberId > 0 && (memberId == session.accountId || !m_records.belongsToAccount(session.accountId, memberId)))
+        return ApiReply::forbidden();
+    // A member who has a login already keeps it: his password changes only with his own proof.
+    if (memberId > 0 && !m_records.userRow(memberId).value(kLogin).toString().isEmpty())
         return ApiReply::forbidden();
 
     qint64 userId = memberId;
@@ -237,6 +264,8 @@ ApiReply AccountRoutes::saveProfile(const ApiRequest& request)
         return *session.refusal;
     if (auto refusal = missing(request, {QStringLiteral("gender"), QStringLiteral("height"), QStringLiteral("birthday")}))
         return *refusal;
+    if (auto refusal = misfit(request, kUserId))
+        return *refusal;
     qint64 userId = request.value(kUserId).toLongLong();
     if (userId > 0 && !m_records.belongsToAccount(session.accountId, userId))
         return ApiReply::forbidden();
@@ -260,6 +289,10 @@ ApiReply AccountRoutes::resetGoal(const ApiRequest& request)
     const Sessions::Check session = m_context.sessions.require(request);
     if (session.refusal)
         return *session.refusal;
+    if (request.has(kUserId) && !ValueForms::isId(request.value(kUserId)))
+        return ApiReply::malformed();
+    if (auto refusal = misfit(request))
+        return *refusal;
     const qint64 userId = request.has(kUserId) ? request.value(kUserId).toLongLong() : session.accountId;
     if (!m_records.belongsToAccount(session.accountId, userId))
         return ApiReply::forbidden();
@@ -290,6 +323,8 @@ ApiReply AccountRoutes::familyList(const ApiRequest& request)
 ApiReply AccountRoutes::qqSignUp(const ApiRequest& request)
 {
     if (auto refusal = missing(request, {kOpenId}))
+        return *refusal;
+    if (auto refusal = misfit(request))
         return *refusal;
     const QString openId = request.value(kOpenId);
     const QString login = request.value(kLogin);
@@ -332,10 +367,17 @@ ApiReply AccountRoutes::bindPhone(const ApiRequest& request)
     const Sessions::Check session = m_context.sessions.require(request);
     if (session.refusal)
         return *session.refusal;
-    if (auto refusal = missing(request, {kLogin, kPassword}))
+    if (auto refusal = missing(request, {kLogin, kPassword, kOpenId}))
         return *refusal;
+    // A phone and a password are given once, to an account made from a QQ sign-in, on the proof
+    // that signs that account in: its QQ identity. A login or password once set changes only
+    // with the password (or a reset code), never with a session key alone.
+    const QVariantMap account = m_records.userRow(session.accountId);
+    if (!account.value(kLogin).toString().isEmpty() || !account.value(QStringLiteral("password_hash")).toString().isEmpty()
+        || account.value(kOpenId).toString().isEmpty() || account.value(kOpenId).toString() != request.value(kOpenId))
+        return ApiReply::forbidden();
     const QVariantMap holder = m_records.userByLogin(request.value(kLogin));
-    if (!holder.isEmpty() && idOf(holder) != session.accountId)
+    if (!holder.isEmpty())
         return ApiReply::refusal(ApiReply::AlreadyTaken, RefusalText::accountTaken);
     return m_context.database.execute(QStringLiteral("UPDATE users SET login = ?, password_hash = ? WHERE id = ?"),
                                       {request.value(kLogin), Credentials::hashPassword(request.value(kPassword)),

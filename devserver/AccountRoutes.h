@@ -29,6 +29,8 @@ public:
     static constexpr int codeTries = 5;
 
 private:
+    // The refusal of a profile value (or of the person's id in `idField`) in no form the app sends.
+    std::optional<ApiReply> misfit(const ApiRequest& request, const QString& idField = QString()) const;
     // A signed-in reply: {"user": the account with a new session key}.
     ApiReply signedIn(qint64 accountId);
     // Stores the request's "avatar" file part as the user's head image; true when there is none.

@@ -69,7 +69,11 @@ inline const QString tooManyFields = QStringLiteral("请求的参数过多！");
 inline const QString tooBusy = QStringLiteral("服务器繁忙，请稍后再试！");
 inline const QString tooMuchFeedback = QStringLiteral("反馈太频繁，请稍后再试！");
 inline const QString tooSlow = QStringLiteral("请求超时！");
-inline const QString tooManySignIns = QStringLiteral("登录尝试过于频繁，请一小时后再试！");
+// After several wrong passwords: the seconds before the login may try again.
+inline QString waitBeforeSignIn(qint64 seconds)
+{
+    return QStringLiteral("密码错误次数过多，请%1秒后再试！").arg(seconds);
+}
 inline const QString notFound = QStringLiteral("请求的接口不存在！");
 inline const QString wrongVerb = QStringLiteral("请求方式有误！");
 inline const QString notSignedIn = QStringLiteral("请先登录！");

@@ -112,5 +112,10 @@ ApiRequest::Parsed ApiRequest::parse(const QByteArray& verb, const QByteArray& t
         if (read == FormRead::NotUtf8)
             return {std::nullopt, QStringLiteral("the form body is not UTF-8")};
     }
+    // No form field of the app holds a NUL, and a stored text would end at it.
+    for (const auto& field : std::as_const(request.fields)) {
+        if (field.first.contains(QChar(0)) || field.second.contains(QChar(0)))
+            return {std::nullopt, QStringLiteral("a field holds a NUL character")};
+    }
     return {request, QString()};
 }

@@ -7,6 +7,8 @@
 #include "DevServerDatabase.h"
 #include "UserCircleRoutes.h"
 
+#include "platform/sdk/ChatPrivateMessageLog.h"
+
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -225,10 +227,21 @@ ApiReply ChatMessageRoutes::messageList(const ApiRequest& request)
     if (asked.refusal)
         return *asked.refusal;
     const int page = pageOf(request);
+    QJsonArray list;
+    if (!m_context.chatServiceFolder.isEmpty()) {
+        // Whom the chat service passed one-to-one messages from, the last of each, newest first.
+        const QList<ChatPrivateMessageLog::Entry> heard = ChatPrivateMessageLog(m_context.chatServiceFolder)
+                                                              .lastFromEachSender(AccountRecords::chatAccountOfUser(asked.accountId));
+        for (int i = (page - 1) * pageSize; i < heard.size() && i < page * pageSize; ++i)
+            list.append(QJsonObject{
+                {QStringLiteral("message_user_name"), heard.at(i).sender},
+                {QStringLiteral("created_at"), heard.at(i).at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+                {QStringLiteral("private_last"), heard.at(i).text}});
+        return ApiReply::success(QJsonObject{{QStringLiteral("page"), page}, {QStringLiteral("question_list"), list}});
+    }
     const QList<QVariantMap> rows = m_context.database.rows(
         QStringLiteral("SELECT * FROM private_messages WHERE to_id = ? ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
         {asked.accountId, pageSize, (page - 1) * pageSize});
-    QJsonArray list;
     for (const QVariantMap& row : rows)
         list.append(QJsonObject{{QStringLiteral("message_user_name"), row.value(QStringLiteral("from_name")).toString()},
                                 {QStringLiteral("created_at"), row.value(QStringLiteral("created_at")).toString()},

@@ -24,6 +24,7 @@
 #include "ExpertRoutes.h"
 #include "PlanRoutes.h"
 #include "PostListRoutes.h"
+#include "StoredFieldForms.h"
 #include "SystemTabRoutes.h"
 #include "UserCircleRoutes.h"
 #include "VerificationCodeRoutes.h"
@@ -134,6 +135,11 @@ quint16 DevServer::start(quint16 port, QString* error, const HttpListener::Limit
 
 ApiReply DevServer::dispatch(const ApiRequest& request)
 {
+    // A value kept as it was sent is in the form the app gives it, or nothing is kept.
+    if (const QString field = StoredFieldForms::misfit(request); !field.isNull()) {
+        m_log.line(QStringLiteral("  refused: \"%1\" is in no form the app sends").arg(field));
+        return ApiReply::malformed();
+    }
     try {
         return m_routes.dispatch(request);
     } catch (const std::exception& fault) {

@@ -18,6 +18,9 @@ struct DevServerContext
     DevServerLog& log;
     QByteArray secretKey;
     QString publicBaseUrl;
+    // The chat service's folder the app's clients share (--chat-service), whose note of one-to-one
+    // messages the private-message list reads; none when empty.
+    QString chatServiceFolder = QString();
 
     // What one request may store or send; server options.
     struct Bounds

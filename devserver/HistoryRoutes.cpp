@@ -17,7 +17,7 @@ void HistoryRoutes::addRoutes(RouteTable& routes)
     route(routes, "PUT", QStringLiteral("v5/measurements/delete_history.json"), &HistoryRoutes::remove);
 }
 
-std::optional<ApiReply> HistoryRoutes::refuse(const ApiRequest& request, qint64* userId)
+std::optional<ApiReply> HistoryRoutes::refuse(const ApiRequest& request, qint64* userId, Right right)
 {
     const Sessions::Check session = m_context.sessions.require(request);
     if (session.refusal)
@@ -25,8 +25,11 @@ std::optional<ApiReply> HistoryRoutes::refuse(const ApiRequest& request, qint64*
     if (auto refusal = missing(request, {kHistoryUserId}))
         return refusal;
     *userId = request.value(kHistoryUserId).toLongLong();
-    // The household's own history, or another account's once he has opened his measurements.
-    if (!m_access.mayReadMeasurements(session.accountId, *userId))
+    // The household's own history, or another account's once he has opened his measurements;
+    // only the household deletes from it.
+    const bool allowed = right == Right::Change ? m_access.mayChange(session.accountId, *userId)
+                                                : m_access.mayReadMeasurements(session.accountId, *userId);
+    if (!allowed)
         return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
     return std::nullopt;
 }
@@ -34,7 +37,7 @@ std::optional<ApiReply> HistoryRoutes::refuse(const ApiRequest& request, qint64*
 ApiReply HistoryRoutes::dates(const ApiRequest& request)
 {
     qint64 userId = 0;
-    if (auto refusal = refuse(request, &userId))
+    if (auto refusal = refuse(request, &userId, Right::Read))
         return *refusal;
     QJsonArray days;
     for (const QVariantMap& row : m_context.database.rows(
@@ -48,7 +51,7 @@ ApiReply HistoryRoutes::dates(const ApiRequest& request)
 ApiReply HistoryRoutes::page(const ApiRequest& request)
 {
     qint64 userId = 0;
-    if (auto refusal = refuse(request, &userId))
+    if (auto refusal = refuse(request, &userId, Right::Read))
         return *refusal;
     if (auto refusal = missing(request, {QStringLiteral("current_date")}))
         return *refusal;
@@ -74,7 +77,7 @@ ApiReply HistoryRoutes::page(const ApiRequest& request)
 ApiReply HistoryRoutes::remove(const ApiRequest& request)
 {
     qint64 userId = 0;
-    if (auto refusal = refuse(request, &userId))
+    if (auto refusal = refuse(request, &userId, Right::Change))
         return *refusal;
     if (auto refusal = missing(request, {QStringLiteral("measurement_id")}))
         return *refusal;

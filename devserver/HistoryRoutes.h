@@ -19,8 +19,9 @@ public:
     static constexpr int kDaysPerPage = 10;
 
 private:
-    // The refusal when the session is missing or the person's history is closed to it.
-    std::optional<ApiReply> refuse(const ApiRequest& request, qint64* userId);
+    enum class Right { Read, Change };
+    // The refusal when the session is missing or the person's history is closed to it for `right`.
+    std::optional<ApiReply> refuse(const ApiRequest& request, qint64* userId, Right right);
 
     AccessRules m_access;
 };

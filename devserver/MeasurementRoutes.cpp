@@ -1,5 +1,7 @@
 #include "MeasurementRoutes.h"
 
+#include "ValueForms.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -66,12 +68,25 @@ std::optional<ApiReply> MeasurementRoutes::entryRefusal(const QJsonValue& item) 
             return ApiReply::refusal(ApiReply::MissingField, RefusalText::missingField);
         }
     }
-    bool weightIsNumber = false;
-    bool fatIsNumber = false;
-    entryText(entry.value(kWeight)).toDouble(&weightIsNumber);
-    entryText(entry.value(kBodyFat)).toDouble(&fatIsNumber);
-    if (!weightIsNumber || !fatIsNumber)
+    // As the phone writes them: a weight a scale can show, a rate in percent, the phone's clock
+    // to the second, a person's id.
+    const auto misfit = [&](const QString& key, bool fits) {
+        if (!fits)
+            m_context.log.line(QStringLiteral("  refused: an entry's \"%1\" in no form the phone sends").arg(key));
+        return !fits;
+    };
+    if (misfit(kWeight, ValueForms::isDecimalIn(entryText(entry.value(kWeight)), 0.1, ValueForms::heaviestWeight))
+        || misfit(kBodyFat, ValueForms::isDecimalIn(entryText(entry.value(kBodyFat)), 0, 100))
+        || misfit(kWhen, ValueForms::isMoment(entryText(entry.value(kWhen))))
+        || misfit(kUserIdKey, ValueForms::isId(entryText(entry.value(kUserIdKey)))))
         return ApiReply::malformed();
+    // Every other value is a scale's reading or a word of the phone: one short line.
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        const bool fits = ValueForms::isLineOfText(it.key(), ValueForms::lineLimit)
+                          && (!it->isString() || ValueForms::isLineOfText(it->toString(), ValueForms::lineLimit));
+        if (misfit(it.key(), fits))
+            return ApiReply::malformed();
+    }
     return std::nullopt;
 }
 
@@ -205,8 +220,13 @@ ApiReply MeasurementRoutes::download(const ApiRequest& request)
         const QVariantMap newest = m_context.database.row(
             QStringLiteral("SELECT * FROM measurements WHERE user_id = ? ORDER BY local_updated_at DESC, id DESC LIMIT 1"),
             {userId});
-        const QJsonValue measurement = newest.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(measurementJson(newest));
-        return ApiReply::success(QJsonObject{{QStringLiteral("measurements"), measurement}});
+        if (newest.isEmpty())
+            return ApiReply::success(QJsonObject{{QStringLiteral("measurements"), QJsonValue(QJsonValue::Null)}});
+        // The user's place among everyone's newest body fat stands beside the measurement.
+        const QJsonObject measurement = measurementJson(newest);
+        QJsonObject data = ranking(measurement);
+        data.insert(QStringLiteral("measurements"), measurement);
+        return ApiReply::success(data);
     }
     // "local_updated_at" from the current client, "check_start_date" from the older form.
     QString since = request.value(kWhen);

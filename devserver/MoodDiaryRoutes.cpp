@@ -2,11 +2,14 @@
 
 #include "AccessRules.h"
 #include "AccountRecords.h"
+#include "ValueForms.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+
+#include <limits>
 
 namespace {
 const int kMaximumContent = 500;
@@ -30,27 +33,19 @@ QString textOf(const QJsonObject& record, const char* key)
     return value.isDouble() ? QString::number(value.toInteger()) : value.toString();
 }
 
-bool isWholeNumberIn(const QString& text, qint64 lowest, qint64 highest)
-{
-    bool ok = false;
-    const qint64 n = text.toLongLong(&ok);
-    return ok && n >= lowest && n <= highest;
-}
-
 bool isFitContent(const QString& content)
 {
-    return !content.isEmpty() && content.size() <= kMaximumContent;
+    return !content.isEmpty() && ValueForms::isText(content, kMaximumContent);
 }
 
 // A new entry as the write screen and the entry page send it.
 bool isFitRecord(const QJsonObject& record)
 {
-    static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
-    return isWholeNumberIn(textOf(record, "user_id"), 1, std::numeric_limits<qint64>::max())
-           && isWholeNumberIn(textOf(record, "measurement_id"), 0, std::numeric_limits<qint64>::max())
-           && isWholeNumberIn(textOf(record, "mood_type"), 1, 10) && isWholeNumberIn(textOf(record, "weather_type"), 1, 8)
-           && isFitContent(textOf(record, "content")) && stamp.match(textOf(record, "local_created_at")).hasMatch()
-           && QDateTime::fromString(textOf(record, "local_created_at"), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid();
+    return ValueForms::isId(textOf(record, "user_id"))
+           && ValueForms::isWholeIn(textOf(record, "measurement_id"), 0, std::numeric_limits<qint64>::max())
+           && ValueForms::isWholeIn(textOf(record, "mood_type"), 1, 10)
+           && ValueForms::isWholeIn(textOf(record, "weather_type"), 1, 8) && isFitContent(textOf(record, "content"))
+           && ValueForms::isMoment(textOf(record, "local_created_at"));
 }
 
 QJsonObject entryOf(const QVariantMap& row)

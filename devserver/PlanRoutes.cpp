@@ -68,6 +68,18 @@ QVariantMap PlanRoutes::measurementOf(qint64 userId, qint64 measurementId)
                                   {measurementId, userId});
 }
 
+bool PlanRoutes::keepDayMeasurement(qint64 planId, int position, const QVariantMap& measurement)
+{
+    const QJsonObject entry = MeasurementRoutes::measurementJson(measurement);
+    return m_context.database.execute(
+        QStringLiteral("INSERT INTO plan_days (plan_id, position, measurement_id, weight, bodyfat, expect_intake, "
+                       "expect_consume) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (plan_id, position) DO UPDATE SET "
+                       "measurement_id = excluded.measurement_id, weight = excluded.weight, bodyfat = excluded.bodyfat"),
+        {planId, position, measurement.value(QStringLiteral("id")),
+         entry.value(QStringLiteral("weight")).toVariant().toDouble(), entry.value(QStringLiteral("bodyfat")).toVariant().toDouble(),
+         kPlanAllowance, kPlanExercise});
+}
+
 ApiReply PlanRoutes::createPlan(const ApiRequest& request)
 {
     qint64 userId = 0;
@@ -79,14 +91,20 @@ ApiReply PlanRoutes::createPlan(const ApiRequest& request)
     const QString profession = PlanRecords::professionName(request.value(QStringLiteral("profession_id")).toInt());
     if (plan.name.isEmpty() || profession.isEmpty())
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
-    if (measurementOf(userId, request.value(QStringLiteral("measurement_id")).toLongLong()).isEmpty())
+    const QVariantMap base = measurementOf(userId, request.value(QStringLiteral("measurement_id")).toLongLong());
+    if (base.isEmpty())
         return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
     if (!m_plans.running(userId).isEmpty())
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("您已有正在执行的计划！"));
     const QString start = QDate::currentDate().addDays(1).toString(kPlanDayFormat);
-    if (!m_context.database.execute(
-            QStringLiteral("INSERT INTO plans (user_id, plan_name, profession, start_date, intent_weight) VALUES (?, ?, ?, ?, ?)"),
-            {userId, plan.name, profession, start, plan.intentWeight}))
+    // The measurement the plan starts from is its first day's: day 1 needs no second choice.
+    const bool stored = m_context.database.transaction([&] {
+        return m_context.database.execute(
+                   QStringLiteral("INSERT INTO plans (user_id, plan_name, profession, start_date, intent_weight) VALUES (?, ?, ?, ?, ?)"),
+                   {userId, plan.name, profession, start, plan.intentWeight})
+               && keepDayMeasurement(m_context.database.lastInsertId(), 1, base);
+    });
+    if (!stored)
         return failed();
     return ApiReply::success(QJsonObject{{QStringLiteral("user_plan"), QJsonObject{{QStringLiteral("start_date"), start}}}});
 }
@@ -106,14 +124,7 @@ ApiReply PlanRoutes::createDay(const ApiRequest& request)
     const QVariantMap measurement = measurementOf(userId, request.value(QStringLiteral("measurement_id")).toLongLong());
     if (measurement.isEmpty())
         return ApiReply::refusal(ApiReply::Forbidden, RefusalText::forbidden);
-    const QJsonObject entry = MeasurementRoutes::measurementJson(measurement);
-    if (!m_context.database.execute(
-            QStringLiteral("INSERT INTO plan_days (plan_id, position, measurement_id, weight, bodyfat, expect_intake, "
-                           "expect_consume) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (plan_id, position) DO UPDATE SET "
-                           "measurement_id = excluded.measurement_id, weight = excluded.weight, bodyfat = excluded.bodyfat"),
-            {plan.value(QStringLiteral("id")), position, measurement.value(QStringLiteral("id")),
-             entry.value(QStringLiteral("weight")).toVariant().toDouble(), entry.value(QStringLiteral("bodyfat")).toVariant().toDouble(),
-             kPlanAllowance, kPlanExercise}))
+    if (!keepDayMeasurement(plan.value(QStringLiteral("id")).toLongLong(), position, measurement))
         return failed();
     return ApiReply::success(QJsonObject{{QStringLiteral("position_of_day"), position}});
 }

@@ -30,6 +30,8 @@ private:
     // The owner asking about himself, or the refusal.
     std::optional<ApiReply> refuseUnlessOwner(const ApiRequest& request, qint64* userId) const;
     QVariantMap measurementOf(qint64 userId, qint64 measurementId);
+    // The measurement as the one of the plan's day at `position` (1 to 21), replacing one kept before.
+    bool keepDayMeasurement(qint64 planId, int position, const QVariantMap& measurement);
     QJsonArray newestMeasurements(qint64 userId);
     // One day of the running plan as the day pages read it.
     QJsonObject planDay(const QVariantMap& plan, qint64 userId, const QDate& day);

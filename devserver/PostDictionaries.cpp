@@ -49,8 +49,12 @@ void PostDictionaries::readPeople(const QVariantList& userIds)
     // A profile's name first, then an expert's, then a circle's; an expert's role first, then a
     // circle's, then the account's own.
     QHash<qint64, QString> profileNames, expertNames, clubNames;
-    for (const QVariantMap& row : rowsOf(QStringLiteral("SELECT user_id, account_name FROM profiles WHERE user_id IN (%1)"), userIds))
-        profileNames.insert(idIn(row, "user_id"), row.value(QStringLiteral("account_name")).toString());
+    for (const QVariantMap& row :
+         rowsOf(QStringLiteral("SELECT user_id, account_name, avatar, gender FROM profiles WHERE user_id IN (%1)"), userIds)) {
+        const qint64 id = idIn(row, "user_id");
+        profileNames.insert(id, row.value(QStringLiteral("account_name")).toString());
+        m_profiles.insert(id, {row.value(QStringLiteral("avatar")).toString(), row.value(QStringLiteral("gender")).toString().toInt()});
+    }
     for (const QVariantMap& row : rowsOf(QStringLiteral("SELECT id, name FROM community_experts WHERE id IN (%1)"), userIds))
         expertNames.insert(idIn(row, "id"), row.value(QStringLiteral("name")).toString());
     for (const QVariantMap& row : rowsOf(QStringLiteral("SELECT id, name FROM community_clubs WHERE id IN (%1)"), userIds))
@@ -76,6 +80,18 @@ QJsonArray PostDictionaries::pictureList(const QList<QVariantMap>& rows) const
         pictures.append(QJsonObject{{QStringLiteral("thumb"), address}, {QStringLiteral("enlarge"), address}});
     }
     return pictures;
+}
+
+QJsonObject PostDictionaries::authorInfo(qint64 authorId, const QString& shownName) const
+{
+    const auto profile = m_profiles.constFind(authorId);
+    const bool profiled = profile != m_profiles.constEnd();
+    const QString avatar = profiled ? profile->avatar : QString();
+    return {{QStringLiteral("user_id"), authorId},
+            {QStringLiteral("account_name"), shownName},
+            {QStringLiteral("role_type"), m_roles.value(authorId)},
+            {QStringLiteral("avatar"), m_context ? m_context->addressOf(avatar) : avatar},
+            {QStringLiteral("gender"), profiled ? profile->gender : 1}};
 }
 
 QJsonObject PostDictionaries::reviewDictionary(const QVariantMap& row) const
@@ -210,12 +226,7 @@ QList<QJsonObject> PostDictionaries::build(const QList<qint64>& topicIds, qint64
             {QStringLiteral("img_list"), pictureArray},
             {QStringLiteral("like_list"), likeList},
             {QStringLiteral("review_list"), threads},
-            {QStringLiteral("user_info"),
-             QJsonObject{{QStringLiteral("user_id"), authorId},
-                         {QStringLiteral("account_name"), row.value(QStringLiteral("author_name")).toString()},
-                         {QStringLiteral("role_type"), m_roles.value(authorId)},
-                         {QStringLiteral("avatar"), QStringLiteral("")},
-                         {QStringLiteral("gender"), 1}}}};
+            {QStringLiteral("user_info"), authorInfo(authorId, row.value(QStringLiteral("author_name")).toString())}};
     }
     return dictionaries;
 }

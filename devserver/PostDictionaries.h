@@ -30,6 +30,9 @@ private:
     QList<QVariantMap> rowsOf(const QString& sqlWithMarkers, const QVariantList& ids, const QVariantList& before = {});
     // The account names and roles of every user the page names, as nameOf and roleOf read them.
     void readPeople(const QVariantList& userIds);
+    // A post's author as its row shows him: his own head picture and gender where he has a
+    // profile; the server's own authors have neither.
+    QJsonObject authorInfo(qint64 authorId, const QString& shownName) const;
     QJsonObject reviewDictionary(const QVariantMap& row) const;
     QJsonArray pictureList(const QList<QVariantMap>& rows) const;
 
@@ -37,5 +40,11 @@ private:
     const DevServerContext* m_context;
     QHash<qint64, QString> m_names;
     QHash<qint64, int> m_roles;
+    struct Profile
+    {
+        QString avatar;
+        int gender = 1;
+    };
+    QHash<qint64, Profile> m_profiles;
     QHash<qint64, QList<QVariantMap>> m_reviewPictures;  // by review id, in order
 };

@@ -5,6 +5,10 @@
 
 #include <QDateTime>
 
+namespace {
+const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+} // namespace
+
 Sessions::Check Sessions::require(const ApiRequest& request) const
 {
     Check check;
@@ -13,24 +17,34 @@ Sessions::Check Sessions::require(const ApiRequest& request) const
         check.refusal = ApiReply::refusal(ApiReply::NotSignedIn, RefusalText::notSignedIn);
         return check;
     }
-    const QVariantMap session = m_database.row(QStringLiteral("SELECT user_id, current FROM sessions WHERE key_hash = ?"),
-                                               {Credentials::digest(check.key)});
+    const QVariantMap session = m_database.row(
+        QStringLiteral("SELECT user_id, current, created_at FROM sessions WHERE key_hash = ?"), {Credentials::digest(check.key)});
     if (session.isEmpty()) {
         check.refusal = ApiReply::refusal(ApiReply::NotSignedIn, RefusalText::notSignedIn);
-    } else if (session.value(QStringLiteral("current")).toInt() != 1) {
-        check.refusal = ApiReply::refusal(ApiReply::SessionKicked, RefusalText::sessionKicked);
-    } else {
-        check.accountId = session.value(QStringLiteral("user_id")).toLongLong();
+        return check;
     }
+    const QDateTime started = QDateTime::fromString(session.value(QStringLiteral("created_at")).toString(), kStampFormat);
+    const bool expired = !started.isValid() || started.secsTo(QDateTime::currentDateTime()) >= m_lifetimeSeconds;
+    if (session.value(QStringLiteral("current")).toInt() != 1 || expired)
+        check.refusal = ApiReply::refusal(ApiReply::SessionKicked, RefusalText::sessionKicked);
+    else
+        check.accountId = session.value(QStringLiteral("user_id")).toLongLong();
     return check;
 }
 
 QString Sessions::startSession(qint64 accountId)
 {
     const QString key = Credentials::newToken();
-    m_database.execute(QStringLiteral("UPDATE sessions SET current = 0 WHERE user_id = ?"), {accountId});
-    m_database.execute(QStringLiteral("INSERT INTO sessions (key_hash, user_id, current, created_at) VALUES (?, ?, 1, ?)"),
-                       {Credentials::digest(key), accountId,
-                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    if (!endSessions(accountId)
+        || !m_database.execute(
+            QStringLiteral("INSERT INTO sessions (key_hash, user_id, current, created_at) VALUES (?, ?, 1, ?)"),
+            {Credentials::digest(key), accountId, QDateTime::currentDateTime().toString(kStampFormat)}))
+        return QString();
     return key;
+}
+
+bool Sessions::endSessions(qint64 accountId, const QString& kept)
+{
+    return m_database.execute(QStringLiteral("UPDATE sessions SET current = 0 WHERE user_id = ? AND key_hash IS NOT ?"),
+                              {accountId, kept.isEmpty() ? QVariant() : QVariant(Credentials::digest(kept))});
 }

@@ -1,6 +1,7 @@
 #include "UserCircleForm.h"
 
 #include "FileStore.h"
+#include "ValueForms.h"
 
 #include <QStringList>
 
@@ -14,7 +15,7 @@ UserCircleForm::UserCircleForm(const ApiRequest& request)
 
 std::optional<ApiReply> UserCircleForm::problem(const DevServerContext& context, bool mayRemoveBack) const
 {
-    if (name.size() > nameLimit || declaration.size() > declarationLimit
+    if (!ValueForms::isLineOfText(name, nameLimit) || !ValueForms::isText(declaration, declarationLimit)
         || !QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")}.contains(purview))
         return ApiReply::malformed();
     if (mayRemoveBack && removesBack())

@@ -56,6 +56,14 @@ int main(int argc, char** argv)
                                   QStringLiteral("DIR"));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("The port; 0 picks a free one."),
                                   QStringLiteral("N"), QStringLiteral("8080"));
+    const QCommandLineOption chatService(
+        QStringLiteral("chat-service"),
+        QStringLiteral("The chat service folder the app is given (--chat-service): its private messages are listed."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption sessionLifetime(
+        QStringLiteral("session-lifetime"),
+        QStringLiteral("How long a session key answers after its sign-in, in seconds (default 30 days)."),
+        QStringLiteral("SECONDS"), QString::number(Sessions::defaultLifetimeSeconds));
     // The keeper's changes: each runs on the data folder and exits, beside a running server too.
     const QCommandLineOption makeManager(QStringLiteral("make-manager"),
                                          QStringLiteral("Makes the account of PHONE a circle manager (with a circle of its own) and exits."),
@@ -97,6 +105,8 @@ int main(int argc, char** argv)
         QStringLiteral("N"));
     parser.addOption(data);
     parser.addOption(port);
+    parser.addOption(chatService);
+    parser.addOption(sessionLifetime);
     for (const QCommandLineOption& option :
          {maxConnections, admissionWait, idleTimeout, requestTimeout, maxUnsent, maxUploadRows, feedbacksPerHour})
         parser.addOption(option);
@@ -115,7 +125,16 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    bool lifetimeIsNumber = false;
+    const qint64 lifetime = parser.value(sessionLifetime).toLongLong(&lifetimeIsNumber);
+    if (!lifetimeIsNumber || lifetime <= 0) {
+        std::fputs("quenvar-devserver: --session-lifetime takes a number of seconds above 0\n", stderr);
+        return 2;
+    }
+
     DevServer server(parser.value(data));
+    server.context().chatServiceFolder = parser.value(chatService);
+    server.context().sessions.setLifetimeSeconds(lifetime);
     QString error;
     if (parser.isSet(makeManager) || parser.isSet(makeExpert) || parser.isSet(accept) || parser.isSet(refuse)) {
         if (!server.openData(QString(), &error)) {

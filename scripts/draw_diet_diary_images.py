@@ -90,10 +90,11 @@ def panel_pieces():
     c.shape(ring(25, 35, 17, 3), GREY)
     c.shape(union(segment(25, 25, 25, 45, 3), segment(15, 35, 35, 35, 3)), GREY)
     save(c, "dietAndSports_main_add")
-    c = Canvas(88, 88)
-    c.shape(outline(rounded_rect(30, 32, 58, 66, 4), 4), WHITE)
-    c.shape(union(segment(24, 28, 64, 28, 4), segment(38, 22, 50, 22, 4), segment(40, 40, 40, 58, 3),
-                  segment(48, 40, 48, 58, 3)), WHITE)
+    # The bin fills its picture: a post row scales it into a 16-point strip.
+    c = Canvas(48, 52)
+    c.shape(outline(rounded_rect(10, 12, 38, 50, 4), 4), WHITE)
+    c.shape(union(segment(4, 8, 44, 8, 4), segment(18, 2, 30, 2, 4), segment(20, 20, 20, 40, 3),
+                  segment(28, 20, 28, 40, 3)), WHITE)
     save(c, "dietAndSports_main_quickAddDelete")
     c = Canvas(220, 10)
     c.shape(rounded_rect(0, 6, 220, 9, 1), LIGHT)

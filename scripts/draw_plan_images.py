@@ -5,6 +5,7 @@ resources/images (the @2x variants). Run it again after changing a picture:
     python3 scripts/draw_plan_images.py"""
 
 from flat_drawing import Canvas, circle, ellipse, outline, polygon, ring, rounded_rect, segment, union
+from flat_text import draw_text
 
 WHITE = (255, 255, 255)
 PINK = (255, 80, 155)
@@ -49,18 +50,11 @@ def sign(name, fill):
     save(c, name)
 
 
-def badge(name, color, mark):
+def badge(name, color, words):
+    """The day view's state badge: a pill of the state's colour that names the state."""
     c = Canvas(150, 32)
     c.shape(rounded_rect(0, 0, 150, 32, 16), color)
-    if mark == "tick":
-        c.shape(union(segment(60, 16, 70, 25, 4), segment(70, 25, 90, 7, 4)), WHITE)
-    elif mark == "cross":
-        c.shape(union(segment(64, 7, 86, 25, 4), segment(86, 7, 64, 25, 4)), WHITE)
-    elif mark == "clock":
-        c.shape(outline(circle(75, 16, 10), 3), WHITE)
-        c.shape(union(segment(75, 16, 75, 9, 3), segment(75, 16, 81, 16, 3)), WHITE)
-    else:
-        c.shape(segment(62, 16, 88, 16, 4), WHITE)
+    draw_text(c, words, 75, 23, 20, WHITE)
     save(c, name)
 
 
@@ -171,10 +165,10 @@ if __name__ == "__main__":
     tick("fitnessMethod_calendar_oneDayPlanNotDone", RED, False)
     sign("fitnessMethod_calendar_hasPassedSign", PAST)
     sign("fitnessMethod_calendar_notPassedSign", FUTURE)
-    badge("fitnessMethod_plansToComplete", GREEN, "tick")
-    badge("fitnessMethod_planFinished", RED, "cross")
-    badge("fitnessMethod_inThePlanned", BLUE, "clock")
-    badge("fitnessMethod_notInThePlanned", GREY, "none")
+    badge("fitnessMethod_plansToComplete", GREEN, "达成计划")
+    badge("fitnessMethod_planFinished", RED, "热量超标")
+    badge("fitnessMethod_inThePlanned", BLUE, "今日进行中")
+    badge("fitnessMethod_notInThePlanned", GREY, "暂无记录")
     sweet()
     icecream()
     chicken()

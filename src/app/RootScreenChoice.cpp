@@ -27,20 +27,31 @@
 namespace {
 constexpr int kCircleManager = 2;
 
-// Set when this start found a stored account whose owner the database no longer holds.
-bool& ownerLostAtStart()
+// Set when this start found a stored account whose owner the database no longer holds, or whose
+// preferences were damaged.
+bool& accountDamagedAtStart()
 {
-    static bool lost = false;
-    return lost;
+    static bool damaged = false;
+    return damaged;
 }
 
-// The stored account could not be read: its file or the database was damaged (and set aside)
-// since the last look, or the database lost the account's owner at this start. Told over the
-// sign-in screen that follows, once for each such find.
+// An account is on the phone, but the preferences hold no version record: a first start has no
+// account, and every start after it keeps the record, so the preferences were damaged (garbage,
+// cut short, emptied, of another kind) and the account's stored session went with them.
+bool preferencesLostUnderAnAccount()
+{
+    const QVariant version = UserDefaults::standard().objectForKey(RootScreenChoice::versionKey());
+    const bool versionKept = version.typeId() == QMetaType::QString && !version.toString().isEmpty();
+    return !versionKept && !QuenvarUserDefault::GetCurrentUser().isEmpty() && !QuenvarUserDefault::NeedToLoad();
+}
+
+// The stored account could not be read: its file, the preferences or the database was damaged
+// (and set aside) since the last look, or the database lost the account's owner at this start.
+// Told over the sign-in screen that follows, once for each such find.
 void tellOfDamagedAccount()
 {
     static qsizetype looked = 0;
-    bool damaged = std::exchange(ownerLostAtStart(), false);
+    bool damaged = std::exchange(accountDamagedAtStart(), false);
     const QStringList moved = UnreadableFile::movedByThisProcess();
     const QString account = AppHome::documentFilePath(QStringLiteral("currentUser"));
     const QString database = AppHome::documentFilePath(StoreSchema::databaseFileName);
@@ -153,8 +164,15 @@ ViewController* RootScreenChoice::chooseAtStart()
         return splash;
     }
     if (isNewAppVersion()) {
+        // Not a new version but damaged preferences: the sign-in screen says why, as for a
+        // damaged account file, instead of welcome pages that end on it without a word.
+        const bool damaged = preferencesLostUnderAnAccount();
         recordWelcomeForThisVersion();
-        return new WelcomeViewController;
+        if (!damaged)
+            return new WelcomeViewController;
+        StatusBar::setHidden(false);
+        accountDamagedAtStart() = true;
+        return signInRoot();
     }
 
     StatusBar::setHidden(false);
@@ -162,7 +180,7 @@ ViewController* RootScreenChoice::chooseAtStart()
     if (current.isEmpty())
         return signInRoot();
     if (!isCircleManager(current)) {
-        ownerLostAtStart() = DBUser().findWithUid(QStringLiteral("1")).isEmpty();
+        accountDamagedAtStart() = DBUser().findWithUid(QStringLiteral("1")).isEmpty();
         restoreAccountOwner();
     }
     if (QuenvarUserDefault::NeedToLoad())

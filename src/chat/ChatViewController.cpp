@@ -27,6 +27,7 @@
 #include "platform/kit/Pasteboard.h"
 #include "platform/kit/PhotoBrowser.h"
 #include "platform/kit/PopupMenu.h"
+#include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/TableViewCell.h"
@@ -156,6 +157,8 @@ void ChatViewController::viewDidLoad()
     connect(m_toolBar, &ChatToolBar::recordStarted, this, &ChatViewController::startRecording);
     connect(m_toolBar, &ChatToolBar::recordFinished, this, &ChatViewController::finishRecording);
     connect(m_toolBar, &ChatToolBar::recordCancelled, this, &ChatViewController::cancelRecording);
+    // For the screen's whole life: a keyboard change while a screen above it shows reaches it too.
+    connect(SoftKeyboard::shared(), &SoftKeyboard::willChangeFrame, this, &ChatViewController::keyboardWillChangeFrame);
     layoutBars();
 
     loadMoreMessages();
@@ -208,13 +211,28 @@ void ChatViewController::resizeEvent(QResizeEvent* event)
     layoutBars();
 }
 
+void ChatViewController::keyboardWillChangeFrame(const QRectF& endFrame)
+{
+    int covered = 0;
+    if (endFrame.height() > 0) {
+        const int viewBottom = mapTo(window(), QPoint(0, height())).y();
+        covered = qMax(0, viewBottom - int(endFrame.top()));
+    }
+    if (covered == m_keyboardCovers)
+        return;
+    m_keyboardCovers = covered;
+    toolBarHeightChanged();
+}
+
 void ChatViewController::layoutBars()
 {
     if (!m_toolBar)
         return;
+    // The bar stands on the keyboard, and the list ends where the bar begins.
     const int barHeight = m_toolBar->barHeight();
-    m_toolBar->setGeometry(0, height() - barHeight, width(), barHeight);
-    m_tableView->setGeometry(0, 0, width(), height() - barHeight);
+    const int barTop = height() - m_keyboardCovers - barHeight;
+    m_toolBar->setGeometry(0, barTop, width(), barHeight);
+    m_tableView->setGeometry(0, 0, width(), barTop);
 }
 
 void ChatViewController::toolBarHeightChanged()
@@ -417,6 +435,14 @@ void ChatViewController::didFinishedReceiveOfflineMessages(const QList<ChatMessa
 
 void ChatViewController::didSendMessage(const ChatMessage& message, const std::optional<ChatError>&)
 {
+    // A resend of a message the client no longer holds comes back as its id and outcome alone.
+    if (message.messageBodies.isEmpty()) {
+        if (std::optional<ChatRow> row = rowOfMessage(message.messageId)) {
+            row->message.deliveryState = message.deliveryState;
+            replaceRow(*row);
+        }
+        return;
+    }
     reloadTableViewDataWithMessage(message);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/QuenvarBaseViewController.h"
 
 #include <QPointer>
+#include <QRectF>
 
 #include <memory>
 #include <optional>
@@ -90,6 +91,7 @@ private:
     void back();
     void keyBoardHidden();
     void layoutBars();
+    void keyboardWillChangeFrame(const QRectF& endFrame);
     void toolBarHeightChanged();
     void showPictureSources();
     void pickPicture(bool camera);
@@ -124,6 +126,7 @@ private:
     std::shared_ptr<ChatRowBuilder> m_builder;
     TableView* m_tableView = nullptr;
     ChatToolBar* m_toolBar = nullptr;
+    int m_keyboardCovers = 0;  // how much of the view the keyboard lies over
     QPointer<PopupMenu> m_menu;
     QPointer<QWidget> m_recordingView;
 };

@@ -49,7 +49,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
-#include <QPushButton>
 #include <QTimer>
 
 #include <utility>
@@ -190,26 +189,34 @@ void DetectionViewController::buildPromptBar()
     m_prompt = std::make_unique<DevicePrompt>(std::make_unique<QtPromptTimers>());
     m_prompt->changed = [this] { showPrompt(); };
     // Just above the top of the screen while hidden.
-    m_promptBar = new QPushButton(this);
+    m_promptBar = new Button(this);
     m_promptBar->setObjectName(QStringLiteral("isSelectedDeviceView"));
-    m_promptBar->setFlat(true);
+    m_promptBar->setFocusPolicy(Qt::NoFocus);
     m_promptBar->setGeometry(0, -30, 320, 30);
-    const QColor theme = ThemeColor::gloablTextColor();
-    m_promptBar->setStyleSheet(QStringLiteral("QPushButton#isSelectedDeviceView { border: none; background: rgba(%1, %2, %3, 128); }")
-                                   .arg(theme.red()).arg(theme.green()).arg(theme.blue()));
+    tintPromptBar(ThemeColor::gloablTextColor());
     m_promptText = CommonHelp::createLabelWithFrame(QRectF(5, 0, 285, 27), QString(), Qt::white, AppFont::font(13), m_promptBar);
     m_promptText->setObjectName(QStringLiteral("isSelectedDeviceTotast"));
     m_promptText->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_promptText->setStyleSheet(QStringLiteral("color: white;"));
-    m_promptClose = new QPushButton(QStringLiteral("✕"), m_promptBar);
+    m_promptClose = new Button(m_promptBar);
     m_promptClose->setObjectName(QStringLiteral("manualDismissIsSelectedDeviceView"));
-    m_promptClose->setFlat(true);
-    m_promptClose->setStyleSheet(QStringLiteral("color: white; border: none;"));
+    m_promptClose->setFocusPolicy(Qt::NoFocus);
+    m_promptClose->setTitle(QStringLiteral("✕"));
+    m_promptClose->setTitleColor(Qt::white);
+    m_promptClose->setTitleFont(AppFont::font(15));
     m_promptClose->setGeometry(260, 0, 60, 30);
     m_promptClose->hide();
-    connect(m_promptClose, &QPushButton::clicked, this, [this] { m_prompt->close(); });
-    connect(m_promptBar, &QPushButton::clicked, this, &DetectionViewController::tapPromptBar);
+    connect(m_promptClose, &Button::clicked, this, [this] { m_prompt->close(); });
+    connect(m_promptBar, &Button::clicked, this, &DetectionViewController::tapPromptBar);
     m_promptBar->show();
+}
+
+// The theme colour at half strength, as the bar's whole look is drawn at alpha 0.5.
+void DetectionViewController::tintPromptBar(const QColor& theme)
+{
+    QColor fill = theme;
+    fill.setAlpha(128);
+    m_promptBar->setBackgroundColor(fill);
 }
 
 void DetectionViewController::showPrompt()

@@ -20,7 +20,6 @@ class ClientError;
 class MeasuringScreenIntake;
 class ResultCircleView;
 class DevicePrompt;
-class QPushButton;
 #include "platform/kit/FittingLabel.h"
 #include "platform/kit/ImageView.h"
 #include <QLabel>
@@ -73,7 +72,7 @@ public:
     const RankingText& rankingShown() const { return m_ranking; }
     ResultCircleView* resultCircle() const { return m_resultCircle; }
     DevicePrompt* devicePrompt() const { return m_prompt.get(); }
-    QPushButton* devicePromptBar() const { return m_promptBar; }
+    Button* devicePromptBar() const { return m_promptBar; }
     // The manual-entry shortcut; a visitor cannot enter a weighing by hand.
     void pushToManualEntry();
     static void setManualEntryScreenFactory(std::function<ViewController*()> factory);
@@ -166,6 +165,7 @@ private:
     // The status and ranking lines for what m_ranking holds.
     void showRankingLines();
     void showPrompt();
+    void tintPromptBar(const QColor& theme);
     void tapPromptBar();
     // What each appearance starts: the scale link, the requests to the server and the push
     // service, and the resend.
@@ -226,9 +226,9 @@ private:
     // The theme colour the no-network and Bluetooth-off signs were last tinted in.
     QColor m_signsTint;
     std::unique_ptr<DevicePrompt> m_prompt;
-    QPushButton* m_promptBar = nullptr;
+    Button* m_promptBar = nullptr;
     QLabel* m_promptText = nullptr;
-    QPushButton* m_promptClose = nullptr;
+    Button* m_promptClose = nullptr;
     QLabel* _rankingLabelUp = nullptr;
     FittingLabel* _rankingLabel = nullptr;
     QLabel* _rankingLabelDown = nullptr;

@@ -34,7 +34,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -245,8 +244,7 @@ void DetectionViewController::refreshTheme()
         _rankingLabel->setPalette(palette);
     }
     if (m_promptBar)
-        m_promptBar->setStyleSheet(QStringLiteral("QPushButton#isSelectedDeviceView { border: none; background: rgba(%1, %2, %3, 128); }")
-                                       .arg(colour.red()).arg(colour.green()).arg(colour.blue()));
+        tintPromptBar(colour);
 }
 
 void DetectionViewController::showNameLabel()

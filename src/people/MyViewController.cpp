@@ -42,8 +42,8 @@
 #include "ui/SignInScreenRoute.h"
 #include "ui/ThemeColor.h"
 
+#include <QAbstractButton>
 #include <QLabel>
-#include <QPushButton>
 
 namespace {
 

@@ -10,24 +10,7 @@
 
 QString ChatMessageNotification::textForMessage(const ChatMessage& message)
 {
-    if (message.messageBodies.isEmpty())
-        return QString();
-    const ChatMessageBody& body = message.messageBodies.first();
-    switch (body.kind) {
-    case ChatMessageBody::Kind::Text:
-        return body.text;
-    case ChatMessageBody::Kind::Image:
-        return QStringLiteral("[图片]");
-    case ChatMessageBody::Kind::Video:
-        return QStringLiteral("[视频]");
-    case ChatMessageBody::Kind::Location:
-        return QStringLiteral("[位置]");
-    case ChatMessageBody::Kind::Voice:
-        return QStringLiteral("[音频]");
-    case ChatMessageBody::Kind::File:
-        break;
-    }
-    return QString();
+    return message.summaryText();
 }
 
 QString ChatMessageNotification::titleForMessage(const ChatMessage& message, const QList<ChatGroup>& joinedGroups)

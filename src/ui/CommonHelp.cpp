@@ -136,6 +136,8 @@ QWidget* createViewWithFrame(const QRectF& frame, const QColor& backgroundColor,
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, backgroundColor);
     view->setPalette(palette);
+    // Its own role: a view without one fills with its parent's, a button's face on a button.
+    view->setBackgroundRole(QPalette::Window);
     view->setAutoFillBackground(true);
     place(view, frame, inView);
     return view;

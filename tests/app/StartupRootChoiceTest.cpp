@@ -3,6 +3,7 @@
 #include "app/VermlockViewController.h"
 #include "app/WelcomeViewController.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/PreferencesText.h"
 #include "platform/sdk/LocalNotificationCenter.h"
 #include "store/DBData.h"
 #include "store/PasscodeRecord.h"
@@ -262,6 +263,85 @@ TEST_F(StartupTest, ADamagedCurrentUserOpensTheSignInScreenSayingWhyAndKeepsWhat
             EXPECT_EQ(AlertView::topAlert(), nullptr);
             EXPECT_EQ(measurementRows(), QStringList{"2024-02-09 07:30:00 61.5 0"}) << "kept, not yet uploaded";
             QuenvarDBManager::defaultDBManager()->dataBase()->executeUpdate(QStringLiteral("DELETE FROM Data"));
+        }
+    }
+}
+
+// preferences.ini damaged under a signed-in account (the version record and the stored session
+// lost with it): no welcome pages that end on the sign-in screen without a word, but the sign-in
+// screen saying why, as for a damaged account file; the measurement not yet uploaded stays. A
+// new version, or damage on a phone without an account, still shows the welcome pages and says
+// nothing.
+TEST_F(StartupTest, DamagedPreferencesUnderAnAccountOpenTheSignInScreenSayingWhy)
+{
+    const QByteArray nested = "<?xml version=\"1.0\"?><plist version=\"1.0\">" + QByteArray("<array>").repeated(100000)
+                              + QByteArray("</array>").repeated(100000) + "</plist>";
+    const QByteArray wrongTypes = PreferencesText::write(
+        {{"CFBundleShortVersionString", QVariantMap{{"version", "3.1.1"}}}, {"DefaultSession", QVariantList{1, 2}}});
+    const struct {
+        const char* name;
+        bool account;
+        std::function<QByteArray(const QByteArray& whole)> damage;
+        bool saysWhy;
+    } cases[] = {
+        {"garbage bytes", true, [](const QByteArray& whole) { return QByteArray(whole.size(), '\xa7'); }, true},
+        {"cut short in its first line", true, [](const QByteArray& whole) { return whole.left(20); }, true},
+        {"empty", true, [](const QByteArray&) { return QByteArray(); }, true},
+        {"nested 100000 deep", true, [&](const QByteArray&) { return nested; }, true},
+        {"values of the wrong types", true, [&](const QByteArray&) { return wrongTypes; }, true},
+        {"an older version's, whole", true,
+         [](const QByteArray& whole) { return QByteArray(whole).replace("3.1.1", "3.0.0"); }, false},
+        {"garbage bytes, nobody signed in", false, [](const QByteArray& whole) { return QByteArray(whole.size(), '\xa7'); },
+         false},
+    };
+    SignInScreenFactory::setFactory([] { return new ChoiceViewController; });
+    for (int height : {568, 480}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(height));
+            ScreenProfile::setHeight(height);
+            if (c.account)
+                signInAsOwner();
+            storeThisVersion();
+            setDefault("DefaultSession", "old-session");
+            DBData().saveUserData({{"userid", "1"}, {"user_serverID", "1024"}, {"date", "2024-02-09 07:30:00"},
+                                   {"weight", "61.5"}, {"serverID", "0"}},
+                                  "1");
+            defaults().synchronize();
+            const QString path = AppHome::filePath("preferences.ini");
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray whole = file.readAll();
+            file.close();
+            ASSERT_TRUE(whole.contains("3.1.1"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.damage(whole));
+            file.close();
+            AppHome::setPath(AppHome::path());  // read again, as a new process would
+
+            launch();
+
+            if (c.saysWhy) {
+                auto* stack = qobject_cast<NavigationController*>(root());
+                ASSERT_TRUE(stack) << rootDescription().toStdString();
+                EXPECT_TRUE(qobject_cast<ChoiceViewController*>(stack->rootViewController()));
+                ASSERT_TRUE(QTest::qWaitFor([] { return AlertView::topAlert() != nullptr; }));
+                EXPECT_EQ(AlertView::topAlert()->title(), Localizable::text("warm_alert"));
+                EXPECT_EQ(AlertView::topAlert()->message(), Localizable::text("accountFilesDamaged"));
+                if (std::string(c.name) == "garbage bytes")
+                    TestUi::saveScreenshot(app()->window(), height == 568 ? "startup_damaged_preferences"
+                                                                          : "startup_damaged_preferences_480");
+                AlertView::topAlert()->pressButton(0);
+                TestUi::settle();
+                EXPECT_EQ(defaults().stringForKey("CFBundleShortVersionString"), "3.1.1")
+                    << "the next start shows no welcome pages";
+            } else {
+                EXPECT_EQ(rootDescription(), "WelcomeViewController");
+                spin();
+                EXPECT_EQ(AlertView::topAlert(), nullptr);
+            }
+            EXPECT_EQ(measurementRows(), QStringList{"2024-02-09 07:30:00 61.5 0"}) << "kept, not yet uploaded";
+            QuenvarDBManager::defaultDBManager()->dataBase()->executeUpdate(QStringLiteral("DELETE FROM Data"));
+            QuenvarUserDefault::SaveCurrentUser({});
         }
     }
 }

@@ -18,6 +18,7 @@
 #include "platform/kit/Pasteboard.h"
 #include "platform/kit/PhotoBrowser.h"
 #include "platform/kit/PopupMenu.h"
+#include "platform/kit/SoftKeyboard.h"
 #include "platform/kit/TextField.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/TextHint.h"
@@ -186,6 +187,63 @@ TEST_F(ChatScreenTest, TypedTextReachesThePartnerWithEmojiCodesAndAnEmptyTextSen
     EXPECT_EQ(bob.received.first().messageBodies.first().text, "早上好[):]");
 }
 
+// The bar stands on the keyboard while it shows, in a conversation and in the feedback chat
+// alike, and the list ends at the bar with its newest message still in sight.
+TEST_F(ChatScreenTest, TheBarAndTheListRiseWithTheKeyboardAndComeDownWithIt)
+{
+    partnerSendsMany(12, 120);
+    const auto top = [this](QWidget* widget) { return widget->mapTo(&window, QPoint(0, 0)).y(); };
+    const auto bottom = [this](QWidget* widget) { return widget->mapTo(&window, QPoint(0, widget->height())).y(); };
+    const struct {
+        const char* chatter;
+        const char* isAdmin;
+    } conversations[] = {{"bob", "0"}, {"admin", "1"}};
+    for (int height : {568, 480}) {
+        for (const auto& conversation : conversations) {
+            SCOPED_TRACE(std::string(conversation.chatter) + " at " + std::to_string(height));
+            useScreenHeight(height);
+            open(QString::fromLatin1(conversation.chatter), QString::fromLatin1(conversation.isAdmin));
+            ChatToolBar* bar = chat->chatToolBar();
+            const int screenBottom = bottom(chat);
+            ASSERT_EQ(bottom(bar), screenBottom);
+
+            ASSERT_TRUE(TestUi::tap(bar->inputField()));
+            TestUi::settle();
+            ASSERT_TRUE(SoftKeyboard::shared()->isShown());
+            const int keyboardTop = int(SoftKeyboard::shared()->frame().top());
+            EXPECT_EQ(bottom(bar), keyboardTop) << "the bar stands on the keyboard";
+            EXPECT_EQ(bottom(chat->tableView()), top(bar)) << "the list ends at the bar";
+            const int lastRow = int(chat->dataSource().size()) - 1;
+            // The list slides its newest message into sight above the bar.
+            const auto newestInSight = [&] {
+                QWidget* newest = chat->tableView()->cellForRow({0, lastRow});
+                return newest && newest->isVisible() && bottom(newest) <= top(bar)
+                       && bottom(newest) > top(chat->tableView());
+            };
+            EXPECT_TRUE(QTest::qWaitFor(newestInSight, 3000)) << "the newest message is in sight";
+            TestUi::type(bar->inputField(), QStringLiteral("键盘上方"));
+            if (std::string(conversation.chatter) == "bob")
+                TestUi::saveScreenshot(&window, height == 568 ? "chat_keyboard_shown" : "chat_keyboard_shown_480");
+
+            SoftKeyboard::shared()->setHeight(252);  // another keyboard, taller
+            TestUi::settle();
+            EXPECT_EQ(bottom(bar), int(SoftKeyboard::shared()->frame().top()));
+            SoftKeyboard::shared()->setHeight(SoftKeyboard::defaultHeight);
+            TestUi::settle();
+
+            // A tap on the list, beside the received messages, puts the keyboard away.
+            Finger::tapAt(chat->tableView(), QPoint(chat->tableView()->width() - 6, 8));
+            TestUi::settle();
+            EXPECT_FALSE(SoftKeyboard::shared()->isShown());
+            EXPECT_EQ(bottom(bar), screenBottom);
+            EXPECT_EQ(bottom(chat->tableView()), top(bar));
+            window.close();
+            delete stack;
+            TestUi::settle();
+        }
+    }
+}
+
 TEST_F(ChatScreenTest, MessagesOfThisPartnerArriveInTheListAndOthersStayOut)
 {
     PartnerClient carol;
@@ -287,6 +345,26 @@ TEST_F(ChatScreenTest, AFailedMessageShowsResendAndGoesOutInPlace)
     settleRows();
     EXPECT_EQ(shownRows().at(row), "> 断网了");
     QTRY_COMPARE_WITH_TIMEOUT(bob.received.size(), 2, 10000);
+}
+
+TEST_F(ChatScreenTest, AResendThatCannotGoOutEndsFailedInsteadOfSpinning)
+{
+    const int row = openWithAFailedMessage();
+    auto* cell = qobject_cast<ChatMessageCell*>(cellOfRow(row));
+    ASSERT_TRUE(cell);
+    QTRY_VERIFY(cell->resendButton()->isVisible());
+    // The chat account is signed out under the open screen.
+    ChatClient::sharedClient()->asyncLogoff();
+    TestUi::settle();
+    ASSERT_FALSE(ChatClient::sharedClient()->isLoggedIn());
+
+    TestUi::tap(cell->resendButton());
+    QTRY_COMPARE(chat->dataSource().at(row).message.deliveryState, ChatMessage::DeliveryState::Failed);
+    settleRows();
+    EXPECT_EQ(shownRows().at(row), "> 断网了") << "the row keeps its message";
+    cell = qobject_cast<ChatMessageCell*>(cellOfRow(row));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->resendButton()->isVisible());
 }
 
 TEST_F(ChatScreenTest, TheMenuFollowsTheKindAndDeleteTakesALoneTimeRowWithIt)
@@ -438,6 +516,20 @@ TEST_F(ChatScreenTest, HoldToTalkSendsTheClipAndAShortTouchOrALiftOutsideSendsNo
     const QPoint windowCentre = TextHint::current()->parentWidget()->rect().center();
     EXPECT_NEAR(windowCentre.y() - hintCentre.y(), 40, 2) << "raised above the normal place";
     EXPECT_TRUE(chat->dataSource().isEmpty());
+
+    // Any other failure shows in the middle of the screen, once the recording view is gone.
+    recorder.error = ChatError{ChatError::FileNotFound, "没有可用的麦克风"};
+    Finger::longPress(record, record->rect().center(), 50);
+    TestUi::settle();
+    ASSERT_TRUE(TextHint::current());
+    EXPECT_EQ(TextHint::current()->text(), "没有可用的麦克风");
+    EXPECT_FALSE(TestUi::findWidget(chat, "recordingView")->isVisible());
+    const QRect hint = TextHint::current()->geometry();
+    const QRect area = TextHint::current()->parentWidget()->rect();
+    EXPECT_NEAR(hint.center().x(), area.center().x(), 1) << hint.x() << "," << hint.width();
+    EXPECT_NEAR(hint.center().y(), area.center().y(), 1) << hint.y() << "," << hint.height();
+    EXPECT_GE(hint.width(), TextHint::current()->fontMetrics().horizontalAdvance("没有可用的麦克风")) << "on one line";
+    TestUi::saveScreenshot(&window, QStringLiteral("chat_no_microphone"));
 
     Finger::press(record, record->rect().center());
     Finger::moveTo(record, QPoint(record->width() / 2, -80));

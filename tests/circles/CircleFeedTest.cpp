@@ -361,3 +361,32 @@ TEST_F(CircleFeedTest, OpenCommentBarHoldsTheButtonAndARowTapOnlyClosesIt)
     TestUi::settle();
     EXPECT_EQ(topScreen(), home.data());
 }
+
+TEST_F(CircleFeedTest, TheHeadShowsTheWholeNameAndCodeWhereTheyFitAndNeverCutsTheCode)
+{
+    const struct {
+        QString name;
+        QString shown;
+    } cases[] = {{"甲的跑团二队", "甲的跑团二队(J5)"},
+                 {"城南健康管理中心周末晨跑团", "城南健康管理中心周末晨跑团(J5)"},
+                 {"城南健康管理中心周末晨跑团与夜跑团联合俱乐部", ""}};
+    for (const auto& c : cases) {
+        answer(kFeedPath, feedReply(c.name));
+        CircleClubViewController* feed = openFeed();
+        ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy() && !feed->isShowingOverlay(); }));
+        const QString text = TestUi::text(head(feed)->nameLabel());
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(text, c.shown);
+        } else {
+            EXPECT_TRUE(text.startsWith("城南健康管理中心")) << text.toStdString();
+            EXPECT_TRUE(text.endsWith("…(J5)")) << text.toStdString();
+        }
+    }
+    for (const int height : {568, 480}) {
+        useScreenHeight(height);
+        answer(kFeedPath, feedReply(cases[2].name));
+        CircleClubViewController* feed = openFeed();
+        ASSERT_TRUE(waitUntil([&] { return head(feed) && !feed->isBusy() && !feed->isShowingOverlay(); }));
+        TestUi::saveScreenshot(window.get(), height == 568 ? QString("circles_feed_long_name") : QString("circles_feed_long_name_480"));
+    }
+}

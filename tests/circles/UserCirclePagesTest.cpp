@@ -2,6 +2,7 @@
 // a member and a newcomer use them.
 #include "CircleScreenFixture.h"
 
+#include "community/admin/MainCell.h"
 #include "community/circles/AddCircleListViewController.h"
 #include "community/circles/AddCirclePopularViewCell.h"
 #include "community/circles/CircleHomeHeadCell.h"
@@ -17,6 +18,7 @@
 #include "platform/kit/Button.h"
 #include "platform/kit/ImagePickerController.h"
 #include "platform/kit/ImageView.h"
+#include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/NavigationItem.h"
 #include "platform/kit/BarButtonItem.h"
 #include "platform/kit/ScreenProfile.h"
@@ -27,6 +29,7 @@
 
 #include "support/Finger.h"
 #include "ui/HeadImageCropper.h"
+#include "ui/ImageLibrary.h"
 
 #include <QLabel>
 
@@ -45,6 +48,13 @@ const QString kPurviewChangePath = QStringLiteral("/api/v5/healths/purview_chang
 QVariantMap person(int id, const QString& name, int manageFlag = 0)
 {
     return {{"user_id", id}, {"account_name", name}, {"avatar", ""}, {"gender", 1}, {"manage_flag", manageFlag}};
+}
+
+QVariantMap woman(int id, const QString& name)
+{
+    QVariantMap her = person(id, name);
+    her.insert("gender", 0);
+    return her;
 }
 
 // Counts what a details page reports.
@@ -94,6 +104,16 @@ protected:
     static QWidget* memberRow(CreatedCircleHomeMemberViewController* page, int index)
     {
         return page->tableView()->cellForRow({0, index});
+    }
+
+    // The maker's home of his circle, its feed answered with `firstPage`.
+    CreatedCircleHomePostsListViewController* openMakersFeed(const QVariantMap& firstPage)
+    {
+        answer(kFeedPath, firstPage);
+        auto* home = new CreatedCircleHomeViewController;
+        home->setCircle(userCircle(4, 1, 1));
+        pushOnOpener(home);
+        return qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
     }
 
     CreatedCircleDetailsViewController* openDetails(const Circle& circle, int from,
@@ -176,7 +196,7 @@ TEST_F(UserCirclePagesTest, AMemberInvitesThePeopleHeChooses)
            QVariantMap{{"group_names",
                         QVariantList{QVariantList{QVariantMap{{"member_category_name", "我的好友"}}},
                                      QVariantList{QVariantMap{{"member_category_name", "以前的成员"}}, person(31, "老张"),
-                                                  person(32, "小李")}}}});
+                                                  woman(32, "小李")}}}});
     ASSERT_TRUE(TestUi::tap(members->inviteButton()));
     CreatedCircleHomeMember_InvisterViewController* invite = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -186,6 +206,12 @@ TEST_F(UserCirclePagesTest, AMemberInvitesThePeopleHeChooses)
     // The empty group is left out.
     EXPECT_EQ(invite->tableView()->numberOfSections(), 1);
     EXPECT_FALSE(invite->emptyLabel()->isVisible());
+    // Without head pictures of their own, a man and a woman show the heads of their genders.
+    for (const auto& [row, head] : {std::pair{0, "common_headPortrait_male.png"}, std::pair{1, "common_headPortrait_female.png"}}) {
+        auto* cell = qobject_cast<MainCell*>(invite->tableView()->cellForRow({0, row}));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->headerphoto()->image(), ImageLibrary::imageNamed(QString::fromLatin1(head))) << head;
+    }
 
     QWidget* send = invite->navigationItem()->rightBarButtonItem()->customView();
     ASSERT_TRUE(TestUi::tap(send));
@@ -431,11 +457,7 @@ TEST_F(UserCirclePagesTest, TheFeedsHeadOpensTheDetailsAndTheyAnswerToTheFeed)
     QVariantMap page = userCircle(4, 1, 1).toDic();
     page.insert("page", 1);
     page.insert("topic_list", QVariantList());
-    answer(kFeedPath, page);
-    auto* home = new CreatedCircleHomeViewController;
-    home->setCircle(userCircle(4, 1, 1));
-    pushOnOpener(home);
-    auto* feed = qobject_cast<CreatedCircleHomePostsListViewController*>(home->childAt(0));
+    CreatedCircleHomePostsListViewController* feed = openMakersFeed(page);
     ASSERT_NE(feed, nullptr);
     ASSERT_TRUE(waitUntil([&] { return feed->headCircle().has_value() && !feed->isBusy(); }));
     TestUi::settle();
@@ -494,11 +516,67 @@ TEST_F(UserCirclePagesTest, PagesAtBothHeights)
         auto* invite = new CreatedCircleHomeMember_InvisterViewController;
         invite->setCircle(userCircle(4, 1));
         invite->setGroups(QVariantList{QVariant(QVariantList{QVariantMap{{"member_category_name", "以前的成员"}},
-                                                             person(31, "老张"), person(32, "小李")})});
+                                                             person(31, "老张"), woman(32, "小李")})});
         pushOnOpener(invite);
         TestUi::settle();
         ASSERT_TRUE(TestUi::tap(invite->tableView()->cellForRow({0, 1})));
         EXPECT_FALSE(invite->emptyLabel()->isVisible());
         TestUi::saveScreenshot(window.get(), "user_circle_invite" + suffix);
+    }
+}
+
+// A finger pulls the user circle's feed down and lets go; the server answers while the list
+// still springs back, or once it rests with the header in view. Either way the header goes once
+// the answer is in, and the publish button stands where it stood.
+TEST_F(UserCirclePagesTest, APullDownRefreshesTheFeedAndLeavesNoHeaderOrFloatingButton)
+{
+    const struct {
+        const char* when;
+        int replyMs;
+    } cases[] = {{"during the bounce", 60}, {"after the bounce", 1500}};
+    for (const int height : {568, 480}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.when) + " at " + std::to_string(height));
+            useScreenHeight(height);
+            QVariantMap page = userCircle(4, 1, 1).toDic();
+            page.insert("page", 1);
+            QVariantList topics;
+            for (int i = 0; i < 6; ++i)
+                topics << QVariantMap{{"topic_id", 500 + i},
+                                      {"content", QStringLiteral("第%1次夜跑打卡，五公里").arg(i + 1)},
+                                      {"updated_at", QStringLiteral("2026-12-01 20:%1:00").arg(50 - i)},
+                                      {"user_info", QVariantMap{{"user_id", 2048}, {"account_name", "小红"}, {"gender", 0}}}};
+            page.insert("topic_list", topics);
+            CreatedCircleHomePostsListViewController* feed = openMakersFeed(page);
+            ASSERT_NE(feed, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return feed->tableView()->numberOfRows(0) == 7 && !feed->isBusy(); }));
+            TestUi::settle();
+            TableView* table = feed->tableView();
+            PullRefreshControl* header = table->refreshHeader();
+            Button* publish = feed->releaseTopicButton();
+            ASSERT_EQ(publish->y(), 140);
+
+            page.insert("club_name", "夜跑小分队二队");
+            answer(kFeedPath, page, c.replyMs);
+            const int asked = requestsTo(kFeedPath).size();
+            Finger::dragOverTime(table, QPoint(160, 40), QPoint(160, 400), 12, 16, 0);
+            ASSERT_TRUE(waitUntil([&] { return requestsTo(kFeedPath).size() > asked; })) << "the pull asks again";
+            if (c.replyMs > 1000) {
+                // Resting while it waits: the header in view, saying it is working.
+                ASSERT_TRUE(waitUntil([&] { return table->contentOffset().y() == -PullRefreshControl::controlHeight; }));
+                EXPECT_TRUE(header->isRefreshing());
+                EXPECT_EQ(publish->y(), 140);
+                TestUi::saveScreenshot(window.get(), QStringLiteral("user_circle_feed_refreshing") + (height == 568 ? "" : "_480"));
+            }
+            ASSERT_TRUE(waitUntil([&] { return feed->headCircle() && feed->headCircle()->clubName() == "夜跑小分队二队"; }));
+            ASSERT_TRUE(waitUntil([&] { return table->contentOffset().y() == 0 && !header->isRefreshing(); }, 2000))
+                << "offset " << table->contentOffset().y();
+            EXPECT_EQ(table->contentInset().top(), 0);
+            ASSERT_TRUE(waitUntil([&] { return publish->y() == 140; }, 2000)) << publish->y();
+            TestUi::settle();
+            EXPECT_EQ(publish->y(), 140) << "it stays put";
+            TestUi::saveScreenshot(window.get(), QStringLiteral("user_circle_feed_refreshed_") + (c.replyMs > 1000 ? "late" : "early")
+                                                     + (height == 568 ? "" : "_480"));
+        }
     }
 }

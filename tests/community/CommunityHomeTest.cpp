@@ -127,6 +127,15 @@ TEST_F(HomeTest, RedPointFollowsTheFlag)
         home->showRedPointWithFlag(flag);
         EXPECT_EQ(point->isVisible(), shown) << flag;
     }
+    // Shown, it is red as the user sees it, on the screen where there is one.
+    home->showRedPointWithFlag(1);
+    TestUi::settle();
+    const QImage onScreen = TestUi::pictureOnScreen(window.get());
+    const QImage picture = onScreen.isNull() ? window->grab().toImage() : onScreen;
+    const QPoint centre = point->mapTo(window.get(), point->rect().center());
+    const QColor seen = picture.pixelColor(centre * picture.devicePixelRatio());
+    EXPECT_EQ(seen, QColor(255, 0, 0)) << seen.name().toStdString();
+    TestUi::saveScreenshot(window.get(), QStringLiteral("community_home_red_point"));
 }
 
 TEST_F(HomeTest, ThreeBannersPageWrapAndOpenOnlyUpperTaps)

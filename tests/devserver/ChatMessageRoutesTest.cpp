@@ -3,9 +3,13 @@
 // request.
 #include "DevServerFixture.h"
 
+#include "AccountRecords.h"
 #include "ChatMessageRoutes.h"
 
+#include "platform/sdk/ChatPrivateMessageLog.h"
+
 #include <QJsonArray>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -150,3 +154,36 @@ TEST_F(ChatMessageRoutesTest, PrivateMessagesComePageByPageAndACircleInvitationT
 }
 
 } // namespace
+
+TEST_F(ChatMessageRoutesTest, PrivateMessagesAreWhomTheChatServicePassedMessagesFromTheLastOfEachNewestFirst)
+{
+    QTemporaryDir service;
+    ASSERT_TRUE(service.isValid());
+    server->context().chatServiceFolder = service.path();
+    const QString manager = AccountRecords::chatAccountOfUser(a.id);
+    const auto written = [](const QString& from, const QString& text, const QString& at) {
+        ChatMessage message;
+        message.from = from;
+        message.messageBodies = {ChatMessageBody::textBody(text)};
+        message.timestamp = QDateTime::fromString(at, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return message;
+    };
+    ChatPrivateMessageLog log(service.path());
+    log.note(manager, written("quenvarB", "在吗", "2026-12-14 08:00:00"));
+    log.note(manager, written("quenvarC", "周六几点", "2026-12-14 09:00:00"));
+    log.note(manager, written("quenvarB", "好的，准时到", "2026-12-14 10:00:00"));
+    log.note(AccountRecords::chatAccountOfUser(b.id), written("quenvarC", "给别人的", "2026-12-14 11:00:00"));
+
+    const auto listed = [&](const Member& viewer, const QString& page) {
+        return data(get(QStringLiteral("v5/healths/message_list.json"),
+                        {{"terminal_user_session_key", viewer.key}, {"user_id", QString::number(viewer.id)}, {"page", page}}));
+    };
+    const QVariantList rows = listed(a, "1").value("question_list").toList();
+    ASSERT_EQ(rows.size(), 2) << "one row a sender";
+    EXPECT_EQ(rows.at(0).toMap().value("message_user_name").toString(), "quenvarB");
+    EXPECT_EQ(rows.at(0).toMap().value("private_last").toString(), "好的，准时到");
+    EXPECT_EQ(rows.at(0).toMap().value("created_at").toString(), "2026-12-14 10:00:00");
+    EXPECT_EQ(rows.at(1).toMap().value("message_user_name").toString(), "quenvarC");
+    EXPECT_TRUE(listed(a, "2").value("question_list").toList().isEmpty());
+    EXPECT_EQ(listed(c, "1").value("question_list").toList().size(), 0) << "each account hears of its own only";
+}

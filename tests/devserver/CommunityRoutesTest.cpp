@@ -340,3 +340,35 @@ TEST_F(CommunityRoutesTest, AReminderOfATopicReachesTheRemindedAsAnUnreadNotice)
     restartServer();
     EXPECT_EQ(notices(b).value("notice_list").toList().size(), 1);
 }
+
+TEST_F(CommunityRoutesTest, APostShowsItsAuthorsOwnHeadPictureAndGender)
+{
+    {
+        DevServerDatabase side(folder.path());
+        QString error;
+        ASSERT_TRUE(side.open(&error)) << error.toStdString();
+        ASSERT_TRUE(side.execute(QStringLiteral("UPDATE profiles SET gender = '0', avatar = 'avatars/a.jpg' WHERE user_id = ?"),
+                                 {a.id}));
+        ASSERT_TRUE(side.execute(QStringLiteral("UPDATE profiles SET gender = '1', avatar = '' WHERE user_id = ?"), {b.id}));
+        ASSERT_TRUE(side.execute(QStringLiteral("INSERT INTO community_club_members VALUES (9001, ?)"), {b.id}));
+    }
+    struct Case {
+        const Member* author;
+        int gender;
+        QString avatar;
+    };
+    for (const Case& c : {Case{&a, 0, QStringLiteral("http://127.0.0.1:9/files/avatars/a.jpg")}, Case{&b, 1, QString()}}) {
+        const ApiReply saved = post(QStringLiteral("v5/healths/topic_save.json"),
+                                    {{"terminal_user_session_key", c.author->key}, {"user_id", QString::number(c.author->id)},
+                                     {"account_name", c.author->login}, {"club_id", "9001"}, {"content", "今天跑了五公里"}});
+        ASSERT_TRUE(envelope(saved).isSuccess()) << saved.body().toStdString();
+        const QVariantMap shown = data(get(QStringLiteral("v5/healths/topic_detail.json"),
+                                           {{"terminal_user_session_key", a.key}, {"user_id", QString::number(a.id)},
+                                            {"topic_id", data(saved).value("topic_id").toString()}, {"page", "1"}}))
+                                      .value("user_info")
+                                      .toMap();
+        EXPECT_EQ(shown.value("user_id").toLongLong(), c.author->id);
+        EXPECT_EQ(shown.value("gender").toInt(), c.gender) << c.author->login.toStdString();
+        EXPECT_EQ(shown.value("avatar").toString(), c.avatar) << c.author->login.toStdString();
+    }
+}

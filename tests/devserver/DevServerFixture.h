@@ -104,6 +104,26 @@ public:
         return post(QStringLiteral("v5/users/sign_in.json"), {{"login", login}, {"password", password}});
     }
 
+    // Every table's rows as text, but the sign-in bookkeeping (keys, failures, codes): what a
+    // request changed shows as a difference.
+    QString storedData()
+    {
+        QString text;
+        DevServerDatabase& database = server->context().database;
+        for (const QVariantMap& table : database.rows(
+                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT IN "
+                                "('sessions', 'sign_in_failures', 'sms_codes', 'sms_sends') ORDER BY name"))) {
+            const QString name = table.value(QStringLiteral("name")).toString();
+            text += QStringLiteral("[%1]\n").arg(name);
+            for (const QVariantMap& row : database.rows(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(name))) {
+                for (auto it = row.cbegin(); it != row.cend(); ++it)
+                    text += it.key() + QLatin1Char('=') + it.value().toString() + QLatin1Char(';');
+                text += QLatin1Char('\n');
+            }
+        }
+        return text;
+    }
+
     QTemporaryDir folder;
     std::unique_ptr<DevServer> server;
     QStringList logLines;

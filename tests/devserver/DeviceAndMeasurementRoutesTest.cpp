@@ -229,7 +229,7 @@ TEST_F(SignedInDevServerTest, ARowOfADeletedMemberHoldsBackNoneSentWithIt)
               1);
 }
 
-TEST_F(SignedInDevServerTest, EveryStoredUploadIsRankedAndNeverAtZero)
+TEST_F(SignedInDevServerTest, EveryStoredUploadIsRankedAndNeverAtZeroAndTheNewestDownloadSaysTheSame)
 {
     const auto rankOf = [&](const ApiReply& reply) {
         const QVariantMap first = answered(reply).value(0).toMap();
@@ -253,6 +253,12 @@ TEST_F(SignedInDevServerTest, EveryStoredUploadIsRankedAndNeverAtZero)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(rankOf(upload({entry(userId, c.when, "60.0", c.when, c.fat)})), QString::fromLatin1(c.rank));
+        // A phone that signs in later reads the same place beside the newest measurement.
+        const QVariantMap newest = data(get(QStringLiteral("v5/measurements.json"),
+                                            withKey({{"user_id", QString::number(userId)}, {"last", "1"}})));
+        EXPECT_EQ(newest.value("measurements").toMap().value("local_updated_at").toString(), QString::fromLatin1(c.when));
+        EXPECT_EQ(QStringLiteral("%1/%2").arg(newest.value("left_nums").toInt()).arg(newest.value("total_nums").toInt()),
+                  QString::fromLatin1(c.rank));
     }
 }
 

@@ -130,8 +130,13 @@ TEST_F(PasswordHashingTest, EveryPasswordRoadAnswersAsBeforeWithoutDerivingOnThe
         {"the member signs in",
          [&] { return request("POST", "v5/users/sign_in.json", {{"login", "13800000002"}, {"password", "member-pass"}}); }, 20000,
          false},
+        {"a QQ sign-up without a phone",
+         [&] { return request("POST", "v5/users/sign_up_for_qq.json", {{"qq_openid", "OPENID0"}}); }, 20000, true},
         {"a phone bound with a password",
-         [&] { return request("POST", "v5/users/bind_phone.json", withKey({{"login", "13800000003"}, {"password", "bound-pass"}})); },
+         [&] {
+             return request("POST", "v5/users/bind_phone.json",
+                            withKey({{"login", "13800000003"}, {"password", "bound-pass"}, {"qq_openid", "OPENID0"}}));
+         },
          20000, false},
         {"the bound phone signs in",
          [&] { return request("POST", "v5/users/sign_in.json", {{"login", "13800000003"}, {"password", "bound-pass"}}); }, 20000,

@@ -55,7 +55,7 @@ public:
     QString measurementId;
 };
 
-TEST_F(PlanRoutesTest, APlanStartsTomorrowAndItsDaysComeFromTheChosenMeasurements)
+TEST_F(PlanRoutesTest, APlanStartsTomorrowFromItsMeasurementAndItsDaysComeFromTheChosenOnes)
 {
     const ApiReply started = startPlan();
     ASSERT_EQ(started.code(), ApiReply::Success) << started.body().toStdString();
@@ -68,10 +68,16 @@ TEST_F(PlanRoutesTest, APlanStartsTomorrowAndItsDaysComeFromTheChosenMeasurement
     EXPECT_EQ(entry.value("plan").toString(), QStringLiteral("减脂塑形"));
     EXPECT_EQ(entry.value("intent_weight").toString(), QStringLiteral("2.0"));
 
-    const PlanFields day{{"created_date", tomorrow}, {"current_date", tomorrow}};
+    // Day 1 starts from the measurement the plan was started with; day 2 from the one chosen for it.
+    const PlanFields dayOne{{"created_date", tomorrow}, {"current_date", tomorrow}};
+    const QVariantMap first = data(get(QStringLiteral("v5/twentyone_plans/plan_start.json"), mine(dayOne)));
+    EXPECT_EQ(first.value("plan_start").toMap().value("measurement_flag").toInt(), 1);
+    EXPECT_EQ(first.value("current_weight").toString(), QStringLiteral("70.4"));
+    const QString dayAfter = QDate::currentDate().addDays(2).toString("yyyy-MM-dd");
+    const PlanFields day{{"created_date", dayAfter}, {"current_date", dayAfter}};
     EXPECT_EQ(data(get(QStringLiteral("v5/twentyone_plans/plan_start.json"), mine(day))).value("plan_start").toMap().value("measurement_flag").toInt(), 0);
     ASSERT_EQ(put(QStringLiteral("v5/twentyone_plans/details_create.json"),
-                  mine({{"measurement_id", measurementId}, {"created_date", tomorrow}})).code(), ApiReply::Success);
+                  mine({{"measurement_id", measurementId}, {"created_date", dayAfter}})).code(), ApiReply::Success);
     const QVariantMap loaded = data(get(QStringLiteral("v5/twentyone_plans/plan_start.json"), mine(day)));
     EXPECT_EQ(loaded.value("plan_start").toMap().value("measurement_flag").toInt(), 1);
     EXPECT_EQ(loaded.value("details_list").toList().size(), 9);
@@ -79,9 +85,10 @@ TEST_F(PlanRoutesTest, APlanStartsTomorrowAndItsDaysComeFromTheChosenMeasurement
     EXPECT_EQ(loaded.value("current_weight").toString(), QStringLiteral("70.4"));
 
     const QVariantList steps = data(get(QStringLiteral("v5/twentyone_plans/details_step.json"), mine())).value("details_step").toList();
-    ASSERT_EQ(steps.size(), 1);
+    ASSERT_EQ(steps.size(), 2);
     EXPECT_EQ(steps.at(0).toMap().value("position_of_day").toInt(), 1);
     EXPECT_EQ(steps.at(0).toMap().value("bodyfat").toString(), QStringLiteral("25.2"));
+    EXPECT_EQ(steps.at(1).toMap().value("position_of_day").toInt(), 2);
 
     // Day 0 and day 22 are no days of the plan.
     for (int offset : {0, 22}) {
@@ -137,7 +144,7 @@ TEST_F(PlanRoutesTest, TheShortcutLeadsWhereThePlanStands)
     agePlan(22);
     const QVariantMap over = data(get(QStringLiteral("v5/twentyone_plans/quickly_button.json"), mine({{"created_date", today}})));
     EXPECT_EQ(over.value("quickly_flag").toInt(), 1);
-    EXPECT_EQ(over.value("details_step").toList().size(), 1);
+    EXPECT_EQ(over.value("details_step").toList().size(), 2) << "day 1 from the start and day 3";
 }
 
 TEST_F(PlanRoutesTest, PlansAreTheOwnersAloneAndBadInputIsRefused)

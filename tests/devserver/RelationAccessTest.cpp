@@ -104,7 +104,7 @@ TEST_F(RelationAccessTest, DetailsGoOnlyToTheHouseholdAndRelatedAccounts)
     EXPECT_EQ(data(detail(a, childId)).value(QStringLiteral("birthday")).toString(), QStringLiteral("2024-01-02"));
 }
 
-TEST_F(RelationAccessTest, AFriendReadsAndDeletesHistoryOnlyOnceItIsOpenedToHim)
+TEST_F(RelationAccessTest, AFriendReadsHistoryOnlyOnceItIsOpenedToHimAndDeletesNone)
 {
     const Account f = account(QStringLiteral("13800000023"));
     relate(a, f, 2, true, false);  // A opens his measurements to F, F keeps his closed
@@ -140,7 +140,14 @@ TEST_F(RelationAccessTest, AFriendReadsAndDeletesHistoryOnlyOnceItIsOpenedToHim)
     EXPECT_EQ(history(b, a.id, QStringLiteral("v5/measurements/delete_history.json"), {{"measurement_id", measurementId}})
                   .code(),
               ApiReply::Forbidden);
+    // Reading is all the permission opens: the friend deletes nothing.
     EXPECT_EQ(history(f, a.id, QStringLiteral("v5/measurements/delete_history.json"), {{"measurement_id", measurementId}})
+                  .code(),
+              ApiReply::Forbidden);
+    EXPECT_EQ(data(history(a, a.id, QStringLiteral("v5/measurements/get_history_dates.json")))
+                  .value(QStringLiteral("history_dates_ary")).toList().size(),
+              1);
+    EXPECT_EQ(history(a, a.id, QStringLiteral("v5/measurements/delete_history.json"), {{"measurement_id", measurementId}})
                   .code(),
               ApiReply::Success);
     EXPECT_TRUE(data(history(a, a.id, QStringLiteral("v5/measurements/get_history_dates.json")))

@@ -13,6 +13,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 using Fields = QList<QPair<QString, QString>>;
@@ -216,59 +218,72 @@ TEST_F(RequestLimitsTest, DayTotalsStayWithinRangeWhateverAnOlderServerStored)
     EXPECT_EQ(month.value("total_intake_calorie").toLongLong(), 421);
 }
 
-TEST_F(RequestLimitsTest, PasswordGuessesAreBoundedPerLoginAndPerClient)
+TEST_F(RequestLimitsTest, PasswordGuessesWaitLongerAndLongerButTheRightPasswordGetsInOnceTheWaitIsOver)
 {
     const QString victim = QStringLiteral("13800000094");
     const QString other = QStringLiteral("13800000095");
     signUp(victim);
     signUp(other);
-    const auto signInFrom = [&](const QString& login, const QString& password, const QString& client) {
+    // Every client of a loopback server has one address.
+    const QString loopback = QStringLiteral("127.0.0.1");
+    const auto signInAs = [&](const QString& login, const QString& password) {
         return server->answer("POST", "/api/v5/users/sign_in.json", "application/x-www-form-urlencoded",
-                              form({{"login", login}, {"password", password}}), client);
+                              form({{"login", login}, {"password", password}}), loopback);
     };
-    const auto failures = [&](const QString& column, const QString& value) {
-        return count(QStringLiteral("SELECT COUNT(*) AS n FROM sign_in_failures WHERE %1 = ?").arg(column), {value});
+    const auto failures = [&](const QString& login) {
+        return count(QStringLiteral("SELECT COUNT(*) AS n FROM sign_in_failures WHERE login = ?"), {login});
+    };
+    // Time passes for the guessed login: its failures move back by `seconds`.
+    const auto passTime = [&](qint64 seconds) {
+        ASSERT_TRUE(side->execute("UPDATE sign_in_failures SET failed_at = failed_at - ?", {seconds}));
     };
 
-    // One login: its wrong guesses from any clients add up.
-    for (int i = 0; i < SignInThrottle::failuresPerLogin; ++i)
-        ASSERT_EQ(signInFrom(victim, QStringLiteral("guess%1").arg(i), QStringLiteral("10.0.0.%1").arg(i % 5)).code(),
-                  ApiReply::SignInRefused);
-    EXPECT_EQ(failures("login", victim), SignInThrottle::failuresPerLogin);
-    const struct {
-        const char* name;
-        QString login;
-        QString password;
-        QString client;
-        int code;
-    } afterLogin[] = {
-        {"the right password of the guessed login", victim, QStringLiteral("secret1"), QStringLiteral("10.0.0.9"),
-         ApiReply::TooManyRequests},
-        {"another login from a guessing client", other, QStringLiteral("secret1"), QStringLiteral("10.0.0.1"),
-         ApiReply::Success},
-    };
-    for (const auto& sample : afterLogin) {
-        const ApiReply reply = signInFrom(sample.login, sample.password, sample.client);
-        EXPECT_EQ(reply.code(), sample.code) << sample.name;
-        if (sample.code == ApiReply::TooManyRequests)
-            EXPECT_EQ(envelope(reply).refusalText(), RefusalText::tooManySignIns);
+    // Slips cost nothing.
+    for (int i = 0; i < SignInThrottle::freeFailures; ++i)
+        ASSERT_EQ(signInAs(victim, QStringLiteral("slip%1").arg(i)).code(), ApiReply::SignInRefused) << i;
+    // Past them every wrong password makes the next try wait, the right one too, unchecked.
+    ASSERT_EQ(signInAs(victim, QStringLiteral("guess")).code(), ApiReply::SignInRefused);
+    const ApiReply waiting = signInAs(victim, QStringLiteral("secret1"));
+    EXPECT_EQ(waiting.code(), ApiReply::TooManyRequests);
+    EXPECT_EQ(envelope(waiting).refusalText(), RefusalText::waitBeforeSignIn(SignInThrottle::firstWaitSeconds));
+    EXPECT_EQ(failures(victim), SignInThrottle::freeFailures + 1) << "a try turned away is no guess";
+    // Meanwhile other accounts sign in from the same address.
+    EXPECT_EQ(signInAs(other, QStringLiteral("secret1")).code(), ApiReply::Success);
+
+    // Each further guess doubles the wait, up to the longest; a wrong guess after the wait is
+    // counted, one within it is not.
+    qint64 previous = SignInThrottle::firstWaitSeconds;
+    for (int guess = SignInThrottle::freeFailures + 2; guess <= SignInThrottle::freeFailures + 14; ++guess) {
+        passTime(previous);
+        ASSERT_EQ(signInAs(victim, QStringLiteral("guess%1").arg(guess)).code(), ApiReply::SignInRefused) << guess;
+        const qint64 wait = SignInThrottle::waitAfter(guess);
+        EXPECT_EQ(wait, std::min(previous * 2, SignInThrottle::longestWaitSeconds)) << guess;
+        const ApiReply early = signInAs(victim, QStringLiteral("guess-early"));
+        EXPECT_EQ(early.code(), ApiReply::TooManyRequests) << guess;
+        const QString text = envelope(early).refusalText();
+        EXPECT_TRUE(text == RefusalText::waitBeforeSignIn(wait) || text == RefusalText::waitBeforeSignIn(wait - 1))
+            << text.toStdString();
+        previous = wait;
     }
-    EXPECT_EQ(failures("login", victim), SignInThrottle::failuresPerLogin) << "a refused try is no guess";
+    EXPECT_EQ(previous, SignInThrottle::longestWaitSeconds);
+    EXPECT_EQ(failures(victim), SignInThrottle::freeFailures + 14);
 
-    // One client: its wrong guesses over many logins add up.
-    const QString sprayer = QStringLiteral("10.0.0.77");
-    for (int i = 0; i < SignInThrottle::failuresPerClient; ++i)
-        ASSERT_EQ(signInFrom(QStringLiteral("1390000%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("x"), sprayer).code(),
+    // The wait over, the owner's password gets in and the count starts again.
+    passTime(SignInThrottle::longestWaitSeconds);
+    EXPECT_EQ(signInAs(victim, QStringLiteral("secret1")).code(), ApiReply::Success);
+    EXPECT_EQ(failures(victim), 0);
+
+    // Guesses spread over many logins from one address shut nobody else out.
+    for (int i = 0; i < 120; ++i)
+        ASSERT_EQ(signInAs(QStringLiteral("1390000%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("x")).code(),
                   ApiReply::SignInRefused);
-    EXPECT_EQ(failures("client", sprayer), SignInThrottle::failuresPerClient);
-    EXPECT_EQ(signInFrom(other, QStringLiteral("secret1"), sprayer).code(), ApiReply::TooManyRequests);
-    EXPECT_EQ(signInFrom(other, QStringLiteral("secret1"), QStringLiteral("10.0.0.78")).code(), ApiReply::Success);
+    EXPECT_EQ(signInAs(other, QStringLiteral("secret1")).code(), ApiReply::Success);
 
-    // An hour later the guesses are forgotten.
-    ASSERT_TRUE(side->execute("UPDATE sign_in_failures SET failed_at = ?",
-                              {QDateTime::currentSecsSinceEpoch() - SignInThrottle::windowSeconds - 1}));
-    EXPECT_EQ(signInFrom(victim, QStringLiteral("secret1"), sprayer).code(), ApiReply::Success);
-    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM sign_in_failures"), 0);
+    // A day later old failures are forgotten.
+    for (int i = 0; i < SignInThrottle::freeFailures + 3; ++i)
+        signInAs(victim, QStringLiteral("late%1").arg(i));
+    passTime(SignInThrottle::memorySeconds);
+    EXPECT_EQ(signInAs(victim, QStringLiteral("secret1")).code(), ApiReply::Success);
 }
 
 namespace {

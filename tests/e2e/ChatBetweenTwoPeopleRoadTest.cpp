@@ -1,7 +1,9 @@
 // Chat between two people from their sign-up, against the dev server program and one chat-service
 // folder: two phones (two homes, used in turn in this process) register in the app, become
 // friends, and write to each other; one of them is then a circle's manager who writes to a member
-// from the member list, and reads the answer at his next start.
+// from the member list, and reads the answer at his next start. A manager the keeper's command
+// made, signed in afresh, writes from his home's member list before any other screen signed him
+// in to chat.
 #include "DevServerProcess.h"
 #include "RegistrationFormFilling.h"
 
@@ -15,8 +17,10 @@
 #include "app/AppDelegate.h"
 #include "chat/ChatToolBar.h"
 #include "chat/ChatViewController.h"
+#include "chat/MyPersonalMessagesViewController.h"
 #include "chat/MySystemMessagesViewController.h"
 #include "chat/SystemMessagesCell.h"
+#include "community/admin/CircleManagerSideMenu.h"
 #include "community/admin/CircleTheMainViewController.h"
 #include "community/admin/ManagerCategoryPersonViewController.h"
 #include "community/admin/ManagerCategoryViewController.h"
@@ -41,15 +45,19 @@
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "system/SystemViewController.h"
+#include "ui/SignInScreenRoute.h"
 #include "ui/Destinations.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
 
+#include "support/Finger.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,6 +104,7 @@ protected:
     {
         ASSERT_TRUE(data.isValid() && phoneA.isValid() && phoneB.isValid() && chatService.isValid());
         server = std::make_unique<DevServerProcess>(data.path());
+        server->setChatServiceFolder(chatService.path());
         ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
         // Both phones meet in one chat service, as two app windows given one --chat-service.
         AppSettings::set(QStringLiteral("chat-service"), chatService.path());
@@ -154,6 +163,14 @@ protected:
             << TestUi::alertMessage().toStdString() << server->log().toStdString();
     }
 
+    // A new user on this phone registers in the app; his chat account.
+    QString newUserOn(const QTemporaryDir& phone, const QString& number, const QString& name)
+    {
+        startOn(phone);
+        registerInTheApp(number, name);
+        return chatAccountOfOwner();
+    }
+
     MyViewController* showMyPage()
     {
         myPage = new MyViewController;
@@ -191,6 +208,48 @@ protected:
 
     void savePicture(const QString& name) { TestUi::saveScreenshot(window.get(), name); }
 
+    // The member starts the app on his phone (his chat account signed in again by his my page)
+    // and opens his conversation with the manager.
+    ChatViewController* memberOpensTheChat(const QTemporaryDir& phone, const QString& member, const QString& manager)
+    {
+        startOn(phone);
+        showMyPage();
+        ChatClient* chat = ChatClient::sharedClient();
+        EXPECT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == member; }));
+        myNavigation->pushViewController(Destinations::chat.make(manager, "guanli", "0"), false);
+        return qobject_cast<ChatViewController*>(myNavigation->topViewController());
+    }
+
+    // One change to the server's data, as its keeper makes it while the server runs.
+    void serverExecutes(const QString& sql, const QVariantList& values)
+    {
+        DevServerDatabase database(data.path());
+        QString error;
+        ASSERT_TRUE(database.open(&error)) << error.toStdString();
+        database.rows(QStringLiteral("PRAGMA busy_timeout = 10000"));
+        ASSERT_TRUE(database.execute(sql, values));
+    }
+
+    // 会员 → 全部会员 → the first member's "会话" on the manager's home; null when a step failed.
+    static ChatViewController* openMemberChat(CircleTheMainViewController* home)
+    {
+        NavigationController* stack = home->navigationController();
+        EXPECT_TRUE(waitUntil([&] { return home->circle().has_value() && !home->isBusy(); }));
+        EXPECT_TRUE(TestUi::tap(TestUi::findWidget(home, "membersButton")));
+        ManagerCategoryViewController* members = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (members = qobject_cast<ManagerCategoryViewController*>(stack->topViewController())); }));
+        if (!members)
+            return nullptr;
+        auto* person = qobject_cast<ManagerCategoryPersonViewController*>(members->childAt(0));
+        EXPECT_TRUE(waitUntil([&] { return person && TestUi::findWidget(person, "groupToggle_0") != nullptr; }));
+        EXPECT_TRUE(TestUi::tap(TestUi::findWidget(person, "groupToggle_0")));  // 全部会员
+        EXPECT_TRUE(waitUntil([&] { return TestUi::findWidget(person, "member_0_0") != nullptr; }));
+        EXPECT_TRUE(TestUi::tap(TestUi::find(TestUi::findWidget(person, "member_0_0"), "talkButton")));
+        ChatViewController* opened = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (opened = qobject_cast<ChatViewController*>(stack->topViewController())); }));
+        return opened;
+    }
+
     QString chatAccountOfOwner() const { return ChatAccountCredentials::username(); }
 
     QTemporaryDir data;
@@ -210,20 +269,16 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, TwoNewUsersBecomeFriendsAndWriteToEachOther
     ChatClient* chat = ChatClient::sharedClient();
 
     // ---- Both register in the app; the my page takes each onto the chat service ----
-    startOn(phoneB);
-    registerInTheApp(kPhoneB, "xiaobei");
+    const QString chatB = newUserOn(phoneB, kPhoneB, "xiaobei");
     ASSERT_FALSE(HasFatalFailure());
-    const QString chatB = chatAccountOfOwner();
     const QString serverIdB = DBUser().findWithUid("1").value("serverID").toString();
     ASSERT_FALSE(chatB.isEmpty()) << "the registration keeps the account's chat account";
     showMyPage();
     ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn(); })) << "the my page signs in";
     EXPECT_EQ(chat->loginUsername(), chatB);
 
-    startOn(phoneA);
-    registerInTheApp(kPhoneA, "xiaoan");
+    const QString chatA = newUserOn(phoneA, kPhoneA, "xiaoan");
     ASSERT_FALSE(HasFatalFailure());
-    const QString chatA = chatAccountOfOwner();
     ASSERT_FALSE(chatA.isEmpty());
     EXPECT_NE(chatA, chatB);
 
@@ -278,15 +333,10 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, TwoNewUsersBecomeFriendsAndWriteToEachOther
             answered = true;
         });
     ASSERT_TRUE(waitUntil([&] { return answered; }));
-    {
-        DevServerDatabase database(data.path());
-        QString error;
-        ASSERT_TRUE(database.open(&error)) << error.toStdString();
-        database.rows(QStringLiteral("PRAGMA busy_timeout = 10000"));
-        ASSERT_TRUE(database.execute(QStringLiteral("UPDATE users SET role_type = 2 WHERE login = ?"), {kPhoneA}));
-        ASSERT_TRUE(database.execute(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
-                                     {made.toMap().value("club_id").toLongLong(), serverIdB.toLongLong()}));
-    }
+    serverExecutes(QStringLiteral("UPDATE users SET role_type = 2 WHERE login = ?"), {kPhoneA});
+    serverExecutes(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
+                   {made.toMap().value("club_id").toLongLong(), serverIdB.toLongLong()});
+    ASSERT_FALSE(HasFatalFailure());
 
     // ---- A, now on the manager's home, writes to B from the member list's "会话" ----
     auto* home = new CircleTheMainViewController;
@@ -294,17 +344,8 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, TwoNewUsersBecomeFriendsAndWriteToEachOther
     ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatA; }))
         << "the app's start signs the chat account in again";
     ASSERT_TRUE(waitUntil([&] { return home->circle().has_value() && !home->isBusy(); })) << server->log().toStdString();
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(home, "membersButton")));
-    ManagerCategoryViewController* members = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (members = qobject_cast<ManagerCategoryViewController*>(aStack->topViewController())); }));
-    auto* person = qobject_cast<ManagerCategoryPersonViewController*>(members->childAt(0));
-    ASSERT_NE(person, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(person, "groupToggle_0") != nullptr; }));
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(person, "groupToggle_0")));  // 全部会员
-    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(person, "member_0_0") != nullptr; }));
-    ASSERT_TRUE(TestUi::tap(TestUi::find(TestUi::findWidget(person, "member_0_0"), "talkButton")));
-    ChatViewController* aChat = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (aChat = qobject_cast<ChatViewController*>(aStack->topViewController())); }));
+    ChatViewController* aChat = openMemberChat(home);
+    ASSERT_NE(aChat, nullptr);
     EXPECT_EQ(aChat->chatter(), chatB) << "the member is reached at his chat account";
     EXPECT_EQ(aChat->title(), "xiaobei");
     settleRows(aChat);
@@ -360,14 +401,8 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, TwoNewUsersBecomeFriendsAndWriteToEachOther
     home = new CircleTheMainViewController;
     aStack = showRoot(home);
     ASSERT_TRUE(waitUntil([&] { return home->circle().has_value() && !home->isBusy(); }));
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(home, "membersButton")));
-    ASSERT_TRUE(waitUntil([&] { return (members = qobject_cast<ManagerCategoryViewController*>(aStack->topViewController())); }));
-    person = qobject_cast<ManagerCategoryPersonViewController*>(members->childAt(0));
-    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(person, "groupToggle_0") != nullptr; }));
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(person, "groupToggle_0")));  // 全部会员
-    ASSERT_TRUE(waitUntil([&] { return TestUi::findWidget(person, "member_0_0") != nullptr; }));
-    ASSERT_TRUE(TestUi::tap(TestUi::find(TestUi::findWidget(person, "member_0_0"), "talkButton")));
-    ASSERT_TRUE(waitUntil([&] { return (aChat = qobject_cast<ChatViewController*>(aStack->topViewController())); }));
+    aChat = openMemberChat(home);
+    ASSERT_NE(aChat, nullptr);
     ASSERT_TRUE(waitUntil([&] { settleRows(aChat); return messageLines(aChat).size() == 3; }));
     EXPECT_EQ(messageLines(aChat), (QStringList{"> 你好，明早六点跑步", "> [图片]", "< 收到，六点见"}));
     savePicture("chat_road_sender_reply_568");
@@ -402,4 +437,122 @@ TEST_F(ChatBetweenTwoPeopleRoadTest, TwoNewUsersBecomeFriendsAndWriteToEachOther
     bChat = qobject_cast<ChatViewController*>(myNavigation->topViewController());
     ASSERT_TRUE(waitUntil([&] { settleRows(bChat); return messageLines(bChat).size() == 4; }));
     savePicture("chat_road_receiver_480");
+}
+
+TEST_F(ChatBetweenTwoPeopleRoadTest, AManagerTheKeeperMadeAndAMemberWriteToEachOtherAcrossRestarts)
+{
+    ChatClient* chat = ChatClient::sharedClient();
+    const QString chatB = newUserOn(phoneB, kPhoneB, "xiaomei");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString serverIdB = DBUser().findWithUid("1").value("serverID").toString();
+    const QString chatA = newUserOn(phoneA, kPhoneA, "guanli");
+    ASSERT_FALSE(HasFatalFailure());
+
+    // ---- The keeper makes A a manager; B is a member of his circle ----
+    QProcess keeper;
+    keeper.start(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM),
+                 {QStringLiteral("--data"), data.path(), QStringLiteral("--make-manager"), kPhoneA});
+    ASSERT_TRUE(keeper.waitForFinished(10000));
+    ASSERT_EQ(keeper.exitCode(), 0) << keeper.readAllStandardError().toStdString();
+    const QRegularExpressionMatch made =
+        QRegularExpression(QStringLiteral("manages circle (\\d+)")).match(QString::fromUtf8(keeper.readAllStandardOutput()));
+    ASSERT_TRUE(made.hasMatch());
+    serverExecutes(QStringLiteral("INSERT INTO community_club_members (club_id, user_id) VALUES (?, ?)"),
+                   {made.captured(1).toLongLong(), serverIdB.toLongLong()});
+    ASSERT_FALSE(HasFatalFailure());
+
+    // ---- A signs out and in again: the sign-in lands on the manager's home ----
+    auto* before = new QuenvarBaseViewController;
+    showRoot(before);
+    SignInScreenRoute::signOutByUser(before);
+    ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, "loginBtn") != nullptr; }));
+    TestUi::settle();
+    ASSERT_TRUE(waitUntil([&] { return !chat->isLoggedIn(); }));
+    auto* account = TestUi::find<QLineEdit>(nullptr, QStringLiteral("userNameTextField"));
+    auto* secret = TestUi::find<QLineEdit>(nullptr, QStringLiteral("passwordTextField"));
+    ASSERT_TRUE(account && secret);
+    account->clear();
+    TestUi::type(account, kPhoneA);
+    TestUi::type(secret, QStringLiteral("pass-5678"));
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, QStringLiteral("loginBtn"))));
+    CircleTheMainViewController* home = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (home = TestUi::find<CircleTheMainViewController>(nullptr, "CircleTheMainViewController")); }))
+        << TestUi::alertMessage().toStdString() << server->log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatA; }))
+        << "the manager's home signs him in to chat";
+
+    // ---- 会员 → 全部会员 → B → 会话 ----
+    ChatViewController* aChat = openMemberChat(home);
+    ASSERT_NE(aChat, nullptr);
+    EXPECT_EQ(aChat->chatter(), chatB);
+    settleRows(aChat);
+    typeAndSend(aChat, "周六早上七点集合");
+    ASSERT_TRUE(waitUntil([&] { return chat->messageStore()->messagesBeingDelivered().isEmpty(); }));
+    const std::optional<ChatMessage> sent = chat->latestMessage(chatB, false);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->deliveryState, ChatMessage::DeliveryState::Delivered) << "no red mark";
+    ASSERT_TRUE(waitUntil([&] { settleRows(aChat); return messageLines(aChat) == QStringList{"> 周六早上七点集合"}; }));
+    savePicture("chat_manager_sent_568");
+
+    // ---- B, at his next start, reads it and answers ----
+    ChatViewController* bChat = memberOpensTheChat(phoneB, chatB, chatA);
+    ASSERT_NE(bChat, nullptr);
+    ASSERT_TRUE(waitUntil([&] { settleRows(bChat); return messageLines(bChat) == QStringList{"< 周六早上七点集合"}; }));
+    typeAndSend(bChat, "好的，准时到");
+    ASSERT_TRUE(waitUntil([&] { return chat->messageStore()->messagesBeingDelivered().isEmpty(); }));
+    EXPECT_EQ(chat->latestMessage(chatA, false)->deliveryState, ChatMessage::DeliveryState::Delivered);
+    savePicture("chat_member_answer_568");
+
+    // B's conversation is still there after a restart.
+    bChat = memberOpensTheChat(phoneB, chatB, chatA);
+    ASSERT_NE(bChat, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        settleRows(bChat);
+        return messageLines(bChat) == QStringList({"< 周六早上七点集合", "> 好的，准时到"});
+    }));
+
+    // ---- A's next start: his message stayed, the answer arrived ----
+    startOn(phoneA);
+    home = new CircleTheMainViewController;
+    showRoot(home);
+    ASSERT_TRUE(waitUntil([&] { return chat->isLoggedIn() && chat->loginUsername() == chatA; }));
+    aChat = openMemberChat(home);
+    ASSERT_NE(aChat, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        settleRows(aChat);
+        return messageLines(aChat) == QStringList({"> 周六早上七点集合", "< 好的，准时到"});
+    }));
+    savePicture("chat_manager_answer_568");
+
+    // ---- 会员私信 names B with his last message; A answers from there ----
+    NavigationController* aStack = home->navigationController();
+    aStack->popToRootViewController(false);
+    TestUi::settle();
+    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(nullptr, "managerMenuButton")));
+    ASSERT_TRUE(waitUntil([&] { return home->sideMenu() && home->sideMenu()->table()->x() == 120; }));
+    Finger::tapAt(home, QPoint(200, 70));
+    MyPersonalMessagesViewController* personal = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (personal = qobject_cast<MyPersonalMessagesViewController*>(aStack->topViewController())); }));
+    ASSERT_TRUE(waitUntil([&] { return personal->dataArray().size() == 1 && !personal->isRequesting(); }))
+        << TestUi::alertMessage().toStdString() << server->log().toStdString();
+    const QVariantMap heard = personal->dataArray().first().toMap();
+    EXPECT_EQ(heard.value("message_user_name").toString(), chatB);
+    EXPECT_EQ(heard.value("private_last").toString(), "好的，准时到");
+    TestUi::settle();
+    savePicture("chat_manager_personal_messages_568");
+    ASSERT_TRUE(TestUi::tap(personal->tableView()->cellForRow({0, 0})));
+    ASSERT_TRUE(waitUntil([&] { return (aChat = qobject_cast<ChatViewController*>(aStack->topViewController())); }));
+    EXPECT_EQ(aChat->chatter(), chatB);
+    ASSERT_TRUE(waitUntil([&] { settleRows(aChat); return messageLines(aChat).size() == 2; }));
+    typeAndSend(aChat, "明天见");
+    ASSERT_TRUE(waitUntil([&] { return chat->messageStore()->messagesBeingDelivered().isEmpty(); }));
+    EXPECT_EQ(chat->latestMessage(chatB, false)->deliveryState, ChatMessage::DeliveryState::Delivered);
+
+    // ---- B's next start: the answer from the private messages is there ----
+    bChat = memberOpensTheChat(phoneB, chatB, chatA);
+    ASSERT_NE(bChat, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        settleRows(bChat);
+        return messageLines(bChat) == QStringList({"< 周六早上七点集合", "> 好的，准时到", "< 明天见"});
+    }));
 }

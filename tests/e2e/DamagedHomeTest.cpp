@@ -41,7 +41,7 @@ const QString kUnsentDay = QStringLiteral("2026-12-01");
 // A process number no process has: the largest the system hands out is below it.
 const QString kGoneProcess = QStringLiteral("999999999");
 
-enum class File { CurrentUser, BoundScales, WeekSeries, HistoryMonth, Database };
+enum class File { CurrentUser, Preferences, BoundScales, WeekSeries, HistoryMonth, Database };
 enum class Damage { Truncated, Garbage, DeeplyNested, Empty, WrongRoot, KilledWriteLeftover };
 enum class Reached { Main, SignInSayingWhy };
 
@@ -62,6 +62,7 @@ QString damagedFilePath(File file, const QString& serverId)
 {
     switch (file) {
     case File::CurrentUser: return QStringLiteral("currentUser");
+    case File::Preferences: return QStringLiteral("../preferences.ini");
     case File::BoundScales: return QStringLiteral("Allowed_macaddress");
     case File::WeekSeries: return QStringLiteral("1/") + ChartSeriesFiles::fileName(ChartSeriesFiles::Indicator::Weight, ChartSeriesFiles::Period::Week);
     case File::HistoryMonth: return QStringLiteral("HistoryMeasurementCache/") + HistoryCacheFiles::keyForUser(serverId) + u'/' + kUnsentDay.left(7);
@@ -270,6 +271,13 @@ std::vector<DamagedHome> damagedHomes()
             homes.push_back({f.file, d.damage, screen, std::string(f.name) + d.name});
         }
     }
+    // The preferences lose the version record and the stored session with any of these but a
+    // cut that keeps their first half, where the version record stands: the account stays.
+    for (const auto& d : damages)
+        if (d.damage != Damage::KilledWriteLeftover)
+            homes.push_back({File::Preferences, d.damage,
+                             d.damage == Damage::Truncated ? Reached::Main : Reached::SignInSayingWhy,
+                             std::string("Preferences") + d.name});
     homes.push_back({File::Database, Damage::Truncated, Reached::SignInSayingWhy, "DatabaseTruncated"});
     homes.push_back({File::Database, Damage::Garbage, Reached::SignInSayingWhy, "DatabaseGarbageBytes"});
     homes.push_back({File::Database, Damage::Empty, Reached::SignInSayingWhy, "DatabaseEmpty"});

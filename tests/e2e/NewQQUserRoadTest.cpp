@@ -1,9 +1,11 @@
 // A QQ user without an account signs in through the QQ stand-in, skips binding, completes the new
-// user's form and arrives at the bind-a-scale page, against the dev server program.
+// user's form and arrives at the bind-a-scale page, then gives the account a phone and a password,
+// against the dev server program.
 #include "DevServerProcess.h"
 
 #include "account/ChoiceViewController.h"
 #include "account/FillInUserInfoForQQLoginViewController.h"
+#include "account/RegisterWithQQInformationViewController.h"
 #include "api/QuenvarClient.h"
 #include "ui/ProfileValuePickers.h"
 #include "platform/foundation/AppSettings.h"
@@ -14,17 +16,20 @@
 #include "platform/kit/ScrollView.h"
 #include "platform/kit/Window.h"
 #include "platform/sdk/QQClient.h"
+#include "platform/sdk/SmsCodeClient.h"
 #include "store/DBUser.h"
 #include "store/QuenvarDB.h"
 #include "ui/Destinations.h"
 #include "ui/QuenvarBaseUINavigationController.h"
 #include "ui/QuenvarBaseViewController.h"
 
+#include "account/CodeRowDriver.h"
 #include "support/ClientCompletionRecorder.h"
 #include "support/FormScrolling.h"
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,6 +95,25 @@ TEST(NewQQUserRoadTest, QQUserSkipsBindingAndMakesAnAccount)
     EXPECT_EQ(owner.value("gender").toString(), "1");
     EXPECT_FALSE(UserDefaults::standard().stringForKey("DefaultSession").isEmpty());
 
+    // The account gets a phone and a password on the quick-registration page, as the QQ sync
+    // page's offer opens it; the server takes them with the account's own QQ identity.
+    VerificationCodeFlow::setTimings({0, 3600 * 1000, 15000});
+    auto* quick = new RegisterWithQQInformationViewController;
+    navigation->pushViewController(quick, false);
+    TestUi::settle();
+    CodeRowDriver row(quick->codeFlow(), TestUi::find<QLineEdit>(quick, "accountTextField"),
+                      TestUi::find<QLineEdit>(quick, "identifyingCodeTextField"),
+                      TestUi::find<Button>(quick, "getIdentifyingCodeButton"));
+    row.askForCode(QStringLiteral("13800138077"));
+    ASSERT_FALSE(SmsCodeClient::lastCode().isEmpty());
+    row.typeCode(SmsCodeClient::lastCode());
+    TestUi::type(TestUi::find<QLineEdit>(quick, "passwordTextField"), QStringLiteral("qq-phone-1"));
+    TestUi::tap(TestUi::find<Button>(quick, "confirmButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.log().contains(QStringLiteral("bind_phone.json -> 20000")); }, 10000))
+        << server.log().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return navigation->topViewController() != quick; }, 10000));
+    EXPECT_EQ(DBUser().findWithUid("1").value("user_name").toString(), QStringLiteral("13800138077"));
+
     // The dev server now knows the QQ identity: a QQ sign-in finds the new account.
     ClientCompletionRecorder signIn;
     QVariantMap params{{"qq_openid", "qq-new-user"}};
@@ -97,11 +121,18 @@ TEST(NewQQUserRoadTest, QQUserSkipsBindingAndMakesAnAccount)
     ASSERT_TRUE(signIn.wait());
     ASSERT_FALSE(signIn.error().has_value()) << signIn.error()->domain().toStdString();
     EXPECT_EQ(signIn.result().toMap().value("id").toString(), serverId);
+    // And the phone and password bound above sign in to it too.
+    ClientCompletionRecorder phoneSignIn;
+    QuenvarClient::sharedClient()->Load({{"user_name", "13800138077"}, {"password", "qq-phone-1"}}, phoneSignIn.block());
+    ASSERT_TRUE(phoneSignIn.wait());
+    ASSERT_FALSE(phoneSignIn.error().has_value()) << phoneSignIn.error()->domain().toStdString();
+    EXPECT_EQ(phoneSignIn.result().toMap().value("id").toString(), serverId);
 
     for (AlertView* alert : AlertView::shownAlerts())
         alert->dismiss();
     window.reset();
     TestUi::settle();
+    VerificationCodeFlow::setTimings({});
     Destinations::bindDevicePage.install({});
 }
 

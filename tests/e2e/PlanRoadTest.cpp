@@ -1,7 +1,7 @@
 // The 21-day plan against the dev server program: a plan started the way the start page starts
-// it, opened from the analysis tab as a calendar, a day without and then with its base
-// measurement, the empty history, and quitting the plan; and the start page itself, the chooser
-// recording the first day's base measurement and the day editor changing a record there.
+// it, opened from the analysis tab as a calendar, day 1 starting from the plan's measurement,
+// the empty history, and quitting the plan; and the start page itself, the day editor of the
+// first day changing a record there, and the chooser recording the second day's measurement.
 #include "DevServerProcess.h"
 #include "DevServerSignUp.h"
 #include "ServerWeighing.h"
@@ -138,22 +138,16 @@ TEST_F(PlanRoadTest, FromTheAnalysisTabThroughTheCalendarToQuitting)
     EXPECT_EQ(calendar->planStartDateStr(), tomorrow);
     EXPECT_EQ(TestUi::text(TestUi::findWidget(calendar, "quitOrCompletePlanButton")), QStringLiteral("退出计划"));
 
-    // Day 1 is tomorrow and has no base measurement yet: the chooser offers the uploaded one.
+    // Day 1 is tomorrow and starts from the measurement the plan was started with: it opens
+    // read-only with that weight, without asking for a measurement again; nothing is recorded yet.
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(calendar, "planDay1")));
-    ASSERT_TRUE(waitForTop("FitnessMethodChooseDataViewController"));
-    EXPECT_EQ(top()->property("uploadDataStr").toString(), tomorrow);
-    EXPECT_EQ(top()->property("measurementDataArray").toList().value(0).toMap().value("data_id").toString(), measurementId);
-    navigation->popViewController(false);
-    ASSERT_TRUE(waitForTop("FitnessMethodCalendarViewController"));
-
-    // Chosen as the chooser sends it, the day opens read-only with its weight.
-    call(&QuenvarClient::twentyonePlans_uploadCurrentDayMeasurementData,
-         {{"measurement_id", measurementId}, {"created_date", tomorrow}});
-    ASSERT_TRUE(TestUi::tap(TestUi::findWidget(calendar, "planDay1")));
-    ASSERT_TRUE(waitForTop("ShowDataFitnessMethodViewController"));
+    ASSERT_TRUE(waitForTop("ShowDataFitnessMethodViewController")) << TestUi::alertMessage().toStdString();
     EXPECT_EQ(top()->title(), tomorrow);
     EXPECT_EQ(TestUi::text(TestUi::findWidget(top(), "weightValue")), QStringLiteral("66.4kg"));
     EXPECT_EQ(TestUi::text(TestUi::findWidget(top(), "intakeNumber")), QStringLiteral("1800"));
+    EXPECT_EQ(TestUi::findWidget(top(), "dayBadge")->property("imageName").toString(),
+              QStringLiteral("fitnessMethod_notInThePlanned.png"));
+    TestUi::saveScreenshot(window.get(), QStringLiteral("e2e_plan_day_one_after_the_start"));
     navigation->popViewController(false);
     ASSERT_TRUE(waitForTop("FitnessMethodCalendarViewController"));
 
@@ -206,9 +200,9 @@ TEST_F(PlanRoadTest, StartAPlanRecordItsFirstDayAndChangeARecordThere)
     ASSERT_TRUE(QTest::qWaitFor([&] { return top() == tab; }));
     ASSERT_TRUE(TestUi::tap(TestUi::findWidget(tab, "fitnessMethodButton")));
     ASSERT_TRUE(waitForTop("FitnessMethodCalendarViewController"));
+    // Its measurement is the one the plan started from: the day editor opens at once.
     ASSERT_TRUE(tapOnTop("planDay1"));
-    chooseFirstMeasurement();
-    ASSERT_TRUE(waitForTop("EditFitnessMethodViewController"));
+    ASSERT_TRUE(waitForTop("EditFitnessMethodViewController")) << top()->objectName().toStdString();
     auto* editor = qobject_cast<EditFitnessMethodViewController*>(top());
     ASSERT_TRUE(editor);
     EXPECT_EQ(TestUi::text(TestUi::findWidget(editor, "calLabel")), QStringLiteral("早餐摄入的热量"));
@@ -236,6 +230,12 @@ TEST_F(PlanRoadTest, StartAPlanRecordItsFirstDayAndChangeARecordThere)
         if (back->isVisible())
             ASSERT_TRUE(TestUi::tap(back));
     ASSERT_TRUE(waitForTop("FitnessMethodCalendarViewController"));
+
+    // Day 2, tomorrow, has no measurement yet: the chooser records one, and the day opens read-only.
+    ASSERT_TRUE(tapOnTop("planDay2"));
+    chooseFirstMeasurement();
+    ASSERT_TRUE(waitForTop("ShowDataFitnessMethodViewController")) << TestUi::alertMessage().toStdString();
+    EXPECT_EQ(top()->title(), firstDay.addDays(1).toString("yyyy-MM-dd"));
 }
 
 TEST_F(PlanRoadTest, ADayIsCreditedOnceItsFoodIsLoggedInTheDiary)

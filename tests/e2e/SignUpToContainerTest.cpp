@@ -1,5 +1,6 @@
 // The app against the real dev server program: a new user registers, signs in, binds the
 // simulated scale and lands in the container, also after the app and the server restart.
+#include "DevServerDatabase.h"
 #include "DevServerProcess.h"
 #include "DevServerSignUp.h"
 
@@ -39,6 +40,7 @@
 #include "support/QtPrinters.h"
 #include "support/Ui.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -237,6 +239,45 @@ TEST_F(SignUpToContainerTest, SignInElsewhereSendsTheAppBackToSignInWithTheKicke
     EXPECT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, QStringLiteral("loginBtn")) != nullptr; }));
     EXPECT_FALSE(rootIsContainer());
     TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), "e2e_kicked");
+}
+
+TEST_F(SignUpToContainerTest, AnExpiredKeySendsTheAppBackToSignInAndTheNextSignInHoldsANewOne)
+{
+    registerAccount();
+    launch();
+    ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, QStringLiteral("loginBtn")) != nullptr; }));
+    signInOnScreen(kPassword);
+    ASSERT_TRUE(waitUntil([] { return scaleButton() != nullptr; }));
+
+    // The server runs again with keys good for an hour; the app's key is two hours old by now.
+    server->stop();
+    {
+        DevServerDatabase database(data.path());
+        QString error;
+        ASSERT_TRUE(database.open(&error)) << error.toStdString();
+        ASSERT_TRUE(database.execute(
+            QStringLiteral("UPDATE sessions SET created_at = ?"),
+            {QDateTime::currentDateTime().addSecs(-2 * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}));
+    }
+    server->setOptions({QStringLiteral("--session-lifetime"), QStringLiteral("3600")});
+    ASSERT_TRUE(server->start(server->port())) << server->log().toStdString();
+
+    TestUi::tap(scaleButton());
+    ASSERT_TRUE(waitUntil([] { return alertMessage() == SessionKickedMessage; })) << alertMessage().toStdString();
+    ASSERT_TRUE(waitUntil([] { return TestUi::findWidget(nullptr, QStringLiteral("loginBtn")) != nullptr; }));
+    EXPECT_FALSE(rootIsContainer());
+    TestUi::saveScreenshot(AppDelegate::sharedAppDelegate()->window(), "e2e_session_expired");
+    for (AlertView* alert : AlertView::shownAlerts())
+        alert->dismiss();
+
+    // Signing in again gives the app a key the server answers.
+    signInOnScreen(kPassword);
+    ASSERT_TRUE(waitUntil([this] { return server->log().count(QStringLiteral("sign_in.json -> 20000")) == 2; }))
+        << server->log().toStdString();
+    EXPECT_TRUE(waitUntil([] {
+        ClientCompletionRecorder recorder;
+        return sessionSignIn(recorder) != nullptr && !recorder.error();
+    }));
 }
 
 TEST_F(SignUpToContainerTest, SteppingOnAgainThroughTheControlFileWeighsOnTheConnectedScale)

@@ -18,6 +18,10 @@
 #include "app/SignInScreenFactory.h"
 #include "app/TabRootFactory.h"
 #include "community/ZazAzozuvMainViewController.h"
+#include "measure/DetectionViewController.h"
+#include "platform/ble/BleCharacteristic.h"
+#include "scale/rules/BLEAPI.h"
+#include "scale/rules/QuenvarPeripheral.h"
 #include "platform/ble/BleBackend.h"
 #include "platform/foundation/AppSettings.h"
 #include "ui/HeadImageCropper.h"
@@ -29,6 +33,7 @@
 #include "support/TestEnvironment.h"
 #include "support/Ui.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -130,6 +135,37 @@ void SignedInAppRoad::registerInTheApp(const QString& phone, const QString& pass
         return container && container->isVisible();
     })) << TestUi::alertMessage().toStdString();
     TestUi::settle();
+}
+
+void SignedInAppRoad::useSteppedOnSimulatedScale()
+{
+    AppSettings::set(QStringLiteral("sim-control"), scaleControl.filePath(QStringLiteral("scale.control")));
+    useIdleSimulatedScale();
+}
+
+void SignedInAppRoad::stepOnTheScale(const QString& weight, const QString& impedance, const QString& stamp)
+{
+    QFile file(scaleControl.filePath(QStringLiteral("scale.control")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("%1 %2 %3\n").arg(weight, impedance, stamp).toLatin1());
+}
+
+DetectionViewController* SignedInAppRoad::openMeasuringTab()
+{
+    MainViewController* container = MainViewController::shownContainer();
+    if (!container)
+        return nullptr;
+    TestUi::tap(container->dock()->items().at(0));
+    if (!waitUntil([&] { return container->currentViewIndex() == 0; }))
+        return nullptr;
+    auto* measuring = container->tabRoot(0)->findChild<DetectionViewController*>();
+    if (!measuring)
+        measuring = qobject_cast<DetectionViewController*>(container->tabRoot(0));
+    const bool listening = waitUntil([] {
+        QuenvarPeripheral* p = BLEAPI::defaultBLEAPI()->currentPeripheral();
+        return p && p->rxCharacteristic() && p->rxCharacteristic()->isNotifying();
+    });
+    return listening ? measuring : nullptr;
 }
 
 ZazAzozuvMainViewController* SignedInAppRoad::openCommunityTab()

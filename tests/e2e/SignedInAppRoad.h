@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class DetectionViewController;
 class ViewController;
 class ZazAzozuvMainViewController;
 class QColor;
@@ -29,6 +30,12 @@ protected:
     void prepareSignedInHome(const QString& phone, const QString& password);
     // The simulated scale beside the phone, which never weighs by itself.
     static void useIdleSimulatedScale();
+    // The idle scale, weighing whenever stepOnTheScale writes its control file.
+    void useSteppedOnSimulatedScale();
+    void stepOnTheScale(const QString& weight, const QString& impedance, const QString& stamp);
+    // The shown container's measuring tab, opened, once its link to the scale listens; null when
+    // it did not come.
+    static DetectionViewController* openMeasuringTab();
     // Launches the app and waits for its tab container.
     void launch();
     // Launches the app on a new home as a first-time user: through the welcome pages to the
@@ -53,5 +60,6 @@ protected:
     static void choosePicture(ViewController* page, const QColor& colour);
 
     QTemporaryDir serverData;
+    QTemporaryDir scaleControl;
     std::unique_ptr<DevServerProcess> server;
 };

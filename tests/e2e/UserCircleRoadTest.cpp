@@ -72,9 +72,7 @@ public:
         if (HasFatalFailure())
             return;
         AppSettings::set(QStringLiteral("cloud-upload"), server->uploadUrl());
-        // The scale beside the phone is stepped on through its control file.
-        AppSettings::set(QStringLiteral("sim-control"), scaleControl.filePath(QStringLiteral("scale.control")));
-        useIdleSimulatedScale();
+        useSteppedOnSimulatedScale();
         if (HasFatalFailure())
             return;
         launchAsNewUser();
@@ -82,15 +80,6 @@ public:
             return;
         registerInTheApp(kMakerPhone, kMakerPassword, QStringLiteral("小圈主"));
     }
-
-    void stepOn(const QString& weight)
-    {
-        QFile file(scaleControl.filePath(QStringLiteral("scale.control")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write((weight + QStringLiteral(" 455 step-1\n")).toLatin1());
-    }
-
-    QTemporaryDir scaleControl;
 
     QString databasePath() const { return serverData.path() + QStringLiteral("/devserver.sqlite"); }
 
@@ -326,17 +315,9 @@ TEST_F(UserCircleRoadTest, ACircleFromCreationToItsMembersTopics)
     systemStack->popToRootViewController(false);
     TestUi::settle();
     community();  // the circle he is in now joins the phone's circle list
-    TestUi::tap(container->dock()->items().at(0));
-    ASSERT_TRUE(waitUntil([&] { return container->currentViewIndex() == 0; }));
-    auto* measuring = container->tabRoot(0)->findChild<DetectionViewController*>();
-    if (!measuring)
-        measuring = qobject_cast<DetectionViewController*>(container->tabRoot(0));
+    DetectionViewController* measuring = openMeasuringTab();
     ASSERT_NE(measuring, nullptr);
-    ASSERT_TRUE(waitUntil([] {
-        QuenvarPeripheral* p = BLEAPI::defaultBLEAPI()->currentPeripheral();
-        return p && p->rxCharacteristic() && p->rxCharacteristic()->isNotifying();
-    }));
-    stepOn(QStringLiteral("63.4"));
+    stepOnTheScale(QStringLiteral("63.4"), QStringLiteral("455"), QStringLiteral("step-1"));
     auto* weightLabel = TestUi::find<QLabel>(measuring, QStringLiteral("weightDataLabel"));
     ASSERT_NE(weightLabel, nullptr);
     ASSERT_TRUE(waitUntil([&] { return TestUi::text(weightLabel).contains(QStringLiteral("63.4")); }))

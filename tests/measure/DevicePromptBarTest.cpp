@@ -9,7 +9,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QLabel>
-#include <QPushButton>
+#include "platform/kit/Button.h"
 
 TEST_F(MeasureFixture, AppearanceTellsTheSelectedScaleOnlyWhenAsked)
 {
@@ -24,7 +24,7 @@ TEST_F(MeasureFixture, FoundScaleMessageOpensTheBindPage)
 {
     UserDefaults::standard().setBool(true, "DoShowCurrentDevice");
     showScreen();
-    QPushButton* bar = screen->devicePromptBar();
+    Button* bar = screen->devicePromptBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->y(), -30);
 
@@ -45,7 +45,7 @@ TEST_F(MeasureFixture, WeighingClosesThePromptAndSilencesFoundScales)
 {
     UserDefaults::standard().setBool(true, "DoShowCurrentDevice");
     showScreen();
-    QPushButton* bar = screen->devicePromptBar();
+    Button* bar = screen->devicePromptBar();
     screen->notifyDiscoverDeviceWithBindedFlag(1);
     EXPECT_EQ(bar->y(), 0);
     screen->setupInitialWeight();

@@ -246,4 +246,18 @@ TEST_F(ShortcutsTest, ShareOffersFiveTargetsAndThePictureLeavesOutTheBottom)
     EXPECT_EQ(panel->shareButtonCount(), 5);
     const QImage picture = screen->cutScreenView();
     EXPECT_EQ(picture.size() / picture.devicePixelRatio(), QSize(320, window->height() - 44));
+    // The open fan is in the shared picture as the screen shows it, and on the screen it lies
+    // under the panel's dimming like everything else.
+    TestUi::settle();
+    const QPoint fanButton = shortcut(0)->mapTo(window.get(), shortcut(0)->rect().center());
+    const QImage shown = TestUi::pictureOnScreen(window.get());
+    const QImage dimmed = shown.isNull() ? window->grab().toImage() : shown;
+    panel->hide();
+    const QImage bare = window->grab().toImage();
+    panel->show();
+    const QColor undimmed = bare.pixelColor(fanButton * bare.devicePixelRatio());
+    EXPECT_EQ(picture.pixelColor(fanButton * picture.devicePixelRatio()), undimmed);
+    EXPECT_LT(dimmed.pixelColor(fanButton * dimmed.devicePixelRatio()).lightness(), undimmed.lightness() * 3 / 5)
+        << dimmed.pixelColor(fanButton * dimmed.devicePixelRatio()).name().toStdString();
+    TestUi::saveScreenshot(window.get(), QStringLiteral("measuring_share_over_fan"));
 }

@@ -1,8 +1,9 @@
 // The measuring tab's own pictures on screen: the baby figure and its swinging feet, the baby's
-// clothes buttons and editor rows, the bound-scale strip's add slot. None is the generic
-// placeholder of a missing picture.
+// clothes buttons and editor rows, the bound-scale strip's add slot, the prompt bar. None is the
+// generic placeholder of a missing picture.
 #include "MeasureFixture.h"
 
+#include "app/AppDelegate.h"
 #include "measure/BabyClothesEditorView.h"
 #include "measure/BabyFigureView.h"
 #include "measure/BoundScaleStripView.h"
@@ -215,3 +216,45 @@ TEST_F(MeasuringTabPicturesTest, ANewReadingsValuesGrowIntoPlace)
 }
 
 } // namespace
+
+// Without a bound scale the prompt bar offers the bind page and a cross; both are the kit's
+// buttons, so they follow the kit's touch and look: the bar wears the theme's colour at half
+// strength (again after a theme change), and the cross closes it.
+TEST_F(MeasuringTabPicturesTest, TheNoScalePromptAndItsCrossAreKitButtonsInTheThemesColour)
+{
+    for (const int height : {568, 480}) {
+        SCOPED_TRACE(height);
+        ScreenProfile::setHeight(height);
+        UserDefaults::standard().setObject(QStringLiteral("charmingRed.png"), QStringLiteral("globalThemeColor"));
+        AppDelegate::sharedAppDelegate()->setNavigationTheme();
+        window = std::make_unique<Window>();
+        screen = nullptr;
+        showScreen();
+        // Bluetooth on and no scale chosen: the next appearance offers the bind page.
+        ASSERT_TRUE(waitFor([&] { return screen->weighingState()._isBLEOn; }));
+        UserDefaults::standard().setBool(false, QStringLiteral("DoShowCurrentDevice"));
+        screen->viewWillAppear(false);
+        auto* bar = qobject_cast<Button*>(TestUi::findWidget(screen, "isSelectedDeviceView"));
+        auto* cross = qobject_cast<Button*>(TestUi::findWidget(screen, "manualDismissIsSelectedDeviceView"));
+        ASSERT_NE(bar, nullptr) << "the kit's button";
+        ASSERT_NE(cross, nullptr) << "the kit's button";
+        ASSERT_TRUE(waitFor([&] { TestUi::settle(); return bar->y() == 0; }));
+        EXPECT_EQ(TestUi::text(TestUi::find<QLabel>(screen, "isSelectedDeviceTotast")), QStringLiteral("未绑定设备，点击添加"));
+        ASSERT_TRUE(cross->isVisible());
+        EXPECT_EQ(cross->currentTitle(), QStringLiteral("✕"));
+        EXPECT_EQ(bar->currentBackgroundColor(), QColor(209, 70, 131, 128));
+        TestUi::saveScreenshot(window.get(), height == 568 ? QStringLiteral("measuring_no_scale_prompt")
+                                                           : QStringLiteral("measuring_no_scale_prompt_480"));
+
+        UserDefaults::standard().setObject(QStringLiteral("emeraldGreen.png"), QStringLiteral("globalThemeColor"));
+        AppDelegate::sharedAppDelegate()->setNavigationTheme();
+        UserDefaults::standard().setBool(false, QStringLiteral("DoShowCurrentDevice"));
+        screen->viewWillAppear(false);
+        TestUi::settle();
+        EXPECT_EQ(bar->currentBackgroundColor(), QColor(32, 165, 88, 128)) << "the new theme's colour";
+
+        ASSERT_TRUE(TestUi::tap(cross));
+        EXPECT_TRUE(waitFor([&] { TestUi::settle(); return bar->y() == -30; })) << "the cross closes the bar";
+        EXPECT_EQ(navigation->topViewController(), screen) << "and opens nothing";
+    }
+}

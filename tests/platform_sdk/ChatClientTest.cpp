@@ -2,6 +2,7 @@
 #include "platform/foundation/Reachability.h"
 #include "platform/sdk/ChatClient.h"
 #include "platform/sdk/ChatClientDelegate.h"
+#include "platform/sdk/ChatPrivateMessageLog.h"
 
 #include "support/TestEnvironment.h"
 #include "support/Ui.h"
@@ -30,8 +31,13 @@ public:
         logins.append({true, info, error});
     }
     void didFinishedReceiveOfflineMessages(const QList<ChatMessage>& messages) override { offline.append(messages); }
+    void didSendMessage(const ChatMessage& message, const std::optional<ChatError>& error) override
+    {
+        sent.append({message, error});
+    }
 
     QList<ChatMessage> received;
+    QList<std::pair<ChatMessage, std::optional<ChatError>>> sent;
     QList<ChatMessage> offline;
     QList<LoginResult> logins;
     int unreadChanges = 0;
@@ -320,6 +326,95 @@ TEST_F(ChatClientTest, AMessageAKilledRunLeftBeingDeliveredShowsFailedAtTheNextS
     QStringList expected{delivered.messageId, left.messageId};
     expected.sort();
     EXPECT_EQ(reached, expected) << "each once";
+}
+
+TEST_F(ChatClientTest, AMessageWrittenBeforeTheChatSignInIsKeptAndGoesOutOnceTheAccountSignsIn)
+{
+    ASSERT_FALSE(registerAccount("manager", "secret"));
+    ASSERT_FALSE(registerAccount("member", "secret"));
+
+    const ChatMessage written = client->sendMessage("member", false, ChatMessageBody::textBody("明早六点跑步"));
+    EXPECT_EQ(written.deliveryState, ChatMessage::DeliveryState::Failed);
+    client->resendMessage(written.messageId);
+    TestUi::settle();
+    ASSERT_EQ(listener.sent.size(), 1) << "a resend with nobody signed in still ends";
+    EXPECT_EQ(listener.sent.first().first.messageId, written.messageId);
+    EXPECT_EQ(listener.sent.first().first.messageBodies.value(0).text, "明早六点跑步");
+    EXPECT_EQ(listener.sent.first().first.deliveryState, ChatMessage::DeliveryState::Failed);
+    ASSERT_TRUE(listener.sent.first().second);
+    EXPECT_EQ(listener.sent.first().second->code, ChatError::NotSignedIn);
+
+    // The app is closed before its chat sign-in; at the next start the account finds it.
+    restartApp();
+    ASSERT_FALSE(login("manager", "secret").error);
+    const std::optional<ChatMessage> kept = client->messageStore()->message(written.messageId);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->from, "manager");
+    EXPECT_EQ(kept->deliveryState, ChatMessage::DeliveryState::Failed);
+    EXPECT_EQ(client->latestMessage("member", false)->messageId, written.messageId);
+
+    client->resendMessage(written.messageId);
+    TestUi::settle();
+    EXPECT_EQ(client->messageStore()->message(written.messageId)->deliveryState, ChatMessage::DeliveryState::Delivered);
+    const QList<ChatMessage> reached = client->service().takeWaitingMessages("member");
+    ASSERT_EQ(reached.size(), 1);
+    EXPECT_EQ(reached.first().from, "manager");
+
+    // Handed over once: a later sign-in finds nothing more to take.
+    restartApp();
+    ASSERT_FALSE(login("manager", "secret").error);
+    EXPECT_EQ(client->messageStore()->messageCount("member", false), 1);
+}
+
+TEST_F(ChatClientTest, WhatWasWrittenBeforeASignOutNeverReachesTheNextAccount)
+{
+    ASSERT_FALSE(registerAccount("second", "secret"));
+    client->sendMessage("friend", false, ChatMessageBody::textBody("写给朋友"));
+    client->asyncLogoff();
+    TestUi::settle();
+
+    ASSERT_FALSE(login("second", "secret").error);
+    EXPECT_TRUE(client->conversations().isEmpty());
+}
+
+TEST_F(ChatClientTest, AResendOfAMessageNoLongerStoredEndsFailed)
+{
+    ASSERT_FALSE(registerAccount("alice", "secret"));
+    ASSERT_FALSE(login("alice", "secret").error);
+    const ChatMessage message = client->sendMessage("bob", false, ChatMessageBody::textBody("撤回了"));
+    TestUi::settle();
+    client->removeMessage(message.messageId);
+    listener.sent.clear();
+
+    client->resendMessage(message.messageId);
+    EXPECT_TRUE(listener.sent.isEmpty()) << "told as a task of its own";
+    TestUi::settle();
+    ASSERT_EQ(listener.sent.size(), 1);
+    EXPECT_EQ(listener.sent.first().first.messageId, message.messageId);
+    EXPECT_EQ(listener.sent.first().first.deliveryState, ChatMessage::DeliveryState::Failed);
+    ASSERT_TRUE(listener.sent.first().second);
+    EXPECT_EQ(listener.sent.first().second->code, ChatError::FileNotFound);
+}
+
+TEST_F(ChatClientTest, TheServiceNotesTheLastOneToOneMessageEachSenderWroteAnAccount)
+{
+    ASSERT_FALSE(registerAccount("member", "secret"));
+    ASSERT_FALSE(login("member", "secret").error);
+    client->service().addGroupMember({"g1", "晨跑团"}, "member");
+    client->service().addGroupMember({"g1", "晨跑团"}, "manager");
+    client->sendMessage("manager", false, ChatMessageBody::textBody("在吗"));
+    TestUi::settle();
+    client->sendMessage("g1", true, ChatMessageBody::textBody("大家好"));
+    TestUi::settle();
+    client->sendMessage("manager", false, ChatMessageBody::textBody("周六几点"));
+    TestUi::settle();
+
+    const QList<ChatPrivateMessageLog::Entry> heard = ChatPrivateMessageLog().lastFromEachSender("manager");
+    ASSERT_EQ(heard.size(), 1) << "group messages are not private ones";
+    EXPECT_EQ(heard.first().sender, "member");
+    EXPECT_EQ(heard.first().text, "周六几点");
+    client->service().takeWaitingMessages("manager");
+    EXPECT_EQ(ChatPrivateMessageLog().lastFromEachSender("manager").size(), 1) << "kept once taken";
 }
 
 } // namespace

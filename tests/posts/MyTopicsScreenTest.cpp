@@ -62,6 +62,20 @@ TEST_F(MyTopicsScreenTest, SegmentsShowEachListWhichLoadsWhenFirstShown)
     // Own posts carry the delete control, the others never.
     EXPECT_TRUE(rowOf(topics->publishedTopics(), 0)->deleteButton()->isVisible());
     TestUi::saveScreenshot(window.get(), "posts_my_topics_published");
+    // The bin is drawn the height of its strip, a finger's target a user can make out.
+    {
+        QWidget* bin = rowOf(topics->publishedTopics(), 0)->deleteButton();
+        const QImage shot = bin->grab().toImage();
+        const QColor paper = shot.pixelColor(shot.width() - 1, shot.height() - 1);
+        int top = shot.height(), bottom = -1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) != paper) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_GE((bottom - top + 1) / shot.devicePixelRatio(), 14) << "drawn from " << top << " to " << bottom;
+    }
 
     Finger::tapAt(segments, segments->segmentRect(1).center());
     ASSERT_TRUE(waitUntil([&] { return rowText(topics->participatedTopics(), 0) == "今天跑了8公里"; }));

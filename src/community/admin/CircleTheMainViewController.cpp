@@ -1,5 +1,6 @@
 #include "community/admin/CircleTheMainViewController.h"
 
+#include "account/rules/ChatSignIn.h"
 #include "api/QuenvarClientForZazAzozuv.h"
 #include "api/ReplyEnvelope.h"
 #include "community/admin/CircleMainTopicTableViewCell.h"
@@ -17,6 +18,7 @@
 #include "platform/kit/ScreenProfile.h"
 #include "platform/kit/Transition.h"
 #include "platform/kit/ViewAnimation.h"
+#include "platform/sdk/ChatClient.h"
 #include "store/DBUser.h"
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
@@ -69,6 +71,9 @@ void CircleTheMainViewController::viewDidLoad()
     addTopButton();
     addTopicTableView();
     refreshData();
+    // This home is the manager's root: without it signing in, his chats could never send.
+    if (!ChatClient::sharedClient()->isLoggedIn())
+        (new ChatSignIn(this))->signInWithStoredAccount();
 }
 
 void CircleTheMainViewController::viewWillAppear(bool animated)

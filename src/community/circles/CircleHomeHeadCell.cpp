@@ -6,7 +6,10 @@
 #include "ui/ImageLibrary.h"
 #include "ui/ZazAzozuvTool.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+
+#include <algorithm>
 #include <QUrl>
 
 namespace {
@@ -39,7 +42,8 @@ CircleHomeHeadCell::CircleHomeHeadCell(const QString& reuseIdentifier, QWidget* 
     m_headImageView->setBorderWidth(2);
     m_headImageView->setBorderColor(Qt::white);
     m_headImageView->setContentMode(ImageView::ContentMode::AspectFill);
-    m_nameLabel = CommonHelp::createLabelWithFrame(QRectF(90, 112, 130, 20), QString(), Qt::white, AppFont::font(15),
+    // The whole width right of the head image: the publish button rests below this line.
+    m_nameLabel = CommonHelp::createLabelWithFrame(QRectF(90, 112, 220, 20), QString(), Qt::white, AppFont::font(15),
                                                    content);
     m_nameLabel->setObjectName(QStringLiteral("circleHeadName"));
     CommonHelp::createLabelWithFrame(QRectF(90, 142, 26, 18), QStringLiteral("话题"), Qt::white, AppFont::font(12),
@@ -64,9 +68,12 @@ void CircleHomeHeadCell::setCircle(const Circle& circle)
     else
         m_headImageView->setImageWithURL(
             QUrl(circle.avatar()), ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_headPortrait_default_65.png")));
-    const QString name = circle.clubName() + QStringLiteral("(") + circle.clubCode() + QStringLiteral(")");
-    m_nameLabel->setText(m_nameLabel->fontMetrics().elidedText(name, Qt::ElideMiddle, m_nameLabel->width()));
-    m_nameLabel->setToolTip(name);
+    // A name too long for the line gives up its end, never the code that follows it.
+    const QString code = QStringLiteral("(") + circle.clubCode() + QStringLiteral(")");
+    const QFontMetrics metrics = m_nameLabel->fontMetrics();
+    const int room = std::max(0, m_nameLabel->width() - metrics.horizontalAdvance(code));
+    m_nameLabel->setText(metrics.elidedText(circle.clubName(), Qt::ElideRight, room) + code);
+    m_nameLabel->setToolTip(circle.clubName() + code);
     m_topicCountLabel->setText(ZazAzozuvTool::countStringWithCount(circle.topicCount(), QStringLiteral("0")));
     m_memberCountLabel->setText(ZazAzozuvTool::countStringWithCount(circle.memberCount(), QStringLiteral("0")));
 }

@@ -11,6 +11,7 @@
 #include "store/QuenvarUserDefault.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/GenderHead.h"
 #include "ui/ImageLibrary.h"
 #include "ui/PageBackground.h"
 #include "ui/ThemeColor.h"
@@ -116,10 +117,9 @@ TableViewCell* CreatedCircleHomeMemberViewController::cellForRow(TableView* tabl
         cell = new MainCell;
     const QVariantMap member = m_members.value(indexPath.row).toMap();
     cell->setObjectName(QStringLiteral("member_%1").arg(indexPath.row));
-    const QString placeholder = member.value(QStringLiteral("gender")).toInt() == 0
-                                    ? QStringLiteral("common_headPortrait_female.png")
-                                    : QStringLiteral("common_headPortrait_male.png");
-    cell->headerphoto()->setImageWithURL(QUrl(text(member, "avatar")), ImageLibrary::imageNamed(placeholder));
+    cell->headerphoto()->setImageWithURL(
+        QUrl(text(member, "avatar")),
+        ImageLibrary::imageNamed(GenderHead::imageName(member.value(QStringLiteral("gender")).toInt())));
     const bool maker = member.value(QStringLiteral("manage_flag")).toInt() == 1;
     cell->nameLabel()->setText(maker ? text(member, "account_name") + QStringLiteral("（圈主）")
                                      : text(member, "account_name"));

@@ -10,6 +10,7 @@
 #include "platform/kit/NavigationItem.h"
 #include "ui/AppFont.h"
 #include "ui/CommonHelp.h"
+#include "ui/GenderHead.h"
 #include "ui/ImageLibrary.h"
 #include "ui/PageBackground.h"
 #include "ui/PageChrome.h"
@@ -76,8 +77,10 @@ TableViewCell* CreatedCircleHomeMember_InvisterViewController::cellForRow(TableV
         cell = new MainCell;
     const QVariantMap person = m_people.value(indexPath.section).value(indexPath.row).toMap();
     cell->setObjectName(QStringLiteral("person_%1_%2").arg(indexPath.section).arg(indexPath.row));
-    cell->headerphoto()->setImageWithURL(QUrl(person.value(QStringLiteral("avatar")).toString()),
-                                         ImageLibrary::imageNamed(QStringLiteral("zazAzozuv_common_headPortrait_default_65")));
+    // Like the circle's member list: someone without a head picture shows the head of his gender.
+    cell->headerphoto()->setImageWithURL(
+        QUrl(person.value(QStringLiteral("avatar")).toString()),
+        ImageLibrary::imageNamed(GenderHead::imageName(person.value(QStringLiteral("gender")).toInt())));
     cell->nameLabel()->setText(person.value(QStringLiteral("account_name")).toString());
     cell->imageLine()->setImage(ImageLibrary::imageNamed(QStringLiteral("line.png")));
     // The chosen show a tick at the row's end (the row's content covers a cell accessory).

@@ -171,6 +171,11 @@ PopupMenu::PopupMenu(const QList<Item>& items, Handler handler, Style style)
 {
 }
 
+QAbstractButton* PopupMenu::rowButton(int index) const
+{
+    return m_rows.value(index);
+}
+
 QStringList PopupMenu::titles() const
 {
     QStringList titles;

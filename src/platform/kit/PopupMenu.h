@@ -11,6 +11,7 @@
 #include <functional>
 
 class BackdropView;
+class QAbstractButton;
 class QPushButton;
 
 // A small menu of rows that pops up next to a rectangle of the window (a bar button, a cell):
@@ -43,7 +44,7 @@ public:
     Style style() const { return m_style; }
     QStringList titles() const;
     QWidget* card() const { return m_card; }
-    QPushButton* rowButton(int index) const { return m_rows.value(index); }
+    QAbstractButton* rowButton(int index) const;
     // Where the dark style's pointer tip lies, in the window's coordinates; null before shown and
     // in the plain style.
     QPoint pointerTip() const;

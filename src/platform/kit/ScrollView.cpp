@@ -5,6 +5,7 @@
 #include "platform/kit/PullRefreshControl.h"
 #include "platform/kit/ScrollIndicators.h"
 #include "platform/kit/TouchCancellable.h"
+#include "platform/kit/Transition.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -416,8 +417,37 @@ void ScrollView::setContentInset(const QMargins& inset)
 void ScrollView::settleIntoRange()
 {
     const QPointF inRange = clamped(m_offset);
-    if (inRange != m_offset)
-        setContentOffset(inRange, isVisible());
+    if (inRange == m_offset)
+        return;
+    // The scroller is only ever told offsets inside the range (ScrollPrepare): asked to move, it
+    // would believe the content already there. The way back is this view's own.
+    if (isVisible() && Transition::animationsEnabled())
+        springBack(inRange);
+    else
+        setContentOffset(inRange, false);
+}
+
+void ScrollView::springBack(const QPointF& target)
+{
+    stopSpringBack();
+    auto* spring = new QVariantAnimation(this);
+    spring->setStartValue(m_offset);
+    spring->setEndValue(target);
+    spring->setDuration(kAnimationMs);
+    spring->setEasingCurve(QEasingCurve::OutCubic);
+    connect(spring, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { applyOffset(value.toPointF()); });
+    connect(spring, &QVariantAnimation::finished, this, [this] {
+        if (m_scrollDelegate)
+            m_scrollDelegate->scrollViewDidEndDecelerating(this);
+    });
+    m_springBack = spring;
+    spring->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ScrollView::stopSpringBack()
+{
+    if (m_springBack)
+        m_springBack->stop();
 }
 
 QPointF ScrollView::minimumContentOffset() const
@@ -434,6 +464,7 @@ QPointF ScrollView::maximumContentOffset() const
 
 void ScrollView::setContentOffset(const QPointF& offset, bool animated)
 {
+    stopSpringBack();
     const QPointF min = minimumContentOffset();
     const QPointF max = maximumContentOffset();
     const QPointF target(std::clamp(offset.x(), min.x(), max.x()), std::clamp(offset.y(), min.y(), max.y()));
@@ -548,6 +579,7 @@ bool ScrollView::beginDrag(Axis axis, const QPoint& pressPoint, qint64 pressTime
 {
     if (!canBeginDrag(axis, pressPoint))
         return false;
+    stopSpringBack();
     m_dragAxis = axis;
     m_animatingOffset = false;
     m_fingerVelocity.reset();

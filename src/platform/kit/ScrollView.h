@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QSize>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include "platform/kit/DragScrollable.h"
@@ -166,6 +167,9 @@ private:
     void scrollerStateChanged(int state);
     void settleOnPage();
     void settleIntoRange();
+    // Brings content resting outside its range back in, as a bounce does.
+    void springBack(const QPointF& target);
+    void stopSpringBack();
     QPointF clamped(const QPointF& offset) const;
 
     QWidget* m_content;
@@ -191,4 +195,5 @@ private:
     DelegatePointer<ScrollViewDelegate> m_scrollDelegate;
     QPointer<PullRefreshControl> m_header;
     QPointer<PullRefreshControl> m_footer;
+    QPointer<QVariantAnimation> m_springBack;
 };

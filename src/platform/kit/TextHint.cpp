@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 QPointer<TextHint>& currentHint()
 {
@@ -45,8 +47,15 @@ TextHint* TextHint::show(const QString& text, int raise)
     TopLayer::place(hint);
     QWidget* area = hint->parentWidget();
     const QSize bounds = area ? area->size() : hint->size();
-    hint->setMaximumWidth(kMaxWidth);
-    hint->adjustSize();
+    // As wide as its longest line up to the most a hint may take; a wrapping label left to
+    // size itself squeezes even a short text onto two lines.
+    hint->ensurePolished();
+    const QMargins margins = hint->contentsMargins();
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, hint->fontMetrics().horizontalAdvance(line));
+    const int width = std::min(kMaxWidth, widest + margins.left() + margins.right() + 1);
+    hint->resize(width, hint->heightForWidth(width));
     hint->move((bounds.width() - hint->width()) / 2, (bounds.height() - hint->height()) / 2 - raise);
     hint->QLabel::show();
     hint->raise();

@@ -78,6 +78,7 @@ ChatClient* ChatClient::sharedClient()
 void ChatClient::resetForNewHome()
 {
     signOut();
+    m_outbox.forget();
     m_applicationEvents.clear();
 }
 
@@ -180,6 +181,7 @@ void ChatClient::signIn(const QString& username)
         m_username = username;
         m_store = std::make_shared<ChatMessageStore>(QDir(localFolder()).filePath(QStringLiteral("messages.sqlite")));
     }
+    m_outbox.handOver(*m_store, username);
     failSendsLeftByAnEarlierRun();
     delete m_mailboxWatcher;
     m_mailboxWatcher = new QFileSystemWatcher(this);
@@ -258,6 +260,7 @@ void ChatClient::asyncLogoff()
             return;
         QFile::remove(autoLoginPath());
         self->signOut();
+        self->m_outbox.drop();
     });
 }
 
@@ -438,8 +441,10 @@ ChatMessage ChatClient::sendMessage(const QString& to, bool isGroup, const ChatM
     message.messageBodies = {body};
     message.isRead = true;
     message.deliveryState = isLoggedIn() ? ChatMessage::DeliveryState::Delivering : ChatMessage::DeliveryState::Failed;
-    if (!m_store)
+    if (!m_store) {
+        m_outbox.keep(message);
         return message;
+    }
     m_store->save(message);
     startDelivery(message.messageId);
     return message;
@@ -447,14 +452,30 @@ ChatMessage ChatClient::sendMessage(const QString& to, bool isGroup, const ChatM
 
 void ChatClient::resendMessage(const QString& messageId)
 {
-    if (!m_store)
+    if (!m_store) {
+        failResend(messageId, *notSignedIn());
         return;
+    }
     std::optional<ChatMessage> message = m_store->message(messageId);
-    if (!message)
+    if (!message) {
+        failResend(messageId, ChatError{ChatError::FileNotFound, QStringLiteral("message not stored")});
         return;
+    }
     message->deliveryState = ChatMessage::DeliveryState::Delivering;
     m_store->save(*message);
     startDelivery(messageId);
+}
+
+void ChatClient::failResend(const QString& messageId, const ChatError& error)
+{
+    ChatMessage failed = m_outbox.message(messageId).value_or(ChatMessage());
+    failed.messageId = messageId;
+    failed.deliveryState = ChatMessage::DeliveryState::Failed;
+    QPointer<ChatClient> self(this);
+    MainQueue::post([self, failed, error] {
+        if (self)
+            self->forEachDelegate([&](ChatClientDelegate* d) { d->didSendMessage(failed, error); });
+    });
 }
 
 void ChatClient::deliver(const QString& messageId)

@@ -6,6 +6,7 @@
 #include "platform/sdk/ChatGroup.h"
 #include "platform/sdk/ChatMessage.h"
 #include "platform/sdk/ChatMessageStore.h"
+#include "platform/sdk/ChatOutbox.h"
 
 #include <QByteArray>
 #include <QList>
@@ -100,9 +101,11 @@ public:
 
     // Sends from the signed-in account to `to` (a user, or a group's id): the message is stored
     // as being delivered and returned at once; didSendMessage tells the outcome. Attachments
-    // are copied into the service as they leave.
+    // are copied into the service as they leave. With nobody signed in the message is kept as
+    // failed and belongs to the account that signs in next.
     ChatMessage sendMessage(const QString& to, bool isGroup, const ChatMessageBody& body);
-    // A failed message goes out again under its own id.
+    // A failed message goes out again under its own id; didSendMessage always tells the
+    // outcome, failed when nobody is signed in or the message is not stored.
     void resendMessage(const QString& messageId);
 
     using FetchCompletion = std::function<void(const ChatMessage& message, const std::optional<ChatError>& error)>;
@@ -130,6 +133,7 @@ private:
     void deliverWaitingMessages();
     void failSendsLeftByAnEarlierRun();
     void startDelivery(const QString& messageId);
+    void failResend(const QString& messageId, const ChatError& error);
     void takeMailbox();
     QList<ChatMessage> takeIncoming();
     ChatMessage received(ChatMessage message) const;
@@ -147,6 +151,7 @@ private:
     QString m_username;
     QString m_apnsNickname;
     std::shared_ptr<ChatMessageStore> m_store;
+    ChatOutbox m_outbox;
     QFileSystemWatcher* m_mailboxWatcher = nullptr;
     QList<ChatClientDelegate*> m_delegates;
     // The messages this run handed to delivery and has not heard the outcome of.

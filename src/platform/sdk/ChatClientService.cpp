@@ -4,6 +4,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/PasswordKey.h"
 #include "platform/sdk/ChatMailbox.h"
+#include "platform/sdk/ChatPrivateMessageLog.h"
 #include "platform/sdk/ChatServiceFolder.h"
 
 #include <QCryptographicHash>
@@ -191,6 +192,8 @@ QStringList ChatClientService::membersOf(const QString& groupId) const
 void ChatClientService::keepForLater(const QString& username, const ChatMessage& message)
 {
     ChatMailbox(username).deliver(message);
+    if (!message.isGroup)
+        ChatPrivateMessageLog().note(username, message);
 }
 
 QList<ChatMessage> ChatClientService::takeWaitingMessages(const QString& username)

@@ -2,6 +2,28 @@
 
 #include <QVariantList>
 
+QString ChatMessage::summaryText() const
+{
+    if (messageBodies.isEmpty())
+        return QString();
+    const ChatMessageBody& body = messageBodies.first();
+    switch (body.kind) {
+    case ChatMessageBody::Kind::Text:
+        return body.text;
+    case ChatMessageBody::Kind::Image:
+        return QStringLiteral("[图片]");
+    case ChatMessageBody::Kind::Video:
+        return QStringLiteral("[视频]");
+    case ChatMessageBody::Kind::Location:
+        return QStringLiteral("[位置]");
+    case ChatMessageBody::Kind::Voice:
+        return QStringLiteral("[音频]");
+    case ChatMessageBody::Kind::File:
+        break;
+    }
+    return QString();
+}
+
 QVariantMap ChatMessage::toMap() const
 {
     QVariantList bodies;

@@ -32,6 +32,10 @@ struct ChatMessage {
         return messageBodies.isEmpty() ? ChatMessageBody::Kind::File : messageBodies.first().kind;
     }
 
+    // The message in a line of text, as lists and notices name it: a text as written, another
+    // kind by its mark ("[图片]"); empty for a file or a message without bodies.
+    QString summaryText() const;
+
     QVariantMap toMap() const;
     static ChatMessage fromMap(const QVariantMap& map);
 };

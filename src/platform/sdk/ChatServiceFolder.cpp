@@ -31,7 +31,12 @@ void ChatServiceFolder::setPath(const QString& path)
 
 QString ChatServiceFolder::filePath(const QString& name)
 {
-    return QDir(path()).filePath(QStringLiteral("chat/") + name);
+    return filePathIn(path(), name);
+}
+
+QString ChatServiceFolder::filePathIn(const QString& servicePath, const QString& name)
+{
+    return QDir(servicePath).filePath(QStringLiteral("chat/") + name);
 }
 
 QString ChatServiceFolder::accountFolderName(const QString& username)

@@ -15,6 +15,8 @@ public:
 
     // A file or folder inside the service's own subfolder.
     static QString filePath(const QString& name);
+    // The same in the service folder at `servicePath` (a program that is no chat client).
+    static QString filePathIn(const QString& servicePath, const QString& name);
     // A folder name no user name can lead outside of.
     static QString accountFolderName(const QString& username);
 };

@@ -1,0 +1,159 @@
+// How long a session key answers: until a new password, a sign-in elsewhere or its lifetime
+// ends it; and what a key alone may not change (the login and the password).
+#include "DevServerFixture.h"
+
+#include "Credentials.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace {
+
+using Fields = QList<QPair<QString, QString>>;
+
+class SessionLifetimeTest : public DevServerTest
+{
+public:
+    ApiReply whoAmI(const QString& key)
+    {
+        return post(QStringLiteral("v5/users/session_sign_in.json"), {{"terminal_user_session_key", key}});
+    }
+
+    // A second phone of the same account: signing in there would retire the first key, so the
+    // second key is planted as the sessions table keeps one that is still current.
+    QString secondKeyOf(qint64 accountId, const QString& started = QString())
+    {
+        const QString key = Credentials::newToken();
+        EXPECT_TRUE(server->context().database.execute(
+            QStringLiteral("INSERT INTO sessions (key_hash, user_id, current, created_at) VALUES (?, ?, 1, ?)"),
+            {Credentials::digest(key), accountId,
+             started.isEmpty() ? QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : started}));
+        return key;
+    }
+
+    QString textedCode(const QString& login) const
+    {
+        const QRegularExpression line(QStringLiteral("SMS to %1: verification code ([0-9]{4})$").arg(login));
+        for (auto it = logLines.crbegin(); it != logLines.crend(); ++it)
+            if (const QRegularExpressionMatch match = line.match(*it); match.hasMatch())
+                return match.captured(1);
+        return QString();
+    }
+
+    static QString hoursAgo(int hours)
+    {
+        return QDateTime::currentDateTime().addSecs(-3600 * hours).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+};
+
+} // namespace
+
+TEST_F(SessionLifetimeTest, AResetEndsEverySessionAndAChangeEveryOtherOne)
+{
+    const DevServerMember owner = member(QStringLiteral("13800000001"));
+    const QString thief = secondKeyOf(owner.id);
+    ASSERT_TRUE(envelope(whoAmI(thief)).isSuccess());
+
+    // A change of password keeps the key that made it and ends the other.
+    ASSERT_TRUE(envelope(put(QStringLiteral("v5/users/update_password.json"),
+                             {{"terminal_user_session_key", owner.key}, {"old_password", "secret1"}, {"password", "second"}}))
+                    .isSuccess());
+    EXPECT_TRUE(envelope(whoAmI(owner.key)).isSuccess());
+    EXPECT_EQ(whoAmI(thief).code(), ApiReply::SessionKicked);
+    EXPECT_EQ(envelope(whoAmI(thief)).refusalText(), SessionKickedMessage) << "the phone signs out as it does when kicked";
+
+    // A reset with a texted code ends them all: the phone that holds a key signs in anew.
+    const QString other = secondKeyOf(owner.id);
+    ASSERT_TRUE(envelope(get(QStringLiteral("v5/users/identifying_code.json"),
+                             {{"login", owner.login}, {"mob_type", "1"}, {"send_type", "0"}}))
+                    .isSuccess());
+    ASSERT_TRUE(envelope(put(QStringLiteral("v5/users/reset_password.json"),
+                             {{"login", owner.login}, {"password", "third"}, {"code", textedCode(owner.login)}}))
+                    .isSuccess());
+    EXPECT_EQ(whoAmI(owner.key).code(), ApiReply::SessionKicked);
+    EXPECT_EQ(whoAmI(other).code(), ApiReply::SessionKicked);
+    const ApiReply again = signIn(owner.login, QStringLiteral("third"));
+    ASSERT_TRUE(envelope(again).isSuccess());
+    EXPECT_TRUE(envelope(whoAmI(sessionKeyOf(again))).isSuccess());
+}
+
+TEST_F(SessionLifetimeTest, AKeyExpiresAfterTheLifetimeTheServerIsGiven)
+{
+    server->context().sessions.setLifetimeSeconds(24 * 3600);
+    const DevServerMember owner = member(QStringLiteral("13800000001"));
+    const struct {
+        const char* name;
+        int hoursOld;
+        int code;
+    } cases[] = {
+        {"fresh", 0, ApiReply::Success},
+        {"within the lifetime", 23, ApiReply::Success},
+        {"past the lifetime", 25, ApiReply::SessionKicked},
+        {"long past", 24 * 400, ApiReply::SessionKicked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString key = secondKeyOf(owner.id, hoursAgo(c.hoursOld));
+        EXPECT_EQ(whoAmI(key).code(), c.code);
+        // Every route asks the same rule, a changing one too.
+        EXPECT_EQ(put(QStringLiteral("v5/user_profiles/reset_goal.json"),
+                      {{"terminal_user_session_key", key}, {"weight_goal", "55"}})
+                      .code(),
+                  c.code);
+    }
+    // An expired key is answered as the app knows a key that is no longer good.
+    const QString old = secondKeyOf(owner.id, hoursAgo(25));
+    EXPECT_EQ(envelope(whoAmI(old)).refusalText(), SessionKickedMessage);
+    // Signing in again gives a key that answers.
+    const ApiReply again = signIn(owner.login, QStringLiteral("secret1"));
+    EXPECT_TRUE(envelope(whoAmI(sessionKeyOf(again))).isSuccess());
+}
+
+TEST_F(SessionLifetimeTest, AKeyAloneNeverReplacesTheLoginOrThePassword)
+{
+    // The account the issue was about: a phone and a password; a stolen key tries to bind another.
+    const DevServerMember owner = member(QStringLiteral("13800000001"));
+    const auto bind = [&](const QString& key, const QString& openId) {
+        return post(QStringLiteral("v5/users/bind_phone.json"),
+                    {{"terminal_user_session_key", key}, {"user_id", QString::number(owner.id)}, {"login", "13800000066"},
+                     {"password", "stolen"}, {"qq_openid", openId}});
+    };
+    EXPECT_EQ(bind(owner.key, QString()).code(), ApiReply::MissingField);
+    EXPECT_EQ(bind(owner.key, QStringLiteral("ANY-OPENID")).code(), ApiReply::Forbidden);
+    const ApiReply ownerAgain = signIn(owner.login, QStringLiteral("secret1"));
+    EXPECT_TRUE(envelope(ownerAgain).isSuccess()) << "the owner still signs in";
+    const QString ownerKey = sessionKeyOf(ownerAgain);
+    EXPECT_EQ(signIn(QStringLiteral("13800000066"), QStringLiteral("stolen")).code(), ApiReply::SignInRefused);
+
+    // Nor a member's once he has a login of his own.
+    const ApiReply child = post(QStringLiteral("v5/user_profiles/save.json"),
+                                {{"terminal_user_session_key", ownerKey}, {"user_id", ""}, {"nick_name", "妈妈"}, {"gender", "0"},
+                                 {"height", "160"}, {"birthday", "1970-01-02"}});
+    const QString memberId = data(child).value(QStringLiteral("user")).toMap().value(QStringLiteral("id")).toString();
+    const auto giveLogin = [&](const char* login, const char* password) {
+        return post(QStringLiteral("v5/users/second_user_sign_up.json"),
+                    {{"terminal_user_session_key", ownerKey}, {"second_user_id", memberId}, {"login", login}, {"password", password}});
+    };
+    ASSERT_TRUE(envelope(giveLogin("13800000055", "mum-pass")).isSuccess());
+    EXPECT_EQ(giveLogin("13800000056", "stolen").code(), ApiReply::Forbidden);
+    EXPECT_TRUE(envelope(signIn(QStringLiteral("13800000055"), QStringLiteral("mum-pass"))).isSuccess());
+    EXPECT_EQ(signIn(QStringLiteral("13800000056"), QStringLiteral("stolen")).code(), ApiReply::SignInRefused);
+
+    // An account made from a QQ sign-in gets a phone and a password once, with its QQ identity.
+    const ApiReply made = post(QStringLiteral("v5/users/sign_up_for_qq.json"),
+                               {{"qq_openid", "QQ-1"}, {"account_name", "小Q"}, {"gender", "1"}, {"height", "170"},
+                                {"birthday", "1990-01-01"}});
+    ASSERT_TRUE(envelope(made).isSuccess()) << made.body().toStdString();
+    const QString qqKey = sessionKeyOf(made);
+    const auto bindQQ = [&](const char* login, const char* openId) {
+        return post(QStringLiteral("v5/users/bind_phone.json"),
+                    {{"terminal_user_session_key", qqKey}, {"user_id", QString::number(userIdOf(made))}, {"login", login},
+                     {"password", "qq-pass"}, {"qq_openid", openId}});
+    };
+    EXPECT_EQ(bindQQ("13800000077", "QQ-OTHER").code(), ApiReply::Forbidden) << "another QQ identity";
+    EXPECT_EQ(bindQQ("13800000001", "QQ-1").code(), ApiReply::AlreadyTaken) << "another account's phone";
+    ASSERT_TRUE(envelope(bindQQ("13800000077", "QQ-1")).isSuccess());
+    EXPECT_EQ(bindQQ("13800000078", "QQ-1").code(), ApiReply::Forbidden) << "only once";
+    EXPECT_TRUE(envelope(signIn(QStringLiteral("13800000077"), QStringLiteral("qq-pass"))).isSuccess());
+    EXPECT_EQ(signIn(QStringLiteral("13800000078"), QStringLiteral("qq-pass")).code(), ApiReply::SignInRefused);
+}
