@@ -31,6 +31,8 @@ public:
     };
 
     static ApiReply success(const QJsonValue& data = QJsonValue(QJsonValue::Undefined));
+    // A success whose "data" is written already, as compact JSON (JsonText).
+    static ApiReply successWithJson(const QByteArray& data);
     static ApiReply refusal(int code, const QString& message);
     // A field that is there but unusable (40002).
     static ApiReply malformed();
@@ -46,7 +48,7 @@ public:
     const QByteArray& contentType() const { return m_contentType; }
     QByteArray body() const;
     // The "data" of an envelope reply.
-    const QJsonValue& data() const { return m_data; }
+    QJsonValue data() const;
 
     ApiReply& withHttpStatus(int status);
 
@@ -54,6 +56,7 @@ private:
     int m_code = Success;
     QString m_message;
     QJsonValue m_data = QJsonValue(QJsonValue::Undefined);
+    QByteArray m_dataJson;  // the data written already, when it is
     int m_httpStatus = 200;
     QByteArray m_contentType = "application/json; charset=utf-8";
     QByteArray m_rawBody;

@@ -224,6 +224,11 @@ QJsonObject CommunityTopics::postDictionary(qint64 topicId, qint64 viewerId)
     return PostDictionaries(m_database, m_context).build({topicId}, viewerId).value(0);
 }
 
+QByteArray CommunityTopics::postListJson(const QList<qint64>& topicIds, qint64 viewerId)
+{
+    return PostDictionaries(m_database, m_context).write(topicIds, viewerId);
+}
+
 QJsonArray CommunityTopics::postList(const QList<qint64>& topicIds, qint64 viewerId)
 {
     QJsonArray list;

@@ -82,6 +82,8 @@ public:
     QJsonObject postDictionary(qint64 topicId, qint64 viewerId);
     // The dictionaries of a page of posts, in order (PostDictionaries).
     QJsonArray postList(const QList<qint64>& topicIds, qint64 viewerId);
+    // The same written as a JSON array, for an answer that holds little else.
+    QByteArray postListJson(const QList<qint64>& topicIds, qint64 viewerId);
     static QString now();
 
 private:

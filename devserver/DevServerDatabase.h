@@ -25,6 +25,11 @@ public:
     bool execute(const QString& sql, const QVariantList& arguments = {});
     // Rows as column-to-value maps; SQL NULL reads as an invalid QVariant.
     QList<QVariantMap> rows(const QString& sql, const QVariantList& arguments = {});
+    // The rows to read column by column, for a long answer that needs no maps of them.
+    SqliteResultSet query(const QString& sql, const QVariantList& arguments = {})
+    {
+        return m_database.executeQuery(sql, arguments);
+    }
     // The first row, or an empty map.
     QVariantMap row(const QString& sql, const QVariantList& arguments = {});
     qint64 lastInsertId() const { return m_database.lastInsertRowId(); }

@@ -303,6 +303,8 @@ const std::vector<Step>& steps()
              "INSERT OR IGNORE INTO circle_profiles (club_id, club_code, purview, back_images)"
              " SELECT club_id, 'C' || club_id, purview, back_images FROM admin_circles",
          }},
+        // A page of posts reads their reviews by post.
+        {"reviews found by their post", {"CREATE INDEX community_topic_reviews_by_topic ON community_topic_reviews (topic_id, id)"}},
     };
     return kSteps;
 }
