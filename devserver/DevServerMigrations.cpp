@@ -303,8 +303,13 @@ const std::vector<Step>& steps()
              "INSERT OR IGNORE INTO circle_profiles (club_id, club_code, purview, back_images)"
              " SELECT club_id, 'C' || club_id, purview, back_images FROM admin_circles",
          }},
-        // A page of posts reads their reviews by post.
-        {"reviews found by their post", {"CREATE INDEX community_topic_reviews_by_topic ON community_topic_reviews (topic_id, id)"}},
+        // A page of posts is found newest activity first, and reads its reviews and likers by post.
+        {"a page of posts found by its order and its reviews and likers by post",
+         {
+             "CREATE INDEX community_topics_by_activity ON community_topics (updated_at, id)",
+             "CREATE INDEX community_topic_reviews_by_topic ON community_topic_reviews (topic_id, id)",
+             "CREATE INDEX community_topic_likes_in_order ON community_topic_likes (topic_id, liked_at, user_id)",
+         }},
     };
     return kSteps;
 }

@@ -128,10 +128,9 @@ void PostDictionaries::read(const QVariantList& ids, qint64 viewerId)
         m_likers[rows.longLongForColumnIndex(0)] << rows.longLongForColumnIndex(1);
         people << rows.longLongForColumnIndex(1);
     }
-    QList<qint64> reviewIds;
     for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT topic_id, id, re_id, re_id_second, user_id, content,"
                                                                    " topic_to, created_at FROM community_topic_reviews"
-                                                                   " WHERE topic_id IN (SELECT value FROM json_each(?)) ORDER BY id"),
+                                                                   " WHERE topic_id IN (SELECT value FROM json_each(?)) ORDER BY topic_id, id"),
                                         ids);
          rows.next();) {
         Review review;
@@ -142,15 +141,16 @@ void PostDictionaries::read(const QVariantList& ids, qint64 viewerId)
         review.content = textOf(rows, 5);
         review.topicTo = rows.longLongForColumnIndex(6);
         review.createdAt = textOf(rows, 7);
-        reviewIds << review.id;
         people << review.userId;
         if (review.topicTo)
             people << review.topicTo;
         m_reviews[rows.longLongForColumnIndex(0)] << review;
     }
-    for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT review_id, address FROM community_review_pictures"
-                                                                   " WHERE review_id IN (SELECT value FROM json_each(?)) ORDER BY review_id, position"),
-                                        distinct(reviewIds));
+    for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT p.review_id, p.address FROM community_review_pictures p"
+                                                                   " JOIN community_topic_reviews r ON r.id = p.review_id"
+                                                                   " WHERE r.topic_id IN (SELECT value FROM json_each(?))"
+                                                                   " ORDER BY p.review_id, p.position"),
+                                        ids);
          rows.next();)
         m_reviewPictures[rows.longLongForColumnIndex(0)] << address(rows.utf8ForColumnIndex(1));
     for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT topic_id, COUNT(*), MAX(user_id = ?)"
