@@ -72,16 +72,21 @@ void PostDictionaries::readPeople(const QVariantList& userIds, const QVariantLis
         person.avatar = address(rows.utf8ForColumnIndex(2));
         person.gender = rows.stringForColumnIndex(3).toInt();
     }
-    for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT id, name FROM community_experts WHERE id IN (SELECT value FROM json_each(?))"), userIds);
+    for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT id, name FROM community_experts"
+                                                                   " WHERE id IN (SELECT value FROM json_each(?))"),
+                                        userIds);
          rows.next();)
         expertNames.insert(rows.longLongForColumnIndex(0), textOf(rows, 1));
     QVariantList clubsAndUsers = clubIds;
     clubsAndUsers += userIds;
-    for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT id, name FROM community_clubs WHERE id IN (SELECT value FROM json_each(?))"),
+    for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT id, name FROM community_clubs"
+                                                                   " WHERE id IN (SELECT value FROM json_each(?))"),
                                         clubsAndUsers);
          rows.next();)
         m_clubNames.insert(rows.longLongForColumnIndex(0), textOf(rows, 1));
-    for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT id, role_type FROM users WHERE id IN (SELECT value FROM json_each(?))"), userIds);
+    for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT id, role_type FROM users"
+                                                                   " WHERE id IN (SELECT value FROM json_each(?))"),
+                                        userIds);
          rows.next();)
         accountRoles.insert(rows.longLongForColumnIndex(0), rows.intForColumnIndex(1));
     for (const QVariant& value : userIds) {
@@ -98,7 +103,8 @@ void PostDictionaries::read(const QVariantList& ids, qint64 viewerId)
     QList<qint64> people, clubIds;
     for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT id, club_id, author_id, author_name, content, hot,"
                                                                    " essence, top, topic_type, measurement_id, created_at,"
-                                                                   " updated_at FROM community_topics WHERE id IN (SELECT value FROM json_each(?))"),
+                                                                   " updated_at FROM community_topics"
+                                                                   " WHERE id IN (SELECT value FROM json_each(?))"),
                                         ids);
          rows.next();) {
         Topic& topic = m_topics[rows.longLongForColumnIndex(0)];
@@ -117,12 +123,14 @@ void PostDictionaries::read(const QVariantList& ids, qint64 viewerId)
         clubIds << topic.clubId;
     }
     for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT topic_id, address FROM community_topic_pictures"
-                                                                   " WHERE topic_id IN (SELECT value FROM json_each(?)) ORDER BY topic_id, position"),
+                                                                   " WHERE topic_id IN (SELECT value FROM json_each(?))"
+                                                                   " ORDER BY topic_id, position"),
                                         ids);
          rows.next();)
         m_pictures[rows.longLongForColumnIndex(0)] << address(rows.utf8ForColumnIndex(1));
     for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT topic_id, user_id FROM community_topic_likes"
-                                                                   " WHERE topic_id IN (SELECT value FROM json_each(?)) ORDER BY topic_id, liked_at, user_id"),
+                                                                   " WHERE topic_id IN (SELECT value FROM json_each(?))"
+                                                                   " ORDER BY topic_id, liked_at, user_id"),
                                         ids);
          rows.next();) {
         m_likers[rows.longLongForColumnIndex(0)] << rows.longLongForColumnIndex(1);
@@ -130,7 +138,8 @@ void PostDictionaries::read(const QVariantList& ids, qint64 viewerId)
     }
     for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT topic_id, id, re_id, re_id_second, user_id, content,"
                                                                    " topic_to, created_at FROM community_topic_reviews"
-                                                                   " WHERE topic_id IN (SELECT value FROM json_each(?)) ORDER BY topic_id, id"),
+                                                                   " WHERE topic_id IN (SELECT value FROM json_each(?))"
+                                                                   " ORDER BY topic_id, id"),
                                         ids);
          rows.next();) {
         Review review;
@@ -144,7 +153,7 @@ void PostDictionaries::read(const QVariantList& ids, qint64 viewerId)
         people << review.userId;
         if (review.topicTo)
             people << review.topicTo;
-        m_reviews[rows.longLongForColumnIndex(0)] << review;
+        m_reviews[rows.longLongForColumnIndex(0)].append(std::move(review));
     }
     for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT p.review_id, p.address FROM community_review_pictures p"
                                                                    " JOIN community_topic_reviews r ON r.id = p.review_id"
@@ -154,7 +163,8 @@ void PostDictionaries::read(const QVariantList& ids, qint64 viewerId)
          rows.next();)
         m_reviewPictures[rows.longLongForColumnIndex(0)] << address(rows.utf8ForColumnIndex(1));
     for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT topic_id, COUNT(*), MAX(user_id = ?)"
-                                                                   " FROM community_topic_collects WHERE topic_id IN (SELECT value FROM json_each(?))"
+                                                                   " FROM community_topic_collects"
+                                                                   " WHERE topic_id IN (SELECT value FROM json_each(?))"
                                                                    " GROUP BY topic_id"),
                                         ids, {viewerId});
          rows.next();)

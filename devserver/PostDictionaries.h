@@ -13,7 +13,7 @@ class JsonText;
 struct DevServerContext;
 
 // The post dictionaries of a page of posts as the app reads them (each with its pictures, likers,
-// review threads, counts and the viewer's marks), read with a dozen queries for the whole page
+// review threads, counts and the viewer's marks), read with ten queries for the whole page
 // rather than a dozen for each post, and written straight as JSON text.
 class PostDictionaries
 {
