@@ -56,6 +56,13 @@ QByteArray PostDictionaries::address(QByteArrayView stored) const
     return m_context ? m_context->addressOf(QString::fromUtf8(stored)).toUtf8() : stored.toByteArray();
 }
 
+void PostDictionaries::readPictures(const QString& sql, const QVariantList& topicIds,
+                                    QHash<qint64, QList<QByteArray>>& addresses)
+{
+    for (SqliteResultSet rows = rowsFor(m_database, sql, topicIds); rows.next();)
+        addresses[rows.longLongForColumnIndex(0)] << address(rows.utf8ForColumnIndex(1));
+}
+
 void PostDictionaries::readPeople(const QVariantList& userIds, const QVariantList& clubIds)
 {
     // A profile's name first, then an expert's, then a circle's; an expert's role first, then a
@@ -122,12 +129,9 @@ void PostDictionaries::read(const QVariantList& ids, qint64 viewerId)
         people << topic.authorId;
         clubIds << topic.clubId;
     }
-    for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT topic_id, address FROM community_topic_pictures"
-                                                                   " WHERE topic_id IN (SELECT value FROM json_each(?))"
-                                                                   " ORDER BY topic_id, position"),
-                                        ids);
-         rows.next();)
-        m_pictures[rows.longLongForColumnIndex(0)] << address(rows.utf8ForColumnIndex(1));
+    readPictures(QStringLiteral("SELECT topic_id, address FROM community_topic_pictures"
+                                " WHERE topic_id IN (SELECT value FROM json_each(?)) ORDER BY topic_id, position"),
+                 ids, m_pictures);
     for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT topic_id, user_id FROM community_topic_likes"
                                                                    " WHERE topic_id IN (SELECT value FROM json_each(?))"
                                                                    " ORDER BY topic_id, liked_at, user_id"),
@@ -155,13 +159,10 @@ void PostDictionaries::read(const QVariantList& ids, qint64 viewerId)
             people << review.topicTo;
         m_reviews[rows.longLongForColumnIndex(0)].append(std::move(review));
     }
-    for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT p.review_id, p.address FROM community_review_pictures p"
-                                                                   " JOIN community_topic_reviews r ON r.id = p.review_id"
-                                                                   " WHERE r.topic_id IN (SELECT value FROM json_each(?))"
-                                                                   " ORDER BY p.review_id, p.position"),
-                                        ids);
-         rows.next();)
-        m_reviewPictures[rows.longLongForColumnIndex(0)] << address(rows.utf8ForColumnIndex(1));
+    readPictures(QStringLiteral("SELECT p.review_id, p.address FROM community_review_pictures p"
+                                " JOIN community_topic_reviews r ON r.id = p.review_id"
+                                " WHERE r.topic_id IN (SELECT value FROM json_each(?)) ORDER BY p.review_id, p.position"),
+                 ids, m_reviewPictures);
     for (SqliteResultSet rows = rowsFor(m_database, QStringLiteral("SELECT topic_id, COUNT(*), MAX(user_id = ?)"
                                                                    " FROM community_topic_collects"
                                                                    " WHERE topic_id IN (SELECT value FROM json_each(?))"

@@ -57,6 +57,8 @@ private:
     void read(const QVariantList& topicIds, qint64 viewerId);
     // The account names, roles and profiles of every user the page names, and the circles' names.
     void readPeople(const QVariantList& userIds, const QVariantList& clubIds);
+    // The addresses of pictures by what they belong to (the first column), in order.
+    void readPictures(const QString& sql, const QVariantList& topicIds, QHash<qint64, QList<QByteArray>>& addresses);
     QByteArray address(QByteArrayView stored) const;
     const Person& personOf(qint64 userId) const;
 
