@@ -1,5 +1,6 @@
 #include "ApiReply.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -8,6 +9,21 @@ ApiReply ApiReply::success(const QJsonValue& data)
     ApiReply reply;
     reply.m_data = data;
     return reply;
+}
+
+ApiReply ApiReply::successWithJson(const QByteArray& data)
+{
+    ApiReply reply;
+    reply.m_dataJson = data;
+    return reply;
+}
+
+QJsonValue ApiReply::data() const
+{
+    if (m_dataJson.isEmpty())
+        return m_data;
+    // The envelope's own reading of it, whatever its kind.
+    return QJsonDocument::fromJson("[" + m_dataJson + "]").array().at(0);
 }
 
 ApiReply ApiReply::refusal(int code, const QString& message)
@@ -52,6 +68,10 @@ QByteArray ApiReply::body() const
     QJsonObject status{{QStringLiteral("code"), m_code},
                        {QStringLiteral("message"), m_code == Success ? QStringLiteral("成功") : m_message},
                        {QStringLiteral("no"), QString::number(m_code)}};
+    if (!m_dataJson.isEmpty()) {
+        // As the writer orders an object's keys: "data" before "status".
+        return "{\"data\":" + m_dataJson + ",\"status\":" + QJsonDocument(status).toJson(QJsonDocument::Compact) + '}';
+    }
     QJsonObject envelope{{QStringLiteral("status"), status}};
     if (!m_data.isUndefined())
         envelope.insert(QStringLiteral("data"), m_data);

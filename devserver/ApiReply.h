@@ -31,6 +31,8 @@ public:
     };
 
     static ApiReply success(const QJsonValue& data = QJsonValue(QJsonValue::Undefined));
+    // A success whose "data" is written already, as compact JSON (JsonText).
+    static ApiReply successWithJson(const QByteArray& data);
     static ApiReply refusal(int code, const QString& message);
     // A field that is there but unusable (40002).
     static ApiReply malformed();
@@ -46,7 +48,7 @@ public:
     const QByteArray& contentType() const { return m_contentType; }
     QByteArray body() const;
     // The "data" of an envelope reply.
-    const QJsonValue& data() const { return m_data; }
+    QJsonValue data() const;
 
     ApiReply& withHttpStatus(int status);
 
@@ -54,6 +56,7 @@ private:
     int m_code = Success;
     QString m_message;
     QJsonValue m_data = QJsonValue(QJsonValue::Undefined);
+    QByteArray m_dataJson;  // the data written already, when it is
     int m_httpStatus = 200;
     QByteArray m_contentType = "application/json; charset=utf-8";
     QByteArray m_rawBody;
@@ -67,6 +70,7 @@ inline const QString malformed = QStringLiteral("请求格式有误！");
 inline const QString tooLarge = QStringLiteral("请求内容过大！");
 inline const QString tooManyFields = QStringLiteral("请求的参数过多！");
 inline const QString tooBusy = QStringLiteral("服务器繁忙，请稍后再试！");
+inline const QString tooMuchFeedback = QStringLiteral("反馈太频繁，请稍后再试！");
 inline const QString tooSlow = QStringLiteral("请求超时！");
 // After several wrong passwords: the seconds before the login may try again.
 inline QString waitBeforeSignIn(qint64 seconds)

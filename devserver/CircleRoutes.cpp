@@ -330,9 +330,8 @@ ApiReply CircleRoutes::circleIndex(const ApiRequest& request)
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("该圈子不存在！"));
     if (!m_modes.maySee(clubId, asked.userId))
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("无法查看该圈子的话题！"));
-    QJsonArray topics;
-    for (qint64 id : m_topics.topicIds(query))
-        topics.append(m_topics.postDictionary(id, asked.userId));
+    const DevServerDatabase::ReadTransaction reading(m_context.database);
+    const QJsonArray topics = m_topics.postList(m_topics.topicIds(query), asked.userId);
     page.insert(QStringLiteral("page"), before.isEmpty() ? 1 : 2);
     page.insert(QStringLiteral("topic_list"), topics);
     return ApiReply::success(page);

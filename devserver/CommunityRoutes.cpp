@@ -56,9 +56,8 @@ ApiReply CommunityRoutes::hotTopics(const ApiRequest& request)
     if (request.value(QStringLiteral("topic_class")) != QLatin1String("hot"))
         return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::malformed);
     // The most liked posts the user may see, with his own like and collect marks.
-    QJsonArray topics;
-    for (qint64 id : m_topics.mostLiked(asked.userId, 10))
-        topics.append(m_topics.postDictionary(id, asked.userId));
+    const DevServerDatabase::ReadTransaction reading(m_context.database);
+    const QJsonArray topics = m_topics.postList(m_topics.mostLiked(asked.userId, 10), asked.userId);
     return ApiReply::success(QJsonObject{{QStringLiteral("topic_list"), topics}});
 }
 

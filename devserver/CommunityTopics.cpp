@@ -3,22 +3,12 @@
 #include "CircleModes.h"
 #include "DevServerContext.h"
 #include "DevServerDatabase.h"
+#include "PostDictionaries.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 
 CommunityTopics::CommunityTopics(DevServerContext& context) : m_database(context.database), m_context(&context) {}
-
-QJsonArray CommunityTopics::pictureList(const QList<QVariantMap>& rows) const
-{
-    QJsonArray pictures;
-    for (const QVariantMap& row : rows) {
-        const QString stored = row.value(QStringLiteral("address")).toString();
-        const QString address = m_context ? m_context->addressOf(stored) : stored;
-        pictures.append(QJsonObject{{QStringLiteral("thumb"), address}, {QStringLiteral("enlarge"), address}});
-    }
-    return pictures;
-}
 
 QString CommunityTopics::now()
 {
@@ -233,104 +223,20 @@ QList<qint64> CommunityTopics::mostLiked(qint64 viewerId, int limit)
     return ids;
 }
 
-QJsonObject CommunityTopics::reviewDictionary(const QVariantMap& row)
-{
-    const qint64 id = row.value(QStringLiteral("id")).toLongLong();
-    const qint64 userId = row.value(QStringLiteral("user_id")).toLongLong();
-    const qint64 topicTo = row.value(QStringLiteral("topic_to")).toLongLong();
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("re_id"), row.value(QStringLiteral("re_id")).toLongLong()},
-            {QStringLiteral("re_id_second"), row.value(QStringLiteral("re_id_second")).toLongLong()},
-            {QStringLiteral("user_id"), userId},
-            {QStringLiteral("account_name"), nameOf(userId)},
-            {QStringLiteral("role_type"), roleOf(userId)},
-            {QStringLiteral("content"), row.value(QStringLiteral("content")).toString()},
-            {QStringLiteral("img_list"),
-             pictureList(m_database.rows(
-                 QStringLiteral("SELECT address FROM community_review_pictures WHERE review_id = ? ORDER BY position"), {id}))},
-            {QStringLiteral("created_at"), row.value(QStringLiteral("created_at")).toString()},
-            {QStringLiteral("topic_to"), topicTo},
-            {QStringLiteral("topic_to_name"), topicTo ? nameOf(topicTo) : QString()},
-            {QStringLiteral("topic_to_role_type"), topicTo ? roleOf(topicTo) : 0}};
-}
-
 QJsonObject CommunityTopics::postDictionary(qint64 topicId, qint64 viewerId)
 {
-    const QVariantMap row = m_database.row(QStringLiteral("SELECT * FROM community_topics WHERE id = ?"), {topicId});
-    if (row.isEmpty())
-        return {};
-    const qint64 authorId = row.value(QStringLiteral("author_id")).toLongLong();
-    const QJsonArray pictures = pictureList(m_database.rows(
-        QStringLiteral("SELECT address FROM community_topic_pictures WHERE topic_id = ? ORDER BY position"), {topicId}));
-    QJsonArray likers;
-    for (const QVariantMap& like : m_database.rows(
-             QStringLiteral("SELECT user_id FROM community_topic_likes WHERE topic_id = ? ORDER BY liked_at, user_id"),
-             {topicId})) {
-        const qint64 liker = like.value(QStringLiteral("user_id")).toLongLong();
-        likers.append(QJsonObject{{QStringLiteral("user_id"), liker}, {QStringLiteral("account_name"), nameOf(liker)}});
-    }
-    // Threads: each comment, then the replies that belong to it, oldest first.
-    QJsonArray threads;
-    for (const QVariantMap& comment : m_database.rows(
-             QStringLiteral("SELECT * FROM community_topic_reviews WHERE topic_id = ? AND re_id = 0 ORDER BY id DESC"),
-             {topicId})) {
-        QJsonArray thread{reviewDictionary(comment)};
-        for (const QVariantMap& reply : m_database.rows(
-                 QStringLiteral("SELECT * FROM community_topic_reviews WHERE topic_id = ? AND re_id = ? ORDER BY id"),
-                 {topicId, comment.value(QStringLiteral("id"))}))
-            thread.append(reviewDictionary(reply));
-        threads.append(thread);
-    }
-    const auto marked = [&](const char* table) {
-        return !m_database
-                    .row(QStringLiteral("SELECT 1 AS found FROM %1 WHERE topic_id = ? AND user_id = ?").arg(QLatin1String(table)),
-                         {topicId, viewerId})
-                    .isEmpty();
-    };
-    // Every count is what the marks and reviews add up to, the same figure every list and page reads.
-    const auto counted = [&](const char* table) {
-        return m_database
-            .row(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE topic_id = ?").arg(QLatin1String(table)), {topicId})
-            .value(QStringLiteral("n"))
-            .toInt();
-    };
-    const qint64 clubId = row.value(QStringLiteral("club_id")).toLongLong();
-    const QString clubName =
-        m_database.row(QStringLiteral("SELECT name FROM community_clubs WHERE id = ?"), {clubId}).value(QStringLiteral("name")).toString();
-    return {{QStringLiteral("topic_id"), topicId},
-            {QStringLiteral("club_id"), clubId},
-            {QStringLiteral("club_name"), clubName},
-            {QStringLiteral("title"), QStringLiteral("")},
-            {QStringLiteral("content"), row.value(QStringLiteral("content")).toString()},
-            {QStringLiteral("like_count"), likers.size()},
-            {QStringLiteral("collect_count"), counted("community_topic_collects")},
-            {QStringLiteral("review_count"), counted("community_topic_reviews")},
-            {QStringLiteral("like_flag"), marked("community_topic_likes") ? 1 : 0},
-            {QStringLiteral("collect_flag"), marked("community_topic_collects") ? 1 : 0},
-            {QStringLiteral("hot"), row.value(QStringLiteral("hot")).toInt()},
-            {QStringLiteral("essence"), row.value(QStringLiteral("essence")).toInt()},
-            {QStringLiteral("top"), row.value(QStringLiteral("top")).toInt()},
-            {QStringLiteral("img_flag"), pictures.isEmpty() ? 0 : 1},
-            {QStringLiteral("topic_flag"), 0},
-            {QStringLiteral("topic_type"), row.value(QStringLiteral("topic_type")).toInt()},
-            {QStringLiteral("measurement_id"), row.value(QStringLiteral("measurement_id")).toString()},
-            {QStringLiteral("created_at"), row.value(QStringLiteral("created_at")).toString()},
-            {QStringLiteral("updated_at"), row.value(QStringLiteral("updated_at")).toString()},
-            {QStringLiteral("img_list"), pictures},
-            {QStringLiteral("like_list"), likers},
-            {QStringLiteral("review_list"), threads},
-            {QStringLiteral("user_info"), authorInfo(authorId, row.value(QStringLiteral("author_name")).toString())}};
+    return PostDictionaries(m_database, m_context).build({topicId}, viewerId).value(0);
 }
 
-QJsonObject CommunityTopics::authorInfo(qint64 authorId, const QString& shownName)
+QByteArray CommunityTopics::postListJson(const QList<qint64>& topicIds, qint64 viewerId)
 {
-    const QVariantMap profile =
-        m_database.row(QStringLiteral("SELECT avatar, gender FROM profiles WHERE user_id = ?"), {authorId});
-    const bool profiled = !profile.isEmpty();
-    return {{QStringLiteral("user_id"), authorId},
-            {QStringLiteral("account_name"), shownName},
-            {QStringLiteral("role_type"), roleOf(authorId)},
-            {QStringLiteral("avatar"),
-             profiled ? m_context->addressOf(profile.value(QStringLiteral("avatar")).toString()) : QString()},
-            {QStringLiteral("gender"), profiled ? profile.value(QStringLiteral("gender")).toString().toInt() : 1}};
+    return PostDictionaries(m_database, m_context).write(topicIds, viewerId);
+}
+
+QJsonArray CommunityTopics::postList(const QList<qint64>& topicIds, qint64 viewerId)
+{
+    QJsonArray list;
+    for (const QJsonObject& post : PostDictionaries(m_database, m_context).build(topicIds, viewerId))
+        list.append(post);
+    return list;
 }

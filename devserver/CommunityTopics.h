@@ -85,6 +85,10 @@ public:
     // The post as the app reads it, with the viewer's like and collect flags and all review
     // threads; empty when the post is gone.
     QJsonObject postDictionary(qint64 topicId, qint64 viewerId);
+    // The dictionaries of a page of posts, in order (PostDictionaries).
+    QJsonArray postList(const QList<qint64>& topicIds, qint64 viewerId);
+    // The same written as a JSON array, for an answer that holds little else.
+    QByteArray postListJson(const QList<qint64>& topicIds, qint64 viewerId);
     static QString now();
 
 private:
@@ -93,11 +97,6 @@ private:
     // The account name and role of a user, an expert or a circle's account.
     QString nameOf(qint64 userId);
     int roleOf(qint64 userId);
-    // A post's author as its row shows him: his own head picture and gender where he has a
-    // profile; the server's own authors have neither.
-    QJsonObject authorInfo(qint64 authorId, const QString& shownName);
-    QJsonObject reviewDictionary(const QVariantMap& row);
-    QJsonArray pictureList(const QList<QVariantMap>& rows) const;
 
     DevServerDatabase& m_database;
     const DevServerContext* m_context = nullptr;

@@ -1,5 +1,7 @@
 #include "Credentials.h"
 
+#include "PreparedPasswords.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -18,10 +20,7 @@ QByteArray randomBytes(int count)
     return bytes;
 }
 
-QByteArray derive(const QString& password, const QByteArray& salt, int rounds)
-{
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, rounds, 32);
-}
+thread_local qint64 t_derivations = 0;
 
 // Compares without stopping at the first difference.
 bool sameBytes(const QByteArray& a, const QByteArray& b)
@@ -36,26 +35,51 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
 
 } // namespace
 
+QByteArray Credentials::derive(const QString& password, const QByteArray& salt, int rounds)
+{
+    ++t_derivations;
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, rounds, 32);
+}
+
+qint64 Credentials::derivationsOnThisThread()
+{
+    return t_derivations;
+}
+
 QString Credentials::hashPassword(const QString& password)
 {
+    if (PreparedPasswords* prepared = PreparedPasswords::current()) {
+        if (std::optional<QString> hash = prepared->takeHash(password))
+            return *hash;
+    }
     const QByteArray salt = randomBytes(16);
     return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
         .arg(iterations)
-        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(derive(password, salt, iterations).toBase64()));
+        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(Credentials::derive(password, salt, iterations).toBase64()));
+}
+
+std::optional<Credentials::StoredHash> Credentials::readStored(const QString& stored)
+{
+    const QStringList pieces = stored.split(u'$');
+    if (pieces.size() != 4 || pieces.at(0) != QLatin1String("pbkdf2-sha256"))
+        return std::nullopt;
+    bool ok = false;
+    const int rounds = pieces.at(1).toInt(&ok);
+    if (!ok || rounds <= 0)
+        return std::nullopt;
+    return StoredHash{QByteArray::fromBase64(pieces.at(2).toLatin1()), rounds,
+                      QByteArray::fromBase64(pieces.at(3).toLatin1())};
 }
 
 bool Credentials::verifyPassword(const QString& password, const QString& stored)
 {
-    const QStringList pieces = stored.split(u'$');
-    if (pieces.size() != 4 || pieces.at(0) != QLatin1String("pbkdf2-sha256"))
+    const std::optional<StoredHash> hash = readStored(stored);
+    if (!hash)
         return false;
-    bool ok = false;
-    const int rounds = pieces.at(1).toInt(&ok);
-    if (!ok || rounds <= 0)
-        return false;
-    const QByteArray salt = QByteArray::fromBase64(pieces.at(2).toLatin1());
-    const QByteArray expected = QByteArray::fromBase64(pieces.at(3).toLatin1());
-    return sameBytes(derive(password, salt, rounds), expected);
+    std::optional<QByteArray> key;
+    if (const PreparedPasswords* prepared = PreparedPasswords::current())
+        key = prepared->key(password, hash->salt, hash->rounds);
+    return sameBytes(key ? *key : derive(password, hash->salt, hash->rounds), hash->hash);
 }
 
 QString Credentials::newToken()

@@ -8,8 +8,9 @@
 #include "CloudFileRoutes.h"
 #include "CommunityRoutes.h"
 #include "ContentRoutes.h"
-#include "PostDetailsRoutes.h"
 #include "Credentials.h"
+#include "PasswordWork.h"
+#include "PostDetailsRoutes.h"
 #include "DeviceRoutes.h"
 #include "FoodLibraryRoutes.h"
 #include "FoodSubmissionRoutes.h"
@@ -30,15 +31,17 @@
 
 #include <QDir>
 #include <QHostAddress>
+#include <QUrl>
 
 #include <exception>
+#include <memory>
 
 DevServer::DevServer(const QString& dataFolder, QObject* parent)
     : QObject(parent),
       m_database(dataFolder),
       m_sessions(m_database),
       m_files(m_database, QDir(dataFolder).filePath(QStringLiteral("files"))),
-      m_context{m_database, m_sessions, m_files, m_log, QByteArray(), QString()}
+      m_context{m_database, m_sessions, m_files, m_log, QByteArray(), QString(), {}}
 {
     // Later endpoint groups are added here.
     m_groups.push_back(std::make_unique<AccountRoutes>(m_context));
@@ -92,6 +95,8 @@ DevServer::DevServer(const QString& dataFolder, QObject* parent)
     m_groups.push_back(std::make_unique<PostListRoutes>(m_context));
     for (const auto& group : m_groups)
         group->addRoutes(m_routes);
+    // Two threads hash passwords: sign-ins in numbers wait for each other, not for the rest.
+    m_passwordThreads.setMaxThreadCount(2);
 }
 
 DevServer::~DevServer() = default;
@@ -110,8 +115,14 @@ quint16 DevServer::start(quint16 port, QString* error, const HttpListener::Limit
     if (!openData(QString(), error))
         return 0;
     m_listener = new HttpListener(
-        limits, [this](const HttpRequestReader::Request& request) { return answerOverHttp(request); },
+        limits,
+        [this](const HttpRequestReader::Request& request, const HttpListener::Deliver& deliver) {
+            answerOverHttp(request, deliver);
+        },
         [this](int status) { return refusalOverHttp(status); }, this);
+    m_listener->setBodyLimit([this](const QByteArray& verb, const QByteArray& target) {
+        return m_routes.bodyLimit(verb, QUrl::fromPercentEncoding(target.split('?').first()));
+    });
     const quint16 chosen = m_listener->listen(QHostAddress::LocalHost, port);
     if (chosen == 0) {
         if (error)
@@ -158,7 +169,30 @@ ApiReply DevServer::answer(const QByteArray& verb, const QByteArray& target, con
     return reply;
 }
 
-HttpAnswer DevServer::answerOverHttp(const HttpRequestReader::Request& request)
+void DevServer::answerOverHttp(const HttpRequestReader::Request& request, const HttpListener::Deliver& deliver)
+{
+    PasswordWork work;
+    if (PasswordWork::mayNeedAny(QUrl::fromPercentEncoding(request.target.split('?').first()))) {
+        const ApiRequest::Parsed parsed = ApiRequest::parse(request.verb, request.target, request.contentType, request.body);
+        if (parsed.request)
+            work = PasswordWork::forRequest(*parsed.request, m_context);
+    }
+    if (work.isEmpty()) {
+        deliver(answerNow(request));
+        return;
+    }
+    // The hashing runs on a worker; the answer is made here once it is done, with the results
+    // in place of hashing again. The listener holds the connection's next request back meanwhile.
+    m_passwordThreads.start([this, work, request, deliver] {
+        auto prepared = std::make_shared<PreparedPasswords>(work.run());
+        QMetaObject::invokeMethod(this, [this, prepared, request, deliver] {
+            PreparedPasswords::Scope scope(*prepared);
+            deliver(answerNow(request));
+        }, Qt::QueuedConnection);
+    });
+}
+
+HttpAnswer DevServer::answerNow(const HttpRequestReader::Request& request)
 {
     const ApiReply reply = answer(request.verb, request.target, request.contentType, request.body, request.client);
     // Test hook: a late answer to a change already made.
@@ -173,6 +207,8 @@ HttpAnswer DevServer::refusalOverHttp(int status)
                            : status == 408 ? ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::tooSlow)
                                            : ApiReply::refusal(ApiReply::MalformedRequest,
                                                                tooLarge ? RefusalText::tooLarge : RefusalText::malformed);
-    m_log.line(QStringLiteral("refused before reading: HTTP %1 -> %2").arg(status).arg(reply.code()));
+    // A full server refuses newcomers with one answer made once; it is logged once.
+    m_log.line(status == 503 ? QStringLiteral("refused before reading: HTTP 503 -> %1 (newcomers while the server is full)").arg(reply.code())
+                             : QStringLiteral("refused before reading: HTTP %1 -> %2").arg(status).arg(reply.code()));
     return HttpAnswer{status, reply.contentType(), reply.body()};
 }

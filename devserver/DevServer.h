@@ -13,6 +13,7 @@
 #include "Sessions.h"
 
 #include <QObject>
+#include <QThreadPool>
 
 #include <memory>
 #include <vector>
@@ -41,10 +42,13 @@ public:
     DevServerLog& log() { return m_log; }
     DevServerContext& context() { return m_context; }
     const RouteTable& routes() const { return m_routes; }
+    // Null until start().
+    const HttpListener* listener() const { return m_listener; }
 
 private:
     ApiReply dispatch(const ApiRequest& request);
-    HttpAnswer answerOverHttp(const HttpRequestReader::Request& request);
+    void answerOverHttp(const HttpRequestReader::Request& request, const HttpListener::Deliver& deliver);
+    HttpAnswer answerNow(const HttpRequestReader::Request& request);
     HttpAnswer refusalOverHttp(int status);
 
     DevServerDatabase m_database;
@@ -56,4 +60,6 @@ private:
     std::vector<std::unique_ptr<EndpointGroup>> m_groups;
     HttpListener* m_listener = nullptr;
     ReplyDelay m_replyDelay;
+    // Password hashing, off the thread that answers; last, so that it is done before the rest goes.
+    QThreadPool m_passwordThreads;
 };

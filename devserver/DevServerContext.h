@@ -22,6 +22,14 @@ struct DevServerContext
     // messages the private-message list reads; none when empty.
     QString chatServiceFolder = QString();
 
+    // What one request may store or send; server options.
+    struct Bounds
+    {
+        int maxUploadRows = 100;
+        int feedbacksPerHour = 10;
+    };
+    Bounds bounds;
+
     // Pictures are stored as the keys of stored files, since the port changes from run to run:
     // the address a client fetches one at. An empty text or an address elsewhere stays as it is.
     QString addressOf(const QString& stored) const

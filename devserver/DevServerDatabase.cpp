@@ -53,13 +53,28 @@ bool DevServerDatabase::open(QString* error)
     }
     // Write-ahead journal: a committed write survives the process being killed.
     m_database.executeQuery(QStringLiteral("PRAGMA journal_mode=WAL")).next();
-    execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    execute(QStringLiteral("PRAGMA foreign_keys=ON"));
-    const bool migrated = DevServerMigrations::run(*this, error);
+    setUpConnection();
+    bool migrated = DevServerMigrations::run(*this, error);
+    // The schema steps run once; the connection keeps a bounded number of prepared statements,
+    // which are the requests' own from here on.
+    m_database.close();
+    if (migrated && !m_database.open()) {
+        if (error)
+            *error = QStringLiteral("cannot open %1 again: %2").arg(m_database.path(), m_database.lastErrorMessage());
+        migrated = false;
+    }
+    if (migrated)
+        setUpConnection();
     // The database and its journal files were just made, with the process's mode; later journal
     // files take the database file's.
     narrowToOwner(m_folder);
     return migrated;
+}
+
+void DevServerDatabase::setUpConnection()
+{
+    execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    execute(QStringLiteral("PRAGMA foreign_keys=ON"));
 }
 
 bool DevServerDatabase::execute(const QString& sql, const QVariantList& arguments)
@@ -94,4 +109,16 @@ bool DevServerDatabase::transaction(const std::function<bool()>& work)
         return true;
     m_database.rollback();
     return false;
+}
+
+DevServerDatabase::ReadTransaction::ReadTransaction(DevServerDatabase& database)
+    : m_database(database),
+      m_begun(!database.m_database.inTransaction() && database.execute(QStringLiteral("BEGIN DEFERRED TRANSACTION")))
+{
+}
+
+DevServerDatabase::ReadTransaction::~ReadTransaction()
+{
+    if (m_begun)
+        m_database.execute(QStringLiteral("COMMIT TRANSACTION"));
 }

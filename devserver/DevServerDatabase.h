@@ -25,6 +25,11 @@ public:
     bool execute(const QString& sql, const QVariantList& arguments = {});
     // Rows as column-to-value maps; SQL NULL reads as an invalid QVariant.
     QList<QVariantMap> rows(const QString& sql, const QVariantList& arguments = {});
+    // The rows to read column by column, for a long answer that needs no maps of them.
+    SqliteResultSet query(const QString& sql, const QVariantList& arguments = {})
+    {
+        return m_database.executeQuery(sql, arguments);
+    }
     // The first row, or an empty map.
     QVariantMap row(const QString& sql, const QVariantList& arguments = {});
     qint64 lastInsertId() const { return m_database.lastInsertRowId(); }
@@ -34,7 +39,25 @@ public:
     // Runs `work` in one transaction, committed when it answers true and rolled back otherwise.
     bool transaction(const std::function<bool()>& work);
 
+    // While it lives, the reads of a request see one state of the file and take its lock once,
+    // not once a statement. Nothing is written under it; inside a transaction it does nothing.
+    class ReadTransaction
+    {
+    public:
+        explicit ReadTransaction(DevServerDatabase& database);
+        ~ReadTransaction();
+        ReadTransaction(const ReadTransaction&) = delete;
+        ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+    private:
+        DevServerDatabase& m_database;
+        bool m_begun;
+    };
+
 private:
+    // The settings of each connection: commits to the log without waiting, foreign keys kept.
+    void setUpConnection();
+
     QString m_folder;
     SqliteDatabase m_database;
 };

@@ -375,6 +375,13 @@ const std::vector<Step>& steps()
              "CREATE INDEX relation_requests_by_circle ON relation_requests (club_id, from_id, status)",
          },
          neverHandOutIdsAgain},
+        // A page of posts is found newest activity first, and reads its reviews and likers by post.
+        {"a page of posts found by its order and its reviews and likers by post",
+         {
+             "CREATE INDEX community_topics_by_activity ON community_topics (updated_at, id)",
+             "CREATE INDEX community_topic_reviews_by_topic ON community_topic_reviews (topic_id, id)",
+             "CREATE INDEX community_topic_likes_in_order ON community_topic_likes (topic_id, liked_at, user_id)",
+         }},
     };
     return kSteps;
 }

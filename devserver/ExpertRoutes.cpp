@@ -242,10 +242,9 @@ ApiReply ExpertRoutes::expertIndex(const ApiRequest& request)
     // A numbered page is the slice of the newest posts that falls on it.
     const int skipped = page > 1 ? (page - 1) * pageSize : 0;
     query.limit = skipped + pageSize;
+    const DevServerDatabase::ReadTransaction reading(m_context.database);
     const QList<qint64> ids = store.topicIds(query);
-    QJsonArray topics;
-    for (int i = skipped; i < ids.size(); ++i)
-        topics.append(store.postDictionary(ids.at(i), asked.userId));
+    const QJsonArray topics = store.postList(ids.mid(skipped), asked.userId);
     QJsonObject data{{QStringLiteral("topic_list"), topics}, {QStringLiteral("page"), page}};
     data.insert(QStringLiteral("black_images"), QString());
     data.insert(QStringLiteral("avatar"), m_context.addressOf(expert.value(QStringLiteral("avatar")).toString()));

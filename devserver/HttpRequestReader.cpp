@@ -36,8 +36,8 @@ qint64 lengthValue(const QByteArray& text)
 
 } // namespace
 
-HttpRequestReader::HttpRequestReader(qsizetype maxHeadBytes, qsizetype maxBodyBytes)
-    : m_maxHeadBytes(maxHeadBytes), m_maxBodyBytes(maxBodyBytes)
+HttpRequestReader::HttpRequestReader(qsizetype maxHeadBytes, qsizetype maxBodyBytes, BodyLimit bodyLimit)
+    : m_maxHeadBytes(maxHeadBytes), m_maxBodyBytes(maxBodyBytes), m_bodyLimit(std::move(bodyLimit))
 {
 }
 
@@ -123,7 +123,13 @@ HttpRequestReader::Status HttpRequestReader::readHead()
             expectsContinue = value.toLower() == "100-continue";
         }
     }
-    if (length > m_maxBodyBytes)
+    qsizetype limit = m_maxBodyBytes;
+    if (m_bodyLimit) {
+        const qsizetype own = m_bodyLimit(request.verb, request.target);
+        if (own >= 0)
+            limit = std::min(limit, own);
+    }
+    if (length > limit)
         return Status::BodyTooLarge;
 
     m_buffer.remove(0, end + kHeadEnd.size());

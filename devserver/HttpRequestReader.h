@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Reads HTTP/1.1 requests off a connection's bytes, one after another, within limits: a head
 // larger than `maxHeadBytes` or a declared body larger than `maxBodyBytes` is refused as soon
 // as the head is read, before any of that body is kept. Bodies are sent with Content-Length
@@ -29,7 +31,11 @@ public:
         NoLength,      // a body without Content-Length: answer 411 and close
     };
 
-    HttpRequestReader(qsizetype maxHeadBytes, qsizetype maxBodyBytes);
+    // A smaller body limit for a request, from its verb and target; a negative one keeps the
+    // reader's own.
+    using BodyLimit = std::function<qsizetype(const QByteArray& verb, const QByteArray& target)>;
+
+    HttpRequestReader(qsizetype maxHeadBytes, qsizetype maxBodyBytes, BodyLimit bodyLimit = {});
 
     // Adds received bytes and reads as far as they go.
     Status append(const QByteArray& bytes);
@@ -47,6 +53,7 @@ private:
 
     qsizetype m_maxHeadBytes;
     qsizetype m_maxBodyBytes;
+    BodyLimit m_bodyLimit;
     QByteArray m_buffer;
     Request m_request;
     bool m_headRead = false;

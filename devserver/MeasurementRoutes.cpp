@@ -29,6 +29,8 @@ QString entryText(const QJsonValue& value)
 void MeasurementRoutes::addRoutes(RouteTable& routes)
 {
     route(routes, "POST", QStringLiteral("v5/measurements/synchronize.json"), &MeasurementRoutes::synchronize);
+    // Room for the rows of a long time offline; reading more would hold every other client up.
+    routes.limitBody("POST", QStringLiteral("/api/v5/measurements/synchronize.json"), uploadBodyBytes);
     route(routes, "GET", QStringLiteral("v5/measurements.json"), &MeasurementRoutes::download);
 }
 
@@ -116,8 +118,16 @@ ApiReply MeasurementRoutes::synchronize(const ApiRequest& request)
     if (!document.isObject() || !list.isArray() || list.toArray().isEmpty())
         return ApiReply::malformed();
 
+    // One upload stores at most so many rows, in the order sent (the phone sends its oldest
+    // first); the rest are answered as not stored, "data_id" 0, and come again with its next.
+    const QJsonArray items = list.toArray();
+    const qsizetype kept = std::min<qsizetype>(items.size(), m_context.bounds.maxUploadRows);
     QList<QJsonObject> entries;
-    for (const QJsonValue& item : list.toArray()) {
+    for (const QJsonValue& item : items) {
+        if (entries.size() >= kept) {
+            entries.append(item.toObject());
+            continue;
+        }
         if (auto refusal = entryRefusal(item))
             return *refusal;
         const QJsonObject entry = item.toObject();
@@ -133,6 +143,10 @@ ApiReply MeasurementRoutes::synchronize(const ApiRequest& request)
     std::optional<ApiReply> lastRefusal;
     const bool stored = m_context.database.transaction([&] {
         for (const QJsonObject& entry : entries) {
+            if (ids.size() >= kept) {
+                ids.append(0);
+                continue;
+            }
             if (auto refusal = rowRefusal(session.accountId, entry)) {
                 lastRefusal = refusal;
                 ids.append(0);

@@ -23,6 +23,9 @@ public:
     ApiReply synchronize(const ApiRequest& request);
     ApiReply download(const ApiRequest& request);
 
+    // The largest upload body read (a thousand and more rows as the phone sends them).
+    static constexpr qsizetype uploadBodyBytes = 4 * 1024 * 1024;
+
     // A stored row as the server sends a measurement: the entry's values and "data_id".
     static QJsonObject measurementJson(const QVariantMap& row);
 

@@ -1,5 +1,7 @@
 #include "PostListRoutes.h"
 
+#include "JsonText.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 
@@ -101,11 +103,14 @@ ApiReply PostListRoutes::topicList(const ApiRequest& request)
     if (query.clubId && !m_modes.maySee(*query.clubId, asked.userId))
         return ApiReply::refusal(ApiReply::Forbidden, QStringLiteral("无法查看该圈子的话题！"));
     query.visibleTo = asked.userId;
-    QJsonArray topics;
-    for (qint64 id : m_topics.topicIds(query))
-        topics.append(m_topics.postDictionary(id, asked.userId));
-    const int page = before.isEmpty() ? 1 : 2;
-    return ApiReply::success(QJsonObject{{QStringLiteral("topic_list"), topics}, {QStringLiteral("page"), page}});
+    const DevServerDatabase::ReadTransaction reading(m_context.database);
+    JsonText data;
+    data.beginObject();
+    data.field(QLatin1StringView("page"), before.isEmpty() ? 1 : 2);
+    data.key(QLatin1StringView("topic_list"));
+    data.json(m_topics.postListJson(m_topics.topicIds(query), asked.userId));
+    data.endObject();
+    return ApiReply::successWithJson(data.take());
 }
 
 PostListRoutes::NamedTopic PostListRoutes::namedTopic(const ApiRequest& request)

@@ -50,3 +50,13 @@ ApiReply RouteTable::dispatch(const ApiRequest& request) const
     }
     return ApiReply::refusal(ApiReply::NotFound, RefusalText::notFound).withHttpStatus(404);
 }
+
+void RouteTable::limitBody(const QByteArray& verb, const QString& path, qsizetype bytes)
+{
+    m_bodyLimits.insert(keyOf(verb, path), bytes);
+}
+
+qsizetype RouteTable::bodyLimit(const QByteArray& verb, const QString& path) const
+{
+    return m_bodyLimits.value(keyOf(verb, path), -1);
+}

@@ -20,6 +20,11 @@ public:
     void add(const QByteArray& verb, const QString& path, Handler handler);
     void addPrefix(const QByteArray& verb, const QString& prefix, Handler handler);
 
+    // A body limit of one route, below the server's own: a larger body is refused unread.
+    void limitBody(const QByteArray& verb, const QString& path, qsizetype bytes);
+    // The route's own body limit, or -1.
+    qsizetype bodyLimit(const QByteArray& verb, const QString& path) const;
+
     ApiReply dispatch(const ApiRequest& request) const;
     bool contains(const QByteArray& verb, const QString& path) const;
     // Every verb and path added (not the prefixes), by path.
@@ -31,5 +36,6 @@ private:
 
     QHash<QString, Handler> m_routes;
     QHash<QString, QList<QByteArray>> m_verbsByPath;
+    QHash<QString, qsizetype> m_bodyLimits;
     QList<std::tuple<QByteArray, QString, Handler>> m_prefixes;
 };

@@ -5,6 +5,8 @@
 void SystemTabRoutes::addRoutes(RouteTable& routes)
 {
     route(routes, "POST", QStringLiteral("v5/feedbacks"), &SystemTabRoutes::feedback);
+    // The text, percent-encoded, and the public parameters fit many times over.
+    routes.limitBody("POST", QStringLiteral("/api/v5/feedbacks"), 64 * 1024);
     route(routes, "POST", QStringLiteral("v5/measurements/synchronize_qq.json"), &SystemTabRoutes::synchronizeQQ);
 }
 
@@ -19,6 +21,14 @@ ApiReply SystemTabRoutes::feedback(const ApiRequest& request)
         if (session.refusal)
             return *session.refusal;
         account = session.accountId;
+    }
+    if (request.value(QStringLiteral("content")).size() > maxFeedbackUnits)
+        return ApiReply::refusal(ApiReply::MalformedRequest, RefusalText::tooLarge);
+    const QString sender = account.isValid() ? QStringLiteral("account %1").arg(account.toLongLong())
+                                             : QStringLiteral("address %1").arg(request.client);
+    if (!m_feedbacks.record(sender, m_context.bounds.feedbacksPerHour)) {
+        m_context.log.line(QStringLiteral("  refused: too much feedback from %1").arg(sender));
+        return ApiReply::refusal(ApiReply::TooManyRequests, RefusalText::tooMuchFeedback);
     }
     return m_context.database.execute(QStringLiteral("INSERT INTO feedbacks (user_id, content, created_at) VALUES (?, ?, ?)"),
                                       {account, request.value(QStringLiteral("content")),

@@ -9,6 +9,39 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
+namespace {
+
+// A server option's whole number, within its bounds; false when it is not one.
+bool readNumber(const QCommandLineParser& parser, const QCommandLineOption& option, qint64 low, qint64 high,
+                qint64* value)
+{
+    if (!parser.isSet(option))
+        return true;
+    bool isNumber = false;
+    const qint64 read = parser.value(option).toLongLong(&isNumber);
+    if (!isNumber || read < low || read > high) {
+        std::fprintf(stderr, "quenvar-devserver: --%s takes a number from %lld to %lld\n",
+                     option.names().first().toLocal8Bit().constData(), low, high);
+        return false;
+    }
+    *value = read;
+    return true;
+}
+
+// Every connection, waiting or turned away too, is a descriptor: as many as the system lets it.
+void raiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     // The data folder holds password hashes and live reset codes: nothing it writes is for others.
@@ -45,10 +78,38 @@ int main(int argc, char** argv)
                                     QStringLiteral("ID"));
     const QCommandLineOption reason(QStringLiteral("reason"), QStringLiteral("Why a submission was refused."),
                                     QStringLiteral("TEXT"));
+    // The limits of what clients may take.
+    const QCommandLineOption maxConnections(QStringLiteral("max-connections"),
+                                            QStringLiteral("Connections served at once (128)."), QStringLiteral("N"));
+    const QCommandLineOption admissionWait(
+        QStringLiteral("admission-wait"),
+        QStringLiteral("How long a client past the connection limit waits for a place before it is refused with 503 (2000)."),
+        QStringLiteral("MS"));
+    const QCommandLineOption idleTimeout(QStringLiteral("idle-timeout"),
+                                         QStringLiteral("An idle connection is closed after this long (30000)."),
+                                         QStringLiteral("MS"));
+    const QCommandLineOption requestTimeout(
+        QStringLiteral("request-timeout"),
+        QStringLiteral("A request not all arrived this long after its first byte is refused with 408 (60000)."),
+        QStringLiteral("MS"));
+    const QCommandLineOption maxUnsent(
+        QStringLiteral("max-unsent-bytes"),
+        QStringLiteral("Answer bytes a client has not taken yet before its next request waits (1048576)."),
+        QStringLiteral("BYTES"));
+    const QCommandLineOption maxUploadRows(QStringLiteral("max-upload-rows"),
+                                           QStringLiteral("Measurement rows stored from one upload (100)."),
+                                           QStringLiteral("N"));
+    const QCommandLineOption feedbacksPerHour(
+        QStringLiteral("feedbacks-per-hour"),
+        QStringLiteral("Feedback posts an hour from one account, or from one address without an account (10)."),
+        QStringLiteral("N"));
     parser.addOption(data);
     parser.addOption(port);
     parser.addOption(chatService);
     parser.addOption(sessionLifetime);
+    for (const QCommandLineOption& option :
+         {maxConnections, admissionWait, idleTimeout, requestTimeout, maxUnsent, maxUploadRows, feedbacksPerHour})
+        parser.addOption(option);
     for (const QCommandLineOption& option : {makeManager, makeExpert, accept, refuse, reason})
         parser.addOption(option);
     parser.process(app);
@@ -95,7 +156,25 @@ int main(int argc, char** argv)
         std::fprintf(outcome.done ? stdout : stderr, "%s\n", outcome.text.toLocal8Bit().constData());
         return outcome.done ? 0 : 1;
     }
-    const quint16 chosen = server.start(quint16(requested), &error);
+    HttpListener::Limits limits;
+    qint64 connections = limits.maxConnections, waitMs = limits.admissionWaitMs, idleMs = limits.idleTimeoutMs,
+           requestMs = limits.requestTimeoutMs, unsent = limits.maxUnsentBytes,
+           rows = server.context().bounds.maxUploadRows, feedbacks = server.context().bounds.feedbacksPerHour;
+    const qint64 day = 24 * 3600 * 1000;
+    if (!readNumber(parser, maxConnections, 1, 100000, &connections) || !readNumber(parser, admissionWait, 0, day, &waitMs)
+        || !readNumber(parser, idleTimeout, 100, day, &idleMs) || !readNumber(parser, requestTimeout, 100, day, &requestMs)
+        || !readNumber(parser, maxUnsent, 0, qint64(1) << 40, &unsent) || !readNumber(parser, maxUploadRows, 1, 1000000, &rows)
+        || !readNumber(parser, feedbacksPerHour, 0, 1000000, &feedbacks))
+        return 2;
+    limits.maxConnections = int(connections);
+    limits.admissionWaitMs = int(waitMs);
+    limits.idleTimeoutMs = int(idleMs);
+    limits.requestTimeoutMs = int(requestMs);
+    limits.maxUnsentBytes = unsent;
+    server.context().bounds.maxUploadRows = int(rows);
+    server.context().bounds.feedbacksPerHour = int(feedbacks);
+    raiseOpenFileLimit();
+    const quint16 chosen = server.start(quint16(requested), &error, limits);
     if (chosen == 0) {
         std::fprintf(stderr, "quenvar-devserver: %s\n", error.toLocal8Bit().constData());
         return 1;

@@ -116,6 +116,14 @@ QByteArray SqliteResultSet::dataForColumn(const QString& name) const
     return QByteArray(static_cast<const char*>(blob), bytes);
 }
 
+QByteArrayView SqliteResultSet::utf8ForColumnIndex(int index) const
+{
+    if (!hasRow(index))
+        return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, index));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(m_statement, index)) : QByteArrayView();
+}
+
 qint64 SqliteResultSet::longLongForColumnIndex(int index) const
 {
     return hasRow(index) ? sqlite3_column_int64(m_statement, index) : 0;

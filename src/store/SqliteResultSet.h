@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -38,6 +39,8 @@ public:
 
     QString stringForColumn(const QString& name) const;
     QString stringForColumnIndex(int index) const;
+    // The column's text as SQLite holds it, UTF-8, valid until the next step; empty for NULL.
+    QByteArrayView utf8ForColumnIndex(int index) const;
     QByteArray dataForColumn(const QString& name) const;
     // The same text as stringForColumnIndex, sharing the last row's QString when the value is the
     // same: rows repeat most of their values, and many rows are mostly allocations otherwise.

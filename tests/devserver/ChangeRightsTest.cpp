@@ -370,7 +370,7 @@ const ChangeCase kChanges[] = {
      }},
     {"RecordPlanDay", "PUT", "v5/twentyone_plans/details_create.json",
      [](const Targets& t) {
-         // Day 1 already holds the measurement the plan started from.
+         // The plan starts tomorrow with its first day's measurement kept: its second day is one to record.
          return Fields{{"user_id", id(t.owner)}, {"measurement_id", t.measurementId},
                        {"created_date", QDate::currentDate().addDays(2).toString(QStringLiteral("yyyy-MM-dd"))}};
      },

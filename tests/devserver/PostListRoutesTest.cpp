@@ -3,6 +3,8 @@
 #include "CommunityTopics.h"
 #include "DevServerDatabase.h"
 
+#include <algorithm>
+
 namespace {
 
 using PostFields = QList<QPair<QString, QString>>;
@@ -201,4 +203,64 @@ TEST_F(PostListRoutesTest, OnlyTheAuthorDeletesAndTheReviewsGoInThreads)
     EXPECT_TRUE(envelope(remove(a)).isSuccess());
     EXPECT_FALSE(topics->exists(id));
     EXPECT_TRUE(contents(list(b, {{"topic_class", "my_comment"}})).isEmpty());
+}
+
+TEST_F(PostListRoutesTest, EveryListIsWrittenInTheOneFormTheJsonWriterGives)
+{
+    // Texts that need escapes or several UTF-8 bytes, pictures, likes, collects, a thread with a
+    // reply, an author with a head picture and one without a profile.
+    ASSERT_TRUE(side->execute(QStringLiteral("UPDATE profiles SET avatar = 'heads/a.png', gender = '0' WHERE user_id = ?"), {a.id}));
+    const qint64 quoted = publish(a, QStringLiteral("引号\"与反斜杠\\，第一行\n第二行\t缩进\r\x01结束 😀"), 9101,
+                                  {"http://127.0.0.1:9/files/p1.png", "pictures/p2.png"});
+    const qint64 plain = publish(b, QStringLiteral("plain </script> & 'single'"));
+    const qint64 bare = publish(c, QString());
+    ASSERT_TRUE(side->execute(QStringLiteral("DELETE FROM profiles WHERE user_id = ?"), {c.id}));
+    CommunityTopics::NewReview comment;
+    comment.topicId = quoted;
+    comment.userId = b.id;
+    comment.content = QStringLiteral("好\"的\"");
+    comment.pictures = {"reviews/r1.png"};
+    const qint64 commentId = topics->addReview(comment);
+    CommunityTopics::NewReview reply = comment;
+    reply.userId = a.id;
+    reply.content = QStringLiteral("谢谢\n");
+    reply.pictures = {};
+    reply.topicTo = b.id;
+    reply.reId = commentId;
+    reply.reIdSecond = commentId;
+    ASSERT_NE(topics->addReview(reply), 0);
+    ASSERT_TRUE(topics->setLiked(quoted, b.id, true));
+    ASSERT_TRUE(topics->setLiked(quoted, c.id, true));
+    ASSERT_TRUE(topics->setLiked(plain, a.id, true));
+    ASSERT_TRUE(topics->setCollected(quoted, a.id, true));
+    ASSERT_TRUE(topics->setCollected(bare, b.id, true));
+    int second = 0;
+    for (const qint64 id : {quoted, plain, bare})
+        stamp(id, QStringLiteral("2026-03-01 08:00:%1").arg(++second, 2, 10, QLatin1Char('0')));
+    ASSERT_TRUE(side->execute(QStringLiteral("UPDATE community_topics SET created_at = '2026-03-01 07:00:00'")));
+    ASSERT_TRUE(side->execute(QStringLiteral("UPDATE community_topic_reviews SET created_at = '2026-03-01 09:00:00'")));
+
+    for (const char* topicClass : {"hot", "my_topic", "my_collect", "my_comment"}) {
+        SCOPED_TRACE(topicClass);
+        const ApiReply reply = list(a, {{"topic_class", topicClass}});
+        EXPECT_TRUE(envelope(reply).isSuccess());
+        const QByteArray body = reply.body();
+        EXPECT_EQ(body.toStdString(), QJsonDocument::fromJson(body).toJson(QJsonDocument::Compact).toStdString());
+    }
+    // What the reader gets back is what was stored.
+    const QVariantList hot = data(list(a, {{"topic_class", "hot"}})).value("topic_list").toList();
+    const auto shown = std::find_if(hot.cbegin(), hot.cend(), [&](const QVariant& post) {
+        return post.toMap().value("topic_id").toLongLong() == quoted;
+    });
+    ASSERT_NE(shown, hot.cend());
+    EXPECT_EQ(shown->toMap().value("content").toString(), QStringLiteral("引号\"与反斜杠\\，第一行\n第二行\t缩进\r\x01结束 😀"));
+    const QVariantMap author = shown->toMap().value("user_info").toMap();
+    EXPECT_EQ(author.value("avatar").toString(), "http://127.0.0.1:9/files/heads/a.png");
+    EXPECT_EQ(author.value("gender").toInt(), 0);
+    const auto unprofiled = std::find_if(hot.cbegin(), hot.cend(), [&](const QVariant& post) {
+        return post.toMap().value("topic_id").toLongLong() == bare;
+    });
+    ASSERT_NE(unprofiled, hot.cend());
+    EXPECT_EQ(unprofiled->toMap().value("user_info").toMap().value("avatar").toString(), "");
+    EXPECT_EQ(unprofiled->toMap().value("user_info").toMap().value("gender").toInt(), 1);
 }

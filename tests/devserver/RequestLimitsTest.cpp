@@ -1,14 +1,17 @@
 // What one request may ask of the server: how many fields it holds, the energies a diary
-// takes, and how many wrong passwords a login and a client may try within an hour; each
-// refusal leaves the database as it was.
+// takes, how many wrong passwords a login and a client may try within an hour, how many rows
+// one upload stores, how long and how frequent feedback is; each refusal leaves the database as
+// it was.
 #include "DevServerFixture.h"
 
 #include "ApiRequest.h"
 #include "DevServerDatabase.h"
 #include "SignInThrottle.h"
+#include "SystemTabRoutes.h"
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonObject>
 
 #include <algorithm>
 
@@ -281,4 +284,101 @@ TEST_F(RequestLimitsTest, PasswordGuessesWaitLongerAndLongerButTheRightPasswordG
         signInAs(victim, QStringLiteral("late%1").arg(i));
     passTime(SignInThrottle::memorySeconds);
     EXPECT_EQ(signInAs(victim, QStringLiteral("secret1")).code(), ApiReply::Success);
+}
+
+namespace {
+
+QString uploadOf(qint64 userId, int first, int count)
+{
+    QJsonArray entries;
+    for (int i = first; i < first + count; ++i)
+        entries.append(QJsonObject{{"user_id", QString::number(userId)}, {"weight", "60.5"}, {"bodyfat", "20.1"},
+                                   {"local_updated_at", QStringLiteral("2024-03-01 08:%1:00").arg(i, 2, 10, QLatin1Char('0'))},
+                                   {"uuid", QStringLiteral("ROW%1").arg(i)}});
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{"measurements", entries}}).toJson());
+}
+
+} // namespace
+
+TEST_F(RequestLimitsTest, AnUploadStoresItsFirstRowsUpToTheBoundAndAnswersTheRestAsNotStoredForTheNextOne)
+{
+    server->context().bounds.maxUploadRows = 3;
+    const DevServerMember owner = member(QStringLiteral("13800000001"));
+    const auto upload = [&](int first, int count) {
+        return post(QStringLiteral("v5/measurements/synchronize.json"),
+                    {{"terminal_user_session_key", owner.key}, {"json", uploadOf(owner.id, first, count)}});
+    };
+    const auto dataIds = [&](const ApiReply& reply) {
+        QList<qint64> ids;
+        for (const QVariant& item : data(reply).value(QStringLiteral("measurements")).toList())
+            ids << item.toMap().value(QStringLiteral("measurement")).toMap().value(QStringLiteral("data_id")).toLongLong();
+        return ids;
+    };
+
+    // Five rows, the phone's backlog: three kept, two answered 0, one answer per row in order.
+    const ApiReply first = upload(0, 5);
+    ASSERT_EQ(first.code(), ApiReply::Success) << first.body().toStdString();
+    const QList<qint64> firstIds = dataIds(first);
+    ASSERT_EQ(firstIds.size(), 5);
+    EXPECT_TRUE(firstIds[0] > 0 && firstIds[1] > 0 && firstIds[2] > 0);
+    EXPECT_EQ(firstIds[3], 0);
+    EXPECT_EQ(firstIds[4], 0);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM measurements"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM measurements WHERE uuid IN ('ROW3', 'ROW4')"), 0);
+
+    // The phone sends what is left, oldest first: all of it is stored now.
+    const QList<qint64> secondIds = dataIds(upload(3, 2));
+    ASSERT_EQ(secondIds.size(), 2);
+    EXPECT_TRUE(secondIds[0] > 0 && secondIds[1] > 0);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM measurements"), 5);
+}
+
+TEST_F(RequestLimitsTest, FeedbackIsAsLongAsThePageAllowsAndAFewAnHourFromEachSender)
+{
+    server->context().bounds.feedbacksPerHour = 3;
+    const DevServerMember writer = member(QStringLiteral("13800000001"));
+    const DevServerMember another = member(QStringLiteral("13800000002"));
+    const auto feedback = [&](const QString& content, const QString& key, const QString& client) {
+        Fields fields{{"content", content}};
+        if (!key.isEmpty())
+            fields.append({"terminal_user_session_key", key});
+        return server->answer("POST", "/api/v5/feedbacks", "application/x-www-form-urlencoded", form(fields), client);
+    };
+    const auto stored = [&] { return count("SELECT COUNT(*) AS n FROM feedbacks"); };
+
+    const QString longest(SystemTabRoutes::maxFeedbackUnits, QChar(u'好'));
+    // An emoji is two units: 499 characters and one emoji are 501.
+    const QString overByAnEmoji = QString(SystemTabRoutes::maxFeedbackUnits - 1, QChar(u'a')) + QStringLiteral("😀");
+    const struct {
+        const char* name;
+        QString content;
+        QString key;
+        int code;
+    } lengths[] = {
+        {"the longest the page lets through", longest, writer.key, ApiReply::Success},
+        {"one unit more", longest + QStringLiteral("a"), writer.key, ApiReply::MalformedRequest},
+        {"an emoji past the end", overByAnEmoji, writer.key, ApiReply::MalformedRequest},
+        {"a megabyte", QString(1 << 20, QChar(u'x')), QString(), ApiReply::MalformedRequest},
+    };
+    for (const auto& sample : lengths) {
+        const qint64 before = stored();
+        EXPECT_EQ(feedback(sample.content, sample.key, QStringLiteral("10.0.0.1")).code(), sample.code) << sample.name;
+        EXPECT_EQ(stored(), before + (sample.code == ApiReply::Success ? 1 : 0)) << sample.name;
+    }
+
+    // The writer has two posts left this hour; a refused one does not count.
+    EXPECT_EQ(feedback(QStringLiteral("第二条反馈，写满二十个字以上的内容。"), writer.key, QStringLiteral("10.0.0.1")).code(), ApiReply::Success);
+    EXPECT_EQ(feedback(QStringLiteral("第三条反馈，写满二十个字以上的内容。"), writer.key, QStringLiteral("10.0.0.2")).code(), ApiReply::Success);
+    const ApiReply tooMany = feedback(QStringLiteral("第四条反馈，写满二十个字以上的内容。"), writer.key, QStringLiteral("10.0.0.3"));
+    EXPECT_EQ(tooMany.code(), ApiReply::TooManyRequests);
+    EXPECT_EQ(envelope(tooMany).refusalText(), RefusalText::tooMuchFeedback);
+    EXPECT_EQ(stored(), 3);
+    // Others are not held back: another account, and a phone without an account (which the
+    // page sends when no session key is stored), counted by its address.
+    EXPECT_EQ(feedback(QStringLiteral("另一个账号的反馈，写满二十个字以上。"), another.key, QStringLiteral("10.0.0.1")).code(), ApiReply::Success);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(feedback(QStringLiteral("没有账号的反馈，写满二十个字以上。"), QString(), QStringLiteral("10.0.0.9")).code(), ApiReply::Success);
+    EXPECT_EQ(feedback(QStringLiteral("没有账号的反馈，写满二十个字以上。"), QString(), QStringLiteral("10.0.0.9")).code(), ApiReply::TooManyRequests);
+    EXPECT_EQ(feedback(QStringLiteral("没有账号的反馈，写满二十个字以上。"), QString(), QStringLiteral("10.0.0.10")).code(), ApiReply::Success);
+    EXPECT_EQ(stored(), 8);
 }

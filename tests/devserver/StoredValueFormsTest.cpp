@@ -409,8 +409,9 @@ const KeptField kKeptFields[] = {
     {"Remark", "POST", "v5/healths/update_remark.json", "remark",
      [](KeptFieldFormsTest& t) { return Fields{{"follow_user_id", t.friendId}, {"remark", "老王"}}; },
      kLineFits + QStringList{""}, kLineMisfits},
+    // Feedback is a text of several lines bounded by its page's 500.
     {"Feedback", "POST", "v5/feedbacks", "content", [](KeptFieldFormsTest&) { return Fields{{"content", "很好用"}}; },
-     kTextFits, kTextMisfits},
+     {kTextFits.front(), QString(500, QLatin1Char('n'))}, {QString(501, QLatin1Char('n')), kMegabyte, "文\x01字", "文\x1b[31m字"}},
     {"Post", "POST", "v5/healths/topic_save.json", "content", [](KeptFieldFormsTest& t) { return t.topicFields(); },
      kTextFits, kTextMisfits},
     {"Comment", "POST", "v5/healths/re_topic_save.json", "content",

@@ -156,8 +156,8 @@ public:
 
 TEST_F(DevServerLimitsTest, TwentyOneThousandIdleSocketsKeepNoOtherClientWaiting)
 {
-    // Past this process's open-file limit, sockets the server has already closed are let go:
-    // to the server they are gone either way.
+    // Past this process's open-file limit, sockets the server has already turned away or closed
+    // are let go: to the server they are gone either way.
     const int held = int(std::min<rlim_t>(kIdleSockets, raiseOpenFileLimit(kIdleSockets + 256) - 256));
     ASSERT_GT(held, 1000);
 
@@ -169,17 +169,17 @@ TEST_F(DevServerLimitsTest, TwentyOneThousandIdleSocketsKeepNoOtherClientWaiting
     opening.start();
     while (opened < kIdleSockets && opening.elapsed() < 30000) {
         // Each batch waits for the server to have taken the batch before last (a full server
-        // closes its oldest connections as it takes new ones), so the listener's queue never
+        // turns newcomers away or lets quiet connections go), so the listener's queue never
         // overflows, which would hold a connection back a whole second.
         if (idle.size() >= 1000) {
             pollfd taken{idle[idle.size() - 1000], POLLIN, 0};
             ::poll(&taken, 1, 2000);
         }
         if (int(idle.size()) + 500 > held) {
+            // Turned away (a 503) or closed: readable either way.
             const auto closedByServer = [](int fd) {
                 pollfd p{fd, POLLIN, 0};
-                char byte;
-                const bool gone = ::poll(&p, 1, 0) == 1 && ::recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
+                const bool gone = ::poll(&p, 1, 0) == 1;
                 if (gone)
                     ::close(fd);
                 return gone;

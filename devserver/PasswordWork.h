@@ -1,0 +1,30 @@
+#pragma once
+
+#include "PreparedPasswords.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+class ApiRequest;
+struct DevServerContext;
+
+// The password derivations that answering a request will make, found from its route, its
+// fields and the stored hashes before it is answered, so that they run off the thread that
+// answers everyone else. A route missing here still works, deriving in place.
+class PasswordWork
+{
+public:
+    static PasswordWork forRequest(const ApiRequest& request, DevServerContext& context);
+    // Whether a request to `path` may need any (a cheap test before the request is read whole).
+    static bool mayNeedAny(const QString& path);
+
+    bool isEmpty() const { return m_toHash.isEmpty() && m_toCheck.isEmpty(); }
+    // Makes the derivations; touches nothing shared, so any thread may run it.
+    PreparedPasswords run() const;
+
+private:
+    QStringList m_toHash;                     // new passwords, to be stored salted
+    QList<QPair<QString, QString>> m_toCheck;  // a password and the stored hash it is checked against
+};
