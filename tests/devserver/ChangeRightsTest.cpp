@@ -4,6 +4,7 @@
 // database is compared before and after each request. Routes that only ever change the caller's
 // own account (a password, a binding, a new post or circle, a feedback) name nobody else's data.
 #include "ChatMessageRoutes.h"
+#include "DevServerAdmin.h"
 #include "DevServerFixture.h"
 
 #include <QDate>
@@ -159,6 +160,8 @@ public:
                                          {"description", "生菜和番茄"}}))
                                    .value(QStringLiteral("id"))
                                    .toString();
+        // Refused, so that the owner may send the record again.
+        ASSERT_TRUE(DevServerAdmin(server->context()).reviewSubmission(targets.submissionId.toLongLong(), false, QStringLiteral("图片不清楚")).done);
         const DevServerMember asker = member(QStringLiteral("13800000080"));
         targets.requestId = data(post(QStringLiteral("v5/healths/user_relation_request.json"),
                                       {{"terminal_user_session_key", asker.key}, {"request_account_name", owner.login},
