@@ -1,5 +1,6 @@
 // Every value a route stores is taken only in the form and range the app gives it: anything else
 // is answered 40002 and leaves the database as it was, on every route that stores it.
+#include "DevServerAdmin.h"
 #include "DevServerFixture.h"
 
 #include <QDate>
@@ -506,6 +507,11 @@ TEST_F(KeptFieldFormsTest, EveryTextAndAmountARouteKeepsTakesOnlyTheFormsTheAppS
             SCOPED_TRACE(QStringLiteral("%1 %2=%3 fits").arg(QLatin1String(kept.route), kept.field, value.left(30)).toStdString());
             const ApiReply reply = send(kept.verb, kept.path, placed(kept.accepted(*this), kept.field, value));
             EXPECT_EQ(reply.code(), ApiReply::Success) << reply.body().left(300).toStdString();
+            // A record under review is not sent again: the reviewer refuses it before the next value.
+            if (QString::fromLatin1(kept.route).startsWith(QLatin1String("Submit")) && reply.code() == ApiReply::Success)
+                ASSERT_TRUE(DevServerAdmin(server->context())
+                                .reviewSubmission(data(reply).value(QStringLiteral("id")).toLongLong(), false, QStringLiteral("重复"))
+                                .done);
         }
     }
 }
