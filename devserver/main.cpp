@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <limits>
 
 #include <sys/resource.h>
 
@@ -118,19 +119,11 @@ int main(int argc, char** argv)
         std::fputs("quenvar-devserver: --data DIR is required\n", stderr);
         return 2;
     }
-    bool portIsNumber = false;
-    const uint requested = parser.value(port).toUInt(&portIsNumber);
-    if (!portIsNumber || requested > 65535) {
-        std::fputs("quenvar-devserver: --port takes a number from 0 to 65535\n", stderr);
+    qint64 requested = 8080;
+    qint64 lifetime = Sessions::defaultLifetimeSeconds;
+    if (!readNumber(parser, port, 0, 65535, &requested)
+        || !readNumber(parser, sessionLifetime, 1, std::numeric_limits<qint64>::max() / 1000, &lifetime))
         return 2;
-    }
-
-    bool lifetimeIsNumber = false;
-    const qint64 lifetime = parser.value(sessionLifetime).toLongLong(&lifetimeIsNumber);
-    if (!lifetimeIsNumber || lifetime <= 0) {
-        std::fputs("quenvar-devserver: --session-lifetime takes a number of seconds above 0\n", stderr);
-        return 2;
-    }
 
     DevServer server(parser.value(data));
     server.context().chatServiceFolder = parser.value(chatService);
