@@ -27,11 +27,6 @@ namespace {
 
 std::map<std::string, double> ratePerSecond;
 
-bool succeeded(const QByteArray& reply)
-{
-    return reply.contains("\"code\":20000");
-}
-
 void recordRate(benchmark::State& state, const char* name, const QElapsedTimer& timer)
 {
     const double seconds = timer.nsecsElapsed() / 1e9;

@@ -42,6 +42,7 @@ struct OthersOutcome
 {
     double p99Ms = 0;
     double perSecond = 0;
+    qint64 refused = 0;  // the others' requests not answered with success: their times do not count
     qint64 grownKb = 0;  // how much the process grew while the heavy client ran
     qint64 heavyAnswers = 0;  // the heavy client's requests answered, and the first answer's status
     QByteArray heavyStatus;
@@ -76,11 +77,6 @@ qint64 residentKb()
 QByteArray loginOf(int account)
 {
     return "1390000" + QByteArray::number(1000 + account);
-}
-
-bool succeeded(const QByteArray& reply)
-{
-    return reply.contains("\"code\":20000");
 }
 
 // The server with the accounts every case uses, and a page of posts with likes and reviews.
@@ -153,6 +149,7 @@ OthersOutcome measureOthers(const std::function<void(const std::atomic<bool>& st
         heavies.emplace_back([&] { heavy(stop); });
     std::mutex lock;
     std::vector<double> latencies;
+    std::atomic<qint64> refused{0};
     std::vector<std::thread> others;
     for (int i = 0; i < kOthers; ++i) {
         others.emplace_back([&, i] {
@@ -164,8 +161,11 @@ OthersOutcome measureOthers(const std::function<void(const std::atomic<bool>& st
             while (whole.elapsed() < qint64(kSeconds * 1000)) {
                 QElapsedTimer one;
                 one.start();
-                client.request("POST", "/api/v5/users/session_sign_in.json", "application/x-www-form-urlencoded", body);
-                mine.push_back(one.nsecsElapsed() / 1e6);
+                if (succeeded(client.request("POST", "/api/v5/users/session_sign_in.json",
+                                             "application/x-www-form-urlencoded", body)))
+                    mine.push_back(one.nsecsElapsed() / 1e6);
+                else
+                    ++refused;
             }
             const std::lock_guard<std::mutex> guard(lock);
             latencies.insert(latencies.end(), mine.begin(), mine.end());
@@ -185,6 +185,7 @@ OthersOutcome measureOthers(const std::function<void(const std::atomic<bool>& st
     if (!latencies.empty())
         outcome.p99Ms = latencies[std::min(latencies.size() - 1, size_t(double(latencies.size()) * 0.99))];
     outcome.perSecond = double(latencies.size()) / kSeconds;
+    outcome.refused = refused;
     outcome.grownKb = peak - before;
     outcome.heavyAnswers = heavyAnswers;
     outcome.heavyStatus = heavyStatus;
@@ -299,8 +300,8 @@ void BM_OthersWhileSixteenSignIn(benchmark::State& state)
 }
 BENCHMARK(BM_OthersWhileSixteenSignIn)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// One client's requests a second over `kSeconds`, with `beside` running on its own threads.
-double rateOf(const QByteArray& path, const std::function<QByteArray(qint64 serial)>& body,
+// One client's requests a second over `kSeconds` (a GET sends `body` as its query), with `beside` running on its own threads.
+double rateOf(const QByteArray& verb, const QByteArray& path, const std::function<QByteArray(qint64 serial)>& body,
               const std::function<void(const std::atomic<bool>&)>& beside = {}, int besideThreads = 0)
 {
     std::atomic<bool> stop{false};
@@ -308,7 +309,6 @@ double rateOf(const QByteArray& path, const std::function<QByteArray(qint64 seri
     for (int i = 0; i < besideThreads; ++i)
         threads.emplace_back([&] { beside(stop); });
     Client client(loadRun().run.server.port);
-    const QByteArray verb = path.contains("topic_list") ? "GET" : "POST";
     qint64 done = 0;
     QElapsedTimer whole;
     whole.start();
@@ -336,7 +336,7 @@ void BM_LoneUploader(benchmark::State& state)
 {
     static qint64 serial = 1000000;
     for (auto _ : state)
-        ratePerSecond["upload alone"] = rateOf("/api/v5/measurements/synchronize.json",
+        ratePerSecond["upload alone"] = rateOf("POST", "/api/v5/measurements/synchronize.json",
                                                [](qint64) { return uploadForm(uploader(), 1, ++serial); });
     state.counters["per_s"] = ratePerSecond["upload alone"];
 }
@@ -347,7 +347,7 @@ void BM_LoneUploaderWhileSixteenSignIn(benchmark::State& state)
     static qint64 serial = 2000000;
     for (auto _ : state)
         ratePerSecond["upload beside 16 sign-ins"] =
-            rateOf("/api/v5/measurements/synchronize.json", [](qint64) { return uploadForm(uploader(), 1, ++serial); },
+            rateOf("POST", "/api/v5/measurements/synchronize.json", [](qint64) { return uploadForm(uploader(), 1, ++serial); },
                    signingIn(), kSigners);
     state.counters["per_s"] = ratePerSecond["upload beside 16 sign-ins"];
 }
@@ -362,7 +362,7 @@ void BM_TopicListPage(benchmark::State& state)
     const QJsonArray page = QJsonDocument::fromJson(client.request("GET", "/api/v5/healths/topic_list.json?" + query, {}, {}))
                                 .object().value("data").toObject().value("topic_list").toArray();
     for (auto _ : state)
-        ratePerSecond["topic list page"] = rateOf("/api/v5/healths/topic_list.json", [&](qint64) { return query; });
+        ratePerSecond["topic list page"] = rateOf("GET", "/api/v5/healths/topic_list.json", [&](qint64) { return query; });
     state.counters["posts"] = page.size();
     state.counters["per_s"] = ratePerSecond["topic list page"];
 }
@@ -376,11 +376,13 @@ void printReport()
     for (const auto& [name, outcome] : othersWhile) {
         if (name == "idle" || floor == othersWhile.end())
             continue;
-        std::printf("%-42s p99 %8.2f ms vs idle %6.2f ms: %6.2fx the floor, %s; the process (server and clients) grew %.0f MB; "
-                    "its requests answered %lld (code %s)\n",
+        const bool met = outcome.p99Ms < kGoalMs && outcome.refused == 0;
+        std::printf("%-42s p99 %8.2f ms vs idle %6.2f ms: %6.2fx the floor, %s; others refused %lld; the process (server and "
+                    "clients) grew %.0f MB; its requests answered %lld (code %s)\n",
                     name.c_str(), outcome.p99Ms, floor->second.p99Ms,
-                    floor->second.p99Ms > 0 ? outcome.p99Ms / floor->second.p99Ms : 0.0, outcome.p99Ms < kGoalMs ? "met" : "MISSED",
-                    double(outcome.grownKb) / 1024, static_cast<long long>(outcome.heavyAnswers), outcome.heavyStatus.constData());
+                    floor->second.p99Ms > 0 ? outcome.p99Ms / floor->second.p99Ms : 0.0, met ? "met" : "MISSED",
+                    static_cast<long long>(outcome.refused), double(outcome.grownKb) / 1024,
+                    static_cast<long long>(outcome.heavyAnswers), outcome.heavyStatus.constData());
     }
     const auto ratio = [](const char* what, const char* of, const char* floorName, double atLeast) {
         if (!ratePerSecond.count(of) || !ratePerSecond.count(floorName) || ratePerSecond[floorName] <= 0)

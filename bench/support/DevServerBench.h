@@ -102,6 +102,12 @@ private:
     QTcpSocket m_socket;
 };
 
+// Whether an answer is the server's success envelope.
+inline bool succeeded(const QByteArray& reply)
+{
+    return reply.contains("\"code\":20000");
+}
+
 inline QByteArray form(const QList<QPair<QByteArray, QByteArray>>& fields)
 {
     QByteArray body;
