@@ -539,6 +539,51 @@ TEST_F(UserCirclePagesTest, AChangeMadeFromTheSettingsShowsInTheMakersHomeAlsoWh
     EXPECT_EQ(TestUi::shownAlert(), nullptr) << "the saved note went with its page";
 }
 
+TEST_F(UserCirclePagesTest, ASecondEditFromTheSettingsStartsFromTheFirstOnesSavedCircle)
+{
+    QVariantMap page = makersFeedPage();
+    CreatedCircleHomeViewController* home = nullptr;
+    CreatedCircleHomePostsListViewController* feed = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openMakersHome(page, home, feed));
+
+    answer(kPurviewListPath, QVariantMap{{"purview_list", QVariantList()}});
+    ASSERT_TRUE(TestUi::tap(home->navigationItem()->rightBarButtonItem()->customView()));
+    ViewController* settings = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (settings = qobject_cast<CreateMyCircleSettingController*>(topScreen())); }));
+    TestUi::settle();
+    const auto openDetailsFromSettings = [&]() -> CreatedCircleDetailsViewController* {
+        // The home under it reads the circle again after an edit, behind its loading sign.
+        waitUntil([&] { return !static_cast<CreateMyCircleSettingController*>(settings)->isBusy() && !feed->isBusy(); });
+        TestUi::settle();
+        if (!TestUi::tap(TestUi::findWidget(settings, "circleDetailsRow")))
+            return nullptr;
+        CreatedCircleDetailsViewController* details = nullptr;
+        waitUntil([&] { return (details = qobject_cast<CreatedCircleDetailsViewController*>(topScreen())); });
+        TestUi::settle();
+        return details;
+    };
+
+    CreatedCircleDetailsViewController* details = openDetailsFromSettings();
+    ASSERT_TRUE(details);
+    QVariantMap renamed = userCircle(4, 1, 1).toDic();
+    renamed.insert("club_name", "晨跑小分队");
+    answerPost(kEditPath, renamed);
+    page.insert("club_name", "晨跑小分队");
+    answer(kFeedPath, page);
+    details->nameField()->clear();
+    TestUi::type(details->nameField(), "晨跑小分队");
+    ASSERT_TRUE(TestUi::tap(details->actionButton()));
+    ASSERT_TRUE(waitUntil([&] { return !details->isBusy() && TestUi::shownAlert(); }));
+    TestUi::shownAlert()->dismiss();
+    navigation->popViewController(false);
+    TestUi::settle();
+
+    ASSERT_TRUE(waitUntil([&] { return TestUi::text(TestUi::findWidget(settings, "circleName")).startsWith("晨跑小分队"); }));
+    details = openDetailsFromSettings();
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->nameField()->text(), "晨跑小分队") << "the next save sends the name the server keeps";
+}
+
 TEST_F(UserCirclePagesTest, PagesAtBothHeights)
 {
     for (int height : {568, 480}) {

@@ -8,7 +8,9 @@
 #include "community/circles/CreatedCircleHomeViewController.h"
 #include "community/circles/PopularCircleRankingViewController.h"
 #include "community/experts/CircleAndHealthExpertsSearchViewController.h"
+#include "community/rules/CircleChanges.h"
 #include "community/rules/CircleRowRules.h"
+#include "platform/foundation/ChangeNotice.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/kit/AlertView.h"
 #include "platform/kit/Button.h"
@@ -47,11 +49,11 @@ void CreateMyCircleSettingController::viewDidLoad()
     QuenvarBaseViewController::viewDidLoad();
     PageChrome::apply(this, PageBackground::grey);
     setTitle(QStringLiteral("圈子设置"));
-    QString name = m_circle.clubName();
-    if (!m_circle.clubCode().isEmpty())
-        name += QStringLiteral("(") + m_circle.clubCode() + QStringLiteral(")");
-    QLabel* title = CommonHelp::createLabelWithFrame(QRectF(15, 12, 290, 22), name, Qt::black, AppFont::font(16), this);
-    title->setObjectName(QStringLiteral("circleName"));
+    m_title = CommonHelp::createLabelWithFrame(QRectF(15, 12, 290, 22), QString(), Qt::black, AppFont::font(16), this);
+    m_title->setObjectName(QStringLiteral("circleName"));
+    showTitle();
+    // An edit from the details page this one opens: the next edit starts from what the server keeps.
+    CircleChanges::notice().listen(this, [this] { takeInEdit(); });
 
     Button* details = CommonHelp::createButtonWithFrameAndTitle(
         QRectF(0, 44, 320, 44), isMaker() ? QStringLiteral("   编辑圈子资料") : QStringLiteral("   圈子资料"), QString(),
@@ -194,6 +196,30 @@ void CreateMyCircleSettingController::changePurview()
             if (self && error)
                 RequestFailure::handle(self, error);
         });
+}
+
+void CreateMyCircleSettingController::showTitle()
+{
+    QString name = m_circle.clubName();
+    if (!m_circle.clubCode().isEmpty())
+        name += QStringLiteral("(") + m_circle.clubCode() + QStringLiteral(")");
+    m_title->setText(name);
+}
+
+void CreateMyCircleSettingController::takeInEdit()
+{
+    const QVariantMap edited = CircleChanges::lastEdited();
+    if (Circle(edited).clubId() != m_circle.clubId())
+        return;
+    QVariantMap circle = m_circle.toDic();
+    for (auto field = edited.cbegin(); field != edited.cend(); ++field)
+        circle.insert(field.key(), field.value());
+    const int standing = m_circle.circleStatus();
+    const int managed = m_circle.manageFlag();
+    m_circle = Circle(circle);
+    m_circle.setCircleStatus(standing);
+    m_circle.setManageFlag(managed);
+    showTitle();
 }
 
 void CreateMyCircleSettingController::openDetails()

@@ -39,6 +39,8 @@ private:
     void changePurview();
     QVariantMap chosenPurviews() const;
     void openDetails();
+    void showTitle();
+    void takeInEdit();
     void join();
     void joined();
     void askToExit();
@@ -46,6 +48,7 @@ private:
     void deleteCircle();
 
     Circle m_circle;
+    QLabel* m_title = nullptr;
     RequestGuard m_request{this};
     QVariantList m_entries;
     QList<Switch*> m_switches;

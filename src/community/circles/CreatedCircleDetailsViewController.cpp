@@ -229,7 +229,7 @@ void CreatedCircleDetailsViewController::sendEdit(const QString& backImageKey)
                         [](const QVariant& data) -> std::optional<QVariantMap> {
                             if (data.typeId() != QMetaType::QVariantMap)
                                 return std::nullopt;
-                            CircleChanges::notice().post();
+                            CircleChanges::edited(data.toMap());
                             return data.toMap();
                         },
                         [this](const std::optional<std::optional<QVariantMap>>& circle, const std::optional<ClientError>& error) {

@@ -48,8 +48,3 @@ void CreatedCircleHomePostsListViewController::viewDidLoad()
     // settings), the home reads it again.
     CircleChanges::notice().listen(this, [this] { getFirstPageCircleHome(); });
 }
-
-void CreatedCircleHomePostsListViewController::modifyBackgroundImageSuccess()
-{
-    // The change's notice reads the circle again.
-}

@@ -13,8 +13,6 @@ public:
     explicit CreatedCircleHomePostsListViewController(QWidget* parent = nullptr);
 
     void viewDidLoad() override;
-    // The maker changed the circle on its details page: the head shows it at once.
-    void modifyBackgroundImageSuccess() override;
     bool closesWithTheCircle() const override { return true; }
 
 protected:

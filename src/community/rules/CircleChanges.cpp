@@ -7,3 +7,24 @@ ChangeNotice& CircleChanges::notice()
     static ChangeNotice* const notice = new ChangeNotice;
     return *notice;
 }
+
+namespace {
+
+QVariantMap& lastEditedCircle()
+{
+    static QVariantMap circle;
+    return circle;
+}
+
+} // namespace
+
+void CircleChanges::edited(const QVariantMap& circle)
+{
+    lastEditedCircle() = circle;
+    notice().post();
+}
+
+QVariantMap CircleChanges::lastEdited()
+{
+    return lastEditedCircle();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVariantMap>
+
 class ChangeNotice;
 
 // A circle its maker changed (its name, declaration or background), posted once the server has
@@ -9,4 +11,8 @@ class CircleChanges
 {
 public:
     static ChangeNotice& notice();
+    // Keeps the circle as the server answered the edit and posts the notice.
+    static void edited(const QVariantMap& circle);
+    // The circle of the last edit, for a screen that shows it to take in.
+    static QVariantMap lastEdited();
 };
