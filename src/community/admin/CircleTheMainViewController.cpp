@@ -71,14 +71,18 @@ void CircleTheMainViewController::viewDidLoad()
     addTopButton();
     addTopicTableView();
     refreshData();
-    // This home is the manager's root: without it signing in, his chats could never send.
-    if (!ChatClient::sharedClient()->isLoggedIn())
-        (new ChatSignIn(this))->signInWithStoredAccount();
 }
 
 void CircleTheMainViewController::viewWillAppear(bool animated)
 {
     QuenvarBaseViewController::viewWillAppear(animated);
+    // This home is the manager's root: without it signing in, his chats could never send. Each
+    // return to it tries again while an earlier attempt failed.
+    if (!ChatClient::sharedClient()->isLoggedIn()) {
+        if (!m_chatSignIn)
+            m_chatSignIn = new ChatSignIn(this);
+        m_chatSignIn->signInWithStoredAccount();
+    }
     if (!m_headPortraitImageView)
         addHeadPortrait();
     if (!m_headPortraitImageView)

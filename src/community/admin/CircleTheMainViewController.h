@@ -14,6 +14,7 @@
 #include "platform/kit/Button.h"
 
 #include "community/admin/CircleManagerSideMenu.h"
+class ChatSignIn;
 class ClientError;
 #include "platform/kit/ImageView.h"
 #include "ui/RequestGuard.h"
@@ -79,4 +80,5 @@ private:
     TableView* m_topicTableView = nullptr;
     QPointer<CircleManagerSideMenu> m_menu;
     QPointer<AlertView> m_logoutAlert;
+    ChatSignIn* m_chatSignIn = nullptr;
 };
