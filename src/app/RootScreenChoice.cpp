@@ -155,6 +155,19 @@ ViewController* RootScreenChoice::signedInRoot(bool plainNavigation)
     return Destinations::mainScreen.make();
 }
 
+ViewController* RootScreenChoice::welcomeOrDamagedSignIn(bool plainNavigation)
+{
+    // Not a new version but damaged preferences: the sign-in screen says why, as for a damaged
+    // account file, instead of welcome pages that end on it without a word.
+    const bool damaged = preferencesLostUnderAnAccount();
+    recordWelcomeForThisVersion();
+    if (!damaged)
+        return new WelcomeViewController;
+    StatusBar::setHidden(false);
+    accountDamagedAtStart() = true;
+    return signInRoot(plainNavigation);
+}
+
 ViewController* RootScreenChoice::chooseAtStart()
 {
     const QString splashUrl = dueHolidaySplashUrl();
@@ -163,17 +176,8 @@ ViewController* RootScreenChoice::chooseAtStart()
         splash->setUrlStr(splashUrl);
         return splash;
     }
-    if (isNewAppVersion()) {
-        // Not a new version but damaged preferences: the sign-in screen says why, as for a
-        // damaged account file, instead of welcome pages that end on it without a word.
-        const bool damaged = preferencesLostUnderAnAccount();
-        recordWelcomeForThisVersion();
-        if (!damaged)
-            return new WelcomeViewController;
-        StatusBar::setHidden(false);
-        accountDamagedAtStart() = true;
-        return signInRoot();
-    }
+    if (isNewAppVersion())
+        return welcomeOrDamagedSignIn(false);
 
     StatusBar::setHidden(false);
     const QVariantMap current = QuenvarUserDefault::GetCurrentUser();
@@ -190,10 +194,8 @@ ViewController* RootScreenChoice::chooseAtStart()
 
 ViewController* RootScreenChoice::chooseAfterSplash(bool newAppVersion)
 {
-    if (newAppVersion) {
-        recordWelcomeForThisVersion();
-        return new WelcomeViewController;
-    }
+    if (newAppVersion)
+        return welcomeOrDamagedSignIn(true);
     StatusBar::setHidden(false);
     if (!isSignedIn())
         return signInRoot(true);

@@ -39,5 +39,8 @@ public:
 
     // `plainNavigation`: the splash and welcome pages put these in the platform's own stack.
     static ViewController* signInRoot(bool plainNavigation = false);
+    // A new version's welcome pages, or the sign-in screen where the preferences were damaged
+    // under an account.
+    static ViewController* welcomeOrDamagedSignIn(bool plainNavigation);
     static ViewController* signedInRoot(bool plainNavigation = false);
 };
