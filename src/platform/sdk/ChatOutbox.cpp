@@ -40,6 +40,7 @@ void ChatOutbox::handOver(ChatMessageStore& target, const QString& username)
     if (!m_store && !QFileInfo::exists(path()))
         return;
     ChatMessageStore* kept = store();
+    bool everyOneHandedOver = true;
     for (const ChatConversation& conversation : kept->conversations()) {
         const QList<ChatMessage> messages = kept->messagesBefore(conversation.chatter, conversation.isGroup,
                                                                  std::numeric_limits<qint64>::max(),
@@ -48,8 +49,13 @@ void ChatOutbox::handOver(ChatMessageStore& target, const QString& username)
             message.from = username;
             if (target.save(message))
                 kept->remove(message.messageId);
+            else
+                everyOneHandedOver = false;
         }
     }
+    // An empty outbox goes, so that later sign-ins open nothing.
+    if (everyOneHandedOver)
+        drop();
 }
 
 void ChatOutbox::drop()

@@ -36,7 +36,8 @@ void ChatPrivateMessageLog::note(const QString& recipient, const ChatMessage& me
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     // Clients of other processes write the same file.
     QLockFile lock(m_path + QStringLiteral(".lock"));
-    lock.tryLock(10000);
+    if (!lock.tryLock(10000))
+        return;
     QVariantMap log = readLog(m_path);
     QVariantMap senders = log.value(recipient).toMap();
     senders.insert(message.from, QVariantMap{{QStringLiteral("text"), message.summaryText()},
