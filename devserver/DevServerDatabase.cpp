@@ -54,17 +54,22 @@ bool DevServerDatabase::open(QString* error)
     // Write-ahead journal: a committed write survives the process being killed.
     m_database.executeQuery(QStringLiteral("PRAGMA journal_mode=WAL")).next();
     setUpConnection();
+    const bool stepsDue = DevServerMigrations::versionOf(*this) < DevServerMigrations::latestVersion();
     bool migrated = DevServerMigrations::run(*this, error);
     // The schema steps run once; the connection keeps a bounded number of prepared statements,
-    // which are the requests' own from here on.
-    m_database.close();
-    if (migrated && !m_database.open()) {
-        if (error)
-            *error = QStringLiteral("cannot open %1 again: %2").arg(m_database.path(), m_database.lastErrorMessage());
-        migrated = false;
+    // which are the requests' own from here on: after steps, it starts again without theirs.
+    if (migrated && stepsDue) {
+        m_database.close();
+        if (!m_database.open()) {
+            if (error)
+                *error = QStringLiteral("cannot open %1 again: %2").arg(m_database.path(), m_database.lastErrorMessage());
+            migrated = false;
+        }
+        if (migrated)
+            setUpConnection();
+    } else if (!migrated) {
+        m_database.close();
     }
-    if (migrated)
-        setUpConnection();
     // The database and its journal files were just made, with the process's mode; later journal
     // files take the database file's.
     narrowToOwner(m_folder);

@@ -367,6 +367,14 @@ const std::vector<Step>& steps()
              "DELETE FROM rankings WHERE user_id NOT IN (SELECT id FROM users)",
              "DELETE FROM measurements WHERE user_id NOT IN (SELECT id FROM users)",
              "DELETE FROM diaries WHERE user_id NOT IN (SELECT id FROM users)",
+             "DELETE FROM plan_days WHERE plan_id IN (SELECT id FROM plans WHERE user_id NOT IN (SELECT id FROM users))",
+             "DELETE FROM plans WHERE user_id NOT IN (SELECT id FROM users)",
+             "DELETE FROM circle_former_members WHERE user_id NOT IN (SELECT id FROM users)",
+             "DELETE FROM admin_member_group_users WHERE user_id NOT IN (SELECT id FROM users)",
+             "DELETE FROM relation_requests WHERE from_id NOT IN (SELECT id FROM users) OR to_id NOT IN (SELECT id FROM users)",
+             "DELETE FROM circle_invitations WHERE to_id NOT IN (SELECT id FROM users)",
+             "DELETE FROM relations WHERE user_id NOT IN (SELECT id FROM users) OR other_id NOT IN (SELECT id FROM users)",
+             "DELETE FROM purviews WHERE user_id NOT IN (SELECT id FROM users) OR other_id NOT IN (SELECT id FROM users)",
              "ALTER TABLE relation_requests ADD COLUMN club_id INTEGER NOT NULL DEFAULT 0",
              "INSERT INTO relation_requests (from_id, to_id, group_flag, flags, status, created_at, club_id)"
              " SELECT r.user_id, COALESCE(a.manager_id, 0), 0, '{}', 0, strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'),"

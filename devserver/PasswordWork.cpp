@@ -3,6 +3,7 @@
 #include "ApiRequest.h"
 #include "Credentials.h"
 #include "DevServerContext.h"
+#include "SignInThrottle.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ PasswordWork PasswordWork::forRequest(const ApiRequest& request, DevServerContex
     QVariantMap account;
     if (route->against == Against::LoginsAccount) {
         const QString login = request.value(QStringLiteral("login"));
-        if (!login.isEmpty())
+        // A login made to wait is answered unchecked: its guesses cost the threads nothing.
+        if (!login.isEmpty() && SignInThrottle(context.database).secondsToWait(login) == 0)
             account = context.database.row(QStringLiteral("SELECT password_hash FROM users WHERE login = ?"), {login});
     } else if (route->against == Against::SessionsAccount) {
         const Sessions::Check session = context.sessions.require(request);
