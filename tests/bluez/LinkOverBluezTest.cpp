@@ -60,6 +60,9 @@ protected:
         EXPECT_TRUE(bluez.stepOn(kLinkScale, weight, 470));
         EXPECT_TRUE(waitUntil([&] { return savedRows() == before + 1; })) << alertMessage().toStdString();
         EXPECT_NEAR(DBData().findTheLastData(currentUserId(), 1).value("weight").toDouble(), weight, 0.05);
+        // Once the weighing is uploaded its road has ended: a second save would be there by now.
+        EXPECT_TRUE(waitUntil([&] { return DBData().findTheLastData(currentUserId(), 1).value("serverID").toLongLong() > 0; }));
+        TestUi::settle();
         return savedRows();
     }
 };

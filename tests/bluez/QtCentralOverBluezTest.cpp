@@ -167,6 +167,9 @@ TEST_F(QtCentralOverBluezTest, ASecondConnectWhileTheFirstRunsIsTheSameAttempt)
     // Connected a second time, the link stays as it is.
     central->connectPeripheral(found);
     EXPECT_TRUE(waitForCentral([this] { return bluez.isConnected(kCentralScale); }));
+    // A round trip to the stand-in: a second Connect sent by the call would be in its list now.
+    bluez.calls();
+    TestUi::settle();
     EXPECT_EQ(failed.count(), 0);
     EXPECT_EQ(lost.count(), 0);
     EXPECT_EQ(bluez.calls().filter(QStringLiteral("Device1.")),

@@ -104,7 +104,7 @@ protected:
     {
         ASSERT_TRUE(data.isValid() && phoneA.isValid() && phoneB.isValid() && chatService.isValid());
         server = std::make_unique<DevServerProcess>(data.path());
-        server->setChatServiceFolder(chatService.path());
+        server->setOptions({QStringLiteral("--chat-service"), chatService.path()});
         ASSERT_TRUE(server->startForTheApp()) << server->log().toStdString();
         // Both phones meet in one chat service, as two app windows given one --chat-service.
         AppSettings::set(QStringLiteral("chat-service"), chatService.path());

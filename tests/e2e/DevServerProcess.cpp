@@ -22,10 +22,8 @@ void DevServerProcess::setReplyDelay(int milliseconds, const QStringList& pathPa
 bool DevServerProcess::start(quint16 port)
 {
     m_process.setProgram(QStringLiteral(QUENVAR_DEVSERVER_PROGRAM));
-    QStringList arguments{QStringLiteral("--data"), m_dataFolder, QStringLiteral("--port"), QString::number(port)};
-    if (!m_chatServiceFolder.isEmpty())
-        arguments << QStringLiteral("--chat-service") << m_chatServiceFolder;
-    m_process.setArguments(arguments + m_options);
+    m_process.setArguments(QStringList{QStringLiteral("--data"), m_dataFolder, QStringLiteral("--port"), QString::number(port)}
+                           + m_options);
     m_process.start();
     if (!m_process.waitForStarted(10000))
         return false;

@@ -22,8 +22,6 @@ public:
 
     // Starts the program (`port` 0: a free one) and waits for the port it prints. False on failure.
     bool start(quint16 port = 0);
-    // The chat service folder the app is given, for the server's private-message list; before start().
-    void setChatServiceFolder(const QString& folder) { m_chatServiceFolder = folder; }
     // Starts it on a free port and points the app's API setting at it.
     bool startForTheApp();
     // Kills it at once: nothing gets a chance to be flushed.
@@ -41,7 +39,6 @@ public:
 
 private:
     QString m_dataFolder;
-    QString m_chatServiceFolder;
     QStringList m_options;
     QProcess m_process;
     quint16 m_port = 0;
