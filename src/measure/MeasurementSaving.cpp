@@ -234,13 +234,14 @@ bool MeasurementSaving::savaMeasuremrnt(const QStringList& values, const std::op
         }
     };
     perform(MeasurementSaveSteps::manualEntryStep, false);
+
+    // The health samples, the cache files and the upload's identifiers wait for the disk
+    // together, once, before the upload leaves and before their steps are marked done: a power
+    // loss before that leaves the steps owed, and the next start writes them again. The health
+    // step is marked when its store answers, which comes after this flush.
+    AtomicFile::DurableLater later;
     perform(MeasurementSaveSteps::healthStep, false);
     KillPoint::reach("measurement-health-asked");
-
-    // The cache files and the upload's identifiers wait for the disk together, once, before the
-    // upload leaves and before their steps are marked done: a power loss before that leaves the
-    // steps owed, and the next start writes the files again.
-    AtomicFile::DurableLater later;
 
     if (shown && m_screen.refresh)
         m_screen.refresh(user, needPlayVoice);

@@ -145,6 +145,7 @@ bool syncFolder(const QByteArray& folder, Sync sync)
 struct LaterWrites {
     int depth = 0;
     std::vector<std::pair<dev_t, QByteArray>> fileSystems;
+    std::vector<std::shared_future<void>> othersWrites;
     bool failed = false;
 };
 
@@ -310,12 +311,29 @@ DurableLater::~DurableLater()
 
 bool DurableLater::makeDurable()
 {
+    for (const std::shared_future<void>& ended : laterWrites.othersWrites)
+        ended.wait();
+    laterWrites.othersWrites.clear();
     bool durable = !laterWrites.failed;
     for (const auto& fileSystem : laterWrites.fileSystems)
         durable = syncFolder(fileSystem.second, ::syncfs) && durable;
     laterWrites.fileSystems.clear();
     laterWrites.failed = false;
     return durable;
+}
+
+bool DurableLater::takeAlong(std::shared_future<void> ended, const QString& file)
+{
+    if (laterWrites.depth == 0)
+        return false;
+    const QByteArray target = QFile::encodeName(file);
+    struct stat info {};
+    if (::stat(folderOf(target).constData(), &info) == 0)
+        rememberFileSystem(info.st_dev, target);
+    else
+        laterWrites.failed = true;
+    laterWrites.othersWrites.push_back(std::move(ended));
+    return true;
 }
 
 bool isTemporaryName(const QString& fileName)

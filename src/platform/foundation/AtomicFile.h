@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <future>
+
 // Replaces a file's bytes all at once: a reader, or the next launch after a kill or a power
 // loss, finds either the old bytes or the new ones, never a mix. The new file is readable and
 // writable by its owner only.
@@ -43,6 +45,12 @@ public:
     // kept before something else happens (an upload leaving) takes the others with it.
     // False when they may not all be on the disk.
     bool makeDurable();
+
+    // For a store that writes on a thread of its own, called on the thread that asks for the
+    // write: when a DurableLater lives on this thread, its flush first waits for `ended`, then
+    // takes along the file system of `file` (which need not exist yet), and the store's write
+    // need not wait for the disk itself. False when none lives here: the write must wait itself.
+    static bool takeAlong(std::shared_future<void> ended, const QString& file);
 };
 
 // While one lives, the writes on its thread do not wait for the disk at all: for files whose

@@ -1,6 +1,7 @@
 #include "platform/health/HealthStore.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/MainQueue.h"
 
 #include <sqlite3.h>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
 
 namespace {
@@ -118,8 +120,22 @@ public:
 
     int changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
-    // Runs `work` in one transaction, committed when it answers true, else rolled back.
-    bool inTransaction(const std::function<bool()>& work)
+    // Runs `work` in one transaction, committed when it answers true, else rolled back. With
+    // `flushedByCaller` the commit does not wait for the disk: the caller's flush takes it along.
+    bool inTransaction(const std::function<bool()>& work, bool flushedByCaller = false)
+    {
+        if (flushedByCaller)
+            exec("PRAGMA synchronous=NORMAL");
+        const bool committed = commit(work);
+        if (flushedByCaller)
+            exec("PRAGMA synchronous=FULL");
+        return committed;
+    }
+
+private:
+    void exec(const char* sql) { run(sql, {}); }
+
+    bool commit(const std::function<bool()>& work)
     {
         if (!run("BEGIN IMMEDIATE", {}))
             return false;
@@ -131,9 +147,6 @@ public:
         m_error = failure;
         return false;
     }
-
-private:
-    void exec(const char* sql) { run(sql, {}); }
 
     // Commits go to a write-ahead log, each waiting for the disk: a measurement's save marks its
     // health step done once the samples are written, and after a power loss the mark must not
@@ -324,6 +337,36 @@ bool insert(Connection& db, const HealthQuantitySample& sample)
                    dateText(sample.startDate), dateText(sample.endDate), sample.source});
 }
 
+struct SaveResult {
+    bool success = false;
+    QString error;
+};
+
+// One commit of every sample that is not refused; the first refusal is the error.
+SaveResult save(const QString& path, const QList<HealthStore::SampleSave>& saves, bool flushedByCaller)
+{
+    if (!available())
+        return {false, QStringLiteral("Health data is not available on this device")};
+    Connection& db = keptConnection().to(path);
+    QString refusal;
+    const bool written = db.isOpen() && db.inTransaction([&db, &saves, &refusal] {
+        for (const HealthStore::SampleSave& save : saves) {
+            const QString refused = refusalOf(db, save.sample);
+            if (!refused.isEmpty()) {
+                if (refusal.isEmpty())
+                    refusal = refused;
+                continue;
+            }
+            if ((save.replacesOwnOfItsSpan && !removeOwnOfTheSpan(db, save.sample)) || !insert(db, save.sample))
+                return false;
+        }
+        return true;
+    }, flushedByCaller);
+    if (!written)
+        return {false, db.error()};
+    return {refusal.isEmpty(), refusal};
+}
+
 } // namespace
 
 bool HealthStore::isAuthorizedToShare(HealthQuantityType type) const
@@ -339,30 +382,13 @@ void HealthStore::saveObject(const HealthQuantitySample& sample, Completion comp
 
 void HealthStore::saveObjects(const QList<SampleSave>& saves, Completion completion)
 {
-    onStoreQueue([path = path(), saves, completion] {
-        if (!available()) {
-            deliver(completion, false, QStringLiteral("Health data is not available on this device"));
-            return;
-        }
-        Connection& db = keptConnection().to(path);
-        QString refusal;
-        const bool written = db.isOpen() && db.inTransaction([&db, &saves, &refusal] {
-            for (const SampleSave& save : saves) {
-                const QString refused = refusalOf(db, save.sample);
-                if (!refused.isEmpty()) {
-                    if (refusal.isEmpty())
-                        refusal = refused;
-                    continue;
-                }
-                if ((save.replacesOwnOfItsSpan && !removeOwnOfTheSpan(db, save.sample)) || !insert(db, save.sample))
-                    return false;
-            }
-            return true;
-        });
-        if (!written)
-            deliver(completion, false, db.error());
-        else
-            deliver(completion, refusal.isEmpty(), refusal);
+    // A weighing's save waits for the disk once, for its files and these samples together.
+    auto ended = std::make_shared<std::promise<void>>();
+    const bool flushedByCaller = AtomicFile::DurableLater::takeAlong(ended->get_future().share(), path());
+    onStoreQueue([path = path(), saves, completion, flushedByCaller, ended] {
+        const SaveResult result = save(path, saves, flushedByCaller);
+        ended->set_value();
+        deliver(completion, result.success, result.error);
     });
 }
 
